@@ -1,0 +1,22 @@
+// lang/KyvRes.h
+// Resource ids shared by the program and the language libraries' .rc files.
+// Ids are grouped by the layer that first uses them, one header each, so
+// that each layer adds its ids without touching the others. Strings are
+// loaded by number; a name here is for the code's convenience only, the
+// number is what every language library must carry.
+#ifndef KYV_LANG_KYVRES_H
+#define KYV_LANG_KYVRES_H
+
+#include "lang/ids/afx.h"
+#include "lang/ids/dates.h"
+#include "lang/ids/ui.h"
+#include "lang/ids/db.h"
+#include "lang/ids/app.h"
+#include "lang/ids/edit.h"
+#include "lang/ids/search.h"
+#include "lang/ids/exchange.h"
+#include "lang/ids/maint.h"
+#include "lang/ids/reports.h"
+#include "lang/ids/collect.h"
+
+#endif

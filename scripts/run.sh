@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Kyvolon.exe under Wine. With a
+# display (DISPLAY set and reachable) the program runs there until it is
+# closed; without one it runs under Xvfb, a screenshot of what it shows is
+# saved, and the program is then ended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+source scripts/session.sh
+kyv_configure_and_build
+exe="$KYV_BUILD_DIR/bin/Kyvolon.exe"
+wine64=/usr/lib/wine/wine64
+if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
+  exec "$wine64" "$exe" "$@"
+fi
+kyv_start_display
+kyv_start_wineserver
+trap kyv_stop_session EXIT
+"$wine64" "$exe" "$@" &
+prog=$!
+sleep "${KYV_SHOT_DELAY:-8}"
+shot="$KYV_BUILD_DIR/screenshot.png"
+xwd -root -silent | convert xwd:- "$shot"
+echo "run: no display here; the program ran under Xvfb and its screen is saved in $shot"
+kill "$prog" >/dev/null 2>&1 || true
+wineserver -k >/dev/null 2>&1 || true

@@ -1,0 +1,49 @@
+# Sourced by the test and run scripts: the Wine environment, one Xvfb display
+# and one persistent wineserver for the whole run, and the build folder.
+# Several checkouts can run at once when each sets its own WINEPREFIX and
+# KYV_BUILD_DIR.
+
+KYV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-kyvolon}"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+KYV_BUILD_DIR="${KYV_BUILD_DIR:-$KYV_ROOT/build}"
+KYV_XVFB_PID=""
+KYV_STARTED_WINESERVER=""
+
+kyv_configure_and_build() {
+  cmake -S "$KYV_ROOT" -B "$KYV_BUILD_DIR" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$KYV_ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  cmake --build "$KYV_BUILD_DIR" -j "$(nproc)"
+}
+
+# Starts Xvfb on the first free display number from 90 up and exports DISPLAY.
+kyv_start_display() {
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  KYV_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    sleep 0.1
+  done
+  echo "session: Xvfb did not start on :$n" >&2
+  return 1
+}
+
+# One persistent wineserver for the prefix, so each test process starts fast.
+# Wine's own services (services.exe, winedevice.exe, ...) start with the
+# first Wine process and inherit its standard handles; starting them here, on
+# /dev/null, keeps them from holding a test's output pipe open.
+kyv_start_wineserver() {
+  wineserver -p >/dev/null 2>&1 || true
+  KYV_STARTED_WINESERVER=1
+  /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+kyv_stop_session() {
+  if [ -n "$KYV_STARTED_WINESERVER" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$KYV_XVFB_PID" ]; then kill "$KYV_XVFB_PID" >/dev/null 2>&1 || true; fi
+}

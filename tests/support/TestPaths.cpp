@@ -1,0 +1,75 @@
+// tests/support/TestPaths.cpp
+// Test-data and scratch paths (see TestPaths.h).
+#include "tests/support/TestPaths.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <atomic>
+#include <cwchar>
+
+namespace testpaths {
+
+static std::wstring FromEnv(const wchar_t* name, const wchar_t* fallback)
+{
+    wchar_t buf[1024];
+    DWORD n = GetEnvironmentVariableW(name, buf, 1024);
+    std::wstring s = (n > 0 && n < 1024) ? std::wstring(buf, n) : std::wstring(fallback);
+    for (auto& c : s)
+        if (c == L'/') c = L'\\';
+    while (!s.empty() && s.back() == L'\\') s.pop_back();
+    return s;
+}
+
+std::wstring DataDir()   { return FromEnv(L"KYV_TESTDATA", L"."); }
+std::wstring SharedDir() { return FromEnv(L"KYV_SHARED", L"."); }
+std::wstring BinDir()    { return FromEnv(L"KYV_BUILD", L".") + L"\\bin"; }
+
+ScratchDir::ScratchDir()
+{
+    static std::atomic<unsigned> counter{0};
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    for (;;) {
+        wchar_t name[MAX_PATH + 64];
+        swprintf(name, MAX_PATH + 64, L"%skyvtest-%lu-%u", tmp, GetCurrentProcessId(), counter++);
+        if (CreateDirectoryW(name, nullptr)) { m_path = name; break; }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) { m_path = tmp; break; }
+    }
+}
+
+ScratchDir::~ScratchDir()
+{
+    // SHFileOperation wants a double-zero-terminated list.
+    std::wstring from = m_path;
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+}
+
+std::string ReadFileBytes(const std::wstring& path)
+{
+    std::string out;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    char buf[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+    CloseHandle(h);
+    return out;
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD put = 0;
+    BOOL ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr);
+    CloseHandle(h);
+    return ok && put == bytes.size();
+}
+
+} // namespace testpaths

@@ -1,0 +1,38 @@
+// tests/support/TestPaths.h
+// Where a test finds its data and where it may write: the project's own
+// tests/data, the shared third-party data beside the project, the build
+// folder (program, language libraries) and a fresh scratch folder per test.
+#ifndef KYV_TESTS_SUPPORT_TESTPATHS_H
+#define KYV_TESTS_SUPPORT_TESTPATHS_H
+
+#include <string>
+
+namespace testpaths {
+
+// Folder of tests/data, as a Windows path with backslashes, no trailing one.
+std::wstring DataDir();
+// Folder ../shared beside the project (third-party GEDCOM files, tables).
+std::wstring SharedDir();
+// The build folder's bin/ (Kyvolon.exe, language libraries).
+std::wstring BinDir();
+// A new empty folder under the system temp folder, removed with its
+// contents when the object goes away.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+private:
+    std::wstring m_path;
+};
+
+// Whole-file helpers for byte-level checks.
+std::string ReadFileBytes(const std::wstring& path);
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+} // namespace testpaths
+
+#endif
