@@ -35,3 +35,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# Without a window manager (Xvfb), let Wine draw window frames and captions
+# itself, so screenshots show them.
+if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
+  /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  wineserver -w || true
+  touch "$WINEPREFIX/.kyv-unmanaged"
+fi
