@@ -1,0 +1,64 @@
+// db/engine/EngineServices.cpp
+// Default services of the storage engine and the hook that replaces them
+// (see EngineServices.h).
+#include "db/engine/EngineServices.h"
+
+#include <ctime>
+
+namespace {
+
+int DefaultMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
+{
+    int r = MessageBoxW(nullptr, text, caption, type);
+    return r == 0 ? -1 : r;
+}
+
+std::wstring DefaultLoadString(unsigned id)
+{
+    const wchar_t* p = nullptr;
+    int n = LoadStringW(GetModuleHandleW(nullptr), id, (LPWSTR)&p, 0);
+    return n > 0 && p ? std::wstring(p, (size_t)n) : std::wstring();
+}
+
+void DefaultPumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void DefaultLocalTime(SYSTEMTIME* out) { GetLocalTime(out); }
+
+int32_t DefaultSeconds() { return (int32_t)time(nullptr); }
+
+const EngineServices kDefaults = {DefaultMessageBox, DefaultLoadString, DefaultPumpMessages,
+                                  DefaultLocalTime, DefaultSeconds};
+
+EngineServices& Current()
+{
+    static EngineServices services = kDefaults;
+    return services;
+}
+
+} // namespace
+
+void SetEngineServices(const EngineServices& s)
+{
+    EngineServices& c = Current();
+    c.MessageBox = s.MessageBox ? s.MessageBox : kDefaults.MessageBox;
+    c.LoadString = s.LoadString ? s.LoadString : kDefaults.LoadString;
+    c.PumpMessages = s.PumpMessages ? s.PumpMessages : kDefaults.PumpMessages;
+    c.LocalTime = s.LocalTime ? s.LocalTime : kDefaults.LocalTime;
+    c.Seconds = s.Seconds ? s.Seconds : kDefaults.Seconds;
+}
+
+int EngineMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
+{
+    return Current().MessageBox(text, caption, type);
+}
+std::wstring EngineLoadString(unsigned id) { return Current().LoadString(id); }
+void EnginePumpMessages() { Current().PumpMessages(); }
+void EngineLocalTime(SYSTEMTIME* out) { Current().LocalTime(out); }
+int32_t EngineSeconds() { return Current().Seconds(); }

@@ -1,0 +1,90 @@
+// db/engine/FileAccess.cpp
+// Win32 implementation of the engine's file interface: one handle per open
+// file, positioned reads and writes (one system call each), no buffering of
+// our own.
+#include "db/engine/FileAccess.h"
+
+#include <windows.h>
+
+namespace {
+
+// Owns a file handle; closes it once.
+class CScopedFileHandle {
+public:
+    explicit CScopedFileHandle(HANDLE h) : m_h(h) {}
+    ~CScopedFileHandle()
+    {
+        if (m_h != INVALID_HANDLE_VALUE) CloseHandle(m_h);
+    }
+    CScopedFileHandle(const CScopedFileHandle&) = delete;
+    CScopedFileHandle& operator=(const CScopedFileHandle&) = delete;
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
+
+class CWin32File : public IFileAccess {
+public:
+    explicit CWin32File(HANDLE h) : m_handle(h) {}
+
+    uint32_t ReadAt(int64_t pos, void* buf, uint32_t len) override
+    {
+        if (pos < 0) return 0;
+        OVERLAPPED ov = {};
+        ov.Offset = (DWORD)pos;
+        ov.OffsetHigh = (DWORD)((uint64_t)pos >> 32);
+        DWORD got = 0;
+        if (!ReadFile(m_handle.Get(), buf, len, &got, &ov)) return 0;
+        return got;
+    }
+
+    bool WriteAt(int64_t pos, const void* buf, uint32_t len) override
+    {
+        if (pos < 0) return false;
+        OVERLAPPED ov = {};
+        ov.Offset = (DWORD)pos;
+        ov.OffsetHigh = (DWORD)((uint64_t)pos >> 32);
+        DWORD put = 0;
+        return WriteFile(m_handle.Get(), buf, len, &put, &ov) && put == len;
+    }
+
+    bool Flush() override { return FlushFileBuffers(m_handle.Get()) != 0; }
+
+    int64_t Size() override
+    {
+        LARGE_INTEGER li;
+        return GetFileSizeEx(m_handle.Get(), &li) ? (int64_t)li.QuadPart : -1;
+    }
+
+private:
+    CScopedFileHandle m_handle;
+};
+
+class CWin32Opener : public IFileOpener {
+public:
+    std::unique_ptr<IFileAccess> Open(const std::wstring& path, FileOpenMode mode) override
+    {
+        DWORD access = GENERIC_READ | GENERIC_WRITE;
+        DWORD share = FILE_SHARE_READ;
+        DWORD disposition = OPEN_EXISTING;
+        switch (mode) {
+        case FileOpenMode::CreateAlways: share = 0; disposition = CREATE_ALWAYS; break;
+        case FileOpenMode::ReadOnly: access = GENERIC_READ; break;
+        case FileOpenMode::ReadWrite: break;
+        case FileOpenMode::OpenAlways: disposition = OPEN_ALWAYS; break;
+        }
+        HANDLE h = CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return nullptr;
+        return std::unique_ptr<IFileAccess>(new CWin32File(h));
+    }
+};
+
+} // namespace
+
+IFileOpener& DefaultFileOpener()
+{
+    static CWin32Opener opener;
+    return opener;
+}

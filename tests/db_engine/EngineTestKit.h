@@ -1,0 +1,130 @@
+// tests/db_engine/EngineTestKit.h
+// Shared helpers of the storage-engine tests: an in-memory file opener with
+// fault injection (failed writes, a full disk, short reads), a fixed clock,
+// and little-endian reads of file images.
+#ifndef KYV_TESTS_DB_ENGINE_ENGINETESTKIT_H
+#define KYV_TESTS_DB_ENGINE_ENGINETESTKIT_H
+
+#include "db/engine/EngineServices.h"
+#include "db/engine/FileAccess.h"
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+inline int32_t Word(const std::string& bytes, size_t at)
+{
+    if (at + 4 > bytes.size()) return 0;
+    const uint8_t* p = (const uint8_t*)bytes.data() + at;
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+inline int Short(const std::string& bytes, size_t at)
+{
+    if (at + 2 > bytes.size()) return 0;
+    const uint8_t* p = (const uint8_t*)bytes.data() + at;
+    return p[0] | p[1] << 8;
+}
+inline int32_t Word(const uint8_t* p)
+{
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+inline void PutWord(uint8_t* p, int32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = (uint8_t)((uint32_t)v >> (8 * i));
+}
+inline void PutWord(std::string& bytes, size_t at, int32_t v) { PutWord((uint8_t*)&bytes[at], v); }
+
+// Files held in memory, keyed by path. Faults:
+//  writesLeft   >= 0: that many more writes succeed, then every write fails;
+//  sizeLimit    >= 0: a write that would end beyond it fails (a full disk);
+//  readLimit    >= 0: reads see at most that many bytes of the file.
+class MemoryOpener : public IFileOpener {
+public:
+    using Bytes = std::vector<uint8_t>;
+    int writesLeft = -1;
+    int64_t sizeLimit = -1;
+    int64_t readLimit = -1;
+    int writes = 0;  // writes that succeeded
+
+    std::unique_ptr<IFileAccess> Open(const std::wstring& path, FileOpenMode mode) override
+    {
+        auto it = m_files.find(path);
+        if (mode == FileOpenMode::CreateAlways) {
+            m_files[path] = std::make_shared<Bytes>();
+        } else if (it == m_files.end()) {
+            if (mode != FileOpenMode::OpenAlways) return nullptr;
+            m_files[path] = std::make_shared<Bytes>();
+        }
+        return std::unique_ptr<IFileAccess>(new File(*this, m_files[path], mode == FileOpenMode::ReadOnly));
+    }
+
+    std::string Get(const std::wstring& path) const
+    {
+        auto it = m_files.find(path);
+        return it == m_files.end() ? std::string() : std::string(it->second->begin(), it->second->end());
+    }
+    void Set(const std::wstring& path, const std::string& bytes)
+    {
+        m_files[path] = std::make_shared<Bytes>(bytes.begin(), bytes.end());
+    }
+
+private:
+    class File : public IFileAccess {
+    public:
+        File(MemoryOpener& o, std::shared_ptr<Bytes> b, bool ro) : m_o(o), m_b(std::move(b)), m_ro(ro) {}
+        uint32_t ReadAt(int64_t pos, void* buf, uint32_t len) override
+        {
+            int64_t end = (int64_t)m_b->size();
+            if (m_o.readLimit >= 0 && m_o.readLimit < end) end = m_o.readLimit;
+            if (pos < 0 || pos >= end) return 0;
+            uint32_t n = (uint32_t)std::min<int64_t>(len, end - pos);
+            memcpy(buf, m_b->data() + pos, n);
+            return n;
+        }
+        bool WriteAt(int64_t pos, const void* buf, uint32_t len) override
+        {
+            if (m_ro || pos < 0) return false;
+            if (m_o.writesLeft == 0) return false;
+            if (m_o.sizeLimit >= 0 && pos + (int64_t)len > m_o.sizeLimit) return false;
+            if (m_o.writesLeft > 0) --m_o.writesLeft;
+            if ((int64_t)m_b->size() < pos + (int64_t)len) m_b->resize((size_t)(pos + len), 0);
+            memcpy(m_b->data() + pos, buf, len);
+            ++m_o.writes;
+            return true;
+        }
+        bool Flush() override { return true; }
+        int64_t Size() override { return (int64_t)m_b->size(); }
+
+    private:
+        MemoryOpener& m_o;
+        std::shared_ptr<Bytes> m_b;
+        bool m_ro;
+    };
+    std::map<std::wstring, std::shared_ptr<Bytes>> m_files;
+};
+
+// Installs a fixed clock (5 March 2002, 09:07:30, a Tuesday) for the life
+// of the object.
+class FixedClock {
+public:
+    static constexpr int32_t kSeconds = 1015319250;
+    FixedClock()
+    {
+        EngineServices s = {};
+        s.LocalTime = [](SYSTEMTIME* t) {
+            *t = SYSTEMTIME{2002, 3, 2, 5, 9, 7, 30, 0};
+        };
+        s.Seconds = []() -> int32_t { return kSeconds; };
+        SetEngineServices(s);
+    }
+    ~FixedClock() { SetEngineServices(EngineServices{}); }
+};
+
+} // namespace kit
+
+#endif
