@@ -1,0 +1,68 @@
+// bench/dates.cpp
+// Parses and formats 1,000,000 mixed date texts and prints dates per
+// second for each. Run from the build's bin folder (it loads the program
+// for its era table and the English language library beside it).
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dates/DateLibrary.h"
+#include "dates/DateValue.h"
+
+namespace {
+
+const wchar_t* const kTexts[] = {
+    L"5 JAN 1900", L"ABT 1750", L"1 JAN 1900 - 5 MAR 1910", L"1750/51", L"JAN 5, 1900", L"12/3/1888",
+    L"FROM 1900 TO 1910", L"BEF 12 OCT 1642", L"44 BC", L"19000105", L"DEAD", L"5/6 JAN 1900", L"1900",
+    L"\u5E73\u621014\u5E743\u67085\u65E5", L"2002\u5E743\u67085\u65E5", L"<1900>", L"XYZ", L"AFT 3 MAY 1795",
+    L"EST 1820", L"31 FEB 1900",
+};
+
+std::wstring ModuleFolder()
+{
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring s(path, n);
+    return s.substr(0, s.find_last_of(L"\\/") + 1);
+}
+
+} // namespace
+
+int main()
+{
+    std::wstring dir = ModuleFolder();
+    HMODULE program = LoadLibraryExW((dir + L"Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE strings = LoadLibraryExW((dir + L"KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    InitDateLibrary(TRUE, 0x09, strings, program);
+
+    const int kCount = 1000000;
+    const int kKinds = int(sizeof(kTexts) / sizeof(kTexts[0]));
+    std::vector<CDateValue> values(kKinds);
+    long checksum = 0;
+
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCount; ++i) {
+        CDateValue& v = values[i % kKinds];
+        Parse(v, kTexts[i % kKinds]);
+        checksum += v.First.DayNumber & 0xFF;
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCount; ++i) {
+        CDateValue& v = values[i % kKinds];
+        v.DisplayText[0] = 0;  // no cache: every call formats
+        checksum += Format(v)[0];
+    }
+    auto t2 = std::chrono::steady_clock::now();
+
+    double parse = std::chrono::duration<double>(t1 - t0).count();
+    double format = std::chrono::duration<double>(t2 - t1).count();
+    std::printf("dates: %d mixed texts (%d kinds)\n", kCount, kKinds);
+    std::printf("  parse : %.3f s, %.0f dates/s\n", parse, kCount / parse);
+    std::printf("  format: %.3f s, %.0f dates/s\n", format, kCount / format);
+    std::printf("  (checksum %ld)\n", checksum);
+    InitDateLibrary(FALSE, 0, nullptr, nullptr);
+    return 0;
+}

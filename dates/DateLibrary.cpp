@@ -1,0 +1,314 @@
+// dates/DateLibrary.cpp
+// Start-up and shut-down of the date library and its process-wide tables.
+// Keeps DateLibrary.h (1)-(3).
+// Calls: the language library's string tables (read directly from the
+// resource, by language), the calendars, GetLocaleInfoA.
+#include "dates/DateLibrary.h"
+
+#include "dates/DateText.h"
+
+namespace {
+
+const wchar_t* const kEnglishMonths[12] = {
+    L"JANUARY", L"FEBRUARY", L"MARCH", L"APRIL", L"MAY", L"JUNE", L"JULY", L"AUGUST",
+    L"SEPTEMBER", L"OCTOBER", L"NOVEMBER", L"DECEMBER",
+};
+const wchar_t* const kEnglishQualifiers[kQualifierCount] = {
+    L"", L"ABOUT;ABT;CIRCA;CA", L"AFTER", L"BEFORE", L"ESTIMATED", L"CALCULATED", L"SUBMITTED",
+    L"IN PROCESS", L"BC;B.C.;B C", L"FROM", L"TO",
+};
+const wchar_t* const kEnglishStatuses[kStatusCount] = {
+    L"", L"BIC;B.I.C.;B I C", L"CANCELLED", L"CHILD", L"CLEARED", L"COMPLETED", L"DEAD",
+    L"DECEASED", L"DONE", L"DNS;D.N.S.;D N S", L"DNS/CAN", L"INFANT", L"NOT MARRIED",
+    L"PRE-1970;PRE 1970", L"STILLBORN", L"SUBMITTED", L"UNCLEARED", L"QUALIFIED", L"DONTDOIT",
+    L"IN PROCESS",
+};
+const wchar_t kEnglishPositions[] = L"-bbbbbbbbbb";
+
+// Event keys whose grammatical gender the language library gives (string
+// 11451 + index).
+const int kGenderKeys[] = {
+    5, 12, 15, 16, 17, 18, 19, 20, 22, 24, 26, 30, 31, 34, 35, 43, 47, 48, 50, 51, 52, 53, 54,
+    59, 64, 67, 68, 72, 73, 74, 75, 76, 79, 80, 81, 83, 88, 89, 90, 96, 97, 102, 104, 106, 111,
+    112, 115, 124, 129, -1,
+};
+const int kGenderKeyCount = int(sizeof(kGenderKeys) / sizeof(kGenderKeys[0])) - 1;
+
+enum : UINT {
+    IDS_QUALIFIER_FORM0 = 11000, IDS_QUALIFIER_POSITIONS = 11015, IDS_STATUS_FORM0 = 11020,
+    IDS_MONTH_FULL = 11051, IDS_MONTH_SHORT = 11071, IDS_FORM_STEP = 100,
+    IDS_QUALIFIER_BY_GENDER = 11400, IDS_STATUS_BY_GENDER = 11420, IDS_GENDER_OF_KEY = 11451,
+};
+
+struct Tables {
+    CCalendar* calendars[kCalendarSlots] = {};
+    WORD lang = kLangEnglish;
+    HMODULE strings = nullptr;
+    HMODULE eraModule = nullptr;
+    std::wstring englishMonths[12];
+    std::wstring englishQualifiers[kQualifierCount];
+    std::wstring englishStatuses[kStatusCount];
+    std::wstring months[12];       // language full names
+    std::wstring shortMonths[12];  // language short names
+    std::wstring qualifiers[kKeywordForms][kQualifierCount];
+    std::wstring statuses[kKeywordForms][kStatusCount];
+    std::wstring positions = kEnglishPositions;
+    bool qualifierByGender[kQualifierCount] = {};
+    bool statusByGender[kStatusCount] = {};
+    int genders[kGenderKeyCount] = {};
+    int defaultOrder = 1;
+
+    Tables()
+    {
+        for (int m = 0; m < 12; ++m)
+            englishMonths[m] = kEnglishMonths[m];
+        for (int q = 0; q < kQualifierCount; ++q)
+            englishQualifiers[q] = kEnglishQualifiers[q];
+        for (int s = 0; s < kStatusCount; ++s)
+            englishStatuses[s] = kEnglishStatuses[s];
+    }
+};
+
+Tables& T()
+{
+    static Tables tables;
+    return tables;
+}
+
+const std::wstring& Empty()
+{
+    static const std::wstring empty;
+    return empty;
+}
+
+// A qualifier or status word in one form; an empty text is retried with the
+// base id in the neutral language.
+std::wstring LoadFormWord(UINT baseId, int form)
+{
+    Tables& t = T();
+    std::wstring s = LoadDateString(t.strings, baseId + form * IDS_FORM_STEP, t.lang);
+    if (s.empty())
+        s = LoadDateString(t.strings, baseId, 0);
+    datetext::UpperInPlace(s);
+    return s;
+}
+
+void LoadLanguageTables()
+{
+    Tables& t = T();
+    bool english = PRIMARYLANGID(t.lang) == kLangEnglish;
+    if (!english) {
+        for (int m = 0; m < 12; ++m) {
+            t.months[m] = LoadDateString(t.strings, IDS_MONTH_FULL + m, t.lang);
+            t.shortMonths[m] = LoadDateString(t.strings, IDS_MONTH_SHORT + m, t.lang);
+            datetext::UpperInPlace(t.months[m]);
+            datetext::UpperInPlace(t.shortMonths[m]);
+        }
+        for (int f = 0; f < kKeywordForms; ++f) {
+            for (int q = 0; q < kQualifierCount; ++q)
+                t.qualifiers[f][q] = LoadFormWord(IDS_QUALIFIER_FORM0 + q, f);
+            for (int s = 0; s < kStatusCount; ++s)
+                t.statuses[f][s] = LoadFormWord(IDS_STATUS_FORM0 + s, f);
+        }
+        t.positions = LoadDateString(t.strings, IDS_QUALIFIER_POSITIONS, t.lang);
+        if (t.positions.empty())
+            t.positions = LoadDateString(t.strings, IDS_QUALIFIER_POSITIONS, 0);
+    } else {
+        t.positions = kEnglishPositions;
+    }
+    for (int q = 0; q < kQualifierCount; ++q)
+        t.qualifierByGender[q] = LoadDateString(t.strings, IDS_QUALIFIER_BY_GENDER + q, t.lang)[0] == L'E';
+    for (int s = 0; s < kStatusCount; ++s)
+        t.statusByGender[s] = LoadDateString(t.strings, IDS_STATUS_BY_GENDER + s, t.lang)[0] == L'E';
+    for (int k = 0; k < kGenderKeyCount; ++k) {
+        wchar_t c = LoadDateString(t.strings, IDS_GENDER_OF_KEY + k, t.lang)[0];
+        t.genders[k] = c == L'M' ? 1 : c == L'F' ? 2 : c == L'N' ? 3 : 0;
+    }
+}
+
+// Date order of the locale's short-date form; false when it cannot be read.
+bool LocaleDateOrder(WORD lang, int* order)
+{
+    char digit[4] = {};
+    if (GetLocaleInfoA(MAKELCID(MAKELANGID(lang, SUBLANG_DEFAULT), SORT_DEFAULT), LOCALE_IDATE, digit,
+                       sizeof(digit)) <= 0)
+        return false;
+    if (digit[0] < '0' || digit[0] > '2')
+        return false;
+    *order = digit[0] - '0';
+    return true;
+}
+
+void FreeTables()
+{
+    Tables& t = T();
+    for (CCalendar*& c : t.calendars) {
+        delete c;
+        c = nullptr;
+    }
+    for (int m = 0; m < 12; ++m) {
+        t.months[m].clear();
+        t.shortMonths[m].clear();
+    }
+    for (int f = 0; f < kKeywordForms; ++f) {
+        for (auto& q : t.qualifiers[f])
+            q.clear();
+        for (auto& s : t.statuses[f])
+            s.clear();
+    }
+    t.positions = kEnglishPositions;
+    for (bool& b : t.qualifierByGender)
+        b = false;
+    for (bool& b : t.statusByGender)
+        b = false;
+    for (int& g : t.genders)
+        g = 0;
+}
+
+} // namespace
+
+std::wstring LoadDateString(HMODULE module, UINT id, WORD lang)
+{
+    if (!module)
+        return std::wstring();
+    HRSRC res = FindResourceExW(module, MAKEINTRESOURCEW(6) /* RT_STRING */, MAKEINTRESOURCEW(id / 16 + 1), lang);
+    if (!res)
+        return std::wstring();
+    HGLOBAL mem = LoadResource(module, res);
+    DWORD size = SizeofResource(module, res);
+    const BYTE* p = mem ? static_cast<const BYTE*>(LockResource(mem)) : nullptr;
+    if (!p)
+        return std::wstring();
+    const BYTE* end = p + size;
+    for (UINT i = 0; i < id % 16; ++i) {
+        if (p + 2 > end)
+            return std::wstring();
+        p += 2 + 2 * size_t(p[0] | p[1] << 8);
+    }
+    if (p + 2 > end)
+        return std::wstring();
+    size_t len = p[0] | p[1] << 8;
+    p += 2;
+    if (p + 2 * len > end)
+        return std::wstring();
+    std::wstring s(len, L'\0');
+    for (size_t i = 0; i < len; ++i)
+        s[i] = wchar_t(p[2 * i] | p[2 * i + 1] << 8);
+    return s;
+}
+
+void InitDateLibrary(BOOL start, WORD lang, HMODULE strings, HMODULE eraModule)
+{
+    Tables& t = T();
+    FreeTables();
+    if (!start)
+        return;
+    for (int m = 0; m < 12; ++m)
+        if (t.englishMonths[m].empty())
+            t.englishMonths[m] = kEnglishMonths[m];
+    for (int q = 0; q < kQualifierCount; ++q)
+        if (t.englishQualifiers[q].empty())
+            t.englishQualifiers[q] = kEnglishQualifiers[q];
+    for (int s = 0; s < kStatusCount; ++s)
+        if (t.englishStatuses[s].empty())
+            t.englishStatuses[s] = kEnglishStatuses[s];
+    t.lang = lang;
+    t.strings = strings;
+    t.eraModule = eraModule;
+    t.calendars[kCalendarGregorian] = new CGregorianCalendar(strings, lang);
+    t.calendars[kCalendarJulian] = new CJulianCalendar(strings, lang);
+    t.calendars[kCalendarEra] = new CEraCalendar(eraModule);
+    LoadLanguageTables();
+    WORD primary = PRIMARYLANGID(lang);
+    if (!LocaleDateOrder(primary, &t.defaultOrder))
+        t.defaultOrder = (primary == kLangChinese || primary == kLangJapanese || primary == kLangKorean) ? 2 : 1;
+}
+
+CCalendar* GetDateCalendar(int index)
+{
+    return (index >= 0 && index < kCalendarSlots) ? T().calendars[index] : nullptr;
+}
+
+WORD GetDateLanguage() { return T().lang; }
+bool IsDateLanguageEnglish() { return PRIMARYLANGID(T().lang) == kLangEnglish; }
+int GetDefaultDateOrder() { return T().defaultOrder; }
+
+const std::wstring& EnglishMonthName(int month)
+{
+    if (month < 1 || month > 12)
+        return Empty();
+    return T().englishMonths[month - 1];
+}
+
+const std::wstring& LanguageMonthName(int month, bool full)
+{
+    if (month < 1 || month > 12)
+        return Empty();
+    return full ? T().months[month - 1] : T().shortMonths[month - 1];
+}
+
+const std::wstring& EnglishQualifierWord(int q)
+{
+    if (q < 0 || q >= kQualifierCount)
+        return Empty();
+    return T().englishQualifiers[q];
+}
+
+const std::wstring& LanguageQualifierWord(int form, int q)
+{
+    if (form < 0 || form >= kKeywordForms || q < 0 || q >= kQualifierCount)
+        return Empty();
+    return T().qualifiers[form][q];
+}
+
+const std::wstring& EnglishStatusWord(int s)
+{
+    if (s < 0 || s >= kStatusCount)
+        return Empty();
+    return T().englishStatuses[s];
+}
+
+const std::wstring& LanguageStatusWord(int form, int s)
+{
+    if (form < 0 || form >= kKeywordForms || s < 0 || s >= kStatusCount)
+        return Empty();
+    return T().statuses[form][s];
+}
+
+const std::wstring* MonthTable(int which)
+{
+    Tables& t = T();
+    return which == 0 ? t.englishMonths : which == 1 ? t.months : t.shortMonths;
+}
+
+const std::wstring* QualifierTable(int form)
+{
+    Tables& t = T();
+    return (form >= 0 && form < kKeywordForms) ? t.qualifiers[form] : t.englishQualifiers;
+}
+
+const std::wstring* StatusTable(int form)
+{
+    Tables& t = T();
+    return (form >= 0 && form < kKeywordForms) ? t.statuses[form] : t.englishStatuses;
+}
+
+const std::wstring& QualifierPositions() { return T().positions; }
+
+bool QualifierFollowsGender(int q)
+{
+    return q >= 0 && q < kQualifierCount && T().qualifierByGender[q];
+}
+
+bool StatusFollowsGender(int s)
+{
+    return s >= 0 && s < kStatusCount && T().statusByGender[s];
+}
+
+int GetGenderForKey(int key)
+{
+    for (int k = 0; k < kGenderKeyCount; ++k)
+        if (kGenderKeys[k] == key)
+            return T().genders[k];
+    return 0;
+}

@@ -1,0 +1,41 @@
+// dates/DateServices.cpp
+// Least form of the application settings the date library reads.
+#include "dates/DateServices.h"
+
+#include "dates/DateLibrary.h"
+
+namespace {
+std::wstring g_languageUI = L"EN";
+std::wstring g_displayPattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+}
+
+int32_t g_nDateOrder = -1;
+
+std::wstring GetLanguageUI()
+{
+    return g_languageUI;
+}
+
+void SetLanguageUI(const wchar_t* code)
+{
+    g_languageUI.clear();
+    for (const wchar_t* p = code; p && *p; ++p)
+        g_languageUI += (*p >= L'a' && *p <= L'z') ? wchar_t(*p - 32) : *p;
+    if (g_languageUI.empty())
+        g_languageUI = L"EN";
+}
+
+int32_t GetDateOrderSetting()
+{
+    return (g_nDateOrder >= 0 && g_nDateOrder <= 2) ? g_nDateOrder : GetDefaultDateOrder();
+}
+
+std::wstring GetDateDisplayPattern()
+{
+    return g_displayPattern;
+}
+
+void SetDateDisplayPattern(const wchar_t* pattern)
+{
+    g_displayPattern = pattern ? pattern : L"";
+}
