@@ -1,11 +1,12 @@
 // dates/DateLibrary.cpp
 // Start-up and shut-down of the date library and its process-wide tables.
 // Keeps DateLibrary.h (1)-(3).
-// Calls: the language library's string tables (read directly from the
-// resource, by language), the calendars, GetLocaleInfoA.
+// Calls: LoadStringForLanguage on the language library, the calendars,
+// GetLocaleInfoA.
 #include "dates/DateLibrary.h"
 
 #include "dates/DateText.h"
+#include "dates/LangStrings.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ void LoadLanguageTables()
     bool english = PRIMARYLANGID(t.lang) == kLangEnglish;
     if (!english) {
         for (int m = 0; m < 12; ++m) {
-            t.months[m] = LoadDateString(t.strings, IDS_MONTH_FULL + m, t.lang);
-            t.shortMonths[m] = LoadDateString(t.strings, IDS_MONTH_SHORT + m, t.lang);
+            t.months[m] = LoadDateString(t.strings, IDS_MONTH_FULL + m, t.lang, 100);
+            t.shortMonths[m] = LoadDateString(t.strings, IDS_MONTH_SHORT + m, t.lang, 100);
             datetext::UpperInPlace(t.months[m]);
             datetext::UpperInPlace(t.shortMonths[m]);
         }
@@ -167,34 +168,13 @@ void FreeTables()
 
 } // namespace
 
-std::wstring LoadDateString(HMODULE module, UINT id, WORD lang)
+std::wstring LoadDateString(HMODULE module, UINT id, WORD lang, int size)
 {
-    if (!module)
-        return std::wstring();
-    HRSRC res = FindResourceExW(module, MAKEINTRESOURCEW(6) /* RT_STRING */, MAKEINTRESOURCEW(id / 16 + 1), lang);
-    if (!res)
-        return std::wstring();
-    HGLOBAL mem = LoadResource(module, res);
-    DWORD size = SizeofResource(module, res);
-    const BYTE* p = mem ? static_cast<const BYTE*>(LockResource(mem)) : nullptr;
-    if (!p)
-        return std::wstring();
-    const BYTE* end = p + size;
-    for (UINT i = 0; i < id % 16; ++i) {
-        if (p + 2 > end)
-            return std::wstring();
-        p += 2 + 2 * size_t(p[0] | p[1] << 8);
-    }
-    if (p + 2 > end)
-        return std::wstring();
-    size_t len = p[0] | p[1] << 8;
-    p += 2;
-    if (p + 2 * len > end)
-        return std::wstring();
-    std::wstring s(len, L'\0');
-    for (size_t i = 0; i < len; ++i)
-        s[i] = wchar_t(p[2 * i] | p[2 * i + 1] << 8);
-    return s;
+    wchar_t buf[256];
+    if (size > 256)
+        size = 256;
+    int n = LoadStringForLanguage(id, buf, size, lang, module);
+    return std::wstring(buf, n > 0 ? size_t(n) : 0);
 }
 
 void InitDateLibrary(BOOL start, WORD lang, HMODULE strings, HMODULE eraModule)

@@ -54,8 +54,9 @@ bool StatusFollowsGender(int s);
 // Gender of an event key: 1 masculine, 2 feminine, 3 neuter, 0 none.
 int GetGenderForKey(int key);
 
-// Reads string id in language lang from module into a std::wstring; empty
-// when missing. The neutral-language retry is the caller's choice.
-std::wstring LoadDateString(HMODULE module, UINT id, WORD lang);
+// String id in language lang from module, read into a buffer of size units
+// (at most 256); empty when missing. The neutral-language retry is the
+// caller's choice.
+std::wstring LoadDateString(HMODULE module, UINT id, WORD lang, int size = 256);
 
 #endif

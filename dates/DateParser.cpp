@@ -18,6 +18,7 @@
 #include "dates/Calendar.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateText.h"
+#include "dates/Unicode.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ void Parse(CDateValue& value, const wchar_t* text)
     wchar_t* w = work.get();
     bool upper = text[b] < 0x2E00;
     for (int i = 0; i < n; ++i)
-        w[i] = upper ? datetext::Upper(text[b + i]) : text[b + i];
+        w[i] = upper ? UniCharUpper(text[b + i]) : text[b + i];
     w[n] = 0;
 
     CDatePart& first = value.First;
@@ -305,12 +306,12 @@ void Parse(CDateValue& value, const wchar_t* text)
 
     // First pass: words.
     for (int i = 0; i < n;) {
-        if (!datetext::IsLetter(w[i])) {
+        if (!UniIsAlpha(w[i])) {
             ++i;
             continue;
         }
         int j = i;
-        while (j < n && datetext::IsLetter(w[j]))
+        while (j < n && UniIsAlpha(w[j]))
             ++j;
         if (j - i == 2 && w[i] == L'D' && w[i + 1] == L'E') {
             Strike(w, i, j);
@@ -341,7 +342,7 @@ void Parse(CDateValue& value, const wchar_t* text)
             i = j;
             continue;
         }
-        while (j < n && (datetext::IsLetter(w[j]) || w[j] == L'.' || w[j] == L'/' || w[j] == L'-'))
+        while (j < n && (UniIsAlpha(w[j]) || w[j] == L'.' || w[j] == L'/' || w[j] == L'-'))
             ++j;
         int q = FindQualifier(w + i, w + j);
         if (q < 0) {

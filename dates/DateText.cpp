@@ -1,47 +1,24 @@
 // dates/DateText.cpp
-// Case mapping, letter test and bounded writes shared by the date files.
-// Calls: the system's character functions for characters outside ASCII.
+// Word case and bounded writes shared by the date files.
+// Calls: the program's Unicode case mapping.
 #include "dates/DateText.h"
 
+#include "dates/Unicode.h"
+
 namespace datetext {
-
-wchar_t Upper(wchar_t ch)
-{
-    if (ch < 0x80)
-        return (ch >= L'a' && ch <= L'z') ? wchar_t(ch - 32) : ch;
-    if (ch == 0x00DF)  // sharp s keeps its form as one unit
-        return ch;
-    return wchar_t(reinterpret_cast<UINT_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
-}
-
-wchar_t Lower(wchar_t ch)
-{
-    if (ch < 0x80)
-        return (ch >= L'A' && ch <= L'Z') ? wchar_t(ch + 32) : ch;
-    return wchar_t(reinterpret_cast<UINT_PTR>(CharLowerW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
-}
-
-bool IsLetter(wchar_t ch)
-{
-    if (ch < 0x80)
-        return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
-    if (ch == 0x00AA || ch == 0x00B5 || ch == 0x00BA)
-        return false;
-    return IsCharAlphaW(ch) != FALSE;
-}
 
 void ApplyCase(wchar_t* p, int len, int caseMode)
 {
     if (caseMode != 0 && caseMode != 1)
         return;
     for (int i = (caseMode == 1 ? 1 : 0); i < len; ++i)
-        p[i] = Lower(p[i]);
+        p[i] = UniCharLower(p[i]);
 }
 
 void UpperInPlace(std::wstring& s)
 {
     for (wchar_t& c : s)
-        c = Upper(c);
+        c = UniCharUpper(c);
 }
 
 bool Append(wchar_t* buf, wchar_t* end, wchar_t** pos, const wchar_t* src, int len)

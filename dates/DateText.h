@@ -1,7 +1,7 @@
 // dates/DateText.h
-// Small text helpers private to the date library: the case mapping and
-// letter test the readers and writers use, bounded appends into fixed
-// buffers, and the counted keyword entries with ';'-separated alternatives.
+// Small text helpers private to the date library: word case, bounded
+// appends into fixed buffers, and keyword entries with ';'-separated
+// alternatives. Case mapping is the program's own (Unicode.h).
 // Invariants:
 //  (1) every append stops at the buffer end and keeps the text terminated;
 //  (2) nothing here allocates except KeywordEntry assignment.
@@ -12,10 +12,6 @@
 #include <string>
 
 namespace datetext {
-
-wchar_t Upper(wchar_t ch);
-wchar_t Lower(wchar_t ch);
-bool IsLetter(wchar_t ch);
 
 // Case of a written word: 0 all lower case, 1 lower after the first
 // character, anything else unchanged.

@@ -99,13 +99,15 @@ TEST(DateParser, WorkedExamples)
         EXPECT_EQ(c.day, v.First.Day);
         EXPECT_EQ(c.month, v.First.Month);
         EXPECT_EQ(c.year, v.First.Year);
-        if (c.dayNumber >= 0)
+        if (c.dayNumber >= 0) {
             EXPECT_EQ(c.dayNumber, v.First.DayNumber);
-        else
+        } else {
             EXPECT_NE(0, v.First.DayNumber);
+        }
         EXPECT_EQ(c.qualifier, v.Qualifier);
-        if (c.type)
+        if (c.type) {
             EXPECT_EQ(c.type, v.First.CalendarType);
+        }
         EXPECT_STREQ(c.text, v.GetTextBuffer());
     }
 }
@@ -142,8 +144,9 @@ TEST(DateParser, SecondDates)
         EXPECT_EQ(c.year2, v.Second.Year);
         EXPECT_EQ(c.flags2, v.Second.Flags);
         EXPECT_EQ(c.qualifier, v.Qualifier);
-        if (c.year2)
+        if (c.year2) {
             EXPECT_NE(0, v.Second.DayNumber);
+        }
     }
 }
 
@@ -155,11 +158,11 @@ TEST(DateParser, StatusWordsAndKeywordPrefixes)
         {L"D", 0}, {L"DNS/CAN", 10}, {L"B.I.C.", 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (const char*)nullptr << c.status);
         CDateValue v = ParseText(c.text);
-        EXPECT_EQ(c.status, v.Status);
-        if (c.status)
+        EXPECT_EQ(c.status, v.Status) << testing::PrintToString(std::wstring(c.text));
+        if (c.status) {
             EXPECT_EQ(0, v.First.DayNumber);
+        }
     }
     // Allowed check: NOT MARRIED belongs to marriages (context 3) only.
     CDateValue v = ParseText(L"NOT MARRIED");
