@@ -1,0 +1,48 @@
+// ui/ColumnLayout.h
+// Where the TAB-separated columns of a list or combo box item are drawn:
+// the placement rules of the column controls' item drawing, computed
+// without a device context (the measuring is handed in).
+//
+// All positions are pixels from the item rectangle's left edge. A column
+// is drawn in one of three ways:
+//   TA_LEFT    text drawn in the rectangle from x to the item's right edge
+//              (the rectangle is first filled with the background colour);
+//   TA_RIGHT   text ends at x, clipped to the item's left edge;
+//   TA_CENTER  text centred on x.
+// Invariants:
+//  (1) a text without TAB, or a control with neither tab stops nor a tab
+//      width, is one left-aligned column at 3 pixels;
+//  (2) an empty column is not drawn and does not move the next one;
+//  (3) tab stops are taken in pixels, already converted by the caller.
+// Calls: nothing.
+#ifndef KYV_UI_COLUMNLAYOUT_H
+#define KYV_UI_COLUMNLAYOUT_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Text alignments of the columns (the GDI values).
+enum : int { kColumnLeft = 0, kColumnRight = 2, kColumnCenter = 6 };
+
+struct ColumnPlacement {
+    std::wstring text;   // the column's text
+    int align;           // kColumnLeft, kColumnRight or kColumnCenter
+    int x;               // see the file comment; pixels from the item's left edge
+};
+
+struct ColumnSettings {
+    std::vector<int> stops;    // explicit tab stops in pixels, ascending
+    std::vector<int> aligns;   // per column, stops.size() + 1 entries or none
+    bool hasTabWidth = false;  // equal spacing in place of explicit stops
+    int tabWidth = 0;          // pixels, when hasTabWidth
+};
+
+// Splits the item text at its TABs and places the columns. `measure` gives
+// a text's width in pixels (0 when it cannot be measured). Empty columns
+// are left out of the result.
+std::vector<ColumnPlacement> LayoutColumns(const std::wstring& text, int itemWidth,
+                                           const ColumnSettings& settings,
+                                           const std::function<int(const std::wstring&)>& measure);
+
+#endif
