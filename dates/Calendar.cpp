@@ -107,12 +107,11 @@ int CCalendar::FormatCJKPart(wchar_t* buf, wchar_t* end, int value, int part)
     static const wchar_t kKorean[3] = {0xC77C, 0xC6D4, 0xB144};
     wchar_t* pos = buf;
     if (part == 2 && value < 0) {
-        const std::wstring& bc = LanguageQualifierWord(0, 8);
-        int n = datetext::FirstAlternativeLength(bc);
-        if (!datetext::Append(buf, end, &pos, bc.c_str(), n))
+        const std::wstring& bc = LanguageBCWord();
+        if (!datetext::Append(buf, end, &pos, bc.c_str(), int(bc.size())))
             return 0;
     }
-    int n = datetext::WriteNumber(pos, end, value, 0);
+    int n = datetext::WriteNumber(pos, end, value < 0 ? -value : value, 0);
     if (n == 0)
         return 0;
     pos += n;
@@ -190,8 +189,8 @@ int CCalendar::FormatYear(wchar_t* buf, wchar_t* end, int year, int form)
         return n;
     wchar_t* pos = buf + n;
     bool english = PRIMARYLANGID(m_lang) == kLangEnglish || IsDateLanguageEnglish();
-    const std::wstring& word = LanguageQualifierWord(0, 8);
-    int wordLen = english ? 0 : datetext::FirstAlternativeLength(word);
+    const std::wstring& word = LanguageBCWord();
+    int wordLen = english ? 0 : int(word.size());
     const wchar_t* bc = wordLen ? word.c_str() : L"BC";
     if (!wordLen)
         wordLen = 2;

@@ -6,7 +6,9 @@
 #include "dates/DateLibrary.h"
 
 #include "dates/DateText.h"
+#include "dates/DateValue.h"
 #include "dates/LangStrings.h"
+#include "lang/KyvRes.h"
 
 namespace {
 
@@ -35,11 +37,6 @@ const int kGenderKeys[] = {
 };
 const int kGenderKeyCount = int(sizeof(kGenderKeys) / sizeof(kGenderKeys[0])) - 1;
 
-enum : UINT {
-    IDS_QUALIFIER_FORM0 = 11000, IDS_QUALIFIER_POSITIONS = 11015, IDS_STATUS_FORM0 = 11020,
-    IDS_MONTH_FULL = 11051, IDS_MONTH_SHORT = 11071, IDS_FORM_STEP = 100,
-    IDS_QUALIFIER_BY_GENDER = 11400, IDS_STATUS_BY_GENDER = 11420, IDS_GENDER_OF_KEY = 11451,
-};
 
 struct Tables {
     CCalendar* calendars[kCalendarSlots] = {};
@@ -54,6 +51,7 @@ struct Tables {
     std::wstring qualifiers[kKeywordForms][kQualifierCount];
     std::wstring statuses[kKeywordForms][kStatusCount];
     std::wstring positions = kEnglishPositions;
+    std::wstring bcWord;           // first alternative of the language's BC word, as stored
     bool qualifierByGender[kQualifierCount] = {};
     bool statusByGender[kStatusCount] = {};
     int genders[kGenderKeyCount] = {};
@@ -87,7 +85,7 @@ const std::wstring& Empty()
 std::wstring LoadFormWord(UINT baseId, int form)
 {
     Tables& t = T();
-    std::wstring s = LoadDateString(t.strings, baseId + form * IDS_FORM_STEP, t.lang);
+    std::wstring s = LoadDateString(t.strings, baseId + form * IDS_DATE_FORM_STEP, t.lang);
     if (s.empty())
         s = LoadDateString(t.strings, baseId, 0);
     datetext::UpperInPlace(s);
@@ -100,29 +98,33 @@ void LoadLanguageTables()
     bool english = PRIMARYLANGID(t.lang) == kLangEnglish;
     if (!english) {
         for (int m = 0; m < 12; ++m) {
-            t.months[m] = LoadDateString(t.strings, IDS_MONTH_FULL + m, t.lang, 100);
-            t.shortMonths[m] = LoadDateString(t.strings, IDS_MONTH_SHORT + m, t.lang, 100);
+            t.months[m] = LoadDateString(t.strings, IDS_DATE_MONTH_FULL + m, t.lang, 100);
+            t.shortMonths[m] = LoadDateString(t.strings, IDS_DATE_MONTH_SHORT + m, t.lang, 100);
             datetext::UpperInPlace(t.months[m]);
             datetext::UpperInPlace(t.shortMonths[m]);
         }
         for (int f = 0; f < kKeywordForms; ++f) {
             for (int q = 0; q < kQualifierCount; ++q)
-                t.qualifiers[f][q] = LoadFormWord(IDS_QUALIFIER_FORM0 + q, f);
+                t.qualifiers[f][q] = LoadFormWord(IDS_DATE_QUALIFIER + q, f);
             for (int s = 0; s < kStatusCount; ++s)
-                t.statuses[f][s] = LoadFormWord(IDS_STATUS_FORM0 + s, f);
+                t.statuses[f][s] = LoadFormWord(IDS_DATE_STATUS + s, f);
         }
-        t.positions = LoadDateString(t.strings, IDS_QUALIFIER_POSITIONS, t.lang);
+        t.bcWord = LoadDateString(t.strings, IDS_DATE_QUALIFIER + QUAL_BC, t.lang);
+        if (t.bcWord.empty())
+            t.bcWord = LoadDateString(t.strings, IDS_DATE_QUALIFIER + QUAL_BC, 0);
+        t.bcWord.resize(datetext::FirstAlternativeLength(t.bcWord));
+        t.positions = LoadDateString(t.strings, IDS_DATE_QUALIFIER_POSITIONS, t.lang);
         if (t.positions.empty())
-            t.positions = LoadDateString(t.strings, IDS_QUALIFIER_POSITIONS, 0);
+            t.positions = LoadDateString(t.strings, IDS_DATE_QUALIFIER_POSITIONS, 0);
     } else {
         t.positions = kEnglishPositions;
     }
     for (int q = 0; q < kQualifierCount; ++q)
-        t.qualifierByGender[q] = LoadDateString(t.strings, IDS_QUALIFIER_BY_GENDER + q, t.lang)[0] == L'E';
+        t.qualifierByGender[q] = LoadDateString(t.strings, IDS_DATE_QUALIFIER_BY_GENDER + q, t.lang)[0] == L'E';
     for (int s = 0; s < kStatusCount; ++s)
-        t.statusByGender[s] = LoadDateString(t.strings, IDS_STATUS_BY_GENDER + s, t.lang)[0] == L'E';
+        t.statusByGender[s] = LoadDateString(t.strings, IDS_DATE_STATUS_BY_GENDER + s, t.lang)[0] == L'E';
     for (int k = 0; k < kGenderKeyCount; ++k) {
-        wchar_t c = LoadDateString(t.strings, IDS_GENDER_OF_KEY + k, t.lang)[0];
+        wchar_t c = LoadDateString(t.strings, IDS_DATE_GENDER_OF_KEY + k, t.lang)[0];
         t.genders[k] = c == L'M' ? 1 : c == L'F' ? 2 : c == L'N' ? 3 : 0;
     }
 }
@@ -158,6 +160,7 @@ void FreeTables()
             s.clear();
     }
     t.positions = kEnglishPositions;
+    t.bcWord.clear();
     for (bool& b : t.qualifierByGender)
         b = false;
     for (bool& b : t.statusByGender)
@@ -274,6 +277,7 @@ const std::wstring* StatusTable(int form)
 }
 
 const std::wstring& QualifierPositions() { return T().positions; }
+const std::wstring& LanguageBCWord() { return T().bcWord; }
 
 bool QualifierFollowsGender(int q)
 {

@@ -49,6 +49,9 @@ const std::wstring* MonthTable(int which);
 const std::wstring* QualifierTable(int form);
 const std::wstring* StatusTable(int form);
 const std::wstring& QualifierPositions();   // "-bbbbbbbbbb" in English
+// The language's BC word (first alternative of its qualifier 8) as stored,
+// empty for English.
+const std::wstring& LanguageBCWord();
 bool QualifierFollowsGender(int q);
 bool StatusFollowsGender(int s);
 // Gender of an event key: 1 masculine, 2 feminine, 3 neuter, 0 none.

@@ -1,0 +1,131 @@
+// tests/dates/DateLanguageTest.cpp
+// Dates read and written in other user-interface languages through the
+// real language libraries: German, French and Japanese in depth, and the
+// month words of every language.
+#include <gtest/gtest.h>
+
+#include "dates/Calendar.h"
+#include "tests/dates/DateTestSupport.h"
+
+namespace {
+
+struct LangCase {
+    const wchar_t* text;
+    int day, month, year, qualifier, status;
+    const wchar_t* pattern;  // null: not formatted
+    const wchar_t* shown;
+};
+
+void RunCases(const LangCase* cases, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const LangCase& c = cases[i];
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        CDateValue v = ParseText(c.text);
+        if (c.status) {
+            v.SetContext(4);
+            EXPECT_EQ(c.status, v.Status);
+        } else {
+            EXPECT_EQ(0u, v.First.Flags & (DATE_UNKNOWN_TEXT | DATE_INVALID));
+            EXPECT_EQ(c.day, v.First.Day);
+            EXPECT_EQ(c.month, v.First.Month);
+            EXPECT_EQ(c.year, v.First.Year);
+            EXPECT_EQ(c.qualifier, v.Qualifier);
+        }
+        if (c.pattern) {
+            v.SetPattern(c.pattern);
+            EXPECT_STREQ(c.shown, Format(v));
+        }
+    }
+}
+
+const wchar_t kDefault[] = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+
+TEST(DateLanguage, German)
+{
+    DateLibraryScope lib(L"DE", 0x07);
+    const LangCase cases[] = {
+        {L"5 März 1900", 5, 3, 1900, 0, 0, kDefault, L"5 Mär 1900"},
+        {L"5. MÄRZ 1900", 5, 3, 1900, 0, 0, L"d. Mmmm yyyy", L"5. März 1900"},
+        {L"5 JAN 1900", 5, 1, 1900, 0, 0, L"dd.mm.yyyy", L"05.01.1900"},
+        {L"um 1900", 0, 0, 1900, 1, 0, kDefault, L"um 1900"},
+        {L"etwa 1900", 0, 0, 1900, 1, 0, L"Aaaa yyyy", L"Etwa 1900"},
+        {L"vor 3 Okt 1900", 3, 10, 1900, 3, 0, kDefault, L"vor 3 Okt 1900"},
+        {L"nach Dezember 1900", 0, 12, 1900, 2, 0, kDefault, L"nach Dez 1900"},
+        {L"von 1900 bis 1910", 0, 0, 1900, 9, 0, kDefault, L"von 1900 bis 1910"},
+        {L"44 v.Chr.", 0, 0, -44, 0, 0, L"yyy", L"44 v.Chr."},
+        {L"ABT 1900", 0, 0, 1900, 1, 0, kDefault, L"um 1900"},
+        {L"5 Mai 1900", 5, 5, 1900, 0, 0, L"d gggg yyyy", L"5 may 1900"},
+        {L"tot", 0, 0, 0, 0, 6, kDefault, L"tot"},
+        {L"verstorben", 0, 0, 0, 0, 7, L"Aaa", L"Verstorben"},
+    };
+    RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+    // The English month run leaves the calendars in German afterwards.
+    EXPECT_EQ(0x07, GetDateCalendar(kCalendarGregorian)->GetLanguage());
+    EXPECT_EQ(0x07, GetDateCalendar(kCalendarJulian)->GetLanguage());
+}
+
+TEST(DateLanguage, French)
+{
+    DateLibraryScope lib(L"FR", 0x0C);
+    const LangCase cases[] = {
+        {L"5 mars 1900", 5, 3, 1900, 0, 0, L"d mmmm yyyy", L"5 mars 1900"},
+        {L"14 juillet 1789", 14, 7, 1789, 0, 0, L"d Mmmm yyyy", L"14 Juillet 1789"},
+        {L"1 AOÛT 1900", 1, 8, 1900, 0, 0, kDefault, L"1 Août 1900"},
+        {L"5 déc 1900", 5, 12, 1900, 0, 0, kDefault, L"5 Déc 1900"},
+        {L"vers 1900", 0, 0, 1900, 1, 0, kDefault, L"vers 1900"},
+        {L"avant 1900", 0, 0, 1900, 3, 0, kDefault, L"av. 1900"},
+        {L"après 5 mai 1900", 5, 5, 1900, 2, 0, L"aaaa d mmmm yyyy", L"après 5 mai 1900"},
+        {L"1900 à 1910", 0, 0, 1900, 9, 0, kDefault, L"de 1900 à 1910"},
+        {L"44 BC", 0, 0, -44, 0, 0, L"yyy", L"44 av. J.-C."},
+        {L"décédé", 0, 0, 0, 0, 7, kDefault, L"décédé"},
+    };
+    RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DateLanguage, Japanese)
+{
+    DateLibraryScope lib(L"JA", 0x11);
+    const LangCase cases[] = {
+        {L"\u5E73\u621014\u5E743\u67085\u65E5", 5, 3, 2002, 0, 0, kDefault,
+         L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5"},
+        {L"\u9803 \u5E73\u621014\u5E743\u67085\u65E5", 5, 3, 2002, 1, 0, kDefault,
+         L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5\u9803"},
+        {L"1900\u5E741\u67085\u65E5", 5, 1, 1900, 0, 0, L"yyyy Mmm d", L"1900\u5E74 1\u6708 5\u65E5"},
+        {L"5 JAN 1900", 5, 1, 1900, 0, 0, L"eyyyy Mmm d", L"1900 Jan 5"},
+        {L"44 BC", 0, 0, -44, 0, 0, L"yyyy", L"\u7D00\u5143\u524D44\u5E74"},
+        {L"\u6B7B\u4EA1", 0, 0, 0, 0, 6, kDefault, L"\u6B7B\u4EA1"},
+    };
+    RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DateLanguage, MonthWordsOfEveryLanguage)
+{
+    const struct { const wchar_t* code; WORD lang; const wchar_t* march; bool typed; } langs[] = {
+        {L"DE", 0x07, L"M\u00C4RZ", true},  {L"FR", 0x0C, L"MARS", true},   {L"ES", 0x0A, L"MARZO", true},
+        {L"PT", 0x16, L"MAR\u00C7O", true}, {L"SV", 0x1D, L"MARS", true},   {L"JA", 0x11, L"3\u6708", false},
+        {L"ZH", 0x04, L"\u4E09\u6708", true}, {L"KO", 0x12, L"3\uC6D4", false},
+    };
+    for (const auto& l : langs) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(l.code)));
+        DateLibraryScope lib(l.code, l.lang);
+        EXPECT_EQ(l.march, LanguageMonthName(3, true));
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_FALSE(LanguageMonthName(m, true).empty()) << m;
+            EXPECT_FALSE(LanguageMonthName(m, false).empty()) << m;
+        }
+        for (int q = 1; q <= 10; ++q)
+            EXPECT_FALSE(LanguageQualifierWord(0, q).empty()) << "qualifier " << q;
+        for (int s = 1; s <= 19; ++s)
+            EXPECT_FALSE(LanguageStatusWord(0, s).empty()) << "status " << s;
+        EXPECT_EQ(11u, QualifierPositions().size());
+        if (l.typed) {
+            std::wstring text = L"15 " + std::wstring(l.march) + L" 1900";
+            CDateValue v = ParseText(text.c_str());
+            EXPECT_EQ(3, v.First.Month);
+            EXPECT_EQ(15, v.First.Day);
+        }
+    }
+}
+
+} // namespace
