@@ -83,11 +83,6 @@ int FormulaWeights(uint16_t c, uint8_t* out)
     return -1;
 }
 
-inline uint16_t BlockLookup(const uint16_t* blockOf, const uint16_t (*blocks)[kBlockSize], uint16_t c)
-{
-    return blocks[blockOf[c >> kBlockShift]][c & (kBlockSize - 1)];
-}
-
 // Copies a pool entry (length byte, then bytes) to out; returns its length.
 inline int CopyPoolEntry(const uint8_t* pool, uint16_t offset, uint8_t* out)
 {
@@ -147,7 +142,7 @@ int CCollator::GetPrimaryWeights(wchar_t ch, uint8_t* out) const
     uint16_t c = (uint16_t)ch;
     int n = FormulaWeights(c, out);
     if (n >= 0) return n;
-    uint32_t e = g_primaryBlocks[g_primaryBlockOf[c >> kBlockShift]][c & (kBlockSize - 1)];
+    uint32_t e = unitables::Lookup(g_primaryBlockOf, g_primaryBlocks, c);
     n = 0;
     while (e) {
         out[n++] = (uint8_t)(e & 0xFF);
@@ -168,12 +163,12 @@ int CCollator::GetPrimaryWeights(wchar_t ch, uint8_t* out) const
 
 int CCollator::GetDiacriticWeights(wchar_t ch, uint8_t* out) const
 {
-    return CopyPoolEntry(g_diacriticPool, BlockLookup(g_diacriticBlockOf, g_diacriticBlocks, (uint16_t)ch), out);
+    return CopyPoolEntry(g_diacriticPool, unitables::Lookup(g_diacriticBlockOf, g_diacriticBlocks, (uint16_t)ch), out);
 }
 
 int CCollator::GetCaseWeights(wchar_t ch, uint8_t* out) const
 {
-    return CopyPoolEntry(g_casePool, BlockLookup(g_caseBlockOf, g_caseBlocks, (uint16_t)ch), out);
+    return CopyPoolEntry(g_casePool, unitables::Lookup(g_caseBlockOf, g_caseBlocks, (uint16_t)ch), out);
 }
 
 // [C4 when small] FF 02 [C4 when katakana] FF [C4 when half-width] FF, for

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dates/UnicodeTables.h"
+
 namespace colltables {
 
-const int kBlockShift = 6;               // two-stage tables of 64-character blocks
-const int kBlockSize = 1 << kBlockShift;
+// Two-stage tables of the same block size as the character tables.
+using unitables::kBlockShift;
+using unitables::kBlockSize;
 
 // Most primary weight bytes one character yields (U+FDFA: 18 letters of two
 // bytes). No character yields more bytes on any other level.

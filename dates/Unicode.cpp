@@ -78,6 +78,9 @@ public:
 
 const CUnicodeBlock g_defaultHandler;
 CUnicodeBlock* g_blockTable[256];
+// Not built yet (a query from another file's static initialiser builds it
+// early), built, or freed at exit (queries then get the default handler).
+enum class TableState { NotBuilt, Built, Freed } g_tableState;
 
 // Ranges of high bytes that share one handler object. High bytes listed in
 // no range (08, 19-1D, 29-2D, A5-AB, D8-F8) use the default handler.
@@ -94,16 +97,21 @@ const HandlerRange kSingleRanges[] = {
     {0x01, 0x07}, {0x09, 0x18}, {0x1E, 0x28}, {0x2E, 0x31}, {0xFB, 0xFB}, {0xFE, 0xFF},
 };
 
-struct TableLifetime {
-    TableLifetime() { BuildUnicodeBlockTable(); }
-    ~TableLifetime() { FreeUnicodeBlockTable(); }
-} g_tableLifetime;
+// Builds the table before the program runs and frees it at exit.
+struct CUnicodeTablesInit {
+    CUnicodeTablesInit()
+    {
+        if (g_tableState == TableState::NotBuilt) BuildUnicodeBlockTable();
+    }
+    ~CUnicodeTablesInit() { FreeUnicodeBlockTable(); }
+} InitUnicodeTables;
 
 } // namespace
 
 void BuildUnicodeBlockTable()
 {
     FreeUnicodeBlockTable();
+    g_tableState = TableState::Built;
     g_blockTable[0] = new (std::nothrow) CLatin1Block;
     for (const HandlerRange& r : kSingleRanges)
         for (int hi = r.first; hi <= r.last; ++hi)
@@ -123,10 +131,12 @@ void FreeUnicodeBlockTable()
         if (h && (hi == 255 || g_blockTable[hi + 1] != h)) delete h;
     }
     std::fill(g_blockTable, g_blockTable + 256, nullptr);
+    g_tableState = TableState::Freed;
 }
 
 const CUnicodeBlock* GetUnicodeBlockHandler(wchar_t ch)
 {
+    if (g_tableState == TableState::NotBuilt) BuildUnicodeBlockTable();
     const CUnicodeBlock* h = g_blockTable[(uint16_t)ch >> 8];
     return h ? h : &g_defaultHandler;
 }

@@ -53,7 +53,9 @@ extern const size_t g_decompositionCount;
 extern const uint16_t g_decompositionPool[];
 const int kMaxDecomposition = 4;    // longest decomposition in units
 
-inline uint16_t Lookup(const uint8_t* blockOf, const uint16_t (*blocks)[kBlockSize], uint16_t ch)
+// Value of ch in a two-stage table (also used for the collation weights).
+template <class Index, class Value>
+inline Value Lookup(const Index* blockOf, const Value (*blocks)[kBlockSize], uint16_t ch)
 {
     return blocks[blockOf[ch >> kBlockShift]][ch & (kBlockSize - 1)];
 }
