@@ -213,6 +213,7 @@ CCalendar* GetDateCalendar(int index)
 }
 
 WORD GetDateLanguage() { return T().lang; }
+HMODULE GetDateStringModule() { return T().strings; }
 bool IsDateLanguageEnglish() { return PRIMARYLANGID(T().lang) == kLangEnglish; }
 int GetDefaultDateOrder() { return T().defaultOrder; }
 

@@ -30,6 +30,7 @@ void InitDateLibrary(BOOL start, WORD lang, HMODULE strings, HMODULE eraModule);
 // Calendar of a table index 0..8; null for an empty slot or a bad index.
 CCalendar* GetDateCalendar(int index);
 WORD GetDateLanguage();         // user-interface language id of the library
+HMODULE GetDateStringModule();  // the language library the library reads
 bool IsDateLanguageEnglish();   // the user-interface language is English
 int GetDefaultDateOrder();      // 0 MDY, 1 DMY, 2 YMD
 
