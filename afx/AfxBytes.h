@@ -1,0 +1,25 @@
+// afx/AfxBytes.h
+// Little- and big-endian reads and writes of fixed-width integers in byte
+// buffers: the one home of byte order for every file format of the program.
+#ifndef KYV_AFX_AFXBYTES_H
+#define KYV_AFX_AFXBYTES_H
+
+#include <cstdint>
+
+inline uint16_t GetU16LE(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+inline uint32_t GetU32LE(const uint8_t* p)
+{ return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
+inline uint64_t GetU64LE(const uint8_t* p) { return GetU32LE(p) | (uint64_t)GetU32LE(p + 4) << 32; }
+inline void PutU16LE(uint8_t* p, uint16_t v) { p[0] = (uint8_t)v; p[1] = (uint8_t)(v >> 8); }
+inline void PutU32LE(uint8_t* p, uint32_t v)
+{ p[0] = (uint8_t)v; p[1] = (uint8_t)(v >> 8); p[2] = (uint8_t)(v >> 16); p[3] = (uint8_t)(v >> 24); }
+inline void PutU64LE(uint8_t* p, uint64_t v) { PutU32LE(p, (uint32_t)v); PutU32LE(p + 4, (uint32_t)(v >> 32)); }
+
+inline uint16_t GetU16BE(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
+inline uint32_t GetU32BE(const uint8_t* p)
+{ return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
+inline void PutU16BE(uint8_t* p, uint16_t v) { p[0] = (uint8_t)(v >> 8); p[1] = (uint8_t)v; }
+inline void PutU32BE(uint8_t* p, uint32_t v)
+{ p[0] = (uint8_t)(v >> 24); p[1] = (uint8_t)(v >> 16); p[2] = (uint8_t)(v >> 8); p[3] = (uint8_t)v; }
+
+#endif
