@@ -32,6 +32,12 @@ void FillStatusFromFindData(const WIN32_FILE_ATTRIBUTE_DATA& fd, CFileStatus& rS
         rStatus.m_atime = rStatus.m_mtime;
 }
 
+bool IsReadOnlyFile(LPCWSTR path)
+{
+    DWORD a = ::GetFileAttributesW(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 } // namespace
 
 CFile::CFile() : m_hFile(INVALID_HANDLE_VALUE), m_bCloseOnDelete(FALSE) {}
@@ -79,11 +85,20 @@ BOOL CFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     if (nOpenFlags & osSequentialScan) attrs |= FILE_FLAG_SEQUENTIAL_SCAN;
     SECURITY_ATTRIBUTES sa = { sizeof sa, nullptr, (nOpenFlags & modeNoInherit) ? FALSE : TRUE };
 
-    HANDLE h = (lpszFileName && *lpszFileName)
-        ? ::CreateFileW(m_strFileName, access, share, &sa, disposition, attrs, nullptr)
-        : INVALID_HANDLE_VALUE;
+    LONG err = ERROR_SUCCESS;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (!lpszFileName || !*lpszFileName) {
+        err = ERROR_INVALID_NAME;
+    } else if ((access & GENERIC_WRITE) && IsReadOnlyFile(m_strFileName)) {
+        // Windows refuses to write a read-only file; so do we, also where
+        // the file system would let a privileged user through.
+        err = ERROR_ACCESS_DENIED;
+    } else {
+        h = ::CreateFileW(m_strFileName, access, share, &sa, disposition, attrs, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            err = (LONG)::GetLastError();
+    }
     if (h == INVALID_HANDLE_VALUE) {
-        LONG err = (lpszFileName && *lpszFileName) ? (LONG)::GetLastError() : ERROR_INVALID_NAME;
         if (pError) {
             pError->m_cause = CFileException::OsErrorToException(err);
             pError->m_lOsError = err;

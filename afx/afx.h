@@ -15,5 +15,6 @@
 #include "afx/AfxFile.h"
 #include "afx/AfxArchive.h"
 #include "afx/AfxModule.h"
+#include "afx/WinApp.h"
 
 #endif

@@ -1,0 +1,191 @@
+// afx/WinApp.cpp
+// CWinApp: names, module handles and the registry profile. Keeps (1) to (3)
+// of WinApp.h.
+// Calls: the Win32 registry functions.
+#include "afx/WinApp.h"
+#include <cstdlib>
+#include <cwchar>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CWinApp, CObject)
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+// Owns one open registry key.
+class CRegKeyHolder {
+public:
+    explicit CRegKeyHolder(HKEY h = nullptr) : m_h(h) {}
+    ~CRegKeyHolder() { if (m_h) ::RegCloseKey(m_h); }
+    CRegKeyHolder(const CRegKeyHolder&) = delete;
+    CRegKeyHolder& operator=(const CRegKeyHolder&) = delete;
+    HKEY Get() const { return m_h; }
+    HKEY Release() { HKEY h = m_h; m_h = nullptr; return h; }
+private:
+    HKEY m_h;
+};
+
+HKEY CreateSubKey(HKEY parent, LPCWSTR name)
+{
+    HKEY h = nullptr;
+    if (::RegCreateKeyExW(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_READ | KEY_WRITE, nullptr, &h, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return h;
+}
+
+void Replace(LPCWSTR& member, LPCWSTR text)
+{
+    free(const_cast<wchar_t*>(member));
+    member = text ? _wcsdup(text) : nullptr;
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWinApp::CWinApp(LPCWSTR lpszAppName)
+{
+    ASSERT(!g_pApp);
+    g_pApp = this;
+    m_hInstance = AfxGetInstanceHandle();
+    wchar_t path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    CString exe(path, (int)(n < MAX_PATH ? n : 0));
+    exe = exe.Mid(exe.ReverseFind(L'\\') + 1);
+    if (exe.ReverseFind(L'.') > 0)
+        exe = exe.Left(exe.ReverseFind(L'.'));
+    Replace(m_pszExeName, exe);
+    Replace(m_pszAppName, lpszAppName ? lpszAppName : (LPCWSTR)exe);
+    Replace(m_pszProfileName, m_pszAppName);
+}
+
+CWinApp::~CWinApp()
+{
+    for (LPCWSTR* p : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
+        Replace(*p, nullptr);
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+void CWinApp::SetRegistryKey(LPCWSTR lpszRegistryKey)
+{
+    Replace(m_pszRegistryKey, lpszRegistryKey);
+    Replace(m_pszProfileName, m_pszAppName);
+}
+
+void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
+{
+    CString key;
+    key.LoadString(nIDRegistryKey);
+    SetRegistryKey(key);
+}
+
+HKEY CWinApp::GetAppRegistryKey() const
+{
+    if (!m_pszRegistryKey || !m_pszProfileName)
+        return nullptr;
+    CRegKeyHolder software(CreateSubKey(HKEY_CURRENT_USER, L"Software"));
+    if (!software.Get())
+        return nullptr;
+    CRegKeyHolder company(CreateSubKey(software.Get(), m_pszRegistryKey));
+    if (!company.Get())
+        return nullptr;
+    return CreateSubKey(company.Get(), m_pszProfileName);
+}
+
+HKEY CWinApp::GetSectionKey(LPCWSTR lpszSection) const
+{
+    if (!lpszSection)
+        return nullptr;
+    CRegKeyHolder app(GetAppRegistryKey());
+    return app.Get() ? CreateSubKey(app.Get(), lpszSection) : nullptr;
+}
+
+UINT CWinApp::GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault) const
+{
+    CRegKeyHolder key(GetSectionKey(lpszSection));
+    if (!key.Get())
+        return (UINT)nDefault;
+    DWORD type = 0, value = 0, size = sizeof value;
+    if (::RegQueryValueExW(key.Get(), lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS
+        || type != REG_DWORD || size != sizeof value)
+        return (UINT)nDefault;
+    return value;
+}
+
+CString CWinApp::GetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault) const
+{
+    CRegKeyHolder key(GetSectionKey(lpszSection));
+    if (!key.Get())
+        return CString(lpszDefault);
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExW(key.Get(), lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS
+        || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return CString(lpszDefault);
+    // The stored bytes need not end with a null; allow for one more.
+    std::vector<wchar_t> buf(size / sizeof(wchar_t) + 1, L'\0');
+    if (::RegQueryValueExW(key.Get(), lpszEntry, nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &size) != ERROR_SUCCESS)
+        return CString(lpszDefault);
+    buf[size / sizeof(wchar_t)] = L'\0';
+    return CString(buf.data());
+}
+
+BOOL CWinApp::GetProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPBYTE* ppData, UINT* pBytes) const
+{
+    *ppData = nullptr;
+    *pBytes = 0;
+    CRegKeyHolder key(GetSectionKey(lpszSection));
+    if (!key.Get())
+        return FALSE;
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExW(key.Get(), lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS
+        || type != REG_BINARY)
+        return FALSE;
+    BYTE* data = new BYTE[size ? size : 1];
+    if (::RegQueryValueExW(key.Get(), lpszEntry, nullptr, &type, data, &size) != ERROR_SUCCESS) {
+        delete[] data;
+        return FALSE;
+    }
+    *ppData = data;
+    *pBytes = size;
+    return TRUE;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nValue)
+{
+    CRegKeyHolder key(GetSectionKey(lpszSection));
+    DWORD value = (DWORD)nValue;
+    return key.Get() && ::RegSetValueExW(key.Get(), lpszEntry, 0, REG_DWORD,
+                                         reinterpret_cast<const BYTE*>(&value), sizeof value) == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue)
+{
+    if (!lpszSection)
+        return FALSE;
+    if (!lpszEntry) {
+        CRegKeyHolder app(GetAppRegistryKey());
+        if (!app.Get() || ::RegDeleteTreeW(app.Get(), lpszSection) != ERROR_SUCCESS)
+            return FALSE;
+        ::RegDeleteKeyW(app.Get(), lpszSection);   // in case the tree call kept the key
+        return TRUE;
+    }
+    CRegKeyHolder key(GetSectionKey(lpszSection));
+    if (!key.Get())
+        return FALSE;
+    if (!lpszValue) {
+        LONG r = ::RegDeleteValueW(key.Get(), lpszEntry);
+        return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+    }
+    DWORD bytes = (DWORD)((wcslen(lpszValue) + 1) * sizeof(wchar_t));
+    return ::RegSetValueExW(key.Get(), lpszEntry, 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(lpszValue), bytes) == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, const BYTE* pData, UINT nBytes)
+{
+    CRegKeyHolder key(GetSectionKey(lpszSection));
+    return key.Get() && ::RegSetValueExW(key.Get(), lpszEntry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
+}

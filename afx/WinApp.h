@@ -1,0 +1,62 @@
+// afx/WinApp.h
+// CWinApp, the application object's core: its names, the module handles
+// and the profile (settings under HKEY_CURRENT_USER\Software\<registry
+// key>\<profile name>\<section>). No window code here: the window layer
+// builds the message loop and start-up on top of this class.
+// Invariants:
+//  (1) at most one CWinApp exists; AfxGetApp returns it while it lives;
+//  (2) m_pszAppName, m_pszRegistryKey, m_pszProfileName, m_pszExeName and
+//      m_pszHelpFilePath are null or heap texts from _wcsdup, freed with
+//      free() by the destructor (a caller replacing one frees the old text
+//      the same way);
+//  (3) without a registry key the profile reads give the defaults and the
+//      writes fail (FALSE).
+#ifndef KYV_AFX_WINAPP_H
+#define KYV_AFX_WINAPP_H
+
+#include "afx/AfxObject.h"
+#include "afx/AfxString.h"
+#include "afx/AfxModule.h"
+
+class CWinApp : public CObject {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCWSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Profile in the registry from now on: Software\<key>\<app name>.
+    void SetRegistryKey(LPCWSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);   // key text from a string resource
+
+    // Open keys (the caller closes them with RegCloseKey), created when
+    // missing; null without a registry key or on failure.
+    HKEY GetAppRegistryKey() const;
+    HKEY GetSectionKey(LPCWSTR lpszSection) const;
+
+    // Reads; a missing value or one of another type gives the default.
+    UINT GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault) const;
+    CString GetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault = nullptr) const;
+    // A binary value in a new[] block that the caller delete[]s; FALSE (and
+    // null, 0) when missing.
+    BOOL GetProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPBYTE* ppData, UINT* pBytes) const;
+
+    // Writes; TRUE on success.
+    BOOL WriteProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nValue);
+    // A null value deletes the entry; a null entry deletes the whole section.
+    BOOL WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue);
+    BOOL WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, const BYTE* pData, UINT nBytes);
+
+    LPCWSTR m_pszAppName = nullptr;       // application name, keeps (2)
+    LPCWSTR m_pszRegistryKey = nullptr;   // company key under Software, or null
+    LPCWSTR m_pszProfileName = nullptr;   // profile key under the company key
+    LPCWSTR m_pszExeName = nullptr;       // executable's file title
+    LPCWSTR m_pszHelpFilePath = nullptr;  // help file path, may be null
+    HINSTANCE m_hInstance = nullptr;      // executable module
+};
+
+// The application object, or null when none exists.
+CWinApp* AfxGetApp();
+
+#endif
