@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "afx/AfxString.h"
 #include "dates/Unicode.h"
 #include "dates/UnicodeTables.h"
 
@@ -557,4 +558,12 @@ int AnselToUnicode(std::wstring& out, const char* ansel, int* pnConsumed, int nL
         while (pos < len && s[pos] != 0) ++pos;   // the rest is consumed without output
     if (pnConsumed) *pnConsumed = (int)pos;
     return result;
+}
+
+int AnselToUnicode(CString& out, const char* ansel, int* pnConsumed, int nLength)
+{
+    std::wstring text;
+    int r = AnselToUnicode(text, ansel, pnConsumed, nLength);
+    out = CString(text);
+    return r;
 }

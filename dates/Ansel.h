@@ -13,6 +13,8 @@
 
 #include <string>
 
+class CString;
+
 // Result codes of UnicodeToAnsel.
 enum : int {
     kAnselDone = 0,            // everything converted
@@ -38,6 +40,8 @@ int WriteNumericCharRef(char* out, wchar_t ch, int room);
 // it cannot stand on): what came before it is kept, the rest is consumed
 // without output. A missing input returns 0.
 int AnselToUnicode(std::wstring& out, const char* ansel, int* pnConsumed, int nLength);
+// The same into a class-library string.
+int AnselToUnicode(CString& out, const char* ansel, int* pnConsumed, int nLength);
 
 // Appends the decoding of one unit: count - 1 mark (or prefix) bytes in
 // ANSEL order, then the base byte. Returns 1, or 0 when undecodable.

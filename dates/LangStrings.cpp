@@ -6,11 +6,14 @@
 //      is checked against the block's size before it is read;
 //  (2) the output buffer is never written past cchBuffer units, and not at
 //      all when cchBuffer is 0 or negative.
-// Calls: the kernel's resource functions.
+// Calls: the kernel's resource functions; the class library's string-loader
+// hook.
 #include "dates/LangStrings.h"
 
 #include <cstdint>
 #include <cstring>
+
+#include "afx/AfxString.h"
 
 namespace {
 
@@ -64,6 +67,11 @@ int WINAPI LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int cchBuffer)
 }
 
 } // namespace langstr
+
+void InstallLanguageStringLoader()
+{
+    AfxSetLoadStringHook(&langstr::LoadStringW);
+}
 
 void DateCopyBytes(void* dst, const void* src, size_t count)
 {

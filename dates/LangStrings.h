@@ -29,6 +29,10 @@ int WINAPI LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int cchBuffer);
 
 } // namespace langstr
 
+// Makes the class library's string loading (CString::LoadString) use
+// langstr::LoadStringW. The application calls it once at start-up.
+void InstallLanguageStringLoader();
+
 // The date library's copying routines. Each does nothing when count is 0 or
 // when either pointer value is below 0x4000 (a small number passed where a
 // pointer belongs).

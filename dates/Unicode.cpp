@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 
+#include "afx/AfxString.h"
 #include "dates/UnicodeTables.h"
 
 using namespace unitables;
@@ -182,4 +183,17 @@ wchar_t* UniStrLower(wchar_t* s)
     if (!s) return nullptr;
     for (wchar_t* p = s; *p; ++p) *p = UniCharLower(*p);
     return s;
+}
+
+void UniCStringUpper(CString& s)
+{
+    int len = s.GetLength();
+    UniStrUpper(s.GetBuffer(2 * len), (size_t)(2 * len + 1));
+    s.ReleaseBuffer();
+}
+
+void UniCStringLower(CString& s)
+{
+    UniStrLower(s.GetBuffer());
+    s.ReleaseBuffer();
 }

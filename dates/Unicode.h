@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+class CString;
+
 // ---------------------------------------------------------------------------
 // Handlers: one stateless object per kind of character range.
 
@@ -71,5 +73,10 @@ bool UniIsBlank(wchar_t ch);
 wchar_t* UniStrUpper(wchar_t* s, size_t cchBuffer);
 // Lower-cases the zero-terminated text s character by character; returns s.
 wchar_t* UniStrLower(wchar_t* s);
+
+// The same on a class-library string; upper-casing first reserves twice the
+// length, so every sharp s becomes "SS".
+void UniCStringUpper(CString& s);
+void UniCStringLower(CString& s);
 
 #endif

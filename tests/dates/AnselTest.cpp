@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "afx/AfxString.h"
 #include "dates/Ansel.h"
 
 namespace {
@@ -172,6 +173,9 @@ TEST(Ansel, LengthAndTerminator)
     EXPECT_EQ(AnselToUnicode(out, "&#00065;", &consumed, 7), 1);     // reference must lie within the input
     EXPECT_EQ(out, L"&#00065");
     EXPECT_EQ(AnselToUnicode(out, nullptr, &consumed, 3), 0);
+    CString text(L"old");
+    EXPECT_EQ(AnselToUnicode(text, "\xE2" "e", &consumed, -1), 1);
+    EXPECT_EQ(text, L"\u00E9");
 }
 
 TEST(Ansel, RoundTripOfEncodableText)

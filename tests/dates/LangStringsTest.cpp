@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "afx/AfxString.h"
 #include "dates/LangStrings.h"
 #include "tests/support/TestPaths.h"
 
@@ -77,6 +78,21 @@ TEST_F(LangStrings, BufferSizes)
     int n = langstr::LoadStringW(m_module, 16, any, 64);
     EXPECT_TRUE(std::wstring(any) == L"sixteen" || std::wstring(any) == L"sechzehn") << n;
     EXPECT_EQ(n, (int)wcslen(any));
+}
+
+// Once installed, the class library's string loading reads through the
+// program's loader; the previous loader is put back afterwards.
+TEST_F(LangStrings, InstalledLoaderServesTheClassLibrary)
+{
+    InstallLanguageStringLoader();
+    AFX_LOADSTRING_PROC installed = AfxSetLoadStringHook(nullptr);
+    EXPECT_EQ(installed, &langstr::LoadStringW);
+    AfxSetLoadStringHook(installed);
+    CString s;
+    EXPECT_TRUE(s.LoadString(m_module, 101));
+    EXPECT_EQ(s, L"A string of exactly forty units, padded.");
+    EXPECT_FALSE(s.LoadString(m_module, 2));
+    AfxSetLoadStringHook(nullptr);
 }
 
 TEST(DateCopyRoutines, CopyOrDoNothing)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "afx/AfxString.h"
 #include "dates/Unicode.h"
 
 TEST(Unicode, CaseMapping)
@@ -121,4 +122,17 @@ TEST(Unicode, StringUpperExpandsSharpSWithinTheBuffer)
     EXPECT_EQ(UniStrUpper(nullptr, 4), nullptr);
     wchar_t mixed[] = L"\u00C0B\u0130\u03A3";
     EXPECT_STREQ(UniStrLower(mixed), L"\u00E0b\u0130\u03C3");
+}
+
+TEST(Unicode, ClassLibraryStrings)
+{
+    CString s(L"gro\u00DF stra\u00DFe \u00E9");
+    UniCStringUpper(s);
+    EXPECT_EQ(s, L"GROSS STRASSE \u00C9");
+    EXPECT_EQ(s.GetLength(), 15);
+    UniCStringLower(s);
+    EXPECT_EQ(s, L"gross strasse \u00E9");
+    CString empty;
+    UniCStringUpper(empty);
+    EXPECT_TRUE(empty.IsEmpty());
 }
