@@ -1,8 +1,8 @@
 // bench/textlib.cpp
 // Speed of the text layer: sorting 100,000 generated names (mixed scripts,
 // accents and case) by the collation, and converting 10 MB of text
-// UTF-16 -> UTF-8 -> UTF-16 and Unicode -> ANSEL -> Unicode. Prints its
-// figures; run by hand (scripts/bench.sh).
+// UTF-16 -> UTF-8 -> UTF-16 and Unicode -> ANSEL -> Unicode (best of five
+// runs each). Prints its figures; run by hand (scripts/bench.sh).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,6 +77,19 @@ double MegabytesPerSecond(size_t bytes, double seconds)
     return bytes / 1e6 / seconds;
 }
 
+// Best time of a few runs of fn, so a busy machine or the first touch of
+// fresh memory does not decide the figure.
+template <class Fn> double BestOf(Fn fn)
+{
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        Clock::time_point t = Clock::now();
+        fn();
+        best = std::min(best, Seconds(t));
+    }
+    return best;
+}
+
 } // namespace
 
 int main()
@@ -100,13 +113,9 @@ int main()
     size_t textBytes = text.size() * 2;
     int need = Utf16ToUtf8(text.c_str(), nullptr, 0);
     std::vector<char> utf8(need);
-    t = Clock::now();
-    Utf16ToUtf8(text.c_str(), utf8.data(), need);
-    double toUtf8 = Seconds(t);
+    double toUtf8 = BestOf([&] { Utf16ToUtf8(text.c_str(), utf8.data(), need); });
     std::vector<wchar_t> back(need + 1);
-    t = Clock::now();
-    Utf8ToUtf16(back.data(), utf8.data(), need);
-    double fromUtf8 = Seconds(t);
+    double fromUtf8 = BestOf([&] { Utf8ToUtf16(back.data(), utf8.data(), need); });
     bool same = text == back.data();
     printf("UTF-16 -> UTF-8: %.1f MB/s (%.1f MB of UTF-16 in %.3f s)\n",
            MegabytesPerSecond(textBytes, toUtf8), textBytes / 1e6, toUtf8);
@@ -120,14 +129,11 @@ int main()
     UnicodeToAnsel(L"", nullptr, &count, 0);            // builds the encoder's table
     UnicodeToAnsel(latin.c_str(), nullptr, &count, 0);
     std::vector<char> ansel(count);
-    t = Clock::now();
-    UnicodeToAnsel(latin.c_str(), ansel.data(), &count, count);
-    double toAnsel = Seconds(t);
+    double toAnsel = BestOf([&] { UnicodeToAnsel(latin.c_str(), ansel.data(), &count, count); });
     std::wstring decoded;
     int consumed = 0;
-    t = Clock::now();
-    AnselToUnicode(decoded, ansel.data(), &consumed, count - 1);
-    double fromAnsel = Seconds(t);
+    double fromAnsel = BestOf([&] { AnselToUnicode(decoded, ansel.data(), &consumed, count - 1); });
+    if (decoded != latin) printf("ANSEL round trip MISMATCH\n");
     printf("Unicode -> ANSEL: %.1f MB/s (%.1f MB of UTF-16 in %.3f s)\n",
            MegabytesPerSecond(latinBytes, toAnsel), latinBytes / 1e6, toAnsel);
     printf("ANSEL -> Unicode: %.1f MB/s (%.1f MB of ANSEL in %.3f s)\n",

@@ -517,10 +517,13 @@ int AnselToUnicode(std::wstring& out, const char* ansel, int* pnConsumed, int nL
 {
     if (pnConsumed) *pnConsumed = 0;
     if (!ansel) return 0;
-    out.clear();
     const uint8_t* s = reinterpret_cast<const uint8_t*>(ansel);
     size_t len = nLength < 0 ? strlen(ansel) : (size_t)nLength;
-    out.reserve(len);
+    // Every unit yields at most one character per byte it spans, so the
+    // output never outgrows the input's length (checked all the same).
+    out.assign(len, L'\0');
+    size_t o = 0;
+    std::wstring unit;
     const int kMaxRun = 24;
     int result = 1;
     size_t pos = 0;
@@ -530,8 +533,11 @@ int AnselToUnicode(std::wstring& out, const char* ansel, int* pnConsumed, int nL
             size_t run = 0;
             while (pos + run < len && (IsMarkByte(s[pos + run]) || IsPrefixByte(s[pos + run]))) ++run;
             bool hasBase = pos + run < len && s[pos + run] != 0;    // keeps (2)
-            if (run > kMaxRun || !hasBase ||
-                !AnselDecodeSequence(out, s + pos, (int)run + 1)) {
+            unit.clear();
+            int r = run <= kMaxRun && hasBase ? AnselDecodeSequence(unit, s + pos, (int)run + 1) : 0;
+            if (o + unit.size() > out.size()) out.resize(o + unit.size());
+            for (wchar_t ch : unit) out[o++] = ch;
+            if (!r) {
                 result = 0;
                 break;
             }
@@ -546,14 +552,15 @@ int AnselToUnicode(std::wstring& out, const char* ansel, int* pnConsumed, int nL
                 v = v * 10 + (s[i] - '0');
             }
             if (digits && v >= 1 && v <= 0xFFFF) {
-                out += (wchar_t)v;
+                out[o++] = (wchar_t)v;
                 pos += 8;
                 continue;
             }
         }
-        out += (wchar_t)(b < 0x80 ? b : kSingle[b - 0x80]);
+        out[o++] = (wchar_t)(b < 0x80 ? b : kSingle[b - 0x80]);
         ++pos;
     }
+    out.resize(o);
     if (result == 0)
         while (pos < len && s[pos] != 0) ++pos;   // the rest is consumed without output
     if (pnConsumed) *pnConsumed = (int)pos;
