@@ -63,6 +63,13 @@ TEST(Utf8, TooSmallFieldKeepsWholeCharactersOnly)
         EXPECT_EQ(std::string(out.data()), c.kept);
         for (size_t i = c.capacity; i < out.size(); ++i) ASSERT_EQ(out[i], '\x55') << "overrun at " << i;
     }
+    // The worker reports the size reached at the character that did not fit.
+    char field[3];
+    int count = 0;
+    EXPECT_FALSE(ConvertUtf16ToUtf8(L"a\u00E9z", field, &count, 3));
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(ConvertUtf16ToUtf8(L"a\u00E9z", nullptr, &count, 0));
+    EXPECT_EQ(count, 5);
     // A zero capacity with an output given writes nothing at all.
     char guard = '\x55';
     EXPECT_EQ(Utf16ToUtf8(L"a", &guard, 0), -1);
