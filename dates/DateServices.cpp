@@ -7,6 +7,8 @@
 namespace {
 std::wstring g_languageUI = L"EN";
 std::wstring g_displayPattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+DateMessageFn g_message = nullptr;
+DateMeasureFn g_measure = nullptr;
 }
 
 int32_t g_nDateOrder = -1;
@@ -38,4 +40,31 @@ std::wstring GetDateDisplayPattern()
 void SetDateDisplayPattern(const wchar_t* pattern)
 {
     g_displayPattern = pattern ? pattern : L"";
+}
+
+DateMessageFn SetDateMessageFunction(DateMessageFn fn)
+{
+    DateMessageFn old = g_message;
+    g_message = fn;
+    return old;
+}
+
+int ShowDateMessage(const wchar_t* text, UINT type)
+{
+    return g_message ? g_message(text, type) : IDNO;
+}
+
+DateMeasureFn SetDateMeasureFunction(DateMeasureFn fn)
+{
+    DateMeasureFn old = g_measure;
+    g_measure = fn;
+    return old;
+}
+
+int MeasureDateText(HDC dc, const wchar_t* text, int len)
+{
+    if (g_measure)
+        return g_measure(dc, text, len);
+    SIZE size = {};
+    return GetTextExtentPoint32W(dc, text, len, &size) ? size.cx : 0;
 }

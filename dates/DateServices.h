@@ -1,12 +1,14 @@
 // dates/DateServices.h
-// The few application settings the date library reads: the user-interface
-// language code, the program-wide date-order setting and the user's date
-// display pattern. This is their least form (fixed defaults the caller may
-// replace); the application shell sets them at start-up and whenever the
-// options change.
+// The few application services the date library uses: the user-interface
+// language code, the program-wide date-order setting, the user's date
+// display pattern, the program's message box and complex-script text
+// measuring. This is their least form (fixed defaults, no message shown,
+// plain text measuring); the application shell sets the values at start-up
+// and whenever the options change, and installs the two functions.
 #ifndef KYV_DATES_DATESERVICES_H
 #define KYV_DATES_DATESERVICES_H
 
+#include <windows.h>
 #include <stdint.h>
 #include <string>
 
@@ -24,5 +26,17 @@ int32_t GetDateOrderSetting();
 // yyyy/yyy2>>> aaa").
 std::wstring GetDateDisplayPattern();
 void SetDateDisplayPattern(const wchar_t* pattern);
+
+// The program's message box (text, MB_ type bits; IDOK..IDNO). Without an
+// installed function nothing is shown and the answer is IDNO.
+using DateMessageFn = int (*)(const wchar_t* text, UINT type);
+DateMessageFn SetDateMessageFunction(DateMessageFn fn);  // returns the previous one
+int ShowDateMessage(const wchar_t* text, UINT type);
+
+// Width in device units of len characters of text drawn in dc. Without an
+// installed function, GetTextExtentPoint32W.
+using DateMeasureFn = int (*)(HDC dc, const wchar_t* text, int len);
+DateMeasureFn SetDateMeasureFunction(DateMeasureFn fn);  // returns the previous one
+int MeasureDateText(HDC dc, const wchar_t* text, int len);
 
 #endif

@@ -24,12 +24,14 @@ public:
         m_strings = LoadLibraryExW((bin + L"\\Kyvolon" + code + L".dll").c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE);
         SetLanguageUI(code);
+        g_nDateOrder = 1;
         InitDateLibrary(TRUE, lang, m_strings, m_program);
     }
     ~DateLibraryScope()
     {
         InitDateLibrary(FALSE, 0, nullptr, nullptr);
         SetLanguageUI(L"EN");
+        g_nDateOrder = -1;
         if (m_strings)
             FreeLibrary(m_strings);
         if (m_program)

@@ -1,0 +1,341 @@
+// tests/dates/DateTest.cpp
+// CDate: validity tests, comparisons, ages, typed-text checks with their
+// messages, the display forms, the sentence form for reports, archiving and
+// the editing of the display pattern.
+#include <gtest/gtest.h>
+
+#include "dates/Date.h"
+#include "tests/dates/DateTestSupport.h"
+
+namespace {
+
+// Captures the date library's questions and answers them.
+struct MessageCapture {
+    static CString lastText;
+    static int answer;
+    static int Show(const wchar_t* text, UINT type)
+    {
+        lastText = text;
+        EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), type);
+        return answer;
+    }
+    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetDateMessageFunction(Show); }
+    ~MessageCapture() { SetDateMessageFunction(old); }
+    DateMessageFn old;
+};
+CString MessageCapture::lastText;
+int MessageCapture::answer = IDNO;
+
+TEST(Date, ValueTests)
+{
+    DateLibraryScope lib;
+    CDate empty;
+    EXPECT_FALSE(empty.HasValue());
+    CDate word(L"XYZ");
+    EXPECT_TRUE(word.IsTextOnly());
+    EXPECT_TRUE(word.HasValue());
+    CDate dead(L"DEAD");
+    EXPECT_TRUE(dead.HasStatus());
+    EXPECT_TRUE(dead.HasValue());
+    EXPECT_FALSE(dead.IsTextOnly());
+    CDate parts(1900, 5, 10, 1);
+    EXPECT_EQ(2415150, parts.Value().GetDayNumber());
+    EXPECT_TRUE(parts.HasQualifier());
+    EXPECT_TRUE(CDate(L"44 BC").IsBC());
+}
+
+TEST(Date, Comparisons)
+{
+    DateLibraryScope lib;
+    const struct { const wchar_t* a; const wchar_t* b; int exact; int compare; int order; } cases[] = {
+        {L"ABT 1900", L"1900", 0, 0, 0},
+        {L"AFT 1900", L"1900", 1, 1, 2},
+        {L"BEF 1900", L"1900", -1, -1, -2},
+        {L"1900", L"AFT 1900", 0, 0, 0},
+        {L"JAN 5", L"5 JAN 1900", -2, -2, 0},
+        {L"44 BC", L"10", -1, -1, -1},
+        {L"44 BC", L"45 BC", 1, 1, 1},
+        {L"JAN 1900", L"1900", 0, 0, 0},
+        {L"5 JAN 1900", L"JAN 1900", 1, 1, 1},
+        {L"FROM 1900 TO 1910", L"1900", 0, 0, 0},
+        {L"XYZ", L"1900", -2, -1, 0},
+        {L"1900", L"XYZ", -2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.a)) + " vs " + testing::PrintToString(std::wstring(c.b)));
+        CDate a(c.a), b(c.b);
+        bool byQualifier = true;
+        EXPECT_EQ(c.exact, a.CompareExact(b, &byQualifier));
+        EXPECT_EQ(c.order == 2 || c.order == -2, byQualifier);
+        EXPECT_EQ(c.compare, a.Compare(b));
+        EXPECT_EQ(c.order, a.CompareOrder(b));
+    }
+    CDate a(L"5 JAN 1900");
+    EXPECT_EQ(0, a.CompareExact(a));
+    EXPECT_TRUE(a.Equals(CDate(L"JAN 5, 1900")));
+    EXPECT_FALSE(a.Equals(CDate(L"ABT 5 JAN 1900")));
+    EXPECT_TRUE(CDate(L"XYZ").Equals(CDate(L"XYZ")));
+    EXPECT_TRUE(CDate(L"DEAD").DiffersFrom(CDate(L"DECEASED")));
+    EXPECT_TRUE(a.EqualsValue(CDate(L"5.1.1900")));
+}
+
+TEST(Date, YearsUntil)
+{
+    DateLibraryScope lib;
+    CDate birth(L"10 MAY 1900");
+    EXPECT_EQ(49, birth.YearsUntil(CDate(L"9 MAY 1950")));
+    EXPECT_EQ(50, birth.YearsUntil(CDate(L"10 MAY 1950")));
+    EXPECT_EQ(49, birth.YearsUntil(CDate(L"APR 1950")));
+    EXPECT_EQ(-1, birth.YearsUntil(CDate(L"MAY 10")));
+    EXPECT_EQ(1, CDate(-1, 1, 1).YearsUntil(CDate(1, 1, 1))) << "there is no year 0";
+    CDate odd(1900, 1, 1);
+    odd.Value().First.Month = 13;  // as a loaded record may hold
+    EXPECT_EQ(-1, odd.YearsUntil(CDate(1950, 1, 1)));
+    EXPECT_EQ(50, odd.YearsUntil(CDate(1950, 1, 1), true));
+}
+
+TEST(Date, ParseTextAndCheckEnteredText)
+{
+    DateLibraryScope lib;
+    CDate d;
+    CString message;
+    EXPECT_FALSE(d.ParseText(L"31 FEB 1900", message));
+    EXPECT_STREQ(L"The date was not understood.", message);
+    message = L"";
+    EXPECT_TRUE(d.ParseText(L"5 JAN 1900", message));
+    EXPECT_TRUE(message.IsEmpty());
+    EXPECT_EQ(-1, d.SetText(L"1750/1740")) << "a second date without day number";
+
+    // The context and calendar survive a parse; the status check uses it.
+    CDate marriage;
+    marriage.Value().SetContext(3);
+    EXPECT_EQ(1, marriage.SetText(L"NOT MARRIED"));
+    EXPECT_EQ(3, marriage.Value().GetContext());
+
+    CString text = L" 5 jan 1900 ";
+    EXPECT_EQ(1, d.CheckEnteredText(text, true, true, false));
+    EXPECT_STREQ(L"5 Jan 1900", text);
+    {
+        MessageCapture capture(IDNO);
+        text = L"XYZ";
+        EXPECT_EQ(0, d.CheckEnteredText(text, true, true, false));
+        EXPECT_STREQ(L"The date \"XYZ\" was not recognized. Keep it as typed?", MessageCapture::lastText);
+        EXPECT_FALSE(d.HasValue());
+    }
+    {
+        MessageCapture capture(IDYES);
+        text = L"%s%n%d";
+        EXPECT_EQ(2, d.CheckEnteredText(text, true, true, false));
+        EXPECT_STREQ(L"The date \"%s%n%d\" was not recognized. Keep it as typed?", MessageCapture::lastText);
+    }
+    text = L"XYZ";
+    EXPECT_EQ(1, d.CheckEnteredText(text, false, false, true));
+    EXPECT_EQ(0, d.CheckEnteredText(text, false, false, false));
+}
+
+TEST(Date, DisplayForms)
+{
+    DateLibraryScope lib;
+    const struct { const wchar_t* text; const wchar_t* display; const wchar_t* english; } cases[] = {
+        {L"ABT 5 JAN 1900", L"abt 5 Jan 1900", L"ABT 5 Jan 1900"},
+        {L"FROM 1900 TO 1910", L"from 1900 to 1910", L"from 1900 to 1910"},
+        {L"\u5E73\u621014\u5E743\u67085\u65E5", L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5",
+         L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5"},
+        {L"b.i.c.", L"B.I.C.", L"B.I.C."},
+        {L"1750/1740", L"1750/1740", L"1750/1740"},
+        {L"XYZ", L"XYZ", L"XYZ"},
+        {L"", L"", L""},
+    };
+    for (const auto& c : cases) {
+        CDate d(c.text);
+        EXPECT_STREQ(c.display, d.GetDisplayString()) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_STREQ(c.english, d.FormatText(true)) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_STREQ(L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa", d.Value().GetPattern()) << "pattern restored";
+    }
+    // A status word not allowed in its context still shows as its word.
+    CDate married;
+    married.Value().SetStatus(12);
+    EXPECT_STREQ(L"not married", married.GetText());
+    EXPECT_TRUE(married.Value().GetFlags() & DATE_BAD_STATUS);
+    EXPECT_STREQ(L"ABT", CDate(L"ABT 1900").GetQualifierText(false, false));
+    EXPECT_STREQ(L"about", CDate(L"ABT 1900").GetQualifierText(true, true));
+    EXPECT_STREQ(L"", CDate(L"ABT JAN 5").GetQualifierText(true, true)) << "no year, no word";
+}
+
+struct LocalizedCase {
+    const wchar_t* text;
+    bool full;
+    int style;
+    const wchar_t* shown;
+};
+
+void CheckLocalized(const LocalizedCase* cases, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        CDate d(cases[i].text);
+        EXPECT_STREQ(cases[i].shown, d.FormatLocalized(cases[i].full, cases[i].style))
+            << testing::PrintToString(std::wstring(cases[i].text)) << " style " << cases[i].style;
+    }
+}
+
+TEST(Date, SentenceForms)
+{
+    {
+        DateLibraryScope lib;
+        const LocalizedCase cases[] = {
+            {L"5 JAN 1900", false, 0, L"on 5 Jan 1900"},
+            {L"JAN 1900", false, 0, L"in Jan 1900"},
+            {L"EST 1900", false, 0, L"EST 1900"},
+            {L"5/6 JAN 1900", false, 0, L"on 5/06 Jan 1900"},
+            {L"5/6 JAN 1900", false, 2, L"on 5 Jan 1900"},
+            {L"ABT 5 JAN 1900", false, 0, L"ABT 5 Jan 1900"},
+            {L"ABT 5 JAN 1900", true, 0, L"ABOUT 5 Jan 1900"},
+            {L"ABT 5 JAN 1900", true, 4, L"about 5 Jan 1900"},
+            {L"ABT 5 JAN 1900", false, 4, L"abt 5 Jan 1900"},
+            {L"ABT 5 JAN 1900", false, 1, L"on 5 Jan 1900"},
+            {L"FROM 1900 TO 1910", false, 0, L"1900 - 1910"},
+            {L"<5 JAN 1900>", false, 0, L"on <5 Jan 1900>"},
+            {L"44 BC", false, 0, L"in 0044 BC"},
+            {L"DEAD", false, 0, L"DEAD"},
+            {L"XYZ", false, 0, L"XYZ"},
+        };
+        CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
+        SetDateDisplayPattern(L"MMMM d yyyy");
+        const LocalizedCase mdy[] = {{L"5 JAN 1900", false, 0, L"on JANUARY 5 1900"}};
+        CheckLocalized(mdy, 1);
+        SetDateDisplayPattern(L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa");
+    }
+    {
+        DateLibraryScope lib(L"FR", 0x0C);
+        const LocalizedCase cases[] = {
+            {L"EST 1900", false, 0, L"en 1900 (EST.)"},
+            {L"ABT 5 JAN 1900", false, 0, L"VERS le 5 Janvier 1900"},
+            {L"5 JAN 1900", false, 0, L"le 5 Janvier 1900"},
+        };
+        CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
+    }
+    {
+        DateLibraryScope lib(L"DE", 0x07);
+        const LocalizedCase cases[] = {
+            {L"EST 1900", false, 0, L"1900 (GESCH\u00C4TZT)"},
+            {L"5 JAN 1900", false, 0, L"am 5. Januar 1900"},
+            {L"JAN 1900", false, 0, L"im Januar 1900"},
+            {L"ABT 1900", false, 0, L"UM 1900"},
+        };
+        CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
+    }
+}
+
+TEST(Date, FitToWidth)
+{
+    DateLibraryScope lib;
+    DateMeasureFn old = SetDateMeasureFunction([](HDC, const wchar_t*, int len) { return len * 10; });
+    EXPECT_STREQ(L"5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, nullptr)) << "first words go";
+    EXPECT_STREQ(L"abt 5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(140, nullptr));
+    EXPECT_STREQ(L"unknown...", CDate(L"unknown date text").FitToWidth(100, nullptr)) << "text-only dates are cut";
+    SetDateMeasureFunction(old);
+}
+
+TEST(Date, ArchiveKeepsTextsAndDayNumbers)
+{
+    DateLibraryScope lib;
+    std::wstring longText = L"sometime in the spring or early summer of 1900, says the parish clerk";
+    const wchar_t* texts[] = {L"5 JAN 1900", L"ABT 5/6 JAN 1750/51", L"44 BC", L"JAN 5", L"DEAD",
+                              L"\u5E73\u621014\u5E743\u67085\u65E5", longText.c_str(), L"FROM 1900 TO 1910"};
+    for (const wchar_t* t : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(t)));
+        CDate original(t);
+        original.GetDisplayString();
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            original.Serialize(ar);
+        }
+        file.SeekToBegin();
+        CDate loaded;
+        {
+            CArchive ar(&file, CArchive::load);
+            loaded.Serialize(ar);
+        }
+        EXPECT_EQ(original.Value().First.DayNumber, loaded.Value().First.DayNumber);
+        EXPECT_EQ(original.Value().Second.DayNumber, loaded.Value().Second.DayNumber);
+        EXPECT_STREQ(original.Value().GetTextBuffer(), loaded.Value().GetTextBuffer());
+        EXPECT_TRUE(original.Equals(loaded));
+        EXPECT_STREQ(original.GetDisplayString(), loaded.GetDisplayString());
+    }
+}
+
+TEST(Date, TextFileForm)
+{
+    DateLibraryScope lib;
+    CMemFile file;
+    CDate(L"ABT 5 JAN 1900").WriteText(file);
+    file.SeekToBegin();
+    CDate back;
+    back.ReadText(file);
+    EXPECT_EQ(QUAL_ABOUT, back.Value().GetQualifier());
+    EXPECT_EQ(2415025, back.Value().GetDayNumber());
+
+    CMemFile big;
+    BYTE count[4] = {100, 0, 0, 0};
+    big.Write(count, 4);
+    big.SeekToBegin();
+    CDate cleared(L"5 JAN 1900");
+    cleared.ReadText(big);
+    EXPECT_FALSE(cleared.HasValue());
+
+    CMemFile shortFile;
+    BYTE head[4] = {10, 0, 0, 0};
+    shortFile.Write(head, 4);
+    shortFile.Write("1\0009\0", 4);
+    shortFile.SeekToBegin();
+    CDate truncated(L"5 JAN 1900");
+    truncated.ReadText(shortFile);
+    EXPECT_FALSE(truncated.HasValue()) << "a short read clears the date";
+}
+
+TEST(Date, PatternEditing)
+{
+    CString pattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+    CDatePatternParts parts;
+    SplitDatePattern(pattern, parts);
+    EXPECT_STREQ(L"aaa ", parts.leading);
+    EXPECT_STREQ(L"d/d2", parts.day);
+    EXPECT_STREQ(L"Mmm/Mmm2", parts.month);
+    EXPECT_STREQ(L"yyyy/yyy2", parts.year);
+    EXPECT_STREQ(L"DMY", parts.order);
+    EXPECT_STREQ(L"  ", parts.separators);
+    EXPECT_STREQ(L"<<<", parts.open);
+    EXPECT_STREQ(L">>> ", parts.close);
+    EXPECT_STREQ(L"aaa", parts.trailing);
+    EXPECT_STREQ(pattern, JoinDatePattern(parts));
+
+    SetDatePatternOrder(pattern, L"MDY");
+    EXPECT_STREQ(L"aaa <<<Mmm/Mmm2 d/d2 yyyy/yyy2>>> aaa", pattern);
+    SetDatePatternDay(pattern, L"dd/dd2");
+    SetDatePatternMonth(pattern, L"mm/mm2");
+    SetDatePatternSeparators(pattern, L"..");
+    EXPECT_STREQ(L"aaa <<<mm/mm2.dd/dd2.yyyy/yyy2>>> aaa", pattern);
+}
+
+TEST(Date, CopiesAndRuntimeClass)
+{
+    DateLibraryScope lib;
+    CDate a(L"ABT 5/6 JAN 1900");
+    CDate b;
+    b = a;
+    EXPECT_TRUE(a.Equals(b));
+    CKyvObject* clone = a.Clone();
+    ASSERT_NE(nullptr, clone);
+    EXPECT_TRUE(clone->IsKindOf(RUNTIME_CLASS(CDate)));
+    EXPECT_TRUE(static_cast<CDate*>(clone)->Equals(a));
+    delete clone;
+    EXPECT_EQ(1u, RUNTIME_CLASS(CDate)->m_wSchema);
+    EXPECT_EQ(nullptr, CKyvObject().Clone());
+    CObject* made = RUNTIME_CLASS(CDate)->CreateObject();
+    ASSERT_NE(nullptr, made);
+    EXPECT_FALSE(static_cast<CDate*>(made)->HasValue());
+    delete made;
+}
+
+} // namespace
