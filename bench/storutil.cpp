@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/BTreeFile.h"
-#include "ui/ByteOrder.h"
+#include "afx/AfxBytes.h"
 
 namespace {
 

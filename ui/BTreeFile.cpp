@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "ui/ByteOrder.h"
+#include "afx/AfxBytes.h"
 
 namespace {
 

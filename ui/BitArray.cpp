@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <cstring>
 
-#include "ui/ByteOrder.h"
+#include "afx/AfxBytes.h"
 
 namespace {
 

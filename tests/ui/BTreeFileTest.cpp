@@ -12,7 +12,7 @@
 
 #include "tests/support/TestPaths.h"
 #include "ui/BTreeFile.h"
-#include "ui/ByteOrder.h"
+#include "afx/AfxBytes.h"
 
 namespace {
 
