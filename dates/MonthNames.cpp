@@ -137,3 +137,11 @@ void TrimRight(wchar_t* target, const wchar_t* source, const wchar_t* chars, int
         memmove(target, source, len * sizeof(wchar_t));
     target[len] = 0;
 }
+
+void TrimRightCString(CString& s, const wchar_t* chars)
+{
+    int len = s.GetLength();
+    wchar_t* p = s.GetBuffer(len);
+    TrimRight(p, nullptr, chars, -1);
+    s.ReleaseBuffer();
+}

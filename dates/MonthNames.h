@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include "afx/afx.h"
+
 enum { kReportMonthNames = 24 };  // 0..11 short, 12..23 full names
 
 // Fills the month-name table from the built-in list, then from the language
@@ -40,5 +42,7 @@ long DayNumberFromDate(int year, int month, int day);
 // after lastIndex when 0 < lastIndex < the text's last index; lastIndex 0
 // gives an empty text. The kept text is written to target.
 void TrimRight(wchar_t* target, const wchar_t* source, const wchar_t* chars, int lastIndex);
+// TrimRight in place on a string, over its whole length.
+void TrimRightCString(CString& s, const wchar_t* chars);
 
 #endif

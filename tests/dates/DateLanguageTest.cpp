@@ -99,6 +99,50 @@ TEST(DateLanguage, Japanese)
     RunCases(cases, sizeof(cases) / sizeof(cases[0]));
 }
 
+TEST(DateLanguage, Spanish)
+{
+    DateLibraryScope lib(L"ES", 0x0A);
+    const LangCase cases[] = {
+        {L"5 DE MAYO DE 1900", 5, 5, 1900, 0, 0, L"d 'de' mmmm 'de' yyyy", L"5 de mayo de 1900"},
+        {L"hacia 1900", 0, 0, 1900, 1, 0, kDefault, L"hacia 1900"},
+        {L"desde 1900 hasta 1910", 0, 0, 1900, 9, 0, kDefault, L"desde 1900 hasta 1910"},
+    };
+    RunCases(cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST(DateLanguage, WordFormsByGenderAndWordForm)
+{
+    DateLibraryScope lib(L"IT", 0x10, L"langtest.dll");
+    ASSERT_NE(nullptr, lib.Strings());
+    EXPECT_EQ(1, GetGenderForKey(5));
+    EXPECT_EQ(2, GetGenderForKey(12));
+    EXPECT_EQ(0, GetGenderForKey(99));
+    EXPECT_EQ(0, GetGenderForKey(-1)) << "the table's end never matches";
+    EXPECT_TRUE(QualifierFollowsGender(4));
+    EXPECT_FALSE(StatusFollowsGender(6));
+
+    CDateValue v = ParseText(L"stimata 1900");
+    EXPECT_EQ(QUAL_ESTIMATED, v.Qualifier) << "a gendered form is read too";
+    v.SetPattern(L"aaaa yyyy");
+    const struct { int key; const wchar_t* shown; } keys[] = {
+        {12, L"stimata 1900"}, {5, L"stimato 1900"}, {99, L"stimato 1900"},
+    };
+    for (const auto& k : keys) {
+        v.EventKey = k.key;
+        v.DisplayText[0] = 0;
+        EXPECT_STREQ(k.shown, Format(v)) << k.key;
+    }
+    CDateValue dead;
+    dead.SetContext(4);
+    dead.SetStatus(6);
+    const struct { int form; const wchar_t* shown; } forms[] = {{2, L"morta"}, {1, L"morto"}, {3, L"morto"}};
+    for (const auto& f : forms) {
+        dead.WordForm = f.form;
+        dead.DisplayText[0] = 0;
+        EXPECT_STREQ(f.shown, Format(dead)) << "form " << f.form << ", a missing form falls back to form 0";
+    }
+}
+
 TEST(DateLanguage, MonthWordsOfEveryLanguage)
 {
     const struct { const wchar_t* code; WORD lang; const wchar_t* march; bool typed; } langs[] = {

@@ -17,12 +17,13 @@
 // ...). Date order: day-month-year unless the test sets another.
 class DateLibraryScope {
 public:
-    explicit DateLibraryScope(const wchar_t* code = L"EN", WORD lang = 0x09)
+    // file: another string library in the build's bin folder (tests' own).
+    explicit DateLibraryScope(const wchar_t* code = L"EN", WORD lang = 0x09, const wchar_t* file = nullptr)
     {
         std::wstring bin = testpaths::BinDir();
+        std::wstring strings = file ? std::wstring(file) : L"Kyvolon" + std::wstring(code) + L".dll";
         m_program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        m_strings = LoadLibraryExW((bin + L"\\Kyvolon" + code + L".dll").c_str(), nullptr,
-                                   LOAD_LIBRARY_AS_DATAFILE);
+        m_strings = LoadLibraryExW((bin + L"\\" + strings).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         SetLanguageUI(code);
         g_nDateOrder = 1;
         InitDateLibrary(TRUE, lang, m_strings, m_program);

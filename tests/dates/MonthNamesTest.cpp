@@ -71,6 +71,12 @@ TEST(MonthNames, TrimRight)
         wcscpy(inPlace, c.text);
         TrimRight(inPlace, nullptr, c.chars, c.last);
         EXPECT_STREQ(c.kept, inPlace);
+        if (c.last < 0) {
+            CString str(c.text);
+            TrimRightCString(str, c.chars);
+            EXPECT_STREQ(c.kept, str);
+            EXPECT_EQ(int(wcslen(c.kept)), str.GetLength()) << "length recomputed";
+        }
     }
 }
 
