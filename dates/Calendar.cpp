@@ -34,10 +34,14 @@ const wchar_t kDigitZeros[] = {
     0x0CE6, 0x0D66, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1368, 0x17E0, 0x1810, 0xFF10,
 };
 
-// Shared day-number steps 2-3 of both western calendars: m' and the year
-// shifted for January and February. False when the date cannot convert.
-bool PrepareWestern(int& day, int& month, int& year)
+// Day number of a western date (both calendars' formula; see the header's
+// algorithm notes): 0 when it cannot be converted.
+int32_t WesternToDayNumber(int day, int month, int year, bool gregorian)
 {
+    if (year < -4000 || year > 3000)
+        return 0;
+    if (year == 0)
+        return (month >= 1 && month <= 12) ? DayOfYearNumber(day, month) : 0;
     if (year < 0)
         ++year;  // 1 BC is year 0
     if (month == 0)
@@ -45,23 +49,39 @@ bool PrepareWestern(int& day, int& month, int& year)
     if (day == 0)
         day = 1;
     if (month < 1 || month > 12 || day < 1 || day > 32)
-        return false;
+        return 0;
     if (month >= 3) {
         month -= 3;
     } else {
         month += 9;
         --year;
     }
-    return true;
+    if (gregorian) {
+        int y = year + 4800;
+        int c = y / 100, r = y % 100;
+        return 146097 * c / 4 + 1461 * r / 4 + (153 * month + 2) / 5 + day - 32045;
+    }
+    int y = year + 4712;
+    return 1461 * (y / 4) + 365 * (y % 4) + (153 * month + 2) / 5 + day + 59;
 }
 
-// Shared last step of both western back-conversions.
-void FinishWestern(int q2Year, int r2, int* day, int* month, int* year)
+// Date of a day number in either western calendar; numbers up to 367 are
+// day-of-year numbers (year 0).
+void WesternFromDayNumber(int32_t n, bool gregorian, int* day, int* month, int* year)
 {
-    int t = 5 * (r2 / 4) + 2;
+    if (n <= 367) {
+        *year = 0;
+        FromDayOfYearNumber(n, day, month);
+        return;
+    }
+    int64_t a = gregorian ? 4 * int64_t(n) + 128179 : 4 * int64_t(n) - 237;
+    int64_t cycle = gregorian ? 146097 : 146100;
+    int q1 = int(a / cycle), r1 = int(a % cycle);
+    int x = r1 | 3;
+    int y = x / 1461 + 100 * q1 - (gregorian ? 4800 : 4712);
+    int t = 5 * ((x % 1461) / 4) + 2;
     int m = t / 153;
     *day = (t % 153) / 5 + 1;
-    int y = q2Year;
     if (m < 10) {
         *month = m + 3;
     } else {
@@ -87,6 +107,10 @@ int32_t DayOfYearNumber(int day, int month)
 
 void FromDayOfYearNumber(int32_t n, int* day, int* month)
 {
+    if (n < 1 || n > 367) {
+        *day = *month = 0;
+        return;
+    }
     int x = 5 * int(n) - 8;
     int m = x / 153;
     *day = (x % 153) / 5 + 1;
@@ -219,32 +243,12 @@ BOOL CGregorianCalendar::IsLeapYear(int year)
 
 int32_t CGregorianCalendar::ToDayNumber(int day, int month, int year, int)
 {
-    if (year < -4000 || year > 3000)
-        return 0;
-    if (year == 0)
-        return (month >= 1 && month <= 12) ? DayOfYearNumber(day, month) : 0;
-    if (!PrepareWestern(day, month, year))
-        return 0;
-    int y = year + 4800;
-    int c = y / 100, r = y % 100;
-    return 146097 * c / 4 + 1461 * r / 4 + (153 * month + 2) / 5 + day - 32045;
+    return WesternToDayNumber(day, month, year, true);
 }
 
 int CGregorianCalendar::FromDayNumber(int32_t n, int* day, int* month, int* year, int32_t)
 {
-    if (n <= 367) {
-        *year = 0;
-        if (n < 1) {
-            *day = *month = 0;
-            return 0;
-        }
-        FromDayOfYearNumber(n, day, month);
-        return 0;
-    }
-    int64_t a = 4 * int64_t(n) + 128179;
-    int q1 = int(a / 146097), r1 = int(a % 146097);
-    int x = r1 | 3;
-    FinishWestern(x / 1461 + 100 * q1 - 4800, x % 1461, day, month, year);
+    WesternFromDayNumber(n, true, day, month, year);
     return 0;
 }
 
@@ -261,31 +265,12 @@ BOOL CJulianCalendar::IsLeapYear(int year)
 
 int32_t CJulianCalendar::ToDayNumber(int day, int month, int year, int)
 {
-    if (year < -4000 || year > 3000)
-        return 0;
-    if (year == 0)
-        return (month >= 1 && month <= 12) ? DayOfYearNumber(day, month) : 0;
-    if (!PrepareWestern(day, month, year))
-        return 0;
-    int y = year + 4712;
-    return 1461 * (y / 4) + 365 * (y % 4) + (153 * month + 2) / 5 + day + 59;
+    return WesternToDayNumber(day, month, year, false);
 }
 
 int CJulianCalendar::FromDayNumber(int32_t n, int* day, int* month, int* year, int32_t)
 {
-    if (n <= 367) {
-        *year = 0;
-        if (n < 1) {
-            *day = *month = 0;
-            return 0;
-        }
-        FromDayOfYearNumber(n, day, month);
-        return 0;
-    }
-    int64_t a = 4 * int64_t(n) - 237;
-    int q1 = int(a / 146100), r1 = int(a % 146100);
-    int x = r1 | 3;
-    FinishWestern(x / 1461 + 100 * q1 - 4712, x % 1461, day, month, year);
+    WesternFromDayNumber(n, false, day, month, year);
     return 0;
 }
 

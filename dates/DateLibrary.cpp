@@ -217,46 +217,41 @@ HMODULE GetDateStringModule() { return T().strings; }
 bool IsDateLanguageEnglish() { return PRIMARYLANGID(T().lang) == kLangEnglish; }
 int GetDefaultDateOrder() { return T().defaultOrder; }
 
+// Entry i of a table, or the empty text for a bad index.
+template <size_t N>
+const std::wstring& At(const std::wstring (&table)[N], int i)
+{
+    return (i >= 0 && size_t(i) < N) ? table[i] : Empty();
+}
+
 const std::wstring& EnglishMonthName(int month)
 {
-    if (month < 1 || month > 12)
-        return Empty();
-    return T().englishMonths[month - 1];
+    return At(T().englishMonths, month - 1);
 }
 
 const std::wstring& LanguageMonthName(int month, bool full)
 {
-    if (month < 1 || month > 12)
-        return Empty();
-    return full ? T().months[month - 1] : T().shortMonths[month - 1];
+    return At(full ? T().months : T().shortMonths, month - 1);
 }
 
 const std::wstring& EnglishQualifierWord(int q)
 {
-    if (q < 0 || q >= kQualifierCount)
-        return Empty();
-    return T().englishQualifiers[q];
+    return At(T().englishQualifiers, q);
 }
 
 const std::wstring& LanguageQualifierWord(int form, int q)
 {
-    if (form < 0 || form >= kKeywordForms || q < 0 || q >= kQualifierCount)
-        return Empty();
-    return T().qualifiers[form][q];
+    return (form >= 0 && form < kKeywordForms) ? At(T().qualifiers[form], q) : Empty();
 }
 
 const std::wstring& EnglishStatusWord(int s)
 {
-    if (s < 0 || s >= kStatusCount)
-        return Empty();
-    return T().englishStatuses[s];
+    return At(T().englishStatuses, s);
 }
 
 const std::wstring& LanguageStatusWord(int form, int s)
 {
-    if (form < 0 || form >= kKeywordForms || s < 0 || s >= kStatusCount)
-        return Empty();
-    return T().statuses[form][s];
+    return (form >= 0 && form < kKeywordForms) ? At(T().statuses[form], s) : Empty();
 }
 
 const std::wstring* MonthTable(int which)

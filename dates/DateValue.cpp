@@ -54,10 +54,6 @@ int DateFromDayNumberIn(const CCalendar* cal, int32_t n, int* d, int* m, int* y,
 {
     if (n > 0 && n < 1000) {
         *y = 0;
-        if (n > 367) {
-            *d = *m = 0;
-            return 0;
-        }
         FromDayOfYearNumber(n, d, m);
         return 0;
     }
@@ -235,96 +231,61 @@ int CDateValue::GetYear2() const
     return (Second.Flags & (DATE_NO_YEAR | DATE_BAD_YEAR)) ? 0 : Second.Year;
 }
 
-HRESULT CDateValue::SetDay(int d)
+HRESULT CDateValue::SetDayOf(CDatePart& part, int d, int monthForCheck)
 {
-    if (!IsValidDay(d, First.Month, First.Year))
+    if (!IsValidDayIn(part.Calendar, d, monthForCheck, part.Year))
         return E_INVALIDARG;
-    First.Day = d;
-    First.Flags &= ~(DATE_NO_DAY | DATE_BAD_DAY);
+    part.Day = d;
+    part.Flags &= ~(DATE_NO_DAY | DATE_BAD_DAY);
     DiscardTexts();
-    First.DayNumber = ToDayNumber(First.Day, First.Month, First.Year);
+    part.DayNumber = DayNumberIn(part.Calendar, part.Day, part.Month, part.Year);
     return 0;
 }
 
-HRESULT CDateValue::SetMonth(int m)
+HRESULT CDateValue::SetMonthOf(CDatePart& part, int m)
 {
-    if (!IsValidMonth(m, First.Year))
+    if (!IsValidMonthIn(part.Calendar, m, part.Year))
         return E_INVALIDARG;
-    First.Month = m;
-    First.Flags &= ~(DATE_NO_MONTH | DATE_BAD_MONTH);
+    part.Month = m;
+    part.Flags &= ~(DATE_NO_MONTH | DATE_BAD_MONTH);
     DiscardTexts();
-    First.DayNumber = ToDayNumber(First.Day, First.Month, First.Year);
+    part.DayNumber = DayNumberIn(part.Calendar, part.Day, part.Month, part.Year);
     return 0;
 }
 
-HRESULT CDateValue::SetYear(int y)
+HRESULT CDateValue::SetYearOf(CDatePart& part, int y)
 {
     if (y < -4000 || y > 3000)
         return E_INVALIDARG;
-    First.Year = y;
-    First.Flags &= ~(DATE_NO_YEAR | DATE_BAD_YEAR);
+    part.Year = y;
+    part.Flags &= ~(DATE_NO_YEAR | DATE_BAD_YEAR);
     DiscardTexts();
-    if (!First.Calendar)
-        First.Calendar = GetDateCalendar(y < 1583 ? kCalendarJulian : kCalendarGregorian);
-    First.DayNumber = ToDayNumber(First.Day, First.Month, First.Year);
+    if (!part.Calendar)
+        part.Calendar = GetDateCalendar(y < 1583 ? kCalendarJulian : kCalendarGregorian);
+    part.DayNumber = DayNumberIn(part.Calendar, part.Day, part.Month, part.Year);
     return 0;
 }
 
-HRESULT CDateValue::SetDay2(int d)
+void CDateValue::SetFlagsOf(CDatePart& part, uint32_t flags)
 {
-    int m = Second.Month ? Second.Month : First.Month;
-    if (!IsValidDayIn(Second.Calendar, d, m, Second.Year))
-        return E_INVALIDARG;
-    Second.Day = d;
-    Second.Flags &= ~(DATE_NO_DAY | DATE_BAD_DAY);
-    DiscardTexts();
-    Second.DayNumber = DayNumberIn(Second.Calendar, Second.Day, Second.Month, Second.Year);
-    return 0;
-}
-
-HRESULT CDateValue::SetMonth2(int m)
-{
-    if (!IsValidMonthIn(Second.Calendar, m, Second.Year))
-        return E_INVALIDARG;
-    Second.Month = m;
-    Second.Flags &= ~(DATE_NO_MONTH | DATE_BAD_MONTH);
-    DiscardTexts();
-    Second.DayNumber = DayNumberIn(Second.Calendar, Second.Day, Second.Month, Second.Year);
-    return 0;
-}
-
-HRESULT CDateValue::SetYear2(int y)
-{
-    if (y < -4000 || y > 3000)
-        return E_INVALIDARG;
-    Second.Year = y;
-    Second.Flags &= ~(DATE_NO_YEAR | DATE_BAD_YEAR);
-    DiscardTexts();
-    if (!Second.Calendar)
-        Second.Calendar = GetDateCalendar(y < 1583 ? kCalendarJulian : kCalendarGregorian);
-    Second.DayNumber = DayNumberIn(Second.Calendar, Second.Day, Second.Month, Second.Year);
-    return 0;
-}
-
-void CDateValue::SetFlags(uint32_t flags)
-{
-    First.Flags = flags;
+    part.Flags = flags;
     if (flags & DATE_NO_DAY)
-        First.Day = 0;
+        part.Day = 0;
     if (flags & DATE_NO_MONTH)
-        First.Month = 0;
+        part.Month = 0;
     Changed();
 }
 
-void CDateValue::SetFlags2(uint32_t flags)
-{
-    Second.Flags = flags;
-    if (flags & DATE_NO_DAY)
-        Second.Day = 0;
-    if (flags & DATE_NO_MONTH)
-        Second.Month = 0;
-    Changed();
-}
+// The second date's day is checked against the first date's month when it
+// has none of its own.
+HRESULT CDateValue::SetDay(int d) { return SetDayOf(First, d, First.Month); }
+HRESULT CDateValue::SetDay2(int d) { return SetDayOf(Second, d, Second.Month ? Second.Month : First.Month); }
+HRESULT CDateValue::SetMonth(int m) { return SetMonthOf(First, m); }
+HRESULT CDateValue::SetMonth2(int m) { return SetMonthOf(Second, m); }
+HRESULT CDateValue::SetYear(int y) { return SetYearOf(First, y); }
+HRESULT CDateValue::SetYear2(int y) { return SetYearOf(Second, y); }
+void CDateValue::SetFlags(uint32_t flags) { SetFlagsOf(First, flags); }
+void CDateValue::SetFlags2(uint32_t flags) { SetFlagsOf(Second, flags); }
 
 void CDateValue::SetDayNumber(int32_t n)
 {

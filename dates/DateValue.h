@@ -152,6 +152,10 @@ private:
     void CopyFrom(const CDateValue& other);
     void ClearPart(CDatePart& part);
     HRESULT SetCalendarOf(CDatePart& part, int index);
+    HRESULT SetDayOf(CDatePart& part, int d, int monthForCheck);
+    HRESULT SetMonthOf(CDatePart& part, int m);
+    HRESULT SetYearOf(CDatePart& part, int y);
+    void SetFlagsOf(CDatePart& part, uint32_t flags);
     void SetCalendarTypeOf(CDatePart& part, int32_t code);
     void Changed() { DisplayText[0] = 0; }
 };
