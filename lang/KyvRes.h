@@ -11,6 +11,7 @@
 #include "lang/ids/dates.h"
 #include "lang/ids/ui.h"
 #include "lang/ids/db.h"
+#include "lang/ids/model.h"
 #include "lang/ids/app.h"
 #include "lang/ids/edit.h"
 #include "lang/ids/search.h"
