@@ -51,6 +51,7 @@ void CFamilyFileStore::SegmentMap::Rebuild()
 
 CFamilyFileStore::CFamilyFileStore() : m_opener(&DefaultFileOpener())
 {
+    m_changeLog.SetOpener(m_opener);
     memset(m_header, 0, sizeof m_header);
     memset(m_blockCounts, 0, sizeof m_blockCounts);
 }
@@ -60,6 +61,7 @@ CFamilyFileStore::~CFamilyFileStore() { CloseFile(); }
 void CFamilyFileStore::SetFileOpener(IFileOpener* opener)
 {
     m_opener = opener ? opener : &DefaultFileOpener();
+    m_changeLog.SetOpener(m_opener);
 }
 
 void CFamilyFileStore::CloseFile()
@@ -248,6 +250,16 @@ uint32_t CFamilyFileStore::ReadAt(int64_t pos, void* buf, uint32_t len)
 
 // ---- Blocks ----------------------------------------------------------------------
 
+int CFamilyFileStore::BlockTypeAt(int64_t pos) const
+{
+    if (pos < geo::kSegmentBase) return 0;
+    const int64_t index = (pos - geo::kSegmentBase) / geo::kBlockSize;
+    const int segment = (int)(index / geo::kBlocksPerSegment);
+    const int block = (int)(index % geo::kBlocksPerSegment);
+    if (segment >= (int)m_maps.size() || block == 0) return 0;
+    return m_maps[segment]->bytes[block];
+}
+
 int CFamilyFileStore::BlockCount(int segment, int type) const
 {
     if (segment < 0 || segment >= 128 || type < 1 || type > geo::kMaxTypes) return 0;
@@ -396,4 +408,26 @@ int CFamilyFileStore::SetBlockCount(int type, int32_t count, int derive)
     }
     SetHeaderWord(offset, count);
     return WriteHeaderCounters();
+}
+
+// ---- Change log ----------------------------------------------------------------
+
+void CFamilyFileStore::WriteChangeLog(char kind, char action, int32_t first, int32_t second,
+                                      const wchar_t* text)
+{
+    m_changeLog.Write(kind, action, first, second, text);
+}
+
+void CFamilyFileStore::LogChange(int kind, char action, int32_t first, int32_t second, const wchar_t* text)
+{
+    if (!m_changeLogOn || first <= 0) return;
+    char letter;
+    switch (kind) {
+    case kKindIndividual: letter = 'I'; break;
+    case kKindMarriage: letter = 'M'; break;
+    case kKindSource: letter = 'O'; break;
+    case kKindRepository: letter = 'R'; break;
+    default: return;
+    }
+    WriteChangeLog(letter, action, first, second, text);
 }

@@ -88,6 +88,7 @@
 #ifndef KYV_DB_ENGINE_FAMILYFILESTORE_H
 #define KYV_DB_ENGINE_FAMILYFILESTORE_H
 
+#include "db/engine/ChangeLog.h"
 #include "db/engine/FileAccess.h"
 #include "db/engine/RecordTypes.h"
 
@@ -148,6 +149,39 @@ inline int64_t BlockPosition(int segment, int block)
     return ((int64_t)segment * kBlocksPerSegment + block) * kBlockSize + kSegmentBase;
 }
 } // namespace geo
+
+// Name records (type 9), at a file position inside a block of their type:
+//   offset size  content
+//   0      4     position of the next name record of the same individual, 0 last
+//   4      4     position of the previous one, 0 first
+//   8      4     the individual's number; -1 when deleted
+//   12     1     name type (1 primary); 0 when deleted
+//   13     2     capacity: text bytes the record has room for (at most 256)
+//   15     ...   UTF-8 text, zero-terminated; a new record takes 15 + capacity + 2
+//                bytes; a deleted one keeps its place, its text becomes "D" and
+//                word 0 links it on the name free list (header 82, count 86)
+// Note records (type 4, 256 bytes): word 0 next record of the chain (0 last),
+// word 4 previous, word 8 owner's number (0: free), byte 12 owner letter,
+// bytes 13..255 the next 243 bytes of the note's UTF-8 text. A free record is
+// zeros but for word 0, its link on the note free list (header 162, 166).
+namespace namerec {
+constexpr int kNext = 0;
+constexpr int kPrev = 4;
+constexpr int kOwner = 8;
+constexpr int kType = 12;
+constexpr int kCapacity = 13;
+constexpr int kText = 15;
+constexpr int kMaxText = 256;
+constexpr int kBufferSize = kText + kMaxText + 2;  // a whole record and its zeros
+} // namespace namerec
+namespace noterec {
+constexpr int kNext = 0;
+constexpr int kPrev = 4;
+constexpr int kOwner = 8;
+constexpr int kLetter = 12;
+constexpr int kText = 13;
+constexpr int kChunk = 243;
+} // namespace noterec
 
 // Where a record lies.
 struct RecordPlace {
@@ -300,7 +334,179 @@ public:
     int32_t PoolAStringCount() const { return m_poolAStrings; }
     int32_t HighestNote() const { return m_highestNote; }
 
+    // ---- Change log -------------------------------------------------------------
+    void SetChangeLogPath(const std::wstring& path) { m_changeLog.SetPath(path); }
+    const std::wstring& GetChangeLogPath() const { return m_changeLog.Path(); }
+    // Appends one line whatever the switch says (kind and action letters).
+    void WriteChangeLog(char kind, char action, int32_t first, int32_t second, const wchar_t* text);
+    // Appends a line for a record kind (100 I, 102 M, 130 O, 131 R) when the
+    // engine's switch is on and first is above 0; other kinds write nothing.
+    void LogChange(int kind, char action, int32_t first, int32_t second, const wchar_t* text);
+
+    // ---- Name records ------------------------------------------------------------
+    // Reads the record at pos into buf (namerec::kBufferSize bytes, text
+    // zero-terminated). Text length + 16 when at least 15 bytes were read,
+    // else 0.
+    int ReadNameRecord(int32_t pos, uint8_t* buf);
+    // Writes the record in buf (text at 15) with its links; position of the
+    // record (a free one reused when large enough), 0 for an empty text or
+    // a failure.
+    int32_t AppendNameRecord(uint8_t* buf, int nameType, int32_t owner, int32_t prev, int32_t next);
+    // A free name record with room for needed bytes, taken off the free
+    // list (first fit); 0 when none. capacity receives its room.
+    int32_t ReuseNameRecord(int needed, int* capacity);
+    // Puts the record (as read, at pos) on the free list. 1, or 0 when it
+    // cannot be written.
+    int DeleteNameRecord(const uint8_t* rec, int32_t pos);
+    int UnlinkAndDeleteNameRecord(const uint8_t* rec, int32_t pos);
+    // Deletes every record of an individual's chain from first on. 1.
+    int DeleteNameRun(int32_t first);
+    // Rewrites a name in place when it fits, else moves it (pos updated). 1,
+    // or 0 when it cannot be written.
+    int ReplaceNameRecordText(uint8_t* newRec, const uint8_t* oldRec, int32_t* pos);
+    // Owner within 1..highest individual, links 0 or inside the name area.
+    bool IsValidNameRecord(const uint8_t* rec) const;
+    // Text bytes rewritten in place (same length; capitalisation only).
+    int RewriteNameRecordText(int32_t pos, const uint8_t* rec);
+    int RewritePoolStringText(int32_t pos, const uint8_t* rec);
+    // Writes one word at pos + offset inside the addressable range.
+    int WriteWordAt(int32_t pos, int32_t value, int offset);
+    // Type code of the block that holds pos; 0 when pos lies in no used block.
+    int BlockTypeAt(int64_t pos) const;
+
+    // ---- Note records ------------------------------------------------------------
+    // First note record of a live individual (100) or marriage (102); else 0.
+    int32_t GetNoteChainHead(int32_t n, int kind);
+    int32_t GetNoteChainHeadByKind(int32_t n, int kind) { return GetNoteChainHead(n, kind); }
+    // A new first note record for a live owner, stored in its chain-head word.
+    int32_t NewNoteChainFor(int32_t n, int kind);
+    // A note record written empty with its owner; 0 when none can be had.
+    int32_t NewNoteRecordNumber(int reuse, int32_t owner, char letter);
+    int WriteNoteChunk(int32_t n, int32_t owner, char letter);
+    // Puts every record of a chain on the free list; the counter write's result.
+    int FreeNoteChain(int32_t first);
+    int32_t PopFreeNote();
+    // Kinds 100 and 102: the owner's note; any other kind: n is the first record.
+    int DeleteNote(int32_t n, int kind);
+    int SetIndividualNoteChain(int32_t n, int32_t head);
+    int SetMarriageNoteChain(int32_t n, int32_t head);
+    // The UTF-8 bytes of a note chain joined (243 per record); empty when the
+    // first record is out of range, or free without acceptFree.
+    std::string ReadNoteBytes(int32_t first, bool acceptFree);
+    // Writes UTF-8 bytes over a chain from first on, reusing its records in
+    // order, adding records as needed and freeing the old tail. The first
+    // record.
+    int32_t WriteNoteBytes(int32_t first, const std::string& bytes, int32_t prev);
+
+    // ---- Sorted trees (alphabetical index, sources, repositories, event types) ---
+    // Takes a node out of the alphabetical tree (the node record is left as
+    // it was).
+    void RemoveIndexNode(int32_t n);
+    void UnlinkSourceSorted(int32_t n);
+    void UnlinkRepositorySorted(int32_t n);
+    void UnlinkEventTypeSorted(int32_t n);
+    // which 1 sets word 4, 2 word 0, anything else word 8. 0 for n below 1.
+    int SetIndexNodeLink(int32_t n, int32_t value, int which);
+    // In-order neighbours in the alphabetical tree; 0 when none.
+    int32_t IndexNext(int32_t n);
+    int32_t IndexPrevious(int32_t n);
+    // The node a navigation code leads to in mode 0, 1 or 2; 0 when none.
+    int32_t NavigateIndex(int32_t n, int code, int mode);
+
+    // ---- Links, chains and cascading deletes -------------------------------------
+    // Where a chain head lives: record n of a type, the word at an offset.
+    struct HeadRef {
+        int type = 0;
+        int32_t number = 0;
+        int word = 0;
+    };
+    // Queries.
+    int HasChildren(int32_t n, int kind);
+    int CountParentFamilies(int32_t individual);
+    int HasParents(int32_t individual);
+    int32_t GetMediaLink(int32_t n, int kind);
+    int32_t SetMediaLink(int32_t n, int32_t item, int kind);
+    int32_t FindChildLink(int32_t marriage, int32_t child, uint8_t* linkBuf);
+    int32_t FindMediaChainStart(int32_t item);
+    int32_t FindCitationChainStart(int32_t citation);
+    // Operation 0 returns the head; 1 returns it, making value the head of
+    // an empty chain; 2 makes value the head. Unknown letters give 0.
+    int32_t EventChainHead(int32_t owner, char letter, int op, int32_t value);
+    int32_t CitationChainHead(int32_t owner, char letter, int op, int32_t value);
+    // The next marriage of an individual's chain after marriage m (record mar).
+    static int32_t NextMarriageOf(int32_t m, const uint8_t* mar, int32_t individual);
+    // Changes.
+    int LinkRecord(int32_t n, int kind, int32_t owner, char letter, int32_t start, int side);
+    int AppendMarriageToChain(int32_t m, int32_t individual, char letter, int32_t start, int side);
+    int32_t AppendHusbandMarriage(int32_t individual, int32_t m, int setSpouse);
+    int32_t AppendWifeMarriage(int32_t individual, int32_t m, int setSpouse);
+    int AppendEvent(int32_t event, int32_t owner, char letter);
+    int LinkCitation(int32_t citation, int32_t owner, char letter);
+    int AppendCitationToChain(int32_t citation, int32_t owner, char letter, uint8_t* rec);
+    int UnlinkCitation(int32_t citation, int kind, int32_t owner, char letter);
+    int RemoveCitationFromChain(const HeadRef& head, int32_t citation);
+    int UnlinkFromChildRing(const uint8_t* link, int32_t n);
+    int UnlinkFromMarriageRing(const uint8_t* link, int32_t n);
+    int UnlinkMarriageFromIndividual(int32_t individual, int32_t m, int side);
+    int UnlinkChild(int32_t m, int32_t child);
+    int MoveChildToMarriage(int32_t child, int32_t oldMarriage, int32_t newMarriage, int merge);
+    int MergeLinkCitations(int32_t from, int32_t to);
+    void ReplaceCitationOwner(int32_t first, int32_t newOwner, int32_t oldOwner);
+    int MoveEvent(int32_t event, int32_t newOwner, int32_t oldOwner, char letter);
+    int DetachRecord(int32_t n, int kind);
+    int DeleteRecord(int32_t n, int kind);
+    int ReplaceCitationSource(int32_t oldSource, int32_t newSource);
+    int ReplaceSourceRepository(int32_t oldRepository, int32_t newRepository);
+    int DeleteMediaChain(int32_t item);
+    int DeleteEventChain(int32_t first);
+    int DeleteCitationChain(int32_t citation);
+    // The deletes of each type, with their cascades, ending in the push.
+    int DeleteIndividual(int32_t n);
+    int DeleteMarriage(int32_t n);
+    int DeleteSource(int32_t n);
+    int DeleteRepository(int32_t n);
+    int DeleteFamilyLink(int32_t n);
+    int DeleteEvent(int32_t n);
+    int DeleteEventType(int32_t n);
+    int DeleteCitation(int32_t n);
+    int DeleteMediaItem(int32_t n) { return PushDeleted(kTypeMedia, n); }
+    int DeleteContact(int32_t n) { return PushDeleted(kTypeContact, n); }
+    // Reads record n of a type, sets one word and writes it back; the write's
+    // result, 0 when the record cannot be read.
+    int SetRecordWord(int type, int32_t n, int offset, int32_t value);
+    // Recomputes an individual's bytes 203 (events with citations) and 204
+    // (parent links with citations) from its chains.
+    void RecountCitationBytes(int32_t individual);
+
 protected:
+    bool CitationHeadRef(int32_t owner, char letter, HeadRef& out);
+    // The head word of an owner's event chain: 'I' (or 'U') an individual,
+    // 'M' (or 'V') a marriage; false for other letters.
+    static bool EventHeadRef(int32_t owner, char letter, HeadRef& out);
+    int32_t ReadHead(const HeadRef& ref);
+    bool WriteHead(const HeadRef& ref, int32_t value);
+    int UnlinkFromRing(const uint8_t* link, int32_t n, int ringWord, int ownerType, int ownerWord,
+                       int ownerOf);
+    int RemoveFromMarriageChain(uint8_t* ind, int32_t individual, int32_t m, int side);
+    int32_t AppendSpouseMarriage(int32_t individual, int32_t m, int setSpouse, bool husband);
+    void DetachIndividual(int32_t n);
+    void DetachMarriage(int32_t n);
+    bool TakeEventOutOfChain(int32_t event, const uint8_t* ev, const HeadRef& head);
+
+    // One of the four sorted trees: its record type, root word(s) in the
+    // header, and the words of its after-link, before-link and parent.
+    struct TreeInfo {
+        int type;
+        int root;      // header offset of the root
+        int rootCopy;  // second header copy of the root, 0 = none
+        int after;     // link followed when a key collates after the node's
+        int before;
+        int parent;    // 0 marks the root
+    };
+    static const TreeInfo kIndexTree, kSourceTree, kRepositoryTree, kEventTypeTree;
+    void RemoveFromTree(const TreeInfo& tree, int32_t n);
+    int32_t TreeNeighbour(const TreeInfo& tree, int32_t n, bool next);
+
     // Header offset of the slot (or string area) that counts a type's blocks:
     // fixed-size types their slot, 1 and 18 the pools, 9 the name area; -1
     // for any other type.
@@ -321,6 +527,7 @@ protected:
     int m_readOnly = 0;     // nonzero: open for reading only
     int m_batch = 0;        // nonzero: header writes and flushes held back
     int m_modified = 0;     // set by every successful record or string write
+    CChangeLog m_changeLog;
 
 private:
     // One segment map: the raw map block and the block numbers grouped by

@@ -1,0 +1,150 @@
+// db/engine/FamilyFileStoreTrees.cpp
+// The four sorted trees of the family file, kept as unbalanced binary search
+// trees in the records themselves: individuals by sort name (through the
+// alphabetical-index nodes, node n for individual n), sources by title,
+// repositories by name, event types by title.
+//
+//   tree          type root (header) after-link before-link parent  key
+//   alphabetical  10   50, copy at 30  word 0     word 4     word 8  sort name of the
+//                                                                    name record at word 12
+//   sources       7    198             word 472   word 468   word 476 title, UTF-8 at 124
+//   repositories  8    218             word 476   word 472   word 480 name, UTF-8 at 0
+//   event types   13   258             word 8     word 4     word 12  title, pool string at word 0
+// A root of 0 is an empty tree; a parent of 0 marks the root; a record whose
+// after- or before-link holds its own number is not in its tree; a free index
+// node has parent -1.
+//
+// Invariants:
+//  (1) every walk is guarded: a link outside 1..highest of the type or to a
+//      node met before ends it, so damaged links never make it loop;
+//  (2) a removal that meets a damaged link part-way changes nothing.
+// Calls: fixed-size records; the string pools and collation for the keys.
+#include "db/engine/FamilyFileStore.h"
+
+#include "db/engine/ByteOrder.h"
+#include "db/engine/ChainGuard.h"
+
+const CFamilyFileStore::TreeInfo CFamilyFileStore::kIndexTree = {kTypeIndexNode, hdr::kIndexRoot,
+                                                                 hdr::kIndexRootCopy, 0, 4, 8};
+const CFamilyFileStore::TreeInfo CFamilyFileStore::kSourceTree = {kTypeSource, hdr::kSourceRoot, 0,
+                                                                  472, 468, 476};
+const CFamilyFileStore::TreeInfo CFamilyFileStore::kRepositoryTree = {kTypeRepository, hdr::kRepositoryRoot,
+                                                                      0, 476, 472, 480};
+const CFamilyFileStore::TreeInfo CFamilyFileStore::kEventTypeTree = {kTypeEventType, hdr::kEventTypeRoot, 0,
+                                                                     8, 4, 12};
+
+int CFamilyFileStore::SetRecordWord(int type, int32_t n, int offset, int32_t value)
+{
+    uint8_t rec[kMaxRecordSize];
+    if (n < 1 || !ReadRecord(type, n, rec)) return 0;
+    le::PutI32LE(rec + offset, value);
+    return WriteRecord(type, n, rec);
+}
+
+void CFamilyFileStore::RemoveFromTree(const TreeInfo& tree, int32_t n)
+{
+    const int32_t highest = Highest(*FindRecordType(tree.type));
+    uint8_t rec[kMaxRecordSize];
+    if (n < 1 || n > highest || !ReadRecord(tree.type, n, rec)) return;
+    const int32_t a = le::GetI32LE(rec + tree.after), b = le::GetI32LE(rec + tree.before);
+    const int32_t parent = le::GetI32LE(rec + tree.parent);
+    if (a == n || b == n || parent == n || parent < 0) return;
+    if (tree.type == kTypeIndexNode && a == b && a > 0) return;
+    if (a > highest || b > highest || parent > highest) return;  // keeps (2)
+
+    int32_t replacement = 0;
+    if (b > 0) {
+        if (a > 0) {
+            // The after-subtree hangs below the greatest node of the before-subtree.
+            CChainGuard guard(1, highest);
+            guard.Visit(n);
+            int32_t x = b;
+            uint8_t node[kMaxRecordSize];
+            for (;;) {
+                if (!guard.Visit(x) || !ReadRecord(tree.type, x, node)) return;  // keeps (2)
+                const int32_t xa = le::GetI32LE(node + tree.after);
+                if (tree.type == kTypeIndexNode && xa == le::GetI32LE(node + tree.before) && xa > 0)
+                    return;
+                if (xa <= 0) break;
+                x = xa;
+            }
+            le::PutI32LE(node + tree.after, a);
+            WriteRecord(tree.type, x, node);
+            SetRecordWord(tree.type, a, tree.parent, x);
+        }
+        SetRecordWord(tree.type, b, tree.parent, parent);
+        replacement = b;
+    } else if (a > 0) {
+        SetRecordWord(tree.type, a, tree.parent, parent);
+        replacement = a;
+    }
+
+    if (HeaderWord(tree.root) == n) {
+        SetHeaderWord(tree.root, replacement);
+        if (tree.rootCopy) SetHeaderWord(tree.rootCopy, replacement);
+        WriteHeaderCounters();
+        return;
+    }
+    uint8_t up[kMaxRecordSize];
+    if (parent < 1 || !ReadRecord(tree.type, parent, up)) return;
+    if (le::GetI32LE(up + tree.before) == n)
+        le::PutI32LE(up + tree.before, replacement);
+    else if (le::GetI32LE(up + tree.after) == n)
+        le::PutI32LE(up + tree.after, replacement);
+    else
+        return;
+    WriteRecord(tree.type, parent, up);
+}
+
+void CFamilyFileStore::RemoveIndexNode(int32_t n) { RemoveFromTree(kIndexTree, n); }
+void CFamilyFileStore::UnlinkSourceSorted(int32_t n) { RemoveFromTree(kSourceTree, n); }
+void CFamilyFileStore::UnlinkRepositorySorted(int32_t n) { RemoveFromTree(kRepositoryTree, n); }
+void CFamilyFileStore::UnlinkEventTypeSorted(int32_t n) { RemoveFromTree(kEventTypeTree, n); }
+
+int CFamilyFileStore::SetIndexNodeLink(int32_t n, int32_t value, int which)
+{
+    if (n < 1) return 0;
+    return SetRecordWord(kTypeIndexNode, n, which == 1 ? 4 : which == 2 ? 0 : 8, value);
+}
+
+// The in-order neighbour on the after side (next) or the before side.
+int32_t CFamilyFileStore::TreeNeighbour(const TreeInfo& tree, int32_t n, bool next)
+{
+    const int down = next ? tree.after : tree.before;   // first step
+    const int back = next ? tree.before : tree.after;   // then all the way along
+    const int32_t highest = Highest(*FindRecordType(tree.type));
+    CChainGuard guard(1, highest);
+    uint8_t rec[kMaxRecordSize];
+    if (!guard.Visit(n) || !ReadRecord(tree.type, n, rec)) return 0;
+    int32_t child = le::GetI32LE(rec + down);
+    if (child > 0) {
+        int32_t last = 0;
+        while (child > 0 && guard.Visit(child) && ReadRecord(tree.type, child, rec)) {
+            last = child;
+            child = le::GetI32LE(rec + back);
+        }
+        return last;
+    }
+    int32_t cur = n, parent = le::GetI32LE(rec + tree.parent);
+    while (parent > 0 && guard.Visit(parent) && ReadRecord(tree.type, parent, rec)) {
+        if (le::GetI32LE(rec + back) == cur) return parent;
+        cur = parent;
+        parent = le::GetI32LE(rec + tree.parent);
+    }
+    return 0;
+}
+
+int32_t CFamilyFileStore::IndexNext(int32_t n) { return TreeNeighbour(kIndexTree, n, true); }
+int32_t CFamilyFileStore::IndexPrevious(int32_t n) { return TreeNeighbour(kIndexTree, n, false); }
+
+int32_t CFamilyFileStore::NavigateIndex(int32_t n, int code, int mode)
+{
+    switch (code) {
+    case 111: return mode == 0 ? n : 0;
+    case 112: return mode == 2 ? n : IndexNext(n);
+    case 109: return mode == 1 ? IndexNext(n) : n;
+    case 113: return mode == 1 ? n : IndexPrevious(n);
+    case 110: return mode == 2 ? IndexPrevious(n) : n;
+    default: return 0;
+    }
+}
