@@ -150,6 +150,28 @@ inline int64_t BlockPosition(int segment, int block)
 }
 } // namespace geo
 
+// Pool strings (types 1 and 18), packed one after another in blocks of their
+// type, never crossing a block end:
+//   offset size  content
+//   0      4     position of the left child in the pool's tree (0: none)
+//   4      4     position of the right child (0: none)
+//   8      4     position of the parent (0 for the root)
+//   12     1     part kind: 1 temple code, 2 place, 3 date text (pool A);
+//                4 event-type and relation-code texts, 5 other texts (pool B)
+//   13     ...   UTF-8 text, zero-terminated (at most 256 bytes)
+// The first string of a pool is its tree's root (header 98 / 118). The tree
+// orders by the exact collation of the texts, then by part kind; equal texts
+// of one kind are stored once; pool strings are never deleted.
+namespace poolrec {
+constexpr int kLeft = 0;
+constexpr int kRight = 4;
+constexpr int kParent = 8;
+constexpr int kKind = 12;
+constexpr int kText = 13;
+constexpr int kMaxText = 256;
+constexpr int kBufferSize = kText + kMaxText + 2;
+} // namespace poolrec
+
 // Name records (type 9), at a file position inside a block of their type:
 //   offset size  content
 //   0      4     position of the next name record of the same individual, 0 last
@@ -374,6 +396,34 @@ public:
     // Type code of the block that holds pos; 0 when pos lies in no used block.
     int BlockTypeAt(int64_t pos) const;
 
+    // ---- String pools -------------------------------------------------------------
+    // Position of the equal string (parent = its parent word); 0 when the pool
+    // is empty; -1 / -2 when absent (parent = the node it belongs under as
+    // right / left child); -3 when a record cannot be read or the tree loops.
+    int32_t FindString(const wchar_t* text, int kind, uint8_t* rec, int32_t* parent);
+    // 1 when the string is present (its stored text in out when given).
+    int FindStringText(const wchar_t* text, int kind, std::wstring* out);
+    // Position of the string, added when absent; 0 for an empty text or a failure.
+    int32_t AddString(const wchar_t* text, int kind);
+    // 1 with the text at pos; 0 with an empty text when it cannot be read.
+    int GetStringText(int32_t pos, std::wstring& out);
+    // 1 when the field changes (see the .cpp); pos receives the new position.
+    int SetStringField(const wchar_t* newText, const wchar_t* oldText, int kind, int32_t* pos);
+    int UpdateStringField(const wchar_t* newText, int kind, int32_t* pos);
+    // A UTF-8 text field inside a fixed record (fieldLength + 1 bytes);
+    // 1 when the new text was stored because it differs.
+    int UpdateUtf8FieldIfChanged(uint8_t* field, const wchar_t* newText, int fieldLength);
+    // Reads the pool record at pos (poolrec::kBufferSize bytes); text length
+    // + 14 when at least 13 bytes were read, else 0.
+    int ReadPoolString(int32_t pos, uint8_t* buf);
+
+    // ---- Name texts -----------------------------------------------------------------
+    // The text of a name record as read, and its name type.
+    static std::wstring ReadNameRecordText(const uint8_t* rec, int* nameType);
+    static std::wstring ReadNameRecordTextOnly(const uint8_t* rec) { return ReadNameRecordText(rec, nullptr); }
+    // 1 with the text and type of a valid name record at pos.
+    int ReadValidNameRecord(std::wstring& text, int* nameType, int32_t pos);
+
     // ---- Note records ------------------------------------------------------------
     // First note record of a live individual (100) or marriage (102); else 0.
     int32_t GetNoteChainHead(int32_t n, int kind);
@@ -399,6 +449,17 @@ public:
     int32_t WriteNoteBytes(int32_t first, const std::string& bytes, int32_t prev);
 
     // ---- Sorted trees (alphabetical index, sources, repositories, event types) ---
+    // (Re)places individual n's node in the alphabetical tree by the sort
+    // name of its primary name record at pos.
+    void InsertIndexNode(int32_t n, int32_t pos);
+    // Place a record (the caller's image of record n) in its tree; the caller
+    // writes the record afterwards.
+    void InsertSourceSorted(uint8_t* rec, int32_t n);
+    void InsertRepositorySorted(uint8_t* rec, int32_t n);
+    void InsertEventTypeSorted(uint8_t* rec, int32_t n);
+    // -1 when the name record at pos is not valid, 1 for an empty key, else
+    // the loose comparison of key with the record's sort name.
+    int CompareSortNameAt(const wchar_t* key, int32_t pos);
     // Takes a node out of the alphabetical tree (the node record is left as
     // it was).
     void RemoveIndexNode(int32_t n);
@@ -505,6 +566,9 @@ protected:
     };
     static const TreeInfo kIndexTree, kSourceTree, kRepositoryTree, kEventTypeTree;
     void RemoveFromTree(const TreeInfo& tree, int32_t n);
+    void InsertSorted(const TreeInfo& tree, uint8_t* rec, int32_t n);
+    // The key of record n of a sorted tree (title, name, event-type title).
+    std::wstring TreeKey(const TreeInfo& tree, const uint8_t* rec);
     int32_t TreeNeighbour(const TreeInfo& tree, int32_t n, bool next);
 
     // Header offset of the slot (or string area) that counts a type's blocks:

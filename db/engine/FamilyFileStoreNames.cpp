@@ -149,7 +149,10 @@ int32_t CFamilyFileStore::AppendNameRecord(uint8_t* buf, int nameType, int32_t o
 int CFamilyFileStore::DeleteNameRecord(const uint8_t* rec, int32_t pos)
 {
     const int cap = le::GetU16LE(rec + kCapacity);
-    if (le::GetI32LE(rec + kOwner) == -1) return 1;  // keeps (2)
+    uint8_t onDisk[kBufferSize];
+    if (le::GetI32LE(rec + kOwner) == -1 ||
+        (ReadNameRecord(pos, onDisk) != 0 && le::GetI32LE(onDisk + kOwner) == -1))
+        return 1;  // keeps (2)
     if (cap > kMaxText || !SpanInBlockOf(*this, pos, kText + cap, kTypeName)) return 0;
     uint8_t out[kBufferSize] = {};
     le::PutI32LE(out + kNext, HeaderWord(kFreeHead));

@@ -17,12 +17,16 @@
 // Invariants:
 //  (1) every walk is guarded: a link outside 1..highest of the type or to a
 //      node met before ends it, so damaged links never make it loop;
-//  (2) a removal that meets a damaged link part-way changes nothing.
+//  (2) a removal that meets a damaged link part-way changes nothing;
+//  (3) a record number above the highest of its type raises the highest to
+//      that number (never beyond: every number up to the highest is a
+//      record that exists).
 // Calls: fixed-size records; the string pools and collation for the keys.
 #include "db/engine/FamilyFileStore.h"
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
+#include "db/engine/TextKeys.h"
 
 const CFamilyFileStore::TreeInfo CFamilyFileStore::kIndexTree = {kTypeIndexNode, hdr::kIndexRoot,
                                                                  hdr::kIndexRootCopy, 0, 4, 8};
@@ -148,3 +152,109 @@ int32_t CFamilyFileStore::NavigateIndex(int32_t n, int code, int mode)
     default: return 0;
     }
 }
+
+// ---- Insertion ---------------------------------------------------------------------------
+
+int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int32_t pos)
+{
+    uint8_t rec[namerec::kBufferSize];
+    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return -1;
+    if (!key || !*key) return 1;
+    return CompareStringsLoose(key, FormatIndexSortName(ReadNameRecordTextOnly(rec)).c_str());
+}
+
+void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
+{
+    if (n < 1 || !m_file) return;
+    uint8_t node[16] = {};
+    le::PutI32LE(node + 12, pos);
+    const RecordTypeInfo& nodes = *FindRecordType(kTypeIndexNode);
+    uint8_t old[16];
+    if (HeaderWord(hdr::kIndexRootCopy) != 0 && n <= Highest(nodes) && ReadRecord(kTypeIndexNode, n, old)) {
+        const int32_t a = le::GetI32LE(old), b = le::GetI32LE(old + 4), parent = le::GetI32LE(old + 8);
+        if (parent >= 0 && a != n && b != n) RemoveIndexNode(n);
+    }
+    const int32_t root = HeaderWord(hdr::kIndexRootCopy);
+    if (root == 0) {
+        SetHeaderWord(hdr::kIndexRootCopy, n);
+        SetHeaderWord(hdr::kIndexRoot, n);
+        WriteRecord(kTypeIndexNode, n, node);
+        WriteHeaderCounters();
+        return;
+    }
+
+    uint8_t name[namerec::kBufferSize];
+    std::wstring key;
+    if (ReadNameRecord(pos, name) != 0) key = FormatIndexSortName(ReadNameRecordTextOnly(name));
+    if (n > HeaderWord(22)) SetHeaderWord(22, n);  // keeps (3)
+    const int32_t highest = HeaderWord(22);
+
+    CChainGuard guard(1, highest);
+    guard.Visit(n);  // the walk never enters the node being placed
+    int32_t last = root, next = root;
+    int cmp = 0;
+    uint8_t rec[16];
+    while (guard.Visit(next) && ReadRecord(kTypeIndexNode, next, rec)) {
+        last = next;
+        cmp = CompareSortNameAt(key.c_str(), le::GetI32LE(rec + 12));
+        next = le::GetI32LE(rec + (cmp == 1 ? 0 : 4));
+        if (next <= 0) break;
+    }
+    if (last == n || !ReadRecord(kTypeIndexNode, last, rec)) return;
+    le::PutI32LE(rec + (cmp == 1 ? 0 : 4), n);
+    WriteRecord(kTypeIndexNode, last, rec);
+    le::PutI32LE(node + 8, last);
+    WriteRecord(kTypeIndexNode, n, node);
+}
+
+std::wstring CFamilyFileStore::TreeKey(const TreeInfo& tree, const uint8_t* rec)
+{
+    switch (tree.type) {
+    case kTypeSource: return Utf8FieldToText(rec + 124, 124);
+    case kTypeRepository: return Utf8FieldToText(rec, 84);
+    default: {
+        std::wstring title;
+        GetStringText(le::GetI32LE(rec), title);
+        return title;
+    }
+    }
+}
+
+void CFamilyFileStore::InsertSorted(const TreeInfo& tree, uint8_t* rec, int32_t n)
+{
+    if (n < 1 || !m_file) return;
+    const RecordTypeInfo& t = *FindRecordType(tree.type);
+    if (le::GetI32LE(rec + tree.after) != n && le::GetI32LE(rec + tree.before) != n) {
+        RemoveFromTree(tree, n);
+    }
+    le::PutI32LE(rec + tree.after, 0);
+    le::PutI32LE(rec + tree.before, 0);
+    const int32_t root = HeaderWord(tree.root);
+    if (root == 0) {
+        SetHeaderWord(tree.root, n);
+        le::PutI32LE(rec + tree.parent, 0);
+        WriteHeaderCounters();
+        return;
+    }
+    const std::wstring key = TreeKey(tree, rec);
+    if (n > Highest(t)) SetHeaderWord(t.slot, n);  // keeps (3)
+    CChainGuard guard(1, Highest(t));
+    guard.Visit(n);
+    uint8_t node[kMaxRecordSize];
+    int32_t last = 0, next = root;
+    int cmp = 0;
+    while (guard.Visit(next) && ReadRecord(tree.type, next, node)) {
+        last = next;
+        cmp = CompareStringsLoose(key.c_str(), TreeKey(tree, node).c_str());
+        next = le::GetI32LE(node + (cmp == 1 ? tree.after : tree.before));
+        if (next <= 0) break;
+    }
+    if (last == 0 || last == n) return;
+    le::PutI32LE(node + (cmp == 1 ? tree.after : tree.before), n);
+    WriteRecord(tree.type, last, node);
+    le::PutI32LE(rec + tree.parent, last);
+}
+
+void CFamilyFileStore::InsertSourceSorted(uint8_t* rec, int32_t n) { InsertSorted(kSourceTree, rec, n); }
+void CFamilyFileStore::InsertRepositorySorted(uint8_t* rec, int32_t n) { InsertSorted(kRepositoryTree, rec, n); }
+void CFamilyFileStore::InsertEventTypeSorted(uint8_t* rec, int32_t n) { InsertSorted(kEventTypeTree, rec, n); }

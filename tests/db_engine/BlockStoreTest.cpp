@@ -14,20 +14,6 @@ using kit::Word;
 
 constexpr int64_t kBlock1 = 20480;  // block 1 of segment 0
 
-// Creates a file in memory and opens it.
-struct MemStore {
-    kit::MemoryOpener files;
-    CFamilyFileStore store;
-    const std::wstring path = L"m.kyv";
-    MemStore()
-    {
-        store.SetFileOpener(&files);
-        EXPECT_EQ(store.CreateNew(path), 1);
-        EXPECT_EQ(store.OpenStore(path, 0), 1);
-    }
-    std::string Bytes() const { return files.Get(path); }
-};
-
 TEST(BlockStore, NewFileIsTheExactEmptyImage)
 {
     testpaths::ScratchDir dir;
@@ -87,7 +73,7 @@ TEST(BlockStore, FirstIndividualLandsInBlockOne)
 
 TEST(BlockStore, RecordsFillBlocksThenMoveOn)
 {
-    MemStore m;
+    kit::MemStore m;
     uint8_t rec[221];
     for (int32_t n = 1; n <= 38; ++n) {
         ASSERT_EQ(m.store.NewIndividualNumber(0, rec, nullptr), n);
@@ -107,7 +93,7 @@ TEST(BlockStore, RecordsFillBlocksThenMoveOn)
 
 TEST(BlockStore, FullSegmentStartsANewOne)
 {
-    MemStore m;
+    kit::MemStore m;
     m.store.BeginBatch();
     for (int b = 1; b < 8191; ++b) ASSERT_NE(m.store.AllocateBlock(kTypeEvent), 0);
     // Block 8191 is the last of segment 0; the next goes to segment 1, block 1.
@@ -155,7 +141,7 @@ TEST(BlockStore, DamagedFilesDoNotOpen)
         {"intact", 0, 0, 1},
     };
     for (const Case& c : cases) {
-        MemStore m;
+        kit::MemStore m;
         m.store.CloseHandleAndSaveHeader();
         std::string f = m.Bytes();
         if (c.value < 0)
@@ -172,7 +158,7 @@ TEST(BlockStore, DamagedFilesDoNotOpen)
 
 TEST(BlockStore, BlockCountsBeyondTheMapAreNotFollowed)
 {
-    MemStore m;
+    kit::MemStore m;
     uint8_t rec[221];
     ASSERT_EQ(m.store.NewIndividualNumber(0, rec, nullptr), 1);
     m.store.WriteRecord(kTypeIndividual, 1, rec);
@@ -193,7 +179,7 @@ TEST(BlockStore, BlockCountsBeyondTheMapAreNotFollowed)
 
 TEST(BlockStore, ReadOnlyWritesNothing)
 {
-    MemStore m;
+    kit::MemStore m;
     uint8_t rec[221];
     ASSERT_EQ(m.store.NewIndividualNumber(0, rec, nullptr), 1);
     m.store.WriteRecord(kTypeIndividual, 1, rec);
@@ -212,7 +198,7 @@ TEST(BlockStore, ReadOnlyWritesNothing)
 TEST(BlockStore, SaveTimeAndCountersOnClose)
 {
     kit::FixedClock clock;
-    MemStore m;
+    kit::MemStore m;
     m.store.CloseHandleAndSaveHeader();
     std::string f = m.Bytes();
     EXPECT_EQ(Short(f, 1637), 0) << "an unmodified close stamps no time";
@@ -234,7 +220,7 @@ TEST(BlockStore, SaveTimeAndCountersOnClose)
 
 TEST(BlockStore, BatchHoldsBackHeaderWrites)
 {
-    MemStore m;
+    kit::MemStore m;
     const int before = m.files.writes;
     m.store.BeginBatch();
     EXPECT_EQ(m.store.WriteHeader(), 0);
@@ -249,7 +235,7 @@ TEST(BlockStore, BatchHoldsBackHeaderWrites)
 
 TEST(BlockStore, FailedWritesLeaveTheFileConsistent)
 {
-    MemStore m;
+    kit::MemStore m;
     m.files.sizeLimit = 20480 + 8192;   // room for exactly one more block
     ASSERT_EQ(m.store.AllocateBlock(kTypeSource), 20480);
     EXPECT_EQ(m.store.AllocateBlock(kTypeSource), 0);
@@ -265,7 +251,7 @@ TEST(BlockStore, FailedWritesLeaveTheFileConsistent)
 
 TEST(BlockStore, HugeRecordNumbersAreRefusedAtOnce)
 {
-    MemStore m;
+    kit::MemStore m;
     const int writes = m.files.writes;
     EXPECT_FALSE(m.store.EnsureCapacity(INT32_MAX, kTypeIndividual, 37));
     EXPECT_FALSE(m.store.EnsureCapacity(0, kTypeIndividual, 37));
@@ -274,7 +260,7 @@ TEST(BlockStore, HugeRecordNumbersAreRefusedAtOnce)
 
 TEST(BlockStore, SetBlockCountRepairsCounters)
 {
-    MemStore m;
+    kit::MemStore m;
     struct Case {
         int type;
         int32_t count;

@@ -6,6 +6,7 @@
 #define KYV_TESTS_DB_ENGINE_ENGINETESTKIT_H
 
 #include "db/engine/EngineServices.h"
+#include "db/engine/FamilyFileStore.h"
 #include "db/engine/FileAccess.h"
 
 #include <cstdint>
@@ -123,6 +124,108 @@ public:
         SetEngineServices(s);
     }
     ~FixedClock() { SetEngineServices(EngineServices{}); }
+};
+
+// A new family file in memory, open in a store, with helpers that build
+// families through the engine's own operations.
+struct MemStore {
+    MemoryOpener files;
+    CFamilyFileStore store;
+    const std::wstring path = L"m.kyv";
+    MemStore()
+    {
+        store.SetFileOpener(&files);
+        store.CreateNew(path);
+        store.OpenStore(path, 0);
+    }
+    std::string Bytes() const { return files.Get(path); }
+
+    // A live individual of the given sex.
+    int32_t Person(char sex = 'M')
+    {
+        uint8_t rec[221];
+        const int32_t n = store.NewIndividualNumber(0, rec, nullptr);
+        rec[202] = (uint8_t)sex;
+        store.WriteRecord(kTypeIndividual, n, rec);
+        return n;
+    }
+    // A marriage linked into both spouses' chains (0 = no such spouse).
+    int32_t Marriage(int32_t husband, int32_t wife)
+    {
+        uint8_t rec[106];
+        const int32_t m = store.NewMarriageNumber(0, rec, husband, wife);
+        store.WriteRecord(kTypeMarriage, m, rec);
+        if (husband) store.AppendHusbandMarriage(husband, m, 0);
+        if (wife) store.AppendWifeMarriage(wife, m, 0);
+        return m;
+    }
+    // A family link of child in marriage m, appended to both rings; the
+    // sealing byte 36 and date byte 16 are set when asked.
+    int32_t Child(int32_t m, int32_t child, bool temple = false, bool dated = false)
+    {
+        uint8_t link[46];
+        const int32_t l = store.NewRecordNumber(kTypeFamilyLink, 0, link);
+        PutWord(link + 12, child);
+        if (temple) link[36] = 1;
+        if (dated) link[16] = 7;
+        store.WriteRecord(kTypeFamilyLink, l, link);
+        // A parentless link first, then moved into the family.
+        uint8_t ind[221];
+        store.ReadRecord(kTypeIndividual, child, ind);
+        if (Word(ind + 8) == 0) {
+            PutWord(ind + 8, l);
+            store.WriteRecord(kTypeIndividual, child, ind);
+        } else {
+            // Into the child's ring after its first link.
+            uint8_t first[46];
+            const int32_t f = Word(ind + 8);
+            store.ReadRecord(kTypeFamilyLink, f, first);
+            PutWord(link + 8, Word(first + 8));
+            store.WriteRecord(kTypeFamilyLink, l, link);
+            PutWord(first + 8, l);
+            store.WriteRecord(kTypeFamilyLink, f, first);
+        }
+        store.MoveChildToMarriage(child, 0, m, 0);
+        return l;
+    }
+    // An event appended to its owner's chain ('I' individual, 'M' marriage).
+    int32_t Event(int32_t owner, char letter)
+    {
+        uint8_t ev[59];
+        const int32_t e = store.NewRecordNumber(kTypeEvent, 0, ev);
+        ev[44] = (uint8_t)letter;
+        store.WriteRecord(kTypeEvent, e, ev);
+        store.AppendEvent(e, owner, letter);
+        return e;
+    }
+    // A live citation linked to an owner's chain for a letter.
+    int32_t Citation(int32_t owner, char letter)
+    {
+        uint8_t cit[145];
+        const int32_t c = store.NewRecordNumber(kTypeCitation, 0, cit);
+        cit[132] = (uint8_t)letter;
+        store.WriteRecord(kTypeCitation, c, cit);
+        store.LinkCitation(c, owner, letter);
+        return c;
+    }
+    int32_t WordOf(int type, int32_t n, int offset)
+    {
+        uint8_t rec[kMaxRecordSize];
+        store.ReadRecord(type, n, rec);
+        return Word(rec + offset);
+    }
+    int ByteOf(int type, int32_t n, int offset)
+    {
+        uint8_t rec[kMaxRecordSize];
+        store.ReadRecord(type, n, rec);
+        return rec[offset];
+    }
+    void SetWordOf(int type, int32_t n, int offset, int32_t v) { store.SetRecordWord(type, n, offset, v); }
+    int State(int type, int32_t n)
+    {
+        uint8_t rec[kMaxRecordSize];
+        return store.GetRecordState(type, n, rec);
+    }
 };
 
 } // namespace kit

@@ -10,37 +10,16 @@ namespace {
 
 using kit::Word;
 
-struct MemStore {
-    kit::MemoryOpener files;
-    CFamilyFileStore store;
-    const std::wstring path = L"r.kyv";
-    MemStore()
-    {
-        store.SetFileOpener(&files);
-        EXPECT_EQ(store.CreateNew(path), 1);
-        EXPECT_EQ(store.OpenStore(path, 0), 1);
-    }
-    // Adds n live individuals of sex 'M'.
-    void AddIndividuals(int n)
-    {
-        uint8_t rec[221];
-        for (int i = 0; i < n; ++i) {
-            int32_t k = store.NewIndividualNumber(0, rec, nullptr);
-            rec[202] = 'M';
-            ASSERT_EQ(store.WriteRecord(kTypeIndividual, k, rec), 1);
-        }
-    }
-    // Marks individual n deleted the way a delete ends, index node included.
-    void DeleteIndividual(int32_t n)
-    {
-        ASSERT_EQ(store.FreeIndexNode(n), 1);
-        ASSERT_EQ(store.PushDeleted(kTypeIndividual, n), 1);
-    }
-};
+// Marks individual n deleted the way every delete ends, index node included.
+void PushIndividual(kit::MemStore& m, int32_t n)
+{
+    ASSERT_EQ(m.store.FreeIndexNode(n), 1);
+    ASSERT_EQ(m.store.PushDeleted(kTypeIndividual, n), 1);
+}
 
 TEST(FixedRecords, BlankRecordsOfEveryType)
 {
-    MemStore m;
+    kit::MemStore m;
     struct Case {
         int type;
         std::vector<std::pair<int, int>> bytes;   // offset, value
@@ -84,7 +63,7 @@ TEST(FixedRecords, BlankRecordsOfEveryType)
 TEST(FixedRecords, WritersAddIdentityOnce)
 {
     kit::FixedClock clock;
-    MemStore m;
+    kit::MemStore m;
     uint8_t rec[221];
     ASSERT_EQ(m.store.NewIndividualNumber(0, rec, nullptr), 1);
     ASSERT_EQ(m.store.WriteRecord(kTypeIndividual, 1, rec), 1);
@@ -103,10 +82,10 @@ TEST(FixedRecords, WritersAddIdentityOnce)
 
 TEST(FixedRecords, DeletedIndividualIsReusedWithItsIndexNode)
 {
-    MemStore m;
-    m.AddIndividuals(6);
-    m.DeleteIndividual(5);
-    m.DeleteIndividual(2);
+    kit::MemStore m;
+    for (int i = 0; i < 6; ++i) m.Person();
+    PushIndividual(m, 5);
+    PushIndividual(m, 2);
     EXPECT_EQ(m.store.GetFreeIndividualCount(), 2);
     EXPECT_EQ(m.store.LiveIndividuals(), 6) << "the live count is lowered by the delete's cascade";
     uint8_t rec[221];
@@ -153,8 +132,8 @@ TEST(FixedRecords, DamagedFreeListsNeverHandOutALiveRecord)
         {"head that cannot be read", 5000, 1, 5000},
     };
     for (const Case& c : cases) {
-        MemStore m;
-        m.AddIndividuals(4);
+        kit::MemStore m;
+        for (int i = 0; i < 4; ++i) m.Person();
         m.store.SetHeaderWord(34, c.head);
         m.store.SetHeaderWord(38, c.count);
         uint8_t rec[221];
@@ -166,9 +145,9 @@ TEST(FixedRecords, DamagedFreeListsNeverHandOutALiveRecord)
         EXPECT_EQ(rec[202], 'M') << c.why;
     }
     // The last entry of a list clears the head whatever its link word holds.
-    MemStore m;
-    m.AddIndividuals(3);
-    m.DeleteIndividual(2);
+    kit::MemStore m;
+    for (int i = 0; i < 3; ++i) m.Person();
+    PushIndividual(m, 2);
     uint8_t rec[221];
     ASSERT_EQ(m.store.ReadRecord(kTypeIndividual, 2, rec), 1);
     kit::PutWord(rec, 3);
@@ -179,7 +158,7 @@ TEST(FixedRecords, DamagedFreeListsNeverHandOutALiveRecord)
 
 TEST(FixedRecords, DeletingTwiceDoesNotLoopTheFreeList)
 {
-    MemStore m;
+    kit::MemStore m;
     for (int type : {kTypeEvent, kTypeEventType, kTypeMedia, kTypeSource, kTypeFamilyLink}) {
         const RecordTypeInfo* t = FindRecordType(type);
         std::vector<uint8_t> rec(t->size);
@@ -199,8 +178,8 @@ TEST(FixedRecords, DeletingTwiceDoesNotLoopTheFreeList)
 
 TEST(FixedRecords, FailedWritesRestoreTheFreeList)
 {
-    MemStore m;
-    m.AddIndividuals(3);
+    kit::MemStore m;
+    for (int i = 0; i < 3; ++i) m.Person();
     m.files.writesLeft = 0;
     EXPECT_EQ(m.store.PushDeleted(kTypeIndividual, 2), 0);
     EXPECT_EQ(m.store.HeaderWord(34), 0);
@@ -211,7 +190,7 @@ TEST(FixedRecords, FailedWritesRestoreTheFreeList)
     EXPECT_EQ(m.store.HeaderWord(38), 0);
 
     m.files.writesLeft = -1;
-    m.DeleteIndividual(3);
+    PushIndividual(m, 3);
     m.files.writesLeft = 0;   // the pop's counter write fails
     uint8_t rec[221];
     EXPECT_EQ(m.store.PopFree(kTypeIndividual), 0);
@@ -225,8 +204,8 @@ TEST(FixedRecords, FailedWritesRestoreTheFreeList)
 
 TEST(FixedRecords, StatesByLetterAndRange)
 {
-    MemStore m;
-    m.AddIndividuals(2);
+    kit::MemStore m;
+    for (int i = 0; i < 2; ++i) m.Person();
     uint8_t ev[59] = {};
     ASSERT_EQ(m.store.NewRecordNumber(kTypeEvent, 0, ev), 1);
     ev[44] = 'I';
@@ -242,7 +221,7 @@ TEST(FixedRecords, StatesByLetterAndRange)
     for (const Case& c : cases)
         EXPECT_EQ(m.store.RecordExistsByLetter(c.n, c.letter), c.expected) << c.n << c.letter;
 
-    m.DeleteIndividual(1);
+    PushIndividual(m, 1);
     EXPECT_EQ(m.store.SetIndividualTime(1, kKindIndividual, 123), 0);
     uint8_t rec[221];
     m.store.ReadRecord(kTypeIndividual, 1, rec);

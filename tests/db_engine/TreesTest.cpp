@@ -1,0 +1,175 @@
+// tests/db_engine/TreesTest.cpp
+// Sorted trees on disk: sort names, the alphabetical index in order, removal,
+// navigation, the source and event-type trees, and damaged links.
+#include "db/engine/FamilyFileStore.h"
+#include "db/engine/TextKeys.h"
+#include "tests/db_engine/EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SortNames, SurnameCommaGivenSuffix)
+{
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* sortName;
+    } cases[] = {
+        {L"Anna /Berg/", L"Berg, Anna"},
+        {L"Anna", L", Anna"},
+        {L"  Anna  / Berg /  ", L"Berg, Anna"},
+        {L"John Henry /Smith/ Jr.", L"Smith, John Henry Jr."},
+        {L"J /Smith/ Jr.", L"Smith, JJr."},
+        {L"Anna /Berg", L", Anna Berg"},
+        {L"/Berg/", L"Berg, "},
+        {L"", L", "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatIndexSortName(c.name), c.sortName) << c.name;
+}
+
+// An individual with a primary name, placed in the alphabetical index.
+int32_t Named(kit::MemStore& m, const char* name)
+{
+    const int32_t n = m.Person();
+    std::vector<uint8_t> rec(namerec::kBufferSize, 0);
+    memcpy(rec.data() + namerec::kText, name, strlen(name));
+    const int32_t pos = m.store.AppendNameRecord(rec.data(), 1, n, 0, 0);
+    m.SetWordOf(kTypeIndividual, n, 0, pos);
+    m.store.InsertIndexNode(n, pos);
+    return n;
+}
+
+// Every node of the index in order, from the smallest (at most 100 steps
+// each way, so that a damaged tree cannot hold the test).
+std::vector<int32_t> InOrder(kit::MemStore& m)
+{
+    std::vector<int32_t> out;
+    int32_t n = m.store.HeaderWord(50);
+    int steps = 0;
+    for (int32_t p = n; p > 0 && ++steps < 100; p = m.store.IndexPrevious(p)) n = p;
+    for (; n > 0 && out.size() < 100; n = m.store.IndexNext(n)) out.push_back(n);
+    return out;
+}
+
+TEST(AlphabeticalIndex, WalksInSortNameOrder)
+{
+    kit::MemStore m;
+    const int32_t lund = Named(m, "Per /Lund/");
+    EXPECT_EQ(m.store.HeaderWord(30), lund);
+    EXPECT_EQ(m.store.HeaderWord(50), lund);
+    const int32_t berg = Named(m, "Anna /Berg/");
+    const int32_t oberg = Named(m, "Olof /\xc3\x96" "berg/");  // Öberg sorts with O
+    const int32_t ahl = Named(m, "Eva /Ahl/");
+    const int32_t bergB = Named(m, "Bo /berg/");
+    const int32_t nils = Named(m, "Nils /Nord/");
+    EXPECT_EQ(InOrder(m), (std::vector<int32_t>{ahl, berg, bergB, lund, nils, oberg}));
+    EXPECT_EQ(m.WordOf(kTypeIndexNode, berg, 8), lund) << "parent of a child of the root";
+
+    // Re-inserting after a name change moves the node.
+    uint8_t rec[namerec::kBufferSize];
+    const int32_t pos = m.WordOf(kTypeIndividual, ahl, 0);
+    m.store.ReadNameRecord(pos, rec);
+    std::vector<uint8_t> renamed(namerec::kBufferSize, 0);
+    memcpy(renamed.data() + namerec::kText, "Eva /Zorn/", 10);
+    int32_t newPos = pos;
+    m.store.ReplaceNameRecordText(renamed.data(), rec, &newPos);
+    m.store.InsertIndexNode(ahl, newPos);
+    EXPECT_EQ(InOrder(m), (std::vector<int32_t>{berg, bergB, lund, nils, oberg, ahl}));
+
+    // Navigation by code and mode.
+    struct Case {
+        int code, mode;
+        int32_t expected;
+    } cases[] = {
+        {111, 0, nils}, {111, 1, 0}, {112, 0, oberg}, {112, 2, nils}, {109, 1, oberg},
+        {113, 0, lund}, {113, 1, nils}, {110, 2, lund}, {110, 0, nils}, {150, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.store.NavigateIndex(nils, c.code, c.mode), c.expected) << c.code << "/" << c.mode;
+}
+
+TEST(AlphabeticalIndex, RemovingTheRootPromotesItsChild)
+{
+    kit::MemStore m;
+    const int32_t a = Named(m, "A /Alm/");
+    const int32_t b = Named(m, "B /Berg/");
+    const int32_t c = Named(m, "C /Cedar/");
+    ASSERT_EQ(m.WordOf(kTypeIndexNode, a, 0), b) << "only an after-child";
+    m.store.RemoveIndexNode(a);
+    EXPECT_EQ(m.store.HeaderWord(50), b);
+    EXPECT_EQ(m.store.HeaderWord(30), b);
+    EXPECT_EQ(m.WordOf(kTypeIndexNode, b, 8), 0);
+    EXPECT_EQ(InOrder(m), (std::vector<int32_t>{b, c}));
+    // Removing an inner node with two children keeps the order.
+    const int32_t bb = Named(m, "A /Bea/");
+    const int32_t d = Named(m, "D /Dal/");
+    m.store.RemoveIndexNode(c);
+    EXPECT_EQ(InOrder(m), (std::vector<int32_t>{bb, b, d}));
+    m.store.DeleteRecord(bb, kKindIndividual);
+    EXPECT_EQ(InOrder(m), (std::vector<int32_t>{b, d}));
+    EXPECT_EQ(m.WordOf(kTypeIndexNode, bb, 8), -1) << "node freed with the individual";
+}
+
+TEST(AlphabeticalIndex, DamagedLinksNeverLoop)
+{
+    kit::MemStore m;
+    const int32_t a = Named(m, "A /Alm/");
+    const int32_t b = Named(m, "B /Berg/");
+    Named(m, "C /Cedar/");
+    // B's after-link points back up to A, and A's parent to B.
+    m.store.SetIndexNodeLink(b, a, 2);
+    m.store.SetIndexNodeLink(a, b, 3);
+    const int32_t d = Named(m, "D /Dal/");   // the walk ends, the node hangs somewhere
+    EXPECT_GT(m.WordOf(kTypeIndexNode, d, 8), 0);
+    m.store.RemoveIndexNode(b);
+    for (int32_t n = 1; n <= 4; ++n) {
+        const int32_t next = m.store.IndexNext(n), prev = m.store.IndexPrevious(n);
+        EXPECT_TRUE(next >= 0 && next <= 4 && prev >= 0 && prev <= 4) << n;
+    }
+}
+
+// A source with a title, placed in the source tree and written.
+int32_t Source(kit::MemStore& m, const char* title)
+{
+    uint8_t rec[507];
+    const int32_t n = m.store.NewRecordNumber(kTypeSource, 0, rec);
+    strcpy((char*)rec + 124, title);
+    m.store.InsertSourceSorted(rec, n);
+    m.store.WriteRecord(kTypeSource, n, rec);
+    return n;
+}
+
+TEST(SortedTrees, SourcesAndEventTypes)
+{
+    kit::MemStore m;
+    const int32_t census = Source(m, "Census 1900");
+    const int32_t bible = Source(m, "Bible of the Lund family");
+    const int32_t wills = Source(m, "Wills");
+    EXPECT_EQ(m.store.HeaderWord(198), census);
+    EXPECT_EQ(m.WordOf(kTypeSource, census, 468), bible);
+    EXPECT_EQ(m.WordOf(kTypeSource, census, 472), wills);
+    EXPECT_EQ(m.WordOf(kTypeSource, wills, 476), census);
+    ASSERT_EQ(m.store.DeleteRecord(census, kKindSource), 1);
+    EXPECT_EQ(m.store.HeaderWord(198), bible);
+    EXPECT_EQ(m.WordOf(kTypeSource, bible, 472), wills);
+    EXPECT_EQ(m.WordOf(kTypeSource, wills, 476), bible);
+
+    // Event types: titles are pool strings; removing the root changes 258 only.
+    uint8_t et[143];
+    int32_t types[2];
+    const wchar_t* titles[] = {L"Graduation", L"Emigration"};
+    for (int i = 0; i < 2; ++i) {
+        types[i] = m.store.NewRecordNumber(kTypeEventType, 0, et);
+        kit::PutWord(et, m.store.AddString(titles[i], 4));
+        m.store.InsertEventTypeSorted(et, types[i]);
+        m.store.WriteRecord(kTypeEventType, types[i], et);
+    }
+    EXPECT_EQ(m.WordOf(kTypeEventType, types[0], 4), types[1]);
+    ASSERT_EQ(m.store.DeleteRecord(types[0], kKindEventType), 1);
+    EXPECT_EQ(m.store.HeaderWord(258), types[1]);
+    EXPECT_EQ(m.WordOf(kTypeEventType, types[1], 12), 0);
+    EXPECT_EQ(m.store.HeaderWord(198), bible);
+    EXPECT_EQ(m.store.HeaderWord(50), 0);
+}
+
+} // namespace
