@@ -10,6 +10,7 @@
 #include "lang/ids/afx.h"
 #include "lang/ids/dates.h"
 #include "lang/ids/ui.h"
+#include "lang/ids/controls.h"
 #include "lang/ids/db.h"
 #include "lang/ids/model.h"
 #include "lang/ids/app.h"

@@ -133,6 +133,11 @@ bool CCharGridModel::End()
     return MoveTo(first, GetCount() - 1 - first);
 }
 
+bool CCharGridModel::ScrollToTop()
+{
+    return MoveTo(0, m_current);
+}
+
 bool CCharGridModel::ScrollToBottom()
 {
     return MoveTo(LastPageFirst(), m_current);

@@ -69,6 +69,7 @@ public:
     bool ScrollBy(int delta);        // +-28 a row, +-224 a page (keys and scroll bar)
     bool Home();
     bool End();
+    bool ScrollToTop();              // first page, keeping the current cell
     bool ScrollToBottom();           // as End, keeping the current cell where it can
     bool ThumbTo(int pos);           // scroll-bar thumb: first = pos x 224
     bool Left();

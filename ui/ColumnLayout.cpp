@@ -63,3 +63,14 @@ std::vector<ColumnPlacement> LayoutColumns(const std::wstring& text, int itemWid
     }
     return out;
 }
+
+bool ColumnTabStops::Set(int count, const int* newStops, const int* newAligns)
+{
+    Clear();
+    if (count <= 0 || !newStops) return true;
+    for (int i = 1; i < count; ++i)
+        if (newStops[i] <= newStops[i - 1]) return false;
+    stops.assign(newStops, newStops + count);
+    if (newAligns) aligns.assign(newAligns, newAligns + count + 1);
+    return true;
+}

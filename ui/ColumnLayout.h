@@ -38,6 +38,20 @@ struct ColumnSettings {
     int tabWidth = 0;          // pixels, when hasTabWidth
 };
 
+// Tab stops of a column control in dialog units, as the control's owner
+// sets them.
+struct ColumnTabStops {
+    std::vector<int> stops;    // explicit stops, strictly ascending
+    std::vector<int> aligns;   // stops.size() + 1 alignments, or none
+    int tabWidth = 0;          // equal spacing when there are no stops; 0 = none
+
+    void Clear() { stops.clear(); aligns.clear(); tabWidth = 0; }
+    // Clears, then takes count stops and (when given) count + 1 alignments.
+    // False, leaving no stops, when the stops are not strictly ascending.
+    bool Set(int count, const int* newStops, const int* newAligns);
+    bool HasColumns() const { return !stops.empty() || tabWidth > 0; }
+};
+
 // Splits the item text at its TABs and places the columns. `measure` gives
 // a text's width in pixels (0 when it cannot be measured). Empty columns
 // are left out of the result.

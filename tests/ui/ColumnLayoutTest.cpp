@@ -64,3 +64,26 @@ TEST(ColumnLayout, PlacesColumns)
     for (const Case& c : cases)
         EXPECT_EQ(Describe(LayoutColumns(c.text, 200, c.settings, Measure)), c.expected) << c.why;
 }
+
+TEST(ColumnLayout, TabStopsMustAscend)
+{
+    struct Case { std::vector<int> stops; std::vector<int> aligns; bool ok; const char* why; };
+    const Case cases[] = {
+        {{40, 80}, {kColumnLeft, kColumnRight, kColumnCenter}, true, "ascending, with alignments"},
+        {{40, 80}, {}, true, "ascending, without alignments"},
+        {{40, 40}, {}, false, "equal stops"},
+        {{80, 40}, {}, false, "descending stops"},
+        {{}, {}, true, "no stops clears"},
+    };
+    for (const Case& c : cases) {
+        ColumnTabStops t;
+        t.tabWidth = 9;   // any earlier state is cleared
+        bool ok = t.Set((int)c.stops.size(), c.stops.empty() ? nullptr : c.stops.data(),
+                        c.aligns.empty() ? nullptr : c.aligns.data());
+        EXPECT_EQ(ok, c.ok) << c.why;
+        EXPECT_EQ(t.stops, c.ok ? c.stops : std::vector<int>()) << c.why;
+        EXPECT_EQ(t.aligns, c.ok ? c.aligns : std::vector<int>()) << c.why;
+        EXPECT_EQ(t.tabWidth, 0) << c.why;
+        EXPECT_EQ(t.HasColumns(), c.ok && !c.stops.empty()) << c.why;
+    }
+}
