@@ -31,7 +31,7 @@ ScratchDir::ScratchDir()
     GetTempPathW(MAX_PATH, tmp);
     for (;;) {
         wchar_t name[MAX_PATH + 64];
-        swprintf(name, MAX_PATH + 64, L"%skyvtest-%lu-%u", tmp, GetCurrentProcessId(), counter++);
+        swprintf(name, MAX_PATH + 64, L"%lskyvtest-%lu-%u", tmp, GetCurrentProcessId(), counter++);
         if (CreateDirectoryW(name, nullptr)) { m_path = name; break; }
         if (GetLastError() != ERROR_ALREADY_EXISTS) { m_path = tmp; break; }
     }

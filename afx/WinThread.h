@@ -1,0 +1,55 @@
+// afx/WinThread.h
+// The GUI thread object: its main window, the message loop with idle
+// processing and the PreTranslateMessage chain. The application object
+// derives from it; there is one GUI thread, so one current thread object.
+// Invariants:
+//  (1) the current thread object is the last one constructed and still
+//      alive (null when none); AfxGetMainWnd is its main window;
+//  (2) every message the library's loops take passes the chain
+//      AfxPreTranslateMessage before it is translated and dispatched;
+//  (3) idle processing frees the temporary handle maps (count 0 call).
+// Calls: user32; the window layer's handle maps.
+#ifndef KYV_AFX_WINTHREAD_H
+#define KYV_AFX_WINTHREAD_H
+
+#include "afx/CmdTarget.h"
+
+class CWnd;
+
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+public:
+    CWinThread();
+    ~CWinThread() override;
+
+    CWnd* m_pMainWnd = nullptr;   // the main window, null before it exists
+    MSG m_msgCur{};               // the message last taken by PumpMessage
+
+    virtual BOOL InitInstance() { return FALSE; }
+    virtual int ExitInstance();
+    // The message loop: pumps until WM_QUIT, running OnIdle while no
+    // message waits; returns ExitInstance().
+    virtual int Run();
+    // Takes and dispatches one message (waiting for one); FALSE on WM_QUIT.
+    virtual BOOL PumpMessage();
+    // Idle work; TRUE while more is wanted. Count 0 frees temporary maps.
+    virtual BOOL OnIdle(LONG lCount);
+    // The chain of (2): the windows from the message's window up to the
+    // main window, then this object.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Messages after which idle processing runs again.
+    virtual BOOL IsIdleMessage(MSG* pMsg);
+    // The main window (for frames: the active one).
+    virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+};
+
+CWinThread* AfxGetThread();
+CWnd* AfxGetMainWnd();
+// One message through the current thread (or the chain alone when there is
+// no thread object); FALSE on WM_QUIT.
+BOOL AfxPumpMessage();
+// The PreTranslateMessage chain of the windows from pMsg->hwnd up to the
+// top level; TRUE when one of them took the message.
+BOOL AfxPreTranslateMessage(MSG* pMsg);
+
+#endif

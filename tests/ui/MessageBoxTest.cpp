@@ -1,0 +1,176 @@
+// tests/ui/MessageBoxTest.cpp
+// The program's message box on real windows: text by string id with the
+// program's caption, buttons and results by type, Esc only where Cancel is
+// allowed, the default button, the width cap; the capture hook; a
+// screenshot of the box as a build artefact.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "lang/KyvRes.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/MessageBox.h"
+#include "winshim/TextMessages.h"
+
+namespace {
+
+// Runs `inspect` on the box once it is up, then clicks `button`.
+int RunBox(UINT type, const wchar_t* text, std::function<void(HWND)> inspect, int button,
+           const wchar_t* caption = L"Caption")
+{
+    uitest::RunSoon([=] {
+        std::vector<HWND> boxes = uitest::ThreadDialogs();
+        ASSERT_FALSE(boxes.empty());
+        HWND box = boxes.front();
+        if (inspect)
+            inspect(box);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, button));
+    });
+    return ShowMessageBox(nullptr, text, caption, type);
+}
+
+bool Shown(HWND box, int id) { return IsWindowVisible(GetDlgItem(box, id)) && IsWindowEnabled(GetDlgItem(box, id)); }
+
+std::wstring Text(HWND h)
+{
+    wchar_t buf[512] = L"";
+    GetWindowTextU(h, buf, 512);
+    return buf;
+}
+
+} // namespace
+
+TEST(MessageBoxDialog, ButtonSetsAndResults)
+{
+    uitest::UseEnglishLibrary();
+    struct Case { UINT type; std::vector<int> shown; int click; int result; };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK, IDOK},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, IDRETRY, IDRETRY},
+        {MB_YESNOCANCEL | MB_HELP, {IDYES, IDNO, IDCANCEL, IDHELP}, IDNO, IDNO},
+        {MB_YESNO, {IDYES, IDNO}, IDYES, IDYES},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY, IDRETRY},
+    };
+    const int all[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDHELP};
+    for (const Case& c : cases) {
+        int result = RunBox(c.type, L"Question?", [&](HWND box) {
+            int lastLeft = -1;
+            for (int id : all) {
+                bool want = std::find(c.shown.begin(), c.shown.end(), id) != c.shown.end();
+                EXPECT_EQ(Shown(box, id), want) << "type " << c.type << " button " << id;
+            }
+            for (int id : c.shown) {   // left to right in the table's order
+                RECT r;
+                GetWindowRect(GetDlgItem(box, id), &r);
+                EXPECT_GT(r.left, lastLeft);
+                lastLeft = r.left;
+            }
+        }, c.click);
+        EXPECT_EQ(result, c.result) << "type " << c.type;
+    }
+}
+
+TEST(MessageBoxDialog, EscapeOnlyWhereCancelIsAllowed)
+{
+    uitest::UseEnglishLibrary();
+    bool stillOpen = false;
+    int result = RunBox(MB_YESNO, L"Sure?", [&](HWND box) {
+        SendMessageW(box, WM_COMMAND, IDCANCEL, 0);      // Esc
+        SendMessageW(box, WM_CLOSE, 0, 0);               // close box
+        stillOpen = IsWindowVisible(box) != FALSE;
+    }, IDNO);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(result, IDNO);
+
+    uitest::RunSoon([] {
+        HWND box = uitest::ThreadDialogs().front();
+        PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ShowMessageBox(nullptr, L"Save?", nullptr, MB_YESNOCANCEL), IDCANCEL);
+}
+
+TEST(MessageBoxDialog, DefaultButtonTextIconAndCaption)
+{
+    uitest::UseEnglishLibrary();
+    RunBox(MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION, L"Proceed with the merge?", [](HWND box) {
+        EXPECT_EQ(LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0)), IDCANCEL);
+        EXPECT_EQ(GetFocus(), GetDlgItem(box, IDCANCEL));
+        EXPECT_EQ(Text(GetDlgItem(box, IDC_MSGBOX_TEXT)), L"Proceed with the merge?");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(box, IDC_MSGBOX_ICON)));
+        wchar_t title[64];
+        GetWindowTextW(box, title, 64);
+        EXPECT_STREQ(title, L"Caption");
+    }, IDOK);
+
+    // Without an icon the text takes the icon's place.
+    RunBox(MB_OK, L"Plain", [](HWND box) {
+        RECT icon, text;
+        GetWindowRect(GetDlgItem(box, IDC_MSGBOX_ICON), &icon);
+        GetWindowRect(GetDlgItem(box, IDC_MSGBOX_TEXT), &text);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(box, IDC_MSGBOX_ICON)));
+        EXPECT_EQ(text.left, icon.left);
+    }, IDOK);
+
+    // By string id, with the application title as caption.
+    uitest::RunSoon([] {
+        HWND box = uitest::ThreadDialogs().front();
+        wchar_t title[64];
+        GetWindowTextW(box, title, 64);
+        EXPECT_STREQ(title, L"Kyvolon");
+        EXPECT_EQ(Text(GetDlgItem(box, IDC_MSGBOX_TEXT)), L"Please enter an integer.");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(ShowMessageId(IDS_ENTER_INTEGER, MB_OK), IDOK);
+}
+
+TEST(MessageBoxDialog, LongTextIsCappedShortTextShrinks)
+{
+    uitest::UseEnglishLibrary();
+    int cap = GetSystemMetrics(SM_CXFULLSCREEN) * 2 / 3;
+    std::wstring longText;
+    for (int i = 0; i < 40; ++i)
+        longText += L"genealogy ";
+    RECT wide{}, narrow{}, buttons{};
+    RunBox(MB_OK, longText.c_str(), [&](HWND box) { GetWindowRect(box, &wide); }, IDOK);
+    RunBox(MB_YESNOCANCEL, L"Hi", [&](HWND box) {
+        GetWindowRect(box, &narrow);
+        RECT yes, cancel;
+        GetWindowRect(GetDlgItem(box, IDYES), &yes);
+        GetWindowRect(GetDlgItem(box, IDCANCEL), &cancel);
+        buttons = {yes.left, yes.top, cancel.right, cancel.bottom};
+    }, IDYES);
+    EXPECT_LE(wide.right - wide.left, cap);
+    EXPECT_GT(wide.bottom - wide.top, narrow.bottom - narrow.top) << "the long text wraps onto more lines";
+    EXPECT_LE(narrow.left, buttons.left) << "never narrower than its button row";
+    EXPECT_GE(narrow.right, buttons.right);
+}
+
+TEST(MessageBoxDialog, HookCapturesInsteadOfShowing)
+{
+    uitest::UseEnglishLibrary();
+    uitest::MessageBoxCapture capture(IDNO);
+    EXPECT_EQ(ShowMessageBoxIds(nullptr, IDS_FILE_COPY, 0, MB_YESNO), IDNO);
+    ASSERT_EQ(capture.Boxes().size(), 1u);
+    EXPECT_EQ(capture.Boxes()[0].text, L"The file could not be copied:");
+    EXPECT_EQ(capture.Boxes()[0].caption, L"Kyvolon");
+    EXPECT_TRUE(uitest::ThreadDialogs().empty());
+}
+
+TEST(MessageBoxDialog, ScreenshotArtefact)
+{
+    uitest::UseEnglishLibrary();
+    std::wstring path = uitest::ArtefactDir() + L"\\message-box.bmp";
+    DeleteFileW(path.c_str());
+    RunBox(MB_YESNOCANCEL | MB_ICONQUESTION,
+           L"The family file \"Smith family\" has changed.\nSave the changes before closing?",
+           [&](HWND box) {
+               UpdateWindow(box);
+               RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+               uitest::Pump(100);
+               EXPECT_TRUE(uitest::SaveWindowBitmap(box, path));
+           },
+           IDYES, L"Kyvolon");
+    EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}

@@ -1,0 +1,196 @@
+// tests/ui/UiTestSupport.cpp
+// See UiTestSupport.h.
+#include "tests/ui/UiTestSupport.h"
+
+#include <htmlhelp.h>
+
+#include "afx/afxwin.h"
+#include "tests/support/TestPaths.h"
+#include "ui/MessageBox.h"
+
+namespace uitest {
+
+void UseEnglishLibrary()
+{
+    static HMODULE lib = nullptr;
+    if (!lib)
+        lib = LoadLibraryExW((testpaths::BinDir() + L"\\KyvolonEN.dll").c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE);
+    if (lib)
+        AfxSetResourceHandle((HINSTANCE)lib);
+}
+
+namespace {
+
+std::vector<CapturedBox> g_boxes;
+int g_answer = IDOK;
+std::vector<CapturedHelp> g_help;
+
+int CaptureBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    g_boxes.push_back({owner, text ? text : L"", caption ? caption : L"", type});
+    return g_answer;
+}
+
+HWND CaptureHelp(HWND caller, LPCWSTR, UINT command, DWORD_PTR data)
+{
+    CapturedHelp h{caller, command, {}, data};
+    if ((command == HH_TP_HELP_WM_HELP || command == HH_TP_HELP_CONTEXTMENU) && data) {
+        const DWORD* p = (const DWORD*)data;
+        for (;; p += 2) {
+            h.table.push_back(p[0]);
+            h.table.push_back(p[1]);
+            if (!p[0] && !p[1])
+                break;
+        }
+    }
+    g_help.push_back(h);
+    return nullptr;
+}
+
+UINT RunSoonMessage()
+{
+    static UINT m = RegisterWindowMessageW(L"KyvTestRunSoon");
+    return m;
+}
+
+HHOOK g_runHook = nullptr;
+std::vector<std::function<void()>> g_pending;
+
+LRESULT CALLBACK RunHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    MSG* msg = (MSG*)lParam;
+    if (code >= 0 && wParam == PM_REMOVE && msg->message == RunSoonMessage() && msg->hwnd == nullptr) {
+        msg->message = WM_NULL;
+        auto pending = std::move(g_pending);
+        g_pending.clear();
+        for (auto& fn : pending)
+            fn();
+    }
+    return CallNextHookEx(g_runHook, code, wParam, lParam);
+}
+
+} // namespace
+
+MessageBoxCapture::MessageBoxCapture(int answer)
+{
+    g_boxes.clear();
+    g_answer = answer;
+    SetMessageBoxHook(CaptureBox);
+}
+
+MessageBoxCapture::~MessageBoxCapture() { SetMessageBoxHook(nullptr); }
+
+const std::vector<CapturedBox>& MessageBoxCapture::Boxes() const { return g_boxes; }
+
+HelpCapture::HelpCapture()
+{
+    g_help.clear();
+    AfxSetHtmlHelpProc(CaptureHelp);
+}
+
+HelpCapture::~HelpCapture() { AfxSetHtmlHelpProc(nullptr); }
+
+const std::vector<CapturedHelp>& HelpCapture::Calls() const { return g_help; }
+
+void HelpCapture::Clear() { g_help.clear(); }
+
+void RunSoon(std::function<void()> fn)
+{
+    if (!g_runHook)
+        g_runHook = SetWindowsHookExW(WH_GETMESSAGE, RunHook, nullptr, GetCurrentThreadId());
+    g_pending.push_back(std::move(fn));
+    PostThreadMessageW(GetCurrentThreadId(), RunSoonMessage(), 0, 0);
+}
+
+void Pump(int milliseconds)
+{
+    DWORD end = GetTickCount() + (DWORD)milliseconds;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while ((int)(end - GetTickCount()) > 0);
+}
+
+} // namespace uitest
+
+namespace uitest {
+
+std::vector<HWND> ThreadDialogs()
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
+        wchar_t cls[16] = L"";
+        GetClassNameW(h, cls, 16);
+        if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h))
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+        return TRUE;
+    }, (LPARAM)&found);
+    return found;
+}
+
+std::wstring ArtefactDir()
+{
+    std::wstring dir = testpaths::BinDir();
+    dir = dir.substr(0, dir.find_last_of(L'\\')) + L"\\artefacts";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+bool SaveWindowBitmap(HWND hwnd, const std::wstring& path)
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;   // bottom-up, as BMP files store it
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    DWORD stride = ((DWORD)w * 3 + 3) & ~3u;
+    DWORD size = stride * (DWORD)h;
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+    fh.bfSize = fh.bfOffBits + size;
+    std::string bytes((const char*)&fh, sizeof(fh));
+    bytes.append((const char*)&bi.bmiHeader, sizeof(bi.bmiHeader));
+    bytes.append((const char*)bits, size);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return testpaths::WriteFileBytes(path, bytes);
+}
+
+int CountInkPixels(HWND hwnd, COLORREF background)
+{
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HDC dc = GetDC(hwnd);
+    int ink = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (c != CLR_INVALID && c != background)
+                ++ink;
+        }
+    ReleaseDC(hwnd, dc);
+    return ink;
+}
+
+} // namespace uitest

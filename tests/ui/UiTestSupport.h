@@ -1,0 +1,73 @@
+// tests/ui/UiTestSupport.h
+// Shared pieces of the dialog-foundation tests: the English language
+// library as resource module, the captured message box and help calls, and
+// a helper that runs code once a modal dialog is up.
+#ifndef KYV_TESTS_UI_UITESTSUPPORT_H
+#define KYV_TESTS_UI_UITESTSUPPORT_H
+
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+// Loads KyvolonEN.dll once and makes it the resource module.
+void UseEnglishLibrary();
+
+// One message box that would have been shown.
+struct CapturedBox {
+    HWND owner;
+    std::wstring text;
+    std::wstring caption;
+    UINT type;
+};
+
+// Captures every ShowMessageBox (and the class library's messages) while it
+// lives; the boxes answer `answer`.
+class MessageBoxCapture {
+public:
+    explicit MessageBoxCapture(int answer = IDOK);
+    ~MessageBoxCapture();
+    const std::vector<CapturedBox>& Boxes() const;
+};
+
+// One HtmlHelp call that would have been made.
+struct CapturedHelp {
+    HWND caller;
+    UINT command;
+    std::vector<DWORD> table;   // the id pairs for the table commands, up to (0, 0)
+    DWORD_PTR data;
+};
+
+class HelpCapture {
+public:
+    HelpCapture();
+    ~HelpCapture();
+    const std::vector<CapturedHelp>& Calls() const;
+    void Clear();
+};
+
+// Posts a message to the thread that runs `fn` from the next message loop
+// (so from inside DoModal), then ends nothing by itself.
+void RunSoon(std::function<void()> fn);
+
+// Lets waiting messages through for a short while.
+void Pump(int milliseconds = 50);
+
+} // namespace uitest
+
+#endif
+
+namespace uitest {
+
+// The visible dialog windows of this thread, newest first.
+std::vector<HWND> ThreadDialogs();
+// Saves the screen area of a window as a 24-bit BMP; true on success.
+bool SaveWindowBitmap(HWND hwnd, const std::wstring& path);
+// build/artefacts under the build folder (created when missing).
+std::wstring ArtefactDir();
+// Number of pixels in the window's client area that differ from `background`.
+int CountInkPixels(HWND hwnd, COLORREF background);
+
+} // namespace uitest

@@ -1,0 +1,334 @@
+// ui/KyvDialog.cpp
+// Dialog font, rescaling, context help and IME modes (see KyvDialog.h,
+// (1) to (4)).
+#include "ui/KyvDialog.h"
+
+#include <htmlhelp.h>
+#include <imm.h>
+
+#include "ui/AppServices.h"
+
+IMPLEMENT_DYNAMIC(CKyvDialog, CDialog)
+
+// ---- Dialog font --------------------------------------------------------
+
+int DialogFontHeight(int points, int dpi)
+{
+    return (points * dpi * 10 / 72 + 5) / 10;
+}
+
+BOOL CreateDialogFont(CFont& font, BYTE charset)
+{
+    HDC screen = ::GetDC(nullptr);
+    int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    std::wstring face;
+    unsigned short points = 0;
+    GetDialogFontSetting(face, points);
+    int h = DialogFontHeight(points, dpi);
+    font.DeleteObject();
+    return font.CreateFont(-h, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+}
+
+namespace {
+
+struct FontMetrics {
+    int avgWidth;     // average character width
+    int lineHeight;   // character height + external leading
+};
+
+FontMetrics MeasureFont(HDC dc, HFONT font)
+{
+    if (font)
+        ::SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+}
+
+} // namespace
+
+// Keeps (4).
+void ScaleWindowToFont(HWND hwnd, HFONT font, int mode)
+{
+    if (!hwnd)
+        return;
+    HDC dc = ::GetDC(hwnd);
+    HGDIOBJ first = ::GetCurrentObject(dc, OBJ_FONT);
+    FontMetrics o = MeasureFont(dc, (HFONT)::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    FontMetrics n = MeasureFont(dc, font);
+    ::SelectObject(dc, first);
+    ::ReleaseDC(hwnd, dc);
+    bool scale = o.avgWidth > 0 && o.lineHeight > 0;
+
+    if (scale && mode != 2) {
+        RECT w, c;
+        ::GetWindowRect(hwnd, &w);
+        ::GetClientRect(hwnd, &c);
+        int cw = n.avgWidth * c.right / o.avgWidth;
+        int ch = c.bottom * n.lineHeight / o.lineHeight;
+        int fx = (w.right - w.left) - (c.right - c.left);
+        int fy = (w.bottom - w.top) - (c.bottom - c.top);
+        int left = w.left, top = w.top;
+        if (mode == 0) {
+            left = w.left - (cw - c.right) / 2;
+            top = w.top - (ch - c.bottom) / 2;
+        }
+        ::MoveWindow(hwnd, left, top, cw + fx, ch + fy, TRUE);
+    }
+    ::SendMessageW(hwnd, WM_SETFONT, (WPARAM)font, TRUE);
+
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::SendMessageW(child, WM_SETFONT, (WPARAM)font, TRUE);
+        if (!scale)
+            continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        wchar_t cls[32] = L"";
+        ::GetClassNameW(child, cls, 32);
+        if (wcscmp(cls, L"COMBOBOX") == 0) {
+            RECT dropped;
+            if (::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&dropped)) {
+                r.right = dropped.right;
+                r.bottom = dropped.bottom;
+            }
+        } else if (wcscmp(cls, L"EDIT") == 0) {
+            ::SendMessageW(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+        }
+        ::MapWindowPoints(nullptr, hwnd, (POINT*)&r, 2);
+        int left = n.avgWidth * r.left / o.avgWidth;
+        int right = r.right * n.avgWidth / o.avgWidth;
+        int top = r.top * n.lineHeight / o.lineHeight;
+        int bottom = r.bottom * n.lineHeight / o.lineHeight;
+        ::MoveWindow(child, left, top, right - left, bottom - top, TRUE);
+    }
+}
+
+HFONT ApplyDialogFont(CWnd* pWnd, CFont* font)
+{
+    if (!pWnd || !pWnd->m_hWnd || !font)
+        return nullptr;
+    if (!CreateDialogFont(*font, GetDialogCharset()))
+        return nullptr;
+    HFONT previous = (HFONT)pWnd->SendMessage(WM_GETFONT);
+    pWnd->SendMessage(WM_SETFONT, (WPARAM)font->m_hObject, TRUE);
+    ScaleWindowToFont(pWnd->m_hWnd, *font, 0);
+    return previous;
+}
+
+BYTE GetCharsetForCodePage(UINT codePage)
+{
+    static const struct { UINT cp; BYTE set; } table[] = {
+        {874, 222}, {932, 128}, {936, 134}, {949, 129}, {950, 136}, {1250, 238}, {1251, 204},
+        {1252, 0}, {1253, 161}, {1254, 162}, {1255, 177}, {1256, 178}, {1257, 186}, {1258, 163},
+        {1361, 130},
+    };
+    for (const auto& e : table)
+        if (e.cp == codePage)
+            return e.set;
+    return 255;
+}
+
+BYTE GetCharsetForCodePage() { return GetCharsetForCodePage(::GetACP()); }
+
+// ---- Context help -------------------------------------------------------
+
+bool IsControlHelpValid(uint32_t templateId, uint32_t controlId)
+{
+    return templateId >= 1 && templateId < 327670 && controlId >= 1 && controlId <= 0xFFFE;
+}
+
+namespace {
+
+HWND g_lastHelpCaller = nullptr;   // replaced, never cleared (2)
+
+// Shows control help with a one-pair id table.
+void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t contextId)
+{
+    DWORD table[4] = {controlId, contextId, 0, 0};
+    ShowHtmlHelp(caller, AfxGetHelpFilePath(), command, (DWORD_PTR)table);
+}
+
+} // namespace
+
+int ShowHtmlHelp(HWND hwndCaller, LPCWSTR file, UINT command, DWORD_PTR data)
+{
+    if (hwndCaller != g_lastHelpCaller) {
+        AfxHtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
+        g_lastHelpCaller = hwndCaller;
+    }
+    AfxHtmlHelp(hwndCaller, file, command, data);
+    return 1;
+}
+
+void ShowControlContextHelp(CWnd* pControl)
+{
+    if (!pControl || !pControl->m_hWnd)
+        return;
+    HWND parent = ::GetParent(pControl->m_hWnd);
+    if (!parent)
+        return;
+    UINT templateId = 0;
+    CWnd* pParent = CWnd::FromHandlePermanent(parent);
+    if (CKyvDialog* pDlg = dynamic_cast<CKyvDialog*>(pParent)) {
+        templateId = pDlg->GetTemplateId();
+    } else if (dynamic_cast<CComboBox*>(pParent)) {
+        // A combo box's edit: the template of the dialog that owns the combo.
+        CWnd* pOwner = pParent->GetOwner();
+        CWnd* pDialog = pOwner ? pOwner->GetOwner() : nullptr;
+        if (CKyvDialog* pDlg = dynamic_cast<CKyvDialog*>(CWnd::FromHandlePermanent(pDialog ? pDialog->m_hWnd : nullptr)))
+            templateId = pDlg->GetTemplateId();
+    } else if (CDialog* pPage = dynamic_cast<CDialog*>(pParent)) {
+        if (::GetWindowLongW(parent, GWL_STYLE) & WS_CHILD)   // a property page
+            templateId = pPage->GetTemplateId();
+    }
+    UINT id = (UINT)pControl->GetDlgCtrlID();
+    if (IsControlHelpValid(templateId, id))
+        ShowControlHelp(pControl->m_hWnd, HH_TP_HELP_CONTEXTMENU, id, MakeControlHelpId(templateId, id));
+}
+
+// ---- IME ----------------------------------------------------------------
+
+namespace {
+bool JapaneseKeyboard() { return LOWORD((UINT_PTR)::GetKeyboardLayout(0)) == 0x0411; }
+}
+
+int SetImeModeForField(HWND hwnd, int kind)
+{
+    DWORD conversion;
+    switch (kind) {
+    case 1: conversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE; break;
+    case 2: conversion = JapaneseKeyboard() ? (IME_CMODE_NATIVE | IME_CMODE_KATAKANA)
+                                            : (IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE); break;
+    case 3: conversion = 0; break;
+    default: return 0;
+    }
+    return SetImeConversion(hwnd, conversion, 0x0B, IME_SMODE_AUTOMATIC, IME_SMODE_AUTOMATIC);
+}
+
+int SetImeConversion(HWND hwnd, DWORD conversion, DWORD conversionMask, DWORD sentence, DWORD sentenceMask)
+{
+    if (!::IsWindow(hwnd))
+        return 0;
+    HIMC imc = ::ImmGetContext(hwnd);
+    if (!imc)
+        return 0;
+    DWORD curConv = 0, curSent = 0;
+    int result = ::ImmGetConversionStatus(imc, &curConv, &curSent);
+    DWORD newConv = conversion | (curConv & ~conversionMask);
+    DWORD newSent = sentence | (curSent & ~sentenceMask);
+    if (newConv != curConv || newSent != curSent) {
+        result = ::ImmSetConversionStatus(imc, newConv, newSent);
+        if (JapaneseKeyboard())
+            ::ImmSetOpenStatus(imc, (newConv & IME_CMODE_NATIVE) ? TRUE : FALSE);
+    }
+    ::ImmReleaseContext(hwnd, imc);
+    return result;
+}
+
+// ---- CKyvDialog ---------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CKyvDialog, CDialog)
+    ON_WM_HELPINFO()
+    ON_WM_CONTEXTMENU()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+CKyvDialog::CKyvDialog() = default;
+
+CKyvDialog::CKyvDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
+
+CKyvDialog::~CKyvDialog()
+{
+    if (m_hWnd)
+        DestroyWindow();   // OnDestroy gives the previous font back first (3)
+}
+
+// Keeps (3).
+BOOL CKyvDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (CreateDialogFont(m_font, GetDialogCharset())) {
+        m_hPrevFont = (HFONT)SendMessage(WM_GETFONT);
+        SendMessage(WM_SETFONT, (WPARAM)m_font.m_hObject, TRUE);
+        ScaleWindowToFont(m_hWnd, m_font, 0);
+        m_bFontApplied = 1;
+    }
+    return TRUE;
+}
+
+void CKyvDialog::OnDestroy()
+{
+    Default();
+    if (m_bFontApplied) {
+        SendMessage(WM_SETFONT, (WPARAM)m_hPrevFont, TRUE);
+        m_bFontApplied = 0;
+        m_font.DeleteObject();
+        m_hPrevFont = nullptr;
+    }
+}
+
+// Keeps (1).
+BOOL CKyvDialog::OnHelpInfo(HELPINFO* pHelpInfo)
+{
+    if (!pHelpInfo || pHelpInfo->iContextType != HELPINFO_WINDOW)
+        return TRUE;
+    UINT templateId = GetTemplateId();
+    UINT controlId = (UINT)pHelpInfo->iCtrlId;
+    if (IsControlHelpValid(templateId, controlId))
+        ShowControlHelp((HWND)pHelpInfo->hItemHandle, HH_TP_HELP_WM_HELP, controlId,
+                        MakeControlHelpId(templateId, controlId));
+    else
+        OnCommandHelp(0, 0);
+    return TRUE;
+}
+
+void CKyvDialog::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    CPoint client = point;
+    ScreenToClient(&client);
+    if (client.x < 0 || client.y < 0) {
+        Default();
+        return;
+    }
+    HWND target = pWnd ? pWnd->m_hWnd : nullptr;
+    if (target == m_hWnd) {
+        HWND child = ::ChildWindowFromPointEx(m_hWnd, client, CWP_ALL);
+        target = child ? child : m_hWnd;
+    }
+    if (!target)
+        return;
+    UINT templateId = GetTemplateId();
+    UINT controlId = (UINT)::GetDlgCtrlID(target);
+    if (target == m_hWnd)
+        controlId = 0;   // a top-level dialog has no control id
+    if (IsControlHelpValid(templateId, controlId))
+        ShowControlHelp(pWnd->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId,
+                        MakeControlHelpId(templateId, controlId));
+    else
+        OnCommandHelp(0, 0);
+}
+
+LRESULT CKyvDialog::OnHelpHitTest(WPARAM, LPARAM lParam)
+{
+    POINT pt{(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    HWND child = ::ChildWindowFromPoint(m_hWnd, pt);
+    if (m_nIDHelp == 0 || !child || child == m_hWnd)
+        return 0;
+    ShowControlHelp(child, HH_TP_HELP_WM_HELP, (uint32_t)::GetDlgCtrlID(child),
+                    ::GetWindowContextHelpId(child));
+    return -2;
+}
+
+LRESULT CKyvDialog::OnCommandHelp(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pHelpOwner && m_pHelpOwner->m_hWnd) {
+        ShowHtmlHelp(m_pHelpOwner->m_hWnd, AfxGetHelpFilePath(), HH_HELP_CONTEXT,
+                     AFX_HID_BASE_RESOURCE + m_nIDHelp);
+        return TRUE;
+    }
+    return CDialog::OnCommandHelp(wParam, lParam);
+}

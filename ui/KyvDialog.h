@@ -1,0 +1,90 @@
+// ui/KyvDialog.h
+// The dialog base of the program: every dialog shows its texts in the one
+// user-chosen dialog font, with its controls rescaled in proportion, and
+// offers context help for each control. Also the routines behind that
+// (dialog font, rescaling, help ids, HTML Help with one open caller), the
+// IME modes of text fields and the GDI character set of the code page.
+// Invariants:
+//  (1) a control's help context id is MakeControlHelpId(template, control),
+//      given only for a template id in 1..327669 and a control id in
+//      1..0xFFFE; otherwise the dialog's command help stands in;
+//  (2) help for a new calling window first closes every help window opened
+//      for the previous one;
+//  (3) a dialog holds its font from OnInitDialog until WM_DESTROY, where the
+//      previous font goes back before the dialog font is deleted; a font
+//      that cannot be created leaves the template's font, unscaled;
+//  (4) rescaling forms every product before its division; all quotients
+//      truncate toward zero; a font whose metrics read as zero is set
+//      without rescaling.
+// Calls: afx window layer, HTML Help through AfxHtmlHelp, imm32.
+#ifndef KYV_UI_KYVDIALOG_H
+#define KYV_UI_KYVDIALOG_H
+
+#include "afx/afxwin.h"
+
+#include <cstdint>
+
+// ---- Dialog font --------------------------------------------------------
+// Character height of a point size at a resolution: p x dpi / 72 rounded at
+// its first decimal ((p x dpi x 10 / 72 + 5) / 10).
+int DialogFontHeight(int points, int dpi);
+// Creates the dialog font into `font` (deleting what it held) with the
+// given character set; FALSE when it cannot be created.
+BOOL CreateDialogFont(CFont& font, BYTE charset);
+// Puts the font on the window and each direct child and rescales them;
+// mode 0 keeps the window's centre, 1 its top-left corner, 2 its size.
+void ScaleWindowToFont(HWND hwnd, HFONT font, int mode);
+// Creates the dialog font into `font`, sets it on the window and rescales
+// (mode 0); returns the window's previous font, or null when the window or
+// the font object is null or the font cannot be created.
+HFONT ApplyDialogFont(CWnd* pWnd, CFont* font);
+// GDI character set of the system ANSI code page.
+BYTE GetCharsetForCodePage();
+BYTE GetCharsetForCodePage(UINT codePage);
+
+// ---- Context help -------------------------------------------------------
+inline uint32_t MakeControlHelpId(uint32_t templateId, uint32_t controlId)
+{
+    return ((templateId + 0x8000u) << 16) + controlId;
+}
+// True when both ids qualify for control help (1).
+bool IsControlHelpValid(uint32_t templateId, uint32_t controlId);
+// HTML Help with the close-all rule (2); returns 1.
+int ShowHtmlHelp(HWND hwndCaller, LPCWSTR file, UINT command, DWORD_PTR data);
+// Context-menu help of one control of a program dialog or page.
+void ShowControlContextHelp(CWnd* pControl);
+
+// ---- IME ----------------------------------------------------------------
+// Field kinds: 1 native full shape, 2 katakana on a Japanese keyboard,
+// 3 alphanumeric. 0 for any other kind.
+int SetImeModeForField(HWND hwnd, int kind);
+int SetImeConversion(HWND hwnd, DWORD conversion, DWORD conversionMask, DWORD sentence,
+                     DWORD sentenceMask);
+
+// ---- The dialog base ----------------------------------------------------
+class CKyvDialog : public CDialog {
+    DECLARE_DYNAMIC(CKyvDialog)
+public:
+    CKyvDialog();
+    explicit CKyvDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CKyvDialog() override;
+
+    CFont m_font;                     // the dialog font; empty until initialisation
+    HFONT m_hPrevFont = nullptr;      // the font before the dialog font (not owned)
+    int m_bFontApplied = 0;           // 1 while the dialog font is set
+    CWnd* m_pHelpOwner = nullptr;     // window whose help F1 uses; null = none
+
+    BOOL OnInitDialog() override;
+    void OnOK() override { CDialog::OnOK(); }
+
+protected:
+    void OnDestroy();
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+#endif

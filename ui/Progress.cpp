@@ -1,0 +1,334 @@
+// ui/Progress.cpp
+// Progress meter, progress window, printing and simple progress (see
+// Progress.h, (1) to (3)).
+#include "ui/Progress.h"
+
+#include "lang/KyvRes.h"
+
+namespace {
+
+CString StringOf(UINT id)
+{
+    CString s;
+    if (id)
+        s.LoadString(id);
+    return s;
+}
+
+// Disables the safe owner of pOwner when it is enabled; its handle, and
+// whether it was disabled here (1).
+HWND DisableOwner(CWnd* pOwner, int& disabled)
+{
+    HWND owner = CWnd::GetSafeOwner_(pOwner ? pOwner->m_hWnd : nullptr, nullptr);
+    disabled = 0;
+    if (owner && ::IsWindowEnabled(owner)) {
+        ::EnableWindow(owner, FALSE);
+        disabled = 1;
+    }
+    return owner;
+}
+
+void EnableOwnerAgain(HWND owner, int& disabled)
+{
+    if (disabled && owner)
+        ::EnableWindow(owner, TRUE);
+    disabled = 0;
+}
+
+} // namespace
+
+void ServiceProgressWindow(HWND dialog)
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage((int)msg.wParam);   // (3): the main loop still ends
+            return;
+        }
+        if (dialog && ::IsDialogMessageW(dialog, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// ---- CProgressMeter -----------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CProgressMeterDlg, CKyvDialog)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+CProgressMeterDlg::CProgressMeterDlg() : CKyvDialog(IDD_PROGRESS_METER, nullptr) {}
+
+BOOL CProgressMeterDlg::OnInitDialog()
+{
+    CKyvDialog::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}
+
+void CProgressMeterDlg::OnCancel()
+{
+    m_bCancel = 1;
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), FALSE);
+}
+
+CProgressMeter::CProgressMeter(UINT captionId, UINT textId, int low, int high)
+    : m_pDlg(new CProgressMeterDlg)
+{
+    m_pDlg->Create(IDD_PROGRESS_METER, nullptr);
+    if (IsOwnerEnabled() && m_pDlg->m_hWnd && ::GetParent(m_pDlg->m_hWnd)) {
+        EnableOwner(FALSE);
+        m_bOwnerWasEnabled = 1;
+    }
+    if (m_pDlg->m_hWnd) {
+        m_pDlg->SetWindowText(StringOf(captionId));
+        SetTextId(textId);
+    }
+    SetRange(low, high);
+}
+
+CProgressMeter::~CProgressMeter()
+{
+    if (m_bOwnerWasEnabled)
+        EnableOwner(TRUE);
+    if (m_pDlg->m_hWnd)
+        m_pDlg->DestroyWindow();
+    delete m_pDlg;
+}
+
+BOOL CProgressMeter::Show()
+{
+    BOOL was = m_pDlg->IsWindowVisible();
+    m_pDlg->ShowWindow(SW_SHOW);
+    return was;
+}
+
+void CProgressMeter::Hide() { m_pDlg->ShowWindow(SW_HIDE); }
+BOOL CProgressMeter::IsCancelled() const { return m_pDlg->m_bCancel != 0; }
+void CProgressMeter::DisableCancel() { ::EnableWindow(::GetDlgItem(m_pDlg->m_hWnd, IDCANCEL), FALSE); }
+
+namespace {
+LRESULT SendBar(CDialog* pDlg, UINT msg, WPARAM w, LPARAM l)
+{
+    return ::SendDlgItemMessageW(pDlg->m_hWnd, IDC_PROGRESS_BAR, msg, w, l);
+}
+}
+
+void CProgressMeter::OffsetPos(int n) { SendBar(m_pDlg, PBM_DELTAPOS, (WPARAM)n, 0); }
+
+void CProgressMeter::SetRange(int low, int high)
+{
+    SendBar(m_pDlg, PBM_SETRANGE32, (WPARAM)low, high);
+    SendBar(m_pDlg, PBM_SETPOS, (WPARAM)low, 0);
+}
+
+void CProgressMeter::SetPos(int pos) { SendBar(m_pDlg, PBM_SETPOS, (WPARAM)pos, 0); }
+void CProgressMeter::SetStep(int step) { SendBar(m_pDlg, PBM_SETSTEP, (WPARAM)step, 0); }
+void CProgressMeter::StepIt() { SendBar(m_pDlg, PBM_STEPIT, 0, 0); }
+void CProgressMeter::SetText(LPCWSTR text) { m_pDlg->SetDlgItemText(IDC_PROGRESS_TEXT, text); }
+void CProgressMeter::SetTextId(UINT id) { SetText(StringOf(id)); }
+
+BOOL CProgressMeter::IsOwnerEnabled() const
+{
+    HWND parent = m_pDlg->m_hWnd ? ::GetParent(m_pDlg->m_hWnd) : nullptr;
+    return parent ? ::IsWindowEnabled(parent) : TRUE;
+}
+
+void CProgressMeter::EnableOwner(BOOL enable)
+{
+    HWND parent = m_pDlg->m_hWnd ? ::GetParent(m_pDlg->m_hWnd) : nullptr;
+    if (parent)
+        ::EnableWindow(parent, enable);
+}
+
+// ---- CProgressWindow ----------------------------------------------------
+
+CProgressWindow::CProgressWindow(UINT captionId) : CDialog(IDD_PROGRESS_METER, nullptr), m_nCaptionId(captionId) {}
+
+CProgressWindow::~CProgressWindow()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CProgressWindow::Create(CWnd* pOwner)
+{
+    m_hOwner = DisableOwner(pOwner, m_bOwnerDisabled);
+    if (!CDialog::Create(IDD_PROGRESS_METER, CWnd::FromHandle(m_hOwner))) {
+        EnableOwnerAgain(m_hOwner, m_bOwnerDisabled);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CProgressWindow::DestroyWindow()
+{
+    EnableOwnerAgain(m_hOwner, m_bOwnerDisabled);
+    return CDialog::DestroyWindow();
+}
+
+void CProgressWindow::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_PROGRESS_BAR, m_bar);
+}
+
+BOOL CProgressWindow::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_bar.SetRange32(m_nLow, m_nHigh);
+    m_bar.SetStep(m_nStep);
+    m_bar.SetPos(m_nLow);
+    SetWindowText(StringOf(m_nCaptionId));
+    return TRUE;
+}
+
+void CProgressWindow::SetRange(int low, int high)
+{
+    m_nLow = low;
+    m_nHigh = high;
+    if (m_bar.m_hWnd)
+        m_bar.SetRange32(low, high);
+}
+
+int CProgressWindow::SetPos(int pos)
+{
+    ServiceProgressWindow(m_hWnd);
+    return m_bar.m_hWnd ? m_bar.SetPos(pos) : 0;
+}
+
+int CProgressWindow::PollCancel()
+{
+    ServiceProgressWindow(m_hWnd);
+    int cancel = m_bCancel;
+    m_bCancel = 0;
+    return cancel;
+}
+
+void CProgressWindow::SetStatus(LPCWSTR text) { SetDlgItemText(IDC_PROGRESS_TEXT, text); }
+void CProgressWindow::SetStatusId(UINT id) { SetStatus(StringOf(id)); }
+void CProgressWindow::HideCancel() { ::ShowWindow(::GetDlgItem(m_hWnd, IDCANCEL), SW_HIDE); }
+
+// ---- CPrintProgressDlg --------------------------------------------------
+
+CPrintProgressDlg::CPrintProgressDlg(UINT captionId) : m_nCaptionId(captionId) {}
+
+CPrintProgressDlg::~CPrintProgressDlg()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CPrintProgressDlg::Create(CWnd* pOwner)
+{
+    m_hOwner = DisableOwner(pOwner, m_bOwnerDisabled);
+    if (!CDialog::Create(IDD_PRINT_PROGRESS, CWnd::FromHandle(m_hOwner))) {
+        EnableOwnerAgain(m_hOwner, m_bOwnerDisabled);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPrintProgressDlg::DestroyWindow()
+{
+    EnableOwnerAgain(m_hOwner, m_bOwnerDisabled);
+    return CDialog::DestroyWindow();
+}
+
+void CPrintProgressDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_PROGRESS_BAR, m_bar);
+    DDX_Text(pDX, IDC_PRINT_STATUS, m_strStatus);
+}
+
+BOOL CPrintProgressDlg::OnInitDialog()
+{
+    CKyvDialog::OnInitDialog();
+    m_bar.SetRange((short)m_nLow, (short)m_nHigh);
+    m_bar.SetStep(m_nStep);
+    m_bar.SetPos(m_nLow);
+    SetWindowText(StringOf(m_nCaptionId));
+    return TRUE;
+}
+
+void CPrintProgressDlg::SetRange(int low, int high)
+{
+    m_nLow = low;
+    m_nHigh = high;
+    if (m_bar.m_hWnd)
+        m_bar.SetRange((short)low, (short)high);
+}
+
+void CPrintProgressDlg::SetStep(int step)
+{
+    m_nStep = step;
+    if (m_bar.m_hWnd)
+        m_bar.SetStep(step);
+}
+
+int CPrintProgressDlg::StepIt()
+{
+    m_nRunningPos += m_nStep;
+    int percent = (m_nRunningPos - m_nLow) * 100 / (m_nHigh - m_nLow);
+    if (percent != 100)
+        percent %= 100;
+    CString text, current;
+    text.FormatMessage(IDS_PRINT_PERCENT, percent);
+    GetDlgItemText(IDC_PRINT_PERCENT, current);
+    if (current != text)
+        SetDlgItemText(IDC_PRINT_PERCENT, text);
+    if (percent == m_nLastPercent)
+        return 0;
+    int previous = m_bar.SetPos(m_nRunningPos);
+    ServiceProgressWindow(m_hWnd);
+    m_nLastPercent = percent;
+    return previous;
+}
+
+int CPrintProgressDlg::CheckCancel()
+{
+    ServiceProgressWindow(m_hWnd);
+    int cancel = m_bCancel;
+    m_bCancel = 0;
+    return cancel;
+}
+
+void CPrintProgressDlg::SetStatus(LPCWSTR text)
+{
+    m_strStatus = text;
+    UpdateData(FALSE);
+}
+
+// ---- CSimpleProgressDlg -------------------------------------------------
+
+CSimpleProgressDlg::CSimpleProgressDlg(CWnd* pParent) : CKyvDialog(IDD_SIMPLE_PROGRESS, pParent) {}
+
+void CSimpleProgressDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_PROGRESS_BAR, m_bar);
+    DDX_Text(pDX, IDC_SIMPLE_TEXT, m_strText);
+}
+
+BOOL CSimpleProgressDlg::OnInitDialog()
+{
+    CKyvDialog::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}
+
+void CSimpleProgressDlg::SetTextFormatted(int number)
+{
+    m_strText.FormatMessage(IDS_PAGES_DONE, number);
+    if (m_hWnd) {
+        SetDlgItemText(IDC_SIMPLE_TEXT, m_strText);
+        UpdateWindow();
+    }
+}
+
+void CSimpleProgressDlg::AdvanceTo(int pos)
+{
+    if (m_bar.m_hWnd && pos > m_bar.GetPos())
+        m_bar.SetPos(pos);
+}
+
+void CSimpleProgressDlg::SetCaptionId(UINT id) { SetWindowText(StringOf(id)); }

@@ -1,0 +1,140 @@
+// ui/Progress.h
+// Progress displays of long operations on the one GUI thread: a modeless
+// window with a bar, a line of text and Cancel. Cancel never stops
+// anything itself: it raises a flag the operation polls between records.
+// Invariants:
+//  (1) a display disables its owner while it lives (remembering whether it
+//      did) and enables it again when it goes, so an owner that was already
+//      disabled (by a modal dialog) stays disabled;
+//  (2) the cancel flags of CProgressWindow and CPrintProgressDlg are
+//      cleared by each poll, so a press is reported once; the meter's flag
+//      is never cleared and its Cancel button stays disabled;
+//  (3) servicing the window lets every waiting message of the thread
+//      through; a WM_QUIT met on the way is posted again for the main loop.
+// Calls: the dialog base, the progress bar common control.
+#ifndef KYV_UI_PROGRESS_H
+#define KYV_UI_PROGRESS_H
+
+#include "ui/KyvDialog.h"
+
+// Removes and dispatches every waiting message of the thread, giving the
+// dialog messages of `dialog` to the dialog manager (keeps (3)).
+void ServiceProgressWindow(HWND dialog);
+
+class CProgressMeterDlg : public CKyvDialog {
+public:
+    CProgressMeterDlg();
+    BYTE m_bCancel = 0;          // raised by Cancel, never cleared
+    BOOL OnInitDialog() override;
+protected:
+    void OnCancel() override;
+    LRESULT OnCommandHelp(WPARAM, LPARAM) { return TRUE; }
+    DECLARE_MESSAGE_MAP()
+};
+
+class CProgressMeter {
+public:
+    CProgressMeter(UINT captionId, UINT textId, int low, int high);
+    virtual ~CProgressMeter();
+    CProgressMeter(const CProgressMeter&) = delete;
+    CProgressMeter& operator=(const CProgressMeter&) = delete;
+
+    BOOL Show();
+    void Hide();
+    BOOL IsCancelled() const;
+    void DisableCancel();
+    void OffsetPos(int n);
+    void SetRange(int low, int high);
+    void SetPos(int pos);
+    void SetStep(int step);
+    void StepIt();
+    void SetText(LPCWSTR text);
+    void SetTextId(UINT id);
+    BOOL IsOwnerEnabled() const;
+    void EnableOwner(BOOL enable);
+
+    CProgressMeterDlg* m_pDlg;   // owned
+    int m_bOwnerWasEnabled = 0;  // 1 when the constructor disabled the owner
+};
+
+class CProgressWindow : public CDialog {
+public:
+    explicit CProgressWindow(UINT captionId);
+    ~CProgressWindow() override;
+
+    BOOL Create(CWnd* pOwner);
+    BOOL DestroyWindow() override;
+    void SetRange(int low, int high);
+    // Services the window, then moves the bar; the previous position.
+    int SetPos(int pos);
+    // Services the window, then returns the cancel flag and clears it.
+    int PollCancel();
+    void SetStatus(LPCWSTR text);
+    void SetStatusId(UINT id);
+    void HideCancel();
+    BOOL OnInitDialog() override;
+
+    CProgressCtrl m_bar;          // control 1458
+    UINT m_nCaptionId;            // 0 = empty title
+    int m_nLow = 0, m_nHigh = 100, m_nStep = 10;
+    int m_bCancel = 0;
+    int m_bOwnerDisabled = 0;
+    HWND m_hOwner = nullptr;      // the safe owner disabled by Create
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override {}
+    void OnCancel() override { m_bCancel = 1; }
+};
+
+class CPrintProgressDlg : public CKyvDialog {
+public:
+    explicit CPrintProgressDlg(UINT captionId);
+    ~CPrintProgressDlg() override;
+
+    BOOL Create(CWnd* pOwner);
+    BOOL DestroyWindow() override;
+    void SetRange(int low, int high);
+    void SetStep(int step);
+    // Advances by the step; the bar's previous position, or 0 when the
+    // shown percent did not change (bar and window left alone).
+    int StepIt();
+    int CheckCancel();
+    void SetStatus(LPCWSTR text);
+    BOOL OnInitDialog() override;
+
+    int m_nLastPercent = -1;
+    int m_nRunningPos = 0;
+    CProgressCtrl m_bar;          // control 1458
+    CString m_strStatus;          // control 827
+    UINT m_nCaptionId;
+    int m_nLow = 0, m_nHigh = 100, m_nStep = 10;
+    int m_bCancel = 0;
+    int m_bOwnerDisabled = 0;
+    HWND m_hOwner = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override {}
+    void OnCancel() override { m_bCancel = 1; }
+};
+
+class CSimpleProgressDlg : public CKyvDialog {
+public:
+    explicit CSimpleProgressDlg(CWnd* pParent);
+    void SetTextFormatted(int number);
+    void AdvanceTo(int pos);
+    void SetCaption(LPCWSTR text) { SetWindowText(text); }
+    void SetCaptionId(UINT id);
+    BOOL OnInitDialog() override;
+
+    int m_bCancel = 0;
+    CProgressCtrl m_bar;          // control 1458
+    CString m_strText;            // control 1075
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnCancel() override { m_bCancel = 1; }
+};
+
+#endif
