@@ -4,12 +4,11 @@
 
 #include "ui/NumberWords.h"
 #include "lang/KyvRes.h"
-#include "tests/ui/LanguageLibraryScope.h"
+#include "tests/ui/UiTestSupport.h"
 
 TEST(NumberWords, GenerationWordsFromTheLanguageLibraryElseDigitsAndDot)
 {
-    LanguageLibraryScope lang;
-    ASSERT_TRUE(lang.Loaded());
+    uitest::UseEnglishLibrary();
     struct { int n; const wchar_t* expected; } cases[] = {
         { 1, L"First Generation" },
         { 32, L"Thirty-second Generation" },
@@ -35,8 +34,7 @@ TEST(NumberWords, OrdinalPatternByLastTwoDigits)
     for (const auto& c : cases)
         EXPECT_EQ(c.id, GetOrdinalPatternId(c.n)) << c.n;
 
-    LanguageLibraryScope lang;
-    ASSERT_TRUE(lang.Loaded());
+    uitest::UseEnglishLibrary();
     CString out;
     FormatOrdinalNumber(out, 23);
     EXPECT_STREQ(L"23rd", out);
