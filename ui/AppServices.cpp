@@ -12,11 +12,9 @@ void DefaultDialogFont(std::wstring& face, unsigned short& points)
     points = 8;
 }
 
-std::wstring DefaultLanguageUI() { return L"EN"; }
 std::wstring DefaultFamilyFilePath() { return std::wstring(); }
 
 DialogFontSettingFn g_dialogFont = DefaultDialogFont;
-LanguageUIFn g_languageUI = DefaultLanguageUI;
 FamilyFilePathFn g_familyPath = DefaultFamilyFilePath;
 BYTE g_dialogCharset = DEFAULT_CHARSET;
 
@@ -28,8 +26,6 @@ void GetDialogFontSetting(std::wstring& face, unsigned short& points) { g_dialog
 BYTE GetDialogCharset() { return g_dialogCharset; }
 void SetDialogCharset(BYTE charset) { g_dialogCharset = charset; }
 
-void SetLanguageUIHook(LanguageUIFn fn) { g_languageUI = fn ? fn : DefaultLanguageUI; }
-std::wstring GetLanguageUI() { return g_languageUI(); }
 
 void SetFamilyFilePathHook(FamilyFilePathFn fn) { g_familyPath = fn ? fn : DefaultFamilyFilePath; }
 std::wstring GetFamilyFilePath() { return g_familyPath(); }

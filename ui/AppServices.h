@@ -27,10 +27,9 @@ BYTE GetDialogCharset();
 void SetDialogCharset(BYTE charset);
 
 // ---- User-interface language -------------------------------------------
-// Code of the user-interface language in capitals ("EN", "FR", ...).
-using LanguageUIFn = std::wstring (*)();
-void SetLanguageUIHook(LanguageUIFn fn);
-std::wstring GetLanguageUI();
+// Code of the user-interface language in capitals ("EN", "FR", ...): kept
+// by the date library, the lowest layer that needs it (GetLanguageUI and
+// SetLanguageUI of dates/DateServices.h).
 
 // ---- Open family file ---------------------------------------------------
 // Full path of the open family file, empty when none is open. The storage
