@@ -2,7 +2,6 @@
 // Reading and writing font descriptions (see the header; keeps (1), (2)).
 #include "ui/FontDescription.h"
 
-#include "ui/MessageBox.h"
 #include "lang/KyvRes.h"
 
 namespace {
@@ -16,6 +15,7 @@ const int kDefaultPoints = 10;
 
 CString DefaultFace() { return CString(L"Arial"); }
 DefaultFontFaceFn g_defaultFace = DefaultFace;
+FontMessageFn g_message = nullptr;
 
 // Field i (0-based) of a semicolon-separated text; false when absent.
 bool GetField(const CString& text, int index, CString& field)
@@ -37,6 +37,12 @@ bool GetField(const CString& text, int index, CString& field)
 void SetDefaultFontFaceHook(DefaultFontFaceFn fn) { g_defaultFace = fn ? fn : DefaultFace; }
 CString GetDefaultFontFace() { return g_defaultFace(); }
 
+FontMessageFn SetFontMessageHook(FontMessageFn fn)
+{
+    FontMessageFn previous = g_message;
+    g_message = fn;
+    return previous;
+}
 
 const wchar_t* GetFontWeightName(int weight)
 {
@@ -64,7 +70,8 @@ void ParseFontDescription(const wchar_t* desc, CString& face, int* size, int* we
         text = GetDefaultFontDescription();
         CString message;
         message.Format(IDS_FONT_DESCRIPTION_INVALID, text);
-        ShowMessage(message, MB_OK);
+        if (g_message)
+            g_message(message, MB_OK);
         GetField(text, 1, styleField);
     }
     GetField(text, 0, face);

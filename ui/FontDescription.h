@@ -10,8 +10,8 @@
 //      replacement "<default face>;Normal;10pt" is read instead;
 //  (2) an unknown weight word reads as 400, italic only as the exact second
 //      word "Italic" (value 255).
-// Calls: the program's message box (ui/MessageBox.h) and the string loading
-// of the class library.
+// Calls: the program's message box (through the hook below) and the string
+// loading of the class library.
 #ifndef KYV_UI_FONTDESCRIPTION_H
 #define KYV_UI_FONTDESCRIPTION_H
 
@@ -44,6 +44,11 @@ const wchar_t* GetFontWeightName(int weight);
 using DefaultFontFaceFn = CString (*)();
 void SetDefaultFontFaceHook(DefaultFontFaceFn fn);   // null restores the default
 CString GetDefaultFontFace();
+
+// The program's message box for message 4666 (text, MB_ type bits). Until
+// the application installs its message box, nothing is shown.
+using FontMessageFn = int (*)(const wchar_t* text, UINT type);
+FontMessageFn SetFontMessageHook(FontMessageFn fn);    // returns the previous one
 
 // The replacement description of an invalid one: the default face, Normal,
 // 10 points, not italic.

@@ -4,10 +4,11 @@
 #include "ui/SettingsFiles.h"
 
 #include "afx/ByteOrder.h"
-#include "ui/AppServices.h"
 #include <vector>
 
 namespace {
+
+SettingsFamilyPathFn g_familyPath = nullptr;
 
 // Name and extension of a path (the text after the last backslash or slash).
 CString FileNameOf(const CString& path)
@@ -76,7 +77,8 @@ bool IsBadFileNameChar(wchar_t ch)
 
 } // namespace
 
-static CString FamilyPath() { return CString(GetFamilyFilePath()); }
+void SetSettingsFamilyPathHook(SettingsFamilyPathFn fn) { g_familyPath = fn; }
+CString GetSettingsFamilyPath() { return g_familyPath ? g_familyPath() : CString(); }
 
 // ---- The header ---------------------------------------------------------------
 
@@ -122,7 +124,7 @@ int WriteSettingsFileHeader(const wchar_t* path, const wchar_t* displayName, BOO
         PutU16LE(b, 0);
         header.insert(header.end(), b, b + 2);
     } else {
-        PutText(header, FileNameOf(FamilyPath()));
+        PutText(header, FileNameOf(GetSettingsFamilyPath()));
     }
 
     CFile file;
@@ -154,7 +156,7 @@ CSettingsFileSpec::CSettingsFileSpec(const wchar_t* extension)
 CSettingsFileSpec::CSettingsFileSpec(wchar_t letter)
     : m_bProgramFolder(FALSE)
 {
-    CString family = FamilyPath();
+    CString family = GetSettingsFamilyPath();
     m_strFolder = FolderOf(family);
     m_strFamilyName = FileNameOf(family);
     int dot = m_strFamilyName.ReverseFind(L'.');

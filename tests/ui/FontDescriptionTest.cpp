@@ -5,17 +5,25 @@
 #include <vector>
 
 #include "ui/FontDescription.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/LanguageLibraryScope.h"
 
 namespace {
 
+std::vector<CString> g_messages;
+int CaptureMessage(const wchar_t* text, UINT) { g_messages.push_back(text); return IDOK; }
 CString TestFace() { return CString(L"Tahoma"); }
+
+struct MessageCapture {
+    MessageCapture() { g_messages.clear(); m_previous = SetFontMessageHook(CaptureMessage); }
+    ~MessageCapture() { SetFontMessageHook(m_previous); }
+    FontMessageFn m_previous;
+};
 
 } // namespace
 
 TEST(FontDescription, ReadsFaceWeightItalicAndSize)
 {
-    uitest::MessageBoxCapture capture;
+    MessageCapture capture;
     struct { const wchar_t* desc; const wchar_t* face; int size, weight; BYTE italic; } cases[] = {
         { L"Arial;Bold Italic;12pt", L"Arial", 12, 700, 255 },
         { L"Arial;Black;12pt", L"Arial", 12, 400, 0 },            // unknown weight word
@@ -35,7 +43,7 @@ TEST(FontDescription, ReadsFaceWeightItalicAndSize)
         EXPECT_EQ(c.weight, weight) << c.desc;
         EXPECT_EQ(c.italic, italic) << c.desc;
     }
-    EXPECT_TRUE(capture.Boxes().empty());
+    EXPECT_TRUE(g_messages.empty());
 }
 
 TEST(FontDescription, SizeInPixelsOfADeviceContext)
@@ -52,10 +60,11 @@ TEST(FontDescription, SizeInPixelsOfADeviceContext)
 
 TEST(FontDescription, InvalidDescriptionIsReportedAndReplaced)
 {
-    uitest::UseEnglishLibrary();
+    LanguageLibraryScope lang;
+    MessageCapture capture;
     SetDefaultFontFaceHook(TestFace);
     for (const wchar_t* desc : { L"Arial", L"", L"Courier 12pt" }) {
-        uitest::MessageBoxCapture capture;
+        g_messages.clear();
         CString face;
         int size = 0, weight = 0;
         BYTE italic = 9;
@@ -64,10 +73,8 @@ TEST(FontDescription, InvalidDescriptionIsReportedAndReplaced)
         EXPECT_EQ(10, size);
         EXPECT_EQ(400, weight);
         EXPECT_EQ(0, italic);
-        ASSERT_EQ(1u, capture.Boxes().size()) << desc;
-        const std::wstring& text = capture.Boxes()[0].text;
-        EXPECT_NE(std::wstring::npos, text.find(L"Tahoma;Normal;10pt")) << text;
-        EXPECT_EQ(0u, capture.Boxes()[0].type & MB_ICONMASK);
+        ASSERT_EQ(1u, g_messages.size()) << desc;
+        EXPECT_NE(-1, g_messages[0].Find(L"Tahoma;Normal;10pt")) << (LPCWSTR)g_messages[0];
     }
     SetDefaultFontFaceHook(nullptr);
 }

@@ -4,11 +4,12 @@
 
 #include "ui/NumberWords.h"
 #include "lang/KyvRes.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/LanguageLibraryScope.h"
 
 TEST(NumberWords, GenerationWordsFromTheLanguageLibraryElseDigitsAndDot)
 {
-    uitest::UseEnglishLibrary();
+    LanguageLibraryScope lang;
+    ASSERT_TRUE(lang.Loaded());
     struct { int n; const wchar_t* expected; } cases[] = {
         { 1, L"First Generation" },
         { 32, L"Thirty-second Generation" },
@@ -34,7 +35,8 @@ TEST(NumberWords, OrdinalPatternByLastTwoDigits)
     for (const auto& c : cases)
         EXPECT_EQ(c.id, GetOrdinalPatternId(c.n)) << c.n;
 
-    uitest::UseEnglishLibrary();
+    LanguageLibraryScope lang;
+    ASSERT_TRUE(lang.Loaded());
     CString out;
     FormatOrdinalNumber(out, 23);
     EXPECT_STREQ(L"23rd", out);

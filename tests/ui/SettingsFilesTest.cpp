@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/AppServices.h"
 #include "ui/SettingsFiles.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
 std::wstring g_familyPath;
-std::wstring FamilyPath() { return g_familyPath; }
+CString FamilyPath() { return CString(g_familyPath); }
 
 // A spec whose folder is a scratch folder and that records what it lists.
 template <class Base = CSettingsFileSpec>
@@ -51,7 +50,7 @@ TEST(SettingsFiles, HeaderBytesAndReadingBack)
 {
     testpaths::ScratchDir dir;
     g_familyPath = dir.File(L"Smith.kyv");
-    SetFamilyFilePathHook(FamilyPath);
+    SetSettingsFamilyPathHook(FamilyPath);
 
     std::wstring program = dir.File(L"a.fld"), family = dir.File(L"a.kyt");
     ASSERT_EQ(0, WriteSettingsFileHeader(program.c_str(), L"Smith", TRUE));
@@ -88,7 +87,7 @@ TEST(SettingsFiles, HeaderBytesAndReadingBack)
         CFile file(path.c_str(), CFile::modeRead);
         EXPECT_EQ(0, ReadSettingsFileName(file, nullptr)) << cut;
     }
-    SetFamilyFilePathHook(nullptr);
+    SetSettingsFamilyPathHook(nullptr);
 }
 
 TEST(SettingsFiles, NewFileNames)
@@ -142,7 +141,7 @@ TEST(SettingsFiles, FamilyFolderKindListsFilesOfTheOpenFamily)
 {
     testpaths::ScratchDir dir;
     g_familyPath = dir.File(L"Smithfam.kyv");
-    SetFamilyFilePathHook(FamilyPath);
+    SetSettingsFamilyPathHook(FamilyPath);
     RecordingSpec<> spec(L't', std::wstring());
     EXPECT_STREQ(L"Smi*.kyt", spec.m_strPattern);
     EXPECT_STREQ(dir.Path().c_str(), spec.m_strFolder);
@@ -161,7 +160,7 @@ TEST(SettingsFiles, FamilyFolderKindListsFilesOfTheOpenFamily)
     for (const CString& n : spec.names) names.push_back(n.Str());
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::wstring>{ L"Any", L"Mine", L"Upper" }), names);
-    SetFamilyFilePathHook(nullptr);
+    SetSettingsFamilyPathHook(nullptr);
 
     RecordingSpec<> closed(L't', std::wstring());   // no family file open
     EXPECT_FALSE(closed.CreateFile(L"Mine"));

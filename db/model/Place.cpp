@@ -1,0 +1,305 @@
+// db/model/Place.cpp
+// Places and the fitting of place texts; see Place.h.
+// Invariants:
+//  (1) a prepared part's length, abbreviation length and widths always
+//      describe its current text and abbreviation;
+//  (2) the fitting only ever shows parts in level order, so the separators
+//      of left-out levels stay in place.
+// Calls: the name helpers for initials, text measuring, the program's place
+// display settings.
+#include "db/model/Place.h"
+
+#include "db/model/KyvEvent.h"
+#include "db/model/ModelSettings.h"
+#include "db/model/TextCheck.h"
+#include "dates/Unicode.h"
+#include "ui/NameUtils.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CPlace, CKyvObject, 1)
+
+namespace {
+
+const int kMaxPartText = 255;
+const int kMaxPartAbbreviation = 63;
+const int kMaxPlaceChars = 81;
+
+bool IsWhite(wchar_t ch) { return ch != 0 && UniIsSpace(ch); }
+
+bool IsGivenNamePart(int code) { return code > 100 && code <= 200; }
+
+} // namespace
+
+// ---- CPlace ----------------------------------------------------------------
+
+CPlace& CPlace::CopyFrom(const CPlace& other)
+{
+    CKyvObject::CopyFrom(other);
+    SetText(other.m_text);
+    return *this;
+}
+
+void CPlace::Serialize(CArchive& ar)
+{
+    CKyvObject::Serialize(ar);
+    if (ar.IsStoring()) ar << m_text;
+    else ar >> m_text;
+}
+
+int CPlace::SetText(const wchar_t* text, int check, CString* error)
+{
+    m_text = text;
+    if (!check) return 1;
+    UINT msg = CheckTypedText(m_text, TypedTextKind::Place);
+    if (msg && error) error->LoadString(msg);
+    return msg ? 0 : 1;
+}
+
+void SplitCommaParts(const wchar_t* text, CString parts[4])
+{
+    const wchar_t* p = text ? text : L"";
+    for (int i = 0; i < 4; ++i) {
+        while (IsWhite(*p)) ++p;
+        const wchar_t* end = p;
+        if (i < 3) while (*end && *end != L',') ++end;
+        else end = p + wcslen(p);
+        const wchar_t* stop = end;
+        while (stop > p && IsWhite(stop[-1])) --stop;
+        parts[i] = CString(p, int(stop - p));
+        p = *end ? end + 1 : end;
+    }
+}
+
+// ---- CTextPart -------------------------------------------------------------
+
+void CTextPart::Init(const wchar_t* partText, int partCode, HDC dc)
+{
+    state = 0;
+    width = abbrWidth = initialWidth = 0;
+    code = partCode;
+    text = CString(partText).Left(kMaxPartText);
+    AbbreviateToInitials(text, abbreviation);
+    abbreviation = abbreviation.Left(kMaxPartAbbreviation);
+    bool leadingBlank = false;
+    if (code > 100) {
+        if (code <= 200) {
+            text += L' ';
+            abbreviation += L' ';
+        } else {
+            text = L' ' + text;
+            abbreviation = L' ' + abbreviation;
+            leadingBlank = true;
+        }
+    }
+    length = text.GetLength();
+    abbrLength = abbreviation.GetLength();
+    if (!dc) return;
+    width = MeasureTextWidth(dc, text);
+    abbrWidth = MeasureTextWidth(dc, abbreviation);
+    const CString& source = abbrWidth != 0 ? abbreviation : text;
+    int at = leadingBlank ? 1 : 0;
+    if (at < source.GetLength()) initialWidth = MeasureTextWidth(dc, source.GetString() + at, 1);
+    if (code > 100) initialWidth += MeasureTextWidth(dc, L" ", 1);
+}
+
+void CTextPart::Truncate(int count, HDC dc, int maxWidth)
+{
+    auto cutTo = [this](int n) {
+        text.Truncate(n);
+        if (IsGivenNamePart(code) && n > 0) text.SetAt(n - 1, L' ');
+        length = text.GetLength();
+    };
+    if (count < 0) count = 0;
+    if (count < length) cutTo(count);
+    if (dc) {
+        if (maxWidth < 0) maxWidth = 0;
+        width = MeasureTextWidth(dc, text);
+        while (length > 0 && width > maxWidth) {
+            cutTo(length - 1);
+            width = MeasureTextWidth(dc, text);
+        }
+    }
+}
+
+wchar_t CTextPart::Initial() const
+{
+    const CString& source = abbrWidth != 0 ? abbreviation : text;
+    int at = code > 200 ? 1 : 0;   // the character after a leading blank
+    return at < source.GetLength() ? source[at] : L'\0';
+}
+
+CString CTextPart::Shown() const
+{
+    switch (state) {
+    case 1: { wchar_t ch = Initial(); return ch ? CString(ch) : CString(); }
+    case 2: return abbreviation;
+    case 3: return text;
+    default: return CString();
+    }
+}
+
+CString JoinTextParts(const std::vector<CTextPart>& parts, const wchar_t* separator)
+{
+    CString out;
+    int level = 1;
+    for (const CTextPart& part : parts) {
+        if (part.state == 0) continue;
+        for (int i = level; i < part.code; ++i) out += separator;   // keeps (2)
+        level = part.code;
+        out += part.Shown();
+    }
+    return out;
+}
+
+// ---- Place fitting ---------------------------------------------------------
+
+namespace {
+
+// Positions (in the list of prepared parts) of the parts other than the main
+// one, in the order the display mode adds them.
+std::vector<int> OtherPartOrder(int mode, int n)
+{
+    std::vector<int> order;
+    switch (mode) {
+    case 1: if (n > 1) order.push_back(n - 1); for (int i = 1; i <= n - 2; ++i) order.push_back(i); break;
+    case 2: for (int i = n - 1; i >= 1; --i) order.push_back(i); break;
+    case 3: for (int i = n - 2; i >= 0; --i) order.push_back(i); break;
+    case 4: if (n > 1) order.push_back(0); for (int i = n - 2; i >= 1; --i) order.push_back(i); break;
+    case 5: for (int i = 0; i <= n - 2; ++i) order.push_back(i); break;
+    default: for (int i = 1; i < n; ++i) order.push_back(i); break;
+    }
+    return order;
+}
+
+// Running totals of a fitting: characters and pixels spent, the highest
+// level whose separators are counted.
+struct FitBudget {
+    int chars = 0;
+    int pixels = 0;
+    int level = 1;
+    int charLimit = 0;
+    int pixelLimit = 0;
+    HDC dc = nullptr;
+    int sepLength = 0;
+    int sepWidth = 0;
+
+    // Counts the separators up to the part's level; false when that reaches
+    // a limit.
+    bool PayGap(int partLevel)
+    {
+        if (partLevel <= level) return true;
+        chars += (partLevel - level) * sepLength;
+        pixels += (partLevel - level) * (sepWidth + 1);
+        level = partLevel;
+        return !(chars >= charLimit || (dc && pixels >= pixelLimit));
+    }
+    // True when extra characters and pixels stay within the limits (the
+    // characters strictly below).
+    bool Fits(int extraChars, int extraPixels) const
+    {
+        return chars + extraChars < charLimit && (!dc || pixels + extraPixels <= pixelLimit);
+    }
+};
+
+} // namespace
+
+CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* separator,
+                          HDC dc, int pixelLimit)
+{
+    if (!separator) separator = L"";
+    charLimit = std::min(charLimit, kMaxPlaceChars);
+    CString levels[4];
+    SplitCommaParts(place.GetText(), levels);
+    int lastLevel = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!levels[i].IsEmpty()) lastLevel = i + 1;
+    if (lastLevel == 0) return CString();
+    if (pixelLimit > 10) pixelLimit -= 2;
+
+    std::vector<CTextPart> parts;
+    for (int i = 0; i < 4; ++i) {
+        if (levels[i].IsEmpty()) continue;
+        parts.emplace_back();
+        parts.back().Init(levels[i], i + 1, dc);
+    }
+    const int n = int(parts.size());
+    int mode = g_nPlaceDisplayMode;
+    if (mode < 0 || mode > 5) mode = 0;
+
+    FitBudget b;
+    b.charLimit = charLimit;
+    b.pixelLimit = pixelLimit;
+    b.dc = dc;
+    b.sepLength = int(wcslen(separator));
+    b.sepWidth = MeasureTextWidth(dc, separator, b.sepLength);
+    CTextPart& main = parts[mode <= 2 ? 0 : n - 1];
+    b.level = mode <= 2 ? main.code : lastLevel;
+    b.chars = (b.level - 1) * b.sepLength;
+    b.pixels = dc ? (b.level - 1) * (b.sepWidth + 1) : 0;
+
+    if (main.length + b.chars >= charLimit || (dc && main.width + b.pixels > pixelLimit) || n == 1) {
+        main.Truncate(charLimit - b.chars - 1, dc, pixelLimit - b.pixels);
+        main.state = 3;
+        return JoinTextParts(parts, separator);
+    }
+    main.state = 3;
+    b.chars += main.length;
+    b.pixels += main.width;
+    const std::vector<int> order = OtherPartOrder(mode, n);
+
+    if (g_bPlaceAbbreviation) {
+        bool fitted = true;
+        for (int i : order) {
+            CTextPart& p = parts[size_t(i)];
+            if (!b.PayGap(p.code)) break;
+            if (!b.Fits(1, p.initialWidth)) { fitted = false; break; }
+            p.state = 1;
+            b.chars += 1;
+            b.pixels += p.initialWidth;
+        }
+        if (fitted) {
+            for (int i : order) {
+                CTextPart& p = parts[size_t(i)];
+                if (p.state != 1) continue;
+                if (p.abbrLength > 1) {
+                    if (!b.Fits(p.abbrLength - 1, p.abbrWidth - p.initialWidth)) continue;
+                    p.state = 2;
+                    b.chars += p.abbrLength - 1;
+                    b.pixels += p.abbrWidth - p.initialWidth;
+                }
+                if (p.length > p.abbrLength) {
+                    int shownLength = p.state == 2 ? p.abbrLength : 1;
+                    int shownWidth = p.state == 2 ? p.abbrWidth : p.initialWidth;
+                    if (b.Fits(p.length - shownLength, p.width - shownWidth)) {
+                        p.state = 3;
+                        b.chars += p.length - shownLength;
+                        b.pixels += p.width - shownWidth;
+                    }
+                }
+            }
+        }
+    } else {
+        for (int i : order) {
+            CTextPart& p = parts[size_t(i)];
+            if (!b.PayGap(p.code)) break;
+            if (!b.Fits(1, p.initialWidth)) break;
+            p.state = 3;
+            if (b.chars + p.length <= charLimit && (!dc || b.pixels + p.width <= pixelLimit)) {
+                b.chars += p.length;
+                b.pixels += p.width;
+                continue;
+            }
+            p.Truncate(charLimit - b.chars, dc, pixelLimit - b.pixels);
+            break;
+        }
+    }
+    return JoinTextParts(parts, separator);
+}
+
+CString FormatPlaceFitted(const CKyvEvent* event, int charLimit, const wchar_t* separator,
+                          HDC dc, int pixelLimit)
+{
+    if (!event) return CString();
+    return FormatPlaceFitted(event->GetPlace(), charLimit, separator, dc, pixelLimit);
+}

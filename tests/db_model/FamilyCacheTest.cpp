@@ -1,0 +1,203 @@
+// tests/db_model/FamilyCacheTest.cpp
+// Shared family objects: the loaders reuse cached objects, counts go up and
+// down as the holders take and give back families, and taking a family
+// apart frees every object exactly once (the counting allocator of the test
+// program shows that no block is left behind and none is freed twice).
+#include <gtest/gtest.h>
+
+#include "tests/db_model/ModelTestSupport.h"
+
+#include "db/model/FamilyCache.h"
+
+#include <functional>
+
+using namespace modeltest;
+
+namespace {
+
+// John (1) married Mary (2) in marriage 10 with children Ann (3) and Bob (4),
+// and later Eve (5) in marriage 11.
+class FamilyCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.AddIndividual(1, L"John /Smith/", 'M');
+        store.AddIndividual(2, L"Mary /Jones/", 'F');
+        store.AddIndividual(3, L"Ann /Smith/", 'F').m_nParentsMarriage = 10;
+        store.AddIndividual(4, L"Bob /Smith/", 'M').m_nParentsMarriage = 10;
+        store.AddIndividual(5, L"Eve /Brown/", 'F');
+        store.AddMarriage(10, 1, 2);
+        store.AddMarriage(11, 1, 5);
+        store.childrenOf[10] = {3, 4};
+    }
+
+    // A kept copy of an individual of the store, held by the test (one count).
+    CIndividual* Hold(int rin)
+    {
+        CIndividual* ind = nullptr;
+        AssignIndividual(ind, new CIndividual(*store.individuals[rin], 0, 0, nullptr));
+        return ind;
+    }
+
+    // Runs the scenario twice and checks that the second run leaves exactly
+    // as many heap blocks alive as before it. (The first run settles what the
+    // program-wide scratch objects keep between loads.)
+    void ExpectNoLeak(const std::function<void()>& scenario)
+    {
+        scenario();
+        const long before = LiveAllocations();
+        scenario();
+        EXPECT_EQ(LiveAllocations(), before);
+    }
+
+    FakeStore store;
+};
+
+TEST_F(FamilyCache, SpouseFamiliesReuseTheOwnFamilyAndLoadOnce)
+{
+    ExpectNoLeak([this] {
+        CIndividual* john = Hold(1);
+        AssignMarriage(john->m_pOwnFamily, new CMarriage(*store.marriages[10]));
+        CMarriage* own = john->m_pOwnFamily;
+
+        LoadSpouseFamilies(john, 0, 0, 0, nullptr);
+        ASSERT_EQ(john->m_nMarriageCount, 2);
+        ASSERT_EQ(GetSpouseFamily(john, 0), own);   // the same object, not a second copy
+        CMarriage* second = GetSpouseFamily(john, 1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(GetSpouseFamily(john, 2), nullptr);
+        EXPECT_EQ(own->m_nRefCount, 2);             // own-family pointer and the array
+        EXPECT_EQ(second->m_nRefCount, 1);
+        EXPECT_EQ(john->m_nRefCount, 3);            // the test and two husband slots
+        ASSERT_NE(own->m_pWife, nullptr);
+        EXPECT_EQ(own->m_pWife->GetRecordNumber(), 2);
+        EXPECT_EQ(second->m_pWife->GetRecordNumber(), 5);
+        EXPECT_EQ(own->m_pHusband, john);
+
+        const int loads = store.loads;
+        LoadSpouseFamilies(john, 0, 0, 0, nullptr);   // nothing new, no count changes
+        EXPECT_EQ(store.loads, loads);
+        EXPECT_EQ(own->m_nRefCount, 2);
+        EXPECT_EQ(john->m_nRefCount, 3);
+        EXPECT_EQ(own->m_pWife->m_nRefCount, 1);
+
+        // Taken apart in the order the holders follow.
+        ForgetSpouseFamilies(john);
+        EXPECT_EQ(john->m_nMarriageCount, -1);
+        EXPECT_EQ(john->m_nRefCount, 2);   // marriage 11 is gone, marriage 10 still holds John
+        AssignMarriage(john->m_pOwnFamily, nullptr);
+        EXPECT_EQ(john->m_nRefCount, 1);
+        AssignIndividual(john, nullptr);
+    });
+}
+
+TEST_F(FamilyCache, ParentFamilyCountsComeBackOneByOne)
+{
+    ExpectNoLeak([this] {
+        CIndividual* ann = Hold(3);
+        LoadParentFamily(ann, 0, 0, 0, 0, 0, nullptr);
+        CMarriage* parents = ann->m_pParentFamily;
+        ASSERT_NE(parents, nullptr);
+        ASSERT_NE(parents->m_pHusband, nullptr);
+        ASSERT_NE(parents->m_pWife, nullptr);
+        LoadParentFamily(ann, 0, 0, 0, 1, 0, nullptr);   // cached: counts instead of loading
+        LoadParentFamily(ann, 0, 0, 0, 1, 0, nullptr);
+        EXPECT_EQ(ann->m_pParentFamily, parents);
+        EXPECT_EQ(parents->m_nRefCount, 3);
+        EXPECT_EQ(parents->m_pHusband->m_nRefCount, 3);
+
+        ReleaseParentFamily(ann);
+        EXPECT_EQ(ann->m_pParentFamily, parents);         // still cached
+        EXPECT_EQ(parents->m_nRefCount, 2);
+        EXPECT_EQ(parents->m_pHusband->m_nRefCount, 2);
+        EXPECT_EQ(parents->m_pWife->m_nRefCount, 2);
+        ReleaseParentFamily(ann);
+        ReleaseParentFamily(ann);                         // the last count: destroyed
+        EXPECT_EQ(ann->m_pParentFamily, nullptr);
+        AssignIndividual(ann, nullptr);
+    });
+}
+
+TEST_F(FamilyCache, LinkedParentFamilyHoldsTheChildAndItsSpousesHoldIt)
+{
+    ExpectNoLeak([this] {
+        CIndividual* ann = Hold(3);
+        LoadParentFamily(ann, 0, 0, 1, 0, 0, nullptr);
+        CMarriage* parents = ann->m_pParentFamily;
+        ASSERT_NE(parents, nullptr);
+        EXPECT_EQ(parents->m_pThird, ann);
+        EXPECT_EQ(ann->m_nRefCount, 2);
+        EXPECT_EQ(parents->m_nRefCount, 3);   // the child and both spouses' own-family pointers
+        EXPECT_EQ(parents->m_pHusband->m_pOwnFamily, parents);
+
+        // The children: the third individual is reused for its own number.
+        LoadMarriageChildren(parents, 0, 0, 0, nullptr);
+        ASSERT_EQ(parents->m_nChildCount, 2);
+        EXPECT_EQ(parents->GetChild(0), ann);
+        EXPECT_EQ(parents->GetChild(1)->GetRecordNumber(), 4);
+        EXPECT_EQ(ann->m_nRefCount, 3);
+
+        // Taken apart: children first, then the spouses' hold on the family.
+        ForgetChildren(parents);
+        EXPECT_EQ(parents->m_nChildCount, -1);
+        AssignMarriage(parents->m_pHusband->m_pOwnFamily, nullptr);
+        AssignMarriage(parents->m_pWife->m_pOwnFamily, nullptr);
+        AssignMarriage(ann->m_pParentFamily, nullptr);
+        EXPECT_EQ(ann->m_nRefCount, 1);
+        AssignIndividual(ann, nullptr);
+    });
+}
+
+TEST_F(FamilyCache, ChildrenOfAMarriageReadWithTheirCount)
+{
+    ExpectNoLeak([this] {
+        CMarriage* m = nullptr;
+        AssignMarriage(m, new CMarriage);
+        ASSERT_EQ(store.GetRecord(10, 102, m, 1, 111), 1);
+        EXPECT_EQ(m->m_nChildCount, 2);
+        EXPECT_EQ(FirstChild(m), nullptr);   // counted but not loaded
+        m->LoadChildren();
+        CIndividual* first = FirstChild(m);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetRecordNumber(), 3);
+        EXPECT_EQ(NextChild(m)->GetRecordNumber(), 4);
+        EXPECT_EQ(NextChild(m), nullptr);
+        m->LoadChildren();                  // every position is filled: nothing new
+        EXPECT_EQ(m->m_children.GetSize(), 2);
+        AssignMarriage(m, nullptr);         // the marriage releases its children
+    });
+}
+
+TEST_F(FamilyCache, ReleaseRulesAtZero)
+{
+    delete new CIndividual;   // settles what a first construction sets up once
+    delete new CMarriage;
+    const long before = LiveAllocations();
+    ReleaseIndividual(new CIndividual);          // count 0 -> -1: destroyed
+    EXPECT_EQ(LiveAllocations(), before);
+    CIndividual* kept = new CIndividual;
+    CIndividual::Release(kept);                  // -1 is not exactly 0: kept
+    EXPECT_EQ(kept->m_nRefCount, -1);
+    delete kept;
+    EXPECT_EQ(LiveAllocations(), before);
+    EXPECT_EQ(ReleaseMarriage(nullptr), 0);
+    EXPECT_EQ(ReleaseMarriage(new CMarriage), 1);
+    EXPECT_EQ(LiveAllocations(), before);
+}
+
+TEST_F(FamilyCache, ParentFamilyCountIsCachedUnlessRefreshed)
+{
+    store.linksOf[3] = {1, 2};
+    store.familyLinks[1] = {10};
+    store.familyLinks[2] = {11};
+    CIndividual ann(*store.individuals[3]);
+    ann.m_nParentsCount = -1;
+    EXPECT_EQ(GetParentFamilyCount(&ann, 3, 0), 2);
+    EXPECT_EQ(ann.m_nParentsCount, 2);
+    store.familyLinks[2] = {0};
+    EXPECT_EQ(GetParentFamilyCount(&ann, 3, 0), 2);   // cached
+    EXPECT_EQ(GetParentFamilyCount(&ann, 3, 1), 1);   // refreshed
+    EXPECT_EQ(GetParentFamilyCount(nullptr, 0, 1), 0);
+}
+
+} // namespace
