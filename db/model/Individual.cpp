@@ -19,6 +19,7 @@
 #include "dates/Unicode.h"
 #include "ui/NameUtils.h"
 
+#include <array>
 #include <memory>
 
 IMPLEMENT_SERIAL(CIndividual, CPersonObject, 1)
@@ -162,6 +163,12 @@ CIndividual& CIndividual::CopyFrom(const CIndividual& other)
 
 // ---- archive ---------------------------------------------------------------
 
+// The seven events and ordinances in the order of the archive.
+std::array<CKyvEvent*, 7> CIndividual::ArchivedEvents()
+{
+    return {&m_birth, &m_death, &m_christening, &m_burial, &m_baptism, &m_endowment, &m_sealingToParents};
+}
+
 void CIndividual::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
@@ -169,11 +176,7 @@ void CIndividual::Serialize(CArchive& ar)
         std::unique_ptr<CIndividual> read(new CIndividual);
         read->CPersonObject::Serialize(ar);
         read->m_sex.Serialize(ar);
-        for (CKyvEvent* e : {static_cast<CKyvEvent*>(&read->m_birth), static_cast<CKyvEvent*>(&read->m_death),
-                             static_cast<CKyvEvent*>(&read->m_christening), static_cast<CKyvEvent*>(&read->m_burial),
-                             static_cast<CKyvEvent*>(&read->m_baptism), static_cast<CKyvEvent*>(&read->m_endowment),
-                             static_cast<CKyvEvent*>(&read->m_sealingToParents)})
-            e->Serialize(ar);
+        for (CKyvEvent* e : read->ArchivedEvents()) e->Serialize(ar);
         ar >> read->m_nSpare1 >> read->m_nFirstMedia >> read->m_nUserEventChain >> read->m_nContactRecord
            >> read->m_nParentFamilyCount >> read->m_nSpare2 >> read->m_nFirstMarriage
            >> read->m_nFirstFamilyLink >> read->m_nParentsMarriage >> read->m_nChosenParents;
@@ -194,11 +197,7 @@ void CIndividual::Serialize(CArchive& ar)
     }
     CPersonObject::Serialize(ar);
     m_sex.Serialize(ar);
-    for (CKyvEvent* e : {static_cast<CKyvEvent*>(&m_birth), static_cast<CKyvEvent*>(&m_death),
-                         static_cast<CKyvEvent*>(&m_christening), static_cast<CKyvEvent*>(&m_burial),
-                         static_cast<CKyvEvent*>(&m_baptism), static_cast<CKyvEvent*>(&m_endowment),
-                         static_cast<CKyvEvent*>(&m_sealingToParents)})
-        e->Serialize(ar);
+    for (CKyvEvent* e : ArchivedEvents()) e->Serialize(ar);
     ar << m_nSpare1 << m_nFirstMedia << m_nUserEventChain << m_nContactRecord << m_nParentFamilyCount
        << m_nSpare2 << m_nFirstMarriage << m_nFirstFamilyLink << m_nParentsMarriage << m_nChosenParents;
     ar << m_nMarriageCount << m_nParentsCount;

@@ -24,6 +24,8 @@
 #include "db/model/PersonObject.h"
 #include "db/model/UniqueId.h"
 
+#include <array>
+
 class CMarriage;
 class CObListEx;
 
@@ -178,6 +180,7 @@ public:
     int16_t m_nRefCount = 0;            // holders of this object
 
 private:
+    std::array<CKyvEvent*, 7> ArchivedEvents();
     void SplitPrimaryName(CString parts[9]) const;
     CString NamePart(int part, int whenNoGiven) const;
     void GivenAndSuffix(CString& given, CString& suffix) const;

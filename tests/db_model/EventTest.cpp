@@ -92,15 +92,7 @@ TEST(Event, ArchiveWritesSequenceDateAndPlaceOnly)
     CBirth birth(&date, &place);
     birth.SetSequence(2);
     birth.SetNoteLink(77);   // record words are not part of the event's archive
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        birth.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(size_t(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), UINT(bytes.size()));
+    std::vector<BYTE> bytes = StoreFields(birth);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes[0], 2);   // the sequence word comes first
     EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);

@@ -159,15 +159,7 @@ TEST(Individual, DamagedArchivesAreRefusedWhole)
     EXPECT_EQ(LiveAllocations(), before);   // nothing half-read is left behind
 
     // Reading into an existing individual changes nothing when the archive breaks off.
-    CMemFile whole;
-    {
-        CArchive ar(&whole, CArchive::store);
-        ind.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> fields(size_t(whole.GetLength()));
-    whole.SeekToBegin();
-    whole.Read(fields.data(), UINT(fields.size()));
+    std::vector<BYTE> fields = StoreFields(ind);
     fields.resize(fields.size() - 3);
     CIndividual target;
     target.SetNameText(L"Keep /Me/", kNamePrimary, 1);

@@ -285,18 +285,33 @@ int FakeStore::GetRelationList(std::vector<int32_t>& numbers, int relation, int 
 
 // ---- archives in memory ----------------------------------------------------
 
-std::vector<BYTE> StoreObject(const CObject* object)
+namespace {
+
+// Runs one store into an archive in memory; the bytes written.
+template <class Store> std::vector<BYTE> StoreBytes(Store store)
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        ar.WriteObject(object);
+        store(ar);
         ar.Close();
     }
     std::vector<BYTE> bytes(size_t(file.GetLength()));
     file.SeekToBegin();
     if (!bytes.empty()) file.Read(bytes.data(), UINT(bytes.size()));
     return bytes;
+}
+
+} // namespace
+
+std::vector<BYTE> StoreObject(const CObject* object)
+{
+    return StoreBytes([object](CArchive& ar) { ar.WriteObject(object); });
+}
+
+std::vector<BYTE> StoreFields(CObject& object)
+{
+    return StoreBytes([&object](CArchive& ar) { object.Serialize(ar); });
 }
 
 CObject* LoadObject(const std::vector<BYTE>& bytes, CRuntimeClass* expected)

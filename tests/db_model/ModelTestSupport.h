@@ -88,8 +88,10 @@ private:
     RecordEngineCalls m_previousCalls;
 };
 
-// Stores the object into an archive in memory and returns the bytes.
+// Stores the object into an archive in memory and returns the bytes: as an
+// archived object (class tag first), or its fields alone.
 std::vector<BYTE> StoreObject(const CObject* object);
+std::vector<BYTE> StoreFields(CObject& object);
 // Reads one object of the class back from the bytes (throws as the archive does).
 CObject* LoadObject(const std::vector<BYTE>& bytes, CRuntimeClass* expected);
 
