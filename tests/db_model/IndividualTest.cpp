@@ -9,6 +9,7 @@
 #include "db/model/FamilyCache.h"
 #include "db/model/ModelSettings.h"
 #include "db/model/ObArrayEx.h"
+#include "db/model/TextCheck.h"
 
 #include <cstring>
 #include <memory>
@@ -286,6 +287,32 @@ TEST(DisplayName, FittedToCharacterLimits)
     }
     g_nTrim = savedTrim;
     g_nCapSurname = savedCaps;
+}
+
+TEST(DisplayName, FittedToPixelWidths)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const int savedTrim = g_nTrim;
+    CIndividual ind;
+    ind.SetRecordNumber(27);
+    ind.SetNameText(L"Alexander Benjamin Charles /Smith/ Jr", kNamePrimary, 1);
+    const CString whole = ind.FormatDisplayName(1, 100, 2000, dc);
+    EXPECT_STREQ(whole, L"Alexander Benjamin Charles Smith Jr-27");
+    const int full = MeasureTextWidth(dc, whole);
+    for (int trim : {0, 1}) {
+        g_nTrim = trim;
+        for (int limit : {full, full * 3 / 4, full / 2, full / 3}) {
+            CString out = ind.FormatDisplayName(1, 100, limit, dc);
+            EXPECT_LE(MeasureTextWidth(dc, out), limit) << "trim " << trim << " limit " << limit << " " << out.GetString();
+            EXPECT_NE(out.Find(L"Smith"), -1) << out.GetString();   // the surname is kept whole while it fits
+            EXPECT_EQ(out.Right(3), L"-27");
+        }
+    }
+    g_nTrim = savedTrim;
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
 }
 
 TEST(DisplayName, OtherNameForms)
