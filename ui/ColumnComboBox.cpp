@@ -26,16 +26,12 @@ CColumnComboBox::~CColumnComboBox()
 BOOL CColumnComboBox::Create(DWORD style, const RECT& rect, CWnd* pParent, UINT nID)
 {
     style = (style & ~CBS_OWNERDRAWFIXED) | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS;
-    if (!CWnd::CreateEx(0, L"COMBOBOX", L"", style | WS_CHILD, rect, pParent, nID)) return FALSE;
-    SetUnicodeFormat(TRUE);
-    return TRUE;
+    return CreateColumnControl(*this, L"COMBOBOX", style, rect, pParent, nID);
 }
 
 BOOL CColumnComboBox::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    if (!CWnd::SubclassDlgItem(nID, pParent)) return FALSE;
-    SetUnicodeFormat(TRUE);
-    return TRUE;
+    return SubclassColumnControl(*this, nID, pParent);
 }
 
 BOOL CColumnComboBox::SetUnicodeFormat(BOOL bUnicode)
@@ -312,6 +308,7 @@ BOOL CColumnComboBox::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CColumnComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ApplyImeKindOnInputMessage(m_hWnd, message, wParam, m_nImeKind);
     switch (message) {
     case CB_ADDSTRING: return AddString((LPCWSTR)lParam);
     case CB_INSERTSTRING: return InsertString((int)wParam, (LPCWSTR)lParam);
@@ -357,12 +354,6 @@ LRESULT CColumnComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_SETFONT:
         SetItemHeights((HFONT)wParam);
-        break;
-    case WM_INPUTLANGCHANGE:
-        SetImeModeForField(m_hWnd, m_nImeKind);
-        break;
-    case WM_IME_SETCONTEXT:
-        if (wParam) SetImeModeForField(m_hWnd, m_nImeKind);
         break;
     case WM_TIMER:
         OnTimer((UINT_PTR)wParam);

@@ -3,7 +3,7 @@
 // box (invariants in ColumnListBox.h).
 #include "ui/ColumnListBox.h"
 
-#include "ui/KyvDialog.h"
+#include "ui/RichEditField.h"
 #include "ui/ScriptText.h"
 
 #include <algorithm>
@@ -103,19 +103,29 @@ void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring&
 
 // ---- creation ----------------------------------------------------------------
 
+BOOL CreateColumnControl(CWnd& wnd, LPCWSTR className, DWORD style, const RECT& rect, CWnd* pParent, UINT nID)
+{
+    if (!wnd.CreateEx(0, className, L"", style | WS_CHILD, rect, pParent, nID)) return FALSE;
+    wnd.SendMessage(CCM_SETUNICODEFORMAT, TRUE);
+    return TRUE;
+}
+
+BOOL SubclassColumnControl(CWnd& wnd, UINT nID, CWnd* pParent)
+{
+    if (!wnd.CWnd::SubclassDlgItem(nID, pParent)) return FALSE;
+    wnd.SendMessage(CCM_SETUNICODEFORMAT, TRUE);
+    return TRUE;
+}
+
 BOOL CColumnListBox::Create(DWORD style, const RECT& rect, CWnd* pParent, UINT nID)
 {
     style = (style & ~LBS_OWNERDRAWFIXED) | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
-    if (!CWnd::CreateEx(0, L"LISTBOX", L"", style | WS_CHILD, rect, pParent, nID)) return FALSE;
-    SetUnicodeFormat(TRUE);
-    return TRUE;
+    return CreateColumnControl(*this, L"LISTBOX", style, rect, pParent, nID);
 }
 
 BOOL CColumnListBox::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    if (!CWnd::SubclassDlgItem(nID, pParent)) return FALSE;
-    SetUnicodeFormat(TRUE);
-    return TRUE;
+    return SubclassColumnControl(*this, nID, pParent);
 }
 
 BOOL CColumnListBox::SetUnicodeFormat(BOOL bUnicode)
@@ -267,6 +277,7 @@ BOOL CColumnListBox::OnChar(UINT nChar)
 
 LRESULT CColumnListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ApplyImeKindOnInputMessage(m_hWnd, message, wParam, m_nImeKind);
     switch (message) {
     case LB_ADDSTRING: return AddString((LPCWSTR)lParam);
     case LB_INSERTSTRING: return InsertString((int)wParam, (LPCWSTR)lParam);
@@ -289,12 +300,6 @@ LRESULT CColumnListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LB_INITSTORAGE: return (LRESULT)wParam;
     case WM_CHAR:
         if (OnChar((UINT)wParam)) return 0;
-        break;
-    case WM_INPUTLANGCHANGE:
-        SetImeModeForField(m_hWnd, m_nImeKind);
-        break;
-    case WM_IME_SETCONTEXT:
-        if (wParam) SetImeModeForField(m_hWnd, m_nImeKind);
         break;
     default:
         break;

@@ -13,7 +13,7 @@
 //  (3) typing selects through the store's search (C-library folding of
 //      A to Z), and the owner hears of a changed selection as LBN_SELCHANGE.
 // Calls: the afx window layer, ui/ColumnItemStore, ui/ColumnLayout,
-// ui/ScriptText, ui/KyvDialog (IME modes).
+// ui/ScriptText, ui/RichEditField (IME modes).
 #ifndef KYV_UI_COLUMNLISTBOX_H
 #define KYV_UI_COLUMNLISTBOX_H
 
@@ -32,6 +32,12 @@ void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring&
 HFONT ColumnControlFont(HWND hwnd);
 // Height of "S" in the font (the item height of the column controls).
 int ColumnItemHeight(HWND hwnd, HFONT font);
+
+// Creates a column control of the system class with the given style (the
+// caller has made it owner-drawn with strings) and switches it to Unicode.
+BOOL CreateColumnControl(CWnd& wnd, LPCWSTR className, DWORD style, const RECT& rect, CWnd* pParent, UINT nID);
+// Binds the object to a template's control and switches it to Unicode.
+BOOL SubclassColumnControl(CWnd& wnd, UINT nID, CWnd* pParent);
 
 // Stores a copy of the text at the index (outside the store: at the end),
 // then passes the insert (insertMsg) to the window's system procedure and

@@ -44,6 +44,12 @@ BOOL LoadRichEditLibrary()
     return s_module != nullptr;
 }
 
+void ApplyImeKindOnInputMessage(HWND hwnd, UINT message, WPARAM wParam, int imeKind)
+{
+    if (message == WM_INPUTLANGCHANGE || (message == WM_IME_SETCONTEXT && wParam))
+        SetImeModeForField(hwnd, imeKind);
+}
+
 HMENU CreateEditContextMenu(const EditMenuState& state)
 {
     HMENU menu = ::CreatePopupMenu();
@@ -283,6 +289,7 @@ void CRichEditField::OnChange()
 
 LRESULT CRichEditField::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ApplyImeKindOnInputMessage(m_hWnd, message, wParam, m_nImeKind);
     switch (message) {
     case WM_SETTEXTU:
         SetText((LPCWSTR)lParam);
@@ -299,12 +306,6 @@ LRESULT CRichEditField::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_COMMAND:
         if (lParam == 0 && OnEditCommand(LOWORD(wParam))) return 0;
-        break;
-    case WM_INPUTLANGCHANGE:
-        SetImeModeForField(m_hWnd, m_nImeKind);
-        break;
-    case WM_IME_SETCONTEXT:
-        if (wParam) SetImeModeForField(m_hWnd, m_nImeKind);
         break;
     case WM_SETFOCUS: {
         LRESULT r = CWnd::WindowProc(message, wParam, lParam);

@@ -29,6 +29,11 @@
 // Loads the rich-edit library once; FALSE when it cannot be loaded.
 BOOL LoadRichEditLibrary();
 
+// Applies the IME field kind to the window on an input-language change and
+// on WM_IME_SETCONTEXT with a non-zero first parameter (the text controls
+// then go on to their default processing).
+void ApplyImeKindOnInputMessage(HWND hwnd, UINT message, WPARAM wParam, int imeKind);
+
 // The context menu's entries as the field's state allows them.
 struct EditMenuState {
     bool canUndo;        // EM_CANUNDO
