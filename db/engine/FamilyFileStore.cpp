@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr size_t kCacheBytes = 256u << 20;  // page cache of an open file
 const char kVersionText[4] = {'5', '0', '0', 0};
 const char kMagicText[4] = {'K', 'Y', 'V', 0};
 constexpr int kFormatWord = 4;
@@ -66,7 +67,9 @@ void CFamilyFileStore::SetFileOpener(IFileOpener* opener)
 
 void CFamilyFileStore::CloseFile()
 {
+    m_texts.clear();
     m_file.reset();
+    m_cache = nullptr;
     m_maps.clear();
 }
 
@@ -89,7 +92,7 @@ int CFamilyFileStore::SlotOfType(int type)
 
 int CFamilyFileStore::WriteHeader()
 {
-    if (!m_file || m_batch || m_readOnly) return 0;
+    if (!m_file || m_batch || m_readOnly || HasFailed()) return 0;
     memcpy(m_header + hdr::kVersion, kVersionText, 4);
     return m_file->WriteAt(0, m_header, hdr::kSize) ? 1 : 0;
 }
@@ -105,9 +108,16 @@ void CFamilyFileStore::FlushFile()
     if (m_file && !m_batch && !m_readOnly) m_file->Flush();
 }
 
+void CFamilyFileStore::BeginBatch()
+{
+    m_batch = 1;
+    if (m_cache && !m_readOnly) m_cache->SetWriteBack(true);
+}
+
 void CFamilyFileStore::EndBatch()
 {
     m_batch = 0;
+    if (m_cache) m_cache->SetWriteBack(false);  // the records first, the header last
     WriteHeader();
 }
 
@@ -190,8 +200,10 @@ int CFamilyFileStore::LoadSegmentMap(int segment)
 int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly)
 {
     if (m_file) CloseHandleAndSaveHeader();
-    m_file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
-    if (!m_file) return -2;
+    std::unique_ptr<IFileAccess> file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
+    if (!file) return -2;
+    m_cache = new CPageCacheFile(std::move(file), kCacheBytes);
+    m_file.reset(m_cache);
 
     bool ok = ReadHeader() == 1;
     int32_t segments = ok ? HeaderWord(hdr::kSegments) : 0;
@@ -229,6 +241,7 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
         for (int i = 0; i < 8; ++i) le::PutU16LE(m_header + hdr::kSaveTime + 2 * i, parts[i]);
     }
     m_batch = 0;
+    if (m_cache) m_cache->SetWriteBack(false);
     WriteHeader();
     CloseFile();
     return 1;
@@ -238,7 +251,7 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
 
 int CFamilyFileStore::WriteAt(int64_t pos, const void* bytes, uint32_t len)
 {
-    if (!m_file) return 0;
+    if (!m_file || HasFailed()) return 0;
     if (m_readOnly) return 1;
     return m_file->WriteAt(pos, bytes, len) ? 1 : 0;
 }

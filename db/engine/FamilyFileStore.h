@@ -72,8 +72,12 @@
 //              Read-only: every write reports success without touching the
 //              file, the header is never written, nothing is flushed.
 //              -> Batch by BeginBatch; -> Closed by CloseHandleAndSaveHeader.
-//   Batch      as Open, but header writes and flushes are held back.
-//              -> Open by EndBatch, which writes the whole header once.
+//   Batch      as Open, but header writes and flushes are held back, and
+//              changed pages wait in the page cache (PageCacheFile.h).
+//              -> Open by EndBatch, which writes the pages back, then the
+//              whole header once.
+//   Failed     a held-back write failed: every further write is refused
+//              (returns 0) until the file is closed and opened again.
 //
 // Invariants
 //  (1) the in-memory segment maps and block-count table equal the file's;
@@ -90,11 +94,13 @@
 
 #include "db/engine/ChangeLog.h"
 #include "db/engine/FileAccess.h"
+#include "db/engine/PageCacheFile.h"
 #include "db/engine/RecordTypes.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Header offsets (file offsets) and sizes.
@@ -249,8 +255,10 @@ public:
     int WriteHeaderCounters();
     // Flushes unless in batch mode, read-only or closed.
     void FlushFile();
-    void BeginBatch() { m_batch = 1; }
+    void BeginBatch();
     void EndBatch();
+    // True once a held-back write has failed (see States).
+    bool HasFailed() const { return m_cache && m_cache->Failed(); }
     bool InBatch() const { return m_batch != 0; }
 
     // ---- Blocks and fixed-size records ----------------------------------------
@@ -393,6 +401,8 @@ public:
     int RewritePoolStringText(int32_t pos, const uint8_t* rec);
     // Writes one word at pos + offset inside the addressable range.
     int WriteWordAt(int32_t pos, int32_t value, int offset);
+    // Forgets the decoded text kept for the record at pos (its text changes).
+    void ForgetText(int32_t pos) { m_texts.erase(pos); }
     // Type code of the block that holds pos; 0 when pos lies in no used block.
     int BlockTypeAt(int64_t pos) const;
 
@@ -567,6 +577,12 @@ protected:
     static const TreeInfo kIndexTree, kSourceTree, kRepositoryTree, kEventTypeTree;
     void RemoveFromTree(const TreeInfo& tree, int32_t n);
     void InsertSorted(const TreeInfo& tree, uint8_t* rec, int32_t n);
+    // Decoded texts of name records (their sort names) and pool strings (their
+    // texts) by position, so that tree walks decode each text once. Only
+    // positions below the area's next write position are kept, and every
+    // operation that rewrites a text in place forgets its position.
+    const std::wstring* CachedSortName(int32_t pos);
+    const std::wstring* CachedPoolText(int32_t pos, const uint8_t* rec);
     // The key of record n of a sorted tree (title, name, event-type title).
     std::wstring TreeKey(const TreeInfo& tree, const uint8_t* rec);
     int32_t TreeNeighbour(const TreeInfo& tree, int32_t n, bool next);
@@ -592,6 +608,7 @@ protected:
     int m_batch = 0;        // nonzero: header writes and flushes held back
     int m_modified = 0;     // set by every successful record or string write
     CChangeLog m_changeLog;
+    std::unordered_map<int32_t, std::wstring> m_texts;  // see CachedSortName
 
 private:
     // One segment map: the raw map block and the block numbers grouped by
@@ -609,7 +626,8 @@ private:
     void CloseFile();
 
     IFileOpener* m_opener;
-    std::unique_ptr<IFileAccess> m_file;
+    std::unique_ptr<IFileAccess> m_file;  // the page cache over the opened file
+    CPageCacheFile* m_cache = nullptr;    // the same object
     std::wstring m_path;
     uint16_t m_blockCounts[geo::kTableSize / 2];  // the block-count table
     std::vector<std::unique_ptr<SegmentMap>> m_maps;

@@ -228,9 +228,13 @@ int CFamilyFileStore::DeleteSource(int32_t n)
     if (W(src, kSrcSecondNotes) > 0) FreeNoteChain(W(src, kSrcSecondNotes));
     if (W(src, kSrcMedia) > 0) DeleteMediaChain(W(src, kSrcMedia));
     const int result = PushDeleted(kTypeSource, n);
-    if (result)
-        for (int32_t c = Highest(*FindRecordType(kTypeCitation)); c >= 1; --c)
-            if (GetRecordState(kTypeCitation, c, rec) == 1 && W(rec, kCitSource) == n) DeleteCitation(c);
+    // A citation that cannot be read ends the scan (a damaged highest number
+    // never makes it run through numbers that do not exist).
+    for (int32_t c = result ? Highest(*FindRecordType(kTypeCitation)) : 0; c >= 1; --c) {
+        const int state = GetRecordState(kTypeCitation, c, rec);
+        if (state == 0) break;
+        if (state == 1 && W(rec, kCitSource) == n) DeleteCitation(c);
+    }
     return result;
 }
 

@@ -122,6 +122,7 @@ int32_t CFamilyFileStore::AppendNameRecord(uint8_t* buf, int nameType, int32_t o
         int cap = 0;
         const int32_t pos = ReuseNameRecord(length, &cap);
         if (pos > 0) {
+            ForgetText(pos);
             le::PutU16LE(buf + kCapacity, (uint16_t)cap);
             if (!WriteAt(pos, buf, (uint32_t)(kText + cap + 1))) return 0;
             m_modified = 1;
@@ -154,6 +155,7 @@ int CFamilyFileStore::DeleteNameRecord(const uint8_t* rec, int32_t pos)
         (ReadNameRecord(pos, onDisk) != 0 && le::GetI32LE(onDisk + kOwner) == -1))
         return 1;  // keeps (2)
     if (cap > kMaxText || !SpanInBlockOf(*this, pos, kText + cap, kTypeName)) return 0;
+    ForgetText(pos);
     uint8_t out[kBufferSize] = {};
     le::PutI32LE(out + kNext, HeaderWord(kFreeHead));
     le::PutI32LE(out + kOwner, -1);
@@ -214,6 +216,7 @@ int CFamilyFileStore::ReplaceNameRecordText(uint8_t* newRec, const uint8_t* oldR
         return 1;
     }
     if (!SpanInBlockOf(*this, *pos, kText + length + 1, kTypeName)) return 0;
+    ForgetText(*pos);
     memcpy(newRec, oldRec, kText);
     newRec[kText + length] = 0;
     if (!WriteAt(*pos, newRec, (uint32_t)(kText + length + 1))) return 0;
@@ -234,6 +237,7 @@ static int RewriteText(CFamilyFileStore& store, int32_t pos, const uint8_t* rec,
     if (!SpanInBlockOf(store, pos, textOffset + n, type) &&
         !(type == kTypePoolA && SpanInBlockOf(store, pos, textOffset + n, kTypePoolB)))
         return 0;
+    store.ForgetText(pos);
     if (!store.WriteAt(pos + textOffset, rec + textOffset, (uint32_t)n)) return 0;
     store.SetModified();
     return 1;
@@ -253,6 +257,7 @@ int CFamilyFileStore::WriteWordAt(int32_t pos, int32_t value, int offset)
 {
     const int64_t at = (int64_t)pos + offset;
     if (at <= 0 || at > geo::kEndOfRange) return 0;
+    ForgetText(pos);
     uint8_t bytes[4];
     le::PutI32LE(bytes, value);
     if (!WriteAt(at, bytes, 4)) return 0;

@@ -43,6 +43,21 @@ int CFamilyFileStore::ReadPoolString(int32_t pos, uint8_t* buf)
     return n + 14;
 }
 
+const std::wstring* CFamilyFileStore::CachedPoolText(int32_t pos, const uint8_t* rec)
+{
+    auto it = m_texts.find(pos);
+    if (it != m_texts.end()) return &it->second;
+    std::wstring text = Utf8FieldToText(rec + kText, kMaxText);
+    const int base = PoolBase(rec[kKind]);
+    if (pos >= HeaderWord(base + 12)) {
+        static std::wstring s_uncached;
+        s_uncached.swap(text);
+        return &s_uncached;
+    }
+    if (m_texts.size() > (4u << 20)) m_texts.clear();
+    return &m_texts.emplace(pos, std::move(text)).first->second;
+}
+
 int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec, int32_t* parent)
 {
     const int base = PoolBase(kind);
@@ -52,8 +67,7 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
     CChainGuard guard(1, geo::kEndOfRange);
     for (;;) {
         if (!guard.Visit(cur) || ReadPoolString(cur, rec) == 0) return -3;
-        const std::wstring stored = Utf8FieldToText(rec + kText, kMaxText);
-        int cmp = CompareStringsExact(text, stored.c_str());
+        int cmp = CompareStringsExact(text, CachedPoolText(cur, rec)->c_str());
         if (cmp == 0) {
             if (rec[kKind] == kind) {
                 if (parent) *parent = le::GetI32LE(rec + kParent);

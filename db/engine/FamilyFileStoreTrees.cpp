@@ -155,12 +155,28 @@ int32_t CFamilyFileStore::NavigateIndex(int32_t n, int code, int mode)
 
 // ---- Insertion ---------------------------------------------------------------------------
 
+const std::wstring* CFamilyFileStore::CachedSortName(int32_t pos)
+{
+    auto it = m_texts.find(pos);
+    if (it != m_texts.end()) return &it->second;
+    uint8_t rec[namerec::kBufferSize];
+    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return nullptr;
+    std::wstring name = FormatIndexSortName(ReadNameRecordTextOnly(rec));
+    if (pos >= HeaderWord(hdr::kNameArea + 12)) {
+        static std::wstring s_uncached;
+        s_uncached.swap(name);
+        return &s_uncached;
+    }
+    if (m_texts.size() > (4u << 20)) m_texts.clear();
+    return &m_texts.emplace(pos, std::move(name)).first->second;
+}
+
 int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int32_t pos)
 {
-    uint8_t rec[namerec::kBufferSize];
-    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return -1;
+    const std::wstring* name = CachedSortName(pos);
+    if (!name) return -1;
     if (!key || !*key) return 1;
-    return CompareStringsLoose(key, FormatIndexSortName(ReadNameRecordTextOnly(rec)).c_str());
+    return CompareStringsLoose(key, name->c_str());
 }
 
 void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)

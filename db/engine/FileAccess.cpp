@@ -28,25 +28,21 @@ class CWin32File : public IFileAccess {
 public:
     explicit CWin32File(HANDLE h) : m_handle(h) {}
 
+    // Positioned by seeking first: a read or write with an OVERLAPPED
+    // offset costs a round trip to the Wine server, a seek does not.
     uint32_t ReadAt(int64_t pos, void* buf, uint32_t len) override
     {
-        if (pos < 0) return 0;
-        OVERLAPPED ov = {};
-        ov.Offset = (DWORD)pos;
-        ov.OffsetHigh = (DWORD)((uint64_t)pos >> 32);
+        if (!Seek(pos)) return 0;
         DWORD got = 0;
-        if (!ReadFile(m_handle.Get(), buf, len, &got, &ov)) return 0;
+        if (!ReadFile(m_handle.Get(), buf, len, &got, nullptr)) return 0;
         return got;
     }
 
     bool WriteAt(int64_t pos, const void* buf, uint32_t len) override
     {
-        if (pos < 0) return false;
-        OVERLAPPED ov = {};
-        ov.Offset = (DWORD)pos;
-        ov.OffsetHigh = (DWORD)((uint64_t)pos >> 32);
+        if (!Seek(pos)) return false;
         DWORD put = 0;
-        return WriteFile(m_handle.Get(), buf, len, &put, &ov) && put == len;
+        return WriteFile(m_handle.Get(), buf, len, &put, nullptr) && put == len;
     }
 
     bool Flush() override { return FlushFileBuffers(m_handle.Get()) != 0; }
@@ -58,6 +54,13 @@ public:
     }
 
 private:
+    bool Seek(int64_t pos)
+    {
+        LARGE_INTEGER li;
+        li.QuadPart = pos;
+        return pos >= 0 && SetFilePointerEx(m_handle.Get(), li, nullptr, FILE_BEGIN);
+    }
+
     CScopedFileHandle m_handle;
 };
 
