@@ -68,6 +68,7 @@ void CFamilyFileStore::SetFileOpener(IFileOpener* opener)
 void CFamilyFileStore::CloseFile()
 {
     m_texts.clear();
+    m_nameFree.Invalidate();
     m_file.reset();
     m_cache = nullptr;
     m_maps.clear();

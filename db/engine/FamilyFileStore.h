@@ -94,6 +94,7 @@
 
 #include "db/engine/ChangeLog.h"
 #include "db/engine/FileAccess.h"
+#include "db/engine/NameFreeIndex.h"
 #include "db/engine/PageCacheFile.h"
 #include "db/engine/RecordTypes.h"
 
@@ -609,6 +610,7 @@ protected:
     int m_modified = 0;     // set by every successful record or string write
     CChangeLog m_changeLog;
     std::unordered_map<int32_t, std::wstring> m_texts;  // see CachedSortName
+    CNameFreeIndex m_nameFree;  // mirror of the name free list (NameFreeIndex.h)
 
 private:
     // One segment map: the raw map block and the block numbers grouped by

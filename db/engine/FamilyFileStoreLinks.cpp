@@ -622,27 +622,36 @@ int CFamilyFileStore::MergeLinkCitations(int32_t from, int32_t to)
 
 // ---- Events ----------------------------------------------------------------------------
 
+// Links record n after the last record of the chain that starts at head
+// (next links in nextWord). The last record's number (0 for an empty chain),
+// -1 when n is already in the chain, -2 when the chain loops or a record
+// cannot be read (then nothing is written).
+static int32_t LinkAtTail(CFamilyFileStore& store, int type, int32_t head, int32_t n, int nextWord)
+{
+    if (head <= 0) return 0;
+    CChainGuard guard(1, store.HeaderWord(FindRecordType(type)->slot));
+    uint8_t rec[kMaxRecordSize];
+    for (int32_t cur = head;;) {
+        if (cur == n) return -1;
+        if (!guard.Visit(cur) || !store.ReadRecord(type, cur, rec)) return -2;
+        if (W(rec, nextWord) <= 0) {
+            SetW(rec, nextWord, n);
+            store.WriteRecord(type, cur, rec);
+            return cur;
+        }
+        cur = W(rec, nextWord);
+    }
+}
+
 int CFamilyFileStore::AppendEvent(int32_t e, int32_t owner, char letter)
 {
     HeadRef ref;
-    uint8_t ev[kMaxRecordSize], rec[kMaxRecordSize];
+    uint8_t ev[kMaxRecordSize];
     if (e < 1 || !EventHeadRef(owner, letter, ref) || !ReadRecord(kTypeEvent, e, ev)) return 0;
     const int32_t head = ReadHead(ref);
-    int32_t last = 0;
-    if (head > 0) {
-        CChainGuard guard(1, Highest(*FindRecordType(kTypeEvent)));
-        for (int32_t cur = head;;) {
-            if (cur == e) return 1;  // already in the chain
-            if (!guard.Visit(cur) || !ReadRecord(kTypeEvent, cur, rec)) return 0;  // keeps (1)
-            if (W(rec, kEvNext) <= 0) {
-                last = cur;
-                break;
-            }
-            cur = W(rec, kEvNext);
-        }
-        SetW(rec, kEvNext, e);
-        WriteRecord(kTypeEvent, last, rec);
-    }
+    const int32_t last = LinkAtTail(*this, kTypeEvent, head, e, kEvNext);
+    if (last == -1) return 1;  // already in the chain
+    if (last == -2) return 0;  // keeps (1)
     SetW(ev, kEvNext, 0);
     SetW(ev, kEvPrev, last);
     SetW(ev, kEvOwner, owner);
@@ -719,22 +728,9 @@ int CFamilyFileStore::AppendCitationToChain(int32_t c, int32_t owner, char lette
     uint8_t probe[kMaxRecordSize];
     if (!ReadRecord(ref.type, ref.number, probe)) return 0;
     const int32_t head = W(probe, ref.word);
-    int32_t last = 0;
-    uint8_t rec[kMaxRecordSize];
-    if (head > 0) {
-        CChainGuard guard(1, Highest(*FindRecordType(kTypeCitation)));
-        for (int32_t cur = head;;) {
-            if (cur == c) return 1;
-            if (!guard.Visit(cur) || !ReadRecord(kTypeCitation, cur, rec)) return 0;  // keeps (1)
-            if (W(rec, kCitNext) <= 0) {
-                last = cur;
-                break;
-            }
-            cur = W(rec, kCitNext);
-        }
-        SetW(rec, kCitNext, c);
-        WriteRecord(kTypeCitation, last, rec);
-    }
+    const int32_t last = LinkAtTail(*this, kTypeCitation, head, c, kCitNext);
+    if (last == -1) return 1;
+    if (last == -2) return 0;  // keeps (1)
     SetW(cit, kCitNext, 0);
     SetW(cit, kCitPrev, last);
     WriteRecord(kTypeCitation, c, cit);

@@ -19,6 +19,7 @@
 #include "db/engine/ChainGuard.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace namerec;
 
@@ -68,42 +69,68 @@ bool CFamilyFileStore::IsValidNameRecord(const uint8_t* rec) const
            linkOk(le::GetI32LE(rec + kNext));
 }
 
-int32_t CFamilyFileStore::ReuseNameRecord(int needed, int* capacity)
+// Mirrors the free list from its head with the checks of a first-fit walk:
+// each record must read, be free (owner -1), keep its capacity and its block,
+// and link to 0 or into the name area; the mirror ends before the first one
+// that does not.
+static void BuildNameFreeIndex(CFamilyFileStore& store, CNameFreeIndex& index)
 {
-    const int32_t first = HeaderWord(kFirst), end = HeaderWord(kEnd);
-    const int32_t head = HeaderWord(kFreeHead);
-    if (head < first || head > end || first < 1) return 0;
+    const int32_t first = store.HeaderWord(kFirst), end = store.HeaderWord(kEnd);
+    const int32_t head = store.HeaderWord(kFreeHead), count = store.HeaderWord(kFreeCount);
+    std::vector<int32_t> positions;
+    std::vector<int> capacities;
     CChainGuard guard(first, end);
-    int32_t prev = 0, pos = head;
     uint8_t rec[kBufferSize];
-    while (pos != 0 && guard.Visit(pos)) {
-        if (ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + kOwner) != -1) return 0;
+    for (int32_t pos = head; first >= 1 && pos != 0 && guard.Visit(pos);) {
+        if (store.ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + kOwner) != -1) break;
         const int32_t link = le::GetI32LE(rec + kNext);
         const int cap = le::GetU16LE(rec + kCapacity);
         if ((link != 0 && (link < first || link > end)) || cap > kMaxText ||
-            !SpanInBlockOf(*this, pos, kText + cap + 1, kTypeName))
-            return 0;
-        if (cap >= needed) {
-            const int32_t oldHead = head, oldCount = HeaderWord(kFreeCount);
-            if (prev == 0) {
-                SetHeaderWord(kFreeHead, link);
-            } else if (!WriteWordAt(prev, link, kNext)) {
-                return 0;
-            }
-            SetHeaderWord(kFreeCount, oldCount - 1);
-            if (oldCount - 1 <= 0) SetHeaderWord(kFreeHead, 0);
-            if (!WriteHeaderCounters()) {
-                SetHeaderWord(kFreeHead, oldHead);
-                SetHeaderWord(kFreeCount, oldCount);
-                return 0;
-            }
-            if (capacity) *capacity = cap;
-            return pos;
-        }
-        prev = pos;
+            !SpanInBlockOf(store, pos, kText + cap + 1, kTypeName))
+            break;
+        positions.push_back(pos);
+        capacities.push_back(cap);
         pos = link;
     }
-    return 0;
+    index.Build(positions, capacities, head, count);
+}
+
+int32_t CFamilyFileStore::ReuseNameRecord(int needed, int* capacity)
+{
+    const int32_t head = HeaderWord(kFreeHead), count = HeaderWord(kFreeCount);
+    if (head < HeaderWord(kFirst) || head > HeaderWord(kEnd) || HeaderWord(kFirst) < 1) return 0;
+    if (!m_nameFree.Matches(head, count)) BuildNameFreeIndex(*this, m_nameFree);
+    const int entry = m_nameFree.FirstFit(needed);
+    if (entry < 0) return 0;
+    const int32_t pos = m_nameFree.Position(entry);
+    uint8_t rec[kBufferSize];
+    if (ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + kOwner) != -1) {
+        m_nameFree.Invalidate();
+        return 0;
+    }
+    const int32_t link = le::GetI32LE(rec + kNext);
+    const int before = m_nameFree.Before(entry);
+    if (before < 0) {
+        SetHeaderWord(kFreeHead, link);
+    } else {
+        // The free record before it in the list skips it (a change the mirror
+        // makes itself, so not through WriteWordAt).
+        uint8_t bytes[4];
+        le::PutI32LE(bytes, link);
+        if (!WriteAt(m_nameFree.Position(before) + kNext, bytes, 4)) return 0;
+        m_modified = 1;
+    }
+    SetHeaderWord(kFreeCount, count - 1);
+    if (count - 1 <= 0) SetHeaderWord(kFreeHead, 0);
+    if (!WriteHeaderCounters()) {
+        SetHeaderWord(kFreeHead, head);
+        SetHeaderWord(kFreeCount, count);
+        m_nameFree.Invalidate();
+        return 0;
+    }
+    m_nameFree.Remove(entry, HeaderWord(kFreeHead), HeaderWord(kFreeCount));
+    if (capacity) *capacity = le::GetU16LE(rec + kCapacity);
+    return pos;
 }
 
 int32_t CFamilyFileStore::AppendNameRecord(uint8_t* buf, int nameType, int32_t owner, int32_t prev,
@@ -163,6 +190,7 @@ int CFamilyFileStore::DeleteNameRecord(const uint8_t* rec, int32_t pos)
     if (cap > 0) out[kText] = 'D';
     if (!WriteAt(pos, out, (uint32_t)(kText + cap))) return 0;
     const int32_t oldHead = HeaderWord(kFreeHead), oldCount = HeaderWord(kFreeCount);
+    const bool mirrored = m_nameFree.Matches(oldHead, oldCount);
     SetHeaderWord(kFreeHead, pos);
     SetHeaderWord(kFreeCount, oldCount + 1);
     m_modified = 1;
@@ -171,6 +199,7 @@ int CFamilyFileStore::DeleteNameRecord(const uint8_t* rec, int32_t pos)
         SetHeaderWord(kFreeCount, oldCount);
         return 0;
     }
+    if (mirrored) m_nameFree.Push(pos, cap, oldCount + 1);
     return 1;
 }
 
@@ -258,6 +287,7 @@ int CFamilyFileStore::WriteWordAt(int32_t pos, int32_t value, int offset)
     const int64_t at = (int64_t)pos + offset;
     if (at <= 0 || at > geo::kEndOfRange) return 0;
     ForgetText(pos);
+    if (m_nameFree.Holds(pos)) m_nameFree.Invalidate();
     uint8_t bytes[4];
     le::PutI32LE(bytes, value);
     if (!WriteAt(at, bytes, 4)) return 0;

@@ -159,6 +159,30 @@ TEST(NameRecords, DeletedRecordsAreReusedFirstFit)
     EXPECT_EQ(text, L"Ann /Berg/");
 }
 
+TEST(NameRecords, FirstFitFollowsTheListOrder)
+{
+    kit::MemStore m;
+    const int32_t owner = m.Person();
+    const char* texts[] = {"Agnes /Holm/", "Ida /Ek/", "Wilhelmina /Holmberg/", "Keep"};
+    int32_t pos[4];
+    for (int i = 0; i < 4; ++i) {
+        auto rec = NameRec(texts[i]);
+        pos[i] = m.store.AppendNameRecord(rec.data(), 1, owner, 0, 0);
+    }
+    for (int i = 0; i < 3; ++i) {   // the list becomes 2 -> 1 -> 0
+        uint8_t rec[namerec::kBufferSize];
+        m.store.ReadNameRecord(pos[i], rec);
+        ASSERT_EQ(m.store.DeleteNameRecord(rec, pos[i]), 1);
+    }
+    auto fitsHead = NameRec("Eight /X/");
+    EXPECT_EQ(m.store.AppendNameRecord(fitsHead.data(), 1, owner, 0, 0), pos[2]) << "the head fits first";
+    auto skipsOne = NameRec("Ten /Xyzw/");
+    EXPECT_EQ(m.store.AppendNameRecord(skipsOne.data(), 1, owner, 0, 0), pos[0]) << "too long for Ida's";
+    EXPECT_EQ(m.store.HeaderWord(82), pos[1]);
+    EXPECT_EQ(m.store.HeaderWord(86), 1);
+    EXPECT_EQ(Word(m.Bytes(), pos[1]), 0) << "the record before it skips it on disk";
+}
+
 TEST(NameRecords, ReplaceInPlaceOrMove)
 {
     kit::MemStore m;
