@@ -147,3 +147,18 @@ void CFlatFile::ReadObject(CObject*& object)
     if (m_bDamaged)
         ThrowDamaged(CArchiveException::endOfFile);
 }
+
+CObject* CFlatFile::ReadNextObject()
+{
+    CObject* object = nullptr;
+    try {
+        if (m_hFile == hFileNull || GetPosition() >= GetLength())
+            return nullptr;
+        ReadObject(object);
+    } catch (CException* e) {
+        e->Delete();
+        delete object;   // half read
+        return nullptr;
+    }
+    return object;
+}

@@ -71,6 +71,10 @@ public:
     // and reads nothing more; otherwise a new object of the class is stored
     // there and reads its fields. Raises CArchiveException, see (3).
     void ReadObject(CObject*& object);
+    // The next object record's object (the caller's), or null when the file
+    // is closed or at its end, or when the record names no class that can be
+    // made or cannot be read (a half-read object is destroyed).
+    CObject* ReadNextObject();
 
     void WriteWord(WORD value);
     void WriteLong(LONG value);

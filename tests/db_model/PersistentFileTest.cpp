@@ -1,0 +1,199 @@
+// tests/db_model/PersistentFileTest.cpp
+// Sorted runs in temp files, the ordered temp-file store and the paged
+// sorted list: file contents, merge order, read-back, and that no temp file
+// is left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/model/PagedObjectList.h"
+#include "db/model/PersistentFile.h"
+#include "db/model/TempFileObjectStore.h"
+#include "tests/db_model/TestEntries.h"
+#include "tests/support/TestPaths.h"
+#include "ui/Progress.h"
+
+namespace {
+
+bool Exists(const CString& path)
+{
+    return !path.IsEmpty() && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Keys and texts of everything a reader yields, the objects destroyed.
+template <class Reader>
+std::vector<std::wstring> Drain(CObject* first, Reader next)
+{
+    std::vector<std::wstring> out;
+    for (CObject* p = first; p; p = next()) {
+        CTestEntry* e = dynamic_cast<CTestEntry*>(p);
+        out.push_back(e ? std::to_wstring(e->m_key) + L":" + std::wstring(e->m_text) : L"?");
+        delete p;
+    }
+    return out;
+}
+
+std::vector<std::wstring> DrainRun(CPersistentFile& f)
+{
+    return Drain(f.OpenAndRead(-1), [&] { return f.ReadNext(); });
+}
+
+} // namespace
+
+TEST(PersistentFile, BuffersSortedAndWritesAtCapacityLessOne)
+{
+    CPersistentFile run(5, TRUE);
+    CString path = run.GetPath();
+    ASSERT_TRUE(Exists(path)) << "the empty temp file exists from construction";
+    EXPECT_NE(wcsstr(path, L"\\~"), nullptr);
+    EXPECT_EQ(run.Add(new CTestEntry(3, L"c")), 1);
+    EXPECT_EQ(run.Add(new CTestEntry(1, L"a")), 1);
+    EXPECT_EQ(run.Add(new CTestEntry(2, L"b")), 1);
+    EXPECT_EQ(run.Add(new CTestEntry(2, L"b2")), 0);   // the fourth add writes
+    EXPECT_TRUE(run.IsWritten());
+    EXPECT_EQ(run.GetCount(), 4);
+
+    std::string bytes = testpaths::ReadFileBytes(std::wstring(path));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x04\0\0\0", 4));
+    EXPECT_EQ(DrainRun(run), (std::vector<std::wstring>{L"1:a", L"2:b2", L"2:b", L"3:c"}));
+    EXPECT_EQ(run.ReadNext(), nullptr);
+}
+
+TEST(PersistentFile, MergePrefersTheSecondRunOnTiesAndDeletesMarkedInputs)
+{
+    const int live = g_liveEntries;
+    auto* a = new CPersistentFile(0, TRUE);
+    auto* b = new CPersistentFile(0, FALSE);
+    for (LONG k : {1, 3, 5}) a->Add(new CTestEntry(k, L"a"));
+    for (LONG k : {3, 4}) b->Add(new CTestEntry(k, L"b"));
+    a->Flush();
+    b->Flush();
+    CString pathA = a->GetPath(), pathB = b->GetPath();
+
+    CPersistentFile out(0, TRUE);
+    EXPECT_EQ(out.Merge(a, b), 0);
+    EXPECT_FALSE(Exists(pathA)) << "marked for deletion";
+    EXPECT_TRUE(Exists(pathB)) << "kept";
+    EXPECT_EQ(DrainRun(out), (std::vector<std::wstring>{L"1:a", L"3:b", L"3:a", L"4:b", L"5:a"}));
+    EXPECT_EQ(out.GetCount(), 5);
+
+    // A run that was never written (a file of length 0) counts as empty.
+    CPersistentFile empty(0, TRUE), three(0, TRUE), out2(0, TRUE);
+    for (LONG k : {7, 8, 9}) three.Add(new CTestEntry(k, L""));
+    three.Flush();
+    out2.Merge(&empty, &three);
+    EXPECT_EQ(DrainRun(out2).size(), 3u);
+    EXPECT_EQ(out2.GetCount(), 3);
+    EXPECT_EQ(out.Merge(nullptr, b), 0);
+
+    delete a;
+    delete b;
+    ::DeleteFileW(pathB);
+    EXPECT_EQ(g_liveEntries, live);
+}
+
+TEST(PersistentFile, FilesMarkedForDeletionGoWithTheirObject)
+{
+    CString kept, dropped;
+    {
+        CPersistentFile k(3, FALSE), d(3, TRUE);
+        kept = k.GetPath();
+        dropped = d.GetPath();
+        EXPECT_NE(kept, dropped);
+    }
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_FALSE(Exists(dropped));
+    ::DeleteFileW(kept);
+}
+
+TEST(TempFileObjectStore, ReadsBackInOrderAndStartsAfreshAfterAReadStart)
+{
+    CString path;
+    {
+        CTempFileObjectStore store(TRUE);
+        path = store.GetFileName();
+        EXPECT_EQ(store.GetFirst(-1), nullptr);
+        store.Add(new CTestEntry(2, L"second added first"));
+        store.Add(nullptr);
+        store.Add(new CTestEntry(1, L"then this"));
+        EXPECT_EQ(Drain(store.GetFirst(-1), [&] { return store.GetNext(); }),
+                  (std::vector<std::wstring>{L"2:second added first", L"1:then this"}));
+
+        // Remember where the second record starts and read from there.
+        CObject* p = store.GetFirst(-1);
+        LONGLONG second = store.GetPosition();
+        delete p;
+        EXPECT_EQ(Drain(store.GetFirst(second), [&] { return store.GetNext(); }),
+                  (std::vector<std::wstring>{L"1:then this"}));
+
+        store.Add(new CTestEntry(9, L"new"));
+        EXPECT_EQ(Drain(store.GetFirst(-1), [&] { return store.GetNext(); }),
+                  (std::vector<std::wstring>{L"9:new"}));
+        EXPECT_EQ(store.GetCount(), 1);
+    }
+    EXPECT_FALSE(Exists(path));
+}
+
+TEST(PagedObjectList, MergeSteps)
+{
+    const int expected[][2] = {{1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 6}, {8, 7}, {9, 11}};
+    for (const auto& e : expected)
+        EXPECT_EQ(CPagedObjectList::GetMergeSteps(e[0]), e[1]) << e[0] << " blocks";
+}
+
+TEST(PagedObjectList, SortsAcrossBlocksAndLeavesNoTempFiles)
+{
+    struct Case { int blockSize; int n; const char* why; };
+    const Case cases[] = {
+        {1000, 2500, "three blocks, padded to four"},
+        {10, 5, "one block"},
+        {4, 40, "many levels"},
+    };
+    for (const Case& c : cases) {
+        const int live = g_liveEntries;
+        CString finalFile;
+        {
+            CPagedObjectList list(c.blockSize);
+            LONG x = 17;
+            for (int i = 0; i < c.n; ++i) {
+                x = (x * 1103515245 + 12345) & 0x7FFFFFFF;
+                list.Add(new CTestEntry(x % 1000, L""));
+            }
+            EXPECT_EQ(list.GetFirst(-1), nullptr) << c.why << ": nothing before sorting";
+            EXPECT_EQ(list.Sort(nullptr, 100), 1) << c.why;
+            finalFile = list.GetFileName();
+            std::string before = testpaths::ReadFileBytes(std::wstring(finalFile));
+            EXPECT_EQ(list.Sort(nullptr, 100), 0) << c.why << ": sorted before";
+            EXPECT_EQ(testpaths::ReadFileBytes(std::wstring(finalFile)), before) << c.why;
+
+            std::vector<LONG> keys;
+            for (CObject* p = list.GetFirst(-1); p; p = list.GetNext()) {
+                keys.push_back(static_cast<CTestEntry*>(p)->m_key);
+                delete p;
+            }
+            ASSERT_EQ(keys.size(), (size_t)c.n) << c.why;
+            for (size_t i = 1; i < keys.size(); ++i)
+                ASSERT_LE(keys[i - 1], keys[i]) << c.why;
+            EXPECT_NE(list.GetFirst(-1), nullptr) << c.why << ": a second read starts over";
+            delete list.GetNext();
+        }
+        EXPECT_FALSE(Exists(finalFile)) << c.why;
+        EXPECT_EQ(g_liveEntries, live) << c.why;
+    }
+}
+
+TEST(PagedObjectList, CancelStopsTheMergeWithoutAFinalFile)
+{
+    CPrintProgressDlg progress(0);   // never shown: only its step and cancel flag are used
+    const int savedStep = progress.m_nStep;
+    CPagedObjectList list(3);
+    for (LONG k = 0; k < 20; ++k)
+        list.Add(new CTestEntry(20 - k, L""));
+    progress.m_bCancel = 1;
+    EXPECT_EQ(list.Sort(&progress, 90), 0);
+    EXPECT_TRUE(list.GetFileName().IsEmpty());
+    EXPECT_EQ(list.GetFirst(-1), nullptr);
+    EXPECT_EQ(progress.m_nStep, savedStep) << "the step is restored";
+}
