@@ -178,4 +178,7 @@ void CPersistentFile::DeleteFile()
 {
     CloseFile();
     CFile::Remove(m_path);
+    // The name is free now and may be handed to another temp file: this
+    // object must never touch it again, not even from its destructor.
+    m_path.Empty();
 }

@@ -57,7 +57,8 @@ TEST(PersistentFile, BuffersSortedAndWritesAtCapacityLessOne)
     std::string bytes = testpaths::ReadFileBytes(std::wstring(path));
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x04\0\0\0", 4));
-    EXPECT_EQ(DrainRun(run), (std::vector<std::wstring>{L"1:a", L"2:b2", L"2:b", L"3:c"}));
+    // 2:b2 goes after the equal element the search met.
+    EXPECT_EQ(DrainRun(run), (std::vector<std::wstring>{L"1:a", L"2:b", L"2:b2", L"3:c"}));
     EXPECT_EQ(run.ReadNext(), nullptr);
 }
 
@@ -176,8 +177,9 @@ TEST(PagedObjectList, SortsAcrossBlocksAndLeavesNoTempFiles)
             ASSERT_EQ(keys.size(), (size_t)c.n) << c.why;
             for (size_t i = 1; i < keys.size(); ++i)
                 ASSERT_LE(keys[i - 1], keys[i]) << c.why;
-            EXPECT_NE(list.GetFirst(-1), nullptr) << c.why << ": a second read starts over";
-            delete list.GetNext();
+            CObject* again = list.GetFirst(-1);
+            EXPECT_NE(again, nullptr) << c.why << ": a second read starts over";
+            delete again;
         }
         EXPECT_FALSE(Exists(finalFile)) << c.why;
         EXPECT_EQ(g_liveEntries, live) << c.why;
