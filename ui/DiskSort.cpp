@@ -16,6 +16,7 @@
 
 #include "afx/afx.h"
 #include "dates/Unicode.h"
+#include "lang/KyvRes.h"
 #include "ui/TempFiles.h"
 
 namespace {
@@ -25,7 +26,6 @@ const wchar_t kWorkFileName[] = L"kyvwsort.tmp";
 const int kBufferKB[] = {63, 48, 32, 24, 20};     // buffer sizes tried, largest first
 const size_t kFileChunkBytes = 16384;             // read-ahead of one file run while merging
 const size_t kFileSortChunkBytes = 65536;         // DiskSortFile reads and writes this much at once
-const UINT kIdsSorting = 4526;                    // status text while DiskSortFile runs
 
 typedef std::vector<uint8_t> Bytes;
 
@@ -510,7 +510,7 @@ int DiskSortFile(const DiskSortFileInfo& info)
         GetWindowTextW(status, text.data(), n + 1);
         saved = text.data();
         CString sorting;
-        sorting.LoadString(kIdsSorting);
+        sorting.LoadString(IDS_DISK_SORTING);
         SetWindowTextW(status, sorting);
     }
     int ok = DiskSortInit(info.recordSize, kDiskSortPlain, info.compare) >= 0;

@@ -28,6 +28,7 @@
 
 // ---- Strings ----
 #define IDS_PRINT_PERCENT           3369  // "%1!d!%%" percent of the printing progress
+#define IDS_DISK_SORTING            4526  // status text while a file of records is sorted in place
 #define IDS_PAGES_DONE              5842  // page count of the simple progress
 #define IDS_FILE_CAUSE_BASE         6216  // + cause 1..14: the cause texts 6217..6230
 #define IDS_FILE_ERROR              6232  // operation, role, cause number, cause text

@@ -86,8 +86,9 @@ void CheckOrder(const std::vector<Rec>& out, uint32_t n, uint32_t perRun)
         seen[seq] = true;
         if (i == 0) continue;
         ASSERT_LE(KeyOf(out[i - 1].b), KeyOf(out[i].b)) << "at " << i;
-        if (KeyOf(out[i - 1].b) == KeyOf(out[i].b))
+        if (KeyOf(out[i - 1].b) == KeyOf(out[i].b)) {
             ASSERT_LE(SeqOf(out[i - 1].b) / perRun, seq / perRun) << "tie out of run order at " << i;
+        }
     }
 }
 
