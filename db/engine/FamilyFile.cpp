@@ -1,0 +1,171 @@
+// db/engine/FamilyFile.cpp
+// The record layer: opening, creating and closing the family file as a
+// whole, and finding live record numbers by kind and navigation code.
+// States and invariants: FamilyFile.h.
+#include "db/engine/FamilyFile.h"
+
+#include "db/engine/ByteOrder.h"
+#include "db/engine/EngineServices.h"
+
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// Deletes the companion files of a family file: its path with the last
+// character replaced by 'r', 's', 'm' and 'l' in turn.
+void DeleteCompanionFiles(const std::wstring& path)
+{
+    if (path.empty()) return;
+    for (wchar_t c : {L'r', L's', L'm', L'l'}) {
+        std::wstring companion = path;
+        companion.back() = c;
+        if (companion != path) DeleteFileW(companion.c_str());
+    }
+}
+
+bool IsOnCdRom(const std::wstring& path)
+{
+    wchar_t root[MAX_PATH];
+    if (path.size() < 2 || path[1] != L':') return false;
+    wsprintfW(root, L"%c:\\", path[0]);
+    return GetDriveTypeW(root) == DRIVE_CDROM;
+}
+
+// The system's text for an error code, inserts ignored.
+std::wstring SystemErrorText(DWORD code)
+{
+    wchar_t* buf = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, (LPWSTR)&buf, 0, nullptr);
+    std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
+    if (buf) LocalFree(buf);
+    return text;
+}
+
+// The fixed-size type and highest-number header word of a GetRIN kind.
+bool RinKindType(int rinKind, int* type)
+{
+    switch (rinKind) {
+    case kRinIndividual: *type = kTypeIndividual; return true;
+    case kRinMarriage: *type = kTypeMarriage; return true;
+    case kKindSource: *type = kTypeSource; return true;
+    case kKindRepository: *type = kTypeRepository; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+CFamilyFile::CFamilyFile() = default;
+
+CFamilyFile::~CFamilyFile()
+{
+    Close();
+    InvalidateIndexes();
+}
+
+int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
+{
+    (void)fileKind;
+    (void)addDefaults;
+    m_fileKind = kKindFamilyFile;
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // A file that is not on the disk is left to the opener (tests open
+    // files held in memory); one on the disk opens read-only when it cannot
+    // be written or lies on a CD-ROM drive.
+    bool onDisk = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    bool readOnly = onDisk && (_waccess(path.c_str(), 2) != 0 || IsOnCdRom(path));
+    SetLastError(0);
+    int r = OpenStore(path, readOnly ? 1 : 0);
+    SetCursor(old);
+    if (r != 1) {
+        if (r == -2) {
+            DWORD code = GetLastError();
+            if (code != 0) EngineMessageBox(SystemErrorText(code).c_str(), L"Error", 0x40);
+            return 0;
+        }
+        return -1;
+    }
+    m_path = path;
+    InvalidateIndexes();
+    return 1;
+}
+
+int CFamilyFile::Create(const std::wstring& path)
+{
+    m_fileKind = kKindFamilyFile;
+    if (CreateNew(path) != 1) return 0;
+    DeleteCompanionFiles(path);
+    return 1;
+}
+
+int CFamilyFile::Close()
+{
+    if (IsOpen() && IsModified() && !IsReadOnly()) SetModificationCount(GetModificationCount() + 1);
+    CloseHandleAndSaveHeader();
+    m_alpha.clear();
+    m_alphaStale = 1;
+    return 1;
+}
+
+const wchar_t* CFamilyFile::GetFileName()
+{
+    m_returnedPath = m_path;
+    return m_returnedPath.c_str();
+}
+
+int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
+{
+    int type = 0;
+    if (RinKindType(rinKind, &type)) {
+        const RecordTypeInfo* info = FindRecordType(type);
+        int32_t highest = HeaderWord(info->slot + hdr::kSlotHighest);
+        uint8_t rec[kMaxRecordSize];
+        // Each step moves one number in one direction: bounded by (2).
+        for (int32_t steps = 0; steps <= highest + 1; ++steps) {
+            n = ApplyNavigation(n, highest, nav);
+            if (n < 1 || n > highest) return 0;
+            if (GetRecordState(type, n, rec) == 1) return n;
+            if (nav == kNavExact) return 0;
+            if (nav == kNavThisOrNext) nav = kNavNext;
+            else if (nav == kNavThisOrPrevious) nav = kNavPrevious;
+        }
+        return 0;
+    }
+    switch (rinKind) {
+    case kRinAlphaPosition:
+    case kRinAlphaName:
+        if (m_alphaStale && !BuildAlphaIndex()) return 0;
+        return ApplyNavigation(n, AlphaCount(), nav);
+    case kRinDeletedIndividual:
+        return NextDeletedIndividual(n);
+    case kRinDeletedMarriage:
+        return NextDeletedMarriage(n);
+    default:
+        EngineMessageBox(L"Unknown Type in GetRIN", L"Yo", 0);
+        return 0;
+    }
+}
+
+int32_t CFamilyFile::ResolveId(int32_t n, int kind, int nav)
+{
+    switch (kind) {
+    case kKindIndividual: return GetRIN(n, kRinIndividual, nav);
+    case kKindMarriage: return GetRIN(n, kRinMarriage, nav);
+    case kRinByName: case kRinAlphaPosition: case kRinAlphaName:
+    case kKindSource: case kKindRepository:
+        return GetRIN(n, kind, nav);
+    default:
+        return n;
+    }
+}
+
+int CFamilyFile::GetActiveRecordCount(int kind)
+{
+    if (kind == kKindIndividual) return LiveIndividuals();
+    if (kind == kKindMarriage) return LiveMarriages();
+    EngineMessageBox(L"Bad Type", L"GetActiveRecordCount", MB_ICONEXCLAMATION);
+    return -1;
+}

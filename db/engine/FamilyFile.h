@@ -1,0 +1,134 @@
+// db/engine/FamilyFile.h
+// The record layer of the family file, CFamilyFile: the block store seen in
+// record kinds. It finds live record numbers with navigation codes, opens,
+// creates and closes the family file as a whole, keeps the in-memory
+// alphabetical and record-number orders of the individuals, and turns
+// stored dates into date values and back. One object serves the whole
+// program (K5.h); the converter of older files may make a second one.
+//
+// States
+//   Closed   no file; both orders stale and empty.
+//            -> Open by Open (Create makes a file and leaves it closed).
+//   Open     the store is open; the orders are built on first use and go
+//            stale on the changes listed at MarkOrdersStale.
+//            -> Closed by Close (also at destruction).
+// Invariants:
+//  (1) a stale order is never handed out: every accessor rebuilds first;
+//  (2) every walk of the index tree or of a free list is bounded by the
+//      highest number of its type, so a damaged file cannot make it loop;
+//  (3) messages go only through EngineMessageBox (EngineServices.h).
+// Calls: the block store (FamilyFileStore.h), the date codec (DateCodec.h).
+#ifndef KYV_DB_ENGINE_FAMILYFILE_H
+#define KYV_DB_ENGINE_FAMILYFILE_H
+
+#include "db/engine/DateCodec.h"
+#include "db/engine/FamilyFileStore.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Navigation codes.
+enum NavigationCode : int {
+    kNavThisOrNext = 109,
+    kNavThisOrPrevious = 110,
+    kNavExact = 111,
+    kNavNext = 112,
+    kNavPrevious = 113,
+};
+
+// Kinds only GetRIN takes.
+enum RinKind : int {
+    kRinIndividual = 114,
+    kRinMarriage = 115,
+    kRinByName = 118,
+    kRinAlphaPosition = 120,
+    kRinAlphaName = 121,
+    kRinDeletedIndividual = 128,
+    kRinDeletedMarriage = 129,
+};
+
+// One alphabetical-index node as it lies in the file (16 bytes, LE words).
+struct IndexNodeImage {
+    int32_t after;   // word 0: node of the names after, 0 none
+    int32_t before;  // word 4: node of the names before, 0 none
+    int32_t parent;  // word 8: parent node, 0 at the root, -1 free
+    int32_t name;    // word 12: position of the primary-name record, 0 none
+};
+
+// The individual numbers of an index tree held in memory, in order: nodes
+// with a name position above 0 only. The copy is used up (links marked -2
+// as they are walked). Stops at a number outside 1..nodes.size()-1, after
+// as many names as there are nodes, or after a bounded number of steps.
+std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root);
+
+class CFamilyFile : public CFamilyFileStore {
+public:
+    CFamilyFile();
+    ~CFamilyFile() override;
+
+    // ---- The file as a whole ---------------------------------------------------
+    // 1 opened; 0 the file cannot be opened; -1 not a readable family file.
+    int Open(const std::wstring& path, int fileKind, int addDefaults);
+    int OpenDefault(const std::wstring& path) { return Open(path, kKindFamilyFile, 1); }
+    // 1 created (companion files deleted), 0 failed. The file stays closed.
+    int Create(const std::wstring& path);
+    int CreateDefault(const std::wstring& path) { return Create(path); }
+    // Raises the close count after a change, saves the header, closes. 1.
+    int Close();
+    const wchar_t* GetFileName();
+    int GetFileKind() const { return m_fileKind; }
+    void SetFileKind(int kind) { m_fileKind = kind; }
+    void SetReadOnlyState(int state) { m_readOnlyState = state; }
+    int ReadOnlyState() const { return m_readOnlyState; }
+
+    // ---- Record numbers ----------------------------------------------------------
+    // A live number (or alphabetical position) found from n with the
+    // navigation code; 0 when none.
+    int32_t GetRIN(int32_t n, int rinKind, int nav);
+    // The GetRIN kind of a record kind, then GetRIN; other kinds keep n.
+    int32_t ResolveId(int32_t n, int kind, int nav);
+    int32_t GetMaxRIN(int kind) const { return GetHighestRecordNumber(kind); }
+    // Live individuals (100) or marriages (102); -1 with a message otherwise.
+    int GetActiveRecordCount(int kind);
+
+    // ---- In-memory orders of individuals ----------------------------------------
+    // 1 built (or nothing to build), 0 on a read failure (order stays stale).
+    int BuildAlphaIndex();
+    const std::vector<int32_t>& GetAlphaOrder();
+    int32_t FirstInAlphaOrder();
+    int32_t NextInAlphaOrder();
+    // Number at a 1-based position; 0 with "Indiv Alpha Error" outside 1..count.
+    int32_t GetAlphaEntry(int32_t position, int32_t count);
+    int32_t EntryAtAlphaPosition(int32_t position);
+    // 1-based position of an individual; 1 when it is not in the order.
+    int32_t AlphaPositionOfRin(int32_t n);
+    // 0-based index in the order, -1 when absent or n < 1.
+    int GetAlphaPosition(int32_t n);
+    const std::vector<int32_t>& GetRinOrder();
+    int32_t FirstInRinOrder();
+    int32_t NextInRinOrder();
+    int GetRinOrderPosition(int32_t n);
+    int CollectDeletedRins();
+    void InvalidateIndexes();
+    void SetAlphaStale() { m_alphaStale = 1; }
+    void SetRinOrderStale(int stale) { m_rinStale = stale ? 1 : 0; }
+    int32_t AlphaCount() const { return (int32_t)m_alpha.size(); }
+
+private:
+    std::wstring m_path;
+    std::wstring m_returnedPath;
+    int m_fileKind = 0;
+    int m_readOnlyState = 0;
+    int m_addingDefaultEventTypes = 0;
+
+    std::vector<int32_t> m_alpha;   // individuals in order of sort name
+    int m_alphaStale = 1;
+    size_t m_alphaCursor = 0;
+    std::vector<int32_t> m_rins;    // live individual numbers, ascending
+    int m_rinStale = 1;
+    size_t m_rinCursor = 0;
+    std::unordered_map<int32_t, int32_t> m_deleted;  // number -> place on the free list
+};
+
+#endif

@@ -1,0 +1,230 @@
+// db/engine/FamilyFileOrders.cpp
+// The two in-memory orders of the individuals: alphabetical (the index tree
+// of the file walked in order) and by record number (every number not on
+// the free list of deleted individuals). Both are built lazily on first use
+// after they went stale. Invariants: FamilyFile.h (1), (2).
+#include "db/engine/FamilyFile.h"
+
+#include "db/engine/ByteOrder.h"
+#include "db/engine/EngineServices.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int kNodeSize = 16;
+constexpr int kNodesPerBlock = 512;
+constexpr int kIndexHighest = 42;     // header: highest index-node number
+constexpr int kIndividualFreeHead = 34;
+constexpr int kIndividualFreeCount = 38;
+constexpr int32_t kDone = -2;         // a link or name already walked
+
+} // namespace
+
+std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root)
+{
+    std::vector<int32_t> out;
+    const int32_t n = (int32_t)nodes.size() - 1;
+    if (n < 1) return out;
+    // A sound tree visits each node at most three times (down, back from
+    // the before side, back from the after side); damaged parent links
+    // cannot make the walk run longer than that.
+    const int64_t maxSteps = 3LL * n + 3;
+    int32_t cur = root;
+    for (int64_t step = 0; step < maxSteps; ++step) {
+        if (cur < 1 || cur > n || (int32_t)out.size() >= n) break;
+        IndexNodeImage& node = nodes[cur];
+        if (node.parent == cur && node.name == kDone) break;
+        auto take = [&]() {
+            if (node.name > 0) {
+                out.push_back(cur);
+                node.name = kDone;
+            }
+        };
+        if (node.parent == 0) {
+            bool children = node.before != 0 || node.after != 0;
+            if (!children) {
+                take();
+                break;
+            }
+            if (node.name < 1) break;  // back at the root after its after side
+        }
+        if (node.before > 0) {
+            int32_t next = node.before;
+            node.before = kDone;
+            cur = next;
+        } else if (node.before == 0) {
+            take();
+            node.before = kDone;
+            if (node.after == 0) {
+                node.after = kDone;
+                cur = node.parent;
+            } else if (node.after > 0) {
+                int32_t next = node.after;
+                node.after = kDone;
+                cur = next;
+            } else {
+                cur = node.parent;
+            }
+        } else {
+            take();
+            if (node.after > 0) {
+                int32_t next = node.after;
+                node.after = kDone;
+                cur = next;
+            } else {
+                cur = node.parent;
+            }
+        }
+    }
+    return out;
+}
+
+int CFamilyFile::BuildAlphaIndex()
+{
+    const int32_t n = HeaderWord(kIndexHighest);
+    const int32_t root = HeaderWord(hdr::kIndexRoot);
+    if (n < 1 || root < 1) return 1;
+
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    m_alpha.clear();
+    m_alphaStale = 1;
+    std::vector<IndexNodeImage> nodes((size_t)n + 1);
+    std::vector<uint8_t> buf((size_t)kNodeSize * kNodesPerBlock);
+    // The nodes of one block lie together: one read per block, not per node.
+    for (int32_t first = 1; first <= n; first += kNodesPerBlock) {
+        int32_t count = std::min<int32_t>(kNodesPerBlock, n - first + 1);
+        int64_t at = RecordOffset(first, kTypeIndexNode, kNodeSize, kNodesPerBlock);
+        if (at == 0) {
+            SetCursor(old);
+            return 0;
+        }
+        uint32_t want = (uint32_t)(count * kNodeSize);
+        if (ReadAt(at, buf.data(), want) != want) {
+            EngineMessageBox(L"Individual Index Read Failure", L"Error", 0);
+            SetCursor(old);
+            return 0;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* p = buf.data() + i * kNodeSize;
+            nodes[first + i] = {le::GetI32LE(p), le::GetI32LE(p + 4), le::GetI32LE(p + 8), le::GetI32LE(p + 12)};
+        }
+    }
+    m_alpha = WalkIndexTree(nodes, root);
+    m_alpha.shrink_to_fit();
+    m_alphaStale = 0;
+    m_alphaCursor = 0;
+    SetCursor(old);
+    return 1;
+}
+
+const std::vector<int32_t>& CFamilyFile::GetAlphaOrder()
+{
+    if (m_alphaStale) BuildAlphaIndex();
+    return m_alpha;
+}
+
+int32_t CFamilyFile::FirstInAlphaOrder()
+{
+    m_alphaCursor = 0;
+    return NextInAlphaOrder();
+}
+
+int32_t CFamilyFile::NextInAlphaOrder()
+{
+    const std::vector<int32_t>& order = GetAlphaOrder();
+    return m_alphaCursor < order.size() ? order[m_alphaCursor++] : 0;
+}
+
+int32_t CFamilyFile::GetAlphaEntry(int32_t position, int32_t count)
+{
+    if (position < 1 || position > count || position > AlphaCount()) {
+        EngineMessageBox(L"Indiv Alpha Error", L"Error", 0);
+        return 0;
+    }
+    return m_alpha[(size_t)position - 1];
+}
+
+int32_t CFamilyFile::EntryAtAlphaPosition(int32_t position)
+{
+    if (m_alphaStale && !BuildAlphaIndex()) return 0;
+    return GetAlphaEntry(position, AlphaCount());
+}
+
+int32_t CFamilyFile::AlphaPositionOfRin(int32_t n)
+{
+    if (m_alphaStale && !BuildAlphaIndex()) return 0;
+    if (n > GetHighestRecordNumber(kKindIndividual)) return 1;
+    int i = GetAlphaPosition(n);
+    return i < 0 ? 1 : i + 1;
+}
+
+int CFamilyFile::GetAlphaPosition(int32_t n)
+{
+    if (n < 1) return -1;
+    const std::vector<int32_t>& order = GetAlphaOrder();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == n) return (int)i;
+    return -1;
+}
+
+int CFamilyFile::CollectDeletedRins()
+{
+    m_deleted.clear();
+    m_rinStale = 0;
+    if (HeaderWord(kIndividualFreeCount) < 1) return 0;
+    const int32_t highest = GetHighestRecordNumber(kKindIndividual);
+    uint8_t rec[kMaxRecordSize];
+    int32_t place = 0;
+    // Bounded by the highest number and by numbers met twice: keeps (2).
+    for (int32_t cur = HeaderWord(kIndividualFreeHead); cur > 0 && place < highest; ++place) {
+        if (GetRecordState(kTypeIndividual, cur, rec) != -1) break;
+        if (!m_deleted.emplace(cur, place).second) break;
+        cur = le::GetI32LE(rec);
+    }
+    return (int)m_deleted.size();
+}
+
+const std::vector<int32_t>& CFamilyFile::GetRinOrder()
+{
+    if (!m_rinStale) return m_rins;
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    CollectDeletedRins();
+    m_rins.clear();
+    const int32_t highest = GetHighestRecordNumber(kKindIndividual);
+    m_rins.reserve((size_t)std::max<int32_t>(highest, 0));
+    for (int32_t n = 1; n <= highest; ++n)
+        if (m_deleted.find(n) == m_deleted.end()) m_rins.push_back(n);
+    m_rinCursor = 0;
+    SetCursor(old);
+    return m_rins;
+}
+
+int32_t CFamilyFile::FirstInRinOrder()
+{
+    m_rinCursor = 0;
+    return NextInRinOrder();
+}
+
+int32_t CFamilyFile::NextInRinOrder()
+{
+    const std::vector<int32_t>& order = GetRinOrder();
+    return m_rinCursor < order.size() ? order[m_rinCursor++] : 0;
+}
+
+int CFamilyFile::GetRinOrderPosition(int32_t n)
+{
+    if (n < 1) return -1;
+    const std::vector<int32_t>& order = GetRinOrder();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == n) return (int)i;
+    return -1;
+}
+
+void CFamilyFile::InvalidateIndexes()
+{
+    m_deleted.clear();
+    m_alpha.clear();
+    m_alphaStale = 1;
+    m_rinStale = 1;
+}

@@ -1,0 +1,139 @@
+// tests/db_engine/DateCodecTest.cpp
+// The 12-byte stored date: exact bytes of the numeric, range, text and
+// status forms, and values that come back equal after a round trip.
+#include "db/engine/DateCodec.h"
+#include "tests/dates/DateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+// A stand-in for string pool A: texts by position.
+struct FakePool {
+    std::map<int32_t, std::wstring> texts;
+    int32_t next = 5000;
+    DateTextWriter Writer()
+    {
+        return [this](const std::wstring& t) { texts[next] = t; return next++; };
+    }
+    DateTextReader Reader()
+    {
+        return [this](int32_t pos) { auto it = texts.find(pos); return it == texts.end() ? std::wstring() : it->second; };
+    }
+};
+
+std::vector<int> Encode(const CDateValue& v, FakePool& pool, uint8_t fill = 0xEE)
+{
+    uint8_t b[kStoredDateSize];
+    std::memset(b, fill, sizeof b);
+    EncodeDateValue(&v, b, pool.Writer());
+    return std::vector<int>(b, b + kStoredDateSize);
+}
+
+TEST(DateCodec, AboutYearIsStoredExactly)
+{
+    DateLibraryScope lib;
+    FakePool pool;
+    std::vector<int> expected = {0x12, 0x01, 0x01, 0x61, 0x57, 0x92, 0x24, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Encode(ParseText(L"ABT 1850"), pool), expected);
+}
+
+TEST(DateCodec, FormBytes)
+{
+    DateLibraryScope lib;
+    struct Case {
+        const wchar_t* text;
+        int form;
+        const char* why;
+    } cases[] = {
+        {L"5 MAR 1901", 0x12, "single numeric date"},
+        {L"FROM 1900 TO 1910", 0x54, "range with qualifier from"},
+        {L"1900-1910", 0x53, "range with another qualifier"},
+        {L"DEAD", 0x01, "status word"},
+        {L"in the spring of the war", 0x22, "kept as text"},
+    };
+    for (const Case& c : cases) {
+        FakePool pool;
+        EXPECT_EQ(Encode(ParseText(c.text), pool)[0], c.form) << c.why;
+    }
+}
+
+TEST(DateCodec, RoundTripKeepsTheValue)
+{
+    DateLibraryScope lib;
+    const wchar_t* texts[] = {L"ABT 1850", L"5 MAR 1901", L"FROM 1900 TO 1910", L"1 JAN 1900 - 5 MAR 1910",
+                              L"BEF MAR 1700", L"1750/51", L"12 OCT 1580", L"<5 MAR 1901>"};
+    for (const wchar_t* t : texts) {
+        FakePool pool;
+        CDateValue in = ParseText(t);
+        uint8_t b[kStoredDateSize];
+        EncodeDateValue(&in, b, pool.Writer());
+        EXPECT_EQ(b[0] & 0x30, 0x10) << "numeric form for " << testing::PrintToString(std::wstring(t));
+        CDateValue out;
+        DecodeDateValue(b, out, 1, pool.Reader());
+        EXPECT_EQ(in.CompareValue(out), 0) << testing::PrintToString(std::wstring(t));
+        EXPECT_EQ(in.Qualifier, out.Qualifier);
+        EXPECT_EQ(in.ExtraFlag, out.ExtraFlag);
+        EXPECT_EQ(in.First.Flags & 0xE00, out.First.Flags & 0xE00);
+        EXPECT_EQ(in.Second.DayNumber, out.Second.DayNumber);
+        EXPECT_EQ(in.First.CalendarType, out.First.CalendarType);
+        EXPECT_EQ(1, out.Context);
+    }
+}
+
+TEST(DateCodec, TextDateIsParsedAgain)
+{
+    DateLibraryScope lib;
+    FakePool pool;
+    CDateValue in = ParseText(L"in the spring of the war");
+    uint8_t b[kStoredDateSize];
+    EncodeDateValue(&in, b, pool.Writer());
+    ASSERT_EQ(b[0], 0x22);
+    EXPECT_EQ(b[2] | b[3] << 8 | b[4] << 16 | b[5] << 24, 5000);
+    EXPECT_EQ(pool.texts[5000], L"in the spring of the war");
+    CDateValue out;
+    DecodeDateValue(b, out, 2, pool.Reader());
+    EXPECT_EQ(std::wstring(out.GetTextBuffer(), out.GetTextLength()), L"in the spring of the war");
+    EXPECT_EQ(2, out.Context);
+}
+
+TEST(DateCodec, StatusWordDecodesWithItsContext)
+{
+    DateLibraryScope lib;
+    FakePool pool;
+    CDateValue dead = ParseText(L"DEAD");
+    uint8_t b[kStoredDateSize];
+    EncodeDateValue(&dead, b, pool.Writer());
+    EXPECT_EQ(b[1], 6);
+    CDateValue out;
+    DecodeDateValue(b, out, 4, pool.Reader());
+    EXPECT_EQ(out.Status, 6);
+    EXPECT_EQ(out.Context, 4);
+    EXPECT_EQ(out.First.DayNumber, 0);
+}
+
+TEST(DateCodec, EmptyDateWritesOnlyTheFormByte)
+{
+    DateLibraryScope lib;
+    FakePool pool;
+    CDateValue empty;
+    std::vector<int> expected(kStoredDateSize, 0xEE);
+    expected[0] = 0;
+    EXPECT_EQ(Encode(empty, pool), expected);
+    uint8_t b[kStoredDateSize];
+    std::memset(b, 0xEE, sizeof b);
+    EncodeDateValue(nullptr, b, pool.Writer());
+    EXPECT_EQ(std::vector<int>(b, b + kStoredDateSize), expected);
+    // Any kind outside 1..4 decodes as empty, whatever follows.
+    CDateValue out = ParseText(L"5 MAR 1901");
+    b[0] = 0x0F;
+    DecodeDateValue(b, out, 3, pool.Reader());
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_TRUE(pool.texts.empty());
+}
+
+} // namespace

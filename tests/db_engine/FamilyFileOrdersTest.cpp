@@ -1,0 +1,212 @@
+// tests/db_engine/FamilyFileOrdersTest.cpp
+// Record numbers by navigation code, and the in-memory alphabetical and
+// record-number orders of the individuals (also over damaged index trees).
+#include "tests/db_engine/RecordLayerKit.h"
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// A binary tree of index nodes 1..keys.size() built by inserting node i with
+// key keys[i-1] in order; equal keys go to the before side. Element 0 unused.
+std::vector<IndexNodeImage> BuildTree(const std::vector<int>& keys, int32_t* root)
+{
+    std::vector<IndexNodeImage> nodes(keys.size() + 1, IndexNodeImage{0, 0, 0, 0});
+    *root = keys.empty() ? 0 : 1;
+    for (int32_t i = 1; i <= (int32_t)keys.size(); ++i) {
+        nodes[i].name = 1000 + i;
+        if (i == 1) continue;
+        int32_t cur = 1;
+        for (;;) {
+            bool after = keys[i - 1] > keys[cur - 1];
+            int32_t& link = after ? nodes[cur].after : nodes[cur].before;
+            if (link == 0) {
+                link = i;
+                nodes[i].parent = cur;
+                break;
+            }
+            cur = link;
+        }
+    }
+    return nodes;
+}
+
+std::vector<int32_t> ExpectedOrder(const std::vector<int>& keys)
+{
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= (int32_t)keys.size(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+    return order;
+}
+
+TEST(IndexTreeWalk, InOrderWithoutRecursion)
+{
+    std::vector<int> keys = {50, 30, 70, 20, 40, 60, 80, 35, 65, 10};
+    int32_t root = 0;
+    std::vector<IndexNodeImage> nodes = BuildTree(keys, &root);
+    EXPECT_EQ(WalkIndexTree(nodes, root), ExpectedOrder(keys));
+
+    // Nodes without a name position are walked through but not listed.
+    nodes = BuildTree(keys, &root);
+    nodes[2].name = 0;  // key 30
+    std::vector<int32_t> expected = ExpectedOrder(keys);
+    expected.erase(std::find(expected.begin(), expected.end(), 2));
+    EXPECT_EQ(WalkIndexTree(nodes, root), expected);
+
+    std::vector<IndexNodeImage> single = {{0, 0, 0, 0}, {0, 0, 0, 77}};
+    EXPECT_EQ(WalkIndexTree(single, 1), std::vector<int32_t>{1});
+    std::vector<IndexNodeImage> none = {{0, 0, 0, 0}};
+    EXPECT_TRUE(WalkIndexTree(none, 1).empty());
+}
+
+TEST(IndexTreeWalk, DamagedTreesEndTheWalk)
+{
+    std::vector<int> keys = {50, 30, 70, 20, 40};
+    struct Damage {
+        int node;
+        IndexNodeImage image;
+        const char* why;
+    } damages[] = {
+        {4, {0, 1, 2, 1004}, "a before-link back to the root"},
+        {2, {0, 0, 5, 1002}, "two nodes naming each other as parent"},
+        {5, {0, 0, 2, 1005}, "ditto, other side"},
+        {3, {9999, 0, 1, 1003}, "a link beyond the highest node"},
+        {1, {3, 2, 1, 1001}, "a root that is its own parent"},
+    };
+    for (const Damage& d : damages) {
+        int32_t root = 0;
+        std::vector<IndexNodeImage> nodes = BuildTree(keys, &root);
+        nodes[d.node] = d.image;
+        std::vector<int32_t> out = WalkIndexTree(nodes, root);
+        EXPECT_LE(out.size(), keys.size()) << d.why;
+        std::sort(out.begin(), out.end());
+        EXPECT_TRUE(std::adjacent_find(out.begin(), out.end()) == out.end()) << d.why << ": listed twice";
+    }
+}
+
+// Writes the tree as index nodes of the open file and makes it the index.
+void WriteIndex(CFamilyFile& f, const std::vector<IndexNodeImage>& nodes, int32_t root)
+{
+    uint8_t rec[kMaxRecordSize];
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        // Adding an individual adds its node too; further nodes are new here.
+        int32_t n = (int32_t)i;
+        if (n > f.HeaderWord(42)) {
+            ASSERT_EQ(f.NewRecordNumber(kTypeIndexNode, 0, rec), n);
+        }
+        kit::PutWord(rec, nodes[i].after);
+        kit::PutWord(rec + 4, nodes[i].before);
+        kit::PutWord(rec + 8, nodes[i].parent);
+        kit::PutWord(rec + 12, nodes[i].name);
+        ASSERT_EQ(f.WriteRecord(kTypeIndexNode, n, rec), 1);
+    }
+    f.SetHeaderWord(hdr::kIndexRoot, root);
+}
+
+TEST(AlphaOrder, BuiltFromTheFileAcrossBlocks)
+{
+    rlkit::MemFamilyFile m;
+    EXPECT_EQ(m.file.BuildAlphaIndex(), 1) << "no index: nothing to build";
+    EXPECT_TRUE(m.file.GetAlphaOrder().empty());
+    m.AddIndividuals(1300);
+
+    std::vector<int> keys(1300);
+    std::mt19937 rng(7);
+    for (int& k : keys) k = (int)(rng() % 400);  // duplicates on purpose
+    int32_t root = 0;
+    std::vector<IndexNodeImage> nodes = BuildTree(keys, &root);
+    WriteIndex(m.file, nodes, root);
+    m.file.InvalidateIndexes();
+
+    std::vector<int32_t> order = m.file.GetAlphaOrder();
+    ASSERT_EQ(order.size(), keys.size());
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(keys[order[i - 1] - 1], keys[order[i] - 1]) << "at " << i;
+    EXPECT_EQ(m.file.FirstInAlphaOrder(), order[0]);
+    EXPECT_EQ(m.file.NextInAlphaOrder(), order[1]);
+    EXPECT_EQ(m.file.AlphaPositionOfRin(order[10]), 11);
+    EXPECT_EQ(m.file.GetAlphaPosition(order[10]), 10);
+    EXPECT_EQ(m.file.EntryAtAlphaPosition(11), order[10]);
+    EXPECT_EQ(m.file.GetRIN(0, kRinAlphaPosition, kNavThisOrNext), 1);
+    EXPECT_EQ(m.file.GetRIN(5000, kRinAlphaPosition, kNavThisOrPrevious), 1300);
+    EXPECT_TRUE(m.messages.Take().empty());
+}
+
+TEST(AlphaOrder, PositionErrorsAndAbsentNumbers)
+{
+    rlkit::MemFamilyFile m;
+    m.AddIndividuals(3);
+    int32_t root = 0;
+    std::vector<IndexNodeImage> nodes = BuildTree({2, 1, 3}, &root);
+    nodes[3].name = 0;  // individual 3 has no name: not in the order
+    WriteIndex(m.file, nodes, root);
+    m.file.InvalidateIndexes();
+
+    EXPECT_EQ(m.file.GetAlphaOrder(), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(m.file.AlphaPositionOfRin(3), 1) << "not in the order: first row";
+    EXPECT_EQ(m.file.AlphaPositionOfRin(99), 1) << "beyond the highest number: first row";
+    EXPECT_EQ(m.file.GetAlphaPosition(3), -1);
+    EXPECT_EQ(m.file.GetAlphaPosition(0), -1);
+    EXPECT_TRUE(m.messages.Take().empty());
+    EXPECT_EQ(m.file.EntryAtAlphaPosition(0), 0);
+    EXPECT_EQ(m.file.EntryAtAlphaPosition(3), 0);
+    EXPECT_EQ(m.messages.Take(), (std::vector<std::wstring>{L"Error|Indiv Alpha Error", L"Error|Indiv Alpha Error"}));
+}
+
+TEST(AlphaOrder, ShortReadFailsAndStaysStale)
+{
+    rlkit::MemFamilyFile m;
+    m.AddIndividuals(3);
+    int32_t root = 0;
+    std::vector<IndexNodeImage> nodes = BuildTree({1, 2, 3}, &root);
+    WriteIndex(m.file, nodes, root);
+    m.file.InvalidateIndexes();
+    m.files.readLimit = 12289;  // the index block can no longer be read whole
+    EXPECT_EQ(m.file.BuildAlphaIndex(), 0);
+    EXPECT_EQ(m.messages.Take(), std::vector<std::wstring>{L"Error|Individual Index Read Failure"});
+    m.files.readLimit = -1;
+    EXPECT_EQ(m.file.GetAlphaOrder().size(), 3u) << "rebuilt on the next use";
+}
+
+TEST(RecordNumbers, NavigationSkipsDeletedRecords)
+{
+    rlkit::MemFamilyFile m;
+    m.AddIndividuals(8);
+    for (int32_t n : {1, 4, 5, 8}) ASSERT_NE(m.file.PushDeleted(kTypeIndividual, n), 0);
+    struct Case {
+        int32_t n;
+        int nav;
+        int32_t expected;
+        const char* why;
+    } cases[] = {
+        {0, kNavThisOrNext, 2, "first live individual"},
+        {4, kNavThisOrNext, 6, "this or next skips the deleted"},
+        {3, kNavNext, 6, "next skips every deleted"},
+        {4, kNavExact, 0, "exact on a deleted one"},
+        {3, kNavExact, 3, "exact on a live one"},
+        {5, kNavThisOrPrevious, 3, "this or previous"},
+        {2, kNavPrevious, 0, "nothing before the first live"},
+        {1, kNavPrevious, 0, "previous from 1"},
+        {7, kNavNext, 0, "the last number is deleted"},
+        {99, kNavThisOrPrevious, 7, "clamped to the highest, then back"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.file.GetRIN(c.n, kRinIndividual, c.nav), c.expected) << c.why;
+    EXPECT_EQ(m.file.ResolveId(0, kKindIndividual, kNavThisOrNext), 2);
+    EXPECT_EQ(m.file.ResolveId(9, kKindCitation, kNavThisOrNext), 9) << "other kinds keep their number";
+
+    EXPECT_EQ(m.file.GetRinOrder(), (std::vector<int32_t>{2, 3, 6, 7}));
+    EXPECT_EQ(m.file.GetRinOrderPosition(6), 2);
+    EXPECT_EQ(m.file.GetRinOrderPosition(5), -1);
+    std::vector<int32_t> added = m.AddIndividuals(1);
+    m.file.SetRinOrderStale(1);
+    EXPECT_NE(m.file.GetRinOrderPosition(added[0]), -1);
+    EXPECT_TRUE(m.messages.Take().empty());
+
+    EXPECT_EQ(m.file.GetRIN(1, 117, kNavExact), 0);
+    EXPECT_EQ(m.file.GetActiveRecordCount(139), -1);
+    EXPECT_EQ(m.messages.Take(), (std::vector<std::wstring>{L"Yo|Unknown Type in GetRIN", L"GetActiveRecordCount|Bad Type"}));
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// tests/db_engine/RecordLayerKit.h
+// Helpers of the record-layer tests: a capture of the engine's message
+// boxes (no box ever appears in a test run) and an open record layer over
+// a family file held in memory.
+#ifndef KYV_TESTS_DB_ENGINE_RECORDLAYERKIT_H
+#define KYV_TESTS_DB_ENGINE_RECORDLAYERKIT_H
+
+#include "db/engine/EngineServices.h"
+#include "db/engine/FamilyFile.h"
+#include "tests/db_engine/EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rlkit {
+
+// Every message the engine shows while the object lives: "caption|text".
+class MessageCapture {
+public:
+    MessageCapture()
+    {
+        Messages().clear();
+        EngineServices s = {};
+        s.MessageBox = [](const wchar_t* text, const wchar_t* caption, unsigned) {
+            Messages().push_back(std::wstring(caption ? caption : L"") + L"|" + (text ? text : L""));
+            return IDOK;
+        };
+        SetEngineServices(s);
+    }
+    ~MessageCapture() { SetEngineServices(EngineServices{}); }
+    static std::vector<std::wstring>& Messages()
+    {
+        static std::vector<std::wstring> list;
+        return list;
+    }
+    std::vector<std::wstring> Take()
+    {
+        std::vector<std::wstring> out;
+        out.swap(Messages());
+        return out;
+    }
+};
+
+// A record layer with a new family file open, held in memory.
+struct MemFamilyFile {
+    MessageCapture messages;
+    kit::MemoryOpener files;
+    CFamilyFile file;
+    const std::wstring path = L"mem.kyv";
+    MemFamilyFile()
+    {
+        file.SetFileOpener(&files);
+        EXPECT_EQ(file.Create(path), 1);
+        EXPECT_EQ(file.Open(path, 104, 0), 1);
+    }
+    // Adds n live individuals of the given sex; their numbers.
+    std::vector<int32_t> AddIndividuals(int n, char sex = 'M')
+    {
+        std::vector<int32_t> out;
+        uint8_t rec[kMaxRecordSize];
+        for (int i = 0; i < n; ++i) {
+            int32_t k = file.NewIndividualNumber(0, rec, nullptr);
+            rec[202] = (uint8_t)sex;
+            EXPECT_EQ(file.WriteRecord(kTypeIndividual, k, rec), 1);
+            out.push_back(k);
+        }
+        return out;
+    }
+};
+
+} // namespace rlkit
+
+#endif
