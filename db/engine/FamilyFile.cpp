@@ -89,6 +89,10 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
         return -1;
     }
     m_path = path;
+    // The change log lies beside the file: the extension's last letter 'l'.
+    std::wstring log = path;
+    log.back() = L'l';
+    SetChangeLogPath(log);
     InvalidateIndexes();
     return 1;
 }

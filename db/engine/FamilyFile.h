@@ -26,6 +26,8 @@
 
 #include <string>
 #include <unordered_map>
+
+class CDataBaseObject;
 #include <vector>
 
 // Navigation codes.
@@ -91,6 +93,31 @@ public:
     int32_t GetMaxRIN(int kind) const { return GetHighestRecordNumber(kind); }
     // Live individuals (100) or marriages (102); -1 with a message otherwise.
     int GetActiveRecordCount(int kind);
+
+    // ---- Records by kind (FamilyFileRecords.cpp) -------------------------------
+    // 1 when the record (found with the navigation code) was loaded.
+    int GetRecord(int32_t n, int kind, CDataBaseObject* object, int option, int nav);
+    // The new record's number, 0 on failure; without an object a blank
+    // record of the kind is written.
+    int32_t AddRecord(int kind, int reuse, CDataBaseObject* object);
+    // 1 written, 0 not.
+    int UpdateRecord(int32_t n, int kind, CDataBaseObject* object, int option);
+
+    // ---- Note texts (FamilyFileNotes.cpp) ---------------------------------------
+    // The whole note of an owner (100, 102) or, with isFirstRecord, of the
+    // chain starting at n; empty when there is none.
+    std::wstring GetOwnerNoteText(int32_t n, int isFirstRecord, int kind);
+    // Writes a note: mode 0 replace (null text frees the note), 1 append,
+    // 2 append after an empty line. The first record, 0 when freed or failed.
+    int32_t SetNoteText(int32_t n, const wchar_t* text, int mode, int isFirstRecord, int kind);
+    // Appends text to the chain's last live record; the first record.
+    int32_t AppendNoteText(int32_t first, const wchar_t* text);
+    // Writes a note into a chain-head word of a record being filled: a text
+    // makes or rewrites the chain, an empty one frees it and clears the word.
+    void SetNoteField(int32_t& head, const wchar_t* text, int32_t owner, char letter);
+    // Replaces the tagged section of a note (NoteSections.h); the first
+    // record, 0 when the note became empty and was deleted.
+    int32_t SetNoteSection(int32_t n, const wchar_t* text, const wchar_t* tag, int isFirstRecord, int kind);
 
     // ---- In-memory orders of individuals ----------------------------------------
     // 1 built (or nothing to build), 0 on a read failure (order stays stale).

@@ -3,4 +3,17 @@
 #ifndef KYV_LANG_IDS_DB_H
 #define KYV_LANG_IDS_DB_H
 
+// ---- Record layer and K5_ interface ----
+#define IDS_FILE_CANNOT_OPEN        3876  // a family file cannot be opened
+#define IDS_CHECK_NOT_CURRENT       3885  // check and repair of a file that is not a current family file (%s path)
+#define IDS_EVENT_CHAIN_LOOP        4060  // an event chain comes back on itself
+#define IDS_NOT_FAMILY_FILE         5474  // not a family file of a known version
+#define IDS_UNKNOWN_FORMAT_WORD     5479  // current header, unknown format word (%s path)
+#define IDS_MARRIAGE_CHAIN_LOOP     5858  // a marriage chain loops (%ld individual)
+#define IDS_WRITE_EVENT_FAILED      6426
+#define IDS_WRITE_INDIVIDUAL_FAILED 6428
+#define IDS_WRITE_MARRIAGE_FAILED   6429
+#define IDS_WRITE_LINK_FAILED       6430
+#define IDS_SORTED_TREE_DAMAGED     7164  // a link of a sorted list is out of range
+
 #endif

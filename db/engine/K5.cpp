@@ -1,0 +1,482 @@
+// db/engine/K5.cpp
+// The K5_ functions over the one engine object: file probing and the file
+// as a whole, records, notes, pool strings, per-file settings and orders.
+// Codes and ownership of handed-out texts: K5.h.
+// Invariants:
+//  (1) every function works on the object K5_GetEngine returns and never
+//      throws;
+//  (2) a message is shown only through the engine's message box, by string
+//      id of the language library or as the fixed texts of the record layer;
+//  (3) the recycle-bin delete removes companion files only after the shell
+//      reports that the family file itself went to the recycle bin.
+// Calls: CFamilyFile (FamilyFile.h), NoteSections.h, EngineServices.h, the
+// shell for the recycle bin; db/model/RecordEngine.h to install the record
+// functions.
+#include "db/engine/K5.h"
+
+#include "db/engine/ByteOrder.h"
+#include "db/engine/EngineServices.h"
+#include "db/engine/NoteSections.h"
+#include "db/model/RecordEngine.h"
+#include "lang/KyvRes.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+CFamilyFile& ProgramEngine()
+{
+    static CFamilyFile engine;
+    return engine;
+}
+
+CFamilyFile* g_engine = nullptr;
+
+CFamilyFile& Engine() { return g_engine ? *g_engine : ProgramEngine(); }
+
+// Shows a string of the language library with the path put in for "%s".
+void ShowMessageIdWithPath(unsigned id, const wchar_t* path)
+{
+    std::wstring text = EngineLoadString(id);
+    size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, path ? path : L"");
+    EngineMessageBox(text.c_str(), EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+}
+
+std::wstring Extension(const std::wstring& path)
+{
+    size_t dot = path.find_last_of(L'.');
+    size_t slash = path.find_last_of(L"\\/");
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return std::wstring();
+    return path.substr(dot);
+}
+
+std::wstring BaseName(const std::wstring& path)
+{
+    size_t slash = path.find_last_of(L"\\/:");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+bool SameNoCase(const std::wstring& a, const wchar_t* b) { return _wcsicmp(a.c_str(), b) == 0; }
+
+// A file handle that closes itself.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE h) : m_h(h) {}
+    ~FileHandle()
+    {
+        if (m_h != INVALID_HANDLE_VALUE) CloseHandle(m_h);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
+
+HANDLE OpenForReading(const wchar_t* path)
+{
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Reads up to len bytes at the start of the file; bytes read.
+DWORD ReadStart(HANDLE h, uint8_t* buf, DWORD len)
+{
+    DWORD got = 0;
+    if (!ReadFile(h, buf, len, &got, nullptr)) return 0;
+    return got;
+}
+
+bool IsVersionDigit(uint8_t c) { return c == '3' || c == '4'; }
+
+// The 12 header bytes and the format word of a ".kyv" file, mended when
+// the magic of a current header was overwritten by a version digit.
+// 1 read; 0 the file cannot be opened; -1 fewer than 12 bytes;
+// -2 the header needs the mend and the file cannot be written.
+int ReadKindHeader(const wchar_t* path, uint8_t head[14])
+{
+    FileHandle h(OpenForReading(path));
+    if (!h.Valid()) return 0;
+    std::memset(head, 0, 14);
+    DWORD got = ReadStart(h.Get(), head, 14);
+    if (got < 12) return -1;
+    if (std::memcmp(head + 8, "KYV", 3) != 0 && std::memcmp(head, "500", 3) == 0 && IsVersionDigit(head[8])) {
+        FileHandle w(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD put = 0;
+        if (!w.Valid() || SetFilePointer(w.Get(), 8, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+            !WriteFile(w.Get(), "KYV", 3, &put, nullptr) || put != 3)
+            return -2;
+        std::memcpy(head + 8, "KYV", 3);
+    }
+    return 1;
+}
+
+// Kind of an older header ("KYV" at 0): 102, 103, or 0 when neither.
+int OlderHeaderKind(const uint8_t* head)
+{
+    if (!IsVersionDigit(head[4]) || !IsVersionDigit(head[8])) return 0;
+    return head[4] == '3' && head[8] == '3' ? 102 : 103;
+}
+
+wchar_t* CopyText(const std::wstring& text)
+{
+    wchar_t* out = new wchar_t[text.size() + 1];
+    std::memcpy(out, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    return out;
+}
+
+} // namespace
+
+CFamilyFile* K5_GetEngine() { return &Engine(); }
+
+CFamilyFile* K5_SetEngine(CFamilyFile* engine)
+{
+    CFamilyFile* old = &Engine();
+    g_engine = engine;
+    return old;
+}
+
+void K5_InstallRecordCalls()
+{
+    RecordEngineCalls calls = {K5_GetRecord, K5_AddRecord, K5_UpdateRecord, K5_DeleteRecord};
+    SetRecordEngineCalls(&calls);
+}
+
+// ---- Family file ---------------------------------------------------------------------
+
+const wchar_t* K5_GetFileName() { return Engine().GetFileName(); }
+
+int K5_GetFileKind(const wchar_t* path)
+{
+    if (!path) return Engine().GetFileKind();
+    if (!path[0]) return 0;
+    std::wstring ext = Extension(path);
+    if (!SameNoCase(ext, L".kyv")) {
+        if (SameNoCase(ext, L".dat")) return SameNoCase(BaseName(path), L"indiv2") ? 100 : -1;
+        if (SameNoCase(ext, L".ged")) return 105;
+        if (SameNoCase(ext, L".oup")) return 107;
+        return -1;
+    }
+    uint8_t head[14];
+    int r = ReadKindHeader(path, head);
+    if (r == 0) {
+        EngineMessageBox(EngineLoadString(IDS_FILE_CANNOT_OPEN).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
+                         MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (r == 1 && std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) {
+        if (le::GetU16LE(head + 12) == 4) return 104;
+        ShowMessageIdWithPath(IDS_UNKNOWN_FORMAT_WORD, path);
+        return 106;
+    }
+    if (r == 1 && std::memcmp(head, "KYV", 3) == 0) {
+        if (int kind = OlderHeaderKind(head)) return kind;
+    }
+    ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
+    return 0;
+}
+
+int K5_ProbeFileKind(const wchar_t* path)
+{
+    if (!path || !path[0]) return -1;
+    uint8_t head[14];
+    if (ReadKindHeader(path, head) != 1) return -1;
+    if (std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) return 104;
+    if (std::memcmp(head, "KYV", 3) != 0) return SameNoCase(Extension(path), L".dat") ? 100 : -1;
+    if (int kind = OlderHeaderKind(head)) return kind;
+    ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
+    return -1;
+}
+
+int K5_IsCurrentFormat(const wchar_t* path)
+{
+    if (!path || !path[0]) return 0;
+    FileHandle h(OpenForReading(path));
+    if (!h.Valid()) return 0;
+    uint8_t head[hdr::kSize];
+    if (ReadStart(h.Get(), head, hdr::kSize) != (DWORD)hdr::kSize) return 0;
+    // The version text, byte by byte with its zero, not below "500".
+    return std::memcmp(head, "500", 4) >= 0 ? 1 : 0;
+}
+
+int K5_IsWritable(const wchar_t* path)
+{
+    if (!path || !path[0]) return 0;
+    DWORD attrs = GetFileAttributesW(path);
+    if (attrs == INVALID_FILE_ATTRIBUTES) return 0;
+    bool writable = !(attrs & FILE_ATTRIBUTE_READONLY);
+    std::wstring folder(path);
+    size_t slash = folder.find_last_of(L"\\/");
+    folder = slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash + 1);
+    if (writable && folder.size() >= 2 && folder[1] == L':') {
+        wchar_t root[4] = {folder[0], L':', L'\\', 0};
+        writable = GetDriveTypeW(root) != DRIVE_CDROM;
+    }
+    if (writable) {
+        // A temporary file in the folder, deleted as it closes.
+        wchar_t temp[MAX_PATH];
+        writable = GetTempFileNameW(folder.c_str(), L"~JX", 0, temp) != 0;
+        if (writable) DeleteFileW(temp);
+    }
+    if (writable) return 1;
+    Engine().SetReadOnlyState(3);
+    return 2;
+}
+
+int K5_CreateFile(const wchar_t* path, int) { return path ? Engine().Create(path) : 0; }
+
+int K5_OpenFile(const wchar_t* path, int kind) { return path ? Engine().Open(path, kind, 1) : 0; }
+
+int K5_OpenFileDefault(const wchar_t* path, int) { return K5_OpenFile(path, kKindFamilyFile); }
+
+int K5_CloseFile(const wchar_t*) { return Engine().Close(); }
+
+int K5_CloseFileSimple(int) { return Engine().Close(); }
+
+void K5_Flush() { Engine().FlushFile(); }
+
+void K5_BeginBatch() { Engine().BeginBatch(); }
+
+void K5_EndBatch() { Engine().EndBatch(); }
+
+int K5_SaveHeader() { return Engine().WriteHeader(); }
+
+int K5_IsModified() { return Engine().IsModified() ? 1 : 0; }
+
+void K5_GetSaveTime(BYTE* out16)
+{
+    if (out16) Engine().GetSaveTime(out16);
+}
+
+int K5_DeleteFileToRecycleBin(const wchar_t* path)
+{
+    if (!path || !path[0]) return 0;
+    // The shell takes a list ended by two zeros.
+    std::wstring from(path);
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW op = {};
+    op.hwnd = GetActiveWindow();
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO;
+    if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return 0;
+    // Only now that the file is gone: keeps (3).
+    std::wstring companion(path);
+    for (wchar_t c : {L'r', L's', L'm', L'l'}) {
+        companion.back() = c;
+        if (companion != path) DeleteFileW(companion.c_str());
+    }
+    return 1;
+}
+
+int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t*, int, int)
+{
+    // The checker itself is not part of the engine yet: the file to check
+    // is probed and refused plainly, and the file to reopen is reopened.
+    Engine().Close();
+    if (K5_ProbeFileKind(checkPath) != 104) ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
+    if (reopenPath && reopenPath[0]) Engine().Open(reopenPath, K5_ProbeFileKind(reopenPath), 1);
+    return 0;
+}
+
+// ---- Records -------------------------------------------------------------------------
+
+LONG K5_GetRIN(LONG number, int kind, int navigation) { return Engine().GetRIN(number, kind, navigation); }
+
+int K5_DeleteRecord(LONG number, int kind)
+{
+    if (kind == kKindIndividual) {
+        // Stale even when the delete fails.
+        Engine().SetAlphaStale();
+        Engine().SetRinOrderStale(1);
+    }
+    return Engine().DeleteRecord(number, kind);
+}
+
+int K5_DetachRecord(LONG number, int kind) { return Engine().DetachRecord(number, kind); }
+
+int K5_IsRecordDeleted(int kind, LONG number) { return Engine().IsRecordDeleted(kind, number); }
+
+int K5_GetSex(LONG individual) { return Engine().GetSex(individual); }
+
+LONG K5_GetHighestRecordNumber(int kind) { return Engine().GetHighestRecordNumber(kind); }
+
+LONG K5_GetMaxRIN(int kind) { return Engine().GetMaxRIN(kind); }
+
+int K5_GetActiveRecordCount(int kind) { return Engine().GetActiveRecordCount(kind); }
+
+int K5_SetIndividualTime(LONG individual, int kind, LONG time)
+{
+    return Engine().SetIndividualTime(individual, kind, time);
+}
+
+int K5_SetIndividualWord24(LONG individual, int ignored, LONG value)
+{
+    return Engine().SetIndividualWord24(individual, ignored, value);
+}
+
+int K5_UpdateIndividualString(LONG individual, const wchar_t* text)
+{
+    CFamilyFile& e = Engine();
+    uint8_t rec[kMaxRecordSize];
+    if (e.GetRecordState(kTypeIndividual, individual, rec) != 1) return 0;
+    int32_t pos = le::GetI32LE(rec + 40);
+    e.UpdateStringField(text ? text : L"", 4, &pos);
+    le::PutI32LE(rec + 40, pos);
+    return e.WriteRecord(kTypeIndividual, individual, rec);
+}
+
+int K5_ReplaceCitationSource(LONG oldSource, LONG newSource)
+{
+    return Engine().ReplaceCitationSource(oldSource, newSource);
+}
+
+int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository)
+{
+    return Engine().ReplaceSourceRepository(oldRepository, newRepository);
+}
+
+void K5_GetChristeningText(int, std::wstring& out) { out = EngineLoadString(5244); }
+
+// ---- Relations and links -------------------------------------------------------------
+
+int K5_HasParents(LONG individual) { return Engine().HasParents(individual); }
+
+int K5_HasChildren(LONG number, int kind) { return Engine().HasChildren(number, kind); }
+
+int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side)
+{
+    return Engine().LinkRecord(number, kind, owner, ownerLetter, start, side);
+}
+
+int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter)
+{
+    return Engine().UnlinkCitation(citation, kind, owner, ownerLetter);
+}
+
+int K5_MoveEvent(LONG event, int, LONG newOwner, LONG oldOwner, char ownerLetter)
+{
+    Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
+    return 0;
+}
+
+int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge)
+{
+    return Engine().MoveChildToMarriage(child, oldMarriage, newMarriage, merge);
+}
+
+// ---- Notes ---------------------------------------------------------------------------
+
+wchar_t* K5_GetNoteText(LONG number, int chainHead, int kind, int keepMarkedOnly, int keepTilde, int stripMarker)
+{
+    std::wstring note = Engine().GetOwnerNoteText(number, chainHead, kind);
+    if (note.empty()) return nullptr;
+    std::wstring out = FilterNoteText(note, keepMarkedOnly != 0, keepTilde != 0, stripMarker != 0);
+    return out.empty() ? nullptr : CopyText(out);
+}
+
+LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, int kind)
+{
+    return Engine().SetNoteText(number, text, mode, chainHead, kind);
+}
+
+LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, int kind)
+{
+    return Engine().SetNoteSection(number, text, tag, chainHead, kind);
+}
+
+K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, int kind)
+{
+    K5NoteNode* first = nullptr;
+    K5NoteNode** tail = &first;
+    for (const std::wstring& tag : ListNoteTags(Engine().GetOwnerNoteText(number, chainHead, kind))) {
+        *tail = new K5NoteNode{CopyText(tag), nullptr};
+        tail = &(*tail)->next;
+    }
+    return first;
+}
+
+LONG K5_GetNoteChainHead(LONG number, int kind) { return Engine().GetNoteChainHeadByKind(number, kind); }
+
+int K5_DeleteNote(LONG number, int kind) { return Engine().DeleteNote(number, kind); }
+
+void K5_FreeText(wchar_t* text) { delete[] text; }
+
+void K5_FreeNoteNodes(K5NoteNode* first)
+{
+    while (first) {
+        K5NoteNode* next = first->next;
+        delete[] first->text;
+        delete first;
+        first = next;
+    }
+}
+
+// ---- Pool strings --------------------------------------------------------------------
+
+int K5_FindString(const wchar_t* text, int partKind, std::wstring* out)
+{
+    return Engine().FindStringText(text, partKind, out);
+}
+
+int K5_GetStringText(LONG position, std::wstring& out) { return Engine().GetStringText(position, out); }
+
+LONG K5_AddString(const wchar_t* text, int partKind) { return Engine().AddString(text, partKind); }
+
+// ---- Change log and per-file settings ------------------------------------------------
+
+void K5_LogChange(char kindLetter, char actionLetter, LONG first, LONG second, const wchar_t* text)
+{
+    Engine().WriteChangeLog(kindLetter, actionLetter, first, second, text);
+}
+
+int K5_GetChangeLogEnabled() { return Engine().GetChangeLogEnabled(); }
+void K5_SetChangeLogEnabled(int on) { Engine().SetChangeLogEnabled(on); }
+int K5_GetModificationCount() { return Engine().GetModificationCount(); }
+void K5_SetModificationCount(int count) { Engine().SetModificationCount(count); }
+LONG K5_GetHeaderDword730() { return Engine().GetHeaderDword730(); }
+void K5_SetHeaderDword730(LONG value) { Engine().SetHeaderDword730(value); }
+LONG K5_GetHeaderDword1626() { return Engine().GetHeaderDword1626(); }
+void K5_SetHeaderDword1626(LONG value) { Engine().SetHeaderDword1626(value); }
+
+// ---- In-memory orders ----------------------------------------------------------------
+
+const std::vector<int32_t>& K5_GetAlphaOrder() { return Engine().GetAlphaOrder(); }
+const std::vector<int32_t>& K5_GetRinOrder() { return Engine().GetRinOrder(); }
+int K5_GetAlphaPosition(LONG individual) { return Engine().GetAlphaPosition(individual); }
+int K5_GetRinOrderPosition(LONG individual) { return Engine().GetRinOrderPosition(individual); }
+void K5_SetRinOrderStale(int stale) { Engine().SetRinOrderStale(stale); }
+
+// ---- Message pump --------------------------------------------------------------------
+
+void PumpWaitingMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// ---- Record functions of the record classes --------------------------------------------
+
+int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int, int)
+{
+    return Engine().GetRecord(number, kind, object, option, navigation);
+}
+
+LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object) { return Engine().AddRecord(kind, reuse, object); }
+
+int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks)
+{
+    return Engine().UpdateRecord(number, kind, object, keepLinks);
+}

@@ -1,0 +1,145 @@
+// db/engine/K5.h
+// The K5_ interface: the one door through which every other part of the
+// program reaches the family file. Each function forwards to the one engine
+// object (a CFamilyFile reached through K5_GetEngine) and adds little of its
+// own; file probing, writability, deletion to the recycle bin and check and
+// repair do work of their own.
+//
+// Two halves of one database layer: the record classes of db/model reach
+// the file only through K5_ (their Load, Add, Update and Delete call
+// K5_GetRecord, K5_AddRecord, K5_UpdateRecord and K5_DeleteRecord through
+// the table of db/model/RecordEngine.h, which K5_InstallRecordCalls fills);
+// the K5_ layer in turn knows the record classes' fields. So the codec,
+// record-layer and K5_ files of db/engine include db/model headers, and the
+// two libraries link both ways. The block store never does.
+//
+// Codes (all int):
+//   record kinds   100 individual, 102 marriage, 104 family file, 118-121
+//                  alphabetical-index entries, 122 note, 125 submitter data,
+//                  130 source, 131 repository, 132 citation, 137 all
+//                  sources, 138 repository list, 139 event, 140 event-type
+//                  list, 141 event type, 142 family link, 145 contact,
+//                  148 multimedia item; K5_GetRIN also 114, 115, 128, 129
+//   navigation     109 this or next, 110 this or previous, 111 exact,
+//                  112 next, 113 previous
+//   file kinds     100 version-2 database, 102 version 3, 103 version 4,
+//                  104 current family file, 105 GEDCOM, 106 current header
+//                  with an unknown format word, 107 temple-submission return
+//                  file, -1 any other file, 0 after an error message
+// Texts handed out (note texts, tag lists) are released by the caller with
+// K5_FreeText and K5_FreeNoteNodes. No function throws; messages go through
+// the engine's message box (EngineServices.h) only.
+#ifndef KYV_DB_ENGINE_K5_H
+#define KYV_DB_ENGINE_K5_H
+
+#include "db/engine/FamilyFile.h"
+
+#include <windows.h>
+
+class CDataBaseObject;
+
+// One node of a tag list handed out by K5_GetNoteTags.
+struct K5NoteNode {
+    wchar_t* text;     // allocated; freed by K5_FreeNoteNodes
+    K5NoteNode* next;  // null at the end
+};
+
+// ---- Engine object -------------------------------------------------------------------
+CFamilyFile* K5_GetEngine();
+// Makes another engine object the one the functions use (null: the
+// program's own static one); the previous one.
+CFamilyFile* K5_SetEngine(CFamilyFile* engine);
+// Installs K5_GetRecord, K5_AddRecord, K5_UpdateRecord and K5_DeleteRecord
+// as the record functions of the record classes.
+void K5_InstallRecordCalls();
+
+// ---- Family file ---------------------------------------------------------------------
+const wchar_t* K5_GetFileName();
+int K5_GetFileKind(const wchar_t* path);
+int K5_ProbeFileKind(const wchar_t* path);
+int K5_IsCurrentFormat(const wchar_t* path);
+int K5_IsWritable(const wchar_t* path);
+int K5_CreateFile(const wchar_t* path, int ignored);
+int K5_OpenFile(const wchar_t* path, int kind);
+int K5_OpenFileDefault(const wchar_t* path, int ignored);
+int K5_CloseFile(const wchar_t* path);
+int K5_CloseFileSimple(int ignored);
+void K5_Flush();
+void K5_BeginBatch();
+void K5_EndBatch();
+int K5_SaveHeader();
+int K5_IsModified();
+void K5_GetSaveTime(BYTE* out16);
+int K5_DeleteFileToRecycleBin(const wchar_t* path);
+int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix,
+                      int ignored);
+
+// ---- Records -------------------------------------------------------------------------
+LONG K5_GetRIN(LONG number, int kind, int navigation);
+int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int unused1,
+                 int unused2);
+LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
+int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks);
+int K5_DeleteRecord(LONG number, int kind);
+int K5_DetachRecord(LONG number, int kind);
+int K5_IsRecordDeleted(int kind, LONG number);
+int K5_GetSex(LONG individual);
+LONG K5_GetHighestRecordNumber(int kind);
+LONG K5_GetMaxRIN(int kind);
+int K5_GetActiveRecordCount(int kind);
+int K5_SetIndividualTime(LONG individual, int kind, LONG time);
+int K5_SetIndividualWord24(LONG individual, int ignored, LONG value);
+int K5_UpdateIndividualString(LONG individual, const wchar_t* text);
+int K5_ReplaceCitationSource(LONG oldSource, LONG newSource);
+int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository);
+void K5_GetChristeningText(int ignored, std::wstring& out);
+
+// ---- Relations and links (forwarded to the link machinery) ---------------------------
+int K5_HasParents(LONG individual);
+int K5_HasChildren(LONG number, int kind);
+int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side);
+int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter);
+int K5_MoveEvent(LONG event, int ignored, LONG newOwner, LONG oldOwner, char ownerLetter);
+int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge);
+
+// ---- Notes ---------------------------------------------------------------------------
+// number: a record of the kind (100, 102) when chainHead is 0, else the
+// first note record of a chain.
+wchar_t* K5_GetNoteText(LONG number, int chainHead, int kind, int keepMarkedOnly, int keepTilde,
+                        int stripMarker);
+LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, int kind);
+LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, int kind);
+K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, int kind);
+LONG K5_GetNoteChainHead(LONG number, int kind);
+int K5_DeleteNote(LONG number, int kind);
+void K5_FreeText(wchar_t* text);
+void K5_FreeNoteNodes(K5NoteNode* first);
+
+// ---- Pool strings --------------------------------------------------------------------
+int K5_FindString(const wchar_t* text, int partKind, std::wstring* out);
+int K5_GetStringText(LONG position, std::wstring& out);
+LONG K5_AddString(const wchar_t* text, int partKind);
+
+// ---- Change log and per-file settings ------------------------------------------------
+void K5_LogChange(char kindLetter, char actionLetter, LONG first, LONG second, const wchar_t* text);
+int K5_GetChangeLogEnabled();
+void K5_SetChangeLogEnabled(int on);
+int K5_GetModificationCount();
+void K5_SetModificationCount(int count);
+LONG K5_GetHeaderDword730();
+void K5_SetHeaderDword730(LONG value);
+LONG K5_GetHeaderDword1626();
+void K5_SetHeaderDword1626(LONG value);
+
+// ---- In-memory orders ----------------------------------------------------------------
+const std::vector<int32_t>& K5_GetAlphaOrder();
+const std::vector<int32_t>& K5_GetRinOrder();
+int K5_GetAlphaPosition(LONG individual);
+int K5_GetRinOrderPosition(LONG individual);
+void K5_SetRinOrderStale(int stale);
+
+// ---- Message pump --------------------------------------------------------------------
+// Dispatches every window message waiting for the thread.
+void PumpWaitingMessages();
+
+#endif
