@@ -7,18 +7,21 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 
-#include <io.h>
+#include "ui/FileTests.h"
+
 #include <windows.h>
 
 namespace {
 
 // Deletes the companion files of a family file: its path with the last
-// character replaced by 'r', 's', 'm' and 'l' in turn.
-void DeleteCompanionFiles(const std::wstring& path)
+// character replaced by 'r', 's', 'm' and 'l' in turn. (The same rule as
+// the temp-file helpers of the ui layer; that file is not linked into the
+// engine, whose library pulls nothing of the application services.)
+void DeleteCompanions(const wchar_t* path)
 {
-    if (path.empty()) return;
+    std::wstring companion(path ? path : L"");
+    if (companion.empty()) return;
     for (wchar_t c : {L'r', L's', L'm', L'l'}) {
-        std::wstring companion = path;
         companion.back() = c;
         if (companion != path) DeleteFileW(companion.c_str());
     }
@@ -58,6 +61,8 @@ bool RinKindType(int rinKind, int* type)
 
 } // namespace
 
+void CFamilyFile::DeleteCompanionFiles(const wchar_t* path) { DeleteCompanions(path); }
+
 CFamilyFile::CFamilyFile() = default;
 
 CFamilyFile::~CFamilyFile()
@@ -76,7 +81,7 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
     // files held in memory); one on the disk opens read-only when it cannot
     // be written or lies on a CD-ROM drive.
     bool onDisk = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    bool readOnly = onDisk && (_waccess(path.c_str(), 2) != 0 || IsOnCdRom(path));
+    bool readOnly = onDisk && (FileAccess(path.c_str(), 2) != 0 || IsOnCdRom(path));
     SetLastError(0);
     int r = OpenStore(path, readOnly ? 1 : 0);
     SetCursor(old);
@@ -101,7 +106,7 @@ int CFamilyFile::Create(const std::wstring& path)
 {
     m_fileKind = kKindFamilyFile;
     if (CreateNew(path) != 1) return 0;
-    DeleteCompanionFiles(path);
+    DeleteCompanions(path.c_str());
     return 1;
 }
 
@@ -143,6 +148,8 @@ int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
     case kRinAlphaName:
         if (m_alphaStale && !BuildAlphaIndex()) return 0;
         return ApplyNavigation(n, AlphaCount(), nav);
+    case kRinByName:
+        return 0;  // takes a name text: GetRINByName
     case kRinDeletedIndividual:
         return NextDeletedIndividual(n);
     case kRinDeletedMarriage:

@@ -79,6 +79,9 @@ public:
     // Raises the close count after a change, saves the header, closes. 1.
     int Close();
     const wchar_t* GetFileName();
+    // Deletes the companion files of a family file (last character of the
+    // path replaced by 'r', 's', 'm' and 'l'), never the file itself.
+    static void DeleteCompanionFiles(const wchar_t* path);
     int GetFileKind() const { return m_fileKind; }
     void SetFileKind(int kind) { m_fileKind = kind; }
     void SetReadOnlyState(int state) { m_readOnlyState = state; }
@@ -88,11 +91,20 @@ public:
     // A live number (or alphabetical position) found from n with the
     // navigation code; 0 when none.
     int32_t GetRIN(int32_t n, int rinKind, int nav);
+    // Kind 118: the alphabetical position of the individual the index tree
+    // gives for the name text and navigation code; 0 when none.
+    int32_t GetRINByName(const wchar_t* name, int nav);
+    // The individual number found in the index tree, 0 when none.
+    int32_t FindIndexNode(const wchar_t* name, int nav);
     // The GetRIN kind of a record kind, then GetRIN; other kinds keep n.
     int32_t ResolveId(int32_t n, int kind, int nav);
     int32_t GetMaxRIN(int kind) const { return GetHighestRecordNumber(kind); }
     // Live individuals (100) or marriages (102); -1 with a message otherwise.
     int GetActiveRecordCount(int kind);
+
+    // ---- Stored dates (texts in string pool A, part kind 3) ----------------------
+    void EncodeDate(const CDateValue* value, uint8_t* out);
+    void DecodeDate(const uint8_t* in, CDateValue& value, int context);
 
     // ---- Records by kind (FamilyFileRecords.cpp) -------------------------------
     // 1 when the record (found with the navigation code) was loaded.
@@ -102,6 +114,37 @@ public:
     int32_t AddRecord(int kind, int reuse, CDataBaseObject* object);
     // 1 written, 0 not.
     int UpdateRecord(int32_t n, int kind, CDataBaseObject* object, int option);
+
+    // ---- Relations (Relations.cpp) --------------------------------------------------
+    // Relation codes: 101 spouses/marriages, 102 marriages, 103 parents,
+    // 104 father, 105 mother, 106 husband, 107 wife, 108 children, 126
+    // previous sibling, 142 family links; GetRelation takes them as
+    // characters ('e', 'f', 'g', 'l', '~').
+    int GetRelation(int32_t n, int code, int count, int32_t* out);
+    int GetRelationCount(int32_t n, int code, int isIndividual);
+    // Marriages of a live individual in chain order (at most max).
+    std::vector<int32_t> CollectMarriages(int32_t individual, size_t max = 0x7FFF);
+    // Children of the ring starting at a first child link, in ring order.
+    std::vector<int32_t> CollectChildren(int32_t firstLink);
+    std::vector<int32_t> CollectParentLinks(int32_t individual);
+    int32_t GetPreviousSibling(int32_t child, int32_t* out3);
+    int32_t SetRelation(int32_t a, int32_t b, int code, int32_t marriage);
+    int UnSetRelation(int32_t individual, int32_t marriage, int code);
+    int SetOrder(int32_t n, const int32_t* numbers, int code, int count);
+    // A child into a family (marriage 0: a new empty one; negative: no
+    // family). The link when returnLink, else the marriage; 0 on failure.
+    int32_t LinkChild(int32_t child, int32_t marriage, int returnLink);
+    int32_t AddChildToParent(int32_t child, int32_t parent);
+    int32_t MakeMarriage(int32_t husband, int32_t wife);
+    int GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, char letter);
+    int32_t FindChildWithChildren(int32_t individual, int32_t preferredMarriage);
+
+    // ---- Sorted record lists (FamilyFileLists.cpp) --------------------------------
+    // Numbers of a sorted tree in ascending key order, walked without
+    // recursion; a link met twice or out of range counts as absent.
+    std::vector<int32_t> LoadAllSources();       // by title
+    std::vector<int32_t> LoadRepositoryList();   // by name; 7164 on a damaged link
+    std::vector<int32_t> LoadEventTypeList();    // by title; 7164 on a damaged link
 
     // ---- Note texts (FamilyFileNotes.cpp) ---------------------------------------
     // The whole note of an owner (100, 102) or, with isFirstRecord, of the

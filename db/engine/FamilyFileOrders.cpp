@@ -6,6 +6,7 @@
 #include "db/engine/FamilyFile.h"
 
 #include "db/engine/ByteOrder.h"
+#include "db/engine/ChainGuard.h"
 #include "db/engine/EngineServices.h"
 
 #include <windows.h>
@@ -227,4 +228,32 @@ void CFamilyFile::InvalidateIndexes()
     m_alpha.clear();
     m_alphaStale = 1;
     m_rinStale = 1;
+}
+
+int32_t CFamilyFile::FindIndexNode(const wchar_t* name, int nav)
+{
+    int32_t cur = HeaderWord(hdr::kIndexRoot);
+    if (cur < 1) return 0;
+    uint8_t node[kMaxRecordSize];
+    int cmp = 0;
+    CChainGuard guard(1, HeaderWord(kIndexHighest));
+    while (guard.Visit(cur)) {
+        if (!ReadRecord(kTypeIndexNode, cur, node)) return 0;
+        int32_t namePos = le::GetI32LE(node + 12);
+        if (namePos < 0) return 0;
+        cmp = CompareSortNameAt(name, namePos);
+        if (cmp == 0) break;
+        // An unreadable name record counts as "after".
+        int32_t next = le::GetI32LE(node + (cmp == 2 ? 4 : 0));
+        if (next <= 0) break;
+        cur = next;
+    }
+    if (cmp == -1) return nav == kNavExact ? 0 : cur;
+    return NavigateIndex(cur, nav, cmp);
+}
+
+int32_t CFamilyFile::GetRINByName(const wchar_t* name, int nav)
+{
+    int32_t n = FindIndexNode(name, nav);
+    return n > 0 ? AlphaPositionOfRin(n) : 0;
 }

@@ -38,6 +38,20 @@ int FixedTypeOfKind(int kind)
 
 } // namespace
 
+void CFamilyFile::EncodeDate(const CDateValue* value, uint8_t* out)
+{
+    EncodeDateValue(value, out, [this](const std::wstring& text) { return AddString(text.c_str(), 3); });
+}
+
+void CFamilyFile::DecodeDate(const uint8_t* in, CDateValue& value, int context)
+{
+    DecodeDateValue(in, value, context, [this](int32_t pos) {
+        std::wstring text;
+        GetStringText(pos, text);
+        return text;
+    });
+}
+
 int CFamilyFile::GetRecord(int32_t n, int kind, CDataBaseObject* object, int option, int nav)
 {
     (void)option;

@@ -269,12 +269,7 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path)
     op.pFrom = from.c_str();
     op.fFlags = FOF_ALLOWUNDO;
     if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return 0;
-    // Only now that the file is gone: keeps (3).
-    std::wstring companion(path);
-    for (wchar_t c : {L'r', L's', L'm', L'l'}) {
-        companion.back() = c;
-        if (companion != path) DeleteFileW(companion.c_str());
-    }
+    CFamilyFile::DeleteCompanionFiles(path);  // only now that the file is gone: keeps (3)
     return 1;
 }
 
@@ -291,6 +286,12 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
 // ---- Records -------------------------------------------------------------------------
 
 LONG K5_GetRIN(LONG number, int kind, int navigation) { return Engine().GetRIN(number, kind, navigation); }
+
+LONG K5_GetRIN(const wchar_t* name, int kind, int navigation)
+{
+    if (kind != kRinByName) return Engine().GetRIN(0, kind, navigation);
+    return Engine().GetRINByName(name, navigation);
+}
 
 int K5_DeleteRecord(LONG number, int kind)
 {
@@ -348,6 +349,42 @@ int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository)
 void K5_GetChristeningText(int, std::wstring& out) { out = EngineLoadString(5244); }
 
 // ---- Relations and links -------------------------------------------------------------
+
+int K5_GetRelationCount(LONG number, int relation, int, int isIndividual)
+{
+    return Engine().GetRelationCount(number, relation, isIndividual);
+}
+
+int K5_GetRelation(LONG number, int relation, int count, int32_t* out)
+{
+    return Engine().GetRelation(number, relation, count, out);
+}
+
+int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter)
+{
+    out.clear();
+    return Engine().GetRinList(out, kind, owner, ownerLetter);
+}
+
+LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage)
+{
+    return Engine().FindChildWithChildren(individual, preferredMarriage);
+}
+
+LONG K5_SetRelation(LONG first, LONG second, int relation, LONG marriage)
+{
+    return Engine().SetRelation(first, second, relation, marriage);
+}
+
+int K5_UnSetRelation(LONG individual, LONG marriage, int relation)
+{
+    return Engine().UnSetRelation(individual, marriage, relation);
+}
+
+int K5_SetOrder(LONG number, const int32_t* numbers, int relation, int count)
+{
+    return Engine().SetOrder(number, numbers, relation, count);
+}
 
 int K5_HasParents(LONG individual) { return Engine().HasParents(individual); }
 

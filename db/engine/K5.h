@@ -76,6 +76,9 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
 
 // ---- Records -------------------------------------------------------------------------
 LONG K5_GetRIN(LONG number, int kind, int navigation);
+// Kind 118: the alphabetical position of the name found in the index tree
+// (a text in place of the number, which cannot hold a pointer here).
+LONG K5_GetRIN(const wchar_t* name, int kind, int navigation);
 int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int unused1,
                  int unused2);
 LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
@@ -94,7 +97,16 @@ int K5_ReplaceCitationSource(LONG oldSource, LONG newSource);
 int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository);
 void K5_GetChristeningText(int ignored, std::wstring& out);
 
-// ---- Relations and links (forwarded to the link machinery) ---------------------------
+// ---- Relations and links ---------------------------------------------------------------
+int K5_GetRelationCount(LONG number, int relation, int ignored, int isIndividual);
+// The relation code as a character ('e', 'f', 'g', 'l', '~').
+int K5_GetRelation(LONG number, int relation, int count, int32_t* out);
+// Empties the array, then fills it with the owner's chain (132 citations, 139 events).
+int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter);
+LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage);
+LONG K5_SetRelation(LONG first, LONG second, int relation, LONG marriage);
+int K5_UnSetRelation(LONG individual, LONG marriage, int relation);
+int K5_SetOrder(LONG number, const int32_t* numbers, int relation, int count);
 int K5_HasParents(LONG individual);
 int K5_HasChildren(LONG number, int kind);
 int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side);

@@ -3,6 +3,7 @@
 // status forms, and values that come back equal after a round trip.
 #include "db/engine/DateCodec.h"
 #include "tests/dates/DateTestSupport.h"
+#include "tests/db_engine/RecordLayerKit.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,31 @@ TEST(DateCodec, EmptyDateWritesOnlyTheFormByte)
     DecodeDateValue(b, out, 3, pool.Reader());
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_TRUE(pool.texts.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Through the record layer: a text date goes to string pool A and back.
+TEST(DateCodec, TextDatesLiveInThePool)
+{
+    DateLibraryScope lib;
+    rlkit::MemFamilyFile m;
+    CDateValue in = ParseText(L"the year of the great flood");
+    uint8_t b[kStoredDateSize];
+    m.file.EncodeDate(&in, b);
+    ASSERT_EQ(b[0], 0x22);
+    int32_t pos = b[2] | b[3] << 8 | b[4] << 16 | b[5] << 24;
+    std::wstring stored;
+    EXPECT_EQ(m.file.GetStringText(pos, stored), 1);
+    EXPECT_EQ(stored, L"the year of the great flood");
+    uint8_t again[kStoredDateSize];
+    m.file.EncodeDate(&in, again);
+    EXPECT_EQ(std::memcmp(b, again, sizeof b), 0) << "an equal text is stored once";
+    CDateValue out;
+    m.file.DecodeDate(b, out, 5);
+    EXPECT_EQ(std::wstring(out.GetTextBuffer(), out.GetTextLength()), stored);
 }
 
 } // namespace

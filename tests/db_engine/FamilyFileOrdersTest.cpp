@@ -4,6 +4,7 @@
 #include "tests/db_engine/RecordLayerKit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -207,6 +208,50 @@ TEST(RecordNumbers, NavigationSkipsDeletedRecords)
     EXPECT_EQ(m.file.GetRIN(1, 117, kNavExact), 0);
     EXPECT_EQ(m.file.GetActiveRecordCount(139), -1);
     EXPECT_EQ(m.messages.Take(), (std::vector<std::wstring>{L"Yo|Unknown Type in GetRIN", L"GetActiveRecordCount|Bad Type"}));
+}
+
+} // namespace
+
+namespace {
+
+// Adds a source or repository whose key text (title at 124, name at 0) is
+// given, placed in its sorted tree.
+int32_t AddKeyed(CFamilyFile& f, int type, int keyAt, const char* key)
+{
+    uint8_t rec[kMaxRecordSize];
+    int32_t n = f.NewRecordNumber(type, 0, rec);
+    std::memcpy(rec + keyAt, key, std::strlen(key));
+    if (type == kTypeSource) f.InsertSourceSorted(rec, n);
+    else f.InsertRepositorySorted(rec, n);
+    EXPECT_EQ(f.WriteRecord(type, n, rec), 1);
+    return n;
+}
+
+TEST(SortedLists, InKeyOrderAndSafeOnDamage)
+{
+    rlkit::MemFamilyFile m;
+    EXPECT_TRUE(m.file.LoadAllSources().empty());
+    EXPECT_TRUE(m.file.LoadRepositoryList().empty());
+    const char* titles[] = {"Parish register", "Census 1851", "Zeitung", "Bible", "Marriage bonds", "Census 1841"};
+    std::vector<int32_t> n;
+    for (const char* t : titles) n.push_back(AddKeyed(m.file, kTypeSource, 124, t));
+    EXPECT_EQ(m.file.LoadAllSources(), (std::vector<int32_t>{n[3], n[5], n[1], n[4], n[0], n[2]}));
+
+    int32_t a = AddKeyed(m.file, kTypeRepository, 0, "Archive");
+    int32_t b = AddKeyed(m.file, kTypeRepository, 0, "Library");
+    EXPECT_EQ(m.file.LoadRepositoryList(), (std::vector<int32_t>{a, b}));
+    EXPECT_TRUE(m.messages.Take().empty());
+
+    // A link back to the root, and one beyond the highest number.
+    uint8_t rec[kMaxRecordSize];
+    ASSERT_EQ(m.file.ReadRecord(kTypeRepository, b, rec), 1);
+    kit::PutWord(rec + 476, a);
+    ASSERT_EQ(m.file.WriteRecord(kTypeRepository, b, rec), 1);
+    EXPECT_EQ(m.file.LoadRepositoryList(), (std::vector<int32_t>{a, b}));
+    kit::PutWord(rec + 476, 500);
+    ASSERT_EQ(m.file.WriteRecord(kTypeRepository, b, rec), 1);
+    EXPECT_EQ(m.file.LoadRepositoryList(), (std::vector<int32_t>{a, b}));
+    EXPECT_EQ(m.messages.Take().size(), 1u) << "the damaged link is reported";
 }
 
 } // namespace

@@ -1,0 +1,516 @@
+// db/engine/Relations.cpp
+// Relations between individuals, marriages and family links: families are
+// links between records, not lists inside them.
+//   individual w4   first marriage; each marriage continues the chain
+//                   through w16 (the individual is husband) or w20 (wife)
+//   marriage   w12  first child link; links form a ring through w4
+//   individual w8   first parent link; links form a ring through w8
+//   link       w0 marriage (0: none), w12 child, byte 37 relationship letter
+// Invariants:
+//  (1) every walk remembers the numbers it met and stops at one met twice
+//      or out of range, so damaged links cannot make it loop;
+//  (2) a new link is written before the words that make it part of a ring.
+// Calls: the block store's records and link machinery, EngineServices.h.
+#include "db/engine/FamilyFile.h"
+
+#include "db/engine/ByteOrder.h"
+#include "db/engine/ChainGuard.h"
+#include "db/engine/EngineServices.h"
+#include "lang/KyvRes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kIndFirstMarriage = 4;
+constexpr int kIndFirstParentLink = 8;
+constexpr int kIndSex = 202;
+constexpr int kMarHusband = 4;
+constexpr int kMarWife = 8;
+constexpr int kMarFirstChild = 12;
+constexpr int kMarHusbandNext = 16;
+constexpr int kMarWifeNext = 20;
+constexpr int kLinkMarriage = 0;
+constexpr int kLinkNextInFamily = 4;
+constexpr int kLinkNextOfChild = 8;
+constexpr int kLinkChild = 12;
+constexpr int kLinkLetter = 37;
+
+int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
+void SetW(uint8_t* rec, int at, int32_t v) { le::PutI32LE(rec + at, v); }
+
+struct Rec {
+    uint8_t b[kMaxRecordSize];
+};
+
+} // namespace
+
+std::vector<int32_t> CFamilyFile::CollectMarriages(int32_t individual, size_t max)
+{
+    std::vector<int32_t> out;
+    Rec ind, mar;
+    if (GetRecordState(kTypeIndividual, individual, ind.b) != 1) return out;
+    CChainGuard guard(1, GetHighestRecordNumber(kKindMarriage));
+    for (int32_t m = W(ind.b, kIndFirstMarriage); m > 0 && out.size() < max && guard.Visit(m);) {
+        if (GetRecordState(kTypeMarriage, m, mar.b) != 1) break;
+        out.push_back(m);
+        m = NextMarriageOf(m, mar.b, individual);
+    }
+    return out;
+}
+
+std::vector<int32_t> CFamilyFile::CollectChildren(int32_t firstLink)
+{
+    std::vector<int32_t> out;
+    Rec link;
+    CChainGuard guard(1, GetHighestRecordNumber(kKindFamilyLink));
+    for (int32_t l = firstLink; l > 0 && guard.Visit(l);) {
+        if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
+        out.push_back(W(link.b, kLinkChild));
+        l = W(link.b, kLinkNextInFamily);
+        if (l == firstLink) break;
+    }
+    return out;
+}
+
+std::vector<int32_t> CFamilyFile::CollectParentLinks(int32_t individual)
+{
+    std::vector<int32_t> out;
+    Rec ind, link;
+    if (!ReadRecord(kTypeIndividual, individual, ind.b)) return out;
+    const int32_t first = W(ind.b, kIndFirstParentLink);
+    CChainGuard guard(1, GetHighestRecordNumber(kKindFamilyLink));
+    for (int32_t l = first; l > 0 && guard.Visit(l);) {
+        if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
+        out.push_back(l);
+        l = W(link.b, kLinkNextOfChild);
+        if (l == first) break;
+    }
+    return out;
+}
+
+int32_t CFamilyFile::GetPreviousSibling(int32_t child, int32_t* out3)
+{
+    int32_t family = out3 && out3[0] ? out3[0] : 0;
+    if (out3) out3[0] = out3[1] = out3[2] = 0;
+    Rec rec;
+    if (!family) {
+        std::vector<int32_t> links = CollectParentLinks(child);
+        if (links.empty() || !ReadRecord(kTypeFamilyLink, links[0], rec.b)) return 0;
+        family = W(rec.b, kLinkMarriage);
+    }
+    if (family < 1 || GetRecordState(kTypeMarriage, family, rec.b) != 1) return 0;
+    if (out3) {
+        out3[1] = W(rec.b, kMarHusband);
+        out3[2] = W(rec.b, kMarWife);
+    }
+    std::vector<int32_t> children = CollectChildren(W(rec.b, kMarFirstChild));
+    for (size_t i = 1; i < children.size(); ++i) {
+        if (children[i] == child) {
+            if (out3) out3[0] = children[i - 1];
+            return children[i - 1];
+        }
+    }
+    return 0;
+}
+
+int CFamilyFile::GetRelation(int32_t n, int code, int count, int32_t* out)
+{
+    Rec rec;
+    switch (code) {
+    case 'e':
+        if (GetRecordState(kTypeMarriage, n, rec.b) != 1) {
+            if (out) out[0] = out[1] = 0;
+            return 0;
+        }
+        if (out) {
+            out[0] = W(rec.b, kMarHusband);
+            out[1] = W(rec.b, kMarWife);
+        }
+        return 1;
+    case 'f': {
+        if (GetRecordState(kTypeIndividual, n, rec.b) != 1) return 0;
+        if (count <= 0 || !out) return 1;
+        std::vector<int32_t> ms = CollectMarriages(n, (size_t)count);
+        for (int i = 0; i < count; ++i) out[i] = i < (int)ms.size() ? ms[i] : 0;
+        return 1;
+    }
+    case 'g': {
+        std::vector<int32_t> links = CollectParentLinks(n);
+        std::vector<int32_t> families;
+        for (int32_t l : links)
+            if (ReadRecord(kTypeFamilyLink, l, rec.b)) families.push_back(W(rec.b, kLinkMarriage));
+        if (count == 0) {
+            if (!out) return 1;
+            out[0] = out[1] = out[2] = 0;
+            if (!families.empty() && families[0] > 0 && ReadRecord(kTypeMarriage, families[0], rec.b)) {
+                out[0] = families[0];
+                out[1] = W(rec.b, kMarHusband);
+                out[2] = W(rec.b, kMarWife);
+            }
+            return 1;
+        }
+        if (count < 0) {
+            if (out) std::copy(families.begin(), families.end(), out);
+            return (int)families.size();
+        }
+        int copied = std::min<int>(count, (int)families.size());
+        for (int i = 0; out && i < count; ++i) out[i] = i < copied ? families[i] : 0;
+        return copied;
+    }
+    case 'l': {
+        if (GetRecordState(kTypeMarriage, n, rec.b) != 1) return -1;
+        std::vector<int32_t> children = CollectChildren(W(rec.b, kMarFirstChild));
+        if (!out) return (int)children.size();
+        int copied = std::min<int>(count, (int)children.size());
+        for (int i = 0; i < count; ++i) out[i] = i < copied ? children[i] : 0;
+        return copied;
+    }
+    case '~':
+        if (count != 0) return GetPreviousSibling(n, out) ? 1 : 0;
+        if (int32_t prev = GetPreviousSibling(n, nullptr)) {
+            if (out) out[0] = prev;
+            return 1;
+        }
+        return 0;
+    default:
+        EngineMessageBox(L"Bad Relation", L"GetRelation", MB_ICONEXCLAMATION);
+        return 0;
+    }
+}
+
+int CFamilyFile::GetRelationCount(int32_t n, int code, int isIndividual)
+{
+    Rec rec;
+    if (!isIndividual) {
+        if (code != 108) {
+            EngineMessageBox(L"MRin can't have that relationship", L"Yo", 0);
+            return 0;
+        }
+        if (GetRecordState(kTypeMarriage, n, rec.b) != 1) return 0;
+        return (int)CollectChildren(W(rec.b, kMarFirstChild)).size();
+    }
+    switch (code) {
+    case 101:
+    case 102:
+        return (int)CollectMarriages(n).size();
+    case 104:
+    case 105:
+        return CountParentFamilies(n);
+    case 108: {
+        int total = 0;
+        for (int32_t m : CollectMarriages(n))
+            if (GetRecordState(kTypeMarriage, m, rec.b) == 1) total += (int)CollectChildren(W(rec.b, kMarFirstChild)).size();
+        return total;
+    }
+    default:
+        EngineMessageBox(L"Unsupported case in GetRelationCount", EngineLoadString(IDS_APP_TITLE).c_str(),
+                         MB_ICONEXCLAMATION);
+        return 0;
+    }
+}
+
+int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
+{
+    Rec ind, mar, link, other;
+    if (GetRecordState(kTypeIndividual, child, ind.b) != 1) return 0;
+    const int32_t firstParentLink = W(ind.b, kIndFirstParentLink);
+    if (marriage == 0) {
+        marriage = AddRecord(kKindMarriage, 1, nullptr);
+        if (marriage < 1) return 0;
+    }
+    if (marriage < 0) {
+        if (firstParentLink > 0) return 0;
+        marriage = 0;  // linked without a family
+    }
+    if (marriage > 0 && GetRecordState(kTypeMarriage, marriage, mar.b) != 1) return 0;
+    const int32_t linkHighest = GetHighestRecordNumber(kKindFamilyLink);
+    char letter = 'b';
+    int32_t found = 0;
+
+    auto finish = [&](int32_t l) -> int32_t {
+        if (ChangeLogSwitch()) WriteChangeLog('C', 'L', child, marriage, nullptr);
+        return returnLink ? l : marriage;
+    };
+
+    // The child's own parent links: an existing link to this family, or a
+    // parentless link the family takes over with its siblings.
+    if (firstParentLink > 0) {
+        CChainGuard guard(1, linkHighest);
+        for (int32_t l = firstParentLink; l > 0 && guard.Visit(l);) {
+            if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
+            int32_t linkMarriage = W(link.b, kLinkMarriage);
+            if (linkMarriage == marriage && marriage > 0) return finish(l);
+            if (linkMarriage == 0 && marriage > 0) {
+                const int32_t formerFirst = W(mar.b, kMarFirstChild);
+                if (formerFirst > 0) {
+                    // Already in the family? Else the family's last link points at the adopted one.
+                    CChainGuard ring(1, linkHighest);
+                    int32_t last = 0;
+                    for (int32_t k = formerFirst; k > 0 && ring.Visit(k);) {
+                        if (!ReadRecord(kTypeFamilyLink, k, other.b)) return 0;
+                        if (W(other.b, kLinkChild) == child) return finish(k);
+                        last = k;
+                        k = W(other.b, kLinkNextInFamily);
+                        if (k == formerFirst) break;
+                    }
+                    ReadRecord(kTypeFamilyLink, last, other.b);
+                    SetW(other.b, kLinkNextInFamily, l);
+                    WriteRecord(kTypeFamilyLink, last, other.b);
+                } else {
+                    SetW(mar.b, kMarFirstChild, l);
+                    WriteRecord(kTypeMarriage, marriage, mar.b);
+                }
+                // The parentless siblings join the family together.
+                CChainGuard sib(1, linkHighest);
+                for (int32_t k = l; k > 0 && sib.Visit(k);) {
+                    if (!ReadRecord(kTypeFamilyLink, k, other.b)) break;
+                    SetW(other.b, kLinkMarriage, marriage);
+                    int32_t next = W(other.b, kLinkNextInFamily);
+                    bool last = next == l || next <= 0;
+                    if (last && formerFirst > 0) SetW(other.b, kLinkNextInFamily, formerFirst);
+                    WriteRecord(kTypeFamilyLink, k, other.b);
+                    if (last) break;
+                    k = next;
+                }
+                return finish(l);
+            }
+            if (link.b[kLinkLetter] == 'b') letter = 'a';  // a further family counts as an adoption
+            l = W(link.b, kLinkNextOfChild);
+            if (l == firstParentLink) break;
+        }
+    }
+
+    // The family's ring: the child may be there already.
+    int32_t lastInFamily = 0;
+    if (marriage > 0 && W(mar.b, kMarFirstChild) > 0) {
+        const int32_t first = W(mar.b, kMarFirstChild);
+        CChainGuard ring(1, linkHighest);
+        for (int32_t k = first; k > 0 && ring.Visit(k);) {
+            if (!ReadRecord(kTypeFamilyLink, k, other.b)) return 0;
+            if (W(other.b, kLinkChild) == child) {
+                if (firstParentLink <= 0) {
+                    SetW(ind.b, kIndFirstParentLink, k);
+                    WriteRecord(kTypeIndividual, child, ind.b);
+                }
+                found = k;
+                break;
+            }
+            lastInFamily = k;
+            k = W(other.b, kLinkNextInFamily);
+            if (k == first) break;
+        }
+        if (found) return finish(found);
+    }
+
+    // A new link, written whole before the rings take it in: keeps (2).
+    int32_t n = NewRecordNumber(kTypeFamilyLink, 1, link.b);
+    if (n < 1) return 0;
+    link.b[kLinkLetter] = (uint8_t)letter;
+    SetW(link.b, kLinkMarriage, marriage);
+    SetW(link.b, kLinkChild, child);
+    int32_t lastOfChild = 0;
+    if (firstParentLink > 0) {
+        CChainGuard guard(1, linkHighest);
+        for (int32_t k = firstParentLink; k > 0 && guard.Visit(k);) {
+            if (!ReadRecord(kTypeFamilyLink, k, other.b)) break;
+            lastOfChild = k;
+            k = W(other.b, kLinkNextOfChild);
+            if (k == firstParentLink) break;
+        }
+    }
+    SetW(link.b, kLinkNextOfChild, lastOfChild ? firstParentLink : n);
+    SetW(link.b, kLinkNextInFamily, lastInFamily ? W(mar.b, kMarFirstChild) : n);
+    if (WriteRecord(kTypeFamilyLink, n, link.b) != 1) return 0;
+    WriteHeaderCounters();
+    if (lastOfChild) {
+        ReadRecord(kTypeFamilyLink, lastOfChild, other.b);
+        SetW(other.b, kLinkNextOfChild, n);
+        WriteRecord(kTypeFamilyLink, lastOfChild, other.b);
+    } else {
+        SetW(ind.b, kIndFirstParentLink, n);
+        WriteRecord(kTypeIndividual, child, ind.b);
+    }
+    if (marriage > 0) {
+        if (lastInFamily) {
+            ReadRecord(kTypeFamilyLink, lastInFamily, other.b);
+            SetW(other.b, kLinkNextInFamily, n);
+            WriteRecord(kTypeFamilyLink, lastInFamily, other.b);
+        } else {
+            SetW(mar.b, kMarFirstChild, n);
+            WriteRecord(kTypeMarriage, marriage, mar.b);
+        }
+    }
+    return finish(n);
+}
+
+int32_t CFamilyFile::AddChildToParent(int32_t child, int32_t parent)
+{
+    Rec p;
+    if (GetRecordState(kTypeIndividual, parent, p.b) != 1) return 0;
+    const int32_t first = W(p.b, kIndFirstMarriage);
+    int32_t m = LinkChild(child, first, 0);
+    if (first <= 0 && m > 0) {
+        // The new family is the parent's: the sex decides the side.
+        if (p.b[kIndSex] == 'F') AppendWifeMarriage(parent, m, 1);
+        else AppendHusbandMarriage(parent, m, 1);
+    }
+    return m;
+}
+
+int32_t CFamilyFile::MakeMarriage(int32_t husband, int32_t wife)
+{
+    Rec mar;
+    int32_t m = NewMarriageNumber(1, mar.b, husband, wife);
+    if (m < 1 || WriteRecord(kTypeMarriage, m, mar.b) != 1) return 0;
+    WriteHeaderCounters();
+    LogChange(kKindMarriage, 'A', m, 0, nullptr);
+    if (husband > 0) AppendHusbandMarriage(husband, m, 0);
+    if (wife > 0) AppendWifeMarriage(wife, m, 0);
+    return m;
+}
+
+int32_t CFamilyFile::SetRelation(int32_t a, int32_t b, int code, int32_t marriage)
+{
+    if (marriage != 0) {
+        switch (code) {
+        case 103: return LinkChild(a, marriage, 1);
+        case 104: case 105: return LinkChild(a, marriage, 0);
+        case 106: return AppendHusbandMarriage(a, marriage, 1);
+        case 107: return AppendWifeMarriage(a, marriage, 1);
+        case 108: return LinkChild(b, marriage, 0);
+        default:
+            EngineMessageBox(L"Bad relation in SETKYV5RELATION", L"Error", 0);
+            return -1;
+        }
+    }
+    switch (code) {
+    case 103: return LinkChild(a, 0, 1);
+    case 104: case 105: return AddChildToParent(a, b);
+    case 106: return MakeMarriage(a, b);
+    case 107: return MakeMarriage(b, a);
+    case 108: return AddChildToParent(b, a);
+    default:
+        EngineMessageBox(L"Bad relation in SetRelation", L"Error", 0);
+        return -1;
+    }
+}
+
+int CFamilyFile::UnSetRelation(int32_t individual, int32_t marriage, int code)
+{
+    switch (code) {
+    case 104: case 106: UnlinkMarriageFromIndividual(individual, marriage, 106); return 0;
+    case 105: case 107: UnlinkMarriageFromIndividual(individual, marriage, 107); return 0;
+    case 108: UnlinkChild(marriage, individual); return 0;
+    default:
+        EngineMessageBox(L"Bad Relation Type", L"K5_UnSetRelation", MB_ICONEXCLAMATION);
+        return -1;
+    }
+}
+
+int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count)
+{
+    Rec rec, other;
+    if (code == 102) {
+        if (GetRecordState(kTypeIndividual, n, rec.b) != 1 || count < 1 || !numbers) return 0;
+        const int nextWord = rec.b[kIndSex] == 'F' ? kMarWifeNext : kMarHusbandNext;
+        SetW(rec.b, kIndFirstMarriage, numbers[0]);
+        for (int i = 0; i < count; ++i) {
+            if (!ReadRecord(kTypeMarriage, numbers[i], other.b)) return 0;
+            SetW(other.b, nextWord, i + 1 < count ? numbers[i + 1] : 0);
+            WriteRecord(kTypeMarriage, numbers[i], other.b);
+        }
+        return WriteRecord(kTypeIndividual, n, rec.b) == 1 ? 1 : 0;
+    }
+    if (code != 108) {
+        EngineMessageBox(L"Bad Relation Type in K5_SetOrder", L"Yo", 0);
+        return 0;
+    }
+    if (count == 1) return 1;
+    if (count < 1 || !numbers || GetRecordState(kTypeMarriage, n, rec.b) != 1) return 0;
+    // Each link goes into the slot of its child; the ring is then relinked
+    // in slot order.
+    std::vector<int32_t> slots((size_t)count, 0);
+    const int32_t first = W(rec.b, kMarFirstChild);
+    CChainGuard guard(1, GetHighestRecordNumber(kKindFamilyLink));
+    int walked = 0;
+    for (int32_t l = first; l > 0 && walked < count && guard.Visit(l); ++walked) {
+        if (!ReadRecord(kTypeFamilyLink, l, other.b)) return 0;
+        int32_t child = W(other.b, kLinkChild);
+        for (int i = 0; i < count; ++i) {
+            if (numbers[i] == child && slots[i] == 0) {
+                slots[i] = l;
+                break;
+            }
+        }
+        l = W(other.b, kLinkNextInFamily);
+        if (l == first) break;
+    }
+    // A child named but not in the family, or named twice, would leave a
+    // slot empty and break the ring: such an order is refused.
+    if (std::find(slots.begin(), slots.end(), 0) != slots.end()) return 0;
+    for (int i = 0; i < count; ++i) {
+        int32_t next = slots[(size_t)(i + 1) % slots.size()];
+        if (!ReadRecord(kTypeFamilyLink, slots[i], other.b)) return 0;
+        if (W(other.b, kLinkNextInFamily) != next) {
+            SetW(other.b, kLinkNextInFamily, next);
+            WriteRecord(kTypeFamilyLink, slots[i], other.b);
+        }
+    }
+    if (first != slots[0]) {
+        SetW(rec.b, kMarFirstChild, slots[0]);
+        WriteRecord(kTypeMarriage, n, rec.b);
+    }
+    return 1;
+}
+
+int CFamilyFile::GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, char letter)
+{
+    Rec rec;
+    if (kind == kKindCitation) {
+        CChainGuard guard(1, GetHighestRecordNumber(kKindCitation));
+        for (int32_t c = CitationChainHead(owner, letter, 0, 0); c > 0 && guard.Visit(c);) {
+            if (!ReadRecord(kTypeCitation, c, rec.b)) break;
+            out.push_back(c);
+            c = W(rec.b, 120);
+        }
+        return 1;
+    }
+    if (kind == kKindEvent) {
+        CChainGuard guard(1, GetHighestRecordNumber(kKindEvent));
+        for (int32_t e = EventChainHead(owner, letter, 0, 0); e > 0;) {
+            if (!guard.Visit(e)) {
+                EngineMessageBox(EngineLoadString(IDS_EVENT_CHAIN_LOOP).c_str(),
+                                 EngineLoadString(IDS_APP_TITLE).c_str(), 0);
+                break;
+            }
+            if (!ReadRecord(kTypeEvent, e, rec.b)) break;
+            out.push_back(e);
+            e = W(rec.b, 0);
+        }
+        return 1;
+    }
+    EngineMessageBox(L"Unknown case in GetRinList", EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+    return 0;
+}
+
+int32_t CFamilyFile::FindChildWithChildren(int32_t individual, int32_t preferredMarriage)
+{
+    Rec rec;
+    std::vector<int32_t> marriages = CollectMarriages(individual);
+    if (preferredMarriage && marriages.size() > 1 && marriages[0] != preferredMarriage) {
+        auto it = std::find(marriages.begin() + 1, marriages.end(), preferredMarriage);
+        if (it != marriages.end() && ReadRecord(kTypeMarriage, *it, rec.b) && W(rec.b, kMarFirstChild) != 0)
+            std::iter_swap(marriages.begin(), it);
+    }
+    int32_t last = 0;
+    for (int32_t m : marriages) {
+        if (!ReadRecord(kTypeMarriage, m, rec.b)) continue;
+        for (int32_t child : CollectChildren(W(rec.b, kMarFirstChild))) {
+            last = child;
+            if (HasChildren(child, kKindIndividual)) return child;
+        }
+    }
+    return last;
+}
