@@ -17,7 +17,7 @@
 #ifndef KYV_AFX_CMDTARGET_H
 #define KYV_AFX_CMDTARGET_H
 
-#include "afx/afx.h"
+#include "afx/AfxObject.h"
 
 class CCmdTarget;
 

@@ -3,11 +3,13 @@
 // of WinApp.h.
 // Calls: the Win32 registry functions.
 #include "afx/WinApp.h"
+
+#include "afx/Wnd.h"
 #include <cstdlib>
 #include <cwchar>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 
@@ -188,4 +190,21 @@ BOOL CWinApp::WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, const B
 {
     CRegKeyHolder key(GetSectionKey(lpszSection));
     return key.Get() && ::RegSetValueExW(key.Get(), lpszEntry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
+}
+
+int AfxWinMain(HINSTANCE hInstance)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return -1;
+    if (hInstance) {
+        app->m_hInstance = hInstance;
+        AfxSetInstanceHandle(hInstance);
+    }
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+            app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
 }

@@ -1,8 +1,9 @@
 // afx/WinApp.h
 // CWinApp, the application object's core: its names, the module handles
 // and the profile (settings under HKEY_CURRENT_USER\Software\<registry
-// key>\<profile name>\<section>). No window code here: the window layer
-// builds the message loop and start-up on top of this class.
+// key>\<profile name>\<section>). It is the program's GUI thread object:
+// the message loop, idle processing and the PreTranslateMessage chain come
+// from CWinThread; AfxWinMain runs InitInstance, then Run.
 // Invariants:
 //  (1) at most one CWinApp exists; AfxGetApp returns it while it lives;
 //  (2) m_pszAppName, m_pszRegistryKey, m_pszProfileName, m_pszExeName and
@@ -17,8 +18,9 @@
 #include "afx/AfxObject.h"
 #include "afx/AfxString.h"
 #include "afx/AfxModule.h"
+#include "afx/WinThread.h"
 
-class CWinApp : public CObject {
+class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
     explicit CWinApp(LPCWSTR lpszAppName = nullptr);
@@ -58,5 +60,9 @@ public:
 
 // The application object, or null when none exists.
 CWinApp* AfxGetApp();
+// Start-up of the program: sets the instance handle, runs InitInstance and
+// then the message loop (Run), or ExitInstance when InitInstance fails.
+// Returns the program's exit code.
+int AfxWinMain(HINSTANCE hInstance);
 
 #endif

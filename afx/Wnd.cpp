@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "afx/Dialog.h"
+#include "afx/WinApp.h"
 #include "afx/WinThread.h"
 #include "lang/KyvRes.h"
 #include "winshim/TextMessages.h"
@@ -150,7 +151,13 @@ HWND AfxHtmlHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data)
 }
 
 void AfxSetHelpFilePath(LPCWSTR path) { g_helpFile = path ? path : L""; }
-LPCWSTR AfxGetHelpFilePath() { return g_helpFile; }
+LPCWSTR AfxGetHelpFilePath()
+{
+    CWinApp* app = AfxGetApp();
+    if (g_helpFile.IsEmpty() && app && app->m_pszHelpFilePath)
+        return app->m_pszHelpFilePath;
+    return g_helpFile;
+}
 
 AFX_MESSAGEBOX_PROC AfxSetMessageBoxProc(AFX_MESSAGEBOX_PROC proc)
 {

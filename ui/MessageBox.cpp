@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "afx/WinApp.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/ScriptText.h"
@@ -15,8 +16,13 @@ namespace {
 
 MessageBoxHook g_hook = nullptr;
 
+// The application's name: the application object's, else the title
+// string of the language library.
 CString AppName()
 {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pszAppName && *app->m_pszAppName)
+        return CString(app->m_pszAppName);
     CString name;
     name.LoadString(IDS_APP_TITLE);
     return name;
