@@ -9,28 +9,23 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 
-void CComboBox::GetLBText(int i, CString& s) const
+namespace {
+
+// An item's text by its length and text messages (list and combo boxes).
+void GetItemText(const CWnd* pWnd, UINT lenMsg, UINT textMsg, int i, CString& s)
 {
-    int len = (int)SendMessage(CB_GETLBTEXTLEN, (WPARAM)i);
+    int len = (int)pWnd->SendMessage(lenMsg, (WPARAM)i);
     if (len < 0) {
         s.Empty();
         return;
     }
     wchar_t* p = s.GetBuffer(len + 1);
     p[0] = 0;
-    SendMessage(CB_GETLBTEXT, (WPARAM)i, (LPARAM)p);
+    pWnd->SendMessage(textMsg, (WPARAM)i, (LPARAM)p);
     s.ReleaseBuffer();
 }
 
-void CListBox::GetText(int i, CString& s) const
-{
-    int len = (int)SendMessage(LB_GETTEXTLEN, (WPARAM)i);
-    if (len < 0) {
-        s.Empty();
-        return;
-    }
-    wchar_t* p = s.GetBuffer(len + 1);
-    p[0] = 0;
-    SendMessage(LB_GETTEXT, (WPARAM)i, (LPARAM)p);
-    s.ReleaseBuffer();
-}
+} // namespace
+
+void CComboBox::GetLBText(int i, CString& s) const { GetItemText(this, CB_GETLBTEXTLEN, CB_GETLBTEXT, i, s); }
+void CListBox::GetText(int i, CString& s) const { GetItemText(this, LB_GETTEXTLEN, LB_GETTEXT, i, s); }

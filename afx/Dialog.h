@@ -102,5 +102,8 @@ protected:
 #define WM_HELPHITTEST 0x0366
 #endif
 #define AFX_HID_BASE_RESOURCE 0x20000   // help context base of dialog help ids
+#ifndef ID_HELP
+#define ID_HELP 0xE146                   // the Help button of the program's templates (57670)
+#endif
 
 #endif

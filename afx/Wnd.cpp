@@ -510,27 +510,25 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT nFlags)
+namespace {
+
+// Changes the style bits at `index` (GWL_STYLE or GWL_EXSTYLE); FALSE when
+// nothing changed. With nFlags the frame is updated by SetWindowPos.
+BOOL ModifyStyleAt(HWND hwnd, int index, DWORD remove, DWORD add, UINT nFlags)
 {
-    DWORD style = GetStyle(), now = (style & ~remove) | add;
+    DWORD style = (DWORD)::GetWindowLongW(hwnd, index), now = (style & ~remove) | add;
     if (style == now)
         return FALSE;
-    ::SetWindowLongW(m_hWnd, GWL_STYLE, (LONG)now);
+    ::SetWindowLongW(hwnd, index, (LONG)now);
     if (nFlags)
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
 
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT nFlags)
-{
-    DWORD style = GetExStyle(), now = (style & ~remove) | add;
-    if (style == now)
-        return FALSE;
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, (LONG)now);
-    if (nFlags)
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-    return TRUE;
-}
+} // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT nFlags) { return ModifyStyleAt(m_hWnd, GWL_STYLE, remove, add, nFlags); }
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT nFlags) { return ModifyStyleAt(m_hWnd, GWL_EXSTYLE, remove, add, nFlags); }
 
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 

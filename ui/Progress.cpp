@@ -35,6 +35,27 @@ void EnableOwnerAgain(HWND owner, int& disabled)
     disabled = 0;
 }
 
+// Creates a modeless progress dialog from its template with the owner kept
+// out meanwhile (1); a failed creation gives the owner back at once.
+BOOL CreateWithOwnerDisabled(CDialog& dlg, UINT templateId, CWnd* pOwner, HWND& owner, int& disabled)
+{
+    owner = DisableOwner(pOwner, disabled);
+    if (!dlg.Create(templateId, CWnd::FromHandle(owner))) {
+        EnableOwnerAgain(owner, disabled);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Services the window, then hands out the cancel flag and clears it (2).
+int TakeCancel(HWND dialog, int& flag)
+{
+    ServiceProgressWindow(dialog);
+    int cancel = flag;
+    flag = 0;
+    return cancel;
+}
+
 } // namespace
 
 void ServiceProgressWindow(HWND dialog)
@@ -154,12 +175,7 @@ CProgressWindow::~CProgressWindow()
 
 BOOL CProgressWindow::Create(CWnd* pOwner)
 {
-    m_hOwner = DisableOwner(pOwner, m_bOwnerDisabled);
-    if (!CDialog::Create(IDD_PROGRESS_METER, CWnd::FromHandle(m_hOwner))) {
-        EnableOwnerAgain(m_hOwner, m_bOwnerDisabled);
-        return FALSE;
-    }
-    return TRUE;
+    return CreateWithOwnerDisabled(*this, IDD_PROGRESS_METER, pOwner, m_hOwner, m_bOwnerDisabled);
 }
 
 BOOL CProgressWindow::DestroyWindow()
@@ -197,13 +213,7 @@ int CProgressWindow::SetPos(int pos)
     return m_bar.m_hWnd ? m_bar.SetPos(pos) : 0;
 }
 
-int CProgressWindow::PollCancel()
-{
-    ServiceProgressWindow(m_hWnd);
-    int cancel = m_bCancel;
-    m_bCancel = 0;
-    return cancel;
-}
+int CProgressWindow::PollCancel() { return TakeCancel(m_hWnd, m_bCancel); }
 
 void CProgressWindow::SetStatus(LPCWSTR text) { SetDlgItemText(IDC_PROGRESS_TEXT, text); }
 void CProgressWindow::SetStatusId(UINT id) { SetStatus(StringOf(id)); }
@@ -221,12 +231,7 @@ CPrintProgressDlg::~CPrintProgressDlg()
 
 BOOL CPrintProgressDlg::Create(CWnd* pOwner)
 {
-    m_hOwner = DisableOwner(pOwner, m_bOwnerDisabled);
-    if (!CDialog::Create(IDD_PRINT_PROGRESS, CWnd::FromHandle(m_hOwner))) {
-        EnableOwnerAgain(m_hOwner, m_bOwnerDisabled);
-        return FALSE;
-    }
-    return TRUE;
+    return CreateWithOwnerDisabled(*this, IDD_PRINT_PROGRESS, pOwner, m_hOwner, m_bOwnerDisabled);
 }
 
 BOOL CPrintProgressDlg::DestroyWindow()
@@ -285,13 +290,7 @@ int CPrintProgressDlg::StepIt()
     return previous;
 }
 
-int CPrintProgressDlg::CheckCancel()
-{
-    ServiceProgressWindow(m_hWnd);
-    int cancel = m_bCancel;
-    m_bCancel = 0;
-    return cancel;
-}
+int CPrintProgressDlg::CheckCancel() { return TakeCancel(m_hWnd, m_bCancel); }
 
 void CPrintProgressDlg::SetStatus(LPCWSTR text)
 {
