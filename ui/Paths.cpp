@@ -362,6 +362,12 @@ void SetWindowPathText(HWND hwnd, int controlId, const wchar_t* path)
     SetDlgItemTextW(hwnd, controlId, fitted);
 }
 
+void SetDlgItemPathText(CWnd* pDialog, int controlId, const wchar_t* path)
+{
+    if (pDialog)
+        SetWindowPathText(pDialog->m_hWnd, controlId, path);
+}
+
 void MoveChildWindowBy(HWND parent, HWND child, int dy, int dx)
 {
     RECT rc;

@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include "afx/afx.h"
+#include "afx/afxwin.h"
 
 // Copies at most n characters and terminates the copy (out needs n + 1);
 // returns out.
@@ -54,6 +54,8 @@ CString LoadTextFileResource(UINT id);
 // The path shortened to width pixels as measured in dc; out has MAX_PATH.
 wchar_t* FitPathToWidth(const wchar_t* path, wchar_t* out, HDC dc, int width);
 // Sets the control's text to the path fitted to the control's width.
+void SetDlgItemPathText(CWnd* pDialog, int controlId, const wchar_t* path);
+// SetDlgItemPathText for a bare window handle.
 void SetWindowPathText(HWND hwnd, int controlId, const wchar_t* path);
 // Moves the child by the offsets in the parent's client coordinates,
 // keeping its size, without repainting.

@@ -13,9 +13,9 @@ CChoiceDlg::CChoiceDlg(const wchar_t* text, UINT formatId, int thirdAnswer, CWnd
     : CKyvDialog(IDD_CHOICE, pParent), m_bThirdAnswer(thirdAnswer)
 {
     if (text && formatId) {
-        CString format;
-        format.LoadString(formatId);
-        m_strQuestion.FormatMessage(format, text);
+        // One-argument formatting: "%1" takes the text, anything else stays.
+        m_strQuestion.LoadString(formatId);
+        m_strQuestion.Replace(L"%1", text);
     }
 }
 

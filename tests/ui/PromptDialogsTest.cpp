@@ -16,7 +16,8 @@ TEST(ChoiceDialog, AnswersAndTheMissingThirdButton)
     int heightWith = 0, heightWithout = 0;
     for (const Case& c : cases) {
         CChoiceDlg dlg(L"Smith, John", IDS_ENTER_INT_RANGE, c.third, nullptr);
-        EXPECT_EQ(dlg.m_strQuestion, L"Please enter an integer between Smith, John and .");
+        EXPECT_EQ(dlg.m_strQuestion, L"Please enter an integer between Smith, John and %2.")
+            << "only the first placeholder is replaced";
         uitest::RunSoon([&] {
             HWND h = dlg.m_hWnd;
             CRect r;
