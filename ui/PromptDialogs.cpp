@@ -29,11 +29,10 @@ CChoiceDlg::CChoiceDlg(int number, UINT formatId, int thirdAnswer, CWnd* pParent
     }
 }
 
-INT_PTR CChoiceDlg::DoModal()
-{
-    INT_PTR result = CKyvDialog::DoModal();
-    return result >= 0 && result <= 8 ? result : -1;
-}
+INT_PTR CChoiceDlg::DoModal() { return CKyvDialog::DoModal(); }
+
+// Cancel, Esc and the close box answer -1, apart from the answer buttons.
+void CChoiceDlg::OnCancel() { EndDialog(-1); }
 
 void CChoiceDlg::DoDataExchange(CDataExchange* pDX)
 {

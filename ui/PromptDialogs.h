@@ -27,6 +27,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    void OnCancel() override;
     void OnAnswer(UINT id);
     DECLARE_MESSAGE_MAP()
 };
