@@ -34,6 +34,7 @@
 #define KYV_AFX_AFXARCHIVE_H
 
 #include "afx/AfxFile.h"
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -88,7 +89,9 @@ public:
     CArchive& operator<<(UINT v) { return *this << (DWORD)v; }
     CArchive& operator<<(short v) { return *this << (WORD)v; }
     CArchive& operator<<(char v) { return *this << (BYTE)v; }
-    CArchive& operator<<(bool v) { return *this << (BYTE)(v ? 1 : 0); }
+    // bool as one byte; a template so that no pointer slips in as a bool.
+    template <class B, typename std::enable_if<std::is_same<B, bool>::value, int>::type = 0>
+    CArchive& operator<<(B v) { return *this << (BYTE)(v ? 1 : 0); }
     CArchive& operator<<(LONGLONG v);
     CArchive& operator<<(ULONGLONG v) { return *this << (LONGLONG)v; }
     CArchive& operator<<(float v);
@@ -108,6 +111,7 @@ public:
     CArchive& operator>>(double& v);
 
     CArchive& operator<<(const CString& s) { WriteString(s); return *this; }
+    CArchive& operator<<(LPCWSTR psz) { WriteString(CString(psz)); return *this; }
     CArchive& operator>>(CString& s) { ReadString(s); return *this; }
     CArchive& operator<<(const CObject* pOb) { WriteObject(pOb); return *this; }
     CArchive& operator>>(CObject*& pOb) { pOb = ReadObject(nullptr); return *this; }

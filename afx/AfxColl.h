@@ -206,8 +206,13 @@ private:
 };
 
 // ============================================================== maps
-
-// Hash values of map keys.
+//
+// Maps keep the class library's fixed table: 17 buckets unless
+// InitHashTable sets another size before the first entry; the table never
+// grows by itself, so callers expecting many entries size it first. A new
+// entry goes to the front of its bucket, and iteration walks the buckets in
+// order, so the order of GetNextAssoc follows from the keys' hash values:
+// an integer or pointer key hashes to key / 16, a string to h = h * 33 + c.
 inline UINT AfxHashKey(const CString& key)
 {
     UINT h = 0;
@@ -216,11 +221,11 @@ inline UINT AfxHashKey(const CString& key)
     return h;
 }
 inline UINT AfxHashKey(LPCWSTR key) { return AfxHashKey(CString(key)); }
-inline UINT AfxHashKey(WORD key) { return key; }
 inline UINT AfxHashKey(void* key) { return (UINT)(((UINT_PTR)key) >> 4); }
-inline UINT AfxHashKey(UINT key) { return key; }
-inline UINT AfxHashKey(int key) { return (UINT)key; }
-inline UINT AfxHashKey(DWORD key) { return key; }
+inline UINT AfxHashKey(WORD key) { return (UINT)key >> 4; }
+inline UINT AfxHashKey(UINT key) { return key >> 4; }
+inline UINT AfxHashKey(int key) { return (UINT)key >> 4; }
+inline UINT AfxHashKey(DWORD key) { return (UINT)key >> 4; }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CMap : public CObject {
@@ -250,8 +255,8 @@ public:
     {
         if (CAssoc* a = Find(key))
             return a->value;
-        if (m_buckets.empty() || m_nCount >= (INT_PTR)m_buckets.size() * 2)
-            Rehash(m_buckets.empty() ? m_nInitSize : (UINT)m_buckets.size() * 4 + 1);
+        if (m_buckets.empty())
+            m_buckets.assign(m_nInitSize, nullptr);
         UINT h = AfxHashKey(key);
         CAssoc*& head = m_buckets[h % m_buckets.size()];
         head = new CAssoc{head, h, KEY(key), VALUE()};
@@ -281,7 +286,7 @@ public:
         m_buckets.clear();
         m_nCount = 0;
     }
-    // Iteration in no particular order; null when the map is empty.
+    // Start of an iteration (bucket order); null when the map is empty.
     POSITION GetStartPosition() const { return ToPos(NextFrom(0)); }
     void GetNextAssoc(POSITION& pos, KEY& rKey, VALUE& rValue) const
     {
@@ -316,19 +321,6 @@ private:
         for (; bucket < m_buckets.size(); ++bucket)
             if (m_buckets[bucket]) return m_buckets[bucket];
         return nullptr;
-    }
-    void Rehash(UINT nSize)
-    {
-        std::vector<CAssoc*> b(nSize, nullptr);
-        for (CAssoc* head : m_buckets)
-            while (head) {
-                CAssoc* next = head->pNext;
-                CAssoc*& slot = b[head->nHash % nSize];
-                head->pNext = slot;
-                slot = head;
-                head = next;
-            }
-        m_buckets.swap(b);
     }
     std::vector<CAssoc*> m_buckets;
     INT_PTR m_nCount = 0;

@@ -167,6 +167,13 @@ private:
 
 inline const wchar_t* afx_detail::FormatArg(const CString& s) { return s.GetString(); }
 
+// Replaces %1..%9 in lpszFormat by rglpsz[0..nString-1] (plain
+// substitution; an insert number without a text stays as it is).
+void AfxFormatStrings(CString& rString, LPCWSTR lpszFormat, LPCWSTR const* rglpsz, int nString);
+// Loads string nIDS and puts lpsz1 (and lpsz2) into its %1 (and %2).
+void AfxFormatString1(CString& rString, UINT nIDS, LPCWSTR lpsz1);
+void AfxFormatString2(CString& rString, UINT nIDS, LPCWSTR lpsz1, LPCWSTR lpsz2);
+
 // Comparisons with CString on either side and text or CString on the other.
 inline bool operator==(const CString& a, const CString& b) { return a.Str() == b.Str(); }
 inline bool operator==(const CString& a, LPCWSTR b) { return a.Compare(b) == 0; }

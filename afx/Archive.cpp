@@ -3,9 +3,11 @@
 // and class records. The byte layout is described in AfxArchive.h; this
 // file keeps its invariants (1) to (3).
 #include "afx/AfxArchive.h"
-#include "afx/AfxBytes.h"
+#include "afx/ByteOrder.h"
 #include <algorithm>
 #include <cstring>
+
+using namespace le;
 
 namespace {
 

@@ -31,6 +31,12 @@ inline void PutU32LE(uint8_t* p, uint32_t v)
     p[3] = (uint8_t)(v >> 24);
 }
 inline void PutI32LE(uint8_t* p, int32_t v) { PutU32LE(p, (uint32_t)v); }
+inline uint64_t GetU64LE(const uint8_t* p) { return GetU32LE(p) | (uint64_t)GetU32LE(p + 4) << 32; }
+inline void PutU64LE(uint8_t* p, uint64_t v)
+{
+    PutU32LE(p, (uint32_t)v);
+    PutU32LE(p + 4, (uint32_t)(v >> 32));
+}
 
 } // namespace le
 

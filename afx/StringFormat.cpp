@@ -220,3 +220,33 @@ void CString::FormatMessageRaw(LPCWSTR fmt, ...)
     FormatMessageV(fmt, &ap);
     va_end(ap);
 }
+
+void AfxFormatStrings(CString& rString, LPCWSTR lpszFormat, LPCWSTR const* rglpsz, int nString)
+{
+    CString out;
+    for (const wchar_t* p = lpszFormat; p && *p; ++p) {
+        int i = (p[0] == L'%' && p[1] >= L'1' && p[1] <= L'9') ? p[1] - L'1' : -1;
+        if (i >= 0 && i < nString) {
+            out += rglpsz[i];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    rString = out;
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, LPCWSTR lpsz1)
+{
+    CString fmt;
+    fmt.LoadString(nIDS);
+    AfxFormatStrings(rString, fmt, &lpsz1, 1);
+}
+
+void AfxFormatString2(CString& rString, UINT nIDS, LPCWSTR lpsz1, LPCWSTR lpsz2)
+{
+    CString fmt;
+    fmt.LoadString(nIDS);
+    LPCWSTR inserts[2] = {lpsz1, lpsz2};
+    AfxFormatStrings(rString, fmt, inserts, 2);
+}

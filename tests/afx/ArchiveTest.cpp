@@ -99,13 +99,14 @@ TEST(Archive, ValueRoundTrip)
     CString longText(L'\u00E9', 300), hugeText(L'x', 70000);
     std::string bytes = Store([&](CArchive& ar) {
         ar << (BYTE)0xAB << (WORD)0xBEEF << (LONG)-5 << (DWORD)0xDEADBEEF << 123456 << -2.5
-           << (LONGLONG)-1234567890123LL << CString(L"") << CString(L"h\u00E9llo") << longText << hugeText;
+           << (LONGLONG)-1234567890123LL << CString(L"") << L"h\u00E9llo" << longText << hugeText << true;
     });
     EXPECT_EQ(Hex(bytes.substr(0, 11)), "AB EF BE FB FF FF FF EF BE AD DE ");
     BYTE b; WORD w; LONG l; DWORD d; int i; double x; LONGLONG ll;
     CString s0(L"junk"), s1, s2, s3;
-    CString s4;
-    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { ar >> b >> w >> l >> d >> i >> x >> ll >> s0 >> s1 >> s2 >> s3; }), 0);
+    bool flag = false;
+    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { ar >> b >> w >> l >> d >> i >> x >> ll >> s0 >> s1 >> s2 >> s3 >> flag; }), 0);
+    EXPECT_TRUE(flag);
     EXPECT_EQ(b, 0xAB);
     EXPECT_EQ(w, 0xBEEF);
     EXPECT_EQ(l, -5);
@@ -117,6 +118,7 @@ TEST(Archive, ValueRoundTrip)
     EXPECT_STREQ(s1, L"h\u00E9llo");
     EXPECT_TRUE(s2 == longText);
     EXPECT_TRUE(s3 == hugeText);
+    EXPECT_EQ(bytes.size(), 11u + 4 + 8 + 8 + 4 + 4 + 2 * 5 + 6 + 2 * 300 + 10 + 2 * 70000 + 1);
 }
 
 TEST(Archive, StringAndCountEncodings)

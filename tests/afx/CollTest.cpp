@@ -137,3 +137,26 @@ TEST(Maps, LookupRemoveAndIterateManyKeys)
     pp.RemoveAll();
     EXPECT_EQ(pp.GetStartPosition(), nullptr);
 }
+
+TEST(Maps, IterationFollowsTheFixedBuckets)
+{
+    // 17 buckets, an id's bucket is (id / 16) % 17, newest first in a bucket.
+    CMapPtrToPtr m;
+    for (UINT_PTR id : {272u, 16u, 0u, 33u})
+        m[(void*)id] = nullptr;
+    CString order, part;
+    void* key;
+    void* value;
+    for (POSITION pos = m.GetStartPosition(); pos;) {
+        m.GetNextAssoc(pos, key, value);
+        part.Format(L"%d ", (int)(UINT_PTR)key);
+        order += part;
+    }
+    EXPECT_STREQ(order, L"0 272 16 33 ");
+    EXPECT_EQ(m.GetHashTableSize(), 17u);
+
+    CMapStringToPtr big;
+    big.InitHashTable(1009);
+    big[L"x"] = &big;
+    EXPECT_EQ(big.GetHashTableSize(), 1009u);
+}

@@ -128,6 +128,7 @@ int FakeLoader(HINSTANCE, UINT nID, LPWSTR buf, int nMax)
         buf[n] = 0;
         return n;
     }
+    if (nID == 4) { wcsncpy(buf, L"%1, %1 and %2 of 100%", (size_t)nMax); return (int)wcslen(buf); }
     return 0;
 }
 } // namespace
@@ -144,5 +145,9 @@ TEST(CStringResources, LoadStringGoesThroughTheHook)
     EXPECT_EQ(s.GetLength(), 1000);
     EXPECT_FALSE(s.LoadString(3));
     EXPECT_TRUE(s.IsEmpty());
+    AfxFormatString1(s, 4, L"Ann");
+    EXPECT_STREQ(s, L"Ann, Ann and %2 of 100%");
+    AfxFormatString2(s, 4, L"Ann", L"Bo");
+    EXPECT_STREQ(s, L"Ann, Ann and Bo of 100%");
     AfxSetLoadStringHook(old);
 }
