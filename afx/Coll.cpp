@@ -25,38 +25,34 @@ IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
 
 namespace {
 
-// One routine serves every array: elements archived with >> and <<.
-template <class TArray, class TElem>
-void SerializeArray(TArray& a, CArchive& ar)
+// Element access that lets one routine serve arrays and lists alike.
+template <class T, class A> void PrepareLoad(CArray<T, A>& a) { a.RemoveAll(); }   // arrays are replaced
+template <class T, class A> void PrepareLoad(CList<T, A>&) {}                     // lists are appended to
+template <class T, class A> void Append(CArray<T, A>& a, const T& v) { a.Add(v); }
+template <class T, class A> void Append(CList<T, A>& l, const T& v) { l.AddTail(v); }
+template <class T, class A, class F> void ForEach(CArray<T, A>& a, F f)
 {
-    if (ar.IsStoring()) {
-        ar.WriteCount((DWORD_PTR)a.GetSize());
-        for (INT_PTR i = 0; i < a.GetSize(); ++i)
-            ar << a[i];
-    } else {
-        a.RemoveAll();
-        DWORD_PTR n = ar.ReadCount();
-        for (DWORD_PTR i = 0; i < n; ++i) {
-            TElem v{};
-            ar >> v;
-            a.Add(v);
-        }
-    }
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) f(a[i]);
+}
+template <class T, class A, class F> void ForEach(CList<T, A>& l, F f)
+{
+    for (POSITION pos = l.GetHeadPosition(); pos;) f(l.GetNext(pos));
 }
 
-template <class TList, class TElem>
-void SerializeList(TList& l, CArchive& ar)
+// Count, then each element archived with << and >>.
+template <class TElem, class TColl>
+void SerializeElements(TColl& c, CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar.WriteCount((DWORD_PTR)l.GetCount());
-        for (POSITION pos = l.GetHeadPosition(); pos;)
-            ar << l.GetNext(pos);
+        ar.WriteCount((DWORD_PTR)c.GetCount());
+        ForEach(c, [&ar](const TElem& v) { ar << v; });
     } else {
+        PrepareLoad(c);
         DWORD_PTR n = ar.ReadCount();
         for (DWORD_PTR i = 0; i < n; ++i) {
             TElem v{};
             ar >> v;
-            l.AddTail(v);
+            Append(c, v);
         }
     }
 }
@@ -85,12 +81,12 @@ void SerializeMap(TMap& m, CArchive& ar)
 
 } // namespace
 
-void CObArray::Serialize(CArchive& ar) { SerializeArray<CObArray, CObject*>(*this, ar); }
-void CByteArray::Serialize(CArchive& ar) { SerializeArray<CByteArray, BYTE>(*this, ar); }
-void CWordArray::Serialize(CArchive& ar) { SerializeArray<CWordArray, WORD>(*this, ar); }
-void CDWordArray::Serialize(CArchive& ar) { SerializeArray<CDWordArray, DWORD>(*this, ar); }
-void CStringArray::Serialize(CArchive& ar) { SerializeArray<CStringArray, CString>(*this, ar); }
-void CObList::Serialize(CArchive& ar) { SerializeList<CObList, CObject*>(*this, ar); }
-void CStringList::Serialize(CArchive& ar) { SerializeList<CStringList, CString>(*this, ar); }
+void CObArray::Serialize(CArchive& ar) { SerializeElements<CObject*, CObArrayBase>(*this, ar); }
+void CByteArray::Serialize(CArchive& ar) { SerializeElements<BYTE, CByteArrayBase>(*this, ar); }
+void CWordArray::Serialize(CArchive& ar) { SerializeElements<WORD, CWordArrayBase>(*this, ar); }
+void CDWordArray::Serialize(CArchive& ar) { SerializeElements<DWORD, CDWordArrayBase>(*this, ar); }
+void CStringArray::Serialize(CArchive& ar) { SerializeElements<CString, CStringArrayBase>(*this, ar); }
+void CObList::Serialize(CArchive& ar) { SerializeElements<CObject*, CObListBase>(*this, ar); }
+void CStringList::Serialize(CArchive& ar) { SerializeElements<CString, CStringListBase>(*this, ar); }
 void CMapStringToString::Serialize(CArchive& ar) { SerializeMap<CMapStringToString, CString>(*this, ar); }
 void CMapStringToOb::Serialize(CArchive& ar) { SerializeMap<CMapStringToOb, CObject*>(*this, ar); }

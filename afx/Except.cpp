@@ -76,26 +76,32 @@ BOOL CMemoryException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT p
     return CopyMessage(L"Out of memory.", lpszError, nMaxError);
 }
 
-BOOL CFileException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
+namespace {
+
+// Describes a cause from its table ("file: text" when a file is known);
+// causes outside the table read as the generic one (entry 1).
+template <size_t N>
+BOOL DescribeCause(const wchar_t* const (&texts)[N], int cause, const CString& file,
+                   LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
 {
     if (pnHelpContext)
         *pnHelpContext = 0;
-    int cause = (m_cause >= 0 && m_cause <= endOfFile) ? m_cause : genericException;
-    CString text(kFileCauseText[cause]);
-    if (!m_strFileName.IsEmpty())
-        text = m_strFileName + L": " + text;
+    CString text(texts[(cause >= 0 && (size_t)cause < N) ? cause : 1]);
+    if (!file.IsEmpty())
+        text = file + L": " + text;
     return CopyMessage(text, lpszError, nMaxError);
+}
+
+} // namespace
+
+BOOL CFileException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
+{
+    return DescribeCause(kFileCauseText, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 BOOL CArchiveException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext)
-        *pnHelpContext = 0;
-    int cause = (m_cause >= 0 && m_cause <= badSchema) ? m_cause : genericException;
-    CString text(kArchiveCauseText[cause]);
-    if (!m_strFileName.IsEmpty())
-        text = m_strFileName + L": " + text;
-    return CopyMessage(text, lpszError, nMaxError);
+    return DescribeCause(kArchiveCauseText, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::OsErrorToException(LONG lOsError)

@@ -67,3 +67,16 @@ TEST(FileException, OsErrorMapping)
     for (const auto& c : cases)
         EXPECT_EQ(CFileException::OsErrorToException(c.os), c.cause) << c.os;
 }
+
+TEST(FileException, ErrorMessages)
+{
+    wchar_t buf[128];
+    UINT help = 99;
+    ASSERT_TRUE(CFileException(CFileException::fileNotFound, 2, L"a.txt").GetErrorMessage(buf, 128, &help));
+    EXPECT_STREQ(buf, L"a.txt: The file could not be found.");
+    EXPECT_EQ(help, 0u);
+    CFileException(77).GetErrorMessage(buf, 128);           // unknown cause: generic text
+    EXPECT_STREQ(buf, L"An unspecified error occurred.");
+    CArchiveException(CArchiveException::badClass).GetErrorMessage(buf, 6);
+    EXPECT_STREQ(buf, L"The a");                            // cut to the buffer
+}
