@@ -6,7 +6,7 @@
 #define KYV_AFX_AFX_H
 
 #include "afx/AfxDefs.h"
-#include "afx/ByteOrder.h"
+#include "afx/AfxBytes.h"
 #include "afx/AfxString.h"
 #include "afx/AfxObject.h"
 #include "afx/AfxColl.h"
