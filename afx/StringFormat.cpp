@@ -35,10 +35,10 @@ void AppendPadded(std::wstring& out, const std::wstring& text, int width, bool l
 }
 
 // Renders one numeric conversion with the narrow C runtime and widens it.
-template <class T> void AppendNumber(std::wstring& out, const std::string& spec, T value)
+template <class T> void AppendNumber(std::wstring& out, const std::string& fmt, T value)
 {
     char buf[512];
-    int n = snprintf(buf, sizeof buf, spec.c_str(), value);
+    int n = snprintf(buf, sizeof buf, fmt.c_str(), value);
     if (n < 0)
         return;
     if ((size_t)n < sizeof buf) {
@@ -46,7 +46,7 @@ template <class T> void AppendNumber(std::wstring& out, const std::string& spec,
         return;
     }
     std::string big((size_t)n + 1, '\0');
-    snprintf(&big[0], big.size(), spec.c_str(), value);
+    snprintf(&big[0], big.size(), fmt.c_str(), value);
     out += WidenAcp(big.c_str(), n);
 }
 
@@ -107,9 +107,9 @@ void CString::FormatV(LPCWSTR fmt, va_list ap)
         else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') { size = Size::Int32; p += 3; }
         else if (*p == L'I' || *p == L'z' || *p == L't' || *p == L'j') { size = (*p == L'j') ? Size::LongLong : Size::SizeT; ++p; }
 
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (prec >= 0) spec += "." + std::to_string(prec);
+        std::string fmt = "%" + flags;
+        if (width >= 0) fmt += std::to_string(width);
+        if (prec >= 0) fmt += "." + std::to_string(prec);
 
         wchar_t conv = *p;
         if (!conv) {                      // a lone '%' at the end: kept as typed
@@ -159,20 +159,20 @@ void CString::FormatV(LPCWSTR fmt, va_list ap)
                 else { sv = v; uv = (unsigned int)v; }
             }
             }
-            spec += "ll";
-            spec += (char)conv;
+            fmt += "ll";
+            fmt += (char)conv;
             if (isSigned)
-                AppendNumber(out, spec, sv);
+                AppendNumber(out, fmt, sv);
             else
-                AppendNumber(out, spec, uv);
+                AppendNumber(out, fmt, uv);
             break;
         }
         case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A': {
-            spec += (char)conv;
+            fmt += (char)conv;
             if (size == Size::LongDouble)
-                AppendNumber(out, "%L" + spec.substr(1), va_arg(args, long double));
+                AppendNumber(out, "%L" + fmt.substr(1), va_arg(args, long double));
             else
-                AppendNumber(out, spec, va_arg(args, double));
+                AppendNumber(out, fmt, va_arg(args, double));
             break;
         }
         case L'p': {

@@ -35,10 +35,10 @@ def assigned(c):
     return cat(c) != 'Cn'
 
 
-def ranges(*spec):
+def ranges(*ranges_given):
     """ranges((a, b), c, ...) -> set of code points; a pair is inclusive."""
     out = set()
-    for r in spec:
+    for r in ranges_given:
         if isinstance(r, tuple):
             out.update(range(r[0], r[1] + 1))
         else:

@@ -13,7 +13,7 @@ namespace {
 std::wstring g_familyPath;
 CString FamilyPath() { return CString(g_familyPath); }
 
-// A spec whose folder is a scratch folder and that records what it lists.
+// A listing whose folder is a scratch folder and that records what it lists.
 template <class Base = CSettingsFileSpec>
 struct RecordingSpec : Base {
     template <class A> RecordingSpec(A kind, const std::wstring& folder) : Base(kind)
@@ -93,8 +93,8 @@ TEST(SettingsFiles, HeaderBytesAndReadingBack)
 TEST(SettingsFiles, NewFileNames)
 {
     testpaths::ScratchDir dir;
-    RecordingSpec<> spec(L"fld", dir.Path());
-    EXPECT_STREQ(L"*.fld", spec.m_strPattern);
+    RecordingSpec<> listing(L"fld", dir.Path());
+    EXPECT_STREQ(L"*.fld", listing.m_strPattern);
     struct { const wchar_t* name; const wchar_t* file; } cases[] = {
         { L"Smith", L"Smith001.fld" },
         { L"Smith", L"Smith002.fld" },             // the first one exists now
@@ -104,20 +104,20 @@ TEST(SettingsFiles, NewFileNames)
         { L"a/b:c*d", L"a0b0c0d1.fld" },
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(spec.CreateFile(c.name)) << c.name;
-        EXPECT_STREQ((dir.Path() + L"\\" + c.file).c_str(), spec.m_strPath);
-        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(spec.m_strPath));
+        ASSERT_TRUE(listing.CreateFile(c.name)) << c.name;
+        EXPECT_STREQ((dir.Path() + L"\\" + c.file).c_str(), listing.m_strPath);
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(listing.m_strPath));
     }
 }
 
 TEST(SettingsFiles, ListingOfTheProgramFolderKind)
 {
     testpaths::ScratchDir dir;
-    RecordingSpec<> spec(L".lay", dir.Path());
+    RecordingSpec<> listing(L".lay", dir.Path());
     const CString longest(L'L', kMaxSettingsName);
-    ASSERT_TRUE(spec.CreateFile(L"Short"));
-    ASSERT_TRUE(spec.CreateFile(longest));            // 48 characters: saved and listed again
-    ASSERT_TRUE(spec.CreateFile(CString(L'M', 60)));  // longer: cut to what the field allows
+    ASSERT_TRUE(listing.CreateFile(L"Short"));
+    ASSERT_TRUE(listing.CreateFile(longest));            // 48 characters: saved and listed again
+    ASSERT_TRUE(listing.CreateFile(CString(L'M', 60)));  // longer: cut to what the field allows
     ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"empty.lay"), ""));
     ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"zero.lay"), Header(kSettingsMarker, L"", nullptr).replace(2, 2, "\0\0", 2)));
     std::string tooLong = Header(kSettingsMarker, std::wstring(49, L'T'), nullptr);
@@ -125,9 +125,9 @@ TEST(SettingsFiles, ListingOfTheProgramFolderKind)
     ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"older.lay"), Header(0, L"Older", nullptr)));
     CreateDirectoryW(dir.File(L"folder.lay").c_str(), nullptr);
 
-    EXPECT_EQ(4, spec.ListFiles());
+    EXPECT_EQ(4, listing.ListFiles());
     std::vector<std::wstring> names;
-    for (const CString& n : spec.names) names.push_back(n.Str());
+    for (const CString& n : listing.names) names.push_back(n.Str());
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::wstring>{ longest.Str(), std::wstring(48, L'M'), L"Older", L"Short" }), names);
 
@@ -142,12 +142,12 @@ TEST(SettingsFiles, FamilyFolderKindListsFilesOfTheOpenFamily)
     testpaths::ScratchDir dir;
     g_familyPath = dir.File(L"Smithfam.kyv");
     SetSettingsFamilyPathHook(FamilyPath);
-    RecordingSpec<> spec(L't', std::wstring());
-    EXPECT_STREQ(L"Smi*.kyt", spec.m_strPattern);
-    EXPECT_STREQ(dir.Path().c_str(), spec.m_strFolder);
+    RecordingSpec<> listing(L't', std::wstring());
+    EXPECT_STREQ(L"Smi*.kyt", listing.m_strPattern);
+    EXPECT_STREQ(dir.Path().c_str(), listing.m_strFolder);
 
-    ASSERT_TRUE(spec.CreateFile(L"Mine"));
-    EXPECT_STREQ(dir.File(L"Smi00001.kyt").c_str(), spec.m_strPath);
+    ASSERT_TRUE(listing.CreateFile(L"Mine"));
+    EXPECT_STREQ(dir.File(L"Smi00001.kyt").c_str(), listing.m_strPath);
     std::wstring other = L"Smithson.kyv", upper = L"SMITHFAM.KYV";
     ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"Smi00002.kyt"), Header(kSettingsMarker, L"Other", &other)));
     ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"Smi00003.kyt"), Header(kSettingsMarker, L"Upper", &upper)));
@@ -155,9 +155,9 @@ TEST(SettingsFiles, FamilyFolderKindListsFilesOfTheOpenFamily)
     std::wstring longFamily(300, L'f');
     ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"Smi00005.kyt"), Header(kSettingsMarker, L"Long", &longFamily)));
 
-    EXPECT_EQ(3, spec.ListFiles());
+    EXPECT_EQ(3, listing.ListFiles());
     std::vector<std::wstring> names;
-    for (const CString& n : spec.names) names.push_back(n.Str());
+    for (const CString& n : listing.names) names.push_back(n.Str());
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::wstring>{ L"Any", L"Mine", L"Upper" }), names);
     SetSettingsFamilyPathHook(nullptr);
