@@ -7,7 +7,9 @@ KYV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-kyvolon}"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's crash debugger is turned off: a crashing test then ends at once with
+# a failure instead of waiting under Xvfb for a crash dialog nobody closes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 KYV_BUILD_DIR="${KYV_BUILD_DIR:-$KYV_ROOT/build}"
 KYV_XVFB_PID=""
 KYV_STARTED_WINESERVER=""
