@@ -8,34 +8,17 @@
 #include <new>
 
 #include "afx/AfxBytes.h"
+#include "ui/FileIo.h"
 
 namespace {
+
+using fileio::ReadAt;
+using fileio::WriteAt;
 
 const uint32_t kMaxPages = 0x10000;   // page numbers are 16-bit, keeps (3)
 const int kHeaderSize = 18;
 const int kMaxDepth = 32;             // deeper than any tree of 65,535 pages
 const size_t kMinCachePages = 32;     // pages kept whatever their size
-
-// Positioned reads and writes: a seek, then the transfer. (A read with an
-// offset in an OVERLAPPED block costs several times more under Wine.)
-bool Seek(HANDLE h, uint64_t offset)
-{
-    LARGE_INTEGER li;
-    li.QuadPart = (LONGLONG)offset;
-    return SetFilePointerEx(h, li, nullptr, FILE_BEGIN) != 0;
-}
-
-bool ReadAt(HANDLE h, uint64_t offset, void* p, DWORD n)
-{
-    DWORD got = 0;
-    return Seek(h, offset) && ReadFile(h, p, n, &got, nullptr) && got == n;
-}
-
-bool WriteAt(HANDLE h, uint64_t offset, const void* p, DWORD n)
-{
-    DWORD put = 0;
-    return Seek(h, offset) && WriteFile(h, p, n, &put, nullptr) && put == n;
-}
 
 // Most items of either kind a page of these sizes holds, see (1).
 int MaxLeafItems(int pageSize, int keySize, int valueSize)
@@ -617,42 +600,39 @@ int CBTreeFile::Insert(const void* key, const void* value)
     return ok;
 }
 
+CBTreePage* CBTreeFile::FindItem(const uint8_t* key, int* index)
+{
+    int depth;
+    CBTreePage* leaf = FindLeaf(key, &depth);
+    if (!leaf)
+        return nullptr;
+    bool found;
+    *index = leaf->Find(key, &found);
+    return found ? leaf : nullptr;
+}
+
 int CBTreeFile::Update(const void* key, const void* value)
 {
     if (!IsOpen() || m_failed || !key)
         return 0;
-    int ok = 0;
-    int depth;
-    CBTreePage* leaf = FindLeaf(static_cast<const uint8_t*>(key), &depth);
-    bool found;
-    if (leaf) {
-        int i = leaf->Find(static_cast<const uint8_t*>(key), &found);
-        if (found) {
-            leaf->SetValue(i, static_cast<const uint8_t*>(value));
-            ok = 1;
-        }
-    }
+    int i;
+    CBTreePage* leaf = FindItem(static_cast<const uint8_t*>(key), &i);
+    if (leaf)
+        leaf->SetValue(i, static_cast<const uint8_t*>(value));
     UnpinAll();
-    return ok;
+    return leaf ? 1 : 0;
 }
 
 int CBTreeFile::Lookup(const void* key, void* value)
 {
     if (!IsOpen() || m_failed || !key || !value)
         return 0;
-    int ok = 0;
-    int depth;
-    CBTreePage* leaf = FindLeaf(static_cast<const uint8_t*>(key), &depth);
-    bool found;
-    if (leaf) {
-        int i = leaf->Find(static_cast<const uint8_t*>(key), &found);
-        if (found) {
-            memcpy(value, leaf->GetValue(i), (size_t)m_valueSize);
-            ok = 1;
-        }
-    }
+    int i;
+    CBTreePage* leaf = FindItem(static_cast<const uint8_t*>(key), &i);
+    if (leaf)
+        memcpy(value, leaf->GetValue(i), (size_t)m_valueSize);
     UnpinAll();
-    return ok;
+    return leaf ? 1 : 0;
 }
 
 int CBTreeFile::WalkPage(uint32_t n, uint32_t parent, int depth, BTreeCallback callback,

@@ -183,6 +183,8 @@ private:
     void MoveToFront(CBTreePage* page);
     CBTreePage* NewPage(uint8_t kind, uint32_t parent);
     CBTreePage* FindLeaf(const uint8_t* key, int* depth);
+    // The leaf holding key with the item's index in *index; null when absent.
+    CBTreePage* FindItem(const uint8_t* key, int* index);
     bool GetSiblings(CBTreePage* parent, CBTreePage* page, int* index, CBTreePage** left,
                      CBTreePage** right);
     bool FixOverflow(CBTreePage* page);

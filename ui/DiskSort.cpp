@@ -17,9 +17,13 @@
 #include "afx/afx.h"
 #include "dates/Unicode.h"
 #include "lang/KyvRes.h"
+#include "ui/FileIo.h"
 #include "ui/TempFiles.h"
 
 namespace {
+
+using fileio::ReadAt;
+using fileio::WriteAt;
 
 const DWORD kWorkFileSpace = 65535;               // free bytes asked of the folder
 const wchar_t kWorkFileName[] = L"kyvwsort.tmp";
@@ -39,25 +43,6 @@ bool Allocate(Bytes& b, size_t n)
         Bytes().swap(b);
         return false;
     }
-}
-
-bool SeekTo(HANDLE h, uint64_t offset)
-{
-    LARGE_INTEGER li;
-    li.QuadPart = (LONGLONG)offset;
-    return SetFilePointerEx(h, li, nullptr, FILE_BEGIN) != 0;
-}
-
-bool ReadAt(HANDLE h, uint64_t offset, void* p, size_t n)
-{
-    DWORD got = 0;
-    return SeekTo(h, offset) && ReadFile(h, p, (DWORD)n, &got, nullptr) && got == n;
-}
-
-bool WriteAt(HANDLE h, uint64_t offset, const void* p, size_t n)
-{
-    DWORD put = 0;
-    return SeekTo(h, offset) && WriteFile(h, p, (DWORD)n, &put, nullptr) && put == n;
 }
 
 // One sorted run, in memory or in the work file.

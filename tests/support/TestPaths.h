@@ -29,7 +29,8 @@ private:
     std::wstring m_path;
 };
 
-// Whole-file helpers for byte-level checks.
+// Whole-file helpers for byte-level checks. The reader shares write and
+// delete access, so it also reads work files open with delete-on-close.
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 

@@ -16,20 +16,6 @@
 
 namespace {
 
-// The tree file is open with delete-on-close, so a reader must share delete.
-std::string ReadShared(const std::wstring& path)
-{
-    std::string out;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
-    CloseHandle(h);
-    return out;
-}
-
 std::string Key(uint32_t k)
 {
     std::string s(4, '\0');
@@ -105,7 +91,7 @@ TEST(BTreeFile, NewFileHoldsOnlyTheHeader)
     ASSERT_TRUE(tree.Create(path.c_str(), 2048, 46, 216));
     const std::string expected("\x00\x00\x00\x02" "\x00\x00\x00\x00" "\x08\x00" "\x00\x2E" "\x00\xD8"
                                "\x00\x01" "\x00\x00", 18);
-    EXPECT_EQ(ReadShared(path), expected);
+    EXPECT_EQ(testpaths::ReadFileBytes(path), expected);
     EXPECT_EQ(tree.GetRecordCount(), 0u);
 
     // Created new: a second tree on the same name is refused.
@@ -217,7 +203,7 @@ TEST(BTreeFile, ManyKeysInAnyOrderWalkAscendingAndMatchTheFormat)
         EXPECT_TRUE(w.valuesMatch) << c.why;
 
         int leaves = 0, branches = 0;
-        CheckWrittenPages(ReadShared(path), c.pageSize, 4, 4, &leaves, &branches);
+        CheckWrittenPages(testpaths::ReadFileBytes(path), c.pageSize, 4, 4, &leaves, &branches);
         EXPECT_GT(leaves, 0) << c.why;
         if (c.pageSize == 64) {
             EXPECT_GT(branches, 0) << c.why;
@@ -243,7 +229,7 @@ TEST(BTreeFile, StopsAtTheLastSixteenBitPageNumber)
         ASSERT_EQ(std::string(value, 4), ValueOf(i));
     }
     EXPECT_EQ(tree.Update(Key(0).data(), ValueOf(1).data()), 1);
-    std::string file = ReadShared(path);
+    std::string file = testpaths::ReadFileBytes(path);
     EXPECT_LE(file.size(), (size_t)65536 * 32);
 }
 

@@ -55,19 +55,6 @@ std::vector<Rec> Drain()
     return out;
 }
 
-std::string ReadShared(const std::wstring& path)
-{
-    std::string out;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
-    CloseHandle(h);
-    return out;
-}
-
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -185,7 +172,7 @@ TEST(DiskSort, RunsInTheWorkFileAreSortedBlocksBackToBack)
         ASSERT_EQ(DiskSortAdd(input.back().b, 0), 1);
     }
     std::wstring work = disksort::WorkFilePath();
-    std::string bytes = ReadShared(work);
+    std::string bytes = testpaths::ReadFileBytes(work);
     ASSERT_EQ(bytes.size(), (size_t)2 * kCapacity * kSize);
     for (int run = 0; run < 2; ++run) {
         // The run holds exactly the records of its stretch of input, sorted.
