@@ -4,6 +4,7 @@
 
 #include "ui/CalendarLayout.h"
 #include "ui/MessageBox.h"
+#include "ui/RecordNumberServices.h"
 #include "lang/KyvRes.h"
 
 #include <commctrl.h>
@@ -103,6 +104,16 @@ bool MonthCalendarCanShow(const CalcDay& d)
     return d.year >= 1 && d.year * 100 + d.month >= 175210;
 }
 
+LONG GetIndividualRinSpan()
+{
+    const RecordNumberServices& k5 = GetRecordNumberServices();
+    LONG last = k5.getRin(0x7FFFFFFF, kRecNumIndividuals, kRecNumThisOrPrevious);
+    LONG first = k5.getRin(1, kRecNumIndividuals, kRecNumThisOrNext);
+    // In 64 bits: a damaged file's numbers cannot overflow the difference.
+    long long span = llabs((long long)last - first) + 1;
+    return span > 0x7FFFFFFF ? 0x7FFFFFFF : (LONG)span;
+}
+
 // ---- Between CDate and the arithmetic --------------------------------------------
 
 namespace {
@@ -155,6 +166,7 @@ END_MESSAGE_MAP()
 CDateCalculatorDlg::CDateCalculatorDlg(CWnd* pParent)
     : CKyvDialog(IDD_DATE_CALCULATOR, pParent)
 {
+    LoadRichEditLibrary();
     INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_DATE_CLASSES };
     InitCommonControlsEx(&icc);
 }
@@ -173,6 +185,19 @@ void CDateCalculatorDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDateCalculatorDlg::OnInitDialog()
 {
+    // The fields are bound and prepared while still empty (the text mode
+    // can only change then), before the first data exchange fills them.
+    struct { CRichEditField* field; int id; int limit; } fields[] = {
+        { &m_firstField, IDC_DATECALC_FIRST, 0 }, { &m_secondField, IDC_DATECALC_SECOND, 0 },
+        { &m_yearsField, IDC_DATECALC_YEARS, 4 }, { &m_monthsField, IDC_DATECALC_MONTHS, 2 },
+        { &m_daysField, IDC_DATECALC_DAYS, 3 },
+    };
+    for (const auto& f : fields) {
+        f.field->SubclassDlgItem(f.id, this);
+        f.field->InitControl(3);
+        if (f.limit)
+            f.field->LimitText(f.limit);
+    }
     CKyvDialog::OnInitDialog();
     for (bool first : { true, false }) {
         HWND cal = ::GetDlgItem(m_hWnd, CalendarId(first));
@@ -194,11 +219,7 @@ BOOL CDateCalculatorDlg::OnInitDialog()
         }
         SetCalendar(first, Today());
         ShowCalendar(first, true);
-        SetImeModeForField(::GetDlgItem(m_hWnd, FieldId(first)), 3);
     }
-    ::SendDlgItemMessageW(m_hWnd, IDC_DATECALC_YEARS, EM_LIMITTEXT, 4, 0);
-    ::SendDlgItemMessageW(m_hWnd, IDC_DATECALC_MONTHS, EM_LIMITTEXT, 2, 0);
-    ::SendDlgItemMessageW(m_hWnd, IDC_DATECALC_DAYS, EM_LIMITTEXT, 3, 0);
     return TRUE;
 }
 
@@ -227,7 +248,7 @@ void CDateCalculatorDlg::ShowCalendar(bool first, bool show)
 void CDateCalculatorDlg::ShowDate(bool first, CDate& date, const CString& text)
 {
     CalcDay d = DayOfDate(date);
-    ::SetDlgItemTextW(m_hWnd, FieldId(first), text);
+    DateField(first).SetText(text);
     (first ? m_strFirst : m_strSecond) = text;
     SetCalendar(first, d);
     bool fits = MonthCalendarCanShow(d);
@@ -239,7 +260,7 @@ void CDateCalculatorDlg::ShowDate(bool first, CDate& date, const CString& text)
 bool CDateCalculatorDlg::ReadDateField(bool first, CDate& date)
 {
     CString text;
-    GetDlgItemText(FieldId(first), text);
+    DateField(first).GetText(text);
     CString typed = text;
     if (date.CheckEnteredText(text, true, false, false) != 1 || !date.HasValue() || date.GetYear() == 0) {
         CString tail;
@@ -267,7 +288,7 @@ void CDateCalculatorDlg::CheckFieldOnLeave(bool first)
         focus == ::GetDlgItem(m_hWnd, IDC_DATECALC_CLEAR))
         return;
     CString text;
-    GetDlgItemText(FieldId(first), text);
+    DateField(first).GetText(text);
     if (text.IsEmpty()) {
         (first ? m_strFirst : m_strSecond).Empty();
         ShowCalendar(first, true);
@@ -283,7 +304,7 @@ void CDateCalculatorDlg::TakePicked(bool first, NMHDR* pNMHDR, LRESULT* pResult)
     CDate date;
     date.SetFromParts(sel->stSelStart.wYear, sel->stSelStart.wMonth, sel->stSelStart.wDay);
     CString text = date.FormatText(false);
-    ::SetDlgItemTextW(m_hWnd, FieldId(first), text);
+    DateField(first).SetText(text);
     (first ? m_strFirst : m_strSecond) = text;
     *pResult = 0;
 }

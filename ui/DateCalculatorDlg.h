@@ -10,11 +10,16 @@
 //      rule for every year;
 //  (2) a computed day never lies beyond its month: subtraction cuts it to
 //      the month's last day, addition carries it to day 1 of the next month.
-// Calls: CDate (dates/Date.h), the dialog base, the program's message box.
+//  (3) the two date texts and the three span numbers live in rich-edit
+//      fields and pass in and out only through them (RichEditField.h (1)).
+// Calls: CDate (dates/Date.h), the dialog base, the rich-edit field, the
+// program's message box; the record numbers of the open family file through
+// ui/RecordNumberServices (GetIndividualRinSpan).
 #ifndef KYV_UI_DATECALCULATORDLG_H
 #define KYV_UI_DATECALCULATORDLG_H
 
 #include "ui/KyvDialog.h"
+#include "ui/RichEditField.h"
 #include "dates/Date.h"
 
 struct CalcDay {
@@ -42,6 +47,10 @@ enum DateCalcMode { kCalcNone = 0, kCalcFirstDate = 1, kCalcSpan = 2, kCalcSecon
 // Month calendars cannot show dates before October 1752 or BC dates.
 bool MonthCalendarCanShow(const CalcDay& d);
 
+// Number of individual record numbers from the first to the last existing
+// RIN of the open family file (both counted); 1 when none exists.
+LONG GetIndividualRinSpan();
+
 class CDateCalculatorDlg : public CKyvDialog {
 public:
     explicit CDateCalculatorDlg(CWnd* pParent = nullptr);
@@ -51,6 +60,11 @@ public:
     int m_nYears = 0;         // span (1320, 1323, 1129)
     int m_nMonths = 0;
     int m_nDays = 0;
+    CRichEditField m_firstField;    // 1113
+    CRichEditField m_secondField;   // 1327
+    CRichEditField m_yearsField;    // 1320, at most 4 characters
+    CRichEditField m_monthsField;   // 1323, at most 2
+    CRichEditField m_daysField;     // 1129, at most 3
 
     // Runs the calculation as the Calculate button does.
     void Calculate();
@@ -81,6 +95,7 @@ protected:
     // back, so the focus changes this causes check nothing again.
     bool m_bReporting = false;
     void ShowCalendar(bool first, bool show);
+    CRichEditField& DateField(bool first) { return first ? m_firstField : m_secondField; }
 
     DECLARE_MESSAGE_MAP()
 };

@@ -9,6 +9,7 @@
 namespace {
 
 SettingsFamilyPathFn g_familyPath = nullptr;
+SettingsReadOnlyFn g_readOnly = nullptr;
 
 // Name and extension of a path (the text after the last backslash or slash).
 CString FileNameOf(const CString& path)
@@ -79,6 +80,8 @@ bool IsBadFileNameChar(wchar_t ch)
 
 void SetSettingsFamilyPathHook(SettingsFamilyPathFn fn) { g_familyPath = fn; }
 CString GetSettingsFamilyPath() { return g_familyPath ? g_familyPath() : CString(); }
+void SetSettingsReadOnlyHook(SettingsReadOnlyFn fn) { g_readOnly = fn; }
+int IsSettingsFamilyReadOnly() { return g_readOnly ? g_readOnly() : 0; }
 
 // ---- The header ---------------------------------------------------------------
 

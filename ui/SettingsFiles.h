@@ -47,6 +47,11 @@ const int kMaxFamilyNameBytes = 2 * MAX_PATH + 2;             // M bound of the 
 using SettingsFamilyPathFn = CString (*)();
 void SetSettingsFamilyPathHook(SettingsFamilyPathFn fn);
 CString GetSettingsFamilyPath();
+// Nonzero while the open family file is read-only (installed by the storage
+// engine; 0 by default). Files kept beside it are then not deleted.
+using SettingsReadOnlyFn = int (*)();
+void SetSettingsReadOnlyHook(SettingsReadOnlyFn fn);
+int IsSettingsFamilyReadOnly();
 
 // ---- The header -------------------------------------------------------------
 // Reads the header from offset 0 and leaves file after it. name (optional)

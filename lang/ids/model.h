@@ -15,6 +15,14 @@
 #define IDS_EVENT_BAPTISM           7101
 #define IDS_EVENT_ENDOWMENT         7207
 
+// Abbreviations of the events that stand for a person in lists, shown in
+// lower case before a dot and the year ("b.1850").
+#define IDS_ABBREV_BIRTH            7111
+#define IDS_ABBREV_CHRISTENING      3618
+#define IDS_ABBREV_BURIAL           3619
+#define IDS_ABBREV_MARRIAGE         3620
+#define IDS_ABBREV_DEATH            7113
+
 // Order of two events (%1 and %2 are the two events' names).
 #define IDS_EVENT_AFTER_EVENT       3704
 #define IDS_EVENT_BEFORE_EVENT      3705

@@ -37,4 +37,36 @@
 #define IDS_DATECALC_TOO_FEW          3614
 #define IDS_DATECALC_NOT_A_DATE       7053   // follows the typed text
 
+// Named settings files: the open dialog (template 346) and the save dialog
+// (template 350).
+#define IDD_OPEN_SETTINGS             346
+#define IDD_SAVE_SETTINGS             350
+#define IDC_SETTINGS_LIST             1355   // open: the names listed
+#define IDC_SETTINGS_DELETE           857    // open: Delete
+#define IDC_SETTINGS_PROMPT           975    // both: the prompt text
+#define IDC_SETTINGS_NAME             845    // save: the name field
+#define IDC_SETTINGS_REPLACE          1264   // save: Replace
+#define IDS_SETTINGS_DELETE_ASK       5008   // follows the entry's text and a blank line
+#define IDS_SETTINGS_SAVE_FAILED      5015
+
+// Record-number dialog (template 315).
+#define IDD_RECORD_NUMBER             315
+#define IDC_RECNUM_FIELD              892    // the number
+#define IDC_RECNUM_LABEL              893    // its label
+#define IDC_RECNUM_RANGE              894    // the range text
+#define IDC_RECNUM_INDIVIDUALS        898    // radio: individuals
+#define IDC_RECNUM_MARRIAGES          899    // radio: marriages
+#define IDC_RECNUM_LIST               882    // the individual or marriage list
+#define IDC_RECNUM_FAMILY_LIST        1264   // the family list
+#define IDS_RECNUM_TITLE_INDIVIDUAL   3622   // the individuals' wording of the title
+#define IDS_RECNUM_MRIN               7090   // the marriage number's name
+#define IDS_RECNUM_TITLE_PREFIX       7093   // first word of the title
+#define IDS_RECNUM_RIN                7096   // the individual number's name
+#define IDS_RECNUM_RANGE              7158   // printf format: low, high
+#define IDS_RECNUM_NO_SUCH_RECORD     7160   // %1 = the number's name
+#define IDS_RECNUM_INDIVIDUAL_LIST    7198   // button 882 in individual mode
+#define IDS_RECNUM_MARRIAGE_LIST      7199   // button 882 in marriage mode
+#define IDS_RECNUM_MARRIAGE_UNREADABLE 4565
+#define IDS_RECNUM_NO_SPOUSE          4566   // %1 = the marriage number
+
 #endif

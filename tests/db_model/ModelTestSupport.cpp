@@ -254,12 +254,20 @@ int FakeStore::GetRinList(std::vector<int32_t>& numbers, int kind, int owner, ch
 int FakeStore::GetRelationCount(int number, int relation, int, int isIndividual)
 {
     std::vector<int32_t> numbers;
-    return GetRelation(number, relation == 101 && isIndividual ? 102 : relation, 1 << 30, numbers);
+    if (isIndividual && relation == 101) relation = 102;
+    if (isIndividual && (relation == 104 || relation == 105)) relation = 103;   // parents' families
+    return GetRelation(number, relation, 1 << 30, numbers);
 }
 
 int FakeStore::GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers)
 {
     numbers.clear();
+    if (relation == 103) {   // the families that hold the individual as a child
+        for (const auto& family : childrenOf)
+            for (int32_t child : family.second)
+                if (child == number && int(numbers.size()) < count) numbers.push_back(family.first);
+        return int(numbers.size());
+    }
     const std::map<int, std::vector<int32_t>>* table = relation == 102 ? &marriagesOf
                                                      : relation == 108 ? &childrenOf : nullptr;
     if (!table) return 0;

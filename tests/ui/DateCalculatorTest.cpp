@@ -7,6 +7,10 @@
 #include "tests/dates/DateTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/DateCalculatorDlg.h"
+#include "ui/RecordNumberServices.h"
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -172,4 +176,48 @@ TEST(DateCalculator, ThreeValuesAskWhichToCompute)
     EXPECT_EQ(2, w.dlg.m_nMonths);
     EXPECT_EQ(14, w.dlg.m_nDays);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(DateCalculator, FieldsAreRichEditFieldsWithTheirLimits)
+{
+    DateLibraryScope dates;
+    CalculatorWindow w;
+    ASSERT_TRUE(w.created);
+    struct { CRichEditField* field; int id; int limit; } fields[] = {
+        { &w.dlg.m_firstField, IDC_DATECALC_FIRST, 0 }, { &w.dlg.m_secondField, IDC_DATECALC_SECOND, 0 },
+        { &w.dlg.m_yearsField, IDC_DATECALC_YEARS, 4 }, { &w.dlg.m_monthsField, IDC_DATECALC_MONTHS, 2 },
+        { &w.dlg.m_daysField, IDC_DATECALC_DAYS, 3 },
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(f.field->m_hWnd, ::GetDlgItem(w.dlg, f.id)) << f.id;
+        wchar_t cls[32] = L"";
+        ::GetClassNameW(f.field->m_hWnd, cls, 32);
+        EXPECT_STREQ(L"RichEdit20W", cls);
+        EXPECT_EQ(3, f.field->m_nImeKind);
+        if (f.limit)
+            EXPECT_EQ(f.limit, (int)f.field->SendMessage(EM_GETLIMITTEXT)) << f.id;
+    }
+}
+
+namespace {
+
+// Individuals 3 to 40 live; what GetIndividualRinSpan asks is recorded.
+std::vector<std::tuple<LONG, int, int>> g_rinCalls;
+LONG FakeRin(LONG number, int kind, int navigation)
+{
+    g_rinCalls.emplace_back(number, kind, navigation);
+    return navigation == 109 ? 3 : 40;
+}
+
+} // namespace
+
+TEST(DateCalculator, IndividualRinSpan)
+{
+    EXPECT_EQ(1, GetIndividualRinSpan()) << "no family file: nothing found";
+    RecordNumberServices fake = { FakeRin, nullptr, nullptr };
+    SetRecordNumberServices(&fake);
+    EXPECT_EQ(38, GetIndividualRinSpan());
+    SetRecordNumberServices(nullptr);
+    using Call = std::tuple<LONG, int, int>;
+    EXPECT_EQ((std::vector<Call>{ Call(0x7FFFFFFF, 114, 110), Call(1, 114, 109) }), g_rinCalls);
 }

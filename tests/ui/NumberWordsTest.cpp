@@ -44,6 +44,25 @@ TEST(NumberWords, OrdinalPatternByLastTwoDigits)
     EXPECT_STREQ(L"113th", out);
 }
 
+TEST(NumberWords, OrdinalsInTheOtherLanguages)
+{
+    struct { const wchar_t* code; int n; const wchar_t* expected; } cases[] = {
+        { L"DE", 1, L"1." }, { L"DE", 23, L"23." },
+        { L"ES", 2, L"2.\u00BA" }, { L"PT", 11, L"11.\u00BA" },
+        { L"FR", 1, L"1e" }, { L"FR", 21, L"21e" },
+        { L"SV", 1, L"1:a" }, { L"SV", 2, L"2:a" }, { L"SV", 3, L"3:e" },
+        { L"SV", 12, L"12:e" }, { L"SV", 22, L"22:a" },
+        { L"JA", 3, L"\u7B2C3" }, { L"ZH", 14, L"\u7B2C14" }, { L"KO", 4, L"\uC81C4" },
+    };
+    for (const auto& c : cases) {
+        LanguageLibraryScope lang(c.code);
+        ASSERT_TRUE(lang.Loaded()) << c.code;
+        CString out;
+        FormatOrdinalNumber(out, c.n);
+        EXPECT_STREQ(c.expected, out) << c.code << " " << c.n;
+    }
+}
+
 TEST(NumberWords, RomanNumerals)
 {
     struct { int n; BOOL upper; const wchar_t* expected; } cases[] = {
