@@ -23,12 +23,15 @@
 
 #include "db/engine/DateCodec.h"
 #include "db/engine/FamilyFileStore.h"
+#include "db/engine/RecordRef.h"
 
 #include <string>
 #include <unordered_map>
 
-class CDataBaseObject;
 #include <vector>
+
+class CDataBaseObject;
+class CIndividual;
 
 // Navigation codes.
 enum NavigationCode : int {
@@ -107,13 +110,18 @@ public:
     void DecodeDate(const uint8_t* in, CDateValue& value, int context);
 
     // ---- Records by kind (FamilyFileRecords.cpp) -------------------------------
+    // The codecs (RecordCodec.h) move the fields; an object whose class is
+    // not the one of its kind is refused (0).
     // 1 when the record (found with the navigation code) was loaded.
-    int GetRecord(int32_t n, int kind, CDataBaseObject* object, int option, int nav);
+    int GetRecord(int32_t n, int kind, RecordRef object, int option = 0, int nav = kNavExact);
     // The new record's number, 0 on failure; without an object a blank
     // record of the kind is written.
-    int32_t AddRecord(int kind, int reuse, CDataBaseObject* object);
-    // 1 written, 0 not.
-    int UpdateRecord(int32_t n, int kind, CDataBaseObject* object, int option);
+    int32_t AddRecord(int kind, int reuse, RecordRef object);
+    // 1 written, 0 not (a failed write, a record that is not live where the
+    // kind needs one, a damaged record).
+    int UpdateRecord(int32_t n, int kind, RecordRef object, int option = 0);
+    // LoadIndividual at a load level (1..10 partial, 11 quick): 1 loaded.
+    int LoadIndividual(int32_t n, CIndividual& individual, int level);
 
     // ---- Relations (Relations.cpp) --------------------------------------------------
     // Relation codes: 101 spouses/marriages, 102 marriages, 103 parents,

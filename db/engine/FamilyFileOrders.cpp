@@ -85,7 +85,13 @@ int CFamilyFile::BuildAlphaIndex()
 {
     const int32_t n = HeaderWord(kIndexHighest);
     const int32_t root = HeaderWord(hdr::kIndexRoot);
-    if (n < 1 || root < 1) return 1;
+    if (n < 1 || root < 1) {
+        // An empty tree is an empty order (the last name may just have left).
+        m_alpha.clear();
+        m_alphaStale = 0;
+        m_alphaCursor = 0;
+        return 1;
+    }
 
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     m_alpha.clear();

@@ -1,17 +1,31 @@
 // db/engine/FamilyFileRecords.cpp
-// Loading, adding and updating records by record kind: the two dispatchers
-// of the record layer and the per-kind steps that need no record object.
-// Every add takes a new number (reusing a deleted one when asked), writes
-// the record, then the header's counter region, and only then returns the
-// number; the record objects' codecs fill the blank record in between.
-// Calls: the block store (numbering, records, change log), EngineServices.h.
+// Loading, adding and updating records by record kind: the three
+// dispatchers of the record layer. Each finds the record (or a new number),
+// hands the record image and the caller's object to the codec of the kind
+// (RecordCodec.h), writes the record, then the header's counter region, and
+// reports. Every add takes a new number (reusing a deleted one when asked).
+// Invariants:
+//  (1) an object whose class is not the one its kind needs is refused (0);
+//  (2) an update writes only a record that is live: a deleted or free
+//      record is never brought back by writing over its free-list link;
+//  (3) a failure is reported as a failure (0), after the message the kind
+//      shows; nothing written before the failing step is rolled back.
+// Calls: the block store (numbering, records, change log), the codecs,
+// EngineServices.h.
 #include "db/engine/FamilyFile.h"
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/FamilyFileStoreWords.h"
+#include "db/engine/RecordCodec.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Marriage.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -21,19 +35,22 @@ void ShowMessage(const wchar_t* text, unsigned type)
     EngineMessageBox(text, EngineLoadString(IDS_APP_TITLE).c_str(), type);
 }
 
+void ShowMessageId(unsigned id) { ShowMessage(EngineLoadString(id).c_str(), 0); }
+
 int FixedTypeOfKind(int kind)
 {
-    switch (kind) {
-    case kKindSource: return kTypeSource;
-    case kKindRepository: return kTypeRepository;
-    case kKindCitation: return kTypeCitation;
-    case kKindEvent: return kTypeEvent;
-    case kKindEventType: return kTypeEventType;
-    case kKindFamilyLink: return kTypeFamilyLink;
-    case kKindContact: return kTypeContact;
-    case kKindMedia: return kTypeMedia;
-    default: return 0;
-    }
+    const RecordTypeInfo* info = FindRecordTypeOfKind(kind);
+    return info ? info->type : 0;
+}
+
+template <class T> T* As(const RecordRef& ref) { return ref.object ? dynamic_cast<T*>(ref.object) : nullptr; }
+
+// The title of a source and the name of a repository for the change log.
+std::wstring Title(const RecordRef& ref)
+{
+    if (ref.source) return (const wchar_t*)ref.source->m_title;
+    if (ref.repository) return (const wchar_t*)ref.repository->m_name;
+    return std::wstring();
 }
 
 } // namespace
@@ -52,69 +69,334 @@ void CFamilyFile::DecodeDate(const uint8_t* in, CDateValue& value, int context)
     });
 }
 
-int CFamilyFile::GetRecord(int32_t n, int kind, CDataBaseObject* object, int option, int nav)
+int CFamilyFile::LoadIndividual(int32_t n, CIndividual& individual, int level)
 {
-    (void)option;
-    if (ResolveId(n, kind, nav) < 1 || !object) return 0;
-    // The record objects' codecs are not part of the engine yet: nothing is
-    // loaded into an object.
-    return 0;
+    return CRecordCodec(*this).LoadIndividual(n, individual, level);
 }
 
-int32_t CFamilyFile::AddRecord(int kind, int reuse, CDataBaseObject* object)
+// ---- Loading -------------------------------------------------------------------------------
+
+int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, int nav)
+{
+    if (object.Empty()) return 0;
+    const int32_t m = ResolveId(n, kind, nav);
+    if (m < 1) return 0;
+    CRecordCodec codec(*this);
+    uint8_t rec[kMaxRecordSize];
+    switch (kind) {
+    case kKindIndividual: {
+        CIndividual* ind = As<CIndividual>(object);
+        return ind ? codec.LoadIndividual(m, *ind, 10) : 0;
+    }
+    case kKindMarriage: {
+        CMarriage* mar = As<CMarriage>(object);
+        if (!mar) return 0;
+        if (GetRecordState(kTypeMarriage, m, rec) != 1) {
+            ShowMessage(L"Failed to load a marriage", MB_ICONEXCLAMATION);
+            return 0;  // reported as a failure: the object was not loaded
+        }
+        codec.LoadMarriage(m, rec, *mar, option);
+        return 1;
+    }
+    case kKindSubmitter:
+        if (!object.submitter) return 0;
+        codec.LoadSubmitterData(*object.submitter);
+        return 1;
+    case kKindSource:
+        if (!object.source || GetRecordState(kTypeSource, m, rec) != 1) return 0;
+        codec.LoadSource(m, rec, *object.source);
+        return 1;
+    case kKindRepository:
+        return object.repository ? codec.LoadRepository(m, *object.repository) : 0;
+    case kKindCitation:
+        return object.citation ? codec.LoadCitation(m, *object.citation) : 0;
+    case 137:
+        if (!object.list) return 0;
+        *object.list = LoadAllSources();
+        return 1;
+    case 138:
+        if (!object.list) return 0;
+        *object.list = LoadRepositoryList();
+        return 1;
+    case 140:
+        if (!object.list) return 0;
+        *object.list = LoadEventTypeList();
+        return 1;
+    case kKindEvent: {
+        CUserEvent* ev = As<CUserEvent>(object);
+        if (!ev || GetRecordState(kTypeEvent, m, rec) != 1) return 0;
+        codec.LoadEvent(m, rec, *ev, 1);
+        return 1;
+    }
+    case kKindEventType: {
+        CEventType* type = As<CEventType>(object);
+        return type ? codec.LoadEventType(m, *type) : 0;
+    }
+    case kKindFamilyLink: {
+        CFamilyLink* link = As<CFamilyLink>(object);
+        if (!link) return 0;
+        if (GetRecordState(kTypeFamilyLink, m, rec) != 1) {
+            EngineMessageBox(L"Failed to load a family link record", L"Yo", 0);
+            return 0;
+        }
+        codec.LoadFamilyLink(rec, m, *link);
+        return 1;
+    }
+    case kKindMedia:
+        if (!object.media || GetRecordState(kTypeMedia, m, rec) != 1) return 0;
+        codec.LoadMediaItem(rec, *object.media);
+        object.media->m_nRecord = m;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ---- Adding --------------------------------------------------------------------------------
+
+int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
 {
     uint8_t rec[kMaxRecordSize] = {};
+    CRecordCodec codec(*this);
     int32_t n = 0;
     int type = 0;
+    // The object of the kind, or a refusal of a wrong one: keeps (1).
+    CIndividual* ind = nullptr;
+    CMarriage* mar = nullptr;
     switch (kind) {
     case kKindIndividual:
-        n = NewIndividualNumber(reuse, rec, nullptr);
-        type = kTypeIndividual;
+    case kKindContact:
+        ind = As<CIndividual>(object);
+        if (!object.Empty() && !ind) return 0;
         break;
     case kKindMarriage:
-        n = NewMarriageNumber(reuse, rec, 0, 0);
-        type = kTypeMarriage;
+        mar = As<CMarriage>(object);
+        if (!object.Empty() && !mar) return 0;
         break;
-    case kKindCitation:
-        if (!object) {
+    case kKindSource: if (!object.Empty() && !object.source) return 0; break;
+    case kKindRepository: if (!object.Empty() && !object.repository) return 0; break;
+    case kKindEvent: if (!object.Empty() && !As<CUserEvent>(object)) return 0; break;
+    case kKindEventType: if (!object.Empty() && !As<CEventType>(object)) return 0; break;
+    case kKindFamilyLink: if (!object.Empty() && !As<CFamilyLink>(object)) return 0; break;
+    case kKindMedia: if (!object.Empty() && !object.media) return 0; break;
+    default: break;
+    }
+    int ok = 1;
+    switch (kind) {
+    case kKindIndividual:
+        type = kTypeIndividual;
+        n = NewIndividualNumber(reuse, rec, nullptr);
+        if (n >= 1 && ind) {
+            CIndividual stored;
+            ok = codec.FillIndividualRecord(n, *ind, stored, rec, 0);
+        }
+        break;
+    case kKindMarriage:
+        type = kTypeMarriage;
+        n = NewMarriageNumber(reuse, rec, 0, 0);
+        if (n >= 1 && mar) {
+            CMarriage stored;
+            // A new marriage has no children yet, whatever a copied object says.
+            const int32_t firstChild = mar->m_nFirstChildLink;
+            mar->m_nFirstChildLink = 0;
+            ok = codec.FillMarriageRecord(*mar, stored, rec);
+            mar->m_nFirstChildLink = firstChild;
+        }
+        break;
+    case kKindCitation: {
+        CitationRecord* cit = object.citation;
+        if (!cit || GetRecordState(kTypeSource, cit->m_nSource, rec) != 1 ||
+            !RecordExistsByLetter(cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner)) {
             ShowMessage(L"Unable to add new citation", MB_ICONEXCLAMATION);
             return 0;
         }
         type = kTypeCitation;
         n = NewRecordNumber(type, reuse, rec);
+        if (n >= 1) ok = codec.FillCitationRecord(n, *cit, rec);
         break;
+    }
     default:
         type = FixedTypeOfKind(kind);
-        if (!type) {
+        if (!type || kind == kKindNote) {
             EngineMessageBox(L"Unknown Record Type", L"AddRecord", MB_ICONEXCLAMATION);
             return 0;
         }
         n = NewRecordNumber(type, reuse, rec);
+        if (n < 1) break;
+        if (object.source) ok = codec.FillSourceRecord(n, *object.source, rec);
+        if (object.repository) codec.FillRepositoryRecord(n, *object.repository, rec);
+        if (kind == kKindEvent && object.object) codec.FillEventRecord(*As<CUserEvent>(object), rec);
+        if (kind == kKindEventType && object.object) codec.FillEventTypeRecord(n, *As<CEventType>(object), rec);
+        if (kind == kKindFamilyLink && object.object) codec.FillFamilyLinkRecord(*As<CFamilyLink>(object), rec);
+        if (kind == kKindContact && ind) codec.FillContactRecord(*ind, rec);
+        if (object.media) codec.FillMediaItemRecord(*object.media, rec);
         break;
     }
     if (n < 1) return 0;
     if (WriteRecord(type, n, rec) != 1) return 0;
     WriteHeaderCounters();
-    if (kind == kKindIndividual) {
+    switch (kind) {
+    case kKindIndividual:
+        if (ind) std::memcpy(ind->m_uniqueId, rec + codec::kIndId, kUniqueIdSize);
         SetRinOrderStale(1);
         LogChange(kKindIndividual, 'A', n, 0, nullptr);
-    } else if (kind == kKindMarriage) {
+        break;
+    case kKindMarriage:
+        if (mar) std::memcpy(mar->m_uniqueId, rec + codec::kMarId, kUniqueIdSize);
         LogChange(kKindMarriage, 'A', n, 0, nullptr);
+        break;
+    case kKindSource:
+    case kKindRepository:
+        LogChange(kind, 'A', n, 0, Title(object).c_str());
+        break;
+    case kKindCitation: {
+        const CitationRecord* cit = object.citation;
+        if (!AppendCitationToChain(n, cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner, rec))
+            ok = 0;
+        break;
     }
+    default:
+        break;
+    }
+    // A record whose texts or chains could not all be written is still a
+    // record: its number is returned, the failure was shown by the codec.
+    (void)ok;
     return n;
 }
 
-int CFamilyFile::UpdateRecord(int32_t n, int kind, CDataBaseObject* object, int option)
+// ---- Updating ------------------------------------------------------------------------------
+
+int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
 {
-    (void)option;
+    CRecordCodec codec(*this);
+    uint8_t rec[kMaxRecordSize];
+    const int type = FixedTypeOfKind(kind);
+    // The record must be live before anything is filled: keeps (2).
+    auto live = [&]() { return type && GetRecordState(type, n, rec) == 1; };
     switch (kind) {
     case 149:
-        return SetMarriageNoteChain(n, (int32_t)(intptr_t)object);
+        return SetMarriageNoteChain(n, (int32_t)(intptr_t)object.object);
     case 150:
-        return SetIndividualNoteChain(n, (int32_t)(intptr_t)object);
+        return SetIndividualNoteChain(n, (int32_t)(intptr_t)object.object);
+    case kKindIndividual: {
+        CIndividual* ind = As<CIndividual>(object);
+        if (!ind || !live()) return 0;
+        CIndividual stored;
+        codec.LoadIndividualPartial(n, rec, stored, 9);
+        const int ok = codec.FillIndividualRecord(n, *ind, stored, rec, option);
+        if (WriteRecord(kTypeIndividual, n, rec) != 1) {
+            ShowMessageId(IDS_WRITE_INDIVIDUAL_FAILED);
+            return 0;
+        }
+        std::memcpy(ind->m_uniqueId, rec + codec::kIndId, kUniqueIdSize);
+        WriteHeaderCounters();
+        LogChange(kKindIndividual, 'M', n, 0, nullptr);
+        return ok;
+    }
+    case kKindMarriage: {
+        CMarriage* mar = As<CMarriage>(object);
+        if (!mar || !live()) return 0;
+        CMarriage stored;
+        codec.LoadMarriage(n, rec, stored, 0);
+        codec.FillMarriageRecord(*mar, stored, rec);
+        if (WriteRecord(kTypeMarriage, n, rec) != 1) {
+            ShowMessageId(IDS_WRITE_MARRIAGE_FAILED);
+            return 0;
+        }
+        std::memcpy(mar->m_uniqueId, rec + codec::kMarId, kUniqueIdSize);
+        LogChange(kKindMarriage, 'M', n, 0, nullptr);
+        return 1;
+    }
+    case kKindSubmitter:
+        if (!object.submitter) return 0;
+        return codec.SaveSubmitterData(*object.submitter);
+    case kKindSource: {
+        if (!object.source || !live()) return 0;
+        const int ok = codec.FillSourceRecord(n, *object.source, rec);
+        if (WriteRecord(kTypeSource, n, rec) != 1) {
+            EngineMessageBox(L"Failed", L"UpdateSource", MB_ICONEXCLAMATION);
+            return 0;
+        }
+        LogChange(kKindSource, 'M', n, 0, Title(object).c_str());
+        return ok;
+    }
+    case kKindRepository:
+        if (!object.repository || !live()) return 0;
+        codec.FillRepositoryRecord(n, *object.repository, rec);
+        if (WriteRecord(kTypeRepository, n, rec) != 1) {
+            ShowMessage(L"Unable to update repository", MB_ICONEXCLAMATION);
+            return 0;
+        }
+        LogChange(kKindRepository, 'M', n, 0, Title(object).c_str());
+        return 1;
+    case kKindCitation: {
+        CitationRecord* cit = object.citation;
+        uint8_t src[kMaxRecordSize];
+        if (!cit || !live()) {
+            ShowMessage(L"Unable to update citation", MB_ICONEXCLAMATION);
+            return 0;
+        }
+        // The citation stays in the chain it is linked in: its owner is the
+        // one the record names (the links move citations, never a fill).
+        const int32_t owner = le::GetI32LE(rec + words::kCitOwner);
+        const char letter = (char)rec[words::kCitLetter];
+        if (GetRecordState(kTypeSource, cit->m_nSource, src) != 1 || !RecordExistsByLetter(owner, letter)) {
+            ShowMessage(L"Unable to update citation", MB_ICONEXCLAMATION);
+            return 0;
+        }
+        cit->m_cOwner = letter;
+        if (letter == 'P')
+            cit->m_nOwner2 = owner;
+        else
+            cit->m_nOwner = owner;
+        const int ok = codec.FillCitationRecord(n, *cit, rec);
+        if (WriteRecord(kTypeCitation, n, rec) != 1) {
+            ShowMessage(L"Unable to update citation", MB_ICONEXCLAMATION);
+            return 0;
+        }
+        return ok;
+    }
+    case kKindEvent: {
+        CUserEvent* ev = As<CUserEvent>(object);
+        if (!ev || !live()) return 0;
+        codec.FillEventRecord(*ev, rec);
+        if (WriteRecord(kTypeEvent, n, rec) != 1) {
+            ShowMessageId(IDS_WRITE_EVENT_FAILED);
+            return 0;
+        }
+        return 1;
+    }
+    case kKindEventType: {
+        CEventType* et = As<CEventType>(object);
+        if (!et || !live()) return 0;
+        codec.FillEventTypeRecord(n, *et, rec);
+        if (WriteRecord(kTypeEventType, n, rec) != 1) {
+            ShowMessage(L"Failed to update event type", MB_ICONEXCLAMATION);
+            return 0;
+        }
+        return 1;
+    }
+    case kKindFamilyLink: {
+        CFamilyLink* link = As<CFamilyLink>(object);
+        if (!link || !live()) return 0;
+        codec.FillFamilyLinkRecord(*link, rec);
+        if (WriteRecord(kTypeFamilyLink, n, rec) != 1) {
+            ShowMessageId(IDS_WRITE_LINK_FAILED);
+            return 0;
+        }
+        return 1;
+    }
+    case kKindContact: {
+        CIndividual* ind = As<CIndividual>(object);
+        if (!ind || !live()) return 0;
+        codec.FillContactRecord(*ind, rec);
+        return WriteRecord(kTypeContact, n, rec) == 1 ? 1 : 0;
+    }
+    case kKindMedia:
+        if (!object.media || !live()) return 0;
+        codec.FillMediaItemRecord(*object.media, rec);
+        return WriteRecord(kTypeMedia, n, rec) == 1 ? 1 : 0;
     default:
-        if (kind == kKindIndividual || kind == kKindMarriage || kind == kKindSubmitter || FixedTypeOfKind(kind))
-            return 0;  // the record objects' codecs are not part of the engine yet
         EngineMessageBox(L"Bad Type", L"UpdateRecord", MB_ICONEXCLAMATION);
         return 0;
     }

@@ -542,6 +542,8 @@ public:
     int DeleteEventType(int32_t n);
     int DeleteCitation(int32_t n);
     int DeleteMediaItem(int32_t n) { return PushDeleted(kTypeMedia, n); }
+    // One item deleted on its own: it leaves its owner's chain first.
+    int DeleteMediaItemFromChain(int32_t n);
     int DeleteContact(int32_t n) { return PushDeleted(kTypeContact, n); }
     // Reads record n of a type, sets one word and writes it back; the write's
     // result, 0 when the record cannot be read.

@@ -7,7 +7,9 @@
 //               detached; name records, note chain, citation chains (I B C D
 //               R A E), event chain, contact, multimedia chain deleted
 //   marriage    live count - 1; detached; note chain, citation chains (M S
-//               G), event chain deleted
+//               G), event chain, multimedia chain deleted
+//   multimedia  one item leaves its owner's chain (neighbours and the
+//   item        owner's head word patched) before it is freed
 //   source      out of the source tree; note chains and multimedia chain;
 //               after the push, every live citation of the source deleted
 //   repository  out of the repository tree; after the push, every live
@@ -216,6 +218,7 @@ int CFamilyFileStore::DeleteMarriage(int32_t n)
     for (int word : kMarriageCitationWords)
         if (W(mar, word) > 0) DeleteCitationChain(W(mar, word));
     if (W(mar, kMarEvents) > 0) DeleteEventChain(W(mar, kMarEvents));
+    if (W(mar, kMarMedia) > 0) DeleteMediaChain(W(mar, kMarMedia));
     return PushDeleted(kTypeMarriage, n);
 }
 
@@ -306,6 +309,21 @@ int CFamilyFileStore::DeleteCitation(int32_t n)
     return PushDeleted(kTypeCitation, n);
 }
 
+int CFamilyFileStore::DeleteMediaItemFromChain(int32_t n)
+{
+    uint8_t item[kMaxRecordSize], rec[kMaxRecordSize];
+    if (GetRecordState(kTypeMedia, n, item) != 1) return PushDeleted(kTypeMedia, n);
+    const int32_t prev = W(item, kMedPrev), next = W(item, kMedNext);
+    const RecordTypeInfo& media = *FindRecordType(kTypeMedia);
+    if (prev > 0 && GetRecordState(kTypeMedia, prev, rec) == 1 && W(rec, kMedNext) == n)
+        SetRecordWord(kTypeMedia, prev, kMedNext, next);
+    if (next > 0 && next <= Highest(media) && GetRecordState(kTypeMedia, next, rec) == 1 && W(rec, kMedPrev) == n)
+        SetRecordWord(kTypeMedia, next, kMedPrev, prev);
+    const int ownerKind = item[29];
+    if (GetMediaLink(W(item, kMedOwner), ownerKind) == n) SetMediaLink(W(item, kMedOwner), next, ownerKind);
+    return PushDeleted(kTypeMedia, n);
+}
+
 int CFamilyFileStore::DeleteRecord(int32_t n, int kind)
 {
     switch (kind) {
@@ -331,7 +349,7 @@ int CFamilyFileStore::DeleteRecord(int32_t n, int kind)
     }
     case kKindEventType: return DeleteEventType(n);
     case kKindFamilyLink: return DeleteFamilyLink(n);
-    case kKindMedia: return DeleteMediaItem(n);
+    case kKindMedia: return DeleteMediaItemFromChain(n);
     default: return 0;
     }
 }

@@ -227,6 +227,7 @@ static bool MediaHeadRef(int32_t n, int kind, CFamilyFileStore::HeadRef& out)
 {
     switch (kind) {
     case kKindIndividual: out.type = kTypeIndividual, out.word = kIndMedia; break;
+    case kKindMarriage: out.type = kTypeMarriage, out.word = kMarMedia; break;
     case kKindSource: out.type = kTypeSource, out.word = kSrcMedia; break;
     case kKindCitation: out.type = kTypeCitation, out.word = kCitMedia; break;
     default: return false;

@@ -39,6 +39,7 @@ constexpr int kMarNotes = 28;
 constexpr int kMarCitations = 32;           // letter M
 constexpr int kMarEventCitations = 72;      // G
 constexpr int kMarSealingCitations = 92;    // S
+constexpr int kMarMedia = 98;               // first multimedia item (older files: 0)
 
 // Family link (46 bytes).
 constexpr int kLinkMarriage = 0;            // the parents' marriage, 0 none

@@ -508,12 +508,32 @@ void PumpWaitingMessages()
 
 int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int, int)
 {
-    return Engine().GetRecord(number, kind, object, option, navigation);
+    return Engine().GetRecord(number, kind, RecordRef(object), option, navigation);
 }
 
-LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object) { return Engine().AddRecord(kind, reuse, object); }
+LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object)
+{
+    return Engine().AddRecord(kind, reuse, RecordRef(object));
+}
 
 int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks)
 {
+    return Engine().UpdateRecord(number, kind, RecordRef(object), keepLinks);
+}
+
+int K5_GetRecord(LONG number, int kind, RecordRef object, int option, int navigation, int, int)
+{
+    return Engine().GetRecord(number, kind, object, option, navigation);
+}
+
+LONG K5_AddRecord(int kind, int reuse, RecordRef object) { return Engine().AddRecord(kind, reuse, object); }
+
+int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks)
+{
     return Engine().UpdateRecord(number, kind, object, keepLinks);
+}
+
+int K5_LoadIndividual(LONG number, CIndividual* individual, int level)
+{
+    return individual ? Engine().LoadIndividual(number, *individual, level) : 0;
 }

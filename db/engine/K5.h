@@ -37,6 +37,7 @@
 #include <windows.h>
 
 class CDataBaseObject;
+class CIndividual;
 
 // One node of a tag list handed out by K5_GetNoteTags.
 struct K5NoteNode {
@@ -79,10 +80,22 @@ LONG K5_GetRIN(LONG number, int kind, int navigation);
 // Kind 118: the alphabetical position of the name found in the index tree
 // (a text in place of the number, which cannot hold a pointer here).
 LONG K5_GetRIN(const wchar_t* name, int kind, int navigation);
+// The record functions of the record classes (RecordEngine.h): 1 loaded /
+// written, 0 not (an object of the wrong class, a record that is not live,
+// a failed write); K5_AddRecord the new number, 0 on failure.
 int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int unused1,
                  int unused2);
 LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
 int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks);
+// The same for the objects that are not record classes (RecordRef.h):
+// sources, repositories, citations, multimedia items, the submitter block
+// (125) and the number lists of kinds 137, 138 and 140.
+int K5_GetRecord(LONG number, int kind, RecordRef object, int option = 0, int navigation = 111, int unused1 = 0,
+                 int unused2 = 0);
+LONG K5_AddRecord(int kind, int reuse, RecordRef object);
+int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks = 0);
+// An individual at a load level (1..10 partial, 11 quick); 1 loaded.
+int K5_LoadIndividual(LONG number, CIndividual* individual, int level);
 int K5_DeleteRecord(LONG number, int kind);
 int K5_DetachRecord(LONG number, int kind);
 int K5_IsRecordDeleted(int kind, LONG number);

@@ -51,8 +51,7 @@ LONG CDataBaseObject::Add(int option)
 
 int CDataBaseObject::Update(int option)
 {
-    GetRecordEngineCalls().updateRecord(m_nRecordNumber, GetRecordKind(), this, option);
-    return 1;
+    return GetRecordEngineCalls().updateRecord(m_nRecordNumber, GetRecordKind(), this, option);  // keeps (4)
 }
 
 int CDataBaseObject::CanEdit(LONG, LONG)
@@ -62,8 +61,7 @@ int CDataBaseObject::CanEdit(LONG, LONG)
 
 int CDataBaseObject::Delete()
 {
-    GetRecordEngineCalls().deleteRecord(m_nRecordNumber, GetRecordKind());
-    return 1;
+    return GetRecordEngineCalls().deleteRecord(m_nRecordNumber, GetRecordKind());  // keeps (4)
 }
 
 DWORD CDataBaseObject::GetKey() const

@@ -23,7 +23,9 @@
 //      setters, also when copying or clearing, so subclasses can keep their
 //      own bookkeeping (a person's identifier owner);
 //  (3) Load changes the record number only when the engine found the record;
-//      Add stores whatever number the engine gives, 0 included.
+//      Add stores whatever number the engine gives, 0 included;
+//  (4) Update and Delete report what the engine did: a write or delete that
+//      failed is never reported as done.
 //
 // Calls: the record-function table of RecordEngine.h.
 #ifndef KYV_DB_MODEL_DATABASEOBJECT_H
@@ -56,11 +58,11 @@ public:
     // Adds the object as a new record; the new number (0 on failure), which
     // also becomes the object's record number.
     virtual LONG Add(int option);
-    // Writes the object back; always 1.
+    // Writes the object back; the engine's result (1 written, 0 not).
     virtual int Update(int option);
     // Whether the object may be edited; always 1.
     virtual int CanEdit(LONG arg1, LONG arg2);
-    // Deletes the object's record; always 1.
+    // Deletes the object's record; the engine's result (1 deleted, 0 not).
     virtual int Delete();
     // Record number bitwise-or the sub-type key shifted left by 16 bits.
     virtual DWORD GetKey() const;

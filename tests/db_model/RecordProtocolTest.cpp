@@ -16,6 +16,7 @@ struct EngineLog {
     std::vector<std::string> calls;
     int found = 1;
     LONG newNumber = 0;
+    int written = 1;  // answer of update and delete
 } g_log;
 
 int FakeGet(LONG n, int kind, CDataBaseObject*, int option, int nav, int a, int b)
@@ -32,12 +33,12 @@ LONG FakeAdd(int kind, int option, CDataBaseObject*)
 int FakeUpdate(LONG n, int kind, CDataBaseObject*, int option)
 {
     g_log.calls.push_back("update " + std::to_string(n) + " " + std::to_string(kind) + " " + std::to_string(option));
-    return 0;
+    return g_log.written;
 }
 int FakeDelete(LONG n, int kind)
 {
     g_log.calls.push_back("delete " + std::to_string(n) + " " + std::to_string(kind));
-    return 0;
+    return g_log.written;
 }
 
 struct FakeEngine {
@@ -86,9 +87,13 @@ TEST(RecordProtocol, LoadAddUpdateDeleteGoToTheEngine)
     r.SetRecordNumber(7);
     EXPECT_EQ(r.Update(3), 1);
     EXPECT_EQ(r.Delete(), 1);
+    g_log.written = 0;
+    EXPECT_EQ(r.Update(3), 0) << "a failed write is reported";
+    EXPECT_EQ(r.Delete(), 0) << "a failed delete is reported";
     EXPECT_EQ(r.CanEdit(5, -5), 1);
     const std::vector<std::string> expected = {
         "get 12 141 0 111 1 1", "get 12 141 0 111 1 1", "add 141 1", "add 141 0", "update 7 141 3", "delete 7 141",
+        "update 7 141 3", "delete 7 141",
     };
     EXPECT_EQ(g_log.calls, expected);
 
