@@ -2,13 +2,15 @@
 // The record-number dialog and the date calculator's RIN span over a real
 // family file, reached through the K5_ functions the storage engine
 // installs for the ui layer: the ranges come from the file's live records,
-// a deleted individual is refused, an individual is picked from the list,
-// and a chosen marriage becomes its first child.
+// a deleted individual is refused and an individual is picked by name from
+// the list.
 #include <gtest/gtest.h>
 
 #include "afx/AfxModule.h"
 #include "db/engine/K5.h"
 #include "db/engine/K5UiServices.h"
+#include "db/model/Individual.h"
+#include "db/model/StartupTables.h"
 #include "lang/KyvRes.h"
 #include "tests/db_engine/RecordLayerKit.h"
 #include "tests/support/TestPaths.h"
@@ -86,15 +88,21 @@ protected:
     MessageBoxHook m_previousHook = nullptr;
 };
 
-long g_chosen = 0;
 long g_first = 0, g_last = 0;
-INT_PTR PickLast(CIndividualListDlg& list)
+// The person picker as the user works it: through the alphabetical order
+// of the file to the individual named Dan Dunn.
+INT_PTR PickDan(CIndividualListDlg& list)
 {
     g_first = list.m_nFirstRIN;
     g_last = list.m_nLastRIN;
-    g_chosen = K5_GetRIN(list.m_nLastRIN, 114, 110);
-    list.m_nChosenRIN = g_chosen;
-    return IDOK;
+    for (int32_t rin : K5_GetAlphaOrder()) {
+        CIndividual person;
+        if (K5_GetRecord(rin, 100, &person, 0, 111, 0, 0) == 1 && GetPrimaryName(person) == L"Dan /Dunn/") {
+            list.m_nChosenRIN = rin;
+            return IDOK;
+        }
+    }
+    return IDCANCEL;
 }
 
 } // namespace
@@ -102,7 +110,11 @@ INT_PTR PickLast(CIndividualListDlg& list)
 TEST_F(RecordNumberFile, RangesTypedNumbersAndTheListComeFromTheFile)
 {
     std::vector<LONG> rins;
-    for (int i = 0; i < 5; ++i) rins.push_back(K5_AddRecord(100, 1, nullptr));
+    for (const wchar_t* name : {L"Eve /Ely/", L"Cid /Cole/", L"Ann /Ames/", L"Dan /Dunn/", L"Bob /Bell/"}) {
+        CIndividual person;
+        person.AddName(new CName(name, kNamePrimary));
+        rins.push_back(K5_AddRecord(100, 1, &person));
+    }
     ASSERT_EQ(rins.back(), 5);
     ASSERT_EQ(K5_DeleteRecord(1, 100), 1);   // the first and a middle one are gone
     ASSERT_EQ(K5_DeleteRecord(3, 100), 1);
@@ -126,7 +138,7 @@ TEST_F(RecordNumberFile, RangesTypedNumbersAndTheListComeFromTheFile)
         dlg.DestroyWindow();
     }
     {
-        auto previous = CIndividualListDlg::SetRunner(PickLast);
+        auto previous = CIndividualListDlg::SetRunner(PickDan);
         CRecordNumberDlg dlg;
         ASSERT_TRUE(Open(dlg));
         Click(dlg, IDC_RECNUM_LIST);
@@ -134,7 +146,7 @@ TEST_F(RecordNumberFile, RangesTypedNumbersAndTheListComeFromTheFile)
         EXPECT_EQ(g_first, 2);
         EXPECT_EQ(g_last, 5);
         EXPECT_EQ(dlg.GetModalResult(), IDOK);
-        EXPECT_EQ(dlg.m_nNumber, 5) << "the individual the list picked";
+        EXPECT_EQ(dlg.m_nNumber, 4) << "the individual the list picked";
         dlg.DestroyWindow();
     }
 }
