@@ -196,7 +196,11 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         n = NewMarriageNumber(reuse, rec, 0, 0);
         if (n >= 1 && mar) {
             CMarriage stored;
-            // A new marriage has no children yet, whatever a copied object says.
+            // A new marriage has no children yet, whatever a copied object
+            // says, and its spouses are live individuals or none.
+            uint8_t probe[kMaxRecordSize];
+            for (int32_t* spouse : {&mar->m_nHusband, &mar->m_nWife})
+                if (*spouse != 0 && GetRecordState(kTypeIndividual, *spouse, probe) != 1) *spouse = 0;
             const int32_t firstChild = mar->m_nFirstChildLink;
             mar->m_nFirstChildLink = 0;
             ok = codec.FillMarriageRecord(*mar, stored, rec);
@@ -242,8 +246,13 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         LogChange(kKindIndividual, 'A', n, 0, nullptr);
         break;
     case kKindMarriage:
-        if (mar) std::memcpy(mar->m_uniqueId, rec + codec::kMarId, kUniqueIdSize);
         LogChange(kKindMarriage, 'A', n, 0, nullptr);
+        if (mar) {
+            std::memcpy(mar->m_uniqueId, rec + codec::kMarId, kUniqueIdSize);
+            // The spouses the record names have it in their marriage chains.
+            if (mar->m_nHusband > 0) AppendHusbandMarriage(mar->m_nHusband, n, 0);
+            if (mar->m_nWife > 0) AppendWifeMarriage(mar->m_nWife, n, 0);
+        }
         break;
     case kKindSource:
     case kKindRepository:

@@ -172,6 +172,8 @@ public:
     // ---- Marriages and family links ----------------------------------------------------
     void LoadMarriage(int32_t n, const uint8_t* rec, CMarriage& mar, int countChildren);
     int FillMarriageRecord(CMarriage& now, const CMarriage& stored, uint8_t* rec);
+    // True when link is one of the ring of child links that starts at head.
+    bool InChildRing(int32_t head, int32_t link);
     void LoadFamilyLink(const uint8_t* rec, int32_t n, CFamilyLink& link);
     void FillFamilyLinkRecord(const CFamilyLink& link, uint8_t* rec);
 

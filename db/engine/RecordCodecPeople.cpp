@@ -539,6 +539,19 @@ void CRecordCodec::LoadMarriage(int32_t n, const uint8_t* rec, CMarriage& mar, i
     mar.SetTimeStamp((uint32_t)W(rec, kMarTime));
 }
 
+bool CRecordCodec::InChildRing(int32_t head, int32_t link)
+{
+    if (head <= 0 || link <= 0) return false;
+    CChainGuard guard(1, m_file.GetHighestRecordNumber(kKindFamilyLink));
+    uint8_t rec[kMaxRecordSize];
+    for (int32_t l = head; l > 0 && guard.Visit(l);) {
+        if (m_file.GetRecordState(kTypeFamilyLink, l, rec) != 1) return false;
+        if (l == link) return true;
+        l = W(rec, words::kLinkMarriageRing);
+    }
+    return false;
+}
+
 int CRecordCodec::FillMarriageRecord(CMarriage& now, const CMarriage& stored, uint8_t* rec)
 {
     using namespace words;
@@ -549,7 +562,16 @@ int CRecordCodec::FillMarriageRecord(CMarriage& now, const CMarriage& stored, ui
     std::memcpy(rec + kMarId, now.m_uniqueId, kUniqueIdSize);
     SetW(rec, kMarHusband, now.m_nHusband);
     SetW(rec, kMarWife, now.m_nWife);
-    if (now.m_nFirstChildLink >= 0) SetW(rec, kMarFirstChild, now.m_nFirstChildLink);
+    // The object may name another link of the ring as the first child (a
+    // new order); a number outside the ring (an object loaded before a child
+    // was linked, or a copy) never cuts the ring off the marriage.
+    const int32_t head = W(rec, kMarFirstChild);
+    if (now.m_nFirstChildLink >= 0 && now.m_nFirstChildLink != head) {
+        if (InChildRing(head, now.m_nFirstChildLink))
+            SetW(rec, kMarFirstChild, now.m_nFirstChildLink);
+        else
+            now.m_nFirstChildLink = head;
+    }
     EncodeEventArea(now.GetMarriageEvent(), stored.GetMarriageEvent(), rec + kMarEvent);
     return EncodeOrdinanceArea(now.GetSealingToSpouse(), stored.GetSealingToSpouse(), rec + kMarSealing);
 }

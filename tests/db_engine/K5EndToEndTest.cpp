@@ -143,6 +143,15 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     mar.GetSealingToSpouse().SetHasTemple(1);
     ASSERT_EQ(K5_UpdateRecord(fam, 102, &mar, 0), 1);
 
+    // A marriage object loaded before its first child was linked never cuts
+    // the children off when it is saved.
+    CMarriage early;
+    ASSERT_EQ(K5_GetRecord(old, 102, &early, 0, 111, 0, 0), 1);
+    CMarriage stale(early);
+    stale.m_nFirstChildLink = 0;
+    ASSERT_EQ(K5_UpdateRecord(old, 102, &stale, 0), 1);
+    EXPECT_EQ(Relation(old, 'l', 3), std::vector<int32_t>{(int32_t)father});
+
     // Reorder: children 3, 1, 2; the father's marriages second first.
     const int32_t childOrder[] = {(int32_t)kid3, (int32_t)kid1, (int32_t)kid2};
     ASSERT_EQ(K5_SetOrder(fam, childOrder, 108, 3), 1);

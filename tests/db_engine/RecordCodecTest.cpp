@@ -329,6 +329,13 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     EXPECT_EQ(Word(r.data(), 0), (int32_t)mar.GetTimeStamp());
     EXPECT_EQ(Bytes(r.data() + 36, 16), Bytes(mar.m_uniqueId, 16));
 
+    EXPECT_EQ(f.file.CollectMarriages(people[0]), std::vector<int32_t>{m}) << "the spouses' chains name it";
+    EXPECT_EQ(f.file.CollectMarriages(people[1]), std::vector<int32_t>{m});
+    CMarriage stranger;
+    stranger.m_nHusband = 999;
+    const int32_t m2 = f.file.AddRecord(kKindMarriage, 0, &stranger);
+    EXPECT_EQ(Word(f.Record(kTypeMarriage, m2).data(), 4), 0) << "no husband that does not exist";
+
     CMarriage back;
     ASSERT_EQ(f.file.GetRecord(m, kKindMarriage, &back, 1, 111), 1);
     EXPECT_EQ(back.m_cStatus, 'D');
@@ -373,7 +380,7 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     f.messages.Take();
     ASSERT_EQ(f.file.DeleteRecord(m, kKindMarriage), 1);
     CMarriage gone;
-    EXPECT_EQ(f.file.GetRecord(m, kKindMarriage, &gone, 0, 109), 0);
+    EXPECT_EQ(f.file.GetRecord(m, kKindMarriage, &gone, 0, 111), 0);
 }
 
 TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
@@ -497,6 +504,15 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     EXPECT_EQ(citBack.m_comments, L"comment");
     EXPECT_EQ(citBack.m_nState, 3);
     EXPECT_TRUE(citBack.m_date.EqualsValue(cit.m_date));
+    // An update keeps the citation where the links put it.
+    const int32_t elsewhere = f.AddIndividuals(1)[0];
+    citBack.m_nOwner = elsewhere;
+    citBack.m_text = L"page 13";
+    ASSERT_EQ(f.file.UpdateRecord(c, kKindCitation, &citBack), 1);
+    cr = f.Record(kTypeCitation, c);
+    EXPECT_EQ(std::string((char*)cr.data() + 4), "page 13");
+    EXPECT_EQ(Word(cr.data(), 128), person) << "the owner is the chain's";
+    EXPECT_EQ(citBack.m_nOwner, person);
     CitationRecord orphan;
     orphan.m_nSource = s;
     orphan.m_nOwner = 999;
