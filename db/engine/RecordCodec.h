@@ -63,9 +63,12 @@
 //      before it is followed: chains are walked under a ChainGuard, pool and
 //      name positions are read through the engine's checked readers, and a
 //      text that cannot be read is an empty field, never a crash;
-//  (2) fields the engine keeps (chain links, citation chains and counts,
-//      tree links, marks) are never written by a fill: the record image as
-//      read keeps them;
+//  (2) fields the engine keeps (citation chains and counts, note and
+//      user-event chains of people, tree links, multimedia heads of people,
+//      marks) are never written by a fill: the record image as read keeps
+//      them. The spouses of a marriage and the four words of a family link
+//      are written from the object, as the relation layer hands them over;
+//      a marriage's first child link only when it names a link of its ring;
 //  (3) texts that did not change are never rewritten (SetStringField /
 //      UpdateStringField, names compared before they are replaced);
 //  (4) an individual's name records are exactly those of its chain: a name

@@ -728,3 +728,51 @@ TEST(RecordCodec, DamagedRecordsFailOrLoadEmptyWithoutACrash)
     EXPECT_EQ(f.file.GetRecord(50000, kKindFamilyLink, &link, 0, 111), 0);
     EXPECT_EQ(f.file.UpdateRecord(50000, kKindEvent, nullptr, 0), 0);
 }
+
+TEST(RecordCodec, KindsNumbersAndMessagesOfTheDispatchers)
+{
+    CodecFile f;
+    CIndividual ind;
+    const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+    ASSERT_GT(n, 0);
+    f.messages.Take();
+    // Number 0 loads nothing for any kind, also those whose number is unused.
+    std::vector<int32_t> list;
+    SubmitterData sub;
+    for (int kind : {100, 102, 125, 130, 131, 132, 137, 138, 139, 140, 141, 142, 148}) {
+        RecordRef ref = kind == 125 ? RecordRef(&sub) : kind >= 137 && kind <= 140 && kind != 139 ? RecordRef(&list)
+                                                                                                   : RecordRef(&ind);
+        EXPECT_EQ(f.file.GetRecord(0, kind, ref, 0, 111), 0) << kind;
+    }
+    EXPECT_EQ(f.file.GetRecord(n, 104, &ind, 0, 111), 0) << "the family file is no record";
+    EXPECT_TRUE(f.messages.Take().empty());
+
+    struct Case {
+        int kind;
+        bool add;
+        const wchar_t* message;
+    } cases[] = {
+        {999, true, L"AddRecord|Unknown Record Type"},
+        {122, true, L"AddRecord|Unknown Record Type"},
+        {999, false, L"UpdateRecord|Bad Type"},
+    };
+    for (const Case& c : cases) {
+        if (c.add)
+            EXPECT_EQ(f.file.AddRecord(c.kind, 0, nullptr), 0);
+        else
+            EXPECT_EQ(f.file.UpdateRecord(n, c.kind, &ind), 0);
+        EXPECT_EQ(f.messages.Take(), std::vector<std::wstring>{c.message}) << c.kind;
+    }
+    // Blank adds of every kind that has a record of its own.
+    for (int kind : {100, 102, 130, 131, 139, 141, 142, 145, 148}) EXPECT_GT(f.file.AddRecord(kind, 0, nullptr), 0) << kind;
+    EXPECT_EQ(f.file.AddRecord(kKindCitation, 0, nullptr), 0) << "a citation needs its object";
+    EXPECT_EQ(f.messages.Take().size(), 1u);
+    // Navigation: the next live individual after a deleted one.
+    const int32_t m = f.file.AddRecord(kKindIndividual, 0, nullptr);
+    const int32_t k = f.file.AddRecord(kKindIndividual, 0, nullptr);
+    ASSERT_EQ(f.file.DeleteRecord(m, kKindIndividual), 1);
+    CIndividual next;
+    ASSERT_EQ(f.file.GetRecord(m, kKindIndividual, &next, 0, 109), 1);
+    EXPECT_EQ(next.GetRecordNumber(), k);
+    EXPECT_EQ(f.file.GetRecord(m, kKindIndividual, &next, 0, 111), 0);
+}
