@@ -10,6 +10,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordEngine.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/StartupTables.h"
 #include "db/model/UserEvent.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/db_engine/RecordLayerKit.h"
@@ -775,4 +776,35 @@ TEST(RecordCodec, KindsNumbersAndMessagesOfTheDispatchers)
     ASSERT_EQ(f.file.GetRecord(m, kKindIndividual, &next, 0, 109), 1);
     EXPECT_EQ(next.GetRecordNumber(), k);
     EXPECT_EQ(f.file.GetRecord(m, kKindIndividual, &next, 0, 111), 0);
+}
+
+TEST(RecordCodec, BuiltInEventTypesShowTheTextsOfTheLanguageInUse)
+{
+    CodecFile f;
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(f.dates.Strings());
+    LoadDefaultEventTypes();
+    ASSERT_GT(GetDefaultEventTypeCount(), 0);
+    const CEventType& adoption = *GetDefaultEventType(0);
+    ASSERT_EQ(adoption.GetGedcomTag(), L"ADOP");
+
+    // A type stored in another language: same tag, flags and owner.
+    CEventType stored(adoption);
+    stored.SetTitle(L"Adoptie");
+    stored.SetAbbreviation(L"");
+    for (int i = 0; i < kEventTypeSentences; ++i) stored.SetSentence(i, L"");
+    const int32_t t = f.file.AddRecord(kKindEventType, 0, &stored);
+    // The same with one flag changed is a type of the user's own.
+    stored.SetFlag(0, (uint8_t)(stored.GetFlag(0) + 1));
+    const int32_t own = f.file.AddRecord(kKindEventType, 0, &stored);
+
+    CEventType back;
+    ASSERT_EQ(f.file.GetRecord(t, kKindEventType, &back), 1);
+    EXPECT_EQ(back.GetTitle(), adoption.GetTitle());
+    EXPECT_EQ(back.GetSentence(3), adoption.GetSentence(3));
+    ASSERT_EQ(f.file.GetRecord(own, kKindEventType, &back), 1);
+    EXPECT_EQ(back.GetTitle(), L"Adoptie");
+    EXPECT_TRUE(back.GetSentence(3).IsEmpty());
+    FreeDefaultEventTypes();
+    AfxSetResourceHandle(previous);
 }
