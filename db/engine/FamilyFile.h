@@ -2,8 +2,9 @@
 // The record layer of the family file, CFamilyFile: the block store seen in
 // record kinds. It finds live record numbers with navigation codes, opens,
 // creates and closes the family file as a whole, keeps the in-memory
-// alphabetical and record-number orders of the individuals, and turns
-// stored dates into date values and back. One object serves the whole
+// alphabetical and record-number orders of the individuals, turns stored
+// dates into date values and back, and loads, adds and updates records of
+// every kind through the record codecs (RecordCodec.h). One object serves the whole
 // program (K5.h); the converter of older files may make a second one.
 //
 // States
@@ -17,7 +18,8 @@
 //  (2) every walk of the index tree or of a free list is bounded by the
 //      highest number of its type, so a damaged file cannot make it loop;
 //  (3) messages go only through EngineMessageBox (EngineServices.h).
-// Calls: the block store (FamilyFileStore.h), the date codec (DateCodec.h).
+// Calls: the block store (FamilyFileStore.h), the date codec (DateCodec.h),
+// the record codecs (RecordCodec.h).
 #ifndef KYV_DB_ENGINE_FAMILYFILE_H
 #define KYV_DB_ENGINE_FAMILYFILE_H
 
