@@ -808,3 +808,74 @@ TEST(RecordCodec, BuiltInEventTypesShowTheTextsOfTheLanguageInUse)
     FreeDefaultEventTypes();
     AfxSetResourceHandle(previous);
 }
+
+TEST(RecordCodec, RandomRecordImagesOfEveryKindNeverCrashALoadOrASave)
+{
+    CodecFile f;
+    CIndividual person;
+    person.AddName(new CName(L"Some /One/", kNamePrimary));
+    f.file.AddRecord(kKindIndividual, 0, &person);
+    f.file.AddRecord(kKindMarriage, 0, nullptr);
+    struct Kind {
+        int kind;
+        int type;
+        int mark;       // offset of the live mark
+        uint8_t live;   // a live value there
+    } kinds[] = {
+        {kKindIndividual, kTypeIndividual, 202, 'M'}, {kKindMarriage, kTypeMarriage, 97, 'N'},
+        {kKindFamilyLink, kTypeFamilyLink, 37, 'b'},  {kKindCitation, kTypeCitation, 132, 'I'},
+        {kKindSource, kTypeSource, 492, 0},           {kKindRepository, kTypeRepository, 484, 'N'},
+        {kKindEvent, kTypeEvent, 44, 'I'},            {kKindEventType, kTypeEventType, 84, 'I'},
+        {kKindMedia, kTypeMedia, 29, 100},
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+    for (const Kind& k : kinds) {
+        uint8_t blank[kMaxRecordSize];
+        const int32_t n = k.kind == kKindCitation ? f.file.NewRecordNumber(kTypeCitation, 0, blank)
+                                                  : f.file.AddRecord(k.kind, 0, nullptr);
+        ASSERT_GT(n, 0) << k.kind;
+        for (int round = 0; round < 40; ++round) {
+            uint8_t rec[kMaxRecordSize];
+            for (uint8_t& b : rec) b = (uint8_t)(next() >> 16);
+            // Half the rounds use small numbers, so positions and numbers
+            // often land on real records.
+            if (round % 2)
+                for (int off = 0; off + 4 <= FindRecordType(k.type)->size; off += 4)
+                    le::PutI32LE(rec + off, (int32_t)(next() >> 16) % 40 - 4);
+            rec[k.mark] = k.live;
+            ASSERT_EQ(f.file.WriteRecord(k.type, n, rec), 1);
+            CIndividual ind;
+            CMarriage mar;
+            CFamilyLink link;
+            CitationRecord cit;
+            SourceRecord src;
+            RepositoryRecord rep;
+            CUserEvent ev;
+            CEventType type;
+            CMediaItem item;
+            RecordRef ref;
+            switch (k.kind) {
+            case kKindIndividual: ref = &ind; break;
+            case kKindMarriage: ref = &mar; break;
+            case kKindFamilyLink: ref = &link; break;
+            case kKindCitation: ref = &cit; break;
+            case kKindSource: ref = &src; break;
+            case kKindRepository: ref = &rep; break;
+            case kKindEvent: ref = &ev; break;
+            case kKindEventType: ref = &type; break;
+            default: ref = &item; break;
+            }
+            if (f.file.GetRecord(n, k.kind, ref, 1, 111) == 1) f.file.UpdateRecord(n, k.kind, ref, 0);
+            if (k.kind == kKindIndividual)
+                for (int level = 1; level <= 11; ++level) f.file.LoadIndividual(n, ind, level);
+        }
+    }
+    f.messages.Take();
+    // Every load and save returned, and none reached into another record's
+    // names.
+    CIndividual first;
+    ASSERT_EQ(f.file.GetRecord(1, kKindIndividual, &first), 1);
+    ASSERT_EQ(first.GetNameCount(), 1);
+    EXPECT_EQ(first.GetNameAt(0)->GetText(), L"Some /One/");
+}
