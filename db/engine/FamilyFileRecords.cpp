@@ -181,14 +181,13 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
     case kKindMedia: if (!object.Empty() && !object.media) return 0; break;
     default: break;
     }
-    int ok = 1;
     switch (kind) {
     case kKindIndividual:
         type = kTypeIndividual;
         n = NewIndividualNumber(reuse, rec, nullptr);
         if (n >= 1 && ind) {
             CIndividual stored;
-            ok = codec.FillIndividualRecord(n, *ind, stored, rec, 0);
+            codec.FillIndividualRecord(n, *ind, stored, rec, 0);
         }
         break;
     case kKindMarriage:
@@ -203,7 +202,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
                 if (*spouse != 0 && GetRecordState(kTypeIndividual, *spouse, probe) != 1) *spouse = 0;
             const int32_t firstChild = mar->m_nFirstChildLink;
             mar->m_nFirstChildLink = 0;
-            ok = codec.FillMarriageRecord(*mar, stored, rec);
+            codec.FillMarriageRecord(*mar, stored, rec);
             mar->m_nFirstChildLink = firstChild;
         }
         break;
@@ -216,7 +215,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         }
         type = kTypeCitation;
         n = NewRecordNumber(type, reuse, rec);
-        if (n >= 1) ok = codec.FillCitationRecord(n, *cit, rec);
+        if (n >= 1) codec.FillCitationRecord(n, *cit, rec);
         break;
     }
     default:
@@ -227,7 +226,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         }
         n = NewRecordNumber(type, reuse, rec);
         if (n < 1) break;
-        if (object.source) ok = codec.FillSourceRecord(n, *object.source, rec);
+        if (object.source) codec.FillSourceRecord(n, *object.source, rec);
         if (object.repository) codec.FillRepositoryRecord(n, *object.repository, rec);
         if (kind == kKindEvent && object.object) codec.FillEventRecord(*As<CUserEvent>(object), rec);
         if (kind == kKindEventType && object.object) codec.FillEventTypeRecord(n, *As<CEventType>(object), rec);
@@ -260,16 +259,14 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         break;
     case kKindCitation: {
         const CitationRecord* cit = object.citation;
-        if (!AppendCitationToChain(n, cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner, rec))
-            ok = 0;
+        AppendCitationToChain(n, cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner, rec);
         break;
     }
     default:
         break;
     }
     // A record whose texts or chains could not all be written is still a
-    // record: its number is returned, the failure was shown by the codec.
-    (void)ok;
+    // record: its number is returned (the codec showed what failed).
     return n;
 }
 
