@@ -74,7 +74,6 @@ CFamilyFile::~CFamilyFile()
 int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
 {
     (void)fileKind;
-    (void)addDefaults;
     m_fileKind = kKindFamilyFile;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // A file that is not on the disk is left to the opener (tests open
@@ -98,6 +97,7 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
     std::wstring log = path;
     log.back() = L'l';
     SetChangeLogPath(log);
+    if (addDefaults && HeaderWord(FindRecordType(kTypeEventType)->slot + hdr::kSlotHighest) < 1) AddDefaultEventTypes();
     InvalidateIndexes();
     return 1;
 }

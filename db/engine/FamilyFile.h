@@ -69,6 +69,16 @@ struct IndexNodeImage {
 // as many names as there are nodes, or after a bounded number of steps.
 std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root);
 
+class CFileException;
+
+// Probes a family file without opening it as the engine's: 104 a current
+// family file, 103 one of version 4, with its highest individual and
+// marriage numbers, last write time as date text and " %H:%M:%S", and size;
+// 0 for any other file or when the header cannot be read (a file error is
+// copied into error when given).
+int GetFamilyFileInfo(const wchar_t* path, int32_t* highestIndividual, int32_t* highestMarriage,
+                      std::wstring* modified, int64_t* size, CFileException* error);
+
 class CFamilyFile : public CFamilyFileStore {
 public:
     CFamilyFile();
@@ -149,6 +159,58 @@ public:
     int GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, char letter);
     int32_t FindChildWithChildren(int32_t individual, int32_t preferredMarriage);
 
+    // ---- Event types of the file (FamilyFileInfo.cpp) -----------------------------
+    // Adds the built-in event types of the start-up table (read-only files:
+    // none); how many were added. Stops at the first failure with a message.
+    int AddDefaultEventTypes();
+    // The live event type whose title equals the text exactly (loaded into
+    // the object when given); 0 when none.
+    int32_t FindEventTypeByTitle(const wchar_t* title, CDataBaseObject* eventType);
+
+    // ---- Multimedia paths (FamilyFileMedia.cpp) -----------------------------------
+    // 1 with the item's file path; 0 with an empty text when it cannot be read.
+    int GetMultimediaText(int32_t item, std::wstring& out);
+    // 1 done (also unchanged, and without writing in a read-only file); 0
+    // when the item cannot be read or is free.
+    int SetMultimediaText(int32_t item, const wchar_t* text);
+    // Every live item whose folder part equals oldFolder (case ignored) gets
+    // newFolder followed by its file part. 1; 0 when an item cannot be read.
+    int ReplaceMediaFolder(const wchar_t* oldFolder, const wchar_t* newFolder);
+
+    // ---- Relation lists and arrays (RelationLists.cpp) ----------------------------
+    // The array filled by relation code and detail (see the .cpp); its
+    // number of entries, -1 for a code it does not serve or a record that
+    // is not live.
+    int GetRelationList(std::vector<int32_t>& out, int code, int detail, int32_t n, int32_t filter);
+    // Family-link numbers of a child's (of a marriage's) ring; with a filter
+    // only the first link naming that marriage (child).
+    std::vector<int32_t> GetLinksOfChild(int32_t child, int32_t marriageFilter);
+    std::vector<int32_t> GetLinksOfMarriage(int32_t marriage, int32_t childFilter);
+    // Kind 108: the family's children follow the array (children is the
+    // marriage's number); kind 139: the owner's event chain follows it and
+    // events left out are deleted. 1 done, 0 failure or another kind.
+    int GetLinkedList(std::vector<int32_t>& numbers, int kind, int32_t n, char letter);
+    int SetChildrenByArray(int32_t marriage, std::vector<int32_t>& children);
+    int SetEventsByArray(const std::vector<int32_t>& events, int32_t owner, char letter);
+
+    // ---- Ordinance completion (FamilyFileOrdinances.cpp) ---------------------------
+    // State 0..3 of a marriage's sealing to spouse; -1 when it is not live.
+    int GetSealingToSpouseState(int32_t marriage);
+    // Kind 100: of the individual's first marriage; other kinds: of n.
+    int GetSealingState(int32_t n, int kind);
+    // 0, or 1..3: the completion over an individual's baptism, endowment,
+    // sealing to parents (of marriage, -1 any) and sealings to spouse.
+    int GetOrdinanceCompletion(int32_t individual, int32_t marriage);
+    // The same over the children of a marriage (kind 100: of the
+    // individual's first marriage).
+    int GetChildrenOrdinanceCompletion(int32_t n, int kind);
+
+    // ---- Merging duplicates (FamilyFileMerge.cpp) ---------------------------------
+    // Gives the duplicate's parent links to the kept individual (see the
+    // .cpp). 1 done, 0 when either individual is not live.
+    int MergeParentLinks(int32_t duplicate, int32_t kept, int takeDate, int takeTemple, int32_t preferredLink,
+                         int moveCitations);
+
     // ---- Sorted record lists (FamilyFileLists.cpp) --------------------------------
     // Numbers of a sorted tree in ascending key order, walked without
     // recursion; a link met twice or out of range counts as absent.
@@ -171,6 +233,25 @@ public:
     // Replaces the tagged section of a note (NoteSections.h); the first
     // record, 0 when the note became empty and was deleted.
     int32_t SetNoteSection(int32_t n, const wchar_t* text, const wchar_t* tag, int isFirstRecord, int kind);
+
+    // ---- Index entries (FamilyFileIndexEntries.cpp) -------------------------------
+    // One row of the alphabetical order into a person object: record number,
+    // primary name and (LoadIndexEntry only) the row's position. 1, also for
+    // a row that is not there (record number 0, names left as they were).
+    int LoadIndexEntry(int32_t position, CDataBaseObject* object);
+    int LoadIndexEntryName(int32_t position, CDataBaseObject* object);
+    // GetRecord of kinds 118 (by the name text), 119 (by individual number),
+    // 120 (by position) and 121 (the name by position); 0 when none found.
+    int GetIndexEntry(int32_t n, const wchar_t* name, int kind, CDataBaseObject* object, int nav);
+    // Collation of a text against a row's sort name (cut to the text's
+    // length with prefix): negative before, 0 equal, positive after.
+    int CompareWithIndexEntry(const wchar_t* text, int32_t individual, int prefix);
+    // Index of a row strictly between low and high comparing equal, or -1.
+    int BinarySearchAlpha(const wchar_t* text, int prefix, int low, int high);
+    // The individual of the first row whose sort name equals the text (with
+    // prefix: begins with it), 0 when none; outIndex gets its 0-based index
+    // or -1.
+    int32_t FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex);
 
     // ---- In-memory orders of individuals ----------------------------------------
     // 1 built (or nothing to build), 0 on a read failure (order stays stale).

@@ -79,6 +79,7 @@ int CFamilyFile::LoadIndividual(int32_t n, CIndividual& individual, int level)
 int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, int nav)
 {
     if (object.Empty()) return 0;
+    if (kind >= kRinByName && kind <= kRinAlphaName) return GetIndexEntry(n, nullptr, kind, object.object, nav);
     const int32_t m = ResolveId(n, kind, nav);
     if (m < 1) return 0;
     CRecordCodec codec(*this);

@@ -18,6 +18,7 @@
 #include "db/engine/EngineServices.h"
 #include "db/engine/NoteSections.h"
 #include "db/model/RecordEngine.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 
 #include <shellapi.h>
@@ -34,6 +35,7 @@ CFamilyFile& ProgramEngine()
 }
 
 CFamilyFile* g_engine = nullptr;
+K5CheckRepairRun g_checkRepair = nullptr;
 
 CFamilyFile& Engine() { return g_engine ? *g_engine : ProgramEngine(); }
 
@@ -273,14 +275,29 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path)
     return 1;
 }
 
-int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t*, int, int)
+K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run)
 {
-    // The checker itself is not part of the engine yet: the file to check
-    // is probed and refused plainly, and the file to reopen is reopened.
-    Engine().Close();
-    if (K5_ProbeFileKind(checkPath) != 104) ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
-    if (reopenPath && reopenPath[0]) Engine().Open(reopenPath, K5_ProbeFileKind(reopenPath), 1);
-    return 0;
+    K5CheckRepairRun old = g_checkRepair;
+    g_checkRepair = run;
+    return old;
+}
+
+int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix, int)
+{
+    CFamilyFile& engine = Engine();
+    engine.Close();
+    int result = 0;
+    if (K5_ProbeFileKind(checkPath) == 104) {
+        // Without a check run installed nothing is checked, and the result
+        // says so: it is never reported as a completed check.
+        if (g_checkRepair && engine.Open(checkPath, kKindFamilyFile, 0) == 1)
+            result = g_checkRepair(checkPath, reportPath, &engine, fix) == 1 ? 1 : 0;
+        engine.Close();
+    } else {
+        ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
+    }
+    if (reopenPath && reopenPath[0]) engine.Open(reopenPath, K5_ProbeFileKind(reopenPath), 1);
+    return result;
 }
 
 // ---- Records -------------------------------------------------------------------------
@@ -348,6 +365,11 @@ int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository)
 
 void K5_GetChristeningText(int, std::wstring& out) { out = EngineLoadString(5244); }
 
+LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType)
+{
+    return Engine().FindEventTypeByTitle(title, eventType);
+}
+
 // ---- Relations and links -------------------------------------------------------------
 
 int K5_GetRelationCount(LONG number, int relation, int, int isIndividual)
@@ -364,6 +386,16 @@ int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLet
 {
     out.clear();
     return Engine().GetRinList(out, kind, owner, ownerLetter);
+}
+
+int K5_GetRelationList(std::vector<int32_t>& out, int relation, int detail, LONG number, LONG filter)
+{
+    return Engine().GetRelationList(out, relation, detail, number, filter);
+}
+
+int K5_GetLinkedList(std::vector<int32_t>& numbers, int kind, LONG number, char ownerLetter)
+{
+    return Engine().GetLinkedList(numbers, kind, number, ownerLetter);
 }
 
 LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage)
@@ -409,6 +441,18 @@ int K5_MoveEvent(LONG event, int, LONG newOwner, LONG oldOwner, char ownerLetter
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge)
 {
     return Engine().MoveChildToMarriage(child, oldMarriage, newMarriage, merge);
+}
+
+int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink, int moveCitations)
+{
+    return Engine().MergeParentLinks(duplicate, kept, takeDate, takeTemple, preferredLink, moveCitations);
+}
+
+int K5_GetSealingState(LONG number, int kind) { return Engine().GetSealingState(number, kind); }
+
+int K5_GetChildrenOrdinanceCompletion(LONG number, int kind)
+{
+    return Engine().GetChildrenOrdinanceCompletion(number, kind);
 }
 
 // ---- Notes ---------------------------------------------------------------------------
@@ -493,6 +537,11 @@ int K5_GetAlphaPosition(LONG individual) { return Engine().GetAlphaPosition(indi
 int K5_GetRinOrderPosition(LONG individual) { return Engine().GetRinOrderPosition(individual); }
 void K5_SetRinOrderStale(int stale) { Engine().SetRinOrderStale(stale); }
 
+LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex)
+{
+    return Engine().FindInAlphaOrder(text, prefix, outIndex);
+}
+
 // ---- Message pump --------------------------------------------------------------------
 
 void PumpWaitingMessages()
@@ -509,6 +558,11 @@ void PumpWaitingMessages()
 int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int, int)
 {
     return Engine().GetRecord(number, kind, RecordRef(object), option, navigation);
+}
+
+int K5_GetRecordByName(const wchar_t* name, int kind, CDataBaseObject* object, int, int navigation)
+{
+    return kind == kRinByName ? Engine().GetIndexEntry(0, name, kind, object, navigation) : 0;
 }
 
 LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object)

@@ -38,6 +38,7 @@
 
 class CDataBaseObject;
 class CIndividual;
+class CEventType;
 
 // One node of a tag list handed out by K5_GetNoteTags.
 struct K5NoteNode {
@@ -72,8 +73,18 @@ int K5_SaveHeader();
 int K5_IsModified();
 void K5_GetSaveTime(BYTE* out16);
 int K5_DeleteFileToRecycleBin(const wchar_t* path);
+// Closes the open file, checks (and with fix repairs) the file at
+// checkPath when it is a current family file, then reopens reopenPath when
+// it is not empty. The result of the check run; 0 (failure) while no check
+// run is installed, for a file that is not a current family file (message
+// 3885) and when the file cannot be opened.
 int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix,
                       int ignored);
+// The check-and-repair run of the maintenance layer: runs on the engine
+// with checkPath open; 1 when every phase completed, 0 otherwise.
+using K5CheckRepairRun = int (*)(const wchar_t* checkPath, const wchar_t* reportPath, CFamilyFile* engine, int fix);
+// Installs the run (null: none); the previous one.
+K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run);
 
 // ---- Records -------------------------------------------------------------------------
 LONG K5_GetRIN(LONG number, int kind, int navigation);
@@ -85,6 +96,10 @@ LONG K5_GetRIN(const wchar_t* name, int kind, int navigation);
 // a failed write); K5_AddRecord the new number, 0 on failure.
 int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int unused1,
                  int unused2);
+// K5_GetRecord of kind 118: the index entry at a name text (the row the
+// navigation code leads to); 0 for other kinds. A separate name, because a
+// record number cannot carry the text and a literal 0 must stay a number.
+int K5_GetRecordByName(const wchar_t* name, int kind, CDataBaseObject* object, int option, int navigation);
 LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
 int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks);
 // The same for the objects that are not record classes (RecordRef.h):
@@ -109,6 +124,9 @@ int K5_UpdateIndividualString(LONG individual, const wchar_t* text);
 int K5_ReplaceCitationSource(LONG oldSource, LONG newSource);
 int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository);
 void K5_GetChristeningText(int ignored, std::wstring& out);
+// The number of the live event type with exactly this title, loaded into
+// the object when given; 0 when none.
+LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType);
 
 // ---- Relations and links ---------------------------------------------------------------
 int K5_GetRelationCount(LONG number, int relation, int ignored, int isIndividual);
@@ -116,6 +134,14 @@ int K5_GetRelationCount(LONG number, int relation, int ignored, int isIndividual
 int K5_GetRelation(LONG number, int relation, int count, int32_t* out);
 // Empties the array, then fills it with the owner's chain (132 citations, 139 events).
 int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter);
+// Empties the array, then fills it by relation (101 marriages, 103 parent
+// links, 108 children, 142 family links) and detail; the number of entries,
+// -1 for an unknown relation or a record that is not live.
+int K5_GetRelationList(std::vector<int32_t>& out, int relation, int detail, LONG number, LONG filter);
+// Kind 108: marriage `number`'s children follow the array (entries that are
+// not live individuals, or named twice, are struck from it); kind 139: the
+// owner's event chain follows it and events left out are deleted. 1 done.
+int K5_GetLinkedList(std::vector<int32_t>& numbers, int kind, LONG number, char ownerLetter);
 LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage);
 LONG K5_SetRelation(LONG first, LONG second, int relation, LONG marriage);
 int K5_UnSetRelation(LONG individual, LONG marriage, int relation);
@@ -126,6 +152,13 @@ int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG star
 int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter);
 int K5_MoveEvent(LONG event, int ignored, LONG newOwner, LONG oldOwner, char ownerLetter);
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge);
+int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink,
+                        int moveCitations);
+// State 0..3 of the sealing to spouse of a marriage (kind 102) or of an
+// individual's first marriage (kind 100); -1 when the marriage is not live.
+int K5_GetSealingState(LONG number, int kind);
+// 0, or 1..3: how far the ordinances of a marriage's children are complete.
+int K5_GetChildrenOrdinanceCompletion(LONG number, int kind);
 
 // ---- Notes ---------------------------------------------------------------------------
 // number: a record of the kind (100, 102) when chainHead is 0, else the
@@ -162,6 +195,10 @@ const std::vector<int32_t>& K5_GetRinOrder();
 int K5_GetAlphaPosition(LONG individual);
 int K5_GetRinOrderPosition(LONG individual);
 void K5_SetRinOrderStale(int stale);
+// The individual of the first row of the alphabetical order whose sort name
+// equals the text (prefix nonzero: begins with it), 0 when none; outIndex
+// (when given) gets that row's 0-based index, -1 when none.
+LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex);
 
 // ---- Message pump --------------------------------------------------------------------
 // Dispatches every window message waiting for the thread.

@@ -118,6 +118,11 @@ public:
 
     uint32_t GetTimeStamp() const { return m_nTimeStamp; }
     void SetTimeStamp(uint32_t seconds) { m_nTimeStamp = seconds; }
+    // The 1-based row of the alphabetical order of individuals this person
+    // was last loaded from as an index entry (record kinds 118 to 120); 0
+    // when never. Held in memory only: not archived, cleared or copied.
+    int32_t GetAlphaPosition() const { return m_nAlphaPosition; }
+    void SetAlphaPosition(int32_t position) { m_nAlphaPosition = position; }
     const CId& GetId() const { return m_id; }
 
     // ---- names ----
@@ -163,6 +168,7 @@ protected:
 
 private:
     uint32_t m_nTimeStamp = 0;   // change time, seconds since 1970
+    int32_t m_nAlphaPosition = 0;  // row of an index entry, 1-based; 0 none
     CId m_id;                    // owner always equals the record number
     CObArrayEx m_names;          // CName, owning, in record order
     CObArrayEx m_eventList;      // events in display order, not owning

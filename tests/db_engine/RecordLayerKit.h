@@ -7,10 +7,12 @@
 
 #include "db/engine/EngineServices.h"
 #include "db/engine/FamilyFile.h"
+#include "db/engine/K5.h"
 #include "tests/db_engine/EngineTestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,27 @@ struct MemFamilyFile {
             out.push_back(k);
         }
         return out;
+    }
+};
+
+// The same file as the one the K5_ functions work on while it lives, with
+// people made in one call.
+struct K5FamilyFile : MemFamilyFile {
+    K5FamilyFile() { K5_SetEngine(&file); }
+    ~K5FamilyFile() { K5_SetEngine(nullptr); }
+    int32_t Person(char sex = 'M') { return AddIndividuals(1, sex)[0]; }
+    // A person whose primary name record holds the UTF-8 text, placed in
+    // the alphabetical index.
+    int32_t Named(const char* name, char sex = 'M')
+    {
+        const int32_t n = Person(sex);
+        std::vector<uint8_t> rec(namerec::kBufferSize, 0);
+        std::memcpy(rec.data() + namerec::kText, name, std::strlen(name));
+        const int32_t pos = file.AppendNameRecord(rec.data(), 1, n, 0, 0);
+        EXPECT_EQ(file.SetRecordWord(kTypeIndividual, n, 0, pos), 1);
+        file.InsertIndexNode(n, pos);
+        file.SetAlphaStale();
+        return n;
     }
 };
 
