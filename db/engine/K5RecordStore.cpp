@@ -38,6 +38,16 @@ public:
             numbers.push_back(buffer[(size_t)i]);
         return (int)numbers.size();
     }
+    // An unknown relation or a record that is not live gives an empty list.
+    int GetRelationList(std::vector<int32_t>& numbers, int relation, int detail, int number, int filter) override
+    {
+        int count = K5_GetRelationList(numbers, relation, detail, number, filter);
+        if (count < 0) {
+            numbers.clear();
+            return 0;
+        }
+        return count;
+    }
 };
 
 CK5RecordStore g_store;

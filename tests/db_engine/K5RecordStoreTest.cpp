@@ -1,7 +1,7 @@
 // tests/db_engine/K5RecordStoreTest.cpp
 // The record model's relation store over a family file: marriages of an
 // individual, children of a marriage and the parents' families of a child
-// as the K5_ functions give them.
+// as the K5_ functions give them, and the lists by relation and detail.
 #include <gtest/gtest.h>
 
 #include "db/engine/K5.h"
@@ -36,6 +36,11 @@ TEST(K5RecordStore, RelationsOfTheOpenFamilyFile)
     EXPECT_EQ(numbers, (std::vector<int32_t>{first}));
     EXPECT_EQ(store.GetRelation(1, 103, 1, numbers), 0) << "no parents";
     EXPECT_EQ(store.GetRelation(99, 102, 0x7FFFFFFF, numbers), 0) << "a number beyond the file";
+    EXPECT_EQ(store.GetRelationList(numbers, 108, 0, first, 0), 2);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(store.GetRelationList(numbers, 142, 103, 3, 0), 1) << "the child's family link";
+    EXPECT_EQ(store.GetRelationList(numbers, 108, 0, 99, 0), 0) << "not live: an empty list";
+    EXPECT_TRUE(numbers.empty());
     K5_InstallRecordStore(0);
     EXPECT_EQ(RecordStore().GetRelationCount(1, 101, 0, 1), 0) << "the model's default again";
     EXPECT_TRUE(m.messages.Take().empty());
