@@ -34,6 +34,7 @@
 
 class CDataBaseObject;
 class CIndividual;
+class CMediaItem;
 
 // Navigation codes.
 enum NavigationCode : int {
@@ -144,6 +145,10 @@ public:
     int GetRelationCount(int32_t n, int code, int isIndividual);
     // Marriages of a live individual in chain order (at most max).
     std::vector<int32_t> CollectMarriages(int32_t individual, size_t max = 0x7FFF);
+    // Live marriages of the individual's chain; a chain that comes back on
+    // itself or leads out of range shows message 5858 and counts what came
+    // before.
+    int CountMarriages(int32_t individual);
     // Children of the ring starting at a first child link, in ring order.
     std::vector<int32_t> CollectChildren(int32_t firstLink);
     std::vector<int32_t> CollectParentLinks(int32_t individual);
@@ -167,7 +172,21 @@ public:
     // the object when given); 0 when none.
     int32_t FindEventTypeByTitle(const wchar_t* title, CDataBaseObject* eventType);
 
-    // ---- Multimedia paths (FamilyFileMedia.cpp) -----------------------------------
+    // ---- Multimedia lists and paths (FamilyFileMedia.cpp) --------------------------
+    // The items of the chain that holds item, from its first, at most max
+    // (each a new CMediaItem linked by m_pNext, freed by the caller with
+    // DeleteMediaItemList); null when there is none.
+    CMediaItem* LoadMediaItemList(int32_t item, int max);
+    CMediaItem* GetMediaItems(int32_t item, int max) { return LoadMediaItemList(item, max); }
+    // Saves the list as the multimedia chain of an owner of kind 100, 102,
+    // 130 or 132 (no list: the chain is deleted). 1 done; the kind itself
+    // when the list's first item carries the unchanged mark (nothing is
+    // written); 0 for another kind, an owner that is not live or a failed
+    // write.
+    int SaveMediaItems(int32_t owner, CMediaItem* list, int kind);
+    // Sets the owner's chain head to 0 and deletes the old chain; 1 when
+    // done (also without a chain), 0 when the owner cannot be read.
+    int DeleteOwnerMedia(int32_t owner, int kind);
     // 1 with the item's file path; 0 with an empty text when it cannot be read.
     int GetMultimediaText(int32_t item, std::wstring& out);
     // 1 done (also unchanged, and without writing in a read-only file); 0

@@ -1,17 +1,28 @@
 // db/engine/FamilyFileMedia.cpp
-// The file paths of multimedia items: one item's path read or changed, and
-// every item whose path lies in a folder moved to another folder (when the
-// user moves a picture folder). The path is a pool string (part kind 5)
-// named by the item's word 12; an item whose owner-kind byte 29 is 0 is free.
+// Multimedia lists of individuals, marriages, sources and citations: the
+// chain of item records loaded into a list of CMediaItem objects and a list
+// saved as the owner's chain; and the file paths of items: one item's path
+// read or changed, and every item whose path lies in a folder moved to
+// another folder (when the user moves a picture folder). The path is a pool
+// string (part kind 5) named by the item's word 12; an item whose owner-kind
+// byte 29 is 0 is free. The chain head of an owner: GetMediaLink.
 // Invariants:
 //  (1) a file opened read-only is never written: the changes report success
 //      without doing anything, as every write of the engine does there;
 //  (2) only items that are live and whose folder part equals the old folder
-//      (case ignored) change; a path in a subfolder keeps its text.
-// Calls: the block store's records and pool strings, ui/Paths.h.
+//      (case ignored) change; a path in a subfolder keeps its text;
+//  (3) a saved list is the owner's whole chain: its items are written in
+//      list order, linked next and previous, items of the old chain that
+//      the list no longer holds are deleted, and only then does the owner's
+//      head word name the first item.
+// Calls: the block store's records, pool strings and media links, the
+// record codecs (RecordCodec.h), ui/Paths.h.
 #include "db/engine/FamilyFile.h"
 
 #include "db/engine/ByteOrder.h"
+#include "db/engine/ChainGuard.h"
+#include "db/engine/RecordCodec.h"
+#include "db/model/MediaItem.h"
 
 #include "ui/Paths.h"
 
@@ -23,7 +34,63 @@ namespace {
 constexpr int kMedPath = 12;  // pool position of the file path (kind 5)
 constexpr int kPartKindOther = 5;
 
+// The record type of an owner kind that can hold multimedia items; 0 else.
+int OwnerType(int kind)
+{
+    switch (kind) {
+    case kKindIndividual: return kTypeIndividual;
+    case kKindMarriage: return kTypeMarriage;
+    case kKindSource: return kTypeSource;
+    case kKindCitation: return kTypeCitation;
+    default: return 0;
+    }
+}
+
 } // namespace
+
+CMediaItem* CFamilyFile::LoadMediaItemList(int32_t item, int max)
+{
+    CMediaItem* first = nullptr;
+    CMediaItem** tail = &first;
+    CChainGuard guard(1, GetHighestRecordNumber(kKindMedia));
+    int32_t n = item > 0 ? FindMediaChainStart(item) : 0;
+    for (int count = 0; n > 0 && count < max && guard.Visit(n); ++count) {
+        CMediaItem* loaded = new CMediaItem;
+        if (GetRecord(n, kKindMedia, loaded, 0, kNavExact) != 1) {
+            delete loaded;
+            break;
+        }
+        *tail = loaded;
+        tail = &loaded->m_pNext;
+        n = loaded->m_nNext;
+    }
+    return first;
+}
+
+int CFamilyFile::DeleteOwnerMedia(int32_t owner, int kind)
+{
+    const int32_t head = GetMediaLink(owner, kind);
+    if (head < 0) return 0;
+    SetMediaLink(owner, 0, kind);
+    return head > 0 ? DeleteMediaChain(head) : 1;
+}
+
+int CFamilyFile::SaveMediaItems(int32_t owner, CMediaItem* list, int kind)
+{
+    const int type = OwnerType(kind);
+    uint8_t rec[kMaxRecordSize];
+    if (owner < 1 || !type || GetRecordState(type, owner, rec) != 1) return 0;
+    if (list && list->m_nUnchanged) return kind;
+    if (!list) return DeleteOwnerMedia(owner, kind);
+    // The old chain's items keep their numbers where the list still holds
+    // them; the head word is written last: keeps (3).
+    int32_t head = GetMediaLink(owner, kind);
+    if (head < 0) return 0;
+    if (head > 0) head = FindMediaChainStart(head);
+    const int ok = CRecordCodec(*this).WriteMediaChain(list, owner, kind, head);
+    SetMediaLink(owner, head, kind);
+    return ok ? 1 : 0;
+}
 
 int CFamilyFile::GetMultimediaText(int32_t item, std::wstring& out)
 {

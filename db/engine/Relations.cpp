@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -180,6 +181,31 @@ int CFamilyFile::GetRelation(int32_t n, int code, int count, int32_t* out)
     }
 }
 
+int CFamilyFile::CountMarriages(int32_t individual)
+{
+    Rec ind, mar;
+    if (GetRecordState(kTypeIndividual, individual, ind.b) != 1) return 0;
+    const int32_t highest = GetHighestRecordNumber(kKindMarriage);
+    CChainGuard guard(1, highest);
+    int count = 0;
+    int32_t m = W(ind.b, kIndFirstMarriage);
+    if (!guard.Visit(m)) return 0;
+    while (GetRecordState(kTypeMarriage, m, mar.b) == 1) {
+        ++count;
+        const int32_t next = NextMarriageOf(m, mar.b, individual);
+        if (next == 0 || next > highest) break;
+        if (next < 0 || !guard.Visit(next)) {
+            // A chain that comes back on itself: reported, counted so far.
+            wchar_t text[512];
+            swprintf(text, 512, EngineLoadString(IDS_MARRIAGE_CHAIN_LOOP).c_str(), (long)individual);
+            EngineMessageBox(text, EngineLoadString(IDS_APP_TITLE).c_str(), 0);
+            break;
+        }
+        m = next;
+    }
+    return count;
+}
+
 int CFamilyFile::GetRelationCount(int32_t n, int code, int isIndividual)
 {
     Rec rec;
@@ -194,7 +220,7 @@ int CFamilyFile::GetRelationCount(int32_t n, int code, int isIndividual)
     switch (code) {
     case 101:
     case 102:
-        return (int)CollectMarriages(n).size();
+        return CountMarriages(n);
     case 104:
     case 105:
         return CountParentFamilies(n);

@@ -3,6 +3,8 @@
 // title, and check and repair: a plain failure while no check run is
 // installed, the run's own result once one is, the file reopened after.
 #include "afx/afx.h"
+#include "db/model/StartupTables.h"
+#include "db/model/UserEvent.h"
 #include "tests/db_engine/RecordLayerKit.h"
 #include "tests/support/TestPaths.h"
 
@@ -89,6 +91,44 @@ TEST(FamilyFileInfo, EventTypeByTitle)
     EXPECT_EQ(K5_FindEventTypeByTitle(L"Gradu", nullptr), 0);
     ASSERT_EQ(K5_DeleteRecord(graduation, kKindEventType), 1);
     EXPECT_EQ(K5_FindEventTypeByTitle(L"Graduation", nullptr), 0) << "a deleted type is not found";
+}
+
+TEST(FamilyFileInfo, BuiltInEventTypesOnOpen)
+{
+    rlkit::MessageCapture messages;
+    testpaths::ScratchDir dir;
+    // The built-in types of the English language library.
+    HMODULE strings = LoadLibraryExW((testpaths::BinDir() + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(strings, nullptr);
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(strings);
+    LoadDefaultEventTypes();
+    const int builtIn = GetDefaultEventTypeCount();
+    ASSERT_GT(builtIn, 0);
+
+    CFamilyFile engine;
+    K5_SetEngine(&engine);
+    const std::wstring path = dir.File(L"types.kyv");
+    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+    ASSERT_EQ(engine.Open(path, 104, 0), 1);
+    EXPECT_EQ(engine.LoadEventTypeList().size(), 0u) << "not asked for";
+    K5_CloseFile(nullptr);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    EXPECT_EQ(engine.LoadEventTypeList().size(), (size_t)builtIn);
+    CEventType first;
+    const LONG n = K5_FindEventTypeByTitle(GetDefaultEventType(0)->GetTitle(), &first);
+    EXPECT_GT(n, 0);
+    EXPECT_STREQ(first.GetTitle(), GetDefaultEventType(0)->GetTitle()) << "loaded into the object";
+    EXPECT_EQ(first.GetRecordNumber(), n);
+    K5_CloseFile(nullptr);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    EXPECT_EQ(engine.LoadEventTypeList().size(), (size_t)builtIn) << "a file that has types keeps its own";
+    EXPECT_TRUE(messages.Take().empty());
+    K5_CloseFile(nullptr);
+    K5_SetEngine(nullptr);
+    FreeDefaultEventTypes();
+    AfxSetResourceHandle(previous);
+    FreeLibrary(strings);
 }
 
 // What the installed check run saw.

@@ -157,4 +157,19 @@ TEST(Relations, BadCodesAreReported)
     EXPECT_NE(shown[5].find(L"Unknown case in GetRinList"), std::wstring::npos);
 }
 
+TEST(Relations, MarriageChainThatLoopsIsCountedOnceAndReported)
+{
+    Family f;
+    const int32_t husband = f.Person('M');
+    const int32_t m1 = K5_SetRelation(husband, f.Person('F'), 106, 0);
+    const int32_t m2 = K5_SetRelation(husband, f.Person('F'), 106, 0);
+    EXPECT_EQ(K5_GetRelationCount(husband, 102, 0, 1), 2);
+    EXPECT_TRUE(f.messages.Take().empty());
+    // The second marriage's husband chain comes back to the first.
+    ASSERT_EQ(f.file.SetRecordWord(kTypeMarriage, m2, 16, m1), 1);
+    EXPECT_EQ(K5_GetRelationCount(husband, 101, 0, 1), 2);
+    EXPECT_EQ(f.messages.Take().size(), 1u) << "the loop is reported";
+    EXPECT_EQ(K5_GetRelationCount(999, 102, 0, 1), 0);
+}
+
 } // namespace
