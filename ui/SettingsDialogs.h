@@ -103,7 +103,7 @@ public:
 
     // Lists the existing files; with quiet set, at least one file listed
     // and a new current name, creates the file at once without the dialog.
-    // Returns 1 when the file is ready (path in the spec), else the
+    // Returns 1 when the file is ready (path in m_spec), else the
     // dialog's result (IDCANCEL also after a failed quiet creation, which
     // shows message 5015).
     INT_PTR SaveOrAsk(BOOL quiet);

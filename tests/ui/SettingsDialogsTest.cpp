@@ -87,10 +87,10 @@ TEST(SettingsDialogs, ReplaceAndQuietSave)
 {
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
-    CSettingsFileSpec spec(L"lay");
-    spec.m_strFolder = dir.Path().c_str();
-    ASSERT_TRUE(spec.CreateFile(L"Smith"));
-    const CString smithPath = spec.m_strPath;
+    CSettingsFileSpec files(L"lay");
+    files.m_strFolder = dir.Path().c_str();
+    ASSERT_TRUE(files.CreateFile(L"Smith"));
+    const CString smithPath = files.m_strPath;
     // Content after the header goes when the file is replaced.
     {
         CFile file(smithPath, CFile::modeWrite);
@@ -143,12 +143,12 @@ TEST(SettingsDialogs, DeleteRemovesFileAndEntry)
 {
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
-    CSettingsFileSpec spec(L"fld");
-    spec.m_strFolder = dir.Path().c_str();
+    CSettingsFileSpec files(L"fld");
+    files.m_strFolder = dir.Path().c_str();
     std::vector<CString> paths;
     for (const wchar_t* name : { L"Alpha", L"Beta", L"Gamma" }) {
-        ASSERT_TRUE(spec.CreateFile(name));
-        paths.push_back(spec.m_strPath);
+        ASSERT_TRUE(files.CreateFile(name));
+        paths.push_back(files.m_strPath);
     }
 
     uitest::MessageBoxCapture boxes(IDYES);
@@ -198,8 +198,8 @@ TEST(SettingsDialogs, EmptyListWithAnOwnerAndAReadOnlyFamilyFile)
     });
     EXPECT_EQ(empty.DoModal(), IDCANCEL);
 
-    CSettingsFileSpec spec(L't');
-    ASSERT_TRUE(spec.CreateFile(L"Marked"));
+    CSettingsFileSpec files(L't');
+    ASSERT_TRUE(files.CreateFile(L"Marked"));
     SetSettingsReadOnlyHook(ReadOnly);
     COpenSettingsFileDlg readOnly(nullptr, L't', nullptr);
     uitest::RunSoon([&] {
