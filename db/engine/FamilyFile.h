@@ -27,6 +27,7 @@
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/RecordRef.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -68,7 +69,14 @@ struct IndexNodeImage {
 // with a name position above 0 only. The copy is used up (links marked -2
 // as they are walked). Stops at a number outside 1..nodes.size()-1, after
 // as many names as there are nodes, or after a bounded number of steps.
-std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root);
+// progress (when given) is told the count after every 100 names.
+std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root,
+                                   const std::function<void(int)>& progress = nullptr);
+
+// Individual numbers (index nodes) from which the rebuilds of the two
+// in-memory orders show a progress window.
+constexpr int32_t kAlphaProgressFrom = 100001;
+constexpr int32_t kRinProgressFrom = 100001;
 
 class CFileException;
 

@@ -2,12 +2,19 @@
 // The two in-memory orders of the individuals: alphabetical (the index tree
 // of the file walked in order) and by record number (every number not on
 // the free list of deleted individuals). Both are built lazily on first use
-// after they went stale. Invariants: FamilyFile.h (1), (2).
+// after they went stale; in a large file (from kAlphaProgressFrom index
+// nodes, kRinProgressFrom individual numbers) a progress window without
+// Cancel shows the rebuild, moved every block read and every 100 entries.
+// Invariants: FamilyFile.h (1), (2).
 #include "db/engine/FamilyFile.h"
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/EngineServices.h"
+#include "lang/KyvRes.h"
+#include "ui/Progress.h"
+
+#include <memory>
 
 #include <windows.h>
 
@@ -20,9 +27,39 @@ constexpr int kIndividualFreeHead = 34;
 constexpr int kIndividualFreeCount = 38;
 constexpr int32_t kDone = -2;         // a link or name already walked
 
+// The progress window of a rebuild, shown only when asked; a window that
+// cannot be created leaves the rebuild to go on without one.
+class RebuildProgress {
+public:
+    RebuildProgress(bool show, UINT caption, UINT status, int32_t high)
+    {
+        if (!show) return;
+        m_window.reset(new CProgressWindow(caption));
+        m_window->SetRange(0, high);
+        if (!m_window->Create(nullptr)) {
+            m_window.reset();
+            return;
+        }
+        m_window->SetStatusId(status);
+        m_window->HideCancel();
+    }
+    void SetPos(int32_t pos)
+    {
+        if (m_window) m_window->SetPos(pos);
+    }
+    void SetStatus(const wchar_t* text)
+    {
+        if (m_window) m_window->SetStatus(text);
+    }
+
+private:
+    std::unique_ptr<CProgressWindow> m_window;  // destroyed (closed) with this object
+};
+
 } // namespace
 
-std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root)
+std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t root,
+                                   const std::function<void(int)>& progress)
 {
     std::vector<int32_t> out;
     const int32_t n = (int32_t)nodes.size() - 1;
@@ -40,6 +77,7 @@ std::vector<int32_t> WalkIndexTree(std::vector<IndexNodeImage>& nodes, int32_t r
             if (node.name > 0) {
                 out.push_back(cur);
                 node.name = kDone;
+                if (progress && out.size() % 100 == 0) progress((int)out.size());
             }
         };
         if (node.parent == 0) {
@@ -96,6 +134,7 @@ int CFamilyFile::BuildAlphaIndex()
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     m_alpha.clear();
     m_alphaStale = 1;
+    RebuildProgress progress(n >= kAlphaProgressFrom, IDS_ALPHA_INDEX_CAPTION, IDS_ALPHA_INDEX_READING, n);
     std::vector<IndexNodeImage> nodes((size_t)n + 1);
     std::vector<uint8_t> buf((size_t)kNodeSize * kNodesPerBlock);
     // The nodes of one block lie together: one read per block, not per node.
@@ -116,8 +155,11 @@ int CFamilyFile::BuildAlphaIndex()
             const uint8_t* p = buf.data() + i * kNodeSize;
             nodes[first + i] = {le::GetI32LE(p), le::GetI32LE(p + 4), le::GetI32LE(p + 8), le::GetI32LE(p + 12)};
         }
+        progress.SetPos(first + count - 1);
     }
-    m_alpha = WalkIndexTree(nodes, root);
+    progress.SetStatus(L"Building Individual Alphabetical Index...");
+    progress.SetPos(0);
+    m_alpha = WalkIndexTree(nodes, root, [&progress](int count) { progress.SetPos(count); });
     m_alpha.shrink_to_fit();
     m_alphaStale = 0;
     m_alphaCursor = 0;
@@ -199,9 +241,12 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
     CollectDeletedRins();
     m_rins.clear();
     const int32_t highest = GetHighestRecordNumber(kKindIndividual);
+    RebuildProgress progress(highest >= kRinProgressFrom, IDS_RIN_ORDER_CAPTION, IDS_RIN_ORDER_STATUS, highest);
     m_rins.reserve((size_t)std::max<int32_t>(highest, 0));
-    for (int32_t n = 1; n <= highest; ++n)
+    for (int32_t n = 1; n <= highest; ++n) {
         if (m_deleted.find(n) == m_deleted.end()) m_rins.push_back(n);
+        if (n % 100 == 0) progress.SetPos(n);
+    }
     m_rinCursor = 0;
     SetCursor(old);
     return m_rins;

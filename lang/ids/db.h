@@ -15,5 +15,9 @@
 #define IDS_WRITE_MARRIAGE_FAILED   6429
 #define IDS_WRITE_LINK_FAILED       6430
 #define IDS_SORTED_TREE_DAMAGED     7164  // a link of a sorted list is out of range
+#define IDS_ALPHA_INDEX_CAPTION     9111  // progress window: building the alphabetical order
+#define IDS_ALPHA_INDEX_READING     9112  //   status while the index nodes are read
+#define IDS_RIN_ORDER_CAPTION       9113  // progress window: building the record-number order
+#define IDS_RIN_ORDER_STATUS        9114  //   its status
 
 #endif

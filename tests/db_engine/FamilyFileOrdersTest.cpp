@@ -2,6 +2,9 @@
 // Record numbers by navigation code, and the in-memory alphabetical and
 // record-number orders of the individuals (also over damaged index trees).
 #include "tests/db_engine/RecordLayerKit.h"
+#include "tests/support/TestPaths.h"
+
+#include "afx/afx.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,6 +135,67 @@ TEST(AlphaOrder, BuiltFromTheFileAcrossBlocks)
     EXPECT_EQ(m.file.GetRIN(0, kRinAlphaPosition, kNavThisOrNext), 1);
     EXPECT_EQ(m.file.GetRIN(5000, kRinAlphaPosition, kNavThisOrPrevious), 1300);
     EXPECT_TRUE(m.messages.Take().empty());
+}
+
+// Dialog windows created on this thread while the object lives.
+class DialogCount {
+public:
+    DialogCount() : m_hook(SetWindowsHookExW(WH_CBT, &DialogCount::Hook, nullptr, GetCurrentThreadId())) { Count() = 0; }
+    ~DialogCount() { UnhookWindowsHookEx(m_hook); }
+    int Created() const { return Count(); }
+
+private:
+    static int& Count()
+    {
+        static int n = 0;
+        return n;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l)
+    {
+        if (code == HCBT_CREATEWND) {
+            const wchar_t* cls = reinterpret_cast<CBT_CREATEWNDW*>(l)->lpcs->lpszClass;
+            if (IS_INTRESOURCE(cls) ? LOWORD((ULONG_PTR)cls) == 0x8002 : lstrcmpW(cls, L"#32770") == 0) ++Count();
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+    HHOOK m_hook;
+};
+
+TEST(AlphaOrder, LargeFilesShowTheRebuildInAProgressWindow)
+{
+    // The progress window's template comes from the English language library.
+    HMODULE strings = LoadLibraryExW((testpaths::BinDir() + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(strings, nullptr);
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(strings);
+    {
+        rlkit::MemFamilyFile m;
+        // A chain of index nodes, each after the one before it.
+        const int32_t n = kAlphaProgressFrom;
+        std::vector<IndexNodeImage> nodes((size_t)n + 1, IndexNodeImage{0, 0, 0, 0});
+        for (int32_t i = 1; i <= n; ++i) nodes[i] = {i < n ? i + 1 : 0, 0, i - 1, 1000 + i};
+        WriteIndex(m.file, nodes, 1);
+        m.file.SetHeaderWord(22, n);  // as many individual numbers
+        m.file.InvalidateIndexes();
+        DialogCount dialogs;
+        const std::vector<int32_t>& order = m.file.GetAlphaOrder();
+        ASSERT_EQ(order.size(), (size_t)n);
+        EXPECT_EQ(order.front(), 1);
+        EXPECT_EQ(order.back(), n);
+        EXPECT_EQ(dialogs.Created(), 1);
+        EXPECT_EQ(m.file.GetRinOrder().size(), (size_t)n);
+        EXPECT_EQ(dialogs.Created(), 2);
+        EXPECT_TRUE(m.messages.Take().empty());
+    }
+    {
+        rlkit::MemFamilyFile m;
+        m.AddIndividuals(3);
+        DialogCount dialogs;
+        EXPECT_EQ(m.file.GetRinOrder().size(), 3u);
+        EXPECT_EQ(dialogs.Created(), 0) << "small files show none";
+    }
+    AfxSetResourceHandle(previous);
+    FreeLibrary(strings);
 }
 
 TEST(AlphaOrder, PositionErrorsAndAbsentNumbers)
