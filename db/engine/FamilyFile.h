@@ -148,7 +148,9 @@ public:
     // Relation codes: 101 spouses/marriages, 102 marriages, 103 parents,
     // 104 father, 105 mother, 106 husband, 107 wife, 108 children, 126
     // previous sibling, 142 family links; GetRelation takes them as
-    // characters ('e', 'f', 'g', 'l', '~').
+    // characters ('e', 'f', 'g', 'l', '~'). 'g' with a negative count copies
+    // the marriages of all parent links, at most -count of them, and returns
+    // how many links there are.
     int GetRelation(int32_t n, int code, int count, int32_t* out);
     int GetRelationCount(int32_t n, int code, int isIndividual);
     // Marriages of a live individual in chain order (at most max).

@@ -130,7 +130,8 @@ LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType);
 
 // ---- Relations and links ---------------------------------------------------------------
 int K5_GetRelationCount(LONG number, int relation, int ignored, int isIndividual);
-// The relation code as a character ('e', 'f', 'g', 'l', '~').
+// The relation code as a character ('e', 'f', 'g', 'l', '~'); 'g' with a
+// negative count fills at most -count numbers (CFamilyFile::GetRelation).
 int K5_GetRelation(LONG number, int relation, int count, int32_t* out);
 // Empties the array, then fills it with the owner's chain (132 citations, 139 events).
 int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter);

@@ -153,7 +153,9 @@ int CFamilyFile::GetRelation(int32_t n, int code, int count, int32_t* out)
             return 1;
         }
         if (count < 0) {
-            if (out) std::copy(families.begin(), families.end(), out);
+            // The caller's array holds -count numbers: never more are copied.
+            const size_t room = std::min(families.size(), (size_t)-(int64_t)count);
+            if (out) std::copy(families.begin(), families.begin() + (std::ptrdiff_t)room, out);
             return (int)families.size();
         }
         int copied = std::min<int>(count, (int)families.size());

@@ -87,6 +87,16 @@ TEST(RelationLists, ByRelationAndDetail)
     };
     for (const Case& c : cases) EXPECT_EQ(f.List(c.relation, c.detail, c.n, c.filter), c.expected) << c.why;
     EXPECT_TRUE(f.messages.Take().empty());
+
+    // All parents' marriages through K5_GetRelation: never more than the array holds.
+    K5_SetRelation(f.c1, 0, 103, f.m2);
+    int32_t room[3] = {-7, -7, -7};
+    EXPECT_EQ(K5_GetRelation(f.c1, 'g', -1, room), 2);
+    EXPECT_EQ(room[0], f.m);
+    EXPECT_EQ(room[1], -7) << "one number asked for, one written";
+    EXPECT_EQ(K5_GetRelation(f.c1, 'g', -3, room), 2);
+    EXPECT_EQ(room[1], f.m2);
+    EXPECT_EQ(room[2], -7);
 }
 
 TEST(RelationLists, ChildrenFollowAnArray)
