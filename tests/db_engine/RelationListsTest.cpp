@@ -4,6 +4,7 @@
 // duplicate merged into the kept individual.
 #include "tests/db_engine/RecordLayerKit.h"
 
+#include "db/engine/ByteOrder.h"
 #include "db/engine/FamilyFileStoreWords.h"
 
 #include <cstring>
@@ -251,6 +252,32 @@ TEST(MergeParentLinks, SealingChoicesAndPreferredLink)
     EXPECT_EQ(K5_IsRecordDeleted(kKindFamilyLink, f.lp), 1) << "the parentless link is gone, not left unnamed";
     EXPECT_EQ(f.List(142, 103, f.p), (V{d2, d1}));
     EXPECT_EQ(K5_MergeParentLinks(dup, dup, 0, 0, 0, 0), 0) << "an individual is not merged into itself";
+}
+
+TEST(MergeParentLinks, ADuplicateLinkedWithoutAFamilyGivesItsSealingAndGoes)
+{
+    Families f;
+    // Its first link names no family (linking a family later would have
+    // taken it over, so it is put in front of the ring by hand).
+    const int32_t dup = f.Person();
+    const int32_t d2 = K5_SetRelation(dup, 0, 103, f.m2);
+    uint8_t rec[kMaxRecordSize];
+    const int32_t loose = f.file.NewRecordNumber(kTypeFamilyLink, 0, rec);
+    le::PutI32LE(rec + words::kLinkMarriageRing, loose);
+    le::PutI32LE(rec + words::kLinkChildRing, d2);
+    le::PutI32LE(rec + words::kLinkChild, dup);
+    ASSERT_EQ(f.file.WriteRecord(kTypeFamilyLink, loose, rec), 1);
+    ASSERT_EQ(f.file.SetRecordWord(kTypeFamilyLink, d2, words::kLinkChildRing, loose), 1);
+    ASSERT_EQ(f.file.SetRecordWord(kTypeIndividual, dup, words::kIndFirstParentLink, loose), 1);
+    ASSERT_EQ(f.List(103, 5, dup), (V{0, loose, f.m2, d2}));
+    SetSealing(f, loose, {5, 30, 1});
+    ASSERT_EQ(K5_MergeParentLinks(dup, f.c1, 1, 0, 0, 0), 1);
+    const Sealing kept = GetSealing(f, f.l1);
+    EXPECT_EQ(kept.status, 5) << "the date is taken";
+    EXPECT_EQ(kept.place, 0) << "the temple is not";
+    EXPECT_EQ(K5_IsRecordDeleted(kKindFamilyLink, loose), 1);
+    EXPECT_EQ(f.List(142, 103, f.c1), (V{f.l1, d2}));
+    EXPECT_EQ(K5_HasParents(dup), 0);
 }
 
 } // namespace
