@@ -140,17 +140,28 @@ bool IsControlHelpValid(uint32_t templateId, uint32_t controlId)
 }
 
 namespace {
-
 HWND g_lastHelpCaller = nullptr;   // replaced, never cleared (2)
+}
 
-// Shows control help with a one-pair id table.
 void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t contextId)
 {
     DWORD table[4] = {controlId, contextId, 0, 0};
     ShowHtmlHelp(caller, AfxGetHelpFilePath(), command, (DWORD_PTR)table);
 }
 
-} // namespace
+HWND ContextMenuTarget(HWND hwnd, HWND clicked, POINT screen, bool* outside)
+{
+    POINT client = screen;
+    ::ScreenToClient(hwnd, &client);
+    *outside = client.x < 0 || client.y < 0;
+    if (*outside)
+        return nullptr;
+    if (clicked == hwnd) {
+        HWND child = ::ChildWindowFromPointEx(hwnd, client, CWP_ALL);
+        return child ? child : hwnd;
+    }
+    return clicked;
+}
 
 int ShowHtmlHelp(HWND hwndCaller, LPCWSTR file, UINT command, DWORD_PTR data)
 {
@@ -288,16 +299,11 @@ BOOL CKyvDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 
 void CKyvDialog::OnContextMenu(CWnd* pWnd, CPoint point)
 {
-    CPoint client = point;
-    ScreenToClient(&client);
-    if (client.x < 0 || client.y < 0) {
+    bool outside = false;
+    HWND target = ContextMenuTarget(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr, point, &outside);
+    if (outside) {
         Default();
         return;
-    }
-    HWND target = pWnd ? pWnd->m_hWnd : nullptr;
-    if (target == m_hWnd) {
-        HWND child = ::ChildWindowFromPointEx(m_hWnd, client, CWP_ALL);
-        target = child ? child : m_hWnd;
     }
     if (!target)
         return;

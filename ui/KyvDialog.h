@@ -53,6 +53,15 @@ bool IsControlHelpValid(uint32_t templateId, uint32_t controlId);
 int ShowHtmlHelp(HWND hwndCaller, LPCWSTR file, UINT command, DWORD_PTR data);
 // Context-menu help of one control of a program dialog or page.
 void ShowControlContextHelp(CWnd* pControl);
+// HTML Help for one control with a one-pair id table (control id, context
+// id) ended by (0, 0); command HH_TP_HELP_WM_HELP or HH_TP_HELP_CONTEXTMENU.
+void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t contextId);
+// The window a context-menu request on a dialog, sheet or page concerns:
+// the clicked window, or for a click on the window's own background the
+// child under the point (the window itself where none lies). Null when the
+// point lies left of or above the client area (*outside set) or nothing
+// was clicked.
+HWND ContextMenuTarget(HWND hwnd, HWND clicked, POINT screen, bool* outside);
 
 // ---- IME ----------------------------------------------------------------
 // Field kinds: 1 native full shape, 2 katakana on a Japanese keyboard,

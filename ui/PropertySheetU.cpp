@@ -1,0 +1,171 @@
+// ui/PropertySheetU.cpp
+// Sheet font, page rectangle and context help of the program's property
+// sheets and pages (see PropertySheetU.h, (1) to (3)).
+#include "ui/PropertySheetU.h"
+
+#include <htmlhelp.h>
+
+#include "ui/KyvDialog.h"
+
+IMPLEMENT_DYNAMIC(CPropertySheetU, CPropertySheet)
+IMPLEMENT_DYNAMIC(CPropertyPageU, CPropertyPage)
+
+// ---- CPropertySheetU ----------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CPropertySheetU, CPropertySheet)
+    ON_WM_HELPINFO()
+    ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_KYV_REPOSITION_PAGE, OnRepositionPage)
+END_MESSAGE_MAP()
+
+CPropertySheetU::CPropertySheetU(LPCWSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage, uint32_t nHelpId)
+    : CPropertySheet(pszCaption, pParentWnd, iSelectPage), m_nHelpId(nHelpId)
+{
+}
+
+CPropertySheetU::CPropertySheetU(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage, uint32_t nHelpId)
+    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage), m_nHelpId(nHelpId)
+{
+}
+
+CPropertySheetU::~CPropertySheetU()
+{
+    if (m_hWnd)
+        DestroyWindow();   // the pages let go of the sheet font first
+    m_sheetFont.DeleteObject();
+}
+
+// Keeps (1).
+void CPropertySheetU::BuildPropPageArray()
+{
+    CPropertySheet::BuildPropPageArray();
+    CreateDialogFont(m_sheetFont, DEFAULT_CHARSET);
+}
+
+// Keeps (3).
+BOOL CPropertySheetU::OnInitDialog()
+{
+    ModifyStyleEx(0, WS_EX_CONTEXTHELP);
+    CPropertySheet::OnInitDialog();
+    HFONT font = (HFONT)m_sheetFont.m_hObject;
+    if (font) {
+        int active = GetActiveIndex();
+        ScaleWindowToFont(m_hWnd, font, 0);
+        for (int i = 0; i < GetPageCount(); ++i) {
+            SetActivePage(i);
+            if (CPropertyPage* pPage = GetActivePage())
+                if (pPage->m_hWnd)
+                    ScaleWindowToFont(pPage->m_hWnd, font, 0);
+        }
+        SetActivePage(active);
+    }
+    HWND tab = (HWND)SendMessage(PSM_GETTABCONTROL);
+    if (IsWizard()) {
+        if (tab)
+            ::ShowWindow(tab, SW_HIDE);
+        GetClientRect(&m_rcPage);
+        CRect next;
+        if (HWND button = ::GetDlgItem(m_hWnd, ID_WIZNEXT)) {
+            ::GetWindowRect(button, &next);
+            ScreenToClient(&next);
+            m_rcPage.bottom = next.top - 2;
+        }
+    } else if (tab) {
+        ::GetWindowRect(tab, &m_rcPage);
+        ScreenToClient(&m_rcPage);
+        ::SendMessageW(tab, TCM_ADJUSTRECT, FALSE, (LPARAM)&m_rcPage);
+    }
+    OnRepositionPage(0, 0);
+    return TRUE;
+}
+
+// Keeps (2).
+BOOL CPropertySheetU::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = LOWORD(wParam);
+    if (id == ID_WIZBACK || id == ID_WIZNEXT || id == ID_WIZFINISH)
+        PostMessage(WM_KYV_REPOSITION_PAGE);
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CPropertySheetU::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr && hdr->code == TCN_SELCHANGE && hdr->hwndFrom == (HWND)SendMessage(PSM_GETTABCONTROL))
+        PostMessage(WM_KYV_REPOSITION_PAGE);
+    return CPropertySheet::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CPropertySheetU::OnRepositionPage(WPARAM, LPARAM)
+{
+    if (CPropertyPage* pPage = GetActivePage())
+        if (pPage->m_hWnd)
+            pPage->MoveWindow(&m_rcPage, TRUE);
+    return 0;
+}
+
+// Control help with the sheet's help id, without a range test.
+BOOL CPropertySheetU::OnHelpInfo(HELPINFO* pHelpInfo)
+{
+    if (pHelpInfo && pHelpInfo->iContextType == HELPINFO_WINDOW) {
+        uint32_t id = (uint32_t)pHelpInfo->iCtrlId;
+        ShowControlHelp((HWND)pHelpInfo->hItemHandle, HH_TP_HELP_WM_HELP, id, MakeControlHelpId(m_nHelpId, id));
+    }
+    return TRUE;
+}
+
+void CPropertySheetU::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    bool outside = false;
+    HWND target = ContextMenuTarget(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr, point, &outside);
+    if (outside) {
+        Default();
+        return;
+    }
+    if (!target)
+        return;
+    UINT controlId = target == m_hWnd ? 0 : (UINT)::GetDlgCtrlID(target);
+    if (IsControlHelpValid(m_nHelpId, controlId))
+        ShowControlHelp(pWnd->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId, MakeControlHelpId(m_nHelpId, controlId));
+    else
+        OnCommandHelp(0, 0);
+}
+
+// ---- CPropertyPageU -----------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CPropertyPageU, CPropertyPage)
+    ON_WM_HELPINFO()
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+// Control help with the page's template id; nothing out of range.
+BOOL CPropertyPageU::OnHelpInfo(HELPINFO* pHelpInfo)
+{
+    if (!pHelpInfo || pHelpInfo->iContextType != HELPINFO_WINDOW)
+        return TRUE;
+    UINT templateId = GetTemplateId();
+    UINT controlId = (UINT)pHelpInfo->iCtrlId;
+    if (IsControlHelpValid(templateId, controlId))
+        ShowControlHelp((HWND)pHelpInfo->hItemHandle, HH_TP_HELP_WM_HELP, controlId,
+                        MakeControlHelpId(templateId, controlId));
+    return TRUE;
+}
+
+// Control help for an enabled control, else the page's command help.
+void CPropertyPageU::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    bool outside = false;
+    HWND target = ContextMenuTarget(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr, point, &outside);
+    if (outside) {
+        Default();
+        return;
+    }
+    if (!target)
+        return;
+    UINT templateId = GetTemplateId();
+    UINT controlId = target == m_hWnd ? 0 : (UINT)::GetDlgCtrlID(target);
+    if (IsControlHelpValid(templateId, controlId) && ::IsWindowEnabled(target))
+        ShowControlHelp(pWnd->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId, MakeControlHelpId(templateId, controlId));
+    else
+        OnCommandHelp(0, 0);
+}

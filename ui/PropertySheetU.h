@@ -1,0 +1,60 @@
+// ui/PropertySheetU.h
+// The program's property sheet and page bases: the sheet shows itself and
+// every page in the user's dialog font (created with DEFAULT_CHARSET), keeps
+// the active page inside one page rectangle after every tab change and
+// wizard step, and both give context help for their controls.
+// Invariants:
+//  (1) the sheet font is re-created each time the page array is built (each
+//      time the sheet is shown) and lives until the sheet object goes;
+//  (2) after every tab change and every Back, Next and Finish command the
+//      posted message 0x8001 moves the then active page to the page
+//      rectangle: posted, so the move follows the completed page change;
+//  (3) a wizard's page rectangle ends two pixels above the Next button; a
+//      tabbed sheet's is the tab control's display area.
+// Calls: afx/PropertySheet, ui/KyvDialog (font, rescaling, help).
+#ifndef KYV_UI_PROPERTYSHEETU_H
+#define KYV_UI_PROPERTYSHEETU_H
+
+#include "afx/PropertySheet.h"
+
+#include <cstdint>
+
+// Private message of the sheet: move the active page to the page rectangle.
+#define WM_KYV_REPOSITION_PAGE 0x8001
+
+class CPropertySheetU : public CPropertySheet {
+    DECLARE_DYNAMIC(CPropertySheetU)
+public:
+    CPropertySheetU(LPCWSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0, uint32_t nHelpId = 0);
+    CPropertySheetU(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0, uint32_t nHelpId = 0);
+    ~CPropertySheetU() override;
+
+    CRect m_rcPage;            // page rectangle, sheet client coordinates (3)
+    CFont m_sheetFont;         // (1)
+    uint32_t m_nHelpId;        // the sheet's help id
+
+    void BuildPropPageArray() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    LRESULT OnRepositionPage(WPARAM wParam, LPARAM lParam);
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CPropertyPageU : public CPropertyPage {
+    DECLARE_DYNAMIC(CPropertyPageU)
+public:
+    CPropertyPageU() = default;
+    explicit CPropertyPageU(UINT nIDTemplate, UINT nIDCaption = 0) : CPropertyPage(nIDTemplate, nIDCaption) {}
+
+protected:
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    DECLARE_MESSAGE_MAP()
+};
+
+#endif
