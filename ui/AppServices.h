@@ -38,6 +38,65 @@ using FamilyFilePathFn = std::wstring (*)();
 void SetFamilyFilePathHook(FamilyFilePathFn fn);
 std::wstring GetFamilyFilePath();
 
+// ---- Family file state and editing -------------------------------------
+// The storage engine's read-only flag: odd while the family file is open
+// for reading only. The storage engine installs its getter; default 0.
+using ReadOnlyFlagFn = int (*)();
+void SetFamilyFileReadOnlyHook(ReadOnlyFlagFn fn);
+int GetFamilyFileReadOnlyFlag();
+// The application's edit-password check: 1 when the family file may be
+// changed, 0 when the user was refused (the check shows its own messages).
+// Default: 1 (no password set).
+using EditPasswordCheckFn = int (*)();
+void SetEditPasswordCheckHook(EditPasswordCheckFn fn);
+int CheckEditPassword();
+
+// ---- Settings -----------------------------------------------------------
+// Profile integer `ReturnAsTab` of section `Start Up` through the
+// application object's profile; -1 when absent or without an application
+// (non-zero: Enter moves to the next field).
+int GetReturnAsTabSetting();
+// Font description of the notes editor (key `NotesEdit` of section `Font`),
+// used by the text viewer's display font. Default "Courier New;Normal;10pt".
+using NotesEditFontFn = std::wstring (*)();
+void SetNotesEditFontHook(NotesEditFontFn fn);
+std::wstring GetNotesEditFontSetting();
+
+// A text kept with a default beside it.
+struct TextWithDefault {
+    std::wstring text;          // the user's text; may be empty
+    std::wstring defaultText;   // stands in for an empty text
+};
+// A copy of the text, or of the default when the text is empty.
+std::wstring GetTextOrDefault(const TextWithDefault& value);
+// Face name of the text viewer's 10-point print font: the application sets
+// the text and its default; until then the default is "Courier New".
+void SetPrintFontFace(const TextWithDefault& face);
+std::wstring GetPrintFontFace();
+
+// ---- Current folder -----------------------------------------------------
+// Remembers a folder; when destroyed with a non-empty folder text, that
+// folder becomes the current folder again. The default constructor
+// remembers the current folder of the moment.
+class RestoreCurrentDirectory {
+public:
+    RestoreCurrentDirectory();
+    explicit RestoreCurrentDirectory(const wchar_t* folder) : m_folder(folder ? folder : L"") {}
+    ~RestoreCurrentDirectory();
+    RestoreCurrentDirectory(const RestoreCurrentDirectory&) = delete;
+    RestoreCurrentDirectory& operator=(const RestoreCurrentDirectory&) = delete;
+    std::wstring m_folder;   // empty: nothing is restored
+};
+
+// ---- Main window --------------------------------------------------------
+// The application's main frame: the window registered by whoever creates
+// it (the application shell), else the application thread's main window;
+// null when there is none. GetMainWindowHandle gives its handle or null.
+class CWnd;
+void SetMainFrame(CWnd* pFrame);
+CWnd* GetMainFrame();
+HWND GetMainWindowHandle();
+
 // ---- Strings by id ------------------------------------------------------
 // The text of a string resource of the language library; empty when the
 // string is missing.

@@ -9,6 +9,17 @@ BEGIN_MESSAGE_MAP(CChoiceDlg, CKyvDialog)
     ON_COMMAND_RANGE(IDC_CHOICE_FIRST, IDC_CHOICE_FIRST + 8, OnAnswer)
 END_MESSAGE_MAP()
 
+namespace {
+CChoiceDlg::IndividualNameFn g_individualName = nullptr;
+}
+
+CChoiceDlg::IndividualNameFn CChoiceDlg::SetIndividualNameHook(IndividualNameFn fn)
+{
+    IndividualNameFn old = g_individualName;
+    g_individualName = fn;
+    return old;
+}
+
 CChoiceDlg::CChoiceDlg(const wchar_t* text, UINT formatId, int thirdAnswer, CWnd* pParent)
     : CKyvDialog(IDD_CHOICE, pParent), m_bThirdAnswer(thirdAnswer)
 {
@@ -17,6 +28,12 @@ CChoiceDlg::CChoiceDlg(const wchar_t* text, UINT formatId, int thirdAnswer, CWnd
         m_strQuestion.LoadString(formatId);
         m_strQuestion.Replace(L"%1", text);
     }
+}
+
+CChoiceDlg::CChoiceDlg(const CIndividual& individual, UINT formatId, int thirdAnswer, CWnd* pParent)
+    : CChoiceDlg(g_individualName ? (LPCWSTR)g_individualName(individual) : nullptr, formatId, thirdAnswer,
+                 pParent)
+{
 }
 
 CChoiceDlg::CChoiceDlg(int number, UINT formatId, int thirdAnswer, CWnd* pParent)
