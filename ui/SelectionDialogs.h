@@ -58,6 +58,8 @@ public:
     CString m_strFind;          // starts as the field's selected text
     int m_bMatchCase = 0;
     int m_bWholeWord = 0;
+    CWnd* m_pHelpOwner = nullptr;   // window whose help F1 uses; null = none
+    UINT m_nIDHelp = 0;             // help id; 0 = the template's
     INT_PTR DoModal();
 
     using Runner = INT_PTR (*)(CFindTextDlg& dlg);

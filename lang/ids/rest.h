@@ -69,4 +69,59 @@
 #define IDS_RECNUM_MARRIAGE_UNREADABLE 4565
 #define IDS_RECNUM_NO_SPOUSE          4566   // %1 = the marriage number
 
+// Text viewer (template 491 with its menu, accelerators 116, icon 223), its
+// go-to-line dialog (492) and its information dialog (493).
+#define IDD_TEXT_VIEWER               491
+#define IDD_GO_TO_LINE                492
+#define IDD_TEXT_VIEWER_INFO          493
+#define IDR_TEXT_VIEWER_ACCEL         116
+#define IDI_TEXT_VIEWER               223
+#define IDC_TEXT_FIELD                856    // the rich-edit field of the viewer and the text edit dialog
+#define IDC_GO_TO_LINE_NUMBER         1856
+#define ID_VIEWER_NEW                 32953
+#define ID_VIEWER_OPEN                32954
+#define ID_VIEWER_SAVE                32955
+#define ID_VIEWER_SAVE_AS             32956
+#define ID_VIEWER_PRINT               32957
+#define ID_VIEWER_FIND                32947
+#define ID_VIEWER_FIND_NEXT           32948
+#define ID_VIEWER_GO_TO_LINE          32949
+#define ID_VIEWER_FONT                32950
+#define ID_VIEWER_INFO                32951
+#define ID_VIEWER_CHAR_PICKER         1557
+#define ID_VIEWER_DELETE              32812
+#define ID_VIEWER_CONTEXT_HELP        57667
+#define ID_EDIT_CMD_COPY              57634
+#define ID_EDIT_CMD_CUT               57635
+#define ID_EDIT_CMD_PASTE             57637
+#define ID_EDIT_CMD_SELECT_ALL        57642
+#define ID_EDIT_CMD_UNDO              57643
+#define IDS_CANNOT_OPEN_FILE          3652   // %1 the path
+#define IDS_FILE_READ_ERROR           3767
+#define IDS_CANNOT_WRITE_FILE         7120   // %1 the path
+#define IDS_TEXT_FILE_FILTER          7196   // bar-separated filter of the open and save dialogs
+#define IDS_TEXT_VIEWER_TITLE         7226   // %1 the path or the untitled text
+#define IDS_SAVE_TEXT_CHANGES         7236
+#define IDS_TEXT_NOT_FOUND            7293   // %1 the search text
+#define kTextViewerFindHelpId         160    // help id of the find dialog opened by the viewer
+
+// Text edit dialog (381) and address dialog (382).
+#define IDD_TEXT_EDIT                 381
+#define IDD_ADDRESS                   382
+#define IDC_TEXT_EDIT_CAPTION         1638
+#define IDC_ADDRESS_NAME              1637
+#define IDC_ADDRESS_ADDRESSEE         1113
+#define IDC_ADDRESS_LINE1             1320
+#define IDC_ADDRESS_LINE2             1323
+#define IDC_ADDRESS_CITY              1129
+#define IDC_ADDRESS_STATE             1327
+#define IDC_ADDRESS_POSTAL_CODE       1338
+#define IDC_ADDRESS_COUNTRY           1326
+#define IDC_ADDRESS_PHONE             1433
+#define IDC_ADDRESS_EMAIL             1434
+#define IDC_ADDRESS_WEB_PAGE          1435
+
+// "TEXTFILE" resources of the language library (230 to 238).
+#define IDR_TEXTFILE_FIRST            230
+
 #endif
