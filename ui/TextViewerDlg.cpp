@@ -375,6 +375,7 @@ BOOL CTextViewerDlg::FindNext()
 void CTextViewerDlg::OnGoToLine()
 {
     CGoToLineDlg dlg(this);
+    dlg.m_pHelpOwner = this;
     if (dlg.DoModal() != IDOK || dlg.m_nLine <= 0)
         return;
     int start = m_field.LineIndex(dlg.m_nLine - 1);
@@ -419,6 +420,7 @@ void CTextViewerDlg::OnFont()
 void CTextViewerDlg::OnInfo()
 {
     CKyvDialog dlg(IDD_TEXT_VIEWER_INFO, this);
+    dlg.m_pHelpOwner = this;
     dlg.DoModal();
 }
 
@@ -603,9 +605,12 @@ CTextViewerDlg* OpenTextViewer(const wchar_t* path)
         if (!g_viewers[i]->m_hWnd || !::IsWindow(g_viewers[i]->m_hWnd))
             slot = i;
     if (slot < 0) {
+        // The oldest: the greatest age, measured from now so that the
+        // tick count's wrap after 49.7 days does not pick a young viewer.
+        DWORD now = ::GetTickCount();
         slot = 0;
         for (int i = 1; i < kTextViewerSlots; ++i)
-            if (g_viewers[i]->m_dwCreated < g_viewers[slot]->m_dwCreated)
+            if (now - g_viewers[i]->m_dwCreated > now - g_viewers[slot]->m_dwCreated)
                 slot = i;
     }
     if (g_viewers[slot]) {

@@ -175,6 +175,44 @@ TEST(TextViewer, FindNextSelectsOrLeavesTheSelection)
     CloseAllTextViewers();
 }
 
+TEST(TextViewer, GoToLineAndMenuState)
+{
+    uitest::UseEnglishLibrary();
+    CTextViewerDlg* v = OpenTextViewer(nullptr);
+    ASSERT_NE(v, nullptr);
+    v->m_field.SetText(L"a\rbb\rccc");
+    struct Case { const wchar_t* typed; long caret; };
+    const Case cases[] = {{L"3", 5}, {L"2", 2}, {L"x", 2}, {L"0", 2}, {L"99", 2}};
+    for (const Case& c : cases) {
+        uitest::RunSoon([&] {
+            HWND dlg = uitest::ThreadDialogs().front();
+            SetDlgItemTextW(dlg, IDC_GO_TO_LINE_NUMBER, c.typed);
+            PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        });
+        v->SendMessage(WM_COMMAND, ID_VIEWER_GO_TO_LINE);
+        long a = -1, b = -1;
+        v->m_field.GetSel(a, b);
+        EXPECT_EQ(a, c.caret) << c.typed;
+        EXPECT_EQ(b, c.caret) << c.typed;
+    }
+
+    HMENU edit = GetSubMenu(GetMenu(v->m_hWnd), 1);
+    ASSERT_NE(edit, nullptr);
+    auto grayed = [&](UINT id) { return (GetMenuState(edit, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    v->m_field.SetSel(0, 0);
+    v->SendMessage(WM_INITMENUPOPUP, (WPARAM)edit, 1);
+    EXPECT_TRUE(grayed(ID_VIEWER_FIND_NEXT)) << "no remembered search text";
+    EXPECT_TRUE(grayed(ID_EDIT_CMD_COPY)) << "empty selection";
+    EXPECT_FALSE(grayed(ID_VIEWER_FIND)) << "the field holds text";
+    v->m_strFind = L"bb";
+    v->m_field.SetSel(0, 1);
+    v->SendMessage(WM_INITMENUPOPUP, (WPARAM)edit, 1);
+    EXPECT_FALSE(grayed(ID_VIEWER_FIND_NEXT));
+    EXPECT_FALSE(grayed(ID_EDIT_CMD_CUT));
+    EXPECT_FALSE(grayed(ID_VIEWER_DELETE));
+    CloseAllTextViewers();
+}
+
 TEST(TextViewer, PrintsEveryLineOnPagesOfTheArea)
 {
     uitest::UseEnglishLibrary();
