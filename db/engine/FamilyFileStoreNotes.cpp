@@ -15,6 +15,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
+#include "db/engine/FamilyFileStoreWords.h"
 
 #include <cstring>
 
@@ -23,8 +24,6 @@ using namespace noterec;
 namespace {
 
 constexpr int kNoteSize = 256;
-constexpr int kIndNoteHead = 12;  // individual word 12
-constexpr int kMarNoteHead = 28;  // marriage word 28
 constexpr int kFreeHead = 162;
 constexpr int kFreeCount = 166;
 
@@ -32,11 +31,11 @@ constexpr int kFreeCount = 166;
 bool OwnerOf(int kind, int* type, int* word, char* letter)
 {
     if (kind == kKindIndividual) {
-        *type = kTypeIndividual, *word = kIndNoteHead, *letter = 'I';
+        *type = kTypeIndividual, *word = words::kIndNotes, *letter = 'I';
         return true;
     }
     if (kind == kKindMarriage) {
-        *type = kTypeMarriage, *word = kMarNoteHead, *letter = 'M';
+        *type = kTypeMarriage, *word = words::kMarNotes, *letter = 'M';
         return true;
     }
     return false;
@@ -155,12 +154,12 @@ static int SetNoteChainWord(CFamilyFileStore& store, int type, int word, int32_t
 
 int CFamilyFileStore::SetIndividualNoteChain(int32_t n, int32_t head)
 {
-    return SetNoteChainWord(*this, kTypeIndividual, kIndNoteHead, n, head);
+    return SetNoteChainWord(*this, kTypeIndividual, words::kIndNotes, n, head);
 }
 
 int CFamilyFileStore::SetMarriageNoteChain(int32_t n, int32_t head)
 {
-    return SetNoteChainWord(*this, kTypeMarriage, kMarNoteHead, n, head);
+    return SetNoteChainWord(*this, kTypeMarriage, words::kMarNotes, n, head);
 }
 
 std::string CFamilyFileStore::ReadNoteBytes(int32_t first, bool acceptFree)

@@ -17,6 +17,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/FamilyFileStoreWords.h"
 
 #include <objbase.h>
 #include <climits>
@@ -24,17 +25,12 @@
 
 namespace {
 
+using namespace words;
+
 constexpr int kIndGuid = 48;      // individual: 16-byte unique id
-constexpr int kIndTime = 20;      // individual: change time
 constexpr int kIndWord24 = 24;    // individual: last archive export time
-constexpr int kIndSex = 202;      // individual: sex and mark
 constexpr int kMarGuid = 36;      // marriage: 16-byte unique id
 constexpr int kMarTime = 0;       // marriage: creation time
-constexpr int kMarHusband = 4;
-constexpr int kMarWife = 8;
-constexpr int kLinkMarriageRing = 4;
-constexpr int kLinkChildRing = 8;
-constexpr int kLinkMark = 37;
 
 bool AllZero(const uint8_t* p, int n)
 {

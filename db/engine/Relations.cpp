@@ -16,6 +16,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/FamilyFileStoreWords.h"
 #include "lang/KyvRes.h"
 
 #include <algorithm>
@@ -24,19 +25,7 @@
 
 namespace {
 
-constexpr int kIndFirstMarriage = 4;
-constexpr int kIndFirstParentLink = 8;
-constexpr int kIndSex = 202;
-constexpr int kMarHusband = 4;
-constexpr int kMarWife = 8;
-constexpr int kMarFirstChild = 12;
-constexpr int kMarHusbandNext = 16;
-constexpr int kMarWifeNext = 20;
-constexpr int kLinkMarriage = 0;
-constexpr int kLinkNextInFamily = 4;
-constexpr int kLinkNextOfChild = 8;
-constexpr int kLinkChild = 12;
-constexpr int kLinkLetter = 37;
+using namespace words;
 
 int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
 void SetW(uint8_t* rec, int at, int32_t v) { le::PutI32LE(rec + at, v); }
@@ -69,7 +58,7 @@ std::vector<int32_t> CFamilyFile::CollectChildren(int32_t firstLink)
     for (int32_t l = firstLink; l > 0 && guard.Visit(l);) {
         if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
         out.push_back(W(link.b, kLinkChild));
-        l = W(link.b, kLinkNextInFamily);
+        l = W(link.b, kLinkMarriageRing);
         if (l == firstLink) break;
     }
     return out;
@@ -85,7 +74,7 @@ std::vector<int32_t> CFamilyFile::CollectParentLinks(int32_t individual)
     for (int32_t l = first; l > 0 && guard.Visit(l);) {
         if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
         out.push_back(l);
-        l = W(link.b, kLinkNextOfChild);
+        l = W(link.b, kLinkChildRing);
         if (l == first) break;
     }
     return out;
@@ -280,11 +269,11 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
                         if (!ReadRecord(kTypeFamilyLink, k, other.b)) return 0;
                         if (W(other.b, kLinkChild) == child) return finish(k);
                         last = k;
-                        k = W(other.b, kLinkNextInFamily);
+                        k = W(other.b, kLinkMarriageRing);
                         if (k == formerFirst) break;
                     }
                     ReadRecord(kTypeFamilyLink, last, other.b);
-                    SetW(other.b, kLinkNextInFamily, l);
+                    SetW(other.b, kLinkMarriageRing, l);
                     WriteRecord(kTypeFamilyLink, last, other.b);
                 } else {
                     SetW(mar.b, kMarFirstChild, l);
@@ -295,17 +284,17 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
                 for (int32_t k = l; k > 0 && sib.Visit(k);) {
                     if (!ReadRecord(kTypeFamilyLink, k, other.b)) break;
                     SetW(other.b, kLinkMarriage, marriage);
-                    int32_t next = W(other.b, kLinkNextInFamily);
+                    int32_t next = W(other.b, kLinkMarriageRing);
                     bool last = next == l || next <= 0;
-                    if (last && formerFirst > 0) SetW(other.b, kLinkNextInFamily, formerFirst);
+                    if (last && formerFirst > 0) SetW(other.b, kLinkMarriageRing, formerFirst);
                     WriteRecord(kTypeFamilyLink, k, other.b);
                     if (last) break;
                     k = next;
                 }
                 return finish(l);
             }
-            if (link.b[kLinkLetter] == 'b') letter = 'a';  // a further family counts as an adoption
-            l = W(link.b, kLinkNextOfChild);
+            if (link.b[kLinkMark] == 'b') letter = 'a';  // a further family counts as an adoption
+            l = W(link.b, kLinkChildRing);
             if (l == firstParentLink) break;
         }
     }
@@ -326,7 +315,7 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
                 break;
             }
             lastInFamily = k;
-            k = W(other.b, kLinkNextInFamily);
+            k = W(other.b, kLinkMarriageRing);
             if (k == first) break;
         }
         if (found) return finish(found);
@@ -335,7 +324,7 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
     // A new link, written whole before the rings take it in: keeps (2).
     int32_t n = NewRecordNumber(kTypeFamilyLink, 1, link.b);
     if (n < 1) return 0;
-    link.b[kLinkLetter] = (uint8_t)letter;
+    link.b[kLinkMark] = (uint8_t)letter;
     SetW(link.b, kLinkMarriage, marriage);
     SetW(link.b, kLinkChild, child);
     int32_t lastOfChild = 0;
@@ -344,17 +333,17 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
         for (int32_t k = firstParentLink; k > 0 && guard.Visit(k);) {
             if (!ReadRecord(kTypeFamilyLink, k, other.b)) break;
             lastOfChild = k;
-            k = W(other.b, kLinkNextOfChild);
+            k = W(other.b, kLinkChildRing);
             if (k == firstParentLink) break;
         }
     }
-    SetW(link.b, kLinkNextOfChild, lastOfChild ? firstParentLink : n);
-    SetW(link.b, kLinkNextInFamily, lastInFamily ? W(mar.b, kMarFirstChild) : n);
+    SetW(link.b, kLinkChildRing, lastOfChild ? firstParentLink : n);
+    SetW(link.b, kLinkMarriageRing, lastInFamily ? W(mar.b, kMarFirstChild) : n);
     if (WriteRecord(kTypeFamilyLink, n, link.b) != 1) return 0;
     WriteHeaderCounters();
     if (lastOfChild) {
         ReadRecord(kTypeFamilyLink, lastOfChild, other.b);
-        SetW(other.b, kLinkNextOfChild, n);
+        SetW(other.b, kLinkChildRing, n);
         WriteRecord(kTypeFamilyLink, lastOfChild, other.b);
     } else {
         SetW(ind.b, kIndFirstParentLink, n);
@@ -363,7 +352,7 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
     if (marriage > 0) {
         if (lastInFamily) {
             ReadRecord(kTypeFamilyLink, lastInFamily, other.b);
-            SetW(other.b, kLinkNextInFamily, n);
+            SetW(other.b, kLinkMarriageRing, n);
             WriteRecord(kTypeFamilyLink, lastInFamily, other.b);
         } else {
             SetW(mar.b, kMarFirstChild, n);
@@ -472,7 +461,7 @@ int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count
                 break;
             }
         }
-        l = W(other.b, kLinkNextInFamily);
+        l = W(other.b, kLinkMarriageRing);
         if (l == first) break;
     }
     // A child named but not in the family, or named twice, would leave a
@@ -481,8 +470,8 @@ int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count
     for (int i = 0; i < count; ++i) {
         int32_t next = slots[(size_t)(i + 1) % slots.size()];
         if (!ReadRecord(kTypeFamilyLink, slots[i], other.b)) return 0;
-        if (W(other.b, kLinkNextInFamily) != next) {
-            SetW(other.b, kLinkNextInFamily, next);
+        if (W(other.b, kLinkMarriageRing) != next) {
+            SetW(other.b, kLinkMarriageRing, next);
             WriteRecord(kTypeFamilyLink, slots[i], other.b);
         }
     }
