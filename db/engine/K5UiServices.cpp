@@ -5,6 +5,7 @@
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
+#include "ui/AppServices.h"
 #include "ui/RecordNumberServices.h"
 #include "ui/SettingsFiles.h"
 
@@ -48,4 +49,5 @@ void K5_InstallUiServices()
     SetRecordNumberServices(&services);
     SetSettingsFamilyPathHook(FamilyFilePath);
     SetSettingsReadOnlyHook(FamilyFileReadOnly);
+    SetFamilyFileReadOnlyHook(FamilyFileReadOnly);   // the address dialog's OK
 }

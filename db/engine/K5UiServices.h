@@ -9,7 +9,8 @@
 #ifndef KYV_DB_ENGINE_K5UISERVICES_H
 #define KYV_DB_ENGINE_K5UISERVICES_H
 
-// Installs the record-number calls and the settings-file hooks.
+// Installs the record-number calls, the settings-file hooks and the
+// read-only flag the address dialog asks.
 void K5_InstallUiServices();
 
 #endif
