@@ -213,6 +213,43 @@ TEST(TextViewer, GoToLineAndMenuState)
     CloseAllTextViewers();
 }
 
+TEST(TextViewer, FieldGetsItsSelectionBackWithTheFocus)
+{
+    uitest::UseEnglishLibrary();
+    CTextViewerDlg* v = OpenTextViewer(nullptr);
+    ASSERT_NE(v, nullptr);
+    SetForegroundWindow(v->m_hWnd);
+    v->m_field.SetText(L"abcdefgh");
+    v->m_field.SetFocus();
+    v->m_field.SetSel(2, 5);
+    CWnd other;
+    other.CreateEx(0, nullptr, L"other", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0);
+    other.SetFocus();
+    uitest::Pump(20);
+    EXPECT_EQ(v->m_savedSel.cpMin, 2);
+    EXPECT_EQ(v->m_savedSel.cpMax, 5);
+    struct Case { int pickerMark; long start, end; const char* why; };
+    const Case cases[] = {
+        {0, 2, 5, "the saved selection comes back"},
+        {1, 7, 7, "after the picker the field keeps its own selection once"},
+    };
+    for (const Case& c : cases) {
+        other.SetFocus();
+        uitest::Pump(20);
+        v->m_field.SetSel(7, 7);
+        v->m_bPickerMark = c.pickerMark;
+        v->m_field.SetFocus();
+        uitest::Pump(20);
+        long a = -1, b = -1;
+        v->m_field.GetSel(a, b);
+        EXPECT_EQ(a, c.start) << c.why;
+        EXPECT_EQ(b, c.end) << c.why;
+        EXPECT_EQ(v->m_bPickerMark, 0) << c.why;
+    }
+    other.DestroyWindow();
+    CloseAllTextViewers();
+}
+
 TEST(TextViewer, PrintsEveryLineOnPagesOfTheArea)
 {
     uitest::UseEnglishLibrary();
