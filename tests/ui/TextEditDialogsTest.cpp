@@ -2,7 +2,10 @@
 // The text edit and address dialogs on real windows.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "lang/KyvRes.h"
+#include "afx/WinApp.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AddressDlg.h"
 #include "ui/AppServices.h"
@@ -109,21 +112,44 @@ TEST(AddressDialog, StoresOnlyAfterThePasswordAndNeverReadOnly)
     SetEditPasswordCheckHook(nullptr);
 }
 
-TEST(AddressDialog, EnterMovesToTheNextField)
+namespace {
+// An application object whose profile lives under a scratch key removed
+// afterwards.
+struct ScratchApp : CWinApp {
+    ScratchApp() : CWinApp(L"Address Test") { SetRegistryKey(L"Orvane\\Tessaly\\KyvolonUiTest"); }
+    ~ScratchApp() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvane\\Tessaly\\KyvolonUiTest"); }
+};
+} // namespace
+
+TEST(AddressDialog, EnterMovesToTheNextFieldWhileTheSettingIsOn)
 {
     uitest::UseEnglishLibrary();
-    FakeContacts person;
-    CAddressDlg dlg(nullptr, &person);
-    int focusAfter = 0;
-    uitest::RunSoon([&] {
-        HWND mail = GetDlgItem(dlg.m_hWnd, IDC_ADDRESS_EMAIL);
-        SetFocus(mail);
-        PostMessageW(mail, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    struct Case { int setting; bool moves; const char* why; };
+    const Case cases[] = {
+        {-1, true, "no setting: on by default"},
+        {1, true, "on"},
+        {0, false, "off: the key is the field's and the dialog's"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ScratchApp> app;
+        if (c.setting != -1) {
+            app.reset(new ScratchApp);
+            app->WriteProfileInt(L"Start Up", L"ReturnAsTab", c.setting);
+        }
+        EXPECT_EQ(GetReturnAsTabSetting(), c.setting) << c.why;
+        FakeContacts person;
+        CAddressDlg dlg(nullptr, &person);
+        int focusAfter = 0;
         uitest::RunSoon([&] {
+            HWND mail = GetDlgItem(dlg.m_hWnd, IDC_ADDRESS_EMAIL);
+            SetFocus(mail);
+            MSG msg = {mail, WM_KEYDOWN, VK_RETURN, 0x001C0001};
+            dlg.PreTranslateMessage(&msg);
             focusAfter = GetDlgCtrlID(GetFocus());
-            dlg.PostMessage(WM_COMMAND, IDCANCEL);
+            if (dlg.GetModalResult() == -1)
+                dlg.PostMessage(WM_COMMAND, IDCANCEL);
         });
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(focusAfter, IDC_ADDRESS_WEB_PAGE) << "ReturnAsTab is on by default";
+        dlg.DoModal();
+        EXPECT_EQ(focusAfter == IDC_ADDRESS_WEB_PAGE, c.moves) << c.why;
+    }
 }
