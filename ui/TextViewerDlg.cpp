@@ -389,7 +389,9 @@ void CTextViewerDlg::OnGoToLine()
 void CTextViewerDlg::OnFont()
 {
     LOGFONTW lf = {};
-    HFONT current = (HFONT)m_field.SendMessage(WM_GETFONT);
+    // The field's font is the display font once one was made (the rich-edit
+    // control does not answer WM_GETFONT everywhere).
+    HFONT current = m_bFontCreated ? (HFONT)m_displayFont.m_hObject : (HFONT)m_field.SendMessage(WM_GETFONT);
     if (current) {
         ::GetObjectW(current, sizeof lf, &lf);
     } else {
