@@ -4,6 +4,7 @@
 #include "ui/SettingsDialogs.h"
 
 #include "lang/KyvRes.h"
+#include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -76,7 +77,7 @@ BOOL COpenSettingsDlg::OnInitDialog()
     m_list.SetCurSel(0);
     const int tabStop = 120;
     m_list.SetTabStops(1, &tabStop);
-    if (!m_spec.m_bProgramFolder && IsSettingsFamilyReadOnly())
+    if (!m_spec.m_bProgramFolder && (GetFamilyFileReadOnlyFlag() & 1))
         EnableItem(this, IDC_SETTINGS_DELETE, FALSE);
     return TRUE;
 }

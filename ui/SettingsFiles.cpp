@@ -4,12 +4,10 @@
 #include "ui/SettingsFiles.h"
 
 #include "afx/ByteOrder.h"
+#include "ui/AppServices.h"
 #include <vector>
 
 namespace {
-
-SettingsFamilyPathFn g_familyPath = nullptr;
-SettingsReadOnlyFn g_readOnly = nullptr;
 
 // Name and extension of a path (the text after the last backslash or slash).
 CString FileNameOf(const CString& path)
@@ -78,11 +76,6 @@ bool IsBadFileNameChar(wchar_t ch)
 
 } // namespace
 
-void SetSettingsFamilyPathHook(SettingsFamilyPathFn fn) { g_familyPath = fn; }
-CString GetSettingsFamilyPath() { return g_familyPath ? g_familyPath() : CString(); }
-void SetSettingsReadOnlyHook(SettingsReadOnlyFn fn) { g_readOnly = fn; }
-int IsSettingsFamilyReadOnly() { return g_readOnly ? g_readOnly() : 0; }
-
 // ---- The header ---------------------------------------------------------------
 
 int ReadSettingsFileName(CFile& file, CString* name)
@@ -127,7 +120,7 @@ int WriteSettingsFileHeader(const wchar_t* path, const wchar_t* displayName, BOO
         PutU16LE(b, 0);
         header.insert(header.end(), b, b + 2);
     } else {
-        PutText(header, FileNameOf(GetSettingsFamilyPath()));
+        PutText(header, FileNameOf(CString(GetFamilyFilePath().c_str())));
     }
 
     CFile file;
@@ -159,7 +152,7 @@ CSettingsFileSpec::CSettingsFileSpec(const wchar_t* extension)
 CSettingsFileSpec::CSettingsFileSpec(wchar_t letter)
     : m_bProgramFolder(FALSE)
 {
-    CString family = GetSettingsFamilyPath();
+    CString family = CString(GetFamilyFilePath().c_str());
     m_strFolder = FolderOf(family);
     m_strFamilyName = FileNameOf(family);
     int dot = m_strFamilyName.ReverseFind(L'.');

@@ -26,8 +26,8 @@
 //      are not allowed in file names become the digit 0 in the stem;
 //  (3) bytes read from a settings file are untrusted: a file that ends
 //      inside its header or states a length out of bounds is skipped.
-// Calls: the class library's files; the open family file's path through the
-// hook below.
+// Calls: the class library's files; the open family file's path and
+// read-only flag through ui/AppServices.h.
 #ifndef KYV_UI_SETTINGSFILES_H
 #define KYV_UI_SETTINGSFILES_H
 
@@ -40,18 +40,6 @@ const int kSettingsKindOlder = 29;        // older header without it
 const int kMaxSettingsName = 48;          // characters the save dialog accepts
 const int kMaxSettingsNameBytes = 2 * kMaxSettingsName + 2;   // N bound of the listing
 const int kMaxFamilyNameBytes = 2 * MAX_PATH + 2;             // M bound of the listing
-
-// ---- Services of the layers above -----------------------------------------
-// Full path of the open family file, empty when none is open (installed by
-// the storage engine; none by default).
-using SettingsFamilyPathFn = CString (*)();
-void SetSettingsFamilyPathHook(SettingsFamilyPathFn fn);
-CString GetSettingsFamilyPath();
-// Nonzero while the open family file is read-only (installed by the storage
-// engine; 0 by default). Files kept beside it are then not deleted.
-using SettingsReadOnlyFn = int (*)();
-void SetSettingsReadOnlyHook(SettingsReadOnlyFn fn);
-int IsSettingsFamilyReadOnly();
 
 // ---- The header -------------------------------------------------------------
 // Reads the header from offset 0 and leaves file after it. name (optional)

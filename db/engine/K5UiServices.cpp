@@ -7,7 +7,6 @@
 #include "db/model/Marriage.h"
 #include "ui/AppServices.h"
 #include "ui/RecordNumberServices.h"
-#include "ui/SettingsFiles.h"
 
 namespace {
 
@@ -33,10 +32,10 @@ int MarriageMembers(LONG mrin, LONG* husband, LONG* wife, LONG* firstChild)
     return 1;
 }
 
-CString FamilyFilePath()
+std::wstring FamilyFilePath()
 {
     const wchar_t* name = K5_GetFileName();
-    return name ? CString(name) : CString();
+    return name ? std::wstring(name) : std::wstring();
 }
 
 int FamilyFileReadOnly() { return K5_GetEngine()->IsReadOnly() ? 1 : 0; }
@@ -47,7 +46,6 @@ void K5_InstallUiServices()
 {
     const RecordNumberServices services = { GetRin, ActiveCount, MarriageMembers };
     SetRecordNumberServices(&services);
-    SetSettingsFamilyPathHook(FamilyFilePath);
-    SetSettingsReadOnlyHook(FamilyFileReadOnly);
-    SetFamilyFileReadOnlyHook(FamilyFileReadOnly);   // the address dialog's OK
+    SetFamilyFilePathHook(FamilyFilePath);
+    SetFamilyFileReadOnlyHook(FamilyFileReadOnly);
 }

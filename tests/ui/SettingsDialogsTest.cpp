@@ -8,6 +8,7 @@
 #include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/AppServices.h"
 #include "ui/SettingsDialogs.h"
 
 namespace {
@@ -36,7 +37,7 @@ CString NameInHeader(const CString& path)
 }
 
 std::wstring g_family;
-CString FamilyPath() { return CString(g_family); }
+std::wstring FamilyPath() { return g_family; }
 int ReadOnly() { return 1; }
 
 } // namespace
@@ -186,7 +187,7 @@ TEST(SettingsDialogs, EmptyListWithAnOwnerAndAReadOnlyFamilyFile)
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
     g_family = dir.File(L"Smith.kyv");
-    SetSettingsFamilyPathHook(FamilyPath);
+    SetFamilyFilePathHook(FamilyPath);
 
     struct Owner : CObject {} owner;
     COpenSettingsFileDlg empty(&owner, L't', nullptr);
@@ -200,7 +201,7 @@ TEST(SettingsDialogs, EmptyListWithAnOwnerAndAReadOnlyFamilyFile)
 
     CSettingsFileSpec files(L't');
     ASSERT_TRUE(files.CreateFile(L"Marked"));
-    SetSettingsReadOnlyHook(ReadOnly);
+    SetFamilyFileReadOnlyHook(ReadOnly);
     COpenSettingsFileDlg readOnly(nullptr, L't', nullptr);
     uitest::RunSoon([&] {
         EXPECT_EQ(readOnly.m_list.GetCount(), 1);
@@ -209,6 +210,6 @@ TEST(SettingsDialogs, EmptyListWithAnOwnerAndAReadOnlyFamilyFile)
         Click(readOnly, IDCANCEL);
     });
     EXPECT_EQ(readOnly.DoModal(), IDCANCEL);
-    SetSettingsReadOnlyHook(nullptr);
-    SetSettingsFamilyPathHook(nullptr);
+    SetFamilyFileReadOnlyHook(nullptr);
+    SetFamilyFilePathHook(nullptr);
 }

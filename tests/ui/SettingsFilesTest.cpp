@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/AppServices.h"
 #include "ui/SettingsFiles.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
 std::wstring g_familyPath;
-CString FamilyPath() { return CString(g_familyPath); }
+std::wstring FamilyPath() { return g_familyPath; }
 
 // A listing whose folder is a scratch folder and that records what it lists.
 template <class Base = CSettingsFileSpec>
@@ -50,7 +51,7 @@ TEST(SettingsFiles, HeaderBytesAndReadingBack)
 {
     testpaths::ScratchDir dir;
     g_familyPath = dir.File(L"Smith.kyv");
-    SetSettingsFamilyPathHook(FamilyPath);
+    SetFamilyFilePathHook(FamilyPath);
 
     std::wstring program = dir.File(L"a.fld"), family = dir.File(L"a.kyt");
     ASSERT_EQ(0, WriteSettingsFileHeader(program.c_str(), L"Smith", TRUE));
@@ -87,7 +88,7 @@ TEST(SettingsFiles, HeaderBytesAndReadingBack)
         CFile file(path.c_str(), CFile::modeRead);
         EXPECT_EQ(0, ReadSettingsFileName(file, nullptr)) << cut;
     }
-    SetSettingsFamilyPathHook(nullptr);
+    SetFamilyFilePathHook(nullptr);
 }
 
 TEST(SettingsFiles, NewFileNames)
@@ -141,7 +142,7 @@ TEST(SettingsFiles, FamilyFolderKindListsFilesOfTheOpenFamily)
 {
     testpaths::ScratchDir dir;
     g_familyPath = dir.File(L"Smithfam.kyv");
-    SetSettingsFamilyPathHook(FamilyPath);
+    SetFamilyFilePathHook(FamilyPath);
     RecordingSpec<> listing(L't', std::wstring());
     EXPECT_STREQ(L"Smi*.kyt", listing.m_strPattern);
     EXPECT_STREQ(dir.Path().c_str(), listing.m_strFolder);
@@ -160,7 +161,7 @@ TEST(SettingsFiles, FamilyFolderKindListsFilesOfTheOpenFamily)
     for (const CString& n : listing.names) names.push_back(n.Str());
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::wstring>{ L"Any", L"Mine", L"Upper" }), names);
-    SetSettingsFamilyPathHook(nullptr);
+    SetFamilyFilePathHook(nullptr);
 
     RecordingSpec<> closed(L't', std::wstring());   // no family file open
     EXPECT_FALSE(closed.CreateFile(L"Mine"));
