@@ -149,18 +149,25 @@ void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t con
     ShowHtmlHelp(caller, AfxGetHelpFilePath(), command, (DWORD_PTR)table);
 }
 
-HWND ContextMenuTarget(HWND hwnd, HWND clicked, POINT screen, bool* outside)
+ContextHelpOutcome ShowContextMenuHelp(HWND hwnd, CWnd* clicked, POINT screen, uint32_t helpId,
+                                       bool enabledOnly)
 {
     POINT client = screen;
     ::ScreenToClient(hwnd, &client);
-    *outside = client.x < 0 || client.y < 0;
-    if (*outside)
-        return nullptr;
-    if (clicked == hwnd) {
+    if (client.x < 0 || client.y < 0)
+        return kContextDefault;
+    if (!clicked)
+        return kContextNone;
+    HWND target = clicked->m_hWnd;
+    if (target == hwnd) {
         HWND child = ::ChildWindowFromPointEx(hwnd, client, CWP_ALL);
-        return child ? child : hwnd;
+        target = child ? child : hwnd;
     }
-    return clicked;
+    uint32_t controlId = target == hwnd ? 0 : (uint32_t)::GetDlgCtrlID(target);   // a top-level dialog has no control id
+    if (!IsControlHelpValid(helpId, controlId) || (enabledOnly && !::IsWindowEnabled(target)))
+        return kContextCommandHelp;
+    ShowControlHelp(clicked->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId, MakeControlHelpId(helpId, controlId));
+    return kContextShown;
 }
 
 int ShowHtmlHelp(HWND hwndCaller, LPCWSTR file, UINT command, DWORD_PTR data)
@@ -299,23 +306,11 @@ BOOL CKyvDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 
 void CKyvDialog::OnContextMenu(CWnd* pWnd, CPoint point)
 {
-    bool outside = false;
-    HWND target = ContextMenuTarget(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr, point, &outside);
-    if (outside) {
-        Default();
-        return;
+    switch (ShowContextMenuHelp(m_hWnd, pWnd, point, GetTemplateId(), false)) {
+    case kContextDefault: Default(); break;
+    case kContextCommandHelp: OnCommandHelp(0, 0); break;
+    default: break;
     }
-    if (!target)
-        return;
-    UINT templateId = GetTemplateId();
-    UINT controlId = (UINT)::GetDlgCtrlID(target);
-    if (target == m_hWnd)
-        controlId = 0;   // a top-level dialog has no control id
-    if (IsControlHelpValid(templateId, controlId))
-        ShowControlHelp(pWnd->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId,
-                        MakeControlHelpId(templateId, controlId));
-    else
-        OnCommandHelp(0, 0);
 }
 
 LRESULT CKyvDialog::OnHelpHitTest(WPARAM, LPARAM lParam)

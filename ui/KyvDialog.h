@@ -56,12 +56,19 @@ void ShowControlContextHelp(CWnd* pControl);
 // HTML Help for one control with a one-pair id table (control id, context
 // id) ended by (0, 0); command HH_TP_HELP_WM_HELP or HH_TP_HELP_CONTEXTMENU.
 void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t contextId);
-// The window a context-menu request on a dialog, sheet or page concerns:
-// the clicked window, or for a click on the window's own background the
-// child under the point (the window itself where none lies). Null when the
-// point lies left of or above the client area (*outside set) or nothing
-// was clicked.
-HWND ContextMenuTarget(HWND hwnd, HWND clicked, POINT screen, bool* outside);
+// Context-menu help of a dialog, sheet or page (window hwnd, help id or
+// template id helpId). The window concerned is the clicked one, or for a
+// click on the window's own background the child under the point (the
+// window itself, control id 0, where none lies). When its ids qualify (and,
+// with enabledOnly, it is enabled) its help is shown here.
+enum ContextHelpOutcome {
+    kContextDefault,       // point left of or above the client area: default handling
+    kContextNone,          // nothing was clicked: nothing to do
+    kContextShown,         // control help shown
+    kContextCommandHelp,   // no control help: the caller shows its command help
+};
+ContextHelpOutcome ShowContextMenuHelp(HWND hwnd, CWnd* clicked, POINT screen, uint32_t helpId,
+                                       bool enabledOnly);
 
 // ---- IME ----------------------------------------------------------------
 // Field kinds: 1 native full shape, 2 katakana on a Japanese keyboard,

@@ -116,19 +116,11 @@ BOOL CPropertySheetU::OnHelpInfo(HELPINFO* pHelpInfo)
 
 void CPropertySheetU::OnContextMenu(CWnd* pWnd, CPoint point)
 {
-    bool outside = false;
-    HWND target = ContextMenuTarget(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr, point, &outside);
-    if (outside) {
-        Default();
-        return;
+    switch (ShowContextMenuHelp(m_hWnd, pWnd, point, m_nHelpId, false)) {
+    case kContextDefault: Default(); break;
+    case kContextCommandHelp: OnCommandHelp(0, 0); break;
+    default: break;
     }
-    if (!target)
-        return;
-    UINT controlId = target == m_hWnd ? 0 : (UINT)::GetDlgCtrlID(target);
-    if (IsControlHelpValid(m_nHelpId, controlId))
-        ShowControlHelp(pWnd->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId, MakeControlHelpId(m_nHelpId, controlId));
-    else
-        OnCommandHelp(0, 0);
 }
 
 // ---- CPropertyPageU -----------------------------------------------------
@@ -154,18 +146,9 @@ BOOL CPropertyPageU::OnHelpInfo(HELPINFO* pHelpInfo)
 // Control help for an enabled control, else the page's command help.
 void CPropertyPageU::OnContextMenu(CWnd* pWnd, CPoint point)
 {
-    bool outside = false;
-    HWND target = ContextMenuTarget(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr, point, &outside);
-    if (outside) {
-        Default();
-        return;
+    switch (ShowContextMenuHelp(m_hWnd, pWnd, point, GetTemplateId(), true)) {
+    case kContextDefault: Default(); break;
+    case kContextCommandHelp: OnCommandHelp(0, 0); break;
+    default: break;
     }
-    if (!target)
-        return;
-    UINT templateId = GetTemplateId();
-    UINT controlId = target == m_hWnd ? 0 : (UINT)::GetDlgCtrlID(target);
-    if (IsControlHelpValid(templateId, controlId) && ::IsWindowEnabled(target))
-        ShowControlHelp(pWnd->m_hWnd, HH_TP_HELP_CONTEXTMENU, controlId, MakeControlHelpId(templateId, controlId));
-    else
-        OnCommandHelp(0, 0);
 }
