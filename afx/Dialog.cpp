@@ -103,15 +103,32 @@ BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd)
     return CreateFromTemplate(lpszTemplateName, m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
 }
 
+bool AfxBeginModalOwner(HWND hOwner)
+{
+    if (!hOwner || !::IsWindowEnabled(hOwner))
+        return false;
+    ::EnableWindow(hOwner, FALSE);
+    return true;
+}
+
+void AfxEndModalWindow(CWnd* pWnd, HWND hOwner, bool enableOwner)
+{
+    if (pWnd->m_hWnd)
+        pWnd->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (enableOwner)
+        ::EnableWindow(hOwner, TRUE);
+    if (hOwner && pWnd->m_hWnd && ::GetActiveWindow() == pWnd->m_hWnd)
+        ::SetActiveWindow(hOwner);
+    if (pWnd->m_hWnd)
+        pWnd->DestroyWindow();
+}
+
 // Keeps (2).
 INT_PTR CDialog::DoModal()
 {
     HWND hOwner = GetSafeOwner_(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, nullptr);
-    bool enableOwner = false;
-    if (hOwner && ::IsWindowEnabled(hOwner)) {
-        ::EnableWindow(hOwner, FALSE);
-        enableOwner = true;
-    }
+    const bool enableOwner = AfxBeginModalOwner(hOwner);
     m_bInModalLoop = true;
     m_nModalResult = -1;
     bool created = CreateFromTemplate(m_lpszTemplateName, CWnd::FromHandle(hOwner)) != FALSE;
@@ -121,14 +138,7 @@ INT_PTR CDialog::DoModal()
         RunModalLoop();
     }
     m_bInModalLoop = false;
-    if (m_hWnd)
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (enableOwner)
-        ::EnableWindow(hOwner, TRUE);
-    if (hOwner && m_hWnd && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hOwner);
-    if (m_hWnd)
-        DestroyWindow();
+    AfxEndModalWindow(this, hOwner, enableOwner);
     return created ? m_nModalResult : -1;
 }
 

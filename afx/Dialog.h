@@ -95,6 +95,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The owner's side of a modal window (dialog or property sheet).
+// AfxBeginModalOwner disables the owner when it is enabled and says whether
+// it did. AfxEndModalWindow hides the window, enables the owner again when
+// AfxBeginModalOwner disabled it, hands the activation back to the owner
+// and destroys the window.
+bool AfxBeginModalOwner(HWND hOwner);
+void AfxEndModalWindow(CWnd* pWnd, HWND hOwner, bool enableOwner);
+
 #ifndef WM_COMMANDHELP
 #define WM_COMMANDHELP 0x0365
 #endif

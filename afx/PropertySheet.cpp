@@ -29,6 +29,29 @@ INT_PTR CALLBACK AfxPropPageProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
     return pPage->OnInitDialog();
 }
 
+// Fills a page's sheet entry from its template in the resource module and
+// keeps it as the page's m_psp; false when the page has no template.
+bool FillPageEntry(CPropertyPage* pPage, HINSTANCE module, PROPSHEETPAGEW* entry)
+{
+    LPCDLGTEMPLATEW tmpl = pPage->LoadTemplate();
+    if (!tmpl)
+        return false;
+    PROPSHEETPAGEW psp = pPage->m_psp;
+    psp.dwSize = sizeof psp;
+    psp.dwFlags |= PSP_DLGINDIRECT;
+    psp.pResource = tmpl;
+    psp.hInstance = module;
+    psp.pfnDlgProc = AfxPropPageProc;
+    psp.lParam = (LPARAM)pPage;
+    if (!pPage->m_strCaption.IsEmpty()) {
+        psp.dwFlags |= PSP_USETITLE;
+        psp.pszTitle = pPage->m_strCaption;
+    }
+    pPage->m_psp = psp;
+    *entry = psp;
+    return true;
+}
+
 } // namespace
 
 // ---- CPropertyPage ------------------------------------------------------
@@ -167,21 +190,9 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
     if (!m_hWnd)
         return;
     // A page added to a shown sheet gets its own entry at once.
-    LPCDLGTEMPLATEW tmpl = pPage->LoadTemplate();
-    if (!tmpl)
+    PROPSHEETPAGEW psp;
+    if (!FillPageEntry(pPage, AfxGetResourceHandle(), &psp))
         return;
-    PROPSHEETPAGEW psp = pPage->m_psp;
-    psp.dwSize = sizeof psp;
-    psp.dwFlags |= PSP_DLGINDIRECT;
-    psp.pResource = tmpl;
-    psp.hInstance = AfxGetResourceHandle();
-    psp.pfnDlgProc = AfxPropPageProc;
-    psp.lParam = (LPARAM)pPage;
-    if (!pPage->m_strCaption.IsEmpty()) {
-        psp.dwFlags |= PSP_USETITLE;
-        psp.pszTitle = pPage->m_strCaption;
-    }
-    pPage->m_psp = psp;
     if (HPROPSHEETPAGE h = ::CreatePropertySheetPageW(&psp))
         if (!SendMessage(PSM_ADDPAGE, 0, (LPARAM)h))
             ::DestroyPropertySheetPage(h);
@@ -248,21 +259,9 @@ void CPropertySheet::BuildPropPageArray()
     m_pageArray.clear();
     HINSTANCE module = AfxGetResourceHandle();
     for (CPropertyPage* pPage : m_pages) {
-        LPCDLGTEMPLATEW tmpl = pPage->LoadTemplate();
-        if (!tmpl)
+        PROPSHEETPAGEW psp;
+        if (!FillPageEntry(pPage, module, &psp))
             continue;
-        PROPSHEETPAGEW psp = pPage->m_psp;
-        psp.dwSize = sizeof psp;
-        psp.dwFlags |= PSP_DLGINDIRECT;
-        psp.pResource = tmpl;
-        psp.hInstance = module;
-        psp.pfnDlgProc = AfxPropPageProc;
-        psp.lParam = (LPARAM)pPage;
-        if (!pPage->m_strCaption.IsEmpty()) {
-            psp.dwFlags |= PSP_USETITLE;
-            psp.pszTitle = pPage->m_strCaption;
-        }
-        pPage->m_psp = psp;
         pPage->m_bFirstSetActive = true;
         m_pageArray.push_back(psp);
     }
@@ -315,11 +314,7 @@ INT_PTR CPropertySheet::DoModal()
         m_bModal = false;
         return -1;
     }
-    bool enableOwner = false;
-    if (hOwner && ::IsWindowEnabled(hOwner)) {
-        ::EnableWindow(hOwner, FALSE);
-        enableOwner = true;
-    }
+    const bool enableOwner = AfxBeginModalOwner(hOwner);
     ShowWindow(SW_SHOWNORMAL);
     while (m_hWnd && !m_bEndRequested && HasCurrentPage()) {
         MSG msg;
@@ -333,14 +328,7 @@ INT_PTR CPropertySheet::DoModal()
         }
     }
     m_bModal = false;
-    if (m_hWnd)
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (enableOwner)
-        ::EnableWindow(hOwner, TRUE);
-    if (hOwner && m_hWnd && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hOwner);
-    if (m_hWnd)
-        DestroyWindow();
+    AfxEndModalWindow(this, hOwner, enableOwner);
     return m_nModalResult;
 }
 
