@@ -220,6 +220,11 @@ public:
     // events left out are deleted. 1 done, 0 failure or another kind.
     int GetLinkedList(std::vector<int32_t>& numbers, int kind, int32_t n, char letter);
     int SetChildrenByArray(int32_t marriage, std::vector<int32_t>& children);
+    // Links the family links of slots into one child ring in that order and,
+    // when the ring's first link changes from first, points marriage (its
+    // record bytes mar, as read) at the new one. 1, also for no slots; 0
+    // when a link cannot be read.
+    int RelinkChildRing(int32_t marriage, uint8_t* mar, int32_t first, const std::vector<int32_t>& slots);
     int SetEventsByArray(const std::vector<int32_t>& events, int32_t owner, char letter);
 
     // ---- Ordinance completion (FamilyFileOrdinances.cpp) ---------------------------

@@ -219,19 +219,7 @@ int CFamilyFile::SetChildrenByArray(int32_t marriage, std::vector<int32_t>& chil
     }
 
     slots.insert(slots.end(), extra.begin(), extra.end());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const int32_t next = slots[(i + 1) % slots.size()];
-        if (!ReadRecord(kTypeFamilyLink, slots[i], link.b)) return 0;
-        if (W(link.b, kLinkMarriageRing) != next) {
-            SetW(link.b, kLinkMarriageRing, next);
-            WriteRecord(kTypeFamilyLink, slots[i], link.b);
-        }
-    }
-    if (first != slots[0]) {
-        SetW(mar.b, kMarFirstChild, slots[0]);
-        WriteRecord(kTypeMarriage, marriage, mar.b);
-    }
-    return 1;
+    return RelinkChildRing(marriage, mar.b, first, slots);
 }
 
 // Relinks the owner's event chain in the array's order (previous word 4,

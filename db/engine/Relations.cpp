@@ -467,17 +467,24 @@ int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count
     // A child named but not in the family, or named twice, would leave a
     // slot empty and break the ring: such an order is refused.
     if (std::find(slots.begin(), slots.end(), 0) != slots.end()) return 0;
-    for (int i = 0; i < count; ++i) {
-        int32_t next = slots[(size_t)(i + 1) % slots.size()];
-        if (!ReadRecord(kTypeFamilyLink, slots[i], other.b)) return 0;
-        if (W(other.b, kLinkMarriageRing) != next) {
-            SetW(other.b, kLinkMarriageRing, next);
-            WriteRecord(kTypeFamilyLink, slots[i], other.b);
+    return RelinkChildRing(n, rec.b, first, slots);
+}
+
+int CFamilyFile::RelinkChildRing(int32_t marriage, uint8_t* mar, int32_t first, const std::vector<int32_t>& slots)
+{
+    if (slots.empty()) return 1;
+    Rec link;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const int32_t next = slots[(i + 1) % slots.size()];
+        if (!ReadRecord(kTypeFamilyLink, slots[i], link.b)) return 0;
+        if (W(link.b, kLinkMarriageRing) != next) {
+            SetW(link.b, kLinkMarriageRing, next);
+            WriteRecord(kTypeFamilyLink, slots[i], link.b);
         }
     }
     if (first != slots[0]) {
-        SetW(rec.b, kMarFirstChild, slots[0]);
-        WriteRecord(kTypeMarriage, n, rec.b);
+        SetW(mar, kMarFirstChild, slots[0]);
+        WriteRecord(kTypeMarriage, marriage, mar);
     }
     return 1;
 }

@@ -125,6 +125,16 @@ TEST(RelationLists, ChildrenFollowAnArray)
     EXPECT_EQ(f.Children(f.m), (V{f.c1, f.c3, f.c2}));
     EXPECT_EQ(f.List(142, 108, f.m).size(), 3u) << "no second link for c1";
 
+    // A childless family given only entries that are struck keeps no child
+    // and its first-child word stays 0.
+    const int32_t childless = K5_SetRelation(f.mother, f.wife2, 106, 0);
+    ASSERT_GT(childless, 0);
+    V nobody = {999, -3};
+    EXPECT_EQ(K5_GetLinkedList(nobody, 108, childless, 0), 1);
+    EXPECT_TRUE(nobody.empty());
+    EXPECT_EQ(f.Word(kTypeMarriage, childless, words::kMarFirstChild), 0);
+    EXPECT_EQ(f.Children(childless), V{});
+
     EXPECT_EQ(K5_GetLinkedList(order, 999, f.m, 0), 0) << "an unknown kind";
     EXPECT_EQ(K5_GetLinkedList(order, 108, 999, 0), 0) << "a marriage that is not there";
 }
