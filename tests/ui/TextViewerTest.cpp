@@ -334,3 +334,30 @@ TEST(TextViewer, WindowTableOfTen)
     SetMainFrame(nullptr);
     CloseAllTextViewers();
 }
+
+// A viewer holding text of several scripts, kept as a build artefact
+// (artefacts/text-viewer.bmp) for a reviewer to look at.
+TEST(TextViewer, ScreenshotOfAViewerWithText)
+{
+    uitest::UseEnglishLibrary();
+    testpaths::ScratchDir dir;
+    const std::wstring path = dir.File(L"family notes.txt");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, "\xEF\xBB\xBF"
+        "Anna Zo\xC3\xAB van der Berg, born 12 MAR 1850\r\n"
+        "\xCE\x91\xCE\xBD\xCE\xBD\xCE\xB1 \xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 \xE5\xB1\xB1\xE7\x94\xB0 \xE8\x8A\xB1\xE5\xAD\x90\r\n"
+        "Notes kept in the file's own encoding.\r\n"));
+    CTextViewerDlg* v = OpenTextViewer(path.c_str());
+    ASSERT_NE(v, nullptr);
+    // The default face has no CJK glyphs under Wine; a face that has them
+    // shows the wide text as it is kept.
+    CFont cjk;
+    ASSERT_TRUE(cjk.CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"WenQuanYi Zen Hei"));
+    v->m_field.SendMessage(WM_SETFONT, (WPARAM)cjk.GetSafeHandle(), TRUE);
+    ::SetWindowPos(v->m_hWnd, HWND_TOP, 20, 20, 560, 300, SWP_SHOWWINDOW);
+    ::UpdateWindow(v->m_hWnd);
+    uitest::Pump(200);
+    const std::wstring shot = uitest::ArtefactDir() + L"\\text-viewer.bmp";
+    EXPECT_TRUE(uitest::SaveWindowBitmap(v->m_hWnd, shot)) << "screenshot saved";
+    EXPECT_NE(FieldText(v).Find(L"\u5C71\u7530"), -1) << "CJK text loaded from UTF-8";
+    CloseAllTextViewers();
+}
