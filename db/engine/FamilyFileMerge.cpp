@@ -29,9 +29,6 @@ using namespace words;
 
 constexpr int kDateSize = 12;
 
-int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
-void SetW(uint8_t* rec, int at, int32_t v) { le::PutI32LE(rec + at, v); }
-
 // One family link in memory.
 struct Link {
     int32_t number = 0;

@@ -36,12 +36,6 @@ constexpr OrdinanceArea kEndowment = {181, 8, 7};
 constexpr OrdinanceArea kSealingToParents = {16, 9, 8};
 constexpr OrdinanceArea kSealingToSpouse = {76, 10, 9};
 
-int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
-
-struct Rec {
-    uint8_t b[kMaxRecordSize];
-};
-
 } // namespace
 
 // The state 0..3 of the ordinance whose area lies in the record image.

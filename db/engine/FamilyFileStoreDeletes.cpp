@@ -35,9 +35,6 @@ using namespace words;
 
 namespace {
 
-int32_t W(const uint8_t* rec, int off) { return le::GetI32LE(rec + off); }
-void SetW(uint8_t* rec, int off, int32_t v) { le::PutI32LE(rec + off, v); }
-
 const int kIndividualCitationWords[] = {kIndCitations, kIndBirthCitations, kIndChristeningCitations,
                                         kIndDeathCitations, kIndBurialCitations, kIndBaptismCitations,
                                         kIndEndowmentCitations};

@@ -6,7 +6,21 @@
 #ifndef KYV_DB_ENGINE_FAMILYFILESTOREWORDS_H
 #define KYV_DB_ENGINE_FAMILYFILESTOREWORDS_H
 
+#include "db/engine/ByteOrder.h"
+#include "db/engine/RecordTypes.h"
+
+#include <cstdint>
+
 namespace words {
+
+// The 32-bit word at byte offset `at` of a record, and its setter.
+inline int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
+inline void SetW(uint8_t* rec, int at, int32_t v) { le::PutI32LE(rec + at, v); }
+
+// Room for one record of any kind.
+struct Rec {
+    uint8_t b[kMaxRecordSize];
+};
 
 // Individual (221 bytes).
 constexpr int kIndFirstName = 0;            // position of the first name record

@@ -21,8 +21,8 @@ using namespace codec;
 
 namespace {
 
-int32_t W(const uint8_t* rec, int off) { return le::GetI32LE(rec + off); }
-void SetW(uint8_t* rec, int off, int32_t v) { le::PutI32LE(rec + off, v); }
+using words::W;
+using words::SetW;
 const wchar_t* Text(const CString& s) { return (const wchar_t*)s; }
 
 // Submitter texts in the header: offset and width.

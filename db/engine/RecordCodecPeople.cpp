@@ -20,8 +20,8 @@ using namespace codec;
 
 namespace {
 
-int32_t W(const uint8_t* rec, int off) { return le::GetI32LE(rec + off); }
-void SetW(uint8_t* rec, int off, int32_t v) { le::PutI32LE(rec + off, v); }
+using words::W;
+using words::SetW;
 
 // Date contexts of the decoded dates.
 enum DateContext {

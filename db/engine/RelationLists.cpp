@@ -23,13 +23,6 @@ namespace {
 
 using namespace words;
 
-int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
-void SetW(uint8_t* rec, int at, int32_t v) { le::PutI32LE(rec + at, v); }
-
-struct Rec {
-    uint8_t b[kMaxRecordSize];
-};
-
 // Husband, wife and first child link of a live marriage; zeros otherwise.
 struct Family {
     int32_t husband = 0, wife = 0, firstChild = 0;

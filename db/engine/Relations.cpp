@@ -23,18 +23,7 @@
 #include <cstring>
 #include <cwchar>
 
-namespace {
-
 using namespace words;
-
-int32_t W(const uint8_t* rec, int at) { return le::GetI32LE(rec + at); }
-void SetW(uint8_t* rec, int at, int32_t v) { le::PutI32LE(rec + at, v); }
-
-struct Rec {
-    uint8_t b[kMaxRecordSize];
-};
-
-} // namespace
 
 std::vector<int32_t> CFamilyFile::CollectMarriages(int32_t individual, size_t max)
 {
