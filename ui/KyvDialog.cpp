@@ -149,6 +149,18 @@ void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t con
     ShowHtmlHelp(caller, AfxGetHelpFilePath(), command, (DWORD_PTR)table);
 }
 
+int ShowHelpInfoControlHelp(const HELPINFO* pHelpInfo, uint32_t templateId)
+{
+    if (!pHelpInfo || pHelpInfo->iContextType != HELPINFO_WINDOW)
+        return -1;
+    const uint32_t controlId = (uint32_t)pHelpInfo->iCtrlId;
+    if (!IsControlHelpValid(templateId, controlId))
+        return 0;
+    ShowControlHelp((HWND)pHelpInfo->hItemHandle, HH_TP_HELP_WM_HELP, controlId,
+                    MakeControlHelpId(templateId, controlId));
+    return 1;
+}
+
 ContextHelpOutcome ShowContextMenuHelp(HWND hwnd, CWnd* clicked, POINT screen, uint32_t helpId,
                                        bool enabledOnly)
 {
@@ -292,14 +304,7 @@ void CKyvDialog::OnDestroy()
 // Keeps (1).
 BOOL CKyvDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 {
-    if (!pHelpInfo || pHelpInfo->iContextType != HELPINFO_WINDOW)
-        return TRUE;
-    UINT templateId = GetTemplateId();
-    UINT controlId = (UINT)pHelpInfo->iCtrlId;
-    if (IsControlHelpValid(templateId, controlId))
-        ShowControlHelp((HWND)pHelpInfo->hItemHandle, HH_TP_HELP_WM_HELP, controlId,
-                        MakeControlHelpId(templateId, controlId));
-    else
+    if (ShowHelpInfoControlHelp(pHelpInfo, GetTemplateId()) == 0)
         OnCommandHelp(0, 0);
     return TRUE;
 }

@@ -61,6 +61,12 @@ void ShowControlHelp(HWND caller, UINT command, uint32_t controlId, uint32_t con
 // click on the window's own background the child under the point (the
 // window itself, control id 0, where none lies). When its ids qualify (and,
 // with enabledOnly, it is enabled) its help is shown here.
+// F1 help of a control of a dialog or page (template id templateId): when
+// the help request names a window and its ids qualify, that control's help
+// is shown. 1 shown; 0 a window whose ids don't qualify (the caller may show
+// its command help); -1 the request names no window.
+int ShowHelpInfoControlHelp(const HELPINFO* pHelpInfo, uint32_t templateId);
+
 enum ContextHelpOutcome {
     kContextDefault,       // point left of or above the client area: default handling
     kContextNone,          // nothing was clicked: nothing to do

@@ -133,13 +133,7 @@ END_MESSAGE_MAP()
 // Control help with the page's template id; nothing out of range.
 BOOL CPropertyPageU::OnHelpInfo(HELPINFO* pHelpInfo)
 {
-    if (!pHelpInfo || pHelpInfo->iContextType != HELPINFO_WINDOW)
-        return TRUE;
-    UINT templateId = GetTemplateId();
-    UINT controlId = (UINT)pHelpInfo->iCtrlId;
-    if (IsControlHelpValid(templateId, controlId))
-        ShowControlHelp((HWND)pHelpInfo->hItemHandle, HH_TP_HELP_WM_HELP, controlId,
-                        MakeControlHelpId(templateId, controlId));
+    ShowHelpInfoControlHelp(pHelpInfo, GetTemplateId());
     return TRUE;
 }
 
