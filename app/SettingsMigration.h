@@ -1,7 +1,8 @@
 // app/SettingsMigration.h
 // One-time take-over of settings from the previous version's profile
-// (Software\Orvane\Tessaly\Kyvolon) into this version's (Software\Orvane\
-// Tessaly\Kyvolon 5): the last family file and five folders.
+// (Software\Orvane\Tessaly\Kyvolon) into this version's profile
+// (Software\Orvane\Tessaly\Kyvolon 5): the last family file and five
+// folders.
 // Invariants:
 //  (1) it runs once per user: afterwards the marker value "Migrated" of the
 //      subkey "Settings" of this version's profile exists, and while it

@@ -62,6 +62,13 @@ std::wstring Artefact(const wchar_t* name)
     return uitest::ArtefactDir() + L"\\" + name;
 }
 
+std::wstring WindowTitle(HWND hwnd)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(hwnd, text, 512);
+    return text;
+}
+
 ScratchKey::ScratchKey()
 {
     static int serial = 0;

@@ -14,6 +14,8 @@ namespace apptest {
 bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // build/artefacts/<name>.
 std::wstring Artefact(const wchar_t* name);
+// A window's title.
+std::wstring WindowTitle(HWND hwnd);
 
 // A new key under HKCU\Software\KyvolonTest, deleted with its subtree when
 // the object goes.
