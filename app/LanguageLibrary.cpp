@@ -33,6 +33,11 @@ LanguageChoice ChooseLanguageLibrary(const std::wstring& code,
     return choice;   // (3): nothing loaded, the requested code is kept
 }
 
+bool HasInterfaceResources(HMODULE library)
+{
+    return library && ::FindResourceW(library, MAKEINTRESOURCEW(101), RT_MENU) != nullptr;
+}
+
 std::wstring GetLanguageFilePath(const std::wstring& code, const wchar_t* extension)
 {
     wchar_t exe[MAX_PATH];

@@ -8,7 +8,10 @@
 //      runs;
 //  (3) when the requested library does not load, the first of "EN", "ES",
 //      "DE", "FR", "PT", "JA", "KO", "SV", "ZH" that loads is taken; when
-//      none loads the program's own module stays the resource module.
+//      none loads the program's own module stays the resource module;
+//  (4) a library that loads but lacks the windows' resources still gives
+//      the dates and the language's own strings, while menus, dialogs and
+//      texts come from the first complete library of the same list.
 // Calls: the system loader, the path helpers of the ui layer.
 #ifndef KYV_APP_LANGUAGELIBRARY_H
 #define KYV_APP_LANGUAGELIBRARY_H
@@ -30,6 +33,10 @@ struct LanguageChoice {
 // The library for `code` by (3), with a replaceable loader for tests.
 LanguageChoice ChooseLanguageLibrary(const std::wstring& code,
                                      const std::function<HMODULE(const std::wstring&)>& loader);
+
+// True when a library holds the windows' resources (the main frame's
+// menu); a library with only the date words and a few strings does not.
+bool HasInterfaceResources(HMODULE library);
 
 // Program folder and name, the code (none for "EN") and the extension:
 // the language's help file (".chm") and the like.

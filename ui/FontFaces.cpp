@@ -44,6 +44,8 @@ const ScoreBits kAlternativeBits = {0x400, 0x200, 0x100, 0x080, 0, 0x040, 0x008,
 
 unsigned OfferFaceCandidate(FaceChoice& choice, const FontCandidate& c, FaceScoreKind kind, bool preferSerif)
 {
+    if (c.lacksBasicLatin)
+        return 0;   // keeps (3)
     const ScoreBits& b = kind == FaceScoreKind::Primary ? kPrimaryBits : kAlternativeBits;
     const int family = c.pitchAndFamily & 0xF0;
     const bool outline = c.hasOutline && !IsVertical(c.face);
@@ -111,6 +113,10 @@ void ReadOutline(HDC dc, const wchar_t* fullName, FontCandidate& c)
             c.panoseWeight = otm->otmPanoseNumber.bWeight;
         }
     }
+    WORD glyphs[6] = {};
+    if (GetGlyphIndicesW(dc, L"AZaz09", 6, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == 6)
+        for (WORD g : glyphs)
+            c.lacksBasicLatin = c.lacksBasicLatin || g == 0xFFFF;
     SelectObject(dc, old);
     DeleteObject(font);
 }

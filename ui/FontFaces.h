@@ -22,7 +22,11 @@
 //      candidate and clears it in the best; a smaller one sets it in the
 //      best only; the best score is so updated before every comparison;
 //  (2) a face beginning with '@' (vertical) or not TrueType has no outline
-//      data and coverage counts of 0.
+//      data and coverage counts of 0;
+//  (3) a TrueType face without the basic Latin letters and digits is never
+//      chosen: fallback fonts claim the Western code page while they draw
+//      only other scripts, and every language of the program needs those
+//      letters and digits.
 // Calls: GDI font enumeration and outline metrics (ChooseFace only).
 #ifndef KYV_UI_FONTFACES_H
 #define KYV_UI_FONTFACES_H
@@ -41,6 +45,7 @@ struct FontCandidate {
     BYTE panoseWeight = 0;      // bWeight of the bold form
     int codePages = 0;          // code-page count (0..15)
     int unicodeRanges = 0;      // Unicode-range count
+    bool lacksBasicLatin = false; // (3): a letter or digit of "AZaz09" has no glyph
 };
 
 // The running choice: best face, its stored score and coverage counts.
@@ -55,7 +60,7 @@ enum class FaceScoreKind { Primary, Alternative };
 
 // Scores the candidate against the choice (updating the choice's stored
 // score by (1)) and takes it when its score is strictly greater. Returns
-// the candidate's score.
+// the candidate's score; 0 for a face passed over by (3).
 unsigned OfferFaceCandidate(FaceChoice& choice, const FontCandidate& c, FaceScoreKind kind, bool preferSerif);
 
 // Coverage counts from a font signature (code pages and Unicode subsets).

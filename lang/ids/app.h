@@ -90,19 +90,4 @@
 #define IDS_LEAST_VIEW_LATER          9996   // the family view is still to come
 #define IDS_STARTUP_DIALOG            9997   // name of the start-up dialog for IDS_NOT_BUILT_YET
 
-// ---- Until the class library's frames land: its standard ids used above.
-// (Removed when lang/ids/afx.h carries them.)
-#ifndef ID_APP_EXIT
-#define ID_WINDOW_CASCADE             0xE132
-#define ID_WINDOW_TILE_HORZ           0xE133
-#define ID_APP_ABOUT                  0xE140
-#define ID_APP_EXIT                   0xE141
-#define ID_HELP_FINDER                0xE143
-#define ID_HELP                       0xE146
-#define ID_VIEW_TOOLBAR               0xE800
-#define ID_VIEW_STATUS_BAR            0xE801
-#define ID_INDICATOR_CAPS             0xE701
-#define ID_INDICATOR_NUM              0xE702
-#endif
-
 #endif

@@ -25,6 +25,12 @@ FontCandidate TrueTypeFace(const wchar_t* face, BYTE family, int codePages, int 
     return c;
 }
 
+FontCandidate Fallback(FontCandidate c)
+{
+    c.lacksBasicLatin = true;
+    return c;
+}
+
 std::wstring Choose(std::vector<FontCandidate> fonts, FaceScoreKind kind, bool serif)
 {
     FaceChoice choice;
@@ -81,6 +87,8 @@ TEST(FontFaces, ChoiceTable)
          FaceScoreKind::Alternative, true, L"Serif", "serif preferred"},
         {{TrueTypeFace(L"Script", FF_SCRIPT, 9, 60), TrueTypeFace(L"Plain", FF_SWISS, 1, 1)},
          FaceScoreKind::Primary, false, L"Plain", "script faces lose to plain ones"},
+        {{Fallback(TrueTypeFace(L"Fallback", FF_SWISS, 15, 90)), TrueTypeFace(L"Latin", FF_SWISS, 2, 5)},
+         FaceScoreKind::Primary, false, L"Latin", "a face without Latin letters is passed over"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Choose(c.fonts, c.kind, c.serif), c.winner) << c.why;
