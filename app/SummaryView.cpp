@@ -9,7 +9,6 @@
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
-#include "ui/ScriptText.h"
 
 IMPLEMENT_DYNAMIC(CSummaryView, CView)
 IMPLEMENT_DYNCREATE(CFamilySummaryView, CSummaryView)
@@ -119,8 +118,12 @@ void CSummaryView::OnDraw(CDC* pDC)
     ::SetTextColor(pDC->m_hDC, ::GetSysColor(COLOR_WINDOWTEXT));
     const int line = pixels + pixels / 2;
     int y = 12;
-    auto draw = [&](const CString& text, int x, int width) {
-        DrawTextInRectScript(pDC->m_hDC, text, CRect(x, y, x + width, y + line), kScriptVCenter);
+    // The system's text output: it reaches the glyphs of other scripts
+    // through the face's linked fonts with their own advances.
+    auto draw = [&](const CString& text, int x, int width, UINT align = DT_LEFT) {
+        CRect r(x, y, x + width, y + line);
+        ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &r,
+                    align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     };
     if (!app || !app->m_bFileOpen) {
         CString none;
@@ -148,7 +151,7 @@ void CSummaryView::OnDraw(CDC* pDC)
         }
         CString rin;
         rin.Format(L"%ld", (long)row.rin);
-        DrawTextInRectScript(pDC->m_hDC, rin, CRect(16, y, nameX - 10, y + line), kScriptVCenter | kScriptRight);
+        draw(rin, 16, nameX - 26, DT_RIGHT);
         draw(row.name.c_str(), nameX, birthX - nameX - 10);
         draw(row.birth.c_str(), birthX, client.right - birthX - 16);
         ::SetTextColor(pDC->m_hDC, ::GetSysColor(COLOR_WINDOWTEXT));

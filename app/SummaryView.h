@@ -5,8 +5,7 @@
 // birth date and place), the start-up person marked. It keeps the
 // application's view bookkeeping (active view of its type, the view type)
 // and fills the status panes of the selected person as the views do.
-// Calls: the K5_ interface and the record classes for the rows; the
-// complex-script text output for names in every script.
+// Calls: the K5_ interface and the record classes for the rows.
 #ifndef KYV_APP_SUMMARYVIEW_H
 #define KYV_APP_SUMMARYVIEW_H
 

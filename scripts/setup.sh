@@ -10,7 +10,7 @@ PKGS=(
   googletest
   wine wine64
   xvfb xauth x11-apps imagemagick
-  fonts-wqy-zenhei
+  fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
   python3
 )
 
@@ -41,4 +41,30 @@ if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
   /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-unmanaged"
+fi
+# Fonts: Debian's Wine does not load its own fonts (Tahoma; Marlett draws the
+# caption buttons), so they are copied into the prefix. Faces without CJK,
+# Greek or Cyrillic reach those glyphs through font links, as the system's
+# font linking does on Windows; CJK face names of dialogs and edit controls
+# are replaced by fonts that exist here.
+if [ ! -f "$WINEPREFIX/.kyv-fonts" ]; then
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  cjk='DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
+  for face in "Tahoma" "Tahoma Bold"; do
+    /usr/lib/wine/wine64 reg add "$link" /v "$face" /t REG_MULTI_SZ /d "DejaVuSans.ttf,DejaVu Sans\0$cjk" /f >/dev/null 2>&1 || true
+  done
+  for face in "DejaVu Sans" "DejaVu Sans Bold" "DejaVu Serif" "DejaVu Serif Bold"; do
+    /usr/lib/wine/wine64 reg add "$link" /v "$face" /t REG_MULTI_SZ /d "$cjk" /f >/dev/null 2>&1 || true
+  done
+  repl='HKCU\Software\Wine\Fonts\Replacements'
+  for face in "MS UI Gothic" "SimSun" "PMingLiU" "Microsoft YaHei" "Microsoft JhengHei" "Meiryo UI" "Yu Gothic UI" "MS Gothic"; do
+    /usr/lib/wine/wine64 reg add "$repl" /v "$face" /d "Droid Sans Fallback" /f >/dev/null 2>&1 || true
+  done
+  for face in "Gulim" "Malgun Gothic"; do
+    /usr/lib/wine/wine64 reg add "$repl" /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1 || true
+  done
+  wineserver -w || true
+  touch "$WINEPREFIX/.kyv-fonts"
 fi
