@@ -14,7 +14,7 @@
 #include "dates/LangStrings.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
-#include "ui/FontFaces.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ int main(int argc, char** argv)
     QueryPerformanceFrequency(&f);
 
     QueryPerformanceCounter(&t0);
-    ChooseFace(ANSI_CHARSET, FaceScoreKind::Primary, false);
-    ChooseFace(ANSI_CHARSET, FaceScoreKind::Alternative, false);
-    ChooseFace(ANSI_CHARSET, FaceScoreKind::Alternative, true);
+    COptions options;
+    options.InitFontFaces();
     QueryPerformanceCounter(&t1);
-    printf("face choice (three faces): %.3f s\n", Seconds(t0, t1, f));
+    printf("face choice (three faces: %ls, %ls, %ls): %.3f s\n", (const wchar_t*)options.m_strPrimaryFace,
+           (const wchar_t*)options.m_strAltFaceSans, (const wchar_t*)options.m_strAltFaceSerif, Seconds(t0, t1, f));
 
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);

@@ -42,14 +42,10 @@ if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-unmanaged"
 fi
-# Fonts: Debian's Wine does not load its own fonts (Tahoma; Marlett draws the
-# caption buttons), so they are copied into the prefix. Faces without CJK,
-# Greek or Cyrillic reach those glyphs through font links, as the system's
-# font linking does on Windows; CJK face names of dialogs and edit controls
-# are replaced by fonts that exist here.
+# Fonts: faces without CJK, Greek or Cyrillic reach those glyphs through font
+# links, as the system's font linking does on Windows; CJK face names of
+# dialogs and edit controls are replaced by fonts that exist here.
 if [ ! -f "$WINEPREFIX/.kyv-fonts" ]; then
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp -n /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   cjk='DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
   for face in "Tahoma" "Tahoma Bold"; do

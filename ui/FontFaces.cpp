@@ -143,20 +143,30 @@ int CALLBACK CollectFont(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, 
 
 } // namespace
 
-std::wstring ChooseFace(BYTE charset, FaceScoreKind kind, bool preferSerif)
+std::vector<FontCandidate> EnumerateFaceCandidates(BYTE charset)
 {
     HDC dc = GetDC(nullptr);
     if (!dc)
-        return std::wstring();
+        return {};
     EnumState st{dc, {}};
     LOGFONTW lf = {};
     lf.lfCharSet = charset;
     EnumFontFamiliesExW(dc, &lf, CollectFont, reinterpret_cast<LPARAM>(&st), 0);
     ReleaseDC(nullptr, dc);
+    return st.candidates;
+}
+
+std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceScoreKind kind, bool preferSerif)
+{
     FaceChoice choice;
-    for (const FontCandidate& c : st.candidates)
+    for (const FontCandidate& c : candidates)
         OfferFaceCandidate(choice, c, kind, preferSerif);
     return choice.face;
+}
+
+std::wstring ChooseFace(BYTE charset, FaceScoreKind kind, bool preferSerif)
+{
+    return ChooseFaceFrom(EnumerateFaceCandidates(charset), kind, preferSerif);
 }
 
 BYTE GetCharsetForUILanguage(const std::wstring& code)

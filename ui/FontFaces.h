@@ -33,6 +33,7 @@
 
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // What the scoring needs to know of one enumerated font.
 struct FontCandidate {
@@ -66,8 +67,12 @@ unsigned OfferFaceCandidate(FaceChoice& choice, const FontCandidate& c, FaceScor
 // Coverage counts from a font signature (code pages and Unicode subsets).
 void GetFontCoverage(const FONTSIGNATURE& sig, int& codePages, int& unicodeRanges);
 
-// Enumerates the fonts of a character set on the screen and returns the
-// best face (empty when nothing was enumerated).
+// The fonts of a character set on the screen, in enumeration order, each
+// with its outline data and coverage (one font made per TrueType face).
+std::vector<FontCandidate> EnumerateFaceCandidates(BYTE charset);
+// The best face of enumerated candidates (empty when there are none).
+std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceScoreKind kind, bool preferSerif);
+// Both in one: the best face of a character set.
 std::wstring ChooseFace(BYTE charset, FaceScoreKind kind, bool preferSerif);
 
 // Character set of a user-interface language code: EN DE SV ES FR PT 0,

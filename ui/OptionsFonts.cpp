@@ -64,9 +64,13 @@ void COptions::InitFontFaces()
     // The alternative faces follow the user-interface language (the wide
     // family of the system; the 8-bit family would use the code page).
     const BYTE languageSet = GetCharsetForUILanguage(ReadLanguageUISetting());
-    m_strPrimaryFace = ChooseFace(codePageSet, FaceScoreKind::Primary, false).c_str();
-    m_strAltFaceSans = ChooseFace(languageSet, FaceScoreKind::Alternative, false).c_str();
-    m_strAltFaceSerif = ChooseFace(languageSet, FaceScoreKind::Alternative, true).c_str();
+    // One enumeration serves every face of the same character set.
+    const std::vector<FontCandidate> pageFonts = EnumerateFaceCandidates(codePageSet);
+    const std::vector<FontCandidate> languageFonts =
+        languageSet == codePageSet ? pageFonts : EnumerateFaceCandidates(languageSet);
+    m_strPrimaryFace = ChooseFaceFrom(pageFonts, FaceScoreKind::Primary, false).c_str();
+    m_strAltFaceSans = ChooseFaceFrom(languageFonts, FaceScoreKind::Alternative, false).c_str();
+    m_strAltFaceSerif = ChooseFaceFrom(languageFonts, FaceScoreKind::Alternative, true).c_str();
     m_nCharSet = codePageSet;
 }
 
