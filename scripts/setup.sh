@@ -10,7 +10,7 @@ PKGS=(
   googletest
   wine wine64
   xvfb xauth x11-apps imagemagick
-  fonts-wqy-zenhei
+  fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
   python3
 )
 
@@ -41,4 +41,29 @@ if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
   /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-unmanaged"
+fi
+
+# Wine's own fonts (Tahoma, Marlett for the caption buttons) are not found
+# in Debian's Wine unless they lie in the prefix's Fonts folder; Greek,
+# Cyrillic and CJK reach dialog fonts and captions only through font links
+# and replacements.
+if [ ! -f "$WINEPREFIX/.kyv-fonts" ]; then
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
+  cp -f /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts"/ 2>/dev/null || true
+  reg() { /usr/lib/wine/wine64 reg add "$@" /f >/dev/null 2>&1 || true; }
+  link='DejaVuSans.ttf,DejaVu Sans\0DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
+  syslink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  reg "$syslink" /v Tahoma /t REG_MULTI_SZ /d "$link"
+  reg "$syslink" /v "Tahoma Bold" /t REG_MULTI_SZ /d "$link"
+  repl='HKCU\Software\Wine\Fonts\Replacements'
+  for face in "MS UI Gothic" SimSun PMingLiU "Microsoft YaHei" "Microsoft JhengHei" "Meiryo UI" "Yu Gothic UI" "MS Gothic"; do
+    reg "$repl" /v "$face" /t REG_SZ /d "Droid Sans Fallback"
+  done
+  for face in Gulim "Malgun Gothic"; do
+    reg "$repl" /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei"
+  done
+  reg 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
+  wineserver -w || true
+  touch "$WINEPREFIX/.kyv-fonts"
 fi
