@@ -146,7 +146,7 @@ TEST(BakArchive, SetsOfOneAndThreeVolumesRestore)
     RecordingProgress progress;
     EXPECT_EQ(RestoreBackupFile(bak + L"山田家.bak", target, &progress, never), kBackupDone);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(testpaths::ReadFileBytes(target), testpaths::ReadFileBytes(bak + L"山田家.orig"));
+    EXPECT_TRUE(testpaths::ReadFileBytes(target) == testpaths::ReadFileBytes(bak + L"山田家.orig"));
     EXPECT_EQ(progress.m_statusIds, (std::vector<UINT>{3846, 3847}));
 
     // Three volumes copied beside the first, the second one replaced by a
@@ -166,7 +166,7 @@ TEST(BakArchive, SetsOfOneAndThreeVolumesRestore)
     EXPECT_EQ(RestoreBackupFile(set + L"bak", target, nullptr, swapDisks), kBackupDone);
     std::vector<std::pair<int, std::wstring>> expected = {{2, set + L"b00"}, {2, set + L"b00"}, {3, set + L"b01"}};
     EXPECT_EQ(questions, expected);
-    EXPECT_EQ(testpaths::ReadFileBytes(target), testpaths::ReadFileBytes(bak + L"Σμίθ.orig"));
+    EXPECT_TRUE(testpaths::ReadFileBytes(target) == testpaths::ReadFileBytes(bak + L"Σμίθ.orig"));
 
     // Cancel at the question keeps the target as it was.
     const std::string old = "the user's family file";

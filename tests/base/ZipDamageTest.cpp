@@ -98,7 +98,7 @@ TEST(ZipDamage, RandomlyChangedBytesGiveTheOriginalOrAFailure)
             Outcome o = Extract(damaged);
             EXPECT_LE(o.out.size(), o.declared);
             if (o.status == zip::Status::Ok)
-                EXPECT_EQ(o.out, Bytes(content)) << "round " << round;
+                EXPECT_TRUE(o.out == Bytes(content)) << "round " << round;
             else
                 ++failures;
         }
@@ -198,7 +198,7 @@ TEST(ZipDamage, FailedOrCancelledRestoreAndBackupChangeNothing)
     // A cancelled backup keeps the archive it would have replaced.
     RecordingProgress cancelBackup(30);
     EXPECT_EQ(ZipFamilyFile(familyPath, archive, &cancelBackup), kBackupCancelled);
-    EXPECT_EQ(testpaths::ReadFileBytes(archive), good);
+    EXPECT_TRUE(testpaths::ReadFileBytes(archive) == good);
     // No archive at all after a cancelled first backup.
     RecordingProgress cancelNew(30);
     EXPECT_EQ(ZipFamilyFile(familyPath, dir.File(L"New.zip"), &cancelNew), kBackupCancelled);

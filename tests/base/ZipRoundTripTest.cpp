@@ -89,7 +89,7 @@ TEST(ZipRoundTrip, ArchivesOfOtherToolsRestoreOrAreRefusedWithoutAChange)
         int code = RestoreBackupFile(theirs + row.archive, target, &progress, nullptr);
         if (row.restores) {
             EXPECT_EQ(code, kBackupDone);
-            EXPECT_EQ(testpaths::ReadFileBytes(target), testpaths::ReadFileBytes(theirs + row.original));
+            EXPECT_TRUE(testpaths::ReadFileBytes(target) == testpaths::ReadFileBytes(theirs + row.original));
             EXPECT_EQ(progress.m_high, 100);
             EXPECT_EQ(progress.m_positions.back(), 100);
         } else {
@@ -170,7 +170,7 @@ TEST(ZipRoundTrip, OurArchivesReadBackAndAreLeftForUnzipAndZipfile)
         // Our own reader restores it.
         std::wstring target = scratch.File(L"Back.kyv");
         ASSERT_EQ(RestoreZipArchive(archive, target, nullptr), kBackupDone);
-        EXPECT_EQ(testpaths::ReadFileBytes(target), bytes);
+        EXPECT_TRUE(testpaths::ReadFileBytes(target) == bytes);
         manifest += Narrow(stem + L".zip") + "\t" + Narrow(c.member) + "\t" + Narrow(L"orig-" + std::wstring(c.member)) +
                     "\n";
     }
