@@ -7,8 +7,6 @@
 // question over the progress window (artefacts/restore-bak-volume.png).
 #include <gtest/gtest.h>
 
-#include <wincodec.h>
-
 #include <deque>
 #include <functional>
 
@@ -19,6 +17,7 @@
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "tests/dates/DateTestSupport.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/support/TestPaths.h"
 #include "ui/MessageBox.h"
 
@@ -259,54 +258,6 @@ void WriteTwoVolumeSet(const std::wstring& first)
     testpaths::WriteFileBytes(second, std::string((const char*)head, 4) + stream.substr(3));
 }
 
-// Saves a screen area as a PNG through the imaging component.
-bool SaveScreenPng(RECT r, const std::wstring& path)
-{
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0)
-        return false;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;   // top-down rows
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    UINT stride = ((UINT)w * 3 + 3) & ~3u;
-    bool ok = false;
-    CoInitialize(nullptr);
-    IWICImagingFactory* factory = nullptr;
-    IWICBitmap* bitmap = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
-        SUCCEEDED(factory->CreateBitmapFromMemory((UINT)w, (UINT)h, GUID_WICPixelFormat24bppBGR, stride, stride * (UINT)h,
-                                                  (BYTE*)bits, &bitmap)) &&
-        SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-        SUCCEEDED(frame->WriteSource(bitmap, nullptr)) && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
-        ok = true;
-    for (IUnknown* u : std::initializer_list<IUnknown*>{frame, encoder, stream, bitmap, factory})
-        if (u)
-            u->Release();
-    DeleteObject(bmp);
-    CoUninitialize();
-    return ok;
-}
-
 // True when the screen shows the dialog colour just inside the window's
 // lower right corner.
 bool ShowsFace(HWND hwnd)
@@ -403,7 +354,9 @@ TEST_F(BackupCommands, BakVolumeQuestionStandsOverTheProgressWindow)
             GetWindowRect(box, &b);
             UnionRect(&u, &a, &b);
             InflateRect(&u, 12, 12);
-            SaveScreenPng(u, s_png);
+            screencapture::Shot shot;
+            if (screencapture::Capture(u, shot))
+                screencapture::SavePng(shot, s_png);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
         int answer = ShowMessageBox(owner, text, nullptr, type);
