@@ -35,13 +35,12 @@ public:
     }
     HWND Window() const { return m_window.m_hWnd; }
     void SetRange(int low, int high) override { m_window.SetRange(low, high); }
-    void SetPos(int pos) override { m_window.SetPos(pos); }
+    void SetPosition(int pos) override { m_window.SetPos(pos); }
     void SetStatusId(UINT id) override { m_window.SetStatusId(id); }
-    bool IsCancelled() override { return m_cancelled || (m_cancelled = m_window.PollCancel() != 0); }
+    int IsCancelled() override { return m_window.PollCancel() != 0; }
 
 private:
     CProgressWindow m_window;
-    bool m_cancelled = false;   // the window reports a press once; the work may poll again
 };
 
 // Type bits of a result message: none for success, the exclamation icon

@@ -185,7 +185,7 @@ int RestoreBakArchive(const std::wstring& archive, const std::wstring& target, I
         return code;
 
     if (progress) {
-        progress->SetPos(0);
+        progress->SetPosition(0);
         progress->SetStatusId(IDS_RESTORE_EXPANDING_STATUS);
     }
     CFileSource stream;

@@ -20,9 +20,9 @@ public:
         int percent = total ? (int)(done * 100 / total) : 100;
         if (percent != m_last) {
             m_last = percent;
-            m_progress->SetPos(percent);
+            m_progress->SetPosition(percent);
         }
-        return m_progress->IsCancelled();
+        return m_progress->IsCancelled() != 0;
     }
 
 private:

@@ -58,9 +58,9 @@ bool SameBytes(const std::wstring& a, const std::wstring& b)
 class CountingProgress : public IProgress {
 public:
     void SetRange(int, int) override {}
-    void SetPos(int) override { ++positions; }
+    void SetPosition(int) override { ++positions; }
     void SetStatusId(UINT) override {}
-    bool IsCancelled() override { return ++polls, false; }
+    int IsCancelled() override { return ++polls, 0; }
     long positions = 0, polls = 0;
 };
 

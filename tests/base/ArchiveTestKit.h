@@ -30,9 +30,9 @@ class RecordingProgress : public IProgress {
 public:
     explicit RecordingProgress(int cancelAt = -1) : m_cancelAt(cancelAt) {}
     void SetRange(int low, int high) override { m_low = low, m_high = high; }
-    void SetPos(int pos) override { m_positions.push_back(pos); }
+    void SetPosition(int pos) override { m_positions.push_back(pos); }
     void SetStatusId(UINT id) override { m_statusIds.push_back(id); }
-    bool IsCancelled() override
+    int IsCancelled() override
     {
         ++m_polls;
         return m_cancelAt >= 0 && !m_positions.empty() && m_positions.back() >= m_cancelAt;
