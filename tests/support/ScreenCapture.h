@@ -1,7 +1,7 @@
 // tests/support/ScreenCapture.h
 // Pictures of what the display shows, for the screenshot artefacts of the
-// tests: an area of the screen captured, saved as BMP or as PNG (through
-// the Windows Imaging Component).
+// tests: an area of the screen (which may span several windows) captured,
+// saved as BMP or as PNG (through the Windows Imaging Component).
 #ifndef KYV_TESTS_SUPPORT_SCREENCAPTURE_H
 #define KYV_TESTS_SUPPORT_SCREENCAPTURE_H
 

@@ -5,7 +5,6 @@
 #include <htmlhelp.h>
 
 #include "afx/afxwin.h"
-#include "tests/support/ScreenCapture.h"
 #include "tests/support/TestPaths.h"
 #include "ui/MessageBox.h"
 
@@ -146,8 +145,36 @@ bool SaveWindowBitmap(HWND hwnd, const std::wstring& path)
 {
     RECT r;
     GetWindowRect(hwnd, &r);
-    screencapture::Shot shot;
-    return screencapture::Capture(r, shot) && screencapture::SaveBmp(shot, path);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;   // bottom-up, as BMP files store it
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    DWORD stride = ((DWORD)w * 3 + 3) & ~3u;
+    DWORD size = stride * (DWORD)h;
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+    fh.bfSize = fh.bfOffBits + size;
+    std::string bytes((const char*)&fh, sizeof(fh));
+    bytes.append((const char*)&bi.bmiHeader, sizeof(bi.bmiHeader));
+    bytes.append((const char*)bits, size);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return testpaths::WriteFileBytes(path, bytes);
 }
 
 int CountInkPixels(HWND hwnd, COLORREF background)
