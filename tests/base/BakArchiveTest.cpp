@@ -247,6 +247,23 @@ TEST(BakArchive, DamagedSetsChangeNothing)
             << c.what;
         EXPECT_EQ(testpaths::ReadFileBytes(target), old) << c.what;
     }
+    // No work file in the temp folder: a failure, not an empty family file.
+    {
+        std::vector<uint8_t> h = Header(7, 7, 8 + (uint32_t)good.size());
+        h.insert(h.end(), good.begin(), good.end());
+        ASSERT_TRUE(testpaths::WriteFileBytes(archive, AsString(h)));
+        wchar_t tmp[MAX_PATH], temp[MAX_PATH];
+        GetEnvironmentVariableW(L"TMP", tmp, MAX_PATH);
+        GetEnvironmentVariableW(L"TEMP", temp, MAX_PATH);
+        std::wstring missing = dir.File(L"no such folder");
+        SetEnvironmentVariableW(L"TMP", missing.c_str());
+        SetEnvironmentVariableW(L"TEMP", missing.c_str());
+        int code = RestoreBackupFile(archive, target, nullptr, nullptr);
+        SetEnvironmentVariableW(L"TMP", tmp);
+        SetEnvironmentVariableW(L"TEMP", temp);
+        EXPECT_EQ(code, kBackupNoTempFile);
+        EXPECT_EQ(testpaths::ReadFileBytes(target), old);
+    }
     // The good set restores.
     std::vector<uint8_t> h = Header(7, 7, 8 + (uint32_t)good.size());
     h.insert(h.end(), good.begin(), good.end());
