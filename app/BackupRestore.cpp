@@ -119,10 +119,10 @@ void RunBackupCommand(IBackupHost& host)
     std::wstring open = host.OpenFamilyFilePath();
     if (!open.empty())
         host.SetInfoBoxShown(false);
-    ArchiveDialogSpec spec{true, L"zip", DefaultBackupName(open), 0x1004, IDS_BACKUP_FILTER, IDS_BACKUP_TITLE,
+    ArchiveDialogSetup setup{true, L"zip", DefaultBackupName(open), 0x1004, IDS_BACKUP_FILTER, IDS_BACKUP_TITLE,
                            IDS_BACKUP_OK_TEXT, host.FolderSetting(L"Backup")};
     std::wstring archive;
-    if (host.ChooseArchive(spec, archive)) {
+    if (host.ChooseArchive(setup, archive)) {
         if (open.empty()) {
             BackupFamilyFile(open, archive);   // reports that there is nothing to back up
             return;
@@ -150,10 +150,10 @@ void RunRestoreCommand(IBackupHost& host)
 {
     host.SetInfoBoxShown(false);
     std::wstring open = host.OpenFamilyFilePath();
-    ArchiveDialogSpec spec{false, L"zip", L"*.zip", 0x801014, IDS_RESTORE_FILTER, IDS_RESTORE_TITLE,
+    ArchiveDialogSetup setup{false, L"zip", L"*.zip", 0x801014, IDS_RESTORE_FILTER, IDS_RESTORE_TITLE,
                            IDS_RESTORE_OK_TEXT, host.FolderSetting(L"Backup")};
     std::wstring archive;
-    if (!host.ChooseArchive(spec, archive)) {
+    if (!host.ChooseArchive(setup, archive)) {
         host.SetInfoBoxShown(true);
         return;
     }

@@ -24,7 +24,7 @@
 #include <string>
 
 // What the open or save dialog of a command is given.
-struct ArchiveDialogSpec {
+struct ArchiveDialogSetup {
     bool save;                 // the save dialog (backup), else the open dialog (restore)
     const wchar_t* defaultExtension;   // "zip"
     std::wstring fileName;     // proposed name ("Smith.zip", "*.zip")
@@ -49,7 +49,7 @@ public:
     // file is closed for the backup, set again (with an invalidate) after.
     virtual void SetViewFileOpen(bool open) = 0;
     // Shows the dialog; true with the chosen path on OK.
-    virtual bool ChooseArchive(const ArchiveDialogSpec& spec, std::wstring& path) = 0;
+    virtual bool ChooseArchive(const ArchiveDialogSetup& setup, std::wstring& path) = 0;
     // Sets the suppress-backup-offer flag and sends Close (32806).
     virtual void CloseFamilyFileWithoutBackupOffer() = 0;
     // Probes the file's kind, converts an older file, opens it, puts it on

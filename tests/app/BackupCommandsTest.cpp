@@ -56,7 +56,7 @@ public:
     std::wstring open, backupFolder, dataFolder, chosen;
     bool choose = true;
     std::vector<std::string> calls;
-    ArchiveDialogSpec spec{};
+    ArchiveDialogSetup setup{};
     LONG shown = -1;
 
     std::wstring OpenFamilyFilePath() override { return open; }
@@ -66,9 +66,9 @@ public:
     }
     void SetInfoBoxShown(bool s) override { calls.push_back(s ? "info on" : "info off"); }
     void SetViewFileOpen(bool o) override { calls.push_back(o ? "view open" : "view closed"); }
-    bool ChooseArchive(const ArchiveDialogSpec& s, std::wstring& path) override
+    bool ChooseArchive(const ArchiveDialogSetup& s, std::wstring& path) override
     {
-        spec = s;
+        setup = s;
         path = chosen;
         return choose;
     }
@@ -144,11 +144,11 @@ TEST_F(BackupCommands, BackupPacksTheOpenFileLogsAndReopensIt)
     host.chosen = m_dir.File(L"Backup\\山田家.zip");
     RunBackupCommand(host);
 
-    EXPECT_TRUE(host.spec.save);
-    EXPECT_EQ(host.spec.fileName, L"山田家.zip");
-    EXPECT_EQ(host.spec.folder, m_dir.Path());
-    EXPECT_EQ(host.spec.flags, 0x1004u);
-    EXPECT_EQ(host.spec.titleId, 5302u);
+    EXPECT_TRUE(host.setup.save);
+    EXPECT_EQ(host.setup.fileName, L"山田家.zip");
+    EXPECT_EQ(host.setup.folder, m_dir.Path());
+    EXPECT_EQ(host.setup.flags, 0x1004u);
+    EXPECT_EQ(host.setup.titleId, 5302u);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"info off", "view closed", "view open", "info on"}));
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].text, Text(3860));
@@ -193,8 +193,8 @@ TEST_F(BackupCommands, RestoreAsksBeforeReplacingAndOpensTheRestoredFile)
     // No: nothing happens.
     g_answers = {IDNO};
     RunRestoreCommand(host);
-    EXPECT_FALSE(host.spec.save);
-    EXPECT_EQ(host.spec.flags, 0x801014u);
+    EXPECT_FALSE(host.setup.save);
+    EXPECT_EQ(host.setup.flags, 0x801014u);
     ASSERT_EQ(g_boxes.size(), 1u);
     CString question;
     question.Format(5470, target.c_str());
