@@ -11,7 +11,7 @@ PKGS=(
   wine wine64
   xvfb xauth x11-apps imagemagick
   fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
-  python3
+  python3 zip unzip
 )
 
 missing=()
