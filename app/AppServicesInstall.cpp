@@ -4,19 +4,20 @@
 
 #include "app/JXApp.h"
 #include "dates/DateServices.h"
-#include "dates/LangStrings.h"
+#include "text/LangStrings.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
 #include "db/engine/K5RecordStore.h"
-#include "db/engine/K5UiServices.h"
-#include "db/model/IndividualDialogs.h"
+#include "ui/K5UiServices.h"
+#include "ui/IndividualDialogs.h"
 #include "db/model/ModelSettings.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
-#include "ui/ScriptText.h"
+#include "text/ScriptText.h"
 
 namespace {
 

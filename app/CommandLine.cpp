@@ -2,7 +2,7 @@
 // Reads the command line (see CommandLine.h); keeps (1).
 #include "app/CommandLine.h"
 
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 
 namespace {
 

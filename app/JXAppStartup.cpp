@@ -27,10 +27,11 @@
 #include "db/model/StartupTables.h"
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/Paths.h"
+#include "base/Paths.h"
 #include "ui/ProfileSettings.h"
 #include "ui/TextViewerDlg.h"
 

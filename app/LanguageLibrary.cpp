@@ -3,7 +3,7 @@
 #include "app/LanguageLibrary.h"
 
 #include "app/CommandLine.h"
-#include "ui/Paths.h"
+#include "base/Paths.h"
 
 HMODULE LoadLanguageLibrary(const std::wstring& code, const std::wstring& prefix)
 {

@@ -11,7 +11,7 @@
 
 #include "app/sample/SampleFamily.h"
 #include "dates/DateLibrary.h"
-#include "dates/LangStrings.h"
+#include "text/LangStrings.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "ui/Options.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/BTreeFile.h"
-#include "ui/DiskSort.h"
+#include "base/BTreeFile.h"
+#include "base/DiskSort.h"
 #include "afx/AfxBytes.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dates/Ansel.h"
-#include "dates/Collate.h"
-#include "dates/Utf8.h"
+#include "text/Ansel.h"
+#include "text/Collate.h"
+#include "text/Utf8.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "dates/Calendar.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateServices.h"
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
 IMPLEMENT_SERIAL(CDate, CKyvObject, 1)

@@ -28,7 +28,7 @@
 #include <time.h>
 
 #include "dates/DateValue.h"
-#include "dates/KyvObject.h"
+#include "base/KyvObject.h"
 
 // The nine parts of a display pattern (SplitDatePattern).
 struct CDatePatternParts {

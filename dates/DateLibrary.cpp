@@ -7,7 +7,7 @@
 
 #include "dates/DateText.h"
 #include "dates/DateValue.h"
-#include "dates/LangStrings.h"
+#include "text/LangStrings.h"
 #include "lang/KyvRes.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "dates/Calendar.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateText.h"
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 
 namespace {
 

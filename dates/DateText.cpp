@@ -3,7 +3,7 @@
 // Calls: the program's Unicode case mapping.
 #include "dates/DateText.h"
 
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 
 namespace datetext {
 

@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "dates/DateLibrary.h"
-#include "dates/LangStrings.h"
-#include "dates/Unicode.h"
+#include "text/LangStrings.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
 namespace {

@@ -10,8 +10,8 @@ PKGS=(
   googletest
   wine wine64
   xvfb xauth x11-apps imagemagick
-  fonts-wqy-zenhei fonts-droid-fallback fonts-dejavu-core
-  python3
+  fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
+  python3 zip unzip
 )
 
 missing=()
@@ -42,25 +42,39 @@ if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-unmanaged"
 fi
-# Fonts: faces without CJK, Greek or Cyrillic reach those glyphs through font
-# links, as the system's font linking does on Windows; CJK face names of
-# dialogs and edit controls are replaced by fonts that exist here.
+
+# Wine's own fonts (Tahoma, Marlett for the caption buttons) are not found
+# in Debian's Wine unless they lie in the prefix's Fonts folder; Greek,
+# Cyrillic and CJK reach dialog fonts and captions only through font links
+# and replacements.
 if [ ! -f "$WINEPREFIX/.kyv-fonts" ]; then
-  link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  cjk='DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
-  for face in "Tahoma" "Tahoma Bold"; do
-    /usr/lib/wine/wine64 reg add "$link" /v "$face" /t REG_MULTI_SZ /d "DejaVuSans.ttf,DejaVu Sans\0$cjk" /f >/dev/null 2>&1 || true
-  done
-  for face in "DejaVu Sans" "DejaVu Sans Bold" "DejaVu Serif" "DejaVu Serif Bold"; do
-    /usr/lib/wine/wine64 reg add "$link" /v "$face" /t REG_MULTI_SZ /d "$cjk" /f >/dev/null 2>&1 || true
-  done
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
+  cp -f /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts"/ 2>/dev/null || true
+  reg() { /usr/lib/wine/wine64 reg add "$@" /f >/dev/null 2>&1 || true; }
+  link='DejaVuSans.ttf,DejaVu Sans\0DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
+  syslink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  reg "$syslink" /v Tahoma /t REG_MULTI_SZ /d "$link"
+  reg "$syslink" /v "Tahoma Bold" /t REG_MULTI_SZ /d "$link"
   repl='HKCU\Software\Wine\Fonts\Replacements'
-  for face in "MS UI Gothic" "SimSun" "PMingLiU" "Microsoft YaHei" "Microsoft JhengHei" "Meiryo UI" "Yu Gothic UI" "MS Gothic"; do
-    /usr/lib/wine/wine64 reg add "$repl" /v "$face" /d "Droid Sans Fallback" /f >/dev/null 2>&1 || true
+  for face in "MS UI Gothic" SimSun PMingLiU "Microsoft YaHei" "Microsoft JhengHei" "Meiryo UI" "Yu Gothic UI" "MS Gothic"; do
+    reg "$repl" /v "$face" /t REG_SZ /d "Droid Sans Fallback"
   done
-  for face in "Gulim" "Malgun Gothic"; do
-    /usr/lib/wine/wine64 reg add "$repl" /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1 || true
+  for face in Gulim "Malgun Gothic"; do
+    reg "$repl" /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei"
   done
+  reg 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-fonts"
+fi
+# The faces the program's face choice takes on this system (DejaVu) reach
+# CJK through the same links.
+if [ ! -f "$WINEPREFIX/.kyv-fontlinks-dejavu" ]; then
+  syslink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  for face in "DejaVu Sans" "DejaVu Sans Bold" "DejaVu Serif" "DejaVu Serif Bold"; do
+    /usr/lib/wine/wine64 reg add "$syslink" /v "$face" /t REG_MULTI_SZ \
+      /d 'DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1 || true
+  done
+  wineserver -w || true
+  touch "$WINEPREFIX/.kyv-fontlinks-dejavu"
 fi

@@ -3,9 +3,9 @@
 Character Database as Python ships it (unicodedata.ucd_3_2_0).
 
 Writes:
-  dates/UnicodeTables.cpp    character classes, simple case mappings and
+  text/UnicodeTables.cpp    character classes, simple case mappings and
                              canonical decompositions of the BMP
-  dates/CollationTables.cpp  the collation's per-character weights
+  text/CollationTables.cpp  the collation's per-character weights
 
 The build does not run this script; its output is committed. Run it from the
 project root after changing a rule below:  python3 tools/gen_unicode_tables.py
@@ -299,8 +299,8 @@ def gen_unicode_tables():
     decomp = [(c, d) for c, d in decomp if d]
     maxlen = max(len(d) for _, d in decomp)
 
-    out = HEADER % 'dates/UnicodeTables.cpp'
-    out += '#include "dates/UnicodeTables.h"\n\nnamespace unitables {\n\n'
+    out = HEADER % 'text/UnicodeTables.cpp'
+    out += '#include "text/UnicodeTables.h"\n\nnamespace unitables {\n\n'
     out += '// Class bytes of U+0000..U+00FF (bits in UnicodeTables.h).\n'
     out += 'const uint8_t g_latin1Class[256] = {\n%s\n};\n\n' % c_array([latin1_class(c) for c in range(256)])
     out += '// Class flags of every other character (F_ bits in UnicodeTables.h).\n'
@@ -319,7 +319,7 @@ def gen_unicode_tables():
     out += 'const size_t g_decompositionCount = %d;\n' % len(entries)
     out += 'const uint16_t g_decompositionPool[%d] = {\n%s\n};\n' % (len(pool), c_array(pool, 12, '0x%04X'))
     out += '\n} // namespace unitables\n'
-    write('dates/UnicodeTables.cpp', out)
+    write('text/UnicodeTables.cpp', out)
     return maxlen
 
 
@@ -333,7 +333,7 @@ def gen_unicode_tables():
 # script group. Fixed values for ASCII, Latin-1 and a few letters; everything
 # else follows the rules of primary() below. Level 2 (diacritic) and level 3
 # (case) are byte strings per character; levels 4 (kana) and 5 (special) are
-# small enough to be computed in dates/Collate.cpp.
+# small enough to be computed in text/Collate.cpp.
 
 PRIMARY_MISSING_PAGES = ranges(0x08, (0x19, 0x1D), (0x29, 0x2F), (0x34, 0x4D), (0xA5, 0xAB),
                                (0xD9, 0xDA))
@@ -831,10 +831,10 @@ def formula_range(c):
 
 def check_header_limits(max_prim, max_dia, max_case):
     import re
-    with open(os.path.join(ROOT, 'dates/CollationTables.h')) as f:
+    with open(os.path.join(ROOT, 'text/CollationTables.h')) as f:
         text = f.read()
     limit = int(re.search(r'kMaxPrimaryBytes = (\d+)', text).group(1))
-    assert max_prim == limit, 'set kMaxPrimaryBytes to %d in dates/CollationTables.h' % max_prim
+    assert max_prim == limit, 'set kMaxPrimaryBytes to %d in text/CollationTables.h' % max_prim
     assert max(max_dia, max_case) <= limit
 
 
@@ -878,8 +878,8 @@ def gen_collation_tables():
     dia = [col.diacritic(c) for c in range(0x10000)]
     case = [col.case(c) for c in range(0x10000)]
 
-    out = HEADER % 'dates/CollationTables.cpp'
-    out += '#include "dates/CollationTables.h"\n\nnamespace colltables {\n\n'
+    out = HEADER % 'text/CollationTables.cpp'
+    out += '#include "text/CollationTables.h"\n\nnamespace colltables {\n\n'
     out += '// Level 1: first four weight bytes, lowest byte first (0 = ignorable).\n'
     out += emit_paged('g_primary', 'uint32_t', Paged(entries), '0x%08X', 'uint16_t') + '\n'
     pool = []
@@ -896,7 +896,7 @@ def gen_collation_tables():
     s, max_case = emit_strings('g_case', case)
     out += '// Level 3: case weights.\n' + s
     out += '\n} // namespace colltables\n'
-    write('dates/CollationTables.cpp', out)
+    write('text/CollationTables.cpp', out)
     max_prim = max(len(w) for w in prim)
     return max_prim, max_dia, max_case, sorted({c >> 8 for c, _ in extras})
 
@@ -905,7 +905,7 @@ if __name__ == '__main__':
     if UCD.unidata_version != '3.2.0':
         sys.exit('unexpected database version ' + UCD.unidata_version)
     maxlen = gen_unicode_tables()
-    assert maxlen <= 4, 'raise kMaxDecomposition in dates/UnicodeTables.h'
+    assert maxlen <= 4, 'raise kMaxDecomposition in text/UnicodeTables.h'
     max_prim, max_dia, max_case, extra_pages = gen_collation_tables()
     check_header_limits(max_prim, max_dia, max_case)
     print('longest weights: primary %d, diacritic %d, case %d; extra pages %s'

@@ -15,17 +15,13 @@ void DefaultDialogFont(std::wstring& face, unsigned short& points)
     points = 8;
 }
 
-std::wstring DefaultFamilyFilePath() { return std::wstring(); }
 
 DialogFontSettingFn g_dialogFont = DefaultDialogFont;
-FamilyFilePathFn g_familyPath = DefaultFamilyFilePath;
 BYTE g_dialogCharset = DEFAULT_CHARSET;
 
-int DefaultReadOnlyFlag() { return 0; }
 int DefaultEditPasswordCheck() { return 1; }
 std::wstring DefaultNotesEditFont() { return L"Courier New;Normal;10pt"; }
 
-ReadOnlyFlagFn g_readOnly = DefaultReadOnlyFlag;
 EditPasswordCheckFn g_editPassword = DefaultEditPasswordCheck;
 NotesEditFontFn g_notesFont = DefaultNotesEditFont;
 TextWithDefault g_printFace{L"", L"Courier New"};
@@ -33,8 +29,6 @@ CWnd* g_pMainFrame = nullptr;
 
 } // namespace
 
-void SetFamilyFileReadOnlyHook(ReadOnlyFlagFn fn) { g_readOnly = fn ? fn : DefaultReadOnlyFlag; }
-int GetFamilyFileReadOnlyFlag() { return g_readOnly(); }
 void SetEditPasswordCheckHook(EditPasswordCheckFn fn) { g_editPassword = fn ? fn : DefaultEditPasswordCheck; }
 int CheckEditPassword() { return g_editPassword(); }
 
@@ -91,12 +85,4 @@ BYTE GetDialogCharset() { return g_dialogCharset; }
 void SetDialogCharset(BYTE charset) { g_dialogCharset = charset; }
 
 
-void SetFamilyFilePathHook(FamilyFilePathFn fn) { g_familyPath = fn ? fn : DefaultFamilyFilePath; }
-std::wstring GetFamilyFilePath() { return g_familyPath(); }
 
-std::wstring LoadStringText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return std::wstring((const wchar_t*)s, s.GetLength());
-}

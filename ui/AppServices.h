@@ -13,6 +13,8 @@
 #include <windows.h>
 #include <string>
 
+#include "base/CoreServices.h"
+
 // ---- Dialog font setting (key `Dialogs` of section `Font`) -------------
 // Face name and point size of the dialog font. Default: "MS Shell Dlg", 8.
 using DialogFontSettingFn = void (*)(std::wstring& face, unsigned short& points);
@@ -31,19 +33,11 @@ void SetDialogCharset(BYTE charset);
 // by the date library, the lowest layer that needs it (GetLanguageUI and
 // SetLanguageUI of dates/DateServices.h).
 
-// ---- Open family file ---------------------------------------------------
-// Full path of the open family file, empty when none is open. The storage
-// engine installs its getter; by default no family file is open.
-using FamilyFilePathFn = std::wstring (*)();
-void SetFamilyFilePathHook(FamilyFilePathFn fn);
-std::wstring GetFamilyFilePath();
+// ---- Open family file, strings by id ----------------------------------
+// The family file path and read-only hooks and LoadStringText are the lower
+// layers' own: base/CoreServices.h.
 
 // ---- Family file state and editing -------------------------------------
-// The storage engine's read-only flag: odd while the family file is open
-// for reading only. The storage engine installs its getter; default 0.
-using ReadOnlyFlagFn = int (*)();
-void SetFamilyFileReadOnlyHook(ReadOnlyFlagFn fn);
-int GetFamilyFileReadOnlyFlag();
 // The application's edit-password check: 1 when the family file may be
 // changed, 0 when the user was refused (the check shows its own messages).
 // Default: 1 (no password set).
@@ -96,10 +90,5 @@ class CWnd;
 void SetMainFrame(CWnd* pFrame);
 CWnd* GetMainFrame();
 HWND GetMainWindowHandle();
-
-// ---- Strings by id ------------------------------------------------------
-// The text of a string resource of the language library; empty when the
-// string is missing.
-std::wstring LoadStringText(UINT id);
 
 #endif

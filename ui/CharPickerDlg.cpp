@@ -1,8 +1,9 @@
 // ui/CharPickerDlg.cpp
 // The special-character picker and its grid (invariants in CharPickerDlg.h).
 #include "ui/CharPickerDlg.h"
+#include "base/ScopedHandles.h"
 
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/FontCmap.h"
@@ -46,11 +47,11 @@ void CCharGrid::SetFont(CFont* pFont, BOOL bRedraw)
 void CCharGrid::BuildCharList()
 {
     std::vector<wchar_t> chars;
-    HDC dc = ::GetDC(m_hWnd);
+    scoped::WindowDc dcOwner(m_hWnd);
+    HDC dc = dcOwner.Get();
     HGDIOBJ old = m_pFont ? ::SelectObject(dc, (HFONT)*m_pFont) : nullptr;
     m_bHasCmap = ReadFontCharList(dc, chars);
     if (old) ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
     std::vector<CharBlockEntry> blocks;
     if (m_bHasCmap) blocks = ListCharBlocks(chars);
     m_model.SetChars(std::move(chars));

@@ -2,9 +2,10 @@
 // The column list box and the item drawing it shares with the column combo
 // box (invariants in ColumnListBox.h).
 #include "ui/ColumnListBox.h"
+#include "base/ScopedHandles.h"
 
 #include "ui/RichEditField.h"
-#include "ui/ScriptText.h"
+#include "text/ScriptText.h"
 
 #include <algorithm>
 
@@ -31,7 +32,8 @@ HFONT ColumnControlFont(HWND hwnd)
 
 int ColumnItemHeight(HWND hwnd, HFONT font)
 {
-    HDC dc = ::GetDC(hwnd);
+    scoped::WindowDc dcOwner(hwnd);
+    HDC dc = dcOwner.Get();
     HGDIOBJ old = ::SelectObject(dc, font);
     SIZE size = {0, 0};
     if (!GetTextExtentScript(dc, L"S", 1, &size)) {
@@ -40,7 +42,6 @@ int ColumnItemHeight(HWND hwnd, HFONT font)
         size.cy = tm.tmHeight;
     }
     ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
     return std::max(1, (int)size.cy);
 }
 

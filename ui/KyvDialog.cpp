@@ -2,6 +2,7 @@
 // Dialog font, rescaling, context help and IME modes (see KyvDialog.h,
 // (1) to (4)).
 #include "ui/KyvDialog.h"
+#include "base/ScopedHandles.h"
 
 #include <htmlhelp.h>
 #include <imm.h>
@@ -19,9 +20,9 @@ int DialogFontHeight(int points, int dpi)
 
 BOOL CreateDialogFont(CFont& font, BYTE charset)
 {
-    HDC screen = ::GetDC(nullptr);
+    scoped::WindowDc screenOwner(nullptr);
+    HDC screen = screenOwner.Get();
     int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
     std::wstring face;
     unsigned short points = 0;
     GetDialogFontSetting(face, points);
@@ -54,12 +55,12 @@ void ScaleWindowToFont(HWND hwnd, HFONT font, int mode)
 {
     if (!hwnd)
         return;
-    HDC dc = ::GetDC(hwnd);
+    scoped::WindowDc dcOwner(hwnd);
+    HDC dc = dcOwner.Get();
     HGDIOBJ first = ::GetCurrentObject(dc, OBJ_FONT);
     FontMetrics o = MeasureFont(dc, (HFONT)::SendMessageW(hwnd, WM_GETFONT, 0, 0));
     FontMetrics n = MeasureFont(dc, font);
     ::SelectObject(dc, first);
-    ::ReleaseDC(hwnd, dc);
     bool scale = o.avgWidth > 0 && o.lineHeight > 0;
 
     if (scale && mode != 2) {

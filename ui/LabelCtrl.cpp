@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/ScriptText.h"
+#include "text/ScriptText.h"
 #include "winshim/TextMessages.h"
 
 namespace {

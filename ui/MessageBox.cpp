@@ -8,25 +8,14 @@
 
 #include "afx/WinApp.h"
 #include "lang/KyvRes.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
-#include "ui/ScriptText.h"
+#include "text/ScriptText.h"
 #include "winshim/TextMessages.h"
 
 namespace {
 
-MessageBoxHook g_hook = nullptr;
-
-// The application's name: the application object's, else the title
-// string of the language library.
-CString AppName()
-{
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pszAppName && *app->m_pszAppName)
-        return CString(app->m_pszAppName);
-    CString name;
-    name.LoadString(IDS_APP_TITLE);
-    return name;
-}
+CString AppName() { return CString(GetAppName().c_str()); }
 
 int ClassLibraryBox(HWND owner, LPCWSTR text, UINT type)
 {
@@ -52,21 +41,27 @@ std::vector<UINT> ShownButtons(UINT type)
 
 } // namespace
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
-{
-    MessageBoxHook old = g_hook;
-    g_hook = hook;
-    return old;
-}
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return SetAppMessageFunction(hook); }
 
 void InstallClassLibraryMessageBox() { AfxSetMessageBoxProc(ClassLibraryBox); }
 
-int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
+void InstallMessageBox()
 {
-    if (g_hook)
-        return g_hook(owner, text, caption, type);
+    SetAppMessageFunction(ShowMessageBoxDialog);
+    InstallClassLibraryMessageBox();
+}
+
+int ShowMessageBoxDialog(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
+{
     CMessageBoxDlg dlg(text ? text : L"", caption, type, CWnd::FromHandle(owner));
     return (int)dlg.DoModal();
+}
+
+int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    if (HasAppMessageFunction())
+        return ShowAppMessage(owner, text, caption, type);
+    return ShowMessageBoxDialog(owner, text, caption, type);
 }
 
 int ShowMessageBoxIds(HWND owner, UINT textId, UINT captionId, UINT type)
@@ -78,43 +73,6 @@ int ShowMessageBoxIds(HWND owner, UINT textId, UINT captionId, UINT type)
     else
         caption = AppName();
     return ShowMessageBox(owner, text, caption, type);
-}
-
-int ShowMessage(const wchar_t* text, UINT type)
-{
-    return ShowMessageBox(GetMessageBoxOwner(), text, AppName(), type);
-}
-
-int ShowMessageId(UINT textId, UINT type)
-{
-    return ShowMessageBoxIds(GetMessageBoxOwner(), textId, IDS_APP_TITLE, type);
-}
-
-HWND GetMessageBoxOwner()
-{
-    CWnd* pMain = AfxGetMainWnd();
-    HWND h = pMain ? pMain->m_hWnd : nullptr;
-    if (!h)
-        return nullptr;
-    while (h && (::GetWindowLongW(h, GWL_STYLE) & WS_CHILD))
-        h = ::GetParent(h);
-    return h ? ::GetLastActivePopup(h) : nullptr;
-}
-
-int PumpMessages(HWND hwnd)
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, hwnd, 0, 0, PM_NOREMOVE)) {
-        if (!AfxPumpMessage()) {
-            CWinThread* t = AfxGetThread();
-            ::PostQuitMessage(t ? (int)t->m_msgCur.wParam : 0);
-            return 0;
-        }
-    }
-    if (CWinThread* t = AfxGetThread())
-        for (LONG count = 0; t->OnIdle(count); ++count) {
-        }
-    return 1;
 }
 
 // ---- CMessageBoxDlg -----------------------------------------------------

@@ -9,28 +9,30 @@
 
 #include <windows.h>
 
+#include "base/CoreServices.h"
+
 // A replacement for the box: gets what the box would show and returns the
-// answer. Installed by tests; null shows the real dialog.
-using MessageBoxHook = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+// answer. Installed by tests; null shows the real dialog. The same function
+// as the program's one message function of base/CoreServices.h, so a hook
+// also sees every message of the layers below.
+using MessageBoxHook = AppMessageFn;
 // Installs the hook and returns the previous one.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
-
+// The program's message box: the installed message function when there is
+// one (ShowAppMessage), else the dialog below.
 int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+// The dialog itself, whatever is installed.
+int ShowMessageBoxDialog(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 // Both strings from the language library; caption id 0 = the application's name.
 int ShowMessageBoxIds(HWND owner, UINT textId, UINT captionId, UINT type);
-// Owner from GetMessageBoxOwner, the application's name as caption.
-int ShowMessage(const wchar_t* text, UINT type);
-// Owner from GetMessageBoxOwner, caption string 0xE000 (application title).
-int ShowMessageId(UINT textId, UINT type);
-// The window a message box belongs to, or null.
-HWND GetMessageBoxOwner();
-// Lets waiting messages through (for one window, or all when null) and runs
-// idle processing; 0 when the application is quitting (the quit message is
-// posted again for the main loop), else 1.
-int PumpMessages(HWND hwnd = nullptr);
+// ShowMessage, ShowMessageId, GetMessageBoxOwner and PumpMessages are the
+// lower layers' own (base/CoreServices.h).
 // Routes the class library's own messages (data exchange) through
 // ShowMessageBox; the application calls it once at start-up.
 void InstallClassLibraryMessageBox();
+// Makes the message-box dialog the program's one message function (and
+// routes the class library's messages through it): called at start-up.
+void InstallMessageBox();
 
 #include "ui/KyvDialog.h"
 #include "ui/LabelCtrl.h"

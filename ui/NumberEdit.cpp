@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ui/Units.h"
+#include "base/Units.h"
 
 namespace {
 double Scale(int decimals) { return std::pow(10.0, decimals); }

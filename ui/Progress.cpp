@@ -3,6 +3,7 @@
 // Progress.h, (1) to (3)).
 #include "ui/Progress.h"
 
+#include "base/CoreServices.h"
 #include "lang/KyvRes.h"
 
 namespace {
@@ -47,31 +48,18 @@ BOOL CreateWithOwnerDisabled(CDialog& dlg, UINT templateId, CWnd* pOwner, HWND& 
     return TRUE;
 }
 
-// Services the window, then hands out the cancel flag and clears it (2).
-int TakeCancel(HWND dialog, int& flag)
+// Services the window (every waiting message of the thread: the dialog's
+// own go through its dialog manager), then hands out the cancel flag and
+// clears it (2).
+int TakeCancel(int& flag)
 {
-    ServiceProgressWindow(dialog);
+    PumpMessages();
     int cancel = flag;
     flag = 0;
     return cancel;
 }
 
 } // namespace
-
-void ServiceProgressWindow(HWND dialog)
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage((int)msg.wParam);   // (3): the main loop still ends
-            return;
-        }
-        if (dialog && ::IsDialogMessageW(dialog, &msg))
-            continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 // ---- CProgressMeter -----------------------------------------------------
 
@@ -209,15 +197,53 @@ void CProgressWindow::SetRange(int low, int high)
 
 int CProgressWindow::SetPos(int pos)
 {
-    ServiceProgressWindow(m_hWnd);
+    PumpMessages();
     return m_bar.m_hWnd ? m_bar.SetPos(pos) : 0;
 }
 
-int CProgressWindow::PollCancel() { return TakeCancel(m_hWnd, m_bCancel); }
+int CProgressWindow::PollCancel() { return TakeCancel(m_bCancel); }
 
 void CProgressWindow::SetStatus(LPCWSTR text) { SetDlgItemText(IDC_PROGRESS_TEXT, text); }
 void CProgressWindow::SetStatusId(UINT id) { SetStatus(StringOf(id)); }
 void CProgressWindow::HideCancel() { ::ShowWindow(::GetDlgItem(m_hWnd, IDCANCEL), SW_HIDE); }
+
+// ---- CProgressRunDisplay ------------------------------------------------
+
+void CProgressRunDisplay::Begin(UINT captionId)
+{
+    End();
+    m_window = new CProgressWindow(captionId);
+    if (!m_window->Create(nullptr)) {   // no window: the run goes on unwatched
+        delete m_window;
+        m_window = nullptr;
+        return;
+    }
+    if (!m_bWithCancel)
+        m_window->HideCancel();
+}
+
+void CProgressRunDisplay::End()
+{
+    delete m_window;   // closes the window (CProgressWindow's destructor)
+    m_window = nullptr;
+}
+
+void CProgressRunDisplay::SetRange(int low, int high)
+{
+    if (m_window) m_window->SetRange(low, high);
+}
+
+void CProgressRunDisplay::SetPosition(int pos)
+{
+    if (m_window) m_window->SetPos(pos);
+}
+
+void CProgressRunDisplay::SetStatusId(UINT id)
+{
+    if (m_window) m_window->SetStatusId(id);
+}
+
+int CProgressRunDisplay::IsCancelled() { return m_window ? m_window->PollCancel() : 0; }
 
 // ---- CPrintProgressDlg --------------------------------------------------
 
@@ -285,12 +311,20 @@ int CPrintProgressDlg::StepIt()
     if (percent == m_nLastPercent)
         return 0;
     int previous = m_bar.SetPos(m_nRunningPos);
-    ServiceProgressWindow(m_hWnd);
+    PumpMessages();
     m_nLastPercent = percent;
     return previous;
 }
 
-int CPrintProgressDlg::CheckCancel() { return TakeCancel(m_hWnd, m_bCancel); }
+int CPrintProgressDlg::CheckCancel() { return TakeCancel(m_bCancel); }
+
+void CPrintProgressDlg::SetPosition(int pos)
+{
+    m_nRunningPos = pos - m_nStep;   // StepIt adds the step back
+    StepIt();
+}
+
+void CPrintProgressDlg::SetStatusId(UINT id) { SetStatus(StringOf(id)); }
 
 void CPrintProgressDlg::SetStatus(LPCWSTR text)
 {

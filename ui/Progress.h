@@ -15,11 +15,9 @@
 #ifndef KYV_UI_PROGRESS_H
 #define KYV_UI_PROGRESS_H
 
+#include "base/Progress.h"
 #include "ui/KyvDialog.h"
 
-// Removes and dispatches every waiting message of the thread, giving the
-// dialog messages of `dialog` to the dialog manager (keeps (3)).
-void ServiceProgressWindow(HWND dialog);
 
 class CProgressMeterDlg : public CKyvDialog {
 public:
@@ -57,20 +55,23 @@ public:
     int m_bOwnerWasEnabled = 0;  // 1 when the constructor disabled the owner
 };
 
-class CProgressWindow : public CDialog {
+class CProgressWindow : public CDialog, public IProgress {
 public:
     explicit CProgressWindow(UINT captionId);
     ~CProgressWindow() override;
 
     BOOL Create(CWnd* pOwner);
     BOOL DestroyWindow() override;
-    void SetRange(int low, int high);
+    void SetRange(int low, int high) override;
+    // IProgress: SetPos, SetStatusId and PollCancel.
+    void SetPosition(int pos) override { SetPos(pos); }
+    int IsCancelled() override { return PollCancel(); }
     // Services the window, then moves the bar; the previous position.
     int SetPos(int pos);
     // Services the window, then returns the cancel flag and clears it.
     int PollCancel();
     void SetStatus(LPCWSTR text);
-    void SetStatusId(UINT id);
+    void SetStatusId(UINT id) override;
     void HideCancel();
     BOOL OnInitDialog() override;
 
@@ -87,15 +88,42 @@ protected:
     void OnCancel() override { m_bCancel = 1; }
 };
 
-class CPrintProgressDlg : public CKyvDialog {
+// A progress display whose window exists only during a run: Begin creates a
+// CProgressWindow with the caption (without Cancel when asked) and End
+// closes it. The storage engine's order rebuilds report to one of these.
+class CProgressRunDisplay : public IProgress {
+public:
+    explicit CProgressRunDisplay(bool withCancel = true) : m_bWithCancel(withCancel) {}
+    ~CProgressRunDisplay() override { End(); }
+    CProgressRunDisplay(const CProgressRunDisplay&) = delete;
+    CProgressRunDisplay& operator=(const CProgressRunDisplay&) = delete;
+    void Begin(UINT captionId) override;
+    void End() override;
+    void SetRange(int low, int high) override;
+    void SetPosition(int pos) override;
+    void SetStatusId(UINT id) override;
+    int IsCancelled() override;
+    CProgressWindow* Window() const { return m_window; }
+
+private:
+    bool m_bWithCancel;
+    CProgressWindow* m_window = nullptr;   // owned during a run
+};
+
+class CPrintProgressDlg : public CKyvDialog, public IProgress {
 public:
     explicit CPrintProgressDlg(UINT captionId);
     ~CPrintProgressDlg() override;
 
     BOOL Create(CWnd* pOwner);
     BOOL DestroyWindow() override;
-    void SetRange(int low, int high);
+    void SetRange(int low, int high) override;
     void SetStep(int step);
+    // IProgress: the bar and percent moved to pos, the status text by id,
+    // CheckCancel.
+    void SetPosition(int pos) override;
+    void SetStatusId(UINT id) override;
+    int IsCancelled() override { return CheckCancel(); }
     // Advances by the step; the bar's previous position, or 0 when the
     // shown percent did not change (bar and window left alone).
     int StepIt();

@@ -36,12 +36,12 @@ BEGIN_MESSAGE_MAP(COpenSettingsDlg, CKyvDialog)
 END_MESSAGE_MAP()
 
 COpenSettingsDlg::COpenSettingsDlg(UINT templateId, CObject* owner, const wchar_t* extension, CWnd* pParent)
-    : CKyvDialog(templateId, pParent), m_spec(extension, this, &COpenSettingsDlg::AddEntry), m_pOwner(owner)
+    : CKyvDialog(templateId, pParent), m_kind(extension, this, &COpenSettingsDlg::AddEntry), m_pOwner(owner)
 {
 }
 
 COpenSettingsDlg::COpenSettingsDlg(UINT templateId, CObject* owner, wchar_t letter, CWnd* pParent)
-    : CKyvDialog(templateId, pParent), m_spec(letter, this, &COpenSettingsDlg::AddEntry), m_pOwner(owner)
+    : CKyvDialog(templateId, pParent), m_kind(letter, this, &COpenSettingsDlg::AddEntry), m_pOwner(owner)
 {
 }
 
@@ -69,7 +69,7 @@ BOOL COpenSettingsDlg::OnInitDialog()
     CenterWindow(m_pParentWnd);
     SetCaptionAndPrompt(this, m_strCaption, m_strPrompt);
     m_list.SubclassDlgItem(IDC_SETTINGS_LIST, this);
-    if (m_spec.ListFiles() == 0) {
+    if (m_kind.ListFiles() == 0) {
         EnableItem(this, IDC_SETTINGS_DELETE, FALSE);
         if (!m_pOwner)
             EnableItem(this, IDOK, FALSE);
@@ -77,7 +77,7 @@ BOOL COpenSettingsDlg::OnInitDialog()
     m_list.SetCurSel(0);
     const int tabStop = 120;
     m_list.SetTabStops(1, &tabStop);
-    if (!m_spec.m_bProgramFolder && (GetFamilyFileReadOnlyFlag() & 1))
+    if (!m_kind.m_bProgramFolder && (GetFamilyFileReadOnlyFlag() & 1))
         EnableItem(this, IDC_SETTINGS_DELETE, FALSE);
     return TRUE;
 }
@@ -115,7 +115,7 @@ void COpenSettingsDlg::OnOK()
     if (const CString* path = EntryPath(index)) {
         CString text;
         m_list.GetText(index, text);
-        m_spec.m_strPath = *path;
+        m_kind.m_strPath = *path;
         m_strName = NameOfEntry(text);
     }
     EndDialog(IDOK);
@@ -139,13 +139,13 @@ BEGIN_MESSAGE_MAP(CSaveSettingsDlg, CKyvDialog)
 END_MESSAGE_MAP()
 
 CSaveSettingsDlg::CSaveSettingsDlg(const wchar_t* extension, CWnd* pParent)
-    : CKyvDialog(IDD_SAVE_SETTINGS, pParent), m_spec(extension, this, &CSaveSettingsDlg::AddNamePath)
+    : CKyvDialog(IDD_SAVE_SETTINGS, pParent), m_kind(extension, this, &CSaveSettingsDlg::AddNamePath)
 {
     LoadRichEditLibrary();
 }
 
 CSaveSettingsDlg::CSaveSettingsDlg(wchar_t letter, CWnd* pParent)
-    : CKyvDialog(IDD_SAVE_SETTINGS, pParent), m_spec(letter, this, &CSaveSettingsDlg::AddNamePath)
+    : CKyvDialog(IDD_SAVE_SETTINGS, pParent), m_kind(letter, this, &CSaveSettingsDlg::AddNamePath)
 {
     LoadRichEditLibrary();
 }
@@ -169,8 +169,8 @@ BOOL CSaveSettingsDlg::IsNewName(const CString& name) const
 INT_PTR CSaveSettingsDlg::SaveOrAsk(BOOL quiet)
 {
     m_listed.clear();
-    if (m_spec.ListFiles() > 0 && quiet && IsNewName(m_strName)) {
-        if (m_spec.CreateFile(m_strName))
+    if (m_kind.ListFiles() > 0 && quiet && IsNewName(m_strName)) {
+        if (m_kind.CreateFile(m_strName))
             return 1;
         // A file that could not be created is reported, never taken as ready.
         ShowMessageId(IDS_SETTINGS_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
@@ -214,7 +214,7 @@ void CSaveSettingsDlg::OnOK()
     CString name = FieldText();
     if (!IsNewName(name))   // keeps (3): Enter on a listed or empty name does nothing
         return;
-    if (!m_spec.CreateFile(name)) {
+    if (!m_kind.CreateFile(name)) {
         ShowMessageId(IDS_SETTINGS_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         EndDialog(IDCANCEL);
         return;
@@ -236,12 +236,12 @@ void CSaveSettingsDlg::OnReplace()
         ShowMessageId(IDS_SETTINGS_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (WriteSettingsFileHeader(found->second, name, m_spec.m_bProgramFolder) != 0) {
+    if (WriteSettingsFileHeader(found->second, name, m_kind.m_bProgramFolder) != 0) {
         ShowMessageId(IDS_SETTINGS_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         EndDialog(IDCANCEL);
         return;
     }
-    m_spec.m_strPath = found->second;
+    m_kind.m_strPath = found->second;
     m_strName = name;
     EndDialog(IDOK);
 }

@@ -21,7 +21,7 @@
 #include "ui/ColumnListBox.h"
 #include "ui/KyvDialog.h"
 #include "ui/RichEditField.h"
-#include "ui/SettingsFiles.h"
+#include "base/SettingsFiles.h"
 
 #include <memory>
 #include <utility>
@@ -30,12 +30,12 @@
 // The files of one kind that reports each listed file to a callback of its
 // owner dialog.
 template <class Owner>
-class CSettingsFileSpecFor : public CSettingsFileSpec {
+class CSettingsFileSpecFor : public CSettingsFileKind {
 public:
     using Callback = int (Owner::*)(const CString& name, const CString& path);
     template <class Kind>
     CSettingsFileSpecFor(Kind kind, Owner* owner, Callback callback)
-        : CSettingsFileSpec(kind), m_pOwner(owner), m_callback(callback) {}
+        : CSettingsFileKind(kind), m_pOwner(owner), m_callback(callback) {}
     int OnListEntry(const CString& name, const CString& path) override
     { return (m_pOwner->*m_callback)(name, path); }
 
@@ -57,14 +57,14 @@ public:
     void SetCaption(const wchar_t* text) { m_strCaption = text; }
     void SetPrompt(const wchar_t* text) { m_strPrompt = text; }
     // After IDOK: the chosen file's path and the name it was saved under.
-    const CString& GetPath() const { return m_spec.m_strPath; }
+    const CString& GetPath() const { return m_kind.m_strPath; }
     const CString& GetName() const { return m_strName; }
 
     // Listing callback: adds the display name with a copy of the path as
     // the entry's data; 1 (counted).
     int AddEntry(const CString& name, const CString& path);
 
-    CSettingsFileSpecFor<COpenSettingsDlg> m_spec;
+    CSettingsFileSpecFor<COpenSettingsDlg> m_kind;
     CObject* m_pOwner;              // not owned; may be null
     CString m_strCaption;           // empty keeps the template's
     CString m_strPrompt;            // control 975; empty keeps the template's
@@ -99,11 +99,11 @@ public:
     void SetName(const wchar_t* text) { m_strName = text; }
     void SetCaption(const wchar_t* text) { m_strCaption = text; }
     void SetPrompt(const wchar_t* text) { m_strPrompt = text; }
-    const CString& GetPath() const { return m_spec.m_strPath; }
+    const CString& GetPath() const { return m_kind.m_strPath; }
 
     // Lists the existing files; with quiet set, at least one file listed
     // and a new current name, creates the file at once without the dialog.
-    // Returns 1 when the file is ready (path in m_spec), else the
+    // Returns 1 when the file is ready (path in m_kind), else the
     // dialog's result (IDCANCEL also after a failed quiet creation, which
     // shows message 5015).
     INT_PTR SaveOrAsk(BOOL quiet);
@@ -112,7 +112,7 @@ public:
     // Not empty and unlike every listed name, ignoring case.
     BOOL IsNewName(const CString& name) const;
 
-    CSettingsFileSpecFor<CSaveSettingsDlg> m_spec;
+    CSettingsFileSpecFor<CSaveSettingsDlg> m_kind;
     CString m_strName;              // in: the current name; after IDOK: the name saved under
     CString m_strCaption;
     CString m_strPrompt;            // control 975

@@ -6,7 +6,7 @@
 
 #include "lang/KyvRes.h"
 #include "ui/SelectionDialogs.h"
-#include "ui/TextFileCodec.h"
+#include "text/TextFileCodec.h"
 
 CTextEditDlg::CTextEditDlg(CWnd* pParent) : CKyvDialog(IDD_TEXT_EDIT, pParent)
 {

@@ -2,6 +2,8 @@
 // The text viewer windows and their window table (see TextViewerDlg.h,
 // (1) to (4)).
 #include "ui/TextViewerDlg.h"
+#include "base/FileIo.h"
+#include "base/ScopedHandles.h"
 
 #include <commdlg.h>
 #include <cwchar>
@@ -14,9 +16,9 @@
 #include "ui/FontDescription.h"
 #include "ui/LabelCtrl.h"
 #include "ui/MessageBox.h"
-#include "ui/ScriptText.h"
+#include "text/ScriptText.h"
 #include "ui/SelectionDialogs.h"
-#include "ui/TempFiles.h"
+#include "base/TempFiles.h"
 
 IMPLEMENT_DYNAMIC(CTextViewerDlg, CKyvDialog)
 
@@ -48,18 +50,6 @@ CString LoadFilter()
     CString filter;
     filter.LoadString(IDS_TEXT_FILE_FILTER);
     return filter;
-}
-
-bool WriteAll(HANDLE file, const uint8_t* data, size_t n, size_t* written)
-{
-    *written = 0;
-    while (*written < n) {
-        DWORD chunk = (DWORD)((n - *written) > 0x10000000 ? 0x10000000 : (n - *written)), done = 0;
-        if (!::WriteFile(file, data + *written, chunk, &done, nullptr) || done == 0)
-            return false;
-        *written += done;
-    }
-    return true;
 }
 
 } // namespace
@@ -143,9 +133,9 @@ BOOL CTextViewerDlg::OnInitDialog()
 
     m_field.InitControl(1);
     m_field.LimitText(0x7FFFFFFE);   // no limit
-    HDC dc = ::GetDC(m_hWnd);
+    scoped::WindowDc dcOwner(m_hWnd);
+    HDC dc = dcOwner.Get();
     m_bFontCreated = CreateFontFromSetting(m_displayFont, dc) != FALSE;
-    ::ReleaseDC(m_hWnd, dc);
     if (m_bFontCreated)
         m_field.SetFont(&m_displayFont);
     CRect client;
@@ -254,15 +244,10 @@ BOOL CTextViewerDlg::SaveFile()
     } catch (const std::bad_alloc&) {
         // written as typed when memory is short
     }
-    CFileHandle file;
-    DWORD error = 0;
-    if (!file.Open(m_strPath, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, &error)) {
-        ViewerMessage(m_hWnd, IDS_CANNOT_WRITE_FILE, m_strPath, MB_OK | MB_ICONSTOP);
-        return FALSE;
-    }
-    size_t mark = 0, written = 0;
+    size_t mark = 0;
     std::vector<uint8_t> bytes = EncodeTextFile(text, m_nEncoding, &mark);
-    if (!WriteAll(file.Handle(), bytes.data(), bytes.size(), &written) || written != bytes.size()) {
+    // The old file stays whole until the new text is safely written.
+    if (fileio::OverwriteFileSafely(m_strPath, bytes.data(), bytes.size()) != 0) {
         ViewerMessage(m_hWnd, IDS_CANNOT_WRITE_FILE, m_strPath, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
@@ -396,9 +381,9 @@ void CTextViewerDlg::OnFont()
         ::GetObjectW(current, sizeof lf, &lf);
     } else {
         CFont start;
-        HDC dc = ::GetDC(m_hWnd);
+        scoped::WindowDc dcOwner(m_hWnd);
+        HDC dc = dcOwner.Get();
         CreateFontFromSetting(start, dc);
-        ::ReleaseDC(m_hWnd, dc);
         if (start.m_hObject)
             ::GetObjectW(start.m_hObject, sizeof lf, &lf);
     }
@@ -502,9 +487,9 @@ void CTextViewerDlg::OnPrint()
         ::GlobalFree(pd.hDevNames);
     if (!ok || !pd.hDC)
         return;
-    CPrinterPageSink sink(pd.hDC);
+    scoped::CreatedDc printer(pd.hDC);
+    CPrinterPageSink sink(printer.Get());
     PrintText(sink);
-    ::DeleteDC(pd.hDC);
 }
 
 BOOL CTextViewerDlg::PrintText(CPrintPageSink& sink)

@@ -26,7 +26,7 @@
 
 #include "ui/KyvDialog.h"
 #include "ui/RichEditField.h"
-#include "ui/TextFileCodec.h"
+#include "text/TextFileCodec.h"
 
 // Posted by a closing viewer to the main frame: wParam 0, lParam the viewer.
 #define WM_KYV_TEXTVIEWER_CLOSED 0x809A

@@ -12,7 +12,7 @@
 
 #include "app/sample/SampleFamily.h"
 #include "dates/DateLibrary.h"
-#include "dates/LangStrings.h"
+#include "text/LangStrings.h"
 #include "db/engine/K5.h"
 
 int wmain(int argc, wchar_t** argv)

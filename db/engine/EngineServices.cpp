@@ -3,31 +3,22 @@
 // (see EngineServices.h).
 #include "db/engine/EngineServices.h"
 
+#include "base/CoreServices.h"
+
 #include <ctime>
 
 namespace {
 
+// The lower layers' one message function, strings by id and message pump
+// (base/CoreServices.h) are the defaults.
 int DefaultMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
 {
-    int r = MessageBoxW(nullptr, text, caption, type);
-    return r == 0 ? -1 : r;
+    return ShowAppMessage(GetMessageBoxOwner(), text, caption, type);
 }
 
-std::wstring DefaultLoadString(unsigned id)
-{
-    const wchar_t* p = nullptr;
-    int n = LoadStringW(GetModuleHandleW(nullptr), id, (LPWSTR)&p, 0);
-    return n > 0 && p ? std::wstring(p, (size_t)n) : std::wstring();
-}
+std::wstring DefaultLoadString(unsigned id) { return LoadStringText(id); }
 
-void DefaultPumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+void DefaultPumpMessages() { PumpMessages(); }
 
 void DefaultLocalTime(SYSTEMTIME* out) { GetLocalTime(out); }
 

@@ -1,9 +1,9 @@
 // db/engine/EngineServices.h
 // The few application services the storage engine needs, behind one narrow
 // hook: the program's message box, strings by id, the message pump and the
-// clock. Each has a least default (MessageBoxW, LoadStringW on the process's
-// module, a PeekMessage loop, the system clock); the application installs
-// its own at start-up and tests install captures and a fixed clock.
+// clock. The defaults are the lower layers' own services (ShowAppMessage,
+// LoadStringText and PumpMessages of base/CoreServices.h) and the system
+// clock; tests install captures and a fixed clock.
 // The engine itself reports by return values; it shows a message only
 // through EngineMessageBox.
 #ifndef KYV_DB_ENGINE_ENGINESERVICES_H

@@ -7,7 +7,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 
-#include "ui/FileTests.h"
+#include "base/FileChecks.h"
 
 #include <windows.h>
 

@@ -26,6 +26,7 @@
 #include "db/engine/DateCodec.h"
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/RecordRef.h"
+#include "base/Progress.h"
 
 #include <functional>
 #include <string>
@@ -37,14 +38,7 @@ class CDataBaseObject;
 class CIndividual;
 class CMediaItem;
 
-// Navigation codes.
-enum NavigationCode : int {
-    kNavThisOrNext = 109,
-    kNavThisOrPrevious = 110,
-    kNavExact = 111,
-    kNavNext = 112,
-    kNavPrevious = 113,
-};
+// Navigation codes: db/model/RecordKinds.h.
 
 // Kinds only GetRIN takes.
 enum RinKind : int {
@@ -306,6 +300,9 @@ public:
     int GetRinOrderPosition(int32_t n);
     int CollectDeletedRins();
     void InvalidateIndexes();
+    // The display that shows rebuilds of the in-memory orders in large
+    // files (not owned; null: none).
+    void SetOrderProgress(IProgress* progress) { m_orderProgress = progress; }
     void SetAlphaStale() { m_alphaStale = 1; }
     void SetRinOrderStale(int stale) { m_rinStale = stale ? 1 : 0; }
     int32_t AlphaCount() const { return (int32_t)m_alpha.size(); }
@@ -318,6 +315,7 @@ private:
     int m_addingDefaultEventTypes = 0;
 
     std::vector<int32_t> m_alpha;   // individuals in order of sort name
+    IProgress* m_orderProgress = nullptr;   // not owned
     int m_alphaStale = 1;
     size_t m_alphaCursor = 0;
     std::vector<int32_t> m_rins;    // live individual numbers, ascending

@@ -18,7 +18,7 @@
 #include "db/engine/TextKeys.h"
 #include "db/model/PersonObject.h"
 
-#include "dates/Collate.h"
+#include "text/Collate.h"
 
 #include <cwchar>
 

@@ -24,7 +24,7 @@
 #include "db/engine/RecordCodec.h"
 #include "db/model/MediaItem.h"
 
-#include "ui/Paths.h"
+#include "base/Paths.h"
 
 #include <cwchar>
 #include <windows.h>

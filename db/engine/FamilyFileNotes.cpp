@@ -16,7 +16,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/NoteSections.h"
 #include "db/engine/TextKeys.h"
-#include "dates/Utf8.h"
+#include "text/Utf8.h"
 
 #include <unordered_set>
 

@@ -3,8 +3,9 @@
 // of the file walked in order) and by record number (every number not on
 // the free list of deleted individuals). Both are built lazily on first use
 // after they went stale; in a large file (from kAlphaProgressFrom index
-// nodes, kRinProgressFrom individual numbers) a progress window without
-// Cancel shows the rebuild, moved every block read and every 100 entries.
+// nodes, kRinProgressFrom individual numbers) the caller's progress display
+// (K5_SetOrderProgress) shows the rebuild, moved every block read and every
+// 100 entries.
 // Invariants: FamilyFile.h (1), (2).
 #include "db/engine/FamilyFile.h"
 
@@ -12,7 +13,6 @@
 #include "db/engine/ChainGuard.h"
 #include "db/engine/EngineServices.h"
 #include "lang/KyvRes.h"
-#include "ui/Progress.h"
 
 #include <memory>
 
@@ -27,33 +27,36 @@ constexpr int kIndividualFreeHead = 34;
 constexpr int kIndividualFreeCount = 38;
 constexpr int32_t kDone = -2;         // a link or name already walked
 
-// The progress window of a rebuild, shown only when asked; a window that
-// cannot be created leaves the rebuild to go on without one.
+// The progress of a rebuild, reported only when asked and when a caller
+// handed the engine a display (K5_SetOrderProgress); the rebuild has no
+// Cancel.
 class RebuildProgress {
 public:
-    RebuildProgress(bool show, UINT caption, UINT status, int32_t high)
+    RebuildProgress(IProgress* display, bool show, UINT caption, UINT status, int32_t high)
+        : m_display(show ? display : nullptr)
     {
-        if (!show) return;
-        m_window.reset(new CProgressWindow(caption));
-        m_window->SetRange(0, high);
-        if (!m_window->Create(nullptr)) {
-            m_window.reset();
-            return;
-        }
-        m_window->SetStatusId(status);
-        m_window->HideCancel();
+        if (!m_display) return;
+        m_display->Begin(caption);
+        m_display->SetRange(0, high);
+        m_display->SetStatusId(status);
     }
+    ~RebuildProgress()
+    {
+        if (m_display) m_display->End();
+    }
+    RebuildProgress(const RebuildProgress&) = delete;
+    RebuildProgress& operator=(const RebuildProgress&) = delete;
     void SetPos(int32_t pos)
     {
-        if (m_window) m_window->SetPos(pos);
+        if (m_display) m_display->SetPosition(pos);
     }
-    void SetStatus(const wchar_t* text)
+    void SetStatusId(UINT id)
     {
-        if (m_window) m_window->SetStatus(text);
+        if (m_display) m_display->SetStatusId(id);
     }
 
 private:
-    std::unique_ptr<CProgressWindow> m_window;  // destroyed (closed) with this object
+    IProgress* m_display;   // not owned; null: nobody watches
 };
 
 } // namespace
@@ -134,7 +137,7 @@ int CFamilyFile::BuildAlphaIndex()
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     m_alpha.clear();
     m_alphaStale = 1;
-    RebuildProgress progress(n >= kAlphaProgressFrom, IDS_ALPHA_INDEX_CAPTION, IDS_ALPHA_INDEX_READING, n);
+    RebuildProgress progress(m_orderProgress, n >= kAlphaProgressFrom, IDS_ALPHA_INDEX_CAPTION, IDS_ALPHA_INDEX_READING, n);
     std::vector<IndexNodeImage> nodes((size_t)n + 1);
     std::vector<uint8_t> buf((size_t)kNodeSize * kNodesPerBlock);
     // The nodes of one block lie together: one read per block, not per node.
@@ -157,7 +160,7 @@ int CFamilyFile::BuildAlphaIndex()
         }
         progress.SetPos(first + count - 1);
     }
-    progress.SetStatus(L"Building Individual Alphabetical Index...");
+    progress.SetStatusId(IDS_ALPHA_INDEX_BUILDING);
     progress.SetPos(0);
     m_alpha = WalkIndexTree(nodes, root, [&progress](int count) { progress.SetPos(count); });
     m_alpha.shrink_to_fit();
@@ -241,7 +244,7 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
     CollectDeletedRins();
     m_rins.clear();
     const int32_t highest = GetHighestRecordNumber(kKindIndividual);
-    RebuildProgress progress(highest >= kRinProgressFrom, IDS_RIN_ORDER_CAPTION, IDS_RIN_ORDER_STATUS, highest);
+    RebuildProgress progress(m_orderProgress, highest >= kRinProgressFrom, IDS_RIN_ORDER_CAPTION, IDS_RIN_ORDER_STATUS, highest);
     m_rins.reserve((size_t)std::max<int32_t>(highest, 0));
     for (int32_t n = 1; n <= highest; ++n) {
         if (m_deleted.find(n) == m_deleted.end()) m_rins.push_back(n);

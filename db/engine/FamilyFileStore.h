@@ -229,6 +229,8 @@ public:
     // Replaces the file opener (tests inject faults through it); null
     // restores the Win32 one. Takes effect at the next open.
     void SetFileOpener(IFileOpener* opener);
+    // The opener in use (for reads of other files, e.g. a probe of a header).
+    IFileOpener& FileOpener() const { return *m_opener; }
 
     // ---- The file as a whole ------------------------------------------------
     // Creates a new empty family file (20480 bytes), replacing any file of

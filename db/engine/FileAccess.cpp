@@ -6,23 +6,9 @@
 
 #include <windows.h>
 
+#include "base/ScopedHandles.h"
+
 namespace {
-
-// Owns a file handle; closes it once.
-class CScopedFileHandle {
-public:
-    explicit CScopedFileHandle(HANDLE h) : m_h(h) {}
-    ~CScopedFileHandle()
-    {
-        if (m_h != INVALID_HANDLE_VALUE) CloseHandle(m_h);
-    }
-    CScopedFileHandle(const CScopedFileHandle&) = delete;
-    CScopedFileHandle& operator=(const CScopedFileHandle&) = delete;
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
 
 class CWin32File : public IFileAccess {
 public:
@@ -61,7 +47,7 @@ private:
         return pos >= 0 && SetFilePointerEx(m_handle.Get(), li, nullptr, FILE_BEGIN);
     }
 
-    CScopedFileHandle m_handle;
+    scoped::File m_handle;
 };
 
 class CWin32Opener : public IFileOpener {
@@ -76,6 +62,7 @@ public:
         case FileOpenMode::ReadOnly: access = GENERIC_READ; break;
         case FileOpenMode::ReadWrite: break;
         case FileOpenMode::OpenAlways: disposition = OPEN_ALWAYS; break;
+        case FileOpenMode::Probe: access = GENERIC_READ; share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
         }
         HANDLE h = CreateFileW(path.c_str(), access, share, nullptr, disposition,
                                FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -17,6 +17,7 @@ enum class FileOpenMode {
     ReadOnly,      // existing file, reading only; others may read
     ReadWrite,     // existing file, reading and writing; others may read
     OpenAlways,    // create when absent, else open; read and write; others may read
+    Probe,         // existing file, reading only; others may read and write it
 };
 
 // One open file. Positions are byte offsets from the start of the file.

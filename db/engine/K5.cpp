@@ -66,35 +66,11 @@ std::wstring BaseName(const std::wstring& path)
 
 bool SameNoCase(const std::wstring& a, const wchar_t* b) { return _wcsicmp(a.c_str(), b) == 0; }
 
-// A file handle that closes itself.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : m_h(h) {}
-    ~FileHandle()
-    {
-        if (m_h != INVALID_HANDLE_VALUE) CloseHandle(m_h);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
-
-HANDLE OpenForReading(const wchar_t* path)
+// Opens a file for a look at its header through the engine's file
+// interface, like every other engine read; others may go on using it.
+std::unique_ptr<IFileAccess> OpenForProbe(const wchar_t* path)
 {
-    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// Reads up to len bytes at the start of the file; bytes read.
-DWORD ReadStart(HANDLE h, uint8_t* buf, DWORD len)
-{
-    DWORD got = 0;
-    if (!ReadFile(h, buf, len, &got, nullptr)) return 0;
-    return got;
+    return Engine().FileOpener().Open(path, FileOpenMode::Probe);
 }
 
 bool IsVersionDigit(uint8_t c) { return c == '3' || c == '4'; }
@@ -105,18 +81,15 @@ bool IsVersionDigit(uint8_t c) { return c == '3' || c == '4'; }
 // -2 the header needs the mend and the file cannot be written.
 int ReadKindHeader(const wchar_t* path, uint8_t head[14])
 {
-    FileHandle h(OpenForReading(path));
-    if (!h.Valid()) return 0;
+    std::unique_ptr<IFileAccess> file = OpenForProbe(path);
+    if (!file) return 0;
     std::memset(head, 0, 14);
-    DWORD got = ReadStart(h.Get(), head, 14);
+    uint32_t got = file->ReadAt(0, head, 14);
     if (got < 12) return -1;
     if (std::memcmp(head + 8, "KYV", 3) != 0 && std::memcmp(head, "500", 3) == 0 && IsVersionDigit(head[8])) {
-        FileHandle w(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD put = 0;
-        if (!w.Valid() || SetFilePointer(w.Get(), 8, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-            !WriteFile(w.Get(), "KYV", 3, &put, nullptr) || put != 3)
-            return -2;
+        file.reset();
+        std::unique_ptr<IFileAccess> w = Engine().FileOpener().Open(path, FileOpenMode::ReadWrite);
+        if (!w || !w->WriteAt(8, "KYV", 3) || !w->Flush()) return -2;
         std::memcpy(head + 8, "KYV", 3);
     }
     return 1;
@@ -202,10 +175,10 @@ int K5_ProbeFileKind(const wchar_t* path)
 int K5_IsCurrentFormat(const wchar_t* path)
 {
     if (!path || !path[0]) return 0;
-    FileHandle h(OpenForReading(path));
-    if (!h.Valid()) return 0;
+    std::unique_ptr<IFileAccess> file = OpenForProbe(path);
+    if (!file) return 0;
     uint8_t head[hdr::kSize];
-    if (ReadStart(h.Get(), head, hdr::kSize) != (DWORD)hdr::kSize) return 0;
+    if (file->ReadAt(0, head, hdr::kSize) != (uint32_t)hdr::kSize) return 0;
     // The version text, byte by byte with its zero, not below "500".
     return std::memcmp(head, "500", 4) >= 0 ? 1 : 0;
 }
@@ -274,6 +247,8 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path)
     CFamilyFile::DeleteCompanionFiles(path);  // only now that the file is gone: keeps (3)
     return 1;
 }
+
+void K5_SetOrderProgress(IProgress* progress) { Engine().SetOrderProgress(progress); }
 
 K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run)
 {

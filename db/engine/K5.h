@@ -5,15 +5,14 @@
 // own; file probing, writability, deletion to the recycle bin and check and
 // repair do work of their own.
 //
-// Two halves of one database layer: the record classes of db/model reach
-// the file only through K5_ (their Load, Add, Update and Delete call
-// K5_GetRecord, K5_AddRecord, K5_UpdateRecord and K5_DeleteRecord through
-// the table of db/model/RecordEngine.h, which K5_InstallRecordCalls fills);
-// the K5_ layer in turn knows the record classes' fields. So the codec,
-// record-layer and K5_ files of db/engine include db/model headers, and the
-// two libraries link both ways. The block store never does.
+// Direction: the record classes of db/model sit below this layer and need
+// nothing from it. Their Load, Add, Update and Delete go through the table
+// of function pointers of db/model/RecordEngine.h, which K5_InstallRecordCalls
+// fills with the K5_ functions at start-up; the K5_ layer and the record
+// codecs of db/engine include the db/model headers to fill and read the
+// record objects. The block store never does.
 //
-// Codes (all int):
+// Codes (all int; named in db/model/RecordKinds.h):
 //   record kinds   100 individual, 102 marriage, 104 family file, 118-121
 //                  alphabetical-index entries, 122 note, 125 submitter data,
 //                  130 source, 131 repository, 132 citation, 137 all
@@ -85,6 +84,10 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
 using K5CheckRepairRun = int (*)(const wchar_t* checkPath, const wchar_t* reportPath, CFamilyFile* engine, int fix);
 // Installs the run (null: none); the previous one.
 K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run);
+// The display that shows the rebuild of the alphabetical and record-number
+// orders of a large file (not owned; null: none, the default). The
+// application hands one in at start-up.
+void K5_SetOrderProgress(IProgress* progress);
 
 // ---- Records -------------------------------------------------------------------------
 LONG K5_GetRIN(LONG number, int kind, int navigation);
@@ -105,7 +108,7 @@ int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLink
 // The same for the objects that are not record classes (RecordRef.h):
 // sources, repositories, citations, multimedia items, the submitter block
 // (125) and the number lists of kinds 137, 138 and 140.
-int K5_GetRecord(LONG number, int kind, RecordRef object, int option = 0, int navigation = 111, int unused1 = 0,
+int K5_GetRecord(LONG number, int kind, RecordRef object, int option = 0, int navigation = kNavExact, int unused1 = 0,
                  int unused2 = 0);
 LONG K5_AddRecord(int kind, int reuse, RecordRef object);
 int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks = 0);

@@ -3,7 +3,7 @@
 // tags and replacing a tagged section. Terms and invariants: NoteSections.h.
 #include "db/engine/NoteSections.h"
 
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 
 namespace {
 

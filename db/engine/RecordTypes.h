@@ -33,6 +33,8 @@
 
 #include <cstdint>
 
+#include "db/model/RecordKinds.h"
+
 // Type codes of blocks in the segment maps.
 enum RecordType : uint8_t {
     kTypePoolA = 1,        // string pool A (part kinds 1 to 3)
@@ -53,22 +55,7 @@ enum RecordType : uint8_t {
     kTypeMedia = 20,       // multimedia items
 };
 
-// Record kinds of the engine's interface.
-enum RecordKind : int {
-    kKindIndividual = 100,
-    kKindMarriage = 102,
-    kKindFamilyFile = 104,
-    kKindNote = 122,
-    kKindSubmitter = 125,
-    kKindSource = 130,
-    kKindRepository = 131,
-    kKindCitation = 132,
-    kKindEvent = 139,
-    kKindEventType = 141,
-    kKindFamilyLink = 142,
-    kKindContact = 145,
-    kKindMedia = 148,
-};
+// Record kinds of the engine's interface: db/model/RecordKinds.h.
 
 // How the mark of a record reads.
 enum class MarkForm : uint8_t {

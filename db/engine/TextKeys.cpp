@@ -2,9 +2,9 @@
 // Stored texts, sort names and key comparisons (see TextKeys.h).
 #include "db/engine/TextKeys.h"
 
-#include "dates/Collate.h"
-#include "dates/Unicode.h"
-#include "dates/Utf8.h"
+#include "text/Collate.h"
+#include "text/Unicode.h"
+#include "text/Utf8.h"
 
 #include <vector>
 

@@ -38,7 +38,7 @@ int CDataBaseObject::GetRecordKind() const
 
 int CDataBaseObject::Load(LONG number)
 {
-    int found = GetRecordEngineCalls().getRecord(number, GetRecordKind(), this, 0, kNavigateExact, 1, 1);
+    int found = GetRecordEngineCalls().getRecord(number, GetRecordKind(), this, 0, kNavExact, 1, 1);
     if (found)
         SetRecordNumber(number);   // keeps (3)
     return found;

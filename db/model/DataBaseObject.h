@@ -31,14 +31,12 @@
 #ifndef KYV_DB_MODEL_DATABASEOBJECT_H
 #define KYV_DB_MODEL_DATABASEOBJECT_H
 
-#include "dates/KyvObject.h"
+#include "base/KyvObject.h"
+#include "db/model/RecordKinds.h"
 
 class CDataBaseObject : public CKyvObject {
     DECLARE_SERIAL(CDataBaseObject)
 public:
-    // Navigation code of an exact record-number lookup.
-    static const int kNavigateExact = 111;
-
     CDataBaseObject() = default;
     CDataBaseObject(const CDataBaseObject& other);
     CDataBaseObject& operator=(const CDataBaseObject& other) { return CopyFrom(other); }

@@ -4,7 +4,7 @@
 #include "db/model/EventOrderRule.h"
 
 #include "db/model/Individual.h"
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
 namespace {

@@ -18,7 +18,7 @@ int ReadScratchIndividual(int rin, int option)
     CIndividual& scratch = ScratchIndividual();
     AssignMarriage(scratch.m_pParentFamily, nullptr);
     AssignMarriage(scratch.m_pOwnFamily, nullptr);
-    return LoadRecord(rin, 100, &scratch, option);
+    return LoadRecord(rin, kKindIndividual, &scratch, option);
 }
 
 // Reads a marriage into the scratch marriage after releasing its cached
@@ -30,7 +30,7 @@ int ReadScratchMarriage(int mrin, int option)
     AssignIndividual(scratch.m_pWife, nullptr);
     AssignIndividual(scratch.m_pThird, nullptr);
     ReleaseChildren(&scratch);
-    return LoadRecord(mrin, 102, &scratch, option);
+    return LoadRecord(mrin, kKindMarriage, &scratch, option);
 }
 
 } // namespace
@@ -161,10 +161,10 @@ void LoadSpouseFamilies(CIndividual* individual, int level, int numberOption, in
 {
     const int rin = individual->GetRecordNumber();
     if (individual->m_nMarriageCount == -1)
-        individual->m_nMarriageCount = int16_t(RecordStore().GetRelationCount(rin, 101, 1, 1));
+        individual->m_nMarriageCount = int16_t(RecordStore().GetRelationCount(rin, kRelSpouses, 1, 1));
     if (individual->m_nMarriageCount <= 0) return;
     std::vector<int32_t> numbers;
-    RecordStore().GetRelation(rin, 102, individual->m_nMarriageCount, numbers);
+    RecordStore().GetRelation(rin, kRelMarriages, individual->m_nMarriageCount, numbers);
 
     for (size_t i = 0; i < numbers.size(); ++i) {
         CMarriage* marriage = GetSpouseFamily(individual, int(i));
@@ -232,13 +232,13 @@ int CMarriage::LoadSpouse(int husband, int level, int numberOption, int linkFlag
 void CMarriage::LoadChildren()
 {
     const int mrin = GetRecordNumber();
-    if (m_nChildCount == -1) m_nChildCount = int16_t(RecordStore().GetRelationCount(mrin, 108, 1, 0));
+    if (m_nChildCount == -1) m_nChildCount = int16_t(RecordStore().GetRelationCount(mrin, kRelChildren, 1, 0));
     if (m_nChildCount <= 0) return;
     std::vector<int32_t> numbers;
-    RecordStore().GetRelation(mrin, 108, m_nChildCount, numbers);
+    RecordStore().GetRelation(mrin, kRelChildren, m_nChildCount, numbers);
     for (size_t i = m_children.GetSize(); i < numbers.size(); ++i) {
         CIndividual loaded;
-        if (!LoadRecord(numbers[i], 100, &loaded, 0)) break;
+        if (!LoadRecord(numbers[i], kKindIndividual, &loaded, 0)) break;
         ::AddChild(this, new CIndividual(loaded, 3, 0, nullptr));
     }
 }
@@ -246,7 +246,7 @@ void CMarriage::LoadChildren()
 void LoadMarriageChildren(CMarriage* marriage, int level, int numberOption, int pixelLimit, HDC dc)
 {
     std::vector<int32_t> numbers;
-    RecordStore().GetRelationList(numbers, 108, 0, marriage->GetRecordNumber(), 0);
+    RecordStore().GetRelationList(numbers, kRelChildren, 0, marriage->GetRecordNumber(), 0);
     marriage->m_nChildCount = int16_t(numbers.size());
     for (size_t i = marriage->m_children.GetSize(); i < numbers.size(); ++i) {
         CIndividual* third = marriage->m_pThird;
@@ -275,11 +275,11 @@ int GetParentFamilyCount(CIndividual* individual, int rin, int refresh)
     if (individual && individual->m_nParentsCount >= 0 && !refresh) return individual->m_nParentsCount;
     if (rin == 0) return 0;
     std::vector<int32_t> links;
-    RecordStore().GetRelationList(links, 142, 103, rin, 0);
+    RecordStore().GetRelationList(links, kRelFamilyLinks, kRelParents, rin, 0);
     int count = 0;
     for (int32_t number : links) {
         CFamilyLink link;
-        if (LoadRecord(number, 142, &link, 0) && link.GetParentsMarriage() != 0)
+        if (LoadRecord(number, kKindFamilyLink, &link, 0) && link.GetParentsMarriage() != 0)
             ++count;
     }
     if (individual) individual->m_nParentsCount = int16_t(count);

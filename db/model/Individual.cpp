@@ -16,8 +16,8 @@
 #include "db/model/Marriage.h"
 #include "db/model/ObArrayEx.h"
 #include "db/model/RecordAccess.h"
-#include "dates/Unicode.h"
-#include "ui/NameUtils.h"
+#include "text/Unicode.h"
+#include "text/NameUtils.h"
 
 #include <array>
 #include <memory>
@@ -69,7 +69,7 @@ CIndividual::CIndividual(const CPersonObject& person, int numberOption, int maxW
         CIndividual& scratch = ScratchIndividual();
         AssignMarriage(scratch.m_pParentFamily, nullptr);
         AssignMarriage(scratch.m_pOwnFamily, nullptr);
-        if (LoadRecord(person.GetRecordNumber(), 100, &scratch, 0)) {
+        if (LoadRecord(person.GetRecordNumber(), kKindIndividual, &scratch, 0)) {
             SetNameText(scratch.GetNameText(kNameCvn), kNameCvn, 0);
             SetNameText(scratch.GetNameText(kNameReference), kNameReference, 0);
         }

@@ -14,8 +14,8 @@
 
 #include "db/model/ModelSettings.h"
 #include "db/model/TextCheck.h"
-#include "dates/Unicode.h"
-#include "ui/NameUtils.h"
+#include "text/Unicode.h"
+#include "text/NameUtils.h"
 
 #include <vector>
 

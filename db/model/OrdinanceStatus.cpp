@@ -7,7 +7,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordAccess.h"
 #include "db/model/StartupTables.h"
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
 #include <vector>
@@ -67,12 +67,12 @@ const CDate* BirthOrChristening(const CIndividual& person)
 
 bool LoadIndividual(LONG rin, CIndividual& out)
 {
-    return rin > 0 && LoadRecord(rin, 100, &out, 0) == 1;
+    return rin > 0 && LoadRecord(rin, kKindIndividual, &out, 0) == 1;
 }
 
 bool LoadMarriage(LONG mrin, CMarriage& out)
 {
-    return mrin > 0 && LoadRecord(mrin, 102, &out, 0) == 1;
+    return mrin > 0 && LoadRecord(mrin, kKindMarriage, &out, 0) == 1;
 }
 
 // The numbers of a relation, at most `count` of them (3).
@@ -96,8 +96,8 @@ bool EarliestChildBirth(const std::vector<int32_t>& families, CDate& earliest)
         if (!LoadMarriage(mrin, family))
             continue;
         int count = family.m_nChildCount >= 0 ? family.m_nChildCount
-                                              : RecordStore().GetRelationCount(mrin, 108, 1, 0);
-        for (int32_t rin : Related(mrin, 108, count)) {
+                                              : RecordStore().GetRelationCount(mrin, kRelChildren, 1, 0);
+        for (int32_t rin : Related(mrin, kRelChildren, count)) {
             CIndividual child;
             if (!LoadIndividual(rin, child))
                 continue;
@@ -122,7 +122,7 @@ bool FindDeathReference(const CIndividual& person, CDate& reference, int& span)
     }
     const int rin = person.GetRecordNumber();
 
-    std::vector<int32_t> own = Related(rin, 102, RecordStore().GetRelationCount(rin, 101, 0, 1));
+    std::vector<int32_t> own = Related(rin, kRelMarriages, RecordStore().GetRelationCount(rin, kRelSpouses, 0, 1));
     for (int32_t mrin : own) {
         CMarriage family;
         if (!LoadMarriage(mrin, family))
@@ -146,7 +146,7 @@ bool FindDeathReference(const CIndividual& person, CDate& reference, int& span)
         return true;
     }
 
-    std::vector<int32_t> parents = Related(rin, 103, RecordStore().GetRelationCount(rin, 104, 0, 1));
+    std::vector<int32_t> parents = Related(rin, kRelParents, RecordStore().GetRelationCount(rin, kRelFather, 0, 1));
     for (int32_t mrin : parents) {
         CMarriage family;
         if (!LoadMarriage(mrin, family))
@@ -418,8 +418,8 @@ bool FirstDatedMarriage(const CIndividual& person, CMarriage& out)
 {
     const int rin = person.GetRecordNumber();
     int count = person.m_nMarriageCount >= 0 ? person.m_nMarriageCount
-                                             : RecordStore().GetRelationCount(rin, 101, 1, 1);
-    for (int32_t mrin : Related(rin, 102, count))
+                                             : RecordStore().GetRelationCount(rin, kRelSpouses, 1, 1);
+    for (int32_t mrin : Related(rin, kRelMarriages, count))
         if (LoadMarriage(mrin, out) && Qualifies(out.GetMarriageEvent(), false))
             return true;
     return false;

@@ -2,7 +2,6 @@
 // Block-wise sorting through temp files (see PagedObjectList.h).
 #include "db/model/PagedObjectList.h"
 
-#include "ui/Progress.h"
 
 CPagedObjectList::CPagedObjectList(int blockSize) : m_blockSize(blockSize)
 {
@@ -40,7 +39,7 @@ int CPagedObjectList::GetMergeSteps(int nBlocks)
     return steps + 1;
 }
 
-int CPagedObjectList::MergeBlocks(Blocks& blocks, CPrintProgressDlg* progress)
+int CPagedObjectList::MergeBlocks(Blocks& blocks, MergeProgress& progress)
 {
     if (blocks.size() & 1) {
         blocks.emplace_back(new CPersistentFile(0, TRUE));   // keeps (2)
@@ -50,24 +49,21 @@ int CPagedObjectList::MergeBlocks(Blocks& blocks, CPrintProgressDlg* progress)
         CPersistentFile result(0, FALSE);
         result.Merge(blocks[0].get(), blocks[1].get());
         m_fileName = result.GetPath();
-        if (progress)
-            progress->StepIt();
+        progress.Step();
         return 1;
     }
     Blocks next;
     for (size_t i = 0; i + 1 < blocks.size(); i += 2) {
         next.emplace_back(new CPersistentFile(0, TRUE));
         next.back()->Merge(blocks[i].get(), blocks[i + 1].get());
-        if (progress) {
-            progress->StepIt();
-            if (progress->CheckCancel())
-                return 0;   // keeps (3): the blocks' objects remove their files
-        }
+        progress.Step();
+        if (progress.display && progress.display->IsCancelled())
+            return 0;   // keeps (3): the blocks' objects remove their files
     }
     return MergeBlocks(next, progress);
 }
 
-int CPagedObjectList::Sort(CPrintProgressDlg* progress, int share)
+int CPagedObjectList::Sort(IProgress* progress, int from, int share)
 {
     if (m_bSorted || m_blocks.empty()) {
         m_bSorted = TRUE;
@@ -75,14 +71,8 @@ int CPagedObjectList::Sort(CPrintProgressDlg* progress, int share)
     }
     if (m_currentBlock < m_blocks.size() && !m_blocks[m_currentBlock]->IsWritten())
         m_blocks[m_currentBlock]->Flush();
-    int savedStep = 0;
-    if (progress) {
-        savedStep = progress->m_nStep;
-        progress->SetStep(share / GetMergeSteps((int)m_blocks.size()));
-    }
-    int result = MergeBlocks(m_blocks, progress);
-    if (progress)
-        progress->SetStep(savedStep);
+    MergeProgress steps{progress, from, share, GetMergeSteps((int)m_blocks.size()), 0};
+    int result = MergeBlocks(m_blocks, steps);
     m_bSorted = TRUE;
     return result;
 }

@@ -14,16 +14,16 @@
 //      merge leaves no final file, and every intermediate file is removed;
 //  (4) the final file is the list's: it goes when the list goes.
 //
-// Calls: CPersistentFile, the report printing's progress window.
+// Calls: CPersistentFile, the caller's progress display (base/Progress.h).
 #ifndef KYV_DB_MODEL_PAGEDOBJECTLIST_H
 #define KYV_DB_MODEL_PAGEDOBJECTLIST_H
 
 #include <memory>
 #include <vector>
 
+#include "base/Progress.h"
 #include "db/model/PersistentFile.h"
 
-class CPrintProgressDlg;
 
 class CPagedObjectList : public CPersistentObject {
 public:
@@ -34,11 +34,11 @@ public:
     // block buffers, 0 when the block was just written (the next add goes
     // to a new block).
     int Add(CPersistentObject* object);
-    // Merges the blocks into one sorted file, stepping the progress window
-    // (may be null) by share divided among the merge steps; 1 on success, 0
-    // when there was nothing to sort, it was sorted before, or the user
-    // cancelled.
-    int Sort(CPrintProgressDlg* progress, int share);
+    // Merges the blocks into one sorted file, moving the progress display
+    // (may be null) from position `from` by share, divided among the merge
+    // steps; 1 on success, 0 when there was nothing to sort, it was sorted
+    // before, or the user cancelled.
+    int Sort(IProgress* progress, int from, int share);
     // The first object of the sorted file from the position (-1: the
     // start), the caller's; null before a successful Sort.
     CObject* GetFirst(LONGLONG position);
@@ -52,7 +52,20 @@ public:
 
 private:
     typedef std::vector<std::unique_ptr<CPersistentFile>> Blocks;
-    int MergeBlocks(Blocks& blocks, CPrintProgressDlg* progress);
+    // Where a sort's merge steps move the caller's display.
+    struct MergeProgress {
+        IProgress* display;   // null: nobody watches
+        int from;             // position before the first step
+        int share;            // positions the whole sort moves
+        int steps;            // merge steps in all (GetMergeSteps)
+        int done;             // merge steps done so far
+        void Step()
+        {
+            ++done;
+            if (display && steps > 0) display->SetPosition(from + (int)((long long)share * done / steps));
+        }
+    };
+    int MergeBlocks(Blocks& blocks, MergeProgress& progress);
 
     CString m_fileName;                        // the final sorted file, once merged
     int m_blockSize;                           // entries per block

@@ -2,7 +2,7 @@
 // Sorted runs in temp files (see PersistentFile.h).
 #include "db/model/PersistentFile.h"
 
-#include "ui/TempFiles.h"
+#include "base/TempFiles.h"
 
 namespace {
 

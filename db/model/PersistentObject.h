@@ -18,7 +18,7 @@
 #ifndef KYV_DB_MODEL_PERSISTENTOBJECT_H
 #define KYV_DB_MODEL_PERSISTENTOBJECT_H
 
-#include "dates/KyvObject.h"
+#include "base/KyvObject.h"
 #include "db/model/FlatFile.h"
 #include "db/model/ObArrayEx.h"
 

@@ -260,7 +260,7 @@ CUserEvent* CPersonObject::FirstUserEvent(int reload)
     if (reload) {
         DeleteUserEvents();
         std::vector<int32_t> numbers;
-        if (RecordStore().GetRinList(numbers, 139, GetRecordNumber(), GetTypeLetter())) {
+        if (RecordStore().GetRinList(numbers, kKindEvent, GetRecordNumber(), GetTypeLetter())) {
             for (int32_t number : numbers) {
                 std::unique_ptr<CUserEvent> event(new CUserEvent);
                 if (event->Load(number) && event->GetEventType())

@@ -7,7 +7,7 @@
 #define KYV_DB_MODEL_PLACE_H
 
 #include "afx/afx.h"
-#include "dates/KyvObject.h"
+#include "base/KyvObject.h"
 
 #include <vector>
 

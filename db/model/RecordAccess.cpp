@@ -48,5 +48,5 @@ CRecordStore* SetRecordStore(CRecordStore* store)
 int LoadRecord(LONG number, int kind, CDataBaseObject* object, int option)
 {
     return GetRecordEngineCalls().getRecord(number, kind, object, option,
-                                            CDataBaseObject::kNavigateExact, 0, 0);
+                                            kNavExact, 0, 0);
 }

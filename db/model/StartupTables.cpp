@@ -13,11 +13,10 @@
 #include "db/model/PersonObject.h"
 #include "db/model/UserEvent.h"
 #include "dates/Date.h"
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
-#include "ui/MessageBox.h"
-#include "ui/ColumnComboBox.h"
-#include "ui/Paths.h"
+#include "base/CoreServices.h"
+#include "base/Paths.h"
 #include "afx/afxwin.h"
 
 #include <ctime>
@@ -356,28 +355,4 @@ int CopyArrayClones(CObArrayEx& target, const CObArrayEx& source)
 CString GetPrimaryName(const CPersonObject& person)
 {
     return person.GetNameText(kNamePrimary);
-}
-
-void SetWindowTextFitted(CDataExchange* pDX, int controlId, const wchar_t* path)
-{
-    if (pDX->m_bSaveAndValidate || !pDX->m_pDlgWnd) return;
-    SetWindowPathText(pDX->m_pDlgWnd->GetSafeHwnd(), controlId, path);
-}
-
-void FillListFromStringResource(CWnd* dialog, int controlId, UINT stringId)
-{
-    if (!dialog || !dialog->GetSafeHwnd()) return;
-    CWnd* control = CWnd::FromHandlePermanent(::GetDlgItem(dialog->GetSafeHwnd(), controlId));
-    if (!control) return;
-    CColumnComboBox* box = static_cast<CColumnComboBox*>(control);
-    CString items;
-    items.LoadString(stringId);
-    if (items.IsEmpty()) return;
-    int start = 0;
-    for (;;) {
-        int bar = items.Find(L'|', start);
-        box->AddString(items.Mid(start, bar < 0 ? items.GetLength() - start : bar - start));
-        if (bar < 0) break;
-        start = bar + 1;
-    }
 }

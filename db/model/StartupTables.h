@@ -79,13 +79,4 @@ CString CollapseWhiteSpace(const wchar_t* text);
 int CopyArrayClones(CObArrayEx& target, const CObArrayEx& source);
 // The person's name text of type 1.
 CString GetPrimaryName(const CPersonObject& person);
-// Adds the bar-separated items of the string to the column combo box with
-// that id, which the dialog has attached (SubclassDlgItem or DDX_Control).
-// Nothing happens when the control is not attached to the dialog.
-void FillListFromStringResource(CWnd* dialog, int controlId, UINT stringId);
-// Dialog data exchange of a path shown in a label: when data goes into the
-// dialog, the control shows the path shortened to its width; nothing is read
-// back.
-void SetWindowTextFitted(CDataExchange* pDX, int controlId, const wchar_t* path);
-
 #endif

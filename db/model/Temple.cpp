@@ -10,11 +10,11 @@
 #include "db/model/Temple.h"
 
 #include "db/model/StartupTables.h"
-#include "dates/Collate.h"
-#include "dates/Unicode.h"
+#include "text/Collate.h"
+#include "text/Unicode.h"
 #include "dates/DateServices.h"
 #include "lang/KyvRes.h"
-#include "ui/MessageBox.h"
+#include "base/CoreServices.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 
 #include "afx/afx.h"
 #include "dates/Date.h"
-#include "dates/KyvObject.h"
+#include "base/KyvObject.h"
 
 #include <memory>
 

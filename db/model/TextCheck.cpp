@@ -4,10 +4,10 @@
 // utilities, the complex-script text measuring.
 #include "db/model/TextCheck.h"
 
-#include "dates/Unicode.h"
+#include "text/Unicode.h"
 #include "lang/KyvRes.h"
-#include "ui/StringTokenizer.h"
-#include "ui/ScriptText.h"
+#include "text/StringTokenizer.h"
+#include "text/ScriptText.h"
 
 #include <cwchar>
 

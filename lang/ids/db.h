@@ -19,5 +19,6 @@
 #define IDS_ALPHA_INDEX_READING     9112  //   status while the index nodes are read
 #define IDS_RIN_ORDER_CAPTION       9113  // progress window: building the record-number order
 #define IDS_RIN_ORDER_STATUS        9114  //   its status
+#define IDS_ALPHA_INDEX_BUILDING    9115  //   status while the order is built from the nodes
 
 #endif

@@ -8,7 +8,7 @@
 
 #include "app/sample/SampleFamily.h"
 #include "dates/DateLibrary.h"
-#include "dates/LangStrings.h"
+#include "text/LangStrings.h"
 #include "db/engine/K5.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"

@@ -68,9 +68,11 @@ TEST(Calendar, LeapYearsAndDayChecks)
 // Reads the shared lunisolar table: year -> (start, leap month, lengths).
 struct TsvRow { int year; int32_t start; int leap; std::vector<int> months; };
 
+const wchar_t kSharedTable[] = L"data\\japanese-lunisolar-601-1873.tsv";
+
 std::vector<TsvRow> ReadSharedTable()
 {
-    std::string bytes = testpaths::ReadFileBytes(testpaths::SharedDir() + L"\\data\\japanese-lunisolar-601-1873.tsv");
+    std::string bytes = testpaths::ReadFileBytes(testpaths::SharedFile(kSharedTable));
     std::vector<TsvRow> rows;
     std::istringstream in(bytes);
     std::string line;
@@ -117,6 +119,8 @@ TEST(Calendar, LunisolarTableMatchesSourceAndIsContinuous)
         EXPECT_EQ(a.lengths, row[1]) << a.year;
     }
     // Every row equals the shared source table it was generated from.
+    if (testpaths::SharedFile(kSharedTable).empty())
+        GTEST_SKIP() << testpaths::MissingShared(kSharedTable);
     std::vector<TsvRow> source = ReadSharedTable();
     ASSERT_EQ(size_t(rows), source.size());
     for (const TsvRow& s : source) {

@@ -61,7 +61,7 @@ public:
             if (mode != FileOpenMode::OpenAlways) return nullptr;
             m_files[path] = std::make_shared<Bytes>();
         }
-        return std::unique_ptr<IFileAccess>(new File(*this, m_files[path], mode == FileOpenMode::ReadOnly));
+        return std::unique_ptr<IFileAccess>(new File(*this, m_files[path], mode == FileOpenMode::ReadOnly || mode == FileOpenMode::Probe));
     }
 
     std::string Get(const std::wstring& path) const

@@ -5,6 +5,8 @@
 #include "tests/support/TestPaths.h"
 
 #include "afx/afx.h"
+#include "base/Progress.h"
+#include "lang/KyvRes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,39 +139,31 @@ TEST(AlphaOrder, BuiltFromTheFileAcrossBlocks)
     EXPECT_TRUE(m.messages.Take().empty());
 }
 
-// Dialog windows created on this thread while the object lives.
-class DialogCount {
+// A progress display that records what a rebuild tells it.
+class RecordingProgress : public IProgress {
 public:
-    DialogCount() : m_hook(SetWindowsHookExW(WH_CBT, &DialogCount::Hook, nullptr, GetCurrentThreadId())) { Count() = 0; }
-    ~DialogCount() { UnhookWindowsHookEx(m_hook); }
-    int Created() const { return Count(); }
+    void Begin(UINT caption) override { captions.push_back(caption); }
+    void End() override { ++ended; }
+    void SetRange(int low, int high) override { rangeHigh = high; }
+    void SetPosition(int pos) override
+    {
+        if (pos < 0 || pos > rangeHigh) ++outOfRange;
+        lastPos = pos;
+        ++moves;
+    }
+    void SetStatusId(UINT id) override { statuses.push_back(id); }
+    int IsCancelled() override { return 0; }
 
-private:
-    static int& Count()
-    {
-        static int n = 0;
-        return n;
-    }
-    static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l)
-    {
-        if (code == HCBT_CREATEWND) {
-            const wchar_t* cls = reinterpret_cast<CBT_CREATEWNDW*>(l)->lpcs->lpszClass;
-            if (IS_INTRESOURCE(cls) ? LOWORD((ULONG_PTR)cls) == 0x8002 : lstrcmpW(cls, L"#32770") == 0) ++Count();
-        }
-        return CallNextHookEx(nullptr, code, w, l);
-    }
-    HHOOK m_hook;
+    std::vector<UINT> captions, statuses;
+    int ended = 0, rangeHigh = -1, lastPos = -1, moves = 0, outOfRange = 0;
 };
 
-TEST(AlphaOrder, LargeFilesShowTheRebuildInAProgressWindow)
+TEST(AlphaOrder, LargeFilesReportTheRebuildToTheCallersDisplay)
 {
-    // The progress window's template comes from the English language library.
-    HMODULE strings = LoadLibraryExW((testpaths::BinDir() + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(strings, nullptr);
-    HINSTANCE previous = AfxGetResourceHandle();
-    AfxSetResourceHandle(strings);
+    RecordingProgress display;
     {
         rlkit::MemFamilyFile m;
+        m.file.SetOrderProgress(&display);
         // A chain of index nodes, each after the one before it.
         const int32_t n = kAlphaProgressFrom;
         std::vector<IndexNodeImage> nodes((size_t)n + 1, IndexNodeImage{0, 0, 0, 0});
@@ -177,25 +171,35 @@ TEST(AlphaOrder, LargeFilesShowTheRebuildInAProgressWindow)
         WriteIndex(m.file, nodes, 1);
         m.file.SetHeaderWord(22, n);  // as many individual numbers
         m.file.InvalidateIndexes();
-        DialogCount dialogs;
         const std::vector<int32_t>& order = m.file.GetAlphaOrder();
         ASSERT_EQ(order.size(), (size_t)n);
         EXPECT_EQ(order.front(), 1);
         EXPECT_EQ(order.back(), n);
-        EXPECT_EQ(dialogs.Created(), 1);
+        EXPECT_EQ(display.captions, (std::vector<UINT>{IDS_ALPHA_INDEX_CAPTION}));
+        EXPECT_EQ(display.statuses, (std::vector<UINT>{IDS_ALPHA_INDEX_READING, IDS_ALPHA_INDEX_BUILDING}));
+        EXPECT_EQ(display.ended, 1);
+        EXPECT_GT(display.moves, 100);
         EXPECT_EQ(m.file.GetRinOrder().size(), (size_t)n);
-        EXPECT_EQ(dialogs.Created(), 2);
+        EXPECT_EQ(display.captions.back(), (UINT)IDS_RIN_ORDER_CAPTION);
+        EXPECT_EQ(display.ended, 2);
+        EXPECT_EQ(display.rangeHigh, n);
+        EXPECT_EQ(display.outOfRange, 0);
         EXPECT_TRUE(m.messages.Take().empty());
     }
+    RecordingProgress quiet;
     {
         rlkit::MemFamilyFile m;
+        m.file.SetOrderProgress(&quiet);
         m.AddIndividuals(3);
-        DialogCount dialogs;
         EXPECT_EQ(m.file.GetRinOrder().size(), 3u);
-        EXPECT_EQ(dialogs.Created(), 0) << "small files show none";
+        EXPECT_TRUE(quiet.captions.empty()) << "small files report nothing";
+        EXPECT_EQ(quiet.moves, 0);
     }
-    AfxSetResourceHandle(previous);
-    FreeLibrary(strings);
+    {
+        rlkit::MemFamilyFile m;   // no display: the rebuild runs unwatched
+        m.AddIndividuals(3);
+        EXPECT_EQ(m.file.GetRinOrder().size(), 3u);
+    }
 }
 
 TEST(AlphaOrder, PositionErrorsAndAbsentNumbers)

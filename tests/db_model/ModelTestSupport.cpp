@@ -6,7 +6,7 @@
 
 #include "tests/support/TestPaths.h"
 #include "dates/DateLibrary.h"
-#include "ui/MessageBox.h"
+#include "base/CoreServices.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -109,12 +109,12 @@ int CaptureBox(HWND, const wchar_t* text, const wchar_t*, UINT)
 MessageCapture::MessageCapture()
 {
     g_messages.clear();
-    SetMessageBoxHook(CaptureBox);
+    SetAppMessageFunction(CaptureBox);
 }
 
 MessageCapture::~MessageCapture()
 {
-    SetMessageBoxHook(nullptr);
+    SetAppMessageFunction(nullptr);
     g_messages.clear();
 }
 

@@ -4,6 +4,8 @@
 // is left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 #include "db/model/TempFileObjectStore.h"
 #include "tests/db_model/TestEntries.h"
 #include "tests/support/TestPaths.h"
-#include "ui/Progress.h"
+#include "base/Progress.h"
 
 namespace {
 
@@ -163,10 +165,10 @@ TEST(PagedObjectList, SortsAcrossBlocksAndLeavesNoTempFiles)
                 list.Add(new CTestEntry(x % 1000, L""));
             }
             EXPECT_EQ(list.GetFirst(-1), nullptr) << c.why << ": nothing before sorting";
-            EXPECT_EQ(list.Sort(nullptr, 100), 1) << c.why;
+            EXPECT_EQ(list.Sort(nullptr, 0, 100), 1) << c.why;
             finalFile = list.GetFileName();
             std::string before = testpaths::ReadFileBytes(std::wstring(finalFile));
-            EXPECT_EQ(list.Sort(nullptr, 100), 0) << c.why << ": sorted before";
+            EXPECT_EQ(list.Sort(nullptr, 0, 100), 0) << c.why << ": sorted before";
             EXPECT_EQ(testpaths::ReadFileBytes(std::wstring(finalFile)), before) << c.why;
 
             std::vector<LONG> keys;
@@ -186,16 +188,36 @@ TEST(PagedObjectList, SortsAcrossBlocksAndLeavesNoTempFiles)
     }
 }
 
-TEST(PagedObjectList, CancelStopsTheMergeWithoutAFinalFile)
+TEST(PagedObjectList, ProgressMovesByTheShareAndCancelStopsTheMerge)
 {
-    CPrintProgressDlg progress(0);   // never shown: only its step and cancel flag are used
-    const int savedStep = progress.m_nStep;
-    CPagedObjectList list(3);
-    for (LONG k = 0; k < 20; ++k)
-        list.Add(new CTestEntry(20 - k, L""));
-    progress.m_bCancel = 1;
-    EXPECT_EQ(list.Sort(&progress, 90), 0);
-    EXPECT_TRUE(list.GetFileName().IsEmpty());
-    EXPECT_EQ(list.GetFirst(-1), nullptr);
-    EXPECT_EQ(progress.m_nStep, savedStep) << "the step is restored";
+    // Moves the display and cancels once asked `cancelAfter` times.
+    struct Display : IProgress {
+        void SetRange(int, int) override {}
+        void SetPosition(int pos) override { positions.push_back(pos); }
+        void SetStatusId(UINT) override {}
+        int IsCancelled() override { return ++asked >= cancelAfter; }
+        std::vector<int> positions;
+        int asked = 0, cancelAfter = 1 << 30;
+    };
+    {
+        Display display;
+        CPagedObjectList list(3);
+        for (LONG k = 0; k < 20; ++k)
+            list.Add(new CTestEntry(20 - k, L""));
+        ASSERT_EQ(list.Sort(&display, 10, 90), 1);
+        ASSERT_FALSE(display.positions.empty());
+        EXPECT_EQ(display.positions.back(), 100) << "the whole share is moved";
+        EXPECT_TRUE(std::is_sorted(display.positions.begin(), display.positions.end()));
+        EXPECT_GT(display.positions.front(), 10);
+    }
+    {
+        Display display;
+        display.cancelAfter = 1;
+        CPagedObjectList list(3);
+        for (LONG k = 0; k < 20; ++k)
+            list.Add(new CTestEntry(20 - k, L""));
+        EXPECT_EQ(list.Sort(&display, 0, 90), 0);
+        EXPECT_TRUE(list.GetFileName().IsEmpty());
+        EXPECT_EQ(list.GetFirst(-1), nullptr);
+    }
 }

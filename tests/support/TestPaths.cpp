@@ -22,6 +22,21 @@ static std::wstring FromEnv(const wchar_t* name, const wchar_t* fallback)
 
 std::wstring DataDir()   { return FromEnv(L"KYV_TESTDATA", L"."); }
 std::wstring SharedDir() { return FromEnv(L"KYV_SHARED", L"."); }
+
+std::wstring SharedFile(const std::wstring& relative)
+{
+    std::wstring path = SharedDir() + L"\\" + relative;
+    return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? std::wstring() : path;
+}
+
+std::string MissingShared(const std::wstring& relative)
+{
+    std::wstring path = SharedDir() + L"\\" + relative;
+    int n = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, &out[0], n, nullptr, nullptr);
+    return "missing: " + out + " (the shared data beside the project)";
+}
 std::wstring BinDir()    { return FromEnv(L"KYV_BUILD", L".") + L"\\bin"; }
 
 ScratchDir::ScratchDir()

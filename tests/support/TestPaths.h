@@ -13,6 +13,13 @@ namespace testpaths {
 std::wstring DataDir();
 // Folder ../shared beside the project (third-party GEDCOM files, tables).
 std::wstring SharedDir();
+// The path of a file under ../shared when it is there, else empty. A test
+// that needs it skips when it is missing, naming the path:
+//   std::wstring path = testpaths::SharedFile(L"data\\table.tsv");
+//   if (path.empty()) GTEST_SKIP() << testpaths::MissingShared(L"data\\table.tsv");
+std::wstring SharedFile(const std::wstring& relative);
+// "missing: <path>" for the skip message.
+std::string MissingShared(const std::wstring& relative);
 // The build folder's bin/ (Kyvolon.exe, language libraries).
 std::wstring BinDir();
 // A new empty folder under the system temp folder, removed with its

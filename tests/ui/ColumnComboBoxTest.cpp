@@ -182,7 +182,8 @@ TEST(PopupComboBox, PickedCharacterGoesWhereTheCaretWas)
     ASSERT_TRUE(f.combo.HasField());
     f.combo.m_field.SetText(L"Jose Garcia");
     f.combo.m_field.SetSel(4, 4);
-    CCharPickerDlg::s_lastChar = L'\u0301';   // combining acute accent
+    // A combining mark the dialog font (Tahoma) has: comma below.
+    CCharPickerDlg::s_lastChar = L'\u0326';
     uitest::RunSoon([] {
         std::vector<HWND> dialogs = uitest::ThreadDialogs();
         ASSERT_FALSE(dialogs.empty());
@@ -193,5 +194,5 @@ TEST(PopupComboBox, PickedCharacterGoesWhereTheCaretWas)
     });
     EXPECT_EQ(f.combo.ShowPopup(&f.combo, 0, 20), 1);
     uitest::Pump(30);
-    EXPECT_EQ(f.FieldText(), L"Jose\u0301 Garcia") << "just the mark, no space";
+    EXPECT_EQ(f.FieldText(), L"Jose\u0326 Garcia") << "just the mark, no space";
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ui/FontDescription.h"
-#include "tests/ui/LanguageLibraryScope.h"
+#include "tests/support/LanguageLibraryScope.h"
 
 namespace {
 

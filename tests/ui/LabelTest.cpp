@@ -7,8 +7,8 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/LabelCtrl.h"
 #include "ui/NumberEdit.h"
-#include "ui/ScriptText.h"
-#include "ui/Units.h"
+#include "text/ScriptText.h"
+#include "base/Units.h"
 #include "winshim/TextMessages.h"
 
 namespace {

@@ -113,7 +113,9 @@ TEST(MessageBoxDialog, DefaultButtonTextIconAndCaption)
         EXPECT_EQ(text.left, icon.left);
     }, IDOK);
 
-    // By string id, with the application title as caption.
+    // By string id, with the application title as caption, through the
+    // program's one message function, which start-up makes this dialog.
+    InstallMessageBox();
     uitest::RunSoon([] {
         HWND box = uitest::ThreadDialogs().front();
         wchar_t title[64];
@@ -123,6 +125,7 @@ TEST(MessageBoxDialog, DefaultButtonTextIconAndCaption)
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(ShowMessageId(IDS_ENTER_INTEGER, MB_OK), IDOK);
+    SetAppMessageFunction(nullptr);
 }
 
 TEST(MessageBoxDialog, LongTextIsCappedShortTextShrinks)

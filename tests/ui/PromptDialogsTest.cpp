@@ -5,7 +5,7 @@
 #include "lang/KyvRes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/PromptDialogs.h"
-#include "ui/TimeStamp.h"
+#include "dates/TimeStamp.h"
 #include "winshim/TextMessages.h"
 
 TEST(ChoiceDialog, AnswersAndTheMissingThirdButton)

@@ -49,7 +49,7 @@ TEST(SettingsDialogs, TheLongestNameTheSaveFieldTakesIsListedAgain)
     const CString longest(L'N', kMaxSettingsName);
 
     CSaveSettingsDlg save(L"fld", nullptr);
-    save.m_spec.m_strFolder = dir.Path().c_str();
+    save.m_kind.m_strFolder = dir.Path().c_str();
     save.SetCaption(L"Save Filter");
     uitest::RunSoon([&] {
         CString caption;
@@ -67,7 +67,7 @@ TEST(SettingsDialogs, TheLongestNameTheSaveFieldTakesIsListedAgain)
     EXPECT_EQ(NameInHeader(save.GetPath()), longest);
 
     COpenSettingsFileDlg open(nullptr, L"fld", nullptr);
-    open.m_spec.m_strFolder = dir.Path().c_str();
+    open.m_kind.m_strFolder = dir.Path().c_str();
     open.SetPrompt(L"Choose a filter:");
     uitest::RunSoon([&] {
         CString prompt, entry;
@@ -88,7 +88,7 @@ TEST(SettingsDialogs, ReplaceAndQuietSave)
 {
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
-    CSettingsFileSpec files(L"lay");
+    CSettingsFileKind files(L"lay");
     files.m_strFolder = dir.Path().c_str();
     ASSERT_TRUE(files.CreateFile(L"Smith"));
     const CString smithPath = files.m_strPath;
@@ -100,7 +100,7 @@ TEST(SettingsDialogs, ReplaceAndQuietSave)
     }
 
     CSaveSettingsDlg replace(L"lay", nullptr);
-    replace.m_spec.m_strFolder = dir.Path().c_str();
+    replace.m_kind.m_strFolder = dir.Path().c_str();
     replace.SetName(L"SMITH");
     uitest::RunSoon([&] {
         EXPECT_FALSE(Enabled(replace, IDOK)) << "a listed name, ignoring case";
@@ -125,7 +125,7 @@ TEST(SettingsDialogs, ReplaceAndQuietSave)
 
     // Quiet with a file listed and a new name: created without the dialog.
     CSaveSettingsDlg quiet(L"lay", nullptr);
-    quiet.m_spec.m_strFolder = dir.Path().c_str();
+    quiet.m_kind.m_strFolder = dir.Path().c_str();
     quiet.SetName(L"Jones");
     EXPECT_EQ(quiet.SaveOrAsk(TRUE), 1);
     EXPECT_EQ(quiet.GetPath(), CString(dir.File(L"Jones001.lay").c_str()));
@@ -133,7 +133,7 @@ TEST(SettingsDialogs, ReplaceAndQuietSave)
 
     // Quiet with a listed name shows the dialog; Cancel creates nothing.
     CSaveSettingsDlg again(L"lay", nullptr);
-    again.m_spec.m_strFolder = dir.Path().c_str();
+    again.m_kind.m_strFolder = dir.Path().c_str();
     again.SetName(L"jones");
     uitest::RunSoon([&] { Click(again, IDCANCEL); });
     EXPECT_EQ(again.SaveOrAsk(TRUE), IDCANCEL);
@@ -144,7 +144,7 @@ TEST(SettingsDialogs, DeleteRemovesFileAndEntry)
 {
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
-    CSettingsFileSpec files(L"fld");
+    CSettingsFileKind files(L"fld");
     files.m_strFolder = dir.Path().c_str();
     std::vector<CString> paths;
     for (const wchar_t* name : { L"Alpha", L"Beta", L"Gamma" }) {
@@ -154,7 +154,7 @@ TEST(SettingsDialogs, DeleteRemovesFileAndEntry)
 
     uitest::MessageBoxCapture boxes(IDYES);
     COpenSettingsFileDlg open(nullptr, L"fld", nullptr);
-    open.m_spec.m_strFolder = dir.Path().c_str();
+    open.m_kind.m_strFolder = dir.Path().c_str();
     uitest::RunSoon([&] {
         if (open.m_list.GetCount() != 3) {
             ADD_FAILURE() << "three files listed";
@@ -199,7 +199,7 @@ TEST(SettingsDialogs, EmptyListWithAnOwnerAndAReadOnlyFamilyFile)
     });
     EXPECT_EQ(empty.DoModal(), IDCANCEL);
 
-    CSettingsFileSpec files(L't');
+    CSettingsFileKind files(L't');
     ASSERT_TRUE(files.CreateFile(L"Marked"));
     SetFamilyFileReadOnlyHook(ReadOnly);
     COpenSettingsFileDlg readOnly(nullptr, L't', nullptr);

@@ -6,7 +6,6 @@
 
 #include "afx/afxwin.h"
 #include "tests/support/TestPaths.h"
-#include "ui/MessageBox.h"
 
 namespace uitest {
 
@@ -22,15 +21,7 @@ void UseEnglishLibrary()
 
 namespace {
 
-std::vector<CapturedBox> g_boxes;
-int g_answer = IDOK;
 std::vector<CapturedHelp> g_help;
-
-int CaptureBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
-{
-    g_boxes.push_back({owner, text ? text : L"", caption ? caption : L"", type});
-    return g_answer;
-}
 
 HWND CaptureHelp(HWND caller, LPCWSTR, UINT command, DWORD_PTR data)
 {
@@ -71,17 +62,6 @@ LRESULT CALLBACK RunHook(int code, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
-
-MessageBoxCapture::MessageBoxCapture(int answer)
-{
-    g_boxes.clear();
-    g_answer = answer;
-    SetMessageBoxHook(CaptureBox);
-}
-
-MessageBoxCapture::~MessageBoxCapture() { SetMessageBoxHook(nullptr); }
-
-const std::vector<CapturedBox>& MessageBoxCapture::Boxes() const { return g_boxes; }
 
 HelpCapture::HelpCapture()
 {

@@ -10,27 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MessageBoxCapture.h"
+
 namespace uitest {
 
 // Loads KyvolonEN.dll once and makes it the resource module.
 void UseEnglishLibrary();
 
-// One message box that would have been shown.
-struct CapturedBox {
-    HWND owner;
-    std::wstring text;
-    std::wstring caption;
-    UINT type;
-};
-
-// Captures every ShowMessageBox (and the class library's messages) while it
-// lives; the boxes answer `answer`.
-class MessageBoxCapture {
-public:
-    explicit MessageBoxCapture(int answer = IDOK);
-    ~MessageBoxCapture();
-    const std::vector<CapturedBox>& Boxes() const;
-};
+// Every message of the program captured while the object lives.
+using testsupport::CapturedBox;
+using testsupport::MessageBoxCapture;
 
 // One HtmlHelp call that would have been made.
 struct CapturedHelp {

@@ -1,0 +1,127 @@
+// bench/BenchFamily.h
+// The family file the benchmarks build through the K5_ functions: a number
+// of individuals (each with two names, birth, christening, death and burial
+// with places, baptism and endowment with temples, a note of two tagged
+// sections and two citations) and of marriages with a marriage event, and
+// 2.4 children a marriage from the 4,000th individual on.
+#ifndef KYV_BENCH_BENCHFAMILY_H
+#define KYV_BENCH_BENCHFAMILY_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "dates/DateLibrary.h"
+#include "db/engine/K5.h"
+#include "db/model/Marriage.h"
+#include "db/model/SourceRecords.h"
+
+namespace benchfamily {
+
+// Starts the date library with the English strings of the build's bin
+// folder (where the benchmark runs from), as the program does.
+inline void StartDateLibrary()
+{
+    wchar_t exe[MAX_PATH];
+    std::wstring folder(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH));
+    folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
+    HMODULE program = LoadLibraryExW((folder + L"Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE strings = LoadLibraryExW((folder + L"KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    InitDateLibrary(TRUE, 0x09, strings, program);
+}
+
+inline const wchar_t* const kSurnames[] = {L"Stone", L"Marsh", L"Hill", L"Wood", L"Brook", L"Field", L"Ford",
+                                    L"Hale",  L"Lane",  L"Moor", L"Page", L"Reed",  L"Shaw",  L"West"};
+inline const wchar_t* const kGiven[] = {L"Adam", L"Beth", L"Carl", L"Dora", L"Eli", L"Fay", L"Gus", L"Hope",
+                                 L"Ivan", L"Jane", L"Kurt", L"Lena", L"Max", L"Nora", L"Otto", L"Pia"};
+inline const wchar_t* const kPlaces[] = {L"Boston, Suffolk, Massachusetts", L"Salem, Essex, Massachusetts",
+                                  L"York, Yorkshire, England",       L"Troy, Rensselaer, New York",
+                                  L"Leeds, Yorkshire, England",      L"Concord, Middlesex, Massachusetts"};
+inline const wchar_t* const kTemples[] = {L"SLAKE", L"LOGAN", L"MANTI", L"STGEO", L"LONDO"};
+
+inline void SetEvent(CKyvEvent& e, int year, int month, int day, long i, int k)
+{
+    e.GetDate() = CDate(year, month, day);
+    e.GetPlace().SetText(kPlaces[(i + k) % 6]);
+}
+
+// Adds the individuals (in one batch) to the open family file; their
+// record numbers.
+inline std::vector<LONG> AddIndividuals(long count)
+{
+    // Two sources the citations name.
+    LONG sources[2];
+    for (int k = 0; k < 2; ++k) {
+        SourceRecord src;
+        src.m_title = k ? L"Census of 1880" : L"Parish register of St Mary";
+        sources[k] = K5_AddRecord(130, 0, &src);
+    }
+
+    K5_BeginBatch();
+    std::vector<LONG> people;
+    people.reserve(count);
+    for (long i = 0; i < count; ++i) {
+        CIndividual ind;
+        std::wstring name = std::wstring(kGiven[i % 16]) + L" " + kGiven[(i / 16) % 16] + L" /" +
+                            kSurnames[(i / 7) % 14] + std::to_wstring(i % 1000) + L"/";
+        ind.AddName(new CName(name.c_str(), kNamePrimary));
+        ind.AddName(new CName(kGiven[(i / 3) % 16], kNameNickname));
+        ind.GetIndividualSex().SetLetter(i % 2 ? 'F' : 'M');
+        const int year = 1700 + (int)(i % 250);
+        SetEvent(ind.GetBirth(), year, 1 + i % 12, 1 + i % 28, i, 0);
+        SetEvent(ind.GetChristening(), year, 1 + i % 12, 1 + (i + 7) % 28, i, 1);
+        SetEvent(ind.GetDeath(), year + 60, 1 + (i + 3) % 12, 1 + i % 28, i, 2);
+        SetEvent(ind.GetBurial(), year + 60, 1 + (i + 3) % 12, 1 + (i + 3) % 28, i, 3);
+        for (COrdinance* o : {(COrdinance*)&ind.GetBaptism(), (COrdinance*)&ind.GetEndowment()}) {
+            o->GetDate() = CDate(1990 + (int)(i % 20), 1 + i % 12, 1 + i % 28);
+            o->GetTempleRef().SetCode(kTemples[i % 5]);
+            o->SetHasTemple(1);
+        }
+        LONG n = K5_AddRecord(100, 1, &ind);
+        people.push_back(n);
+        std::wstring note = L"!BIRTH: born in the parish of St " + std::to_wstring(i % 977) +
+                            L"\r\n\r\n!DEATH: buried beside the church, plot " + std::to_wstring(i);
+        K5_SetNoteText(n, note.c_str(), 0, 0, 100);
+        for (int k = 0; k < 2; ++k) {
+            CitationRecord cit;
+            cit.m_nSource = sources[k];
+            cit.m_nOwner = n;
+            cit.m_cOwner = k ? 'I' : 'B';
+            cit.m_text = (L"page " + std::to_wstring(i % 400)).c_str();
+            K5_AddRecord(132, 0, &cit);
+        }
+    }
+    K5_EndBatch();
+    return people;
+}
+
+// Marries the individuals two by two (in one batch) and links the children;
+// the number of children linked.
+inline long AddMarriages(const std::vector<LONG>& people, long count)
+{
+    K5_BeginBatch();
+    std::vector<LONG> families;
+    families.reserve(count);
+    for (long i = 0; i < count; ++i) {
+        LONG h = people[(size_t)(2 * i)], w = people[(size_t)(2 * i + 1)];
+        LONG m = K5_SetRelation(h, w, 106, 0);
+        CMarriage mar;
+        K5_GetRecord(m, 102, &mar, 0, 111, 0, 0);
+        mar.GetMarriageEvent().GetDate() = CDate(1720 + (int)(i % 230), 6, 1 + i % 28);
+        mar.GetMarriageEvent().GetPlace().SetText(kPlaces[i % 6]);
+        K5_UpdateRecord(m, 102, &mar, 0);
+        families.push_back(m);
+    }
+    // Every individual from the 4,000th on is the child of one couple of
+    // the generation before: 2.4 children per marriage.
+    long children = 0;
+    for (long c = 4000; c < (long)people.size(); ++c, ++children)
+        K5_SetRelation(people[(size_t)c], 0, 103, families[(size_t)((c - 4000) * 10 / 24)]);
+    K5_EndBatch();
+    return children;
+}
+
+} // namespace benchfamily
+
+#endif
