@@ -5,6 +5,7 @@
 #include "afx/FrameWnd.h"
 
 #include "afx/ControlBar.h"
+#include "afx/Dialog.h"
 #include "afx/DocTemplate.h"
 #include "afx/Document.h"
 #include "afx/View.h"
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
+    ON_WM_SETCURSOR()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -484,4 +486,26 @@ BOOL CFrameWnd::OnBarCheck(UINT nID)
         return FALSE;
     ShowControlBar(bar, (bar->GetStyle() & WS_VISIBLE) == 0);
     return TRUE;
+}
+
+// ---- Help and the wait cursor ----------------------------------------------------------
+
+void CFrameWnd::OnHelp()
+{
+    for (HWND h = ::GetFocus(); h; h = ::GetParent(h)) {
+        if (::SendMessageW(h, WM_COMMANDHELP, 0, 0))
+            return;
+        if (h == m_hWnd || !(::GetWindowLongW(h, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    WinHelp(AFX_HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
+}
+
+BOOL CFrameWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    if (AfxIsWaitCursor()) {
+        AfxDoWaitCursor(0);
+        return TRUE;
+    }
+    return (BOOL)Default();
 }

@@ -156,6 +156,17 @@ protected:
     void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     BOOL OnBarCheck(UINT nID);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+
+    // The library's help commands, for a program's map (ID_HELP_INDEX,
+    // ID_HELP_FINDER, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP): the
+    // index, the contents, and F1 help, which the window with the focus
+    // (or one of its parents up to the frame) answers to WM_COMMANDHELP,
+    // else the frame's own topic (0x20000 + its resource id).
+    void OnHelpIndex() { WinHelp(0, HELP_INDEX); }
+    void OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+    void OnHelp();
+    void OnContextHelp() { OnHelp(); }
 
     CView* m_pViewActive = nullptr;   // the active view, null when none
     CView* m_pViewNotified = nullptr; // the view last told it is active

@@ -66,6 +66,7 @@ BEGIN_MESSAGE_MAP(TestView, CView)
     ON_COMMAND(ID_TEST_ALPHA, OnAlpha)
     ON_COMMAND(ID_TEST_ETA, OnEta)
     ON_UPDATE_COMMAND_UI(ID_TEST_ALPHA, OnUpdateAlpha)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
 const char* TestView::Tag() const
@@ -104,6 +105,14 @@ void TestView::OnAlpha() { Note("view", Tag(), "alpha"); }
 void TestView::OnEta() { Note("view", Tag(), "eta"); }
 void TestView::OnUpdateAlpha(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
 
+LRESULT TestView::OnCommandHelp(WPARAM, LPARAM)
+{
+    if (std::string(Tag()) != "A")
+        return 0;
+    Note("view", Tag(), "help");
+    return 1;
+}
+
 // ---- Child frames ------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(TestChild, CMDIChildWnd)
@@ -131,6 +140,8 @@ BEGIN_MESSAGE_MAP(TestMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_TEST_DELTA, OnDelta)
     ON_COMMAND(ID_TEST_ETA, OnEta)
     ON_UPDATE_COMMAND_UI(ID_TEST_DELTA, OnUpdateDelta)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
 END_MESSAGE_MAP()
 
 // The bars as the program's main frame makes them: a flat toolbar with

@@ -57,6 +57,8 @@ protected:
     void OnAlpha();
     void OnEta();
     void OnUpdateAlpha(CCmdUI* pCmdUI);
+    // View A answers F1 itself; view B leaves it to the frame.
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -7,6 +7,7 @@
 #include "tests/afx/FrameFixture.h"
 
 #include <algorithm>
+#include <htmlhelp.h>
 
 using namespace frametest;
 
@@ -433,4 +434,54 @@ TEST_F(FrameTest, ClosingTheMainWindowClosesEverything)
     EXPECT_EQ(m_pTemplateB->GetFirstDocPosition(), nullptr);
     MSG msg;
     EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+namespace {
+struct HelpCall { UINT command; DWORD_PTR data; };
+std::vector<HelpCall> g_help;
+HWND RecordHelp(HWND, LPCWSTR, UINT command, DWORD_PTR data)
+{
+    g_help.push_back({command, data});
+    return nullptr;
+}
+} // namespace
+
+TEST_F(FrameTest, HelpGoesToTheFocusedViewElseTheFrame)
+{
+    AFX_HTMLHELP_PROC previous = AfxSetHtmlHelpProc(RecordHelp);
+    g_help.clear();
+    m_pFrame->MDIActivate(ChildOf(m_pDocA));
+    ViewOf(m_pDocA)->SetFocus();
+    Log().clear();
+    Command(ID_HELP);
+    std::vector<std::string> expect = {"viewA:help"};
+    EXPECT_EQ(Log(), expect);
+    EXPECT_TRUE(g_help.empty());
+
+    m_pFrame->MDIActivate(ChildOf(m_pDocB));
+    ViewOf(m_pDocB)->SetFocus();
+    Command(ID_HELP);
+    ASSERT_EQ(g_help.size(), 1u);
+    EXPECT_EQ(g_help[0].command, (UINT)HH_HELP_CONTEXT);
+    EXPECT_EQ(g_help[0].data, (DWORD_PTR)(0x20000 + IDR_TEST_FRAME));
+    Command(ID_HELP_FINDER);
+    ASSERT_EQ(g_help.size(), 2u);
+    EXPECT_EQ(g_help[1].command, (UINT)HH_DISPLAY_TOC);
+    AfxSetHtmlHelpProc(previous);
+}
+
+TEST_F(FrameTest, WaitCursorNestsAndHoldsOverTheFrame)
+{
+    EXPECT_FALSE(AfxIsWaitCursor());
+    {
+        CWaitCursor outer;
+        m_pFrame->BeginWaitCursor();
+        EXPECT_TRUE(AfxIsWaitCursor());
+        m_pFrame->EndWaitCursor();
+        EXPECT_TRUE(AfxIsWaitCursor());
+        // The frame keeps the wait cursor up for its children.
+        EXPECT_TRUE(m_pFrame->SendMessage(WM_SETCURSOR, (WPARAM)ViewOf(m_pDocB)->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+    }
+    EXPECT_FALSE(AfxIsWaitCursor());
 }
