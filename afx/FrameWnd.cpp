@@ -204,14 +204,18 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     OnUpdateFrameTitle(TRUE);
 }
 
+int CFrameWnd::ChooseShowCommand(int nCmdShow, int nFirstShow) const
+{
+    if (nCmdShow != -1)
+        return nCmdShow;
+    if (!IsWindowVisible())
+        return nFirstShow;
+    return IsIconic() ? SW_RESTORE : -1;
+}
+
 void CFrameWnd::ActivateFrame(int nCmdShow)
 {
-    if (nCmdShow == -1) {
-        if (!IsWindowVisible())
-            nCmdShow = SW_SHOWNORMAL;
-        else if (IsIconic())
-            nCmdShow = SW_RESTORE;
-    }
+    nCmdShow = ChooseShowCommand(nCmdShow, SW_SHOWNORMAL);
     if (nCmdShow != -1)
         ShowWindow(nCmdShow);
     BringWindowToTop();

@@ -89,6 +89,9 @@ public:
     virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     // Shows (nCmdShow -1: as it was, restored from an icon) and activates.
     virtual void ActivateFrame(int nCmdShow = -1);
+    // The show command for ActivateFrame: nCmdShow itself unless -1; then
+    // nFirstShow for a hidden frame, SW_RESTORE for an icon, else -1.
+    int ChooseShowCommand(int nCmdShow, int nFirstShow) const;
 
     // ---- Layout and title ----
     // Places the visible control bars and the client, keeps (3).

@@ -318,14 +318,10 @@ void CMDIChildWnd::MDIRestore()
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     CMDIFrameWnd* frame = GetMDIFrame();
-    if (nCmdShow == -1) {
-        BOOL maximized = FALSE;
-        CMDIChildWnd* active = frame ? frame->MDIGetActive(&maximized) : nullptr;
-        if (!IsWindowVisible())
-            nCmdShow = active && active != this && maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-        else if (IsIconic())
-            nCmdShow = SW_RESTORE;
-    }
+    // A new child shows maximised when the active one is.
+    BOOL maximized = FALSE;
+    CMDIChildWnd* active = frame ? frame->MDIGetActive(&maximized) : nullptr;
+    nCmdShow = ChooseShowCommand(nCmdShow, active && active != this && maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     if (nCmdShow != -1)
         ShowWindow(nCmdShow);
     MDIActivate();

@@ -18,6 +18,12 @@ bool ItemChecked(CMenu* menu, UINT id) { return (menu->GetMenuState(id, MF_BYCOM
 
 CString PaneShown(CStatusBar& bar, int pane) { return bar.GetStatusBarCtrl().GetText(pane); }
 
+// The log expected from one action: that entry, or nothing for null.
+std::vector<std::string> Only(const char* entry)
+{
+    return entry ? std::vector<std::string>{entry} : std::vector<std::string>{};
+}
+
 } // namespace
 
 TEST_F(FrameTest, CreatedFromResources)
@@ -136,10 +142,7 @@ TEST_F(FrameTest, CommandsRouteViewDocumentChildMainApplication)
     for (const Case& c : cases) {
         Log().clear();
         Command(c.id);
-        std::vector<std::string> expect;
-        if (c.expect)
-            expect.push_back(c.expect);
-        EXPECT_EQ(Log(), expect) << c.why;
+        EXPECT_EQ(Log(), Only(c.expect)) << c.why;
     }
     // The other child's view and document are not on the route.
     m_pFrame->MDIActivate(ChildOf(m_pDocA));
@@ -328,10 +331,7 @@ TEST_F(FrameTest, AcceleratorsOfChildThenFrame)
     for (const Case& c : casesB) {
         Log().clear();
         PressKey(viewB, c.vk, c.control);
-        std::vector<std::string> expect;
-        if (c.expect)
-            expect.push_back(c.expect);
-        EXPECT_EQ(Log(), expect) << c.why;
+        EXPECT_EQ(Log(), Only(c.expect)) << c.why;
     }
     // A's template has its own table, which comes first.
     m_pFrame->MDIActivate(ChildOf(m_pDocA));
