@@ -22,6 +22,7 @@
 
 class CDocument;
 class CPrintInfo;
+class CPrintProgress;
 class CPreviewView;
 
 class CView : public CWnd {
@@ -46,18 +47,41 @@ public:
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) {}
     virtual BOOL IsSelected(const CObject* pDocItem) const { return FALSE; }
 
-    // ---- Printing (driven by the print machinery) ----
-    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
+    // ---- Printing (driven by the print machinery, ViewPrint.cpp) ----
+    // Before each page (and before painting). With an unknown last page
+    // (0xFFFF) the default prints one page only.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return FALSE; }
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) {}
 
+    // The print dialog (or, for preview, direct and document-object runs,
+    // the application's printer without it) and the run's printer device
+    // context. FALSE when the user cancelled or there is no printer.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The page loop of a print run on pInfo's device context (see the
+    // invariants of ViewPrint.cpp). bRaw: the hooks run page by page but no
+    // job, page or end reaches the printer. lpszOutput: the job's output
+    // file, or null. TRUE when every page went out (or the user stopped).
+    BOOL RunPrintLoop(CPrintInfo* pInfo, BOOL bRaw, LPCWSTR lpszOutput = nullptr);
+    // The progress window of a run; the default is the library's
+    // "Printing" dialog. The loop deletes it.
+    virtual CPrintProgress* CreatePrintProgress(CPrintInfo* pInfo);
+    // The output file of a run the print dialog sent to a file (a save
+    // dialog with the library's print-to-file strings); FALSE when the user
+    // cancelled.
+    virtual BOOL AskPrintOutputFile(CString& rPath);
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
                   AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;
 
 protected:
+    // The standard print command (ID_FILE_PRINT, ID_FILE_PRINT_DIRECT) for
+    // a view's map: prepare, ask for an output file when printing to a
+    // file, run the page loop.
+    void OnFilePrint();
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     void PostNcDestroy() override;   // keeps (1)
     int OnCreate(LPCREATESTRUCTW lpcs);

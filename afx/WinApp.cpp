@@ -78,6 +78,7 @@ CWinApp::~CWinApp()
         delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
+    SelectPrinter(nullptr, nullptr, TRUE);
     for (LPCWSTR* p : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
         Replace(*p, nullptr);
     if (g_pApp == this)
