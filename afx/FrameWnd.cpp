@@ -8,6 +8,7 @@
 #include "afx/Dialog.h"
 #include "afx/DocTemplate.h"
 #include "afx/Document.h"
+#include "afx/Preview.h"
 #include "afx/View.h"
 #include "afx/WinApp.h"
 
@@ -307,7 +308,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsWindowEnabled(m_hWnd)) {
+    if (!m_bPreviewMode && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsWindowEnabled(m_hWnd)) {
         HACCEL accel = GetDefaultAccelerator();
         if (accel && ::TranslateAcceleratorW(m_hWnd, accel, pMsg))
             return TRUE;
@@ -512,4 +513,49 @@ BOOL CFrameWnd::OnSetCursor(CWnd*, UINT, UINT)
         return TRUE;
     }
     return (BOOL)Default();
+}
+
+// ---- Print preview ----------------------------------------------------------------------
+
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    if (!pState || !m_hWnd || bPreview == m_bPreviewMode)
+        return;
+    if (bPreview) {
+        m_bPreviewMode = TRUE;
+        pState->hMenu = ::GetMenu(m_hWnd);
+        ::SetMenu(m_hWnd, nullptr);
+        pState->hAccelTable = m_hAccelTable;
+        m_hAccelTable = nullptr;
+        pState->hiddenBars.clear();
+        for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT))
+            if (dynamic_cast<CControlBar*>(FromHandlePermanent(child)) && ::IsWindowVisible(child))
+                pState->hiddenBars.push_back(child);
+        for (HWND bar : pState->hiddenBars)
+            ::ShowWindow(bar, SW_HIDE);
+        pState->hWndPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+        if (pState->hWndPane) {
+            ::SetWindowLongPtrW(pState->hWndPane, GWLP_ID, AFX_IDW_PANE_SAVE);
+            ::ShowWindow(pState->hWndPane, SW_HIDE);
+        }
+        pState->pViewActiveOld = m_pViewActive;
+        m_pViewActive = nullptr;
+    } else {
+        m_bPreviewMode = FALSE;
+        m_hAccelTable = pState->hAccelTable;
+        if (pState->hWndPane && ::IsWindow(pState->hWndPane)) {
+            ::SetWindowLongPtrW(pState->hWndPane, GWLP_ID, AFX_IDW_PANE_FIRST);
+            ::ShowWindow(pState->hWndPane, SW_SHOW);
+        }
+        for (HWND bar : pState->hiddenBars)
+            if (::IsWindow(bar))
+                ::ShowWindow(bar, SW_SHOWNOACTIVATE);
+        ::SetMenu(m_hWnd, pState->hMenu);
+        ::DrawMenuBar(m_hWnd);
+        CView* old = pState->pViewActiveOld;
+        m_pViewActive = nullptr;
+        if (old && old->m_hWnd)
+            SetActiveView(old, FALSE);
+    }
+    RecalcLayout();
 }

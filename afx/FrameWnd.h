@@ -30,6 +30,7 @@ class CView;
 class CDocument;
 class CDocTemplate;
 class CControlBar;
+struct CPrintPreviewState;
 
 // Frame styles (low word of the window style, ignored by the system).
 #define FWS_ADDTOTITLE  0x00008000L   // the title shows the active document's title
@@ -118,6 +119,13 @@ public:
     // The status bar (descendant with id AFX_IDW_STATUS_BAR), or null.
     CWnd* GetMessageBar();
 
+    // ---- Print preview ----
+    // Puts away (bPreview) or brings back what a print preview replaces:
+    // menu, accelerators, visible control bars, the client, the active view
+    // ((1) of Preview.h).
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+    BOOL IsInPreviewMode() const { return m_bPreviewMode; }
+
     // ---- Routing ----
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
                   AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;
@@ -181,6 +189,7 @@ protected:
     BOOL m_bTitlePending = TRUE;      // (5): a title update is due
     BOOL m_bInRecalcLayout = FALSE;   // guards RecalcLayout against re-entry
     CString m_strTipText;             // the tool tip text handed out last
+    BOOL m_bPreviewMode = FALSE;      // a print preview holds the frame
 
     friend class CView;
     DECLARE_MESSAGE_MAP()

@@ -24,6 +24,7 @@ class CDocument;
 class CPrintInfo;
 class CPrintProgress;
 class CPreviewView;
+struct CPrintPreviewState;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -55,7 +56,9 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
-    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) {}
+    // The preview ended: the default ends printing (OnEndPrinting) and
+    // closes the preview, which gives the frame back to this view.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
 
     // The print dialog (or, for preview, direct and document-object runs,
     // the application's printer without it) and the run's printer device
@@ -73,6 +76,12 @@ public:
     // dialog with the library's print-to-file strings); FALSE when the user
     // cancelled.
     virtual BOOL AskPrintOutputFile(CString& rPath);
+    // Starts a print preview in the main frame: toolbar from dialog
+    // template nIDResource, pages of pPrintView, shown by a view of
+    // pPreviewViewClass (a CPreviewView). On success the preview owns
+    // pState; FALSE (pState still the caller's) when it could not start.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
                   AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;
@@ -82,6 +91,10 @@ protected:
     // a view's map: prepare, ask for an output file when printing to a
     // file, run the page loop.
     void OnFilePrint();
+    // The standard preview command (ID_FILE_PRINT_PREVIEW): the library's
+    // toolbar and preview view; message AFX_IDP_FAILED_TO_START_PREVIEW
+    // when it cannot start.
+    void OnFilePrintPreview();
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     void PostNcDestroy() override;   // keeps (1)
     int OnCreate(LPCREATESTRUCTW lpcs);

@@ -12,6 +12,7 @@
 
 #include "afx/afxext.h"
 #include "afx/Print.h"
+#include "afx/Preview.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -78,10 +79,22 @@ public:
             CView::OnPrepareDC(pDC, pInfo);
         g_calls.push_back(Page("prep", pInfo->m_nCurPage));
     }
-    void OnPrint(CDC*, CPrintInfo* pInfo) override
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         g_calls.push_back(Page("print", pInfo->m_nCurPage));
         m_bMainEnabledWhilePrinting = m_bMainEnabledWhilePrinting && ::IsWindowEnabled(g_hMain);
+        // Ink in the left half of the page's top band.
+        CRect band = pInfo->m_rectDraw;
+        band.right = band.left + band.Width() / 2;
+        band.bottom = band.top + band.Height() / 10;
+        pDC->FillSolidRect(&band, RGB(0, 0, 0));
+    }
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override
+    {
+        g_calls.push_back("endpreview");
+        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+        // The context and the run information still hold after the base.
+        g_calls.push_back(pDC->m_hDC && pInfo->m_bPreview ? "after-end-valid" : "after-end-gone");
     }
     void OnEndPrinting(CDC*, CPrintInfo* pInfo) override
     {
@@ -95,15 +108,23 @@ public:
         return p;
     }
     void Print() { OnFilePrint(); }
+    void Preview() { OnFilePrintPreview(); }
     void PrintRaw()
     {
         CPrintInfo info;
         if (OnPreparePrinting(&info))
             RunPrintLoop(&info, TRUE);
     }
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };
 
 IMPLEMENT_DYNCREATE(PrintView, CView)
+
+BEGIN_MESSAGE_MAP(PrintView, CView)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+END_MESSAGE_MAP()
 
 class PrintDoc : public CDocument {
     DECLARE_DYNCREATE(PrintDoc)
@@ -119,6 +140,13 @@ protected:
     {
         g_calls.clear();
         g_boxes.clear();
+        // The library's English strings and templates (toolbar of the
+        // preview, the Printing dialog).
+        std::wstring path = testpaths::BinDir() + L"\\afxtest.dll";
+        m_hModule = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(m_hModule, nullptr);
+        m_hPrevious = AfxGetResourceHandle();
+        AfxSetResourceHandle(m_hModule);
         m_previousJob = AfxSetPrintJobProcs(&kRecordingJob);
         m_previousBox = AfxSetMessageBoxProc(CaptureBox);
         m_pDoc = new PrintDoc;
@@ -145,8 +173,13 @@ protected:
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
+        AfxSetResourceHandle(m_hPrevious);
+        if (m_hModule)
+            ::FreeLibrary(m_hModule);
     }
 
+    HMODULE m_hModule = nullptr;
+    HINSTANCE m_hPrevious = nullptr;
     CWinApp m_app{L"Print Test"};
     CDocument* m_pDoc = nullptr;
     CFrameWnd* m_pFrame = nullptr;
@@ -349,4 +382,134 @@ TEST_F(PrintTest, PrintDialogIsHooked)
     EXPECT_TRUE(dlg.m_bAttached);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_NE(m_app.m_hDevNames, nullptr);
+}
+
+// ---- Print preview ---------------------------------------------------------------
+
+namespace {
+
+void PumpFor(int milliseconds)
+{
+    DWORD end = ::GetTickCount() + (DWORD)milliseconds;
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(5);
+    } while ((LONG)(::GetTickCount() - end) < 0);
+}
+
+bool ButtonEnabled(CWnd* bar, UINT id) { return ::IsWindowEnabled(::GetDlgItem(bar->m_hWnd, (int)id)) != FALSE; }
+
+} // namespace
+
+TEST_F(PrintTest, PreviewShowsPagesAndGivesTheFrameBack)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pView->Preview();
+    CPreviewView* preview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(m_pFrame->IsInPreviewMode());
+    EXPECT_FALSE(m_pView->IsWindowVisible());
+    EXPECT_EQ(::GetDlgCtrlID(m_pView->m_hWnd), AFX_IDW_PANE_SAVE);
+    CWnd* bar = m_pFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(::GetDlgItem(bar->m_hWnd, AFX_ID_PREVIEW_CLOSE), nullptr);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "begin"), 1);
+
+    // The first page, drawn by the print view's hooks.
+    preview->UpdateWindow();
+    PumpFor(50);
+    EXPECT_EQ(preview->GetCurrentPage(), 1u);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "print1"), 1);
+    CRect page = preview->GetPageRect(0);
+    ASSERT_FALSE(page.IsRectEmpty());
+    HDC dc = ::GetDC(preview->m_hWnd);
+    COLORREF ink = ::GetPixel(dc, page.left + page.Width() / 4, page.top + page.Height() / 40);
+    COLORREF paper = ::GetPixel(dc, page.left + page.Width() * 3 / 4, page.top + page.Height() / 2);
+    ::ReleaseDC(preview->m_hWnd, dc);
+    EXPECT_EQ(ink, RGB(0, 0, 0));
+    EXPECT_EQ(paper, RGB(255, 255, 255));
+
+    // The toolbar follows the pages at idle time.
+    m_app.OnIdle(0);
+    EXPECT_FALSE(ButtonEnabled(bar, AFX_ID_PREVIEW_PREV));
+    EXPECT_TRUE(ButtonEnabled(bar, AFX_ID_PREVIEW_NEXT));
+    EXPECT_FALSE(ButtonEnabled(bar, AFX_ID_PREVIEW_ZOOMOUT));
+    CString text;
+    ::GetDlgItemTextW(bar->m_hWnd, AFX_ID_PREVIEW_NUMPAGE, text.GetBuffer(64), 64);
+    text.ReleaseBuffer();
+    CString two;
+    two.LoadString(AFX_IDS_TWOPAGE);
+    EXPECT_STREQ(text, two);
+
+    // Its buttons' commands reach the preview view through the frame.
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_NEXT, BN_CLICKED),
+                     (LPARAM)::GetDlgItem(bar->m_hWnd, AFX_ID_PREVIEW_NEXT));
+    EXPECT_EQ(preview->GetCurrentPage(), 2u);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_NUMPAGE, BN_CLICKED), 0);
+    EXPECT_EQ(preview->GetPageCount(), 2u);
+    EXPECT_FALSE(preview->GetPageRect(1).IsRectEmpty());
+    m_app.OnIdle(0);
+    EXPECT_FALSE(ButtonEnabled(bar, AFX_ID_PREVIEW_NEXT));   // pages 2 and 3 are the last
+    EXPECT_TRUE(ButtonEnabled(bar, AFX_ID_PREVIEW_PREV));
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_ZOOMIN, BN_CLICKED), 0);
+    EXPECT_EQ(preview->GetZoomState(), (UINT)CPreviewView::ZOOM_MIDDLE);
+    EXPECT_TRUE(preview->GetPageRect(1).IsRectEmpty());   // one page while zoomed
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_ZOOMOUT, BN_CLICKED), 0);
+    EXPECT_EQ(preview->GetZoomState(), (UINT)CPreviewView::ZOOM_OUT);
+
+    // Close: the print view's end of preview once, with its context and
+    // run information still valid after the base; then the frame is back.
+    g_calls.clear();
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_CLOSE, BN_CLICKED), 0);
+    std::vector<std::string> expect = {"endpreview", "end", "after-end-valid"};
+    EXPECT_EQ(g_calls, expect);
+    PumpFor(50);
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pView);
+    EXPECT_TRUE(m_pView->IsWindowVisible());
+    EXPECT_EQ(::GetDlgCtrlID(m_pView->m_hWnd), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(m_pFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE), nullptr);
+}
+
+TEST_F(PrintTest, PreviewPrintButtonClosesAndPrints)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pView->Preview();
+    CWnd* bar = m_pFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE);
+    ASSERT_NE(bar, nullptr);
+    g_calls.clear();
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_PRINT, BN_CLICKED), 0);
+    ASSERT_GE(g_calls.size(), 5u);
+    EXPECT_EQ(g_calls[0], "endpreview");
+    EXPECT_EQ(g_calls[1], "end");
+    EXPECT_EQ(g_calls[3], "begin");
+    EXPECT_EQ(g_calls[4], "startdoc");
+    EXPECT_EQ(g_calls.back(), "end");
+    PumpFor(50);
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pView);
+}
+
+TEST_F(PrintTest, PreviewThatCannotStartLeavesTheFrame)
+{
+    // A print view that refuses to prepare: the command shows its message.
+    m_pView->m_nMaxPage = 3;
+    struct Refusing : PrintView {
+        BOOL OnPreparePrinting(CPrintInfo*) override { return FALSE; }
+    };
+    m_pFrame->ShowWindow(SW_SHOW);
+    CPrintPreviewState* state = new CPrintPreviewState;
+    Refusing* refusing = new Refusing;   // never gets a window; only asked to prepare
+    EXPECT_FALSE(m_pView->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, refusing, RUNTIME_CLASS(CPreviewView), state));
+    delete state;
+    delete refusing;
+    PumpFor(30);
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pView);
+    EXPECT_TRUE(m_pView->IsWindowVisible());
+    EXPECT_EQ(m_pFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE), nullptr);
 }
