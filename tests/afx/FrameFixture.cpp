@@ -67,6 +67,7 @@ BEGIN_MESSAGE_MAP(TestView, CView)
     ON_COMMAND(ID_TEST_ETA, OnEta)
     ON_UPDATE_COMMAND_UI(ID_TEST_ALPHA, OnUpdateAlpha)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 const char* TestView::Tag() const
@@ -99,6 +100,13 @@ void TestView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
 {
     Note("view", Tag(), bActivate ? "active" : "inactive");
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+BOOL TestView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    pInfo->SetMaxPage(2);
+    pInfo->m_pPD->m_pd.hDC = ::CreateCompatibleDC(nullptr);
+    return DoPreparePrinting(pInfo);
 }
 
 void TestView::OnAlpha() { Note("view", Tag(), "alpha"); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afx/afxext.h"
+#include "afx/Print.h"
 #include "tests/data/afxtest.h"
 
 namespace frametest {
@@ -53,6 +54,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // Pages on a memory context (no printer needed), for the preview.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
 protected:
     void OnAlpha();
     void OnEta();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <htmlhelp.h>
 
+#include "afx/Preview.h"
+
 using namespace frametest;
 
 namespace {
@@ -484,4 +486,42 @@ TEST_F(FrameTest, WaitCursorNestsAndHoldsOverTheFrame)
         EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
     }
     EXPECT_FALSE(AfxIsWaitCursor());
+}
+
+TEST_F(FrameTest, PreviewTakesTheMainFrameOverTheChildren)
+{
+    HMENU menu = ::GetMenu(m_hFrame);
+    Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(m_pFrame->IsInPreviewMode());
+    CView* preview = m_pFrame->GetActiveView();
+    ASSERT_NE(dynamic_cast<CPreviewView*>(preview), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(m_pFrame->m_hWndMDIClient));
+    EXPECT_FALSE(m_pFrame->m_reBar.IsWindowVisible());
+    EXPECT_FALSE(m_pFrame->m_statusBar.IsWindowVisible());
+    EXPECT_EQ(::GetMenu(m_hFrame), nullptr);
+    // The children's views are off the route meanwhile.
+    Log().clear();
+    Command(ID_TEST_ALPHA);
+    Command(ID_TEST_DELTA);
+    std::vector<std::string> expect = {"main:delta"};
+    EXPECT_EQ(Log(), expect);
+    // No keys of the tables either.
+    PressKey(preview->m_hWnd, 'A', true);
+    EXPECT_EQ(Log(), expect);
+
+    Command(AFX_ID_PREVIEW_CLOSE);
+    Pump();
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_TRUE(::IsWindowVisible(m_pFrame->m_hWndMDIClient));
+    EXPECT_TRUE(m_pFrame->m_statusBar.IsWindowVisible());
+    EXPECT_EQ(::GetMenu(m_hFrame), menu);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), ChildOf(m_pDocB));
+    Log().clear();
+    Command(ID_TEST_ALPHA);
+    expect = {"viewB:alpha"};
+    EXPECT_EQ(Log(), expect);
+    CRect client, mdi;
+    m_pFrame->GetClientRect(&client);
+    ::GetWindowRect(m_pFrame->m_hWndMDIClient, &mdi);
+    EXPECT_LT(mdi.Height(), client.Height());   // the bars have their room again
 }
