@@ -54,6 +54,14 @@ void TestDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+void TestDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar.WriteString(m_strData);
+    else
+        ar.ReadString(m_strData);
+}
+
 void TestDoc::OnBeta() { Note("doc", Tag(), "beta"); }
 void TestDoc::OnEta() { Note("doc", Tag(), "eta"); }
 

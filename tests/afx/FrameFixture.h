@@ -28,7 +28,10 @@ public:
     virtual const char* Tag() const = 0;
     BOOL OnNewDocument() override;
     void OnCloseDocument() override;
+    // The document's data in its file: one text.
+    void Serialize(CArchive& ar) override;
     int m_nNew = 0;
+    CString m_strData;
 protected:
     void OnBeta();
     void OnEta();

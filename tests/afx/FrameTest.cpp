@@ -10,6 +10,7 @@
 #include <htmlhelp.h>
 
 #include "afx/Preview.h"
+#include "tests/support/TestPaths.h"
 
 using namespace frametest;
 
@@ -524,4 +525,62 @@ TEST_F(FrameTest, PreviewTakesTheMainFrameOverTheChildren)
     m_pFrame->GetClientRect(&client);
     ::GetWindowRect(m_pFrame->m_hWndMDIClient, &mdi);
     EXPECT_LT(mdi.Height(), client.Height());   // the bars have their room again
+}
+
+namespace {
+std::vector<std::wstring> g_questions;
+int g_answer = IDNO;
+int AnswerBox(HWND, LPCWSTR text, UINT) { g_questions.push_back(text); return g_answer; }
+} // namespace
+
+TEST_F(FrameTest, DocumentFilesOpenSaveAndAskBeforeClosing)
+{
+    testpaths::ScratchDir dir;
+    std::wstring path = dir.File(L"Ahnen Łódź.dat");
+    TestDoc* doc = static_cast<TestDoc*>(m_pDocA);
+    doc->m_strData = L"Ιωάννης · Иван · 山田";
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    m_app->m_pRecentFileList = new CRecentFileList(ID_TEST_RECENT, L"Recent File List", L"File%d", 4, 0);
+
+    // Opening the file makes a new document in a new child, on the recent list.
+    CDocument* opened = m_app->OpenDocumentFile(path.c_str());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, m_pDocA);
+    EXPECT_STREQ(static_cast<TestDoc*>(opened)->m_strData, L"Ιωάννης · Иван · 山田");
+    EXPECT_STREQ(opened->GetTitle(), L"Ahnen Łódź.dat");
+    EXPECT_EQ(opened->GetPathName().CompareNoCase(path.c_str()), 0);
+    EXPECT_EQ((*m_app->m_pRecentFileList)[0].CompareNoCase(path.c_str()), 0);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), ChildOf(opened));
+    // The same file again (other case) brings that document forward.
+    m_pFrame->MDIActivate(ChildOf(m_pDocB));
+    CString upper = path.c_str();
+    upper.MakeUpper();
+    EXPECT_EQ(m_app->OpenDocumentFile(upper), opened);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), ChildOf(opened));
+    // A file that cannot be read leaves nothing behind.
+    AFX_MESSAGEBOX_PROC previous = AfxSetMessageBoxProc(AnswerBox);
+    g_questions.clear();
+    EXPECT_EQ(m_app->OpenDocumentFile(dir.File(L"missing.dat").c_str()), nullptr);
+    EXPECT_EQ(g_questions.size(), 1u);
+    int docs = 0;
+    for (POSITION pos = m_pTemplateA->GetFirstDocPosition(); pos; m_pTemplateA->GetNextDoc(pos))
+        ++docs;
+    EXPECT_EQ(docs, 2);
+
+    // A modified document asks before its last frame closes: Cancel keeps
+    // it, No closes it.
+    opened->SetModifiedFlag();
+    g_questions.clear();
+    Log().clear();
+    g_answer = IDCANCEL;
+    ChildOf(opened)->SendMessage(WM_CLOSE);
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_NE(g_questions[0].find(L"Ahnen Łódź.dat"), std::wstring::npos);
+    EXPECT_NE(ChildOf(opened), nullptr);
+    EXPECT_TRUE(LogOf("docA:close").empty());
+    g_answer = IDNO;
+    ChildOf(opened)->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(LogOf("docA:close").size(), 1u);
+    AfxSetMessageBoxProc(previous);
 }
