@@ -113,7 +113,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCTW lpcs)
     if (!OnCreateClient(lpcs, GetCreateContext(lpcs)))
         return -1;
     // The status bar starts with the idle text once the bars exist.
-    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    if (!(GetStyle() & WS_CHILD))
+        PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     RecalcLayout();
     return 0;
 }
@@ -320,6 +321,12 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CFrameWnd::OnClose()
 {
+    // Closing a frame that shows a print preview ends the preview only.
+    if (m_bPreviewMode) {
+        if (CView* preview = GetActiveView())
+            preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return;
+    }
     CWinApp* app = AfxGetApp();
     HWND self = m_hWnd;
     if (app && app->m_pMainWnd == this) {

@@ -151,7 +151,8 @@ protected:
     // The creation context of WM_CREATE (an MDI child unwraps it).
     virtual CCreateContext* GetCreateContext(LPCREATESTRUCTW lpcs);
     // Closes the frame through its documents; the main window closes them
-    // all and ends the message loop.
+    // all and ends the message loop. During a print preview only the
+    // preview closes.
     void OnClose();
     void OnDestroy();
     int OnCreate(LPCREATESTRUCTW lpcs);

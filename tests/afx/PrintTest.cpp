@@ -476,6 +476,21 @@ TEST_F(PrintTest, PreviewShowsPagesAndGivesTheFrameBack)
     EXPECT_EQ(m_pFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE), nullptr);
 }
 
+TEST_F(PrintTest, ClosingTheFrameDuringAPreviewEndsThePreviewOnly)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pView->Preview();
+    ASSERT_TRUE(m_pFrame->IsInPreviewMode());
+    g_calls.clear();
+    m_pFrame->SendMessage(WM_CLOSE);
+    std::vector<std::string> expect = {"endpreview", "end", "after-end-valid"};
+    EXPECT_EQ(g_calls, expect);
+    PumpFor(30);
+    EXPECT_TRUE(::IsWindow(g_hMain));
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pView);
+}
+
 TEST_F(PrintTest, PreviewPrintButtonClosesAndPrints)
 {
     m_pFrame->ShowWindow(SW_SHOW);
