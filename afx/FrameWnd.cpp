@@ -43,9 +43,9 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
-    // The menu bar goes with the window; a default menu that is no longer
-    // on the bar (an MDI frame showing a child's menu) goes here.
-    if (m_hMenuDefault && (!m_hWnd || ::GetMenu(m_hWnd) != m_hMenuDefault))
+    // A default menu that was not on the bar when the window went (put
+    // away by a preview) goes here; one on the bar went with the window.
+    if (m_hMenuDefault && !m_hWnd)
         ::DestroyMenu(m_hMenuDefault);
 }
 
@@ -356,6 +356,10 @@ void CFrameWnd::OnClose()
 
 void CFrameWnd::OnDestroy()
 {
+    // A menu on the bar goes with the window: the destructor must not
+    // destroy its handle again (it may name another menu by then).
+    if (m_hMenuDefault && ::GetMenu(m_hWnd) == m_hMenuDefault)
+        m_hMenuDefault = nullptr;
     // The main window's end ends the message loop.
     if (CWinApp* app = AfxGetApp())
         if (app->m_pMainWnd == this) {
