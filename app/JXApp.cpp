@@ -15,6 +15,7 @@
 #include "app/LaterSubsystems.h"
 #include "app/MainFrame.h"
 #include "app/OpenFamilyFileDlg.h"
+#include "app/ShellBackupHost.h"
 #include "dates/DateLibrary.h"
 #include "db/engine/K5.h"
 #include "db/model/StartupTables.h"
@@ -65,6 +66,9 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
+    ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
+    ON_COMMAND(ID_BACKUP, OnBackup)
+    ON_COMMAND(ID_RESTORE, OnRestore)
     // Every other command of the table belongs to a subsystem still to come.
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
@@ -302,6 +306,18 @@ void CJXApp::OnUpdateNeedsFile(CCmdUI* pCmdUI)
 void CJXApp::OnNotBuiltCommand(UINT nID)
 {
     ShowNotBuiltYet(CommandName(nID).c_str());
+}
+
+void CJXApp::OnBackup()
+{
+    CShellBackupHost host(*this);
+    RunBackupCommand(host);
+}
+
+void CJXApp::OnRestore()
+{
+    CShellBackupHost host(*this);
+    RunRestoreCommand(host);
 }
 
 void CJXApp::OnAbout()

@@ -130,6 +130,8 @@ protected:
     void OnNotBuiltCommand(UINT nID);
     void OnHelpFinder();
     void OnAbout();
+    void OnBackup();
+    void OnRestore();
     void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()
