@@ -46,25 +46,24 @@ bool CShellBackupHost::ChooseArchive(const ArchiveDialogSetup& setup, std::wstri
     if (setup.okTextId)
         okText.LoadString(setup.okTextId);
     const wchar_t* name = setup.fileName.empty() ? nullptr : setup.fileName.c_str();
-    if (setup.save) {
-        CSaveDlg dlg(setup.defaultExtension, name, setup.flags, filter, m_app.m_pMainWnd);
+    // Either dialog gets the same title, folder and OK text.
+    auto run = [&](auto& dlg) {
         if (!title.IsEmpty())
             dlg.m_ofn.lpstrTitle = title;
         if (!setup.folder.empty())
             dlg.m_ofn.lpstrInitialDir = setup.folder.c_str();
         dlg.m_pszOkText = okText.IsEmpty() ? nullptr : (const wchar_t*)okText;
-        if (dlg.DoModal() != IDOK)
+        return dlg.DoModal() == IDOK;
+    };
+    if (setup.save) {
+        CSaveDlg dlg(setup.defaultExtension, name, setup.flags, filter, m_app.m_pMainWnd);
+        if (!run(dlg))
             return false;
         path = (const wchar_t*)dlg.m_strPath;
         return true;
     }
     COkTextFileDlg dlg(TRUE, setup.defaultExtension, name, setup.flags, filter, m_app.m_pMainWnd);
-    if (!title.IsEmpty())
-        dlg.m_ofn.lpstrTitle = title;
-    if (!setup.folder.empty())
-        dlg.m_ofn.lpstrInitialDir = setup.folder.c_str();
-    dlg.m_pszOkText = okText.IsEmpty() ? nullptr : (const wchar_t*)okText;
-    if (dlg.DoModal() != IDOK)
+    if (!run(dlg))
         return false;
     path = (const wchar_t*)dlg.GetPathName();
     return true;
