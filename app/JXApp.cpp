@@ -68,6 +68,8 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
     ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
     ON_COMMAND(ID_BACKUP, OnBackup)
+    ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
+    ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
     ON_COMMAND(ID_RESTORE, OnRestore)
     // Every other command of the table belongs to a subsystem still to come.
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
@@ -306,6 +308,22 @@ void CJXApp::OnUpdateNeedsFile(CCmdUI* pCmdUI)
 void CJXApp::OnNotBuiltCommand(UINT nID)
 {
     ShowNotBuiltYet(CommandName(nID).c_str());
+}
+
+void CJXApp::OnUpdateRecentFiles(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+void CJXApp::OnRecentFile(UINT nID)
+{
+    const int index = (int)(nID - ID_RECENT_FILE1);
+    if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetSize())
+        return;
+    std::wstring path((const wchar_t*)(*m_pRecentFileList)[index]);
+    if (!path.empty())
+        SwitchToFamilyFile(path);
 }
 
 void CJXApp::OnBackup()

@@ -131,6 +131,8 @@ protected:
     void OnHelpFinder();
     void OnAbout();
     void OnBackup();
+    void OnUpdateRecentFiles(CCmdUI* pCmdUI);
+    void OnRecentFile(UINT nID);
     void OnRestore();
     void SwitchView(int viewType);
 
