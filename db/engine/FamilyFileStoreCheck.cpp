@@ -130,13 +130,11 @@ void CFamilyFileStore::CheckUsedBlocks(int64_t fileSize)
 {
     const int last = SegmentCount() - 1;
     const SegmentMap& map = *m_maps[last];
-    int inUse = 1;  // the map block and every block up to the last one in use
-    for (int b = geo::kBlocksPerSegment - 1; b >= 1; --b) {
-        if (map.bytes[b]) {
-            inUse = b + 1;
-            break;
-        }
-    }
+    // The map block and every block up to the last one in use: the last
+    // block of each type's ascending list.
+    int inUse = 1;
+    for (int t = 1; t <= geo::kMaxTypes; ++t)
+        if (map.Count(t) > 0) inUse = std::max(inUse, map.blocks[map.start[t + 1] - 1] + 1);
     const int inFile = std::max(1, BlocksInFile(last, fileSize));
     const int32_t used = HeaderWord(hdr::kUsedBlocks);
     if (InRange(used, std::max(1, inUse - 1), inFile)) return;
