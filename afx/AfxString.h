@@ -190,4 +190,9 @@ inline bool operator<=(const CString& a, LPCWSTR b) { return a.Compare(b) <= 0; 
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 inline bool operator>=(const CString& a, LPCWSTR b) { return a.Compare(b) >= 0; }
 
+// Substring iSubString (0 = the first) of a text whose parts are separated
+// by chSep (resource strings "prompt\ntip", document strings). FALSE, with
+// an empty result, when the text has fewer parts.
+BOOL AfxExtractSubString(CString& rString, LPCWSTR lpszFullString, int iSubString, wchar_t chSep = L'\n');
+
 #endif

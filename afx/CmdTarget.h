@@ -12,14 +12,19 @@
 //      command, a command never a notification, a reflected entry is only
 //      consulted when a parent reflects a child's message back to it;
 //  (3) ON_COMMAND matches command codes 0 (menu, button click) and 1
-//      (accelerator).
+//      (accelerator);
+//  (4) an update entry (ON_UPDATE_COMMAND_UI) is only consulted for
+//      CN_UPDATE_COMMAND_UI, and a query (OnCmdMsg with handler information)
+//      only reports the entry, it never calls it.
 // Calls: nothing outside the class library.
 #ifndef KYV_AFX_CMDTARGET_H
 #define KYV_AFX_CMDTARGET_H
 
 #include "afx/AfxObject.h"
+#include "afx/AfxMessages.h"
 
 class CCmdTarget;
+class CCmdUI;
 
 // Calls the handler for one message; TRUE when handled, with the message's
 // result in *pResult.
@@ -34,6 +39,7 @@ enum AfxMsgKind : UINT {
     afxMsgReflectCommand, // a child's own WM_COMMAND code nCode, reflected to it
     afxMsgReflectNotify,  // a child's own WM_NOTIFY code nCode, reflected to it
     afxMsgReflectWindow,  // a child's own message nMessage (WM_DRAWITEM, ...), reflected
+    afxMsgUpdateCommand,  // the state of commands nID..nLastID (CN_UPDATE_COMMAND_UI)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -44,6 +50,12 @@ struct AFX_MSGMAP_ENTRY {
     UINT nLastID;             // last id of the range
     const UINT* pnRegistered; // registered message number, afxMsgRegistered only
     AFX_MSGTHUNK pfn;         // the handler
+};
+
+// Filled by a query through OnCmdMsg: who would handle the command.
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget = nullptr;              // the object whose map holds the entry
+    const AFX_MSGMAP_ENTRY* pEntry = nullptr;   // the entry
 };
 
 struct AFX_MSGMAP {
@@ -81,6 +93,20 @@ protected: \
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
     { afxMsgCommand, WM_COMMAND, 0, (UINT)(id), (UINT)(idLast), nullptr, \
       [](CCmdTarget* p, WPARAM w, LPARAM, LRESULT*) -> BOOL { AFX_THIS(p)->memberFxn(LOWORD(w)); return TRUE; } },
+// BOOL memberFxn(UINT nID): FALSE lets the command go on to the next target.
+#define ON_COMMAND_EX(id, memberFxn) \
+    { afxMsgCommand, WM_COMMAND, 0, (UINT)(id), (UINT)(id), nullptr, \
+      [](CCmdTarget* p, WPARAM w, LPARAM, LRESULT*) -> BOOL { return AFX_THIS(p)->memberFxn(LOWORD(w)); } },
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
+    { afxMsgCommand, WM_COMMAND, 0, (UINT)(id), (UINT)(idLast), nullptr, \
+      [](CCmdTarget* p, WPARAM w, LPARAM, LRESULT*) -> BOOL { return AFX_THIS(p)->memberFxn(LOWORD(w)); } },
+// void memberFxn(CCmdUI* pCmdUI): sets the state of a menu item, toolbar
+// button or status pane (the id is pCmdUI->m_nID).
+#define ON_UPDATE_COMMAND_UI(id, memberFxn) ON_UPDATE_COMMAND_UI_RANGE(id, id, memberFxn)
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
+    { afxMsgUpdateCommand, 0, 0, (UINT)(id), (UINT)(idLast), nullptr, \
+      [](CCmdTarget* p, WPARAM, LPARAM l, LRESULT*) -> BOOL \
+      { AFX_THIS(p)->memberFxn(reinterpret_cast<CCmdUI*>(l)); return TRUE; } },
 #define ON_CONTROL(code, id, memberFxn) \
     { afxMsgCommand, WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), nullptr, \
       [](CCmdTarget* p, WPARAM, LPARAM, LRESULT*) -> BOOL { AFX_THIS(p)->memberFxn(); return TRUE; } },
@@ -94,6 +120,17 @@ protected: \
     { afxMsgNotify, WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), nullptr, \
       [](CCmdTarget* p, WPARAM, LPARAM l, LRESULT* r) -> BOOL \
       { AFX_THIS(p)->memberFxn(reinterpret_cast<NMHDR*>(l), r); return TRUE; } },
+
+// void memberFxn(UINT nID, NMHDR*, LRESULT*) for notifications from ids
+// id..idLast; the _EX form returns BOOL (FALSE: not handled).
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn) \
+    { afxMsgNotify, WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(idLast), nullptr, \
+      [](CCmdTarget* p, WPARAM, LPARAM l, LRESULT* r) -> BOOL \
+      { NMHDR* h = reinterpret_cast<NMHDR*>(l); AFX_THIS(p)->memberFxn((UINT)h->idFrom, h, r); return TRUE; } },
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn) \
+    { afxMsgNotify, WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(idLast), nullptr, \
+      [](CCmdTarget* p, WPARAM, LPARAM l, LRESULT* r) -> BOOL \
+      { NMHDR* h = reinterpret_cast<NMHDR*>(l); return AFX_THIS(p)->memberFxn((UINT)h->idFrom, h, r); } },
 
 // ---- Messages by number ----
 #define ON_MESSAGE(message, memberFxn) \
@@ -124,9 +161,13 @@ public:
     CCmdTarget() = default;
     ~CCmdTarget() override = default;
 
-    // Routes a command (nCode from WM_COMMAND) to this object's map. TRUE
-    // when a handler took it.
-    virtual BOOL OnCmdMsg(UINT nID, int nCode);
+    // Routes a command (nCode from WM_COMMAND, or CN_UPDATE_COMMAND_UI with
+    // the CCmdUI in pExtra) to this object's map. TRUE when a handler took
+    // it. With pHandlerInfo the call only asks: it fills the information
+    // and calls nothing, keeps (4). Frames, views and documents override it
+    // to pass the command along their route.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
+                          AFX_CMDHANDLERINFO* pHandlerInfo = nullptr);
 
     // The first entry of kind `kind` that matches, searched as (1); null
     // when none. nMessage for the window kinds, nCode/nID for the others.

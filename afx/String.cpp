@@ -350,3 +350,20 @@ BOOL CString::LoadString(HINSTANCE hInst, UINT nID)
         }
     }
 }
+
+BOOL AfxExtractSubString(CString& rString, LPCWSTR lpszFullString, int iSubString, wchar_t chSep)
+{
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0)
+        return FALSE;
+    const wchar_t* p = lpszFullString;
+    for (; iSubString > 0; --iSubString) {
+        p = wcschr(p, chSep);
+        if (!p)
+            return FALSE;
+        ++p;
+    }
+    const wchar_t* end = wcschr(p, chSep);
+    rString = CString(p, end ? (int)(end - p) : (int)wcslen(p));
+    return TRUE;
+}

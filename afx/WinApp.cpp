@@ -4,7 +4,15 @@
 // Calls: the Win32 registry functions.
 #include "afx/WinApp.h"
 
+#include "afx/CmdUI.h"
+#include "afx/DocTemplate.h"
+#include "afx/Document.h"
+#include "afx/FrameWnd.h"
+#include "afx/RecentFileList.h"
+#include "afx/View.h"
 #include "afx/Wnd.h"
+#include "lang/ids/afx.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <vector>
@@ -65,6 +73,11 @@ CWinApp::CWinApp(LPCWSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    // Keeps (4).
+    while (!m_templateList.IsEmpty())
+        delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
     for (LPCWSTR* p : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
         Replace(*p, nullptr);
     if (g_pApp == this)
@@ -192,7 +205,148 @@ BOOL CWinApp::WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, const B
     return key.Get() && ::RegSetValueExW(key.Get(), lpszEntry, 0, REG_BINARY, pData, nBytes) == ERROR_SUCCESS;
 }
 
-int AfxWinMain(HINSTANCE hInstance)
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+END_MESSAGE_MAP()
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (!pTemplate)
+        return;
+    pTemplate->LoadTemplate();
+    m_templateList.AddTail(pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCWSTR lpszFileName)
+{
+    if (!lpszFileName || !*lpszFileName)
+        return nullptr;
+    wchar_t full[MAX_PATH * 4];
+    DWORD n = ::GetFullPathNameW(lpszFileName, MAX_PATH * 4, full, nullptr);
+    CString path = n > 0 && n < MAX_PATH * 4 ? CString(full) : CString(lpszFileName);
+    // A document already open on the file comes to the front instead.
+    for (POSITION tp = GetFirstDocTemplatePosition(); tp;) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(tp);
+        for (POSITION dp = pTemplate->GetFirstDocPosition(); dp;) {
+            CDocument* pDoc = pTemplate->GetNextDoc(dp);
+            if (pDoc->GetPathName().CompareNoCase(path) != 0)
+                continue;
+            POSITION vp = pDoc->GetFirstViewPosition();
+            if (CFrameWnd* frame = vp ? pDoc->GetNextView(vp)->GetParentFrame() : nullptr)
+                frame->ActivateFrame();
+            return pDoc;
+        }
+    }
+    POSITION tp = GetFirstDocTemplatePosition();
+    CDocTemplate* pTemplate = tp ? GetNextDocTemplate(tp) : nullptr;
+    return pTemplate ? pTemplate->OpenDocumentFile(path) : nullptr;
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        if (!GetNextDocTemplate(pos)->SaveAllModified())
+            return FALSE;
+    return TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        GetNextDocTemplate(pos)->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    if (nMaxMRU > 0) {
+        m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, L"Recent File List", L"File%d",
+                                                (int)std::min(nMaxMRU, 16u));
+        m_pRecentFileList->ReadList();
+    }
+    m_nNumPreviewPages = GetProfileInt(L"Settings", L"PreviewPages", 0);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+    if (m_nNumPreviewPages != 0)
+        WriteProfileInt(L"Settings", L"PreviewPages", (int)m_nNumPreviewPages);
+}
+
+void CWinApp::AddToRecentFileList(LPCWSTR lpszPathName)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(lpszPathName);
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return CWinThread::ExitInstance();
+}
+
+void CWinApp::OnFileNew()
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    if (CDocTemplate* pTemplate = pos ? GetNextDocTemplate(pos) : nullptr)
+        pTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    if (!m_pRecentFileList)
+        return FALSE;
+    int index = (int)(nID - m_pRecentFileList->m_nStart);
+    if (index < 0 || index >= m_pRecentFileList->GetSize() || (*m_pRecentFileList)[index].IsEmpty())
+        return FALSE;
+    CString path = (*m_pRecentFileList)[index];
+    if (!OpenDocumentFile(path))
+        m_pRecentFileList->Remove(path);
+    return TRUE;
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+namespace {
+
+// The command line after the program's name (quoted or not) and blanks.
+LPWSTR CommandLineArguments()
+{
+    LPWSTR p = ::GetCommandLineW();
+    if (!p)
+        return nullptr;
+    if (*p == L'"') {
+        ++p;
+        while (*p && *p != L'"')
+            ++p;
+        if (*p == L'"')
+            ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t')
+            ++p;
+    }
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+int AfxWinMain(HINSTANCE hInstance, LPWSTR lpCmdLine, int nCmdShow)
 {
     CWinApp* app = AfxGetApp();
     if (!app)
@@ -201,6 +355,8 @@ int AfxWinMain(HINSTANCE hInstance)
         app->m_hInstance = hInstance;
         AfxSetInstanceHandle(hInstance);
     }
+    app->m_lpCmdLine = lpCmdLine ? lpCmdLine : CommandLineArguments();
+    app->m_nCmdShow = nCmdShow;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
             app->m_pMainWnd->DestroyWindow();

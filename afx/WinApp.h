@@ -11,7 +11,10 @@
 //      free() by the destructor (a caller replacing one frees the old text
 //      the same way);
 //  (3) without a registry key the profile reads give the defaults and the
-//      writes fail (FALSE).
+//      writes fail (FALSE);
+//  (4) the application owns its document templates (deleted with it) and
+//      its recent-file list; commands reach the application last, after
+//      the main frame.
 #ifndef KYV_AFX_WINAPP_H
 #define KYV_AFX_WINAPP_H
 
@@ -19,6 +22,12 @@
 #include "afx/AfxString.h"
 #include "afx/AfxModule.h"
 #include "afx/WinThread.h"
+#include "afx/AfxColl.h"
+
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
+class CCmdUI;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -50,19 +59,59 @@ public:
     BOOL WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue);
     BOOL WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, const BYTE* pData, UINT nBytes);
 
+    // ---- Documents, (4) ----
+    // Registers a template (the application deletes it at the end).
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
+    CDocTemplate* GetNextDocTemplate(POSITION& rPos) const
+    { return static_cast<CDocTemplate*>(m_templateList.GetNext(rPos)); }
+    // Activates a document already open on that path (case ignored), or
+    // opens the file with the first template. Null on failure.
+    virtual CDocument* OpenDocumentFile(LPCWSTR lpszFileName);
+    // Asks every document to save; FALSE when one refused.
+    virtual BOOL SaveAllModified();
+    // Closes every document of every template (their frames too).
+    void CloseAllDocuments(BOOL bEndSession);
+
+    // ---- Standard profile settings ----
+    // The recent-file list (nMaxMRU entries, section "Recent File List",
+    // values "File1"...) and the preview page count ("Settings",
+    // "PreviewPages").
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCWSTR lpszPathName);
+    CRecentFileList* m_pRecentFileList = nullptr;   // null before LoadStdProfileSettings
+    UINT m_nNumPreviewPages = 0;          // 0: as the preview decides, else 1 or 2
+
+    // The thread's exit plus the standard profile settings.
+    int ExitInstance() override;
+
     LPCWSTR m_pszAppName = nullptr;       // application name, keeps (2)
     LPCWSTR m_pszRegistryKey = nullptr;   // company key under Software, or null
     LPCWSTR m_pszProfileName = nullptr;   // profile key under the company key
     LPCWSTR m_pszExeName = nullptr;       // executable's file title
     LPCWSTR m_pszHelpFilePath = nullptr;  // help file path, may be null
     HINSTANCE m_hInstance = nullptr;      // executable module
+    LPWSTR m_lpCmdLine = nullptr;         // command line after the program name (not owned)
+    int m_nCmdShow = SW_SHOWNORMAL;       // how the main window is first shown
+
+protected:
+    void OnFileNew();
+    void OnAppExit();
+    BOOL OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    CPtrList m_templateList;              // owned templates, (4)
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The application object, or null when none exists.
 CWinApp* AfxGetApp();
-// Start-up of the program: sets the instance handle, runs InitInstance and
-// then the message loop (Run), or ExitInstance when InitInstance fails.
-// Returns the program's exit code.
-int AfxWinMain(HINSTANCE hInstance);
+// Start-up of the program: sets the instance handle, the command line (the
+// process's, after the program name, when null) and the show state, runs
+// InitInstance and then the message loop (Run), or ExitInstance when
+// InitInstance fails. Returns the program's exit code.
+int AfxWinMain(HINSTANCE hInstance, LPWSTR lpCmdLine = nullptr, int nCmdShow = SW_SHOWNORMAL);
 
 #endif

@@ -7,16 +7,35 @@
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
+
 CWinThread* g_pThread = nullptr;
+
+// Keeps (4) for the system's modal loops.
+LRESULT CALLBACK MsgFilterHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    CWinThread* thread = AfxGetThread();
+    if (code >= 0 && thread && thread->ProcessMessageFilter(code, reinterpret_cast<LPMSG>(lParam)))
+        return 1;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-CWinThread::CWinThread() { g_pThread = this; }
+} // namespace
+
+CWinThread::CWinThread()
+{
+    g_pThread = this;
+    m_hMsgFilterHook = ::SetWindowsHookExW(WH_MSGFILTER, MsgFilterHook, nullptr, ::GetCurrentThreadId());
+}
 
 CWinThread::~CWinThread()
 {
+    if (m_hMsgFilterHook)
+        ::UnhookWindowsHookEx(m_hMsgFilterHook);
     if (g_pThread == this)
         g_pThread = nullptr;
 }
+
+BOOL CWinThread::ProcessMessageFilter(int, LPMSG) { return FALSE; }
 
 CWinThread* AfxGetThread() { return g_pThread; }
 
@@ -70,15 +89,24 @@ BOOL CWinThread::PumpMessage()
     return TRUE;
 }
 
+// Keeps (3).
 BOOL CWinThread::OnIdle(LONG lCount)
 {
-    if (lCount <= 0)
+    if (lCount <= 0) {
+        CWnd* pMain = m_pMainWnd;
+        if (pMain && pMain->m_hWnd && pMain->IsWindowVisible()) {
+            pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
         AfxDeleteTempMaps();
+    }
     return lCount < 0;
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 {
+    if (ProcessMessageFilter(AFX_MSGF_LIBRARY_LOOP, pMsg))
+        return TRUE;
     return AfxPreTranslateMessage(pMsg);
 }
 

@@ -7,7 +7,14 @@
 //      alive (null when none); AfxGetMainWnd is its main window;
 //  (2) every message the library's loops take passes the chain
 //      AfxPreTranslateMessage before it is translated and dispatched;
-//  (3) idle processing frees the temporary handle maps (count 0 call).
+//  (3) idle processing (count 0 call) first sends WM_IDLEUPDATECMDUI to a
+//      visible main window and its descendants that have objects (bars,
+//      frames update their items and titles), then frees the temporary
+//      handle maps;
+//  (4) ProcessMessageFilter sees every message before the chain of (2):
+//      the library's loops pass AFX_MSGF_LIBRARY_LOOP, the system's modal
+//      loops (menus, message boxes, system dialogs) their MSGF_* code
+//      through a message-filter hook held while the thread object lives.
 // Calls: user32; the window layer's handle maps.
 #ifndef KYV_AFX_WINTHREAD_H
 #define KYV_AFX_WINTHREAD_H
@@ -21,6 +28,8 @@ class CWinThread : public CCmdTarget {
 public:
     CWinThread();
     ~CWinThread() override;
+    CWinThread(const CWinThread&) = delete;
+    CWinThread& operator=(const CWinThread&) = delete;
 
     CWnd* m_pMainWnd = nullptr;   // the main window, null before it exists
     MSG m_msgCur{};               // the message last taken by PumpMessage
@@ -35,12 +44,19 @@ public:
     // Idle work; TRUE while more is wanted. Count 0 frees temporary maps.
     virtual BOOL OnIdle(LONG lCount);
     // The chain of (2): the windows from the message's window up to the
-    // main window, then this object.
+    // main window, then this object. ProcessMessageFilter comes first, (4).
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // A message of a modal loop (nCode MSGF_*) or of the library's loops
+    // (AFX_MSGF_LIBRARY_LOOP); TRUE when it was handled and must not be
+    // dispatched. The default handles nothing.
+    virtual BOOL ProcessMessageFilter(int nCode, LPMSG lpMsg);
     // Messages after which idle processing runs again.
     virtual BOOL IsIdleMessage(MSG* pMsg);
     // The main window (for frames: the active one).
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+
+private:
+    HHOOK m_hMsgFilterHook = nullptr;   // (4)
 };
 
 CWinThread* AfxGetThread();

@@ -7,7 +7,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "afx/CmdUI.h"
 #include "afx/Dialog.h"
+#include "afx/FrameWnd.h"
 #include "afx/WinApp.h"
 #include "afx/WinThread.h"
 #include "lang/KyvRes.h"
@@ -53,6 +55,9 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT kind, UINT nMessage, U
             case afxMsgReflectNotify:
                 if (e->nCode == nCode) return e;
                 break;
+            case afxMsgUpdateCommand:
+                if (nID >= e->nID && nID <= e->nLastID) return e;
+                break;
             }
         }
         if (!map->pfnGetBaseMap)
@@ -61,12 +66,28 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT kind, UINT nMessage, U
     return nullptr;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode)
+// Keeps (4) of CmdTarget.h.
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    const AFX_MSGMAP_ENTRY* e = FindMessageEntry(afxMsgCommand, WM_COMMAND, (UINT)nCode, nID);
+    const bool update = nCode == CN_UPDATE_COMMAND_UI;
+    const AFX_MSGMAP_ENTRY* e = update ? FindMessageEntry(afxMsgUpdateCommand, 0, 0, nID)
+                                       : FindMessageEntry(afxMsgCommand, WM_COMMAND, (UINT)nCode, nID);
     if (!e)
         return FALSE;
+    if (pHandlerInfo) {
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pEntry = e;
+        return TRUE;
+    }
     LRESULT r = 0;
+    if (update) {
+        CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
+        if (!pCmdUI)
+            return FALSE;
+        pCmdUI->m_bContinueRouting = FALSE;
+        e->pfn(this, 0, reinterpret_cast<LPARAM>(pCmdUI), &r);
+        return !pCmdUI->m_bContinueRouting;
+    }
     return e->pfn(this, MAKEWPARAM(nID, nCode), 0, &r);
 }
 
@@ -293,6 +314,7 @@ void AfxDeleteTempMaps()
         kv.second->m_hWnd = nullptr;
     m.temporary.clear();
     AfxDeleteTempGdiMaps();
+    AfxDeleteTempMenuMap();
 }
 
 // ---- CWnd ---------------------------------------------------------------
@@ -387,27 +409,53 @@ HWND CWnd::UnsubclassWindow()
     return Detach();
 }
 
+BOOL CWnd::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
+                                           (HBRUSH)(COLOR_BTNFACE + 1));
+    return TRUE;
+}
+
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT_PTR nIDorMenu, LPVOID lpParam)
 {
-    if (!lpszClassName)
-        lpszClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
-                                            (HBRUSH)(COLOR_BTNFACE + 1));
+    CREATESTRUCTW cs{};
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = (LONG)dwStyle;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = (int)((LONGLONG)rect.right - rect.left);
+    cs.cy = (int)((LONGLONG)rect.bottom - rect.top);
+    cs.hwndParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    cs.hMenu = (HMENU)nIDorMenu;
+    cs.hInstance = AfxGetInstanceHandle();
+    cs.lpCreateParams = lpParam;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    if (rect.left == CW_USEDEFAULT) {
+        // The system's default place and size (a rectangle cannot hold them).
+        cs.x = cs.y = cs.cx = CW_USEDEFAULT;
+        cs.cy = 0;
+    }
+    const bool wasCreating = m_bCreating;
+    m_bCreating = true;
     AfxHookWindowCreate(this);
-    HWND h = ::CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                               rect.right - rect.left, rect.bottom - rect.top,
-                               pParentWnd ? pParentWnd->m_hWnd : nullptr, (HMENU)nIDorMenu,
-                               AfxGetInstanceHandle(), lpParam);
+    HWND h = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y,
+                               cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     AfxUnhookWindowCreate();
+    m_bCreating = wasCreating;
     if (!h && m_hWnd)
         Detach();
     return h != nullptr;
 }
 
 BOOL CWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                  CWnd* pParentWnd, UINT nID)
+                  CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
 }
 
 BOOL CWnd::DestroyWindow()
@@ -426,13 +474,25 @@ LRESULT CWnd::Default()
     return DefWindowProc(t_lastMsg.message, t_lastMsg.wParam, t_lastMsg.lParam);
 }
 
-void CWnd::SendMessageToDescendants(UINT m, WPARAM w, LPARAM l, BOOL bDeep)
+namespace {
+
+void SendToDescendants(HWND hParent, UINT m, WPARAM w, LPARAM l, BOOL bDeep, BOOL bOnlyPerm)
 {
-    for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
-        ::SendMessageW(c, m, w, l);
-        if (bDeep && ::GetTopWindow(c))
-            FromHandle(c)->SendMessageToDescendants(m, w, l, TRUE);
+    for (HWND c = ::GetTopWindow(hParent); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
+        if (!bOnlyPerm)
+            ::SendMessageW(c, m, w, l);
+        else if (CWnd* p = CWnd::FromHandlePermanent(c))
+            AfxCallWndProc(p, c, m, w, l);
+        if (bDeep && ::IsWindow(c) && ::GetTopWindow(c))
+            SendToDescendants(c, m, w, l, TRUE, bOnlyPerm);
     }
+}
+
+} // namespace
+
+void CWnd::SendMessageToDescendants(UINT m, WPARAM w, LPARAM l, BOOL bDeep, BOOL bOnlyPerm)
+{
+    SendToDescendants(m_hWnd, m, w, l, bDeep, bOnlyPerm);
 }
 
 void CWnd::SetWindowText(LPCWSTR text) { AfxSetWindowText(m_hWnd, text, FALSE); }
@@ -536,9 +596,56 @@ int CWnd::ReleaseDC(CDC* pDC) { return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0
 
 CWnd* CWnd::GetOwner() const
 {
+    if (m_hWndOwner)
+        return FromHandle(m_hWndOwner);
     HWND h = ::GetWindow(m_hWnd, GW_OWNER);
     return FromHandle(h ? h : ::GetParent(m_hWnd));
 }
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (HWND h = ::GetParent(m_hWnd); h; h = ::GetParent(h)) {
+        if (CFrameWnd* f = dynamic_cast<CFrameWnd*>(FromHandlePermanent(h)))
+            return f;
+        if (!(::GetWindowLongW(h, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const
+{
+    CFrameWnd* f = dynamic_cast<CFrameWnd*>(FromHandlePermanent(m_hWnd));
+    if (!f)
+        f = GetParentFrame();
+    while (f && (f->GetStyle() & WS_CHILD)) {
+        CFrameWnd* up = f->GetParentFrame();
+        if (!up)
+            break;
+        f = up;
+    }
+    return f;
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
+{
+    // Direct children first, then their descendants.
+    for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(c) == nID) {
+            CWnd* p = bOnlyPerm ? FromHandlePermanent(c) : FromHandle(c);
+            if (p)
+                return p;
+        }
+    for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT))
+        if (::GetTopWindow(c))
+            if (CWnd* p = FromHandle(c)->GetDescendantWindow(nID, bOnlyPerm))
+                return p;
+    return nullptr;
+}
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr); }
 
 CWnd* CWnd::GetTopLevelParent() const
 {

@@ -23,11 +23,15 @@
 
 #include "afx/CmdTarget.h"
 #include "afx/Gdi.h"
+#include "afx/Menu.h"
 
 #include <commctrl.h>
 
 class CWnd;
 class CDataExchange;
+class CMenu;
+class CFrameWnd;
+struct CCreateContext;
 
 // ---- Window text through the private messages, with fallback (4) ----
 // TRUE when the window answers the private text messages.
@@ -90,8 +94,14 @@ public:
     virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName,
                           DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT_PTR nIDorMenu,
                           LPVOID lpParam = nullptr);
+    // A child window; pContext reaches WM_CREATE as lpCreateParams (views
+    // take their document from it).
     virtual BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                        const RECT& rect, CWnd* pParentWnd, UINT nID);
+                        const RECT& rect, CWnd* pParentWnd, UINT nID,
+                        CCreateContext* pContext = nullptr);
+    // Called by CreateEx before the window is made; a class may change the
+    // class name, styles and place. FALSE stops the creation.
+    virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
     virtual BOOL DestroyWindow();
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
@@ -101,7 +111,9 @@ public:
     // The message being handled, passed on to the default handling.
     LRESULT Default();
     static const MSG* GetCurrentMessage();
-    void SendMessageToDescendants(UINT m, WPARAM w, LPARAM l, BOOL bDeep = TRUE);
+    // With bOnlyPerm only windows attached to an object get the message;
+    // the walk still goes through the others' children.
+    void SendMessageToDescendants(UINT m, WPARAM w, LPARAM l, BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
 
     // ---- Text (4) ----
     void SetWindowText(LPCWSTR text);
@@ -136,6 +148,9 @@ public:
     // ---- State ----
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+    BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+    BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
+    void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
@@ -156,7 +171,20 @@ public:
 
     // ---- Relatives ----
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+    // The owner set by SetOwner, else the system owner, else the parent.
     CWnd* GetOwner() const;
+    void SetOwner(CWnd* pOwner) { m_hWndOwner = pOwner ? pOwner->m_hWnd : nullptr; }
+    // The nearest frame window above this one (null when none); the
+    // top-level one for GetTopLevelFrame.
+    CFrameWnd* GetParentFrame() const;
+    CFrameWnd* GetTopLevelFrame() const;
+    // The descendant with that id, searched breadth first; with bOnlyPerm
+    // only windows attached to an object count.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    // The menu bar (a temporary wrapper) and its redraw.
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
     CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
     CWnd* GetTopLevelParent() const;
     CWnd* GetWindow(UINT cmd) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
@@ -204,8 +232,30 @@ protected:
     BOOL OnEraseBkgnd(CDC*) { return (BOOL)Default(); }
     void OnLButtonDown(UINT, CPoint) { Default(); }
     void OnLButtonUp(UINT, CPoint) { Default(); }
+    void OnLButtonDblClk(UINT, CPoint) { Default(); }
+    void OnRButtonDown(UINT, CPoint) { Default(); }
+    void OnRButtonUp(UINT, CPoint) { Default(); }
+    void OnMouseMove(UINT, CPoint) { Default(); }
+    int OnCreate(LPCREATESTRUCTW) { return (int)Default(); }
+    void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+    void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+    void OnSysColorChange() { Default(); }
+    void OnPaletteChanged(CWnd*) { Default(); }
+    BOOL OnQueryNewPalette() { return (BOOL)Default(); }
+    void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
+    void OnMenuSelect(UINT, UINT, HMENU) { Default(); }
+    int OnMouseActivate(CWnd*, UINT, UINT) { return (int)Default(); }
+    void OnMDIActivate(BOOL, CWnd*, CWnd*) { Default(); }
+    void OnKeyDown(UINT, UINT, UINT) { Default(); }
+    void OnKeyUp(UINT, UINT, UINT) { Default(); }
+    void OnChar(UINT, UINT, UINT) { Default(); }
+    BOOL OnSetCursor(CWnd*, UINT, UINT) { return (BOOL)Default(); }
+    void OnMove(int, int) { Default(); }
 
     DECLARE_MESSAGE_MAP()
+
+    HWND m_hWndOwner = nullptr;     // owner set by SetOwner, null = the system's
+    bool m_bCreating = false;       // inside CreateEx: a failed creation leaves the object to its caller
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -227,6 +277,35 @@ protected:
 #define ON_WM_SIZE()        AFX_ON_VOID(WM_SIZE, AFX_THIS(p)->OnSize((UINT)w, (short)LOWORD(l), (short)HIWORD(l)))
 #define ON_WM_LBUTTONDOWN() AFX_ON_VOID(WM_LBUTTONDOWN, AFX_THIS(p)->OnLButtonDown((UINT)w, CPoint(l)))
 #define ON_WM_LBUTTONUP()   AFX_ON_VOID(WM_LBUTTONUP, AFX_THIS(p)->OnLButtonUp((UINT)w, CPoint(l)))
+#define ON_WM_LBUTTONDBLCLK() AFX_ON_VOID(WM_LBUTTONDBLCLK, AFX_THIS(p)->OnLButtonDblClk((UINT)w, CPoint(l)))
+#define ON_WM_RBUTTONDOWN() AFX_ON_VOID(WM_RBUTTONDOWN, AFX_THIS(p)->OnRButtonDown((UINT)w, CPoint(l)))
+#define ON_WM_RBUTTONUP()   AFX_ON_VOID(WM_RBUTTONUP, AFX_THIS(p)->OnRButtonUp((UINT)w, CPoint(l)))
+#define ON_WM_MOUSEMOVE()   AFX_ON_VOID(WM_MOUSEMOVE, AFX_THIS(p)->OnMouseMove((UINT)w, CPoint(l)))
+#define ON_WM_MOVE()        AFX_ON_VOID(WM_MOVE, AFX_THIS(p)->OnMove((short)LOWORD(l), (short)HIWORD(l)))
+#define ON_WM_GETMINMAXINFO() AFX_ON_VOID(WM_GETMINMAXINFO, AFX_THIS(p)->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l)))
+#define ON_WM_ACTIVATE() \
+    AFX_ON_VOID(WM_ACTIVATE, AFX_THIS(p)->OnActivate(LOWORD(w), CWnd::FromHandle((HWND)l), (BOOL)HIWORD(w)))
+#define ON_WM_SYSCOLORCHANGE() AFX_ON_VOID(WM_SYSCOLORCHANGE, AFX_THIS(p)->OnSysColorChange())
+#define ON_WM_PALETTECHANGED() AFX_ON_VOID(WM_PALETTECHANGED, AFX_THIS(p)->OnPaletteChanged(CWnd::FromHandle((HWND)w)))
+#define ON_WM_INITMENUPOPUP() \
+    AFX_ON_VOID(WM_INITMENUPOPUP, AFX_THIS(p)->OnInitMenuPopup(CMenu::FromHandle((HMENU)w), LOWORD(l), (BOOL)HIWORD(l)))
+#define ON_WM_MENUSELECT() AFX_ON_VOID(WM_MENUSELECT, AFX_THIS(p)->OnMenuSelect(LOWORD(w), HIWORD(w), (HMENU)l))
+#define ON_WM_MDIACTIVATE() \
+    AFX_ON_VOID(WM_MDIACTIVATE, AFX_THIS(p)->OnMDIActivate((HWND)l == AFX_THIS(p)->m_hWnd, \
+                CWnd::FromHandle((HWND)l), CWnd::FromHandle((HWND)w)))
+#define ON_WM_KEYDOWN() AFX_ON_VOID(WM_KEYDOWN, AFX_THIS(p)->OnKeyDown((UINT)w, LOWORD(l), HIWORD(l)))
+#define ON_WM_KEYUP()   AFX_ON_VOID(WM_KEYUP, AFX_THIS(p)->OnKeyUp((UINT)w, LOWORD(l), HIWORD(l)))
+#define ON_WM_CHAR()    AFX_ON_VOID(WM_CHAR, AFX_THIS(p)->OnChar((UINT)w, LOWORD(l), HIWORD(l)))
+// Handlers with a result.
+#define AFX_ON_RESULT(msg, call) \
+    { afxMsgWindow, (UINT)(msg), 0, 0, 0, nullptr, \
+      [](CCmdTarget* p, WPARAM w, LPARAM l, LRESULT* r) -> BOOL { (void)w; (void)l; *r = (LRESULT)(call); return TRUE; } },
+#define ON_WM_CREATE() AFX_ON_RESULT(WM_CREATE, AFX_THIS(p)->OnCreate(reinterpret_cast<LPCREATESTRUCTW>(l)))
+#define ON_WM_QUERYNEWPALETTE() AFX_ON_RESULT(WM_QUERYNEWPALETTE, AFX_THIS(p)->OnQueryNewPalette())
+#define ON_WM_MOUSEACTIVATE() \
+    AFX_ON_RESULT(WM_MOUSEACTIVATE, AFX_THIS(p)->OnMouseActivate(CWnd::FromHandle((HWND)w), LOWORD(l), HIWORD(l)))
+#define ON_WM_SETCURSOR() \
+    AFX_ON_RESULT(WM_SETCURSOR, AFX_THIS(p)->OnSetCursor(CWnd::FromHandle((HWND)w), LOWORD(l), HIWORD(l)))
 #define ON_WM_CONTEXTMENU() \
     AFX_ON_VOID(WM_CONTEXTMENU, AFX_THIS(p)->OnContextMenu(CWnd::FromHandle((HWND)w), CPoint(l)))
 #define ON_WM_HELPINFO() \

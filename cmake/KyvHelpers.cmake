@@ -1,7 +1,7 @@
 # Helpers shared by the project's CMake files.
 
 # System libraries every layer may call.
-set(KYV_SYSTEM_LIBS usp10 riched20 comctl32 comdlg32 shlwapi shell32 ole32 oleaut32
+set(KYV_SYSTEM_LIBS usp10 riched20 comctl32 comdlg32 shlwapi shell32 ole32 oleaut32 bcrypt
     uuid imm32 winmm wininet version gdi32 user32 advapi32 kernel32)
 
 # kyv_library(name folder [DEPENDS libs...]): a static library of every .cpp

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Kyvolon.exe under Wine. With a
-# display (DISPLAY set and reachable) the program runs there until it is
-# closed; without one it runs under Xvfb, a screenshot of what it shows is
-# saved, and the program is then ended.
+# Installs what is missing, builds, writes our sample family file (five
+# generations, names in many scripts) and starts Kyvolon.exe on it under
+# Wine. With a display (DISPLAY set and reachable) the program runs there
+# until it is closed; without one it runs under Xvfb, a screenshot of what
+# it shows is saved, and the program is then ended. Arguments replace the
+# sample file as the program's command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,6 +12,12 @@ source scripts/session.sh
 kyv_configure_and_build
 exe="$KYV_BUILD_DIR/bin/Kyvolon.exe"
 wine64=/usr/lib/wine/wine64
+if [ $# -eq 0 ]; then
+  mkdir -p "$KYV_BUILD_DIR/sample"
+  sample="$(winepath -w "$KYV_BUILD_DIR/sample/sample-family.kyv" 2>/dev/null)"
+  "$wine64" "$KYV_BUILD_DIR/bin/KyvSample.exe" "$sample"
+  set -- "$sample"
+fi
 if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
   exec "$wine64" "$exe" "$@"
 fi

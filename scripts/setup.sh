@@ -63,6 +63,11 @@ if [ ! -f "$WINEPREFIX/.kyv-fonts" ]; then
   for face in Gulim "Malgun Gothic"; do
     reg "$repl" /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei"
   done
+  # Faces that lack CJK reach it through the same links.
+  cjk='DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
+  for face in "DejaVu Sans" "DejaVu Sans Bold" "DejaVu Serif" "DejaVu Serif Bold"; do
+    reg "$syslink" /v "$face" /t REG_MULTI_SZ /d "$cjk"
+  done
   reg 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-fonts"

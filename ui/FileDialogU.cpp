@@ -46,3 +46,9 @@ void CFileDialogU::OnDestroy()
     m_hPrevFont = m_hPrevFrameFont = nullptr;
     m_font.DeleteObject();
 }
+
+void SetFileDialogOkText(CFileDialog& dlg, const wchar_t* text)
+{
+    if (text && dlg.GetFrame())
+        ::SendMessageW(dlg.GetFrame()->m_hWnd, CDM_SETCONTROLTEXT, IDOK, (LPARAM)text);
+}

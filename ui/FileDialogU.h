@@ -35,4 +35,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// Sets the text of the OK button of a file dialog's frame (nothing for a
+// null text or before the dialog is shown).
+void SetFileDialogOkText(CFileDialog& dlg, const wchar_t* text);
+
 #endif

@@ -22,7 +22,7 @@ void DefaultPumpMessages() { PumpMessages(); }
 
 void DefaultLocalTime(SYSTEMTIME* out) { GetLocalTime(out); }
 
-int32_t DefaultSeconds() { return (int32_t)time(nullptr); }
+uint32_t DefaultSeconds() { return (uint32_t)time(nullptr); }
 
 const EngineServices kDefaults = {DefaultMessageBox, DefaultLoadString, DefaultPumpMessages,
                                   DefaultLocalTime, DefaultSeconds};
@@ -52,4 +52,4 @@ int EngineMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
 std::wstring EngineLoadString(unsigned id) { return Current().LoadString(id); }
 void EnginePumpMessages() { Current().PumpMessages(); }
 void EngineLocalTime(SYSTEMTIME* out) { Current().LocalTime(out); }
-int32_t EngineSeconds() { return Current().Seconds(); }
+uint32_t EngineSeconds() { return Current().Seconds(); }

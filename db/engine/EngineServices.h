@@ -23,8 +23,9 @@ struct EngineServices {
     void (*PumpMessages)();
     // The current local time (change log, save time of the header).
     void (*LocalTime)(SYSTEMTIME* out);
-    // Seconds since 1 January 1970 (record time stamps).
-    int32_t (*Seconds)();
+    // Seconds since 1 January 1970 (record time stamps): stored unsigned,
+    // so they run until 2106 instead of ending in 2038.
+    uint32_t (*Seconds)();
 };
 
 // Replaces the services; a null member keeps (or restores) its default.
@@ -34,6 +35,6 @@ int EngineMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
 std::wstring EngineLoadString(unsigned id);
 void EnginePumpMessages();
 void EngineLocalTime(SYSTEMTIME* out);
-int32_t EngineSeconds();
+uint32_t EngineSeconds();
 
 #endif

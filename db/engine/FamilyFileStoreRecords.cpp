@@ -58,7 +58,7 @@ void AddIdentity(int type, int32_t n, uint8_t* rec)
         const int guid = type == kTypeIndividual ? kIndGuid : kMarGuid;
         const int time = type == kTypeIndividual ? kIndTime : kMarTime;
         if (AllZero(rec + guid, 16)) PutNewGuid(rec + guid);
-        if (le::GetI32LE(rec + time) == 0) le::PutI32LE(rec + time, EngineSeconds());
+        if (le::GetU32LE(rec + time) == 0) le::PutU32LE(rec + time, EngineSeconds());
     } else if (type == kTypeFamilyLink && rec[kLinkMark] != 'D') {
         if (le::GetI32LE(rec + kLinkMarriageRing) == 0) le::PutI32LE(rec + kLinkMarriageRing, n);
         if (le::GetI32LE(rec + kLinkChildRing) == 0) le::PutI32LE(rec + kLinkChildRing, n);

@@ -477,9 +477,9 @@ int CRecordCodec::FillIndividualRecord(int32_t n, CIndividual& now, const CIndiv
         SetW(rec, kIndFirstMarriage, stored.m_nFirstMarriage);
         SetW(rec, kIndFirstParentLink, stored.GetParentLinkId());
     }
-    const int32_t time = EngineSeconds();
-    SetW(rec, kIndTime, time);
-    now.SetTimeStamp((uint32_t)time);
+    const uint32_t time = EngineSeconds();
+    SetW(rec, kIndTime, (int32_t)time);   // the same four bytes, read back unsigned
+    now.SetTimeStamp(time);
     SetW(rec, kIndArchiveTime, (int32_t)now.m_nArchiveExportTime);
     std::memcpy(rec + kIndId, now.m_uniqueId, kUniqueIdSize);
     int32_t relation = W(rec, kIndRelationCode);
@@ -556,9 +556,9 @@ int CRecordCodec::FillMarriageRecord(CMarriage& now, const CMarriage& stored, ui
 {
     using namespace words;
     rec[kMarStatus] = now.m_cStatus == 'D' ? 'Y' : now.m_cStatus == 'M' ? 'N' : 0;
-    const int32_t time = EngineSeconds();
-    SetW(rec, kMarTime, time);
-    now.SetTimeStamp((uint32_t)time);
+    const uint32_t time = EngineSeconds();
+    SetW(rec, kMarTime, (int32_t)time);
+    now.SetTimeStamp(time);
     std::memcpy(rec + kMarId, now.m_uniqueId, kUniqueIdSize);
     SetW(rec, kMarHusband, now.m_nHusband);
     SetW(rec, kMarWife, now.m_nWife);

@@ -128,7 +128,7 @@ public:
         s.LocalTime = [](SYSTEMTIME* t) {
             *t = SYSTEMTIME{2002, 3, 2, 5, 9, 7, 30, 0};
         };
-        s.Seconds = []() -> int32_t { return kSeconds; };
+        s.Seconds = []() -> uint32_t { return (uint32_t)kSeconds; };
         SetEngineServices(s);
     }
     ~FixedClock() { SetEngineServices(EngineServices{}); }

@@ -121,39 +121,58 @@ std::wstring ArtefactDir()
     return dir;
 }
 
-bool SaveWindowBitmap(HWND hwnd, const std::wstring& path)
+std::vector<BYTE> CaptureWindowPixels(HWND hwnd, int bitsPerPixel, bool topDown, int* width, int* height)
 {
     RECT r;
-    GetWindowRect(hwnd, &r);
+    if (!GetWindowRect(hwnd, &r))
+        return {};
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0)
-        return false;
+        return {};
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;   // bottom-up, as BMP files store it
+    bi.bmiHeader.biHeight = topDown ? -h : h;
     bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biBitCount = (WORD)bitsPerPixel;
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
-    DWORD stride = ((DWORD)w * 3 + 3) & ~3u;
-    DWORD size = stride * (DWORD)h;
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
-    fh.bfSize = fh.bfOffBits + size;
-    std::string bytes((const char*)&fh, sizeof(fh));
-    bytes.append((const char*)&bi.bmiHeader, sizeof(bi.bmiHeader));
-    bytes.append((const char*)bits, size);
+    DWORD stride = ((DWORD)w * (DWORD)bitsPerPixel / 8 + 3) & ~3u;
+    std::vector<BYTE> pixels((const BYTE*)bits, (const BYTE*)bits + stride * (DWORD)h);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
+    *width = w;
+    *height = h;
+    return pixels;
+}
+
+bool SaveWindowBitmap(HWND hwnd, const std::wstring& path)
+{
+    int w = 0, h = 0;
+    // Bottom-up rows, as BMP files store them.
+    std::vector<BYTE> pixels = CaptureWindowPixels(hwnd, 24, false, &w, &h);
+    if (pixels.empty())
+        return false;
+    BITMAPINFOHEADER ih{};
+    ih.biSize = sizeof ih;
+    ih.biWidth = w;
+    ih.biHeight = h;
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(ih);
+    fh.bfSize = fh.bfOffBits + (DWORD)pixels.size();
+    std::string bytes((const char*)&fh, sizeof(fh));
+    bytes.append((const char*)&ih, sizeof(ih));
+    bytes.append((const char*)pixels.data(), pixels.size());
     return testpaths::WriteFileBytes(path, bytes);
 }
 

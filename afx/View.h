@@ -1,0 +1,75 @@
+// afx/View.h
+// CView: a child window that shows a document. Its frame creates it from a
+// run-time class with a creation context naming the document; it paints
+// through OnDraw, learns of document changes through OnUpdate, of its first
+// showing through WM_INITIALUPDATE (OnInitialUpdate) and of becoming or
+// ceasing to be the active view through OnActivateView. Printing hooks are
+// declared here for the print machinery.
+// Invariants:
+//  (1) a view is a heap object and deletes itself after its window is gone;
+//      on destruction it leaves its document's view list and stops being
+//      its frame's active view;
+//  (2) commands reach the view first, then its document (the frame goes on
+//      from there);
+//  (3) OnInitialUpdate runs once per WM_INITIALUPDATE; the default calls
+//      OnUpdate(null, 0, null).
+// Calls: user32/gdi32; the document and frame classes of the library.
+#ifndef KYV_AFX_VIEW_H
+#define KYV_AFX_VIEW_H
+
+#include "afx/Wnd.h"
+#include "afx/FrameWnd.h"
+
+class CDocument;
+class CPrintInfo;
+class CPreviewView;
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView() = default;
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+
+    // Draws the document into pDC (screen, printer or preview).
+    virtual void OnDraw(CDC* pDC) = 0;
+    // The view's first update, (3).
+    virtual void OnInitialUpdate();
+    // The document changed; the default repaints the whole view.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // bActivate: this view became active (pActivateView == this) or stopped
+    // being active. The default gives the active view the focus when its
+    // frame is the active one.
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    // The view's frame was activated or deactivated (nState WA_*).
+    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) {}
+    virtual BOOL IsSelected(const CObject* pDocItem) const { return FALSE; }
+
+    // ---- Printing (driven by the print machinery) ----
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return FALSE; }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) {}
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
+                  AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    void PostNcDestroy() override;   // keeps (1)
+    int OnCreate(LPCREATESTRUCTW lpcs);
+    void OnDestroy();
+    void OnPaint();
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    LRESULT OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam);
+
+    CDocument* m_pDocument = nullptr;   // (1): set by CDocument::AddView
+
+    friend class CDocument;
+    DECLARE_MESSAGE_MAP()
+};
+
+#endif

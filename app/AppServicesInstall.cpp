@@ -1,0 +1,99 @@
+// app/AppServicesInstall.cpp
+// See AppServicesInstall.h.
+#include "app/AppServicesInstall.h"
+
+#include "app/JXApp.h"
+#include "dates/DateServices.h"
+#include "text/LangStrings.h"
+#include "db/engine/EngineServices.h"
+#include "db/engine/K5.h"
+#include "db/engine/K5RecordStore.h"
+#include "ui/K5UiServices.h"
+#include "ui/IndividualDialogs.h"
+#include "db/model/ModelSettings.h"
+#include "ui/AppServices.h"
+#include "ui/FontDescription.h"
+#include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "ui/ProfileSettings.h"
+#include "text/ScriptText.h"
+
+namespace {
+
+int DateMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
+
+int MeasureText(HDC dc, const wchar_t* text, int len)
+{
+    SIZE size = {};
+    return GetTextExtentScript(dc, text, len, &size) ? size.cx : 0;
+}
+
+int FontMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
+
+CString DefaultFace() { return GetOptions().m_strPrimaryFace.IsEmpty() ? CString(L"Arial") : GetOptions().m_strPrimaryFace; }
+
+void DialogFont(std::wstring& face, unsigned short& points)
+{
+    CString f;
+    int size = 8;
+    ParseFontDescription(GetOptions().m_fonts[kFontDialogs], f, &size);
+    face.assign((const wchar_t*)f, f.GetLength());
+    points = (unsigned short)(size > 0 ? size : 8);
+}
+
+std::wstring NotesFont()
+{
+    const CString& d = GetOptions().m_fonts[kFontNotesEdit];
+    return std::wstring((const wchar_t*)d, d.GetLength());
+}
+
+int EditPassword()
+{
+    CJXApp* app = GetJXApp();
+    return app ? app->CheckEditPassword() : 1;
+}
+
+int EngineMessage(const wchar_t* text, const wchar_t* caption, unsigned type)
+{
+    return ShowMessageBox(GetMessageBoxOwner(), text, caption, type);
+}
+
+std::wstring EngineString(unsigned id) { return LoadStringText(id); }
+
+void EnginePump() { PumpMessages(nullptr); }
+
+} // namespace
+
+void InstallApplicationServices(COptions& options)
+{
+    SetOptionsRecord(&options);
+    InstallLanguageStringLoader();
+    InstallClassLibraryMessageBox();
+    SetDateMessageFunction(DateMessage);
+    SetDateMeasureFunction(MeasureText);
+    SetFontMessageHook(FontMessage);
+    SetDefaultFontFaceHook(DefaultFace);
+    SetDialogFontSettingHook(DialogFont);
+    SetNotesEditFontHook(NotesFont);
+    SetEditPasswordCheckHook(EditPassword);
+    EngineServices engine = {};
+    engine.MessageBox = EngineMessage;
+    engine.LoadString = EngineString;
+    engine.PumpMessages = EnginePump;
+    SetEngineServices(engine);
+    K5_InstallRecordCalls();
+    K5_InstallRecordStore(1);
+    K5_InstallUiServices();
+    InstallIndividualDialogHooks();
+}
+
+void CopyDisplaySettings(const COptions& options)
+{
+    g_nTrim = options.m_nTrim;
+    g_nPlaceDisplayMode = options.m_nFPos;
+    g_nAppendVal = options.m_nAppendVal;
+    g_nCapSurname = options.m_nCapSurname;
+    g_nDateOrder = GetDateEntrySetting();
+    SetPrintFontFace(TextWithDefault{std::wstring((const wchar_t*)options.m_strPrimaryFace),
+                                     std::wstring((const wchar_t*)options.m_strAltFaceSans)});
+}

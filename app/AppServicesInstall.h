@@ -1,0 +1,20 @@
+// app/AppServicesInstall.h
+// Fills the hooks through which the lower layers reach the application:
+// the program's message box for the date library, the engine and the font
+// parser; text measuring through the complex-script output; the record
+// calls and the relation store of the record model; the record-number
+// services of the dialogs; the individual-dialog hooks; the settings the
+// dialogs read from the options record; the edit-password check.
+// Calls: every layer's install function.
+#ifndef KYV_APP_APPSERVICESINSTALL_H
+#define KYV_APP_APPSERVICESINSTALL_H
+
+class COptions;
+
+// Installs every hook; `options` stays the options record the hooks read.
+void InstallApplicationServices(COptions& options);
+// Copies the display settings of the options record (and the date entry
+// setting) into the process-wide places the formatters read.
+void CopyDisplaySettings(const COptions& options);
+
+#endif

@@ -1,0 +1,314 @@
+// app/JXApp.cpp
+// CJXApp: shutdown, the message filter, views of the open family file, the
+// ordinance commands, the edit-password gate, the least forms of the file
+// commands, and the commands the application answers itself. Start-up is
+// in JXAppStartup.cpp.
+#include "app/JXApp.h"
+
+#include <ole2.h>
+
+#include "afx/Document.h"
+#include "afx/MDIWnd.h"
+#include "afx/RecentFileList.h"
+#include "app/JXDoc.h"
+#include "app/JXMDIChildWnd.h"
+#include "app/LaterSubsystems.h"
+#include "app/MainFrame.h"
+#include "app/OpenFamilyFileDlg.h"
+#include "dates/DateLibrary.h"
+#include "db/engine/K5.h"
+#include "db/model/StartupTables.h"
+#include "db/model/Temple.h"
+#include "lang/KyvRes.h"
+#include "ui/AppServices.h"
+#include "ui/MessageBox.h"
+#include "base/Paths.h"
+#include "ui/ProfileSettings.h"
+#include "ui/TextViewerDlg.h"
+
+namespace {
+
+CJXApp* g_pJXApp = nullptr;
+
+// Folder of a path with its trailing backslash.
+std::wstring FolderOf(const std::wstring& path)
+{
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// Moves the menu item `id` (found in any popup) to stand before `before`.
+void MoveMenuItemBefore(HMENU bar, UINT id, UINT before)
+{
+    wchar_t text[128] = {};
+    if (!::GetMenuStringW(bar, id, text, 128, MF_BYCOMMAND))
+        return;
+    ::DeleteMenu(bar, id, MF_BYCOMMAND);
+    ::InsertMenuW(bar, before, MF_BYCOMMAND | MF_STRING, id, text);
+}
+
+} // namespace
+
+CJXApp* GetJXApp() { return g_pJXApp; }
+
+BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
+    ON_COMMAND(ID_FAMILY_FILE_OPEN, OnFamilyFileOpen)
+    ON_COMMAND(ID_FAMILY_FILE_CLOSE, OnFamilyFileClose)
+    ON_COMMAND(ID_VIEW_FAMILY, OnViewFamily)
+    ON_COMMAND(ID_VIEW_PEDIGREE, OnViewPedigree)
+    ON_COMMAND(ID_VIEW_INDIVIDUAL_LIST, OnViewIndividualList)
+    ON_COMMAND(ID_NEXT_VIEW, OnNextView)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+    ON_COMMAND(ID_HELP, OnHelpFinder)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_FAMILY, OnUpdateViewCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
+    ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
+    // Every other command of the table belongs to a subsystem still to come.
+    ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
+    ON_COMMAND(ID_APP_ABOUT, OnAbout)
+END_MESSAGE_MAP()
+
+CJXApp::CJXApp() : CWinApp(L"Kyvolon")
+{
+    g_pJXApp = this;
+}
+
+CJXApp::~CJXApp()
+{
+    AfxSetResourceHandle(m_hInstance);
+    for (HMODULE m : {m_hLanguage, m_hInterface})
+        if (m)
+            ::FreeLibrary(m);
+    SetOptionsRecord(nullptr);
+    if (g_pJXApp == this)
+        g_pJXApp = nullptr;
+}
+
+int CJXApp::ExitInstance()
+{
+    // 1.-2. The reports choices (none kept yet) and the text viewers.
+    CloseAllTextViewers();
+    // 3.-4.
+    SaveDittoLists();
+    FreeTempleTable();
+    FreeResourceNameList();
+    FreeDefaultEventTypes();
+    // 5.-7.
+    InitDateLibrary(FALSE, 0, nullptr, nullptr);
+    m_instance.UnregisterClass();
+    if (m_hRichEdit) {
+        ::FreeLibrary(m_hRichEdit);
+        m_hRichEdit = nullptr;
+    }
+    SetMainFrame(nullptr);
+    ::OleUninitialize();
+    // 8. The class library's exit (the recent-file list is saved there).
+    return CWinApp::ExitInstance();
+}
+
+BOOL CJXApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hAccelWindow && m_hAccelTable && ::TranslateAcceleratorW(m_hAccelWindow, m_hAccelTable, pMsg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+CMultiDocTemplate* CJXApp::TemplateOfType(int viewType) const
+{
+    return viewType == 1 ? m_pPedigreeTemplate : viewType == 2 ? m_pListTemplate : m_pFamilyTemplate;
+}
+
+int CJXApp::TypeOfTemplate(const CDocTemplate* pTemplate) const
+{
+    if (!pTemplate)
+        return -1;
+    if (pTemplate == m_pFamilyTemplate) return 0;
+    if (pTemplate == m_pPedigreeTemplate) return 1;
+    if (pTemplate == m_pListTemplate) return 2;
+    return -1;
+}
+
+void CJXApp::OpenFamilyView(int viewType)
+{
+    m_nViewSync = 0;
+    m_bMaximizeNextView = true;
+    if (viewType == -1)
+        viewType = m_nViewType != -1 ? m_nViewType : GetStartupViewType();
+    if (viewType < 0 || viewType > 2)
+        viewType = 0;
+    m_nViewType = viewType;
+    TemplateOfType(viewType)->OpenDocumentFile(nullptr, TRUE);
+    UpdateAddOnMenu();
+    UpdateWebSearchMenu();
+    UpdateOrdinanceCommands();
+    m_nViewSync = 1;
+}
+
+void CJXApp::UpdateOrdinanceCommands()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!frame || !frame->MDIGetActive())
+        return;
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    if (!bar)
+        return;
+    const bool show = m_options.m_nShowORV != 0;
+    ::DeleteMenu(bar, ID_ORDINANCE_EXPORT, MF_BYCOMMAND);
+    ::DeleteMenu(bar, ID_ORDINANCE_IMPORT, MF_BYCOMMAND);
+    if (show) {
+        ::InsertMenuW(bar, ID_GEDCOM_EXPORT, MF_BYCOMMAND | MF_STRING, ID_ORDINANCE_EXPORT,
+                      LoadStringText(IDS_ORDINANCE_EXPORT_ITEM).c_str());
+        ::InsertMenuW(bar, ID_GEDCOM_EXPORT, MF_BYCOMMAND | MF_STRING, ID_ORDINANCE_IMPORT,
+                      LoadStringText(IDS_ORDINANCE_IMPORT_ITEM).c_str());
+        MoveMenuItemBefore(bar, ID_GEDCOM_EXPORT, ID_ORDINANCE_EXPORT);
+    }
+    ::DrawMenuBar(frame->m_hWnd);
+    frame->ShowToolbarButton(ID_ORDINANCE_EXPORT, show);
+}
+
+int CJXApp::CheckEditPassword()
+{
+    return m_password.Check([] {
+        // The password dialog comes with the preferences' dialogs.
+        ShowNotBuiltYet(L"The password dialog");
+        return 0;
+    });
+}
+
+std::wstring CJXApp::ReadStartupFamilyFile()
+{
+    std::wstring path = GetStartupFamilyFile();
+    if (path.empty())
+        SetTriedFamilyFile(1);
+    return path;
+}
+
+int CJXApp::OpenFamilyFile(const std::wstring& path, int kind)
+{
+    K5_IsWritable(path.c_str());   // sets the engine's read-only mode for a file it cannot write
+    if (K5_OpenFile(path.c_str(), kind) <= 0) {
+        CString text;
+        text.Format(IDS_FAMILY_FILE_OPEN_FAILED, path.c_str());
+        ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_bFileOpen = 1;
+    m_nFileKind = kind;
+    m_strFilePath = path;
+    m_strFileFolder = FolderOf(path);
+    return 1;
+}
+
+void CJXApp::CloseFamilyFile()
+{
+    if (!m_bFileOpen)
+        return;
+    if (m_pFileSettings)
+        m_pFileSettings->SaveHeaderValues();
+    K5_CloseFile(nullptr);
+    m_bFileOpen = 0;
+    m_strFilePath.clear();
+    m_strFileFolder.clear();
+}
+
+void CJXApp::AddToRecentFiles(const std::wstring& path)
+{
+    if (m_pRecentFileList)
+        AddToRecentFileList(path.c_str());
+}
+
+int CJXApp::SwitchToFamilyFile(const std::wstring& path)
+{
+    m_nViewSync = 0;
+    CloseAllDocuments(FALSE);
+    CloseFamilyFile();
+    int kind = K5_GetFileKind(path.c_str());
+    int ok = 0;
+    if (kind == 104 && OpenFamilyFile(path, kind)) {
+        AddToRecentFiles(path);
+        OpenFamilyView(-1);
+        ok = 1;
+    } else if (kind == 105) {
+        ImportGedcomFile(path);
+    } else if (kind == 102 || kind == 103) {
+        std::wstring p = path;
+        ConvertOlderFamilyFile(p, false);
+    } else if (kind != 0) {
+        CString text;
+        text.Format(IDS_FAMILY_FILE_OPEN_FAILED, path.c_str());
+        ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (!ok)
+        ShowStartupDialog();
+    m_nViewSync = 1;
+    return ok;
+}
+
+void CJXApp::OnFamilyFileOpen()
+{
+    CString filter;
+    filter.LoadString(IDS_FAMILY_FILE_FILTER);
+    COpenFamilyFileDlg dlg(L"kyv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, m_pMainWnd);
+    std::wstring folder = GetDataFolder();
+    if (folder.empty())
+        folder = m_strFileFolder;
+    if (!folder.empty())
+        dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    m_nViewSync = 0;
+    INT_PTR r = dlg.DoModal();
+    m_nViewSync = 1;
+    if (r == IDOK)
+        SwitchToFamilyFile((const wchar_t*)dlg.GetChosenPath());
+}
+
+void CJXApp::OnFamilyFileClose()
+{
+    m_nViewSync = 0;
+    CloseAllDocuments(FALSE);
+    CloseFamilyFile();
+    m_nViewSync = 1;
+    ShowStartupDialog();
+}
+
+void CJXApp::SwitchView(int viewType)
+{
+    if (!m_bFileOpen || !m_pCurrentDoc)
+        return;
+    if (viewType == m_nViewType)
+        return;
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    CJXMDIChildWnd* child = frame ? dynamic_cast<CJXMDIChildWnd*>(frame->MDIGetActive()) : nullptr;
+    if (!child)
+        return;
+    m_nViewType = viewType;
+    child->ReplaceView(TemplateOfType(viewType)->m_pViewClass, TRUE);
+    SetStartupViewType(viewType);
+}
+
+void CJXApp::OnUpdateViewCommand(CCmdUI* pCmdUI)
+{
+    const int type = pCmdUI->m_nID == ID_VIEW_PEDIGREE ? 1 : pCmdUI->m_nID == ID_VIEW_INDIVIDUAL_LIST ? 2 : 0;
+    pCmdUI->Enable(m_bFileOpen);
+    pCmdUI->SetCheck(m_bFileOpen && m_nViewType == type);
+}
+
+void CJXApp::OnUpdateNeedsFile(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bFileOpen);
+}
+
+void CJXApp::OnNotBuiltCommand(UINT nID)
+{
+    ShowNotBuiltYet(CommandName(nID).c_str());
+}
+
+void CJXApp::OnAbout()
+{
+    ShowNotBuiltYet(CommandName(ID_APP_ABOUT).c_str());
+}
+
+void CJXApp::OnHelpFinder()
+{
+    ShowNotBuiltYet(CommandName(ID_HELP_FINDER).c_str());
+}

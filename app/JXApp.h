@@ -1,0 +1,141 @@
+// app/JXApp.h
+// CJXApp, the one application object: which family file is open and how,
+// the view type, the three document templates, the options record, the
+// edit-password gate, the language library and the window whose
+// accelerators are translated first. InitInstance starts the program in a
+// fixed order of steps (JXAppStartup.cpp), ExitInstance ends it in order.
+// State of the open family file (changed only by OpenFamilyFile and
+// CloseFamilyFile):
+//   closed: m_bFileOpen 0, m_strFilePath empty, no current document;
+//   open:   m_bFileOpen 1, the engine holds m_strFilePath, the document of
+//           the first view is the current document.
+// Calls: every layer below; the class library's application.
+#ifndef KYV_APP_JXAPP_H
+#define KYV_APP_JXAPP_H
+
+#include <string>
+#include <vector>
+
+#include "afx/afxwin.h"
+#include "afx/DocTemplate.h"
+#include "app/CommandLine.h"
+#include "app/PasswordGate.h"
+#include "app/SingleInstance.h"
+#include "ui/Options.h"
+
+class CJXDoc;
+class CView;
+class CFamilyFileSettings;
+class CMainFrame;
+
+// What a test (or the program) may set before InitInstance runs.
+struct AppStartOptions {
+    std::wstring registryKey = L"Orvane\\Tessaly";   // company key under Software
+    std::wstring languagePrefix;    // language libraries: prefix + code + ".dll"; empty: beside the program
+    HMODULE eraModule = nullptr;    // module with the era table; null: the program
+    bool registerFileTypes = true;  // write the shell registration
+    DWORD instanceWaitMs = 5000;    // how long a second start waits for the first one's window
+};
+
+class CJXApp : public CWinApp {
+public:
+    CJXApp();
+    ~CJXApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // The accelerator window's table first (what the message filter of the
+    // class library's application does), then the usual chain.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- Start-up pieces ----
+    // Nonzero when start-up must stop (another instance has the file).
+    int CheckSingleInstance();
+    // 1 when the library of the code was loaded, 0 for a fallback or none.
+    int LoadLanguageResources(const std::wstring& code);
+    // Checks the program file's date and the year; may end the process.
+    void CheckSystemClock();
+    // Opens a new MDI child of the view type (-1: the current or stored).
+    void OpenFamilyView(int viewType);
+    // Shows or hides the ordinance commands by ShowORV.
+    void UpdateOrdinanceCommands();
+    // The edit-password gate; 1 when the family file may be changed.
+    int CheckEditPassword();
+
+    // ---- Family file (the least forms of the file commands) ----
+    // The path to open at start: FamilyFile of Start Up (Tried FamilyFile
+    // set once when it is empty).
+    std::wstring ReadStartupFamilyFile();
+    // Opens the file in the engine; nonzero on success.
+    int OpenFamilyFile(const std::wstring& path, int kind);
+    // Closes the open family file (header values saved).
+    void CloseFamilyFile();
+    void AddToRecentFiles(const std::wstring& path);
+    // Closes every view and the open file, opens `path` and shows it: what
+    // the Open command and a second start's hand-over do. Nonzero on success.
+    int SwitchToFamilyFile(const std::wstring& path);
+
+    // ---- State (see the file-top comment) ----
+    int m_nReturnAsTab = -1;
+    HMODULE m_hRichEdit = nullptr;
+    int m_nViewSync = 1;                     // 0 while the application switches files and views
+    CMultiDocTemplate* m_pPedigreeTemplate = nullptr;
+    CMultiDocTemplate* m_pFamilyTemplate = nullptr;
+    CMultiDocTemplate* m_pListTemplate = nullptr;
+    CJXDoc* m_pCurrentDoc = nullptr;
+    CView* m_pViews[3] = {};                 // the active view of each type
+    int m_nViewType = -1;                    // 0 family, 1 pedigree, 2 list; -1 none yet
+    int m_bFileOpen = 0;
+    CPasswordGate m_password;
+    int m_bSuppressBackupOffer = 0;
+    short m_nReportsResult = 0;
+    short m_nReportsRunning = 0;
+    short m_nRecordsChangedSinceReports = 0;
+    LONG m_nCarriedOverPerson = 0;
+    int m_nFileKind = 0;
+    std::wstring m_strFilePath;
+    std::wstring m_strFileFolder;            // with its trailing backslash
+    COptions m_options;
+    CFamilyFileSettings* m_pFileSettings = nullptr;   // of the current document
+    HWND m_hAccelWindow = nullptr;           // set by message 0x8065
+    HACCEL m_hAccelTable = nullptr;          // accelerators 102
+
+    // ---- Start-up inputs and resources ----
+    AppStartOptions m_start;
+    CommandLine m_cmdLine;
+    HMODULE m_hLanguage = nullptr;           // the language library, freed by the destructor
+    HMODULE m_hInterface = nullptr;          // the complete library the windows come from when the
+                                             // language library lacks them; null otherwise
+    std::wstring m_strLanguage;              // its code
+    CSingleInstance m_instance;
+    bool m_bShowHiddenReport = false;        // -v
+    bool m_bMaximizeNextView = false;        // one-shot: the next new view maximises its frame
+    std::vector<std::wstring> m_sexChoices;          // strings 7079, 7238, 7239
+    std::vector<std::wstring> m_confidentialChoices; // strings 3700, 3701
+
+    // The template of a view type (1 pedigree, 2 list, else family).
+    CMultiDocTemplate* TemplateOfType(int viewType) const;
+    // The view type of a template; -1 for none of the three.
+    int TypeOfTemplate(const CDocTemplate* pTemplate) const;
+
+protected:
+    void OnFamilyFileOpen();
+    void OnFamilyFileClose();
+    void OnViewFamily() { SwitchView(0); }
+    void OnViewPedigree() { SwitchView(1); }
+    void OnViewIndividualList() { SwitchView(2); }
+    void OnNextView() { SwitchView((m_nViewType + 1) % 3); }
+    void OnUpdateViewCommand(CCmdUI* pCmdUI);
+    void OnUpdateNeedsFile(CCmdUI* pCmdUI);
+    void OnNotBuiltCommand(UINT nID);
+    void OnHelpFinder();
+    void OnAbout();
+    void SwitchView(int viewType);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object (null in processes without one).
+CJXApp* GetJXApp();
+
+#endif

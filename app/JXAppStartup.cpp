@@ -1,0 +1,269 @@
+// app/JXAppStartup.cpp
+// CJXApp::InitInstance: the program's start in its fixed order of steps,
+// and the start-up checks it runs (single instance, language library,
+// system clock).
+#include "app/JXApp.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include "app/AppServicesInstall.h"
+#include "app/ClockCheck.h"
+#include "app/FileRegistration.h"
+#include "app/JXDoc.h"
+#include "app/JXMDIChildWnd.h"
+#include "app/LanguageLibrary.h"
+#include "app/LaterSubsystems.h"
+#include "app/MainFrame.h"
+#include "app/SettingsMigration.h"
+#include "app/SplashWnd.h"
+#include "app/SummaryView.h"
+#include "app/VersionText.h"
+#include "dates/DateLibrary.h"
+#include "dates/DateServices.h"
+#include "dates/MonthNames.h"
+#include "db/engine/K5.h"
+#include "db/model/StartupTables.h"
+#include "db/model/Temple.h"
+#include "lang/KyvRes.h"
+#include "ui/AppServices.h"
+#include "ui/KyvDialog.h"
+#include "ui/MessageBox.h"
+#include "base/Paths.h"
+#include "ui/ProfileSettings.h"
+#include "ui/TextViewerDlg.h"
+
+namespace {
+
+// Steps 3 and 4: a library older than the program needs is only reported.
+void WarnOldLibrary(const wchar_t* module, bool product, int needMajor, int needMinor, const wchar_t* caption)
+{
+    wchar_t text[64];
+    int n = product ? GetProductVersionText(module, text, 64) : GetFileVersionText(module, text, 64);
+    int major = 0, minor = 0;
+    if (n == 0 || !ParseMajorMinor(text, major, minor))
+        return;
+    if (major < needMajor || (major == needMajor && minor < needMinor))
+        ShowMessageBox(nullptr, text, caption, MB_OK);
+}
+
+} // namespace
+
+BOOL CJXApp::InitInstance()
+{
+    // 1. The text viewers' table starts empty.
+    CloseAllTextViewers();
+    // 2. OLE.
+    if (FAILED(::OleInitialize(nullptr)))
+        return FALSE;
+    InstallApplicationServices(m_options);
+    // 3.-5. Common controls and rich edit.
+    WarnOldLibrary(L"comctl32.dll", false, 5, 80, L"comctl32.dll");
+    WarnOldLibrary(L"riched20.dll", true, 3, 0, L"Riched20.dll");
+    m_hRichEdit = ::LoadLibraryW(L"riched20.dll");
+    // 6.
+    INITCOMMONCONTROLSEX icc = {sizeof icc, 0x6FF};
+    ::InitCommonControlsEx(&icc);
+    // 7. Settings under Software\Orvane\Tessaly\Kyvolon 5.
+    SetRegistryKey(m_start.registryKey.c_str());
+    free(const_cast<wchar_t*>(m_pszProfileName));
+    m_pszProfileName = _wcsdup(L"Kyvolon 5");
+    // 8. A running instance takes over (and gets the file of this start).
+    m_cmdLine = ParseCommandLine(m_lpCmdLine);
+    if (CheckSingleInstance())
+        return FALSE;
+    // 9.
+    {
+        HKEY software = nullptr;
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ | KEY_WRITE, &software) == ERROR_SUCCESS) {
+            MigratePreviousSettings(software, m_start.registryKey.c_str());
+            ::RegCloseKey(software);
+        }
+    }
+    // 10. The command line.
+    for (const std::wstring& code : m_cmdLine.languageCodes)
+        if (LoadLanguageResources(code) == 1)
+            SetLanguageUISetting(code.c_str());
+    m_bShowHiddenReport = m_cmdLine.showHiddenReport;
+    // 11. Faces, language library, default fonts, the options record.
+    m_options.InitFontFaces();
+    const std::wstring language = ReadLanguageUISetting();
+    LoadLanguageResources(language);
+    m_options.InitDefaults();   // string 9123 of the library now loaded
+    m_options.SetDefaultFonts();
+    m_options.Load();
+    // 12. Dialogs and property sheets take the dialog font (hook installed
+    // above) in the code page's character set.
+    SetDialogCharset(GetCharsetForCodePage());
+    // 13.-15.
+    SetLanguageUI(m_strLanguage.c_str());
+    CopyDisplaySettings(m_options);
+    if (!m_options.HasPassword())
+        m_password.SetNoPassword();
+    // 16. The working folder.
+    std::wstring folder = GetDataFolder();
+    if (folder.empty())
+        folder = (const wchar_t*)GetSpecialFolderPath(CSIDL_PERSONAL);
+    if (!folder.empty())
+        ::SetCurrentDirectoryW(folder.c_str());
+    // 17.-19. The date and text library and the start-up tables.
+    InitDateLibrary(TRUE, LanguageIdForCode(m_strLanguage), m_hLanguage,
+                    m_start.eraModule ? m_start.eraModule : ::GetModuleHandleW(nullptr));
+    SetDateDisplayPattern(m_options.m_strDefaultPictureString);
+    InitDateKeywordTables();
+    LoadResourceNameList();
+    LoadTempleTable();
+    LoadDefaultEventTypes();
+    LoadNavigationLetters();
+    // 20. The first family file.
+    std::wstring path = m_cmdLine.path.empty() ? ReadStartupFamilyFile() : m_cmdLine.path;
+    bool importGedcom = false;
+    if (!path.empty()) {
+        int kind = K5_GetFileKind(path.c_str());
+        if (kind == 100) {
+            ShowNotBuiltYet(L"The conversion of version 2 files");
+            path.clear();
+        } else if (kind == 105) {
+            importGedcom = !m_cmdLine.path.empty();
+        } else {
+            if (kind == 102 || kind == 103) {
+                kind = ConvertOlderFamilyFile(path, true) ? 104 : kind;
+            }
+            if (!path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && kind != 106 &&
+                kind > 0) {
+                if (OpenFamilyFile(path, kind) && m_bFileOpen)
+                    AddToRecentFiles(path);
+            } else {
+                SetStartupFamilyFile(nullptr);
+            }
+        }
+    } else {
+        SetStartupFamilyFile(nullptr);
+    }
+    // 21.
+    if (!m_cmdLine.noSplash)
+        CSplashWnd::Show();
+    // 22.
+    LoadStdProfileSettings(4);
+    // 23. The three templates on one document and child-frame class.
+    m_pPedigreeTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
+                                                RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CPedigreeSummaryView));
+    AddDocTemplate(m_pPedigreeTemplate);
+    m_pFamilyTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
+                                              RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CFamilySummaryView));
+    AddDocTemplate(m_pFamilyTemplate);
+    m_pListTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
+                                            RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CListSummaryView));
+    AddDocTemplate(m_pListTemplate);
+    // 24.
+    if (m_start.registerFileTypes) {
+        wchar_t exe[MAX_PATH];
+        DWORD n = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        RegisterFileTypes(GetRegFileTypes() != 0, std::wstring(exe, n < MAX_PATH ? n : 0));
+    }
+    // 25. The main frame.
+    CMainFrame* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    SetMainFrame(frame);
+    // 26. Its place from Start Up, kept on a monitor.
+    WindowPlacementSetting place = GetWindowPlacementSetting();
+    if (place.maximized == -1 || place.maximized == 1) {
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+    } else {
+        RECT r = FitRectOnMonitor(RECT{place.x, place.y, place.x + place.cx, place.y + place.cy}, 400, 350);
+        frame->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+        frame->ShowWindow(SW_SHOWNORMAL);
+    }
+    frame->UpdateWindow();
+    // 27.-30.
+    m_nReturnAsTab = GetReturnAsTabSetting();
+    LoadDittoLists();
+    for (UINT id : {7079u, 7238u, 7239u})
+        m_sexChoices.push_back(LoadStringText(id));
+    for (UINT id : {3700u, 3701u})
+        m_confidentialChoices.push_back(LoadStringText(id));
+    AddBuiltInAddOns();
+    // 31. The first view.
+    if (m_bFileOpen)
+        OpenFamilyView(-1);
+    else if (importGedcom)
+        ImportGedcomFile(path);
+    else
+        ShowStartupDialog();
+    // 32.-35.
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_APP_ACCELERATORS));
+    SetViewMenuTexts();
+    CheckSystemClock();
+    return TRUE;
+}
+
+int CJXApp::CheckSingleInstance()
+{
+    HICON icon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    std::wstring path = m_cmdLine.path;
+    if (!path.empty()) {
+        // The running instance may have another current folder.
+        wchar_t full[MAX_PATH * 2];
+        DWORD n = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+        if (n > 0 && n < MAX_PATH * 2)
+            path.assign(full, n);
+    }
+    return m_instance.Check(path, m_hInstance, icon, m_start.instanceWaitMs) ? 1 : 0;
+}
+
+int CJXApp::LoadLanguageResources(const std::wstring& code)
+{
+    AfxSetResourceHandle(m_hInstance);
+    for (HMODULE* m : {&m_hLanguage, &m_hInterface}) {
+        if (*m)
+            ::FreeLibrary(*m);
+        *m = nullptr;
+    }
+    auto loader = [this](const std::wstring& c) { return LoadLanguageLibrary(c, m_start.languagePrefix); };
+    LanguageChoice choice = ChooseLanguageLibrary(code, loader);
+    m_hLanguage = choice.module;
+    m_strLanguage = choice.code;
+    if (m_hLanguage && !HasInterfaceResources(m_hLanguage)) {
+        // (4) of LanguageLibrary.h: the windows come from a complete library.
+        m_hInterface = ChooseLanguageLibrary(L"", [&](const std::wstring& c) -> HMODULE {
+                           HMODULE m = loader(c);
+                           if (m && !HasInterfaceResources(m)) {
+                               ::FreeLibrary(m);
+                               m = nullptr;
+                           }
+                           return m;
+                       }).module;
+    }
+    if (m_hInterface || m_hLanguage)
+        AfxSetResourceHandle(m_hInterface ? m_hInterface : m_hLanguage);
+    std::wstring help = GetLanguageFilePath(m_strLanguage, L".chm");
+    free(const_cast<wchar_t*>(m_pszHelpFilePath));
+    m_pszHelpFilePath = _wcsdup(help.c_str());
+    AfxSetHelpFilePath(help.c_str());
+    return choice.requested ? 1 : 0;
+}
+
+void CJXApp::CheckSystemClock()
+{
+    wchar_t exe[MAX_PATH];
+    DWORD n = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (n == 0 || n >= MAX_PATH || !::GetFileAttributesExW(exe, GetFileExInfoStandard, &data))
+        return;
+    SYSTEMTIME now;
+    ::GetSystemTime(&now);
+    FILETIME nowFile;
+    ::SystemTimeToFileTime(&now, &nowFile);
+    ClockVerdict v = CheckClock(data.ftLastWriteTime, nowFile, now.wYear);
+    if (v.programInFuture)
+        ShowMessageId(IDS_CLOCK_FILE_IN_FUTURE, MB_OK | MB_ICONEXCLAMATION);
+    if (v.stop) {
+        ShowMessageId(IDS_CLOCK_PAST_RANGE, MB_OK | MB_ICONSTOP);
+        ::ExitProcess((UINT)-1);
+    }
+}

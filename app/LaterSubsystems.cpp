@@ -1,0 +1,58 @@
+// app/LaterSubsystems.cpp
+// See LaterSubsystems.h.
+#include "app/LaterSubsystems.h"
+
+#include "afx/afx.h"
+#include "lang/KyvRes.h"
+#include "ui/AppServices.h"
+#include "ui/MessageBox.h"
+
+void ShowNotBuiltYet(const wchar_t* what)
+{
+    CString text;
+    text.Format(IDS_NOT_BUILT_YET, what);
+    ShowMessage(text, MB_OK | MB_ICONINFORMATION);
+}
+
+std::wstring CommandName(unsigned id)
+{
+    CString prompt;
+    if (!prompt.LoadString(id) || prompt.IsEmpty())
+        return L"This command";
+    std::wstring text((const wchar_t*)prompt, prompt.GetLength());
+    size_t lf = text.find(L'\n');
+    if (lf != std::wstring::npos && lf + 1 < text.size())
+        return text.substr(lf + 1);
+    return lf == std::wstring::npos ? text : text.substr(0, lf);
+}
+
+bool ConvertOlderFamilyFile(std::wstring& path, bool quiet)
+{
+    if (!quiet)
+        ShowNotBuiltYet(L"The converter of older family files");
+    path.clear();
+    return false;
+}
+
+void ImportGedcomFile(const std::wstring&)
+{
+    ShowNotBuiltYet(L"The GEDCOM import");
+}
+
+void ShowStartupDialog()
+{
+    // Runs by itself at start-up, so it answers in the status bar rather
+    // than with a box that would stop the start.
+    CString what, text;
+    what.LoadString(IDS_STARTUP_DIALOG);
+    text.Format(IDS_NOT_BUILT_YET, (const wchar_t*)what);
+    if (HWND main = GetMainWindowHandle())
+        ::SendMessageW(main, 0x8064, 100, (LPARAM)(const wchar_t*)text);
+}
+
+void LoadDittoLists() {}
+void SaveDittoLists() {}
+void AddBuiltInAddOns() {}
+void UpdateAddOnMenu() {}
+void UpdateWebSearchMenu() {}
+void SetViewMenuTexts() {}

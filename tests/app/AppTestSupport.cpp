@@ -1,0 +1,153 @@
+// tests/app/AppTestSupport.cpp
+// See AppTestSupport.h.
+#include "tests/app/AppTestSupport.h"
+
+#include <wincodec.h>
+
+#include <vector>
+
+#include "app/sample/SampleFamily.h"
+#include "dates/DateLibrary.h"
+#include "text/LangStrings.h"
+#include "db/engine/K5.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace apptest {
+
+namespace {
+
+template <class T>
+struct ComRelease {
+    T* p = nullptr;
+    ~ComRelease() { if (p) p->Release(); }
+    T** operator&() { return &p; }
+    T* operator->() { return p; }
+};
+
+} // namespace
+
+bool SaveWindowPng(HWND hwnd, const std::wstring& path)
+{
+    int w = 0, h = 0;
+    std::vector<BYTE> pixels = uitest::CaptureWindowPixels(hwnd, 32, true, &w, &h);
+    if (pixels.empty())
+        return false;
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool ok = false;
+    {
+        ComRelease<IWICImagingFactory> factory;
+        ComRelease<IWICStream> stream;
+        ComRelease<IWICBitmapEncoder> encoder;
+        ComRelease<IWICBitmapFrameEncode> frame;
+        WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+        ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IWICImagingFactory, (void**)&factory)) &&
+             SUCCEEDED(factory->CreateStream(&stream)) &&
+             SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+             SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+             SUCCEEDED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
+             SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+             SUCCEEDED(frame->SetSize((UINT)w, (UINT)h)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+             SUCCEEDED(frame->WritePixels((UINT)h, (UINT)w * 4, (UINT)pixels.size(), pixels.data())) &&
+             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    }
+    if (SUCCEEDED(init))
+        CoUninitialize();
+    return ok;
+}
+
+std::wstring Artefact(const wchar_t* name)
+{
+    return uitest::ArtefactDir() + L"\\" + name;
+}
+
+std::wstring WindowTitle(HWND hwnd)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(hwnd, text, 512);
+    return text;
+}
+
+ScratchKey::ScratchKey()
+{
+    static int serial = 0;
+    m_name = L"Software\\KyvolonTest\\k" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++serial);
+    RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+}
+
+ScratchKey::~ScratchKey()
+{
+    if (m_key)
+        RegCloseKey(m_key);
+    RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, m_name.c_str());
+}
+
+std::wstring ScratchKey::Text(const wchar_t* sub, const wchar_t* value) const
+{
+    wchar_t buf[1024] = {};
+    DWORD bytes = sizeof buf - sizeof(wchar_t);
+    if (RegGetValueW(m_key, sub, value, RRF_RT_REG_SZ, nullptr, buf, &bytes) != ERROR_SUCCESS)
+        return std::wstring();
+    return buf;
+}
+
+void ScratchKey::SetText(const wchar_t* sub, const wchar_t* value, const wchar_t* text) const
+{
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(m_key, sub, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(k, value, 0, REG_SZ, (const BYTE*)text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+}
+
+bool ScratchKey::Exists(const wchar_t* sub) const
+{
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(m_key, sub, 0, KEY_READ, &k) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(k);
+    return true;
+}
+
+namespace {
+
+// The sample's own folder, removed with it when the test program ends.
+struct SampleFolder {
+    std::wstring folder, path;
+    ~SampleFolder()
+    {
+        if (!path.empty())
+            DeleteFileW(path.c_str());
+        if (!folder.empty())
+            RemoveDirectoryW(folder.c_str());
+    }
+};
+
+} // namespace
+
+const std::wstring& SampleFamilyPath()
+{
+    static SampleFolder sample;
+    std::wstring& path = sample.path;
+    if (!path.empty())
+        return path;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    sample.folder = std::wstring(temp) + L"kyv-sample-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(sample.folder.c_str(), nullptr);
+    path = sample.folder + L"\\Lefèvre family.kyv";
+    const std::wstring bin = testpaths::BinDir();
+    HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    InstallLanguageStringLoader();
+    InitDateLibrary(TRUE, 0x09, strings, program);
+    BuildSampleFamilyFile(path);
+    InitDateLibrary(FALSE, 0, nullptr, nullptr);
+    FreeLibrary(program);
+    FreeLibrary(strings);
+    return path;
+}
+
+} // namespace apptest

@@ -1,0 +1,45 @@
+// tests/app/AppTestSupport.h
+// Pieces of the application-shell tests: a PNG screenshot of a window (the
+// artefacts under build/artefacts), a scratch registry key removed
+// afterwards, and the sample family file built once per test run.
+#ifndef KYV_TESTS_APP_APPTESTSUPPORT_H
+#define KYV_TESTS_APP_APPTESTSUPPORT_H
+
+#include <windows.h>
+#include <string>
+
+namespace apptest {
+
+// Saves the screen area of a window as a PNG file; true on success.
+bool SaveWindowPng(HWND hwnd, const std::wstring& path);
+// build/artefacts/<name>.
+std::wstring Artefact(const wchar_t* name);
+// A window's title.
+std::wstring WindowTitle(HWND hwnd);
+
+// A new key under HKCU\Software\KyvolonTest, deleted with its subtree when
+// the object goes.
+class ScratchKey {
+public:
+    ScratchKey();
+    ~ScratchKey();
+    ScratchKey(const ScratchKey&) = delete;
+    ScratchKey& operator=(const ScratchKey&) = delete;
+    HKEY Get() const { return m_key; }
+    // A text value of a subkey ("" when missing).
+    std::wstring Text(const wchar_t* sub, const wchar_t* value = nullptr) const;
+    void SetText(const wchar_t* sub, const wchar_t* value, const wchar_t* text) const;
+    bool Exists(const wchar_t* sub) const;
+
+private:
+    std::wstring m_name;
+    HKEY m_key = nullptr;
+};
+
+// The sample family file, written once into the temp folder and shared by
+// the tests of one run (the date library is started for the build).
+const std::wstring& SampleFamilyPath();
+
+} // namespace apptest
+
+#endif

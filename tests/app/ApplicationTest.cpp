@@ -1,0 +1,279 @@
+// tests/app/ApplicationTest.cpp
+// The application object started in the test process on a scratch profile
+// with the sample family file: the main frame (window class, toolbar in
+// the rebar, seven status panes, the private messages, the minimum size,
+// the ordinance commands), the maximised child with its view and
+// ReplaceView, the caps-lock pane, the screenshot main-frame.png; then
+// closing writes the Start Up keys and ExitInstance ends in order.
+#include <gtest/gtest.h>
+
+#include "afx/Document.h"
+#include "afx/View.h"
+#include "app/JXApp.h"
+#include "app/JXDoc.h"
+#include "app/JXMDIChildWnd.h"
+#include "app/MainFrame.h"
+#include "app/SummaryView.h"
+#include "lang/KyvRes.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/MessageBox.h"
+#include "ui/TextViewerDlg.h"
+
+namespace {
+
+const std::wstring kStartUp = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up";
+
+// The application started for one test, closed and ended afterwards.
+class StartedApp {
+public:
+    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s")
+    {
+        testpaths::ScratchProfile::SetText(kStartUp, L"FamilyFile", familyFile);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Maximized", 0);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
+        m_era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
+        app.m_start.eraModule = m_era;
+        app.m_start.instanceWaitMs = 0;
+        m_cmd = commandLine;
+        app.m_lpCmdLine = &m_cmd[0];
+        started = app.InitInstance() != FALSE;
+        uitest::Pump(200);
+    }
+    ~StartedApp()
+    {
+        if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
+            app.m_pMainWnd->SendMessage(WM_CLOSE);
+        uitest::Pump(50);
+        app.ExitInstance();
+        if (m_era)
+            FreeLibrary(m_era);
+    }
+    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
+
+    CJXApp app;
+    bool started = false;
+
+private:
+    HMODULE m_era = nullptr;
+    std::wstring m_cmd;
+};
+
+std::wstring PaneText(CMainFrame* f, int pane)
+{
+    return std::wstring((const wchar_t*)f->m_wndStatusBar.GetPaneText(pane));
+}
+
+} // namespace
+
+TEST(Application, StartsOnTheSampleFileWithItsFrame)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"Lefèvre family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+
+    wchar_t cls[64] = {};
+    GetClassNameW(f->m_hWnd, cls, 64);
+    EXPECT_STREQ(cls, L"Kyv5MainWndXQW");
+    EXPECT_EQ(s.app.m_strFilePath, file);
+    EXPECT_TRUE(s.app.m_bFileOpen);
+    EXPECT_EQ(GetParent(f->m_wndToolBar.m_hWnd), f->m_wndReBar.m_hWnd) << "the toolbar is the rebar's band";
+    EXPECT_EQ(f->m_wndToolBar.GetToolBarCtrl().GetButtonCount(), 16);
+    EXPECT_EQ(f->m_wndStatusBar.GetCount(), 7);
+    const int widths[] = {90, 90, 31, 31, 31};
+    for (int i = 1; i <= 5; ++i) {
+        UINT id = 0, style = 0;
+        int cx = 0;
+        f->m_wndStatusBar.GetPaneInfo(i, id, style, cx);
+        EXPECT_EQ(cx, widths[i - 1]) << "pane " << i;
+    }
+    RECT r;
+    GetWindowRect(f->m_hWnd, &r);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.right - r.left, 1100);
+
+    // The child is maximised and shows the family view's stand-in.
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = f->MDIGetActive(&maximized);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(s.app.m_nViewType, 0);
+    EXPECT_NE(dynamic_cast<CFamilySummaryView*>(child->GetActiveView()), nullptr);
+    EXPECT_EQ(apptest::WindowTitle(child->m_hWnd), L"Lefèvre family.kyv");
+    EXPECT_EQ(f->GetNextChildFrame(), child);
+    EXPECT_EQ(f->GetNextChildFrame(child), nullptr);
+    EXPECT_EQ(f->GetNextChildFrame(), child) << "every search starts at the first child";
+
+    SetWindowPos(f->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    uitest::Pump(300);
+    apptest::SaveWindowPng(f->m_hWnd, apptest::Artefact(L"main-frame.png"));
+    SetWindowPos(f->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+    // The view switch keeps the document; the same class keeps the view.
+    auto* jxChild = dynamic_cast<CJXMDIChildWnd*>(child);
+    ASSERT_NE(jxChild, nullptr);
+    CView* before = jxChild->GetActiveView();
+    EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CFamilySummaryView), TRUE), 1);
+    EXPECT_EQ(jxChild->GetActiveView(), before);
+    CDocument* doc = before->GetDocument();
+    EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CListSummaryView), FALSE), 1);
+    EXPECT_NE(dynamic_cast<CListSummaryView*>(jxChild->GetActiveView()), nullptr);
+    EXPECT_EQ(jxChild->GetActiveView()->GetDocument(), doc);
+    EXPECT_EQ(s.app.m_nViewType, 2);
+    EXPECT_TRUE(s.app.m_bFileOpen) << "the file stays open across the exchange";
+}
+
+TEST(Application, FrameMessages)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+
+    // 0x8064: numbers into panes 1-4, a text into pane 0, -1 empties.
+    struct { WPARAM w; LPARAM l; LRESULT result; int pane; const wchar_t* text; } status[] = {
+        {1, 23, 1, 1, L"RIN 23"}, {2, 6, 1, 2, L"MRIN 6"}, {3, 2, 1, 3, L"M 2"}, {4, 10, 1, 4, L"C 10"},
+        {100, (LPARAM)L"Ναι, 准备好了", 1, 0, L"Ναι, 准备好了"}, {2, -1, 1, 2, L""},
+    };
+    for (const auto& c : status) {
+        EXPECT_EQ(f->SendMessage(kMsgSetStatusText, c.w, c.l), c.result);
+        EXPECT_EQ(PaneText(f, c.pane), c.text);
+    }
+    EXPECT_EQ(f->SendMessage(kMsgSetStatusText, 100, -1), 0) << "there is no pane 100";
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(f->SendMessage(kMsgSetStatusText, 7, 1), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"Programmer: Invalid status bar index");
+
+    // 0x8065 the accelerator window; 0x8066/0x8067 ditto records.
+    EXPECT_EQ(f->SendMessage(kMsgSetAccelWindow, (WPARAM)f->m_hWnd), 0);
+    EXPECT_EQ(s.app.m_hAccelWindow, f->m_hWnd);
+    f->SendMessage(kMsgSetAccelWindow, 0);
+    EXPECT_EQ(f->SendMessage(kMsgSetDittoRecord, 2, 77), 0);
+    EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 2), 77);
+    EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 0), 0);
+    EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 3), 0);
+    EXPECT_EQ(boxes.Boxes().back().text, L"Programmer: Invalid ditto rin type");
+    EXPECT_EQ(f->SendMessage(kMsgFlushFamilyFile), 0);
+
+    // 0x809A from a closing text viewer empties its slot.
+    CTextViewerDlg* viewer = OpenTextViewer(nullptr);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(GetTextViewer(0), viewer);
+    viewer->SendMessage(WM_CLOSE);
+    uitest::Pump(200);
+    EXPECT_EQ(GetTextViewer(0), nullptr);
+
+    // Minimum tracking size; the ordinance commands follow ShowORV.
+    MINMAXINFO mmi = {};
+    f->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    EXPECT_EQ(mmi.ptMinTrackSize.x, 400);
+    EXPECT_EQ(mmi.ptMinTrackSize.y, 350);
+    HMENU bar = GetMenu(f->m_hWnd);
+    auto positionOf = [&](UINT id) {
+        for (int p = 0; p < GetMenuItemCount(bar); ++p) {
+            HMENU sub = GetSubMenu(bar, p);
+            for (int i = 0; sub && i < GetMenuItemCount(sub); ++i)
+                if (GetMenuItemID(sub, i) == id)
+                    return p * 100 + i;
+        }
+        return -1;
+    };
+    s.app.m_options.m_nShowORV = 1;
+    s.app.UpdateOrdinanceCommands();
+    const int gedcom = positionOf(ID_GEDCOM_EXPORT);
+    EXPECT_EQ(positionOf(ID_ORDINANCE_EXPORT), gedcom + 1);
+    EXPECT_EQ(positionOf(ID_ORDINANCE_IMPORT), gedcom + 2);
+    EXPECT_FALSE(f->m_wndToolBar.GetToolBarCtrl().IsButtonHidden(ID_ORDINANCE_EXPORT));
+    s.app.m_options.m_nShowORV = 0;
+    s.app.UpdateOrdinanceCommands();
+    EXPECT_EQ(positionOf(ID_ORDINANCE_EXPORT), -1);
+    EXPECT_EQ(positionOf(ID_ORDINANCE_IMPORT), -1);
+    EXPECT_TRUE(f->m_wndToolBar.GetToolBarCtrl().IsButtonHidden(ID_ORDINANCE_EXPORT));
+
+    // Caps lock shows in pane 5 as it changes.
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const bool capsOn = keys[VK_CAPITAL] & 1;
+    EXPECT_EQ(PaneText(f, 5), capsOn ? L"CAP" : L"");
+}
+
+TEST(Application, ClosingWritesStartUpAndANewStartTakesIt)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    {
+        StartedApp s(file);
+        ASSERT_TRUE(s.started);
+        CMainFrame* f = s.Frame();
+        f->MoveWindow(60, 50, 900, 640);
+        s.app.OpenFamilyView(-1);   // a second child; closing handles both
+        f->SendMessage(WM_CLOSE);
+        uitest::Pump(100);
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Maximized"), 0);
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Window x"), 60);
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Window cx"), 900);
+        EXPECT_EQ(testpaths::ScratchProfile::Text(kStartUp, L"FamilyFile"), file);
+        EXPECT_FALSE(s.app.m_bFileOpen) << "the last view closed the file";
+    }
+    // A stored placement off every monitor comes back onto one.
+    {
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Maximized", 0);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 30000);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 30000);
+        uitest::MessageBoxCapture boxes(IDOK);
+        CJXApp app;
+        HMODULE era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
+        app.m_start.eraModule = era;
+        std::wstring cmd = L"-s";
+        app.m_lpCmdLine = &cmd[0];
+        ASSERT_TRUE(app.InitInstance());
+        RECT r;
+        GetWindowRect(app.m_pMainWnd->m_hWnd, &r);
+        EXPECT_LT(r.left, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_LT(r.top, GetSystemMetrics(SM_CYSCREEN));
+        app.m_pMainWnd->SendMessage(WM_CLOSE);
+        app.ExitInstance();
+        FreeLibrary(era);
+    }
+}
+
+TEST(Application, LanguageSwitchIsStoredOnlyWhenItsLibraryLoads)
+{
+    testpaths::ScratchProfile profile;
+    const std::wstring options = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Options";
+    const struct { const wchar_t* cmd; const wchar_t* stored; const wchar_t* after; const wchar_t* used; } cases[] = {
+        {L"-s -lfr", L"DE", L"fr", L"FR"},       // stored as typed, read back in capitals
+        {L"-s -lqq", L"DE", L"DE", L"DE"},       // no such library: the stored language stays
+        {L"-s -l..", L"SV", L"SV", L"SV"},       // not two letters: ignored
+    };
+    for (const auto& c : cases) {
+        testpaths::ScratchProfile::SetText(options, L"LanguageUI", c.stored);
+        uitest::MessageBoxCapture boxes(IDOK);
+        StartedApp s(L"", c.cmd);
+        ASSERT_TRUE(s.started) << c.cmd;
+        EXPECT_EQ(testpaths::ScratchProfile::Text(options, L"LanguageUI"), c.after) << c.cmd;
+        EXPECT_EQ(s.app.m_strLanguage, c.used) << c.cmd;
+        EXPECT_FALSE(s.app.m_bFileOpen);
+    }
+}

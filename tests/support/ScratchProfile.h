@@ -1,0 +1,56 @@
+// tests/support/ScratchProfile.h
+// For tests and benchmarks that run the real program: the program's
+// settings key and its shell registration are moved aside while the object
+// lives and put back afterwards, so the program starts on an empty profile
+// and leaves nothing behind.
+#ifndef KYV_TESTS_SUPPORT_SCRATCHPROFILE_H
+#define KYV_TESTS_SUPPORT_SCRATCHPROFILE_H
+
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace testpaths {
+
+class ScratchProfile {
+public:
+    ScratchProfile();
+    ~ScratchProfile();
+    ScratchProfile(const ScratchProfile&) = delete;
+    ScratchProfile& operator=(const ScratchProfile&) = delete;
+
+    // The program's profile key under HKEY_CURRENT_USER.
+    static const wchar_t* Key();
+    // Values under HKEY_CURRENT_USER\<key>; "<missing>" / -12345 when absent.
+    static std::wstring Text(const std::wstring& key, const wchar_t* value);
+    static int Int(const std::wstring& key, const wchar_t* value);
+    static void SetText(const std::wstring& key, const wchar_t* value, const std::wstring& text);
+    static void SetInt(const std::wstring& key, const wchar_t* value, int v);
+
+private:
+    std::vector<std::wstring> m_saved;
+};
+
+// Kyvolon.exe of the build started with arguments; ended (if still
+// running) when the object goes.
+class ProgramProcess {
+public:
+    ProgramProcess() = default;
+    ~ProgramProcess();
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+    bool Start(const std::wstring& args);
+    // True when the process ended within ms.
+    bool Wait(DWORD ms);
+    HANDLE Handle() const { return m_pi.hProcess; }
+
+private:
+    PROCESS_INFORMATION m_pi = {};
+};
+
+// The first top-level window of the program's main class within ms; null.
+HWND WaitForMainWindow(DWORD ms);
+
+} // namespace testpaths
+
+#endif
