@@ -28,18 +28,6 @@ struct ScratchApp : CWinApp {
     ~ScratchApp() override { WriteProfileString(L"Multimedia", nullptr, nullptr); }
 };
 
-void WhenShown(CFileDialog& dlg, std::function<void()> fn, int tries = 100)
-{
-    uitest::RunSoon([&dlg, fn, tries] {
-        if (!dlg.m_hWnd && tries > 0) {
-            Sleep(20);
-            WhenShown(dlg, fn, tries - 1);
-            return;
-        }
-        fn();
-    });
-}
-
 // Types the name into the dialog and tells it the selection changed, as
 // the file list does when the user clicks a file.
 void Choose(CPictureOpenDlg& dlg, const std::wstring& name)
@@ -108,7 +96,7 @@ TEST(PictureOpenDlg, ShowsSizeColoursAndPreviewAndKeepsTheSettingAfterCancel)
                             L"Pictures|*.png;*.jpg;*.gif;*.bmp;*.tif;*.pcd|All files (*.*)|*.*||", nullptr);
         dlg.m_ofn.lpstrInitialDir = dir.Path().c_str();
         EXPECT_EQ(dlg.m_nPreview, 1) << "read from the profile";
-        WhenShown(dlg, [&] {
+        uitest::RunWhenAttached(dlg, [&] {
             HWND child = dlg.m_hWnd;
             HWND frame = ::GetParent(child);
             uitest::Pump(100);
