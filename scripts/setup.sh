@@ -35,6 +35,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# Drive K: of the prefix is a CD-ROM drive over a folder of the prefix: the
+# Photo CD tests write a disc's files there and read them as from a disc.
+if [ ! -f "$WINEPREFIX/.kyv-cdrom" ]; then
+  mkdir -p "$WINEPREFIX/kyv-cdrom"
+  ln -sfn "$WINEPREFIX/kyv-cdrom" "$WINEPREFIX/dosdevices/k:"
+  /usr/lib/wine/wine64 reg add 'HKLM\Software\Wine\Drives' /v 'k:' /d cdrom /f >/dev/null 2>&1 || true
+  wineserver -w || true
+  touch "$WINEPREFIX/.kyv-cdrom"
+fi
 # Without a window manager (Xvfb), let Wine draw window frames and captions
 # itself, so screenshots show them.
 if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
