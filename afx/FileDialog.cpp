@@ -68,8 +68,10 @@ INT_PTR CFileDialog::DoModal()
     m_ofn.Flags |= OFN_ENABLEHOOK | OFN_EXPLORER;
     m_ofn.lpfnHook = AfxFileDialogHook;
     m_ofn.lCustData = (LPARAM)this;
+    // A template of the caller's (OFN_ENABLETEMPLATE) comes from the module
+    // the caller put in hInstance; without one the field must be empty.
     if (!(m_ofn.Flags & OFN_ENABLETEMPLATE))
-        m_ofn.hInstance = nullptr;   // a template of the caller keeps its module
+        m_ofn.hInstance = nullptr;
     HWND hOwner = GetSafeOwner_(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, nullptr);
     m_ofn.hwndOwner = hOwner;
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);

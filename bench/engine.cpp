@@ -1,12 +1,14 @@
 // bench/engine.cpp
 // Speed of the family-file storage engine: creates a family file of N
 // individuals with names and places, reads every record back by number,
-// walks the alphabetical index in order, deletes 10% and adds them again.
-// Prints records per second for each phase and the file size.
+// walks the alphabetical index in order, deletes 10% and adds them again,
+// then closes and opens the file again many times. Prints records per
+// second for each phase, the time of one open and the file size.
 // Usage: bench_engine [N] (default 100000).
 #include "db/engine/FamilyFileStore.h"
 
 #include <windows.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +160,25 @@ int main(int argc, char** argv)
     }
     printf("highest individual %d, live %d\n", store.HighestIndividual(), store.LiveIndividuals());
     store.CloseHandleAndSaveHeader();
+    {
+        // The fastest of many opens: the figure least disturbed by other
+        // work on the machine.
+        const int kOpens = 200;
+        double best = 1e9, total = 0;
+        for (int i = 0; i < kOpens; ++i) {
+            CTimer t;
+            const int r = store.OpenStore(path, 0);
+            const double s = t.Seconds();
+            store.CloseHandleAndSaveHeader();
+            if (r != 1) {
+                printf("open failed (%d)\n", r);
+                break;
+            }
+            best = std::min(best, s);
+            total += s;
+        }
+        printf("open of the file: fastest %.3f ms, mean %.3f ms of %d\n", best * 1000, total * 1000 / kOpens, kOpens);
+    }
     WIN32_FILE_ATTRIBUTE_DATA fa;
     if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa))
         printf("file size %.1f MB\n", ((double)fa.nFileSizeHigh * 4294967296.0 + fa.nFileSizeLow) / 1048576.0);

@@ -7,10 +7,12 @@
 // K5_SetRelation and the note and citation calls; then every individual
 // loaded in full (K5_GetRecord kind 100), the individuals walked in
 // alphabetical order with a quick load each, walked by relation, and every
-// marriage loaded. Prints seconds and records per second for each phase and
+// marriage loaded; last the file closed and opened again many times. Prints
+// seconds and records per second for each phase, the time of one open and
 // the file size.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -99,6 +101,26 @@ int main()
     Report("load every marriage (children counted)", Seconds(t), marriages);
 
     K5_CloseFile(nullptr);
+    {
+        // The fastest of many opens: the figure least disturbed by other
+        // work on the machine.
+        const int kOpens = 200;
+        double best = 1e9, total = 0;
+        for (int i = 0; i < kOpens; ++i) {
+            t = std::chrono::steady_clock::now();
+            const int r = K5_OpenFileDefault(path.c_str(), 0);
+            const double s = Seconds(t);
+            K5_CloseFile(nullptr);
+            if (r != 1) {
+                std::printf("open failed (%d)\n", r);
+                break;
+            }
+            best = std::min(best, s);
+            total += s;
+        }
+        std::printf("open of the file: fastest %.3f ms, mean %.3f ms of %d\n", best * 1000, total * 1000 / kOpens,
+                    kOpens);
+    }
     WIN32_FILE_ATTRIBUTE_DATA a;
     if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a))
         std::printf("file size %.1f MB; %ld loaded with %ld names, %ld children linked\n",

@@ -80,6 +80,7 @@ struct Output {
         }
     }
     void Added(int n) { len += n; buf[len] = 0; }
+    wchar_t Last() const { return len > 0 ? buf[len - 1] : 0; }
     void DropLast(wchar_t c)
     {
         if (len > 0 && buf[len - 1] == c)
@@ -103,13 +104,27 @@ bool HasCapital(const wchar_t* p, int len)
     return false;
 }
 
+// The letter of the element a pattern character belongs to (lower case), 0
+// for a character copied as it is. Qualifier slots and months are read in
+// either case; days and years only in lower case, so 'D' and 'Y' are text.
+wchar_t ElementLetter(wchar_t ch)
+{
+    switch (ch) {
+    case L'a': case L'A': return L'a';
+    case L'm': case L'M': return L'm';
+    case L'g': case L'G': return L'g';
+    case L'd': return L'd';
+    case L'y': return L'y';
+    default: return 0;
+    }
+}
+
 // One pass over the pattern for the first (pass 1) or second (pass 2) date.
 void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, CalendarLanguages& langs)
 {
     const CDatePart& own = pass == 1 ? value.First : value.Second;
     const bool range = value.Qualifier == QUAL_FROM;
     int slots = 0;
-    bool afterBracket = false;
     const wchar_t* p = pattern;
     if (*p == L'e') {
         value.EnglishMode = 1;
@@ -120,10 +135,10 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
     }
     while (*p && !out.Full()) {
         wchar_t ch = *p;
-        wchar_t lower = (ch >= L'A' && ch <= L'Z') ? wchar_t(ch + 32) : ch;
-        if (lower == L'a' || lower == L'm' || lower == L'g' || lower == L'd' || lower == L'y') {
+        const wchar_t lower = ElementLetter(ch);
+        if (lower) {
             const wchar_t* q = p;
-            while (*q == lower || *q == wchar_t(lower - 32))
+            while (ElementLetter(*q) == lower)
                 ++q;
             int run = int(q - p);
             int caps = LeadingCapitals(p, run);
@@ -137,11 +152,9 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
             if (literal) {
                 for (; p < q; ++p)
                     out.Put(*p);
-                afterBracket = false;
                 continue;
             }
             p = q;
-            afterBracket = false;
             if (lower == L'a') {
                 ++slots;
                 int n = FormatQualifierWord(value, out.Pos(), out.End(), pass, range ? 4 : run, caps, slots);
@@ -187,10 +200,8 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
             continue;
         }
         if (ch == L'<' && p[1] == L'<' && p[2] == L'<') {
-            if (value.ExtraFlag) {
+            if (value.ExtraFlag)
                 out.Put(L'<');
-                afterBracket = true;
-            }
             p += 3;
             continue;
         }
@@ -198,7 +209,6 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
             if (value.ExtraFlag)
                 out.Put(L'>');
             p += 3;
-            afterBracket = false;
             continue;
         }
         if (ch == L'\'') {
@@ -207,10 +217,11 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
                 out.Put(*p++);
             if (*p)
                 ++p;
-            afterBracket = false;
             continue;
         }
-        if (ch == L' ' && (out.len == 0 || afterBracket)) {
+        // Judged by what was written: an element that wrote nothing does not
+        // stand between a written '<' and the space after it.
+        if (ch == L' ' && (out.len == 0 || out.Last() == L'<')) {
             ++p;
             continue;
         }

@@ -17,6 +17,7 @@
 #include "lang/ids/app.h"
 #include "lang/ids/backup.h"
 #include "lang/ids/edit.h"
+#include "lang/ids/media.h"
 #include "lang/ids/search.h"
 #include "lang/ids/exchange.h"
 #include "lang/ids/maint.h"

@@ -35,6 +35,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# Drive K: of the prefix is a CD-ROM drive over a folder of the prefix: the
+# Photo CD tests write a disc's files there and read them as from a disc.
+if [ ! -f "$WINEPREFIX/.kyv-cdrom" ]; then
+  mkdir -p "$WINEPREFIX/kyv-cdrom"
+  ln -sfn "$WINEPREFIX/kyv-cdrom" "$WINEPREFIX/dosdevices/k:"
+  /usr/lib/wine/wine64 reg add 'HKLM\Software\Wine\Drives' /v 'k:' /d cdrom /f >/dev/null 2>&1 || true
+  wineserver -w || true
+  touch "$WINEPREFIX/.kyv-cdrom"
+fi
 # Without a window manager (Xvfb), let Wine draw window frames and captions
 # itself, so screenshots show them.
 if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then
@@ -63,18 +72,12 @@ if [ ! -f "$WINEPREFIX/.kyv-fonts" ]; then
   for face in Gulim "Malgun Gothic"; do
     reg "$repl" /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei"
   done
+  # Faces that lack CJK reach it through the same links.
+  cjk='DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei'
+  for face in "DejaVu Sans" "DejaVu Sans Bold" "DejaVu Serif" "DejaVu Serif Bold"; do
+    reg "$syslink" /v "$face" /t REG_MULTI_SZ /d "$cjk"
+  done
   reg 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-fonts"
-fi
-# The faces the program's face choice takes on this system (DejaVu) reach
-# CJK through the same links.
-if [ ! -f "$WINEPREFIX/.kyv-fontlinks-dejavu" ]; then
-  syslink='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  for face in "DejaVu Sans" "DejaVu Sans Bold" "DejaVu Serif" "DejaVu Serif Bold"; do
-    /usr/lib/wine/wine64 reg add "$syslink" /v "$face" /t REG_MULTI_SZ \
-      /d 'DroidSansFallbackFull.ttf,Droid Sans Fallback\0wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1 || true
-  done
-  wineserver -w || true
-  touch "$WINEPREFIX/.kyv-fontlinks-dejavu"
 fi

@@ -6,6 +6,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
+#include "lang/KyvRes.h"
 
 #include "base/FileChecks.h"
 
@@ -74,6 +75,21 @@ CFamilyFile::~CFamilyFile()
 int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
 {
     (void)fileKind;
+    const int r = OpenFile(path, addDefaults, false);
+    if (r == 2) {
+        // The caller's result says so too; the message names the way out.
+        std::wstring text = EngineLoadString(IDS_FILE_DAMAGED);
+        const size_t at = text.find(L"%s");
+        if (at != std::wstring::npos) text.replace(at, 2, path);
+        EngineMessageBox(text.c_str(), EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+    }
+    return r;
+}
+
+int CFamilyFile::OpenForRepair(const std::wstring& path) { return OpenFile(path, 0, true); }
+
+int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRepair)
+{
     m_fileKind = kKindFamilyFile;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // A file that is not on the disk is left to the opener (tests open
@@ -82,7 +98,7 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
     bool onDisk = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     bool readOnly = onDisk && (FileAccess(path.c_str(), 2) != 0 || IsOnCdRom(path));
     SetLastError(0);
-    int r = OpenStore(path, readOnly ? 1 : 0);
+    int r = OpenStore(path, readOnly ? 1 : 0, forRepair);
     SetCursor(old);
     if (r != 1) {
         if (r == -2) {
@@ -99,7 +115,7 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
     SetChangeLogPath(log);
     if (addDefaults && HeaderWord(FindRecordType(kTypeEventType)->slot + hdr::kSlotHighest) < 1) AddDefaultEventTypes();
     InvalidateIndexes();
-    return 1;
+    return IsDamaged() ? 2 : 1;
 }
 
 int CFamilyFile::Create(const std::wstring& path)
@@ -132,8 +148,9 @@ int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
         const RecordTypeInfo* info = FindRecordType(type);
         int32_t highest = HeaderWord(info->slot + hdr::kSlotHighest);
         uint8_t rec[kMaxRecordSize];
-        // Each step moves one number in one direction: bounded by (2).
-        for (int32_t steps = 0; steps <= highest + 1; ++steps) {
+        // Each step moves one number in one direction: bounded by (2), and
+        // counted in 64 bits so that the bound holds at the largest number.
+        for (int64_t steps = 0; steps <= (int64_t)highest + 1; ++steps) {
             n = ApplyNavigation(n, highest, nav);
             if (n < 1 || n > highest) return 0;
             if (GetRecordState(type, n, rec) == 1) return n;

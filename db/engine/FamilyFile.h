@@ -11,12 +11,15 @@
 //   Closed   no file; both orders stale and empty.
 //            -> Open by Open (Create makes a file and leaves it closed).
 //   Open     the store is open; the orders are built on first use and go
-//            stale on the changes listed at MarkOrdersStale.
+//            stale on the changes listed at MarkOrdersStale. A file whose
+//            header was found damaged is open for reading only (Open gives
+//            2 and shows IDS_FILE_DAMAGED), unless OpenForRepair opened it.
 //            -> Closed by Close (also at destruction).
 // Invariants:
 //  (1) a stale order is never handed out: every accessor rebuilds first;
 //  (2) every walk of the index tree or of a free list is bounded by the
-//      highest number of its type, so a damaged file cannot make it loop;
+//      highest number of its type, which the open has checked against the
+//      type's blocks, so a damaged file cannot make it loop or run long;
 //  (3) messages go only through EngineMessageBox (EngineServices.h).
 // Calls: the block store (FamilyFileStore.h), the date codec (DateCodec.h),
 // the record codecs (RecordCodec.h).
@@ -88,8 +91,14 @@ public:
     ~CFamilyFile() override;
 
     // ---- The file as a whole ---------------------------------------------------
-    // 1 opened; 0 the file cannot be opened; -1 not a readable family file.
+    // 1 opened; 2 opened for reading only because its header is damaged
+    // (message IDS_FILE_DAMAGED shown; check and repair can mend it); 0 the
+    // file cannot be opened; -1 not a readable family file.
     int Open(const std::wstring& path, int fileKind, int addDefaults);
+    // Opens for check and repair: writable even when the header is damaged
+    // (the engine works from what the blocks prove), no message, no default
+    // event types. The results of Open.
+    int OpenForRepair(const std::wstring& path);
     int OpenDefault(const std::wstring& path) { return Open(path, kKindFamilyFile, 1); }
     // 1 created (companion files deleted), 0 failed. The file stays closed.
     int Create(const std::wstring& path);
@@ -308,6 +317,8 @@ public:
     int32_t AlphaCount() const { return (int32_t)m_alpha.size(); }
 
 private:
+    int OpenFile(const std::wstring& path, int addDefaults, bool forRepair);
+
     std::wstring m_path;
     std::wstring m_returnedPath;
     int m_fileKind = 0;

@@ -63,7 +63,8 @@ int32_t CFamilyFile::FindEventTypeByTitle(const wchar_t* title, CDataBaseObject*
     if (!title) return 0;
     uint8_t rec[kMaxRecordSize];
     const int32_t highest = HeaderWord(kHighestEventType);
-    for (int32_t n = 1; n <= highest; ++n) {
+    for (int64_t k = 1; k <= highest; ++k) {  // 64 bits: ends also at the largest number
+        const int32_t n = (int32_t)k;
         if (GetRecordState(kTypeEventType, n, rec) != 1) continue;
         std::wstring text;
         if (!GetStringText(le::GetI32LE(rec + kEventTypeTitle), text) || text != title) continue;

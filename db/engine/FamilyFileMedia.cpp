@@ -122,7 +122,8 @@ int CFamilyFile::ReplaceMediaFolder(const wchar_t* oldFolder, const wchar_t* new
     int result = 1;
     const int32_t highest = GetHighestRecordNumber(kKindMedia);
     uint8_t rec[kMaxRecordSize];
-    for (int32_t n = 1; n <= highest; ++n) {
+    for (int64_t k = 1; k <= highest; ++k) {  // 64 bits: ends also at the largest number
+        const int32_t n = (int32_t)k;
         const int state = GetRecordState(kTypeMedia, n, rec);
         if (state == 0) {
             result = 0;

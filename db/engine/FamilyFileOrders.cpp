@@ -141,8 +141,9 @@ int CFamilyFile::BuildAlphaIndex()
     std::vector<IndexNodeImage> nodes((size_t)n + 1);
     std::vector<uint8_t> buf((size_t)kNodeSize * kNodesPerBlock);
     // The nodes of one block lie together: one read per block, not per node.
-    for (int32_t first = 1; first <= n; first += kNodesPerBlock) {
-        int32_t count = std::min<int32_t>(kNodesPerBlock, n - first + 1);
+    for (int64_t block = 1; block <= n; block += kNodesPerBlock) {  // 64 bits: no wrap at the top
+        const int32_t first = (int32_t)block;
+        int32_t count = (int32_t)std::min<int64_t>(kNodesPerBlock, (int64_t)n - first + 1);
         int64_t at = RecordOffset(first, kTypeIndexNode, kNodeSize, kNodesPerBlock);
         if (at == 0) {
             SetCursor(old);
@@ -246,7 +247,8 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
     const int32_t highest = GetHighestRecordNumber(kKindIndividual);
     RebuildProgress progress(m_orderProgress, highest >= kRinProgressFrom, IDS_RIN_ORDER_CAPTION, IDS_RIN_ORDER_STATUS, highest);
     m_rins.reserve((size_t)std::max<int32_t>(highest, 0));
-    for (int32_t n = 1; n <= highest; ++n) {
+    for (int64_t k = 1; k <= highest; ++k) {  // 64 bits: ends also at the largest number
+        const int32_t n = (int32_t)k;
         if (m_deleted.find(n) == m_deleted.end()) m_rins.push_back(n);
         if (n % 100 == 0) progress.SetPos(n);
     }

@@ -67,6 +67,7 @@ void CFamilyFileStore::SetFileOpener(IFileOpener* opener)
 
 void CFamilyFileStore::CloseFile()
 {
+    m_damage.clear();
     m_texts.clear();
     m_nameFree.Invalidate();
     m_file.reset();
@@ -198,22 +199,18 @@ int CFamilyFileStore::LoadSegmentMap(int segment)
     return 1;
 }
 
-int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly)
+int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool forRepair)
 {
     if (m_file) CloseHandleAndSaveHeader();
     std::unique_ptr<IFileAccess> file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
     if (!file) return -2;
     m_cache = new CPageCacheFile(std::move(file), kCacheBytes);
     m_file.reset(m_cache);
+    m_damage.clear();
+    m_accesses = 0;
 
-    bool ok = ReadHeader() == 1;
-    int32_t segments = ok ? HeaderWord(hdr::kSegments) : 0;
-    int32_t used = ok ? HeaderWord(hdr::kUsedBlocks) : 0;
-    // Bytes from disk: a segment count or used-block count outside the
-    // format's range would send allocation outside the file's address range.
-    ok = ok && segments >= 1 && segments <= geo::kMaxSegments && used >= 1 &&
-         used <= geo::kBlocksPerSegment;
-    for (int s = 0; ok && s < segments; ++s) ok = LoadSegmentMap(s) == 1;
+    const int64_t size = m_file->Size();
+    bool ok = ReadHeader() == 1 && LoadSegmentMaps(size) == 1;
     if (ok) {
         uint8_t table[geo::kTableSize];
         ok = m_file->ReadAt(geo::kTableOffset, table, geo::kTableSize) == (uint32_t)geo::kTableSize;
@@ -223,8 +220,10 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly)
         CloseFile();
         return -1;
     }
+    CheckHeader(size);  // keeps (5)
     m_path = path;
-    m_readOnly = readOnly;
+    // Keeps (6): a damaged file is only read until a repair mends it.
+    m_readOnly = readOnly ? readOnly : (IsDamaged() && !forRepair ? 1 : 0);
     m_batch = 0;
     for (int k = 1; k <= 4; ++k) RecountActive(k);
     m_modified = 0;
@@ -253,12 +252,14 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
 int CFamilyFileStore::WriteAt(int64_t pos, const void* bytes, uint32_t len)
 {
     if (!m_file || HasFailed()) return 0;
+    ++m_accesses;
     if (m_readOnly) return 1;
     return m_file->WriteAt(pos, bytes, len) ? 1 : 0;
 }
 
 uint32_t CFamilyFileStore::ReadAt(int64_t pos, void* buf, uint32_t len)
 {
+    ++m_accesses;
     return m_file ? m_file->ReadAt(pos, buf, len) : 0;
 }
 
@@ -333,6 +334,7 @@ int64_t CFamilyFileStore::AllocateBlock(int type)
 
 bool CFamilyFileStore::LocateRecord(int32_t n, int type, int perBlock, RecordPlace& out) const
 {
+    ++m_accesses;
     if (n < 1 || perBlock < 1 || type < 1 || type > geo::kMaxTypes) return false;
     int64_t before = 0;
     for (int s = 0; s < (int)m_maps.size(); ++s) {
@@ -369,18 +371,13 @@ bool CFamilyFileStore::EnsureCapacity(int32_t n, int type, int perBlock)
     int64_t have = 0;
     for (int s = 0; s < (int)m_maps.size(); ++s) have += (int64_t)BlockCount(s, type) * perBlock;
     if (have >= n) return true;
-    // Refuse at once what the file's remaining blocks cannot hold, so that a
-    // damaged highest number never fills the disk block by block.
-    const int64_t needed = (n - have + perBlock - 1) / perBlock;
-    const int64_t left = (int64_t)(geo::kMaxSegments - HeaderWord(hdr::kSegments)) *
-                             (geo::kBlocksPerSegment - 1) +
-                         (geo::kBlocksPerSegment - HeaderWord(hdr::kUsedBlocks));
-    if (needed > left) return false;
-
+    // A new record needs at most one more block. A number further out comes
+    // from a highest number that lies; filling the gap block by block would
+    // grow the file for records that never existed.
+    if (n - have > perBlock) return false;
     const int wasBatch = m_batch;
     m_batch = 1;
-    bool ok = true;
-    for (int64_t i = 0; ok && i < needed; ++i) ok = AllocateBlock(type) != 0;
+    const bool ok = AllocateBlock(type) != 0;
     m_batch = wasBatch;
     FlushFile();
     return ok;
@@ -416,8 +413,10 @@ int CFamilyFileStore::SetBlockCount(int type, int32_t count, int derive)
         if (slot < 0) return -1;
         offset = slot + hdr::kSlotBlocks;
         if (derive && count != 0 && HeaderWord(slot) == 0) {
+            // The records the blocks hold: a highest number beyond the last
+            // whole record of the last block could never be located.
             const RecordTypeInfo* t = FindRecordType(type);
-            SetHeaderWord(slot, t ? (int32_t)((int64_t)count * geo::kBlockSize / t->size) : count * 4096);
+            SetHeaderWord(slot, (int32_t)((int64_t)count * (t ? t->perBlock : 4096)));
         }
     }
     SetHeaderWord(offset, count);

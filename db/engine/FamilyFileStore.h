@@ -87,6 +87,11 @@
 //  (4) the file never shrinks and never holds more than 31 segments;
 //  (5) every count, number and position read from the file is checked
 //      before it is used; a failed check is a failure result, never a crash.
+//      The header's counts are checked once, at open, against what the
+//      file's blocks can hold (FamilyFileStoreCheck.cpp): a count that
+//      cannot be true is replaced in the image by what the blocks prove;
+//  (6) a file whose header was found damaged stays read-only (unless it was
+//      opened for repair): nothing is written back until a repair does it.
 //
 // Calls: FileAccess.h (the disk), EngineServices.h (clock).
 #ifndef KYV_DB_ENGINE_FAMILYFILESTORE_H
@@ -212,6 +217,14 @@ constexpr int kText = 13;
 constexpr int kChunk = 243;
 } // namespace noterec
 
+// One header word found impossible at open: where it lies, what the file
+// says, and what the engine works from instead.
+struct HeaderDamage {
+    int offset;     // file offset of the word; 4096.. entries of the block-count table
+    int32_t found;  // the value in the file
+    int32_t used;   // the value in the in-memory image
+};
+
 // Where a record lies.
 struct RecordPlace {
     int segment;  // 0..30
@@ -237,15 +250,24 @@ public:
     // that name; the store stays closed. 1 on success, 0 when the file
     // cannot be created or written.
     int CreateNew(const std::wstring& path);
-    // Opens a family file. 1 opened; -1 not a readable family file (bad magic,
-    // short header, bad segment count or map, short block-count table);
-    // -2 the file cannot be opened. readOnly nonzero opens for reading only.
-    int OpenStore(const std::wstring& path, int readOnly);
+    // Opens a family file. 1 opened (see IsDamaged); -1 not a readable family
+    // file (bad magic, short header, no map block at the start, a counted map
+    // block that is no map, short block-count table); -2 the file cannot be
+    // opened. readOnly nonzero opens for reading only; so does a damaged
+    // header, unless forRepair is set.
+    int OpenStore(const std::wstring& path, int readOnly, bool forRepair = false);
     // Stamps the save time when modified, writes the whole header and closes.
     // Nonzero when a file was open, 0 otherwise.
     int CloseHandleAndSaveHeader();
     bool IsOpen() const { return m_file != nullptr; }
     bool IsReadOnly() const { return m_readOnly != 0; }
+    // The header words found impossible at open, in the order checked; empty
+    // for a sound header.
+    const std::vector<HeaderDamage>& HeaderDamages() const { return m_damage; }
+    bool IsDamaged() const { return !m_damage.empty(); }
+    // Records located, and positions read or written, since the open: the
+    // steps of the engine's walks, which tests bound.
+    uint64_t AccessCount() const { return m_accesses; }
     bool IsModified() const { return m_modified != 0; }
     void SetModified() { m_modified = 1; }
     const std::wstring& GetFilePath() const { return m_path; }
@@ -290,6 +312,10 @@ public:
     int SetBlockCount(int type, int32_t count, int derive);
     // Blocks of a type in one segment, as the block-count table says.
     int BlockCount(int segment, int type) const;
+    // Blocks of a type over all segments, and the records of a fixed-size
+    // type they hold (0 for other types).
+    int64_t BlocksOfType(int type) const;
+    int64_t CapacityOf(int type) const;
     int SegmentCount() const { return (int)m_maps.size(); }
 
     // ---- Header fields -----------------------------------------------------
@@ -629,7 +655,24 @@ private:
 
     int ReadHeader();
     int LoadSegmentMap(int segment);
+    // The maps of the segments the header counts, or of as many as the file
+    // holds when that count cannot be true. 1, or -1 when not even segment
+    // 0 has a map or a counted map block is no map.
+    int LoadSegmentMaps(int64_t fileSize);
     void CloseFile();
+    // The check of the header at open (FamilyFileStoreCheck.cpp).
+    void CheckHeader(int64_t fileSize);
+    void CheckBlockTable(int64_t fileSize);
+    void CheckUsedBlocks(int64_t fileSize);
+    void CheckBlockWord(int slot, int type);
+    void CheckFixedType(const RecordTypeInfo& t);
+    void CheckTreeRoot(const TreeInfo& tree);
+    int32_t FindTreeRoot(const TreeInfo& tree);
+    void CheckStringArea(int base, int type, int64_t fileSize);
+    // Puts used in place of the header word at offset, noting the damage
+    // when it differs (always with noteSame: one word of a pair that
+    // disagrees, either of which may lie).
+    void MendWord(int offset, int32_t used, bool noteSame = false);
 
     IFileOpener* m_opener;
     std::unique_ptr<IFileAccess> m_file;  // the page cache over the opened file
@@ -637,6 +680,8 @@ private:
     std::wstring m_path;
     uint16_t m_blockCounts[geo::kTableSize / 2];  // the block-count table
     std::vector<std::unique_ptr<SegmentMap>> m_maps;
+    std::vector<HeaderDamage> m_damage;  // found at the last open
+    mutable uint64_t m_accesses = 0;     // see AccessCount
 };
 
 #endif

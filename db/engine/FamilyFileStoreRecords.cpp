@@ -20,6 +20,7 @@
 #include "db/engine/FamilyFileStoreWords.h"
 
 #include <objbase.h>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -241,7 +242,9 @@ int32_t CFamilyFileStore::PopFreeList(const RecordTypeInfo& t)
         const RecordTypeInfo& node = *FindRecordType(kTypeIndexNode);
         uint8_t nodeRec[16];
         ReadRecord(kTypeIndexNode, n, nodeRec);
-        const int32_t count = HeaderWord(node.slot + hdr::kSlotFreeCount) - 1;
+        // Never below 0: a node list that ran empty before the individuals'
+        // (a node that could not be freed) must not go negative.
+        const int32_t count = std::max(HeaderWord(node.slot + hdr::kSlotFreeCount) - 1, 0);
         SetHeaderWord(node.slot + hdr::kSlotFreeCount, count);
         SetHeaderWord(node.slot + hdr::kSlotFreeHead, count < 1 ? 0 : le::GetI32LE(nodeRec));
     }

@@ -20,7 +20,8 @@
 //  (2) a removal that meets a damaged link part-way changes nothing;
 //  (3) a record number above the highest of its type raises the highest to
 //      that number (never beyond: every number up to the highest is a
-//      record that exists).
+//      record that exists); a number beyond what the type's blocks hold is
+//      placed nowhere.
 // Calls: fixed-size records; the string pools and collation for the keys.
 #include "db/engine/FamilyFileStore.h"
 
@@ -202,7 +203,10 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
     uint8_t name[namerec::kBufferSize];
     std::wstring key;
     if (ReadNameRecord(pos, name) != 0) key = FormatIndexSortName(ReadNameRecordTextOnly(name));
-    if (n > HeaderWord(22)) SetHeaderWord(22, n);  // keeps (3)
+    if (n > HeaderWord(22)) {
+        if (n > CapacityOf(kTypeIndividual)) return;  // keeps (3)
+        SetHeaderWord(22, n);
+    }
     const int32_t highest = HeaderWord(22);
 
     CChainGuard guard(1, highest);
@@ -253,7 +257,10 @@ void CFamilyFileStore::InsertSorted(const TreeInfo& tree, uint8_t* rec, int32_t 
         return;
     }
     const std::wstring key = TreeKey(tree, rec);
-    if (n > Highest(t)) SetHeaderWord(t.slot, n);  // keeps (3)
+    if (n > Highest(t)) {
+        if (n > CapacityOf(t.type)) return;  // keeps (3)
+        SetHeaderWord(t.slot, n);
+    }
     CChainGuard guard(1, Highest(t));
     guard.Visit(n);
     uint8_t node[kMaxRecordSize];

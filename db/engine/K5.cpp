@@ -4,7 +4,8 @@
 // Codes and ownership of handed-out texts: K5.h.
 // Invariants:
 //  (1) every function works on the object K5_GetEngine returns and never
-//      throws;
+//      throws: an exception inside becomes the function's failure result and
+//      the engine's message (Guarded);
 //  (2) a message is shown only through the engine's message box, by string
 //      id of the language library or as the fixed texts of the record layer;
 //  (3) the recycle-bin delete removes companion files only after the shell
@@ -20,6 +21,8 @@
 #include "db/model/RecordEngine.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
+
+#include "afx/AfxExcept.h"
 
 #include <shellapi.h>
 
@@ -102,6 +105,50 @@ int OlderHeaderKind(const uint8_t* head)
     return head[4] == '3' && head[8] == '3' ? 102 : 103;
 }
 
+// Shows the engine's message for a call that an exception ended.
+void ReportEngineFailure() noexcept
+{
+    try {
+        EngineMessageBox(EngineLoadString(IDS_ENGINE_FAILED).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
+                         MB_ICONEXCLAMATION);
+    } catch (...) {
+        // Not even the message could be had (no memory left for its text).
+    }
+}
+
+// Runs the body of a K5_ function. An exception from inside the engine
+// (memory running out, a file error of the class library, anything else)
+// ends it with the engine's message: keeps (1). False when it did.
+template <class F>
+bool RunGuarded(F&& body) noexcept
+{
+    try {
+        body();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    ReportEngineFailure();
+    return false;
+}
+
+// The body's result, or the function's failure result after an exception.
+template <class R, class F>
+R Guarded(R failure, F&& body) noexcept
+{
+    R result = failure;
+    RunGuarded([&] { result = body(); });
+    return result;
+}
+
+// The order handed out when building one failed.
+const std::vector<int32_t>& NoOrder()
+{
+    static const std::vector<int32_t> none;
+    return none;
+}
+
 wchar_t* CopyText(const std::wstring& text)
 {
     wchar_t* out = new wchar_t[text.size() + 1];
@@ -128,124 +175,151 @@ void K5_InstallRecordCalls()
 
 // ---- Family file ---------------------------------------------------------------------
 
-const wchar_t* K5_GetFileName() { return Engine().GetFileName(); }
+const wchar_t* K5_GetFileName()
+{
+    return Guarded<const wchar_t*>(L"", [&]() -> const wchar_t* {
+        return Engine().GetFileName();
+    });
+}
 
 int K5_GetFileKind(const wchar_t* path)
 {
-    if (!path) return Engine().GetFileKind();
-    if (!path[0]) return 0;
-    std::wstring ext = Extension(path);
-    if (!SameNoCase(ext, L".kyv")) {
-        if (SameNoCase(ext, L".dat")) return SameNoCase(BaseName(path), L"indiv2") ? 100 : -1;
-        if (SameNoCase(ext, L".ged")) return 105;
-        if (SameNoCase(ext, L".oup")) return 107;
-        return -1;
-    }
-    uint8_t head[14];
-    int r = ReadKindHeader(path, head);
-    if (r == 0) {
-        EngineMessageBox(EngineLoadString(IDS_FILE_CANNOT_OPEN).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
-                         MB_ICONEXCLAMATION);
+    return Guarded<int>(0, [&]() -> int {
+        if (!path) return Engine().GetFileKind();
+        if (!path[0]) return 0;
+        std::wstring ext = Extension(path);
+        if (!SameNoCase(ext, L".kyv")) {
+            if (SameNoCase(ext, L".dat")) return SameNoCase(BaseName(path), L"indiv2") ? 100 : -1;
+            if (SameNoCase(ext, L".ged")) return 105;
+            if (SameNoCase(ext, L".oup")) return 107;
+            return -1;
+        }
+        uint8_t head[14];
+        int r = ReadKindHeader(path, head);
+        if (r == 0) {
+            EngineMessageBox(EngineLoadString(IDS_FILE_CANNOT_OPEN).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
+                             MB_ICONEXCLAMATION);
+            return 0;
+        }
+        if (r == 1 && std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) {
+            if (le::GetU16LE(head + 12) == 4) return 104;
+            ShowMessageIdWithPath(IDS_UNKNOWN_FORMAT_WORD, path);
+            return 106;
+        }
+        if (r == 1 && std::memcmp(head, "KYV", 3) == 0) {
+            if (int kind = OlderHeaderKind(head)) return kind;
+        }
+        ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
         return 0;
-    }
-    if (r == 1 && std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) {
-        if (le::GetU16LE(head + 12) == 4) return 104;
-        ShowMessageIdWithPath(IDS_UNKNOWN_FORMAT_WORD, path);
-        return 106;
-    }
-    if (r == 1 && std::memcmp(head, "KYV", 3) == 0) {
-        if (int kind = OlderHeaderKind(head)) return kind;
-    }
-    ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
-    return 0;
+    });
 }
 
 int K5_ProbeFileKind(const wchar_t* path)
 {
-    if (!path || !path[0]) return -1;
-    uint8_t head[14];
-    if (ReadKindHeader(path, head) != 1) return -1;
-    if (std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) return 104;
-    if (std::memcmp(head, "KYV", 3) != 0) return SameNoCase(Extension(path), L".dat") ? 100 : -1;
-    if (int kind = OlderHeaderKind(head)) return kind;
-    ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
-    return -1;
+    return Guarded<int>(-1, [&]() -> int {
+        if (!path || !path[0]) return -1;
+        uint8_t head[14];
+        if (ReadKindHeader(path, head) != 1) return -1;
+        if (std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) return 104;
+        if (std::memcmp(head, "KYV", 3) != 0) return SameNoCase(Extension(path), L".dat") ? 100 : -1;
+        if (int kind = OlderHeaderKind(head)) return kind;
+        ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
+        return -1;
+    });
 }
 
 int K5_IsCurrentFormat(const wchar_t* path)
 {
-    if (!path || !path[0]) return 0;
-    std::unique_ptr<IFileAccess> file = OpenForProbe(path);
-    if (!file) return 0;
-    uint8_t head[hdr::kSize];
-    if (file->ReadAt(0, head, hdr::kSize) != (uint32_t)hdr::kSize) return 0;
-    // The version text, byte by byte with its zero, not below "500".
-    return std::memcmp(head, "500", 4) >= 0 ? 1 : 0;
+    return Guarded<int>(0, [&]() -> int {
+        if (!path || !path[0]) return 0;
+        std::unique_ptr<IFileAccess> file = OpenForProbe(path);
+        if (!file) return 0;
+        uint8_t head[hdr::kSize];
+        if (file->ReadAt(0, head, hdr::kSize) != (uint32_t)hdr::kSize) return 0;
+        // The version text, byte by byte with its zero, not below "500".
+        return std::memcmp(head, "500", 4) >= 0 ? 1 : 0;
+    });
 }
 
 int K5_IsWritable(const wchar_t* path)
 {
-    if (!path || !path[0]) return 0;
-    DWORD attrs = GetFileAttributesW(path);
-    if (attrs == INVALID_FILE_ATTRIBUTES) return 0;
-    bool writable = !(attrs & FILE_ATTRIBUTE_READONLY);
-    std::wstring folder(path);
-    size_t slash = folder.find_last_of(L"\\/");
-    folder = slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash + 1);
-    if (writable && folder.size() >= 2 && folder[1] == L':') {
-        wchar_t root[4] = {folder[0], L':', L'\\', 0};
-        writable = GetDriveTypeW(root) != DRIVE_CDROM;
-    }
-    if (writable) {
-        // A temporary file in the folder, deleted as it closes.
-        wchar_t temp[MAX_PATH];
-        writable = GetTempFileNameW(folder.c_str(), L"~JX", 0, temp) != 0;
-        if (writable) DeleteFileW(temp);
-    }
-    if (writable) return 1;
-    Engine().SetReadOnlyState(3);
-    return 2;
+    return Guarded<int>(0, [&]() -> int {
+        if (!path || !path[0]) return 0;
+        DWORD attrs = GetFileAttributesW(path);
+        if (attrs == INVALID_FILE_ATTRIBUTES) return 0;
+        bool writable = !(attrs & FILE_ATTRIBUTE_READONLY);
+        std::wstring folder(path);
+        size_t slash = folder.find_last_of(L"\\/");
+        folder = slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash + 1);
+        if (writable && folder.size() >= 2 && folder[1] == L':') {
+            wchar_t root[4] = {folder[0], L':', L'\\', 0};
+            writable = GetDriveTypeW(root) != DRIVE_CDROM;
+        }
+        if (writable) {
+            // A temporary file in the folder, deleted as it closes.
+            wchar_t temp[MAX_PATH];
+            writable = GetTempFileNameW(folder.c_str(), L"~JX", 0, temp) != 0;
+            if (writable) DeleteFileW(temp);
+        }
+        if (writable) return 1;
+        Engine().SetReadOnlyState(3);
+        return 2;
+    });
 }
 
-int K5_CreateFile(const wchar_t* path, int) { return path ? Engine().Create(path) : 0; }
+int K5_CreateFile(const wchar_t* path, int)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return path ? Engine().Create(path) : 0;
+    });
+}
 
-int K5_OpenFile(const wchar_t* path, int kind) { return path ? Engine().Open(path, kind, 1) : 0; }
+int K5_OpenFile(const wchar_t* path, int kind)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return path ? Engine().Open(path, kind, 1) : 0;
+    });
+}
 
 int K5_OpenFileDefault(const wchar_t* path, int) { return K5_OpenFile(path, kKindFamilyFile); }
 
-int K5_CloseFile(const wchar_t*) { return Engine().Close(); }
+int K5_CloseFile(const wchar_t*) { return Guarded<int>(0, [&]() -> int { return Engine().Close(); }); }
 
-int K5_CloseFileSimple(int) { return Engine().Close(); }
+int K5_CloseFileSimple(int) { return Guarded<int>(0, [&]() -> int { return Engine().Close(); }); }
 
-void K5_Flush() { Engine().FlushFile(); }
+void K5_Flush() { RunGuarded([&] { Engine().FlushFile(); }); }
 
-void K5_BeginBatch() { Engine().BeginBatch(); }
+void K5_BeginBatch() { RunGuarded([&] { Engine().BeginBatch(); }); }
 
-void K5_EndBatch() { Engine().EndBatch(); }
+void K5_EndBatch() { RunGuarded([&] { Engine().EndBatch(); }); }
 
-int K5_SaveHeader() { return Engine().WriteHeader(); }
+int K5_SaveHeader() { return Guarded<int>(0, [&]() -> int { return Engine().WriteHeader(); }); }
 
-int K5_IsModified() { return Engine().IsModified() ? 1 : 0; }
+int K5_IsModified() { return Guarded<int>(0, [&]() -> int { return Engine().IsModified() ? 1 : 0; }); }
 
 void K5_GetSaveTime(BYTE* out16)
 {
-    if (out16) Engine().GetSaveTime(out16);
+    RunGuarded([&] {
+        if (out16) Engine().GetSaveTime(out16);
+    });
 }
 
 int K5_DeleteFileToRecycleBin(const wchar_t* path)
 {
-    if (!path || !path[0]) return 0;
-    // The shell takes a list ended by two zeros.
-    std::wstring from(path);
-    from.push_back(L'\0');
-    SHFILEOPSTRUCTW op = {};
-    op.hwnd = GetActiveWindow();
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO;
-    if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return 0;
-    CFamilyFile::DeleteCompanionFiles(path);  // only now that the file is gone: keeps (3)
-    return 1;
+    return Guarded<int>(0, [&]() -> int {
+        if (!path || !path[0]) return 0;
+        // The shell takes a list ended by two zeros.
+        std::wstring from(path);
+        from.push_back(L'\0');
+        SHFILEOPSTRUCTW op = {};
+        op.hwnd = GetActiveWindow();
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_ALLOWUNDO;
+        if (SHFileOperationW(&op) != 0 || op.fAnyOperationsAborted) return 0;
+        CFamilyFile::DeleteCompanionFiles(path);  // only now that the file is gone: keeps (3)
+        return 1;
+    });
 }
 
 void K5_SetOrderProgress(IProgress* progress) { Engine().SetOrderProgress(progress); }
@@ -259,211 +333,324 @@ K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run)
 
 int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix, int)
 {
-    CFamilyFile& engine = Engine();
-    engine.Close();
-    int result = 0;
-    if (K5_ProbeFileKind(checkPath) == 104) {
-        // Without a check run installed nothing is checked, and the result
-        // says so: it is never reported as a completed check.
-        if (g_checkRepair && engine.Open(checkPath, kKindFamilyFile, 0) == 1)
-            result = g_checkRepair(checkPath, reportPath, &engine, fix) == 1 ? 1 : 0;
+    return Guarded<int>(0, [&]() -> int {
+        CFamilyFile& engine = Engine();
         engine.Close();
-    } else {
-        ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
-    }
-    if (reopenPath && reopenPath[0]) engine.Open(reopenPath, K5_ProbeFileKind(reopenPath), 1);
-    return result;
+        int result = 0;
+        if (K5_ProbeFileKind(checkPath) == 104) {
+            // Without a check run installed nothing is checked, and the result
+            // says so: it is never reported as a completed check.
+            // Opened for repair: writable even when its header is damaged.
+            if (g_checkRepair && engine.OpenForRepair(checkPath) >= 1)
+                result = g_checkRepair(checkPath, reportPath, &engine, fix) == 1 ? 1 : 0;
+            engine.Close();
+        } else {
+            ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
+        }
+        if (reopenPath && reopenPath[0]) engine.Open(reopenPath, K5_ProbeFileKind(reopenPath), 1);
+        return result;
+    });
 }
 
 // ---- Records -------------------------------------------------------------------------
 
-LONG K5_GetRIN(LONG number, int kind, int navigation) { return Engine().GetRIN(number, kind, navigation); }
+LONG K5_GetRIN(LONG number, int kind, int navigation)
+{
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().GetRIN(number, kind, navigation);
+    });
+}
 
 LONG K5_GetRIN(const wchar_t* name, int kind, int navigation)
 {
-    if (kind != kRinByName) return Engine().GetRIN(0, kind, navigation);
-    return Engine().GetRINByName(name, navigation);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        if (kind != kRinByName) return Engine().GetRIN(0, kind, navigation);
+        return Engine().GetRINByName(name, navigation);
+    });
 }
 
 int K5_DeleteRecord(LONG number, int kind)
 {
-    if (kind == kKindIndividual) {
-        // Stale even when the delete fails.
-        Engine().SetAlphaStale();
-        Engine().SetRinOrderStale(1);
-    }
-    return Engine().DeleteRecord(number, kind);
+    return Guarded<int>(0, [&]() -> int {
+        if (kind == kKindIndividual) {
+            // Stale even when the delete fails.
+            Engine().SetAlphaStale();
+            Engine().SetRinOrderStale(1);
+        }
+        return Engine().DeleteRecord(number, kind);
+    });
 }
 
-int K5_DetachRecord(LONG number, int kind) { return Engine().DetachRecord(number, kind); }
+int K5_DetachRecord(LONG number, int kind)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().DetachRecord(number, kind);
+    });
+}
 
-int K5_IsRecordDeleted(int kind, LONG number) { return Engine().IsRecordDeleted(kind, number); }
+int K5_IsRecordDeleted(int kind, LONG number)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().IsRecordDeleted(kind, number);
+    });
+}
 
-int K5_GetSex(LONG individual) { return Engine().GetSex(individual); }
+int K5_GetSex(LONG individual) { return Guarded<int>(0, [&]() -> int { return Engine().GetSex(individual); }); }
 
-LONG K5_GetHighestRecordNumber(int kind) { return Engine().GetHighestRecordNumber(kind); }
+LONG K5_GetHighestRecordNumber(int kind)
+{
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().GetHighestRecordNumber(kind);
+    });
+}
 
-LONG K5_GetMaxRIN(int kind) { return Engine().GetMaxRIN(kind); }
+LONG K5_GetMaxRIN(int kind) { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetMaxRIN(kind); }); }
 
-int K5_GetActiveRecordCount(int kind) { return Engine().GetActiveRecordCount(kind); }
+int K5_GetActiveRecordCount(int kind)
+{
+    return Guarded<int>(-1, [&]() -> int {
+        return Engine().GetActiveRecordCount(kind);
+    });
+}
 
 int K5_SetIndividualTime(LONG individual, int kind, LONG time)
 {
-    return Engine().SetIndividualTime(individual, kind, time);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().SetIndividualTime(individual, kind, time);
+    });
 }
 
 int K5_SetIndividualWord24(LONG individual, int ignored, LONG value)
 {
-    return Engine().SetIndividualWord24(individual, ignored, value);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().SetIndividualWord24(individual, ignored, value);
+    });
 }
 
 int K5_UpdateIndividualString(LONG individual, const wchar_t* text)
 {
-    CFamilyFile& e = Engine();
-    uint8_t rec[kMaxRecordSize];
-    if (e.GetRecordState(kTypeIndividual, individual, rec) != 1) return 0;
-    int32_t pos = le::GetI32LE(rec + 40);
-    e.UpdateStringField(text ? text : L"", 4, &pos);
-    le::PutI32LE(rec + 40, pos);
-    return e.WriteRecord(kTypeIndividual, individual, rec);
+    return Guarded<int>(0, [&]() -> int {
+        CFamilyFile& e = Engine();
+        uint8_t rec[kMaxRecordSize];
+        if (e.GetRecordState(kTypeIndividual, individual, rec) != 1) return 0;
+        int32_t pos = le::GetI32LE(rec + 40);
+        e.UpdateStringField(text ? text : L"", 4, &pos);
+        le::PutI32LE(rec + 40, pos);
+        return e.WriteRecord(kTypeIndividual, individual, rec);
+    });
 }
 
 int K5_ReplaceCitationSource(LONG oldSource, LONG newSource)
 {
-    return Engine().ReplaceCitationSource(oldSource, newSource);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().ReplaceCitationSource(oldSource, newSource);
+    });
 }
 
 int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository)
 {
-    return Engine().ReplaceSourceRepository(oldRepository, newRepository);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().ReplaceSourceRepository(oldRepository, newRepository);
+    });
 }
 
-void K5_GetChristeningText(int, std::wstring& out) { out = EngineLoadString(5244); }
+void K5_GetChristeningText(int, std::wstring& out) { RunGuarded([&] { out = EngineLoadString(5244); }); }
 
 LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType)
 {
-    return Engine().FindEventTypeByTitle(title, eventType);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().FindEventTypeByTitle(title, eventType);
+    });
 }
 
 // ---- Relations and links -------------------------------------------------------------
 
 int K5_GetRelationCount(LONG number, int relation, int, int isIndividual)
 {
-    return Engine().GetRelationCount(number, relation, isIndividual);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetRelationCount(number, relation, isIndividual);
+    });
 }
 
 int K5_GetRelation(LONG number, int relation, int count, int32_t* out)
 {
-    return Engine().GetRelation(number, relation, count, out);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetRelation(number, relation, count, out);
+    });
 }
 
 int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter)
 {
-    out.clear();
-    return Engine().GetRinList(out, kind, owner, ownerLetter);
+    return Guarded<int>(0, [&]() -> int {
+        out.clear();
+        return Engine().GetRinList(out, kind, owner, ownerLetter);
+    });
 }
 
 int K5_GetRelationList(std::vector<int32_t>& out, int relation, int detail, LONG number, LONG filter)
 {
-    return Engine().GetRelationList(out, relation, detail, number, filter);
+    return Guarded<int>(-1, [&]() -> int {
+        return Engine().GetRelationList(out, relation, detail, number, filter);
+    });
 }
 
 int K5_GetLinkedList(std::vector<int32_t>& numbers, int kind, LONG number, char ownerLetter)
 {
-    return Engine().GetLinkedList(numbers, kind, number, ownerLetter);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetLinkedList(numbers, kind, number, ownerLetter);
+    });
 }
 
 LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage)
 {
-    return Engine().FindChildWithChildren(individual, preferredMarriage);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().FindChildWithChildren(individual, preferredMarriage);
+    });
 }
 
 LONG K5_SetRelation(LONG first, LONG second, int relation, LONG marriage)
 {
-    return Engine().SetRelation(first, second, relation, marriage);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().SetRelation(first, second, relation, marriage);
+    });
 }
 
 int K5_UnSetRelation(LONG individual, LONG marriage, int relation)
 {
-    return Engine().UnSetRelation(individual, marriage, relation);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().UnSetRelation(individual, marriage, relation);
+    });
 }
 
 int K5_SetOrder(LONG number, const int32_t* numbers, int relation, int count)
 {
-    return Engine().SetOrder(number, numbers, relation, count);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().SetOrder(number, numbers, relation, count);
+    });
 }
 
-int K5_HasParents(LONG individual) { return Engine().HasParents(individual); }
+int K5_HasParents(LONG individual)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().HasParents(individual);
+    });
+}
 
-int K5_HasChildren(LONG number, int kind) { return Engine().HasChildren(number, kind); }
+int K5_HasChildren(LONG number, int kind)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().HasChildren(number, kind);
+    });
+}
 
 int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side)
 {
-    return Engine().LinkRecord(number, kind, owner, ownerLetter, start, side);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().LinkRecord(number, kind, owner, ownerLetter, start, side);
+    });
 }
 
 int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter)
 {
-    return Engine().UnlinkCitation(citation, kind, owner, ownerLetter);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().UnlinkCitation(citation, kind, owner, ownerLetter);
+    });
 }
 
 int K5_MoveEvent(LONG event, int, LONG newOwner, LONG oldOwner, char ownerLetter)
 {
-    Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
-    return 0;
+    return Guarded<int>(0, [&]() -> int {
+        Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
+        return 0;
+    });
 }
 
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge)
 {
-    return Engine().MoveChildToMarriage(child, oldMarriage, newMarriage, merge);
+    return Guarded<int>(-1, [&]() -> int {
+        return Engine().MoveChildToMarriage(child, oldMarriage, newMarriage, merge);
+    });
 }
 
 int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink, int moveCitations)
 {
-    return Engine().MergeParentLinks(duplicate, kept, takeDate, takeTemple, preferredLink, moveCitations);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().MergeParentLinks(duplicate, kept, takeDate, takeTemple, preferredLink, moveCitations);
+    });
 }
 
-int K5_GetSealingState(LONG number, int kind) { return Engine().GetSealingState(number, kind); }
+int K5_GetSealingState(LONG number, int kind)
+{
+    return Guarded<int>(-1, [&]() -> int {
+        return Engine().GetSealingState(number, kind);
+    });
+}
 
 int K5_GetChildrenOrdinanceCompletion(LONG number, int kind)
 {
-    return Engine().GetChildrenOrdinanceCompletion(number, kind);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetChildrenOrdinanceCompletion(number, kind);
+    });
 }
 
 // ---- Notes ---------------------------------------------------------------------------
 
 wchar_t* K5_GetNoteText(LONG number, int chainHead, int kind, int keepMarkedOnly, int keepTilde, int stripMarker)
 {
-    std::wstring note = Engine().GetOwnerNoteText(number, chainHead, kind);
-    if (note.empty()) return nullptr;
-    std::wstring out = FilterNoteText(note, keepMarkedOnly != 0, keepTilde != 0, stripMarker != 0);
-    return out.empty() ? nullptr : CopyText(out);
+    return Guarded<wchar_t*>(nullptr, [&]() -> wchar_t* {
+        std::wstring note = Engine().GetOwnerNoteText(number, chainHead, kind);
+        if (note.empty()) return nullptr;
+        std::wstring out = FilterNoteText(note, keepMarkedOnly != 0, keepTilde != 0, stripMarker != 0);
+        return out.empty() ? nullptr : CopyText(out);
+    });
 }
 
 LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, int kind)
 {
-    return Engine().SetNoteText(number, text, mode, chainHead, kind);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().SetNoteText(number, text, mode, chainHead, kind);
+    });
 }
 
 LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, int kind)
 {
-    return Engine().SetNoteSection(number, text, tag, chainHead, kind);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().SetNoteSection(number, text, tag, chainHead, kind);
+    });
 }
 
 K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, int kind)
 {
-    K5NoteNode* first = nullptr;
-    K5NoteNode** tail = &first;
-    for (const std::wstring& tag : ListNoteTags(Engine().GetOwnerNoteText(number, chainHead, kind))) {
-        *tail = new K5NoteNode{CopyText(tag), nullptr};
-        tail = &(*tail)->next;
-    }
-    return first;
+    return Guarded<K5NoteNode*>(nullptr, [&]() -> K5NoteNode* {
+        K5NoteNode* first = nullptr;
+        K5NoteNode** tail = &first;
+        try {
+            for (const std::wstring& tag : ListNoteTags(Engine().GetOwnerNoteText(number, chainHead, kind))) {
+                *tail = new K5NoteNode{nullptr, nullptr};
+                (*tail)->text = CopyText(tag);
+                tail = &(*tail)->next;
+            }
+        } catch (...) {
+            K5_FreeNoteNodes(first);  // no half list is handed out
+            throw;
+        }
+        return first;
+    });
 }
 
-LONG K5_GetNoteChainHead(LONG number, int kind) { return Engine().GetNoteChainHeadByKind(number, kind); }
+LONG K5_GetNoteChainHead(LONG number, int kind)
+{
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().GetNoteChainHeadByKind(number, kind);
+    });
+}
 
-int K5_DeleteNote(LONG number, int kind) { return Engine().DeleteNote(number, kind); }
+int K5_DeleteNote(LONG number, int kind)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().DeleteNote(number, kind);
+    });
+}
 
 void K5_FreeText(wchar_t* text) { delete[] text; }
 
@@ -481,40 +668,79 @@ void K5_FreeNoteNodes(K5NoteNode* first)
 
 int K5_FindString(const wchar_t* text, int partKind, std::wstring* out)
 {
-    return Engine().FindStringText(text, partKind, out);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().FindStringText(text, partKind, out);
+    });
 }
 
-int K5_GetStringText(LONG position, std::wstring& out) { return Engine().GetStringText(position, out); }
+int K5_GetStringText(LONG position, std::wstring& out)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetStringText(position, out);
+    });
+}
 
-LONG K5_AddString(const wchar_t* text, int partKind) { return Engine().AddString(text, partKind); }
+LONG K5_AddString(const wchar_t* text, int partKind)
+{
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().AddString(text, partKind);
+    });
+}
 
 // ---- Change log and per-file settings ------------------------------------------------
 
 void K5_LogChange(char kindLetter, char actionLetter, LONG first, LONG second, const wchar_t* text)
 {
-    Engine().WriteChangeLog(kindLetter, actionLetter, first, second, text);
+    RunGuarded([&] {
+        Engine().WriteChangeLog(kindLetter, actionLetter, first, second, text);
+    });
 }
 
-int K5_GetChangeLogEnabled() { return Engine().GetChangeLogEnabled(); }
-void K5_SetChangeLogEnabled(int on) { Engine().SetChangeLogEnabled(on); }
-int K5_GetModificationCount() { return Engine().GetModificationCount(); }
-void K5_SetModificationCount(int count) { Engine().SetModificationCount(count); }
-LONG K5_GetHeaderDword730() { return Engine().GetHeaderDword730(); }
-void K5_SetHeaderDword730(LONG value) { Engine().SetHeaderDword730(value); }
-LONG K5_GetHeaderDword1626() { return Engine().GetHeaderDword1626(); }
-void K5_SetHeaderDword1626(LONG value) { Engine().SetHeaderDword1626(value); }
+int K5_GetChangeLogEnabled() { return Guarded<int>(0, [&]() -> int { return Engine().GetChangeLogEnabled(); }); }
+void K5_SetChangeLogEnabled(int on) { RunGuarded([&] { Engine().SetChangeLogEnabled(on); }); }
+int K5_GetModificationCount() { return Guarded<int>(0, [&]() -> int { return Engine().GetModificationCount(); }); }
+void K5_SetModificationCount(int count) { RunGuarded([&] { Engine().SetModificationCount(count); }); }
+LONG K5_GetHeaderDword730() { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetHeaderDword730(); }); }
+void K5_SetHeaderDword730(LONG value) { RunGuarded([&] { Engine().SetHeaderDword730(value); }); }
+LONG K5_GetHeaderDword1626() { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetHeaderDword1626(); }); }
+void K5_SetHeaderDword1626(LONG value) { RunGuarded([&] { Engine().SetHeaderDword1626(value); }); }
 
 // ---- In-memory orders ----------------------------------------------------------------
 
-const std::vector<int32_t>& K5_GetAlphaOrder() { return Engine().GetAlphaOrder(); }
-const std::vector<int32_t>& K5_GetRinOrder() { return Engine().GetRinOrder(); }
-int K5_GetAlphaPosition(LONG individual) { return Engine().GetAlphaPosition(individual); }
-int K5_GetRinOrderPosition(LONG individual) { return Engine().GetRinOrderPosition(individual); }
-void K5_SetRinOrderStale(int stale) { Engine().SetRinOrderStale(stale); }
+const std::vector<int32_t>& K5_GetAlphaOrder()
+{
+    const std::vector<int32_t>* order = &NoOrder();
+    RunGuarded([&] { order = &Engine().GetAlphaOrder(); });
+    return *order;
+}
+
+const std::vector<int32_t>& K5_GetRinOrder()
+{
+    const std::vector<int32_t>* order = &NoOrder();
+    RunGuarded([&] { order = &Engine().GetRinOrder(); });
+    return *order;
+}
+
+int K5_GetAlphaPosition(LONG individual)
+{
+    return Guarded<int>(-1, [&]() -> int {
+        return Engine().GetAlphaPosition(individual);
+    });
+}
+int K5_GetRinOrderPosition(LONG individual)
+{
+    return Guarded<int>(-1, [&]() -> int {
+        return Engine().GetRinOrderPosition(individual);
+    });
+}
+void K5_SetRinOrderStale(int stale) { RunGuarded([&] { Engine().SetRinOrderStale(stale); }); }
 
 LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex)
 {
-    return Engine().FindInAlphaOrder(text, prefix, outIndex);
+    return Guarded<LONG>(0, [&]() -> LONG {
+        if (outIndex) *outIndex = -1;  // also what a failed call leaves
+        return Engine().FindInAlphaOrder(text, prefix, outIndex);
+    });
 }
 
 // ---- Message pump --------------------------------------------------------------------
@@ -532,37 +758,56 @@ void PumpWaitingMessages()
 
 int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int, int)
 {
-    return Engine().GetRecord(number, kind, RecordRef(object), option, navigation);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetRecord(number, kind, RecordRef(object), option, navigation);
+    });
 }
 
 int K5_GetRecordByName(const wchar_t* name, int kind, CDataBaseObject* object, int, int navigation)
 {
-    return kind == kRinByName ? Engine().GetIndexEntry(0, name, kind, object, navigation) : 0;
+    return Guarded<int>(0, [&]() -> int {
+        return kind == kRinByName ? Engine().GetIndexEntry(0, name, kind, object, navigation) : 0;
+    });
 }
 
 LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object)
 {
-    return Engine().AddRecord(kind, reuse, RecordRef(object));
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().AddRecord(kind, reuse, RecordRef(object));
+    });
 }
 
 int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks)
 {
-    return Engine().UpdateRecord(number, kind, RecordRef(object), keepLinks);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().UpdateRecord(number, kind, RecordRef(object), keepLinks);
+    });
 }
 
 int K5_GetRecord(LONG number, int kind, RecordRef object, int option, int navigation, int, int)
 {
-    return Engine().GetRecord(number, kind, object, option, navigation);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetRecord(number, kind, object, option, navigation);
+    });
 }
 
-LONG K5_AddRecord(int kind, int reuse, RecordRef object) { return Engine().AddRecord(kind, reuse, object); }
+LONG K5_AddRecord(int kind, int reuse, RecordRef object)
+{
+    return Guarded<LONG>(0, [&]() -> LONG {
+        return Engine().AddRecord(kind, reuse, object);
+    });
+}
 
 int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks)
 {
-    return Engine().UpdateRecord(number, kind, object, keepLinks);
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().UpdateRecord(number, kind, object, keepLinks);
+    });
 }
 
 int K5_LoadIndividual(LONG number, CIndividual* individual, int level)
 {
-    return individual ? Engine().LoadIndividual(number, *individual, level) : 0;
+    return Guarded<int>(0, [&]() -> int {
+        return individual ? Engine().LoadIndividual(number, *individual, level) : 0;
+    });
 }

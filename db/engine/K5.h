@@ -26,8 +26,10 @@
 //                  with an unknown format word, 107 temple-submission return
 //                  file, -1 any other file, 0 after an error message
 // Texts handed out (note texts, tag lists) are released by the caller with
-// K5_FreeText and K5_FreeNoteNodes. No function throws; messages go through
-// the engine's message box (EngineServices.h) only.
+// K5_FreeText and K5_FreeNoteNodes. No function throws: an exception inside
+// the engine (memory running out, ...) becomes the function's failure result
+// and message IDS_ENGINE_FAILED. Messages go through the engine's message box
+// (EngineServices.h) only.
 #ifndef KYV_DB_ENGINE_K5_H
 #define KYV_DB_ENGINE_K5_H
 
@@ -61,6 +63,9 @@ int K5_ProbeFileKind(const wchar_t* path);
 int K5_IsCurrentFormat(const wchar_t* path);
 int K5_IsWritable(const wchar_t* path);
 int K5_CreateFile(const wchar_t* path, int ignored);
+// 1 opened; 2 opened for reading only because the header is damaged (the
+// message says so; check and repair can mend it); 0 the file cannot be
+// opened; -1 not a readable family file.
 int K5_OpenFile(const wchar_t* path, int kind);
 int K5_OpenFileDefault(const wchar_t* path, int ignored);
 int K5_CloseFile(const wchar_t* path);

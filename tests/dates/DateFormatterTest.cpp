@@ -18,6 +18,18 @@ struct FormatCase {
     const wchar_t* shown;
 };
 
+// Each text parsed, given the pattern and formatted.
+template <size_t N>
+void ExpectShown(const FormatCase (&cases)[N])
+{
+    for (const FormatCase& c : cases) {
+        CDateValue v = ParseText(c.text);
+        v.SetPattern(c.pattern);
+        EXPECT_STREQ(c.shown, Format(v)) << "text " << testing::PrintToString(std::wstring(c.text))
+                                         << " pattern " << testing::PrintToString(std::wstring(c.pattern));
+    }
+}
+
 TEST(DateFormatter, PatternsOfTheWorkedExamples)
 {
     DateLibraryScope lib;
@@ -54,12 +66,31 @@ TEST(DateFormatter, PatternsOfTheWorkedExamples)
         {L"\u660E\u6CBB3\u5E74\u958F10\u67081\u65E5", L"d", L"\u660E\u6CBB\u4E09\u5E74\u958F\u5341\u6708\u4E00\u65E5"},
         {L"\u660E\u6CBB6\u5E741\u6708", kDefault, L"\u660E\u6CBB\u516D\u5E74\u4E00\u6708"},
     };
-    for (const FormatCase& c : cases) {
-        CDateValue v = ParseText(c.text);
-        v.SetPattern(c.pattern);
-        EXPECT_STREQ(c.shown, Format(v)) << "text " << testing::PrintToString(std::wstring(c.text))
-                                         << " pattern " << testing::PrintToString(std::wstring(c.pattern));
-    }
+    ExpectShown(cases);
+}
+
+// A space is judged by what was written before it: dropped at the very
+// start and right after a written '<' (also when an element between them
+// wrote nothing), copied after anything else. 'D' and 'Y' are plain text.
+TEST(DateFormatter, SpacesAfterAWrittenBracketAndCapitalDayYearLetters)
+{
+    DateLibraryScope lib;
+    const FormatCase cases[] = {
+        {L"<1900>", kDefault, L"<1900>"},
+        {L"<ABT 1900>", kDefault, L"abt <1900>"},
+        {L"<AFT JAN 1900>", kDefault, L"aft <Jan 1900>"},
+        {L"<AFT JAN 1900>", kEnglish, L"AFT <Jan 1900>"},
+        {L"<1900>", kEnglishNoWords, L"<1900>"},
+        {L"<FROM 1900 TO 1910>", kEnglish, L"FROM <1900> TO <1910>"},
+        {L"<1900>", L"<<< / yyyy", L"</ 1900"},
+        {L"<1900>", L"<<<'x' yyyy>>>", L"<x 1900>"},
+        {L"1900", L"<<< / yyyy", L"/ 1900"},
+        {L"ABT 1900", kDefault, L"abt 1900"},
+        {L"5 JAN 1900", L"D d Y yyyy", L"D 5 Y 1900"},
+        {L"5 JAN 1900", L"DD.mm.YYYY", L"DD.01.YYYY"},
+        {L"5 JAN 1900", L"dD Mmm yyyyY", L"5D Jan 1900Y"},
+    };
+    ExpectShown(cases);
 }
 
 TEST(DateFormatter, StatusWordsFollowThePatternsCase)

@@ -119,26 +119,30 @@ TEST(BlockStore, FullSegmentStartsANewOne)
               geo::BlockPosition(0, 8190) + 137 * 59);
 }
 
-TEST(BlockStore, DamagedFilesDoNotOpen)
+// A file that is no family file does not open; one whose header counts
+// cannot be true opens read-only with its damage noted.
+TEST(BlockStore, DamagedFilesOpenReadOnlyOrNotAtAll)
 {
     struct Case {
         const char* why;
         size_t at;        // byte to change, or the length to cut to
         int value;        // new byte value; -1 cuts the file at `at`
         int expected;
+        bool damaged;     // opened, with a damaged header
     };
     const Case cases[] = {
-        {"magic", 10, 'X', -1},
-        {"magic not zero-terminated", 11, 'Z', -1},
-        {"map byte", 12288, 12, -1},
-        {"no segments", 18, 0, -1},
-        {"too many segments", 18, 40, -1},
-        {"used blocks beyond a segment", 15, 0x40, -1},
-        {"short header", 1000, -1, -1},
-        {"short block-count table", 8000, -1, -1},
-        {"missing map block", 12288 + 100, -1, -1},
-        {"segment counted but absent", 18, 2, -1},
-        {"intact", 0, 0, 1},
+        {"magic", 10, 'X', -1, false},
+        {"magic not zero-terminated", 11, 'Z', -1, false},
+        {"map byte", 12288, 12, -1, false},
+        {"short header", 1000, -1, -1, false},
+        {"short block-count table", 8000, -1, -1, false},
+        {"missing map block", 12288 + 100, -1, -1, false},
+        {"no segments", 18, 0, 1, true},
+        {"too many segments", 18, 40, 1, true},
+        {"segment counted but absent", 18, 2, 1, true},
+        {"used blocks beyond a segment", 15, 0x40, 1, true},
+        {"used blocks beyond the file", 14, 2, 1, true},
+        {"intact", 0, 0, 1, false},
     };
     for (const Case& c : cases) {
         kit::MemStore m;
@@ -151,6 +155,21 @@ TEST(BlockStore, DamagedFilesDoNotOpen)
         m.files.Set(m.path, f);
         EXPECT_EQ(m.store.OpenStore(m.path, 0), c.expected) << c.why;
         EXPECT_EQ(m.store.IsOpen(), c.expected == 1) << c.why;
+        EXPECT_EQ(m.store.IsDamaged(), c.damaged) << c.why;
+        EXPECT_EQ(m.store.IsReadOnly(), c.damaged) << c.why;
+        if (c.damaged) {
+            // The engine works from what the file holds: one segment, its
+            // map block the one block in use.
+            EXPECT_EQ(m.store.HeaderWord(hdr::kSegments), 1) << c.why;
+            EXPECT_EQ(m.store.HeaderWord(hdr::kUsedBlocks), 1) << c.why;
+            m.store.CloseHandleAndSaveHeader();
+            EXPECT_EQ(m.Bytes(), f) << c.why << ": nothing written back";
+            // Opened for repair, the same file is writable.
+            EXPECT_EQ(m.store.OpenStore(m.path, 0, true), 1) << c.why;
+            EXPECT_TRUE(m.store.IsDamaged()) << c.why;
+            EXPECT_FALSE(m.store.IsReadOnly()) << c.why;
+        }
+        m.store.CloseHandleAndSaveHeader();
     }
     CFamilyFileStore store;
     EXPECT_EQ(store.OpenStore(L"Z:\\no\\such\\folder\\x.kyv", 0), -2);
@@ -169,6 +188,8 @@ TEST(BlockStore, BlockCountsBeyondTheMapAreNotFollowed)
     kit::PutWord(f, 22, 5 * 37);
     m.files.Set(m.path, f);
     ASSERT_EQ(m.store.OpenStore(m.path, 0), 1);
+    EXPECT_TRUE(m.store.IsDamaged());
+    EXPECT_EQ(m.store.HighestIndividual(), 37) << "what the one block holds";
     EXPECT_EQ(m.store.RecordOffset(38, kTypeIndividual, 221, 37), 0);
     memset(rec, 0x77, sizeof rec);
     EXPECT_EQ(m.store.GetRecordState(kTypeIndividual, 38, rec), 0);
@@ -249,13 +270,33 @@ TEST(BlockStore, FailedWritesLeaveTheFileConsistent)
     EXPECT_EQ(m.Bytes()[12288 + 2], kTypeEvent);
 }
 
-TEST(BlockStore, HugeRecordNumbersAreRefusedAtOnce)
+// Room is made for one new record at a time: at most the one block it
+// needs, never a run of blocks to reach a number far beyond the last.
+TEST(BlockStore, CapacityGrowsByOneBlockAtMost)
 {
     kit::MemStore m;
-    const int writes = m.files.writes;
-    EXPECT_FALSE(m.store.EnsureCapacity(INT32_MAX, kTypeIndividual, 37));
-    EXPECT_FALSE(m.store.EnsureCapacity(0, kTypeIndividual, 37));
-    EXPECT_EQ(m.files.writes, writes);
+    ASSERT_TRUE(m.store.EnsureCapacity(37, kTypeIndividual, 37));
+    const struct {
+        int32_t n;
+        bool made;
+        const char* why;
+    } cases[] = {
+        {INT32_MAX, false, "the largest number"},
+        {0, false, "no record"},
+        {37 + 38, false, "two blocks away"},
+        {37 + 37 + 37, false, "three blocks away"},
+        {37, true, "already there"},
+        {37 + 37, true, "the next block"},
+        {37 + 38, true, "the block after it, once that one is there"},
+    };
+    for (const auto& c : cases) {
+        const size_t size = m.Bytes().size();
+        EXPECT_EQ(m.store.EnsureCapacity(c.n, kTypeIndividual, 37), c.made) << c.why;
+        EXPECT_LE(m.Bytes().size(), size + 8192) << c.why;
+        if (c.n >= 1) {
+            EXPECT_EQ(m.store.CapacityOf(kTypeIndividual) >= c.n, c.made) << c.why;
+        }
+    }
 }
 
 TEST(BlockStore, SetBlockCountRepairsCounters)

@@ -1,13 +1,23 @@
 // tests/db_engine/DamagedFileTest.cpp
-// A small family file, damaged thousands of times at random, is opened and
-// every chain of it walked and changed: the engine must report failures by
-// its results and never crash or hang (a hang would run into the test's
-// time limit).
+// Damaged family files. A small one, damaged thousands of times at random,
+// is opened for repair and every chain of it walked and changed: the engine
+// must report failures by its results and never crash or hang (a hang would
+// run into the test's time limit). A larger one has each header count set
+// to values that cannot be true: it opens read-only and says so, every K5_
+// call made on opening it ends within a bounded number of steps, throws
+// nothing and writes nothing.
 #include "db/engine/FamilyFileStore.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "tests/dates/DateTestSupport.h"
 #include "tests/db_engine/EngineTestKit.h"
+#include "tests/db_engine/RecordLayerKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -149,7 +159,7 @@ TEST(DamagedFiles, RandomDamageIsReportedNeverFatal)
     for (size_t i = 0; i < pristine.size(); ++i)
         if (pristine[i] != 0 || i < 1685) used.push_back(i);
     std::mt19937 rng(20261214);
-    int opened = 0, refused = 0;
+    int opened = 0, damaged = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
         std::string f = pristine;
         const int damages = 1 + (int)(rng() % 6);
@@ -168,13 +178,16 @@ TEST(DamagedFiles, RandomDamageIsReportedNeverFatal)
         files.Set(L"d.kyv", f);
         CFamilyFileStore store;
         store.SetFileOpener(&files);
-        const int r = store.OpenStore(L"d.kyv", 0);
+        // Opened for repair: writable even when the header lies, so that
+        // the changes below run on the damage.
+        const int r = store.OpenStore(L"d.kyv", 0, true);
         ASSERT_TRUE(r == 1 || r == -1) << round;
         if (r != 1) {
             ++refused;
             continue;
         }
         ++opened;
+        if (store.IsDamaged()) ++damaged;
         Exercise(store, rng);
         ASSERT_FALSE(HasFatalFailure()) << "round " << round;
         EXPECT_EQ(store.CloseHandleAndSaveHeader(), 1);
@@ -183,8 +196,294 @@ TEST(DamagedFiles, RandomDamageIsReportedNeverFatal)
         EXPECT_TRUE(again == 1 || again == -1);
         store.CloseHandleAndSaveHeader();
     }
+    // The damage reaches all three outcomes: sound enough to open, a header
+    // found lying, and no family file at all.
     EXPECT_GT(opened, 1000);
-    EXPECT_GT(refused, 50);
+    EXPECT_GT(damaged, 100);
+    EXPECT_GT(refused, 30);
+}
+
+// ---- Header words that lie ------------------------------------------------------------
+
+// A family file with more than one block of every fixed-size type, of both
+// string pools and of the name records, and with records on every free
+// list, built through the engine and the K5_ functions.
+std::string BuildHeaderFixture()
+{
+    rlkit::K5FamilyFile k;
+    CFamilyFile& f = k.file;
+    const char* given[] = {"Anna", "Bo", "Carl", "Dagny", "Erik", "Frida", "Gustav", "Hanna", "Ingrid", "Johan"};
+    const char* surnames[] = {"Berg", "Dahl", "Ek", "Lund", "Holm", "Nord", "Wall"};
+    std::vector<int32_t> people;
+    for (int i = 0; i < 520; ++i) {  // index nodes: 512 per block
+        const std::string name = std::string(given[(i * 7) % 10]) + " /" + surnames[(i * 3) % 7] +
+                                 std::to_string((i * 37) % 521) + "/";
+        people.push_back(k.Named(name.c_str(), i % 2 ? 'F' : 'M'));
+    }
+    for (int i = 0; i < 450; ++i) {
+        f.AddString((L"Parish of Saint Lucia " + std::to_wstring(i)).c_str(), 2);       // pool A
+        f.AddString((L"Occupation: cooper and carter " + std::to_wstring(i)).c_str(), 5);  // pool B
+    }
+    // Blank records of the other kinds, each past its first block.
+    const struct {
+        int kind;
+        int count;
+    } blanks[] = {{102, 90}, {139, 150}, {141, 70}, {142, 190}, {145, 150}, {148, 140}, {130, 20}, {131, 20}};
+    for (const auto& b : blanks)
+        for (int i = 0; i < b.count; ++i) EXPECT_GT(K5_AddRecord(b.kind, 0, nullptr), 0) << b.kind;
+    uint8_t rec[kMaxRecordSize];
+    for (int i = 0; i < 70; ++i) {
+        const int32_t c = f.NewRecordNumber(kTypeCitation, 0, rec);
+        f.WriteRecord(kTypeCitation, c, rec);
+    }
+    for (int i = 0; i < 40; ++i) f.NewNoteRecordNumber(0, people[(size_t)i], 'I');
+    // Every free list holds records.
+    for (int32_t n : {people[5], people[77], people[300]}) EXPECT_EQ(K5_DeleteRecord(n, 100), 1);
+    for (int kind : {102, 139, 141, 142, 130, 131}) EXPECT_EQ(K5_DeleteRecord(3, kind), 1) << kind;
+    for (int type : {kTypeCitation, kTypeContact}) EXPECT_EQ(f.PushDeleted(type, 3), 1);
+    f.FreeNoteChain(7);
+    f.Close();
+    return k.files.Get(k.path);
+}
+
+// The header words the check covers: each with what lies one past what the
+// file's blocks can hold, and whether 0 is a value the word can truly have.
+struct HeaderWord {
+    int offset;
+    std::string what;
+    int32_t onePast;
+    bool zeroPossible;
+};
+
+std::vector<HeaderWord> HeaderWords(const std::string& pristine)
+{
+    kit::MemoryOpener files;
+    files.Set(L"p.kyv", pristine);
+    CFamilyFileStore s;
+    s.SetFileOpener(&files);
+    EXPECT_EQ(s.OpenStore(L"p.kyv", 1), 1);
+    EXPECT_FALSE(s.IsDamaged());
+    std::vector<HeaderWord> words;
+    const char* names[] = {"individuals", "index nodes", "marriages", "notes", "family links", "citations",
+                           "sources", "repositories", "events", "event types", "contacts", "multimedia"};
+    const int types[] = {kTypeIndividual, kTypeIndexNode, kTypeMarriage, kTypeNote, kTypeFamilyLink, kTypeCitation,
+                         kTypeSource, kTypeRepository, kTypeEvent, kTypeEventType, kTypeContact, kTypeMedia};
+    for (int i = 0; i < 12; ++i) {
+        const RecordTypeInfo& t = *FindRecordType(types[i]);
+        const int32_t past = (int32_t)s.CapacityOf(t.type) + 1;
+        const std::string name = names[i];
+        words.push_back({t.slot + hdr::kSlotHighest, name + " highest", past, false});
+        words.push_back({t.slot + hdr::kSlotBlocks, name + " blocks", (int32_t)s.BlocksOfType(t.type) + 1, false});
+        words.push_back({t.slot + hdr::kSlotFreeHead, name + " free head", past, false});
+        words.push_back({t.slot + hdr::kSlotFreeCount, name + " free count", past, false});
+    }
+    const int32_t nodesPast = (int32_t)s.CapacityOf(kTypeIndexNode) + 1;
+    words.push_back({hdr::kIndexRootCopy, "index root copy", nodesPast, true});
+    words.push_back({hdr::kIndexRoot, "index root", nodesPast, true});
+    words.push_back({hdr::kSourceRoot, "source root", (int32_t)s.CapacityOf(kTypeSource) + 1, true});
+    words.push_back({hdr::kRepositoryRoot, "repository root", (int32_t)s.CapacityOf(kTypeRepository) + 1, true});
+    words.push_back({hdr::kEventTypeRoot, "event-type root", (int32_t)s.CapacityOf(kTypeEventType) + 1, true});
+    const struct {
+        int base;
+        int type;
+        const char* name;
+    } areas[] = {{hdr::kPoolA, kTypePoolA, "pool A"}, {hdr::kPoolB, kTypePoolB, "pool B"},
+                 {hdr::kNameArea, kTypeName, "names"}};
+    for (const auto& a : areas) {
+        const std::string name = a.name;
+        const int32_t blocks = (int32_t)s.BlocksOfType(a.type), end = s.HeaderWord(a.base + 16);
+        words.push_back({a.base, name + " count", blocks * 4096 + 1, false});
+        words.push_back({a.base + 4, name + " blocks", blocks + 1, false});
+        words.push_back({a.base + 8, name + " first", end, false});
+        words.push_back({a.base + 12, name + " next", end + 1, false});
+        words.push_back({a.base + 16, name + " end", end + geo::kBlockSize, false});
+    }
+    words.push_back({hdr::kNameArea + 20, "names free head", s.HeaderWord(hdr::kNameArea + 12), false});
+    words.push_back({hdr::kNameArea + 24, "names free count", s.HeaderWord(hdr::kNameArea) + 1, false});
+    words.push_back({hdr::kUsedBlocks, "used blocks", (int32_t)((pristine.size() - 12288) / 8192) + 1, false});
+    words.push_back({hdr::kSegments, "segments", 2, false});
+    s.CloseHandleAndSaveHeader();
+    return words;
+}
+
+// Every K5_ call the program makes on opening a file, each with the number
+// of steps (records located, positions read or written) it took.
+struct Call {
+    const char* what;
+    std::function<void()> run;
+};
+
+std::vector<Call> OpeningCalls(CFamilyFile& engine)
+{
+    return {
+        {"alphabetical order", [] { K5_GetAlphaOrder(); }},
+        {"record-number order",
+         [&] { EXPECT_LE((int64_t)K5_GetRinOrder().size(), engine.CapacityOf(kTypeIndividual)); }},
+        {"positions", [] { K5_GetAlphaPosition(9); K5_GetRinOrderPosition(9); }},
+        {"counts",
+         [&] {
+             EXPECT_LE(K5_GetActiveRecordCount(100), engine.CapacityOf(kTypeIndividual));
+             EXPECT_LE(K5_GetActiveRecordCount(102), engine.CapacityOf(kTypeMarriage));
+             for (int kind : {100, 102, 122, 130, 131, 132, 139, 141, 142, 148})
+                 EXPECT_LE(K5_GetHighestRecordNumber(kind), engine.CapacityOf(FindRecordTypeOfKind(kind)->type));
+         }},
+        {"first and last by number",
+         [] {
+             K5_GetRIN(0L, 114, 109);
+             K5_GetRIN(0x7FFFFFFFL, 114, 110);
+             K5_GetRIN(0x7FFFFFFEL, 115, 113);
+             K5_GetRIN(0L, 115, 109);
+         }},
+        {"walk by number",
+         [&] {
+             int64_t walked = 0;
+             for (LONG n = K5_GetRIN(0L, 114, 109); n > 0 && walked <= engine.CapacityOf(kTypeIndividual);
+                  n = K5_GetRIN(n, 114, 112))
+                 ++walked;
+             EXPECT_LE(walked, engine.CapacityOf(kTypeIndividual));
+         }},
+        {"walk by name",
+         [] {
+             K5_GetRIN(L"Berg, Anna", 118, 109);
+             CIndividual ind;
+             for (LONG p = 1; p <= 40; ++p) K5_GetRecord(p, 120, &ind, 0, 111, 0, 0);
+             K5_FindInAlphaOrder(L"Dahl", 1, nullptr);
+         }},
+        {"event-type lookup", [] { K5_FindEventTypeByTitle(L"No such title", nullptr); }},
+        {"load", [] {
+             CIndividual ind;
+             K5_GetRecord(K5_GetRIN(0L, 114, 109), 100, &ind, 0, 111, 0, 0);
+             CMarriage mar;
+             K5_GetRecord(K5_GetRIN(0L, 115, 109), 102, &mar, 1, 111, 0, 0);
+         }},
+        {"add", [] {
+             CIndividual ind;
+             ind.AddName(new CName(L"Nya /Person/", kNamePrimary));
+             K5_AddRecord(100, 1, &ind);
+         }},
+        {"update", [] {
+             CIndividual ind;
+             const LONG n = K5_GetRIN(0L, 114, 109);
+             if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0)) K5_UpdateRecord(n, 100, &ind, 0);
+         }},
+        {"child added", [] { K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, 114, 110), 0, 103, K5_GetRIN(0L, 115, 109)); }},
+        {"link added", [] { K5_AddRecord(142, 0, nullptr); }},
+        {"delete", [] { K5_DeleteRecord(K5_GetRIN(0L, 114, 109), 100); }},
+    };
+}
+
+// Each header word set to 0, -1, the largest number, one past what the
+// blocks hold and a random value: the file opens read-only and says it is
+// damaged, every call on opening it ends within a bounded number of steps
+// without an exception, and the file stays as it was.
+TEST(DamagedFiles, HeaderCountsThatCannotBeTrue)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    rlkit::MessageCapture messages;
+    // A sound walk reads each record a few times at most; the file's size
+    // bounds the records it holds (16 bytes the smallest).
+    const uint64_t stepBound = 8 * (pristine.size() / 16);
+    std::mt19937 rng(1214);
+    int cases = 0;
+    for (const HeaderWord& w : HeaderWords(pristine)) {
+        const int32_t found = kit::Word(pristine, (size_t)w.offset);
+        for (int32_t value : {0, -1, 0x7FFFFFFF, w.onePast, (int32_t)rng()}) {
+            if (value == found || (value == 0 && w.zeroPossible)) continue;
+            SCOPED_TRACE(w.what + " = " + std::to_string(value));
+            std::string damaged = pristine;
+            kit::PutWord(damaged, (size_t)w.offset, value);
+            kit::MemoryOpener files;
+            files.Set(L"d.kyv", damaged);
+            CFamilyFile engine;
+            engine.SetFileOpener(&files);
+            CFamilyFile* previous = K5_SetEngine(&engine);
+            messages.Take();
+            EXPECT_EQ(K5_OpenFile(L"d.kyv", 104), 2);
+            EXPECT_EQ(messages.Take().size(), 1u) << "the damage is reported";
+            EXPECT_TRUE(engine.IsReadOnly());
+            const std::vector<HeaderDamage>& damages = engine.HeaderDamages();
+            EXPECT_TRUE(std::any_of(damages.begin(), damages.end(), [&](const HeaderDamage& d) {
+                return d.offset == w.offset && d.found == value;
+            })) << "the word itself is named";
+            for (const Call& call : OpeningCalls(engine)) {
+                const uint64_t before = engine.AccessCount();
+                try {
+                    call.run();
+                } catch (...) {
+                    ADD_FAILURE() << call.what << ": an exception left the K5_ functions";
+                }
+                EXPECT_LE(engine.AccessCount() - before, stepBound) << call.what;
+            }
+            K5_CloseFile(nullptr);
+            EXPECT_TRUE(files.Get(L"d.kyv") == damaged) << "nothing written back";
+            K5_SetEngine(previous);
+            ++cases;
+        }
+    }
+    EXPECT_GT(cases, 300);
+}
+
+// Opened for repair, a file whose highest family link lies far beyond its
+// blocks is writable, and adding a child adds one link record: the file
+// grows by the block that record needs at most, not by the gap.
+TEST(DamagedFiles, RepairOpenWorksFromWhatTheBlocksHold)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    std::string damaged = pristine;
+    kit::PutWord(damaged, 230, 17500000);  // highest family link
+    kit::PutWord(damaged, 242, 0);         // and an empty free list
+    kit::PutWord(damaged, 246, 0);
+    rlkit::MessageCapture messages;
+    kit::MemoryOpener files;
+    files.Set(L"r.kyv", damaged);
+    CFamilyFile engine;
+    engine.SetFileOpener(&files);
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    EXPECT_EQ(engine.OpenForRepair(L"r.kyv"), 2);
+    EXPECT_TRUE(messages.Take().empty()) << "the repair reports, not the open";
+    EXPECT_FALSE(engine.IsReadOnly());
+    const int32_t links = engine.GetHighestRecordNumber(kKindFamilyLink);
+    EXPECT_EQ(links, engine.CapacityOf(kTypeFamilyLink));
+    EXPECT_GT(K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, 114, 110), 0, 103, K5_GetRIN(0L, 115, 109)), 0);
+    EXPECT_EQ(engine.GetHighestRecordNumber(kKindFamilyLink), links + 1);
+    K5_CloseFile(nullptr);
+    EXPECT_LE(files.Get(L"r.kyv").size(), damaged.size() + 8192);
+    K5_SetEngine(previous);
+}
+
+// An exception inside the engine (memory running out while a record is
+// read) ends the K5_ call with its failure result and the engine's message.
+TEST(DamagedFiles, ExceptionsNeverLeaveTheK5Functions)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    rlkit::MessageCapture messages;
+    for (int thrown : {1, 2}) {
+        SCOPED_TRACE(thrown == 1 ? "std::bad_alloc" : "CMemoryException");
+        kit::MemoryOpener files;
+        files.Set(L"x.kyv", pristine);
+        CFamilyFile engine;
+        engine.SetFileOpener(&files);
+        CFamilyFile* previous = K5_SetEngine(&engine);
+        ASSERT_EQ(K5_OpenFile(L"x.kyv", 104), 1);
+        messages.Take();
+        files.readThrows = thrown;
+        CIndividual ind;
+        try {
+            EXPECT_EQ(K5_GetRecord(1, 100, &ind, 0, 111, 0, 0), 0);
+            EXPECT_TRUE(K5_GetAlphaOrder().empty());
+            EXPECT_EQ(K5_GetAlphaPosition(1), -1);
+            EXPECT_EQ(K5_FindEventTypeByTitle(L"Graduation", nullptr), 0);
+        } catch (...) {
+            ADD_FAILURE() << "an exception left the K5_ functions";
+        }
+        EXPECT_EQ(messages.Take().size(), 4u) << "each failure shows the engine's message";
+        files.readThrows = 0;
+        K5_CloseFile(nullptr);
+        K5_SetEngine(previous);
+    }
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/FileAccess.h"
 
+#include "afx/AfxExcept.h"
+
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,13 +46,16 @@ inline void PutWord(std::string& bytes, size_t at, int32_t v) { PutWord((uint8_t
 // Files held in memory, keyed by path. Faults:
 //  writesLeft   >= 0: that many more writes succeed, then every write fails;
 //  sizeLimit    >= 0: a write that would end beyond it fails (a full disk);
-//  readLimit    >= 0: reads see at most that many bytes of the file.
+//  readLimit    >= 0: reads see at most that many bytes of the file;
+//  readThrows   1: every read throws std::bad_alloc, 2: a CMemoryException
+//               of the class library (as memory running out would).
 class MemoryOpener : public IFileOpener {
 public:
     using Bytes = std::vector<uint8_t>;
     int writesLeft = -1;
     int64_t sizeLimit = -1;
     int64_t readLimit = -1;
+    int readThrows = 0;
     int writes = 0;  // writes that succeeded
 
     std::unique_ptr<IFileAccess> Open(const std::wstring& path, FileOpenMode mode) override
@@ -80,6 +86,8 @@ private:
         File(MemoryOpener& o, std::shared_ptr<Bytes> b, bool ro) : m_o(o), m_b(std::move(b)), m_ro(ro) {}
         uint32_t ReadAt(int64_t pos, void* buf, uint32_t len) override
         {
+            if (m_o.readThrows == 1) throw std::bad_alloc();
+            if (m_o.readThrows == 2) throw new CMemoryException;
             int64_t end = (int64_t)m_b->size();
             if (m_o.readLimit >= 0 && m_o.readLimit < end) end = m_o.readLimit;
             if (pos < 0 || pos >= end) return 0;

@@ -108,6 +108,7 @@ void WriteIndex(CFamilyFile& f, const std::vector<IndexNodeImage>& nodes, int32_
         ASSERT_EQ(f.WriteRecord(kTypeIndexNode, n, rec), 1);
     }
     f.SetHeaderWord(hdr::kIndexRoot, root);
+    f.SetHeaderWord(hdr::kIndexRootCopy, root);  // the engine keeps both alike
 }
 
 TEST(AlphaOrder, BuiltFromTheFileAcrossBlocks)

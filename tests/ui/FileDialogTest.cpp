@@ -12,20 +12,6 @@
 
 namespace {
 
-// Runs fn once the dialog's child is attached (the system dialog may still
-// be starting when the first posted call arrives).
-void WhenShown(CFileDialog& dlg, std::function<void()> fn, int tries = 100)
-{
-    uitest::RunSoon([&dlg, fn, tries] {
-        if (!dlg.m_hWnd && tries > 0) {
-            Sleep(20);
-            WhenShown(dlg, fn, tries - 1);
-            return;
-        }
-        fn();
-    });
-}
-
 // A file dialog whose name buffer a test fills as the system would.
 class BufferedDialog : public CFileDialog {
 public:
@@ -43,7 +29,7 @@ TEST(FileDialog, SaveDialogTakesTheDialogFontAndGivesThePath)
     CFileDialogU dlg(FALSE, L"txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      L"Text files (*.txt)|*.txt|All files (*.*)|*.*||");
     HFONT childFont = nullptr, frameFont = nullptr, ours = nullptr;
-    WhenShown(dlg, [&] {
+    uitest::RunWhenAttached(dlg, [&] {
         ASSERT_NE(dlg.m_hWnd, nullptr);
         HWND frame = GetParent(dlg.m_hWnd);
         ASSERT_NE(frame, nullptr);

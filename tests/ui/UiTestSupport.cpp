@@ -83,6 +83,18 @@ void RunSoon(std::function<void()> fn)
     PostThreadMessageW(GetCurrentThreadId(), RunSoonMessage(), 0, 0);
 }
 
+void RunWhenAttached(CWnd& wnd, std::function<void()> fn, int tries)
+{
+    RunSoon([&wnd, fn, tries] {
+        if (!wnd.m_hWnd && tries > 0) {
+            Sleep(20);
+            RunWhenAttached(wnd, fn, tries - 1);
+            return;
+        }
+        fn();
+    });
+}
+
 void Pump(int milliseconds)
 {
     DWORD end = GetTickCount() + (DWORD)milliseconds;

@@ -12,6 +12,8 @@
 
 #include "tests/support/MessageBoxCapture.h"
 
+class CWnd;
+
 namespace uitest {
 
 // Loads KyvolonEN.dll once and makes it the resource module.
@@ -40,6 +42,11 @@ public:
 // Posts a message to the thread that runs `fn` from the next message loop
 // (so from inside DoModal), then ends nothing by itself.
 void RunSoon(std::function<void()> fn);
+
+// Runs fn once the window object is attached to its window: a system
+// dialog (the open and save dialogs) may still be starting when the first
+// posted call arrives, so the call is posted again until it is.
+void RunWhenAttached(::CWnd& wnd, std::function<void()> fn, int tries = 100);
 
 // Lets waiting messages through for a short while.
 void Pump(int milliseconds = 50);

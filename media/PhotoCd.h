@@ -1,0 +1,112 @@
+// media/PhotoCd.h
+// Photo CD image packs (".pcd"): our own reader of the three base
+// resolutions, which the pack stores uncompressed, the disc identifier of
+// a Photo CD in a drive, and a writer of base-only image packs that the
+// tests and benchmarks use (no pack from elsewhere is ever needed).
+//
+// Image pack layout (sectors of 2048 bytes; offsets in bytes):
+//   offset    size     meaning
+//   0x0000    2048     first sector; not read
+//   0x0800    7        "PCD_IPI", the image pack information signature
+//   0x0E02    1        attributes: bits 0-1 the stored rotation r (the
+//                      picture is shown turned r quarter turns counter-
+//                      clockwise); bits 2-3 the highest resolution in the
+//                      pack (0 Base, 1 4Base, 2 16Base)
+//   0x2000    36864    Base/16, 192 x 128 (sector 4)
+//   0xB800    147456   Base/4, 384 x 256 (sector 23)
+//   0x30000   589824   Base, 768 x 512 (sector 96)
+// Each base image is stored as groups of two luma rows (width bytes each)
+// followed by one row of each chroma channel at half width (C1, then C2):
+// chroma has half the resolution in both directions. Samples are the
+// format's 8-bit luma-chroma values (see PhotoCd.cpp for the conversion).
+// 4Base and 16Base (Huffman-coded residuals after the Base) and 64Base
+// (separate files on the disc) are not read: resolution codes 0-2 are the
+// only ones a pack reports available.
+//
+// Disc information file (PHOTO_CD\INFO.PCD in the disc's root):
+//   offset  size  meaning
+//   0       8     "PHOTO_CD"
+//   8       2     version
+//   10      2     specification version
+//   12      12    disc serial number: the disc identifier, blank-padded
+//
+// Invariants:
+//  (1) every offset read is checked against the file's size: a cut pack
+//      gives kImgRead, never a read past its end;
+//  (2) a failed read leaves the bitmap empty.
+// Results: 1 success, else a negative code of ImageErrors.h.
+// Calls: the system's file functions.
+#ifndef KYV_MEDIA_PHOTOCD_H
+#define KYV_MEDIA_PHOTOCD_H
+
+#include "base/ScopedHandles.h"
+#include "media/ImageBitmap.h"
+
+#include <cstdint>
+#include <string>
+
+struct ImageFileInfo;
+
+// Resolution codes.
+enum PhotoCdResolution : int {
+    kPhotoCdBase16 = 0,   // 192 x 128
+    kPhotoCdBase4 = 1,    // 384 x 256
+    kPhotoCdBase = 2,     // 768 x 512
+};
+
+// An open image pack: Open, choose a resolution, Read, Close (the
+// destructor closes too).
+class CPhotoCdImage {
+public:
+    CPhotoCdImage() = default;
+    ~CPhotoCdImage() = default;
+    CPhotoCdImage(const CPhotoCdImage&) = delete;
+    CPhotoCdImage& operator=(const CPhotoCdImage&) = delete;
+
+    // Opens the pack and reads its information sector.
+    int Open(const wchar_t* path);
+    void Close();
+    bool IsOpen() const { return m_file.Valid(); }
+    // Bit i set: resolution code i can be read (0 when not open).
+    uint32_t AvailableResolutions() const;
+    // The resolution Read uses (default Base); kImgBadParameter for a code
+    // that is not available.
+    int SetResolution(int code);
+    // The stored rotation, 0-3 quarter turns counter-clockwise.
+    int Rotation() const { return m_rotation; }
+    // Reads the chosen resolution as RGB with the stored rotation applied.
+    int Read(CImageBitmap& out);
+
+    // Width and height of a resolution code as stored (unrotated).
+    static bool ResolutionSize(int code, int32_t& width, int32_t& height);
+
+private:
+    scoped::File m_file;
+    int64_t m_size = 0;
+    int m_resolution = kPhotoCdBase;
+    int m_rotation = 0;
+};
+
+// Reads one resolution of a pack (open, choose, read, close).
+int LoadPhotoCdFile(const wchar_t* path, int resolution, CImageBitmap& out);
+// The information of a pack: kind Photo CD, the Base size after rotation,
+// 24 bits per pixel.
+int ReadPhotoCdFileInfo(const wchar_t* path, ImageFileInfo& info);
+
+// The identifier of the Photo CD in the drive ("D:" or "D:\..."): the
+// serial number in the disc's information file, trailing blanks and zeros
+// removed; empty when there is no such file or it cannot be read.
+std::string ReadPhotoCdDiscId(const wchar_t* drive);
+
+// ---- Test writer ---------------------------------------------------------
+// Writes a base-only image pack of the picture: each of the three base
+// images is the picture scaled to its size by area averaging (the picture
+// should have the 3:2 shape of the bases), stored with the rotation given
+// in quarter turns counter-clockwise (the picture is stored turned back by
+// it, so a reader that applies the rotation shows the picture as given).
+int WritePhotoCdFile(const wchar_t* path, const CImageBitmap& picture, int rotation);
+// Writes a disc information file with the serial number (at most 12
+// characters) to PHOTO_CD\INFO.PCD under the root folder.
+int WritePhotoCdDiscInfo(const wchar_t* root, const char* serial);
+
+#endif
