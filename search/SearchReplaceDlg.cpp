@@ -52,6 +52,7 @@ BOOL CSearchReplaceDlg::OnInitDialog()
     ::CheckDlgButton(m_hWnd, IDC_REPLACE_MATCH_CASE, v.matchCase ? BST_CHECKED : BST_UNCHECKED);
     ::CheckDlgButton(m_hWnd, IDC_REPLACE_REPORT, v.report ? BST_CHECKED : BST_UNCHECKED);
     CenterWindowOnParent(m_hWnd);
+    m_bReady = 1;   // from now on the controls hold the values
     UpdateControls();
     return TRUE;
 }
@@ -70,7 +71,7 @@ void CSearchReplaceDlg::ReadValues()
 // Keeps (1).
 void CSearchReplaceDlg::UpdateControls()
 {
-    if (!m_hWnd || !m_find.m_hWnd || !m_with.m_hWnd) return;
+    if (!m_bReady) return;   // filling the controls must not read half-filled ones back
     ReadValues();
     const SearchReplaceValues& v = GetSearchReplaceValues();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !v.find.IsEmpty() && v.find != v.replacement);

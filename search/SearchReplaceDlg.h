@@ -38,6 +38,7 @@ public:
     CColumnComboBox m_kind;       // 1569
     CRichEditField m_find;        // 1570
     CRichEditField m_with;        // 1571
+    int m_bReady = 0;             // 1 once OnInitDialog has filled the controls
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
