@@ -157,29 +157,9 @@ TEST(RelationshipSearch, OwnAncestorEndsWithoutResultOrMessage)
 
 TEST(RelationshipSearch, ExactlyTheFirstHundredPairings)
 {
-    // x and y have 32 children; the first 16 marry among themselves and
-    // their descendants narrow to p1 four generations down, the other 16
-    // to p2: 16 lines to each side, 256 disjoint pairings.
     SearchTestFamily f;
-    const LONG x = f.Person(L"Adam /Stone/", 'M'), y = f.Person(L"Eva /Stone/", 'F');
-    std::vector<LONG> children;
-    for (int i = 0; i < 32; ++i) children.push_back(f.Person(L"Child /Stone/", i % 2 ? 'F' : 'M'));
-    const LONG xy = f.Couple(x, y);
-    for (LONG c : children) f.Child(xy, c);
-    auto narrow = [&f](std::vector<LONG> level) {
-        while (level.size() > 1) {
-            std::vector<LONG> next;
-            for (size_t i = 0; i < level.size(); i += 2) {
-                const LONG child = f.Person(L"Heir /Stone/", next.size() % 2 ? 'F' : 'M');
-                f.Couple(level[i], level[i + 1], {child});
-                next.push_back(child);
-            }
-            level = next;
-        }
-        return level[0];
-    };
-    const LONG p1 = narrow(std::vector<LONG>(children.begin(), children.begin() + 16));
-    const LONG p2 = narrow(std::vector<LONG>(children.begin() + 16, children.end()));
+    LONG xy = 0;
+    const auto [p1, p2] = f.ManyPairings(&xy);
 
     CRelationshipSearch s;
     s.Find(p1, p2);

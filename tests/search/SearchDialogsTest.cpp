@@ -211,6 +211,7 @@ TEST(RelationshipDlg, MessagesOfTheCalculator)
     CRelationshipDlg dlg;
     RunDialog(dlg, [&] {
         HWND h = dlg.m_hWnd;
+        EXPECT_STREQ(Text(h, IDC_REL_NAME_FIRST), L"") << "nothing selected in the active view";
         Click(h, IDC_REL_CALCULATE);
         ASSERT_EQ(boxes.Boxes().size(), 1u) << "no person chosen";
         EXPECT_EQ(boxes.Boxes()[0].text, L"Choose both people before calculating their relationship.");
@@ -232,6 +233,21 @@ TEST(RelationshipDlg, MessagesOfTheCalculator)
         ASSERT_EQ(boxes.Boxes().size(), 4u);
         EXPECT_EQ(boxes.Boxes()[3].text, L"Choose both people before calculating their relationship.");
         EXPECT_EQ(dlg.m_results.GetCount(), 0);
+
+        // More relationships than the list holds: the first 100, and a box
+        // owned by the dialog.
+        LONG couple = 0;
+        const auto [first, second] = f.ManyPairings(&couple);
+        PickRecordNumber(first);
+        Click(h, IDC_REL_CHOOSE_FIRST);
+        EXPECT_EQ(dlg.m_nPerson[0], first) << "the first person chosen through the record-number dialog";
+        dlg.SetPerson(1, second);
+        Click(h, IDC_REL_CALCULATE);
+        EXPECT_EQ(dlg.m_results.GetCount(), 100);
+        ASSERT_EQ(boxes.Boxes().size(), 5u);
+        EXPECT_EQ(boxes.Boxes()[4].text, L"These two people are related in more ways than can be listed. The first 100 "
+                                         L"relationships are shown.");
+        EXPECT_EQ(boxes.Boxes()[4].owner, h);
     });
 }
 

@@ -20,6 +20,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SearchTestFamily {
@@ -89,6 +90,33 @@ public:
         return m;
     }
     void Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0) << "child linked"; }
+
+    // Two people related in 256 disjoint ways: a couple (its marriage in
+    // *couple) has 32 children; the first 16 marry among themselves and
+    // their descendants narrow to the first person four generations down,
+    // the other 16 to the second person.
+    std::pair<LONG, LONG> ManyPairings(LONG* couple)
+    {
+        const LONG x = Person(L"Adam /Stone/", 'M'), y = Person(L"Eva /Stone/", 'F');
+        std::vector<LONG> children;
+        for (int i = 0; i < 32; ++i) children.push_back(Person(L"Child /Stone/", i % 2 ? 'F' : 'M'));
+        *couple = Couple(x, y);
+        for (LONG c : children) Child(*couple, c);
+        auto narrow = [this](std::vector<LONG> level) {
+            while (level.size() > 1) {
+                std::vector<LONG> next;
+                for (size_t i = 0; i < level.size(); i += 2) {
+                    const LONG child = Person(L"Heir /Stone/", next.size() % 2 ? 'F' : 'M');
+                    Couple(level[i], level[i + 1], {child});
+                    next.push_back(child);
+                }
+                level = next;
+            }
+            return level[0];
+        };
+        const LONG first = narrow(std::vector<LONG>(children.begin(), children.begin() + 16));
+        return {first, narrow(std::vector<LONG>(children.begin() + 16, children.end()))};
+    }
 
     static std::vector<std::wstring>& EngineMessages()
     {
