@@ -13,6 +13,9 @@
 #include "ui/MessageBox.h"
 #include "ui/RecordNumberDlg.h"
 
+#include <richedit.h>
+#include <cwchar>
+
 namespace {
 
 const UINT kNameId[2] = {IDC_REL_NAME_FIRST, IDC_REL_NAME_SECOND};
@@ -48,6 +51,39 @@ CString Str(UINT id)
     CString s;
     s.LoadString(id);
     return s;
+}
+
+// The face a run of the sentence is shown in: the rich-edit field binds no
+// font to a script its font lacks, so names in Chinese, Japanese or Korean
+// get a face that has their script and the rest one with Greek and Cyrillic.
+const wchar_t* FaceForCharacter(wchar_t ch)
+{
+    if ((ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x3130 && ch <= 0x318F) || (ch >= 0xAC00 && ch <= 0xD7AF))
+        return L"Gulim";
+    if ((ch >= 0x3000 && ch <= 0x30FF) || (ch >= 0x3400 && ch <= 0x4DBF) || (ch >= 0x4E00 && ch <= 0x9FFF) ||
+        (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFF00 && ch <= 0xFFEF))
+        return L"MS UI Gothic";
+    return L"Arial";
+}
+
+// Puts the text into the field with each run of one script in its face.
+void SetTextByScript(CRichEditField& field, const CString& text)
+{
+    field.SetText(text);
+    const int length = text.GetLength();
+    for (int start = 0; start < length;) {
+        const wchar_t* face = FaceForCharacter(text[start]);
+        int end = start + 1;
+        while (end < length && (text[end] == L' ' || FaceForCharacter(text[end]) == face)) ++end;
+        CHARFORMAT2W cf = {};
+        cf.cbSize = sizeof(cf);
+        cf.dwMask = CFM_FACE;
+        wcsncpy(cf.szFaceName, face, LF_FACESIZE - 1);
+        field.SendMessage(EM_SETSEL, (WPARAM)start, (LPARAM)end);
+        field.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
+        start = end;
+    }
+    field.SendMessage(EM_SETSEL, 0, 0);
 }
 
 bool IsLiveIndividual(LONG rin) { return rin > 0 && K5_GetRIN(rin, 114, 111) == rin; }
@@ -294,7 +330,7 @@ void CRelationshipDlg::ShowDescription(const RelationshipResult& r)
     } else {
         s.ancestorName = FittedName(r.ancestor, kSentenceNameWidth, g_nAppendVal);
     }
-    m_description.SetText(BuildRelationshipDescription(s));
+    SetTextByScript(m_description, BuildRelationshipDescription(s));
 }
 
 INT_PTR OnRelationshipCalculator(CWnd* pParent)

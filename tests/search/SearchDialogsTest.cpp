@@ -136,11 +136,15 @@ INT_PTR RunDialog(CDialog& dlg, std::function<void()> step)
     return dlg.DoModal();
 }
 
+// Saves the window as a screenshot artefact; the window is kept above the
+// windows of other test programs sharing the display while it is taken.
 void Screenshot(HWND hwnd, const wchar_t* name)
 {
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    uitest::Pump(150);
+    ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    uitest::Pump(200);
     EXPECT_TRUE(uitest::SaveWindowBitmap(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
+    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 } // namespace
