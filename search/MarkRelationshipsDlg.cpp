@@ -7,15 +7,10 @@
 #include "lang/KyvRes.h"
 #include "search/ProgressMeterDisplay.h"
 #include "search/RelationshipMarking.h"
+#include "search/RelationshipSearch.h"
 #include "search/SearchServices.h"
 #include "ui/AppServices.h"
 #include "ui/RecordNumberDlg.h"
-
-namespace {
-
-bool IsLiveIndividual(LONG rin) { return rin > 0 && K5_GetRIN(rin, 114, 111) == rin; }
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CMarkRelationshipsDlg, CKyvDialog)
     ON_BN_CLICKED(IDC_MARK_CHOOSE_ROOT, OnChooseRoot)

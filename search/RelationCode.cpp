@@ -8,11 +8,16 @@
 #include "dates/DateServices.h"
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
+#include "search/SearchText.h"
 #include "text/NumberWords.h"
 
 #include <cwchar>
 
 namespace {
+
+using searchtext::Lower;
+using searchtext::Number;
+using searchtext::Str;
 
 // Reads the decimal count at p (no digit: 0) up to `end` (or the end of the
 // text when end is null); -1 when anything else stands there or the count
@@ -29,30 +34,10 @@ int ReadCount(const wchar_t* p, const wchar_t* end)
     return (int)n;
 }
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString Ordinal(int n)
 {
     CString s;
     FormatOrdinalNumber(s, n);
-    return s;
-}
-
-CString Lower(CString s)
-{
-    UniCStringLower(s);
-    return s;
-}
-
-CString Number(int n)
-{
-    CString s;
-    s.Format(L"%d", n);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "lang/KyvRes.h"
 #include "search/RelationshipText.h"
 #include "search/SearchServices.h"
+#include "search/SearchText.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordNumberDlg.h"
 
@@ -17,6 +18,8 @@
 #include <cwchar>
 
 namespace {
+
+using searchtext::Str;
 
 const UINT kNameId[2] = {IDC_REL_NAME_FIRST, IDC_REL_NAME_SECOND};
 const UINT kRinId[2] = {IDC_REL_RIN_FIRST, IDC_REL_RIN_SECOND};
@@ -45,13 +48,6 @@ public:
 private:
     HCURSOR m_old;
 };
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // The face a run of the sentence is shown in: the rich-edit field binds no
 // font to a script its font lacks, so names in Chinese, Japanese or Korean
@@ -85,8 +81,6 @@ void SetTextByScript(CRichEditField& field, const CString& text)
     }
     field.SendMessage(EM_SETSEL, 0, 0);
 }
-
-bool IsLiveIndividual(LONG rin) { return rin > 0 && K5_GetRIN(rin, 114, 111) == rin; }
 
 // Width of a control in pixels.
 int ControlWidth(CWnd* dlg, UINT id)

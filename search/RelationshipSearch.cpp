@@ -19,6 +19,8 @@ std::vector<int32_t> GetParentFamilies(int32_t individual)
     return out;
 }
 
+bool IsLiveIndividual(int32_t rin) { return rin > 0 && K5_GetRIN(rin, 114, 111) == rin; }
+
 int32_t GetPrimaryParentsFamily(int32_t individual)
 {
     CIndividual ind;

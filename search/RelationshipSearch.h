@@ -98,6 +98,8 @@ private:
 // The parent families of an individual in the engine's order, as triples
 // (marriage, husband, wife); empty for an individual that is not live.
 std::vector<int32_t> GetParentFamilies(int32_t individual);
+// True when the number names a live individual of the open family file.
+bool IsLiveIndividual(int32_t rin);
 // The marriage of the individual's first family link (its primary parents),
 // 0 when none or when it cannot be loaded.
 int32_t GetPrimaryParentsFamily(int32_t individual);

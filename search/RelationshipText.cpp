@@ -4,24 +4,10 @@
 
 #include "lang/KyvRes.h"
 #include "search/RelationCode.h"
+#include "search/SearchText.h"
 
-namespace {
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-CString Number(int n)
-{
-    CString s;
-    s.Format(L"%d", n);
-    return s;
-}
-
-} // namespace
+using searchtext::Number;
+using searchtext::Str;
 
 CString EnglishRelationWords(int c1, int c2, char firstSex, char secondSex)
 {

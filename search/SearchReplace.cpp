@@ -9,9 +9,16 @@
 #include "db/model/Marriage.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
+#include "search/SearchText.h"
 #include "search/TextReportFile.h"
 
+#include <functional>
+
 namespace {
+
+using searchtext::Lower;
+using searchtext::Number;
+using searchtext::Upper;
 
 const int kPumpEvery = 100;   // records between two moves of the display
 
@@ -31,27 +38,6 @@ const PassTexts kPassTexts[kReplaceKindCount] = {
 const std::vector<int> kPassRecords[kReplaceKindCount] = {
     {148}, {100, 102, 139}, {100, 102, 139, 142}, {100}, {100, 102}, {100, 102, 142},
 };
-
-CString Upper(const wchar_t* text)
-{
-    CString s(text ? text : L"");
-    UniCStringUpper(s);
-    return s;
-}
-
-CString Lower(const wchar_t* text)
-{
-    CString s(text ? text : L"");
-    UniCStringLower(s);
-    return s;
-}
-
-CString Number(long n)
-{
-    CString s;
-    s.Format(L"%ld", n);
-    return s;
-}
 
 CString Format(UINT id, std::initializer_list<const wchar_t*> args)
 {
@@ -264,100 +250,92 @@ void CSearchReplaceJob::ReplaceInMediaPaths()
     }
 }
 
+// ---- Visiting the records of a kind ---------------------------------------------
+
+namespace {
+
+// Loads record n of a kind: individuals at the level that holds every field
+// a pass replaces and every field their write keeps.
+bool LoadForReplace(long n, CIndividual& ind) { return K5_LoadIndividual(n, &ind, 9) == 1; }
+template <class T>
+bool LoadForReplace(long n, T& record)
+{
+    return K5_GetRecord(n, record.GetRecordKind(), &record, 0, 111, 0, 0) == 1;
+}
+
+// The kind name and number of a record's report lines: a user event's are
+// its owner's, a family link's its child's.
+void LineOwner(long n, const CIndividual&, UINT& name, long& number) { name = IDS_RECNUM_RIN, number = n; }
+void LineOwner(long n, const CMarriage&, UINT& name, long& number) { name = IDS_RECNUM_MRIN, number = n; }
+void LineOwner(long, const CUserEvent& ev, UINT& name, long& number)
+{
+    name = OwnerKindName(ev), number = ev.GetOwnerNumber();
+}
+void LineOwner(long, const CFamilyLink& link, UINT& name, long& number) { name = IDS_RECNUM_RIN, number = link.GetChild(); }
+
+} // namespace
+
+template <class T>
+bool CSearchReplaceJob::ForEachRecord(const std::function<void(T&, UINT, long)>& fields)
+{
+    T probe;
+    const int kind = probe.GetRecordKind();
+    const long highest = K5_GetHighestRecordNumber(kind);
+    for (long n = 1; n <= highest; ++n) {
+        T record;
+        if (LoadForReplace(n, record)) {
+            UINT name = 0;
+            long number = 0;
+            LineOwner(n, record, name, number);
+            fields(record, name, number);
+            if (m_pending) Commit(K5_UpdateRecord(n, kind, &record, 0) == 1, name, number);
+        }
+        if (!Visited()) return false;
+    }
+    return true;
+}
+
+// ---- The passes over records -----------------------------------------------------
+
 void CSearchReplaceJob::ReplaceInPlaces()
 {
-    const long individuals = K5_GetHighestRecordNumber(100);
-    for (long n = 1; n <= individuals; ++n) {
-        CIndividual ind;
-        if (K5_LoadIndividual(n, &ind, 9) == 1) {
-            for (CKyvEvent* e : {(CKyvEvent*)&ind.GetBirth(), (CKyvEvent*)&ind.GetChristening(),
-                                 (CKyvEvent*)&ind.GetDeath(), (CKyvEvent*)&ind.GetBurial(),
-                                 (CKyvEvent*)&ind.GetBaptism()})
-                ReplacePlace(e->GetPlace(), IDS_RECNUM_RIN, n);
-            if (m_pending) Commit(K5_UpdateRecord(n, 100, &ind, 0) == 1, IDS_RECNUM_RIN, n);
-        }
-        if (!Visited()) return;
-    }
-    const long marriages = K5_GetHighestRecordNumber(102);
-    for (long n = 1; n <= marriages; ++n) {
-        CMarriage mar;
-        if (K5_GetRecord(n, 102, &mar, 0, 111, 0, 0) == 1) {
-            ReplacePlace(mar.GetMarriageEvent().GetPlace(), IDS_RECNUM_MRIN, n);
-            if (m_pending) Commit(K5_UpdateRecord(n, 102, &mar, 0) == 1, IDS_RECNUM_MRIN, n);
-        }
-        if (!Visited()) return;
-    }
-    const long events = K5_GetHighestRecordNumber(139);
-    for (long n = 1; n <= events; ++n) {
-        CUserEvent ev;
-        if (K5_GetRecord(n, 139, &ev, 0, 111, 0, 0) == 1) {
-            ReplacePlace(ev.GetPlace(), OwnerKindName(ev), ev.GetOwnerNumber());
-            if (m_pending) Commit(K5_UpdateRecord(n, 139, &ev, 0) == 1, OwnerKindName(ev), ev.GetOwnerNumber());
-        }
-        if (!Visited()) return;
-    }
+    ForEachRecord<CIndividual>([this](CIndividual& ind, UINT name, long number) {
+        for (CKyvEvent* e : {(CKyvEvent*)&ind.GetBirth(), (CKyvEvent*)&ind.GetChristening(),
+                             (CKyvEvent*)&ind.GetDeath(), (CKyvEvent*)&ind.GetBurial(), (CKyvEvent*)&ind.GetBaptism()})
+            ReplacePlace(e->GetPlace(), name, number);
+    }) && ForEachRecord<CMarriage>([this](CMarriage& mar, UINT name, long number) {
+        ReplacePlace(mar.GetMarriageEvent().GetPlace(), name, number);
+    }) && ForEachRecord<CUserEvent>([this](CUserEvent& ev, UINT name, long number) {
+        ReplacePlace(ev.GetPlace(), name, number);
+    });
 }
 
 void CSearchReplaceJob::ReplaceInDates()
 {
-    const long individuals = K5_GetHighestRecordNumber(100);
-    for (long n = 1; n <= individuals; ++n) {
-        CIndividual ind;
-        if (K5_LoadIndividual(n, &ind, 9) == 1) {
-            for (CKyvEvent* e : {(CKyvEvent*)&ind.GetBirth(), (CKyvEvent*)&ind.GetChristening(),
-                                 (CKyvEvent*)&ind.GetDeath(), (CKyvEvent*)&ind.GetBurial(),
-                                 (CKyvEvent*)&ind.GetBaptism(), (CKyvEvent*)&ind.GetEndowment()})
-                ReplaceDate(e->GetDate(), IDS_RECNUM_RIN, n);
-            if (m_pending) Commit(K5_UpdateRecord(n, 100, &ind, 0) == 1, IDS_RECNUM_RIN, n);
-        }
-        if (!Visited()) return;
-    }
-    const long marriages = K5_GetHighestRecordNumber(102);
-    for (long n = 1; n <= marriages; ++n) {
-        CMarriage mar;
-        if (K5_GetRecord(n, 102, &mar, 0, 111, 0, 0) == 1) {
-            ReplaceDate(mar.GetMarriageEvent().GetDate(), IDS_RECNUM_MRIN, n);
-            ReplaceDate(mar.GetSealingToSpouse().GetDate(), IDS_RECNUM_MRIN, n);
-            if (m_pending) Commit(K5_UpdateRecord(n, 102, &mar, 0) == 1, IDS_RECNUM_MRIN, n);
-        }
-        if (!Visited()) return;
-    }
-    const long events = K5_GetHighestRecordNumber(139);
-    for (long n = 1; n <= events; ++n) {
-        CUserEvent ev;
-        if (K5_GetRecord(n, 139, &ev, 0, 111, 0, 0) == 1) {
-            ReplaceDate(ev.GetDate(), OwnerKindName(ev), ev.GetOwnerNumber());
-            if (m_pending) Commit(K5_UpdateRecord(n, 139, &ev, 0) == 1, OwnerKindName(ev), ev.GetOwnerNumber());
-        }
-        if (!Visited()) return;
-    }
-    const long links = K5_GetHighestRecordNumber(142);
-    for (long n = 1; n <= links; ++n) {
-        CFamilyLink link;
-        if (K5_GetRecord(n, 142, &link, 0, 111, 0, 0) == 1) {
-            ReplaceDate(link.GetSealing().GetDate(), IDS_RECNUM_RIN, link.GetChild());
-            if (m_pending) Commit(K5_UpdateRecord(n, 142, &link, 0) == 1, IDS_RECNUM_RIN, link.GetChild());
-        }
-        if (!Visited()) return;
-    }
+    ForEachRecord<CIndividual>([this](CIndividual& ind, UINT name, long number) {
+        for (CKyvEvent* e : {(CKyvEvent*)&ind.GetBirth(), (CKyvEvent*)&ind.GetChristening(),
+                             (CKyvEvent*)&ind.GetDeath(), (CKyvEvent*)&ind.GetBurial(),
+                             (CKyvEvent*)&ind.GetBaptism(), (CKyvEvent*)&ind.GetEndowment()})
+            ReplaceDate(e->GetDate(), name, number);
+    }) && ForEachRecord<CMarriage>([this](CMarriage& mar, UINT name, long number) {
+        ReplaceDate(mar.GetMarriageEvent().GetDate(), name, number);
+        ReplaceDate(mar.GetSealingToSpouse().GetDate(), name, number);
+    }) && ForEachRecord<CUserEvent>([this](CUserEvent& ev, UINT name, long number) {
+        ReplaceDate(ev.GetDate(), name, number);
+    }) && ForEachRecord<CFamilyLink>([this](CFamilyLink& link, UINT name, long number) {
+        ReplaceDate(link.GetSealing().GetDate(), name, number);
+    });
 }
 
 void CSearchReplaceJob::ReplaceInNames()
 {
-    const long individuals = K5_GetHighestRecordNumber(100);
-    for (long n = 1; n <= individuals; ++n) {
-        CIndividual ind;
-        if (K5_LoadIndividual(n, &ind, 9) == 1) {
-            const CString old = ind.GetNameText(kNamePrimary);
-            CString now;
-            if (ReplaceText(old, m_find, m_replacement, m_bMatchCase, 0, now)) {
-                ind.SetFullNameText(now);
-                LogChange(IDS_RECNUM_RIN, n, old, now);
-                Commit(K5_UpdateRecord(n, 100, &ind, 0) == 1, IDS_RECNUM_RIN, n);
-            }
-        }
-        if (!Visited()) return;
-    }
+    ForEachRecord<CIndividual>([this](CIndividual& ind, UINT name, long number) {
+        const CString old = ind.GetNameText(kNamePrimary);
+        CString now;
+        if (!ReplaceText(old, m_find, m_replacement, m_bMatchCase, 0, now)) return;
+        ind.SetFullNameText(now);
+        LogChange(name, number, old, now);
+    });
 }
 
 void CSearchReplaceJob::ReplaceInNotes()
@@ -388,32 +366,12 @@ void CSearchReplaceJob::ReplaceInNotes()
 
 void CSearchReplaceJob::ReplaceInTemples()
 {
-    const long individuals = K5_GetHighestRecordNumber(100);
-    for (long n = 1; n <= individuals; ++n) {
-        CIndividual ind;
-        if (K5_LoadIndividual(n, &ind, 9) == 1) {
-            ReplaceTemple(ind.GetBaptism().GetTempleRef(), IDS_RECNUM_RIN, n);
-            ReplaceTemple(ind.GetEndowment().GetTempleRef(), IDS_RECNUM_RIN, n);
-            if (m_pending) Commit(K5_UpdateRecord(n, 100, &ind, 0) == 1, IDS_RECNUM_RIN, n);
-        }
-        if (!Visited()) return;
-    }
-    const long marriages = K5_GetHighestRecordNumber(102);
-    for (long n = 1; n <= marriages; ++n) {
-        CMarriage mar;
-        if (K5_GetRecord(n, 102, &mar, 0, 111, 0, 0) == 1) {
-            ReplaceTemple(mar.GetSealingToSpouse().GetTempleRef(), IDS_RECNUM_MRIN, n);
-            if (m_pending) Commit(K5_UpdateRecord(n, 102, &mar, 0) == 1, IDS_RECNUM_MRIN, n);
-        }
-        if (!Visited()) return;
-    }
-    const long links = K5_GetHighestRecordNumber(142);
-    for (long n = 1; n <= links; ++n) {
-        CFamilyLink link;
-        if (K5_GetRecord(n, 142, &link, 0, 111, 0, 0) == 1) {
-            ReplaceTemple(link.GetSealing().GetTempleRef(), IDS_RECNUM_RIN, link.GetChild());
-            if (m_pending) Commit(K5_UpdateRecord(n, 142, &link, 0) == 1, IDS_RECNUM_RIN, link.GetChild());
-        }
-        if (!Visited()) return;
-    }
+    ForEachRecord<CIndividual>([this](CIndividual& ind, UINT name, long number) {
+        ReplaceTemple(ind.GetBaptism().GetTempleRef(), name, number);
+        ReplaceTemple(ind.GetEndowment().GetTempleRef(), name, number);
+    }) && ForEachRecord<CMarriage>([this](CMarriage& mar, UINT name, long number) {
+        ReplaceTemple(mar.GetSealingToSpouse().GetTempleRef(), name, number);
+    }) && ForEachRecord<CFamilyLink>([this](CFamilyLink& link, UINT name, long number) {
+        ReplaceTemple(link.GetSealing().GetTempleRef(), name, number);
+    });
 }

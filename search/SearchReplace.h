@@ -33,6 +33,7 @@
 #include "afx/afx.h"
 #include "base/Progress.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,8 +95,14 @@ private:
     // Writes a record with pending changes (or drops them as failed).
     void Commit(bool written, UINT kindName, long number);
     // Counts one visited record; every 100th moves the display and asks
-    // whether the user stopped the run.
+    // whether the user stopped the run. False once stopped.
     bool Visited();
+    // Visits every record of a record class (individuals, marriages, user
+    // events, family links) by number: loads it, lets `fields` replace in it
+    // (with the kind name and number its report lines carry) and writes it
+    // when a field changed. False when the user stopped the run.
+    template <class T>
+    bool ForEachRecord(const std::function<void(T&, UINT, long)>& fields);
 
     void ReplaceInMediaPaths();
     void ReplaceInPlaces();
