@@ -143,7 +143,7 @@ void Screenshot(HWND hwnd, const wchar_t* name)
     ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     uitest::Pump(200);
-    EXPECT_TRUE(uitest::SaveWindowBitmap(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
+    EXPECT_TRUE(uitest::SaveWindowPng(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
     ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
