@@ -136,13 +136,30 @@ INT_PTR RunDialog(CDialog& dlg, std::function<void()> step)
     return dlg.DoModal();
 }
 
-// Saves the window as a screenshot artefact; the window is kept above the
-// windows of other test programs sharing the display while it is taken.
+// True when the window shows on top at its corners and centre (no window
+// of another test program sharing the display lies over it).
+bool ShowsOnTop(HWND hwnd)
+{
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    const POINT points[] = {{r.left + 4, r.top + 4}, {r.right - 5, r.top + 4}, {r.left + 4, r.bottom - 5},
+                            {r.right - 5, r.bottom - 5}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
+    for (const POINT& p : points)
+        if (::GetAncestor(::WindowFromPoint(p), GA_ROOT) != hwnd) return false;
+    return true;
+}
+
+// Saves the window as a screenshot artefact; the window is brought above
+// the windows of other test programs sharing the display, and the picture
+// is taken once it shows on top (or after a few seconds in any case).
 void Screenshot(HWND hwnd, const wchar_t* name)
 {
-    ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    uitest::Pump(200);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        uitest::Pump(100);
+        if (ShowsOnTop(hwnd)) break;
+    }
     EXPECT_TRUE(uitest::SaveWindowPng(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
     ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
@@ -393,7 +410,7 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
         dlg.m_kind.SetCurSel(kReplacePlaces);
         ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDC_REPLACE_KIND, CBN_SELCHANGE), (LPARAM)::GetDlgItem(h, IDC_REPLACE_KIND));
         type(h, IDC_REPLACE_FIND, L"kyoto");
-        type(h, IDC_REPLACE_WITH, L"Kyōto");
+        type(h, IDC_REPLACE_WITH, L"Kyôto");
         ::CheckDlgButton(h, IDC_REPLACE_MATCH_CASE, BST_UNCHECKED);
         Screenshot(h, L"search-replace.png");
     });
@@ -419,7 +436,7 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     EXPECT_EQ(boxes.Boxes()[2].text, L"1 places were changed.");
     CIndividual ind;
     ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111, 0, 0), 1);
-    EXPECT_STREQ(ind.GetBirth().GetPlace().GetText(), L"Kyōto, 京都府, Japan");
+    EXPECT_STREQ(ind.GetBirth().GetPlace().GetText(), L"Kyôto, 京都府, Japan");
 
     // With a report, the report opens in the text viewer.
     GetSearchReplaceValues().report = TRUE;
