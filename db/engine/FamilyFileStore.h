@@ -331,6 +331,8 @@ public:
     int GetChangeLogEnabled();
     void SetChangeLogEnabled(int on);
     int ChangeLogSwitch() const { return m_changeLogOn; }
+    // Sets the switch for this session only; the header byte is not changed.
+    void SetChangeLogSwitch(int on) { m_changeLogOn = on ? 1 : 0; }
     int GetModificationCount() const;
     void SetModificationCount(int count);
     // Header option 1 (offset 1633); other option numbers read as 0 and

@@ -705,6 +705,35 @@ void K5_SetHeaderDword730(LONG value) { RunGuarded([&] { Engine().SetHeaderDword
 LONG K5_GetHeaderDword1626() { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetHeaderDword1626(); }); }
 void K5_SetHeaderDword1626(LONG value) { RunGuarded([&] { Engine().SetHeaderDword1626(value); }); }
 
+LONG K5_GetHeaderOption(int option)
+{
+    return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetHeaderOption(option); });
+}
+void K5_SetHeaderOption(int option, LONG value) { RunGuarded([&] { Engine().SetHeaderOption(option, value); }); }
+int K5_SetChangeLogging(int on)
+{
+    return Guarded<int>(0, [&]() -> int {
+        const int previous = Engine().ChangeLogSwitch();
+        Engine().SetChangeLogSwitch(on);
+        return previous;
+    });
+}
+int K5_GetReadOnlyState()
+{
+    return Guarded<int>(1, [&]() -> int {
+        const int state = Engine().ReadOnlyState();
+        return Engine().IsReadOnly() ? state | 1 : state;
+    });
+}
+int K5_GetMultimediaText(LONG item, std::wstring& out)
+{
+    return Guarded<int>(0, [&]() -> int { return Engine().GetMultimediaText(item, out); });
+}
+int K5_SetMultimediaText(LONG item, const wchar_t* text)
+{
+    return Guarded<int>(0, [&]() -> int { return Engine().SetMultimediaText(item, text); });
+}
+
 // ---- In-memory orders ----------------------------------------------------------------
 
 const std::vector<int32_t>& K5_GetAlphaOrder()
