@@ -182,6 +182,7 @@ private:
     void BuildRelationLists();
     int CheckIndividuals();
     int CheckNodeFreeList(const std::vector<int32_t>& deleted);
+    void CollectChainedNames();
     int CheckNameChain(int32_t individual, uint8_t* rec, bool& changed, int32_t& primary);
     bool NameChainHolds(int32_t owner, int32_t pos);
     int CheckNamesOfNobody(const std::vector<uint8_t>& liveSet);
@@ -199,8 +200,10 @@ private:
     static bool ChainHeadOf(Chain chain, int kind, int& type, int& word);
     int32_t ChainHeadValue(Chain chain, int kind, int32_t owner);
     bool OwnChainHolds(Chain chain, int32_t member, const uint8_t* rec);
+    bool OwnChainHoldsAs(Chain chain, int32_t member, int kind, int32_t owner);
     bool IsLiveIndividualImage(const uint8_t* rec) const;
     int IndividualState(int32_t n, uint8_t* rec);
+    static bool NeverBlank(int type);
     int RecordStateOf(int type, int32_t n, uint8_t* rec);
     bool ReadRecordImage(int type, int32_t n, uint8_t* rec);
     bool WriteRecordImage(int type, int32_t n, const uint8_t* rec);

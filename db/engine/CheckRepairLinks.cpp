@@ -27,6 +27,7 @@
 #include "db/engine/FamilyFileStoreWords.h"
 #include "lang/KyvRes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -124,7 +125,14 @@ int32_t CCheckRepair::ChainHeadValue(Chain chain, int kind, int32_t owner)
 bool CCheckRepair::OwnChainHolds(Chain chain, int32_t member, const uint8_t* rec)
 {
     const ChainInfo& c = kChains[(int)chain];
-    int32_t cur = ChainHeadValue(chain, rec[c.kind], W(rec, c.owner));
+    return OwnChainHoldsAs(chain, member, rec[c.kind], W(rec, c.owner));
+}
+
+// True when the chain of the given owner of the given kind holds the member.
+bool CCheckRepair::OwnChainHoldsAs(Chain chain, int32_t member, int kind, int32_t owner)
+{
+    const ChainInfo& c = kChains[(int)chain];
+    int32_t cur = ChainHeadValue(chain, kind, owner);
     std::unordered_set<int32_t> seen;
     uint8_t next[kMaxRecordSize];
     while (cur > 0 && seen.insert(cur).second) {
@@ -149,10 +157,27 @@ int CCheckRepair::IndividualState(int32_t n, uint8_t* rec)
     return IsLiveIndividualImage(rec) ? 1 : -1;
 }
 
+// Types whose every record, live or deleted, has a byte that is not zero:
+// an all-zero record of them is no record (a number beyond the true highest).
+bool CCheckRepair::NeverBlank(int type)
+{
+    switch (type) {
+    case kTypeIndividual: case kTypeMarriage: case kTypeFamilyLink: case kTypeSource: case kTypeRepository:
+    case kTypeEvent: case kTypeEventType: case kTypeContact:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int CCheckRepair::RecordStateOf(int type, int32_t n, uint8_t* rec)
 {
-    if (type == kTypeIndividual) return IndividualState(n, rec);
-    return m_engine.GetRecordState(type, n, rec);
+    const int state = type == kTypeIndividual ? IndividualState(n, rec) : m_engine.GetRecordState(type, n, rec);
+    if (state != 0 && NeverBlank(type)) {
+        const int size = FindRecordType(type)->size;
+        if (std::all_of(rec, rec + size, [](uint8_t b) { return b == 0; })) return 0;
+    }
+    return state;
 }
 
 bool CCheckRepair::ReadRecordImage(int type, int32_t n, uint8_t* rec)

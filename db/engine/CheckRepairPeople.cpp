@@ -66,9 +66,27 @@ void CCheckRepair::BuildRelationLists()
 
 // ---- Individuals ------------------------------------------------------------------------------
 
+// The name strings some individual's chain reaches (read only), so that a
+// string one chain holds is never taken for an orphan of another.
+void CCheckRepair::CollectChainedNames()
+{
+    m_inNameChain.clear();
+    uint8_t rec[kMaxRecordSize], str[namerec::kBufferSize];
+    for (int32_t i = 1; i <= Highest(kTypeIndividual); ++i) {
+        if (RecordStateOf(kTypeIndividual, i, rec) != 1) continue;
+        std::unordered_set<int32_t> seen;
+        for (int32_t cur = W(rec, kIndFirstName); cur > 0 && IsStringStart(kTypeName, cur) && seen.insert(cur).second;) {
+            m_inNameChain.insert(cur);
+            if (m_engine.ReadNameRecord(cur, str) == 0) break;
+            cur = W(str, namerec::kNext);
+        }
+    }
+}
+
 int CCheckRepair::CheckIndividuals()
 {
     BuildRelationLists();
+    CollectChainedNames();
     const int32_t highest = Highest(kTypeIndividual);
     std::vector<uint8_t> liveSet((size_t)highest + 1, 0);
     m_primary.assign((size_t)highest + 1, 0);
@@ -244,7 +262,7 @@ int CCheckRepair::CheckNameChain(int32_t i, uint8_t* rec, bool& changed, int32_t
     }
     // Live strings of i the chain does not hold join its end.
     for (int32_t pos : Listed(m_nameOwners, i)) {
-        if (Contains(chain, pos)) continue;
+        if (Contains(chain, pos) || m_inNameChain.count(pos)) continue;
         ++findings;
         Finding(IDS_CR_NAME_ORPHAN, {CheckArg::Num(i), CheckArg::Num(pos)}, true);
         if (!m_repair) continue;
@@ -265,7 +283,7 @@ int CCheckRepair::CheckNameChain(int32_t i, uint8_t* rec, bool& changed, int32_t
         if (primary == 0 && m_engine.ReadNameRecord(pos, str) != 0 && str[namerec::kType] == 1) primary = pos;
     }
     m_inNameChain.insert(chain.begin(), chain.end());
-    if (primary == 0 && (findings > 0 || W(rec, kIndFirstName) > 0)) {
+    if (primary == 0 && findings > 0) {
         // Listed in the index without a name, and the run goes on.
         Finding(IDS_CR_NO_PRIMARY_NAME, {CheckArg::Num(i)}, false);
     }
@@ -533,13 +551,33 @@ int CCheckRepair::CheckSpouseSide(int32_t j, uint8_t* rec, bool husband, bool& c
     const int32_t spouse = W(rec, word);
     uint8_t person[kMaxRecordSize];
     if (spouse <= 0 || RecordStateOf(kTypeIndividual, spouse, person) != 1) return 0;
-    // A husband who is a woman, or a wife who is a man (unknown is no
-    // contradiction; other bytes are the sex check's).
-    const uint8_t sex = husband ? 'M' : 'F', other = husband ? 'F' : 'M';
-    if (person[kIndSex] == other) {
-        if (!Finding(husband ? IDS_CR_SEX_SET : IDS_CR_WIFE_SEX, {CheckArg::Num(spouse), CheckArg::Num(j)}, true))
+    if (!husband && spouse == W(rec, kMarHusband)) {
+        // One individual on both sides: the wife word cannot be right.
+        const CheckArg note = m_repair ? CheckArg::Id(IDS_CR_REPAIR_NOTE) : CheckArg::Text(L"");
+        if (!Finding(IDS_CR_LINK_FIELD, {CheckArg::Id(IDS_CR_MARRIAGE), CheckArg::Num(j), CheckArg::Id(IDS_CR_F_WIFE),
+                                         CheckArg::Num(spouse), note},
+                     true))
             return -1;
         if (m_repair) {
+            SetW(rec, kMarWife, 0);
+            SetW(rec, kMarWifeNext, 0);
+            changed = true;
+        }
+        return 1;
+    }
+    // A husband who is a woman, or a wife who is a man (unknown is no
+    // contradiction; other bytes are the sex check's). The sex is set only
+    // when no marriage has the individual on the other side.
+    const uint8_t sex = husband ? 'M' : 'F', other = husband ? 'F' : 'M';
+    if (person[kIndSex] == other) {
+        bool bothSides = false;
+        uint8_t mar[kMaxRecordSize];
+        for (int32_t m : Listed(m_spouses, spouse))
+            if (RecordStateOf(kTypeMarriage, m, mar) == 1 && W(mar, husband ? kMarWife : kMarHusband) == spouse)
+                bothSides = true;
+        if (!Finding(husband ? IDS_CR_SEX_SET : IDS_CR_WIFE_SEX, {CheckArg::Num(spouse), CheckArg::Num(j)}, !bothSides))
+            return -1;
+        if (m_repair && !bothSides) {
             person[kIndSex] = sex;
             if (!WriteRecordImage(kTypeIndividual, spouse, person)) return -1;
         }

@@ -238,7 +238,23 @@ int CCheckRepair::CheckEvents()
         bool changed = false;
         if (!CheckLinkField(i, IDS_CR_EVENT, rec, 0, kTypeEvent, IDS_CR_EVENT, changed)) return 0;
         if (!CheckLinkField(i, IDS_CR_EVENT, rec, 4, kTypeEvent, IDS_CR_EVENT, changed)) return 0;
-        const uint8_t kind = rec[kEvLetter];
+        uint8_t kind = rec[kEvLetter];
+        if (!std::strchr("IiMm", kind) || kind == 0) {
+            // The owner letter from the chain that holds the event.
+            const int32_t o = W(rec, kEvOwner);
+            int letter = 0;
+            for (int l : {'I', 'M'})
+                if (OwnChainHoldsAs(Chain::kEvents, i, l, o)) letter = l;
+            if (!Finding(IDS_CR_EV_KIND, {CheckArg::Id(IDS_CR_EVENT), CheckArg::Num(i), CheckArg::Num(o),
+                                          CheckArg::Num(kind), CheckArg::Id(IDS_CR_EVENT)},
+                         letter != 0))
+                return 0;
+            if (letter && m_repair) {
+                rec[kEvLetter] = (uint8_t)letter;
+                kind = (uint8_t)letter;
+                changed = true;
+            }
+        }
         if (kind == 'I' && !CheckLinkField(i, IDS_CR_EVENT, rec, 8, kTypeIndividual, IDS_CR_INDIVIDUAL, changed))
             return 0;
         if (kind == 'M' && !CheckLinkField(i, IDS_CR_EVENT, rec, 8, kTypeMarriage, IDS_CR_MARRIAGE, changed))

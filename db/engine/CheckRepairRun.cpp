@@ -50,6 +50,36 @@ int BlockCountOffset(int type)
 }
 
 constexpr int64_t kMapBase = geo::kSegmentBase;
+
+// Whether a block's bytes look like records of a type, judged by the marks
+// of the types whose marks are plain: most records that are not blank carry
+// a live or deleted mark. Other types are taken as they are.
+bool PlausibleBlock(int type, const uint8_t* block)
+{
+    // Without a block: true for the types whose marks are not judged.
+    const RecordTypeInfo* t = FindRecordType(type);
+    const char* marks = nullptr;
+    switch (type) {
+    case kTypeIndividual: marks = "MFUD"; break;
+    case kTypeEvent: marks = "IMimD"; break;
+    case kTypeContact: marks = "NY"; break;
+    case kTypeRepository: marks = "NY"; break;
+    case kTypeNote: marks = "IMACST"; break;
+    default: return true;
+    }
+    if (!block) return false;
+    int used = 0, valid = 0;
+    for (int k = 0; k < t->perBlock; ++k) {
+        const uint8_t* rec = block + k * t->size;
+        if (std::all_of(rec, rec + t->size, [](uint8_t b) { return b == 0; })) continue;
+        ++used;
+        // A free note record holds only its free-list link.
+        const uint8_t mark = type == kTypeNote ? rec[12] : rec[t->markOffset];  // a note's owner letter
+        if (type == kTypeNote && le::GetI32LE(rec + 8) == 0) ++valid;
+        else if (mark && std::strchr(marks, mark)) ++valid;
+    }
+    return used == 0 || valid * 2 >= used;
+}
 constexpr int kLastStep = 20;
 
 } // namespace
@@ -227,6 +257,13 @@ int CCheckRepair::CheckFormatWord()
 
 // ---- Phase 2 ---------------------------------------------------------------------------------
 
+// Phase 2. Three records of the blocks of each type are compared: the
+// segment maps, the block-count table (per segment) and the header's
+// counts (per type). A damaged map byte of a block in use is restored from
+// the table when the table and the header agree on the one type that lacks
+// it; the table follows the maps where the maps agree with the header; the
+// header follows maps and table where those two agree. Anything else cannot
+// be decided from the file, and the run stops without changing a byte.
 int CCheckRepair::CheckStructure()
 {
     if (!Phase(IDS_CR_HEAD_STRUCTURE, 1, kLastStep)) return -1;
@@ -256,33 +293,39 @@ int CCheckRepair::CheckStructure()
             return -1;
         }
     }
+    uint8_t table[geo::kTableSize];
+    if (ReadBytes(geo::kTableOffset, table, geo::kTableSize) != (uint32_t)geo::kTableSize) {
+        Finding(IDS_CR_MAP_SHORT, {CheckArg::Text(m_path)}, false);
+        return -1;
+    }
+    auto tableCount = [&](int s, int t) { return (int)le::GetU16LE(table + 2 * (geo::kMaxTypes * s + t - 1)); };
+    auto headerCount = [&](int t) { return BlockCountOffset(t) < 0 ? -1 : H(BlockCountOffset(t)); };
 
-    int differences = 0;
-    bool changed = false;
-    if (!Phase(IDS_CR_HEAD_STRUCTURE, 3, kLastStep)) return -1;
+    // What is found, and what a repair would write; written only when
+    // nothing makes the run stop.
+    struct Planned {
+        unsigned id;
+        std::vector<CheckArg> args;
+        bool repairable;
+    };
+    std::vector<Planned> found;
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> writes;
+    std::vector<std::pair<int, int32_t>> headerSets;
+    bool stop = false;
+
     if (H(hdr::kSegments) != segments) {
-        ++differences;
-        if (!Finding(IDS_CR_SEGMENTS, {CheckArg::Num(H(hdr::kSegments)), CheckArg::Num(segments)}, true)) return -1;
-        SetH(hdr::kSegments, segments);
-        changed = true;
+        found.push_back({IDS_CR_SEGMENTS, {CheckArg::Num(H(hdr::kSegments)), CheckArg::Num(segments)}, true});
+        headerSets.emplace_back(hdr::kSegments, segments);
     }
     if (H(hdr::kUsedBlocks) != usedInLast) {
-        ++differences;
-        if (!Finding(IDS_CR_SEGMENTS, {CheckArg::Num(H(hdr::kUsedBlocks)), CheckArg::Num(usedInLast)}, true))
-            return -1;
-        SetH(hdr::kUsedBlocks, usedInLast);
-        changed = true;
+        found.push_back({IDS_CR_SEGMENTS, {CheckArg::Num(H(hdr::kUsedBlocks)), CheckArg::Num(usedInLast)}, true});
+        headerSets.emplace_back(hdr::kUsedBlocks, usedInLast);
     }
 
-    // Map bytes: every block in use names a type, no block beyond them does.
-    // A bad byte of a block in use takes the type the block-count table
-    // misses, when exactly one type misses exactly the bad blocks' number.
-    uint8_t table[geo::kTableSize];
-    const bool tableRead = ReadBytes(geo::kTableOffset, table, geo::kTableSize) == (uint32_t)geo::kTableSize;
-    std::vector<bool> unresolved((size_t)segments, false);
+    // Map bytes.
+    std::vector<std::vector<int>> mapCount((size_t)segments, std::vector<int>(geo::kMaxTypes + 1, 0));
     for (int s = 0; s < segments; ++s) {
         const int used = s < segments - 1 ? geo::kBlocksPerSegment : usedInLast;
-        int mapCount[geo::kMaxTypes + 1] = {};
         std::vector<int> bad;
         for (int b = 1; b < geo::kBlocksPerSegment; ++b) {
             const uint8_t byte = maps[s][b];
@@ -290,74 +333,97 @@ int CCheckRepair::CheckStructure()
                 if (byte == 0 || byte > geo::kMaxTypes || byte == kTypeMap)
                     bad.push_back(b);
                 else
-                    ++mapCount[byte];
+                    ++mapCount[s][byte];
             } else if (byte != 0) {
-                ++differences;
-                if (!Finding(IDS_CR_MAP_BEYOND, {CheckArg::Num(s), CheckArg::Num(b), CheckArg::Num(byte)}, true))
-                    return -1;
-                const uint8_t zero = 0;
-                if (m_repair && WriteBytes(geo::BlockPosition(s, 0) + b, &zero, 1)) {
-                    maps[s][b] = 0;
-                    changed = true;
-                }
+                found.push_back({IDS_CR_MAP_BEYOND, {CheckArg::Num(s), CheckArg::Num(b), CheckArg::Num(byte)}, true});
+                writes.push_back({geo::BlockPosition(s, 0) + b, {0}});
+                maps[s][b] = 0;
             }
         }
-        int missingType = 0, missingTypes = 0, excess = 0;
-        for (int t = 1; tableRead && t <= geo::kMaxTypes; ++t) {
-            const int inTable = le::GetU16LE(table + 2 * (geo::kMaxTypes * s + t - 1));
-            if (inTable > mapCount[t]) {
-                ++missingTypes;
-                missingType = t;
-                if (inTable - mapCount[t] != (int)bad.size()) excess = 1;
-            } else if (inTable < mapCount[t]) {
-                excess = 1;
-            }
-        }
-        const bool resolvable = !bad.empty() && missingTypes == 1 && !excess;
-        for (int b : bad) {
-            ++differences;
-            if (!Finding(IDS_CR_MAP_BYTE, {CheckArg::Num(s), CheckArg::Num(b), CheckArg::Num(maps[s][b])},
-                         resolvable))
-                return -1;
-            const uint8_t code = (uint8_t)missingType;
-            if (resolvable && m_repair && WriteBytes(geo::BlockPosition(s, 0) + b, &code, 1)) {
-                maps[s][b] = code;
-                changed = true;
-            }
-        }
-        if (!bad.empty() && !(resolvable && m_repair)) unresolved[s] = true;
-    }
-
-    // The block-count table follows the maps of the segments whose maps are
-    // whole; entries of segments the file does not have are zero.
-    if (!Phase(IDS_CR_HEAD_STRUCTURE, 4, kLastStep)) return -1;
-    for (int s = 0; tableRead && s < geo::kTableSize / 2 / geo::kMaxTypes; ++s) {
-        if (s < segments && unresolved[s]) continue;
-        int mapCount[geo::kMaxTypes + 1] = {};
-        if (s < segments)
-            for (int b = 1; b < geo::kBlocksPerSegment; ++b)
-                if (maps[s][b] >= 1 && maps[s][b] <= geo::kMaxTypes) ++mapCount[maps[s][b]];
+        if (bad.empty()) continue;
+        // The one type the table counts more blocks of than the map, by
+        // exactly the bad bytes, and whose header count agrees with the table.
+        int missing = 0, missingTypes = 0;
+        bool other = false;
         for (int t = 1; t <= geo::kMaxTypes; ++t) {
-            const int entry = geo::kMaxTypes * s + t - 1;
-            const int inTable = le::GetU16LE(table + 2 * entry);
-            if (inTable == mapCount[t]) continue;
-            ++differences;
-            if (!Finding(IDS_CR_TABLE_COUNT, {CheckArg::Num(s), CheckArg::Num(t), CheckArg::Num(inTable),
-                                              CheckArg::Num(mapCount[t])},
-                         true))
-                return -1;
-            uint8_t bytes[2];
-            le::PutU16LE(bytes, (uint16_t)mapCount[t]);
-            if (m_repair && WriteBytes(geo::kTableOffset + 2 * entry, bytes, 2)) changed = true;
+            const int inTable = tableCount(s, t);
+            if (inTable > mapCount[s][t]) {
+                ++missingTypes, missing = t;
+                if (inTable - mapCount[s][t] != (int)bad.size()) other = true;
+            } else if (inTable < mapCount[s][t]) {
+                other = true;
+            }
+        }
+        bool resolvable = missingTypes == 1 && !other && segments == 1 && headerCount(missing) == tableCount(s, missing);
+        std::vector<uint8_t> content(geo::kBlockSize);
+        for (int b : bad)
+            if (resolvable && (ReadBytes(geo::BlockPosition(s, b), content.data(), geo::kBlockSize) !=
+                                   (uint32_t)geo::kBlockSize ||
+                               !PlausibleBlock(missing, content.data())))
+                resolvable = false;
+        for (int b : bad) {
+            found.push_back({IDS_CR_MAP_BYTE, {CheckArg::Num(s), CheckArg::Num(b), CheckArg::Num(maps[s][b])}, resolvable});
+            if (!resolvable) continue;
+            writes.push_back({geo::BlockPosition(s, 0) + b, {(uint8_t)missing}});
+            maps[s][b] = (uint8_t)missing;
+            ++mapCount[s][missing];
+        }
+        stop = stop || !resolvable;
+    }
+    // Every block holds what its map byte says (most of its records carry
+    // that type's marks): a block labelled with another type's byte cannot
+    // be told apart from a damaged one, so the run stops.
+    for (int s = 0; s < segments && !stop; ++s) {
+        std::vector<uint8_t> content(geo::kBlockSize);
+        for (int b = 1; b < geo::kBlocksPerSegment && !stop; ++b) {
+            const uint8_t type = maps[s][b];
+            if (type == 0 || !FindRecordType(type) || PlausibleBlock(type, nullptr)) continue;
+            if (ReadBytes(geo::BlockPosition(s, b), content.data(), geo::kBlockSize) != (uint32_t)geo::kBlockSize ||
+                !PlausibleBlock(type, content.data())) {
+                found.push_back({IDS_CR_BLOCK_CONTENT, {CheckArg::Num(s), CheckArg::Num(b), CheckArg::Num(type)}, false});
+                stop = true;
+            }
         }
     }
 
-    // The header's block count of each type against the maps.
+    // The table against the maps, and both against the header.
     int64_t counted[geo::kMaxTypes + 1] = {};
     for (int s = 0; s < segments; ++s)
-        for (int b = 1; b < geo::kBlocksPerSegment; ++b)
-            if (maps[s][b] >= 1 && maps[s][b] <= geo::kMaxTypes) ++counted[maps[s][b]];
-    int step = 5;
+        for (int t = 1; t <= geo::kMaxTypes; ++t) counted[t] += mapCount[s][t];
+    for (int t = 1; t <= geo::kMaxTypes && !stop; ++t) {
+        int64_t inTable = 0;
+        for (int s = 0; s < segments; ++s) inTable += tableCount(s, t);
+        const bool tableDiffers = inTable != counted[t];
+        if (tableDiffers && t != kTypeMap && headerCount(t) >= 0 && headerCount(t) != counted[t]) stop = true;
+        for (int s = 0; s < geo::kTableSize / 2 / geo::kMaxTypes; ++s) {
+            const int inMap = s < segments ? mapCount[s][t] : 0;
+            if (tableCount(s, t) == inMap) continue;
+            found.push_back({IDS_CR_TABLE_COUNT,
+                             {CheckArg::Num(s), CheckArg::Num(t), CheckArg::Num(tableCount(s, t)), CheckArg::Num(inMap)},
+                             !stop});
+            std::vector<uint8_t> bytes(2);
+            le::PutU16LE(bytes.data(), (uint16_t)inMap);
+            writes.push_back({geo::kTableOffset + 2 * (geo::kMaxTypes * s + t - 1), bytes});
+        }
+    }
+
+    int step = 3;
+    for (const Planned& p : found) {
+        if (!Finding(p.id, p.args, p.repairable && !stop)) return -1;
+        if (!Phase(IDS_CR_HEAD_STRUCTURE, std::min(step++, 4), kLastStep)) return -1;
+    }
+    if (stop) return -1;  // the finding above says what could not be decided
+    bool changed = false;
+    for (const auto& w : writes)
+        if (m_repair) {
+            if (!WriteBytes(w.first, w.second.data(), (uint32_t)w.second.size())) return -1;
+            changed = true;
+        }
+    for (const auto& h : headerSets) SetH(h.first, h.second);
+
+    // The header's block count of each type against the maps.
+    step = 5;
+    int differences = (int)found.size();
     for (const CountedType& c : kCountedTypes) {
         if (!Phase(IDS_CR_HEAD_STRUCTURE, step++, kLastStep)) return -1;
         const int at = BlockCountOffset(c.type);
@@ -376,11 +442,9 @@ int CCheckRepair::CheckStructure()
         if (changed && m_open && !Reopen()) return -1;
     }
     LoadBlockPositions();
-    const int before = differences;
     bool highest = false;
     if (CheckHighestNumbers(highest) < 0) return -1;
     differences += highest ? 1 : 0;
-    (void)before;
     if (!WriteCounters()) return -1;
     Phase(IDS_CR_HEAD_STRUCTURE, kLastStep, kLastStep);
     if (m_stopped) return -1;
@@ -439,7 +503,7 @@ int CCheckRepair::CheckHighestNumbers(bool& changed)
         const bool inRange = highest >= 0 && highest <= capacity;
         int64_t lastUsed = 0;
         for (int64_t n = capacity; n >= 1; --n) {
-            if (inRange && n <= highest) break;  // nothing in use beyond the highest
+            if (inRange && n <= highest && !NeverBlank(c.type)) break;  // nothing in use beyond the highest
             const int64_t block = FindTypeBlock((n - 1) / t->perBlock, c.type);
             if (block < 0) break;
             const int64_t pos = block + (n - 1) % t->perBlock * t->size;
@@ -449,7 +513,8 @@ int CCheckRepair::CheckHighestNumbers(bool& changed)
                 break;
             }
         }
-        if (inRange && highest >= lastUsed) continue;
+        // Types that never hold a blank record end at their last record in use.
+        if (inRange && highest >= lastUsed && !(NeverBlank(c.type) && highest > lastUsed)) continue;
         // Index nodes follow the individuals; their own number is set below.
         const int64_t now = c.type == kTypeIndexNode ? std::max<int64_t>(lastUsed, H(22)) : lastUsed;
         if (!Finding(IDS_CR_HIGHEST, {CheckArg::Id(c.name), CheckArg::Num(highest), CheckArg::Num(capacity),

@@ -140,8 +140,9 @@ int CCheckRepair::MendBadStrings(int type, const std::vector<int32_t>& bad, cons
                 uint8_t* s = &bytes[(size_t)at];
                 if (names) {
                     le::PutI32LE(s + 8, -1);
-                    le::PutU16LE(s + namerec::kCapacity, (uint16_t)(size - namerec::kText - 2));
-                    s[namerec::kText] = 'D';
+                    const int capacity = (int)size - namerec::kText - 2;
+                    le::PutU16LE(s + namerec::kCapacity, (uint16_t)capacity);
+                    if (capacity > 0) s[namerec::kText] = 'D';
                 } else {
                     s[poolrec::kKind] = (uint8_t)(type == kTypePoolA ? 2 : 5);
                     std::memset(s + poolrec::kText, '-', (size_t)(size - poolrec::kText - 1));

@@ -231,6 +231,7 @@
 #define IDS_CR_ORPHAN_DELETED       9336  // (%1 type, %2 record, %3 owner)
 #define IDS_CR_ORPHAN_ADDED         9337  // (%1 type, %2 record, %3 owner)
 #define IDS_CR_CAP_READ_ONLY        9338
+#define IDS_CR_BLOCK_CONTENT        9339  // (%1 segment, %2 block, %3 type)
 
 // ---- Capitalisation: word lists ("TEXTFILE", one lower-case word a line) ----
 #define IDR_CAP_NAME_WORDS          236

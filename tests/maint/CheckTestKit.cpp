@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace crkit {
@@ -245,27 +246,45 @@ Census TakeCensus(const std::wstring& path)
     CFamilyFile engine;
     if (engine.OpenForCheck(path, 1) != 1) return c;
     uint8_t rec[kMaxRecordSize];
+    // Links found, with the type of the record they name; kept when that
+    // record is live.
+    std::vector<std::tuple<int, int32_t, int32_t, int>> found;
     for (int type : {2, 3, 4, 5, 6, 7, 8, 12, 13, 17, 20}) {
         const RecordTypeInfo* t = FindRecordType(type);
         const int32_t highest = std::min(engine.HeaderWord(t->slot), 1000000);
         for (int32_t k = 1; k <= highest; ++k) {
             if (engine.GetRecordState(type, k, rec) != 1) continue;
+            // A blank record within a damaged highest number is no record.
+            if (std::all_of(rec, rec + t->size, [](uint8_t x) { return x == 0; })) continue;
             c.live[type].push_back(k);
-            auto link = [&](int kind, int at) {
+            auto link = [&](int kind, int at, int target) {
                 const int32_t v = le::GetI32LE(rec + at);
-                if (v > 0) c.links.emplace_back(kind, k, v);
+                if (v > 0 && target) found.emplace_back(kind, k, v, target);
+            };
+            auto ownerType = [&](int letter) {
+                switch (letter) {
+                case 'I': case 'A': case 'B': case 'C': case 'D': case 'E': case 'R': case 'P': case 100: return 2;
+                case 'M': case 'G': case 'S': case 102: return 3;
+                case 'U': case 'V': return 12;
+                case 'p': return 5;
+                default: return 0;
+                }
             };
             switch (type) {
-            case kTypeMarriage: link('h', 4); link('w', 8); break;
-            case kTypeFamilyLink: link('c', 12); link('f', 0); break;
-            case kTypeCitation: link('o', 128); break;
-            case kTypeEvent: link('o', 8); break;
-            case kTypeNote: link('o', 8); break;
-            case kTypeMedia: link('o', 0); break;
-            case kTypeIndividual: link('a', 36); break;
+            case kTypeMarriage: link('h', 4, 2); link('w', 8, 2); break;
+            case kTypeFamilyLink: link('c', 12, 2); link('f', 0, 3); break;
+            case kTypeCitation: link('o', 128, ownerType(rec[132])); break;
+            case kTypeEvent: link('o', 8, ownerType(rec[44])); break;
+            case kTypeMedia: link('o', 0, ownerType(rec[29])); break;
+            case kTypeIndividual: link('a', 36, 17); break;
             default: break;
             }
         }
+    }
+    for (const auto& l : found) {
+        const std::vector<int32_t>& live = c.live[std::get<3>(l)];
+        if (std::find(live.begin(), live.end(), std::get<2>(l)) != live.end())
+            c.links.emplace_back(std::get<0>(l), std::get<1>(l), std::get<2>(l));
     }
     engine.Close();
     return c;
