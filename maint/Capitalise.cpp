@@ -18,10 +18,13 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return UniIsSpace(c) || (c && std::wcschr(L"\",()[];./<>-", c)); }
 
+// A word in small letters; a Greek sigma that ends a word of more than one
+// letter takes its final form (the same length in UTF-8).
 std::wstring Lower(const std::wstring& s)
 {
     std::wstring out(s);
     for (wchar_t& c : out) c = UniCharLower(c);
+    if (out.size() > 1 && out.back() == L'\u03C3') out.back() = L'\u03C2';
     return out;
 }
 

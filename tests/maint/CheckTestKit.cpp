@@ -10,6 +10,8 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
+#include "ui/AppServices.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,13 @@ struct QuietEngine {
     }
     ~QuietEngine() { SetEngineServices(EngineServices{}); }
 };
+
+int ProgramBox(const wchar_t* text, const wchar_t* caption, unsigned type)
+{
+    return ShowMessageBox(nullptr, text, caption, type);
+}
+
+std::wstring ProgramString(unsigned id) { return LoadStringText(id); }
 
 bool IsSummary(unsigned id)
 {
@@ -65,6 +74,16 @@ CMediaItem* Items(std::initializer_list<const wchar_t*> paths)
 }
 
 } // namespace
+
+EngineThroughProgram::EngineThroughProgram()
+{
+    EngineServices s = {};
+    s.MessageBox = ProgramBox;
+    s.LoadString = ProgramString;
+    SetEngineServices(s);
+}
+
+EngineThroughProgram::~EngineThroughProgram() { SetEngineServices(EngineServices{}); }
 
 std::vector<CheckMessage> Capture::Findings() const
 {
@@ -190,7 +209,7 @@ Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
             n[c.key] = K5_AddRecord(132, 0, &cit);
         }
         CEventType grad;
-        grad.SetTitle(L"Graduation");
+        grad.SetTitle(L"Αποφοίτηση");
         grad.SetAbbreviation(L"Grad.");
         grad.SetShortForm(L"GRAD");
         n["etype"] = K5_AddRecord(141, 0, &grad);
