@@ -187,6 +187,7 @@ private:
     bool NameChainHolds(int32_t owner, int32_t pos);
     int CheckNamesOfNobody(const std::vector<uint8_t>& liveSet);
     int CheckChildRing(int32_t individual, uint8_t* rec, bool& changed);
+    bool RelinkRing(const std::vector<int32_t>& ring, int word, uint8_t* owner, int headWord, bool& changed);
     int CheckSpouseChain(int32_t individual, uint8_t* rec, bool& changed);
     int RelinkSpouseChain(int32_t individual, const std::vector<int32_t>& chain);
     int CheckContactOwner(int32_t individual, uint8_t* rec, bool& changed);
@@ -195,6 +196,15 @@ private:
     int CheckSpouseSide(int32_t marriage, uint8_t* rec, bool husband, bool& changed);
     int CheckChildrenRing(int32_t marriage, uint8_t* rec, bool& changed);
     int CheckFamilyLinks();
+    // The link fields of an individual or marriage whose chains start there.
+    struct ChainField {
+        int word, target;
+        unsigned name;
+        Chain chain;
+        int kind;
+    };
+    int CheckOwnerChains(int32_t owner, unsigned ownerName, uint8_t* rec, const ChainField* fields, size_t count,
+                         bool& changed);
 
     // ---- Links and chains (CheckRepairLinks.cpp) ------------------------------------------
     static bool ChainHeadOf(Chain chain, int kind, int& type, int& word);
@@ -217,6 +227,8 @@ private:
     int CheckChain(Chain chain, int32_t owner, int ownerKind, unsigned ownerName, unsigned chainName,
                    uint8_t* head, bool& ownerChanged);
     int CheckDateText(int32_t owner, unsigned ownerName, uint8_t* date, unsigned blockName, bool& changed);
+    int CheckEmbeddedBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName, unsigned blockName,
+                           bool ordinance, bool& changed);
     int CheckEventBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName, unsigned blockName,
                         bool& changed);
     int CheckOrdinanceBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName,

@@ -393,48 +393,46 @@ int CCheckRepair::CheckDateText(int32_t owner, unsigned ownerName, uint8_t* date
     return 1;
 }
 
-int CCheckRepair::CheckEventBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName,
-                                  unsigned blockName, bool& changed)
+// An event block (place at 12, first citation at 20) or an ordinance block
+// (temple or place at 12, first citation at 16, temple mark at 20): each
+// invalid link is cleared in the owner's copy, and the citations' chain is
+// walked. The number of findings.
+int CCheckRepair::CheckEmbeddedBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName,
+                                     unsigned blockName, bool ordinance, bool& changed)
 {
     int result = CheckDateText(owner, ownerName, block, blockName, changed);
-    if (!CheckLinkValue(owner, ownerName, W(block, 12), kTypePoolA, IDS_CR_F_PLACE, blockName)) {
+    const int citations = ordinance ? 16 : 20;
+    const struct { int at, target; unsigned name; } links[] = {
+        {12, kTypePoolA, ordinance ? (unsigned)IDS_CR_F_TEMPLE : (unsigned)IDS_CR_F_PLACE},
+        {citations, kTypeCitation, IDS_CR_CITATION},
+    };
+    for (const auto& l : links) {
+        if (CheckLinkValue(owner, ownerName, W(block, l.at), l.target, l.name, blockName)) continue;
         ++result;
-        if (m_repair) SetW(block, 12, 0), changed = true;
+        if (m_repair) SetW(block, l.at, 0), changed = true;
     }
-    if (!CheckLinkValue(owner, ownerName, W(block, 20), kTypeCitation, IDS_CR_CITATION, blockName)) {
+    if (ordinance && block[20] > 1) {
         ++result;
-        if (m_repair) SetW(block, 20, 0), changed = true;
+        Finding(IDS_CR_TEMPLE_MARK,
+                {CheckArg::Id(ownerName), CheckArg::Num(owner), CheckArg::Id(blockName), CheckArg::Num(block[20])}, true);
+        if (m_repair) block[20] = 0, changed = true;
     }
-    if (W(block, 20) > 0) {
-        const int r = CheckChain(Chain::kCitations, owner, ownerKind, ownerName, blockName, block + 20, changed);
+    if (W(block, citations) > 0) {
+        const int r = CheckChain(Chain::kCitations, owner, ownerKind, ownerName, blockName, block + citations, changed);
         if (r < 0) return -1;
         result += r;
     }
     return result;
 }
 
+int CCheckRepair::CheckEventBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName,
+                                  unsigned blockName, bool& changed)
+{
+    return CheckEmbeddedBlock(owner, block, ownerKind, ownerName, blockName, false, changed);
+}
+
 int CCheckRepair::CheckOrdinanceBlock(int32_t owner, uint8_t* block, int ownerKind, unsigned ownerName,
                                       unsigned blockName, bool& changed)
 {
-    int result = CheckDateText(owner, ownerName, block, blockName, changed);
-    if (!CheckLinkValue(owner, ownerName, W(block, 12), kTypePoolA, IDS_CR_F_TEMPLE, blockName)) {
-        ++result;
-        if (m_repair) SetW(block, 12, 0), changed = true;
-    }
-    if (block[20] > 1) {
-        ++result;
-        Finding(IDS_CR_TEMPLE_MARK,
-                {CheckArg::Id(ownerName), CheckArg::Num(owner), CheckArg::Id(blockName), CheckArg::Num(block[20])}, true);
-        if (m_repair) block[20] = 0, changed = true;
-    }
-    if (!CheckLinkValue(owner, ownerName, W(block, 16), kTypeCitation, IDS_CR_CITATION, blockName)) {
-        ++result;
-        if (m_repair) SetW(block, 16, 0), changed = true;
-    }
-    if (W(block, 16) > 0) {
-        const int r = CheckChain(Chain::kCitations, owner, ownerKind, ownerName, blockName, block + 16, changed);
-        if (r < 0) return -1;
-        result += r;
-    }
-    return result;
+    return CheckEmbeddedBlock(owner, block, ownerKind, ownerName, blockName, true, changed);
 }

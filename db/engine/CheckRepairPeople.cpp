@@ -64,6 +64,21 @@ void CCheckRepair::BuildRelationLists()
     std::sort(m_linksOfMarriage.begin(), m_linksOfMarriage.end());
 }
 
+// Each field: a link check, then the chain it starts (a citation chain is
+// named after its owner). 0 when the run is to stop.
+int CCheckRepair::CheckOwnerChains(int32_t owner, unsigned ownerName, uint8_t* rec, const ChainField* fields,
+                                   size_t count, bool& changed)
+{
+    for (size_t k = 0; k < count; ++k) {
+        const ChainField& f = fields[k];
+        if (!CheckLinkField(owner, ownerName, rec, f.word, f.target, f.name, changed)) return 0;
+        const unsigned chainName = f.name == IDS_CR_CITATION ? ownerName : f.name;
+        if (W(rec, f.word) > 0 && CheckChain(f.chain, owner, f.kind, ownerName, chainName, rec + f.word, changed) < 0)
+            return 0;
+    }
+    return 1;
+}
+
 // ---- Individuals ------------------------------------------------------------------------------
 
 // The name strings some individual's chain reaches (read only), so that a
@@ -102,24 +117,13 @@ int CCheckRepair::CheckIndividuals()
         if (!CheckLinkField(i, me, rec, kIndFirstMarriage, kTypeMarriage, IDS_CR_MARRIAGE, changed)) return 0;
         if (!CheckLinkField(i, me, rec, kIndFirstParentLink, kTypeFamilyLink, IDS_CR_FAMILY_LINK, changed)) return 0;
         if (CheckChildRing(i, rec, changed) < 0 || CheckSpouseChain(i, rec, changed) < 0) return 0;
-        struct ChainField {
-            int word, target;
-            unsigned name;
-            Chain chain;
-            int kind;
-        };
         const ChainField chains[] = {
             {kIndNotes, kTypeNote, IDS_CR_NOTE, Chain::kNotes, 'I'},
             {kIndCitations, kTypeCitation, IDS_CR_CITATION, Chain::kCitations, 'I'},
             {kIndEvents, kTypeEvent, IDS_CR_EVENT, Chain::kEvents, 'I'},
             {kIndMedia, kTypeMedia, IDS_CR_MEDIA_ITEMS, Chain::kMedia, kKindIndividual},
         };
-        for (const ChainField& f : chains) {
-            if (!CheckLinkField(i, me, rec, f.word, f.target, f.name, changed)) return 0;
-            if (W(rec, f.word) > 0 &&
-                CheckChain(f.chain, i, f.kind, me, f.name == IDS_CR_CITATION ? me : f.name, rec + f.word, changed) < 0)
-                return 0;
-        }
+        if (!CheckOwnerChains(i, me, rec, chains, 4, changed)) return 0;
         if (CheckContactOwner(i, rec, changed) < 0) return 0;
         if (!CheckLinkField(i, me, rec, 40, kTypePoolB, IDS_CR_F_RELATION_TEXT, changed)) return 0;
         if (!CheckLinkField(i, me, rec, 44, kTypeMarriage, IDS_CR_F_A_MARRIAGE, changed)) return 0;
@@ -350,20 +354,28 @@ int CCheckRepair::CheckChildRing(int32_t i, uint8_t* rec, bool& changed)
         ring.push_back(l);
     }
     if (!damaged || !m_repair) return findings;
-    // The ring closes on its first link.
+    return RelinkRing(ring, kLinkChildRing, rec, kIndFirstParentLink, changed) ? findings : -1;
+}
+
+// Links the family links into one ring through the word, closing on the
+// first, which the owner's head word then names. False on a failed write.
+bool CCheckRepair::RelinkRing(const std::vector<int32_t>& ring, int word, uint8_t* owner, int headWord,
+                              bool& changed)
+{
+    uint8_t link[kMaxRecordSize];
     for (size_t k = 0; k < ring.size(); ++k) {
-        if (!ReadRecordImage(kTypeFamilyLink, ring[k], link)) return -1;
+        if (!ReadRecordImage(kTypeFamilyLink, ring[k], link)) return false;
         const int32_t next = ring[(k + 1) % ring.size()];
-        if (W(link, kLinkChildRing) == next) continue;
-        SetW(link, kLinkChildRing, next);
-        if (!WriteRecordImage(kTypeFamilyLink, ring[k], link)) return -1;
+        if (W(link, word) == next) continue;
+        SetW(link, word, next);
+        if (!WriteRecordImage(kTypeFamilyLink, ring[k], link)) return false;
     }
     const int32_t head = ring.empty() ? 0 : ring.front();
-    if (W(rec, kIndFirstParentLink) != head) {
-        SetW(rec, kIndFirstParentLink, head);
+    if (W(owner, headWord) != head) {
+        SetW(owner, headWord, head);
         changed = true;
     }
-    return findings;
+    return true;
 }
 
 // Chain of marriages of individual i: each marriage names i as husband or
@@ -516,24 +528,13 @@ int CCheckRepair::CheckMarriages()
                 return 0;
             if (m_repair) SetW(rec, kMarWifeNext, 0), changed = true;
         }
-        struct ChainField {
-            int word, target;
-            unsigned name;
-            Chain chain;
-            int kind;
-        };
         const ChainField chains[] = {
             {kMarEvents, kTypeEvent, IDS_CR_EVENT, Chain::kEvents, 'M'},
             {kMarNotes, kTypeNote, IDS_CR_NOTE, Chain::kNotes, 'M'},
             {kMarCitations, kTypeCitation, IDS_CR_CITATION, Chain::kCitations, 'M'},
             {kMarMedia, kTypeMedia, IDS_CR_MEDIA_ITEMS, Chain::kMedia, kKindMarriage},
         };
-        for (const ChainField& f : chains) {
-            if (!CheckLinkField(j, me, rec, f.word, f.target, f.name, changed)) return 0;
-            if (W(rec, f.word) > 0 &&
-                CheckChain(f.chain, j, f.kind, me, f.name == IDS_CR_CITATION ? me : f.name, rec + f.word, changed) < 0)
-                return 0;
-        }
+        if (!CheckOwnerChains(j, me, rec, chains, 4, changed)) return 0;
         if (CheckEventBlock(j, rec + 52, 'G', me, IDS_CR_MARRIAGES, changed) < 0) return 0;
         if (CheckOrdinanceBlock(j, rec + 76, 'S', me, IDS_CR_B_SEALING_SPOUSE, changed) < 0) return 0;
         return changed ? (WriteRecordImage(kTypeMarriage, j, rec) ? 1 : 0) : 1;
@@ -665,19 +666,7 @@ int CCheckRepair::CheckChildrenRing(int32_t j, uint8_t* rec, bool& changed)
         ring.push_back(l);
     }
     if (!damaged || !m_repair) return findings;
-    for (size_t k = 0; k < ring.size(); ++k) {
-        if (!ReadRecordImage(kTypeFamilyLink, ring[k], link)) return -1;
-        const int32_t next = ring[(k + 1) % ring.size()];
-        if (W(link, kLinkMarriageRing) == next) continue;
-        SetW(link, kLinkMarriageRing, next);
-        if (!WriteRecordImage(kTypeFamilyLink, ring[k], link)) return -1;
-    }
-    const int32_t head = ring.empty() ? 0 : ring.front();
-    if (W(rec, kMarFirstChild) != head) {
-        SetW(rec, kMarFirstChild, head);
-        changed = true;
-    }
-    return findings;
+    return RelinkRing(ring, kLinkMarriageRing, rec, kMarFirstChild, changed) ? findings : -1;
 }
 
 // ---- Family links -------------------------------------------------------------------------------

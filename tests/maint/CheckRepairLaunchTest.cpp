@@ -73,13 +73,6 @@ struct Script {
     }
 };
 
-std::string Damaged(const crkit::Family& f)
-{
-    std::string b = f.bytes;
-    b[(size_t)f.Offset(kTypeIndividual, f.n.at("father")) + 202] = 'X';
-    return b;
-}
-
 } // namespace
 
 TEST(CheckRepairLaunch, ACheckReadsOnlyAndARepairNeedsAWritableFileAndItsReport)
@@ -88,7 +81,7 @@ TEST(CheckRepairLaunch, ACheckReadsOnlyAndARepairNeedsAWritableFileAndItsReport)
     DateLibraryScope dates;
     testpaths::ScratchDir dir;
     const crkit::Family f = crkit::BuildFamily(dir);
-    const std::string damaged = Damaged(f);
+    const std::string damaged = crkit::WithBadSex(f);
     ASSERT_TRUE(testpaths::WriteFileBytes(f.path, damaged));
     InstallCheckRepair();
     OwnEngine k5;
@@ -127,7 +120,7 @@ TEST(CheckRepairLaunch, TheCommandRepairsTheChosenFileAndReopensTheOpenOne)
     testpaths::ScratchDir dir;
     const crkit::Family open = crkit::BuildFamily(dir, L"open.kyv");
     const crkit::Family other = crkit::BuildFamily(dir, L"other.kyv");
-    const std::string damaged = Damaged(other);
+    const std::string damaged = crkit::WithBadSex(other);
     ASSERT_TRUE(testpaths::WriteFileBytes(other.path, damaged));
     InstallCheckRepair();
     OwnEngine k5;

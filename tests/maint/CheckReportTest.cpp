@@ -84,8 +84,7 @@ TEST(CheckReport, ARepairWritesItsReportAndOpensIt)
     uitest::MessageBoxCapture boxes(IDOK);
     testpaths::ScratchDir dir;
     const crkit::Family f = crkit::BuildFamily(dir, L"Οικογένεια Иванов 李.kyv");
-    std::string damaged = f.bytes;
-    damaged[(size_t)f.Offset(kTypeIndividual, f.n.at("father")) + 202] = 'X';
+    std::string damaged = crkit::WithBadSex(f);
     damaged[(size_t)f.Offset(kTypeEventType, f.n.at("etype")) + 85] = 0;
     ASSERT_TRUE(testpaths::WriteFileBytes(f.path, damaged));
     InstallCheckRepair();
@@ -198,9 +197,7 @@ TEST(CheckReport, ProgressWindowScreenshot)
     uitest::MessageBoxCapture boxes(IDOK);
     testpaths::ScratchDir dir;
     const crkit::Family f = crkit::BuildFamily(dir, L"Οικογένεια Иванов 李.kyv");
-    std::string damaged = f.bytes;
-    damaged[(size_t)f.Offset(kTypeIndividual, f.n.at("father")) + 202] = 'X';
-    ASSERT_TRUE(testpaths::WriteFileBytes(f.path, damaged));
+    ASSERT_TRUE(testpaths::WriteFileBytes(f.path, crkit::WithBadSex(f)));
 
     // The report's sink, photographed when the marriages' heading comes up.
     struct Photographer : CCheckReport {

@@ -154,6 +154,13 @@ int32_t Family::PoolPos(const wchar_t* text, int kind) const
     return it == pool.end() ? 0 : it->second;
 }
 
+std::string WithBadSex(const Family& f)
+{
+    std::string b = f.bytes;
+    b[(size_t)f.Offset(kTypeIndividual, f.n.at("father")) + 202] = 'X';
+    return b;
+}
+
 Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
 {
     QuietEngine quiet;

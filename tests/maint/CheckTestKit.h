@@ -72,6 +72,10 @@ struct Family {
     std::map<std::wstring, int32_t> pool;
 };
 
+// The family's bytes with the father's sex byte damaged ('X'; a repair
+// makes him a man again from his first marriage).
+std::string WithBadSex(const Family& f);
+
 // Builds the family in dir and closes it.
 Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name = L"family.kyv");
 
