@@ -89,7 +89,6 @@ TEST(Capitalise, TheCommandRecasesNamesAndPlacesInPlace)
 {
     uitest::UseEnglishLibrary();
     DateLibraryScope dates;
-    crkit::EngineThroughProgram messages;
     testpaths::ScratchDir dir;
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
@@ -129,7 +128,6 @@ TEST(Capitalise, TheCommandNeedsAWritableFileAndTheEditPassword)
 {
     uitest::UseEnglishLibrary();
     DateLibraryScope dates;
-    crkit::EngineThroughProgram messages;
     testpaths::ScratchDir dir;
     const crkit::Family f = crkit::BuildFamily(dir);
     CFamilyFile engine;

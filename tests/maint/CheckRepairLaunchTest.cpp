@@ -6,7 +6,7 @@
 // real window (with its screenshot), and the offer after opening an older
 // file.
 #include "db/engine/K5.h"
-#include "db/engine/K5UiServices.h"
+#include "ui/K5UiServices.h"
 #include "lang/KyvRes.h"
 #include "maint/CheckMessages.h"
 #include "maint/CheckRepairDlg.h"
@@ -23,7 +23,6 @@
 namespace {
 
 struct OwnEngine {
-    crkit::EngineThroughProgram messages;
     CFamilyFile engine;
     CFamilyFile* previous;
     OwnEngine() : previous(K5_SetEngine(&engine)) {}

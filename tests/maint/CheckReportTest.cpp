@@ -36,7 +36,6 @@ bool BoxWith(const uitest::MessageBoxCapture& boxes, UINT id)
 
 // The engine the K5_ functions use while it lives.
 struct OwnEngine {
-    crkit::EngineThroughProgram messages;
     CFamilyFile engine;
     CFamilyFile* previous;
     OwnEngine() : previous(K5_SetEngine(&engine)) {}

@@ -10,8 +10,6 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
-#include "ui/AppServices.h"
-#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +30,6 @@ struct QuietEngine {
     }
     ~QuietEngine() { SetEngineServices(EngineServices{}); }
 };
-
-int ProgramBox(const wchar_t* text, const wchar_t* caption, unsigned type)
-{
-    return ShowMessageBox(nullptr, text, caption, type);
-}
-
-std::wstring ProgramString(unsigned id) { return LoadStringText(id); }
 
 bool IsSummary(unsigned id)
 {
@@ -74,16 +65,6 @@ CMediaItem* Items(std::initializer_list<const wchar_t*> paths)
 }
 
 } // namespace
-
-EngineThroughProgram::EngineThroughProgram()
-{
-    EngineServices s = {};
-    s.MessageBox = ProgramBox;
-    s.LoadString = ProgramString;
-    SetEngineServices(s);
-}
-
-EngineThroughProgram::~EngineThroughProgram() { SetEngineServices(EngineServices{}); }
 
 std::vector<CheckMessage> Capture::Findings() const
 {

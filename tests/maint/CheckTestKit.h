@@ -46,13 +46,6 @@ struct RunResult {
     Capture capture;
 };
 
-// While it lives the engine shows its messages through the program's
-// message box (which tests capture) with the language library's strings.
-struct EngineThroughProgram {
-    EngineThroughProgram();
-    ~EngineThroughProgram();
-};
-
 // Runs check (repair 0) or repair on the file with a fresh engine.
 RunResult RunCheck(const std::wstring& path, int repair, int forceIndex = 0, unsigned stopAtHeading = 0);
 
