@@ -18,6 +18,7 @@
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 #include "text/ScriptText.h"
+#include "maint/CheckRepairLaunch.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void InstallApplicationServices(COptions& options)
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
     K5_InstallUiServices();
+    InstallCheckRepair();
     InstallIndividualDialogHooks();
 }
 

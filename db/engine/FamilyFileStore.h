@@ -307,6 +307,8 @@ public:
     int WriteAt(int64_t pos, const void* bytes, uint32_t len);
     // Bytes read at pos (fewer at the end of the file or on failure).
     uint32_t ReadAt(int64_t pos, void* buf, uint32_t len);
+    // Length of the open file in bytes; -1 when closed or unknown.
+    int64_t FileLength() { return m_file ? m_file->Size() : -1; }
     // Repair: sets a type's block count (see the .cpp). -1 for an unknown
     // type, else the result of the counter write.
     int SetBlockCount(int type, int32_t count, int derive);

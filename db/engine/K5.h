@@ -79,9 +79,11 @@ void K5_GetSaveTime(BYTE* out16);
 int K5_DeleteFileToRecycleBin(const wchar_t* path);
 // Closes the open file, checks (and with fix repairs) the file at
 // checkPath when it is a current family file, then reopens reopenPath when
-// it is not empty. The result of the check run; 0 (failure) while no check
-// run is installed, for a file that is not a current family file (message
-// 3885) and when the file cannot be opened.
+// it is not empty. A check opens the file read-only. The result of the
+// check run; 0 (failure) while no check run is installed, for a file that
+// is not a current family file (message 3885), for a repair of a file that
+// cannot be written (refused, message 9317) and when the file cannot be
+// opened.
 int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix,
                       int ignored);
 // The check-and-repair run of the maintenance layer: runs on the engine
