@@ -61,6 +61,8 @@ public:
     void UpdateOrdinanceCommands();
     // The edit-password gate; 1 when the family file may be changed.
     int CheckEditPassword();
+    // Reloads what the active view shows after a command changed records.
+    void RefreshCurrentView();
 
     // ---- Family file (the least forms of the file commands) ----
     // The path to open at start: FamilyFile of Start Up (Tried FamilyFile
@@ -135,6 +137,12 @@ protected:
     void OnRecentFile(UINT nID);
     void OnRestore();
     void SwitchView(int viewType);
+    // JXAppTools.cpp: commands of the maintenance and search layers.
+    void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
+    void OnCheckAndRepair();
+    void OnCapitalise();
+    void OnRelationships();
+    void OnSearchAndReplace();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,8 +4,11 @@
 // the rebar, seven status panes, the private messages, the minimum size,
 // the ordinance commands), the maximised child with its view and
 // ReplaceView, the caps-lock pane, the screenshot main-frame.png; then
-// closing writes the Start Up keys and ExitInstance ends in order.
+// closing writes the Start Up keys and ExitInstance ends in order. The
+// commands of the maintenance and search layers reach their screens.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "afx/Document.h"
 #include "afx/View.h"
@@ -300,4 +303,76 @@ TEST(Application, BackupHostClosesAndReopensThroughTheShell)
     ASSERT_TRUE(host.OpenFamilyFile(file));
     EXPECT_TRUE(s.app.m_bFileOpen);
     EXPECT_NE(s.Frame()->MDIGetActive(), nullptr) << "the file is shown again";
+}
+
+TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    std::optional<uitest::MessageBoxCapture> boxes;   // outlives the application
+    boxes.emplace(IDNO);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+
+    // On the menus: check and repair with capitalisation, the calculator
+    // with search and replace; the two that read individuals need some.
+    HMENU bar = GetMenu(f->m_hWnd);
+    auto popupOf = [&](UINT id) -> HMENU {
+        for (int p = 0; p < GetMenuItemCount(bar); ++p)
+            if (HMENU sub = GetSubMenu(bar, p))
+                if (GetMenuState(sub, id, MF_BYCOMMAND) != (UINT)-1)
+                    return sub;
+        return nullptr;
+    };
+    ASSERT_NE(popupOf(ID_CHECK_REPAIR), nullptr);
+    EXPECT_EQ(popupOf(ID_CAPITALISE), popupOf(ID_CHECK_REPAIR));
+    ASSERT_NE(popupOf(ID_RELATIONSHIP), nullptr);
+    EXPECT_EQ(popupOf(ID_SEARCH_REPLACE), popupOf(ID_RELATIONSHIP));
+    for (int open : {1, 0}) {
+        s.app.m_bFileOpen = open;   // the rule reads the flag and the engine's count
+        for (UINT id : {ID_CAPITALISE, ID_RELATIONSHIP}) {
+            AfxUpdateMenuCmdUI(f, popupOf(id), TRUE);
+            EXPECT_EQ((GetMenuState(popupOf(id), id, MF_BYCOMMAND) & MF_GRAYED) != 0, !open) << id << " " << open;
+        }
+    }
+    s.app.m_bFileOpen = 1;
+
+    // Each command opens its dialog on the open file; Cancel ends it.
+    const struct { UINT command; int control; } screens[] = {
+        {ID_CHECK_REPAIR, IDC_CR_PATH},
+        {ID_RELATIONSHIP, IDC_REL_RESULTS},
+        {ID_SEARCH_REPLACE, IDC_REPLACE_FIND},
+    };
+    for (const auto& c : screens) {
+        bool shown = false;
+        uitest::RunSoon([&] {
+            std::vector<HWND> dialogs = uitest::ThreadDialogs();
+            ASSERT_FALSE(dialogs.empty()) << c.command;
+            shown = GetDlgItem(dialogs.front(), c.control) != nullptr;
+            PostMessageW(dialogs.front(), WM_COMMAND, IDCANCEL, 0);
+        });
+        f->SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(shown) << c.command;
+        EXPECT_TRUE(s.app.m_bFileOpen) << c.command;
+    }
+
+    // Capitalisation asks first; No changes nothing, Yes runs and the
+    // view reads its rows again.
+    auto* view = dynamic_cast<CSummaryView*>(f->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    boxes.emplace(IDNO);
+    view->m_rows.clear();
+    f->SendMessage(WM_COMMAND, ID_CAPITALISE);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_CR_CAP_QUESTION));
+    EXPECT_TRUE(view->m_rows.empty());
+    boxes.emplace(IDYES);
+    f->SendMessage(WM_COMMAND, ID_CAPITALISE);
+    ASSERT_GE(boxes->Boxes().size(), 2u);
+    EXPECT_NE(boxes->Boxes()[1].text.find(L"were changed"), std::wstring::npos) << boxes->Boxes()[1].text;
+    EXPECT_FALSE(view->m_rows.empty()) << "the view was refreshed";
 }
