@@ -33,14 +33,17 @@ const std::wstring kStartUp = std::wstring(testpaths::ScratchProfile::Key()) + L
 // The application started for one test, closed and ended afterwards.
 class StartedApp {
 public:
-    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s")
+    // Without `placed` only Maximized = 0 is stored, no window keys.
+    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s", bool placed = true)
     {
         testpaths::ScratchProfile::SetText(kStartUp, L"FamilyFile", familyFile);
         testpaths::ScratchProfile::SetInt(kStartUp, L"Maximized", 0);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
+        if (placed) {
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
+        }
         m_era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
         app.m_start.eraModule = m_era;
@@ -375,4 +378,72 @@ TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
     ASSERT_GE(boxes->Boxes().size(), 2u);
     EXPECT_NE(boxes->Boxes()[1].text.find(L"were changed"), std::wstring::npos) << boxes->Boxes()[1].text;
     EXPECT_FALSE(view->m_rows.empty()) << "the view was refreshed";
+}
+
+TEST(Application, ClosingKeepsOrWritesEachStartUpKey)
+{
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    // Stored before closing: Window x 77 and ViewType 5 show what the close left alone.
+    const struct { bool withFile; CRuntimeClass* view; bool minimised; int windowX; int viewType; const char* why; } cases[] = {
+        {true, nullptr, false, 20, 5, "the family view's type is not written by the frame"},
+        {true, RUNTIME_CLASS(CPedigreeSummaryView), true, 77, 1, "minimised: no placement, the rest written"},
+        {false, nullptr, false, 20, -1, "no view: -1"},
+    };
+    for (const auto& c : cases) {
+        testpaths::ScratchProfile profile;
+        uitest::MessageBoxCapture boxes(IDOK);
+        StartedApp s(c.withFile ? file : L"");
+        ASSERT_TRUE(s.started) << c.why;
+        CMainFrame* f = s.Frame();
+        if (c.view)
+            ASSERT_EQ(dynamic_cast<CJXMDIChildWnd*>(f->MDIGetActive())->ReplaceView(c.view, FALSE), 1) << c.why;
+        if (c.minimised)
+            f->ShowWindow(SW_MINIMIZE);
+        uitest::Pump(50);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 77);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"ViewType", 5);
+        f->SendMessage(WM_CLOSE);
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Window x"), c.windowX) << c.why;
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"ViewType"), c.viewType) << c.why;
+        EXPECT_EQ(testpaths::ScratchProfile::Text(kStartUp, L"FamilyFile"), c.withFile ? file : L"") << c.why;
+    }
+}
+
+TEST(Application, FirstFileThatCannotBeShownIsForgotten)
+{
+    testpaths::ScratchDir dir;
+    // A family file of a format word this version does not know (kind 106).
+    const std::wstring newer = dir.File(L"newer.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), newer.c_str(), FALSE));
+    {
+        HANDLE h = CreateFileW(newer.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const BYTE word[2] = {5, 0};
+        DWORD n = 0;
+        SetFilePointer(h, 12, nullptr, FILE_BEGIN);
+        WriteFile(h, word, 2, &n, nullptr);
+        CloseHandle(h);
+    }
+    for (const std::wstring& path : {newer, dir.File(L"gone.kyv")}) {
+        testpaths::ScratchProfile profile;
+        uitest::MessageBoxCapture boxes(IDOK);
+        const std::wstring cmd = L"-s \"" + path + L"\"";
+        StartedApp s(L"C:\\earlier.kyv", cmd.c_str());
+        ASSERT_TRUE(s.started);
+        EXPECT_FALSE(s.app.m_bFileOpen);
+        EXPECT_EQ(testpaths::ScratchProfile::Text(kStartUp, L"FamilyFile"), L"<missing>");
+    }
+    // Maximized 0 without window keys: at 0,0 with the screen's size.
+    testpaths::ScratchProfile profile;
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"", L"-s", false);
+    ASSERT_TRUE(s.started);
+    RECT r;
+    GetWindowRect(s.Frame()->m_hWnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
