@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "afx/AfxMessages.h"
 #include "afx/Document.h"
 #include "afx/View.h"
 #include "app/JXApp.h"
@@ -164,6 +165,22 @@ TEST(Application, FrameMessages)
         EXPECT_EQ(PaneText(f, c.pane), c.text);
     }
     EXPECT_EQ(f->SendMessage(kMsgSetStatusText, 100, -1), 0) << "there is no pane 100";
+
+    // Prompts into pane 0: a string is cut before its line feed (its tip
+    // follows), one without a line feed goes whole, a text as passed; each
+    // answer is the id before.
+    const struct { WPARAM id; const wchar_t* text; const wchar_t* shown; } prompts[] = {
+        {ID_FAMILY_FILE_OPEN, nullptr, L"Opens a family file"},
+        {IDS_NOT_BUILT_YET, nullptr, L"%s is not built yet."},
+        {0, L"Γειά\nσου", L"Γειά\nσου"},
+        {ID_FAMILY_FILE_OPEN, nullptr, L"Opens a family file"},
+    };
+    for (size_t i = 0; i < std::size(prompts); ++i) {
+        LRESULT before = f->SendMessage(WM_SETMESSAGESTRING, prompts[i].id, (LPARAM)prompts[i].text);
+        if (i > 0)
+            EXPECT_EQ(before, (LRESULT)prompts[i - 1].id) << i;
+        EXPECT_EQ(PaneText(f, 0), prompts[i].shown) << i;
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(f->SendMessage(kMsgSetStatusText, 7, 1), 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
