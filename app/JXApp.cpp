@@ -60,23 +60,21 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_VIEW_PEDIGREE, OnViewPedigree)
     ON_COMMAND(ID_VIEW_INDIVIDUAL_LIST, OnViewIndividualList)
     ON_COMMAND(ID_NEXT_VIEW, OnNextView)
-    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
-    ON_COMMAND(ID_HELP, OnHelpFinder)
     ON_UPDATE_COMMAND_UI(ID_VIEW_FAMILY, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
-    ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
-    ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
-    ON_COMMAND(ID_BACKUP, OnBackup)
-    ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
-    ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
-    ON_COMMAND(ID_RESTORE, OnRestore)
     ON_COMMAND(ID_CHECK_REPAIR, OnCheckAndRepair)
     ON_COMMAND(ID_CAPITALISE, OnCapitalise)
     ON_UPDATE_COMMAND_UI(ID_CAPITALISE, OnUpdateHasIndividuals)
     ON_COMMAND(ID_RELATIONSHIP, OnRelationships)
     ON_UPDATE_COMMAND_UI(ID_RELATIONSHIP, OnUpdateHasIndividuals)
     ON_COMMAND(ID_SEARCH_REPLACE, OnSearchAndReplace)
+    ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
+    ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
+    ON_COMMAND(ID_BACKUP, OnBackup)
+    ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
+    ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
+    ON_COMMAND(ID_RESTORE, OnRestore)
     // Every other command of the table belongs to a subsystem still to come.
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
@@ -349,7 +347,3 @@ void CJXApp::OnAbout()
     ShowNotBuiltYet(CommandName(ID_APP_ABOUT).c_str());
 }
 
-void CJXApp::OnHelpFinder()
-{
-    ShowNotBuiltYet(CommandName(ID_HELP_FINDER).c_str());
-}

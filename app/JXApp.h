@@ -57,12 +57,12 @@ public:
     void CheckSystemClock();
     // Opens a new MDI child of the view type (-1: the current or stored).
     void OpenFamilyView(int viewType);
+    // Reloads what the active view shows after a command changed records.
+    void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
     // The edit-password gate; 1 when the family file may be changed.
     int CheckEditPassword();
-    // Reloads what the active view shows after a command changed records.
-    void RefreshCurrentView();
 
     // ---- Family file (the least forms of the file commands) ----
     // The path to open at start: FamilyFile of Start Up (Tried FamilyFile
@@ -127,22 +127,21 @@ protected:
     void OnViewPedigree() { SwitchView(1); }
     void OnViewIndividualList() { SwitchView(2); }
     void OnNextView() { SwitchView((m_nViewType + 1) % 3); }
-    void OnUpdateViewCommand(CCmdUI* pCmdUI);
-    void OnUpdateNeedsFile(CCmdUI* pCmdUI);
-    void OnNotBuiltCommand(UINT nID);
-    void OnHelpFinder();
-    void OnAbout();
-    void OnBackup();
-    void OnUpdateRecentFiles(CCmdUI* pCmdUI);
-    void OnRecentFile(UINT nID);
-    void OnRestore();
-    void SwitchView(int viewType);
     // JXAppTools.cpp: commands of the maintenance and search layers.
     void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
     void OnCheckAndRepair();
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();
+    void OnUpdateViewCommand(CCmdUI* pCmdUI);
+    void OnUpdateNeedsFile(CCmdUI* pCmdUI);
+    void OnNotBuiltCommand(UINT nID);
+    void OnAbout();
+    void OnBackup();
+    void OnUpdateRecentFiles(CCmdUI* pCmdUI);
+    void OnRecentFile(UINT nID);
+    void OnRestore();
+    void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -27,6 +27,8 @@
 #include "ui/MessageBox.h"
 #include "ui/TextViewerDlg.h"
 
+#include <htmlhelp.h>
+
 namespace {
 
 const std::wstring kStartUp = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up";
@@ -177,8 +179,9 @@ TEST(Application, FrameMessages)
     };
     for (size_t i = 0; i < std::size(prompts); ++i) {
         LRESULT before = f->SendMessage(WM_SETMESSAGESTRING, prompts[i].id, (LPARAM)prompts[i].text);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(before, (LRESULT)prompts[i - 1].id) << i;
+        }
         EXPECT_EQ(PaneText(f, 0), prompts[i].shown) << i;
     }
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -414,8 +417,9 @@ TEST(Application, ClosingKeepsOrWritesEachStartUpKey)
         StartedApp s(c.withFile ? file : L"");
         ASSERT_TRUE(s.started) << c.why;
         CMainFrame* f = s.Frame();
-        if (c.view)
+        if (c.view) {
             ASSERT_EQ(dynamic_cast<CJXMDIChildWnd*>(f->MDIGetActive())->ReplaceView(c.view, FALSE), 1) << c.why;
+        }
         if (c.minimised)
             f->ShowWindow(SW_MINIMIZE);
         uitest::Pump(50);
@@ -463,4 +467,46 @@ TEST(Application, FirstFileThatCannotBeShownIsForgotten)
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST(Application, HelpOpensTheLanguagesHelpFile)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"");
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    uitest::HelpCapture help;
+    auto shown = [&] {
+        std::vector<std::pair<UINT, DWORD_PTR>> calls;
+        for (const auto& c : help.Calls())
+            if (c.command != HH_CLOSE_ALL) {
+                EXPECT_EQ(c.caller, f->m_hWnd);
+                calls.push_back({c.command, c.data});
+            }
+        help.Clear();
+        return calls;
+    };
+
+    // Without the help file: said to be not built yet.
+    AfxSetHelpFilePath(dir.File(L"none.chm").c_str());
+    f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    EXPECT_TRUE(shown().empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"Help topics is not built yet.");
+
+    // With it: the contents, a topic by number; the index and F1 on the
+    // frame itself open nothing.
+    const std::wstring chm = dir.File(L"Kyvolon.chm");
+    CloseHandle(CreateFileW(chm.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    AfxSetHelpFilePath(chm.c_str());
+    f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    f->WinHelp(147, HELP_CONTEXT);
+    f->SendMessage(WM_COMMAND, ID_HELP_INDEX);
+    f->SendMessage(WM_COMMAND, ID_HELP);
+    const std::vector<std::pair<UINT, DWORD_PTR>> expected = {{HH_DISPLAY_TOC, 0}, {HH_HELP_CONTEXT, 147}};
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
 }
