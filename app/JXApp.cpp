@@ -118,11 +118,11 @@ int CJXApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-BOOL CJXApp::PreTranslateMessage(MSG* pMsg)
+BOOL CJXApp::ProcessMessageFilter(int code, LPMSG pMsg)
 {
     if (m_hAccelWindow && m_hAccelTable && ::TranslateAcceleratorW(m_hAccelWindow, m_hAccelTable, pMsg))
         return TRUE;
-    return CWinApp::PreTranslateMessage(pMsg);
+    return CWinApp::ProcessMessageFilter(code, pMsg);
 }
 
 CMultiDocTemplate* CJXApp::TemplateOfType(int viewType) const

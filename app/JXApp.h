@@ -44,9 +44,10 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // The accelerator window's table first (what the message filter of the
-    // class library's application does), then the usual chain.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The accelerator table for the accelerator window first, in the
+    // library's loops and the system's modal loops alike; 1 when the
+    // message was translated, else the base filter's answer.
+    BOOL ProcessMessageFilter(int code, LPMSG pMsg) override;
 
     // ---- Start-up pieces ----
     // Nonzero when start-up must stop (another instance has the file).

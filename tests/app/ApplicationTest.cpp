@@ -193,6 +193,15 @@ TEST(Application, FrameMessages)
     EXPECT_EQ(f->SendMessage(kMsgSetAccelWindow, (WPARAM)f->m_hWnd), 0);
     EXPECT_EQ(s.app.m_hAccelWindow, f->m_hWnd);
     f->SendMessage(kMsgSetAccelWindow, 0);
+    // The filter of every modal loop translates the application's keys
+    // for that window only while one is set.
+    HWND screen = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, f->m_hWnd, nullptr, nullptr, nullptr);
+    MSG f5 = {screen, WM_KEYDOWN, VK_F5, 0};
+    EXPECT_FALSE(s.app.ProcessMessageFilter(MSGF_DIALOGBOX, &f5));
+    f->SendMessage(kMsgSetAccelWindow, (WPARAM)screen);
+    EXPECT_TRUE(s.app.ProcessMessageFilter(MSGF_DIALOGBOX, &f5));
+    f->SendMessage(kMsgSetAccelWindow, 0);
+    DestroyWindow(screen);
     EXPECT_EQ(f->SendMessage(kMsgSetDittoRecord, 2, 77), 0);
     EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 2), 77);
     EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 0), 0);
