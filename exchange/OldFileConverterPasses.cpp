@@ -533,6 +533,7 @@ void COldFileConverter::RecordsPass()
     }
 
     // Family links in their old numbers.
+    std::vector<int32_t> linkChild((size_t)links + 1, 0);  // the child of each link made
     for (int32_t n = 1; n <= links && !StopRequested(); ++n) {
         Step(n);
         const bool read = m_reader->ReadRecord(kOldFamilyLink, n, rec) == 1;
@@ -544,6 +545,7 @@ void COldFileConverter::RecordsPass()
             const bool marriageOk = m == 0 || (m >= 1 && m <= marriages && liveMar[(size_t)m]);
             if (childLive && marriageOk) made = K5_SetRelation(child, 0, kRelParents, m > 0 ? m : -1);
             if (made == n) {
+                linkChild[(size_t)n] = child;
                 CFamilyLink fl;
                 if (K5_GetRecord(n, kKindFamilyLink, &fl, 0, kNavExact, 0, 0) == 1) {
                     copy.Ordinance(fl.GetSealing(), rec + kLinkSealing, 'p');
@@ -654,7 +656,18 @@ void COldFileConverter::RecordsPass()
                 for (int i = 0; i < kContactFieldCount; ++i)
                     ind.SetContactField((ContactField)i, copy.String(Dword(con + kConTexts + 4 * i)).c_str());
         }
-        if (K5_UpdateRecord(n, kKindIndividual, &ind, 0) != 1) {
+        // The links made so far stay; the preferred parents are the old
+        // file's first family link again (the child's links form a ring, so
+        // any of them can lead it).
+        CIndividual now;
+        K5_LoadIndividual(n, &now, 1);
+        const int32_t firstLink = Dword(rec + kIndFirstLink);
+        ind.m_nFirstMarriage = now.m_nFirstMarriage;
+        ind.m_nUserEventChain = now.m_nUserEventChain;
+        ind.m_nFirstFamilyLink = firstLink >= 1 && firstLink <= links && linkChild[(size_t)firstLink] == n
+                                     ? firstLink
+                                     : now.m_nFirstFamilyLink;
+        if (K5_UpdateRecord(n, kKindIndividual, &ind, 1) != 1) {
             m_losses.records++;
             continue;
         }

@@ -169,7 +169,7 @@ OldFamilyFileBuilder MakeFamily(const char* version, const Faults& faults)
     if (faults.badDate) PutEvent(b, p9, 98, OldDateParts(1960, 30, 1), {L""});
     B::Put32(p9, 222, 5);
     auto& p10 = Person(b, 10, 'M', Ansel(L"Lefèvre"), Ansel(L"Ørjan"), "", "Jr.");
-    B::Put32(p10, 222, 6);
+    B::Put32(p10, 222, 7);
     b.SetHeadDword(14, 10);
     b.SetHeadDword(26, 4);
 
@@ -186,14 +186,15 @@ OldFamilyFileBuilder MakeFamily(const char* version, const Faults& faults)
     b.SetHeadDword(30, 4);
     b.SetHeadDword(38, 3);
 
-    Link(b, 1, 1, 0, 0, 3);
+    Link(b, 1, 1, 7, 0, 3);
     Link(b, 2, 2, 0, 0, 6);
     b.Record(testsupport::kOldFamilyLink, 3)[0] = 'D';
     Link(b, 4, 4, 6, 0, 8);
     Link(b, 5, 4, 4, 0, 9);
     Link(b, 6, 4, 0, 0, 10);
+    Link(b, 7, 1, 0, 6, 10);  // Ørjan was also taken in by his great-grandparents: his first family
     PutOrdinance(b, b.Record(testsupport::kOldFamilyLink, 6), 17, OldDateParts(1930, 5, 5), "LONDO");
-    b.SetHeadDword(130, 6);
+    b.SetHeadDword(130, 7);
     b.SetHeadDword(138, 3);
 
     // ---- Notes: two records with a lone carriage return between them ----
@@ -211,7 +212,7 @@ OldFamilyFileBuilder MakeFamily(const char* version, const Faults& faults)
 
     // ---- Citations, sources, repositories ----
     Citation(b, 1, 1, 2, L"Acte n° 112", 4);
-    Citation(b, 2, 3, 0, L"Kirkebog 1870, s. 17");
+    Citation(b, 2, 3, faults.citationLoop ? 1 : 0, L"Kirkebog 1870, s. 17");
     Citation(b, 3, 1, 0, L"Baptême");
     Citation(b, 4, 1, 0, L"Mariage");
     Citation(b, 5, 3, 0, L"Confirmation");

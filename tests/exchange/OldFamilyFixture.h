@@ -9,7 +9,7 @@
 //   gen 2  3 François /Lefèvre/ (link 1) ── m2 ── 5 Małgorzata /Wiśniewska/
 //   gen 3  6 Søren Zoë or Zoe /Lefèvre/ (link 2) ── m4 ── 7 Þóra /Guðmundsdóttir/
 //   gen 4  children of m4 in ring order: 9 Æsa (link 5), 8 Łukasz (link 4),
-//          10 Ørjan (link 6)
+//          10 Ørjan (link 6; his first family is m1, link 7)
 //   deleted: individual 4, marriage 3, family link 3, source 2, repository 3
 #ifndef KYV_TESTS_EXCHANGE_OLDFAMILYFIXTURE_H
 #define KYV_TESTS_EXCHANGE_OLDFAMILYFIXTURE_H
@@ -25,6 +25,7 @@ struct Faults {
     bool badDate = false;        // individual 9's death in month 30
     bool noteLoop = false;       // individual 2's note chain comes back on itself
     bool orphanCitation = false; // a citation of individual 3 names no source
+    bool citationLoop = false;   // individual 1's citation chain comes back to its first
 };
 
 // The family as a 3.x ("300") or 4.x ("410") file.

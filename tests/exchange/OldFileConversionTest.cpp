@@ -39,6 +39,7 @@ public:
     std::vector<std::wstring> told;
     int lastLow = 0, lastHigh = 0;
     bool positionsInRange = true;
+    bool hasRecycleBin = true;      // false: the shell has no Recycle Bin here
 
     bool Ask(const std::wstring&, bool, int32_t) override { return true; }
     bool ChooseNewPath(std::wstring& path) override
@@ -58,7 +59,7 @@ public:
     }
     void Finish() override { ++finished; }
     void Tell(const std::wstring& text) override { told.push_back(text); }
-    bool Recycle(const std::wstring& path) override { return RecycleFile(path); }
+    bool Recycle(const std::wstring& path) override { return hasRecycleBin && RecycleFile(path); }
 
     void SetRange(int low, int high) override
     {
@@ -152,7 +153,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(K5_GetRIN((LONG)0, kRinDeletedIndividual, 0), 4);
     EXPECT_EQ(K5_GetRIN(3, kRinMarriage, kNavExact), 0);
     EXPECT_EQ(K5_GetRIN(4, kRinMarriage, kNavExact), 4);
-    EXPECT_EQ(K5_GetHighestRecordNumber(kKindFamilyLink), 6);
+    EXPECT_EQ(K5_GetHighestRecordNumber(kKindFamilyLink), 7);
 
     // Names: accented and ANSEL-only letters, alternatives, suffix.
     EXPECT_EQ(Text(Name(1)), L"Jean-Baptiste /Lefèvre/");
@@ -227,6 +228,10 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(m1.GetMarriageEvent().GetDate().GetYear(), 1845);
     EXPECT_EQ(m1.GetSealingToSpouse().GetDate().GetYear(), 1900);
     EXPECT_EQ(m1.GetSealingToSpouse().GetDate().Value().GetQualifier(), 0);  // no BC, no open range
+    // Ørjan's preferred parents stay those of the old file's first link.
+    CIndividual orjan;
+    ASSERT_EQ(K5_LoadIndividual(10, &orjan, 10), 1);
+    EXPECT_EQ(orjan.GetParentLinkId(), 7);
     CFamilyLink link6;
     ASSERT_EQ(K5_GetRecord(6, kKindFamilyLink, &link6, 0, kNavExact, 0, 0), 1);
     EXPECT_EQ(link6.GetChild(), 10);
@@ -410,10 +415,10 @@ TEST_F(OldFileConversionTest, LossesAreToldAndTheOldFileKept)
 {
     ScriptedHost host;
     oldfix::Faults faults;
-    faults.badDate = faults.noteLoop = faults.orphanCitation = true;
+    faults.badDate = faults.noteLoop = faults.orphanCitation = faults.citationLoop = true;
     ASSERT_TRUE(Convert("410", host, faults));
     EXPECT_EQ(m_losses.dates, 1);
-    EXPECT_EQ(m_losses.chains, 1);
+    EXPECT_EQ(m_losses.chains, 2);
     EXPECT_EQ(m_losses.records, 1);
     ASSERT_EQ(host.told.size(), 1u);
     EXPECT_NE(host.told[0].find(m_copy), std::wstring::npos);
@@ -423,8 +428,25 @@ TEST_F(OldFileConversionTest, LossesAreToldAndTheOldFileKept)
     ASSERT_EQ(K5_LoadIndividual(9, &aesa, 10), 1);
     EXPECT_FALSE(aesa.GetDeath().GetDate().HasValue());  // refused: an empty date
     EXPECT_EQ(aesa.GetBirth().GetDate().GetYear(), 1898);
-    // The looping note keeps what came before the loop.
+    // The looping chains keep what came before the loop.
     EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(2, 0, kKindIndividual), L"Boucle sans fin ");
+    std::vector<int32_t> cites;
+    K5_GetRinList(cites, kKindCitation, 1, 'I');
+    EXPECT_EQ(cites.size(), 2u);
+}
+
+// Without a Recycle Bin a delete would be final: the old file stays under
+// its copy name and the user is told where.
+TEST_F(OldFileConversionTest, WithoutARecycleBinTheCopyStays)
+{
+    ScriptedHost host;
+    host.hasRecycleBin = false;
+    ASSERT_TRUE(Convert("300", host));
+    EXPECT_EQ(m_losses.Total(), 0);
+    EXPECT_TRUE(Exists(m_copy));
+    ASSERT_EQ(host.told.size(), 1u);
+    EXPECT_NE(host.told[0].find(m_copy), std::wstring::npos);
+    EXPECT_EQ(K5_ProbeFileKind(m_old.c_str()), 104);
 }
 
 TEST(OldFileConverterNames, FreeCopyName)

@@ -84,7 +84,7 @@ TEST_F(OldFileReaderTest, CountsLiveRecordsAlongDeletedChains)
     struct {
         int type;
         int32_t highest, live;
-    } const cases[] = {{kOldIndividual, 10, 9}, {kOldMarriage, 4, 3},   {kOldFamilyLink, 6, 5},
+    } const cases[] = {{kOldIndividual, 10, 9}, {kOldMarriage, 4, 3},   {kOldFamilyLink, 7, 6},
                        {kOldSource, 3, 2},      {kOldRepository, 3, 2}, {kOldEventType, 61, 61}};
     for (const auto& c : cases) {
         EXPECT_EQ(reader.Highest(c.type), c.highest) << c.type;
