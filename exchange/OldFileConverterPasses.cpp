@@ -104,6 +104,29 @@ public:
         }
     }
 
+    // Walks an old chain of a type from first, the next number at
+    // nextOffset of each record; body(n, rec) returns false to stop. A
+    // record met twice ends the walk as a cut chain, an unreadable one as a
+    // lost record.
+    template <class F>
+    void Walk(int type, int32_t first, int nextOffset, F body)
+    {
+        const int32_t highest = m_r.Highest(type);
+        CChainGuard guard(1, highest);
+        uint8_t rec[kOldMaxRecord];
+        for (int32_t n = first; n >= 1 && n <= highest; n = Dword(rec + nextOffset)) {
+            if (!guard.Visit(n)) {
+                m_loss.chains++;
+                break;
+            }
+            if (!m_r.ReadRecord(type, n, rec)) {
+                m_loss.records++;
+                break;
+            }
+            if (!body(n, rec)) break;
+        }
+    }
+
     // The note text of an old chain, its lone carriage returns mended.
     std::wstring Note(int32_t first)
     {
@@ -118,76 +141,53 @@ public:
     // chain under the letter.
     void Citations(int32_t first, int32_t owner, char letter)
     {
-        const int32_t highest = m_r.Highest(kOldCitation);
-        CChainGuard guard(1, highest);
-        uint8_t rec[kOldMaxRecord];
-        for (int32_t n = first; n >= 1 && n <= highest;) {
-            if (!guard.Visit(n)) {
-                m_loss.chains++;
-                break;
-            }
-            if (!m_r.ReadRecord(kOldCitation, n, rec)) {
-                m_loss.records++;
-                break;
-            }
-            if (rec[kCitDeleted] == 'Y') break;
+        Walk(kOldCitation, first, kCitNext, [&](int32_t, const uint8_t* rec) {
+            if (rec[kCitDeleted] == 'Y') return false;
             const int32_t source = Dword(rec + kCitSource);
             if (source < 1 || source >= (int32_t)m_c.m_liveSources.size() || !m_c.m_liveSources[(size_t)source]) {
                 m_loss.records++;  // a citation of no source has no place in the new file
-            } else {
-                CitationRecord cit;
-                cit.m_text = FitUtf8(Field(rec, kCitText, kCitTextSize), 92).c_str();
-                Date(rec + kCitDate, ' ', cit.m_date);
-                cit.m_actualText = Note(Dword(rec + kCitNotes)).c_str();
-                cit.m_comments = Note(Dword(rec + kCitNotes2)).c_str();
-                cit.SetMediaItems(Media(Dword(rec + kCitMedia)), 1);
-                cit.m_nSource = source;
-                cit.m_nOwner = owner;
-                cit.m_cOwner = letter;
-                if (K5_AddRecord(kKindCitation, 0, RecordRef(&cit)) < 1) m_loss.records++;
+                return true;
             }
-            n = Dword(rec + kCitNext);
-        }
+            CitationRecord cit;
+            cit.m_text = FitUtf8(Field(rec, kCitText, kCitTextSize), 92).c_str();
+            Date(rec + kCitDate, ' ', cit.m_date);
+            cit.m_actualText = Note(Dword(rec + kCitNotes)).c_str();
+            cit.m_comments = Note(Dword(rec + kCitNotes2)).c_str();
+            cit.SetMediaItems(Media(Dword(rec + kCitMedia)), 1);
+            cit.m_nSource = source;
+            cit.m_nOwner = owner;
+            cit.m_cOwner = letter;
+            if (K5_AddRecord(kKindCitation, 0, RecordRef(&cit)) < 1) m_loss.records++;
+            return true;
+        });
     }
 
     // The old multimedia chain from first as an in-memory list (the caller
     // owns it); null when there is none.
     CMediaItem* Media(int32_t first)
     {
-        if (!m_r.IsV4() || first < 1) return nullptr;
-        const int32_t highest = m_r.Highest(kOldMedia);
-        CChainGuard guard(1, highest);
+        if (!m_r.IsV4()) return nullptr;
         CMediaItem* head = nullptr;
         CMediaItem** tail = &head;
-        uint8_t rec[kOldMaxRecord];
-        for (int32_t n = first; n >= 1 && n <= highest;) {
-            if (!guard.Visit(n)) {
-                m_loss.chains++;
-                break;
-            }
-            if (!m_r.ReadRecord(kOldMedia, n, rec)) {
-                m_loss.records++;
-                break;
-            }
-            if (rec[kMedLive]) {
-                CMediaItem* item = new CMediaItem();
-                item->m_path = String(Dword(rec + kMedTexts)).c_str();
-                item->m_title = String(Dword(rec + kMedTexts + 4)).c_str();
-                item->m_note = String(Dword(rec + kMedTexts + 8)).c_str();
-                item->m_soundFile = String(Dword(rec + kMedTexts + 12)).c_str();
-                item->m_cType = (char)rec[kMedByte28];
-                item->m_nFlags = (uint16_t)((rec[kMedOptions] | rec[kMedOptions + 1] << 8) & 0x7F);
-                uint16_t v[7];
-                for (int i = 0; i < 7; ++i) v[i] = (uint16_t)(rec[kMedValues + 2 * i] | rec[kMedValues + 2 * i + 1] << 8);
-                item->m_nWidth = v[0];
-                item->m_nHeight = v[1];
-                for (int i = 0; i < 4; ++i) item->m_crop[i] = v[2 + i];
-                item->m_nSlideTime = v[6];
-                *tail = item;
-                tail = &item->m_pNext;
-            }
-            n = Dword(rec + kMedNext);
-        }
+        Walk(kOldMedia, first, kMedNext, [&](int32_t, const uint8_t* rec) {
+            if (!rec[kMedLive]) return true;
+            CMediaItem* item = new CMediaItem();
+            item->m_path = String(Dword(rec + kMedTexts)).c_str();
+            item->m_title = String(Dword(rec + kMedTexts + 4)).c_str();
+            item->m_note = String(Dword(rec + kMedTexts + 8)).c_str();
+            item->m_soundFile = String(Dword(rec + kMedTexts + 12)).c_str();
+            item->m_cType = (char)rec[kMedByte28];
+            item->m_nFlags = (uint16_t)((rec[kMedOptions] | rec[kMedOptions + 1] << 8) & 0x7F);
+            uint16_t v[7];
+            for (int i = 0; i < 7; ++i) v[i] = (uint16_t)(rec[kMedValues + 2 * i] | rec[kMedValues + 2 * i + 1] << 8);
+            item->m_nWidth = v[0];
+            item->m_nHeight = v[1];
+            for (int i = 0; i < 4; ++i) item->m_crop[i] = v[2 + i];
+            item->m_nSlideTime = v[6];
+            *tail = item;
+            tail = &item->m_pNext;
+            return true;
+        });
         return head;
     }
 
@@ -204,41 +204,29 @@ public:
     void Events(int32_t first, int32_t owner, char ownerLetter)
     {
         if (!m_r.IsV4()) return;
-        const int32_t highest = m_r.Highest(kOldEvent);
-        CChainGuard guard(1, highest);
-        uint8_t rec[kOldMaxRecord];
         const char citeLetter = ownerLetter == 'M' ? 'V' : 'U';
-        for (int32_t n = first; n >= 1 && n <= highest;) {
-            if (!guard.Visit(n)) {
-                m_loss.chains++;
-                break;
-            }
-            if (!m_r.ReadRecord(kOldEvent, n, rec)) {
+        Walk(kOldEvent, first, kEvtNext, [&](int32_t, const uint8_t* rec) {
+            if (Dword(rec + kEvtLive) == 0) return true;
+            const int32_t oldType = Dword(rec + kEvtType);
+            // Event types outside the map name no type (0).
+            const int32_t type = oldType >= 1 && oldType < (int32_t)m_c.m_eventTypeMap.size()
+                                     ? m_c.m_eventTypeMap[(size_t)oldType]
+                                     : 0;
+            CUserEvent ev(owner, ownerLetter, type);
+            if (!ConvertOldPeriod(rec + kEvtData + kEvDate, rec + kEvtDate2, citeLetter, Reader(), ev.GetDate()))
+                m_loss.dates++;
+            ev.GetPlace().SetText(Place(rec + kEvtData).c_str());
+            ev.SetDescription(String(Dword(rec + kEvtString)).c_str());
+            ev.SetFlagLetter(rec[kEvtFlag] == 'Y' ? 'Y' : 'N');
+            const int32_t e = K5_AddRecord(kKindEvent, 0, &ev);
+            if (e < 1 || !K5_LinkRecord(e, kKindEvent, owner, ownerLetter, 0, 1)) {
                 m_loss.records++;
-                break;
+                return true;
             }
-            if (Dword(rec + kEvtLive) != 0) {
-                const int32_t oldType = Dword(rec + kEvtType);
-                // Event types outside the map name no type (0).
-                const int32_t type = oldType >= 1 && oldType < (int32_t)m_c.m_eventTypeMap.size()
-                                         ? m_c.m_eventTypeMap[(size_t)oldType]
-                                         : 0;
-                CUserEvent ev(owner, ownerLetter, type);
-                if (!ConvertOldPeriod(rec + kEvtData + kEvDate, rec + kEvtDate2, citeLetter, Reader(), ev.GetDate()))
-                    m_loss.dates++;
-                ev.GetPlace().SetText(Place(rec + kEvtData).c_str());
-                ev.SetDescription(String(Dword(rec + kEvtString)).c_str());
-                ev.SetFlagLetter(rec[kEvtFlag] == 'Y' ? 'Y' : 'N');
-                const int32_t e = K5_AddRecord(kKindEvent, 0, &ev);
-                if (e < 1 || !K5_LinkRecord(e, kKindEvent, owner, ownerLetter, 0, 1)) {
-                    m_loss.records++;
-                } else {
-                    Citations(Dword(rec + kEvtData + kEvCitations), e, citeLetter);
-                    if (rec[kEvtFlag] == 'Y' && type > 0) MarkEventType(type);
-                }
-            }
-            n = Dword(rec + kEvtNext);
-        }
+            Citations(Dword(rec + kEvtData + kEvCitations), e, citeLetter);
+            if (rec[kEvtFlag] == 'Y' && type > 0) MarkEventType(type);
+            return true;
+        });
     }
 
     void MarkEventType(int32_t type)
@@ -571,16 +559,10 @@ void COldFileConverter::RecordsPass()
     for (int32_t m = 1; m <= marriages && !m_stopped; ++m) {
         if (!liveMar[(size_t)m] || !m_reader->ReadRecord(kOldMarriage, m, mar)) continue;
         std::vector<int32_t> children;
-        CChainGuard guard(1, links);
-        for (int32_t l = Dword(mar + kMarFirstChild); l >= 1 && l <= links;) {
-            if (!guard.Visit(l)) {
-                m_losses.chains++;
-                break;
-            }
-            if (!m_reader->ReadRecord(kOldFamilyLink, l, rec)) break;
-            children.push_back(Dword(rec + kLinkChild));
-            l = Dword(rec + kLinkNextOfMarriage);
-        }
+        copy.Walk(kOldFamilyLink, Dword(mar + kMarFirstChild), kLinkNextOfMarriage, [&](int32_t, const uint8_t* link) {
+            children.push_back(Dword(link + kLinkChild));
+            return true;
+        });
         if (children.size() > 1) K5_SetOrder(m, children.data(), kRelChildren, (int)children.size());
     }
 
