@@ -20,6 +20,7 @@
 #include "app/ShellBackupHost.h"
 #include "app/SummaryView.h"
 #include "lang/KyvRes.h"
+#include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -407,6 +408,15 @@ TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
     ASSERT_GE(boxes->Boxes().size(), 2u);
     EXPECT_NE(boxes->Boxes()[1].text.find(L"were changed"), std::wstring::npos) << boxes->Boxes()[1].text;
     EXPECT_FALSE(view->m_rows.empty()) << "the view was refreshed";
+
+    // The search layer's hooks reach the view and the options record.
+    view->m_rows.clear();
+    RefreshActiveView();
+    EXPECT_FALSE(view->m_rows.empty());
+    for (int show : {1, 0}) {
+        s.app.m_options.m_nShowORV = show;
+        EXPECT_EQ(GetShowOrdinances(), show);
+    }
 }
 
 TEST(Application, ClosingKeepsOrWritesEachStartUpKey)
