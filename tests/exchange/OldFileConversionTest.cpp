@@ -82,6 +82,38 @@ std::vector<char> Bytes(const std::wstring& path)
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// Wine's Recycle Bin is the desktop's trash folder (~/.local/share/Trash):
+// the file lies in files/, with a note in info/ of the path it came from.
+// Finds the file sent from the scratch folder and takes it out again, so
+// test runs leave nothing behind. 1 found, 0 not found, -1 no such folder.
+int TakeBackFromTrash(const std::wstring& scratchFolder)
+{
+    // Wine names the user's Unix home folder in WINEHOMEDIR ("\\??\\Z:\\root").
+    wchar_t home[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"WINEHOMEDIR", home, MAX_PATH)) return -1;
+    std::wstring trash = home;
+    if (trash.compare(0, 4, L"\\??\\") == 0) trash.erase(0, 4);
+    trash += L"\\.local\\share\\Trash";
+    if (!Exists(trash + L"\\info")) return -1;
+    const std::wstring folderName = scratchFolder.substr(scratchFolder.find_last_of(L"\\/") + 1);
+    const std::string needle(folderName.begin(), folderName.end());  // an ASCII name
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((trash + L"\\info\\*.trashinfo").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    int found = 0;
+    do {
+        const std::wstring info = trash + L"\\info\\" + fd.cFileName;
+        const std::vector<char> text = Bytes(info);
+        if (std::string(text.begin(), text.end()).find("/" + needle + "/") == std::string::npos) continue;
+        std::wstring name = fd.cFileName;
+        name.resize(name.size() - std::wstring(L".trashinfo").size());
+        found |= DeleteFileW((trash + L"\\files\\" + name).c_str()) ? 1 : 0;
+        DeleteFileW(info.c_str());
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return found;
+}
+
 class OldFileConversionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -366,6 +398,9 @@ TEST_F(OldFileConversionTest, InPlaceUsesAFreeCopyNameAndTheRecycleBin)
     const std::string other = "someone else's file";
     EXPECT_EQ(Bytes(taken), std::vector<char>(other.begin(), other.end()));
     EXPECT_FALSE(Exists(copy)) << "the old file went to the Recycle Bin";
+    const int trashed = TakeBackFromTrash(m_dir.Path());
+    EXPECT_NE(trashed, 0) << "Wine keeps it in the desktop's trash";
+    std::printf("the Recycle Bin as Wine provides it: %s\n", trashed == 1 ? "the desktop trash folder" : "not seen");
     EXPECT_TRUE(host.told.empty());
     OpenNew(m_old);
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 9);
