@@ -6,6 +6,7 @@
 // header; in place with the copy name and the Recycle Bin; stops; losses.
 #include "exchange/OldFileConverter.h"
 #include "exchange/OldFileDialogs.h"
+#include "exchange/OldRecordCopier.h"
 
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -492,4 +494,34 @@ TEST(OldFileConverterNames, FreeCopyName)
     { std::ofstream(dir.File(L"Ahnen(KYV4).kyv").c_str()) << "x"; }
     { std::ofstream(dir.File(L"Ahnen(KYV4 2).kyv").c_str()) << "x"; }
     EXPECT_EQ(COldFileConverter::FreeCopyName(path), dir.File(L"Ahnen(KYV4 3).kyv"));
+}
+
+// Names inserted in this order into the unbalanced index tree give it the
+// least depth, also for an old file numbered in name order.
+TEST(OldFileConverterOrder, MedianFirstBuildsABalancedTree)
+{
+    for (int count : {0, 1, 2, 3, 7, 10, 1000, 4097}) {
+        std::vector<int32_t> sorted((size_t)count);
+        for (int i = 0; i < count; ++i) sorted[(size_t)i] = 10 * i;
+        const std::vector<int32_t> order = MedianFirstOrder(sorted);
+        ASSERT_EQ(order.size(), sorted.size());
+        std::map<int32_t, int> depth;  // key -> its depth in the tree built by plain insertion
+        int deepest = 0;
+        for (int32_t key : order) {
+            int d = 1;
+            // The parent is the nearest key already in the tree on either side
+            // that was inserted later of the two (the deeper one).
+            auto after = depth.lower_bound(key);
+            ASSERT_TRUE(after == depth.end() || after->first != key) << "each key once";
+            int parentDepth = 0;
+            if (after != depth.end()) parentDepth = after->second;
+            if (after != depth.begin()) parentDepth = std::max(parentDepth, std::prev(after)->second);
+            d = parentDepth + 1;
+            depth[key] = d;
+            deepest = std::max(deepest, d);
+        }
+        int least = 0;
+        while ((1 << least) - 1 < count) ++least;
+        EXPECT_EQ(deepest, least) << count;
+    }
 }
