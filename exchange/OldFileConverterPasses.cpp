@@ -160,7 +160,7 @@ void COldFileConverter::EventTypePass()
     };
     std::vector<Listed> listed;
     std::vector<int32_t> numbers;
-    K5_GetRecord(0, kKindEventTypeList, RecordRef(&numbers));
+    K5_GetRecord(1, kKindEventTypeList, RecordRef(&numbers));  // the number is not used but must be 1 or more
     for (int32_t t : numbers) {
         CEventType et;
         if (K5_GetRecord(t, kKindEventType, &et, 0, kNavExact, 0, 0) == 1)
@@ -196,8 +196,13 @@ void COldFileConverter::EventTypePass()
         }
         CEventType et;
         et.SetTitle(title.c_str());
-        et.SetAbbreviation(FitUtf8(Field(rec, kEtShort, kEtShortSize), 20).c_str());
-        et.SetShortForm(FitUtf8(Field(rec, kEtText3, 3), 9).c_str());
+        // An empty abbreviation or short form is taken from the title, as
+        // the file's check would otherwise have to mend it.
+        std::wstring abbreviation = Field(rec, kEtShort, kEtShortSize), shortForm = Field(rec, kEtText3, 3);
+        if (abbreviation.empty()) abbreviation = title;
+        if (shortForm.empty()) shortForm = title;
+        et.SetAbbreviation(FitUtf8(abbreviation, 20).c_str());
+        et.SetShortForm(FitUtf8(shortForm, 9).c_str());
         if (!tag.empty()) {
             et.SetGedcomTag(tag.c_str());
             et.SetHasTag(1);

@@ -8,6 +8,7 @@
 #include "exchange/OldFileDialogs.h"
 #include "exchange/OldRecordCopier.h"
 
+#include "db/engine/CheckRepair.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -296,7 +297,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     CEventType occu, konf;
     ASSERT_EQ(K5_GetRecord(occupation.GetEventTypeNumber(), kKindEventType, &occu, 0, kNavExact, 0, 0), 1);
     EXPECT_EQ(Text(occu.GetGedcomTag()), L"OCCU");
-    EXPECT_LT(occupation.GetEventTypeNumber(), 59);  // the file's own type
+    EXPECT_EQ(Text(occu.GetShortForm()), L"Occup");  // the file's own type, matched by its tag
     ASSERT_EQ(K5_GetRecord(confirmation.GetEventTypeNumber(), kKindEventType, &konf, 0, kNavExact, 0, 0), 1);
     EXPECT_EQ(Text(konf.GetTitle()), L"Konfirmation");
     EXPECT_EQ(Text(konf.GetGedcomTag()), L"_KONF");
@@ -358,6 +359,51 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     }
 }
 
+namespace {
+
+// The lines a check of a family file reports, each as its message id and
+// arguments.
+class FindingLog : public ICheckRepairSink {
+public:
+    std::wstring text;
+    int Progress(unsigned, int64_t, int64_t, int) override { return 1; }
+    int WriteLine(const CheckMessage& line, int64_t) override
+    {
+        Add(line);
+        return 1;
+    }
+    void ShowMessage(const CheckMessage& message) override { Add(message); }
+
+private:
+    void Add(const CheckMessage& m)
+    {
+        text += std::to_wstring(m.id);
+        for (const CheckArg& a : m.args) text += L" " + (a.kind == CheckArg::kText ? a.text : std::to_wstring(a.number));
+        text += L"\n";
+    }
+};
+
+} // namespace
+
+// The engine's own check finds nothing to report in a converted file, of
+// either version.
+TEST_F(OldFileConversionTest, CheckOfTheNewFileFindsNothing)
+{
+    for (const char* version : {"410", "300"}) {
+        ScriptedHost host;
+        host.newPath = m_new;
+        DeleteFileW(m_new.c_str());
+        ASSERT_TRUE(Convert(version, host));
+        CFamilyFile engine;
+        ASSERT_GE(engine.OpenForCheck(m_new, 1), 1);
+        FindingLog log;
+        CCheckRepair check(engine, m_new, 0, log);
+        check.Run();
+        EXPECT_EQ(check.Findings(), 0) << version << "\n" << std::string(log.text.begin(), log.text.end());
+        engine.Close();
+    }
+}
+
 TEST_F(OldFileConversionTest, Version3HasNoEventTypePass)
 {
     ScriptedHost host;
@@ -368,7 +414,7 @@ TEST_F(OldFileConversionTest, Version3HasNoEventTypePass)
     EXPECT_EQ(std::count(host.statuses.begin(), host.statuses.end(), (UINT)IDS_OLD_PASS_EVENT_TYPES), 0);
     OpenNew(m_new);
     std::vector<int32_t> types;
-    K5_GetRecord(0, kKindEventTypeList, RecordRef(&types));
+    K5_GetRecord(1, kKindEventTypeList, RecordRef(&types));
     CFamilyFile defaults;
     const std::wstring fresh = m_dir.File(L"fresh.kyv");
     ASSERT_TRUE(defaults.CreateDefault(fresh));
