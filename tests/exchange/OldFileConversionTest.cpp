@@ -386,14 +386,16 @@ private:
 } // namespace
 
 // The engine's own check finds nothing to report in a converted file, of
-// either version.
+// either version, also when the old file had faults.
 TEST_F(OldFileConversionTest, CheckOfTheNewFileFindsNothing)
 {
-    for (const char* version : {"410", "300"}) {
+    oldfix::Faults faults;
+    faults.badDate = faults.noteLoop = faults.orphanCitation = faults.citationLoop = true;
+    for (const char* version : {"410", "300", "410 with faults"}) {
         ScriptedHost host;
         host.newPath = m_new;
         DeleteFileW(m_new.c_str());
-        ASSERT_TRUE(Convert(version, host));
+        ASSERT_TRUE(Convert(std::string(version, 3).c_str(), host, version[3] ? faults : oldfix::Faults()));
         CFamilyFile engine;
         ASSERT_GE(engine.OpenForCheck(m_new, 1), 1);
         FindingLog log;
