@@ -3,6 +3,7 @@
 #include "tests/exchange/OldFamilyFixture.h"
 
 #include "tests/dates/DateTestSupport.h"
+#include "db/model/StartupTables.h"
 #include "text/Ansel.h"
 
 #include <vector>
@@ -18,6 +19,10 @@ void StartDates()
 {
     static DateLibraryScope* dates = new DateLibraryScope();  // lives as long as the program
     (void)dates;
+    // The built-in event types a new family file starts with, as the
+    // program loads them at start-up.
+    static bool eventTypes = (LoadDefaultEventTypes(), true);
+    (void)eventTypes;
 }
 
 std::string Ansel(const wchar_t* text)
