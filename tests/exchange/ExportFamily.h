@@ -13,6 +13,7 @@
 
 #include "db/model/FamilyLink.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/StartupTables.h"
 #include "db/model/UserEvent.h"
 #include "exchange/ExchangeServices.h"
 #include "media/MediaItems.h"
@@ -29,6 +30,11 @@ public:
         SetShowOrdinancesHook([] { return 1; });
         SetProgramVersionHook([] { return std::wstring(L"5.0.0.1"); });
         SetExchangeClockHook([] { return (time_t)kClock; });
+        // A new family file starts with the built-in event types, as in the
+        // program, so the file's own types are numbered after them whichever
+        // test of this program ran first.
+        static const bool builtIn = (LoadDefaultEventTypes(), true);
+        (void)builtIn;
         Build();
     }
     ~ExportFamily()
