@@ -228,7 +228,7 @@ int StorePlaceValue(CKyvEvent* event, const wchar_t* text, int report, int* chan
 {
     if (!event)
         return 1;
-    if (GetOptions().m_nVerifyNew && !GetFamilyFileReadOnlyFlag()) {
+    if (GetOptions().m_nVerifyNew && !(K5_GetReadOnlyState() & 1)) {
         std::vector<CString> unknown = UnknownPlaceParts(text);
         if (!unknown.empty()) {
             CString question(text);

@@ -13,6 +13,7 @@
 
 #include "edit/DittoList.h"
 #include "edit/EditServices.h"
+#include "db/model/Temple.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/ProfileTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -64,6 +65,7 @@ public:
         GetOptions().m_nMarkSurname = 1;
         GetOptions().m_nMarkType = 0;
         GetOptions().m_nCheckSurname = 0;
+        LoadTempleTable();
         BuildFixedChoiceLists();
         GetPlacesDitto().RemoveAll();
         GetDatesDitto().RemoveAll();
