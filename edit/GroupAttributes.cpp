@@ -336,14 +336,18 @@ int CUEDateAttribute::SetValue(const wchar_t* text, int report, int* changed)
     if (!event)
         return 1;
     CString message;
+    const CDate before(event->GetDate());
     const bool understood = event->GetDate().ParseText(text, message);
+    if (!understood && report) {
+        // Refused: the date keeps its value, so the field stays open until
+        // the text is corrected (3).
+        event->GetDate() = before;
+        ShowMessage(message, MB_ICONEXCLAMATION);
+        return 0;
+    }
     GetDatesDitto().Add(text);
     if (changed)
         *changed = 1;
-    if (!understood && report) {
-        ShowMessage(message, MB_ICONEXCLAMATION);
-        return 0;   // (3)
-    }
     return 1;
 }
 

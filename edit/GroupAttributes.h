@@ -12,7 +12,7 @@
 //      (read-only for flag 0, editable for 1, no lines at all otherwise),
 //      then place, description and confidential lines as flagged;
 //  (3) a custom-event date that cannot be read is refused when reports are
-//      asked (its field stays open).
+//      asked: the event keeps its date and the field stays open.
 // Calls: the record model (sex, custom events, event types), K5_ orders.
 #ifndef KYV_EDIT_GROUPATTRIBUTES_H
 #define KYV_EDIT_GROUPATTRIBUTES_H

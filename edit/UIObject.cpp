@@ -109,9 +109,13 @@ int CUIObject::RemoveChild(CUIObject* child, BOOL destroy) { return child ? m_ch
 void CUIObject::CopyChildrenFrom(const CUIObject& source)
 {
     ClearChildren(TRUE);
+    // The clones keep the flags their originals got from their parents'
+    // AddChild; they are appended without it, because a copy constructor
+    // reaches here before its own class's AddChild is in place.
     for (POSITION pos = source.GetChildHeadPosition(); pos;) {
         CUIObject* child = source.GetNextChildAt(pos);
-        AddChild(child ? static_cast<CUIObject*>(child->Clone()) : nullptr);
+        if (CUIObject* clone = child ? static_cast<CUIObject*>(child->Clone()) : nullptr)
+            m_children.AddTail(clone);
     }
 }
 
