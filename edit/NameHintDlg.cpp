@@ -9,8 +9,12 @@
 #include "lang/KyvRes.h"
 #include "text/NameUtils.h"
 #include "ui/Options.h"
+#include "ui/RichEditField.h"
 
-CNameHintDlg::CNameHintDlg(CWnd* pParent) : CKyvDialog(IDD_NAME_HINT, pParent) {}
+CNameHintDlg::CNameHintDlg(CWnd* pParent) : CKyvDialog(IDD_NAME_HINT, pParent)
+{
+    LoadRichEditLibrary();   // the name field is a rich-edit control
+}
 
 void CNameHintDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -31,6 +35,8 @@ void CNameHintDlg::ShowSurname()
 
 BOOL CNameHintDlg::OnInitDialog()
 {
+    m_field.SubclassDlgItem(IDC_NAME_HINT_TEXT, this);
+    m_field.InitControl(1);
     CKyvDialog::OnInitDialog();
     const std::wstring delimiter = LoadStringText(IDS_NAME_DELIMITER);
     if (delimiter.empty() || delimiter[0] != L'/') {

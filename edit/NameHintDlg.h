@@ -8,6 +8,7 @@
 #define KYV_EDIT_NAMEHINTDLG_H
 
 #include "ui/KyvDialog.h"
+#include "ui/RichEditField.h"
 
 class CNameHintDlg : public CKyvDialog {
 public:
@@ -17,6 +18,7 @@ public:
     CString m_strPrompt;    // static 1788, set by the caller
     int m_bNoMore = 0;      // check box 1789
     CString m_strSurname;   // static 1923
+    CRichEditField m_field; // the name field, 1787
 
     // Splits the field's name and shows its surname in 1923.
     void ShowSurname();

@@ -395,3 +395,67 @@ TEST(AttributeList, TypedValuesAreStoredAndReadBack)
     EXPECT_EQ(event->GetDescription(), CString(L"Медицина"));
     EXPECT_EQ(event->GetPlace().GetText(), CString(L"Κέρκυρα"));
 }
+
+TEST(AttributeList, SourcesButtonOpensTheCitations)
+{
+    ListFixture f;
+    static std::vector<CitationRequest> requests;
+    requests.clear();
+    EditHooks hooks;
+    hooks.editCitations = [](const CitationRequest& r) {
+        requests.push_back(r);
+        return (LONG)77;
+    };
+    SetEditHooks(hooks);
+    CAttribute* death = f.Date(kKeyDeath);
+    CAttributeField* button = f.Open(2, death);
+    HWND h = button->GetWindow()->m_hWnd;
+    Key(h, VK_SPACE);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].recordNumber, f.taro);
+    EXPECT_EQ(requests[0].partLetter, 'D');
+    EXPECT_EQ(requests[0].personName, CString(L"太郎 /山田/"));
+    EXPECT_EQ(f.person.GetDeath().GetReferenceWord(), 77);
+    wchar_t caption[40] = L"";
+    GetWindowTextW(h, caption, 40);
+    EXPECT_EQ(std::wstring(caption), L"*Sources");
+    Key(h, 'X');
+    EXPECT_EQ(requests.size(), 1u) << "other keys are swallowed";
+}
+
+TEST(ListColumns, ColumnsOfTheIndividualList)
+{
+    ListFixture f;
+    CUIIndividual columns;
+    CDefaultIndividualHeaderTemplate header;
+    columns.TakeTemplateTree(&header);
+    CListCtrl table;
+    table.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 500, 200), &f.host, 9);
+    int counter = 0;
+    columns.InsertColumns(&table, counter);
+    EXPECT_EQ(counter, 5) << "identifier, name, sex, birth date and place; the root takes none";
+    EXPECT_EQ(table.GetColumnCount(), 5);
+    EXPECT_EQ(table.GetColumnWidth(0), 75);
+    EXPECT_EQ(table.GetColumnWidth(1), 300);
+    table.SetColumnWidth(1, 222);
+    counter = 0;
+    columns.ReadColumnWidths(&table, counter);
+    EXPECT_EQ(columns.FindNameAttribute(1)->m_nColumnWidth, 222);
+    counter = 0;
+    EXPECT_EQ(columns.FindByColumn(9, counter), nullptr);
+
+    CIndividualHolder row(new CIndividual(f.person));
+    LVITEMW cell = {};
+    cell.iSubItem = 1;
+    int alignment = -1;
+    row.GetCellText(&columns, &cell, &alignment, FALSE, TRUE);
+    ASSERT_NE(cell.pszText, nullptr);
+    EXPECT_EQ(std::wstring(cell.pszText), L"山田, 太郎");
+    EXPECT_EQ(cell.iImage, 1);
+    cell.iSubItem = 0;
+    row.GetCellText(&columns, &cell, &alignment, TRUE, FALSE);
+    EXPECT_EQ(std::wstring(cell.pszText), std::to_wstring(f.taro));
+    EXPECT_EQ(alignment, 2);
+    EXPECT_EQ(cell.iImage, 2);
+    EXPECT_TRUE(row.m_pRow->FindGenderAttribute()->IsReadOnly()) << "the list's sex line is read-only";
+}
