@@ -4,6 +4,8 @@
 // is disabled while the new window runs.
 #include "tests/afx/FrameFixture.h"
 
+using namespace frametest;
+
 TEST_F(FrameTest, WindowWithoutParentIsOwnedByTheMainWindowsLastActivePopup)
 {
     HWND top = nullptr;
