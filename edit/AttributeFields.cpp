@@ -49,6 +49,18 @@ void ShowFieldHelp(CWnd* window, CAttribute* owner, UINT command, int helpNumber
     ShowEditHelp(window->m_hWnd, command, (DWORD_PTR)ids);
 }
 
+// Destroys a field's window and its object (1).
+template <class Window>
+void DestroyFieldWindow(Window*& window)
+{
+    if (!window)
+        return;
+    if (window->m_hWnd)
+        window->DestroyWindow();
+    delete window;
+    window = nullptr;
+}
+
 } // namespace
 
 int NavigationCodeOfKey(WPARAM key, bool ctrl, bool shift, bool returnAsTab)
@@ -324,12 +336,7 @@ CTextField::~CTextField() { DestroyWindowObject(); }
 
 void CTextField::DestroyWindowObject()
 {
-    if (m_pWindow) {
-        if (m_pWindow->m_hWnd)
-            m_pWindow->DestroyWindow();
-        delete m_pWindow;
-        m_pWindow = nullptr;
-    }
+    DestroyFieldWindow(m_pWindow);
     m_rect = RECT{0, 0, 0, 0};
 }
 
@@ -397,12 +404,7 @@ CComboField::~CComboField() { DestroyWindowObject(); }
 
 void CComboField::DestroyWindowObject()
 {
-    if (m_pWindow) {
-        if (m_pWindow->m_hWnd)
-            m_pWindow->DestroyWindow();
-        delete m_pWindow;
-        m_pWindow = nullptr;
-    }
+    DestroyFieldWindow(m_pWindow);
     m_rect = RECT{0, 0, 0, 0};
 }
 
@@ -472,14 +474,7 @@ CSourceButtonField::CSourceButtonField(CAttribute* owner) : CAttributeField(owne
     m_bReadOnly = owner && owner->m_bSourcesButton == 0;
 }
 
-CSourceButtonField::~CSourceButtonField()
-{
-    if (m_pWindow) {
-        if (m_pWindow->m_hWnd)
-            m_pWindow->DestroyWindow();
-        delete m_pWindow;
-    }
-}
+CSourceButtonField::~CSourceButtonField() { DestroyFieldWindow(m_pWindow); }
 
 CString CSourceButtonField::GetText() const
 {
@@ -511,12 +506,7 @@ int CSourceButtonField::Open(CListCtrl* list, CAttribute* root, const RECT& cell
 
 int CSourceButtonField::Close(CListCtrl* list, CAttribute* root, int commit, int flag, int* changed)
 {
-    if (m_pWindow) {
-        if (m_pWindow->m_hWnd)
-            m_pWindow->DestroyWindow();
-        delete m_pWindow;
-        m_pWindow = nullptr;
-    }
+    DestroyFieldWindow(m_pWindow);
     m_rect = RECT{0, 0, 0, 0};
     return 1;
 }

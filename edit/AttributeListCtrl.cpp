@@ -162,6 +162,28 @@ int CAttributeListCtrl::RowOfGroup(int key) const
     return -1;
 }
 
+std::vector<int> CAttributeListCtrl::HeaderOrder() const
+{
+    const int count = GetColumnCount();
+    std::vector<int> order((size_t)std::max(count, 0));
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    if (CHeaderCtrl* header = GetHeaderCtrl())
+        header->GetOrderArray(order.data(), count);
+    return order;
+}
+
+int CAttributeListCtrl::ColumnLeft(int column, int origin) const
+{
+    int left = origin;
+    for (int c : HeaderOrder()) {
+        if (c == column)
+            break;
+        left += GetColumnWidth(c);
+    }
+    return left;
+}
+
 RECT CAttributeListCtrl::CellRect(int column, int row, BOOL ensureVisible)
 {
     RECT cell = {0, 0, 0, 0};
@@ -173,14 +195,7 @@ RECT CAttributeListCtrl::CellRect(int column, int row, BOOL ensureVisible)
     RECT item;
     if (!GetItemRect(row, &item, LVIR_BOUNDS))
         return cell;
-    std::vector<int> order((size_t)count);
-    for (int i = 0; i < count; ++i)
-        order[i] = i;
-    if (CHeaderCtrl* header = GetHeaderCtrl())
-        header->GetOrderArray(order.data(), count);
-    int left = item.left;
-    for (int i = 0; i < count && order[i] != column; ++i)
-        left += GetColumnWidth(order[i]);
+    const int left = ColumnLeft(column, item.left);
     cell.left = left;
     cell.right = left + GetColumnWidth(column) - 3;
     cell.top = item.top;
@@ -195,14 +210,7 @@ void CAttributeListCtrl::ScrollColumnIntoView(int column)
         return;
     RECT item;
     GetItemRect(0, &item, LVIR_BOUNDS);
-    std::vector<int> order((size_t)count);
-    for (int i = 0; i < count; ++i)
-        order[i] = i;
-    if (CHeaderCtrl* header = GetHeaderCtrl())
-        header->GetOrderArray(order.data(), count);
-    int left = item.left;
-    for (int i = 0; i < count && order[i] != column; ++i)
-        left += GetColumnWidth(order[i]);
+    const int left = ColumnLeft(column, item.left);
     RECT client;
     GetClientRect(&client);
     if (left < 0 || client.right < left + GetColumnWidth(column))
@@ -360,17 +368,12 @@ void CAttributeListCtrl::OnClick(POINT point)
     LVHITTESTINFO hit = {};
     hit.pt = point;
     SubItemHitTest(&hit);
-    const int count = GetColumnCount();
     int position = -1;
-    if (hit.iItem >= 0 && count > 0) {
-        std::vector<int> order((size_t)count);
-        for (int i = 0; i < count; ++i)
-            order[i] = i;
-        if (CHeaderCtrl* header = GetHeaderCtrl())
-            header->GetOrderArray(order.data(), count);
-        for (int i = 0; i < count; ++i)
+    if (hit.iItem >= 0) {
+        const std::vector<int> order = HeaderOrder();
+        for (size_t i = 0; i < order.size(); ++i)
             if (order[i] == hit.iSubItem)
-                position = i;
+                position = (int)i;
     }
     m_nCurrentColumn = position;
     ScrollColumnIntoView(position);

@@ -20,6 +20,8 @@
 
 #include "afx/ListCtrl.h"
 
+#include <vector>
+
 class CAttribute;
 class CAttributeField;
 
@@ -62,6 +64,10 @@ public:
 
 private:
     void AddRows(CAttribute* node);
+    // Column indexes in header (display) order.
+    std::vector<int> HeaderOrder() const;
+    // The left edge of a column: origin + the widths before it in header order.
+    int ColumnLeft(int column, int origin) const;
     void DrawRow(const DRAWITEMSTRUCT* dis);
     void ScrollColumnIntoView(int column);
     void MoveOpenWindow();

@@ -134,6 +134,23 @@ void CUIPersonObject::AddNewPartsToRecord(CPersonObject* record)
                      m_newParts.end());
 }
 
+LONG CUIPersonObject::RunCitations(LONG citationWord, LONG recordNumber, char partLetter, LONG secondNumber,
+                                   const wchar_t* eventName, const CString& name, const CString& secondName)
+{
+    CitationRequest request;
+    request.citationWord = citationWord;
+    request.recordNumber = recordNumber;
+    request.partLetter = partLetter;
+    request.secondNumber = secondNumber;
+    request.eventName = eventName;
+    request.personName = name;
+    request.secondName = secondName;
+    // No accelerator window while the dialog runs.
+    if (HWND main = GetMainWindowHandle())
+        ::SendMessageW(main, kMsgAcceleratorWindow, 0, 0);
+    return RunCitationDialog(request);
+}
+
 LONG CUIPersonObject::EditCitations(LONG citationWord, LONG recordNumber, char partLetter, LONG secondNumber,
                                     const wchar_t* eventName)
 {
@@ -239,16 +256,8 @@ CString CUIIndividual::GetDisplayName() const
 LONG CUIIndividual::EditCitations(LONG citationWord, LONG recordNumber, char partLetter, LONG secondNumber,
                                   const wchar_t* eventName)
 {
-    CitationRequest request;
-    request.citationWord = citationWord;
-    request.recordNumber = recordNumber;
-    request.partLetter = partLetter;
-    request.secondNumber = secondNumber;
-    request.eventName = eventName;
-    request.personName = GetNameText(kKeyPrimaryName);
-    if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, kMsgAcceleratorWindow, 0, 0);
-    return RunCitationDialog(request);
+    return RunCitations(citationWord, recordNumber, partLetter, secondNumber, eventName,
+                        GetNameText(kKeyPrimaryName), CString());
 }
 
 LONG CUIIndividual::EnsureParentLink()
@@ -332,17 +341,8 @@ BOOL CUIMarriage::AnyChildHasCitations() const
 LONG CUIMarriage::EditCitations(LONG citationWord, LONG recordNumber, char partLetter, LONG secondNumber,
                                 const wchar_t* eventName)
 {
-    CitationRequest request;
-    request.citationWord = citationWord;
-    request.recordNumber = recordNumber;
-    request.partLetter = partLetter;
-    request.secondNumber = secondNumber;
-    request.eventName = eventName;
-    request.personName = m_husbandName;
-    request.secondName = m_wifeName;
-    if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, kMsgAcceleratorWindow, 0, 0);
-    return RunCitationDialog(request);
+    return RunCitations(citationWord, recordNumber, partLetter, secondNumber, eventName, m_husbandName,
+                        m_wifeName);
 }
 
 CString CUIMarriage::ApplyTemplate(const wchar_t* folder, const wchar_t* name)

@@ -84,6 +84,9 @@ public:
 protected:
     // Step 1 of a load (1).
     void ResetBindings();
+    // The citation dialog through the edit hook, with the person's names.
+    static LONG RunCitations(LONG citationWord, LONG recordNumber, char partLetter, LONG secondNumber,
+                             const wchar_t* eventName, const CString& name, const CString& secondName);
     // Step 3's parts that only some persons have (the sex of individuals).
     virtual void RegisterOwnParts(CPersonObject* record) {}
 
