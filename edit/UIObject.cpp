@@ -318,8 +318,12 @@ void CAttribute::AddNewPartsToRecord(CPersonObject* record)
         if (name && !record->FindName(m_nTypeKey))
             record->AddName(name);
     } else if (m_pPart && IsUserEventAttribute()) {
+        // The lines of one new event share it: it is handed over once.
         CUserEvent* event = dynamic_cast<CUserEvent*>(m_pPart);
-        if (event && !record->FindUserEvent(m_nInstance, m_nTypeKey - kKeyUserEventBase, 0))
+        bool held = false;
+        for (CUserEvent* e = record->FirstUserEvent(0); e && !held; e = record->NextUserEvent())
+            held = e == event;
+        if (event && !held && !record->FindUserEvent(m_nInstance, m_nTypeKey - kKeyUserEventBase, 0))
             record->AddUserEvent(event);
     }
     for (POSITION pos = GetChildHeadPosition(); pos;)

@@ -148,6 +148,7 @@ TEST(PersonObjects, TypedValuesMakeTheirPartsWhichTheRecordTakesAtStore)
 
     ASSERT_EQ(StorePersonRecord(ui, person), 1);
     EXPECT_EQ(person.FindName(7), nickname->m_pPart);
+    EXPECT_EQ(person.GetUserEventCount(), 1) << "the event's two lines hand it over once";
     family.Reopen();
     CIndividual back;
     ASSERT_EQ(back.Load(jan), 1);
