@@ -35,7 +35,8 @@
 // A period from two dates (%1 first, %2 second), read back by the date
 // parser; the filters' "%1 and %2" (3566) would not read as a date.
 #define IDS_OLD_PERIOD_FORM         5919
-#define IDS_SURNAME_DELIMITER       5922  // first character: the language's surname delimiter
+// The surname delimiter is the edit fields' text.
+#define IDS_SURNAME_DELIMITER       IDS_NAME_DELIMITER
 #define IDS_OLD_SHORT_TYPE_MAP      6423
 #define IDS_OLD_BAD_TYPE_MAP        6424
 #define IDS_OLD_SHORT_RECORD        6425
