@@ -153,7 +153,7 @@ public:
             K5_GetRecord(m_n[side], 102, &mar, 0, 111, 0, 0);
             const UINT base = side ? 7 : 0, fields = side ? 5 : 0;
             wchar_t title[200];
-            swprintf(title, 200, L"%s - %ld", LoadStringText(captions[side]).c_str(), (long)m_n[side]);
+            swprintf(title, 200, L"%ls - %ld", LoadStringText(captions[side]).c_str(), (long)m_n[side]);
             SetText(m_hWnd, IDC_MG_LEFT_CAPTION2 + base, title);
             SetText(m_hWnd, IDC_MG_LEFT_HUSBAND + base, NameOf(mar.m_nHusband).c_str());
             SetText(m_hWnd, IDC_MG_LEFT_WIFE + base, NameOf(mar.m_nWife).c_str());
@@ -492,7 +492,7 @@ void CMergeDlg::FillColumn(bool right)
     }
     const CIndividual& p = *person;
     wchar_t title[300];
-    swprintf(title, 300, L"%s - %ld", caption.c_str(), (long)n);
+    swprintf(title, 300, L"%ls - %ld", caption.c_str(), (long)n);
     SetText(m_hWnd, IDC_MG_LEFT_TITLE + off, title);
     SetText(m_hWnd, IDC_MG_LEFT_CHANGED + off, ChangeDate(p.GetTimeStamp()).c_str());
     SetText(m_hWnd, IDC_MG_LEFT_NAME + off, p.FormatNameSurnameFirst(80, 0, nullptr));
@@ -675,7 +675,7 @@ void CMergeDlg::FillMarriageList(bool right)
         std::wstring place = (const wchar_t*)mar.GetMarriageEvent().GetPlace().GetText();
         if (place.size() > 80) place.resize(80);
         wchar_t line[600];
-        swprintf(line, 600, L"%ld\t%s\t%s\t%s", (long)m, NameOf(spouse).c_str(),
+        swprintf(line, 600, L"%ld\t%ls\t%ls\t%ls", (long)m, NameOf(spouse).c_str(),
                  (const wchar_t*)mar.GetMarriageEvent().FormatDate(), place.c_str());
         const int row = (int)::SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)line);
         ::SendMessageW(list, LB_SETITEMDATA, (WPARAM)row, (LPARAM)m);
@@ -863,9 +863,9 @@ bool CMergeDlg::Confirm()
                                                         {kDropMedia, IDS_MERGE_DROPS_MEDIA}};
         for (const auto& p : parts)
             if (dropped & p.bit) items += (items.empty() ? L"" : L", ") + LoadStringText(p.id);
-        wchar_t text[600];
-        swprintf(text, 600, LoadStringText(IDS_MERGE_DROPS).c_str(), items.c_str());
-        drops = text;
+        drops = LoadStringText(IDS_MERGE_DROPS);
+        const size_t at = drops.find(L"%s");
+        if (at != std::wstring::npos) drops.replace(at, 2, items);
     }
     CMergeVerifyDlg dlg(this, o.m_nMrgVerify, drops);
     const INT_PTR answer = dlg.DoModal();

@@ -64,6 +64,8 @@ public:
     int32_t Left() const { return m_nLeft; }
     int32_t Right() const { return m_nRight; }
     int Tab() const { return m_nTab; }
+    // The choices the right column shows now.
+    MergeSelection ShownSelection() { return Selection(); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
