@@ -134,6 +134,9 @@ protected:
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     void OnRecentFile(UINT nID);
     void OnRestore();
+    // JXAppMerge.cpp: match and merge (command 32798).
+    void OnMatchMerge();
+    void OnUpdateMatchMerge(CCmdUI* pCmdUI);
     void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()
