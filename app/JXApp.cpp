@@ -60,11 +60,15 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_VIEW_PEDIGREE, OnViewPedigree)
     ON_COMMAND(ID_VIEW_INDIVIDUAL_LIST, OnViewIndividualList)
     ON_COMMAND(ID_NEXT_VIEW, OnNextView)
-    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
-    ON_COMMAND(ID_HELP, OnHelpFinder)
     ON_UPDATE_COMMAND_UI(ID_VIEW_FAMILY, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
+    ON_COMMAND(ID_CHECK_REPAIR, OnCheckAndRepair)
+    ON_COMMAND(ID_CAPITALISE, OnCapitalise)
+    ON_UPDATE_COMMAND_UI(ID_CAPITALISE, OnUpdateHasIndividuals)
+    ON_COMMAND(ID_RELATIONSHIP, OnRelationships)
+    ON_UPDATE_COMMAND_UI(ID_RELATIONSHIP, OnUpdateHasIndividuals)
+    ON_COMMAND(ID_SEARCH_REPLACE, OnSearchAndReplace)
     ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
     ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
     ON_COMMAND(ID_BACKUP, OnBackup)
@@ -116,11 +120,11 @@ int CJXApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-BOOL CJXApp::PreTranslateMessage(MSG* pMsg)
+BOOL CJXApp::ProcessMessageFilter(int code, LPMSG pMsg)
 {
     if (m_hAccelWindow && m_hAccelTable && ::TranslateAcceleratorW(m_hAccelWindow, m_hAccelTable, pMsg))
         return TRUE;
-    return CWinApp::PreTranslateMessage(pMsg);
+    return CWinApp::ProcessMessageFilter(code, pMsg);
 }
 
 CMultiDocTemplate* CJXApp::TemplateOfType(int viewType) const
@@ -345,7 +349,3 @@ void CJXApp::OnAbout()
     ShowNotBuiltYet(CommandName(ID_APP_ABOUT).c_str());
 }
 
-void CJXApp::OnHelpFinder()
-{
-    ShowNotBuiltYet(CommandName(ID_HELP_FINDER).c_str());
-}

@@ -44,9 +44,10 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // The accelerator window's table first (what the message filter of the
-    // class library's application does), then the usual chain.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The accelerator table for the accelerator window first, in the
+    // library's loops and the system's modal loops alike; 1 when the
+    // message was translated, else the base filter's answer.
+    BOOL ProcessMessageFilter(int code, LPMSG pMsg) override;
 
     // ---- Start-up pieces ----
     // Nonzero when start-up must stop (another instance has the file).
@@ -57,6 +58,8 @@ public:
     void CheckSystemClock();
     // Opens a new MDI child of the view type (-1: the current or stored).
     void OpenFamilyView(int viewType);
+    // Reloads what the active view shows after a command changed records.
+    void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
     // The edit-password gate; 1 when the family file may be changed.
@@ -125,10 +128,15 @@ protected:
     void OnViewPedigree() { SwitchView(1); }
     void OnViewIndividualList() { SwitchView(2); }
     void OnNextView() { SwitchView((m_nViewType + 1) % 3); }
+    // JXAppTools.cpp: commands of the maintenance and search layers.
+    void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
+    void OnCheckAndRepair();
+    void OnCapitalise();
+    void OnRelationships();
+    void OnSearchAndReplace();
     void OnUpdateViewCommand(CCmdUI* pCmdUI);
     void OnUpdateNeedsFile(CCmdUI* pCmdUI);
     void OnNotBuiltCommand(UINT nID);
-    void OnHelpFinder();
     void OnAbout();
     void OnBackup();
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);

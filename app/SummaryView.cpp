@@ -158,3 +158,10 @@ void CSummaryView::OnDraw(CDC* pDC)
         y += line;
     }
 }
+
+void CSummaryView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    CJXApp* app = GetJXApp();
+    m_rows = app && app->m_bFileOpen ? ReadSummaryRows(kRowLimit) : std::vector<SummaryRow>();
+    Invalidate(TRUE);
+}

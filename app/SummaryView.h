@@ -33,6 +33,8 @@ public:
     std::vector<SummaryRow> m_rows;
 
     void OnDraw(CDC* pDC) override;
+    // Reads the rows again: a command changed the records.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 

@@ -20,6 +20,7 @@
 #include "lang/ids/media.h"
 #include "lang/ids/search.h"
 #include "lang/ids/exchange.h"
+#include "lang/ids/oldfiles.h"
 #include "lang/ids/maint.h"
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
