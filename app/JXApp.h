@@ -131,6 +131,7 @@ protected:
     // JXAppTools.cpp: commands of the maintenance and search layers.
     void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
     void OnCheckAndRepair();
+    void OnMatchMerge();
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();
@@ -142,9 +143,6 @@ protected:
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     void OnRecentFile(UINT nID);
     void OnRestore();
-    // JXAppMerge.cpp: match and merge (command 32798).
-    void OnMatchMerge();
-    void OnUpdateMatchMerge(CCmdUI* pCmdUI);
     void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()
