@@ -571,27 +571,19 @@ void CMergeDlg::SetPerson(bool right, int32_t individual)
     PairChanged();
 }
 
-void CMergeDlg::OnChooseLeft()
+// Commands 508 and 552: the chooser preset with that side's person (the
+// left one with the view's person when there is none); the person on the
+// other side cannot be chosen.
+void CMergeDlg::Choose(bool right)
 {
-    const int32_t preset = m_nLeft ? m_nLeft : m_nPreset;
+    const int32_t preset = right ? m_nRight : (m_nLeft ? m_nLeft : m_nPreset);
     const int32_t n = (Ui().ChooseIndividual ? Ui().ChooseIndividual : DefaultChoose)(this, preset);
     if (n <= 0) return;
-    if (n == m_nRight) {
+    if (n == (right ? m_nLeft : m_nRight)) {
         ShowMessageBoxIds(m_hWnd, IDS_MERGE_SAME_PERSON, IDS_MERGE_SAME_CAPTION, MB_ICONEXCLAMATION);
         return;
     }
-    SetPerson(false, n);
-}
-
-void CMergeDlg::OnChooseRight()
-{
-    const int32_t n = (Ui().ChooseIndividual ? Ui().ChooseIndividual : DefaultChoose)(this, m_nRight);
-    if (n <= 0) return;
-    if (n == m_nLeft) {
-        ShowMessageBoxIds(m_hWnd, IDS_MERGE_SAME_PERSON, IDS_MERGE_SAME_CAPTION, MB_ICONEXCLAMATION);
-        return;
-    }
-    SetPerson(true, n);
+    SetPerson(right, n);
 }
 
 void CMergeDlg::OnEditLeft()

@@ -82,8 +82,9 @@ public:
     void ShowTab(int tab);
 
 protected:
-    void OnChooseLeft();
-    void OnChooseRight();
+    void Choose(bool right);
+    void OnChooseLeft() { Choose(false); }
+    void OnChooseRight() { Choose(true); }
     void OnEditLeft();
     void OnEditRight();
     void OnParents();

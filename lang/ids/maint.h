@@ -262,14 +262,14 @@
 #define IDS_MERGE_BACKUP_CAPTION    7174
 #define IDS_MERGE_SAME_PERSON       7221
 #define IDS_MERGE_SAME_CAPTION      7222
-#define IDS_MERGE_SPOUSES           7223  // two spouses of each other are never merged
-#define IDS_MERGE_DROPS             7224  // confirmation: items the options leave behind (%s list)
-#define IDS_MERGE_DROPS_NOTES       7225
-#define IDS_MERGE_DROPS_CITATIONS   7226
-#define IDS_MERGE_DROPS_MEDIA       7227
-#define IDS_MERGE_FAILED            7228  // a step failed: nothing was changed
-#define IDS_MC_YEARS_RANGE          7229  // the years must lie between 0 and 999
-#define IDS_MERGE_VERIFY_TEXT       7230
+#define IDS_MERGE_SPOUSES           9400  // two spouses of each other are never merged
+#define IDS_MERGE_DROPS             9401  // confirmation: items the options leave behind (%s list)
+#define IDS_MERGE_DROPS_NOTES       9402
+#define IDS_MERGE_DROPS_CITATIONS   9403
+#define IDS_MERGE_DROPS_MEDIA       9404
+#define IDS_MERGE_FAILED            9405  // a step failed: nothing was changed
+#define IDS_MC_YEARS_RANGE          9406  // the years must lie between 0 and 999
+#define IDS_MERGE_VERIFY_TEXT       9407
 
 // ---- Duplicates and merge: dialogs and controls ----
 #define IDD_MERGE                   306   // match/merge dialog

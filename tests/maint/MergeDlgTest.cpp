@@ -245,8 +245,21 @@ TEST(MergeDlg, RefusedPairsAndAutomaticMergingOfIdenticalPairs)
     dlg.m_bOfferStart = 0;
     uitest::RunSoon([&] {
         HWND h = dlg.m_hWnd;
-        dlg.SetPerson(false, a);
-        dlg.SetPerson(true, woman);
+        // Chosen by hand: the same person on both sides is refused.
+        static LONG chosen = 0;
+        MergeDlgUi ui;
+        ui.ChooseIndividual = [](CWnd*, int32_t) -> int32_t { return chosen; };
+        const MergeDlgUi old = SetMergeDlgUi(ui);
+        chosen = a;
+        Click(h, IDC_MG_CHOOSE_LEFT);
+        Click(h, IDC_MG_CHOOSE_RIGHT);
+        EXPECT_EQ(dlg.Right(), 0);
+        EXPECT_TRUE(HasBox(boxes, L"already chosen"));
+        chosen = woman;
+        Click(h, IDC_MG_CHOOSE_RIGHT);
+        SetMergeDlgUi(old);
+        EXPECT_EQ(dlg.Left(), a);
+        EXPECT_EQ(dlg.Right(), woman);
         EXPECT_FALSE(::IsWindowEnabled(Item(h, IDOK)));
         EXPECT_TRUE(HasBox(boxes, L"different sex"));
         dlg.SetPerson(false, 0);
