@@ -7,10 +7,12 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "db/model/MediaItem.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/UniqueId.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
+#include "media/MediaItems.h"
 #include "text/NameUtils.h"
 
 #include <algorithm>
@@ -28,6 +30,9 @@ struct CGedcomImporter::Pending {
     };
     std::vector<std::unique_ptr<CUserEvent>> events;
     std::vector<Citation> citations;
+    CMediaItem* media = nullptr;       // the record's multimedia links, in file order; owned
+    CMediaItem** tail = &media;
+    ~Pending() { FreeMediaItemList(media); }
 };
 
 namespace {
@@ -437,6 +442,10 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
         case kTagNote: AppendParagraph(notes, NoteOf(k, 'I', rin)); continue;
         case kTagSour: pending.citations.push_back({&k, 'I', rin, -1}); continue;
         case kTagChan: changed = ReadChangeTime(k); continue;
+        case kTagObje:
+            *pending.tail = ReadMediaLink(k);
+            pending.tail = &(*pending.tail)->m_pNext;
+            continue;
         case kTagUid: ParseUniqueId(v.c_str(), ind.m_uniqueId); break;
         case kTagAnci:
         case kTagDesi:
@@ -467,6 +476,25 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
     if (!notes.empty()) K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
     if (changed) K5_SetIndividualTime(rin, kKindIndividual, changed);
+    if (pending.media) {
+        // Appended to the items the individual has.
+        std::vector<CMediaItem*> items;
+        const int32_t head = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual));
+        for (int32_t n = head; n > 0 && items.size() < 10000;) {
+            CMediaItem* old = new CMediaItem;
+            if (!K5_GetRecord(n, kKindMedia, RecordRef(old))) {
+                delete old;
+                break;
+            }
+            n = old->m_nNext;
+            items.push_back(old);
+        }
+        for (size_t i = items.size(); i-- > 0;) {
+            items[i]->m_pNext = pending.media;
+            pending.media = items[i];
+        }
+        SetMediaItems(rin, pending.media, kKindIndividual);
+    }
     Finish(pending, 'I', rin);
 }
 

@@ -6,6 +6,7 @@
 
 #include "dates/Date.h"
 #include "db/engine/K5.h"
+#include "db/model/MediaItem.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
@@ -102,6 +103,7 @@ void CGedcomImporter::ReadSource(const Node& rec)
         case kTagItalic: src.m_bItalic = StartsYes(v) ? 1 : 0; break;
         case kTagParen: src.m_bParentheses = StartsYes(v) ? 1 : 0; break;
         case kTagMaster: src.m_bFirstFlag = StartsYes(v) ? 1 : 0; break;
+        case kTagObje: src.SetMediaItems(ReadMediaLink(k), 1); continue;   // a later one replaces it
         case kTagRepo: {
             const LONG r = k.line.pointer ? Lookup(kKindRepository, v, At(k), false) : -1;
             if (r > 0) src.m_nRepository = r;
@@ -275,6 +277,7 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
             else AppendParagraph(comments, k.line.value);
             break;
         case kTagQuay: break;
+        case kTagObje: cit.SetMediaItems(ReadMediaLink(k), 1); break;
         default: Unread(k, IDS_GEDIMP_CTX_CITATION); break;
         }
     }
@@ -301,4 +304,63 @@ LONG CGedcomImporter::ReadChangeTime(const Node& n)
         }
     }
     return t;
+}
+
+CMediaItem* CGedcomImporter::ReadMediaLink(const Node& n)
+{
+    CMediaItem* item = new CMediaItem;
+    item->m_cType = 'P';
+    item->m_nFlags = 0x02 | 0x04;
+    auto yes = [](const std::wstring& v) { return !v.empty() && std::towupper(v[0]) != L'N'; };
+    for (const Node& k : n.kids) {
+        const std::wstring& v = k.line.value;
+        std::wstring u = v;
+        for (wchar_t& c : u) c = (wchar_t)std::towupper(c);
+        switch (k.line.code) {
+        case kTagFile: item->m_path = v.c_str(); break;
+        case kTagForm: break;
+        case kTagNote: item->m_note = v.c_str(); break;
+        case kTagTitl: item->m_title = v.c_str(); break;
+        case kTagPrim: item->m_nFlags = (uint16_t)(yes(v) ? item->m_nFlags | 0x01 : item->m_nFlags & ~0x01); break;
+        case kTagScbk: item->m_nFlags = (uint16_t)(yes(v) ? item->m_nFlags | 0x04 : item->m_nFlags & ~0x04); break;
+        case kTagTypeCustom:
+            if (u == L"PHOTO") item->m_nFlags |= 0x02, item->m_cType = 'P';
+            else if (u == L"SOUND") item->m_nFlags &= ~0x02, item->m_cType = 'S';
+            else if (u == L"VIDEO") item->m_nFlags &= ~0x02, item->m_cType = 'V';
+            else Unread(k, IDS_GEDIMP_CTX_MEDIA);
+            break;
+        case kTagClip:
+            for (const Node& c : k.kids) {
+                const int edge = c.line.code == kTagTop ? 0 : c.line.code == kTagBottom ? 1
+                                 : c.line.code == kTagLeft ? 2 : c.line.code == kTagRight ? 3 : -1;
+                if (edge >= 0) item->m_crop[edge] = (uint16_t)_wtoi(c.line.value.c_str());
+                else if (c.line.code != kTagUnits) Unread(c, IDS_GEDIMP_CTX_MEDIA);
+            }
+            continue;
+        case kTagSshow:
+            item->m_nFlags = (uint16_t)(!v.empty() && std::towupper(v[0]) == L'Y' ? item->m_nFlags | 0x02
+                                                                                    : item->m_nFlags & ~0x02);
+            for (const Node& c : k.kids) {
+                int whole = 0, tenths = 0;
+                if (c.line.code == kTagStime && swscanf(c.line.value.c_str(), L"%d.%d", &whole, &tenths) >= 1)
+                    item->m_nSlideTime = (uint16_t)(whole * 10 + tenths);
+                else Unread(c, IDS_GEDIMP_CTX_MEDIA);
+            }
+            continue;
+        case kTagFlip:
+            if (u == L"VERT" || u == L"HORIZ" || u == L"VERTHORIZ")
+                item->m_nFlags = (uint16_t)((item->m_nFlags & ~0x18) | (u == L"VERT" ? 0x08 : u == L"HORIZ" ? 0x10 : 0x18));
+            else Unread(k, IDS_GEDIMP_CTX_MEDIA);
+            break;
+        case kTagRotate:
+            if (v == L"90" || v == L"180" || v == L"270")
+                item->m_nFlags = (uint16_t)((item->m_nFlags & ~0x60) | (v == L"90" ? 0x20 : v == L"180" ? 0x40 : 0x60));
+            else Unread(k, IDS_GEDIMP_CTX_MEDIA);
+            break;
+        case kTagSound: item->m_soundFile = v.c_str(); break;
+        default: Unread(k, IDS_GEDIMP_CTX_MEDIA); continue;
+        }
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_MEDIA);
+    }
+    return item;
 }

@@ -52,6 +52,7 @@
 
 class CIndividual;
 class CKyvEvent;
+class CMediaItem;
 class COrdinance;
 
 // Progress, Cancel and the end of an import. The defaults show nothing.
@@ -163,6 +164,8 @@ private:
     void ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag);
     LONG StoreCitation(const Node& n, char ownerLetter, LONG owner);
     LONG ReadChangeTime(const Node& n);
+    // A multimedia link (OBJE); the caller owns the item.
+    CMediaItem* ReadMediaLink(const Node& n);
 
     // ---- handlers (GedcomImportPeople.cpp) ----
     void ReadIndividual(const Node& rec);

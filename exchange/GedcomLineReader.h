@@ -56,7 +56,9 @@ enum GedcomTag : int {
     kTagHusbRel = 145, kTagItalic = 146, kTagMarnm = 147, kTagMaster = 148, kTagOther = 149,
     kTagConfFlag = 150, kTagSenm = 151, kTagParen = 163, kTagPrim = 167, kTagCitRin = 168, kTagScbk = 169,
     kTagShortTitle = 170, kTagTypeCustom = 173, kTagUid = 174, kTagWifeRel = 176, kTagSshow = 183,
-    kTagName2 = 188, kTagFrel = 189, kTagMrel = 190,
+    kTagName2 = 188, kTagFrel = 189, kTagMrel = 190, kTagClip = 177, kTagUnits = 178, kTagTop = 179,
+    kTagBottom = 180, kTagLeft = 181, kTagRight = 182, kTagStime = 184, kTagFlip = 185, kTagRotate = 186,
+    kTagSound = 187,
 };
 
 // The code of a tag text (case-insensitive), 0 when not in the table.

@@ -81,6 +81,7 @@
 #define IDS_GEDIMP_CTX_EVENT_DEFN        3967
 #define IDS_GEDIMP_CTX_NOTE              3969
 #define IDS_GEDIMP_CTX_ADDRESS           3971
+#define IDS_GEDIMP_CTX_MEDIA             5524
 #define IDS_GEDIMP_ERROR_ENTRY           3980
 #define IDS_GEDIMP_WARNING_ENTRY         3981
 #define IDS_GEDIMP_OVERFLOW              3982

@@ -6,12 +6,14 @@
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "db/model/MediaItem.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UniqueId.h"
 #include "db/model/UserEvent.h"
 #include "exchange/GedcomExporter.h"
 #include "exchange/GedcomImportCommand.h"
+#include "media/MediaItems.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -65,6 +67,14 @@ std::wstring NameOf(LONG rin)
            (g_bWithUid && FormatUniqueId(ind.m_uniqueId, uid, 0) ? L"#" + W(uid) : L"");
 }
 
+std::wstring MediaText(const CMediaItem& m)
+{
+    return L"  media " + W(m.m_path) + L" | " + W(m.m_title) + L" | " + W(m.m_note) + L" | " + W(m.m_soundFile) +
+           L" | " + (wchar_t)(m.m_cType ? m.m_cType : ' ') + L" " + std::to_wstring(m.m_nFlags & 0x7F) + L" " +
+           std::to_wstring(m.m_crop[0]) + L"," + std::to_wstring(m.m_crop[1]) + L"," + std::to_wstring(m.m_crop[2]) +
+           L"," + std::to_wstring(m.m_crop[3]) + L" " + std::to_wstring(m.m_nSlideTime);
+}
+
 void Citations(std::vector<std::wstring>& out, LONG owner, char letter)
 {
     std::vector<int32_t> list;
@@ -77,6 +87,7 @@ void Citations(std::vector<std::wstring>& out, LONG owner, char letter)
                                        ? W(src.m_title) : L"-";
         out.push_back(std::wstring(L"  cite ") + (wchar_t)letter + L" " + title + L" | " + W(cit.m_text) + L" | " +
                       W(cit.m_comments) + L" | " + W(cit.m_actualText) + L" | " + DateText(cit.m_date));
+        for (const CMediaItem* m = cit.GetMediaItems(); m; m = m->m_pNext) out.push_back(MediaText(*m));
     }
 }
 
@@ -161,6 +172,12 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
             if (!ind.GetContactField((ContactField)f).IsEmpty())
                 b.push_back(L"  contact " + std::to_wstring(f) + L" " + W(ind.GetContactField((ContactField)f)));
         UserEvents(b, rin, 'I');
+        for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)), k = 0; n > 0 && k < 100; ++k) {
+            CMediaItem m;
+            if (!K5_GetRecord(n, kKindMedia, RecordRef(&m))) break;
+            b.push_back(MediaText(m));
+            n = m.m_nNext;
+        }
         b.push_back(L"  note " + Note(rin, kKindIndividual));
         Citations(b, rin, 'I');
         std::vector<int32_t> parents;
@@ -205,7 +222,8 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
                                       ? W(rep.m_name) + L" / " + W(rep.m_address[0]) + L" / " + W(rep.m_phone) + L" / " + W(rep.m_noteText)
                                       : L"-";
         sources.push_back(L"source " + W(src.m_title) + L" | " + W(src.m_author) + L" | " + W(src.m_publication) +
-                          L" | " + W(src.m_callNumber) + L" | " + W(src.m_text) + L" | " + W(src.m_notes) + L" | " + repo);
+                          L" | " + W(src.m_callNumber) + L" | " + W(src.m_text) + L" | " + W(src.m_notes) + L" | " + repo +
+                          (src.GetMediaItems() ? MediaText(*src.GetMediaItems()) : L""));
     }
     std::sort(sources.begin(), sources.end());
     out.insert(out.end(), sources.begin(), sources.end());
