@@ -66,6 +66,12 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
 
 // ---- reading ------------------------------------------------------------------------
 
+std::wstring GedcomUpper(std::wstring text)
+{
+    for (wchar_t& c : text) c = (wchar_t)std::towupper(c);
+    return text;
+}
+
 size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out)
 {
     const uint8_t* s = (const uint8_t*)bytes;
@@ -143,12 +149,6 @@ void DecodeAnsel(const char* bytes, size_t n, std::wstring& out)
     }
 }
 
-std::wstring UpperAscii(std::wstring s)
-{
-    for (wchar_t& c : s) c = (wchar_t)std::towupper(c);
-    return s;
-}
-
 // The CHAR value of an 8-bit file: the first "1 CHAR" line of its first 64 KB.
 std::wstring FindCharValue(const std::string& bytes, size_t start)
 {
@@ -195,7 +195,7 @@ bool IsValidUtf8(const std::string& bytes, size_t start, bool* high)
 
 int GedcomInputSetOfName(const std::wstring& name)
 {
-    const std::wstring u = UpperAscii(name);
+    const std::wstring u = GedcomUpper(name);
     static const struct { const wchar_t* name; int set; } kNames[] = {
         {L"UTF-8", kGedInUtf8},       {L"UTF8", kGedInUtf8},        {L"ANSI", kGedInAnsi},
         {L"ANSEL", kGedInAnsel},      {L"ASCII", kGedInAnsel},      {L"IBMPC", kGedInIbmPc},
@@ -238,7 +238,7 @@ GedcomInputChoice ChooseGedcomInput(const std::string& bytes)
     const int named = c.declared.empty() ? kGedInUtf8 : GedcomInputSetOfName(c.declared);
     if (c.start == 3) return c;   // keeps (3)
     c.unknown = named < 0 ? 1 : 0;
-    const std::wstring u = UpperAscii(c.declared);
+    const std::wstring u = GedcomUpper(c.declared);
     bool high = false;
     const bool valid = IsValidUtf8(bytes, c.start, &high);
     if (named == kGedInUtf16Le || named < 0 || (named == kGedInUtf8 && !valid) || (u == L"ASCII" && high)) {

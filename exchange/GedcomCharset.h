@@ -72,6 +72,8 @@ GedcomInputChoice ChooseGedcomInput(const std::string& bytes);
 int GedcomInputSetOfName(const std::wstring& name);
 // Appends the text of n bytes in the set to out; keeps (6).
 void DecodeGedcomBytes(const char* bytes, size_t n, int set, std::wstring& out);
+// The text in upper case, as GEDCOM names, tags and keywords are compared.
+std::wstring GedcomUpper(std::wstring text);
 // Strict UTF-8: appends the text, one U+FFFD per bad sequence; the number
 // of bad sequences.
 size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out);

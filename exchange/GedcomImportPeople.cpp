@@ -47,12 +47,6 @@ std::wstring Trim(const std::wstring& s)
     return s.substr(b, e - b);
 }
 
-std::wstring Upper(std::wstring s)
-{
-    for (wchar_t& c : s) c = (wchar_t)std::towupper(c);
-    return s;
-}
-
 // The relationship letter of a pedigree word, 0 when unknown.
 char PedigreeLetter(const std::wstring& word)
 {
@@ -60,7 +54,7 @@ char PedigreeLetter(const std::wstring& word)
         {L"ADOPTED", 'a'},    {L"BIRTH", 'b'},     {L"FOSTER", 'g'}, {L"SEALING", 's'},
         {L"CHALLENGED", 'c'}, {L"DISPROVED", 'd'}, {L"STEP", 'g'},   {L"NATURAL", 'b'},
     };
-    const std::wstring u = Upper(Trim(word));
+    const std::wstring u = GedcomUpper(Trim(word));
     for (const auto& w : kWords)
         if (u == w.word) return w.letter;
     return 0;
@@ -135,7 +129,7 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
         case kTagChan: break;
         case kTagAltBirth: break;
         case kTagResn:
-            if (Upper(v) == L"CONFIDENTIAL") ev.SetFlagLetter('Y');
+            if (GedcomUpper(v) == L"CONFIDENTIAL") ev.SetFlagLetter('Y');
             break;
         case kTagConfidential:
             if (!v.empty() && std::towupper(v[0]) == L'Y') ev.SetFlagLetter('Y');
@@ -170,7 +164,7 @@ void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord,
     ev->SetDescription(description.c_str());
     ev->SetFlagLetter('N');
     const int index = (int)pending.events.size();
-    ReadEventDetails(n, *ev, Upper(typeText), notes, pending, index, owner == 'M' ? 'V' : 'U', 0);
+    ReadEventDetails(n, *ev, GedcomUpper(typeText), notes, pending, index, owner == 'M' ? 'V' : 'U', 0);
     pending.events.push_back(std::move(ev));
 }
 
@@ -187,7 +181,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
             break;
         case kTagTemp:
         case kTagPlac:
-            if (Upper(v) == L"LIVE") break;
+            if (GedcomUpper(v) == L"LIVE") break;
             if (k.line.code == kTagPlac && noteTag == L"BAPTISM") {
                 ord.GetPlace().SetText(v.substr(0, kMaxPlace).c_str());
             } else {
@@ -196,7 +190,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
             }
             break;
         case kTagStat: {
-            if (Upper(v) == L"LIVE" || (dated && Upper(v) != L"SUBMITTED")) break;
+            if (GedcomUpper(v) == L"LIVE" || (dated && GedcomUpper(v) != L"SUBMITTED")) break;
             std::wstring text = v;
             for (const Node& d : k.kids) {
                 if (d.line.code != kTagDate) {
@@ -204,8 +198,8 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
                     continue;
                 }
                 // "submitted" with a date: the date (already "Sub ..." when it says so) tells both.
-                const bool submitted = Upper(v).compare(0, 3, L"SUB") == 0;
-                text = !submitted || Upper(d.line.value).find(L"SUB") != std::wstring::npos ? d.line.value
+                const bool submitted = GedcomUpper(v).compare(0, 3, L"SUB") == 0;
+                text = !submitted || GedcomUpper(d.line.value).find(L"SUB") != std::wstring::npos ? d.line.value
                                                                                                : L"Sub " + d.line.value;
             }
             ord.GetDate().SetText(text.c_str());
@@ -416,7 +410,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                         if (q.line.code == kTagStat && m) f.status = m;
                         else if (q.line.code == kTagHusbRel && m) f.father = m;
                         else if (q.line.code == kTagWifeRel && m) f.mother = m;
-                        else if (q.line.code == kTagType && Upper(q.line.value) == L"STEP") f.father = f.mother = 't';
+                        else if (q.line.code == kTagType && GedcomUpper(q.line.value) == L"STEP") f.father = f.mother = 't';
                         else Unread(q, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
                     }
                 } else if (p.line.code == kTagPrim) {

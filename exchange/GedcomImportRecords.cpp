@@ -223,11 +223,7 @@ void CGedcomImporter::ReadEventDefinition(const Node& rec, const std::wstring& k
     }
     const LONG n = FindEventType(owner, key, tag);
     if (n <= 0) return;
-    auto it = m_types[owner == 'M' ? 1 : 0].find([&] {
-        std::wstring u = key;
-        for (wchar_t& c : u) c = (wchar_t)std::towupper(c);
-        return u;
-    }());
+    auto it = m_types[owner == 'M' ? 1 : 0].find(GedcomUpper(key));
     if (it == m_types[owner == 'M' ? 1 : 0].end() || it->second.second) return;   // types of the file keep theirs
     CEventType type;
     if (!K5_GetRecord(n, kKindEventType, &type, 0, kNavExact, 0, 0)) return;
@@ -314,8 +310,7 @@ CMediaItem* CGedcomImporter::ReadMediaLink(const Node& n)
     auto yes = [](const std::wstring& v) { return !v.empty() && std::towupper(v[0]) != L'N'; };
     for (const Node& k : n.kids) {
         const std::wstring& v = k.line.value;
-        std::wstring u = v;
-        for (wchar_t& c : u) c = (wchar_t)std::towupper(c);
+        const std::wstring u = GedcomUpper(v);
         switch (k.line.code) {
         case kTagFile: item->m_path = v.c_str(); break;
         case kTagForm: break;

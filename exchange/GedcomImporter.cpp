@@ -18,15 +18,9 @@
 
 namespace {
 
-std::wstring Upper(std::wstring s)
-{
-    for (wchar_t& c : s) c = (wchar_t)std::towupper(c);
-    return s;
-}
-
 bool EqualNoCase(const std::wstring& a, const wchar_t* b)
 {
-    return Upper(a) == Upper(b);
+    return GedcomUpper(a) == GedcomUpper(b);
 }
 
 int CountedIndex(int kind)
@@ -271,7 +265,7 @@ void CGedcomImporter::LoadEventTypes()
         if (!K5_GetRecord(n, kKindEventType, &t, 0, kNavExact, 0, 0)) continue;
         std::wstring key = (const wchar_t*)t.GetGedcomTag();
         if (key.empty()) key = (const wchar_t*)t.GetTitle();
-        key = Upper(key);
+        key = GedcomUpper(key);
         if (key.empty()) continue;
         m_types[t.GetOwnerLetter() == 'M' ? 1 : 0].emplace(key, std::make_pair(n, true));
     }
@@ -280,7 +274,7 @@ void CGedcomImporter::LoadEventTypes()
 LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const std::wstring& tag)
 {
     auto& map = m_types[owner == 'M' ? 1 : 0];
-    const std::wstring key = Upper(text);
+    const std::wstring key = GedcomUpper(text);
     auto it = map.find(key);
     if (it != map.end()) return it->second.first;
     CEventType t;
@@ -295,7 +289,7 @@ LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const 
             }
         }
     }
-    t.SetShortForm(Upper(shortForm).c_str());
+    t.SetShortForm(GedcomUpper(shortForm).c_str());
     if (!tag.empty() && tag.size() <= 7) {
         t.SetGedcomTag(tag.c_str());
         t.SetHasTag(1);
@@ -460,6 +454,23 @@ void CGedcomImporter::LinkPass()
     }
 }
 
+namespace {
+
+// A note record's text put before the notes of a source, repository or
+// citation, with a blank line between.
+template <typename Record>
+void PrependNote(LONG number, int kind, CString Record::*notes, const std::wstring& text)
+{
+    Record r;
+    if (!K5_GetRecord(number, kind, RecordRef(&r))) return;
+    std::wstring joined = text;
+    CGedcomImporter::AppendParagraph(joined, (const wchar_t*)(r.*notes));
+    r.*notes = joined.c_str();
+    K5_UpdateRecord(number, kind, RecordRef(&r));
+}
+
+} // namespace
+
 void CGedcomImporter::ResolveNotes()
 {
     for (const DeferredNote& d : m_deferred) {
@@ -484,33 +495,9 @@ void CGedcomImporter::ResolveNotes()
             K5_SetNoteText(d.record, text.c_str(), 0, 0, kind);
             break;
         }
-        case '3': {
-            SourceRecord src;
-            if (!K5_GetRecord(d.record, kKindSource, RecordRef(&src))) break;
-            std::wstring text = e->note;
-            AppendParagraph(text, (const wchar_t*)src.m_notes);
-            src.m_notes = text.c_str();
-            K5_UpdateRecord(d.record, kKindSource, RecordRef(&src));
-            break;
-        }
-        case '2': {
-            RepositoryRecord rep;
-            if (!K5_GetRecord(d.record, kKindRepository, RecordRef(&rep))) break;
-            std::wstring text = e->note;
-            AppendParagraph(text, (const wchar_t*)rep.m_noteText);
-            rep.m_noteText = text.c_str();
-            K5_UpdateRecord(d.record, kKindRepository, RecordRef(&rep));
-            break;
-        }
-        case '1': {
-            CitationRecord cit;
-            if (!K5_GetRecord(d.record, kKindCitation, RecordRef(&cit))) break;
-            std::wstring text = e->note;
-            AppendParagraph(text, (const wchar_t*)cit.m_comments);
-            cit.m_comments = text.c_str();
-            K5_UpdateRecord(d.record, kKindCitation, RecordRef(&cit));
-            break;
-        }
+        case '3': PrependNote<SourceRecord>(d.record, kKindSource, &SourceRecord::m_notes, e->note); break;
+        case '2': PrependNote<RepositoryRecord>(d.record, kKindRepository, &RepositoryRecord::m_noteText, e->note); break;
+        case '1': PrependNote<CitationRecord>(d.record, kKindCitation, &CitationRecord::m_comments, e->note); break;
         default: break;
         }
     }

@@ -101,6 +101,10 @@ public:
     std::wstring m_reportPath;
     std::wstring m_gedcomPath;
 
+    // Appends a paragraph to a note text: lone LF becomes CR LF, a blank line
+    // goes before it when the text is not empty; a blank piece adds nothing.
+    static void AppendParagraph(std::wstring& holder, const std::wstring& text);
+
     // The record number an identifier got (0 none); for tests and tools.
     LONG RecordOf(int kind, const std::wstring& xref) const;
 
@@ -145,7 +149,6 @@ private:
     ImportLocus At(const Node& n) const;
     // Lists a line and its sub-lines as not imported (context: a string id).
     void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
-    static void AppendParagraph(std::wstring& holder, const std::wstring& text);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
 
     // ---- identifiers ----

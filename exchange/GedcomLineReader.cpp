@@ -78,12 +78,6 @@ const TagRow kTagRows[] = {
     {L"_VERB", 175}, {L"_WIFE", 176},
 };
 
-std::wstring Upper(std::wstring s)
-{
-    for (wchar_t& c : s) c = (wchar_t)std::towupper(c);
-    return s;
-}
-
 bool IsBlank(wchar_t c)
 {
     return c == L'\t' || c == L' ' || UniIsBlank(c);
@@ -119,7 +113,7 @@ int FindGedcomTag(const std::wstring& text)
         for (const TagRow& r : kTagRows) m.emplace(r.text, r.code);
         return m;
     }();
-    auto it = table.find(Upper(text));
+    auto it = table.find(GedcomUpper(text));
     return it == table.end() ? 0 : it->second;
 }
 

@@ -92,7 +92,7 @@ int Import(const std::wstring& ged, const std::wstring& kyv)
     wprintf(L"complete %d\nindividuals %ld\nmarriages %ld\nsources %ld\nrepositories %ld\nerrors %d\n", r.ok,
             r.individuals, r.marriages, r.sources, r.repositories, r.errors);
     fwprintf(stderr, L"%ls", r.report.c_str());
-    return 0;
+    return r.ok ? 0 : 1;   // 1: the input could not be read whole (no file, no header, cancelled)
 }
 
 int RoundTrip(const std::wstring& ged, const std::wstring& dir)
