@@ -6,6 +6,7 @@
 // loops in families, SEX against a role, TITL before NAME, event notes,
 // custom events and their definitions), and the round trip through our own
 // exporter keeps every text and reaches a fixed point.
+#include "db/model/StartupTables.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -67,6 +68,10 @@ class ImportedFile {
 public:
     explicit ImportedFile(const std::string& gedcom)
     {
+        // A new family file starts with the built-in event types, as in the
+        // program, whichever test of this program ran first.
+        static const bool builtIn = (LoadDefaultEventTypes(), true);
+        (void)builtIn;
         const std::wstring ged = m_dir.File(L"in.ged");
         EXPECT_TRUE(testpaths::WriteFileBytes(ged, gedcom));
         path = m_dir.File(L"in.kyv");
@@ -208,9 +213,9 @@ TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)
     ImportedFile f(std::string(kHead) +
                    "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 CVN KWZ9-Q1P\n1 REFN KWZ9-Q1Q\n"
                    "1 BIRT\n2 DATE 3 MAR 1900\n2 PLAC Bergen\n2 NOTE Born at home.\n"
-                   "1 _MILT Navy\n2 DATE 1920\n2 TEMP LOGAN\n1 EVEN\n2 TYPE Emigration to Canada\n2 PLAC Oslo\n"
+                   "1 _CREW Navy\n2 DATE 1920\n2 TEMP LOGAN\n1 EVEN\n2 TYPE Emigration to Canada\n2 PLAC Oslo\n"
                    "1 CHAN\n2 DATE 1 JAN 2000\n3 TIME 12:30:00\n"
-                   "0 @ET1@ _MILT\n1 TYPE I\n1 TITL Military service\n2 ABBR Mil.\n"
+                   "0 @ET1@ _CREW\n1 TYPE I\n1 TITL Ship's crew\n2 ABBR Crew\n"
                    "0 @S1@ SOUR\n1 TITL Parish book\n1 AUTH Pastor\n2 _TYPE P\n"
                    "0 TRLR\n");
     const LONG anna = f.Person(L"Anna /Berg/");
@@ -234,9 +239,9 @@ TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)
         ASSERT_EQ(K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &t, 0, kNavExact, 0, 0), 1);
         byType[(const wchar_t*)t.GetTitle()] = ev;
     }
-    ASSERT_TRUE(byType.count(L"Military service")) << "the definition titles the custom tag's type";
-    EXPECT_EQ(std::wstring((const wchar_t*)byType[L"Military service"].GetDescription()), L"Navy");
-    EXPECT_EQ(std::wstring((const wchar_t*)byType[L"Military service"].GetTempleRef().GetCode()), L"LOGAN");
+    ASSERT_TRUE(byType.count(L"Ship's crew")) << "the definition titles the custom tag's type";
+    EXPECT_EQ(std::wstring((const wchar_t*)byType[L"Ship's crew"].GetDescription()), L"Navy");
+    EXPECT_EQ(std::wstring((const wchar_t*)byType[L"Ship's crew"].GetTempleRef().GetCode()), L"LOGAN");
     ASSERT_TRUE(byType.count(L"Emigration to Canada"));
     EXPECT_EQ(std::wstring((const wchar_t*)byType[L"Emigration to Canada"].GetPlace().GetText()), L"Oslo");
 }
