@@ -6,7 +6,6 @@
 // loops in families, SEX against a role, TITL before NAME, event notes,
 // custom events and their definitions), and the round trip through our own
 // exporter keeps every text and reaches a fixed point.
-#include "db/model/StartupTables.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -14,6 +13,7 @@
 #include "db/model/UserEvent.h"
 #include "exchange/GedcomImportCommand.h"
 #include "lang/KyvRes.h"
+#include "tests/exchange/BuiltInEventTypes.h"
 #include "tests/exchange/ExportFamily.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/GedcomRoundTrip.h"
@@ -68,10 +68,7 @@ class ImportedFile {
 public:
     explicit ImportedFile(const std::string& gedcom)
     {
-        // A new family file starts with the built-in event types, as in the
-        // program, whichever test of this program ran first.
-        static const bool builtIn = (LoadDefaultEventTypes(), true);
-        (void)builtIn;
+        UseBuiltInEventTypes();
         const std::wstring ged = m_dir.File(L"in.ged");
         EXPECT_TRUE(testpaths::WriteFileBytes(ged, gedcom));
         path = m_dir.File(L"in.kyv");
