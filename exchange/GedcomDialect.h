@@ -50,6 +50,10 @@ public:
     virtual ~IGedcomRecordChoice() = default;
     virtual bool IsIndividualWritten(LONG rin) = 0;
     virtual bool IsFamilyWritten(LONG mrin) = 0;
+    // Destination 5: whether ordinances of relatives written only for
+    // context get "2 STAT DONTDOIT", and who is in the submission proper.
+    virtual bool WritesDontDoIt() { return false; }
+    virtual bool IsInResult(LONG rin) { return true; }
 };
 
 // The submitter's settings: name, four address lines, country, phone,
@@ -57,6 +61,12 @@ public:
 struct GedcomSubmitter {
     std::wstring texts[9];
 };
+
+// The sealing-to-parents status of an individual for one parent family,
+// judged on that family's own link (an individual with several parent
+// families has one sealing per link). 0 may be submitted, 1 done, 2 not to
+// be done, -1 not loaded; code receives the reason.
+int SealingToParentsStatus(const CIndividual& individual, LONG marriage, int& code);
 
 // The maker's postal address in the header, three lines.
 extern const wchar_t* const kGedcomMakerAddress[3];
@@ -100,8 +110,12 @@ private:
     int Tag(int level, const wchar_t* tag, const std::wstring& value);
     int LongText(int level, const wchar_t* tag, const std::wstring& text);
     int WriteEvent(const CKyvEvent& event, const wchar_t* tag, LONG owner, char code);
+    // dontDoIt: 0 none, 1 "2 STAT DONTDOIT" after the TEMP line, 2 at the
+    // block's end; a blank ordinance then still gets a bare tag line.
     int WriteOrdinance(const COrdinance& ordinance, const wchar_t* tag, LONG citationOwner, char code,
-                       LONG famcMarriage);
+                       LONG famcMarriage, int dontDoIt = 0);
+    // The DONTDOIT placement of a family's sealing to spouse.
+    int SpouseSealingDontDoIt(const CMarriage& marriage);
     int WriteFamilyLinks(const CIndividual& individual, bool withSealings);
     int WriteUserEvents(LONG owner, char ownerLetter);
     int WriteAddress(const CIndividual& individual);

@@ -140,7 +140,7 @@ int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owne
 }
 
 int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG citationOwner, char code,
-                                   LONG famcMarriage)
+                                   LONG famcMarriage, int dontDoIt)
 {
     const CDate& date = o.GetDate();
     const std::wstring temple = o.GetTemple() ? Upper(o.GetTemple()->GetCode()) : std::wstring();
@@ -149,11 +149,12 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
     const bool baptism = o.GetTypeCode() == 7;
     const std::wstring place = W(o.GetPlace().GetText());
     if (blank) {
-        // A baptism outside a temple keeps its place under a bare tag line.
-        if (baptism && !o.GetHasTemple() && !place.empty()) {
-            Format(L"1 %ls", tag);
-            Tag(2, L"PLAC", place);
-        }
+        // A baptism outside a temple keeps its place under a bare tag line;
+        // an ordinance not to be done keeps its status line the same way.
+        const bool withPlace = baptism && !o.GetHasTemple() && !place.empty();
+        if (withPlace || dontDoIt) Format(L"1 %ls", tag);
+        if (withPlace) Tag(2, L"PLAC", place);
+        if (dontDoIt) m_lines.Line(L"2 STAT DONTDOIT");
         return m_lines.Failed() ? 0 : 1;
     }
     Format(L"1 %ls", tag);
@@ -176,13 +177,50 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
         Tag(2, L"DATE", GedcomDate(date));
     }
     if (!(baptism && !o.GetHasTemple())) Tag(2, L"TEMP", temple);
+    if (dontDoIt == 1) m_lines.Line(L"2 STAT DONTDOIT");
     LongText(2, L"NOTE", NoteText(0, 0, o.GetNoteLink()));
     if (m_b55) WriteCitations(citationOwner, code, 2);
     if (baptism && !o.GetHasTemple()) Tag(2, L"PLAC", place);
+    if (dontDoIt == 2) m_lines.Line(L"2 STAT DONTDOIT");
     return m_lines.Failed() ? 0 : 1;
 }
 
+int CGedcomDialect::SpouseSealingDontDoIt(const CMarriage& mar)
+{
+    if (!m_choice.WritesDontDoIt()) return 0;
+    const LONG husband = mar.m_nHusband, wife = mar.m_nWife;
+    if (husband <= 0 && wife <= 0) return 2;   // no spouse at all
+    int code = 0;
+    int status = GetOrdinanceStatusByRin(husband > 0 ? husband : wife, mar.GetRecordNumber(),
+                                         kOrdinanceSealingToSpouse, code);
+    // Both must be submitted together: one outside the submission makes it
+    // a sealing not to be done now.
+    if (status == kOrdinanceMaySubmit &&
+        (husband <= 0 || wife <= 0 || !m_choice.IsInResult(husband) || !m_choice.IsInResult(wife)))
+        status = kOrdinanceCannotSubmit;
+    return status == kOrdinanceCannotSubmit ? 2 : 0;
+}
+
 // ---- family links -----------------------------------------------------------------------
+
+int SealingToParentsStatus(const CIndividual& ind, LONG mrin, int& code)
+{
+    std::vector<int32_t> parents;   // MRIN, father, mother, family link
+    K5_GetRelationList(parents, kRelParents, 3, ind.GetRecordNumber(), 0);
+    for (size_t i = 0; i + 3 < parents.size(); i += 4) {
+        if (parents[i] != mrin) continue;
+        CFamilyLink link;
+        if (!K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact, 0, 0)) break;
+        // The rules read the individual's own sealing: give it this link's.
+        CIndividual copy(ind);
+        const CSealingToParents& sealing = link.GetSealing();
+        copy.GetSealingToParents().GetDate() = sealing.GetDate();
+        copy.GetSealingToParents().GetTempleRef().SetCode(sealing.GetTemple() ? sealing.GetTemple()->GetCode() : CString());
+        copy.GetSealingToParents().SetHasTemple(sealing.GetHasTemple());
+        return GetOrdinanceStatusOfIndividual(copy, mrin, kOrdinanceSealingToParents, code);
+    }
+    return GetOrdinanceStatusOfIndividual(ind, mrin, kOrdinanceSealingToParents, code);
+}
 
 int CGedcomDialect::WriteFamilyLinks(const CIndividual& ind, bool withSealings)
 {
@@ -213,8 +251,14 @@ int CGedcomDialect::WriteFamilyLinks(const CIndividual& ind, bool withSealings)
                 if (families >= 2 && ind.m_nParentsMarriage == mrin) m_lines.Line(L"2 _PRIMARY Y");
             }
         }
-        if (withSealings && m_bOrdinances && haveLink)
-            WriteOrdinance(fl.GetSealing(), L"SLGC", link, 'p', mrin);
+        if (withSealings && m_bOrdinances && haveLink) {
+            int dontDoIt = 0;
+            if (m_choice.WritesDontDoIt()) {
+                int code = 0;
+                if (SealingToParentsStatus(ind, mrin, code) == kOrdinanceCannotSubmit) dontDoIt = 1;
+            }
+            WriteOrdinance(fl.GetSealing(), L"SLGC", link, 'p', mrin, dontDoIt);
+        }
     }
     return m_lines.Failed() ? 0 : 1;
 }
@@ -348,8 +392,10 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
             Tag(1, L"REFN", W(ind.GetIdNumber().IsEmpty() ? ind.GetCvn() : ind.GetIdNumber()));
         }
         if (m_bOrdinances) {
-            WriteOrdinance(ind.GetBaptism(), L"BAPL", rin, 'A', 0);
-            WriteOrdinance(ind.GetEndowment(), L"ENDL", rin, 'E', 0);
+            // A relative written only for a sealing is not submitted himself.
+            const int dontDoIt = m_choice.WritesDontDoIt() && !m_choice.IsInResult(rin) ? 2 : 0;
+            WriteOrdinance(ind.GetBaptism(), L"BAPL", rin, 'A', 0, dontDoIt);
+            WriteOrdinance(ind.GetEndowment(), L"ENDL", rin, 'E', 0, dontDoIt);
         }
     }
     if (m_options.WritesUid()) {
@@ -408,7 +454,7 @@ int CGedcomDialect::WriteFamily(CMarriage& mar)
     }
     const CMarriageEvent& me = mar.GetMarriageEvent();
     if (me.GetDate().HasValue() || !me.GetPlace().GetText().IsEmpty()) WriteEvent(me, L"MARR", mrin, 'G');
-    if (m_bOrdinances) WriteOrdinance(mar.GetSealingToSpouse(), L"SLGS", mrin, 'S', 0);
+    if (m_bOrdinances) WriteOrdinance(mar.GetSealingToSpouse(), L"SLGS", mrin, 'S', 0, SpouseSealingDontDoIt(mar));
     if (m_b55) WriteNoteAndCitations(mrin, kKindMarriage, 0, mrin, 'M', 1);
     else LongText(1, L"NOTE", NoteText(mrin, kKindMarriage, 0));
     WriteUserEvents(mrin, 'M');

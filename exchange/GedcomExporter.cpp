@@ -185,10 +185,9 @@ int CGedcomExporter::SelectRecords(const std::vector<GedcomCommand>* commands, c
         }
         return 1;
     }
+    if (m_options.destination == kDestTemple) return SelectForSubmission();
     for (LONG rin = 1; rin <= highest; ++rin) {
-        if (!IsSelected(rin, selection)) continue;
-        if (m_options.destination == kDestTemple) MarkIndividual(rin, 1);
-        else if (!MarkWithFamilies(rin, selection)) return 0;
+        if (IsSelected(rin, selection) && !MarkWithFamilies(rin, selection)) return 0;
     }
     return 1;
 }
@@ -219,7 +218,6 @@ int CGedcomExporter::WriteMarkedRecords(CGedcomDialect& dialect)
         CIndividual ind;
         if (K5_LoadIndividual(rin, &ind, 9) <= 0) return 0;   // keeps (2)
         if (!dialect.WriteIndividual(ind)) return 0;
-        if (m_options.destination == kDestArchive) K5_SetIndividualWord24(rin, 0, (LONG)GetExchangeTime());
     }
     for (LONG mrin = 1; (size_t)mrin < m_familyMarks.size(); ++mrin) {
         if (!m_familyMarks[(size_t)mrin]) continue;
@@ -261,9 +259,16 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
     m_familyRefused.assign(m_familyMarks.size(), 0);
 
     bool ok = true;
-    if (m_options.destination == kDestTemple && !m_options.allOrdinances && (!commands || commands->empty()) &&
-        m_needSelection && !m_needSelection(*this))
-        ok = false;   // cancelled: the empty file goes too, keeps (2)
+    if (m_options.destination == kDestTemple) {
+        // The run's own copy of the result set: keeps (6).
+        m_inResult.assign(m_individualMarks.size(), 0);
+        for (LONG rin = 1; (size_t)rin < m_inResult.size(); ++rin) m_inResult[(size_t)rin] = IsSelected(rin, selection);
+        m_needs.assign(m_individualMarks.size(), 0);
+        m_familyNeeds.assign(m_familyMarks.size(), 0);
+        m_sealingFamilies.clear();
+        if (!m_options.allOrdinances && (!commands || commands->empty()))
+            ok = (m_needSelection ? m_needSelection(*this) : SelectNeeds()) != 0;   // 0: cancelled, keeps (2)
+    }
 
     CGedcomLines lines(*this, m_options.version, m_options.charset);
     CGedcomDialect dialect(m_options, lines, *this);
@@ -278,6 +283,14 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
     ok = ok && dialect.WriteTrailer() && FlushPending();
     m_nCut = lines.CutCount();
     CloseOutput(ok);
+    if (ok && m_options.destination == kDestArchive) {
+        // Recorded only once the whole file is on disk: keeps (5).
+        const LONG now = (LONG)GetExchangeTime();
+        for (LONG rin = 1; (size_t)rin < m_individualMarks.size(); ++rin)
+            if (m_individualMarks[(size_t)rin]) K5_SetIndividualWord24(rin, 0, now);
+    }
+    if (ok && m_options.destination == kDestTemple && (m_options.writeLog || m_options.markSubmitted))
+        WriteSubmissionLog(m_options.markSubmitted);
     m_pHost->End();
     m_pHost->Summary(ok ? 1 : 0, m_nIndividualsWritten, m_nFamiliesWritten, m_nCut);
     return ok ? 1 : 0;

@@ -29,7 +29,11 @@
 //  (4) each walk visits an individual at most once per walk kind, so a
 //      pedigree collapse or a person who is his own ancestor ends the walk;
 //  (5) the family file is never changed, except the archive-submission time
-//      of destination 4.
+//      of destination 4 (set only after a complete export) and the
+//      submitted ordinances of destination 5 (WriteSubmissionLog);
+//  (6) destination 5 works on its own copy of the selection's result set:
+//      the need selection drops people from the copy, never from the
+//      user's selection.
 // Calls: CGedcomDialect, CSearchFilter (set 2 of the user's selection), the
 // K5_ interface, base (drives), ui (submitter settings).
 #ifndef KYV_EXCHANGE_GEDCOMEXPORTER_H
@@ -86,6 +90,14 @@ public:
     virtual ULONGLONG FreeBytes(const std::wstring& path);
 };
 
+// What destination 5 found an individual or a family to need (bit flags).
+enum SubmissionNeed : uint8_t {
+    kNeedBaptism = 1,
+    kNeedEndowment = 2,
+    kNeedSealingToParents = 4,
+    kNeedSealingToSpouse = 8,   // individuals and families
+};
+
 class CGedcomExporter : private IGedcomRecordChoice, private IGedcomLineSink {
 public:
     CGedcomExporter();
@@ -99,8 +111,8 @@ public:
     // Destination 6: each encoded line goes here instead of a file; a
     // non-zero answer fails the write.
     void SetLineReceiver(std::function<int(const std::string&)> receiver) { m_receiver = std::move(receiver); }
-    // Destination 5: the ordinance-need selection (the temple-submission
-    // export installs it); 0 = cancelled.
+    // Destination 5: replaces the built-in ordinance-need selection
+    // (SelectNeeds); 0 = cancelled.
     void SetNeedSelection(std::function<int(CGedcomExporter&)> select) { m_needSelection = std::move(select); }
     void SetSubmitter(const GedcomSubmitter& submitter) { m_submitter = submitter; }
 
@@ -132,13 +144,38 @@ public:
     int WalkDescendants(LONG rin, int generations);
     int WalkAncestors(LONG rin, int generations, int descendants);
 
+    // ---- destination 5 (GedcomExporterTemple.cpp) ----
+    // The need selection over the run's result set: drops the people who
+    // need nothing and fills the need sets; 0 when cancelled.
+    int SelectNeeds();
+    // Marks the parents' family (and both parents) whose sealing the
+    // individual needs and each marriage whose sealing to spouse is needed
+    // with a spouse in the result set; 0 when the run must stop.
+    int MarkFamiliesForSubmission(LONG rin);
+    bool IsInResultSet(LONG rin) const { return rin > 0 && (size_t)rin < m_inResult.size() && m_inResult[(size_t)rin]; }
+    int GetNeeds(LONG rin) const { return rin > 0 && (size_t)rin < m_needs.size() ? m_needs[(size_t)rin] : 0; }
+    int GetFamilyNeeds(LONG mrin) const
+    { return mrin > 0 && (size_t)mrin < m_familyNeeds.size() ? m_familyNeeds[(size_t)mrin] : 0; }
+    // The parents' family whose sealing the individual needs, 0 none.
+    LONG GetSealingFamily(LONG rin) const;
+    // Writes the submission log beside the family file (with writeLog) and,
+    // with markSubmitted, records each needed ordinance as submitted today.
+    // 1, or 0 when the log could not be created or written (5024, 5025).
+    int WriteSubmissionLog(int markSubmitted);
+    std::wstring m_logPath;            // the submission log written, empty none
+    long m_nLogIndividuals = 0;        // individuals listed in the log
+    long m_nLogFamilies = 0;           // families listed in the log
+
 private:
     bool IsIndividualWritten(LONG rin) override { return GetIndividualMark(rin) != 0; }
     bool IsFamilyWritten(LONG mrin) override { return GetFamilyMark(mrin) != 0; }
+    bool WritesDontDoIt() override { return m_options.destination == kDestTemple && !m_options.allOrdinances; }
+    bool IsInResult(LONG rin) override { return IsInResultSet(rin); }
     int PutLine(const std::wstring& line) override;
 
     bool IsSelected(LONG rin, const CSearchFilter* selection) const;
     int SelectRecords(const std::vector<GedcomCommand>* commands, const CSearchFilter* selection);
+    int SelectForSubmission();
     int WriteMarkedRecords(CGedcomDialect& dialect);
     int CheckCancel();
     // Closes the output; after a failure deletes every volume.
@@ -170,6 +207,12 @@ private:
     std::vector<uint8_t> m_individualMarks;   // by RIN
     std::vector<uint8_t> m_familyMarks;       // by MRIN
     std::vector<uint8_t> m_familyRefused;     // by MRIN: unreadable, left out
+    std::wstring m_familyPath;                // the open family file (the log lies beside it)
+    std::vector<uint8_t> m_inResult;          // destination 5: the run's result set, by RIN
+    std::vector<uint8_t> m_needs;             // destination 5: SubmissionNeed by RIN
+    std::vector<uint8_t> m_familyNeeds;       // destination 5: kNeedSealingToSpouse or
+                                              // kNeedSealingToParents by MRIN
+    std::vector<std::pair<LONG, LONG>> m_sealingFamilies;   // (RIN, MRIN) chosen for a sealing to parents
 };
 
 #endif

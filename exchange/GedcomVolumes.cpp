@@ -57,7 +57,9 @@ int CGedcomExporter::OpenVolume(const std::wstring& path)
 int CGedcomExporter::OpenOutput(const std::wstring& outputPath, const std::wstring& familyPath)
 {
     m_outputPath = outputPath;
-    if (!OpenVolume(outputPath)) {
+    m_familyPath = familyPath;
+    const bool toReceiver = m_options.destination == kDestHandheld && m_receiver;
+    if (!toReceiver && !OpenVolume(outputPath)) {
         m_pHost->Ask(IDS_GEDEXP_CANNOT_CREATE, Message(IDS_GEDEXP_CANNOT_CREATE, outputPath.c_str()),
                      MB_OK | MB_ICONWARNING);
         return 0;
