@@ -2,6 +2,8 @@
 // The import's message log and report (GedcomImportLog.h).
 #include "exchange/GedcomImportLog.h"
 
+#include "lang/ids/temple.h"
+
 #include "base/CoreServices.h"
 #include "base/ScopedHandles.h"
 #include "lang/KyvRes.h"
@@ -136,7 +138,8 @@ std::wstring GedcomImportReportText(const GedcomReportHead& head, const CGedcomI
     struct tm local = {};
     localtime_s(&local, &now);
     wcsftime(today, 64, L"%d %b %Y", &local);
-    std::wstring out = LoadStringText(IDS_GEDIMP_REPORT_TITLE) + L" - " + today + L"\r\n";
+    std::wstring out = LoadStringText(head.returnMode ? IDS_RETURN_REPORT_TITLE : IDS_GEDIMP_REPORT_TITLE) + L" - " +
+                       today + L"\r\n";
     out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_FILE) + L" " + head.volumeName;
     if (!head.fileDate.empty()) out += L" (" + head.fileDate + L")";
     out += L"\r\n";
@@ -149,9 +152,21 @@ std::wstring GedcomImportReportText(const GedcomReportHead& head, const CGedcomI
                                                  {IDS_GEDIMP_REPORT_SOURCES, head.sources},
                                                  {IDS_GEDIMP_REPORT_REPOSITORIES, head.repositories}};
     for (const auto& c : counts) out += L"    " + LoadStringText(c.id) + L" " + std::to_wstring(c.n) + L"\r\n";
-    out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_ERRORS) + L" " + std::to_wstring(log.ErrorCount()) + L"\r\n\r\n";
-    if (log.ErrorCount() > 0) out += LoadStringText(IDS_GEDIMP_REPORT_SEE_BELOW) + L"\r\n\r\n";
+    if (head.returnMode) {
+        out += L"    " + LoadStringText(IDS_RETURN_REPORT_IMPORTED) + L" " + std::to_wstring(head.imported) + L"\r\n";
+        out += L"\r\n" + head.importedList;
+    } else {
+        out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_ERRORS) + L" " + std::to_wstring(log.ErrorCount()) +
+               L"\r\n\r\n";
+        if (log.ErrorCount() > 0) out += LoadStringText(IDS_GEDIMP_REPORT_SEE_BELOW) + L"\r\n\r\n";
+    }
     out += log.Text();
+    if (head.returnMode && !head.rejectedList.empty()) {
+        out += L"\r\n\r\n";
+        for (UINT id = IDS_RETURN_REJECTED_FIRST; id < IDS_RETURN_REJECTED_FIRST + 3; ++id)
+            out += LoadStringText(id) + L"\r\n";
+        out += head.rejectedList;
+    }
     return out;
 }
 

@@ -88,6 +88,11 @@ struct GedcomReportHead {
     std::wstring sourceId, sourceName, sourceVersion;
     std::wstring submitter;      // empty: "unknown"
     long individuals = 0, marriages = 0, sources = 0, repositories = 0;   // records read
+    // A returned ordinance file: the imported count in place of the errors,
+    // the imported entries before the log and the rejected ones after it.
+    bool returnMode = false;
+    long imported = 0;
+    std::wstring importedList, rejectedList;
 };
 
 // Writes the report; 1, or 0 when the file cannot be written.

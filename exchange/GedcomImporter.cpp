@@ -177,6 +177,18 @@ void CGedcomImporter::Dispatch(const Node& rec)
 {
     m_cKind = 0;
     m_nRecord = -1;
+    if (m_bReturnMode) {
+        // Only the returned ordinances change anything; people and
+        // families in the file are listed, never created: keeps (6).
+        if (rec.line.tag == L"ODM") {
+            ReadReturnRecord(rec);
+            return;
+        }
+        if (rec.line.code == kTagIndi || rec.line.code == kTagFam) {
+            Unread(rec, IDS_GEDIMP_CTX_RECORDS);
+            return;
+        }
+    }
     switch (rec.line.code) {
     case kTagHead: ReadHeader(rec); return;
     case kTagSubm: ReadSubmitter(rec); return;
@@ -350,7 +362,7 @@ int CGedcomImporter::Run()
         }
     }
     m_pHost->ShowCounts(m_read);
-    if (result) LinkPass();
+    if (result && !m_bReturnMode) LinkPass();
     ResolveNotes();
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
@@ -363,6 +375,12 @@ int CGedcomImporter::Run()
     h.marriages = m_read[kMarriages];
     h.sources = m_read[kSources];
     h.repositories = m_read[kRepositories];
+    if (m_bReturnMode) {
+        h.returnMode = true;
+        h.imported = m_nImported;
+        h.importedList = m_importedList;
+        h.rejectedList = m_nRejected > 0 ? m_rejectedList : std::wstring();
+    }
     WriteGedcomImportReport(m_reportPath, h, m_log);
     m_pHost->End(m_reportPath);
     return result;

@@ -32,7 +32,11 @@
 //  (4) family links never make a person his own child, and a child is
 //      linked to one family once;
 //  (5) Cancel and a missing header skip only the link pass: what was read
-//      stays, with its notes, and the report is written.
+//      stays, with its notes, and the report is written;
+//  (6) return mode (the temple-submission program's ".oup" file, see
+//      GedcomImportReturn.cpp) creates no individual and no marriage: it
+//      changes only records whose number, name, sex or spouses it has
+//      checked, and only with ordinances it accepted.
 // Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
 // record classes of db/model.
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
@@ -90,6 +94,8 @@ public:
     CGedcomImporter& operator=(const CGedcomImporter&) = delete;
 
     void SetHost(IGedcomImportHost* host) { m_pHost = host ? host : &m_quiet; }
+    // Reads a returned ordinance file instead of adding records; keeps (6).
+    void SetReturnMode() { m_bReturnMode = true; }
     // 1 when the whole input was read; 0 when it cannot be opened, HEAD is
     // missing or the user cancelled (keeps (5)).
     int Run();
@@ -100,6 +106,11 @@ public:
     long m_created[4] = {};    // records created (definitions and forward references)
     std::wstring m_reportPath;
     std::wstring m_gedcomPath;
+    // Return mode: ordinance entries imported and rejected, and their lists.
+    long m_nImported = 0;
+    long m_nRejected = 0;
+    std::wstring m_importedList;
+    std::wstring m_rejectedList;
 
     // Appends a paragraph to a note text: lone LF becomes CR LF, a blank line
     // goes before it when the text is not empty; a blank piece adds nothing.
@@ -187,6 +198,17 @@ private:
     void ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending);
     void Finish(Pending& pending, char ownerLetter, LONG owner);
 
+    // ---- return mode (GedcomImportReturn.cpp) ----
+    struct ReturnedOrdinance;
+    void ReadReturnRecord(const Node& rec);
+    void ReadReturnIndividual(const Node& n);
+    void ReadReturnMarriage(const Node& n);
+    void ReadReturnOrdinance(const Node& n, COrdinance& ordinance, ReturnedOrdinance& out);
+    // One line of the imported or rejected list; person: RIN, name value.
+    void LogReturnOrdinance(bool imported, LONG rin, const std::wstring& name, UINT kindId, const COrdinance& o);
+    void LogReturnSealing(bool imported, LONG mrin, const COrdinance& o);
+    LONG m_nLastLogged[2] = {-1, -1};   // imported, rejected: the person of the last line
+
     // ---- the end ----
     void LinkPass();
     void ResolveNotes();
@@ -198,6 +220,7 @@ private:
     std::wstring m_familyPath;
     int m_bReuse = 1;
     int m_bKeepUnread = 0;
+    bool m_bReturnMode = false;
     char m_cKind = 0;          // the record being read
     LONG m_nRecord = -1;
     long m_nRecords = 0;       // level-0 records read
@@ -210,5 +233,14 @@ private:
     std::vector<DeferredNote> m_deferred;
     std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
 };
+
+// The temple-submission return file: 0 when it may be read into the
+// family file, else the message id (3741 not such a file, 3275 on the same
+// removable disk as the family file).
+UINT CheckTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath);
+// Reads it in return mode with the change log off; the report's path out.
+// 1 when the whole file was read.
+int ImportTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath, IGedcomImportHost* host,
+                           std::wstring* reportPath);
 
 #endif

@@ -1,0 +1,189 @@
+// tests/exchange/TempleReturnTest.cpp
+// Reading the ordinances the temple-submission program returns (".oup"):
+// hand-made files name people and couples of a small family file by record
+// number; entries that prove who they are change those records, the others
+// are listed as rejected, and nothing is ever created.
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "exchange/GedcomImporter.h"
+#include "lang/ids/temple.h"
+#include "tests/search/SearchTestFamily.h"
+#include "tests/support/LanguageLibraryScope.h"
+#include "tests/support/TestPaths.h"
+#include "text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+class ReturnFamily : public SearchTestFamily {
+public:
+    ReturnFamily()
+    {
+        anna = Person(L"Anna /Berg/", 'F');
+        bo = Person(L"Bo /Berg/", 'M');
+        cecilia = Person(L"Cecilia /Berg/", 'F');
+        dag = Person(L"Dag /Ek/", 'M');
+        family = Couple(bo, anna, {cecilia});
+        other = Couple(dag, 0, {});
+    }
+    std::wstring Write(const std::string& body)
+    {
+        const std::wstring path = dir.File(L"returned.oup");
+        testpaths::WriteFileBytes(path, "0 HEAD\r\n1 SOUR VS Update\r\n1 CHAR UTF-8\r\n0 @S1@ SOUR\r\n1 TITL Temple record\r\n" +
+                                            body);
+        return path;
+    }
+    std::string N(LONG n) const { return std::to_string(n); }
+
+    LanguageLibraryScope strings;
+    LONG anna, bo, cecilia, dag, family, other;
+};
+
+struct Outcome {
+    int ok = 0;
+    std::wstring report;
+    long imported = 0, rejected = 0;
+};
+
+Outcome Import(ReturnFamily& f, const std::wstring& path)
+{
+    Outcome o;
+    CGedcomImporter importer(path, f.path, 0, 0);
+    importer.SetReturnMode();
+    o.ok = importer.Run();
+    o.imported = importer.m_nImported;
+    o.rejected = importer.m_nRejected;
+    const std::string bytes = testpaths::ReadFileBytes(importer.m_reportPath);
+    if (bytes.size() >= 2) o.report.assign((const wchar_t*)(bytes.data() + 2), (bytes.size() - 2) / 2);
+    return o;
+}
+
+size_t Citations(LONG owner, char code)
+{
+    std::vector<int32_t> list;
+    K5_GetRinList(list, 132, owner, code);
+    return list.size();
+}
+
+std::wstring Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return (const wchar_t*)s;
+}
+
+} // namespace
+
+TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
+{
+    ReturnFamily f;
+    const LONG highestRin = K5_GetRIN(LONG_MAX, 114, 110), highestMrin = K5_GetRIN(LONG_MAX, 115, 110);
+    // Rejected: a record number alone proves nothing.
+    const std::string rinAlone = "1 INDI\r\n2 RIN " + f.N(f.dag) + "\r\n2 BAPL\r\n3 DATE 3 JAN 2002\r\n";
+    const std::string body =
+        // Accepted: the surname differs only in case; a citation goes with it.
+        "0 @R1@ ODM\r\n1 INDI\r\n2 RIN " + f.N(f.anna) + "\r\n2 NAME Anna /berg/\r\n3 GIVN Anna\r\n3 SURN berg\r\n"
+        "2 SEX F\r\n2 EVEN\r\n3 TYPE x\r\n2 BAPL\r\n3 DATE 12 MAR 2001\r\n3 TEMP slake\r\n3 SOUR @S1@\r\n4 PAGE p. 4\r\n"
+        "2 ENDL\r\n3 STAT SUBMITTED\r\n4 DATE 3 APR 2001\r\n3 TEMP SLAKE\r\n"
+        // Rejected: NAME before RIN; its citation is not stored.
+        "1 INDI\r\n2 NAME Bo /Berg/\r\n2 RIN " + f.N(f.bo) + "\r\n2 SEX M\r\n2 BAPL\r\n3 DATE 1 JAN 2002\r\n"
+        "3 SOUR @S1@\r\n"
+        // Rejected: sex in lower case.
+        "1 INDI\r\n2 RIN " + f.N(f.bo) + "\r\n2 NAME Bo /Berg/\r\n2 SEX m\r\n2 ENDL\r\n3 DATE 2 JAN 2002\r\n"
+        // Accepted: the sealing to a family of the person's own; LIVE is no temple.
+        "1 INDI\r\n2 RIN " + f.N(f.cecilia) + "\r\n2 NAME Cecilia /Berg/\r\n2 SEX F\r\n2 SLGC\r\n"
+        "3 DATE 5 MAY 2003\r\n3 TEMP LIVE\r\n3 FAM\r\n4 RIN " + f.N(f.family) + "\r\n"
+        // Rejected: a family that is not one of Dag's parent families.
+        "1 INDI\r\n2 RIN " + f.N(f.dag) + "\r\n2 NAME Dag /Ek/\r\n2 SEX M\r\n2 SLGC\r\n3 DATE 6 MAY 2003\r\n"
+        "3 FAM\r\n4 RIN " + f.N(f.family) + "\r\n" + rinAlone +
+        // Accepted: WIFE before HUSB.
+        "1 FAM\r\n2 RIN " + f.N(f.family) + "\r\n2 WIFE\r\n3 RIN " + f.N(f.anna) + "\r\n2 HUSB\r\n3 RIN " +
+        f.N(f.bo) + "\r\n2 SLGS\r\n3 DATE 7 JUL 2004\r\n3 TEMP SLAKE\r\n"
+        // Rejected: spouses without record numbers.
+        "1 FAM\r\n2 RIN " + f.N(f.other) + "\r\n2 HUSB\r\n2 WIFE\r\n2 SLGS\r\n3 DATE 8 JUL 2004\r\n"
+        // Listed as not imported, never created.
+        "0 @I9@ INDI\r\n1 NAME Stranger /Person/\r\n0 @F9@ FAM\r\n1 HUSB @I9@\r\n0 TRLR\r\n";
+    const Outcome o = Import(f, f.Write(body));
+    ASSERT_EQ(o.ok, 1);
+    EXPECT_EQ(o.imported, 4);
+    EXPECT_EQ(o.rejected, 5);
+
+    CIndividual anna, bo, dag;
+    ASSERT_EQ(K5_LoadIndividual(f.anna, &anna, 9), 1);
+    EXPECT_EQ(anna.GetBaptism().GetDate().GetYear(), 2001);
+    EXPECT_EQ(std::wstring((const wchar_t*)anna.GetBaptism().GetTemple()->GetCode()), L"SLAKE");
+    EXPECT_EQ(anna.GetEndowment().GetDate().Value().GetQualifier(), QUAL_SUBMITTED) << "status and date together";
+    EXPECT_EQ(anna.GetEndowment().GetDate().GetYear(), 2001);
+    EXPECT_EQ(Citations(f.anna, 'A'), 1u);
+    ASSERT_EQ(K5_LoadIndividual(f.bo, &bo, 9), 1);
+    EXPECT_FALSE(bo.GetBaptism().GetDate().HasValue());
+    EXPECT_FALSE(bo.GetEndowment().GetDate().HasValue());
+    EXPECT_EQ(Citations(f.bo, 'A'), 0u) << "no citation for a rejected ordinance";
+    ASSERT_EQ(K5_LoadIndividual(f.dag, &dag, 9), 1);
+    EXPECT_FALSE(dag.GetBaptism().GetDate().HasValue());
+    EXPECT_FALSE(dag.GetSealingToParents().GetDate().HasValue());
+
+    std::vector<int32_t> parents;
+    K5_GetRelationList(parents, 103, 3, f.cecilia, 0);
+    ASSERT_EQ(parents.size(), 4u);
+    CFamilyLink link;
+    ASSERT_EQ(K5_GetRecord(parents[3], 142, &link, 0, 111, 0, 0), 1);
+    EXPECT_EQ(link.GetSealing().GetDate().GetYear(), 2003);
+    EXPECT_EQ(link.GetSealing().GetHasTemple(), 0) << "LIVE is no temple";
+    std::vector<int32_t> dagsParents;
+    K5_GetRelationList(dagsParents, 103, 3, f.dag, 0);
+    EXPECT_TRUE(dagsParents.empty()) << "no child joined to a stranger's family";
+
+    CMarriage sealed, other;
+    ASSERT_EQ(K5_GetRecord(f.family, 102, &sealed, 0, 111, 0, 0), 1);
+    EXPECT_EQ(sealed.GetSealingToSpouse().GetDate().GetYear(), 2004);
+    ASSERT_EQ(K5_GetRecord(f.other, 102, &other, 0, 111, 0, 0), 1);
+    EXPECT_FALSE(other.GetSealingToSpouse().GetDate().HasValue());
+
+    // Nothing created.
+    EXPECT_EQ(K5_GetRIN(LONG_MAX, 114, 110), highestRin);
+    EXPECT_EQ(K5_GetRIN(LONG_MAX, 115, 110), highestMrin);
+
+    // The report: title, imported count, the lists.
+    EXPECT_EQ(o.report.rfind(Str(IDS_RETURN_REPORT_TITLE), 0), 0u);
+    EXPECT_NE(o.report.find(Str(IDS_RETURN_REPORT_IMPORTED) + L" 4\r\n"), std::wstring::npos);
+    const size_t rejectedAt = o.report.find(Str(IDS_RETURN_REJECTED_FIRST));
+    ASSERT_NE(rejectedAt, std::wstring::npos);
+    const std::wstring imported = o.report.substr(0, rejectedAt), rejected = o.report.substr(rejectedAt);
+    EXPECT_NE(imported.find(L"Anna /berg/"), std::wstring::npos);
+    EXPECT_NE(imported.find(L"Cecilia /Berg/"), std::wstring::npos);
+    EXPECT_EQ(imported.find(L"Dag /Ek/"), std::wstring::npos);
+    EXPECT_NE(rejected.find(L"Bo /Berg/"), std::wstring::npos);
+    EXPECT_NE(rejected.find(L"Dag /Ek/"), std::wstring::npos);
+    EXPECT_EQ(rejected.find(L"Anna"), std::wstring::npos);
+    EXPECT_NE(o.report.find(L"Stranger /Person/"), std::wstring::npos) << "listed as not imported";
+}
+
+TEST(TempleReturn, DamagedFilesChangeNothingTheyCannotMatch)
+{
+    ReturnFamily f;
+    // Cut off inside an entry, after its RIN; and one with its RIN unreadable.
+    const std::vector<std::string> bodies = {
+        "0 @R1@ ODM\r\n1 INDI\r\n2 RIN " + f.N(f.bo) + "\r\n2 BAPL\r\n3 DATE 1 JAN 2002",
+        "0 @R1@ ODM\r\n1 INDI\r\n2 RIN x" + f.N(f.bo) + "\r\n2 NAME Bo /Berg/\r\n2 SEX M\r\n2 BAPL\r\n3 DATE 1 JAN 2002\r\n"
+        "1 FAM\r\n2 RIN 99999\r\n2 HUSB\r\n3 RIN 1\r\n2 WIFE\r\n3 RIN 2\r\n2 SLGS\r\n3 DATE 1 JAN 2002\r\n0 TRLR\r\n",
+    };
+    for (const std::string& body : bodies) {
+        const Outcome o = Import(f, f.Write(body));
+        EXPECT_EQ(o.imported, 0);
+        EXPECT_GE(o.rejected, 1);
+        CIndividual bo;
+        ASSERT_EQ(K5_LoadIndividual(f.bo, &bo, 9), 1);
+        EXPECT_FALSE(bo.GetBaptism().GetDate().HasValue());
+        EXPECT_FALSE(o.report.empty());
+    }
+    // The command's checks: only ".oup" files.
+    EXPECT_EQ(CheckTempleReturnFile(f.dir.File(L"returned.ged"), f.path), (UINT)IDS_RETURN_WRONG_KIND);
+    EXPECT_EQ(CheckTempleReturnFile(f.dir.File(L"returned.oup"), f.path), 0u);
+}
