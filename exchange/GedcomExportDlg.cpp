@@ -55,6 +55,13 @@ bool ChooseOutputFile(CWnd* parent, int position, std::wstring& path)
     return ok;
 }
 
+GedcomSubmitter SubmitterSettings()
+{
+    GedcomSubmitter s;
+    for (int f = 0; f < 9; ++f) s.texts[f] = GetSubmitterText(f);
+    return s;
+}
+
 ExportDialogServices MakeDefaults()
 {
     ExportDialogServices s;
@@ -65,6 +72,7 @@ ExportDialogServices MakeDefaults()
         ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     };
     s.viewText = [](const std::wstring& path) { ShowTextFile(path.c_str()); };
+    s.submitter = SubmitterSettings;
     return s;
 }
 
@@ -81,19 +89,10 @@ wchar_t RemovableDrive(const std::wstring& path)
 bool EnsureSubmitter(CWnd* parent)
 {
     for (;;) {
-        std::wstring texts[9];
-        for (int f = 0; f < 9; ++f) texts[f] = GetSubmitterText(f);
-        if (IsSubmitterComplete(texts)) return true;
+        if (IsSubmitterComplete(GetExportDialogServices().submitter().texts)) return true;
         if (Message(parent, Str(IDS_EXPORT_SUBMITTER_MISSING), MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
         GetExportDialogServices().editSubmitter(parent);
     }
-}
-
-GedcomSubmitter CurrentSubmitter()
-{
-    GedcomSubmitter s;
-    for (int f = 0; f < 9; ++f) s.texts[f] = GetSubmitterText(f);
-    return s;
 }
 
 // One writer run to the output; 1 complete.
@@ -102,7 +101,7 @@ int RunWriter(const GedcomOptions& options, const std::wstring& output, const st
 {
     CGedcomExporter exporter;
     exporter.m_options = options;
-    exporter.SetSubmitter(CurrentSubmitter());
+    exporter.SetSubmitter(GetExportDialogServices().submitter());
     CGedcomProgressHost progress(parent);
     IGedcomExportHost* host = GetExportDialogServices().host ? GetExportDialogServices().host() : nullptr;
     exporter.SetHost(host ? host : &progress);

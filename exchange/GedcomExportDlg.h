@@ -42,6 +42,8 @@ struct ExportDialogServices {
     std::function<void(const std::wstring& path)> openFile;
     // Shows a text file in the text viewer (the submission log).
     std::function<void(const std::wstring& path)> viewText;
+    // The submitter's settings (section Submitter of the preferences).
+    std::function<GedcomSubmitter()> submitter;
     // The host of a run (progress and questions); null: the progress window.
     std::function<IGedcomExportHost*()> host;
 };

@@ -13,6 +13,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "base/Paths.h"
+#include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
 
 #include <gtest/gtest.h>
@@ -287,4 +288,87 @@ TEST(GedcomExportDlg, TempleSubmissionThroughTheDialogWithScreenshots)
     Screenshot(viewer->m_hWnd, L"temple-submission-log.png");
     ::SendMessageW(viewer->m_hWnd, WM_CLOSE, 0, 0);
     uitest::Pump(100);
+}
+
+namespace {
+
+// Answers the modal dialogs that come up one after another with OK,
+// recording their captions, until `count` were answered.
+void AnswerDialogs(std::vector<std::wstring>& captions, size_t count, HWND last = nullptr, int tries = 300)
+{
+    uitest::RunSoon([&captions, count, last, tries] {
+        const std::vector<HWND> d = uitest::ThreadDialogs();
+        HWND h = d.empty() ? nullptr : d.front();
+        if ((!h || h == last) && tries > 0) {
+            Sleep(10);
+            AnswerDialogs(captions, count, last, tries - 1);
+            return;
+        }
+        if (!h) return;
+        wchar_t caption[128] = {};
+        ::GetWindowTextW(h, caption, 128);
+        captions.push_back(caption);
+        ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+        if (captions.size() < count) AnswerDialogs(captions, count, h, 300);
+    });
+}
+
+LONG g_chosen = 0;
+std::wstring g_lookup;
+
+} // namespace
+
+// The ordinance export from its command: 329, the picker (with ordinances
+// shown while it is open), 363, the output, the run, 389 and the log; and
+// Select in the dialog with the same picker.
+TEST(GedcomExportDlg, OrdinanceExportAndSelectGoThroughThePicker)
+{
+    uitest::UseEnglishLibrary();
+    TempleFamily f;
+    Services services(f.dir.File(L"ordinances.ged"));
+    GetExportDialogServices().submitter = [] {
+        GedcomSubmitter s;
+        s.texts[0] = L"Ingrid Lindqvist";
+        s.texts[1] = L"Storgatan 5";
+        s.texts[2] = L"111 22 Stockholm";
+        return s;
+    };
+    const auto previous = CIndividualListDlg::SetRunner([](CIndividualListDlg& d) -> INT_PTR {
+        g_lookup = (const wchar_t*)d.m_strText2;
+        d.m_nChosenRIN = g_chosen;
+        return IDOK;
+    });
+    g_chosen = f.daniel;
+    std::vector<std::wstring> captions;
+    AnswerDialogs(captions, 3);
+    EXPECT_EQ(ExportOrdinanceGedcom(nullptr, f.daniel, &f.selection, f.path), 1);
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"Temple Submission", L"Temple Submission Options",
+                                                    L"Temple Submission"}));
+    EXPECT_EQ(g_lookup, L"Lindqvist, Daniel");
+    EXPECT_EQ(services.showOrdinanceCalls, (std::vector<int>{1, 0})) << "on while the picker is open, then back";
+    EXPECT_EQ(services.choices, 1);
+    EXPECT_FALSE(services.viewed.empty()) << "the log in the viewer";
+    const std::string ged = testpaths::ReadFileBytes(f.dir.File(L"ordinances.ged"));
+    EXPECT_NE(ged.find("1 DEST Vessary"), std::string::npos);
+
+    // Select: the chosen person is remembered, the label names the selection.
+    services.showOrdinanceCalls.clear();
+    CGedcomExportDlg dlg(nullptr, &f.selection, L"Lindqvist family", f.path);
+    RunDialog(dlg, [&](HWND h) {
+        Click(h, IDC_EXPORT_POSITION_FIRST + 5);
+        Click(h, IDC_EXPORT_SELECT);
+        EXPECT_EQ(Text(h, IDC_EXPORT_SELECTION_NAME), L"Selected individuals - Lindqvist family");
+        EXPECT_EQ(Text(h, IDC_EXPORT_COUNT), L"6");
+    });
+    EXPECT_EQ(dlg.m_nStartPerson, f.daniel);
+    EXPECT_EQ(services.showOrdinanceCalls, (std::vector<int>{1, 0}));
+    // No person chosen: the export dialog closes as cancelled.
+    g_chosen = 0;
+    CGedcomExportDlg cancelled(nullptr, &f.selection, L"", f.path);
+    EXPECT_EQ(RunDialog(cancelled, [&](HWND h) {
+                  Click(h, IDC_EXPORT_SELECTION);
+                  Click(h, IDC_EXPORT_SELECT);
+              }),
+              IDCANCEL);
+    CIndividualListDlg::SetRunner(previous);
 }
