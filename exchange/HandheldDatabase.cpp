@@ -356,8 +356,6 @@ private:
     long m_lines = 0;
     int m_ctx0 = kNoRecord;
     int m_ctx1 = kNoEvent;
-    bool m_stat2 = false;              // the level-2 line is a STAT
-    bool m_cont[4] = {};               // a CONC/CONT at that level
     std::string m_pending;             // note text being read
     bool m_hasPending = false;
     std::vector<std::unique_ptr<Person>> m_people;
@@ -438,10 +436,8 @@ void CBuild::EndLevel(int level)
     case 1:
         EndLevel1Note();
         m_ctx1 = kNoEvent;
-        m_cont[1] = false;
         break;
-    case 2: m_stat2 = false; m_cont[2] = false; break;
-    default: m_cont[3] = false; break;
+    default: break;   // levels 2 and 3 keep no context of their own
     }
 }
 
@@ -614,9 +610,6 @@ int CBuild::AddLine(const std::string& raw)
         if (level == 1 && inFamily) m_ctx1 = tag == kMarrTag ? kMarr : kSlgs;
         break;
     case kStat:
-        if (level == 2) m_stat2 = true;
-        EventValue(tag, level, value);
-        break;
     case kPlac:
     case kDate:
     case kTemp:
@@ -647,7 +640,6 @@ int CBuild::AddLine(const std::string& raw)
                                (level == 2 && m_ctx1 == kCont1 && m_ctx0 == kNoteRecord && tag == kConc);
         if (!underNote) break;
         if (level == 1) m_ctx1 = kCont1;
-        m_cont[level] = true;
         AppendPending(value, tag == kContTag);
         break;
     }

@@ -217,3 +217,23 @@ TEST(TempleSubmission, LogReplacesAnEarlierOneAndItsFailureMarksNothing)
     EXPECT_FALSE(daniel.GetBaptism().GetDate().HasValue());
     RemoveDirectoryW(blocked);
 }
+
+// The archive export records its time in each person written, but only
+// once the whole file is on disk: a cancelled run leaves every time as it was.
+TEST(TempleSubmission, ArchiveTimesOnlyAfterACompleteExport)
+{
+    TempleFamily f;
+    for (int cancelAt : {5, -1}) {
+        RecordingHost host;
+        host.cancelAt = cancelAt;
+        host.answers[IDS_GEDEXP_CANCEL] = IDYES;
+        CGedcomExporter exporter;
+        exporter.m_options.destination = kDestArchive;
+        exporter.SetHost(&host);
+        ASSERT_EQ(exporter.OpenOutput(f.dir.File(L"archive.ged"), f.path), 1);
+        EXPECT_EQ(exporter.Run(nullptr, nullptr), cancelAt < 0 ? 1 : 0);
+        CIndividual anders;
+        ASSERT_EQ(K5_LoadIndividual(f.anders, &anders, 9), 1);
+        EXPECT_EQ(anders.m_nArchiveExportTime, cancelAt < 0 ? (uint32_t)kTempleToday : 0u) << cancelAt;
+    }
+}
