@@ -39,7 +39,7 @@ void ImportGedcomFile(const std::wstring&)
     ShowNotBuiltYet(L"The GEDCOM import");
 }
 
-void ShowStartupDialog()
+void ShowStartupDialogLeast()
 {
     // Runs by itself at start-up, so it answers in the status bar rather
     // than with a box that would stop the start.
@@ -54,5 +54,4 @@ void LoadDittoLists() {}
 void SaveDittoLists() {}
 void AddBuiltInAddOns() {}
 void UpdateAddOnMenu() {}
-void UpdateWebSearchMenu() {}
-void SetViewMenuTexts() {}
+

@@ -20,15 +20,14 @@ std::wstring CommandName(unsigned id);
 bool ConvertOlderFamilyFile(std::wstring& path, bool quiet);
 // GEDCOM import of a file named at start-up.
 void ImportGedcomFile(const std::wstring& path);
-// The start-up dialog shown when no family file is open.
-void ShowStartupDialog();
+// The start-up dialog shown when no family file is open: says in the
+// status bar that it is not built yet.
+void ShowStartupDialogLeast();
 // Ditto lists of the edit screens, loaded at start-up and saved at exit.
 void LoadDittoLists();
 void SaveDittoLists();
-// Add-on tools, web-search menu, view-menu texts.
+// Add-on tools.
 void AddBuiltInAddOns();
 void UpdateAddOnMenu();
-void UpdateWebSearchMenu();
-void SetViewMenuTexts();
 
 #endif
