@@ -186,19 +186,10 @@ BOOL CKyvView::PrintPages(BOOL bRaw)
 
 CPrintProgress* CKyvView::CreatePrintProgress(CPrintInfo*) { return new CPrintProgressWindow; }
 
-BOOL CKyvView::AskPrintOutputFile(CString& rPath)
+CFileDialog* CKyvView::CreatePrintOutputDialog(LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
+                                              LPCWSTR lpszFilter)
 {
-    CString ext, name, filter, caption;
-    ext.LoadString(AFX_IDS_PRINTDEFAULTEXT);
-    name.LoadString(AFX_IDS_PRINTDEFAULT);
-    filter.LoadString(AFX_IDS_PRINTFILTER);
-    caption.LoadString(AFX_IDS_PRINTCAPTION);
-    CFileDialogU dlg(FALSE, ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-    dlg.m_ofn.lpstrTitle = caption;
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    rPath = dlg.GetPathName();
-    return TRUE;
+    return new CFileDialogU(FALSE, lpszDefExt, lpszFileName, dwFlags, lpszFilter, this);
 }
 
 void CKyvView::FilePrintPreview()

@@ -68,8 +68,9 @@ public:
     // The print progress dialog (template 449, caption 7327) owned by the
     // view.
     CPrintProgress* CreatePrintProgress(CPrintInfo* pInfo) override;
-    // The program's save dialog with the library's print-to-file texts.
-    BOOL AskPrintOutputFile(CString& rPath) override;
+    // The print-to-file output is chosen in the program's save dialog.
+    CFileDialog* CreatePrintOutputDialog(LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
+                                         LPCWSTR lpszFilter) override;
 
 protected:
     LRESULT OnSetPrintObject(WPARAM wParam, LPARAM lParam);
