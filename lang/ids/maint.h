@@ -44,9 +44,8 @@
 #define IDS_CR_HEAD_INDEX_WALK      4516
 
 // ---- Check and repair: names of record kinds, blocks and fields ----
-// (5244, 5249, 5256, 7126, 7127, 7159, 7207 and 3767 are texts the record
+// (3210, 5244, 5249, 5256, 7126, 7127, 7159, 7207 and 3767 are texts the record
 // layer and the shared dialogs already carry.)
-#define IDS_CR_NOTES                3210
 #define IDS_CR_FAMILY_LINK          3777
 #define IDS_CR_CITATION             3778
 #define IDS_CR_SOURCE               3779

@@ -121,7 +121,6 @@
 #define IDS_REPLACE_LINE              7218   // %1 kind, %2 number, %3 old text, %4 new text
 #define IDS_REPLACE_MEDIA_LINE        5372   // %1 old path, %2 new path
 #define IDS_REPLACE_NOTE_LINE         5533   // %1 count, %2 string 3210, %3 kind, %4 number
-#define IDS_REPLACE_NOTE_WORD         3210
 #define IDS_REPLACE_MEDIA_PROGRESS    4040
 #define IDS_REPLACE_MEDIA_TITLE       5496
 #define IDS_REPLACE_MEDIA_COUNT       4039   // %1 the count, as every count message below
