@@ -14,7 +14,7 @@
 #include "afx/Document.h"
 #include "afx/View.h"
 #include "app/JXApp.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/MainFrame.h"
 #include "app/ShellBackupHost.h"
