@@ -53,6 +53,8 @@
 #define IDS_NAME_ALSO_KNOWN         3739
 #define IDS_NAME_CVN                3740
 #define IDS_NAME_FULL               3829
+// 4818-4821 are also the filter list's field names; their texts stand
+// once, with the filter's (search.rc).
 #define IDS_NAME_NICKNAME           4818
 #define IDS_NAME_MARRIED            4819
 #define IDS_NAME_CAUSE_OF_DEATH     4820

@@ -23,8 +23,6 @@
 // ---- Strings ----
 #define IDS_OLD_NOT_FAMILY_FILE     3874  // head without the magic
 #define IDS_OLD_CLOSE               4584  // caption of the progress window's last button
-#define IDS_SAVE_FAMILY_FILTER      5276  // filter of the save dialog of family files
-#define IDS_OLD_NEW_FILE_TITLE      5290  // title of the save dialog naming the new file
 #define IDS_OLD_PASS_SOURCES        5263
 #define IDS_OLD_DONE                5913
 #define IDS_OLD_PASS_REPOSITORIES   5914
@@ -35,7 +33,8 @@
 // A period from two dates (%1 first, %2 second), read back by the date
 // parser; the filters' "%1 and %2" (3566) would not read as a date.
 #define IDS_OLD_PERIOD_FORM         5919
-#define IDS_SURNAME_DELIMITER       5922  // first character: the language's surname delimiter
+// The surname delimiter is the edit fields' text.
+#define IDS_SURNAME_DELIMITER       IDS_NAME_DELIMITER
 #define IDS_OLD_SHORT_TYPE_MAP      6423
 #define IDS_OLD_BAD_TYPE_MAP        6424
 #define IDS_OLD_SHORT_RECORD        6425

@@ -13,9 +13,9 @@
 
 #include "db/model/FamilyLink.h"
 #include "db/model/SourceRecords.h"
-#include "db/model/StartupTables.h"
 #include "db/model/UserEvent.h"
 #include "exchange/ExchangeServices.h"
+#include "tests/exchange/BuiltInEventTypes.h"
 #include "media/MediaItems.h"
 #include "search/SearchServices.h"
 #include "tests/search/SearchTestFamily.h"
@@ -30,11 +30,7 @@ public:
         SetShowOrdinancesHook([] { return 1; });
         SetProgramVersionHook([] { return std::wstring(L"5.0.0.1"); });
         SetExchangeClockHook([] { return (time_t)kClock; });
-        // A new family file starts with the built-in event types, as in the
-        // program, so the file's own types are numbered after them whichever
-        // test of this program ran first.
-        static const bool builtIn = (LoadDefaultEventTypes(), true);
-        (void)builtIn;
+        UseBuiltInEventTypes();
         Build();
     }
     ~ExportFamily()

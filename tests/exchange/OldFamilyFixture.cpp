@@ -3,7 +3,7 @@
 #include "tests/exchange/OldFamilyFixture.h"
 
 #include "tests/dates/DateTestSupport.h"
-#include "db/model/StartupTables.h"
+#include "tests/exchange/BuiltInEventTypes.h"
 #include "text/Ansel.h"
 
 #include <vector>
@@ -19,10 +19,7 @@ void StartDates()
 {
     static DateLibraryScope* dates = new DateLibraryScope();  // lives as long as the program
     (void)dates;
-    // The built-in event types a new family file starts with, as the
-    // program loads them at start-up.
-    static bool eventTypes = (LoadDefaultEventTypes(), true);
-    (void)eventTypes;
+    UseBuiltInEventTypes();
 }
 
 std::string Ansel(const wchar_t* text)
