@@ -31,19 +31,26 @@ std::wstring FormatCitationForExport(const CitationRecord& cit)
         added = true;
     }
     t += L"; ";
+    // A repository is written with no "; " after it; it counts as written
+    // since the groups closed, so the date and texts that follow are set off
+    // by ". " instead of running on into its address.
     RepositoryRecord rep;
+    size_t mark = 0;
     if (src.m_nRepository > 0 && K5_GetRecord(src.m_nRepository, kKindRepository, RecordRef(&rep))) {
+        mark = t.size();
         t += L", " + W(rep.m_name);
         for (const CString& line : rep.m_address)
             if (!line.IsEmpty()) t += L", " + W(line);
     } else {
         t += L"; ";
+        mark = t.size();
     }
-    const size_t mark = t.size();
+    t += W(src.m_other);
     if (cit.m_date.HasValue()) t += (t.size() > mark ? L". " : L"") + CGedcomDialect::GedcomDate(cit.m_date);
     for (const CString* text : std::initializer_list<const CString*>{&src.m_text, &src.m_notes, &cit.m_actualText, &cit.m_comments}) {
         if (text->IsEmpty()) continue;
-        if (t.size() > mark && t.back() != L'.') t += L". ";
+        // After a text that ends in a full stop a blank still parts the next one.
+        if (t.size() > mark) t += t.back() == L'.' ? L" " : L". ";
         t += W(*text);
     }
     while (!t.empty() && t.back() == L';') t.pop_back();

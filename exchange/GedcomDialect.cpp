@@ -167,6 +167,7 @@ int CGedcomDialect::WriteSource(LONG number)
     LongText(1, L"AUTH", W(src.m_author));
     if (!src.m_author.IsEmpty() && src.m_nKind != 0) Format(L"2 _TYPE %c", (wchar_t)src.m_nKind);
     LongText(1, L"PUBL", W(src.m_publication));
+    Tag(1, L"_OTHER", W(src.m_other));
     Tag(1, L"CALN", W(src.m_callNumber));
     if (m_options.notes) LongText(1, L"NOTE", W(src.m_notes));
     LongText(1, L"TEXT", W(src.m_text));
