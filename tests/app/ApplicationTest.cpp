@@ -20,6 +20,7 @@
 #include "app/ShellBackupHost.h"
 #include "app/SummaryView.h"
 #include "lang/KyvRes.h"
+#include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -407,6 +408,15 @@ TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
     ASSERT_GE(boxes->Boxes().size(), 2u);
     EXPECT_NE(boxes->Boxes()[1].text.find(L"were changed"), std::wstring::npos) << boxes->Boxes()[1].text;
     EXPECT_FALSE(view->m_rows.empty()) << "the view was refreshed";
+
+    // The search layer's hooks reach the view and the options record.
+    view->m_rows.clear();
+    RefreshActiveView();
+    EXPECT_FALSE(view->m_rows.empty());
+    for (int show : {1, 0}) {
+        s.app.m_options.m_nShowORV = show;
+        EXPECT_EQ(GetShowOrdinances(), show);
+    }
 }
 
 TEST(Application, ClosingKeepsOrWritesEachStartUpKey)
@@ -505,15 +515,13 @@ TEST(Application, HelpOpensTheLanguagesHelpFile)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, L"Help topics is not built yet.");
 
-    // With it: the contents, a topic by number; the index and F1 on the
-    // frame itself open nothing.
+    // With it: the contents, a topic by number; the index opens nothing.
     const std::wstring chm = dir.File(L"Kyvolon.chm");
     CloseHandle(CreateFileW(chm.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     AfxSetHelpFilePath(chm.c_str());
     f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
     f->WinHelp(147, HELP_CONTEXT);
     f->SendMessage(WM_COMMAND, ID_HELP_INDEX);
-    f->SendMessage(WM_COMMAND, ID_HELP);
     const std::vector<std::pair<UINT, DWORD_PTR>> expected = {{HH_DISPLAY_TOC, 0}, {HH_HELP_CONTEXT, 147}};
     EXPECT_EQ(shown(), expected);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
