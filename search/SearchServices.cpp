@@ -11,6 +11,7 @@ int NoOrdinances() { return 0; }
 SelectedIndividualFn g_selected = NoSelection;
 RefreshActiveViewFn g_refresh = NoRefresh;
 ShowOrdinancesFn g_ordinances = NoOrdinances;
+EditIndividualFn g_edit = nullptr;
 
 } // namespace
 
@@ -25,3 +26,7 @@ void RefreshActiveView() { g_refresh(); }
 void SetShowOrdinancesHook(ShowOrdinancesFn fn) { g_ordinances = fn ? fn : NoOrdinances; }
 
 int GetShowOrdinances() { return g_ordinances(); }
+
+void SetEditIndividualHook(EditIndividualFn fn) { g_edit = fn; }
+
+EditIndividualFn GetEditIndividualHook() { return g_edit; }

@@ -2,10 +2,11 @@
 // What the screens of the search layer need from the application shell and
 // its views, which sit above this layer: the individual selected in the
 // active view (the views answer private message 0x806E with it), the
-// refresh of the active view after the family file changed, and the
-// preference that shows ordinances. The shell installs them at start-up;
-// until then no individual is selected, nothing is refreshed and
-// ordinances are not shown.
+// refresh of the active view after the family file changed, the
+// preference that shows ordinances, and the edit-individual screen of the
+// edit layer. The shell installs them at start-up; until then no individual
+// is selected, nothing is refreshed, ordinances are not shown and no
+// individual can be edited from a picker.
 // Invariants:
 //  (1) every call works before anything is installed;
 //  (2) installing null puts the default back.
@@ -13,6 +14,8 @@
 #define KYV_SEARCH_SEARCHSERVICES_H
 
 #include <windows.h>
+
+class CWnd;
 
 // The record number of the individual selected in the active view, 0 when none.
 using SelectedIndividualFn = LONG (*)();
@@ -28,5 +31,12 @@ void RefreshActiveView();
 using ShowOrdinancesFn = int (*)();
 void SetShowOrdinancesHook(ShowOrdinancesFn fn);
 int GetShowOrdinances();
+
+// Runs the edit-individual screen for a RIN with a title string; 1 when
+// the user pressed OK (the record may have changed).
+using EditIndividualFn = int (*)(CWnd* parent, LONG rin, UINT titleId);
+void SetEditIndividualHook(EditIndividualFn fn);
+// Null until the shell installs the screen.
+EditIndividualFn GetEditIndividualHook();
 
 #endif

@@ -68,8 +68,9 @@ public:
 
 // Where PlaceAtParentBottom puts a window of the given rectangle: centred on
 // the parent, then moved down so that its bottom edge meets the parent's,
-// never with its top above the screen's top (screenTop).
-RECT PlaceRectAtParentBottom(const RECT& window, const RECT& parent, int screenTop);
+// then moved back into the monitor's work area (bottom first, so that the
+// top stays visible when the window is taller than the work area).
+RECT PlaceRectAtParentBottom(const RECT& window, const RECT& parent, const RECT& workArea);
 // Moves the window there (screen coordinates; its parent or owner window).
 void PlaceAtParentBottom(CWnd* pWnd);
 

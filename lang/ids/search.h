@@ -166,4 +166,41 @@
 #define IDS_FILTER_YES_TEMPLE         3577
 #define IDS_FILTER_BAPTISM_TEMPLE     3578
 
+// ---- Person picker (template 301) ----------------------------------------
+#define IDD_INDIVIDUAL_LIST           301
+#define IDC_INDLIST_BY_RIN            895
+#define IDC_INDLIST_BY_NAME           896
+#define IDC_INDLIST_SCROLL            897
+#define IDC_INDLIST_NAME              900
+#define IDC_INDLIST_SEX               901
+#define IDC_INDLIST_BIRTH_DATE        903   // 903..906 birth, christening, death, burial
+#define IDC_INDLIST_BIRTH_PLACE       907   // 907..910 their places
+#define IDC_INDLIST_FATHER            921
+#define IDC_INDLIST_MOTHER            922
+#define IDC_INDLIST_MARRIAGE1         923
+#define IDC_INDLIST_MARRIAGE2         924
+#define IDC_INDLIST_FATHER_BIRTH      925
+#define IDC_INDLIST_MOTHER_BIRTH      926
+#define IDC_INDLIST_SPOUSE1           927
+#define IDC_INDLIST_SPOUSE2           928
+#define IDC_INDLIST_EDIT              929
+#define IDC_INDLIST_DELETE            930
+#define IDC_INDLIST_LIST              1633
+#define IDC_INDLIST_LOOKUP            1681
+#define IDS_INDLIST_CAPTION           7161  // "Individual List" before the caller's title
+#define IDS_INDLIST_MALE               5208
+#define IDS_INDLIST_FEMALE               5209
+
+// ---- Marriage list (template 320) ----------------------------------------
+#define IDD_MARRIAGE_LIST             320
+#define IDC_MARLIST_LIST              1633
+#define IDC_MARLIST_SCROLL            897
+#define IDC_MARLIST_LOOKUP            1681
+#define IDS_MARLIST_CAPTION           7162  // "Marriage List - %1"
+
+// ---- Soundex calculator (template 365) -----------------------------------
+#define IDD_SOUNDEX                   365
+#define IDC_SOUNDEX_TEXT              1113
+#define IDC_SOUNDEX_CODE              1369
+
 #endif

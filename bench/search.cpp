@@ -1,0 +1,93 @@
+// bench/search.cpp
+// Figures for finding and selecting people on the family file of
+// bench/k5.cpp (100,000 individuals, 40,000 marriages): the person picker's
+// page work (the first page, End, a name lookup, paging down in name
+// order) and a three-condition custom filter over all individuals into a
+// selection. Prints seconds for each.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench/BenchFamily.h"
+#include "db/engine/K5.h"
+#include "search/FilterEvaluation.h"
+#include "search/ListPager.h"
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+} // namespace
+
+int main()
+{
+    benchfamily::StartDateLibrary();
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + L"bench_search.kyv";
+    DeleteFileW(path.c_str());
+    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+        std::printf("cannot create %ls\n", path.c_str());
+        return 1;
+    }
+    auto t = std::chrono::steady_clock::now();
+    std::vector<LONG> people = benchfamily::AddIndividuals(100000);
+    benchfamily::AddMarriages(people, 40000);
+    std::printf("%-44s %8.2f s\n", "build the family file", Seconds(t));
+
+    RecordNumberSource rins(114);
+    NameIndexSource names;
+    CListPager pager;
+    t = std::chrono::steady_clock::now();
+    pager.SetRange(&rins, K5_GetRIN(1, 114, 109), K5_GetRIN(0x7FFFFFFF, 114, 110));
+    pager.FillFrom(1);
+    std::printf("%-44s %8.4f s\n", "first page, record-number order", Seconds(t));
+    t = std::chrono::steady_clock::now();
+    pager.FillEndingAt(pager.High());
+    std::printf("%-44s %8.4f s\n", "End", Seconds(t));
+
+    t = std::chrono::steady_clock::now();
+    pager.SetRange(&names, 1, K5_GetRIN(0x7FFFFFFF, 120, 110));
+    const LONG row = NameIndexSource::RowAtName(L"Reed5, M");
+    pager.FillFrom(row);
+    std::printf("%-44s %8.4f s  (row %ld)\n", "name order and a name lookup", Seconds(t), row);
+    t = std::chrono::steady_clock::now();
+    for (int i = 0; i < 16; ++i) pager.LineDown();
+    std::printf("%-44s %8.4f s\n", "one page down in name order", Seconds(t));
+    t = std::chrono::steady_clock::now();
+    pager.ScrollTo(pager.ScrollMax() / 2);
+    std::printf("%-44s %8.4f s\n", "thumb to the middle, name order", Seconds(t));
+
+    FilterCriteria list;
+    auto add = [&list](int16_t field, int16_t op) {
+        list.push_back(std::make_unique<FilterCriterion>(field));
+        list.back()->m_nOperator = op;
+        return list.back().get();
+    };
+    FilterCriterion* name = add(4800, 2);
+    name->m_nSubField = 1;
+    name->SetText1(L"oo");
+    add(kCritAnd, 0);
+    FilterCriterion* sex = add(4802, 0);
+    sex->m_nValue1 = 'F';
+    add(kCritAnd, 0);
+    FilterCriterion* born = add(4805, 6);
+    CDate d;
+    d.SetText(L"1800");
+    born->SetDate1(d);
+    CSearchFilter selection;
+    t = std::chrono::steady_clock::now();
+    CFilterEvaluator::Run(selection, list, nullptr);
+    std::printf("%-44s %8.2f s  (%d found)\n", "three-condition filter over all", Seconds(t),
+                selection.GetCount(CSearchFilter::kFilterSet));
+
+    K5_CloseFile(path.c_str());
+    DeleteFileW(path.c_str());
+    return 0;
+}
