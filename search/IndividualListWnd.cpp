@@ -268,20 +268,9 @@ void CIndividualListWnd::OnEdit()
     SelectLine(line);
 }
 
-void CIndividualListWnd::OnOK()
-{
-    const int sel = m_list.GetCurSel();
-    if (sel < 0 || sel >= (int)m_pager.Page().size()) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    m_nChosenRin = m_pager.Page()[(size_t)sel].record;   // keeps (3)
-    EndDialog(IDOK);
-}
-
 void CIndividualListWnd::OnCancel()
 {
-    m_nChosenRin = 0;
+    m_nChosen = 0;
     CKyvDialog::OnCancel();
 }
 
@@ -299,6 +288,6 @@ INT_PTR RunIndividualList(CIndividualListDlg& call)
     wnd.m_bChanged = call.m_nOptions[1] != 0;
     const INT_PTR result = wnd.DoModal();
     call.m_nOptions[1] = wnd.m_bChanged;
-    call.m_nChosenRIN = result == IDOK ? wnd.m_nChosenRin : 0;
+    call.m_nChosenRIN = result == IDOK ? wnd.m_nChosen : 0;
     return result;
 }

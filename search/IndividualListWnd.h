@@ -10,7 +10,7 @@
 //      family file;
 //  (2) a lookup that finds no exact entry selects the nearest one and keeps
 //      the window open;
-//  (3) m_nChosenRIN is the selected line's RIN after OK, 0 after Cancel;
+//  (3) m_nChosen is the selected line's RIN after OK, 0 after Cancel;
 //  (4) Edit is enabled only with m_bAllowEdit and an edit screen installed
 //      (SearchServices.h); Delete stays disabled here.
 // Calls: CListPager, K5_ (records, index rows), the options record.
@@ -32,8 +32,7 @@ public:
     CString m_strNameText;     // "surname, given" locating the initial person
     CString m_strTitle;
     BOOL m_bAllowEdit = TRUE;
-    // Results.
-    LONG m_nChosenRin = 0;
+    // Result beside m_nChosen.
     BOOL m_bChanged = FALSE;
 
     int m_nOrder = 0;          // 0 record number, 1 name
@@ -45,7 +44,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override;
     void OnCancel() override;
 
     void OnLookupChange();

@@ -106,17 +106,6 @@ void CMarriageListWnd::OnLookupChange()
     Lookup(text);
 }
 
-void CMarriageListWnd::OnOK()
-{
-    const int sel = m_list.GetCurSel();
-    if (sel < 0 || sel >= (int)m_pager.Page().size()) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    m_nChosenMrin = m_pager.Page()[(size_t)sel].record;   // keeps (2)
-    EndDialog(IDOK);
-}
-
 INT_PTR RunMarriageList(CMarriageListDlg& call)
 {
     CMarriageListWnd wnd(call.m_pParent);
@@ -125,6 +114,6 @@ INT_PTR RunMarriageList(CMarriageListDlg& call)
     wnd.m_nInitialMrin = call.m_nStartMRIN;
     wnd.m_nTitleId = call.m_nTitleId;
     const INT_PTR result = wnd.DoModal();
-    call.m_nChosenMRIN = result == IDOK ? wnd.m_nChosenMrin : 0;
+    call.m_nChosenMRIN = result == IDOK ? wnd.m_nChosen : 0;
     return result;
 }

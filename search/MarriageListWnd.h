@@ -6,7 +6,7 @@
 // Invariants:
 //  (1) a typed number selects the marriage at it, else the next one, else
 //      the last one of the range; the window stays open;
-//  (2) m_nChosenMrin is the selected line's MRIN after OK, 0 after Cancel.
+//  (2) m_nChosen is the selected line's MRIN after OK, 0 after Cancel.
 // Calls: CPagedListDlg, K5_ (marriages, names).
 #ifndef KYV_SEARCH_MARRIAGELISTWND_H
 #define KYV_SEARCH_MARRIAGELISTWND_H
@@ -23,7 +23,6 @@ public:
     LONG m_nLastMrin = -1;
     LONG m_nInitialMrin = 0;
     UINT m_nTitleId = 0;
-    LONG m_nChosenMrin = 0;
 
     // Selects the marriage of a typed number (1).
     void Lookup(const wchar_t* text);
@@ -32,7 +31,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override;
     void OnLookupChange();
     CString LineText(const CListPager::Entry& e) override { return MarriageLine(e.record); }
     void OnCurrentChanged() override;

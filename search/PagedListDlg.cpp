@@ -36,6 +36,17 @@ LONG CPagedListDlg::CurrentRecord() const
     return m_nLine >= 0 && m_nLine < (int)m_pager.Page().size() ? m_pager.Page()[(size_t)m_nLine].record : 0;
 }
 
+void CPagedListDlg::OnOK()
+{
+    const int sel = m_list.GetCurSel();
+    if (sel < 0 || sel >= (int)m_pager.Page().size()) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_nChosen = m_pager.Page()[(size_t)sel].record;
+    EndDialog(IDOK);
+}
+
 void CPagedListDlg::ShowAround(LONG pos)
 {
     m_pager.FillFrom(pos - 8);

@@ -24,6 +24,7 @@ public:
     CListPager m_pager;
     int m_nLine = -1;
     LONG m_nPos = 0;
+    LONG m_nChosen = 0;   // after OK: the selected line's record; 0 after Cancel
 
     // One of the list's keys; the line to select (-2 handled, -1 not).
     int OnListKey(UINT vk);
@@ -34,6 +35,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // OK takes the selected line's record; with no line selected the window
+    // ends with Cancel.
+    void OnOK() override;
     // Item height (a sixteenth of the list) and the tab stops.
     void SetUpList(int stopCount, const int* stops, const int* aligns);
     // The page from 8 entries before `pos` with pos's line current.

@@ -12,6 +12,7 @@
 #include "search/SearchPickers.h"
 #include "search/SearchServices.h"
 #include "search/SoundexDlg.h"
+#include "tests/search/DialogTestKit.h"
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using namespace searchui;
 
 // Positions 1..count where every position divisible by `gap` is missing.
 class CountedSource : public PagerSource {
@@ -137,42 +140,11 @@ struct PickerFamily : SearchTestFamily {
     }
 };
 
-CString Text(HWND dlg, int id)
-{
-    CString s;
-    CWnd::FromHandle(::GetDlgItem(dlg, id))->GetWindowText(s);
-    return s;
-}
-
-void Click(HWND dlg, int id)
-{
-    ::SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
 std::wstring Line(CColumnListBox& box, int i)
 {
     CString s;
     box.GetText(i, s);
     return (const wchar_t*)s;
-}
-
-HWND NewestDialog()
-{
-    for (int i = 0; i < 100; ++i) {
-        const std::vector<HWND> dialogs = uitest::ThreadDialogs();
-        if (!dialogs.empty()) return dialogs.front();
-        uitest::Pump(20);
-    }
-    return nullptr;
-}
-
-void Screenshot(HWND hwnd, const wchar_t* name)
-{
-    ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    uitest::Pump(300);
-    EXPECT_TRUE(uitest::SaveWindowPng(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
-    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // Runs a picker call; `step` acts on the window found open.
