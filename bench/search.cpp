@@ -1,8 +1,8 @@
 // bench/search.cpp
 // Figures for finding and selecting people on the family file of
 // bench/k5.cpp (100,000 individuals, 40,000 marriages): the person picker's
-// page work (the first page, End, a name lookup, paging down in name
-// order) and a three-condition custom filter over all individuals into a
+// page work with its 16 lines loaded (the first page, End, a name lookup,
+// paging down in name order) and a three-condition custom filter over all individuals into a
 // selection. Prints seconds for each.
 #include <windows.h>
 
@@ -13,6 +13,8 @@
 
 #include "bench/BenchFamily.h"
 #include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/OrdinanceStatus.h"
 #include "search/FilterEvaluation.h"
 #include "search/ListPager.h"
 
@@ -21,6 +23,17 @@ namespace {
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Loads the page's individuals as the picker does for its lines.
+void LoadPage(const CListPager& pager)
+{
+    for (const CListPager::Entry& e : pager.Page()) {
+        CIndividual ind;
+        K5_LoadIndividual(e.record, &ind, 3);
+        CString event;
+        GetDisplayEventDate(e.record, event, nullptr, 0);
+    }
 }
 
 } // namespace
@@ -47,21 +60,26 @@ int main()
     t = std::chrono::steady_clock::now();
     pager.SetRange(&rins, K5_GetRIN(1, 114, 109), K5_GetRIN(0x7FFFFFFF, 114, 110));
     pager.FillFrom(1);
+    LoadPage(pager);
     std::printf("%-44s %8.4f s\n", "first page, record-number order", Seconds(t));
     t = std::chrono::steady_clock::now();
     pager.FillEndingAt(pager.High());
+    LoadPage(pager);
     std::printf("%-44s %8.4f s\n", "End", Seconds(t));
 
     t = std::chrono::steady_clock::now();
     pager.SetRange(&names, 1, K5_GetRIN(0x7FFFFFFF, 120, 110));
     const LONG row = NameIndexSource::RowAtName(L"Reed5, M");
     pager.FillFrom(row);
+    LoadPage(pager);
     std::printf("%-44s %8.4f s  (row %ld)\n", "name order and a name lookup", Seconds(t), row);
     t = std::chrono::steady_clock::now();
     for (int i = 0; i < 16; ++i) pager.LineDown();
+    LoadPage(pager);
     std::printf("%-44s %8.4f s\n", "one page down in name order", Seconds(t));
     t = std::chrono::steady_clock::now();
     pager.ScrollTo(pager.ScrollMax() / 2);
+    LoadPage(pager);
     std::printf("%-44s %8.4f s\n", "thumb to the middle, name order", Seconds(t));
 
     FilterCriteria list;
