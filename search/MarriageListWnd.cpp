@@ -63,7 +63,7 @@ BOOL CMarriageListWnd::OnInitDialog()
         title.FormatMessage(IDS_MARLIST_CAPTION, (const wchar_t*)what);
         SetWindowText(title);
     }
-    const int stops[3] = {30, 40, 150};
+    const int stops[3] = {30, 140, 250};   // husband, wife, marriage date
     SetUpList(3, stops, nullptr);
     ::SendDlgItemMessageW(m_hWnd, IDC_MARLIST_LOOKUP, EM_LIMITTEXT, 7, 0);
     m_pager.SetRange(&m_source, m_nFirstMrin, m_nLastMrin);
