@@ -131,6 +131,7 @@ protected:
     // JXAppTools.cpp: commands of the maintenance and search layers.
     void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
     void OnCheckAndRepair();
+    void OnMatchMerge();
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();

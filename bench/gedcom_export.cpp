@@ -20,17 +20,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-ULONGLONG FileSize(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
-}
+using benchfamily::FileSize;
+using benchfamily::Seconds;
 
 int ShowAll() { return 1; }
 

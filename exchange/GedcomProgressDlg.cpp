@@ -81,8 +81,13 @@ int CGedcomProgressHost::CancelRequested()
     PumpMessages(m_pDlg->m_hWnd);
     if (!m_pDlg->m_bCancel) return 0;
     m_pDlg->m_bCancel = 0;   // keeps (2)
-    return ShowAppMessage(m_pDlg->m_hWnd, Str(IDS_GEDEXP_CANCEL), Str(IDS_GEDEXP_CANCEL_CAPTION),
-                          MB_YESNO | MB_ICONWARNING) == IDYES;
+    const CString question = m_cancelText.empty() ? Str(IDS_GEDEXP_CANCEL) : CString(m_cancelText.c_str());
+    return ShowAppMessage(m_pDlg->m_hWnd, question, Str(m_nCancelCaption), MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+void CGedcomProgressHost::SetLine(const std::wstring& text)
+{
+    if (m_pDlg) m_pDlg->SetDlgItemText(IDC_GEDEXP_DESTINATION, text.c_str());
 }
 
 int CGedcomProgressHost::Ask(UINT id, const std::wstring& text, UINT type)

@@ -47,8 +47,18 @@ public:
     void Summary(int ok, long individuals, long families, int cut) override;
 
     CGedcomProgressDlg* Window() const { return m_pDlg; }
+    // The import shows the same window: its caption, its cancel question
+    // (the text as shown) and the first line set by the caller.
+    void SetCancelQuestion(const std::wstring& text, UINT captionId)
+    {
+        m_cancelText = text;
+        m_nCancelCaption = captionId;
+    }
+    void SetLine(const std::wstring& text);
 
 private:
+    std::wstring m_cancelText;                   // empty: the export's question
+    UINT m_nCancelCaption = IDS_GEDEXP_CANCEL_CAPTION;
     CWnd* m_pOwner;
     CGedcomProgressDlg* m_pDlg = nullptr;   // owned while shown
     HWND m_hOwner = nullptr;

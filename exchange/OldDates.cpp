@@ -3,11 +3,10 @@
 #include "exchange/OldDates.h"
 
 #include "base/CoreServices.h"
+#include "exchange/OldFileFormat.h"
 #include "lang/KyvRes.h"
 
 namespace {
-
-int32_t Dword(const uint8_t* p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
 
 bool IsText(const uint8_t* old) { return (old[0] & 1) != 0; }
 
@@ -99,7 +98,7 @@ bool PartsDate(const uint8_t* old, char letter, CDate& out)
 std::wstring DateText(const uint8_t* old, char letter, const OldStringReader& read, bool* refused)
 {
     if (IsText(old)) {
-        const int32_t pos = Dword(old + 2);
+        const int32_t pos = OldDword(old + 2);
         return pos > 0 ? read(pos) : std::wstring();
     }
     CDate d;
@@ -114,7 +113,7 @@ bool ConvertOldDate(const uint8_t* old, char letter, const OldStringReader& read
     out.Clear();
     if (IsBlank(old)) return true;
     if (IsText(old)) {
-        const int32_t pos = Dword(old + 2);
+        const int32_t pos = OldDword(old + 2);
         if (pos > 0) {
             const std::wstring text = read(pos);
             if (!text.empty()) out.SetText(text.c_str());
@@ -146,7 +145,7 @@ bool ConvertOldPeriod(const uint8_t* first, const uint8_t* second, char letter, 
         v.SetQualifier(9);
         return true;
     }
-    if (IsText(second) && Dword(second + 2) <= 0) return ConvertOldDate(first, letter, read, out);
+    if (IsText(second) && OldDword(second + 2) <= 0) return ConvertOldDate(first, letter, read, out);
     bool refused = false;
     const std::wstring a = DateText(first, letter, read, &refused);
     const std::wstring b = DateText(second, letter, read, &refused);

@@ -110,6 +110,10 @@ private:
     bool StopRequested();
     void Step(int32_t current);
 
+    // Keeps numbers: a record not made (made < 1) is stood in for by a blank
+    // record of number n, listed for deletion at the end of its pass. False
+    // (counted) when the new file gave another number.
+    bool KeepNumber(int kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted);
     // The passes (OldFileConverterPasses.cpp).
     void RepositoryPass();
     void SourcePass();
@@ -133,7 +137,6 @@ private:
     DWORD m_lastStep = 0;
     int m_sinceStep = 0;
 
-    friend class COldRecordCopier;
 };
 
 // The program's entry: converts the older family file at path, with the

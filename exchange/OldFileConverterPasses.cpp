@@ -27,19 +27,17 @@
 #include "db/model/UserEvent.h"
 #include "exchange/OldDates.h"
 #include "exchange/OldFileReader.h"
+#include "exchange/OldRecordCopier.h"
 #include "exchange/OldTexts.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 
 using namespace oldrec;
 
 namespace {
-
-int32_t Dword(const uint8_t* p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
 
 std::wstring Field(const uint8_t* rec, int offset, int size) { return DecodeAnselField(rec + offset, size); }
 
@@ -58,196 +56,21 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b)
 
 } // namespace
 
-// The record-level work of one conversion: reading old records and chains
-// and writing their new forms through the K5_ functions.
-class COldRecordCopier {
-public:
-    explicit COldRecordCopier(COldFileConverter& c) : m_c(c), m_r(*c.m_reader), m_loss(c.m_losses) {}
-
-    std::wstring String(int32_t pos)
-    {
-        std::wstring s;
-        m_r.ReadString(pos, s);
-        return s;
-    }
-
-    OldStringReader Reader()
-    {
-        return [this](int32_t pos) { return String(pos); };
-    }
-
-    void Date(const uint8_t* old, char letter, CDate& out)
-    {
-        if (!ConvertOldDate(old, letter, Reader(), out)) m_loss.dates++;
-    }
-
-    std::wstring Place(const uint8_t* area)
-    {
-        std::wstring parts[4];
-        for (int i = 0; i < 4; ++i) parts[i] = String(Dword(area + kEvPlaces + 4 * i));
-        return JoinPlaceParts(parts);
-    }
-
-    void Event(CKyvEvent& ev, const uint8_t* area, char letter)
-    {
-        Date(area + kEvDate, letter, ev.GetDate());
-        ev.GetPlace().SetText(Place(area).c_str());
-    }
-
-    void Ordinance(COrdinance& ord, const uint8_t* area, char letter)
-    {
-        Date(area + kOrdDate, letter, ord.GetDate());
-        const std::wstring temple = String(Dword(area + kOrdTemple));
-        if (!temple.empty()) {
-            ord.GetTempleRef().SetCode(temple.c_str());
-            ord.SetHasTemple(1);
-        }
-    }
-
-    // Walks an old chain of a type from first, the next number at
-    // nextOffset of each record; body(n, rec) returns false to stop. A
-    // record met twice ends the walk as a cut chain, an unreadable one as a
-    // lost record.
-    template <class F>
-    void Walk(int type, int32_t first, int nextOffset, F body)
-    {
-        const int32_t highest = m_r.Highest(type);
-        CChainGuard guard(1, highest);
-        uint8_t rec[kOldMaxRecord];
-        for (int32_t n = first; n >= 1 && n <= highest; n = Dword(rec + nextOffset)) {
-            if (!guard.Visit(n)) {
-                m_loss.chains++;
-                break;
-            }
-            if (!m_r.ReadRecord(type, n, rec)) {
-                m_loss.records++;
-                break;
-            }
-            if (!body(n, rec)) break;
-        }
-    }
-
-    // The note text of an old chain, its lone carriage returns mended.
-    std::wstring Note(int32_t first)
-    {
-        if (first < 1) return std::wstring();
-        bool loop = false;
-        std::wstring text = m_r.ReadNoteChain(first, &loop);
-        if (loop) m_loss.chains++;
-        return MendLoneCarriageReturns(text);
-    }
-
-    // The old citation chain from first, each citation added to the owner's
-    // chain under the letter.
-    void Citations(int32_t first, int32_t owner, char letter)
-    {
-        Walk(kOldCitation, first, kCitNext, [&](int32_t, const uint8_t* rec) {
-            if (rec[kCitDeleted] == 'Y') return false;
-            const int32_t source = Dword(rec + kCitSource);
-            if (source < 1 || source >= (int32_t)m_c.m_liveSources.size() || !m_c.m_liveSources[(size_t)source]) {
-                m_loss.records++;  // a citation of no source has no place in the new file
-                return true;
-            }
-            CitationRecord cit;
-            cit.m_text = FitUtf8(Field(rec, kCitText, kCitTextSize), 92).c_str();
-            Date(rec + kCitDate, ' ', cit.m_date);
-            cit.m_actualText = Note(Dword(rec + kCitNotes)).c_str();
-            cit.m_comments = Note(Dword(rec + kCitNotes2)).c_str();
-            cit.SetMediaItems(Media(Dword(rec + kCitMedia)), 1);
-            cit.m_nSource = source;
-            cit.m_nOwner = owner;
-            cit.m_cOwner = letter;
-            if (K5_AddRecord(kKindCitation, 0, RecordRef(&cit)) < 1) m_loss.records++;
-            return true;
-        });
-    }
-
-    // The old multimedia chain from first as an in-memory list (the caller
-    // owns it); null when there is none.
-    CMediaItem* Media(int32_t first)
-    {
-        if (!m_r.IsV4()) return nullptr;
-        CMediaItem* head = nullptr;
-        CMediaItem** tail = &head;
-        Walk(kOldMedia, first, kMedNext, [&](int32_t, const uint8_t* rec) {
-            if (!rec[kMedLive]) return true;
-            CMediaItem* item = new CMediaItem();
-            item->m_path = String(Dword(rec + kMedTexts)).c_str();
-            item->m_title = String(Dword(rec + kMedTexts + 4)).c_str();
-            item->m_note = String(Dword(rec + kMedTexts + 8)).c_str();
-            item->m_soundFile = String(Dword(rec + kMedTexts + 12)).c_str();
-            item->m_cType = (char)rec[kMedByte28];
-            item->m_nFlags = (uint16_t)((rec[kMedOptions] | rec[kMedOptions + 1] << 8) & 0x7F);
-            uint16_t v[7];
-            for (int i = 0; i < 7; ++i) v[i] = (uint16_t)(rec[kMedValues + 2 * i] | rec[kMedValues + 2 * i + 1] << 8);
-            item->m_nWidth = v[0];
-            item->m_nHeight = v[1];
-            for (int i = 0; i < 4; ++i) item->m_crop[i] = v[2 + i];
-            item->m_nSlideTime = v[6];
-            *tail = item;
-            tail = &item->m_pNext;
-            return true;
-        });
-        return head;
-    }
-
-    void SaveMedia(int32_t first, int32_t owner, int kind)
-    {
-        CMediaItem* list = Media(first);
-        if (!list) return;
-        if (SetMediaItems(owner, list, kind) != 1) m_loss.records++;
-        FreeMediaItemList(list);
-    }
-
-    // The old event chain from first, each event added to the owner's
-    // chain ('I' an individual, 'M' a marriage).
-    void Events(int32_t first, int32_t owner, char ownerLetter)
-    {
-        if (!m_r.IsV4()) return;
-        const char citeLetter = ownerLetter == 'M' ? 'V' : 'U';
-        Walk(kOldEvent, first, kEvtNext, [&](int32_t, const uint8_t* rec) {
-            if (Dword(rec + kEvtLive) == 0) return true;
-            const int32_t oldType = Dword(rec + kEvtType);
-            // Event types outside the map name no type (0).
-            const int32_t type = oldType >= 1 && oldType < (int32_t)m_c.m_eventTypeMap.size()
-                                     ? m_c.m_eventTypeMap[(size_t)oldType]
-                                     : 0;
-            CUserEvent ev(owner, ownerLetter, type);
-            if (!ConvertOldPeriod(rec + kEvtData + kEvDate, rec + kEvtDate2, citeLetter, Reader(), ev.GetDate()))
-                m_loss.dates++;
-            ev.GetPlace().SetText(Place(rec + kEvtData).c_str());
-            ev.SetDescription(String(Dword(rec + kEvtString)).c_str());
-            ev.SetFlagLetter(rec[kEvtFlag] == 'Y' ? 'Y' : 'N');
-            const int32_t e = K5_AddRecord(kKindEvent, 0, &ev);
-            if (e < 1 || !K5_LinkRecord(e, kKindEvent, owner, ownerLetter, 0, 1)) {
-                m_loss.records++;
-                return true;
-            }
-            Citations(Dword(rec + kEvtData + kEvCitations), e, citeLetter);
-            if (rec[kEvtFlag] == 'Y' && type > 0) MarkEventType(type);
-            return true;
-        });
-    }
-
-    void MarkEventType(int32_t type)
-    {
-        CEventType et;
-        if (K5_GetRecord(type, kKindEventType, &et, 0, kNavExact, 0, 0) == 1 && et.GetFlag(3) != 1) {
-            et.SetFlag(3, 1);
-            K5_UpdateRecord(type, kKindEventType, &et, 0);
-        }
-    }
-
-    COldFileConverter& m_c;
-    COldFileReader& m_r;
-    OldConversionLosses& m_loss;
-};
-
 // ---- Repositories and sources ------------------------------------------------------
+
+bool COldFileConverter::KeepNumber(int kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted)
+{
+    if (made < 1) {
+        made = K5_AddRecord(kind, 0, RecordRef());
+        deleted.push_back(n);
+    }
+    if (made == n) return true;
+    m_losses.records++;
+    return false;
+}
 
 void COldFileConverter::RepositoryPass()
 {
-    COldRecordCopier copy(*this);
     const int32_t highest = m_reader->Highest(kOldRepository);
     if (m_progress) {
         m_progress->SetStatusId(IDS_OLD_PASS_REPOSITORIES);
@@ -269,21 +92,14 @@ void COldFileConverter::RepositoryPass()
             made = K5_AddRecord(kKindRepository, 0, RecordRef(&rep));
             if (made < 1) m_losses.records++;
         }
-        if (made < 1) {
-            made = K5_AddRecord(kKindRepository, 0, RecordRef());
-            deleted.push_back(n);
-        }
-        if (made != n) {
-            m_losses.records++;  // the numbering broke: the rest of the pass cannot keep numbers
-            break;
-        }
+        if (!KeepNumber(kKindRepository, n, made, deleted)) break;
     }
     for (int32_t n : deleted) K5_DeleteRecord(n, kKindRepository);
 }
 
 void COldFileConverter::SourcePass()
 {
-    COldRecordCopier copy(*this);
+    COldRecordCopier copy(*m_reader, m_losses, m_liveSources, m_eventTypeMap);
     const int32_t highest = m_reader->Highest(kOldSource);
     const int32_t repositories = m_reader->Highest(kOldRepository);
     m_liveSources.assign((size_t)highest + 1, 0);
@@ -304,8 +120,8 @@ void COldFileConverter::SourcePass()
             src.m_title = FitUtf8(Field(rec, kSrcTitle, kSrcTextSize), 124).c_str();
             src.m_publication = FitUtf8(Field(rec, kSrcFacts, kSrcTextSize), 124).c_str();
             src.m_callNumber = FitUtf8(Field(rec, kSrcCallNumber, kSrcCallNumberSize), 92).c_str();
-            src.m_notes = copy.Note(Dword(rec + kSrcNotes)).c_str();
-            const int32_t repository = Dword(rec + kSrcRepository);
+            src.m_notes = copy.Note(OldDword(rec + kSrcNotes)).c_str();
+            const int32_t repository = OldDword(rec + kSrcRepository);
             // A repository that is not live in the new file is named by no source.
             RepositoryRecord probe;
             src.m_nRepository = repository >= 1 && repository <= repositories &&
@@ -313,8 +129,8 @@ void COldFileConverter::SourcePass()
                                     ? repository
                                     : 0;
             if (m_reader->IsV4() && m_reader->ReadRecord(kOldSourceExt, n, ext) == 1) {
-                src.SetMediaItems(copy.Media(Dword(ext + kSrxMedia)), 1);
-                src.m_text = copy.Note(Dword(ext + kSrxText)).c_str();
+                src.SetMediaItems(copy.Media(OldDword(ext + kSrxMedia)), 1);
+                src.m_text = copy.Note(OldDword(ext + kSrxText)).c_str();
                 src.m_bFirstFlag = ext[kSrxOption1];
                 src.m_bItalic = ext[kSrxOption2];
                 src.m_bParentheses = ext[kSrxOption3];
@@ -323,12 +139,7 @@ void COldFileConverter::SourcePass()
             if (made < 1) m_losses.records++;
             else m_liveSources[(size_t)n] = 1;
         }
-        if (made < 1) {
-            made = K5_AddRecord(kKindSource, 0, RecordRef());
-            deleted.push_back(n);
-        }
-        if (made != n) {
-            m_losses.records++;
+        if (!KeepNumber(kKindSource, n, made, deleted)) {
             if (made >= 1 && made < (int32_t)m_liveSources.size()) m_liveSources[(size_t)made] = 0;
             break;
         }
@@ -340,7 +151,7 @@ void COldFileConverter::SourcePass()
 
 void COldFileConverter::EventTypePass()
 {
-    COldRecordCopier copy(*this);
+    COldRecordCopier copy(*m_reader, m_losses, m_liveSources, m_eventTypeMap);
     // The new file's own types, by tag (or title when they have none).
     struct Listed {
         int32_t number;
@@ -349,7 +160,7 @@ void COldFileConverter::EventTypePass()
     };
     std::vector<Listed> listed;
     std::vector<int32_t> numbers;
-    K5_GetRecord(0, kKindEventTypeList, RecordRef(&numbers));
+    K5_GetRecord(1, kKindEventTypeList, RecordRef(&numbers));  // the number is not used but must be 1 or more
     for (int32_t t : numbers) {
         CEventType et;
         if (K5_GetRecord(t, kKindEventType, &et, 0, kNavExact, 0, 0) == 1)
@@ -367,9 +178,9 @@ void COldFileConverter::EventTypePass()
             m_losses.records++;
             continue;
         }
-        if (Dword(rec + kEtTitle) == 0) continue;
+        if (OldDword(rec + kEtTitle) == 0) continue;
         if (m_progress) m_progress->SetPosition(++shown);
-        const std::wstring title = copy.String(Dword(rec + kEtTitle));
+        const std::wstring title = copy.String(OldDword(rec + kEtTitle));
         const std::wstring tag = Field8(rec, kEtTag, kEtTagSize);
         if (n < 59) {
             for (Listed& l : listed) {
@@ -385,8 +196,13 @@ void COldFileConverter::EventTypePass()
         }
         CEventType et;
         et.SetTitle(title.c_str());
-        et.SetAbbreviation(FitUtf8(Field(rec, kEtShort, kEtShortSize), 20).c_str());
-        et.SetShortForm(FitUtf8(Field(rec, kEtText3, 3), 9).c_str());
+        // An empty abbreviation or short form is taken from the title, as
+        // the file's check would otherwise have to mend it.
+        std::wstring abbreviation = Field(rec, kEtShort, kEtShortSize), shortForm = Field(rec, kEtText3, 3);
+        if (abbreviation.empty()) abbreviation = title;
+        if (shortForm.empty()) shortForm = title;
+        et.SetAbbreviation(FitUtf8(abbreviation, 20).c_str());
+        et.SetShortForm(FitUtf8(shortForm, 9).c_str());
         if (!tag.empty()) {
             et.SetGedcomTag(tag.c_str());
             et.SetHasTag(1);
@@ -394,8 +210,8 @@ void COldFileConverter::EventTypePass()
         et.SetFlag(0, rec[kEtOptions] ? 1 : 0);
         for (int i = 1; i < 4; ++i) et.SetFlag(i, rec[kEtOptions + i]);
         // Sentence templates: three groups of four (male, female, unknown).
-        const std::wstring p1 = copy.String(Dword(rec + kEtPhrase1));
-        const std::wstring p2 = copy.String(Dword(rec + kEtPhrase2));
+        const std::wstring p1 = copy.String(OldDword(rec + kEtPhrase1));
+        const std::wstring p2 = copy.String(OldDword(rec + kEtPhrase2));
         if (!p1.empty() || !p2.empty()) {
             const std::wstring s[4] = {L"%1 " + p1 + L"%3.", L"%1 " + p1 + L"%3%4.",
                                        p2.empty() ? L"" : L"%1 " + p1 + L"%3 " + p2 + L" %5.",
@@ -418,7 +234,7 @@ void COldFileConverter::EventTypePass()
 
 void COldFileConverter::RecordsPass()
 {
-    COldRecordCopier copy(*this);
+    COldRecordCopier copy(*m_reader, m_losses, m_liveSources, m_eventTypeMap);
     const int32_t people = m_reader->Highest(kOldIndividual);
     const int32_t marriages = m_reader->Highest(kOldMarriage);
     const int32_t links = m_reader->Highest(kOldFamilyLink);
@@ -442,7 +258,7 @@ void COldFileConverter::RecordsPass()
         if (read && rec[kIndStatus] != 'D') {
             liveInd[(size_t)n] = 1;
             std::wstring part[5];
-            for (int i = 0; i < 5; ++i) part[i] = copy.String(Dword(rec + kIndNames + 4 * i));
+            for (int i = 0; i < 5; ++i) part[i] = copy.String(OldDword(rec + kIndNames + 4 * i));
             names[(size_t)n] = BuildOldName(part[0], part[1], part[2], part[3], part[4]);
         } else {
             deadInd.push_back(n);
@@ -467,23 +283,18 @@ void COldFileConverter::RecordsPass()
             made = K5_AddRecord(kKindMarriage, 0, &mar);
             if (made == n) {
                 liveMar[(size_t)n] = 1;
-                const std::wstring note = copy.Note(Dword(rec + kMarNotes));
+                const std::wstring note = copy.Note(OldDword(rec + kMarNotes));
                 if (!note.empty()) K5_SetNoteText(n, note.c_str(), 0, 0, kKindMarriage);
-                copy.Citations(Dword(rec + kMarCitations), n, 'M');
-                copy.Citations(Dword(rec + kMarEvent + kEvCitations), n, 'G');
-                copy.Citations(Dword(rec + kMarSealing + kOrdCitations), n, 'S');
-                copy.Events(Dword(rec + kMarEvents), n, 'M');
+                copy.Citations(OldDword(rec + kMarCitations), n, 'M');
+                copy.Citations(OldDword(rec + kMarEvent + kEvCitations), n, 'G');
+                copy.Citations(OldDword(rec + kMarSealing + kOrdCitations), n, 'S');
+                copy.Events(OldDword(rec + kMarEvents), n, 'M');
             } else {
                 m_losses.records++;
             }
         }
-        if (made < 1) {
-            made = K5_AddRecord(kKindMarriage, 0, RecordRef());
-            deadMar.push_back(n);
-        }
-        if (made != n) {
-            m_losses.records++;
-            m_stopped = true;
+        if (!KeepNumber(kKindMarriage, n, made, deadMar)) {
+            m_stopped = true;  // numbers can no longer be kept: nothing sound can follow
             return;
         }
     }
@@ -500,22 +311,22 @@ void COldFileConverter::RecordsPass()
     for (int32_t n = 1; n <= people && !StopRequested(); ++n) {
         if (!liveInd[(size_t)n] || !m_reader->ReadRecord(kOldIndividual, n, rec)) continue;
         CChainGuard guard(1, marriages);
-        for (int32_t m = Dword(rec + kIndFirstMarriage); m >= 1 && m <= marriages;) {
+        for (int32_t m = OldDword(rec + kIndFirstMarriage); m >= 1 && m <= marriages;) {
             if (!guard.Visit(m)) {
                 m_losses.chains++;
                 break;
             }
             if (!liveMar[(size_t)m] || !m_reader->ReadRecord(kOldMarriage, m, mar)) break;
-            const bool husband = Dword(mar + kMarHusband) == n;
-            if (!husband && Dword(mar + kMarWife) != n) break;  // the chain left this person
+            const bool husband = OldDword(mar + kMarHusband) == n;
+            if (!husband && OldDword(mar + kMarWife) != n) break;  // the chain left this person
             enter(n, m, husband);
-            m = Dword(mar + (husband ? kMarHusbandNext : kMarWifeNext));
+            m = OldDword(mar + (husband ? kMarHusbandNext : kMarWifeNext));
         }
     }
     // Spouses whose own chain did not lead to the marriage still have it.
     for (int32_t m = 1; m <= marriages && !m_stopped; ++m) {
         if (!liveMar[(size_t)m] || !m_reader->ReadRecord(kOldMarriage, m, mar)) continue;
-        const int32_t h = Dword(mar + kMarHusband), w = Dword(mar + kMarWife);
+        const int32_t h = OldDword(mar + kMarHusband), w = OldDword(mar + kMarWife);
         if (h >= 1 && h <= people && liveInd[(size_t)h]) enter(h, m, true);
         if (w >= 1 && w <= people && liveInd[(size_t)w]) enter(w, m, false);
     }
@@ -528,7 +339,7 @@ void COldFileConverter::RecordsPass()
         if (!read) m_losses.records++;
         int32_t made = 0;
         if (read && rec[kLinkStatus] != 'D') {
-            const int32_t child = Dword(rec + kLinkChild), m = Dword(rec + kLinkMarriage);
+            const int32_t child = OldDword(rec + kLinkChild), m = OldDword(rec + kLinkMarriage);
             const bool childLive = child >= 1 && child <= people && liveInd[(size_t)child];
             const bool marriageOk = m == 0 || (m >= 1 && m <= marriages && liveMar[(size_t)m]);
             if (childLive && marriageOk) made = K5_SetRelation(child, 0, kRelParents, m > 0 ? m : -1);
@@ -539,7 +350,7 @@ void COldFileConverter::RecordsPass()
                     copy.Ordinance(fl.GetSealing(), rec + kLinkSealing, 'p');
                     K5_UpdateRecord(n, kKindFamilyLink, &fl, 0);
                 }
-                copy.Citations(Dword(rec + kLinkSealing + kOrdCitations), n, 'p');
+                copy.Citations(OldDword(rec + kLinkSealing + kOrdCitations), n, 'p');
             } else {
                 m_losses.records++;
                 made = 0;
@@ -559,8 +370,8 @@ void COldFileConverter::RecordsPass()
     for (int32_t m = 1; m <= marriages && !m_stopped; ++m) {
         if (!liveMar[(size_t)m] || !m_reader->ReadRecord(kOldMarriage, m, mar)) continue;
         std::vector<int32_t> children;
-        copy.Walk(kOldFamilyLink, Dword(mar + kMarFirstChild), kLinkNextOfMarriage, [&](int32_t, const uint8_t* link) {
-            children.push_back(Dword(link + kLinkChild));
+        copy.Walk(kOldFamilyLink, OldDword(mar + kMarFirstChild), kLinkNextOfMarriage, [&](int32_t, const uint8_t* link) {
+            children.push_back(OldDword(link + kLinkChild));
             return true;
         });
         if (children.size() > 1) K5_SetOrder(m, children.data(), kRelChildren, (int)children.size());
@@ -575,101 +386,15 @@ void COldFileConverter::RecordsPass()
     std::stable_sort(byName.begin(), byName.end(), [&](int32_t a, int32_t b) {
         return CompareStringsLoose(keys[(size_t)a].c_str(), keys[(size_t)b].c_str()) == 2;
     });
-    std::vector<int32_t> order;
-    order.reserve(byName.size());
-    std::deque<std::pair<int, int>> ranges;
-    if (!byName.empty()) ranges.push_back({0, (int)byName.size() - 1});
-    while (!ranges.empty()) {
-        const auto [lo, hi] = ranges.front();
-        ranges.pop_front();
-        const int mid = lo + (hi - lo) / 2;
-        order.push_back(byName[(size_t)mid]);
-        if (lo < mid) ranges.push_back({lo, mid - 1});
-        if (mid < hi) ranges.push_back({mid + 1, hi});
-    }
     int32_t done = 0;
-    uint8_t ext[kOldMaxRecord];
-    for (int32_t n : order) {
+    for (int32_t n : MedianFirstOrder(byName)) {
         if (StopRequested()) return;
         Step(++done);
         if (!m_reader->ReadRecord(kOldIndividual, n, rec)) {
             m_losses.records++;
             continue;
         }
-        const bool hasExt = m_reader->IsV4() && m_reader->ReadRecord(kOldIndividualExt, n, ext) == 1;
-        CIndividual ind;
-        ind.AddName(new CName(names[(size_t)n].c_str(), kNamePrimary));
-        const char sex = (char)rec[kIndStatus];
-        ind.GetIndividualSex().SetLetter(sex == 'M' || sex == 'F' ? sex : 'U');
-        copy.Event(ind.GetBirth(), rec + kIndBirth, 'B');
-        copy.Event(ind.GetChristening(), rec + kIndChristening, 'C');
-        copy.Event(ind.GetDeath(), rec + kIndDeath, 'D');
-        copy.Event(ind.GetBurial(), rec + kIndBurial, 'R');
-        copy.Ordinance(ind.GetBaptism(), rec + kIndBaptism, 'A');
-        copy.Ordinance(ind.GetEndowment(), rec + kIndEndowment, 'E');
-        const std::wstring reference = Field(rec, kIndReference, 11), archive = Field(rec, kIndArchive, 13);
-        if (!reference.empty()) ind.AddName(new CName(reference.c_str(), kNameReference));
-        if (!archive.empty()) ind.AddName(new CName(archive.c_str(), kNameCvn));
-        int32_t contact = 0;
-        if (hasExt) {
-            static const struct {
-                int offset, type;
-            } kTyped[] = {{kExtMarried, kNameMarried}, {kExtAka, kNameAlsoKnownAs}, {kExtNickname, kNameNickname},
-                          {kExtTitle, kNameTitle}, {kExtCause, kNameCauseOfDeath},
-                          {kExtDescription, kNamePhysicalDescription}};
-            for (const auto& t : kTyped) {
-                const std::wstring text = copy.String(Dword(ext + t.offset));
-                if (!text.empty()) ind.AddName(new CName(text.c_str(), t.type));
-            }
-            ind.SetRelationCode(copy.String(Dword(ext + kExtString68)).c_str());
-            if (ext[kExtBaptismFlag]) {
-                // The baptism's place comes from the extension, its date stays.
-                std::wstring parts[4];
-                for (int i = 0; i < 4; ++i) parts[i] = copy.String(Dword(ext + kExtBaptismPlaces + 4 * i));
-                ind.GetBaptism().GetPlace().SetText(JoinPlaceParts(parts).c_str());
-                ind.GetBaptism().SetHasTemple(0);
-                ind.GetBaptism().GetTempleRef().SetCode(L"");
-            }
-            contact = Dword(ext + kExtContacts);
-            const int32_t contacts = m_reader->Highest(kOldContact);
-            uint8_t con[kOldMaxRecord];
-            if (contact >= 1 && contact <= contacts && m_reader->ReadRecord(kOldContact, contact, con) == 1 &&
-                Dword(con + kConExists) != 0)
-                for (int i = 0; i < kContactFieldCount; ++i)
-                    ind.SetContactField((ContactField)i, copy.String(Dword(con + kConTexts + 4 * i)).c_str());
-        }
-        // The links made so far stay; the preferred parents are the old
-        // file's first family link again (the child's links form a ring, so
-        // any of them can lead it).
-        CIndividual now;
-        K5_LoadIndividual(n, &now, 1);
-        const int32_t firstLink = Dword(rec + kIndFirstLink);
-        ind.m_nFirstMarriage = now.m_nFirstMarriage;
-        ind.m_nUserEventChain = now.m_nUserEventChain;
-        ind.m_nFirstFamilyLink = firstLink >= 1 && firstLink <= links && linkChild[(size_t)firstLink] == n
-                                     ? firstLink
-                                     : now.m_nFirstFamilyLink;
-        if (K5_UpdateRecord(n, kKindIndividual, &ind, 1) != 1) {
-            m_losses.records++;
-            continue;
-        }
-        const std::wstring note = copy.Note(Dword(rec + kIndNotes));
-        if (!note.empty()) K5_SetNoteText(n, note.c_str(), 0, 0, kKindIndividual);
-        copy.Citations(Dword(rec + kIndCitations), n, 'I');
-        static const struct {
-            int area;
-            char letter;
-            int citations;
-        } kEvents[] = {{kIndBirth, 'B', kEvCitations}, {kIndChristening, 'C', kEvCitations},
-                       {kIndDeath, 'D', kEvCitations}, {kIndBurial, 'R', kEvCitations},
-                       {kIndBaptism, 'A', kOrdCitations}, {kIndEndowment, 'E', kOrdCitations}};
-        for (const auto& e : kEvents) copy.Citations(Dword(rec + e.area + e.citations), n, e.letter);
-        if (hasExt) {
-            copy.Events(Dword(ext + kExtEvents), n, 'I');
-            copy.SaveMedia(Dword(ext + kExtMedia), n, kKindIndividual);
-        }
-        K5_SetIndividualWord24(n, 0, Dword(rec + kIndWord262));
-        K5_SetIndividualTime(n, kKindIndividual, Dword(rec + kIndTime));
+        copy.Individual(n, rec, names[(size_t)n], linkChild);
     }
 
     // Deleted records last: each goes on the front of its free list.
@@ -684,8 +409,8 @@ void COldFileConverter::RecordsPass()
 void COldFileConverter::HeaderPass()
 {
     const uint8_t* head = m_reader->Head();
-    K5_SetHeaderDword730(Dword(head + oldhead::kIndividual268));
-    K5_SetHeaderDword1626(Dword(head + oldhead::kIndividual1138));
+    K5_SetHeaderDword730(OldDword(head + oldhead::kIndividual268));
+    K5_SetHeaderDword1626(OldDword(head + oldhead::kIndividual1138));
     SubmitterData sub;
     // The name in slash form, its surname delimiters taken out.
     std::wstring name = BuildOldName(Field(head, oldhead::kSubmitterSurname, 61),

@@ -75,6 +75,13 @@ enum OldRecordType : int {
     kOldMedia = 20,
 };
 
+// A little-endian dword and short of the file.
+inline int32_t OldDword(const uint8_t* p)
+{
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+inline uint16_t OldShort(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+
 // Bytes of a record of the type; 0 for a type without fixed records.
 int OldRecordSize(int type);
 inline int OldPerBlock(int type) { return OldRecordSize(type) ? kOldBlock / OldRecordSize(type) : 0; }

@@ -13,8 +13,6 @@
 
 namespace {
 
-int32_t Dword(const uint8_t* p) { return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24); }
-uint16_t Short(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 
 void ShowLiteral(const wchar_t* text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }
 
@@ -122,7 +120,7 @@ bool COldFileReader::BuildBlockIndexes(int64_t fileSize)
 {
     // Keeps (1): a segment count outside 1..102, or one whose type maps lie
     // beyond the end of the file, is refused before any map is read.
-    const int32_t count = Dword(m_head + oldhead::kSegments);
+    const int32_t count = OldDword(m_head + oldhead::kSegments);
     const int64_t lastMapEnd = (int64_t)(count - 1) * kOldSegment + kOldBase + kOldBlock;
     if (count < 1 || count > kMaxSegments || lastMapEnd > fileSize) {
         ShowMessageId(IDS_OLD_SHORT_TYPE_MAP, MB_OK | MB_ICONEXCLAMATION);
@@ -162,7 +160,7 @@ bool COldFileReader::ReadMaps()
     std::memset(m_counts, 0, sizeof m_counts);
     bool haveCountBlock = false;
     if (m_v4) {
-        const int32_t a = Dword(m_head + oldhead::kBlockCountBlock);
+        const int32_t a = OldDword(m_head + oldhead::kBlockCountBlock);
         const int64_t seg = a >= 1 ? (a - 1) / kOldBlock : -1;
         const int block = a >= 1 ? (int)((a - 1) % kOldBlock) : 0;
         uint8_t typeByte = 0;
@@ -175,7 +173,7 @@ bool COldFileReader::ReadMaps()
                 return false;
             }
             for (int s = 0; s < kMaxSegments; ++s)
-                for (int t = 0; t < kOldTypes; ++t) m_counts[s][t] = Short(rows.data() + (s * kOldTypes + t) * 2);
+                for (int t = 0; t < kOldTypes; ++t) m_counts[s][t] = OldShort(rows.data() + (s * kOldTypes + t) * 2);
             haveCountBlock = true;
         }
     }
@@ -186,7 +184,7 @@ bool COldFileReader::ReadMaps()
     }
     for (int s = 0; s < kMaxSegments; ++s)
         for (int t = 0; t < 10; ++t) {
-            const uint16_t c = Short(map + (s * 10 + t) * 2);
+            const uint16_t c = OldShort(map + (s * 10 + t) * 2);
             if (!haveCountBlock || c > m_counts[s][t]) m_counts[s][t] = c;
         }
     return true;
@@ -270,7 +268,7 @@ std::wstring COldFileReader::ReadNoteChain(int32_t first, bool* loopBroken)
         // The record's text need not end in a zero: at most its 244 bytes.
         const char* t = reinterpret_cast<const char*>(rec + kNoteText);
         bytes.append(t, strnlen(t, kNoteTextSize));
-        n = Dword(rec);
+        n = OldDword(rec);
     }
     return DecodeAnselField(reinterpret_cast<const uint8_t*>(bytes.data()), (int)bytes.size());
 }
@@ -282,7 +280,7 @@ void COldFileReader::CheckHighestNumbers()
     std::memset(m_highest, 0, sizeof m_highest);
     for (const KindFields& k : kKinds) {
         if (k.v4Only && !m_v4) continue;
-        int32_t h = Dword(m_head + k.highest);
+        int32_t h = OldDword(m_head + k.highest);
         const int32_t cap = Capacity(k.type);
         if (h < 0) h = 0;
         if (h > cap) {
@@ -303,10 +301,10 @@ void COldFileReader::CountLive()
         if (k.deleted >= 0 && !(k.v4Only && !m_v4)) {
             // Keeps (2): at most highest steps, each number once.
             CChainGuard guard(1, highest);
-            for (int32_t n = Dword(m_head + k.deleted); guard.Visit(n);) {
+            for (int32_t n = OldDword(m_head + k.deleted); guard.Visit(n);) {
                 ++deleted;
                 if (!ReadRecord(k.type, n, rec.data())) break;
-                n = Dword(rec.data() + k.chainOffset);
+                n = OldDword(rec.data() + k.chainOffset);
             }
         }
         m_live[k.type] = highest - deleted;

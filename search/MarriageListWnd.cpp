@@ -58,10 +58,10 @@ BOOL CMarriageListWnd::OnInitDialog()
         return TRUE;
     }
     if (m_nTitleId) {
-        CString what, title;
+        CString caption, what;
+        caption.LoadString(IDS_INDLIST_CAPTION);
         what.LoadString(m_nTitleId);
-        title.FormatMessage(IDS_MARLIST_CAPTION, (const wchar_t*)what);
-        SetWindowText(title);
+        SetWindowText(caption + L" " + what);
     }
     const int stops[3] = {30, 140, 250};   // husband, wife, marriage date
     SetUpList(3, stops, nullptr);

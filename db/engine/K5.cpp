@@ -294,6 +294,12 @@ void K5_BeginBatch() { RunGuarded([&] { Engine().BeginBatch(); }); }
 
 void K5_EndBatch() { RunGuarded([&] { Engine().EndBatch(); }); }
 
+int K5_BeginTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().BeginTransaction(); }); }
+
+int K5_CommitTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().CommitTransaction(); }); }
+
+int K5_RollbackTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().RollbackTransaction(); }); }
+
 int K5_SaveHeader() { return Guarded<int>(0, [&]() -> int { return Engine().WriteHeader(); }); }
 
 int K5_IsModified() { return Guarded<int>(0, [&]() -> int { return Engine().IsModified() ? 1 : 0; }); }
@@ -557,6 +563,11 @@ int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG star
     return Guarded<int>(0, [&]() -> int {
         return Engine().LinkRecord(number, kind, owner, ownerLetter, start, side);
     });
+}
+
+int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter)
+{
+    return Guarded<int>(0, [&]() -> int { return Engine().MoveCitation(citation, from, fromLetter, to, toLetter); });
 }
 
 int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter)

@@ -21,7 +21,6 @@
 #define IDC_OLDP_BAR                1747
 
 // ---- Strings ----
-#define IDS_OLD_PERIOD_FORM         3566  // a period from two dates (%1 first, %2 second)
 #define IDS_OLD_NOT_FAMILY_FILE     3874  // head without the magic
 #define IDS_OLD_CLOSE               4584  // caption of the progress window's last button
 #define IDS_SAVE_FAMILY_FILTER      5276  // filter of the save dialog of family files
@@ -33,7 +32,11 @@
 #define IDS_OLD_PASS_RECORDS        5916
 #define IDS_OLD_LOSSES              5917  // %1 records, %2 dates, %3 chains, %4 where the old file is kept
 #define IDS_OLD_COPY_KEPT           5918  // %1 where the old file is kept (no Recycle Bin)
-#define IDS_SURNAME_DELIMITER       5922  // first character: the language's surname delimiter
+// A period from two dates (%1 first, %2 second), read back by the date
+// parser; the filters' "%1 and %2" (3566) would not read as a date.
+#define IDS_OLD_PERIOD_FORM         5919
+// The surname delimiter is the edit fields' text.
+#define IDS_SURNAME_DELIMITER       IDS_NAME_DELIMITER
 #define IDS_OLD_SHORT_TYPE_MAP      6423
 #define IDS_OLD_BAD_TYPE_MAP        6424
 #define IDS_OLD_SHORT_RECORD        6425

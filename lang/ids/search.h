@@ -187,7 +187,7 @@
 #define IDC_INDLIST_DELETE            930
 #define IDC_INDLIST_LIST              1633
 #define IDC_INDLIST_LOOKUP            1681
-#define IDS_INDLIST_CAPTION           7161  // "Individual List" before the caller's title
+#define IDS_INDLIST_CAPTION           7161  // "Select" before the title of both pickers
 #define IDS_INDLIST_MALE               5208
 #define IDS_INDLIST_FEMALE               5209
 
@@ -196,7 +196,6 @@
 #define IDC_MARLIST_LIST              1633
 #define IDC_MARLIST_SCROLL            897
 #define IDC_MARLIST_LOOKUP            1681
-#define IDS_MARLIST_CAPTION           7162  // "Marriage List - %1"
 
 // ---- Soundex calculator (template 365) -----------------------------------
 #define IDD_SOUNDEX                   365

@@ -15,6 +15,7 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
 #include "exchange/ExchangeServices.h"
+#include "tests/exchange/BuiltInEventTypes.h"
 #include "media/MediaItems.h"
 #include "search/SearchServices.h"
 #include "tests/search/SearchTestFamily.h"
@@ -29,6 +30,7 @@ public:
         SetShowOrdinancesHook([] { return 1; });
         SetProgramVersionHook([] { return std::wstring(L"5.0.0.1"); });
         SetExchangeClockHook([] { return (time_t)kClock; });
+        UseBuiltInEventTypes();
         Build();
     }
     ~ExportFamily()

@@ -63,3 +63,20 @@ TEST(Gedcli, ExportsAFamilyFileWithoutAWindow)
     EXPECT_NE(RunTool(L"export \"" + family.dir.File(L"none.kyv") + L"\" \"" + out + L"\"", printed), 0u);
     EXPECT_NE(RunTool(L"frobnicate", printed), 0u);
 }
+
+TEST(Gedcli, ImportsAndRunsTheRoundTrip)
+{
+    ExportFamily family;
+    K5_CloseFile(family.path.c_str());
+    const std::wstring ged = family.dir.File(L"tool.ged");
+    std::string printed;
+    ASSERT_EQ(RunTool(L"export \"" + family.path + L"\" \"" + ged + L"\"", printed), 0u) << printed;
+    printed.clear();
+    ASSERT_EQ(RunTool(L"import \"" + ged + L"\" \"" + family.dir.File(L"back.kyv") + L"\"", printed), 0u) << printed;
+    EXPECT_NE(printed.find("individuals 11"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("marriages 5"), std::string::npos) << printed;
+    printed.clear();
+    EXPECT_EQ(RunTool(L"roundtrip \"" + ged + L"\" \"" + family.dir.Path() + L"\"", printed), 0u) << printed;
+    EXPECT_EQ(RunTool(L"import \"" + family.dir.File(L"none.ged") + L"\" \"" + family.dir.File(L"x.kyv") + L"\"", printed),
+              1u) << "a file that cannot be read";
+}

@@ -3,6 +3,7 @@
 #include "tests/exchange/OldFamilyFixture.h"
 
 #include "tests/dates/DateTestSupport.h"
+#include "tests/exchange/BuiltInEventTypes.h"
 #include "text/Ansel.h"
 
 #include <vector>
@@ -18,6 +19,7 @@ void StartDates()
 {
     static DateLibraryScope* dates = new DateLibraryScope();  // lives as long as the program
     (void)dates;
+    UseBuiltInEventTypes();
 }
 
 std::string Ansel(const wchar_t* text)

@@ -30,8 +30,8 @@ struct Faults {
 
 // The family as a 3.x ("300") or 4.x ("410") file.
 testsupport::OldFamilyFileBuilder MakeFamily(const char* version, const Faults& faults = Faults());
-// Starts the date library in English once for the whole test program
-// (conversions parse and build dates).
+// Starts the date library in English and loads the built-in event types
+// once for the whole test program, as the program does at start-up.
 void StartDates();
 // ANSEL bytes of a text (through the program's encoder; the tests that
 // check the decoder write their bytes by hand).

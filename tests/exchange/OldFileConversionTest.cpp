@@ -6,7 +6,9 @@
 // header; in place with the copy name and the Recycle Bin; stops; losses.
 #include "exchange/OldFileConverter.h"
 #include "exchange/OldFileDialogs.h"
+#include "exchange/OldRecordCopier.h"
 
+#include "db/engine/CheckRepair.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -81,6 +84,38 @@ std::vector<char> Bytes(const std::wstring& path)
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Wine's Recycle Bin is the desktop's trash folder (~/.local/share/Trash):
+// the file lies in files/, with a note in info/ of the path it came from.
+// Finds the file sent from the scratch folder and takes it out again, so
+// test runs leave nothing behind. 1 found, 0 not found, -1 no such folder.
+int TakeBackFromTrash(const std::wstring& scratchFolder)
+{
+    // Wine names the user's Unix home folder in WINEHOMEDIR ("\\??\\Z:\\root").
+    wchar_t home[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"WINEHOMEDIR", home, MAX_PATH)) return -1;
+    std::wstring trash = home;
+    if (trash.compare(0, 4, L"\\??\\") == 0) trash.erase(0, 4);
+    trash += L"\\.local\\share\\Trash";
+    if (!Exists(trash + L"\\info")) return -1;
+    const std::wstring folderName = scratchFolder.substr(scratchFolder.find_last_of(L"\\/") + 1);
+    const std::string needle(folderName.begin(), folderName.end());  // an ASCII name
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((trash + L"\\info\\*.trashinfo").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    int found = 0;
+    do {
+        const std::wstring info = trash + L"\\info\\" + fd.cFileName;
+        const std::vector<char> text = Bytes(info);
+        if (std::string(text.begin(), text.end()).find("/" + needle + "/") == std::string::npos) continue;
+        std::wstring name = fd.cFileName;
+        name.resize(name.size() - std::wstring(L".trashinfo").size());
+        found |= DeleteFileW((trash + L"\\files\\" + name).c_str()) ? 1 : 0;
+        DeleteFileW(info.c_str());
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return found;
+}
 
 class OldFileConversionTest : public ::testing::Test {
 protected:
@@ -262,7 +297,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     CEventType occu, konf;
     ASSERT_EQ(K5_GetRecord(occupation.GetEventTypeNumber(), kKindEventType, &occu, 0, kNavExact, 0, 0), 1);
     EXPECT_EQ(Text(occu.GetGedcomTag()), L"OCCU");
-    EXPECT_LT(occupation.GetEventTypeNumber(), 59);  // the file's own type
+    EXPECT_EQ(Text(occu.GetShortForm()), L"Occup");  // the file's own type, matched by its tag
     ASSERT_EQ(K5_GetRecord(confirmation.GetEventTypeNumber(), kKindEventType, &konf, 0, kNavExact, 0, 0), 1);
     EXPECT_EQ(Text(konf.GetTitle()), L"Konfirmation");
     EXPECT_EQ(Text(konf.GetGedcomTag()), L"_KONF");
@@ -324,6 +359,53 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     }
 }
 
+namespace {
+
+// The lines a check of a family file reports, each as its message id and
+// arguments.
+class FindingLog : public ICheckRepairSink {
+public:
+    std::wstring text;
+    int Progress(unsigned, int64_t, int64_t, int) override { return 1; }
+    int WriteLine(const CheckMessage& line, int64_t) override
+    {
+        Add(line);
+        return 1;
+    }
+    void ShowMessage(const CheckMessage& message) override { Add(message); }
+
+private:
+    void Add(const CheckMessage& m)
+    {
+        text += std::to_wstring(m.id);
+        for (const CheckArg& a : m.args) text += L" " + (a.kind == CheckArg::kText ? a.text : std::to_wstring(a.number));
+        text += L"\n";
+    }
+};
+
+} // namespace
+
+// The engine's own check finds nothing to report in a converted file, of
+// either version, also when the old file had faults.
+TEST_F(OldFileConversionTest, CheckOfTheNewFileFindsNothing)
+{
+    oldfix::Faults faults;
+    faults.badDate = faults.noteLoop = faults.orphanCitation = faults.citationLoop = true;
+    for (const char* version : {"410", "300", "410 with faults"}) {
+        ScriptedHost host;
+        host.newPath = m_new;
+        DeleteFileW(m_new.c_str());
+        ASSERT_TRUE(Convert(std::string(version, 3).c_str(), host, version[3] ? faults : oldfix::Faults()));
+        CFamilyFile engine;
+        ASSERT_GE(engine.OpenForCheck(m_new, 1), 1);
+        FindingLog log;
+        CCheckRepair check(engine, m_new, 0, log);
+        check.Run();
+        EXPECT_EQ(check.Findings(), 0) << version << "\n" << std::string(log.text.begin(), log.text.end());
+        engine.Close();
+    }
+}
+
 TEST_F(OldFileConversionTest, Version3HasNoEventTypePass)
 {
     ScriptedHost host;
@@ -334,7 +416,7 @@ TEST_F(OldFileConversionTest, Version3HasNoEventTypePass)
     EXPECT_EQ(std::count(host.statuses.begin(), host.statuses.end(), (UINT)IDS_OLD_PASS_EVENT_TYPES), 0);
     OpenNew(m_new);
     std::vector<int32_t> types;
-    K5_GetRecord(0, kKindEventTypeList, RecordRef(&types));
+    K5_GetRecord(1, kKindEventTypeList, RecordRef(&types));
     CFamilyFile defaults;
     const std::wstring fresh = m_dir.File(L"fresh.kyv");
     ASSERT_TRUE(defaults.CreateDefault(fresh));
@@ -366,6 +448,9 @@ TEST_F(OldFileConversionTest, InPlaceUsesAFreeCopyNameAndTheRecycleBin)
     const std::string other = "someone else's file";
     EXPECT_EQ(Bytes(taken), std::vector<char>(other.begin(), other.end()));
     EXPECT_FALSE(Exists(copy)) << "the old file went to the Recycle Bin";
+    const int trashed = TakeBackFromTrash(m_dir.Path());
+    EXPECT_NE(trashed, 0) << "Wine keeps it in the desktop's trash";
+    std::printf("the Recycle Bin as Wine provides it: %s\n", trashed == 1 ? "the desktop trash folder" : "not seen");
     EXPECT_TRUE(host.told.empty());
     OpenNew(m_old);
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 9);
@@ -457,4 +542,34 @@ TEST(OldFileConverterNames, FreeCopyName)
     { std::ofstream(dir.File(L"Ahnen(KYV4).kyv").c_str()) << "x"; }
     { std::ofstream(dir.File(L"Ahnen(KYV4 2).kyv").c_str()) << "x"; }
     EXPECT_EQ(COldFileConverter::FreeCopyName(path), dir.File(L"Ahnen(KYV4 3).kyv"));
+}
+
+// Names inserted in this order into the unbalanced index tree give it the
+// least depth, also for an old file numbered in name order.
+TEST(OldFileConverterOrder, MedianFirstBuildsABalancedTree)
+{
+    for (int count : {0, 1, 2, 3, 7, 10, 1000, 4097}) {
+        std::vector<int32_t> sorted((size_t)count);
+        for (int i = 0; i < count; ++i) sorted[(size_t)i] = 10 * i;
+        const std::vector<int32_t> order = MedianFirstOrder(sorted);
+        ASSERT_EQ(order.size(), sorted.size());
+        std::map<int32_t, int> depth;  // key -> its depth in the tree built by plain insertion
+        int deepest = 0;
+        for (int32_t key : order) {
+            int d = 1;
+            // The parent is the nearest key already in the tree on either side
+            // that was inserted later of the two (the deeper one).
+            auto after = depth.lower_bound(key);
+            ASSERT_TRUE(after == depth.end() || after->first != key) << "each key once";
+            int parentDepth = 0;
+            if (after != depth.end()) parentDepth = after->second;
+            if (after != depth.begin()) parentDepth = std::max(parentDepth, std::prev(after)->second);
+            d = parentDepth + 1;
+            depth[key] = d;
+            deepest = std::max(deepest, d);
+        }
+        int least = 0;
+        while ((1 << least) - 1 < count) ++least;
+        EXPECT_EQ(deepest, least) << count;
+    }
 }

@@ -4,10 +4,15 @@
 //          [--dest N] [--no-notes] [--no-sources] [--no-media] [--no-address]
 //          [--no-ordinances] [--no-living] [--confidential] [--names-of-living]
 //   gedcli check FILE.ged [MORE VOLUMES...]
+//   gedcli import IN.ged NEW.kyv
+//   gedcli roundtrip IN.ged DIR
 // Export writes the whole family file (every option on unless switched off,
 // private notes and confidential events only with --confidential), checks
 // the written volumes with the structural checker and prints the counts;
-// check runs the checker alone. Questions are answered with No / Cancel.
+// check runs the checker alone. Import reads a GEDCOM file into a new
+// family file and prints the counts and the report; roundtrip runs the
+// round trip of tests/tools/GedcomRoundTrip.h in DIR and prints its
+// problems. Questions are answered with No / Cancel.
 // The exit code is 0 on success, 1 on a failed export or a problem found,
 // 2 for a wrong command line.
 #include <windows.h>
@@ -25,6 +30,7 @@
 #include "exchange/GedcomExporter.h"
 #include "search/SearchServices.h"
 #include "tests/tools/GedcomCheck.h"
+#include "tests/tools/GedcomRoundTrip.h"
 #include "text/LangStrings.h"
 
 namespace {
@@ -41,7 +47,8 @@ public:
 
 int Usage()
 {
-    fwprintf(stderr, L"usage: gedcli export FAMILY.kyv OUT.ged [options] | gedcli check FILE.ged [VOLUMES...]\n");
+    fwprintf(stderr, L"usage: gedcli export FAMILY.kyv OUT.ged [options] | gedcli check FILE.ged [VOLUMES...]\n"
+                     L"       gedcli import IN.ged NEW.kyv | gedcli roundtrip IN.ged DIR\n");
     return 2;
 }
 
@@ -61,6 +68,42 @@ int Check(const std::vector<std::wstring>& files)
 
 int ShowAll() { return 1; }
 
+// The strings and the date library of the build's bin folder.
+void LoadLibraries()
+{
+    const std::wstring bin = Folder();
+    HMODULE strings = LoadLibraryExW((bin + L"KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE program = LoadLibraryExW((bin + L"Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    InstallLanguageStringLoader();
+    if (strings) AfxSetResourceHandle(strings);
+    SetLanguageUI(L"EN");
+    InitDateLibrary(TRUE, 0x09, strings, program);
+}
+
+int Import(const std::wstring& ged, const std::wstring& kyv)
+{
+    LoadLibraries();
+    SetShowOrdinancesHook(&ShowAll);
+    const GedcomImportOutcome r = ImportIntoNewFamilyFile(ged, kyv);
+    if (!r.created) {
+        fwprintf(stderr, L"gedcli: cannot make %ls\n", kyv.c_str());
+        return 1;
+    }
+    wprintf(L"complete %d\nindividuals %ld\nmarriages %ld\nsources %ld\nrepositories %ld\nerrors %d\n", r.ok,
+            r.individuals, r.marriages, r.sources, r.repositories, r.errors);
+    fwprintf(stderr, L"%ls", r.report.c_str());
+    return r.ok ? 0 : 1;   // 1: the input could not be read whole (no file, no header, cancelled)
+}
+
+int RoundTrip(const std::wstring& ged, const std::wstring& dir)
+{
+    LoadLibraries();
+    SetShowOrdinancesHook(&ShowAll);
+    const std::vector<std::string> problems = GedcomRoundTrip(ged, dir);
+    for (const std::string& p : problems) printf("%s\n", p.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 int Main(int argc, wchar_t** argv);
 
 } // namespace
@@ -72,6 +115,8 @@ int Main(int argc, wchar_t** argv)
     if (argc < 3) return Usage();
     const std::wstring command = argv[1];
     if (command == L"check") return Check(std::vector<std::wstring>(argv + 2, argv + argc));
+    if (command == L"import" && argc == 4) return Import(argv[2], argv[3]);
+    if (command == L"roundtrip" && argc == 4) return RoundTrip(argv[2], argv[3]);
     if (command != L"export" || argc < 4) return Usage();
 
     GedcomOptions o;
@@ -101,14 +146,7 @@ int Main(int argc, wchar_t** argv)
         return 2;
     }
 
-    // The strings and the date library of the build's bin folder.
-    const std::wstring bin = Folder();
-    HMODULE strings = LoadLibraryExW((bin + L"KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HMODULE program = LoadLibraryExW((bin + L"Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    InstallLanguageStringLoader();
-    if (strings) AfxSetResourceHandle(strings);
-    SetLanguageUI(L"EN");
-    InitDateLibrary(TRUE, 0x09, strings, program);
+    LoadLibraries();
     if (o.ordinances) SetShowOrdinancesHook(&ShowAll);
 
     const std::wstring family = argv[2], out = argv[3];
