@@ -2,8 +2,9 @@
 // Figures for finding and selecting people on the family file of
 // bench/k5.cpp (100,000 individuals, 40,000 marriages): the person picker's
 // page work with its 16 lines loaded (the first page, End, a name lookup,
-// paging down in name order) and a three-condition custom filter over all individuals into a
-// selection. Prints seconds for each.
+// paging down in name order, paging in result-only mode over a 1% result),
+// a three-condition custom filter over all individuals into a selection, and
+// marking every relative of one person. Prints seconds for each.
 #include <windows.h>
 
 #include <chrono>
@@ -17,6 +18,8 @@
 #include "db/model/OrdinanceStatus.h"
 #include "search/FilterEvaluation.h"
 #include "search/ListPager.h"
+#include "search/RelativeMarking.h"
+#include "search/ResultMembers.h"
 
 namespace {
 
@@ -82,6 +85,34 @@ int main()
     LoadPage(pager);
     std::printf("%-44s %8.4f s\n", "thumb to the middle, name order", Seconds(t));
 
+    // Result-only mode over every hundredth individual.
+    CSearchFilter marked;
+    const LONG highest = K5_GetRIN(0x7FFFFFFF, 114, 110);
+    marked.CreateSet(CSearchFilter::kMarkedSet, highest);
+    marked.CreateSet(CSearchFilter::kResultSet, highest);
+    marked.m_nUseSet1 = 1;
+    for (LONG r = 100; r <= highest; r += 100) marked.Select(CSearchFilter::kMarkedSet, r, 1);
+    t = std::chrono::steady_clock::now();
+    CResultMembers members(rins, marked, true, 1, highest);
+    pager.SetRange(&members, members.First(), members.Last());
+    pager.SetOrdinals(&members);
+    pager.FillFrom(members.First());
+    LoadPage(pager);
+    std::printf("%-44s %8.4f s  (%ld members)\n", "result-only mode, first page", Seconds(t), members.Count());
+    t = std::chrono::steady_clock::now();
+    for (int i = 0; i < 16; ++i) pager.LineDown();
+    LoadPage(pager);
+    std::printf("%-44s %8.4f s\n", "result-only mode, one page down", Seconds(t));
+    t = std::chrono::steady_clock::now();
+    pager.ScrollTo(pager.ScrollMax() / 2);
+    LoadPage(pager);
+    std::printf("%-44s %8.4f s\n", "result-only mode, thumb to the middle", Seconds(t));
+    t = std::chrono::steady_clock::now();
+    pager.FillEndingAt(pager.High());
+    LoadPage(pager);
+    std::printf("%-44s %8.4f s\n", "result-only mode, End", Seconds(t));
+    pager.SetOrdinals(nullptr);
+
     FilterCriteria list;
     auto add = [&list](int16_t field, int16_t op) {
         list.push_back(std::make_unique<FilterCriterion>(field));
@@ -104,6 +135,24 @@ int main()
     CFilterEvaluator::Run(selection, list, nullptr);
     std::printf("%-44s %8.2f s  (%d found)\n", "three-condition filter over all", Seconds(t),
                 selection.GetCount(CSearchFilter::kFilterSet));
+
+    // Every relative of one person (the widest walk), answering no questions.
+    struct QuietHost : IRelativeMarkingHost {
+        void Message(const CString&, const CString&) override {}
+        bool AskYesNo(const CString&, const CString&, bool) override { return false; }
+        LONG ChooseMarriage(LONG) override { return 0; }
+        bool ChooseFamily(LONG, LONG* v) override { *v = 0; return true; }
+        bool AskScope(const CString&, RelativesScope&) override { return true; }
+    } host;
+    CSearchFilter kin;
+    kin.CreateSet(CSearchFilter::kMarkedSet, highest);
+    kin.CreateSet(CSearchFilter::kResultSet, highest);
+    kin.m_nUseSet1 = 1;
+    t = std::chrono::steady_clock::now();
+    CRelativeMarking run(kin, host, highest);
+    run.Run(4, people[people.size() / 2], 1);
+    std::printf("%-44s %8.2f s  (%d marked)\n", "marking all kin of one person", Seconds(t),
+                kin.GetCount(CSearchFilter::kMarkedSet));
 
     K5_CloseFile(path.c_str());
     DeleteFileW(path.c_str());

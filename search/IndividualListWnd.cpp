@@ -9,8 +9,11 @@
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/StartupTables.h"
 #include "lang/KyvRes.h"
+#include "search/RelativeMarking.h"
 #include "search/SearchServices.h"
 #include "ui/ColumnLayout.h"
+#include "ui/MessageBox.h"
+#include "ui/Profile.h"
 #include "ui/AppServices.h"
 #include "ui/Options.h"
 #include "ui/SelectionDialogs.h"
@@ -51,9 +54,23 @@ CString NameKey(const wchar_t* text)
 
 BEGIN_MESSAGE_MAP(CIndividualListWnd, CPagedListDlg)
     ON_LBN_SELCHANGE(IDC_INDLIST_LIST, OnSelChange)
-    ON_LBN_DBLCLK(IDC_INDLIST_LIST, OnOK)
+    ON_LBN_DBLCLK(IDC_INDLIST_LIST, OnListDblClk)
     ON_EN_CHANGE(IDC_INDLIST_LOOKUP, OnLookupChange)
     ON_BN_CLICKED(IDC_INDLIST_EDIT, OnEdit)
+    ON_BN_CLICKED(IDC_INDLIST_DELETE, OnDelete)
+    ON_BN_CLICKED(IDC_INDLIST_MORE, OnMore)
+    ON_BN_CLICKED(IDC_INDLIST_MARK, OnMark)
+    ON_BN_CLICKED(IDC_INDLIST_UNMARK, OnUnmark)
+    ON_BN_CLICKED(IDC_INDLIST_CLEAR_MARKS, OnClearMarks)
+    ON_BN_CLICKED(IDC_INDLIST_CLEAR_FILTER, OnClearFilter)
+    ON_BN_CLICKED(IDC_INDLIST_KEEP_RESULT, OnKeepResult)
+    ON_BN_CLICKED(IDC_INDLIST_PREV_RESULT, OnPrevResult)
+    ON_BN_CLICKED(IDC_INDLIST_NEXT_RESULT, OnNextResult)
+    ON_BN_CLICKED(IDC_INDLIST_SAVE_SEL, OnSaveSelection)
+    ON_BN_CLICKED(IDC_INDLIST_OPEN_SEL, OnOpenSelection)
+    ON_BN_CLICKED(IDC_INDLIST_RESULTS_ONLY, OnResultsOnly)
+    ON_CBN_SELCHANGE(IDC_INDLIST_RELTYPE, OnRelTypeChange)
+    ON_CBN_SELCHANGE(IDC_INDLIST_OPERATOR, OnOperatorChange)
     ON_BN_CLICKED(IDC_INDLIST_BY_RIN, OnOrderRin)
     ON_BN_CLICKED(IDC_INDLIST_BY_NAME, OnOrderName)
 END_MESSAGE_MAP()
@@ -66,11 +83,36 @@ CIndividualListWnd::CIndividualListWnd(CWnd* pParent)
 
 void CIndividualListWnd::SetRangeForOrder()
 {
-    if (m_nOrder == 1) {
-        m_pager.SetRange(&m_nameSource, 1, K5_GetRIN(0x7FFFFFFF, 120, 110));
-    } else {
-        m_pager.SetRange(&m_rinSource, m_nFirstRin, m_nLastRin);
+    const PagerSource& base = m_nOrder == 1 ? (const PagerSource&)m_nameSource : (const PagerSource&)m_rinSource;
+    const LONG low = m_nOrder == 1 ? 1 : m_nFirstRin;
+    const LONG high = m_nOrder == 1 ? K5_GetRIN(0x7FFFFFFF, 120, 110) : m_nLastRin;
+    m_pMembers.reset();
+    if (m_bResultsOnly && m_pSelection && m_pSelection->GetCount(CSearchFilter::kResultSet) > 0) {
+        m_pMembers = std::make_unique<CResultMembers>(base, *m_pSelection, m_nOrder == 0, low, high);
+        if (m_pMembers->First() == 0) m_pMembers.reset();
     }
+    if (m_bResultsOnly && !m_pMembers) {   // no member: the whole list, silently (6)
+        m_bResultsOnly = 0;
+        Profile().WriteInt(L"Search", L"FilterResults", 0);
+        ::CheckDlgButton(m_hWnd, IDC_INDLIST_RESULTS_ONLY, BST_UNCHECKED);
+    }
+    if (m_pMembers) {
+        m_pager.SetRange(m_pMembers.get(), m_pMembers->First(), m_pMembers->Last());
+        m_pager.SetOrdinals(m_pMembers.get());
+    } else {
+        m_pager.SetRange(&base, low, high);
+        m_pager.SetOrdinals(nullptr);
+    }
+}
+
+void CIndividualListWnd::SetTitle()
+{
+    CString title;
+    if (!m_bMarkingMode) title = Str(IDS_INDLIST_CAPTION) + L" " + m_strTitle;
+    else title = Str(m_bOrdinanceMode ? IDS_MARKING_TITLE_ORV : IDS_MARKING_TITLE);
+    if (m_pSelection && m_pSelection->HasSet(CSearchFilter::kResultSet) && !m_pSelection->m_name.IsEmpty())
+        title += L" - " + m_pSelection->m_name;
+    SetWindowText(title);
 }
 
 BOOL CIndividualListWnd::OnInitDialog()
@@ -84,12 +126,39 @@ BOOL CIndividualListWnd::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    SetWindowText(Str(IDS_INDLIST_CAPTION) + L" " + m_strTitle);
+    SetTitle();
     const int stops[3] = {29, 34, 139};
     const int aligns[4] = {kColumnLeft, kColumnRight, kColumnLeft, kColumnLeft};   // the RIN ends at its stop
     SetUpList(3, stops, aligns);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_EDIT), m_bAllowEdit && GetEditIndividualHook());   // keeps (4)
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_DELETE), FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_DELETE), m_bAllowEdit && K5_GetReadOnlyState() % 2 == 0);
+
+    // The selection panel: types, operators, buttons, counts, shown or not.
+    for (const CString& name : RelativeTypeNames())
+        ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_RELTYPE, CB_ADDSTRING, 0, (LPARAM)(const wchar_t*)name);
+    ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_RELTYPE, CB_SETCURSEL, (WPARAM)Profile().GetInt(L"Search", L"FilterRelType", 0), 0);
+    CString ops = Str(IDS_SEL_OPERATORS);
+    for (int start = 0; start <= ops.GetLength();) {
+        int bar = ops.Find(L'|', start);
+        if (bar < 0) bar = ops.GetLength();
+        ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_OPERATOR, CB_ADDSTRING, 0, (LPARAM)(const wchar_t*)ops.Mid(start, bar - start));
+        start = bar + 1;
+    }
+    ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_OPERATOR, CB_SETCURSEL, (WPARAM)(m_pSelection ? m_pSelection->m_nMode : 0), 0);
+    m_bResultsOnly = Profile().GetInt(L"Search", L"FilterResults", 0) != 0;
+    if (!m_pSelection || m_pSelection->GetCount(CSearchFilter::kResultSet) <= 0) {
+        m_bResultsOnly = 0;
+        Profile().WriteInt(L"Search", L"FilterResults", 0);
+    }
+    ::CheckDlgButton(m_hWnd, IDC_INDLIST_RESULTS_ONLY, m_bResultsOnly ? BST_CHECKED : BST_UNCHECKED);
+    UpdatePanelButtons();
+    UpdateCounts();
+    RECT frame;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_INDLIST_PANEL), &frame);
+    m_nPanelHeight = frame.bottom - frame.top;
+    if (!m_bShowPanel) ShowPanel(false);
+    if (m_bOrdinanceMode) SetDlgItemText(IDC_INDLIST_MORE, Str(IDS_PANEL_ORV_BUTTON));
+    else if (m_bMarkingMode) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_MORE), SW_HIDE);
 
     // The order of the user's last choice; an empty index keeps record numbers.
     m_nOrder = GetOptions().m_nSortDef == 1 ? 1 : 0;
@@ -106,6 +175,10 @@ BOOL CIndividualListWnd::OnInitDialog()
         if (pos < 1 && !m_strNameText.IsEmpty()) pos = NameIndexSource::RowAtName(m_strNameText);
         if (pos < 1) pos = 1;
     }
+    if (m_pMembers) {   // the nearest member at or after, else before
+        const LONG at = m_pMembers->Step(pos, 109);
+        pos = at ? at : m_pMembers->Step(pos, 110);
+    }
     ShowAround(pos);
     return TRUE;
 }
@@ -117,7 +190,8 @@ CString CIndividualListWnd::LineText(const CListPager::Entry& e)
     if (K5_LoadIndividual(e.record, &ind, 3) == 1) name = ind.FormatNameSurnameFirst(120, 0, nullptr);
     GetDisplayEventDate(e.record, event, nullptr, 0);
     CString line;
-    line.Format(L"%c\t%ld\t%s\t%s", L' ', e.record, (const wchar_t*)name, (const wchar_t*)event);
+    const bool member = m_pSelection && m_pSelection->IsSelected(CSearchFilter::kResultSet, e.record) == 1;
+    line.Format(L"%c\t%ld\t%s\t%s", member ? L'\x00BB' : L' ', e.record, (const wchar_t*)name, (const wchar_t*)event);
     return line;
 }
 
@@ -268,6 +342,29 @@ void CIndividualListWnd::OnEdit()
     SelectLine(line);
 }
 
+void CIndividualListWnd::OnListDblClk()
+{
+    if (!m_bMarkingMode) {
+        OnOK();
+        return;
+    }
+    // In marking mode a double click toggles the mark of this person alone.
+    const LRESULT type = ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_RELTYPE, CB_GETCURSEL, 0, 0);
+    ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_RELTYPE, CB_SETCURSEL, 0, 0);
+    const LONG rin = CurrentRecord();
+    MarkOrUnmark(m_pSelection && m_pSelection->IsSelected(CSearchFilter::kMarkedSet, rin) == 1 ? 0 : 1);
+    ::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_RELTYPE, CB_SETCURSEL, (WPARAM)type, 0);
+}
+
+void CIndividualListWnd::OnOK()
+{
+    if (m_bMarkingMode && (!m_pSelection || m_pSelection->GetCount(CSearchFilter::kResultSet) <= 0) &&
+        ShowMessageBoxIds(m_hWnd, IDS_MARKING_EMPTY_RESULT, 0, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    SetDocumentSelection(std::move(m_pSelection));   // keeps (5)
+    CPagedListDlg::OnOK();
+}
+
 void CIndividualListWnd::OnCancel()
 {
     m_nChosen = 0;
@@ -286,6 +383,13 @@ INT_PTR RunIndividualList(CIndividualListDlg& call)
     if (!call.m_strTitle.IsEmpty()) wnd.m_strTitle = call.m_strTitle;
     wnd.m_bAllowEdit = call.m_nOptions[0] != 0;
     wnd.m_bChanged = call.m_nOptions[1] != 0;
+    wnd.m_bMarkingMode = call.m_bMarkingMode != 0;
+    wnd.m_bOrdinanceMode = call.m_bOrdinanceMode != 0;
+    const CSearchFilter* doc = GetDocumentSelection();
+    if (doc) wnd.m_pSelection = std::make_unique<CSearchFilter>(*doc);
+    wnd.m_bShowPanel = call.m_nShowPanel >= 0
+                           ? call.m_nShowPanel != 0
+                           : doc && (doc->GetCount(CSearchFilter::kMarkedSet) > 0 || doc->GetCriteria());
     const INT_PTR result = wnd.DoModal();
     call.m_nOptions[1] = wnd.m_bChanged;
     call.m_nChosenRIN = result == IDOK ? wnd.m_nChosen : 0;

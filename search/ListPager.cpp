@@ -138,23 +138,30 @@ bool CListPager::LineDown()
     return true;
 }
 
+LONG CListPager::Span() const
+{
+    // With 16 entries or fewer there is nothing to scroll; the last page
+    // starts 16 entries before the end, so the span is count - 16.
+    const LONG count = m_ordinals ? m_ordinals->Count() : m_high - m_low + 1;
+    return std::max<LONG>(count - kPageLines, 0);
+}
+
 LONG CListPager::Scale() const
 {
-    const LONG span = std::max<LONG>(m_high - m_low - (kPageLines - 1), 0);
-    return std::max<LONG>((span + kMaxThumb - 1) / kMaxThumb, 1);   // keeps (3)
+    return std::max<LONG>((Span() + kMaxThumb - 1) / kMaxThumb, 1);   // keeps (3)
 }
 
 LONG CListPager::ScrollMax() const
 {
-    const LONG span = std::max<LONG>(m_high - m_low - (kPageLines - 1), 0);
-    return std::min(span / Scale(), kMaxThumb);   // keeps (3)
+    return std::min(Span() / Scale(), kMaxThumb);   // keeps (3)
 }
 
 LONG CListPager::Thumb() const
 {
     if (m_page.empty()) return 0;
     if (AtHigh()) return ScrollMax();
-    return std::min((m_page.front().pos - m_low) / Scale(), ScrollMax());
+    const LONG top = m_ordinals ? m_ordinals->CountBefore(m_page.front().pos) : m_page.front().pos - m_low;
+    return std::min(top / Scale(), ScrollMax());
 }
 
 void CListPager::ScrollTo(LONG thumb)
@@ -163,6 +170,10 @@ void CListPager::ScrollTo(LONG thumb)
         FillFrom(m_low);
     } else if (thumb >= ScrollMax()) {
         FillEndingAt(m_high);
+    } else if (m_ordinals) {
+        const LONG pos = m_ordinals->NthPosition(thumb * Scale());
+        if (pos) FillFrom(pos);
+        else FillEndingAt(m_high);
     } else {
         const LONG target = m_low + thumb * Scale();
         if (target + kPageLines - 1 >= m_high) FillEndingAt(m_high);

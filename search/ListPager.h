@@ -41,6 +41,18 @@ private:
     int m_kind;
 };
 
+// Counts over the members of a result set in the present order: the
+// result-only list's scroll bar maps member ordinals, not positions.
+class PagerOrdinals {
+public:
+    virtual ~PagerOrdinals() = default;
+    virtual LONG Count() const = 0;
+    // Members at positions below `pos`.
+    virtual LONG CountBefore(LONG pos) const = 0;
+    // The position of member n (0 = the first); 0 when there is none.
+    virtual LONG NthPosition(LONG n) const = 0;
+};
+
 // Rows of the alphabetical index of individuals (1 .. count).
 class NameIndexSource : public PagerSource {
 public:
@@ -65,6 +77,8 @@ public:
 
     // A range on a source; `low` and `high` are positions of the source.
     void SetRange(const PagerSource* source, LONG low, LONG high);
+    // With ordinals the scroll bar maps member ordinals (null: positions).
+    void SetOrdinals(const PagerOrdinals* ordinals) { m_ordinals = ordinals; }
     const PagerSource* Source() const { return m_source; }
     LONG Low() const { return m_low; }
     LONG High() const { return m_high; }
@@ -97,7 +111,11 @@ private:
     LONG Next(LONG pos) const;
     LONG Prev(LONG pos) const;
 
+    // Entries the scroll bar spans beyond one page.
+    LONG Span() const;
+
     const PagerSource* m_source = nullptr;
+    const PagerOrdinals* m_ordinals = nullptr;
     LONG m_low = 0;
     LONG m_high = 0;
     std::vector<Entry> m_page;

@@ -21,6 +21,7 @@ CPagedListDlg::CPagedListDlg(UINT templateId, UINT listId, UINT scrollId, CWnd* 
 void CPagedListDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Control(pDX, m_nListId, m_list);
+    DDX_Control(pDX, m_nScrollId, m_scroll);
 }
 
 void CPagedListDlg::SetUpList(int stopCount, const int* stops, const int* aligns)
@@ -68,15 +69,12 @@ void CPagedListDlg::ShowPage()
 
 void CPagedListDlg::UpdateScrollBar()
 {
-    HWND bar = ::GetDlgItem(m_hWnd, m_nScrollId);
     const LONG max = m_pager.ScrollMax();
-    SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL, 0, (int)max, 0, (int)m_pager.Thumb(), 0};
-    ::SetScrollInfo(bar, SB_CTL, &si, TRUE);
-    ::EnableScrollBar(bar, SB_CTL,
-                      max == 0 ? ESB_DISABLE_BOTH
-                      : m_pager.AtHigh() ? ESB_DISABLE_DOWN
-                      : m_pager.AtLow() ? ESB_DISABLE_UP
-                                        : ESB_ENABLE_BOTH);
+    m_scroll.SetRangeAndPos(0, (int)max, (int)m_pager.Thumb());
+    m_scroll.EnableScrollBar(max == 0 ? ESB_DISABLE_BOTH
+                             : m_pager.AtHigh() ? ESB_DISABLE_DOWN
+                             : m_pager.AtLow() ? ESB_DISABLE_UP
+                                               : ESB_ENABLE_BOTH);
 }
 
 void CPagedListDlg::SelectLine(int line)
@@ -126,12 +124,9 @@ void CPagedListDlg::OnScroll(int code, int thumb)
 
 LRESULT CPagedListDlg::OnVScrollMsg(WPARAM wParam, LPARAM lParam)
 {
-    if ((HWND)lParam != ::GetDlgItem(m_hWnd, m_nScrollId)) return 0;
+    if ((HWND)lParam != m_scroll.m_hWnd) return 0;
     int thumb = HIWORD(wParam);
-    if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
-        SCROLLINFO si = {sizeof si, SIF_TRACKPOS};
-        if (::GetScrollInfo((HWND)lParam, SB_CTL, &si)) thumb = si.nTrackPos;
-    }
+    if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) thumb = m_scroll.GetTrackPos();
     OnScroll(LOWORD(wParam), thumb);
     return 0;
 }

@@ -12,6 +12,7 @@
 #ifndef KYV_SEARCH_PAGEDLISTDLG_H
 #define KYV_SEARCH_PAGEDLISTDLG_H
 
+#include "afx/ScrollControls.h"
 #include "search/ListPager.h"
 #include "ui/ColumnListBox.h"
 #include "ui/KyvDialog.h"
@@ -21,6 +22,7 @@ public:
     CPagedListDlg(UINT templateId, UINT listId, UINT scrollId, CWnd* pParent);
 
     CColumnListBox m_list;
+    CScrollBar m_scroll;
     CListPager m_pager;
     int m_nLine = -1;
     LONG m_nPos = 0;

@@ -2,6 +2,7 @@
 // See SearchPickers.h.
 #include "search/SearchPickers.h"
 
+#include "search/FindTextWnd.h"
 #include "search/IndividualListWnd.h"
 #include "search/MarriageListWnd.h"
 #include "ui/SelectionDialogs.h"
@@ -10,4 +11,5 @@ void InstallSearchPickers()
 {
     CIndividualListDlg::SetRunner(RunIndividualList);
     CMarriageListDlg::SetRunner(RunMarriageList);
+    CFindTextDlg::SetRunner(RunFindText);
 }

@@ -2,6 +2,8 @@
 // The shell's hooks of the search layer (SearchServices.h).
 #include "search/SearchServices.h"
 
+#include "search/SearchFilter.h"
+
 namespace {
 
 LONG NoSelection() { return 0; }
@@ -12,6 +14,19 @@ SelectedIndividualFn g_selected = NoSelection;
 RefreshActiveViewFn g_refresh = NoRefresh;
 ShowOrdinancesFn g_ordinances = NoOrdinances;
 EditIndividualFn g_edit = nullptr;
+
+LONG EveryMarriage(CWnd*, LONG) { return 0; }
+ChooseMarriageFn g_chooseMarriage = EveryMarriage;
+
+std::unique_ptr<CSearchFilter>& HeldSelection()
+{
+    static std::unique_ptr<CSearchFilter> held;
+    return held;
+}
+CSearchFilter* HeldGet() { return HeldSelection().get(); }
+void HeldSet(std::unique_ptr<CSearchFilter> selection) { HeldSelection() = std::move(selection); }
+GetSelectionFn g_getSelection = HeldGet;
+SetSelectionFn g_setSelection = HeldSet;
 
 } // namespace
 
@@ -30,3 +45,17 @@ int GetShowOrdinances() { return g_ordinances(); }
 void SetEditIndividualHook(EditIndividualFn fn) { g_edit = fn; }
 
 EditIndividualFn GetEditIndividualHook() { return g_edit; }
+
+void SetChooseMarriageHook(ChooseMarriageFn fn) { g_chooseMarriage = fn ? fn : EveryMarriage; }
+
+LONG ChooseMarriage(CWnd* parent, LONG rin) { return g_chooseMarriage(parent, rin); }
+
+void SetDocumentSelectionHooks(GetSelectionFn get, SetSelectionFn set)
+{
+    g_getSelection = get && set ? get : HeldGet;
+    g_setSelection = get && set ? set : HeldSet;
+}
+
+CSearchFilter* GetDocumentSelection() { return g_getSelection(); }
+
+void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection) { g_setSelection(std::move(selection)); }

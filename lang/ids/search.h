@@ -202,4 +202,97 @@
 #define IDC_SOUNDEX_TEXT              1113
 #define IDC_SOUNDEX_CODE              1369
 
+// ---- Selection panel of the person picker (template 301) ------------------
+#define IDC_INDLIST_MORE              1691  // panel on/off; relative picker in ordinance mode
+#define IDC_INDLIST_PANEL             1376  // frame of the panel
+#define IDC_INDLIST_RELTYPE           1679
+#define IDC_INDLIST_OPERATOR          1680
+#define IDC_INDLIST_MARK              1682
+#define IDC_INDLIST_UNMARK            1683
+#define IDC_INDLIST_CLEAR_MARKS       1684
+#define IDC_INDLIST_FILTER            1685
+#define IDC_INDLIST_CLEAR_FILTER      1686
+#define IDC_INDLIST_KEEP_RESULT       1266
+#define IDC_INDLIST_PREV_RESULT       1687
+#define IDC_INDLIST_NEXT_RESULT       1688
+#define IDC_INDLIST_SAVE_SEL          1689
+#define IDC_INDLIST_OPEN_SEL          1690
+#define IDC_INDLIST_RESULTS_ONLY      1692
+#define IDC_INDLIST_COUNT_MARKED      1369
+#define IDC_INDLIST_COUNT_FILTER      1373
+#define IDC_INDLIST_COUNT_RESULT      1374
+#define IDC_INDLIST_CAPTION_FIRST     1371  // 1371, 1377, 1378, 1380, 1381, 1382
+#define IDS_RELTYPE_FIRST             4900  // 4900..4908 relationship types of the combo
+#define IDS_SEL_OPERATORS             3638  // "AND|OR|..." items of the operator combo
+#define IDS_PANEL_ORV_BUTTON          4652
+#define IDS_MARKING_TITLE             4653
+#define IDS_MARKING_TITLE_ORV         4654
+#define IDS_PANEL_LESS                4655
+#define IDS_PANEL_MORE                4656
+#define IDS_MARKING_EMPTY_RESULT      4660
+#define IDS_KEEP_RESULT_CAPTION       3551
+#define IDS_KEEP_RESULT_ASK           3555
+#define IDS_SEL_SAVE_CAPTION          5000
+#define IDS_SEL_OPEN_CAPTION          5002
+#define IDS_SEL_SAVE_FAILED           5003
+#define IDS_SEL_LOAD_FAILED           5004
+#define IDS_DELETE_RESULT_ASK         5005
+#define IDS_DELETE_RESULT_COUNT       5006  // %1 the number of individuals
+#define IDS_SEL_NAME_PROMPT           5009
+#define IDS_DELETE_PERSON_WILL        7049
+#define IDS_DELETE_PERSON_PARENTS     7050
+#define IDS_DELETE_PERSON_MARRIAGES   7051  // %1 the number of marriages
+#define IDS_DELETE_EMPTY_FAMILY       7224
+
+// ---- Marking relatives ---------------------------------------------------
+#define IDS_RELMARK_NO_MARRIAGE       4657  // %1 the person
+#define IDS_RELMARK_ALL_SPOUSES       4658  // %1 the person
+#define IDS_RELMARK_NO_FAMILY         3992  // %1 the person
+#define IDS_RELMARK_FOLLOW_CAPTION    5321  // %1 the person
+#define IDS_RELMARK_FOLLOW_PARENTS    5322
+#define IDS_RELMARK_NO_ROOM           3487
+#define IDS_RELMARK_NO_ROOM_CAPTION   4659
+
+// ---- Relatives scope dialog (template 344) -------------------------------
+#define IDD_RELATIVES_SCOPE           344
+#define IDC_SCOPE_DESC_GENS           1128
+#define IDC_SCOPE_GENS                1351
+#define IDC_SCOPE_SPOUSES             1352
+#define IDC_SCOPE_PARENTS             1354
+#define IDC_SCOPE_DESC_LABEL          1350
+#define IDC_SCOPE_PERSON              1374
+#define IDC_SCOPE_GENS_LABEL          1377
+#define IDC_SCOPE_DESC_BELOW          1376
+#define IDC_SCOPE_DESC_NOTE           1378
+#define IDS_SCOPE_DESC_CAPTION        3222
+#define IDS_SCOPE_PERSON              3549  // %1 the person, %2 the chosen kind
+#define IDS_SCOPE_DESC_GENS_LABEL     3552  // %1 the person
+#define IDS_SCOPE_KIND_ANCESTORS      3553
+#define IDS_SCOPE_KIND_DESCENDANTS    3554
+
+// ---- Relatives list (template 444) ---------------------------------------
+#define IDD_RELATIVES_LIST            444
+#define IDC_RELLIST_LIST              871
+#define IDC_RELLIST_LABEL             975
+#define IDS_RELLIST_ALL_FAMILIES      3993
+#define IDS_RELLIST_ALL_MARRIAGES     3994
+#define IDS_RELLIST_ALL_PARENTS       3995
+#define IDS_RELLIST_MARRIAGE          3996  // %1 the spouse
+#define IDS_RELLIST_PARENTS           3997  // %1 father, %2 mother
+#define IDS_RELLIST_UNKNOWN           7080
+
+// ---- Find text (template 473) --------------------------------------------
+#define IDD_FIND_TEXT                 473
+#define IDC_FIND_TABS                 1765
+#define IDC_FIND_TEXT                 1761
+#define IDC_FIND_REPLACE_TEXT         1762
+#define IDC_FIND_REPLACE              1763
+#define IDC_FIND_REPLACE_ALL          1764
+#define IDC_FIND_MATCH_CASE           1766
+#define IDC_FIND_WHOLE_WORD           1767
+#define IDC_FIND_REPLACE_LABEL        1768
+#define IDC_FIND_TAB_FIND             1769  // hidden; its text is tab 0's label
+#define IDC_FIND_TAB_REPLACE          1770
+#define IDS_FIND_REPLACED             7256  // %1 the number of replacements
+
 #endif

@@ -277,7 +277,7 @@ TEST(IndividualList, NameOrderLookupStaysOpenOnTheNearestEntry)
         EXPECT_EQ(w->CurrentRecord(), f.zoe);
 
         ::SetDlgItemTextW(h, IDC_INDLIST_LOOKUP, L"Иванов");
-        Screenshot(h, L"person-picker.png");
+        Screenshot(h, L"person-picker-lookup.png");
         // Back to record numbers keeps the person.
         Click(h, IDC_INDLIST_BY_RIN);
         EXPECT_EQ(w->m_nOrder, 0);
