@@ -151,7 +151,7 @@ int main()
     t = std::chrono::steady_clock::now();
     CRelativeMarking run(kin, host, highest);
     run.Run(4, people[people.size() / 2], 1);
-    std::printf("%-44s %8.2f s  (%d marked)\n", "marking all kin of one person", Seconds(t),
+    std::printf("%-44s %8.4f s  (%d marked)\n", "marking all kin of one person", Seconds(t),
                 kin.GetCount(CSearchFilter::kMarkedSet));
 
     K5_CloseFile(path.c_str());

@@ -10,6 +10,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/ModelSettings.h"
 #include "lang/KyvRes.h"
+#include "search/CustomFilterDlg.h"
 #include "search/RelationshipSearch.h"
 #include "search/RelativeMarking.h"
 #include "search/RelativesDialogs.h"
@@ -190,8 +191,6 @@ void CIndividualListWnd::UpdatePanelButtons()
     Enable(m_hWnd, IDC_INDLIST_NEXT_RESULT, result && !m_bResultsOnly);
     Enable(m_hWnd, IDC_INDLIST_SAVE_SEL, result && writable);
     Enable(m_hWnd, IDC_INDLIST_RESULTS_ONLY, result);
-    // The custom filter dialog is not part of this window yet.
-    Enable(m_hWnd, IDC_INDLIST_FILTER, false);
 }
 
 // ---- The page after the sets changed ------------------------------------------
@@ -292,6 +291,17 @@ void CIndividualListWnd::OnClearMarks()
         if (s.IsSelected(CSearchFilter::kMarkedSet, r) == 1) s.Select(CSearchFilter::kMarkedSet, r, 0);
     s.m_nUseSet1 = 0;
     s.CombineAll(1);
+    AfterSetsChanged();
+    RefreshList();
+}
+
+void CIndividualListWnd::OnFilter()
+{
+    CCustomFilterDlg dlg(this);
+    dlg.m_pFilter = m_pSelection.get();
+    dlg.m_nMode = (int)::SendDlgItemMessageW(m_hWnd, IDC_INDLIST_OPERATOR, CB_GETCURSEL, 0, 0);
+    if (dlg.DoModal() != IDOK) return;
+    if (dlg.m_pCreated) m_pSelection = std::move(dlg.m_pCreated);
     AfterSetsChanged();
     RefreshList();
 }

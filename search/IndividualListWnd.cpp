@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CIndividualListWnd, CPagedListDlg)
     ON_BN_CLICKED(IDC_INDLIST_MARK, OnMark)
     ON_BN_CLICKED(IDC_INDLIST_UNMARK, OnUnmark)
     ON_BN_CLICKED(IDC_INDLIST_CLEAR_MARKS, OnClearMarks)
+    ON_BN_CLICKED(IDC_INDLIST_FILTER, OnFilter)
     ON_BN_CLICKED(IDC_INDLIST_CLEAR_FILTER, OnClearFilter)
     ON_BN_CLICKED(IDC_INDLIST_KEEP_RESULT, OnKeepResult)
     ON_BN_CLICKED(IDC_INDLIST_PREV_RESULT, OnPrevResult)
@@ -157,6 +158,7 @@ BOOL CIndividualListWnd::OnInitDialog()
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_INDLIST_PANEL), &frame);
     m_nPanelHeight = frame.bottom - frame.top;
     if (!m_bShowPanel) ShowPanel(false);
+    else SetDlgItemText(IDC_INDLIST_MORE, Str(IDS_PANEL_LESS));
     if (m_bOrdinanceMode) SetDlgItemText(IDC_INDLIST_MORE, Str(IDS_PANEL_ORV_BUTTON));
     else if (m_bMarkingMode) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_MORE), SW_HIDE);
 

@@ -67,6 +67,7 @@ public:
     void OnMark() { MarkOrUnmark(1); }
     void OnUnmark() { MarkOrUnmark(0); }
     void OnClearMarks();
+    void OnFilter();
     void OnClearFilter();
     void OnKeepResult();
     void OnPrevResult() { StepResult(-1); }

@@ -295,4 +295,52 @@
 #define IDC_FIND_TAB_REPLACE          1770
 #define IDS_FIND_REPLACED             7256  // %1 the number of replacements
 
+// ---- Custom filter dialog (template 343) and its condition dialogs --------
+#define IDD_CUSTOM_FILTER             343
+#define IDC_CF_FIELDS                 1346
+#define IDC_CF_CRITERIA               1077
+#define IDC_CF_ADD                    1343
+#define IDC_CF_EDIT                   1339
+#define IDC_CF_REMOVE                 1344
+#define IDC_CF_CLEAR                  1345
+#define IDC_CF_AND                    1321
+#define IDC_CF_OR                     1322
+#define IDC_CF_OPEN                   1341
+#define IDC_CF_CLOSE                  1342
+#define IDC_CF_MOVE                   1609
+#define IDC_CF_SAVE                   1264
+#define IDC_CF_LOAD                   1318
+#define IDD_CONDITION                 355   // the kinds without radio choices, and yes/no
+#define IDD_CONDITION_NAME            345
+#define IDD_CONDITION_PLACE           411
+#define IDC_COND_OPERATOR             1286
+#define IDC_COND_CHOICE1              1291  // 1291..1295 name part, place level, yes/no
+#define IDC_COND_TEXT1                1113
+#define IDC_COND_TEXT2                1320
+#define IDC_COND_LABEL1               1369
+#define IDC_COND_LABEL2               1371
+#define IDC_COND_COMBO                1289
+#define IDD_SUBFIELD_CHOOSER          418
+#define IDC_SUBFIELD_LIST             1346
+#define IDC_SUBFIELD_LABEL            1369
+#define IDS_FILTER_CONNECTOR_EXPECTED 3556
+#define IDS_FILTER_CONDITION          3557
+#define IDS_FILTER_PARENTHESIS        3558
+#define IDS_FILTER_CLOSE_TOO_EARLY    3559
+#define IDS_FILTER_CLOSE_UNMATCHED    3560
+#define IDS_FILTER_CONDITION_EXPECTED 3561
+#define IDS_FILTER_CONNECTOR          3562
+#define IDS_FILTER_LEFT_OPEN          3563
+#define IDS_COND_LABEL_TEXT           3573
+#define IDS_COND_LABEL_FROM           3574
+#define IDS_COND_LABEL_DATE           3575
+#define IDS_COND_LABEL_NUMBER         3580
+#define IDS_COND_SEX_ITEMS            3582
+#define IDS_COND_STATUS_ITEMS         3581
+#define IDS_COND_RELATION_ITEMS       5203
+#define IDS_COND_COUNT_WORDS          3639
+#define IDS_COND_CODE_WORDS           3640
+#define IDS_FILTER_RUNNING            5519
+#define IDS_FILTER_FILE_TYPES         5272
+
 #endif
