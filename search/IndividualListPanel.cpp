@@ -12,6 +12,7 @@
 #include "lang/KyvRes.h"
 #include "search/CustomFilterDlg.h"
 #include "search/RelationshipSearch.h"
+#include "search/RelativePickerDlg.h"
 #include "search/RelativeMarking.h"
 #include "search/RelativesDialogs.h"
 #include "search/SearchServices.h"
@@ -161,7 +162,11 @@ void CIndividualListWnd::ShowPanel(bool show)
 
 void CIndividualListWnd::OnMore()
 {
-    if (m_bOrdinanceMode) return;   // the relative picker's button in that mode
+    if (m_bOrdinanceMode) {   // the button opens the relative picker in that mode
+        CRelativePickerDlg picker(this, CurrentRecord(), m_pSelection.get(), m_bResultsOnly != 0);
+        picker.DoModal();
+        return;
+    }
     if (m_bPanelShown && m_bResultsOnly) SetResultsOnly(0);
     ShowPanel(!m_bPanelShown);
 }

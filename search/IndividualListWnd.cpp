@@ -201,6 +201,11 @@ void CIndividualListWnd::OnCurrentChanged()
 {
     ShowDetails();
     SetLookupText();
+    if (m_bOrdinanceMode) {   // the relative picker needs a marriage to show
+        std::vector<int32_t> marriages;
+        if (K5_GetRelationList(marriages, 101, 1, CurrentRecord(), 0) < 0) marriages.clear();
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_MORE), !marriages.empty());
+    }
 }
 
 void CIndividualListWnd::SetLookupText()

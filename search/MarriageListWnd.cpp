@@ -7,6 +7,8 @@
 #include "db/model/Marriage.h"
 #include "db/model/ModelSettings.h"
 #include "lang/KyvRes.h"
+#include "search/SearchServices.h"
+#include "ui/AppServices.h"
 #include "ui/SelectionDialogs.h"
 
 #include <algorithm>
@@ -26,6 +28,7 @@ BEGIN_MESSAGE_MAP(CMarriageListWnd, CPagedListDlg)
     ON_LBN_SELCHANGE(IDC_MARLIST_LIST, OnSelChange)
     ON_LBN_DBLCLK(IDC_MARLIST_LIST, OnOK)
     ON_EN_CHANGE(IDC_MARLIST_LOOKUP, OnLookupChange)
+    ON_BN_CLICKED(IDC_MARLIST_EDIT, OnEditMarriage)
 END_MESSAGE_MAP()
 
 CMarriageListWnd::CMarriageListWnd(CWnd* pParent)
@@ -66,6 +69,7 @@ BOOL CMarriageListWnd::OnInitDialog()
     const int stops[3] = {30, 140, 250};   // husband, wife, marriage date
     SetUpList(3, stops, nullptr);
     ::SendDlgItemMessageW(m_hWnd, IDC_MARLIST_LOOKUP, EM_LIMITTEXT, 7, 0);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MARLIST_EDIT), GetEditMarriageHook() != nullptr);
     m_pager.SetRange(&m_source, m_nFirstMrin, m_nLastMrin);
     ShowAround(std::max(m_nInitialMrin, m_nFirstMrin));
     return TRUE;
@@ -104,6 +108,23 @@ void CMarriageListWnd::OnLookupChange()
     CString text;
     GetDlgItemText(IDC_MARLIST_LOOKUP, text);
     Lookup(text);
+}
+
+void CMarriageListWnd::OnEditMarriage()
+{
+    const int sel = m_list.GetCurSel();
+    if (sel < 0 || sel >= (int)m_pager.Page().size()) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    const EditMarriageFn edit = GetEditMarriageHook();
+    if (!edit || !CheckEditPassword()) return;
+    edit(this, m_pager.Page()[(size_t)sel].record);
+    // The page is read again (2): a deleted marriage's line goes, a changed
+    // one is written anew.
+    m_pager.FillFrom(m_pager.Page().front().pos);
+    ShowPage();
+    SelectLine(sel);
 }
 
 INT_PTR RunMarriageList(CMarriageListDlg& call)

@@ -6,7 +6,9 @@
 // Invariants:
 //  (1) a typed number selects the marriage at it, else the next one, else
 //      the last one of the range; the window stays open;
-//  (2) m_nChosen is the selected line's MRIN after OK, 0 after Cancel.
+//  (2) m_nChosen is the selected line's MRIN after OK, 0 after Cancel;
+//  (3) after Edit marriage the page is read again: the line of a deleted
+//      marriage goes and that of a changed one is rewritten.
 // Calls: CPagedListDlg, K5_ (marriages, names).
 #ifndef KYV_SEARCH_MARRIAGELISTWND_H
 #define KYV_SEARCH_MARRIAGELISTWND_H
@@ -32,6 +34,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnLookupChange();
+    // Edit marriage (1080): the edit-marriage screen for the selected line
+    // (enabled when the shell installed one), then the page again (3).
+    void OnEditMarriage();
     CString LineText(const CListPager::Entry& e) override { return MarriageLine(e.record); }
     void OnCurrentChanged() override;
 

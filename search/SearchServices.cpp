@@ -14,6 +14,7 @@ SelectedIndividualFn g_selected = NoSelection;
 RefreshActiveViewFn g_refresh = NoRefresh;
 ShowOrdinancesFn g_ordinances = NoOrdinances;
 EditIndividualFn g_edit = nullptr;
+EditMarriageFn g_editMarriage = nullptr;
 
 LONG EveryMarriage(CWnd*, LONG) { return 0; }
 ChooseMarriageFn g_chooseMarriage = EveryMarriage;
@@ -59,3 +60,7 @@ void SetDocumentSelectionHooks(GetSelectionFn get, SetSelectionFn set)
 CSearchFilter* GetDocumentSelection() { return g_getSelection(); }
 
 void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection) { g_setSelection(std::move(selection)); }
+
+void SetEditMarriageHook(EditMarriageFn fn) { g_editMarriage = fn; }
+
+EditMarriageFn GetEditMarriageHook() { return g_editMarriage; }

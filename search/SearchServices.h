@@ -44,6 +44,12 @@ void SetEditIndividualHook(EditIndividualFn fn);
 // Null until the shell installs the screen.
 EditIndividualFn GetEditIndividualHook();
 
+// Runs the edit-marriage screen for an MRIN; 1 when the user pressed OK.
+// Null until the shell installs the screen.
+using EditMarriageFn = int (*)(CWnd* parent, LONG mrin);
+void SetEditMarriageHook(EditMarriageFn fn);
+EditMarriageFn GetEditMarriageHook();
+
 // The spouse chooser in its choose-one mode: the MRIN of one marriage of the
 // individual, 0 for every marriage (also when none is installed).
 using ChooseMarriageFn = LONG (*)(CWnd* parent, LONG rin);

@@ -343,4 +343,18 @@
 #define IDS_FILTER_RUNNING            5519
 #define IDS_FILTER_FILE_TYPES         5272
 
+// ---- Relative picker (template 361) -------------------------------------
+#define IDD_RELATIVE_PICKER           361
+#define IDC_RELPICK_NAME              1369
+#define IDC_RELPICK_LIST              1346
+#define IDC_RELPICK_EDIT              1318
+#define IDS_ORD_STATE_READY           4661
+#define IDS_ORD_STATE_DONE            4662
+#define IDS_ORD_STATE_CANNOT          4663
+#define IDS_RELPICK_NONE              4664
+#define IDS_ORD_REASON_READY          5798  // + the reason code of a submittable ordinance
+#define IDS_ORD_REASON_DONE           5801  // + the reason code of a done or not needed one
+#define IDS_ORD_REASON_CANNOT         5807  // + the reason code of one that cannot be submitted
+#define IDC_MARLIST_EDIT              1080
+
 #endif

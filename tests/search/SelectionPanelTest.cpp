@@ -2,11 +2,14 @@
 // On real windows: the person picker's selection panel (marking, result-only
 // mode, stepping, named selections, deleting the result set, handing the
 // selection to the document on OK and not on Cancel), the relatives scope
-// dialog's keys, and the find dialog of a text field (find, replace,
-// replace all, its messages); screenshots kept as artefacts.
+// dialog's keys, the relative picker with its sealing states, Edit
+// marriage in the marriage list, and the find dialog of a text field (find,
+// replace, replace all, its messages); screenshots kept as artefacts.
 #include "lang/KyvRes.h"
 #include "search/FindTextWnd.h"
 #include "search/IndividualListWnd.h"
+#include "search/MarriageListWnd.h"
+#include "search/RelativePickerDlg.h"
 #include "search/RelativesDialogs.h"
 #include "search/SearchPickers.h"
 #include "search/SearchServices.h"
@@ -275,6 +278,75 @@ TEST(RelativesScope, DefaultsRangesAndKeys)
         ::SendMessageW(desc.m_hWnd, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_TRUE(profile.writes.empty());
+}
+
+// The edit-marriage screen as the shell installs it: dates the marriage.
+int DateMarriage(CWnd*, LONG mrin)
+{
+    CMarriage m;
+    if (K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) return 0;
+    m.GetMarriageEvent().GetDate().SetText(L"3 Mar 1950");
+    return K5_UpdateRecord(mrin, 102, &m, 0);
+}
+
+int DeleteMarriage(CWnd*, LONG mrin) { return K5_DeleteRecord(mrin, 102); }
+
+TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
+{
+    LanguageLibraryScope english;
+    PanelFamily f;
+    const LONG alone = f.Couple(f.p, 0);   // a marriage without a spouse
+    CSearchFilter sel;
+    sel.CreateSet(CSearchFilter::kMarkedSet, 40);
+    sel.m_nUseSet1 = 1;
+    sel.Select(CSearchFilter::kMarkedSet, f.p, 1);
+    sel.Select(CSearchFilter::kMarkedSet, f.w, 1);
+
+    CString line;
+    ASSERT_TRUE(CRelativePickerDlg::FormatLine(f.p, 2, &sel, false, line));
+    EXPECT_EQ(std::wstring(line).substr(0, 15), L"\x00BB\t     2\t花子 鈴木\t") << "mark, MRIN, spouse";
+    EXPECT_NE(std::wstring(line).find(L"\tNot ready\t"), std::wstring::npos) << "nobody here may be sealed yet";
+    ASSERT_TRUE(CRelativePickerDlg::FormatLine(f.p, alone, &sel, false, line));
+    EXPECT_EQ(std::wstring(line).substr(0, 11), L" \t     4\t \t") << "no spouse: a blank mark and name";
+    EXPECT_TRUE(CRelativePickerDlg::FormatLine(f.p, 2, &sel, true, line)) << "both partners in the result";
+    EXPECT_FALSE(CRelativePickerDlg::FormatLine(f.p, 3, &sel, true, line)) << "the spouse is not in the result";
+
+    // On a real window: Edit marriage rebuilds the line in its place.
+    SetEditMarriageHook(DateMarriage);
+    CRelativePickerDlg dlg(nullptr, f.p, &sel, false);
+    RunDialog(dlg, [&] {
+        ASSERT_EQ(dlg.m_list.GetCount(), 3);
+        EXPECT_STREQ(Text(dlg.m_hWnd, IDC_RELPICK_NAME), L"太郎 山田");
+        Click(dlg.m_hWnd, IDC_RELPICK_EDIT);
+        CString first;
+        dlg.m_list.GetText(0, first);
+        EXPECT_NE(std::wstring(first).find(L"3 Mar 1950"), std::wstring::npos);
+        EXPECT_EQ(dlg.m_list.GetCurSel(), 0);
+        Screenshot(dlg.m_hWnd, L"relative-picker.png");
+        ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDOK, 0);
+    });
+
+    // No marriage to list: message 4664, and the window closes itself.
+    uitest::MessageBoxCapture boxes;
+    CRelativePickerDlg none(nullptr, f.c2, &sel, false);
+    EXPECT_EQ(none.DoModal(), IDOK);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"This individual has no marriages to review.");
+
+    // The marriage list rewrites a changed line and drops a deleted one.
+    CMarriageListDlg call;
+    call.m_nStartMRIN = 3;
+    RunCall(call, [&](HWND h) {
+        auto* w = static_cast<CMarriageListWnd*>(CWnd::FromHandlePermanent(h));
+        ASSERT_TRUE(Enabled(h, IDC_MARLIST_EDIT));
+        Click(h, IDC_MARLIST_EDIT);
+        EXPECT_EQ(Line(w->m_list, w->m_pager.LineOf(3)), L"3\t太郎 山田\tÉlise Dupont\t3 Mar 1950");
+        SetEditMarriageHook(DeleteMarriage);
+        Click(h, IDC_MARLIST_EDIT);
+        EXPECT_EQ(w->m_pager.LineOf(3), -1) << "the deleted marriage's line is gone";
+        EXPECT_EQ(w->m_list.GetCount(), 3);
+    });
+    SetEditMarriageHook(nullptr);
 }
 
 TEST(FindText, FindReplaceAndReplaceAll)
