@@ -5,19 +5,15 @@
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
+#include "search/SearchText.h"
 #include "db/engine/K5.h"
 #include "ui/MessageBox.h"
 
 #include <cwctype>
 
-namespace {
+using searchtext::Str;
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+namespace {
 
 // Operator words from base + first to base + last, while they exist.
 void AddWords(std::vector<CString>& words, std::vector<int>& ops, UINT base, int first, int last)

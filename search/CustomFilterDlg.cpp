@@ -9,6 +9,7 @@
 #include "search/FilterEvaluation.h"
 #include "search/ProgressMeterDisplay.h"
 #include "search/SearchServices.h"
+#include "search/SearchText.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/SelectionDialogs.h"
@@ -16,16 +17,11 @@
 
 #include <commctrl.h>
 
+using searchtext::Str;
+
 namespace {
 
 const wchar_t kExtension[] = L".fld";
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 bool Writable() { return K5_GetReadOnlyState() % 2 == 0; }
 

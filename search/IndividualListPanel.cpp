@@ -16,12 +16,15 @@
 #include "search/RelativeMarking.h"
 #include "search/RelativesDialogs.h"
 #include "search/SearchServices.h"
+#include "search/SearchText.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
 #include "ui/SettingsDialogs.h"
 
 #include <vector>
+
+using searchtext::Str;
 
 namespace {
 
@@ -35,13 +38,6 @@ const UINT kPanelControls[] = {1371, IDC_INDLIST_RELTYPE, IDC_INDLIST_MARK, IDC_
                                IDC_INDLIST_COUNT_MARKED, 1381, IDC_INDLIST_COUNT_FILTER, 1382, IDC_INDLIST_COUNT_RESULT};
 // The buttons below the panel, moved by its height.
 const UINT kLowerButtons[] = {IDOK, IDCANCEL, IDC_INDLIST_EDIT, IDC_INDLIST_DELETE, IDC_INDLIST_MORE, 57670};
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 CString DisplayName(LONG rin, int chars)
 {

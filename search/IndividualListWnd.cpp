@@ -11,6 +11,7 @@
 #include "lang/KyvRes.h"
 #include "search/RelativeMarking.h"
 #include "search/SearchServices.h"
+#include "search/SearchText.h"
 #include "ui/ColumnLayout.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
@@ -21,16 +22,11 @@
 #include <algorithm>
 #include <vector>
 
+using searchtext::Str;
+
 namespace {
 
 constexpr UINT kEditTitleId = 7078;   // the edit screen's title as the picker opens it
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // A person's display name with the number option, or empty.
 CString NameOf(LONG rin)

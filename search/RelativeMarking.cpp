@@ -10,10 +10,13 @@
 #include "db/model/ModelSettings.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
+#include "search/SearchText.h"
 #include "ui/Profile.h"
 
 #include <deque>
 #include <utility>
+
+using searchtext::Str;
 
 namespace {
 
@@ -62,13 +65,6 @@ CString Formatted(UINT id, const CString& name)
     CString text;
     text.FormatMessage(id, (const wchar_t*)name);
     return text;
-}
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
 }
 
 bool Limited(int gens) { return gens >= 1 && gens < kUnlimited; }

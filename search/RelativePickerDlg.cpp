@@ -10,17 +10,13 @@
 #include "db/model/Place.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
+#include "search/SearchText.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 
-namespace {
+using searchtext::Str;
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+namespace {
 
 CString OrBlank(const CString& s) { return s.IsEmpty() ? CString(L" ") : s; }
 

@@ -8,20 +8,16 @@
 #include "db/model/ModelSettings.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
+#include "search/SearchText.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
 
+using searchtext::Str;
+
 namespace {
 
 const wchar_t kSection[] = L"Search";
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 CString NameOf(LONG rin, int chars)
 {

@@ -42,6 +42,13 @@ inline std::vector<std::wstring> Lines(CColumnListBox& box)
     return out;
 }
 
+inline std::wstring Line(CColumnListBox& box, int i)
+{
+    CString s;
+    box.GetText(i, s);
+    return (const wchar_t*)s;
+}
+
 // The newest visible dialog of the thread, once it shows (a modal dialog's
 // loop may start before its window is visible); null after two seconds.
 inline HWND NewestDialog()
@@ -72,6 +79,20 @@ inline void PickRecordNumber(LONG rin)
         ::SetDlgItemTextW(picker, IDC_RECNUM_FIELD, std::to_wstring(rin).c_str());
         ClickOk(picker);
     });
+}
+
+// Runs a call object whose DoModal opens a window (the pickers); `step`
+// acts on the window found open, which is cancelled afterwards if still there.
+template <class Call>
+INT_PTR RunCall(Call& call, std::function<void(HWND)> step)
+{
+    uitest::RunSoon([step] {
+        HWND h = NewestDialog();
+        ASSERT_NE(h, nullptr);
+        step(h);
+        if (::IsWindow(h)) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
+    return call.DoModal();
 }
 
 // Runs a dialog; `step` acts on the open window; a dialog still open

@@ -140,26 +140,6 @@ struct PickerFamily : SearchTestFamily {
     }
 };
 
-std::wstring Line(CColumnListBox& box, int i)
-{
-    CString s;
-    box.GetText(i, s);
-    return (const wchar_t*)s;
-}
-
-// Runs a picker call; `step` acts on the window found open.
-template <class Call>
-INT_PTR RunCall(Call& call, std::function<void(HWND)> step)
-{
-    uitest::RunSoon([step] {
-        HWND h = NewestDialog();
-        ASSERT_NE(h, nullptr);
-        step(h);
-        if (::IsWindow(h)) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-    });
-    return call.DoModal();
-}
-
 // The edit screen as the shell installs it: renames the person.
 int RenameOnEdit(CWnd*, LONG rin, UINT titleId)
 {

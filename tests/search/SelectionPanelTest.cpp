@@ -58,25 +58,6 @@ struct PanelFamily : SearchTestFamily {
 
 CIndividualListWnd* PickerOf(HWND h) { return static_cast<CIndividualListWnd*>(CWnd::FromHandlePermanent(h)); }
 
-template <class Call>
-INT_PTR RunCall(Call& call, std::function<void(HWND)> step)
-{
-    uitest::RunSoon([step] {
-        HWND h = NewestDialog();
-        ASSERT_NE(h, nullptr);
-        step(h);
-        if (::IsWindow(h)) ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-    });
-    return call.DoModal();
-}
-
-std::wstring Line(CColumnListBox& box, int i)
-{
-    CString s;
-    box.GetText(i, s);
-    return (const wchar_t*)s;
-}
-
 void ChooseType(HWND h, int type) { ::SendDlgItemMessageW(h, IDC_INDLIST_RELTYPE, CB_SETCURSEL, (WPARAM)type, 0); }
 
 // Answers the next settings dialog (save: a name; open: the first entry).
