@@ -173,6 +173,9 @@ protected:
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();
+    void OnSoundex();
+    void OnMarriageList();
+    void OnUpdateHasMarriages(CCmdUI* pCmdUI);
     void OnUpdateViewCommand(CCmdUI* pCmdUI);
     void OnUpdateNeedsFile(CCmdUI* pCmdUI);
     void OnNotBuiltCommand(UINT nID);
