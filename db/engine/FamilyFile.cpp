@@ -137,6 +137,9 @@ int CFamilyFile::Close()
     CloseHandleAndSaveHeader();
     m_alpha.clear();
     m_alphaStale = 1;
+    // The read-only state was the closed file's: the next file starts
+    // writable until it is found otherwise.
+    m_readOnlyState = 0;
     return 1;
 }
 
