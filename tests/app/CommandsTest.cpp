@@ -553,6 +553,20 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     EXPECT_EQ(ActiveView(s)->m_nSelected, hanako);
     EXPECT_TRUE(doc->m_history.empty());
 
+    // The remembered person: the start-up person, else the last one.
+    const LONG jimin = FindPerson(L"지민");
+    const LONG mei = FindPerson(L"美玲");
+    ASSERT_NE(s.app.m_pFileSettings, nullptr);
+    const struct { LONG startup, last, shown; } remembered[] = {{jimin, mei, jimin}, {0, mei, mei}};
+    for (const auto& c : remembered) {
+        s.app.m_pFileSettings->m_nStartupPerson = c.startup;
+        s.app.m_pFileSettings->m_nLastPerson = c.last;
+        doc->m_history = {1};
+        f->SendMessage(WM_COMMAND, ID_GO_REMEMBERED);
+        EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown);
+        EXPECT_TRUE(doc->m_history.empty());
+    }
+
     // The text viewer opens without a file.
     f->SendMessage(WM_COMMAND, ID_TEXT_VIEWER);
     EXPECT_NE(GetTextViewer(0), nullptr);
@@ -568,4 +582,53 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     EXPECT_STREQ(before, after);
     ASSERT_EQ(boxes.Boxes().size(), shown + 1);
     EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+}
+
+// ---- The view menu ---------------------------------------------------------------------
+
+namespace {
+
+// Runs in the menu's own loop: keeps the open menu as a picture, then
+// closes it.
+void CALLBACK ShootMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (HWND menu = FindWindowW(L"#32768", nullptr))
+        uitest::SaveWindowPng(menu, apptest::Artefact(L"family-view-menu.png"));
+    EndMenu();
+}
+
+} // namespace
+
+TEST(Commands, ViewMenuOfTheFamilyViewFollowsTheRules)
+{
+    CommandsProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = CopySample(dir, L"family.kyv");
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ActiveView(s)->LoadPerson(FindPerson(L"太郎"));
+    HMENU bar = GetMenu(f->m_hWnd);
+    HMENU viewMenu = nullptr;
+    for (int p = 0; p < GetMenuItemCount(bar) && !viewMenu; ++p)
+        if (HMENU sub = GetSubMenu(bar, p))
+            if (GetMenuState(sub, ID_VIEW_FAMILY, MF_BYCOMMAND) != (UINT)-1)
+                viewMenu = sub;
+    ASSERT_NE(viewMenu, nullptr);
+
+    // The menu opened from the frame, as the user opens it: its items
+    // updated through the command route on the way.
+    SetWindowPos(f->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    uitest::Pump(100);
+    RECT r;
+    GetWindowRect(f->m_hWnd, &r);
+    SetTimer(nullptr, 0, 400, ShootMenu);
+    TrackPopupMenu(viewMenu, TPM_LEFTALIGN | TPM_TOPALIGN, r.left + 120, r.top + 60, 0, f->m_hWnd, nullptr);
+    SetWindowPos(f->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetMenuState(viewMenu, ID_VIEW_FAMILY, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), (UINT)MF_CHECKED);
+    EXPECT_EQ(GetMenuState(viewMenu, ID_VIEW_PEDIGREE, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), 0u);
+    EXPECT_EQ(MenuText(viewMenu, ID_VIEW_PEDIGREE), LoadStringText(IDS_MENU_PEDIGREE_OF_PRIMARY));
+    EXPECT_NE(GetFileAttributesW(apptest::Artefact(L"family-view-menu.png").c_str()), INVALID_FILE_ATTRIBUTES);
 }
