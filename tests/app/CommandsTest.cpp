@@ -121,6 +121,27 @@ struct CommandsProfile {
     }
 };
 
+
+// The application started on a copy of the sample family file (read-only
+// while it opens when asked), the program's messages captured and answered
+// with `answer` until boxes.emplace gives another answer.
+struct SampleApp {
+    explicit SampleApp(int answer, bool readOnly = false)
+    {
+        file = CopySample(dir, L"family.kyv");
+        boxes.emplace(answer);
+        if (readOnly)
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        s.emplace(file);
+        if (readOnly)
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    CommandsProfile profile;
+    testpaths::ScratchDir dir;
+    std::wstring file;
+    std::optional<uitest::MessageBoxCapture> boxes;   // outlives the application
+    std::optional<StartedApp> s;
+};
 } // namespace
 
 // ---- Enable rules -----------------------------------------------------------------------
@@ -225,12 +246,10 @@ TEST(Commands, EnableRulesInEveryState)
 
 TEST(Commands, EditPasswordIsAskedHiddenAndLocksAfterThreeFailures)
 {
-    CommandsProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = CopySample(dir, L"family.kyv");
-    std::optional<uitest::MessageBoxCapture> boxes;
-    boxes.emplace(IDOK);
-    StartedApp s(file);
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    auto& boxes = a.boxes;
+    testpaths::ScratchDir& dir = a.dir;
     ASSERT_TRUE(s.started);
     const std::wstring locked = LoadStringText(IDS_EDITING_LOCKED);
 
@@ -314,11 +333,8 @@ TEST(Commands, PasswordDialogShowsANewPasswordAndHidesAnAskedOne)
 
 TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
 {
-    CommandsProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = CopySample(dir, L"family.kyv");
-    uitest::MessageBoxCapture boxes(IDOK);
-    StartedApp s(file);
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
     auto* child = dynamic_cast<CJXMDIChildWnd*>(f->MDIGetActive());
@@ -406,12 +422,9 @@ TEST(Commands, PedigreePathToRoot)
 
 TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
 {
-    CommandsProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = CopySample(dir, L"family.kyv");
-    std::optional<uitest::MessageBoxCapture> boxes;
-    boxes.emplace(IDCANCEL);
-    StartedApp s(file);
+    SampleApp a(IDCANCEL);
+    StartedApp& s = *a.s;
+    auto& boxes = a.boxes;
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
     const LONG nik = FindPerson(L"Νικόλαος");
@@ -462,51 +475,41 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
 
 TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
 {
-    CommandsProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = CopySample(dir, L"family.kyv");
-    std::optional<uitest::MessageBoxCapture> boxes;
-    boxes.emplace(IDYES);
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    StartedApp s(file);
+    SampleApp a(IDYES, true);
+    StartedApp& s = *a.s;
+    auto& boxes = a.boxes;
     ASSERT_TRUE(s.started);
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(K5_GetReadOnlyState() & 1);
     // No screen of the commands may open: a dialog would be cancelled and
     // counted.
     int screens = 0;
-    auto watch = [&] {
+    // Runs the command; only the one message may come.
+    auto onlyMessage = [&](UINT id, UINT message) {
+        boxes.emplace(IDYES);
         uitest::RunSoon([&] {
             for (HWND d : uitest::ThreadDialogs()) {
                 ++screens;
                 PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
             }
         });
-    };
-    for (UINT id : {ID_CAPITALISE, ID_SEARCH_REPLACE, ID_DELETE_INDIVIDUAL}) {
-        // Read-only: 3411.
-        boxes.emplace(IDYES);
-        watch();
         s.Frame()->SendMessage(WM_COMMAND, id);
         uitest::Pump(30);
         ASSERT_EQ(boxes->Boxes().size(), 1u) << id;
-        EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_FILE_READ_ONLY)) << id;
+        EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(message)) << id;
+    };
+    for (UINT id : {ID_CAPITALISE, ID_SEARCH_REPLACE, ID_DELETE_INDIVIDUAL}) {
+        onlyMessage(id, IDS_FILE_READ_ONLY);
         // Editing locked: 3387 before anything else.
         s.app.m_options.SetPassword(kPassword);
         s.app.m_password.m_bDecided = 1;
         s.app.m_password.m_bUnlocked = 0;
-        boxes.emplace(IDYES);
-        watch();
-        s.Frame()->SendMessage(WM_COMMAND, id);
-        uitest::Pump(30);
-        ASSERT_EQ(boxes->Boxes().size(), 1u) << id;
-        EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_EDITING_LOCKED)) << id;
+        onlyMessage(id, IDS_EDITING_LOCKED);
         s.app.m_options.SetPassword(L"");
         s.app.m_password = CPasswordGate();
     }
     EXPECT_EQ(screens, 0);
     // The next file is writable again.
-    ASSERT_EQ(s.app.SwitchToFamilyFile(CopySample(dir, L"other.kyv")), 1);
+    ASSERT_EQ(s.app.SwitchToFamilyFile(CopySample(a.dir, L"other.kyv")), 1);
     EXPECT_EQ(K5_GetReadOnlyState() & 1, 0);
 }
 
@@ -514,11 +517,9 @@ TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
 
 TEST(Commands, ToolsOfTheTableOpenTheirScreens)
 {
-    CommandsProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = CopySample(dir, L"family.kyv");
-    uitest::MessageBoxCapture boxes(IDOK);
-    StartedApp s(file);
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    const auto& boxes = *a.boxes;
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
 
@@ -602,11 +603,8 @@ void CALLBACK ShootMenu(HWND, UINT, UINT_PTR id, DWORD)
 
 TEST(Commands, ViewMenuOfTheFamilyViewFollowsTheRules)
 {
-    CommandsProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = CopySample(dir, L"family.kyv");
-    uitest::MessageBoxCapture boxes(IDOK);
-    StartedApp s(file);
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
     ActiveView(s)->LoadPerson(FindPerson(L"太郎"));
