@@ -141,9 +141,6 @@ int CFamilyFile::Close()
     m_readOnlyState = 0;
     m_alpha.clear();
     m_alphaStale = 1;
-    // The read-only state was the closed file's: the next file starts
-    // writable until it is found otherwise.
-    m_readOnlyState = 0;
     return 1;
 }
 
