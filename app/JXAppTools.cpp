@@ -3,9 +3,8 @@
 // check and repair (32800), match and merge (32798) and capitalisation
 // (32881) of the maintenance layer, the relationship calculator (32876),
 // search and replace (32929), the Soundex calculator (32873) and the marriage
-// list (32921, where no view answers it first) of the search layer; the enable
-// rule they share, and the reload of the
-// active view after a command changed records.
+// list (32921, where no view answers it first) of the search layer, and the
+// reload of the active view after a command changed records.
 // Calls: maint/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
 
@@ -28,16 +27,6 @@ void CJXApp::RefreshCurrentView()
     CDocument* doc = frame && frame->m_hWnd ? frame->GetActiveDocument() : nullptr;
     if (m_bFileOpen && doc)
         doc->UpdateAllViews(nullptr);
-}
-
-void CJXApp::OnUpdateHasIndividuals(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_bFileOpen && K5_GetActiveRecordCount(100) > 0);
-}
-
-void CJXApp::OnUpdateHasMarriages(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_bFileOpen && K5_GetActiveRecordCount(102) > 0);
 }
 
 void CJXApp::OnSoundex()
@@ -83,7 +72,7 @@ void CJXApp::OnMatchMerge()
 
 void CJXApp::OnCapitalise()
 {
-    if (CapitaliseCommand())
+    if (MayChangeRecords() && CapitaliseCommand())
         RefreshCurrentView();
 }
 
@@ -95,5 +84,6 @@ void CJXApp::OnRelationships()
 void CJXApp::OnSearchAndReplace()
 {
     // The search layer refreshes the view through its hook after a run.
-    OnSearchReplace(m_pMainWnd);
+    if (MayChangeRecords())
+        OnSearchReplace(m_pMainWnd);
 }

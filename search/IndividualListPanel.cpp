@@ -440,12 +440,11 @@ void CIndividualListWnd::DeleteOne(LONG rin)
     const std::vector<int32_t> parents = GetParentFamilies(rin);
     std::vector<int32_t> marriages;
     if (K5_GetRelationList(marriages, 101, 1, rin, 0) < 0) marriages.clear();
-    CString text = DisplayName(rin, 125) + L"\r\n\r\n" + Str(IDS_DELETE_PERSON_WILL) + L"\r\n";
-    if (!parents.empty()) text += L"\r\n" + Str(IDS_DELETE_PERSON_PARENTS);
+    CString text = DisplayName(rin, 125) + L"\r\n\r\n" + Str(IDS_DELETE_INDIVIDUAL_ASK) + L"\r\n";
+    if (!parents.empty()) text += L"\r\n" + Str(IDS_DELETE_UNLINKS_PARENTS);
     if (marriages.size() >= 3) {
-        CString n, line;
-        n.Format(L"%d", (int)(marriages.size() / 3));
-        line.FormatMessage(IDS_DELETE_PERSON_MARRIAGES, (const wchar_t*)n);
+        CString line;
+        line.FormatMessage(IDS_DELETE_UNLINKS_SPOUSES, (int)(marriages.size() / 3));
         text += L"\r\n" + line;
     }
     if (ShowMessageBox(m_hWnd, text, nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) return;

@@ -239,9 +239,6 @@
 #define IDS_DELETE_RESULT_ASK         5005
 #define IDS_DELETE_RESULT_COUNT       5006  // %1 the number of individuals
 #define IDS_SEL_NAME_PROMPT           5009
-#define IDS_DELETE_PERSON_WILL        7049
-#define IDS_DELETE_PERSON_PARENTS     7050
-#define IDS_DELETE_PERSON_MARRIAGES   7051  // %1 the number of marriages
 
 // ---- Marking relatives ---------------------------------------------------
 #define IDS_RELMARK_NO_MARRIAGE       4657  // %1 the person
