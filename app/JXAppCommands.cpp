@@ -16,6 +16,8 @@
 // documents, the dialogs of ui/, the program's message box.
 #include "app/JXApp.h"
 
+#include <algorithm>
+
 #include "afx/MDIWnd.h"
 #include "app/CommandRules.h"
 #include "app/JXMDIChildWnd.h"
