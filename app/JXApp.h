@@ -182,6 +182,7 @@ protected:
     void OnDeleteIndividual();
     void OnGoRemembered();
     void OnGoToRecord();
+    void OnMarriageList();
     void OnDateCalculator();
     void OnTextViewer();
     void OnWebPageExport();
