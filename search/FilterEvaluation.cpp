@@ -5,12 +5,15 @@
 #include "base/Progress.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
 #include "db/model/StartupTables.h"
+#include "search/SearchServices.h"
 #include "text/NameUtils.h"
 #include "text/Unicode.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -128,6 +131,60 @@ std::wstring NoteSection(const std::wstring& note, const wchar_t* tagText)
         start = end + 1;
     }
     return out;
+}
+
+// A multi-valued condition's answer: for operators 1 and 3 (is not, does
+// not contain) a value that fails decides, for the others one that holds.
+bool Decides(int result, int op)
+{
+    if (op == 1 || op == 3) return result == 0;
+    return result == 1 && (op == 0 || op == 2 || (op >= 4 && op <= 8));
+}
+
+int DefaultResult(int op) { return op == 1 || op == 3 ? 1 : 0; }
+
+int MatchYesNo(bool fact, int op) { return op == 0 ? fact : op == 1 ? !fact : 0; }
+
+int MatchCode(wchar_t letter, const FilterCriterion& c)
+{
+    const bool same = letter == (wchar_t)(c.m_nValue1 & 0xFFFF);
+    return c.m_nOperator == 0 ? same : c.m_nOperator == 1 ? !same : 0;
+}
+
+std::vector<int32_t> MarriagesOf(LONG rin)
+{
+    std::vector<int32_t> triples, out;
+    if (K5_GetRelationList(triples, 101, 1, rin, 0) < 0) triples.clear();
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) out.push_back(triples[i]);
+    return out;
+}
+
+std::vector<int32_t> ParentFamiliesOf(LONG rin)
+{
+    std::vector<int32_t> triples, out;
+    if (K5_GetRelationList(triples, 103, 1, rin, 0) < 0) triples.clear();
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) out.push_back(triples[i]);
+    return out;
+}
+
+// The notes condition on a note chain (whole text or a tagged section).
+int MatchNotes(LONG head, const FilterCriterion& c, int ownerKind)
+{
+    const int op = c.m_nOperator;
+    const int fallback = op == 1 || op == 5 || op == 7;
+    if (op == 2) return head != 0;
+    if (op == 3) return head == 0;
+    if (head == 0) return fallback;
+    std::unique_ptr<wchar_t, void (*)(wchar_t*)> note(K5_GetNoteText(head, 1, ownerKind, 0, 1, 0), K5_FreeText);
+    std::wstring text = note ? note.get() : L"";
+    if (op >= 4 && op <= 7) {
+        text = NoteSection(text, c.GetText1());
+        if (text.empty()) return fallback;
+        if (op == 6) return 1;
+        if (op == 7) return 0;
+    }
+    const bool has = Contains(Upper(text.c_str()), Upper(c.GetText2()));
+    return op == 0 || op == 4 ? has : !has;
 }
 
 } // namespace
@@ -385,9 +442,34 @@ int CFilterEvaluator::EvaluateCriterion(const CIndividual& ind, const FilterCrit
     size_t index = 0;
     while (index < m_list.size() && m_list[index] != &c) ++index;
     static const Prepared kNone;
-    const Prepared& p = index < m_prepared.size() ? m_prepared[index] : kNone;
+    return EvaluateField(ind, c, c.m_nField, index < m_prepared.size() ? m_prepared[index] : kNone);
+}
+
+// The members of the "any date" and "any place" scans, in their order; the
+// marriage members (4830, 4831, 4879) only for a person with spouses.
+int CFilterEvaluator::EvaluateScan(const CIndividual& ind, const FilterCriterion& c, const Prepared& p)
+{
+    static const int kDates[] = {4805, 4807, 4809, 4811, 4873, 4875, 4877, 4879, 4830};
+    static const int kPlaces[] = {4806, 4808, 4810, 4812, 4831};
+    const bool dates = c.m_nField == 4803 || c.m_nField == 4870;
+    std::vector<int> members;
+    if (c.m_nField == 4870) members = {4873, 4875, 4877, 4879};
+    else if (dates) members.assign(std::begin(kDates), std::end(kDates));
+    else members.assign(std::begin(kPlaces), std::end(kPlaces));
+    const bool ordinances = c.m_nField == 4870 || GetShowOrdinances();
+    const bool spouses = K5_GetRelationCount(ind.GetRecordNumber(), 101, 0, 1) > 0;
+    for (int member : members) {
+        if (!ordinances && member >= 4870) continue;
+        if ((member == 4830 || member == 4831 || member == 4879) && !spouses) break;
+        const int r = EvaluateField(ind, c, member, p);
+        if (Decides(r, c.m_nOperator)) return r;
+    }
+    return DefaultResult(c.m_nOperator);
+}
+
+int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterion& c, int f, const Prepared& p)
+{
     const int op = c.m_nOperator;
-    const int f = c.m_nField;
     const LONG rin = ind.GetRecordNumber();
     if (f == kFieldName) return MatchName(ind, c, p);
     if (f == kFieldRin) {
@@ -406,27 +488,50 @@ int CFilterEvaluator::EvaluateCriterion(const CIndividual& ind, const FilterCrit
         return MatchPlaceText(e.GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
     }
     if ((f >= 4815 && f <= 4823) || (f >= 4836 && f <= 4843)) return MatchText(TypedText(ind, f), c);
-    if (f == 4824) {
-        const LONG head = ind.GetNoteLink();
-        const int fallback = op == 1 || op == 5 || op == 7;
-        if (op == 2) return head != 0;
-        if (op == 3) return head == 0;
-        if (head == 0) return fallback;
-        std::unique_ptr<wchar_t, void (*)(wchar_t*)> note(K5_GetNoteText(head, 1, 100, 0, 1, 0), K5_FreeText);
-        std::wstring text = note ? note.get() : L"";
-        if (op >= 4 && op <= 7) {
-            text = NoteSection(text, c.GetText1());
-            if (text.empty()) return fallback;
-            if (op == 6) return 1;
-            if (op == 7) return 0;
-        }
-        const bool has = Contains(Upper(text.c_str()), Upper(c.GetText2()));
-        return op == 0 || op == 4 ? has : !has;
-    }
+    if (f == 4824) return MatchNotes(ind.GetNoteLink(), c, 100);
     if (f >= 4844 && f <= 4846) {
         static const int kRelation[3] = {101, 108, 104};
         const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 0, 1);
         return op == 0 ? n == c.m_nValue1 : op == 1 ? n < c.m_nValue1 : op == 2 ? n > c.m_nValue1 : 0;
+    }
+    if (f == 4803 || f == 4804 || f == 4870) return EvaluateScan(ind, c, p);
+    if (f == 4814) return MatchYesNo(IsPresumedDeceased(ind) != 0, op);
+    if (f == 4847) return MatchYesNo(K5_HasParents(rin) <= 0, op);
+    if (f == 4873) return MatchDate(&ind.GetBaptism().GetDate(), c);
+    if (f == 4875) return MatchDate(&ind.GetEndowment().GetDate(), c);
+    if (f == 4877) return MatchDate(&ind.GetSealingToParents().GetDate(), c);
+    if (f == 4829) {   // each own marriage, then each parents' family
+        std::vector<int32_t> families = MarriagesOf(rin);
+        for (int32_t m : ParentFamiliesOf(rin)) families.push_back(m);
+        for (int32_t m : families)
+            if ((op == 0 && m < c.m_nValue1) || (op == 1 && m > c.m_nValue1) ||
+                (op == 2 && m >= c.m_nValue1 && m <= c.m_nValue2))
+                return 1;
+        return 0;
+    }
+    if (f == 4830 || f == 4831 || f == 4879) {   // multi-valued over the marriages
+        const std::vector<int32_t> marriages = MarriagesOf(rin);
+        if (marriages.empty()) return DefaultResult(op);
+        for (int32_t mrin : marriages) {
+            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
+            const CKyvEvent& e = m_scratchMarriage.GetMarriageEvent();
+            const int r = f == 4830   ? MatchDate(&e.GetDate(), c)
+                          : f == 4879 ? MatchDate(&m_scratchMarriage.GetSealingToSpouse().GetDate(), c)
+                                      : MatchPlaceText(e.GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
+            if (Decides(r, op)) return r;
+        }
+        return DefaultResult(op);
+    }
+    if (f == 4832 || f == 4833) {   // 1 at the first marriage that holds
+        const std::vector<int32_t> marriages = MarriagesOf(rin);
+        if (marriages.empty()) return f == 4832 && op != 0 ? 1 : 0;
+        for (int32_t mrin : marriages) {
+            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
+            const int r = f == 4832 ? MatchCode(m_scratchMarriage.m_cStatus, c)
+                                    : MatchNotes(m_scratchMarriage.GetNoteLink(), c, 102);
+            if (r) return 1;
+        }
+        return 0;
     }
     return 0;
 }

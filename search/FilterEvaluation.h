@@ -12,8 +12,10 @@
 // is, contains, sounds like, has a value, order and between, star
 // patterns), RIN, sex, the dates and places of birth, christening, death
 // and burial, the typed name texts, the suffix, the notes (whole text or a
-// tagged section), the contact fields and the relative counts. Any other
-// field answers 0.
+// tagged section), the contact fields, the relative counts, the "any date"
+// and "any place" scans, the marriage conditions (MRIN, date, place,
+// status, notes, sealing date), the presumed-deceased and no-parents facts
+// and the ordinance dates. Any other field answers 0.
 //
 // Invariants:
 //  (1) comparison texts are prepared once per run (lower-cased copies,
@@ -35,6 +37,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "db/model/Marriage.h"
 
 class CIndividual;
 class IProgress;
@@ -74,6 +78,11 @@ private:
         bool comma = false;
     };
     int MatchName(const CIndividual& ind, const FilterCriterion& c, const Prepared& p) const;
+    // A condition read as a condition on field `field` (the scans try their
+    // members this way).
+    int EvaluateField(const CIndividual& ind, const FilterCriterion& c, int field, const Prepared& p);
+    int EvaluateScan(const CIndividual& ind, const FilterCriterion& c, const Prepared& p);
+    CMarriage m_scratchMarriage;        // reused for every marriage read
     const FilterCriteria& m_criteria;
     std::vector<const FilterCriterion*> m_list;
     std::vector<Prepared> m_prepared;   // parallel to m_list (1)

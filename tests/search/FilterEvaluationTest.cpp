@@ -188,6 +188,33 @@ TEST(FilterEvaluation, ConditionsOverASmallFamily)
     EXPECT_EQ(f.Holding(Cond(4898, 0)), V{}) << "an unknown field holds for nobody";
 }
 
+TEST(FilterEvaluation, MarriageConditionsAndScans)
+{
+    FilterFamily f;
+    using V = std::vector<LONG>;
+    const V everyone{f.smith, f.smyth, f.zoe, f.nobody, f.oldest};
+    const LONG m = f.Couple(f.smith, f.smyth);
+    CMarriage mar;
+    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+    mar.GetMarriageEvent().GetDate().SetText(L"1925");
+    mar.GetMarriageEvent().GetPlace().SetText(L"York, England");
+    mar.m_cStatus = 'D';
+    ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+
+    EXPECT_EQ(f.Holding(Cond(4832, 1, nullptr, 'M')), everyone) << "not married: the divorced and those without marriages";
+    EXPECT_EQ(f.Holding(Cond(4832, 0, nullptr, 'D')), (V{f.smith, f.smyth}));
+    EXPECT_EQ(f.Holding(DateCond(4830, 0, L"1925")), (V{f.smith, f.smyth}));
+    EXPECT_EQ(f.Holding(DateCond(4830, 1, L"1925")), (V{f.zoe, f.nobody, f.oldest})) << "is not: no marriage holds";
+    EXPECT_EQ(f.Holding(Cond(4831, 2, L"york")), (V{f.smith, f.smyth}));
+    EXPECT_EQ(f.Holding(Cond(4829, 2, nullptr, m, m)), (V{f.smith, f.smyth}));
+    // The scans: a value that holds decides; "is not" must hold for every value.
+    EXPECT_EQ(f.Holding(DateCond(4803, 0, L"1925")), (V{f.smith, f.smyth})) << "the marriage date is scanned";
+    EXPECT_EQ(f.Holding(DateCond(4803, 1, L"1980")), (V{f.smith, f.smyth, f.nobody, f.oldest}))
+        << "the death date that equals it: false; no dates at all: true";
+    EXPECT_EQ(f.Holding(Cond(4804, 2, L"αθήνα")), V{f.zoe});
+    EXPECT_EQ(f.Holding(Cond(4847, 0)), everyone) << "nobody here has parents";
+}
+
 // Cancels at the first step.
 class CancellingProgress : public IProgress {
 public:
