@@ -4,9 +4,12 @@
 
 #include "base/Progress.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "db/model/StartupTables.h"
 #include "search/SearchServices.h"
 #include "text/NameUtils.h"
@@ -185,6 +188,92 @@ int MatchNotes(LONG head, const FilterCriterion& c, int ownerKind)
     }
     const bool has = Contains(Upper(text.c_str()), Upper(c.GetText2()));
     return op == 0 || op == 4 ? has : !has;
+}
+
+
+// ---- Sources conditions ---------------------------------------------------------
+
+// A criterion read under another operator for a moment: the negative
+// sources conditions ask whether the positive one holds for no citation.
+class OperatorSwap {
+public:
+    OperatorSwap(const FilterCriterion& c, int16_t op) : m_c(const_cast<FilterCriterion&>(c)), m_saved(c.m_nOperator)
+    {
+        m_c.m_nOperator = op;
+    }
+    ~OperatorSwap() { m_c.m_nOperator = m_saved; }
+
+private:
+    FilterCriterion& m_c;   // the evaluator's own list, never a const object
+    int16_t m_saved;
+};
+
+// One sub-field of one citation under a positive operator (0 is, 2
+// contains, 4 has a value, 5 has no value, 6-8 order); sub-field 4750 is
+// any of the text sub-fields.
+int MatchCitationField(const CitationRecord& cit, const FilterCriterion& c, int sub)
+{
+    if (sub == 4750) {
+        for (int s = 4751; s <= 4762; ++s)
+            if (s != 4754 && s != 4759 && MatchCitationField(cit, c, s)) return 1;
+        return 0;
+    }
+    switch (sub) {
+    case 4758: return MatchText(cit.m_text, c);
+    case 4760: return MatchText(L"", c, false);   // the family file keeps no second detail text
+    case 4761: return MatchText(cit.m_actualText, c, !cit.m_actualText.IsEmpty());
+    case 4762: return MatchText(cit.m_comments, c, !cit.m_comments.IsEmpty());
+    case 4759: return MatchDate(&cit.m_date, c);
+    default: break;
+    }
+    if (sub < 4751 || sub > 4757) return 0;
+    SourceRecord src;
+    if (cit.m_nSource <= 0 || K5_GetRecord(cit.m_nSource, kKindSource, RecordRef(&src)) != 1) return 0;
+    switch (sub) {
+    case 4751: return c.m_nKind == kCritCode ? (c.m_nOperator == 0 && cit.m_nSource == c.m_nValue1)
+                                             : MatchText(src.m_title, c);
+    case 4752: return MatchText(src.m_author, c);
+    case 4753: return MatchText(src.m_publication, c);
+    case 4754: return src.m_nRepository == c.m_nValue1;
+    case 4755: return MatchText(src.m_callNumber, c);
+    case 4756: return MatchText(src.m_text, c, !src.m_text.IsEmpty());
+    case 4757: return MatchText(src.m_notes, c, !src.m_notes.IsEmpty());
+    default: return 0;
+    }
+}
+
+// The citations of the owners' chains (owner, owner letter).
+std::vector<CitationRecord> Citations(const std::vector<std::pair<LONG, char>>& owners)
+{
+    std::vector<CitationRecord> out;
+    for (const auto& o : owners) {
+        std::vector<int32_t> chain;
+        if (o.first <= 0 || K5_GetRinList(chain, kKindCitation, o.first, o.second) < 0) continue;
+        for (int32_t n : chain) {
+            CitationRecord cit;
+            if (K5_GetRecord(n, kKindCitation, RecordRef(&cit)) == 1) out.push_back(cit);
+        }
+    }
+    return out;
+}
+
+// A sources condition over citations. Operators 4 and 5 with sub-field
+// 4750 ask whether there are citations at all; "is not" and "does not
+// contain" hold when no citation matches "is" or "contains".
+int MatchSources(const std::vector<CitationRecord>& cits, const FilterCriterion& c)
+{
+    const int op = c.m_nOperator;
+    const int sub = c.m_nSubField;
+    if (sub == 4750 && (op == 4 || op == 5)) return op == 4 ? !cits.empty() : cits.empty();
+    const int positive = op == 1 || op == 3 ? op - 1 : op;
+    OperatorSwap swap(c, (int16_t)positive);
+    bool any = false;
+    for (const CitationRecord& cit : cits)
+        if (MatchCitationField(cit, c, sub)) {
+            any = true;
+            break;
+        }
+    return positive != op ? !any : any;
 }
 
 } // namespace
@@ -495,6 +584,15 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         return op == 0 ? n == c.m_nValue1 : op == 1 ? n < c.m_nValue1 : op == 2 ? n > c.m_nValue1 : 0;
     }
     if (f == 4803 || f == 4804 || f == 4870) return EvaluateScan(ind, c, p);
+    if (f == 4825)
+        return MatchSources(Citations({{rin, 'I'}, {rin, 'B'}, {rin, 'D'}, {rin, 'C'}, {rin, 'R'}, {rin, 'A'}, {rin, 'E'},
+                                       {rin, 'P'}}),
+                            c);
+    if (f == 4834) {   // 1 at the first marriage whose citations hold
+        for (int32_t mrin : MarriagesOf(rin))
+            if (MatchSources(Citations({{mrin, 'M'}, {mrin, 'G'}, {mrin, 'S'}}), c)) return 1;
+        return 0;
+    }
     if (f == 4814) return MatchYesNo(IsPresumedDeceased(ind) != 0, op);
     if (f == 4847) return MatchYesNo(K5_HasParents(rin) <= 0, op);
     if (f == 4873) return MatchDate(&ind.GetBaptism().GetDate(), c);

@@ -6,6 +6,9 @@
 // result combined again, and a cancelled run that changes nothing.
 #include "base/Progress.h"
 #include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/SourceRecords.h"
 #include "search/FilterEvaluation.h"
 #include "tests/search/SearchTestFamily.h"
 
@@ -213,6 +216,34 @@ TEST(FilterEvaluation, MarriageConditionsAndScans)
         << "the death date that equals it: false; no dates at all: true";
     EXPECT_EQ(f.Holding(Cond(4804, 2, L"αθήνα")), V{f.zoe});
     EXPECT_EQ(f.Holding(Cond(4847, 0)), everyone) << "nobody here has parents";
+}
+
+TEST(FilterEvaluation, SourcesConditions)
+{
+    FilterFamily f;
+    using V = std::vector<LONG>;
+    auto source = [](const wchar_t* title) {
+        SourceRecord s;
+        s.m_title = title;
+        return K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    };
+    auto cite = [](LONG owner, char letter, LONG src, const wchar_t* page) {
+        CitationRecord c;
+        c.m_nOwner = owner;
+        c.m_cOwner = letter;
+        c.m_nSource = src;
+        c.m_text = page;
+        EXPECT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
+    };
+    cite(f.smith, 'B', source(L"Parish register of Leeds"), L"p. 12");   // on the birth
+    cite(f.smyth, 'I', source(L"Census 1911"), L"sheet 4");               // on the person
+    EXPECT_EQ(f.Holding(Cond(4825, 2, L"leeds", 0, 0, 4751)), V{f.smith}) << "a source title contains";
+    EXPECT_EQ(f.Holding(Cond(4825, 3, L"leeds", 0, 0, 4751)), (V{f.smyth, f.zoe, f.nobody, f.oldest}))
+        << "does not contain: no citation matches, not every person";
+    EXPECT_EQ(f.Holding(Cond(4825, 4, nullptr, 0, 0, 4750)), (V{f.smith, f.smyth})) << "has citations";
+    EXPECT_EQ(f.Holding(Cond(4825, 5, nullptr, 0, 0, 4750)), (V{f.zoe, f.nobody, f.oldest}));
+    EXPECT_EQ(f.Holding(Cond(4825, 2, L"sheet", 0, 0, 4750)), V{f.smyth}) << "any text";
+    EXPECT_EQ(f.Holding(Cond(4825, 0, L"p. 12", 0, 0, 4758)), V{f.smith}) << "the citation's detail";
 }
 
 // Cancels at the first step.
