@@ -191,6 +191,35 @@ int MatchNotes(LONG head, const FilterCriterion& c, int ownerKind)
 }
 
 
+// The temple code of a condition's text: the text before its first blank
+// character, at most 5 characters, in capitals.
+CString TempleCodeOf(const wchar_t* text)
+{
+    CString code;
+    for (const wchar_t* t = text ? text : L""; *t && code.GetLength() < 5; ++t) {
+        const wchar_t ch = *t;
+        if (ch == 0x20 || ch == 0xA0 || (ch >= 0x2000 && ch <= 0x200B) || ch == 0x202F || ch == 0x3000 || ch == 0xFEFF) break;
+        code += ch;
+    }
+    UniCStringUpper(code);
+    return code;
+}
+
+// An ordinance's temple against the condition's prepared code.
+int MatchOrdinanceTemple(const CTemple* temple, int op, const CString& code)
+{
+    const CString c = temple ? temple->GetCode() : CString();
+    if (c.IsEmpty()) return op == 0 || op == 2 || op == 4 ? 0 : 1;
+    switch (op) {
+    case 0: return c == code;
+    case 1: return c != code;
+    case 2: return c.Find(code) >= 0;
+    case 3: return c.Find(code) < 0;
+    case 4: return 1;
+    default: return 0;
+    }
+}
+
 // ---- Sources conditions ---------------------------------------------------------
 
 // A criterion read under another operator for a moment: the negative
@@ -469,6 +498,7 @@ CFilterEvaluator::CFilterEvaluator(const FilterCriteria& criteria) : m_criteria(
         if (c->m_nField == kFieldName && (c->m_nOperator == 4 || c->m_nOperator == 5)) {
             p.comma = SplitSoundexWords(c->GetText1(), p.soundexA, p.soundexB);
         }
+        if (c->m_nKind == kCritTemple && c->m_nOperator < 4) p.temple = TempleCodeOf(c->GetText1());
         m_prepared.push_back(std::move(p));   // keeps (1)
     }
 }
@@ -595,6 +625,17 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
     }
     if (f == 4814) return MatchYesNo(IsPresumedDeceased(ind) != 0, op);
     if (f == 4847) return MatchYesNo(K5_HasParents(rin) <= 0, op);
+    if (f == 4871) {   // any ordinance temple, the sealings to spouse last but one
+        for (int member : {4874, 4876, 4880, 4878}) {
+            const int r = EvaluateField(ind, c, member, p);
+            if (Decides(r, op)) return r;
+        }
+        return DefaultResult(op);
+    }
+    if (f == 4872) return MatchYesNo(ind.GetBaptism().GetHasTemple() == 0, op);
+    if (f == 4874) return MatchOrdinanceTemple(ind.GetBaptism().GetTemple(), op, p.temple);
+    if (f == 4876) return MatchOrdinanceTemple(ind.GetEndowment().GetTemple(), op, p.temple);
+    if (f == 4878) return MatchOrdinanceTemple(ind.GetSealingToParents().GetTemple(), op, p.temple);
     if (f == 4873) return MatchDate(&ind.GetBaptism().GetDate(), c);
     if (f == 4875) return MatchDate(&ind.GetEndowment().GetDate(), c);
     if (f == 4877) return MatchDate(&ind.GetSealingToParents().GetDate(), c);
@@ -607,14 +648,16 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
                 return 1;
         return 0;
     }
-    if (f == 4830 || f == 4831 || f == 4879) {   // multi-valued over the marriages
+    if (f == 4830 || f == 4831 || f == 4879 || f == 4880) {   // multi-valued over the marriages
         const std::vector<int32_t> marriages = MarriagesOf(rin);
         if (marriages.empty()) return DefaultResult(op);
         for (int32_t mrin : marriages) {
             if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
             const CKyvEvent& e = m_scratchMarriage.GetMarriageEvent();
+            const CSealingToSpouse& sealing = m_scratchMarriage.GetSealingToSpouse();
             const int r = f == 4830   ? MatchDate(&e.GetDate(), c)
-                          : f == 4879 ? MatchDate(&m_scratchMarriage.GetSealingToSpouse().GetDate(), c)
+                          : f == 4879 ? MatchDate(&sealing.GetDate(), c)
+                          : f == 4880 ? MatchOrdinanceTemple(sealing.GetTemple(), op, p.temple)
                                       : MatchPlaceText(e.GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
             if (Decides(r, op)) return r;
         }

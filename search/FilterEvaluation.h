@@ -76,6 +76,7 @@ private:
         bool has1 = false, has2 = false;
         std::vector<std::wstring> soundexA, soundexB;
         bool comma = false;
+        CString temple;             // temple conditions: the code of text 1
     };
     int MatchName(const CIndividual& ind, const FilterCriterion& c, const Prepared& p) const;
     // A condition read as a condition on field `field` (the scans try their

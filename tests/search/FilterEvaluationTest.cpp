@@ -216,6 +216,20 @@ TEST(FilterEvaluation, MarriageConditionsAndScans)
         << "the death date that equals it: false; no dates at all: true";
     EXPECT_EQ(f.Holding(Cond(4804, 2, L"αθήνα")), V{f.zoe});
     EXPECT_EQ(f.Holding(Cond(4847, 0)), everyone) << "nobody here has parents";
+
+    // Temples: the code is the text before its first blank, in capitals.
+    f.Update(f.zoe, [](CIndividual& i) {
+        i.GetBaptism().GetTempleRef().SetCode(L"LOGAN");
+        i.GetBaptism().SetHasTemple(1);
+    });
+    auto temple = [](int16_t field, int16_t op, const wchar_t* text) {
+        auto c = Cond(field, op, text);
+        c->m_nKind = kCritTemple;
+        return c;
+    };
+    EXPECT_EQ(f.Holding(temple(4874, 0, L"logan - Logan Utah")), V{f.zoe});
+    EXPECT_EQ(f.Holding(temple(4871, 1, L"LOGAN")), (V{f.smith, f.smyth, f.nobody, f.oldest})) << "any temple is not";
+    EXPECT_EQ(f.Holding(temple(4874, 4, nullptr)), V{f.zoe}) << "has a temple";
 }
 
 TEST(FilterEvaluation, SourcesConditions)
