@@ -11,6 +11,7 @@
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/StartupTables.h"
+#include "db/model/UserEvent.h"
 #include "search/SearchServices.h"
 #include "text/NameUtils.h"
 #include "text/Unicode.h"
@@ -218,6 +219,27 @@ int MatchOrdinanceTemple(const CTemple* temple, int op, const CString& code)
     case 4: return 1;
     default: return 0;
     }
+}
+
+// ---- Custom events --------------------------------------------------------------
+
+// The custom events of a person ('I') or of a marriage ('M'), loaded.
+std::vector<std::unique_ptr<CUserEvent>> CustomEvents(LONG owner, char letter)
+{
+    std::vector<std::unique_ptr<CUserEvent>> out;
+    std::vector<int32_t> numbers;
+    if (owner <= 0 || K5_GetRinList(numbers, kKindEvent, owner, letter) < 0) return out;
+    for (int32_t n : numbers) {
+        auto e = std::make_unique<CUserEvent>();
+        if (e->Load(n) == 1) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+bool HasCitations(const CUserEvent& e)
+{
+    std::vector<int32_t> chain;
+    return K5_GetRinList(chain, kKindCitation, e.GetRecordNumber(), e.GetLetter()) > 0 && !chain.empty();
 }
 
 // ---- Sources conditions ---------------------------------------------------------
@@ -568,8 +590,8 @@ int CFilterEvaluator::EvaluateCriterion(const CIndividual& ind, const FilterCrit
 // marriage members (4830, 4831, 4879) only for a person with spouses.
 int CFilterEvaluator::EvaluateScan(const CIndividual& ind, const FilterCriterion& c, const Prepared& p)
 {
-    static const int kDates[] = {4805, 4807, 4809, 4811, 4873, 4875, 4877, 4879, 4830};
-    static const int kPlaces[] = {4806, 4808, 4810, 4812, 4831};
+    static const int kDates[] = {4805, 4807, 4809, 4811, 4866, 4873, 4875, 4877, 4879, 4830};
+    static const int kPlaces[] = {4806, 4808, 4810, 4812, 4867, 4831};
     const bool dates = c.m_nField == 4803 || c.m_nField == 4870;
     std::vector<int> members;
     if (c.m_nField == 4870) members = {4873, 4875, 4877, 4879};
@@ -584,6 +606,29 @@ int CFilterEvaluator::EvaluateScan(const CIndividual& ind, const FilterCriterion
         if (Decides(r, c.m_nOperator)) return r;
     }
     return DefaultResult(c.m_nOperator);
+}
+
+// A custom-event condition over a list of events: 1 at the first event
+// that holds; when none does, 1 only for "has no value".
+int CFilterEvaluator::MatchCustomEvents(const std::vector<std::unique_ptr<CUserEvent>>& events,
+                                        const FilterCriterion& c, const Prepared& p)
+{
+    const int op = c.m_nOperator;
+    const int sub = c.m_nKind == kCritPlace ? c.m_nValue1 : c.m_nSubField;
+    for (const auto& e : events) {
+        int r = 0;
+        switch (sub) {
+        case 4776: r = MatchDate(&e->GetDate(), c); break;
+        case 4777: r = MatchPlaceText(e->GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2); break;
+        case 4778: r = MatchText(e->GetDescription(), c, !e->GetDescription().IsEmpty()); break;
+        case 4779: r = MatchYesNo(e->GetFlagLetter() == 'Y', op); break;
+        case 4780: r = MatchYesNo(HasCitations(*e), op); break;
+        case 4781: r = op == 0 ? e->GetEventTypeId() == c.m_nValue1 : op == 1 ? e->GetEventTypeId() != c.m_nValue1 : 0; break;
+        default: break;
+        }
+        if (r) return 1;
+    }
+    return op == 5 ? 1 : 0;
 }
 
 int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterion& c, int f, const Prepared& p)
@@ -625,6 +670,20 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
     }
     if (f == 4814) return MatchYesNo(IsPresumedDeceased(ind) != 0, op);
     if (f == 4847) return MatchYesNo(K5_HasParents(rin) <= 0, op);
+    if (f == 4813) return MatchCustomEvents(CustomEvents(rin, 'I'), c, p);
+    if (f == 4835) {   // 1 at the first marriage whose events hold
+        for (int32_t mrin : MarriagesOf(rin))
+            if (MatchCustomEvents(CustomEvents(mrin, 'M'), c, p)) return 1;
+        return 0;
+    }
+    if (f == 4866 || f == 4867) {   // the custom events' dates or places in the scans
+        for (const auto& e : CustomEvents(rin, 'I')) {
+            const int r = f == 4866 ? MatchDate(&e->GetDate(), c)
+                                    : MatchPlaceText(e->GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
+            if (Decides(r, op)) return r;
+        }
+        return DefaultResult(op);
+    }
     if (f == 4871) {   // any ordinance temple, the sealings to spouse last but one
         for (int member : {4874, 4876, 4880, 4878}) {
             const int r = EvaluateField(ind, c, member, p);

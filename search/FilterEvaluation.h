@@ -13,7 +13,8 @@
 // patterns), RIN, sex, the dates and places of birth, christening, death
 // and burial, the typed name texts, the suffix, the notes (whole text or a
 // tagged section), the contact fields, the relative counts, the "any date"
-// and "any place" scans, the marriage conditions (MRIN, date, place,
+// and "any place" scans, the custom events of individuals and marriages,
+// sources through citations, temples, the marriage conditions (MRIN, date, place,
 // status, notes, sealing date), the presumed-deceased and no-parents facts
 // and the ordinance dates. Any other field answers 0.
 //
@@ -35,12 +36,14 @@
 #include "search/SearchFilter.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/model/Marriage.h"
 
 class CIndividual;
+class CUserEvent;
 class IProgress;
 
 // The value of a list whose conditions answer through `condition`.
@@ -83,6 +86,8 @@ private:
     // members this way).
     int EvaluateField(const CIndividual& ind, const FilterCriterion& c, int field, const Prepared& p);
     int EvaluateScan(const CIndividual& ind, const FilterCriterion& c, const Prepared& p);
+    int MatchCustomEvents(const std::vector<std::unique_ptr<CUserEvent>>& events, const FilterCriterion& c,
+                          const Prepared& p);
     CMarriage m_scratchMarriage;        // reused for every marriage read
     const FilterCriteria& m_criteria;
     std::vector<const FilterCriterion*> m_list;

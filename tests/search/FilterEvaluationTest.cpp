@@ -9,6 +9,7 @@
 #include "db/model/RecordKinds.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "search/FilterEvaluation.h"
 #include "tests/search/SearchTestFamily.h"
 
@@ -230,6 +231,27 @@ TEST(FilterEvaluation, MarriageConditionsAndScans)
     EXPECT_EQ(f.Holding(temple(4874, 0, L"logan - Logan Utah")), V{f.zoe});
     EXPECT_EQ(f.Holding(temple(4871, 1, L"LOGAN")), (V{f.smith, f.smyth, f.nobody, f.oldest})) << "any temple is not";
     EXPECT_EQ(f.Holding(temple(4874, 4, nullptr)), V{f.zoe}) << "has a temple";
+}
+
+TEST(FilterEvaluation, CustomEventConditions)
+{
+    FilterFamily f;
+    using V = std::vector<LONG>;
+    CUserEvent ev(f.smith, 'I', 1);
+    ev.GetDate().SetText(L"1930");
+    ev.GetPlace().SetText(L"Bradford, England");
+    const LONG n = ev.Add(0);
+    ASSERT_GT(n, 0);
+    K5_LinkRecord(n, kKindEvent, f.smith, 'I', 0, 0);
+    auto date = DateCond(4813, 0, L"1930");
+    date->m_nSubField = 4776;
+    EXPECT_EQ(f.Holding(std::move(date)), V{f.smith}) << "the event's date";
+    auto place = Cond(4813, 2, L"bradford");
+    place->m_nKind = kCritPlace;
+    place->m_nValue1 = 4777;
+    EXPECT_EQ(f.Holding(std::move(place)), V{f.smith}) << "the event's place";
+    EXPECT_EQ(f.Holding(DateCond(4803, 0, L"1930")), V{f.smith}) << "any date scans the custom events";
+    EXPECT_EQ(f.Holding(Cond(4804, 2, L"bradford")), V{f.smith}) << "any place too";
 }
 
 TEST(FilterEvaluation, SourcesConditions)
