@@ -196,7 +196,6 @@ protected:
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();
-    void OnMarriageList();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
     void OnBackup();

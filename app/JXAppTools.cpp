@@ -2,9 +2,8 @@
 // The commands of CJXApp that run a finished screen of a lower layer:
 // check and repair (32800), match and merge (32798) and capitalisation
 // (32881) of the maintenance layer, the relationship calculator (32876),
-// search and replace (32929), the Soundex calculator (32873) and the marriage
-// list (32921, where no view answers it first) of the search layer, and the
-// reload of the active view after a command changed records.
+// search and replace (32929) and the Soundex calculator (32873) of the search
+// layer, and the reload of the active view after a command changed records.
 // Calls: maint/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
 
@@ -18,7 +17,6 @@
 #include "search/RelationshipDlg.h"
 #include "search/SearchReplaceDlg.h"
 #include "search/SoundexDlg.h"
-#include "ui/SelectionDialogs.h"
 
 void CJXApp::RefreshCurrentView()
 {
@@ -33,13 +31,6 @@ void CJXApp::OnSoundex()
 {
     CSoundexDlg dlg(m_pMainWnd);
     dlg.DoModal();
-}
-
-void CJXApp::OnMarriageList()
-{
-    CMarriageListDlg list(m_pMainWnd);
-    list.m_nStartMRIN = 1;
-    list.DoModal();
 }
 
 void CJXApp::OnCheckAndRepair()
