@@ -8,43 +8,21 @@
 // switch under 100 ms.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "afx/MDIWnd.h"
-#include "app/FamilyFileDialogs.h"
-#include "app/JXApp.h"
-#include "app/sample/SampleFamily.h"
-#include "dates/DateLibrary.h"
+#include "bench/BenchApp.h"
 #include "lang/KyvRes.h"
-#include "tests/support/ScratchProfile.h"
-#include "tests/support/TestPaths.h"
-#include "text/LangStrings.h"
-#include "ui/MessageBox.h"
 #include "views/FamilyView.h"
 #include "views/JXDoc.h"
 
 namespace {
 
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f) { return double(b.QuadPart - a.QuadPart) / f.QuadPart; }
-
-std::wstring g_chosen;
-bool Choose(const FamilyFileDialogRequest&, std::wstring& path)
-{
-    path = g_chosen;
-    return true;
-}
-int NoBox(HWND, const wchar_t*, const wchar_t*, UINT) { return IDNO; }
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using benchapp::Pump;
+using benchapp::Seconds;
 
 CJXView2* FamilyView(CJXApp& app) { return dynamic_cast<CJXView2*>(app.m_pViews[0]); }
 
@@ -54,48 +32,17 @@ int main(int argc, char** argv)
 {
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
     const int moves = argc > 2 ? atoi(argv[2]) : 1000;
+    benchapp::Session session(L"kyv-bench-family", persons);
+    CJXApp& app = session.app;
+    if (!session.Start())
+        return 2;
+    const std::wstring& b = session.b;
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring a = std::wstring(temp) + L"kyv-bench-family-a.kyv";
-    const std::wstring b = std::wstring(temp) + L"kyv-bench-family-b.kyv";
-    const std::wstring bin = testpaths::BinDir();
-    {
-        HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        InstallLanguageStringLoader();
-        InitDateLibrary(TRUE, 0x09, strings, program);
-        SampleFamilyInfo info;
-        QueryPerformanceCounter(&t0);
-        if (!BuildSampleFamilyFile(a, persons, &info) || !CopyFileW(a.c_str(), b.c_str(), FALSE))
-            return 1;
-        QueryPerformanceCounter(&t1);
-        InitDateLibrary(FALSE, 0, nullptr, nullptr);
-        printf("sample file of %d persons, %d marriages (%.1f s to write)\n", info.persons, info.marriages,
-               Seconds(t0, t1, f));
-    }
-
-    testpaths::ScratchProfile profile;
-    const std::wstring key = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up";
-    testpaths::ScratchProfile::SetText(key, L"FamilyFile", a);
-    CJXApp app;
-    HMODULE era = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    app.m_start.languagePrefix = bin + L"\\Kyvolon";
-    app.m_start.eraModule = era;
-    app.m_start.instanceWaitMs = 0;
-    app.m_start.registerFileTypes = false;
-    wchar_t cmd[] = L"-s";
-    app.m_lpCmdLine = cmd;
-    SetMessageBoxHook(NoBox);
-    SetFamilyFileDialogHook(Choose);
-    if (!app.InitInstance() || !app.m_bFileOpen)
-        return 2;
-    Pump();
     CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
 
     // Open: the file dialog answers with B; the new child paints its family.
-    g_chosen = b;
+    benchapp::ChosenPath() = b;
     QueryPerformanceCounter(&t0);
     frame->SendMessage(WM_COMMAND, ID_FAMILY_FILE_OPEN);
     Pump();
@@ -154,11 +101,6 @@ int main(int argc, char** argv)
     printf("family to pedigree view switch: %.1f ms (aim < 100 ms)%s\n", 1000.0 * Seconds(t0, t1, f),
            app.m_nViewType == 1 ? "" : " (the view type did not change)");
 
-    frame->SendMessage(WM_CLOSE);
-    Pump();
-    app.ExitInstance();
-    FreeLibrary(era);
-    DeleteFileW(a.c_str());
-    DeleteFileW(b.c_str());
+    session.End();
     return 0;
 }

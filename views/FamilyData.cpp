@@ -27,40 +27,42 @@ int MarriageCount(LONG rin)
     return n > 0 ? n : 0;
 }
 
-// Reads the individual into the slot; keeps (1).
-void LoadPerson(FamilyPerson& slot, LONG rin)
+// Reads the individual into the slot; false when there is nobody or the
+// record cannot be read (then marked missing, keeps (1)).
+bool ReadSlot(FamilySlot& slot, LONG rin)
 {
-    slot = FamilyPerson();
     slot.rin = rin > 0 ? rin : 0;
     if (slot.rin == 0)
-        return;
+        return false;
     std::unique_ptr<CIndividual> ind(new CIndividual);
     if (K5_GetRecord(rin, kKindIndividual, ind.get(), 0, kNavExact, 0, 0) != 1) {
         slot.missing = true;
-        return;
+        return false;
     }
     slot.hasNote = ind->GetNoteLink() > 0;
     slot.hasMedia = ind->m_nFirstMedia > 0;
+    slot.person = std::move(ind);
+    return true;
+}
+
+void LoadPerson(FamilyPerson& slot, LONG rin)
+{
+    slot = FamilyPerson();
+    if (!ReadSlot(slot, rin))
+        return;
     slot.marriages = MarriageCount(rin);
     const std::vector<int32_t> parents = Triples(kRelParents, rin);
     slot.parentFamilies = (int)parents.size() / 3;
-    slot.hasParents = false;
     for (size_t i = 0; i < parents.size(); i += 3)
         slot.hasParents = slot.hasParents || parents[i + 1] > 0 || parents[i + 2] > 0;
-    slot.person = std::move(ind);
 }
 
 // The family-link letters, sealing and other row facts of one child.
 void LoadChild(FamilyChild& row, LONG rin, LONG marriage)
 {
-    row.rin = rin;
-    std::unique_ptr<CIndividual> ind(new CIndividual);
-    if (K5_GetRecord(rin, kKindIndividual, ind.get(), 0, kNavExact, 0, 0) != 1) {
-        row.missing = true;
+    if (!ReadSlot(row, rin))
         return;
-    }
-    row.hasNote = ind->GetNoteLink() > 0;
-    row.hasMedia = ind->m_nFirstMedia > 0;
+    const CIndividual* ind = row.person.get();
     row.ordinances.baptism = ind->GetBaptism().GetOrdinanceState();
     row.ordinances.endowment = ind->GetEndowment().GetOrdinanceState();
     row.ordinances.female = ind->GetSexLetter() == 'F';
@@ -82,7 +84,6 @@ void LoadChild(FamilyChild& row, LONG rin, LONG marriage)
         }
         row.hasChildren = K5_HasChildren(rin, kKindIndividual) != 0;
     }
-    row.person = std::move(ind);
 }
 
 LONG FindLive(LONG n, int rinKind)

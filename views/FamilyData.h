@@ -26,30 +26,30 @@
 #include "db/model/Marriage.h"
 #include "views/FamilyLayout.h"
 
-// One person box (0, 2, 3, 4).
-struct FamilyPerson {
-    LONG rin = 0;                          // 0: nobody in the box
+// A person the view shows, as read from the family file.
+struct FamilySlot {
+    LONG rin = 0;                          // 0: nobody there
     bool missing = false;                  // named, but the record cannot be read (1)
     std::unique_ptr<CIndividual> person;   // loaded when rin > 0 and not missing
     bool hasNote = false;                  // a note chain hangs on the record
     bool hasMedia = false;                 // a multimedia item is linked
-    int marriages = 0;                     // spouse families
-    int parentFamilies = 0;                // families linked as a child
-    bool hasParents = false;               // has a parents' family with somebody in it
 
     bool Present() const { return person != nullptr; }
 };
 
+// One person box (0, 2, 3, 4).
+struct FamilyPerson : FamilySlot {
+    int marriages = 0;                     // spouse families
+    int parentFamilies = 0;                // families linked as a child
+    bool hasParents = false;               // has a parents' family with somebody in it
+};
+
 // One row of the children list.
-struct FamilyChild {
-    LONG rin = 0;
-    bool missing = false;                  // (1)
-    std::unique_ptr<CIndividual> person;
+struct FamilyChild : FamilySlot {
     char fatherLetter = 'b', motherLetter = 'b';   // the family link's relationship letters
     ChildOrdinanceStates ordinances;
     bool hasSpouseFamily = false;
     bool hasChildren = false;              // in any of its own marriages
-    bool hasNote = false, hasMedia = false;
 };
 
 class CFamilyData {
