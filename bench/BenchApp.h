@@ -14,6 +14,7 @@
 #include "app/FamilyFileDialogs.h"
 #include "app/JXApp.h"
 #include "app/sample/SampleFamily.h"
+#include "bench/BenchFamily.h"
 #include "dates/DateLibrary.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -47,11 +48,8 @@ inline void Pump()
 // prints what was written. False on failure.
 inline bool WriteSampleFiles(const std::wstring& a, const std::wstring& b, int persons)
 {
-    const std::wstring bin = testpaths::BinDir();
-    HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     InstallLanguageStringLoader();
-    InitDateLibrary(TRUE, 0x09, strings, program);
+    benchfamily::StartDateLibrary();
     SampleFamilyInfo info;
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);

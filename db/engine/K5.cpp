@@ -263,7 +263,11 @@ int K5_IsWritable(const wchar_t* path)
             if (writable) DeleteFileW(temp);
         }
         if (writable) return 1;
-        Engine().SetReadOnlyState(3);
+        // Only the open file's own probe marks the engine: asking about
+        // another file (before offering to open it) leaves the open one
+        // writable, whatever the user answers.
+        if (Engine().IsOpen() && _wcsicmp(Engine().GetFilePath().c_str(), path) == 0)
+            Engine().SetReadOnlyState(3);
         return 2;
     });
 }

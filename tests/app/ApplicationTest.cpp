@@ -383,14 +383,16 @@ TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
     };
     for (const auto& c : screens) {
         bool shown = false;
+        wchar_t title[128] = L"";
         uitest::RunSoon([&] {
             std::vector<HWND> dialogs = uitest::ThreadDialogs();
             ASSERT_FALSE(dialogs.empty()) << c.command;
+            GetWindowTextW(dialogs.front(), title, 128);
             shown = GetDlgItem(dialogs.front(), c.control) != nullptr;
             PostMessageW(dialogs.front(), WM_COMMAND, IDCANCEL, 0);
         });
         f->SendMessage(WM_COMMAND, c.command);
-        EXPECT_TRUE(shown) << c.command;
+        EXPECT_TRUE(shown) << c.command << " showed " << title;
         EXPECT_TRUE(s.app.m_bFileOpen) << c.command;
     }
 
@@ -419,6 +421,10 @@ TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
         s.app.m_options.m_nShowORV = show;
         EXPECT_EQ(GetShowOrdinances(), show);
     }
+
+    // The capitalisation's changes make closing offer a backup: No closes
+    // without one.
+    boxes.emplace(IDNO);
 }
 
 TEST(Application, ClosingKeepsOrWritesEachStartUpKey)

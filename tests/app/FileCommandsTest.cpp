@@ -291,6 +291,7 @@ TEST_F(FileCommands, OpenFamilyFileAnswers)
     EXPECT_TRUE(Shown(IDS_READ_ONLY_ASK));
     EXPECT_EQ(g_texts[0].rfind(m_b, 0), 0u) << "the path comes first";
     EXPECT_TRUE(IsOpen(m_a));
+    EXPECT_EQ(K5_GetReadOnlyState() & 1, 0) << "asking about another file leaves the open one writable";
     g_answers = {IDYES};
     EXPECT_EQ(app.OpenFamilyFile(m_b, 104), 1);
     EXPECT_TRUE(IsOpen(m_b));
@@ -306,6 +307,7 @@ TEST_F(FileCommands, OpenFamilyFileAnswers)
     EXPECT_EQ(app.OpenFamilyFile(m_a, 104), 1);
     EXPECT_TRUE(Shown(IDS_CR_OFFER_OLD_VERSION));
     EXPECT_TRUE(IsOpen(m_a));
+    EXPECT_EQ(K5_GetReadOnlyState() & 1, 0) << "the read-only file before it left no mark";
 }
 
 // With Backup = 3 the close after three modified closes asks once and
