@@ -77,6 +77,7 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
     ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
     ON_COMMAND(ID_RESTORE, OnRestore)
+    ON_COMMAND(ID_GEDCOM_IMPORT, OnGedcomImport)
     // Every other command of the table belongs to a subsystem still to come.
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)

@@ -135,6 +135,7 @@ protected:
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();
+    void OnGedcomImport();
     void OnUpdateViewCommand(CCmdUI* pCmdUI);
     void OnUpdateNeedsFile(CCmdUI* pCmdUI);
     void OnNotBuiltCommand(UINT nID);

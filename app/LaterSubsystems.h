@@ -18,8 +18,11 @@ std::wstring CommandName(unsigned id);
 // Converter of older family files (3.x, 4.x): not built; the path is
 // emptied (false).
 bool ConvertOlderFamilyFile(std::wstring& path, bool quiet);
-// GEDCOM import of a file named at start-up.
+// GEDCOM import of a file named at start-up or opened by File Open: into
+// the open family file, or into a new one made first.
 void ImportGedcomFile(const std::wstring& path);
+// The GEDCOM import command (32791), likewise; 1 when records were read.
+int ImportGedcomCommand();
 // The start-up dialog shown when no family file is open.
 void ShowStartupDialog();
 // Ditto lists of the edit screens, loaded at start-up and saved at exit.
