@@ -19,14 +19,17 @@
 #include "afx/afxwin.h"
 #include "afx/DocTemplate.h"
 #include "app/CommandLine.h"
+#include "app/CommandRules.h"
 #include "app/PasswordGate.h"
 #include "app/SingleInstance.h"
 #include "ui/Options.h"
+#include "views/ViewShell.h"
 
 class CJXDoc;
 class CView;
 class CFamilyFileSettings;
 class CMainFrame;
+class CIndividual;
 
 // What a test (or the program) may set before InitInstance runs.
 struct AppStartOptions {
@@ -37,7 +40,7 @@ struct AppStartOptions {
     DWORD instanceWaitMs = 5000;    // how long a second start waits for the first one's window
 };
 
-class CJXApp : public CWinApp {
+class CJXApp : public CWinApp, public IViewShell {
 public:
     CJXApp();
     ~CJXApp() override;
@@ -62,21 +65,65 @@ public:
     void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
-    // The edit-password gate; 1 when the family file may be changed.
+    // The edit-password gate; 1 when the family file may be changed. With
+    // no password stored it never asks; otherwise the user is asked (dialog
+    // 426) until a right answer unlocks editing for the run or three failed
+    // answers lock it; every refusal shows message 3387.
     int CheckEditPassword();
+    // The state the command table's enable rules read.
+    CommandState ReadCommandState() const;
+    // The start-up person of the current family-file settings (its last
+    // person when that is 0), moved to the nearest live individual.
+    LONG RememberedPerson() const;
 
-    // ---- Family file (the least forms of the file commands) ----
+    // ---- Family files (JXAppFiles.cpp) ----
     // The path to open at start: FamilyFile of Start Up (Tried FamilyFile
     // set once when it is empty).
     std::wstring ReadStartupFamilyFile();
-    // Opens the file in the engine; nonzero on success.
+    // Opens the family file; 0 when refused before the engine was asked,
+    // else 1 (m_bFileOpen tells whether a file is open).
     int OpenFamilyFile(const std::wstring& path, int kind);
-    // Closes the open family file (header values saved).
-    void CloseFamilyFile();
+    // Closes the open family file: the current person remembered, the
+    // backup offered when asked and due, the header values saved.
+    void CloseFamilyFile(int offerBackup = 0);
+    // 1 when a new empty family file was created (and opened when asked).
+    int CreateFamilyFile(const std::wstring& path, int kind, int openAfterwards);
+    void ReportOldVersionFile(const std::wstring& path);
+    // 1 when converted; the path is then the converted file's.
+    int ConvertOlderFamilyFile(std::wstring& path);
+    void ShowStartupDialog();
     void AddToRecentFiles(const std::wstring& path);
+    void RemoveFromRecentFiles(const std::wstring& path);
+    std::wstring ReadRecentFile(int index);
     // Closes every view and the open file, opens `path` and shows it: what
-    // the Open command and a second start's hand-over do. Nonzero on success.
+    // a second start's hand-over does. Nonzero on success.
     int SwitchToFamilyFile(const std::wstring& path);
+    // The document of an MDI child that shows the path, or null.
+    CJXDoc* FindDocumentOfPath(const std::wstring& path) const;
+    // The paths of the family files the MDI children show.
+    std::vector<std::wstring> ShownFamilyFiles() const;
+
+    // ---- IViewShell ----
+    void SyncViewDocument(CView* pView) override;
+    bool IsFamilyFileOpen() const override { return m_bFileOpen != 0; }
+    std::wstring OpenFamilyFilePath() const override { return m_strFilePath; }
+    int OpenFamilyFileKind() const override { return m_nFileKind; }
+    void DocumentCreated(CJXDoc* pDoc) override;
+    void DocumentClosing(CJXDoc* pDoc) override;
+    void DocumentDestroyed(CJXDoc* pDoc) override;
+    void SetReportHandBack(int state) override { m_nReportsResult = (short)state; }
+
+    // ---- Shell services of the views and menus (JXAppShell.cpp) ----
+    void UpdateViewMenuTexts();
+    void UpdateWebSearchMenu();
+    // Panes 0-2 for the person (may be null); marking -1 asks the file.
+    void UpdatePersonStatus(CIndividual* pIndividual, int marking);
+    CView* GetActiveView() const;
+    // True when Enter in the edit screens moves to the next field (asks
+    // once, message 4027, while undecided).
+    bool GetReturnAsTab();
+    // The current person of the parent-links commands; 0 when disabled.
+    LONG ParentLinksPerson() const;
 
     // ---- State (see the file-top comment) ----
     int m_nReturnAsTab = -1;
@@ -128,21 +175,41 @@ protected:
     void OnViewPedigree() { SwitchView(1); }
     void OnViewIndividualList() { SwitchView(2); }
     void OnNextView() { SwitchView((m_nViewType + 1) % 3); }
+    // JXAppCommands.cpp: the enable rules, the view switches and the
+    // commands answered by the application itself.
+    void OnUpdateCommandTable(CCmdUI* pCmdUI);
+    void OnMakePrimary();
+    void OnDeleteIndividual();
+    void OnGoRemembered();
+    void OnGoToRecord();
+    void OnMarriageList();
+    void OnDateCalculator();
+    void OnTextViewer();
+    void OnWebPageExport();
+    void OnHelpTopic();
+    // The edit-password check, then the read-only test (message 3411).
+    bool MayChangeRecords();
     // JXAppTools.cpp: commands of the maintenance and search layers.
-    void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
     void OnCheckAndRepair();
     void OnMatchMerge();
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();
-    void OnUpdateViewCommand(CCmdUI* pCmdUI);
-    void OnUpdateNeedsFile(CCmdUI* pCmdUI);
+    void OnSoundex();
+    void OnGedcomImport();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
     void OnBackup();
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     void OnRecentFile(UINT nID);
+    void OnFamilyFileNew();
+    void OnFamilyFileSaveAs();
+    void OnDeleteFamilyFile();
+    void OnParentLinks(UINT nID);
+    void OnUpdateParentLinks(CCmdUI* pCmdUI);
     void OnRestore();
+    // Replaces the active child's view by one of the type, with the
+    // navigation-history rules of the view left and the one entered.
     void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()

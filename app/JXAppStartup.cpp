@@ -13,14 +13,17 @@
 #include "app/AppServicesInstall.h"
 #include "app/ClockCheck.h"
 #include "app/FileRegistration.h"
-#include "app/JXDoc.h"
+#include "views/FamilyView.h"
+#include "views/FamilyViewHost.h"
+#include "views/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LanguageLibrary.h"
 #include "app/LaterSubsystems.h"
+#include "exchange/OldFileConverter.h"
 #include "app/MainFrame.h"
 #include "app/SettingsMigration.h"
 #include "app/SplashWnd.h"
-#include "app/SummaryView.h"
+#include "app/ViewKinds.h"
 #include "app/VersionText.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateServices.h"
@@ -49,6 +52,49 @@ void WarnOldLibrary(const wchar_t* module, bool product, int needMajor, int need
         return;
     if (major < needMajor || (major == needMajor && minor < needMinor))
         ShowMessageBox(nullptr, text, caption, MB_OK);
+}
+
+} // namespace
+
+namespace {
+
+// The family view's side of the application: which view of each type is
+// active, the view type, the one-shot maximise request and the person
+// status line.
+class CAppFamilyViewHost : public IFamilyViewHost {
+public:
+    void ViewActivated(CView* pView, int viewType) override
+    {
+        if (CJXApp* app = GetJXApp()) {
+            app->m_pViews[viewType] = pView;
+            app->m_nViewType = viewType;
+        }
+    }
+    void ViewGone(CView* pView, int viewType) override
+    {
+        CJXApp* app = GetJXApp();
+        if (app && app->m_pViews[viewType] == pView)
+            app->m_pViews[viewType] = nullptr;
+    }
+    bool TakeMaximizeRequest() override
+    {
+        CJXApp* app = GetJXApp();
+        const bool asked = app && app->m_bMaximizeNextView;
+        if (asked)
+            app->m_bMaximizeNextView = false;
+        return asked;
+    }
+    void ShowPersonStatus(CIndividual* pPerson) override
+    {
+        if (CJXApp* app = GetJXApp())
+            app->UpdatePersonStatus(pPerson, -1);
+    }
+};
+
+IFamilyViewHost& FamilyViewBookkeeping()
+{
+    static CAppFamilyViewHost host;
+    return host;
 }
 
 } // namespace
@@ -131,7 +177,7 @@ BOOL CJXApp::InitInstance()
             importGedcom = !m_cmdLine.path.empty();
         } else {
             if (kind == 102 || kind == 103) {
-                kind = ConvertOlderFamilyFile(path, true) ? 104 : kind;
+                kind = ::ConvertOlderFamilyFile(path, true) ? 104 : kind;
             }
             if (!path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && kind != 106 &&
                 kind > 0) {
@@ -151,17 +197,19 @@ BOOL CJXApp::InitInstance()
     // commands 32826-32829.
     LoadStdProfileSettings(4);
     delete m_pRecentFileList;
-    m_pRecentFileList = new CRecentFileList(ID_RECENT_FILE1, L"Recent File List", L"File%d", 4);
+    m_pRecentFileList = new CRecentFileList(ID_RECENT_FILE1, L"Recent File List", L"File%d", 4, 0);   // full paths
     m_pRecentFileList->ReadList();
-    // 23. The three templates on one document and child-frame class.
+    // 23. The three templates on one document and child-frame class; the
+    // family view keeps the application's view bookkeeping through its host.
+    SetFamilyViewHost(&FamilyViewBookkeeping());
     m_pPedigreeTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
-                                                RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CPedigreeSummaryView));
+                                                RUNTIME_CLASS(CJXMDIChildWnd), ViewClassOfKind(1));
     AddDocTemplate(m_pPedigreeTemplate);
     m_pFamilyTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
-                                              RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CFamilySummaryView));
+                                              RUNTIME_CLASS(CJXMDIChildWnd), ViewClassOfKind(0));
     AddDocTemplate(m_pFamilyTemplate);
     m_pListTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
-                                            RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CListSummaryView));
+                                            RUNTIME_CLASS(CJXMDIChildWnd), ViewClassOfKind(2));
     AddDocTemplate(m_pListTemplate);
     // 24.
     if (m_start.registerFileTypes) {
@@ -204,7 +252,7 @@ BOOL CJXApp::InitInstance()
         ShowStartupDialog();
     // 32.-35.
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_APP_ACCELERATORS));
-    SetViewMenuTexts();
+    UpdateViewMenuTexts();
     CheckSystemClock();
     return TRUE;
 }

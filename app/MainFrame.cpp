@@ -8,7 +8,7 @@
 
 #include "afx/AfxMessages.h"
 #include "app/JXApp.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
 #include "app/LaterSubsystems.h"
 #include "app/SingleInstance.h"
 #include "db/engine/K5.h"

@@ -41,8 +41,8 @@ bool ChooseOutputFile(CWnd* parent, int position, std::wstring& path)
     const std::wstring filter = Str(IDS_EXPORT_SAVE_FILTER) + L" (*.ged)|*.ged||";
     CFileDialogU dlg(FALSE, L"ged", path.empty() ? nullptr : path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      filter.c_str(), parent);
-    const std::wstring title = Str(IDS_EXPORT_SAVE_TITLE);
-    dlg.m_ofn.lpstrTitle = title.c_str();
+    // String 5279 is the import's file filter, so the dialog keeps its
+    // standard "Save As" caption.
     // A submission goes to a removable disk; the root of drive A is
     // offered only when there is such a drive.
     wchar_t previous[MAX_PATH] = {};

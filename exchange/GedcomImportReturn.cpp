@@ -4,7 +4,7 @@
 // open family file by record number; an entry is accepted only when the
 // record really is the person or couple it claims to be, and only then are
 // its ordinances (and their citations) copied into the existing records.
-// Nothing is created (GedcomImporter.h, invariant (6)).
+// Nothing is created (GedcomImporter.h, invariant (7)).
 //
 // Checks of an individual entry, in file order: RIN first (the record
 // loads), NAME second (GIVN and SURN equal the given names and surname,
@@ -21,6 +21,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "exchange/GedcomCharset.h"
+#include "exchange/GedcomImportDialogs.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
 
@@ -306,13 +307,7 @@ void CGedcomImporter::ReadReturnMarriage(const Node& n)
 UINT CheckTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath)
 {
     if (K5_GetFileKind(returnPath.c_str()) != 107) return IDS_RETURN_WRONG_KIND;
-    auto drive = [](const std::wstring& p) { return p.size() >= 2 && p[1] == L':' ? towupper(p[0]) : 0; };
-    const wint_t d = drive(returnPath);
-    if ((d == L'A' || d == L'B') && d == drive(familyPath)) {
-        const wchar_t root[] = {(wchar_t)d, L':', L'\\', 0};
-        if (GetDriveTypeW(root) == DRIVE_REMOVABLE) return IDS_RETURN_SAME_DISK;
-    }
-    return 0;
+    return OnOneFloppyDrive(returnPath, familyPath) ? IDS_IMPORT_SAME_DRIVE : 0;
 }
 
 int ImportTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath, IGedcomImportHost* host,

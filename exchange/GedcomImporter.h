@@ -33,7 +33,9 @@
 //      linked to one family once;
 //  (5) Cancel and a missing header skip only the link pass: what was read
 //      stays, with its notes, and the report is written;
-//  (6) return mode (the temple-submission program's ".oup" file, see
+//  (6) an individual's CHAN time is stamped after every other write to it
+//      (citations, links, notes), so the change time read is the one kept;
+//  (7) return mode (the temple-submission program's ".oup" file, see
 //      GedcomImportReturn.cpp) creates no individual and no marriage: it
 //      changes only records whose number, name, sex or spouses it has
 //      checked, and only with ordinances it accepted.
@@ -65,8 +67,10 @@ public:
     virtual ~IGedcomImportHost() = default;
     virtual void Begin(const std::wstring& reportPath, const std::wstring& volumeName) {}
     virtual void ShowVolume(const std::wstring& name) {}
-    // Records read per kind: individuals, marriages, sources, repositories.
-    virtual void ShowCounts(const long read[4]) {}
+    // Records per kind (individuals, marriages, sources, repositories): read
+    // and created while the records are read; at the end read alone
+    // (created null).
+    virtual void ShowCounts(const long read[4], const long* created) {}
     virtual void ShowPhase(UINT id, int percent) {}
     virtual void ShowErrors(int count) {}
     // 1 when the user pressed Cancel and confirmed.
@@ -232,11 +236,12 @@ private:
     std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
     std::vector<DeferredNote> m_deferred;
     std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
+    std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
 };
 
 // The temple-submission return file: 0 when it may be read into the
-// family file, else the message id (3741 not such a file, 3275 on the same
-// removable disk as the family file).
+// family file, else the message id (3741 not such a file, 3275 on one floppy
+// drive with the family file; its argument is the drive).
 UINT CheckTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath);
 // Reads it in return mode with the change log off; the report's path out.
 // 1 when the whole file was read.

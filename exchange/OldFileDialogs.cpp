@@ -122,8 +122,8 @@ bool COldFileWindowHost::Ask(const std::wstring& oldPath, bool v4, int32_t liveI
 
 bool COldFileWindowHost::ChooseNewPath(std::wstring& path)
 {
-    const std::wstring filter = LoadStringText(IDS_SAVE_FAMILY_FILTER);
-    const std::wstring title = LoadStringText(IDS_OLD_NEW_FILE_TITLE);
+    const std::wstring filter = LoadStringText(IDS_FAMILY_FILE_SAVE_FILTER);
+    const std::wstring title = LoadStringText(IDS_NEW_FAMILY_FILE_TITLE);
     CSaveDlg dlg(L"kyv", path.c_str(), OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, filter.c_str(), AfxGetMainWnd());
     dlg.m_ofn.lpstrTitle = title.c_str();
     const std::wstring folder = Profile().GetString(L"Folders", L"Data", L"");

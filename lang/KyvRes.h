@@ -15,6 +15,8 @@
 #include "lang/ids/db.h"
 #include "lang/ids/model.h"
 #include "lang/ids/app.h"
+#include "lang/ids/views.h"
+#include "lang/ids/familyview.h"
 #include "lang/ids/backup.h"
 #include "lang/ids/edit.h"
 #include "lang/ids/media.h"
@@ -24,5 +26,6 @@
 #include "lang/ids/maint.h"
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
+#include "lang/ids/commands.h"
 
 #endif

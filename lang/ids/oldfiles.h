@@ -23,8 +23,6 @@
 // ---- Strings ----
 #define IDS_OLD_NOT_FAMILY_FILE     3874  // head without the magic
 #define IDS_OLD_CLOSE               4584  // caption of the progress window's last button
-#define IDS_SAVE_FAMILY_FILTER      5276  // filter of the save dialog of family files
-#define IDS_OLD_NEW_FILE_TITLE      5290  // title of the save dialog naming the new file
 #define IDS_OLD_PASS_SOURCES        5263
 #define IDS_OLD_DONE                5913
 #define IDS_OLD_PASS_REPOSITORIES   5914

@@ -53,7 +53,6 @@
 #define IDS_RETURN_REPORT_IMPORTED    4073
 #define IDS_RETURN_REJECTED_FIRST     4075   // 4075 to 4077: the heading of the rejected list
 #define IDS_RETURN_WRONG_KIND         3741
-#define IDS_RETURN_SAME_DISK          3275
 
 // ---- handheld database ------------------------------------------------------------
 #define IDS_HANDHELD_WRITE_FAILED     5830   // %1 the path
@@ -87,7 +86,6 @@
 #define IDS_EXPORT_CHARSET_ANSI       5861
 #define IDS_EXPORT_SUBMITTER_MISSING  5389
 #define IDS_EXPORT_SAME_DISK          3274
-#define IDS_EXPORT_SAVE_TITLE         5279
 #define IDS_EXPORT_SAVE_FILTER        5329
 #define IDD_TEMPLE_INFO_BEFORE        329    // TEXTFILE 232 in 1044
 #define IDC_TEMPLE_INFO_BEFORE        1044
