@@ -197,6 +197,9 @@ protected:
     void OnSearchAndReplace();
     void OnSoundex();
     void OnGedcomImport();
+    void OnGedcomExport();
+    void OnOrdinanceExport();
+    void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
     void OnBackup();

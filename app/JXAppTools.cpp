@@ -1,22 +1,29 @@
 // app/JXAppTools.cpp
 // The commands of CJXApp that run a finished screen of a lower layer:
 // check and repair (32800), match and merge (32798) and capitalisation
-// (32881) of the maintenance layer, the GEDCOM import (32791), the
-// relationship calculator (32876), search and replace (32929) and the Soundex
+// (32881) of the maintenance layer, the GEDCOM import (32791), export
+// (32792), ordinance export (32937) and ordinance return import (32961) of
+// the exchange layer, the relationship calculator (32876), search and replace (32929) and the Soundex
 // calculator (32873) of the search layer, and the reload of the active view
 // after a command changed records.
-// Calls: maint/ and search/ commands, the class library's documents.
+// Calls: maint/, exchange/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
+
+#include <algorithm>
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
 #include "app/LaterSubsystems.h"
+#include "app/ViewKinds.h"
 #include "db/engine/K5.h"
+#include "exchange/GedcomExportDlg.h"
+#include "exchange/GedcomImportDialogs.h"
 #include "lang/KyvRes.h"
 #include "maint/Capitalise.h"
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
 #include "search/RelationshipDlg.h"
+#include "search/SearchServices.h"
 #include "search/SearchReplaceDlg.h"
 #include "search/SoundexDlg.h"
 
@@ -77,6 +84,38 @@ void CJXApp::OnRelationships()
 void CJXApp::OnGedcomImport()
 {
     if (CheckEditPassword()) ImportGedcomCommand();
+}
+
+void CJXApp::OnGedcomExport()
+{
+    const wchar_t* path = K5_GetFileName();
+    const INT_PTR result = RunGedcomExportDialog(m_pMainWnd, GetDocumentSelection(), std::wstring(), path ? path : L"");
+    // An export can mark ordinances as submitted: the view shows them anew.
+    if (result == IDOK || K5_GetActiveRecordCount(100) == 0)
+        RefreshCurrentView();
+}
+
+void CJXApp::OnOrdinanceExport()
+{
+    const wchar_t* path = K5_GetFileName();
+    if (ExportOrdinanceGedcom(m_pMainWnd, std::max<LONG>(0, GetSelectedIndividual()), GetDocumentSelection(), path ? path : L"") == 1)
+        RefreshCurrentView();
+}
+
+void CJXApp::OnOrdinanceImport()
+{
+    if (!m_bFileOpen || !CheckEditPassword())
+        return;
+    const LONG remembered = std::max<LONG>(0, GetSelectedIndividual());
+    if (TempleReturnImportCommand(m_pMainWnd) < 0)
+        return;
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (m_nViewType == 0 && view && view->m_hWnd) {
+        SetClearHistory(view);
+        view->SendMessage(0x8072, 0, remembered);
+    } else {
+        RefreshCurrentView();
+    }
 }
 
 void CJXApp::OnSearchAndReplace()

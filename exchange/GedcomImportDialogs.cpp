@@ -8,9 +8,11 @@
 #include "db/model/RecordKinds.h"
 #include "exchange/GedcomImportCommand.h"
 #include "exchange/GedcomImportLog.h"
+#include "exchange/GedcomImporter.h"
 #include "ui/FileDialogU.h"
 #include "ui/ProfileSettings.h"
 #include "ui/WindowPaths.h"
+#include "lang/ids/temple.h"
 
 #include <htmlhelp.h>
 
@@ -121,26 +123,55 @@ int ImportGedcomWithDialogs(const std::wstring& gedcomPath, GedcomImportStart st
     return result;
 }
 
+namespace {
+
+// The file to import, chosen in the export folder; empty on Cancel.
+std::wstring ChooseImportFile(CWnd* owner, const wchar_t* extension, UINT filterId, UINT titleId)
+{
+    const std::wstring filter = LoadStringText(filterId);
+    const std::wstring name = std::wstring(L"*.") + extension;
+    CFileDialogU dlg(TRUE, extension, name.c_str(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                     filter.c_str(), owner);
+    const std::wstring title = LoadStringText(titleId);
+    const std::wstring folder = GetExportFolder();
+    dlg.m_ofn.lpstrTitle = title.c_str();
+    if (!folder.empty()) dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    if (dlg.DoModal() != IDOK) return std::wstring();
+    return std::wstring((const wchar_t*)dlg.GetPathName());
+}
+
+bool RefusedReadOnly()
+{
+    if (!(K5_GetReadOnlyState() & 1)) return false;
+    ShowMessageId(IDS_IMPORT_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+} // namespace
+
 int GedcomImportCommand(CWnd* owner)
 {
     const wchar_t* family = K5_GetFileName();
     if (!family || !*family) return -1;
-    const std::wstring filter = LoadStringText(IDS_IMPORT_FILTER);
-    CFileDialogU dlg(TRUE, L"GED", L"*.GED", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
-                     filter.c_str(), owner);
-    const std::wstring title = LoadStringText(IDS_IMPORT_CHOOSE_TITLE);
-    const std::wstring folder = GetExportFolder();
-    dlg.m_ofn.lpstrTitle = title.c_str();
-    if (!folder.empty()) dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    if (dlg.DoModal() != IDOK) return -1;
-    const std::wstring path((const wchar_t*)dlg.GetPathName());
-    if (K5_GetReadOnlyState() & 1) {
-        ShowMessageId(IDS_IMPORT_READ_ONLY, MB_OK | MB_ICONINFORMATION);
-        return -1;
-    }
+    const std::wstring path = ChooseImportFile(owner, L"GED", IDS_IMPORT_FILTER, IDS_IMPORT_CHOOSE_TITLE);
+    if (path.empty() || RefusedReadOnly()) return -1;
     if (K5_GetFileKind(path.c_str()) != 105) {
         Tell(IDS_IMPORT_NOT_GEDCOM, path, MB_ICONEXCLAMATION);
         return -1;
     }
     return ImportGedcomWithDialogs(path, GedcomImportStart::Command, owner);
+}
+
+int TempleReturnImportCommand(CWnd* owner)
+{
+    const wchar_t* family = K5_GetFileName();
+    if (!family || !*family) return -1;
+    const std::wstring path = ChooseImportFile(owner, L"OUP", IDS_RETURN_FILTER, IDS_RETURN_CHOOSE_TITLE);
+    if (path.empty() || RefusedReadOnly()) return -1;
+    if (const UINT refusal = CheckTempleReturnFile(path, family)) {
+        Tell(refusal, path.substr(0, 2), refusal == IDS_IMPORT_SAME_DRIVE ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
+        return -1;
+    }
+    CGedcomImportProgress progress(owner, 1);
+    return ImportTempleReturnFile(path, family, &progress, nullptr);
 }

@@ -71,4 +71,11 @@ int ImportGedcomWithDialogs(const std::wstring& gedcomPath, GedcomImportStart st
 // file open, no choice, a refusal, Cancel), else Run's result.
 int GedcomImportCommand(CWnd* owner);
 
+// The ordinance return-file import into the open family file: the ".oup"
+// file chosen in the export folder, refused in read-only mode (3411), when
+// it is no return file (3741) or shares a floppy drive with the family file
+// (3275); then read in return mode with the progress window and its report.
+// -1 when nothing was read, else the reader's result.
+int TempleReturnImportCommand(CWnd* owner);
+
 #endif

@@ -53,6 +53,8 @@
 #define IDS_RETURN_REPORT_IMPORTED    4073
 #define IDS_RETURN_REJECTED_FIRST     4075   // 4075 to 4077: the heading of the rejected list
 #define IDS_RETURN_WRONG_KIND         3741
+#define IDS_RETURN_FILTER             5297
+#define IDS_RETURN_CHOOSE_TITLE       5343
 
 // ---- handheld database ------------------------------------------------------------
 #define IDS_HANDHELD_WRITE_FAILED     5830   // %1 the path
