@@ -17,6 +17,7 @@
 #include "app/ViewKinds.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/temple.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
@@ -524,10 +525,13 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
 
-    // The date calculator and the record-number dialog are modal screens.
+    // The date calculator, the record-number dialog, the export dialog and
+    // the first screen of the ordinance export are modal screens.
     const struct { UINT command; int control; } screens[] = {
         {ID_DATE_CALCULATOR, IDC_DATECALC_FIRST},
         {ID_GO_TO_RECORD, IDC_RECNUM_FIELD},
+        {ID_GEDCOM_EXPORT, IDC_EXPORT_WHOLE_FILE},
+        {ID_ORDINANCE_EXPORT, IDC_TEMPLE_INFO_BEFORE},
     };
     for (const auto& c : screens) {
         bool shown = false;
