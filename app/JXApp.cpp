@@ -81,6 +81,7 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     // the "not built yet" message while its screen belongs to a subsystem
     // still to come.
     ON_UPDATE_COMMAND_UI_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnUpdateCommandTable)
+    ON_COMMAND(ID_GEDCOM_IMPORT, OnGedcomImport)
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
 END_MESSAGE_MAP()

@@ -196,6 +196,7 @@ protected:
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();
+    void OnGedcomImport();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
     void OnBackup();

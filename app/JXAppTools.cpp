@@ -1,14 +1,16 @@
 // app/JXAppTools.cpp
 // The commands of CJXApp that run a finished screen of a lower layer:
 // check and repair (32800), match and merge (32798) and capitalisation
-// (32881) of the maintenance layer, the relationship calculator (32876),
-// search and replace (32929) and the Soundex calculator (32873) of the search
-// layer, and the reload of the active view after a command changed records.
+// (32881) of the maintenance layer, the GEDCOM import (32791), the
+// relationship calculator (32876), search and replace (32929) and the Soundex
+// calculator (32873) of the search layer, and the reload of the active view
+// after a command changed records.
 // Calls: maint/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
+#include "app/LaterSubsystems.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "maint/Capitalise.h"
@@ -70,6 +72,11 @@ void CJXApp::OnCapitalise()
 void CJXApp::OnRelationships()
 {
     OnRelationshipCalculator(m_pMainWnd);
+}
+
+void CJXApp::OnGedcomImport()
+{
+    if (CheckEditPassword()) ImportGedcomCommand();
 }
 
 void CJXApp::OnSearchAndReplace()

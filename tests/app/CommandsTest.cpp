@@ -621,12 +621,13 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     // The marriage list: without its screen it says so; with it, the
     // husband (or the wife) of the chosen marriage is shown; a marriage
     // without partners or one that is gone is refused with its message.
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner(nullptr);
     const size_t messages = boxes.Boxes().size();
     f->SendMessage(WM_COMMAND, ID_MARRIAGE_LIST);
     ASSERT_EQ(boxes.Boxes().size(), messages + 1);
     EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
     static LONG s_chosen;
-    const CMarriageListDlg::Runner previous = CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+    CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
         dlg.m_nChosenMRIN = s_chosen;
         return IDOK;
     });
@@ -648,7 +649,7 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
         EXPECT_EQ(PrimaryOf(s), c.shown) << c.chosen;
         EXPECT_EQ(boxes.Boxes().size(), shownBefore + (c.message ? 1 : 0)) << c.chosen;
     }
-    CMarriageListDlg::SetRunner(previous);
+    CMarriageListDlg::SetRunner(installed);
 
     // The text viewer opens without a file.
     f->SendMessage(WM_COMMAND, ID_TEXT_VIEWER);
