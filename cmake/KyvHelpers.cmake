@@ -50,47 +50,56 @@ function(kyv_test name folder)
     TIMEOUT 900)
 endfunction()
 
-# kyv_ansi_copy(name target codepage locale [ARGS args...]
-#               [COMPANION companion suffix]): a copy of a program, named
-# <target>_<codepage>.exe, that Wine runs as Windows 98
-# (HKCU\Software\Wine\AppDefaults\<copy>\Version = "win98", which applies to
-# the copy's name only) with the ANSI code page of `locale` (LC_ALL), so
-# every entry point of the wide-API layer takes its 8-bit path. The program
-# checks that it runs on that platform and code page (KYV_EXPECT_*). A
-# companion target's file is copied beside it as <target>_<codepage><suffix>
-# (a program that finds files by its own name).
+# kyv_ansi_copy(name target codepage locale [PROGRAM program suffix...]):
+# a copy of a test program, named <target>_<codepage>.exe, that Wine runs as
+# Windows 98 (HKCU\Software\Wine\AppDefaults\<copy>\Version = "win98",
+# which applies to the copy's name only) with the ANSI code page of `locale`
+# (LC_ALL), so every entry point of the wide-API layer takes its 8-bit path.
+# The test checks that it runs on that platform and code page
+# (KYV_EXPECT_*). With PROGRAM, the program the test starts is copied the
+# same way as <program>_<codepage>.exe, with the files named after it (each
+# suffix, e.g. EN.dll: <program><suffix> becomes <program>_<codepage><suffix>),
+# and the test finds it through KYV_PROGRAM.
 function(kyv_ansi_copy name target codepage locale)
-  cmake_parse_arguments(K "" "" "ARGS;COMPANION" ${ARGN})
-  set(copy ${target}_${codepage})
-  set(exe ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${copy}.exe)
-  string(REGEX REPLACE "\\..*" "" locale_base ${locale})
-  set(outputs ${exe})
-  set(commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${exe})
+  cmake_parse_arguments(K "" "" "PROGRAM" ${ARGN})
+  set(dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  set(copies ${target})
+  set(outputs ${dir}/${target}_${codepage}.exe)
+  set(commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${dir}/${target}_${codepage}.exe)
   set(deps ${target})
-  if(K_COMPANION)
-    list(GET K_COMPANION 0 companion)
-    list(GET K_COMPANION 1 suffix)
-    set(file ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${copy}${suffix})
-    list(APPEND outputs ${file})
-    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${companion}> ${file})
-    list(APPEND deps ${companion})
+  set(env "")
+  if(K_PROGRAM)
+    list(POP_FRONT K_PROGRAM program)
+    list(APPEND copies ${program})
+    list(APPEND outputs ${dir}/${program}_${codepage}.exe)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${dir}/${program}_${codepage}.exe)
+    list(APPEND deps ${program})
+    foreach(suffix ${K_PROGRAM})
+      list(APPEND outputs ${dir}/${program}_${codepage}${suffix})
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${program}${suffix} ${dir}/${program}_${codepage}${suffix})
+    endforeach()
+    set(env "KYV_PROGRAM=${program}_${codepage};")
   endif()
   add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS ${deps} VERBATIM)
-  add_custom_target(${copy}_copy ALL DEPENDS ${outputs})
-  add_test(NAME ${name}_setup
-    COMMAND ${KYV_WINE64} reg add "HKCU\\Software\\Wine\\AppDefaults\\${copy}.exe" /v Version /d win98 /f)
-  set_tests_properties(${name}_setup PROPERTIES FIXTURES_SETUP ${name}_win98)
+  add_custom_target(${name}_copy ALL DEPENDS ${outputs})
+  set(setups "")
+  foreach(c ${copies})
+    add_test(NAME ${name}_setup_${c}
+      COMMAND ${KYV_WINE64} reg add "HKCU\\Software\\Wine\\AppDefaults\\${c}_${codepage}.exe" /v Version /d win98 /f)
+    set_tests_properties(${name}_setup_${c} PROPERTIES FIXTURES_SETUP ${name}_win98)
+  endforeach()
   # The C library's form of the locale, built once into the build folder:
   # Wine takes the code page from LC_ALL, but reads file names in the
   # locale's character set, which must be UTF-8.
+  string(REGEX REPLACE "\\..*" "" locale_base ${locale})
   if(NOT TEST ansi_locale_${locale})
     add_test(NAME ansi_locale_${locale}
       COMMAND sh -c "test -f '${CMAKE_BINARY_DIR}/locale/${locale}/LC_CTYPE' || { mkdir -p '${CMAKE_BINARY_DIR}/locale' && localedef -i ${locale_base} -f UTF-8 '${CMAKE_BINARY_DIR}/locale/${locale}'; }")
     set_tests_properties(ansi_locale_${locale} PROPERTIES FIXTURES_SETUP ansi_locale_${locale})
   endif()
-  add_test(NAME ${name} COMMAND ${KYV_WINE64} ${exe} ${K_ARGS})
+  add_test(NAME ${name} COMMAND ${KYV_WINE64} ${dir}/${target}_${codepage}.exe)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED "${name}_win98;ansi_locale_${locale}"
-    ENVIRONMENT "LC_ALL=${locale};LOCPATH=${CMAKE_BINARY_DIR}/locale;KYV_EXPECT_PLATFORM=9x;KYV_EXPECT_ACP=${codepage};KYV_TESTDATA=Z:${KYV_ROOT}/tests/data;KYV_SHARED=Z:${KYV_SHARED};KYV_BUILD=Z:${CMAKE_BINARY_DIR}"
+    ENVIRONMENT "${env}LC_ALL=${locale};LOCPATH=${CMAKE_BINARY_DIR}/locale;KYV_EXPECT_PLATFORM=9x;KYV_EXPECT_ACP=${codepage};KYV_TESTDATA=Z:${KYV_ROOT}/tests/data;KYV_SHARED=Z:${KYV_SHARED};KYV_BUILD=Z:${CMAKE_BINARY_DIR}"
     TIMEOUT 900)
 endfunction()

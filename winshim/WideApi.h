@@ -31,7 +31,6 @@ int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 }
 #endif
 
-#define name Kyvname
 #define DispatchMessageW KyvDispatchMessageW
 #define GetMessageW KyvGetMessageW
 #define PeekMessageW KyvPeekMessageW

@@ -72,11 +72,12 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
     EXPECT_EQ(r.right - r.left, 1000);
 
     // The shell registration, with the program's path quoted.
-    const std::wstring exe = testpaths::BinDir() + L"\\Kyvolon.exe";
+    const std::wstring exe = testpaths::ProgramFile();
+    const std::wstring exeName = exe.substr(exe.find_last_of(L'\\') + 1);
     EXPECT_EQ(ScratchProfile::Text(L"Software\\Classes\\.kyv", nullptr), L"Kyvolon");
     std::wstring command = ScratchProfile::Text(L"Software\\Classes\\Kyvolon\\shell\\open\\command", nullptr);
     EXPECT_EQ(command.substr(0, 1), L"\"");
-    EXPECT_NE(command.find(L"Kyvolon.exe\" \"%1\""), std::wstring::npos) << command.c_str();
+    EXPECT_NE(command.find(exeName + L"\" \"%1\""), std::wstring::npos) << command.c_str();
     EXPECT_EQ(ScratchProfile::Text(L"Software\\Classes\\.ged", nullptr), L"GEDCOM");
     EXPECT_EQ(ScratchProfile::Int(kProfile + L"\\Settings", L"Migrated"), 1);
 

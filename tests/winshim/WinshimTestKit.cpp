@@ -20,6 +20,14 @@ UINT ExpectedCodePage()
     return v ? (UINT)atoi(v) : 0;
 }
 
+ForcedEightBit::ForcedEightBit() : m_saved(g_kyvPlatformWord)
+{
+    if (getenv("KYV_FORCE_8BIT"))
+        g_kyvPlatformWord |= 0x8000;
+}
+
+ForcedEightBit::~ForcedEightBit() { g_kyvPlatformWord = m_saved; }
+
 bool AcpHas(const wchar_t* text)
 {
     char buf[256];

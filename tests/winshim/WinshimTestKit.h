@@ -17,6 +17,21 @@ bool ExpectNineX();
 // The ANSI code page the run was started with (KYV_EXPECT_ACP), 0 if none.
 UINT ExpectedCodePage();
 
+// The test-only override of the platform word (the fallback where Wine as
+// Windows 98 lacks what a test needs): with KYV_FORCE_8BIT set in the
+// environment, the entry points take their 8-bit paths while the object
+// lives, though Wine runs as the NT family; otherwise it changes nothing.
+class ForcedEightBit {
+public:
+    ForcedEightBit();
+    ~ForcedEightBit();
+    ForcedEightBit(const ForcedEightBit&) = delete;
+    ForcedEightBit& operator=(const ForcedEightBit&) = delete;
+
+private:
+    DWORD m_saved;
+};
+
 // True when the process's ANSI code page has every character of the text.
 bool AcpHas(const wchar_t* text);
 
