@@ -149,4 +149,13 @@ private:
     BOOL m_bText = TRUE;
 };
 
+// ---- Paths ----
+// The full long form of a path: made absolute, and short (8.3) names
+// expanded while the file or its folders exist; the absolute path itself
+// when that cannot be done.
+CString AfxFullLongPath(LPCWSTR lpszPath);
+// TRUE when both paths name the same file: their full long forms are equal
+// with case ignored (Unicode case, as the file system compares names).
+BOOL AfxComparePath(LPCWSTR lpszPath1, LPCWSTR lpszPath2);
+
 #endif

@@ -29,6 +29,9 @@
 // wParam: string id to show (0: the idle text). Ends a prompt that a menu or
 // a toolbar button set: the frame shows that string instead.
 #define WM_POPMESSAGESTRING 0x0375
+// Posted by a preview view to itself when the preview ended: it goes only
+// after the message that ended the preview is done.
+#define WM_DESTROYPREVIEW   0x0376
 
 // Notification codes passed to CCmdTarget::OnCmdMsg beside the control
 // codes of WM_COMMAND.

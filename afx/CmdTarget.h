@@ -154,6 +154,21 @@ protected: \
     { afxMsgReflectWindow, (UINT)(message), 0, 0, 0, nullptr, \
       [](CCmdTarget* p, WPARAM w, LPARAM l, LRESULT* r) -> BOOL { *r = AFX_THIS(p)->memberFxn(w, l); return TRUE; } },
 
+// The wait cursor of the GUI thread: 1 begins (nested), -1 ends, 0 shows
+// it again while it is on. Frames keep it up on WM_SETCURSOR meanwhile.
+void AfxDoWaitCursor(int nCode);
+BOOL AfxIsWaitCursor();
+
+// Shows the wait cursor for its lifetime.
+class CWaitCursor {
+public:
+    CWaitCursor() { AfxDoWaitCursor(1); }
+    ~CWaitCursor() { AfxDoWaitCursor(-1); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore() { AfxDoWaitCursor(0); }
+};
+
 // The root of every object that handles messages and commands.
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
@@ -168,6 +183,12 @@ public:
     // to pass the command along their route.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
                           AFX_CMDHANDLERINFO* pHandlerInfo = nullptr);
+
+    // The wait cursor while long work runs (nested begins need as many
+    // ends); Restore puts it back after something changed the cursor.
+    void BeginWaitCursor() { AfxDoWaitCursor(1); }
+    void EndWaitCursor() { AfxDoWaitCursor(-1); }
+    void RestoreWaitCursor() { AfxDoWaitCursor(0); }
 
     // The first entry of kind `kind` that matches, searched as (1); null
     // when none. nMessage for the window kinds, nCode/nID for the others.

@@ -104,21 +104,25 @@ CFrameWnd* CControlBar::GetDockingFrame() const
     return GetParentFrame();
 }
 
+CSize CControlBar::StretchToParent(CSize size, BOOL bStretch, BOOL bHorz) const
+{
+    if (!bStretch)
+        return size;
+    CRect client;
+    if (CWnd* parent = GetParent())
+        parent->GetClientRect(&client);
+    if (bHorz)
+        size.cx = client.Width();
+    else
+        size.cy = client.Height();
+    return size;
+}
+
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CRect r;
     GetWindowRect(&r);
-    CSize size = r.Size();
-    if (bStretch) {
-        CRect client;
-        if (CWnd* parent = GetParent())
-            parent->GetClientRect(&client);
-        if (bHorz)
-            size.cx = client.Width();
-        else
-            size.cy = client.Height();
-    }
-    return size;
+    return StretchToParent(r.Size(), bStretch, bHorz);
 }
 
 void CControlBar::PlaceInFrame(CRect& rcRemaining)

@@ -132,6 +132,9 @@ public:
     BOOL m_bAutoDelete = FALSE;       // delete the object after the window is gone
 
 protected:
+    // size with its width (bHorz) or height made the parent's client's,
+    // when bStretch.
+    CSize StretchToParent(CSize size, BOOL bStretch, BOOL bHorz) const;
     // Creates the control of class lpszClass: CBRS_* bits of dwStyle go to
     // m_dwStyle, the owner becomes pParentWnd, keeps (1).
     BOOL CreateBar(LPCWSTR lpszClass, DWORD dwCtrlStyle, DWORD dwStyle, CWnd* pParentWnd, UINT nID);
@@ -291,6 +294,26 @@ protected:
     mutable CReBarCtrl m_ctrl;
 
     DECLARE_MESSAGE_MAP()
+};
+
+// A bar made from a dialog template (child style) whose controls send
+// their commands to the frame; at idle time each control with an id is
+// enabled, checked or renamed by its command's update handler.
+class CDialogBar : public CControlBar {
+    DECLARE_DYNAMIC(CDialogBar)
+public:
+    CDialogBar() = default;
+
+    using CWnd::Create;
+    // The bar from template nIDTemplate of the resource module; nStyle
+    // holds the CBRS_* side (and WS_VISIBLE). FALSE on failure.
+    BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
+    int GetCount() const override;
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    CSize m_sizeDefault;   // the template's size, pixels
 };
 
 #endif

@@ -67,9 +67,7 @@ void CDocument::SetTitle(LPCWSTR lpszTitle)
 
 void CDocument::SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU)
 {
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = lpszPathName ? ::GetFullPathNameW(lpszPathName, MAX_PATH * 4, full, nullptr) : 0;
-    m_strPathName = n > 0 && n < MAX_PATH * 4 ? CString(full) : CString(lpszPathName);
+    m_strPathName = AfxFullLongPath(lpszPathName);
     // The title is the file's name.
     SetTitle(m_strPathName.Mid(m_strPathName.ReverseFind(L'\\') + 1));
     if (bAddToMRU)

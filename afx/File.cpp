@@ -3,6 +3,7 @@
 // Calls: the Win32 file functions.
 #include "afx/AfxFile.h"
 #include <cwchar>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
@@ -268,4 +269,35 @@ void CFile::Rename(LPCWSTR lpszOldName, LPCWSTR lpszNewName)
 {
     if (!::MoveFileW(lpszOldName, lpszNewName))
         CFileException::ThrowOsError((LONG)::GetLastError(), lpszOldName);
+}
+
+CString AfxFullLongPath(LPCWSTR lpszPath)
+{
+    if (!lpszPath || !*lpszPath)
+        return CString();
+    std::vector<wchar_t> full(MAX_PATH);
+    DWORD n = ::GetFullPathNameW(lpszPath, (DWORD)full.size(), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n + 1);
+        n = ::GetFullPathNameW(lpszPath, (DWORD)full.size(), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size())
+        return CString(lpszPath);
+    std::vector<wchar_t> longer(full.size() + MAX_PATH);
+    DWORD m = ::GetLongPathNameW(full.data(), longer.data(), (DWORD)longer.size());
+    if (m >= longer.size()) {
+        longer.resize(m + 1);
+        m = ::GetLongPathNameW(full.data(), longer.data(), (DWORD)longer.size());
+    }
+    if (m == 0 || m >= longer.size())
+        return CString(full.data(), (int)n);   // the file does not exist (yet)
+    return CString(longer.data(), (int)m);
+}
+
+BOOL AfxComparePath(LPCWSTR lpszPath1, LPCWSTR lpszPath2)
+{
+    CString a = AfxFullLongPath(lpszPath1), b = AfxFullLongPath(lpszPath2);
+    if (a.IsEmpty() || b.IsEmpty())
+        return FALSE;
+    return ::CompareStringOrdinal(a, a.GetLength(), b, b.GetLength(), TRUE) == CSTR_EQUAL;
 }

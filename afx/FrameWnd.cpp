@@ -5,8 +5,10 @@
 #include "afx/FrameWnd.h"
 
 #include "afx/ControlBar.h"
+#include "afx/Dialog.h"
 #include "afx/DocTemplate.h"
 #include "afx/Document.h"
+#include "afx/Preview.h"
 #include "afx/View.h"
 #include "afx/WinApp.h"
 
@@ -22,6 +24,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
+    ON_WM_SETCURSOR()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -40,9 +43,9 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd()
 {
-    // The menu bar goes with the window; a default menu that is no longer
-    // on the bar (an MDI frame showing a child's menu) goes here.
-    if (m_hMenuDefault && (!m_hWnd || ::GetMenu(m_hWnd) != m_hMenuDefault))
+    // A default menu that was not on the bar when the window went (put
+    // away by a preview) goes here; one on the bar went with the window.
+    if (m_hMenuDefault && !m_hWnd)
         ::DestroyMenu(m_hMenuDefault);
 }
 
@@ -110,7 +113,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCTW lpcs)
     if (!OnCreateClient(lpcs, GetCreateContext(lpcs)))
         return -1;
     // The status bar starts with the idle text once the bars exist.
-    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    if (!(GetStyle() & WS_CHILD))
+        PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     RecalcLayout();
     return 0;
 }
@@ -202,14 +206,18 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     OnUpdateFrameTitle(TRUE);
 }
 
+int CFrameWnd::ChooseShowCommand(int nCmdShow, int nFirstShow) const
+{
+    if (nCmdShow != -1)
+        return nCmdShow;
+    if (!IsWindowVisible())
+        return nFirstShow;
+    return IsIconic() ? SW_RESTORE : -1;
+}
+
 void CFrameWnd::ActivateFrame(int nCmdShow)
 {
-    if (nCmdShow == -1) {
-        if (!IsWindowVisible())
-            nCmdShow = SW_SHOWNORMAL;
-        else if (IsIconic())
-            nCmdShow = SW_RESTORE;
-    }
+    nCmdShow = ChooseShowCommand(nCmdShow, SW_SHOWNORMAL);
     if (nCmdShow != -1)
         ShowWindow(nCmdShow);
     BringWindowToTop();
@@ -301,7 +309,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsWindowEnabled(m_hWnd)) {
+    if (!m_bPreviewMode && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsWindowEnabled(m_hWnd)) {
         HACCEL accel = GetDefaultAccelerator();
         if (accel && ::TranslateAcceleratorW(m_hWnd, accel, pMsg))
             return TRUE;
@@ -313,6 +321,12 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CFrameWnd::OnClose()
 {
+    // Closing a frame that shows a print preview ends the preview only.
+    if (m_bPreviewMode) {
+        if (CView* preview = GetActiveView())
+            preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return;
+    }
     CWinApp* app = AfxGetApp();
     HWND self = m_hWnd;
     if (app && app->m_pMainWnd == this) {
@@ -342,6 +356,10 @@ void CFrameWnd::OnClose()
 
 void CFrameWnd::OnDestroy()
 {
+    // A menu on the bar goes with the window: the destructor must not
+    // destroy its handle again (it may name another menu by then).
+    if (m_hMenuDefault && ::GetMenu(m_hWnd) == m_hMenuDefault)
+        m_hMenuDefault = nullptr;
     // The main window's end ends the message loop.
     if (CWinApp* app = AfxGetApp())
         if (app->m_pMainWnd == this) {
@@ -484,4 +502,71 @@ BOOL CFrameWnd::OnBarCheck(UINT nID)
         return FALSE;
     ShowControlBar(bar, (bar->GetStyle() & WS_VISIBLE) == 0);
     return TRUE;
+}
+
+// ---- Help and the wait cursor ----------------------------------------------------------
+
+void CFrameWnd::OnHelp()
+{
+    for (HWND h = ::GetFocus(); h; h = ::GetParent(h)) {
+        if (::SendMessageW(h, WM_COMMANDHELP, 0, 0))
+            return;
+        if (h == m_hWnd || !(::GetWindowLongW(h, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    WinHelp(AFX_HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
+}
+
+BOOL CFrameWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    if (AfxIsWaitCursor()) {
+        AfxDoWaitCursor(0);
+        return TRUE;
+    }
+    return (BOOL)Default();
+}
+
+// ---- Print preview ----------------------------------------------------------------------
+
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    if (!pState || !m_hWnd || bPreview == m_bPreviewMode)
+        return;
+    if (bPreview) {
+        m_bPreviewMode = TRUE;
+        pState->hMenu = ::GetMenu(m_hWnd);
+        ::SetMenu(m_hWnd, nullptr);
+        pState->hAccelTable = m_hAccelTable;
+        m_hAccelTable = nullptr;
+        pState->hiddenBars.clear();
+        for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT))
+            if (dynamic_cast<CControlBar*>(FromHandlePermanent(child)) && ::IsWindowVisible(child))
+                pState->hiddenBars.push_back(child);
+        for (HWND bar : pState->hiddenBars)
+            ::ShowWindow(bar, SW_HIDE);
+        pState->hWndPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+        if (pState->hWndPane) {
+            ::SetWindowLongPtrW(pState->hWndPane, GWLP_ID, AFX_IDW_PANE_SAVE);
+            ::ShowWindow(pState->hWndPane, SW_HIDE);
+        }
+        pState->pViewActiveOld = m_pViewActive;
+        m_pViewActive = nullptr;
+    } else {
+        m_bPreviewMode = FALSE;
+        m_hAccelTable = pState->hAccelTable;
+        if (pState->hWndPane && ::IsWindow(pState->hWndPane)) {
+            ::SetWindowLongPtrW(pState->hWndPane, GWLP_ID, AFX_IDW_PANE_FIRST);
+            ::ShowWindow(pState->hWndPane, SW_SHOW);
+        }
+        for (HWND bar : pState->hiddenBars)
+            if (::IsWindow(bar))
+                ::ShowWindow(bar, SW_SHOWNOACTIVATE);
+        ::SetMenu(m_hWnd, pState->hMenu);
+        ::DrawMenuBar(m_hWnd);
+        CView* old = pState->pViewActiveOld;
+        m_pViewActive = nullptr;
+        if (old && old->m_hWnd)
+            SetActiveView(old, FALSE);
+    }
+    RecalcLayout();
 }

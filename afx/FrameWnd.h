@@ -30,6 +30,7 @@ class CView;
 class CDocument;
 class CDocTemplate;
 class CControlBar;
+struct CPrintPreviewState;
 
 // Frame styles (low word of the window style, ignored by the system).
 #define FWS_ADDTOTITLE  0x00008000L   // the title shows the active document's title
@@ -89,6 +90,9 @@ public:
     virtual void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     // Shows (nCmdShow -1: as it was, restored from an icon) and activates.
     virtual void ActivateFrame(int nCmdShow = -1);
+    // The show command for ActivateFrame: nCmdShow itself unless -1; then
+    // nFirstShow for a hidden frame, SW_RESTORE for an icon, else -1.
+    int ChooseShowCommand(int nCmdShow, int nFirstShow) const;
 
     // ---- Layout and title ----
     // Places the visible control bars and the client, keeps (3).
@@ -115,6 +119,13 @@ public:
     // The status bar (descendant with id AFX_IDW_STATUS_BAR), or null.
     CWnd* GetMessageBar();
 
+    // ---- Print preview ----
+    // Puts away (bPreview) or brings back what a print preview replaces:
+    // menu, accelerators, visible control bars, the client, the active view
+    // ((1) of Preview.h).
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+    BOOL IsInPreviewMode() const { return m_bPreviewMode; }
+
     // ---- Routing ----
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra = nullptr,
                   AFX_CMDHANDLERINFO* pHandlerInfo = nullptr) override;
@@ -140,7 +151,8 @@ protected:
     // The creation context of WM_CREATE (an MDI child unwraps it).
     virtual CCreateContext* GetCreateContext(LPCREATESTRUCTW lpcs);
     // Closes the frame through its documents; the main window closes them
-    // all and ends the message loop.
+    // all and ends the message loop. During a print preview only the
+    // preview closes.
     void OnClose();
     void OnDestroy();
     int OnCreate(LPCREATESTRUCTW lpcs);
@@ -156,6 +168,17 @@ protected:
     void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     BOOL OnBarCheck(UINT nID);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+
+    // The library's help commands, for a program's map (ID_HELP_INDEX,
+    // ID_HELP_FINDER, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP): the
+    // index, the contents, and F1 help, which the window with the focus
+    // (or one of its parents up to the frame) answers to WM_COMMANDHELP,
+    // else the frame's own topic (0x20000 + its resource id).
+    void OnHelpIndex() { WinHelp(0, HELP_INDEX); }
+    void OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+    void OnHelp();
+    void OnContextHelp() { OnHelp(); }
 
     CView* m_pViewActive = nullptr;   // the active view, null when none
     CView* m_pViewNotified = nullptr; // the view last told it is active
@@ -167,6 +190,7 @@ protected:
     BOOL m_bTitlePending = TRUE;      // (5): a title update is due
     BOOL m_bInRecalcLayout = FALSE;   // guards RecalcLayout against re-entry
     CString m_strTipText;             // the tool tip text handed out last
+    BOOL m_bPreviewMode = FALSE;      // a print preview holds the frame
 
     friend class CView;
     DECLARE_MESSAGE_MAP()

@@ -120,13 +120,16 @@ CMenu* CMDIFrameWnd::MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu)
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
-    CMDIChildWnd* child = MDIGetActive();
+    CMDIChildWnd* child = m_bPreviewMode ? nullptr : MDIGetActive();
     return child ? static_cast<CFrameWnd*>(child) : this;
 }
 
 // Keeps (3): the active child's route, then the frame's own.
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // A print preview holds the frame: its view comes first, (2) of Preview.h.
+    if (m_bPreviewMode)
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (CMDIChildWnd* child = MDIGetActive())
         if (child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
@@ -136,7 +139,7 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 // Keeps (3) for the keys.
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsWindowEnabled(m_hWnd)) {
+    if (!m_bPreviewMode && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsWindowEnabled(m_hWnd)) {
         CMDIChildWnd* child = MDIGetActive();
         if (child && child->m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, child->m_hAccelTable, pMsg))
             return TRUE;
@@ -318,14 +321,10 @@ void CMDIChildWnd::MDIRestore()
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     CMDIFrameWnd* frame = GetMDIFrame();
-    if (nCmdShow == -1) {
-        BOOL maximized = FALSE;
-        CMDIChildWnd* active = frame ? frame->MDIGetActive(&maximized) : nullptr;
-        if (!IsWindowVisible())
-            nCmdShow = active && active != this && maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-        else if (IsIconic())
-            nCmdShow = SW_RESTORE;
-    }
+    // A new child shows maximised when the active one is.
+    BOOL maximized = FALSE;
+    CMDIChildWnd* active = frame ? frame->MDIGetActive(&maximized) : nullptr;
+    nCmdShow = ChooseShowCommand(nCmdShow, active && active != this && maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     if (nCmdShow != -1)
         ShowWindow(nCmdShow);
     MDIActivate();

@@ -3,6 +3,7 @@
 // RecentFileList.h, (1) to (4)).
 #include "afx/RecentFileList.h"
 
+#include "afx/AfxFile.h"
 #include "afx/CmdUI.h"
 #include "afx/Menu.h"
 #include "afx/WinApp.h"
@@ -19,7 +20,7 @@ int CRecentFileList::Find(LPCWSTR lpszPathName) const
     if (!lpszPathName || !*lpszPathName)
         return -1;
     for (int i = 0; i < GetSize(); ++i)
-        if (!m_arrNames[(size_t)i].IsEmpty() && m_arrNames[(size_t)i].CompareNoCase(lpszPathName) == 0)
+        if (!m_arrNames[(size_t)i].IsEmpty() && AfxComparePath(m_arrNames[(size_t)i], lpszPathName))
             return i;
     return -1;
 }

@@ -3,8 +3,9 @@
 // recent first, kept in the profile (section and value-name format given
 // to the constructor) and shown as numbered menu items.
 // Invariants:
-//  (1) the list holds at most GetSize() paths, no two equal when compared
-//      without case, and empty entries only after the last path;
+//  (1) the list holds at most GetSize() paths, no two naming the same file
+//      (AfxComparePath: full long paths, case ignored), and empty entries
+//      only after the last path;
 //  (2) Add puts the path first; a path already listed moves up from its
 //      place, any other pushes the last entry out;
 //  (3) WriteList writes entries 1..n and deletes the values of empty
@@ -41,7 +42,7 @@ public:
     virtual void Add(LPCWSTR lpszPathName);
     // Removes entry nIndex; the later ones move up.
     virtual void Remove(int nIndex);
-    // Index of the path (case ignored), -1 when absent.
+    // Index of the path (AfxComparePath), -1 when absent.
     int Find(LPCWSTR lpszPathName) const;
     // Removes the path when it is listed; FALSE when it was not.
     BOOL Remove(LPCWSTR lpszPathName);

@@ -237,13 +237,7 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         SendMessage(TB_GETMAXSIZE, 0, (LPARAM)&max);
     DWORD button = m_hWnd ? (DWORD)SendMessage(TB_GETBUTTONSIZE) : MAKELONG(m_sizeButton.cx, m_sizeButton.cy);
     CSize size(std::max<LONG>(max.cx, 0), HIWORD(button) + 4);
-    if (bStretch && bHorz) {
-        CRect client;
-        if (CWnd* parent = GetParent())
-            parent->GetClientRect(&client);
-        size.cx = client.Width();
-    }
-    return size;
+    return bHorz ? StretchToParent(size, bStretch, TRUE) : size;
 }
 
 // Keeps (2) for the buttons.

@@ -103,8 +103,6 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
         SetFocus();
 }
 
-void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
-
 // Keeps (2).
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {

@@ -4,6 +4,7 @@
 // Calls: the Win32 registry functions.
 #include "afx/WinApp.h"
 
+#include "afx/AfxFile.h"
 #include "afx/CmdUI.h"
 #include "afx/DocTemplate.h"
 #include "afx/Document.h"
@@ -78,6 +79,7 @@ CWinApp::~CWinApp()
         delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
+    SelectPrinter(nullptr, nullptr, TRUE);
     for (LPCWSTR* p : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
         Replace(*p, nullptr);
     if (g_pApp == this)
@@ -220,15 +222,13 @@ CDocument* CWinApp::OpenDocumentFile(LPCWSTR lpszFileName)
 {
     if (!lpszFileName || !*lpszFileName)
         return nullptr;
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = ::GetFullPathNameW(lpszFileName, MAX_PATH * 4, full, nullptr);
-    CString path = n > 0 && n < MAX_PATH * 4 ? CString(full) : CString(lpszFileName);
+    CString path = AfxFullLongPath(lpszFileName);
     // A document already open on the file comes to the front instead.
     for (POSITION tp = GetFirstDocTemplatePosition(); tp;) {
         CDocTemplate* pTemplate = GetNextDocTemplate(tp);
         for (POSITION dp = pTemplate->GetFirstDocPosition(); dp;) {
             CDocument* pDoc = pTemplate->GetNextDoc(dp);
-            if (pDoc->GetPathName().CompareNoCase(path) != 0)
+            if (!AfxComparePath(pDoc->GetPathName(), path))
                 continue;
             POSITION vp = pDoc->GetFirstViewPosition();
             if (CFrameWnd* frame = vp ? pDoc->GetNextView(vp)->GetParentFrame() : nullptr)

@@ -28,6 +28,9 @@ class CDocTemplate;
 class CDocument;
 class CRecentFileList;
 class CCmdUI;
+class CPrintDialog;
+class CDC;
+struct tagPDW;   // PRINTDLGW of commdlg.h (kept out of this header: its names clash with CFile's)
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -83,6 +86,25 @@ public:
     CRecentFileList* m_pRecentFileList = nullptr;   // null before LoadStdProfileSettings
     UINT m_nNumPreviewPages = 0;          // 0: as the preview decides, else 1 or 2
 
+    // ---- The application's printer ----
+    // Its device names and mode (the system's default printer until the
+    // user chooses another) into the print dialog data; FALSE without any
+    // printer. The handles stay the application's.
+    BOOL GetPrinterDeviceDefaults(tagPDW* pPrintDlg);
+    // Makes these the application's printer (freeing the old handles with
+    // bFreeOld).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // Takes the system's default printer when none is chosen (or always,
+    // with bForceDefaults).
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // The print dialog on the application's printer; what the user chose
+    // becomes the application's printer.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // A device context for the application's printer; FALSE without one.
+    BOOL CreatePrinterDC(CDC& dc);
+    HGLOBAL m_hDevMode = nullptr;         // the printer's device mode, owned
+    HGLOBAL m_hDevNames = nullptr;        // the printer's device names, owned
+
     // The thread's exit plus the standard profile settings.
     int ExitInstance() override;
 
@@ -100,6 +122,7 @@ protected:
     void OnAppExit();
     BOOL OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    void OnFilePrintSetup();
 
     CPtrList m_templateList;              // owned templates, (4)
 

@@ -4,6 +4,7 @@
 // the invariants (1) to (4)).
 #include "afx/Wnd.h"
 
+#include <htmlhelp.h>
 #include <memory>
 #include <unordered_map>
 
@@ -91,6 +92,28 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return e->pfn(this, MAKEWPARAM(nID, nCode), 0, &r);
 }
 
+namespace {
+thread_local int t_waitCount = 0;              // nesting of the wait cursor
+thread_local HCURSOR t_cursorBeforeWait = nullptr;
+} // namespace
+
+void AfxDoWaitCursor(int nCode)
+{
+    HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    if (nCode > 0) {
+        HCURSOR previous = ::SetCursor(wait);
+        if (t_waitCount++ == 0)
+            t_cursorBeforeWait = previous;
+    } else if (nCode < 0) {
+        if (t_waitCount > 0 && --t_waitCount == 0)
+            ::SetCursor(t_cursorBeforeWait ? t_cursorBeforeWait : ::LoadCursorW(nullptr, IDC_ARROW));
+    } else if (t_waitCount > 0) {
+        ::SetCursor(wait);
+    }
+}
+
+BOOL AfxIsWaitCursor() { return t_waitCount > 0; }
+
 // ---- Maps of handles to objects -----------------------------------------
 
 namespace {
@@ -169,6 +192,19 @@ AFX_HTMLHELP_PROC AfxSetHtmlHelpProc(AFX_HTMLHELP_PROC proc)
 HWND AfxHtmlHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data)
 {
     return (g_htmlHelpProc ? g_htmlHelpProc : DefaultHtmlHelp)(caller, file, command, data);
+}
+
+void CWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    UINT command;
+    switch (nCmd) {
+    case HELP_CONTEXT: command = HH_HELP_CONTEXT; break;
+    case HELP_FINDER: command = HH_DISPLAY_TOC; dwData = 0; break;
+    case HELP_INDEX: command = HH_DISPLAY_INDEX; dwData = 0; break;
+    default: return;
+    }
+    HWND top = GetSafeOwner_(m_hWnd, nullptr);
+    AfxHtmlHelp(top ? top : m_hWnd, AfxGetHelpFilePath(), command, dwData);
 }
 
 void AfxSetHelpFilePath(LPCWSTR path) { g_helpFile = path ? path : L""; }

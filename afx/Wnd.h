@@ -197,6 +197,10 @@ public:
     // ---- Help ----
     // The help context id the window manager keeps for the window.
     DWORD GetWindowContextHelpId() const { return ::GetWindowContextHelpId(m_hWnd); }
+    // Help in the application's help file: HELP_CONTEXT opens topic dwData,
+    // HELP_FINDER the contents, HELP_INDEX (HELP_CONTENTS) the index, through AfxHtmlHelp.
+    // A program's frame overrides it to choose its own help.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     BOOL SetWindowContextHelpId(DWORD id) { return ::SetWindowContextHelpId(m_hWnd, id); }
 
     // ---- Routing ----

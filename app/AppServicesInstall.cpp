@@ -11,12 +11,14 @@
 #include "ui/K5UiServices.h"
 #include "ui/IndividualDialogs.h"
 #include "db/model/ModelSettings.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 #include "text/ScriptText.h"
+#include "maint/CheckRepairLaunch.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ void InstallApplicationServices(COptions& options)
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
     K5_InstallUiServices();
+    InstallCheckRepair();
     InstallIndividualDialogHooks();
 }
 

@@ -4,7 +4,8 @@
 // parser; text measuring through the complex-script output; the record
 // calls and the relation store of the record model; the record-number
 // services of the dialogs; the individual-dialog hooks; the settings the
-// dialogs read from the options record; the edit-password check.
+// dialogs read from the options record; the edit-password check; the
+// check-and-repair run of the maint layer.
 // Calls: every layer's install function.
 #ifndef KYV_APP_APPSERVICESINSTALL_H
 #define KYV_APP_APPSERVICESINSTALL_H

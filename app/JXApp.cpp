@@ -15,11 +15,13 @@
 #include "app/LaterSubsystems.h"
 #include "app/MainFrame.h"
 #include "app/OpenFamilyFileDlg.h"
+#include "app/ShellBackupHost.h"
 #include "dates/DateLibrary.h"
 #include "db/engine/K5.h"
 #include "db/model/StartupTables.h"
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "base/Paths.h"
@@ -64,6 +66,11 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
+    ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
+    ON_COMMAND(ID_BACKUP, OnBackup)
+    ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
+    ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
+    ON_COMMAND(ID_RESTORE, OnRestore)
     // Every other command of the table belongs to a subsystem still to come.
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
@@ -301,6 +308,34 @@ void CJXApp::OnUpdateNeedsFile(CCmdUI* pCmdUI)
 void CJXApp::OnNotBuiltCommand(UINT nID)
 {
     ShowNotBuiltYet(CommandName(nID).c_str());
+}
+
+void CJXApp::OnUpdateRecentFiles(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+void CJXApp::OnRecentFile(UINT nID)
+{
+    const int index = (int)(nID - ID_RECENT_FILE1);
+    if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetSize())
+        return;
+    std::wstring path((const wchar_t*)(*m_pRecentFileList)[index]);
+    if (!path.empty())
+        SwitchToFamilyFile(path);
+}
+
+void CJXApp::OnBackup()
+{
+    CShellBackupHost host(*this);
+    RunBackupCommand(host);
+}
+
+void CJXApp::OnRestore()
+{
+    CShellBackupHost host(*this);
+    RunRestoreCommand(host);
 }
 
 void CJXApp::OnAbout()

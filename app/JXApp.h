@@ -130,6 +130,10 @@ protected:
     void OnNotBuiltCommand(UINT nID);
     void OnHelpFinder();
     void OnAbout();
+    void OnBackup();
+    void OnUpdateRecentFiles(CCmdUI* pCmdUI);
+    void OnRecentFile(UINT nID);
+    void OnRestore();
     void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()

@@ -8,6 +8,8 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "afx/RecentFileList.h"
+
 #include "app/AppServicesInstall.h"
 #include "app/ClockCheck.h"
 #include "app/FileRegistration.h"
@@ -27,6 +29,7 @@
 #include "db/model/StartupTables.h"
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
@@ -144,8 +147,12 @@ BOOL CJXApp::InitInstance()
     // 21.
     if (!m_cmdLine.noSplash)
         CSplashWnd::Show();
-    // 22.
+    // 22. The recent-file list of four entries on the program's own
+    // commands 32826-32829.
     LoadStdProfileSettings(4);
+    delete m_pRecentFileList;
+    m_pRecentFileList = new CRecentFileList(ID_RECENT_FILE1, L"Recent File List", L"File%d", 4);
+    m_pRecentFileList->ReadList();
     // 23. The three templates on one document and child-frame class.
     m_pPedigreeTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
                                                 RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CPedigreeSummaryView));

@@ -3,7 +3,9 @@
 // of individuals (each with two names, birth, christening, death and burial
 // with places, baptism and endowment with temples, a note of two tagged
 // sections and two citations) and of marriages with a marriage event, and
-// 2.4 children a marriage from the 4,000th individual on.
+// 2.4 children a marriage from the 4,000th individual on; or, one by one,
+// such individuals of a given sex and year and marriages between them
+// (bench/relations.cpp builds generations with them).
 #ifndef KYV_BENCH_BENCHFAMILY_H
 #define KYV_BENCH_BENCHFAMILY_H
 
@@ -46,54 +48,76 @@ inline void SetEvent(CKyvEvent& e, int year, int month, int day, long i, int k)
     e.GetPlace().SetText(kPlaces[(i + k) % 6]);
 }
 
+// Adds the two sources the citations name; their record numbers in out.
+inline void AddSources(LONG out[2])
+{
+    for (int k = 0; k < 2; ++k) {
+        SourceRecord src;
+        src.m_title = k ? L"Census of 1880" : L"Parish register of St Mary";
+        out[k] = K5_AddRecord(130, 0, &src);
+    }
+}
+
+// Adds individual number i with its note and two citations of the sources;
+// its sex 'M' or 'F' (0: by i) and the year of its birth (0: by i). Its RIN.
+inline LONG AddIndividual(long i, const LONG sources[2], char sex = 0, int year = 0)
+{
+    CIndividual ind;
+    std::wstring name = std::wstring(kGiven[i % 16]) + L" " + kGiven[(i / 16) % 16] + L" /" +
+                        kSurnames[(i / 7) % 14] + std::to_wstring(i % 1000) + L"/";
+    ind.AddName(new CName(name.c_str(), kNamePrimary));
+    ind.AddName(new CName(kGiven[(i / 3) % 16], kNameNickname));
+    ind.GetIndividualSex().SetLetter(sex ? sex : i % 2 ? 'F' : 'M');
+    if (!year) year = 1700 + (int)(i % 250);
+    SetEvent(ind.GetBirth(), year, 1 + i % 12, 1 + i % 28, i, 0);
+    SetEvent(ind.GetChristening(), year, 1 + i % 12, 1 + (i + 7) % 28, i, 1);
+    SetEvent(ind.GetDeath(), year + 60, 1 + (i + 3) % 12, 1 + i % 28, i, 2);
+    SetEvent(ind.GetBurial(), year + 60, 1 + (i + 3) % 12, 1 + (i + 3) % 28, i, 3);
+    for (COrdinance* o : {(COrdinance*)&ind.GetBaptism(), (COrdinance*)&ind.GetEndowment()}) {
+        o->GetDate() = CDate(1990 + (int)(i % 20), 1 + i % 12, 1 + i % 28);
+        o->GetTempleRef().SetCode(kTemples[i % 5]);
+        o->SetHasTemple(1);
+    }
+    LONG n = K5_AddRecord(100, 1, &ind);
+    std::wstring note = L"!BIRTH: born in the parish of St " + std::to_wstring(i % 977) +
+                        L"\r\n\r\n!DEATH: buried beside the church, plot " + std::to_wstring(i);
+    K5_SetNoteText(n, note.c_str(), 0, 0, 100);
+    for (int k = 0; k < 2; ++k) {
+        CitationRecord cit;
+        cit.m_nSource = sources[k];
+        cit.m_nOwner = n;
+        cit.m_cOwner = k ? 'I' : 'B';
+        cit.m_text = (L"page " + std::to_wstring(i % 400)).c_str();
+        K5_AddRecord(132, 0, &cit);
+    }
+    return n;
+}
+
 // Adds the individuals (in one batch) to the open family file; their
 // record numbers.
 inline std::vector<LONG> AddIndividuals(long count)
 {
-    // Two sources the citations name.
     LONG sources[2];
-    for (int k = 0; k < 2; ++k) {
-        SourceRecord src;
-        src.m_title = k ? L"Census of 1880" : L"Parish register of St Mary";
-        sources[k] = K5_AddRecord(130, 0, &src);
-    }
-
+    AddSources(sources);
     K5_BeginBatch();
     std::vector<LONG> people;
     people.reserve(count);
-    for (long i = 0; i < count; ++i) {
-        CIndividual ind;
-        std::wstring name = std::wstring(kGiven[i % 16]) + L" " + kGiven[(i / 16) % 16] + L" /" +
-                            kSurnames[(i / 7) % 14] + std::to_wstring(i % 1000) + L"/";
-        ind.AddName(new CName(name.c_str(), kNamePrimary));
-        ind.AddName(new CName(kGiven[(i / 3) % 16], kNameNickname));
-        ind.GetIndividualSex().SetLetter(i % 2 ? 'F' : 'M');
-        const int year = 1700 + (int)(i % 250);
-        SetEvent(ind.GetBirth(), year, 1 + i % 12, 1 + i % 28, i, 0);
-        SetEvent(ind.GetChristening(), year, 1 + i % 12, 1 + (i + 7) % 28, i, 1);
-        SetEvent(ind.GetDeath(), year + 60, 1 + (i + 3) % 12, 1 + i % 28, i, 2);
-        SetEvent(ind.GetBurial(), year + 60, 1 + (i + 3) % 12, 1 + (i + 3) % 28, i, 3);
-        for (COrdinance* o : {(COrdinance*)&ind.GetBaptism(), (COrdinance*)&ind.GetEndowment()}) {
-            o->GetDate() = CDate(1990 + (int)(i % 20), 1 + i % 12, 1 + i % 28);
-            o->GetTempleRef().SetCode(kTemples[i % 5]);
-            o->SetHasTemple(1);
-        }
-        LONG n = K5_AddRecord(100, 1, &ind);
-        people.push_back(n);
-        std::wstring note = L"!BIRTH: born in the parish of St " + std::to_wstring(i % 977) +
-                            L"\r\n\r\n!DEATH: buried beside the church, plot " + std::to_wstring(i);
-        K5_SetNoteText(n, note.c_str(), 0, 0, 100);
-        for (int k = 0; k < 2; ++k) {
-            CitationRecord cit;
-            cit.m_nSource = sources[k];
-            cit.m_nOwner = n;
-            cit.m_cOwner = k ? 'I' : 'B';
-            cit.m_text = (L"page " + std::to_wstring(i % 400)).c_str();
-            K5_AddRecord(132, 0, &cit);
-        }
-    }
+    for (long i = 0; i < count; ++i) people.push_back(AddIndividual(i, sources));
     K5_EndBatch();
     return people;
+}
+
+// Marries husband and wife with a marriage event in the year (its place
+// and day by i); the MRIN.
+inline LONG Marry(LONG husband, LONG wife, long i, int year)
+{
+    LONG m = K5_SetRelation(husband, wife, 106, 0);
+    CMarriage mar;
+    K5_GetRecord(m, 102, &mar, 0, 111, 0, 0);
+    mar.GetMarriageEvent().GetDate() = CDate(year, 6, 1 + i % 28);
+    mar.GetMarriageEvent().GetPlace().SetText(kPlaces[i % 6]);
+    K5_UpdateRecord(m, 102, &mar, 0);
+    return m;
 }
 
 // Marries the individuals two by two (in one batch) and links the children;
@@ -103,16 +127,8 @@ inline long AddMarriages(const std::vector<LONG>& people, long count)
     K5_BeginBatch();
     std::vector<LONG> families;
     families.reserve(count);
-    for (long i = 0; i < count; ++i) {
-        LONG h = people[(size_t)(2 * i)], w = people[(size_t)(2 * i + 1)];
-        LONG m = K5_SetRelation(h, w, 106, 0);
-        CMarriage mar;
-        K5_GetRecord(m, 102, &mar, 0, 111, 0, 0);
-        mar.GetMarriageEvent().GetDate() = CDate(1720 + (int)(i % 230), 6, 1 + i % 28);
-        mar.GetMarriageEvent().GetPlace().SetText(kPlaces[i % 6]);
-        K5_UpdateRecord(m, 102, &mar, 0);
-        families.push_back(m);
-    }
+    for (long i = 0; i < count; ++i)
+        families.push_back(Marry(people[(size_t)(2 * i)], people[(size_t)(2 * i + 1)], i, 1720 + (int)(i % 230)));
     // Every individual from the 4,000th on is the child of one couple of
     // the generation before: 2.4 children per marriage.
     long children = 0;

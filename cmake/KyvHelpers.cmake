@@ -59,7 +59,9 @@ endfunction()
 # (KYV_EXPECT_*). With PROGRAM, the program the test starts is copied the
 # same way as <program>_<codepage>.exe, with the files named after it (each
 # suffix, e.g. EN.dll: <program><suffix> becomes <program>_<codepage><suffix>),
-# and the test finds it through KYV_PROGRAM.
+# and the test finds it through KYV_PROGRAM. The copies of one test run one
+# at a time (resource lock <target>; give the original test the same lock):
+# their windows and scratch settings would meet otherwise.
 function(kyv_ansi_copy name target codepage locale)
   cmake_parse_arguments(K "" "" "PROGRAM" ${ARGN})
   set(dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
@@ -101,5 +103,6 @@ function(kyv_ansi_copy name target codepage locale)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED "${name}_win98;ansi_locale_${locale}"
     ENVIRONMENT "${env}LC_ALL=${locale};LOCPATH=${CMAKE_BINARY_DIR}/locale;KYV_EXPECT_PLATFORM=9x;KYV_EXPECT_ACP=${codepage};KYV_TESTDATA=Z:${KYV_ROOT}/tests/data;KYV_SHARED=Z:${KYV_SHARED};KYV_BUILD=Z:${CMAKE_BINARY_DIR}"
+    RESOURCE_LOCK ${target}
     TIMEOUT 900)
 endfunction()

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "dates/DateServices.h"
+#include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/PasswordHash.h"
 #include "ui/Profile.h"

@@ -71,21 +71,28 @@ UINT_PTR CALLBACK HookThunk(HWND h, UINT m, WPARAM w, LPARAM l)
         return 0;
     if (m == WM_INITDIALOG)
         return (UINT_PTR)DeliverAnsiToWide((WNDPROC)ctx->hook, h, m, w, (LPARAM)ctx->wide);
-    if (m == WM_NOTIFY && ctx->fileAnsi && l) {
-        const OFNOTIFYA* na = (const OFNOTIFYA*)l;
-        if ((int)na->hdr.code <= (int)CDN_FIRST && (int)na->hdr.code >= (int)CDN_LAST) {
-            OPENFILENAMEW* wide = (OPENFILENAMEW*)ctx->wide;
-            if (na->hdr.code == CDN_FILEOK)
-                CopyOpenFileNameAToW(*ctx->fileAnsi, *wide);
-            WCHAR file[MAX_PATH] = L"";
-            if (na->pszFile)
-                AnsiToWide(na->pszFile, -1, file, MAX_PATH);
-            OFNOTIFYW nw{na->hdr, wide, na->pszFile ? file : nullptr};
-            return ctx->hook(h, m, w, (LPARAM)&nw);
-        }
-    }
     return (UINT_PTR)DeliverAnsiToWide((WNDPROC)ctx->hook, h, m, w, l);
 }
+
+} // namespace
+
+bool winshim::WideFileDialogNotify(const NMHDR* hdr, OFNOTIFYW* out, WCHAR* file, int cap)
+{
+    HookContext* ctx = t_hook;
+    if (!hdr || !ctx || !ctx->fileAnsi || (int)hdr->code > (int)CDN_FIRST || (int)hdr->code < (int)CDN_LAST)
+        return false;
+    const OFNOTIFYA* na = (const OFNOTIFYA*)hdr;
+    OPENFILENAMEW* wide = (OPENFILENAMEW*)ctx->wide;
+    if (na->hdr.code == CDN_FILEOK)
+        CopyOpenFileNameAToW(*ctx->fileAnsi, *wide);
+    file[0] = 0;
+    if (na->pszFile)
+        AnsiToWide(na->pszFile, -1, file, cap);
+    *out = OFNOTIFYW{na->hdr, wide, na->pszFile ? file : nullptr};
+    return true;
+}
+
+namespace {
 
 // A text buffer the dialog fills (2): the caller's text, room for `cap`
 // units in a double-byte code page.

@@ -196,6 +196,8 @@ LRESULT AnsiReceiver::operator()(UINT m, WPARAM w, LPARAM l) const
     case Send: return SendMessageA(hwnd, m, w, l);
     case DefProc: return DefWindowProcA(hwnd, m, w, l);
     case CallProc: return CallWindowProcA(proc, hwnd, m, w, l);
+    case DefFrame: return DefFrameProcA(hwnd, client, m, w, l);
+    case DefMdiChild: return DefMDIChildProcA(hwnd, m, w, l);
     }
     return 0;
 }
@@ -412,6 +414,12 @@ LRESULT DeliverAnsiToWide(WNDPROC proc, HWND h, UINT m, WPARAM w, LPARAM l)
     case WM_SETTINGCHANGE:
     case WM_DEVMODECHANGE:
         return DeliverText(proc, h, m, w, l);
+    case WM_NOTIFY: {
+        OFNOTIFYW nw;
+        WCHAR file[MAX_PATH];
+        return WideFileDialogNotify((const NMHDR*)l, &nw, file, MAX_PATH) ? proc(h, m, w, (LPARAM)&nw)
+                                                                           : proc(h, m, w, l);
+    }
     case WM_GETTEXT:
         return DeliverGetText(proc, h, w, (char*)l, false);
     case WM_GETTEXTLENGTH:

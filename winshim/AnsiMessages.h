@@ -21,22 +21,33 @@
 #define KYV_WINSHIM_ANSIMESSAGES_H
 
 #include <windows.h>
+#include <commdlg.h>
 
 namespace winshim {
 
 // Where a converted 8-bit message goes.
 struct AnsiReceiver {
-    enum Kind { Send, DefProc, CallProc } kind;
+    enum Kind { Send, DefProc, CallProc, DefFrame, DefMdiChild } kind;
     HWND hwnd;
-    WNDPROC proc;   // CallProc only
+    WNDPROC proc;          // CallProc only
+    HWND client = nullptr;  // DefFrame only: the frame's MDI client window
     LRESULT operator()(UINT m, WPARAM w, LPARAM l) const;
 };
 
 // Sends a wide message to an 8-bit receiver, converting it (4).
 LRESULT SendWideToAnsi(const AnsiReceiver& to, UINT m, WPARAM w, LPARAM l);
 
+// A file dialog notification (CDN_*) in 8-bit form, while a file dialog of
+// the layer runs on this thread: `out` becomes its wide form, whose record
+// is the caller's own, brought up to date with the dialog's results before
+// CDN_FILEOK; the file text lands in `file` (cap units). False for any
+// other notification, or when no file dialog of the layer runs.
+bool WideFileDialogNotify(const NMHDR* hdr, OFNOTIFYW* out, WCHAR* file, int cap);
+
 // Delivers an 8-bit message to a wide procedure, converting it (1), and
-// unpacks WideCharMessage.
+// unpacks WideCharMessage. A file dialog notification is converted as
+// WideFileDialogNotify says, so a procedure that subclasses the dialog
+// reads it in the form the hook gets.
 LRESULT DeliverAnsiToWide(WNDPROC proc, HWND h, UINT m, WPARAM w, LPARAM l);
 
 // A registered message that carries a posted character message to a

@@ -42,6 +42,7 @@ int WINAPI GetWindowTextLengthW(HWND h)
     return ::GetWindowTextLengthA(h);
 }
 LONG WINAPI GetWindowLongW(HWND h, int i) { return ::GetWindowLongA(h, i); }
+ULONG_PTR WINAPI GetClassLongPtrW(HWND h, int i) { return ::GetClassLongPtrA(h, i); }
 LONG WINAPI SetWindowLongW(HWND h, int i, LONG v) { return ::SetWindowLongA(h, i, v); }
 HHOOK WINAPI SetWindowsHookExW(int id, HOOKPROC fn, HINSTANCE mod, DWORD thread)
 {

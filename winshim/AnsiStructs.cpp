@@ -381,6 +381,48 @@ LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD t
     return ERROR_SUCCESS;
 }
 
+namespace {
+
+// The caller's filter bit (RRF_RT_*) of a value type.
+DWORD TypeFilter(DWORD type)
+{
+    switch (type) {
+    case REG_NONE: return RRF_RT_REG_NONE;
+    case REG_SZ: return RRF_RT_REG_SZ;
+    case REG_EXPAND_SZ: return RRF_RT_REG_EXPAND_SZ;
+    case REG_BINARY: return RRF_RT_REG_BINARY;
+    case REG_DWORD: return RRF_RT_REG_DWORD;
+    case REG_MULTI_SZ: return RRF_RT_REG_MULTI_SZ;
+    case REG_QWORD: return RRF_RT_REG_QWORD;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// The subkey is opened for the call; the value is read by the 8-bit path
+// of RegQueryValueExW once its type has passed the caller's filter.
+LONG WINAPI RegGetValueW(HKEY key, LPCWSTR sub, LPCWSTR value, DWORD flags, LPDWORD type, PVOID data, LPDWORD size)
+{
+    HKEY from = key;
+    if (sub && *sub) {
+        LONG r = ansi::RegOpenKeyExW(key, sub, 0, KEY_QUERY_VALUE, &from);
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
+    DWORD t = REG_NONE;
+    LONG r = ansi::RegQueryValueExW(from, value, nullptr, &t, nullptr, nullptr);
+    if (r == ERROR_SUCCESS && !(TypeFilter(t) & flags))
+        r = ERROR_UNSUPPORTED_TYPE;
+    if (r == ERROR_SUCCESS)
+        r = ansi::RegQueryValueExW(from, value, nullptr, &t, (LPBYTE)data, size);
+    if (r == ERROR_SUCCESS && type)
+        *type = t;
+    if (from != key)
+        ::RegCloseKey(from);
+    return r;
+}
+
 // Text values keep the terminators as the caller counted them.
 LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size)
 {

@@ -102,6 +102,49 @@ LONG EmptyKey(HKEY key)
     }
 }
 
+// Copies every value and subkey of `from` into `to`, deepest last.
+LONG CopyKey(HKEY from, HKEY to)
+{
+    DWORD dataMax = 0;
+    LONG r = ::RegQueryInfoKeyA(from, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &dataMax,
+                                nullptr, nullptr);
+    if (r != ERROR_SUCCESS)
+        return r;
+    char name[520];
+    Scratch<BYTE> data((size_t)dataMax + 1);
+    if (!data.ok())
+        return ERROR_NOT_ENOUGH_MEMORY;
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name, type = 0, size = (DWORD)data.size();
+        r = ::RegEnumValueA(from, i, name, &n, nullptr, &type, data.get(), &size);
+        if (r == ERROR_NO_MORE_ITEMS)
+            break;
+        if (r == ERROR_SUCCESS)
+            r = ::RegSetValueExA(to, name, 0, type, data.get(), size);
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name;
+        r = ::RegEnumKeyExA(from, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS)
+            return ERROR_SUCCESS;
+        HKEY a = nullptr, b = nullptr;
+        if (r == ERROR_SUCCESS)
+            r = ::RegOpenKeyExA(from, name, 0, KEY_READ, &a);
+        if (r == ERROR_SUCCESS)
+            r = ::RegCreateKeyExA(to, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &b, nullptr);
+        if (r == ERROR_SUCCESS)
+            r = CopyKey(a, b);
+        if (a)
+            ::RegCloseKey(a);
+        if (b)
+            ::RegCloseKey(b);
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
+}
+
 // Wide copies of version texts: each distinct text is kept once for the
 // life of the process, so the pointer handed out stays valid as long as the
 // caller's version block does (and longer).
@@ -222,6 +265,13 @@ WINBOOL WINAPI MoveFileW(LPCWSTR from, LPCWSTR to)
     return AllExact(a, b) ? ::MoveFileA(a.get(), b.get()) : FALSE;
 }
 
+// A null new name (deletion at the next start) stays null.
+WINBOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
+{
+    AnsiArg a(from, kName), b(to, kName);
+    return AllExact(a, b) ? ::MoveFileExA(a.get(), b.get(), flags) : FALSE;
+}
+
 WINBOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES sa)
 {
     AnsiArg a(path, kName);
@@ -300,6 +350,12 @@ HWND WINAPI FindWindowW(LPCWSTR cls, LPCWSTR title)
 {
     AnsiArg c(IdOrText(), cls, kName), t(title);
     return AllExact(c) ? ::FindWindowA(c.get(), t.get()) : nullptr;
+}
+
+HWND WINAPI FindWindowExW(HWND parent, HWND after, LPCWSTR cls, LPCWSTR title)
+{
+    AnsiArg c(IdOrText(), cls, kName), t(title);
+    return AllExact(c) ? ::FindWindowExA(parent, after, c.get(), t.get()) : nullptr;
 }
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR name)
@@ -453,6 +509,41 @@ LONG WINAPI RegDeleteTreeW(HKEY key, LPCWSTR sub)
     return r;
 }
 
+// The value is stored by the 8-bit path of RegSetValueExW in the subkey,
+// made when missing.
+LONG WINAPI RegSetKeyValueW(HKEY key, LPCWSTR sub, LPCWSTR value, DWORD type, LPCVOID data, DWORD size)
+{
+    HKEY target = key;
+    if (sub) {
+        LONG r = ansi::RegCreateKeyExW(key, sub, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &target, nullptr);
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
+    LONG r = ansi::RegSetValueExW(target, value, 0, type, (const BYTE*)data, size);
+    if (sub)
+        ::RegCloseKey(target);
+    return r;
+}
+
+// Copies the values and subkeys of the source key (or its subkey) into the
+// target; 8-bit names and values are copied as they are.
+LONG WINAPI RegCopyTreeW(HKEY source, LPCWSTR sub, HKEY target)
+{
+    AnsiArg s(sub, kName);
+    if (!AllExact(s))
+        return ERROR_NO_UNICODE_TRANSLATION;
+    HKEY from = source;
+    if (s.get()) {
+        LONG r = ::RegOpenKeyExA(source, s.get(), 0, KEY_READ, &from);
+        if (r != ERROR_SUCCESS)
+            return r;
+    }
+    LONG r = CopyKey(from, target);
+    if (s.get())
+        ::RegCloseKey(from);
+    return r;
+}
+
 UINT WINAPI RegisterClipboardFormatW(LPCWSTR name)
 {
     AnsiArg a(name, kName);
@@ -541,6 +632,73 @@ WINBOOL WINAPI VerQueryValueW(LPCVOID block, LPCWSTR sub, LPVOID* value, PUINT l
     if (value) *value = (LPVOID)wide;
     if (length) *length = (UINT)wcslen(wide) + 1;
     return TRUE;
+}
+
+// ---- processes and their environment ----------------------------------------------
+
+HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES sa, WINBOOL owner, LPCWSTR name)
+{
+    AnsiArg a(name, kName);
+    return AllExact(a) ? ::CreateMutexA(sa, owner, a.get()) : nullptr;
+}
+
+void WINAPI OutputDebugStringW(LPCWSTR text)
+{
+    AnsiArg a(text);
+    if (a.get())
+        ::OutputDebugStringA(a.get());
+}
+
+// A null value removes the variable.
+WINBOOL WINAPI SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value)
+{
+    AnsiArg n(name, kName), v(value, kName);
+    return AllExact(n, v) ? ::SetEnvironmentVariableA(n.get(), v.get()) : FALSE;
+}
+
+// The start-up record's texts are converted with the program, command line
+// and folder; the extended record is not carried.
+WINBOOL WINAPI CreateProcessW(LPCWSTR app, LPWSTR line, LPSECURITY_ATTRIBUTES pa, LPSECURITY_ATTRIBUTES ta,
+                              WINBOOL inherit, DWORD flags, LPVOID env, LPCWSTR dir, LPSTARTUPINFOW si,
+                              LPPROCESS_INFORMATION pi)
+{
+    KyvReportUnexpected("CreateProcessW");
+    if (!si || (flags & EXTENDED_STARTUPINFO_PRESENT))
+        return Fail(FALSE, ERROR_INVALID_PARAMETER);
+    AnsiArg a(app, kName), l(line, kName), d(dir, kName), desktop(si->lpDesktop), title(si->lpTitle);
+    if (!AllExact(a, l, d))
+        return FALSE;
+    STARTUPINFOA s;
+    static_assert(sizeof s == sizeof *si, "the two start-up records differ only in their text pointers");
+    memcpy(&s, si, sizeof s);
+    s.cb = sizeof s;
+    s.lpReserved = nullptr;
+    s.lpDesktop = desktop.get();
+    s.lpTitle = title.get();
+    return ::CreateProcessA(a.get(), l.get(), pa, ta, inherit, flags, env, d.get(), &s, pi);
+}
+
+// ---- glyphs ------------------------------------------------------------------------
+
+// One character at a time, so each index belongs to its unit also in a
+// double-byte code page; a character the code page lacks has no glyph.
+DWORD WINAPI GetGlyphIndicesW(HDC dc, LPCWSTR text, int count, LPWORD indices, DWORD flags)
+{
+    if (!text || !indices || count < 0)
+        return Fail((DWORD)GDI_ERROR, ERROR_INVALID_PARAMETER);
+    const WORD missing = (flags & GGI_MARK_NONEXISTING_GLYPHS) ? 0xFFFF : 0;
+    for (int i = 0; i < count; ++i) {
+        char bytes[4];
+        bool exact = false;
+        int n = IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i])
+                    ? 0
+                    : winshim::WideToAnsi(text + i, 1, bytes, 3, true, &exact);
+        WORD glyph[2] = {missing, missing};
+        if (n > 0 && exact && ::GetGlyphIndicesA(dc, bytes, n, glyph, flags) == GDI_ERROR)
+            return GDI_ERROR;
+        indices[i] = glyph[0];
+    }
+    return (DWORD)count;
 }
 
 // ---- metafiles ------------------------------------------------------------------

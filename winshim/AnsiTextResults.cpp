@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 using winshim::AllExact;
 using winshim::AnsiArg;
@@ -65,6 +66,17 @@ DWORD SizedPath(DWORD(WINAPI* fn)(DWORD, LPSTR), DWORD size, LPWSTR buffer)
 {
     Scratch<char> text(0);
     DWORD n = FetchAnsi([fn](char* b, DWORD s) { return fn(s, b); }, text, 2 * (size_t)size + 2);
+    return n ? PlaceOrNeed(text.get(), n, buffer, size) : 0;
+}
+
+// A path given in one form and answered in another (short or long names).
+DWORD OtherPathForm(DWORD(WINAPI* fn)(LPCSTR, LPSTR, DWORD), LPCWSTR path, LPWSTR buffer, DWORD size)
+{
+    AnsiArg a(path, kName);
+    if (!AllExact(a))
+        return 0;
+    Scratch<char> text(0);
+    DWORD n = FetchAnsi([&](char* b, DWORD s) { return fn(a.get(), b, s); }, text, 2 * (size_t)size + 2);
     return n ? PlaceOrNeed(text.get(), n, buffer, size) : 0;
 }
 
@@ -134,13 +146,65 @@ DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size)
 
 DWORD WINAPI GetShortPathNameW(LPCWSTR longPath, LPWSTR buffer, DWORD size)
 {
-    AnsiArg a(longPath, kName);
-    if (!AllExact(a))
-        return 0;
-    Scratch<char> text(0);
-    DWORD n = FetchAnsi([&](char* b, DWORD s) { return ::GetShortPathNameA(a.get(), b, s); }, text,
-                        2 * (size_t)size + 2);
-    return n ? PlaceOrNeed(text.get(), n, buffer, size) : 0;
+    return OtherPathForm(::GetShortPathNameA, longPath, buffer, size);
+}
+
+DWORD WINAPI GetLongPathNameW(LPCWSTR shortPath, LPWSTR buffer, DWORD size)
+{
+    return OtherPathForm(::GetLongPathNameA, shortPath, buffer, size);
+}
+
+// Counted in units with the terminator both ways; too small a buffer gets
+// the units needed and ERROR_INSUFFICIENT_BUFFER.
+WINBOOL WINAPI GetUserNameW(LPWSTR buffer, LPDWORD size)
+{
+    if (!size)
+        return Fail(FALSE, ERROR_INVALID_PARAMETER);
+    char name[2 * UNLEN + 2];
+    DWORD n = sizeof name;
+    if (!::GetUserNameA(name, &n))
+        return FALSE;
+    DWORD units = (DWORD)AnsiUnits(name, -1) + 1;
+    if (!buffer || units > *size) {
+        *size = units;
+        return Fail(FALSE, ERROR_INSUFFICIENT_BUFFER);
+    }
+    *size = (DWORD)AnsiToWide(name, -1, buffer, (int)*size) + 1;
+    return TRUE;
+}
+
+// The process's command line converted once; it lives as long as the
+// process, like the system's own.
+LPWSTR WINAPI GetCommandLineW(void)
+{
+    static std::wstring line = [] {
+        const char* a = ::GetCommandLineA();
+        std::wstring w((size_t)AnsiUnits(a, -1) + 1, L'\0');
+        AnsiToWide(a, -1, &w[0], (int)w.size());
+        w.resize(w.size() - 1);
+        return w;
+    }();
+    return &line[0];
+}
+
+// The text comes back in local memory of its own, freed by the caller with
+// LocalFree as the wide function's is.
+WINBOOL WINAPI ConvertSidToStringSidW(PSID sid, LPWSTR* text)
+{
+    if (!text)
+        return Fail(FALSE, ERROR_INVALID_PARAMETER);
+    LPSTR a = nullptr;
+    if (!::ConvertSidToStringSidA(sid, &a))
+        return FALSE;
+    int units = AnsiUnits(a, -1) + 1;
+    LPWSTR w = (LPWSTR)::LocalAlloc(LMEM_FIXED, (SIZE_T)units * sizeof(WCHAR));
+    if (w)
+        AnsiToWide(a, -1, w, units);
+    ::LocalFree(a);
+    if (!w)
+        return Fail(FALSE, ERROR_NOT_ENOUGH_MEMORY);
+    *text = w;
+    return TRUE;
 }
 
 // The whole list of roots and its closing terminator.

@@ -288,6 +288,18 @@ LRESULT WINAPI DefWindowProcW(HWND h, UINT m, WPARAM w, LPARAM l)
     return SendWideToAnsi({AnsiReceiver::DefProc, h, nullptr}, m, w, l);
 }
 
+// The MDI frame's and children's default procedures get the wide messages
+// of the program's procedures converted, as the plain default one does.
+LRESULT WINAPI DefFrameProcW(HWND h, HWND client, UINT m, WPARAM w, LPARAM l)
+{
+    return SendWideToAnsi({AnsiReceiver::DefFrame, h, nullptr, client}, m, w, l);
+}
+
+LRESULT WINAPI DefMDIChildProcW(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return SendWideToAnsi({AnsiReceiver::DefMdiChild, h, nullptr}, m, w, l);
+}
+
 // ---- messages (3) (4) --------------------------------------------------------------------
 
 LRESULT WINAPI SendMessageW(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -303,6 +315,16 @@ LRESULT WINAPI SendDlgItemMessageW(HWND dlg, int id, UINT m, WPARAM w, LPARAM l)
 {
     HWND item = ::GetDlgItem(dlg, id);
     return item ? ansi::SendMessageW(item, m, w, l) : 0;
+}
+
+// Sent with a time limit (the hand-over to a running instance, whose data
+// travels in WM_COPYDATA as bytes): the message passes unchanged; a text
+// message is unexpected here and goes as it is.
+LRESULT WINAPI SendMessageTimeoutW(HWND h, UINT m, WPARAM w, LPARAM l, UINT flags, UINT timeout, PDWORD_PTR result)
+{
+    if (m == WM_SETTEXT || m == WM_GETTEXT)
+        KyvReportUnexpected("SendMessageTimeoutW with a text message");
+    return ::SendMessageTimeoutA(h, m, w, l, flags, timeout, result);
 }
 
 // A posted character goes to a window with a wide procedure in wide form

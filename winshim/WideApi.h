@@ -167,6 +167,24 @@ int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 #define DragQueryFileW KyvDragQueryFileW
 #define CreateSymbolicLinkW KyvCreateSymbolicLinkW
 #define OpenPrinterW KyvOpenPrinterW
+#define GetClassLongPtrW KyvGetClassLongPtrW
+#define MoveFileExW KyvMoveFileExW
+#define FindWindowExW KyvFindWindowExW
+#define RegSetKeyValueW KyvRegSetKeyValueW
+#define RegCopyTreeW KyvRegCopyTreeW
+#define CreateMutexW KyvCreateMutexW
+#define OutputDebugStringW KyvOutputDebugStringW
+#define SetEnvironmentVariableW KyvSetEnvironmentVariableW
+#define CreateProcessW KyvCreateProcessW
+#define GetGlyphIndicesW KyvGetGlyphIndicesW
+#define GetLongPathNameW KyvGetLongPathNameW
+#define GetUserNameW KyvGetUserNameW
+#define GetCommandLineW KyvGetCommandLineW
+#define ConvertSidToStringSidW KyvConvertSidToStringSidW
+#define RegGetValueW KyvRegGetValueW
+#define SendMessageTimeoutW KyvSendMessageTimeoutW
+#define DefFrameProcW KyvDefFrameProcW
+#define DefMDIChildProcW KyvDefMDIChildProcW
 #define wsprintfW KyvwsprintfW
 
 #endif

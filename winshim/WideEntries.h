@@ -27,6 +27,7 @@ KYV_WIDE(int, TranslateAcceleratorW, (HWND hWnd, HACCEL hAccTable, LPMSG lpMsg),
 KYV_WIDE(int, GetWindowTextLengthW, (HWND hWnd), (hWnd))
 KYV_WIDE(LONG, GetWindowLongW, (HWND hWnd, int nIndex), (hWnd, nIndex))
 KYV_WIDE(LONG, SetWindowLongW, (HWND hWnd, int nIndex, LONG dwNewLong), (hWnd, nIndex, dwNewLong))
+KYV_WIDE(ULONG_PTR, GetClassLongPtrW, (HWND hWnd, int nIndex), (hWnd, nIndex))
 KYV_WIDE(HHOOK, SetWindowsHookExW, (int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId),
          (idHook, lpfn, hmod, dwThreadId))
 KYV_WIDE(WINBOOL, SystemParametersInfoW, (UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni),
@@ -59,6 +60,8 @@ KYV_WIDE(int, CompareStringW,
 KYV_WIDE(WINBOOL, CopyFileW, (LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, WINBOOL bFailIfExists),
          (lpExistingFileName, lpNewFileName, bFailIfExists))
 KYV_WIDE(WINBOOL, MoveFileW, (LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName), (lpExistingFileName, lpNewFileName))
+KYV_WIDE(WINBOOL, MoveFileExW, (LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags),
+         (lpExistingFileName, lpNewFileName, dwFlags))
 KYV_WIDE(WINBOOL, CreateDirectoryW, (LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes),
          (lpPathName, lpSecurityAttributes))
 KYV_WIDE(HANDLE, CreateFileW,
@@ -91,6 +94,8 @@ KYV_WIDE(HRSRC, FindResourceW, (HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType)
 KYV_WIDE(HRSRC, FindResourceExW, (HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage),
          (hModule, lpType, lpName, wLanguage))
 KYV_WIDE(HWND, FindWindowW, (LPCWSTR lpClassName, LPCWSTR lpWindowName), (lpClassName, lpWindowName))
+KYV_WIDE(HWND, FindWindowExW, (HWND hWndParent, HWND hWndChildAfter, LPCWSTR lpszClass, LPCWSTR lpszWindow),
+         (hWndParent, hWndChildAfter, lpszClass, lpszWindow))
 KYV_WIDE(HMODULE, GetModuleHandleW, (LPCWSTR lpModuleName), (lpModuleName))
 KYV_WIDE(HMODULE, LoadLibraryW, (LPCWSTR lpLibFileName), (lpLibFileName))
 KYV_WIDE(HMODULE, LoadLibraryExW, (LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags), (lpLibFileName, hFile, dwFlags))
@@ -113,6 +118,10 @@ KYV_WIDE(LONG, RegOpenKeyExW, (HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REG
 KYV_WIDE(LONG, RegDeleteKeyW, (HKEY hKey, LPCWSTR lpSubKey), (hKey, lpSubKey))
 KYV_WIDE(LONG, RegDeleteTreeW, (HKEY hKey, LPCWSTR lpSubKey), (hKey, lpSubKey))
 KYV_WIDE(LONG, RegDeleteValueW, (HKEY hKey, LPCWSTR lpValueName), (hKey, lpValueName))
+KYV_WIDE(LONG, RegSetKeyValueW,
+         (HKEY hKey, LPCWSTR lpSubKey, LPCWSTR lpValueName, DWORD dwType, LPCVOID lpData, DWORD cbData),
+         (hKey, lpSubKey, lpValueName, dwType, lpData, cbData))
+KYV_WIDE(LONG, RegCopyTreeW, (HKEY hKeySrc, LPCWSTR lpSubKey, HKEY hKeyDest), (hKeySrc, lpSubKey, hKeyDest))
 KYV_WIDE(UINT, RegisterClipboardFormatW, (LPCWSTR lpszFormat), (lpszFormat))
 KYV_WIDE(UINT, RegisterWindowMessageW, (LPCWSTR lpString), (lpString))
 KYV_WIDE(WINBOOL, SetDlgItemTextW, (HWND hDlg, int nIDDlgItem, LPCWSTR lpString), (hDlg, nIDDlgItem, lpString))
@@ -127,6 +136,18 @@ KYV_WIDE(WINBOOL, GetFileVersionInfoW, (LPCWSTR lptstrFilename, DWORD dwHandle, 
 KYV_WIDE(WINBOOL, VerQueryValueW, (LPCVOID pBlock, LPCWSTR lpSubBlock, LPVOID* lplpBuffer, PUINT puLen),
          (pBlock, lpSubBlock, lplpBuffer, puLen))
 KYV_WIDE(DWORD, GetEnvironmentVariableW, (LPCWSTR lpName, LPWSTR lpBuffer, DWORD nSize), (lpName, lpBuffer, nSize))
+KYV_WIDE(HANDLE, CreateMutexW, (LPSECURITY_ATTRIBUTES lpMutexAttributes, WINBOOL bInitialOwner, LPCWSTR lpName),
+         (lpMutexAttributes, bInitialOwner, lpName))
+KYV_WIDE(void, OutputDebugStringW, (LPCWSTR lpOutputString), (lpOutputString))
+KYV_WIDE(WINBOOL, SetEnvironmentVariableW, (LPCWSTR lpName, LPCWSTR lpValue), (lpName, lpValue))
+KYV_WIDE(WINBOOL, CreateProcessW,
+         (LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
+          LPSECURITY_ATTRIBUTES lpThreadAttributes, WINBOOL bInheritHandles, DWORD dwCreationFlags,
+          LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,
+          LPPROCESS_INFORMATION lpProcessInformation),
+         (lpApplicationName, lpCommandLine, lpProcessAttributes, lpThreadAttributes, bInheritHandles, dwCreationFlags,
+          lpEnvironment, lpCurrentDirectory, lpStartupInfo, lpProcessInformation))
+KYV_WIDE(DWORD, GetGlyphIndicesW, (HDC hdc, LPCWSTR lpstr, int c, LPWORD pgi, DWORD fl), (hdc, lpstr, c, pgi, fl))
 KYV_WIDE(HDC, CreateEnhMetaFileW, (HDC hdc, LPCWSTR lpFilename, const RECT* lprc, LPCWSTR lpDesc),
          (hdc, lpFilename, lprc, lpDesc))
 
@@ -141,6 +162,11 @@ KYV_WIDE(DWORD, GetCurrentDirectoryW, (DWORD nBufferLength, LPWSTR lpBuffer), (n
 KYV_WIDE(DWORD, GetTempPathW, (DWORD nBufferLength, LPWSTR lpBuffer), (nBufferLength, lpBuffer))
 KYV_WIDE(DWORD, GetLogicalDriveStringsW, (DWORD nBufferLength, LPWSTR lpBuffer), (nBufferLength, lpBuffer))
 KYV_WIDE(DWORD, GetModuleFileNameW, (HMODULE hModule, LPWSTR lpFilename, DWORD nSize), (hModule, lpFilename, nSize))
+KYV_WIDE(DWORD, GetLongPathNameW, (LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer),
+         (lpszShortPath, lpszLongPath, cchBuffer))
+KYV_WIDE(WINBOOL, GetUserNameW, (LPWSTR lpBuffer, LPDWORD pcbBuffer), (lpBuffer, pcbBuffer))
+KYV_WIDE(LPWSTR, GetCommandLineW, (void), ())
+KYV_WIDE(WINBOOL, ConvertSidToStringSidW, (PSID Sid, LPWSTR* StringSid), (Sid, StringSid))
 KYV_WIDE(DWORD, GetShortPathNameW, (LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer),
          (lpszLongPath, lpszShortPath, cchBuffer))
 KYV_WIDE(DWORD, GetFullPathNameW, (LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart),
@@ -181,6 +207,9 @@ KYV_WIDE(WINBOOL, GetVersionExW, (LPOSVERSIONINFOW lpVersionInformation), (lpVer
 KYV_WIDE(LONG, RegQueryValueExW,
          (HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData),
          (hKey, lpValueName, lpReserved, lpType, lpData, lpcbData))
+KYV_WIDE(LONG, RegGetValueW,
+         (HKEY hkey, LPCWSTR lpSubKey, LPCWSTR lpValue, DWORD dwFlags, LPDWORD pdwType, PVOID pvData, LPDWORD pcbData),
+         (hkey, lpSubKey, lpValue, dwFlags, pdwType, pvData, pcbData))
 KYV_WIDE(LONG, RegSetValueExW,
          (HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData),
          (hKey, lpValueName, Reserved, dwType, lpData, cbData))
@@ -220,6 +249,12 @@ KYV_WIDE(LRESULT, SendDlgItemMessageW, (HWND hDlg, int nIDDlgItem, UINT Msg, WPA
 KYV_WIDE(WINBOOL, PostMessageW, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))
 KYV_WIDE(WINBOOL, PostThreadMessageW, (DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam),
          (idThread, Msg, wParam, lParam))
+KYV_WIDE(LRESULT, SendMessageTimeoutW,
+         (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout, PDWORD_PTR lpdwResult),
+         (hWnd, Msg, wParam, lParam, fuFlags, uTimeout, lpdwResult))
+KYV_WIDE(LRESULT, DefFrameProcW, (HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam),
+         (hWnd, hWndMDIClient, uMsg, wParam, lParam))
+KYV_WIDE(LRESULT, DefMDIChildProcW, (HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam), (hWnd, uMsg, wParam, lParam))
 KYV_WIDE(LRESULT, DefWindowProcW, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))
 KYV_WIDE(LRESULT, CallWindowProcW, (WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam),
          (lpPrevWndFunc, hWnd, Msg, wParam, lParam))

@@ -14,5 +14,7 @@
 #include <shellapi.h>
 #include <winspool.h>
 #include <winver.h>
+#include <lmcons.h>
+#include <sddl.h>
 
 #endif

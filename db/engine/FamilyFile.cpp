@@ -88,7 +88,12 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
 
 int CFamilyFile::OpenForRepair(const std::wstring& path) { return OpenFile(path, 0, true); }
 
-int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRepair)
+int CFamilyFile::OpenForCheck(const std::wstring& path, int readOnly)
+{
+    return OpenFile(path, 0, !readOnly, readOnly != 0);
+}
+
+int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRepair, bool readOnlyWanted)
 {
     m_fileKind = kKindFamilyFile;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -96,7 +101,7 @@ int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRep
     // files held in memory); one on the disk opens read-only when it cannot
     // be written or lies on a CD-ROM drive.
     bool onDisk = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    bool readOnly = onDisk && (FileAccess(path.c_str(), 2) != 0 || IsOnCdRom(path));
+    bool readOnly = readOnlyWanted || (onDisk && (FileAccess(path.c_str(), 2) != 0 || IsOnCdRom(path)));
     SetLastError(0);
     int r = OpenStore(path, readOnly ? 1 : 0, forRepair);
     SetCursor(old);

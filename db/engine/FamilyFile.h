@@ -100,6 +100,9 @@ public:
     // event types. The results of Open.
     int OpenForRepair(const std::wstring& path);
     int OpenDefault(const std::wstring& path) { return Open(path, kKindFamilyFile, 1); }
+    // Opens the file for check and repair: read-only when readOnly is set,
+    // else as OpenForRepair. Open's results; no default event types added.
+    int OpenForCheck(const std::wstring& path, int readOnly);
     // 1 created (companion files deleted), 0 failed. The file stays closed.
     int Create(const std::wstring& path);
     int CreateDefault(const std::wstring& path) { return Create(path); }
@@ -317,7 +320,7 @@ public:
     int32_t AlphaCount() const { return (int32_t)m_alpha.size(); }
 
 private:
-    int OpenFile(const std::wstring& path, int addDefaults, bool forRepair);
+    int OpenFile(const std::wstring& path, int addDefaults, bool forRepair, bool readOnlyWanted = false);
 
     std::wstring m_path;
     std::wstring m_returnedPath;

@@ -307,6 +307,8 @@ public:
     int WriteAt(int64_t pos, const void* bytes, uint32_t len);
     // Bytes read at pos (fewer at the end of the file or on failure).
     uint32_t ReadAt(int64_t pos, void* buf, uint32_t len);
+    // Length of the open file in bytes; -1 when closed or unknown.
+    int64_t FileLength() { return m_file ? m_file->Size() : -1; }
     // Repair: sets a type's block count (see the .cpp). -1 for an unknown
     // type, else the result of the counter write.
     int SetBlockCount(int type, int32_t count, int derive);
@@ -331,6 +333,8 @@ public:
     int GetChangeLogEnabled();
     void SetChangeLogEnabled(int on);
     int ChangeLogSwitch() const { return m_changeLogOn; }
+    // Sets the switch for this session only; the header byte is not changed.
+    void SetChangeLogSwitch(int on) { m_changeLogOn = on ? 1 : 0; }
     int GetModificationCount() const;
     void SetModificationCount(int count);
     // Header option 1 (offset 1633); other option numbers read as 0 and

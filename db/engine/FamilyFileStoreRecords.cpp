@@ -54,7 +54,11 @@ void PutNewGuid(uint8_t* p)
 // Adds what every write of the type carries: ids, time stamps, rings of one.
 void AddIdentity(int type, int32_t n, uint8_t* rec)
 {
-    if (type == kTypeIndividual || type == kTypeMarriage) {
+    // A deleted individual or marriage keeps its free-list link in word 0,
+    // the word a live marriage keeps its time in: it gets no identity.
+    const bool deleted = (type == kTypeIndividual && rec[kIndSex] == 'D') ||
+                         (type == kTypeMarriage && rec[97] == 'D');
+    if ((type == kTypeIndividual || type == kTypeMarriage) && !deleted) {
         const int guid = type == kTypeIndividual ? kIndGuid : kMarGuid;
         const int time = type == kTypeIndividual ? kIndTime : kMarTime;
         if (AllZero(rec + guid, 16)) PutNewGuid(rec + guid);

@@ -20,6 +20,7 @@
 #include "db/engine/NoteSections.h"
 #include "db/model/RecordEngine.h"
 #include "db/model/UserEvent.h"
+#include "base/FileChecks.h"
 #include "lang/KyvRes.h"
 
 #include "afx/AfxExcept.h"
@@ -337,15 +338,23 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
         CFamilyFile& engine = Engine();
         engine.Close();
         int result = 0;
-        if (K5_ProbeFileKind(checkPath) == 104) {
+        if (K5_ProbeFileKind(checkPath) != 104) {
+            ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
+        } else if (fix && FileAccess(checkPath, 2) != 0) {
+            // A repair that could not be written is refused, not run.
+            ShowMessageIdWithPath(IDS_CR_READ_ONLY, checkPath);
+        } else if (!g_checkRepair) {
             // Without a check run installed nothing is checked, and the result
             // says so: it is never reported as a completed check.
-            // Opened for repair: writable even when its header is damaged.
-            if (g_checkRepair && engine.OpenForRepair(checkPath) >= 1)
+        } else {
+            // A check opens the file read-only; a repair opens it writable even
+            // when its header is damaged. A file whose structure the engine
+            // refuses is still handed to the run, which checks (and repairs)
+            // its structure on the file's bytes.
+            const int opened = engine.OpenForCheck(checkPath, fix ? 0 : 1);
+            if (opened != 0)  // 0: the file cannot be opened (the engine said why)
                 result = g_checkRepair(checkPath, reportPath, &engine, fix) == 1 ? 1 : 0;
             engine.Close();
-        } else {
-            ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
         }
         if (reopenPath && reopenPath[0]) engine.Open(reopenPath, K5_ProbeFileKind(reopenPath), 1);
         return result;
@@ -704,6 +713,35 @@ LONG K5_GetHeaderDword730() { return Guarded<LONG>(0, [&]() -> LONG { return Eng
 void K5_SetHeaderDword730(LONG value) { RunGuarded([&] { Engine().SetHeaderDword730(value); }); }
 LONG K5_GetHeaderDword1626() { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetHeaderDword1626(); }); }
 void K5_SetHeaderDword1626(LONG value) { RunGuarded([&] { Engine().SetHeaderDword1626(value); }); }
+
+LONG K5_GetHeaderOption(int option)
+{
+    return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetHeaderOption(option); });
+}
+void K5_SetHeaderOption(int option, LONG value) { RunGuarded([&] { Engine().SetHeaderOption(option, value); }); }
+int K5_SetChangeLogging(int on)
+{
+    return Guarded<int>(0, [&]() -> int {
+        const int previous = Engine().ChangeLogSwitch();
+        Engine().SetChangeLogSwitch(on);
+        return previous;
+    });
+}
+int K5_GetReadOnlyState()
+{
+    return Guarded<int>(1, [&]() -> int {
+        const int state = Engine().ReadOnlyState();
+        return Engine().IsReadOnly() ? state | 1 : state;
+    });
+}
+int K5_GetMultimediaText(LONG item, std::wstring& out)
+{
+    return Guarded<int>(0, [&]() -> int { return Engine().GetMultimediaText(item, out); });
+}
+int K5_SetMultimediaText(LONG item, const wchar_t* text)
+{
+    return Guarded<int>(0, [&]() -> int { return Engine().SetMultimediaText(item, text); });
+}
 
 // ---- In-memory orders ----------------------------------------------------------------
 

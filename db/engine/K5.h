@@ -79,9 +79,11 @@ void K5_GetSaveTime(BYTE* out16);
 int K5_DeleteFileToRecycleBin(const wchar_t* path);
 // Closes the open file, checks (and with fix repairs) the file at
 // checkPath when it is a current family file, then reopens reopenPath when
-// it is not empty. The result of the check run; 0 (failure) while no check
-// run is installed, for a file that is not a current family file (message
-// 3885) and when the file cannot be opened.
+// it is not empty. A check opens the file read-only. The result of the
+// check run; 0 (failure) while no check run is installed, for a file that
+// is not a current family file (message 3885), for a repair of a file that
+// cannot be written (refused, message 9317) and when the file cannot be
+// opened.
 int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix,
                       int ignored);
 // The check-and-repair run of the maintenance layer: runs on the engine
@@ -169,6 +171,13 @@ int K5_GetSealingState(LONG number, int kind);
 // 0, or 1..3: how far the ordinances of a marriage's children are complete.
 int K5_GetChildrenOrdinanceCompletion(LONG number, int kind);
 
+// ---- Multimedia items ----------------------------------------------------------------
+// 1 with the item's file path; 0 with an empty text when it cannot be read.
+int K5_GetMultimediaText(LONG item, std::wstring& out);
+// Replaces the item's file path; 1 done (also unchanged, and without
+// writing in a read-only file), 0 when the item cannot be read or written.
+int K5_SetMultimediaText(LONG item, const wchar_t* text);
+
 // ---- Notes ---------------------------------------------------------------------------
 // number: a record of the kind (100, 102) when chainHead is 0, else the
 // first note record of a chain.
@@ -197,6 +206,17 @@ LONG K5_GetHeaderDword730();
 void K5_SetHeaderDword730(LONG value);
 LONG K5_GetHeaderDword1626();
 void K5_SetHeaderDword1626(LONG value);
+// Header option 1 of the open family file: the root person of relationship
+// marking, 0 while marking is off. Other option numbers read 0 and are not set.
+LONG K5_GetHeaderOption(int option);
+void K5_SetHeaderOption(int option, LONG value);
+// Sets the engine's own change-log switch of the open file for a run that
+// must write no change-log lines (the header's switch is left alone);
+// returns the previous switch, which the caller puts back.
+int K5_SetChangeLogging(int on);
+// Odd while the open family file can only be read (opened read-only, or
+// found unwritable by K5_IsWritable); 0 when it can be written.
+int K5_GetReadOnlyState();
 
 // ---- In-memory orders ----------------------------------------------------------------
 const std::vector<int32_t>& K5_GetAlphaOrder();

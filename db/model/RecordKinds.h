@@ -37,7 +37,7 @@ enum NavigationCode : int {
 };
 
 // Relation codes.
-enum RelationCode : int {
+enum RelationKind : int {
     kRelSpouses = 101,
     kRelMarriages = 102,       // the marriages of an individual
     kRelParents = 103,

@@ -14,12 +14,12 @@
 namespace {
 
 // Words that stand for a missing name, in the order they are tried. Places
-// use the same list without the two titles.
+// use the same list without husband and wife.
 const UINT kNameWords[] = {
     IDS_UNKNOWN, 7260, 7261, 7262, 7263, 7264, 7265, 7266, 7267, 7268,
-    IDS_TITLE_MR, IDS_TITLE_MRS, IDS_WORD_WIFE, IDS_WORD_HUSBAND,
-    IDS_WORD_SON, IDS_WORD_DAUGHTER, IDS_WORD_MOTHER, IDS_WORD_FATHER,
-    IDS_WORD_COUSIN, IDS_WORD_COUSINS, IDS_WORD_SISTER, IDS_WORD_BROTHER,
+    IDS_WORD_HUSBAND, IDS_WORD_WIFE, IDS_WORD_MOTHER, IDS_WORD_FATHER,
+    IDS_WORD_SISTER, IDS_WORD_BROTHER, IDS_WORD_UNCLE, IDS_WORD_AUNT,
+    IDS_WORD_COUSIN_M, IDS_WORD_COUSIN_F, IDS_WORD_NEPHEW, IDS_WORD_NIECE,
     IDS_WORD_STILLBORN,
 };
 
@@ -41,7 +41,7 @@ UINT CheckTypedText(const wchar_t* text, TypedTextKind kind)
     }
     if (!*text) return 0;
     for (UINT id : kNameWords) {
-        if (!name && (id == IDS_TITLE_MR || id == IDS_TITLE_MRS)) continue;
+        if (!name && (id == IDS_WORD_HUSBAND || id == IDS_WORD_WIFE)) continue;
         if (FindWordNoCase(text, id) >= 0)
             return name ? IDS_NAME_UNKNOWN_WORD : IDS_PLACE_UNKNOWN_WORD;
     }

@@ -95,6 +95,7 @@
 #define AFX_IDW_PREVIEW_BAR         0xE805  // the print preview's toolbar
 #define AFX_IDW_PANE_FIRST          0xE900  // 59648: the view of a frame, the MDI client
 #define AFX_IDW_PANE_LAST           0xE9FF
+#define AFX_IDW_PANE_SAVE           0xEA21  // the client's id while a print preview holds the frame
 #define AFX_IDM_FIRST_MDICHILD      0xFF00  // first command id of the MDI window list
 
 #endif

@@ -41,18 +41,20 @@
 // Further words that stand for a missing name (names and places refuse them).
 #define IDS_NONAME_FIRST            7260    // 7260 to 7268
 #define IDS_NONAME_LAST             7268
-#define IDS_TITLE_MR                7126
-#define IDS_TITLE_MRS               7127
-#define IDS_WORD_HUSBAND            7129
-#define IDS_WORD_WIFE               7130
-#define IDS_WORD_COUSIN             5431
-#define IDS_WORD_COUSINS            5432
-#define IDS_WORD_FATHER             5439
-#define IDS_WORD_MOTHER             5440
-#define IDS_WORD_SON                5457
-#define IDS_WORD_DAUGHTER           5458
-#define IDS_WORD_BROTHER            5459
-#define IDS_WORD_SISTER             5460
+// The kin words among them are also the relationship words (lang/ids/search.h):
+// pairs are female word, then male word.
+#define IDS_WORD_HUSBAND            7126
+#define IDS_WORD_WIFE               7127
+#define IDS_WORD_FATHER             7129
+#define IDS_WORD_MOTHER             7130
+#define IDS_WORD_COUSIN_M           5431
+#define IDS_WORD_COUSIN_F           5432
+#define IDS_WORD_AUNT               5439
+#define IDS_WORD_UNCLE              5440
+#define IDS_WORD_SISTER             5457
+#define IDS_WORD_BROTHER            5458
+#define IDS_WORD_NIECE              5459
+#define IDS_WORD_NEPHEW             5460
 #define IDS_WORD_STILLBORN          7278
 
 // Captions of the event letters.

@@ -1,6 +1,150 @@
 // lang/ids/search.h
-// Resource ids first used by the search layer (included through lang/KyvRes.h).
+// Resource ids first used by the search layer: relationship words, the
+// relationship calculator (template 417), relationship marking (template
+// 384) and search and replace (template 445) (included through
+// lang/KyvRes.h). The kin words that the name check also uses (7126, 7127,
+// 7129, 7130, 5431, 5432, 5439, 5440, 5457 to 5460) are named in
+// lang/ids/model.h.
 #ifndef KYV_LANG_IDS_SEARCH_H
 #define KYV_LANG_IDS_SEARCH_H
+
+// ---- Relationship words -------------------------------------------------
+// Pairs are female word, then male (or unknown) word unless said otherwise.
+#define IDS_REL_SELF_CALCULATOR       5221   // the person himself, in the calculator's sentence
+#define IDS_REL_NONE                  5427   // no relationship
+#define IDS_REL_COMMON_ANCESTOR       5428   // %1 the ancestor
+#define IDS_REL_COMMON_ANCESTORS      5429   // %1 the husband, %2 the wife
+#define IDS_REL_SELF                  5430   // the person himself
+#define IDS_REL_COUSINS_M             5433   // the calculator's cousins (male, then female)
+#define IDS_REL_COUSINS_F             5434
+#define IDS_REL_GRANDMOTHER           5435
+#define IDS_REL_GRANDFATHER           5436
+#define IDS_REL_GREAT_GRANDMOTHER     5437
+#define IDS_REL_GREAT_GRANDFATHER     5438
+#define IDS_REL_GREAT_AUNT            5441
+#define IDS_REL_GREAT_UNCLE           5442
+#define IDS_REL_GREAT_GRANDAUNT       5443
+#define IDS_REL_GREAT_GRANDUNCLE      5444
+#define IDS_REL_TIMES_REMOVED         5445   // after a number above 1
+#define IDS_REL_TIME_REMOVED          5446   // after the number 1
+#define IDS_REL_IN_LAW_M              5447   // appended to a male (or unknown) word
+#define IDS_REL_IN_LAW_F              5448   // appended to a female word
+#define IDS_REL_WIFE_OF               5449   // %1 the blood relative's words
+#define IDS_REL_HUSBAND_OF            5450   // %1 the blood relative's words
+#define IDS_REL_DAUGHTER              5451
+#define IDS_REL_SON                   5452
+#define IDS_REL_GRANDDAUGHTER         5453
+#define IDS_REL_GRANDSON              5454
+#define IDS_REL_GREAT_GRANDDAUGHTER   5455
+#define IDS_REL_GREAT_GRANDSON        5456
+#define IDS_REL_GRANDNIECE            5461
+#define IDS_REL_GRANDNEPHEW           5462
+#define IDS_REL_GREAT_GRANDNIECE      5463
+#define IDS_REL_GREAT_GRANDNEPHEW     5464
+// German prefixes of the old generation names: generation g above a person
+// is string IDS_REL_DE_GENERATION_BASE + g (4110 "Groß" to 4127 "Erz").
+#define IDS_REL_DE_GENERATION_BASE    4108
+
+// ---- Relationship calculator (template 417) -----------------------------
+#define IDD_RELATIONSHIP              417
+#define IDC_REL_NAME_SECOND           1412
+#define IDC_REL_NAME_FIRST            1413
+#define IDC_REL_DESCRIPTION           1415
+#define IDC_REL_RESULTS               1416
+#define IDC_REL_RIN_FIRST             1417
+#define IDC_REL_RIN_SECOND            1418
+#define IDC_REL_EVENT_FIRST           1419
+#define IDC_REL_EVENT_SECOND          1420
+#define IDC_REL_SEX_FIRST             1421
+#define IDC_REL_SEX_SECOND            1422
+#define IDC_REL_SPOUSE1_FIRST         1423
+#define IDC_REL_SPOUSE2_FIRST         1424
+#define IDC_REL_FATHER_FIRST          1425
+#define IDC_REL_SPOUSE1_SECOND        1426
+#define IDC_REL_SPOUSE2_SECOND        1427
+#define IDC_REL_FATHER_SECOND         1428
+#define IDC_REL_MOTHER_SECOND         1429
+#define IDC_REL_MOTHER_FIRST          1430
+#define IDC_REL_PATHS_FIRST           1346
+#define IDC_REL_PATHS_SECOND          1077
+#define IDC_REL_CHOOSE_FIRST          1318
+#define IDC_REL_CHOOSE_SECOND         1339
+#define IDC_REL_CALCULATE             1264
+#define IDS_REL_ARE_SPOUSES           5348
+#define IDS_REL_ARE_SPOUSES_CAPTION   5349
+#define IDS_REL_CHOOSE_TWO            5350
+#define IDS_REL_CHOOSE_TWO_CAPTION    5351
+#define IDS_REL_NOT_FOUND             5352
+#define IDS_REL_TOO_MANY              5405   // %1 the number listed
+#define IDS_REL_TOO_MANY_CAPTION      5407
+#define IDS_REL_SENTENCE_ARE          5408   // "A and B are ..." (after the second name)
+#define IDS_REL_SENTENCE_IS_M         5409   // "A is ..." (male or unknown first person)
+#define IDS_REL_SENTENCE_IS_F         5410
+#define IDS_REL_SENTENCE_AS           5411   // before the second name when both are one person
+#define IDS_REL_SENTENCE_AND          7258   // between the two names
+#define IDS_REL_SENTENCE_OF           7279   // before the second name
+// English words of the result lines (the interface "EN" only).
+#define IDS_RELEN_SELF                5412
+#define IDS_RELEN_UNCLE               5413
+#define IDS_RELEN_AUNT                5414
+#define IDS_RELEN_COUSIN              5415   // after the cousin degree
+#define IDS_RELEN_REMOVED             5416   // after the removal count
+#define IDS_RELEN_GRAND               5417
+#define IDS_RELEN_GREAT_GRAND         5418
+#define IDS_RELEN_SISTER              5419
+#define IDS_RELEN_BROTHER             5420
+#define IDS_RELEN_FATHER              5421
+#define IDS_RELEN_MOTHER              5422
+#define IDS_RELEN_GRANDFATHER         5423
+#define IDS_RELEN_GRANDMOTHER         5424
+#define IDS_RELEN_GREAT_GRANDFATHER   5425
+#define IDS_RELEN_GREAT_GRANDMOTHER   5426
+
+// ---- Relationship marking (template 384) --------------------------------
+#define IDD_MARK_RELATIONSHIPS        384
+#define IDC_MARK_ON                   1309
+#define IDC_MARK_CHOOSE_ROOT          1339
+#define IDC_MARK_ROOT_NAME            1369
+#define IDS_MARK_PROGRESS_CAPTION     3838
+#define IDS_MARK_PROGRESS_TEXT        3839
+
+// ---- Search and replace (template 445) ----------------------------------
+#define IDD_SEARCH_REPLACE            445
+#define IDC_REPLACE_KIND              1569
+#define IDC_REPLACE_FIND              1570
+#define IDC_REPLACE_WITH              1571
+#define IDC_REPLACE_MATCH_CASE        1572
+#define IDC_REPLACE_REPORT            1888
+#define IDS_REPLACE_KINDS             3641   // the six record kinds, bar-separated
+#define IDS_REPLACE_EMPTY_ASK         5841   // %1 the find text
+#define IDS_REPLACE_SUBTITLE          7172   // %1 the find text, %2 the replacement
+#define IDS_REPLACE_LINE              7218   // %1 kind, %2 number, %3 old text, %4 new text
+#define IDS_REPLACE_MEDIA_LINE        5372   // %1 old path, %2 new path
+#define IDS_REPLACE_NOTE_LINE         5533   // %1 count, %2 string 3210, %3 kind, %4 number
+#define IDS_REPLACE_NOTE_WORD         3210
+#define IDS_REPLACE_MEDIA_PROGRESS    4040
+#define IDS_REPLACE_MEDIA_TITLE       5496
+#define IDS_REPLACE_MEDIA_COUNT       4039   // %1 the count, as every count message below
+#define IDS_REPLACE_PLACE_PROGRESS    4042
+#define IDS_REPLACE_PLACE_TITLE       7210
+#define IDS_REPLACE_PLACE_COUNT       4041
+#define IDS_REPLACE_DATE_PROGRESS     5485
+#define IDS_REPLACE_DATE_TITLE        5486
+#define IDS_REPLACE_DATE_COUNT        5275
+#define IDS_REPLACE_NAME_PROGRESS     5528
+#define IDS_REPLACE_NAME_TITLE        5522
+#define IDS_REPLACE_NAME_COUNT        5529
+#define IDS_REPLACE_NOTE_PROGRESS     5531
+#define IDS_REPLACE_NOTE_TITLE        5530
+#define IDS_REPLACE_NOTE_COUNT        5532
+#define IDS_REPLACE_TEMPLE_PROGRESS   5514
+#define IDS_REPLACE_TEMPLE_TITLE      5515
+#define IDS_REPLACE_TEMPLE_COUNT      5326
+// Lines and messages of this program's own (not of the original tables).
+#define IDS_REPLACE_DATE_KEPT         5534   // %1 kind, %2 number, %3 old text, %4 refused text
+#define IDS_REPLACE_WRITE_FAILED      5535   // %1 kind, %2 number
+#define IDS_REPLACE_READ_ONLY         5536
+#define IDS_REPLACE_TEMPLE_TOO_LONG   5537   // %1 the longest code
+#define IDS_REPLACE_NOT_DONE_COUNT    5538   // %1 the count of changes not written
 
 #endif

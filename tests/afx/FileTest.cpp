@@ -120,3 +120,23 @@ TEST(File, StdioLines)
     while (f.ReadString(line)) all += line + L"|";
     EXPECT_STREQ(all, L"first|second|last|");
 }
+
+TEST(Paths, SameFileByFullLongPathCaseIgnored)
+{
+    testpaths::ScratchDir dir;
+    ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(L"Ιωάννα Łódź.kyv"), "x"));
+    const std::wstring file = dir.File(L"Ιωάννα Łódź.kyv");
+    wchar_t shortName[MAX_PATH] = L"";
+    const bool hasShort = ::GetShortPathNameW(file.c_str(), shortName, MAX_PATH) > 0 && file != shortName;
+    struct Case { std::wstring a, b; BOOL same; const char* why; };
+    const Case cases[] = {
+        {file, dir.File(L"ΙΩΆΝΝΑ ŁÓDŹ.KYV"), TRUE, "case of Greek and Polish letters ignored"},
+        {file, dir.Path() + L"\\sub\\..\\Ιωάννα Łódź.kyv", TRUE, "another road to the same file"},
+        {file, dir.File(L"Ιωάννα Lodz.kyv"), FALSE, "another name"},
+        {dir.File(L"new.kyv"), dir.File(L"NEW.KYV"), TRUE, "files that do not exist yet"},
+        {file, L"", FALSE, "an empty path names nothing"},
+        {hasShort ? std::wstring(shortName) : file, file, TRUE, "a short name of the same file"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AfxComparePath(c.a.c_str(), c.b.c_str()), c.same) << c.why;
+}

@@ -54,6 +54,14 @@ void TestDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+void TestDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar.WriteString(m_strData);
+    else
+        ar.ReadString(m_strData);
+}
+
 void TestDoc::OnBeta() { Note("doc", Tag(), "beta"); }
 void TestDoc::OnEta() { Note("doc", Tag(), "eta"); }
 
@@ -66,6 +74,8 @@ BEGIN_MESSAGE_MAP(TestView, CView)
     ON_COMMAND(ID_TEST_ALPHA, OnAlpha)
     ON_COMMAND(ID_TEST_ETA, OnEta)
     ON_UPDATE_COMMAND_UI(ID_TEST_ALPHA, OnUpdateAlpha)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 const char* TestView::Tag() const
@@ -100,9 +110,24 @@ void TestView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
+BOOL TestView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    pInfo->SetMaxPage(2);
+    pInfo->m_pPD->m_pd.hDC = ::CreateCompatibleDC(nullptr);
+    return DoPreparePrinting(pInfo);
+}
+
 void TestView::OnAlpha() { Note("view", Tag(), "alpha"); }
 void TestView::OnEta() { Note("view", Tag(), "eta"); }
 void TestView::OnUpdateAlpha(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+
+LRESULT TestView::OnCommandHelp(WPARAM, LPARAM)
+{
+    if (std::string(Tag()) != "A")
+        return 0;
+    Note("view", Tag(), "help");
+    return 1;
+}
 
 // ---- Child frames ------------------------------------------------------------------
 
@@ -131,6 +156,8 @@ BEGIN_MESSAGE_MAP(TestMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_TEST_DELTA, OnDelta)
     ON_COMMAND(ID_TEST_ETA, OnEta)
     ON_UPDATE_COMMAND_UI(ID_TEST_DELTA, OnUpdateDelta)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
 END_MESSAGE_MAP()
 
 // The bars as the program's main frame makes them: a flat toolbar with

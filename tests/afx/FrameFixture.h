@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afx/afxext.h"
+#include "afx/Print.h"
 #include "tests/data/afxtest.h"
 
 namespace frametest {
@@ -27,7 +28,10 @@ public:
     virtual const char* Tag() const = 0;
     BOOL OnNewDocument() override;
     void OnCloseDocument() override;
+    // The document's data in its file: one text.
+    void Serialize(CArchive& ar) override;
     int m_nNew = 0;
+    CString m_strData;
 protected:
     void OnBeta();
     void OnEta();
@@ -53,10 +57,14 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // Pages on a memory context (no printer needed), for the preview.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
 protected:
     void OnAlpha();
     void OnEta();
     void OnUpdateAlpha(CCmdUI* pCmdUI);
+    // View A answers F1 itself; view B leaves it to the frame.
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -7,6 +7,10 @@
 #include "tests/afx/FrameFixture.h"
 
 #include <algorithm>
+#include <htmlhelp.h>
+
+#include "afx/Preview.h"
+#include "tests/support/TestPaths.h"
 
 using namespace frametest;
 
@@ -16,6 +20,12 @@ bool ItemEnabled(CMenu* menu, UINT id) { return !(menu->GetMenuState(id, MF_BYCO
 bool ItemChecked(CMenu* menu, UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 CString PaneShown(CStatusBar& bar, int pane) { return bar.GetStatusBarCtrl().GetText(pane); }
+
+// The log expected from one action: that entry, or nothing for null.
+std::vector<std::string> Only(const char* entry)
+{
+    return entry ? std::vector<std::string>{entry} : std::vector<std::string>{};
+}
 
 } // namespace
 
@@ -135,10 +145,7 @@ TEST_F(FrameTest, CommandsRouteViewDocumentChildMainApplication)
     for (const Case& c : cases) {
         Log().clear();
         Command(c.id);
-        std::vector<std::string> expect;
-        if (c.expect)
-            expect.push_back(c.expect);
-        EXPECT_EQ(Log(), expect) << c.why;
+        EXPECT_EQ(Log(), Only(c.expect)) << c.why;
     }
     // The other child's view and document are not on the route.
     m_pFrame->MDIActivate(ChildOf(m_pDocA));
@@ -327,10 +334,7 @@ TEST_F(FrameTest, AcceleratorsOfChildThenFrame)
     for (const Case& c : casesB) {
         Log().clear();
         PressKey(viewB, c.vk, c.control);
-        std::vector<std::string> expect;
-        if (c.expect)
-            expect.push_back(c.expect);
-        EXPECT_EQ(Log(), expect) << c.why;
+        EXPECT_EQ(Log(), Only(c.expect)) << c.why;
     }
     // A's template has its own table, which comes first.
     m_pFrame->MDIActivate(ChildOf(m_pDocA));
@@ -433,4 +437,150 @@ TEST_F(FrameTest, ClosingTheMainWindowClosesEverything)
     EXPECT_EQ(m_pTemplateB->GetFirstDocPosition(), nullptr);
     MSG msg;
     EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+namespace {
+struct HelpCall { UINT command; DWORD_PTR data; };
+std::vector<HelpCall> g_help;
+HWND RecordHelp(HWND, LPCWSTR, UINT command, DWORD_PTR data)
+{
+    g_help.push_back({command, data});
+    return nullptr;
+}
+} // namespace
+
+TEST_F(FrameTest, HelpGoesToTheFocusedViewElseTheFrame)
+{
+    AFX_HTMLHELP_PROC previous = AfxSetHtmlHelpProc(RecordHelp);
+    g_help.clear();
+    m_pFrame->MDIActivate(ChildOf(m_pDocA));
+    ViewOf(m_pDocA)->SetFocus();
+    Log().clear();
+    Command(ID_HELP);
+    std::vector<std::string> expect = {"viewA:help"};
+    EXPECT_EQ(Log(), expect);
+    EXPECT_TRUE(g_help.empty());
+
+    m_pFrame->MDIActivate(ChildOf(m_pDocB));
+    ViewOf(m_pDocB)->SetFocus();
+    Command(ID_HELP);
+    ASSERT_EQ(g_help.size(), 1u);
+    EXPECT_EQ(g_help[0].command, (UINT)HH_HELP_CONTEXT);
+    EXPECT_EQ(g_help[0].data, (DWORD_PTR)(0x20000 + IDR_TEST_FRAME));
+    Command(ID_HELP_FINDER);
+    ASSERT_EQ(g_help.size(), 2u);
+    EXPECT_EQ(g_help[1].command, (UINT)HH_DISPLAY_TOC);
+    AfxSetHtmlHelpProc(previous);
+}
+
+TEST_F(FrameTest, WaitCursorNestsAndHoldsOverTheFrame)
+{
+    EXPECT_FALSE(AfxIsWaitCursor());
+    {
+        CWaitCursor outer;
+        m_pFrame->BeginWaitCursor();
+        EXPECT_TRUE(AfxIsWaitCursor());
+        m_pFrame->EndWaitCursor();
+        EXPECT_TRUE(AfxIsWaitCursor());
+        // The frame keeps the wait cursor up for its children.
+        EXPECT_TRUE(m_pFrame->SendMessage(WM_SETCURSOR, (WPARAM)ViewOf(m_pDocB)->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+    }
+    EXPECT_FALSE(AfxIsWaitCursor());
+}
+
+TEST_F(FrameTest, PreviewTakesTheMainFrameOverTheChildren)
+{
+    HMENU menu = ::GetMenu(m_hFrame);
+    Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(m_pFrame->IsInPreviewMode());
+    CView* preview = m_pFrame->GetActiveView();
+    ASSERT_NE(dynamic_cast<CPreviewView*>(preview), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(m_pFrame->m_hWndMDIClient));
+    EXPECT_FALSE(m_pFrame->m_reBar.IsWindowVisible());
+    EXPECT_FALSE(m_pFrame->m_statusBar.IsWindowVisible());
+    EXPECT_EQ(::GetMenu(m_hFrame), nullptr);
+    // The children's views are off the route meanwhile.
+    Log().clear();
+    Command(ID_TEST_ALPHA);
+    Command(ID_TEST_DELTA);
+    std::vector<std::string> expect = {"main:delta"};
+    EXPECT_EQ(Log(), expect);
+    // No keys of the tables either.
+    PressKey(preview->m_hWnd, 'A', true);
+    EXPECT_EQ(Log(), expect);
+
+    Command(AFX_ID_PREVIEW_CLOSE);
+    Pump();
+    EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    EXPECT_TRUE(::IsWindowVisible(m_pFrame->m_hWndMDIClient));
+    EXPECT_TRUE(m_pFrame->m_statusBar.IsWindowVisible());
+    EXPECT_EQ(::GetMenu(m_hFrame), menu);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), ChildOf(m_pDocB));
+    Log().clear();
+    Command(ID_TEST_ALPHA);
+    expect = {"viewB:alpha"};
+    EXPECT_EQ(Log(), expect);
+    CRect client, mdi;
+    m_pFrame->GetClientRect(&client);
+    ::GetWindowRect(m_pFrame->m_hWndMDIClient, &mdi);
+    EXPECT_LT(mdi.Height(), client.Height());   // the bars have their room again
+}
+
+namespace {
+std::vector<std::wstring> g_questions;
+int g_answer = IDNO;
+int AnswerBox(HWND, LPCWSTR text, UINT) { g_questions.push_back(text); return g_answer; }
+} // namespace
+
+TEST_F(FrameTest, DocumentFilesOpenSaveAndAskBeforeClosing)
+{
+    testpaths::ScratchDir dir;
+    std::wstring path = dir.File(L"Ahnen Łódź.dat");
+    TestDoc* doc = static_cast<TestDoc*>(m_pDocA);
+    doc->m_strData = L"Ιωάννης · Иван · 山田";
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    m_app->m_pRecentFileList = new CRecentFileList(ID_TEST_RECENT, L"Recent File List", L"File%d", 4, 0);
+
+    // Opening the file makes a new document in a new child, on the recent list.
+    CDocument* opened = m_app->OpenDocumentFile(path.c_str());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, m_pDocA);
+    EXPECT_STREQ(static_cast<TestDoc*>(opened)->m_strData, L"Ιωάννης · Иван · 山田");
+    EXPECT_STREQ(opened->GetTitle(), L"Ahnen Łódź.dat");
+    EXPECT_EQ(opened->GetPathName().CompareNoCase(path.c_str()), 0);
+    EXPECT_EQ((*m_app->m_pRecentFileList)[0].CompareNoCase(path.c_str()), 0);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), ChildOf(opened));
+    // The same file again (other case) brings that document forward.
+    m_pFrame->MDIActivate(ChildOf(m_pDocB));
+    CString upper = path.c_str();
+    upper.MakeUpper();
+    EXPECT_EQ(m_app->OpenDocumentFile(upper), opened);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), ChildOf(opened));
+    // A file that cannot be read leaves nothing behind.
+    AFX_MESSAGEBOX_PROC previous = AfxSetMessageBoxProc(AnswerBox);
+    g_questions.clear();
+    EXPECT_EQ(m_app->OpenDocumentFile(dir.File(L"missing.dat").c_str()), nullptr);
+    EXPECT_EQ(g_questions.size(), 1u);
+    int docs = 0;
+    for (POSITION pos = m_pTemplateA->GetFirstDocPosition(); pos; m_pTemplateA->GetNextDoc(pos))
+        ++docs;
+    EXPECT_EQ(docs, 2);
+
+    // A modified document asks before its last frame closes: Cancel keeps
+    // it, No closes it.
+    opened->SetModifiedFlag();
+    g_questions.clear();
+    Log().clear();
+    g_answer = IDCANCEL;
+    ChildOf(opened)->SendMessage(WM_CLOSE);
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_NE(g_questions[0].find(L"Ahnen Łódź.dat"), std::wstring::npos);
+    EXPECT_NE(ChildOf(opened), nullptr);
+    EXPECT_TRUE(LogOf("docA:close").empty());
+    g_answer = IDNO;
+    ChildOf(opened)->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(LogOf("docA:close").size(), 1u);
+    AfxSetMessageBoxProc(previous);
 }

@@ -52,7 +52,7 @@ TEST(RecentFileList, OrderOfAddAndRemove)
          {L"E:\\Родословная.kyv", L"D:\\Ahnen\\Müller.kyv", L"C:\\Fam\\b.kyv", L""}},
         {"an empty path is ignored", L"", -1, nullptr,
          {L"E:\\Родословная.kyv", L"D:\\Ahnen\\Müller.kyv", L"C:\\Fam\\b.kyv", L""}},
-        {"removal by path ignores case", nullptr, -1, L"d:\\AHNEN\\müller.kyv",
+        {"removal by path ignores case, also of non-Latin letters", nullptr, -1, L"d:\\AHNEN\\MÜLLER.kyv",
          {L"E:\\Родословная.kyv", L"C:\\Fam\\b.kyv", L"", L""}},
         {"an index out of range changes nothing", nullptr, 7, nullptr,
          {L"E:\\Родословная.kyv", L"C:\\Fam\\b.kyv", L"", L""}},
@@ -70,6 +70,8 @@ TEST(RecentFileList, OrderOfAddAndRemove)
     }
     EXPECT_FALSE(list.Remove(L"C:\\not\\listed.kyv"));
     EXPECT_EQ(list.Find(L"c:\\FAM\\B.kyv"), 1);
+    EXPECT_EQ(list.Find(L"e:\\РОДОСЛОВНАЯ.KYV"), 0);
+    EXPECT_EQ(list.Find(L"C:\\Fam\\..\\Fam\\b.kyv"), 1);   // the same file by another road
     EXPECT_EQ(list.Find(L""), -1);
 }
 

@@ -2,8 +2,6 @@
 // See AppTestSupport.h.
 #include "tests/app/AppTestSupport.h"
 
-#include <wincodec.h>
-
 #include <vector>
 
 #include "app/sample/SampleFamily.h"
@@ -15,47 +13,7 @@
 
 namespace apptest {
 
-namespace {
-
-template <class T>
-struct ComRelease {
-    T* p = nullptr;
-    ~ComRelease() { if (p) p->Release(); }
-    T** operator&() { return &p; }
-    T* operator->() { return p; }
-};
-
-} // namespace
-
-bool SaveWindowPng(HWND hwnd, const std::wstring& path)
-{
-    int w = 0, h = 0;
-    std::vector<BYTE> pixels = uitest::CaptureWindowPixels(hwnd, 32, true, &w, &h);
-    if (pixels.empty())
-        return false;
-    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    bool ok = false;
-    {
-        ComRelease<IWICImagingFactory> factory;
-        ComRelease<IWICStream> stream;
-        ComRelease<IWICBitmapEncoder> encoder;
-        ComRelease<IWICBitmapFrameEncode> frame;
-        WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
-        ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                        IID_IWICImagingFactory, (void**)&factory)) &&
-             SUCCEEDED(factory->CreateStream(&stream)) &&
-             SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-             SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-             SUCCEEDED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
-             SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-             SUCCEEDED(frame->SetSize((UINT)w, (UINT)h)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
-             SUCCEEDED(frame->WritePixels((UINT)h, (UINT)w * 4, (UINT)pixels.size(), pixels.data())) &&
-             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
-    }
-    if (SUCCEEDED(init))
-        CoUninitialize();
-    return ok;
-}
+bool SaveWindowPng(HWND hwnd, const std::wstring& path) { return uitest::SaveWindowPng(hwnd, path); }
 
 std::wstring Artefact(const wchar_t* name)
 {
@@ -127,6 +85,15 @@ struct SampleFolder {
 
 } // namespace
 
+std::wstring SampleFileName()
+{
+    const wchar_t* latin = L"Lefèvre family.kyv";
+    char bytes[64];
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, latin, -1, bytes, sizeof bytes, nullptr, &lost);
+    return lost ? L"Лефевр family.kyv" : latin;
+}
+
 const std::wstring& SampleFamilyPath()
 {
     static SampleFolder sample;
@@ -137,7 +104,7 @@ const std::wstring& SampleFamilyPath()
     GetTempPathW(MAX_PATH, temp);
     sample.folder = std::wstring(temp) + L"kyv-sample-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(sample.folder.c_str(), nullptr);
-    path = sample.folder + L"\\Lefèvre family.kyv";
+    path = sample.folder + L"\\" + SampleFileName();
     const std::wstring bin = testpaths::BinDir();
     HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

@@ -13,6 +13,7 @@
 #include "app/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/MainFrame.h"
+#include "app/ShellBackupHost.h"
 #include "app/SummaryView.h"
 #include "lang/KyvRes.h"
 #include "tests/app/AppTestSupport.h"
@@ -276,4 +277,27 @@ TEST(Application, LanguageSwitchIsStoredOnlyWhenItsLibraryLoads)
         EXPECT_EQ(s.app.m_strLanguage, c.used) << c.cmd;
         EXPECT_FALSE(s.app.m_bFileOpen);
     }
+}
+
+TEST(Application, BackupHostClosesAndReopensThroughTheShell)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    testpaths::ScratchProfile::SetText(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Folders", L"Backup",
+                                       dir.Path());
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CShellBackupHost host(s.app);
+    EXPECT_EQ(host.OpenFamilyFilePath(), file);
+    EXPECT_EQ(host.FolderSetting(L"Backup"), dir.Path());
+    host.CloseFamilyFileWithoutBackupOffer();
+    EXPECT_FALSE(s.app.m_bFileOpen);
+    EXPECT_EQ(s.Frame()->MDIGetActive(), nullptr) << "the views went with the file";
+    EXPECT_EQ(host.OpenFamilyFilePath(), L"");
+    ASSERT_TRUE(host.OpenFamilyFile(file));
+    EXPECT_TRUE(s.app.m_bFileOpen);
+    EXPECT_NE(s.Frame()->MDIGetActive(), nullptr) << "the file is shown again";
 }

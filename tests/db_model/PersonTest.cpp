@@ -28,7 +28,7 @@ TEST(Name, CheckOfTypedNames)
         {L"Unknown /Smith/", 0, &badWord},
         {L"John UNKNOWN /Smith/", 0, &badWord},  // case does not count
         {L"Unknownia /Smith/", 1, nullptr},      // only the start of a longer word
-        {L"Mrs. /Smith/", 0, &badWord},
+        {L"Aunt /Smith/", 0, &badWord},         // a kin word stands for a missing name
     };
     for (const Case& c : cases) {
         CName name;

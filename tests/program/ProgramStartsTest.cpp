@@ -49,7 +49,8 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
 {
     ScratchProfile profile;
     testpaths::ScratchDir dir;
-    const std::wstring first = dir.File(L"Lefèvre family.kyv");
+    const std::wstring name = apptest::SampleFileName();
+    const std::wstring first = dir.File(name);
     const std::wstring second = dir.File(L"second.kyv");
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), first.c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), second.c_str(), FALSE));
@@ -65,7 +66,7 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
     ASSERT_TRUE(program.Start(L"-s"));
     HWND main = WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr) << "the main window appears";
-    EXPECT_TRUE(WaitForChildTitle(main, L"Lefèvre family.kyv", 10000)) << ChildTitle(main).c_str();
+    EXPECT_TRUE(WaitForChildTitle(main, name, 10000)) << ChildTitle(main).c_str();
     RECT r;
     GetWindowRect(main, &r);
     EXPECT_EQ(r.left, 40);

@@ -38,6 +38,7 @@ std::string MissingShared(const std::wstring& relative)
     return "missing: " + out + " (the shared data beside the project)";
 }
 std::wstring BinDir()    { return FromEnv(L"KYV_BUILD", L".") + L"\\bin"; }
+bool RunsAsNineX() { return FromEnv(L"KYV_EXPECT_PLATFORM", L"") == L"9x"; }
 std::wstring ProgramFile() { return BinDir() + L"\\" + FromEnv(L"KYV_PROGRAM", L"Kyvolon") + L".exe"; }
 
 ScratchDir::ScratchDir()

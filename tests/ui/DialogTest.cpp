@@ -156,7 +156,9 @@ TEST(Dialog, OpensInDialogFontWithControlsRescaled)
     EXPECT_EQ(scaledEdit.left, aN * plainEdit.left / aO);
     EXPECT_EQ(scaledEdit.right - scaledEdit.left, plainEdit.right * aN / aO - aN * plainEdit.left / aO);
     EXPECT_EQ(scaledEdit.top, plainEdit.top * lN / lO);
-    EXPECT_GT(scaledEdit.Width(), plainEdit.Width()) << "a 12-point font widens the field";
+    // A 12-point font widens the field where its characters are wider than
+    // the template's (not so under a code page whose dialog font is wider).
+    EXPECT_EQ(scaledEdit.Width() > plainEdit.Width(), aN > aO);
 }
 
 TEST(Dialog, SameFontMovesNothing)

@@ -5,6 +5,7 @@
 #include "winshim/Platform.h"
 
 #include <htmlhelp.h>
+#include <wincodec.h>
 
 #include "afx/afxwin.h"
 #include "tests/support/TestPaths.h"
@@ -201,6 +202,53 @@ bool SaveWindowBitmap(HWND hwnd, const std::wstring& path)
     bytes.append((const char*)&ih, sizeof(ih));
     bytes.append((const char*)pixels.data(), pixels.size());
     return testpaths::WriteFileBytes(path, bytes);
+}
+
+namespace {
+
+template <class T>
+struct ComRelease {
+    T* p = nullptr;
+    ~ComRelease() { if (p) p->Release(); }
+    T** operator&() { return &p; }
+    T* operator->() { return p; }
+};
+
+} // namespace
+
+bool SaveWindowPng(HWND hwnd, const std::wstring& path)
+{
+    // The imaging component's factory, PNG container and pixel format, named
+    // here so that the test programs need no further import library.
+    static const GUID kFactory = {0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
+    static const GUID kPng = {0x1b7cfaf4, 0x713f, 0x473c, {0xbb, 0xcd, 0x61, 0x37, 0x42, 0x5f, 0xae, 0xaf}};
+    static const GUID kBgr32 = {0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0e}};
+    int w = 0, h = 0;
+    std::vector<BYTE> pixels = CaptureWindowPixels(hwnd, 32, true, &w, &h);
+    if (pixels.empty())
+        return false;
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool ok = false;
+    {
+        ComRelease<IWICImagingFactory> factory;
+        ComRelease<IWICStream> stream;
+        ComRelease<IWICBitmapEncoder> encoder;
+        ComRelease<IWICBitmapFrameEncode> frame;
+        WICPixelFormatGUID format = kBgr32;
+        ok = SUCCEEDED(CoCreateInstance(kFactory, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICImagingFactory),
+                                        (void**)&factory)) &&
+             SUCCEEDED(factory->CreateStream(&stream)) &&
+             SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+             SUCCEEDED(factory->CreateEncoder(kPng, nullptr, &encoder)) &&
+             SUCCEEDED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
+             SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+             SUCCEEDED(frame->SetSize((UINT)w, (UINT)h)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+             SUCCEEDED(frame->WritePixels((UINT)h, (UINT)w * 4, (UINT)pixels.size(), pixels.data())) &&
+             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    }
+    if (SUCCEEDED(init))
+        CoUninitialize();
+    return ok;
 }
 
 int CountInkPixels(HWND hwnd, COLORREF background)

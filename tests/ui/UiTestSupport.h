@@ -69,6 +69,8 @@ std::vector<HWND> ThreadDialogs();
 std::vector<BYTE> CaptureWindowPixels(HWND hwnd, int bitsPerPixel, bool topDown, int* width, int* height);
 // Saves the screen area of a window as a 24-bit BMP; true on success.
 bool SaveWindowBitmap(HWND hwnd, const std::wstring& path);
+// Saves the screen area of a window as a PNG file; true on success.
+bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // build/artefacts under the build folder (created when missing).
 std::wstring ArtefactDir();
 // Number of pixels in the window's client area that differ from `background`.
