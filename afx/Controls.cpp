@@ -8,6 +8,15 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
+
+int CTabCtrl::InsertItem(int index, LPCWSTR text)
+{
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(text ? text : L"");
+    return (int)SendMessage(TCM_INSERTITEMW, (WPARAM)index, (LPARAM)&item);
+}
 
 namespace {
 

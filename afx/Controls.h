@@ -1,6 +1,6 @@
 // afx/Controls.h
 // Thin wrappers of the system controls the program's dialogs bind to:
-// static, button, edit, combo box, list box and progress bar. Each adds
+// static, button, edit, combo box, list box, progress bar and tab control. Each adds
 // only the messages the program sends; creation goes through CWnd.
 #ifndef KYV_AFX_CONTROLS_H
 #define KYV_AFX_CONTROLS_H
@@ -87,6 +87,21 @@ public:
     int OffsetPos(int n) { return (int)SendMessage(PBM_DELTAPOS, (WPARAM)n); }
     int SetStep(int n) { return (int)SendMessage(PBM_SETSTEP, (WPARAM)n); }
     int StepIt() { return (int)SendMessage(PBM_STEPIT); }
+};
+
+// The common tab control: tabs by index, each with a text.
+class CTabCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTabCtrl)
+public:
+    // The new tab's index, -1 on failure.
+    int InsertItem(int index, LPCWSTR text);
+    int GetItemCount() const { return (int)SendMessage(TCM_GETITEMCOUNT); }
+    int GetCurSel() const { return (int)SendMessage(TCM_GETCURSEL); }
+    // The previous selection, -1 when none.
+    int SetCurSel(int index) { return (int)SendMessage(TCM_SETCURSEL, (WPARAM)index); }
+    BOOL DeleteAllItems() { return (BOOL)SendMessage(TCM_DELETEALLITEMS); }
+    // Turns a window rectangle into the display area below the tabs (or back).
+    void AdjustRect(BOOL larger, RECT* rect) { SendMessage(TCM_ADJUSTRECT, (WPARAM)larger, (LPARAM)rect); }
 };
 
 #endif

@@ -21,6 +21,7 @@
 #include "afx/FrameWnd.h"
 
 class CDocument;
+class CFileDialog;
 class CPrintInfo;
 class CPrintProgress;
 class CPreviewView;
@@ -76,6 +77,10 @@ public:
     // dialog with the library's print-to-file strings); FALSE when the user
     // cancelled.
     virtual BOOL AskPrintOutputFile(CString& rPath);
+    // The save dialog AskPrintOutputFile shows (the library's file dialog);
+    // a program may give its own file dialog class.
+    virtual CFileDialog* CreatePrintOutputDialog(LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
+                                                 LPCWSTR lpszFilter);
     // Starts a print preview in the main frame: toolbar from dialog
     // template nIDResource, pages of pPrintView, shown by a view of
     // pPreviewViewClass (a CPreviewView). On success the preview owns

@@ -86,12 +86,18 @@ BOOL CView::AskPrintOutputFile(CString& rPath)
     name.LoadString(AFX_IDS_PRINTDEFAULT);
     filter.LoadString(AFX_IDS_PRINTFILTER);
     caption.LoadString(AFX_IDS_PRINTCAPTION);
-    CFileDialog dlg(FALSE, ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-    dlg.m_ofn.lpstrTitle = caption;
-    if (dlg.DoModal() != IDOK)
+    std::unique_ptr<CFileDialog> dlg(CreatePrintOutputDialog(ext, name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter));
+    dlg->m_ofn.lpstrTitle = caption;
+    if (dlg->DoModal() != IDOK)
         return FALSE;
-    rPath = dlg.GetPathName();
+    rPath = dlg->GetPathName();
     return TRUE;
+}
+
+CFileDialog* CView::CreatePrintOutputDialog(LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
+                                            LPCWSTR lpszFilter)
+{
+    return new CFileDialog(FALSE, lpszDefExt, lpszFileName, dwFlags, lpszFilter, this);
 }
 
 BOOL CView::RunPrintLoop(CPrintInfo* pInfo, BOOL bRaw, LPCWSTR lpszOutput)

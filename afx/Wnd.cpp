@@ -4,6 +4,7 @@
 // the invariants (1) to (4)).
 #include "afx/Wnd.h"
 
+#include <commctrl.h>
 #include <htmlhelp.h>
 #include <memory>
 #include <unordered_map>
@@ -702,6 +703,10 @@ HWND CWnd::GetSafeOwner_(HWND hParent, HWND* pWndTop)
         h = ::GetParent(h);
     if (pWndTop)
         *pWndTop = h;
+    // A window given no parent is owned by the main window's last active
+    // popup (an open modal screen), so that screen is disabled while it runs.
+    if (!hParent && h)
+        h = ::GetLastActivePopup(h);
     return h;
 }
 
@@ -761,6 +766,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (message == WM_NOTIFY) {
         *pResult = 0;
         return OnNotify(wParam, lParam, pResult);
+    }
+    // An owner-drawn list view is measured by the list itself.
+    if (message == WM_MEASUREITEM && lParam &&
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_LISTVIEW) {
+        HWND child = ::GetDlgItem(m_hWnd, (int)reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID);
+        CWnd* pChild = child ? FromHandlePermanent(child) : nullptr;
+        if (pChild && pChild != this && pChild->OnChildNotify(message, wParam, lParam, pResult))
+            return TRUE;
     }
     if (HWND child = ReflectionTarget(message, wParam, lParam)) {
         CWnd* pChild = FromHandlePermanent(child);

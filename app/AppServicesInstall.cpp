@@ -19,6 +19,9 @@
 #include "ui/ProfileSettings.h"
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
+#include "search/SearchServices.h"
+#include "afx/MDIWnd.h"
+#include "afx/View.h"
 
 namespace {
 
@@ -64,6 +67,25 @@ std::wstring EngineString(unsigned id) { return LoadStringText(id); }
 
 void EnginePump() { PumpMessages(nullptr); }
 
+// The individual selected in the active view: the views answer 0x806E
+// (wParam 0) with his record number.
+LONG SelectedIndividual()
+{
+    CJXApp* app = GetJXApp();
+    CMDIFrameWnd* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+    CMDIChildWnd* child = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    return view && view->m_hWnd ? (LONG)view->SendMessage(0x806E, 0, 0) : 0;
+}
+
+void RefreshView()
+{
+    if (CJXApp* app = GetJXApp())
+        app->RefreshCurrentView();
+}
+
+int ShowOrdinances() { return GetOptions().m_nShowORV; }
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -88,6 +110,9 @@ void InstallApplicationServices(COptions& options)
     K5_InstallUiServices();
     InstallCheckRepair();
     InstallIndividualDialogHooks();
+    SetSelectedIndividualHook(SelectedIndividual);
+    SetRefreshActiveViewHook(RefreshView);
+    SetShowOrdinancesHook(ShowOrdinances);
 }
 
 void CopyDisplaySettings(const COptions& options)

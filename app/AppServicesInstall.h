@@ -5,7 +5,8 @@
 // calls and the relation store of the record model; the record-number
 // services of the dialogs; the individual-dialog hooks; the settings the
 // dialogs read from the options record; the edit-password check; the
-// check-and-repair run of the maint layer.
+// check-and-repair run of the maint layer; the search layer's selected
+// individual, view refresh and ordinance switch.
 // Calls: every layer's install function.
 #ifndef KYV_APP_APPSERVICESINSTALL_H
 #define KYV_APP_APPSERVICESINSTALL_H

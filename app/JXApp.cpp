@@ -1,20 +1,19 @@
 // app/JXApp.cpp
 // CJXApp: shutdown, the message filter, views of the open family file, the
-// ordinance commands, the edit-password gate, the least forms of the file
-// commands, and the commands the application answers itself. Start-up is
-// in JXAppStartup.cpp.
+// ordinance commands, the edit-password gate and the commands the
+// application answers itself. Start-up is in JXAppStartup.cpp, the family
+// files' commands in JXAppFiles.cpp, the views' shell services in
+// JXAppShell.cpp.
 #include "app/JXApp.h"
 
 #include <ole2.h>
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
-#include "afx/RecentFileList.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LaterSubsystems.h"
 #include "app/MainFrame.h"
-#include "app/OpenFamilyFileDlg.h"
 #include "app/ShellBackupHost.h"
 #include "dates/DateLibrary.h"
 #include "db/engine/K5.h"
@@ -31,13 +30,6 @@
 namespace {
 
 CJXApp* g_pJXApp = nullptr;
-
-// Folder of a path with its trailing backslash.
-std::wstring FolderOf(const std::wstring& path)
-{
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
 
 // Moves the menu item `id` (found in any popup) to stand before `before`.
 void MoveMenuItemBefore(HMENU bar, UINT id, UINT before)
@@ -60,17 +52,29 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_VIEW_PEDIGREE, OnViewPedigree)
     ON_COMMAND(ID_VIEW_INDIVIDUAL_LIST, OnViewIndividualList)
     ON_COMMAND(ID_NEXT_VIEW, OnNextView)
-    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
-    ON_COMMAND(ID_HELP, OnHelpFinder)
     ON_UPDATE_COMMAND_UI(ID_VIEW_FAMILY, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
+    ON_COMMAND(ID_CHECK_REPAIR, OnCheckAndRepair)
+    ON_COMMAND(ID_MATCH_MERGE, OnMatchMerge)
+    ON_UPDATE_COMMAND_UI(ID_MATCH_MERGE, OnUpdateHasIndividuals)
+    ON_COMMAND(ID_CAPITALISE, OnCapitalise)
+    ON_UPDATE_COMMAND_UI(ID_CAPITALISE, OnUpdateHasIndividuals)
+    ON_COMMAND(ID_RELATIONSHIP, OnRelationships)
+    ON_UPDATE_COMMAND_UI(ID_RELATIONSHIP, OnUpdateHasIndividuals)
+    ON_COMMAND(ID_SEARCH_REPLACE, OnSearchAndReplace)
     ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
     ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
     ON_COMMAND(ID_BACKUP, OnBackup)
     ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
     ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
     ON_COMMAND(ID_RESTORE, OnRestore)
+    ON_COMMAND(ID_FAMILY_FILE_NEW, OnFamilyFileNew)
+    ON_COMMAND(ID_FAMILY_FILE_SAVE_AS, OnFamilyFileSaveAs)
+    ON_COMMAND(ID_DELETE_FAMILY_FILE, OnDeleteFamilyFile)
+    ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_SAVE_AS, OnUpdateNeedsFile)
+    ON_COMMAND_RANGE(ID_PARENT_LINKS, ID_EDIT_PARENT_LINKS, OnParentLinks)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PARENT_LINKS, ID_EDIT_PARENT_LINKS, OnUpdateParentLinks)
     // Every other command of the table belongs to a subsystem still to come.
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
@@ -79,6 +83,7 @@ END_MESSAGE_MAP()
 CJXApp::CJXApp() : CWinApp(L"Kyvolon")
 {
     g_pJXApp = this;
+    SetViewShell(this);
 }
 
 CJXApp::~CJXApp()
@@ -90,6 +95,8 @@ CJXApp::~CJXApp()
     SetOptionsRecord(nullptr);
     if (g_pJXApp == this)
         g_pJXApp = nullptr;
+    if (GetViewShell() == this)
+        SetViewShell(nullptr);
 }
 
 int CJXApp::ExitInstance()
@@ -114,11 +121,11 @@ int CJXApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-BOOL CJXApp::PreTranslateMessage(MSG* pMsg)
+BOOL CJXApp::ProcessMessageFilter(int code, LPMSG pMsg)
 {
     if (m_hAccelWindow && m_hAccelTable && ::TranslateAcceleratorW(m_hAccelWindow, m_hAccelTable, pMsg))
         return TRUE;
-    return CWinApp::PreTranslateMessage(pMsg);
+    return CWinApp::ProcessMessageFilter(code, pMsg);
 }
 
 CMultiDocTemplate* CJXApp::TemplateOfType(int viewType) const
@@ -183,101 +190,6 @@ int CJXApp::CheckEditPassword()
     });
 }
 
-std::wstring CJXApp::ReadStartupFamilyFile()
-{
-    std::wstring path = GetStartupFamilyFile();
-    if (path.empty())
-        SetTriedFamilyFile(1);
-    return path;
-}
-
-int CJXApp::OpenFamilyFile(const std::wstring& path, int kind)
-{
-    K5_IsWritable(path.c_str());   // sets the engine's read-only mode for a file it cannot write
-    if (K5_OpenFile(path.c_str(), kind) <= 0) {
-        CString text;
-        text.Format(IDS_FAMILY_FILE_OPEN_FAILED, path.c_str());
-        ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    m_bFileOpen = 1;
-    m_nFileKind = kind;
-    m_strFilePath = path;
-    m_strFileFolder = FolderOf(path);
-    return 1;
-}
-
-void CJXApp::CloseFamilyFile()
-{
-    if (!m_bFileOpen)
-        return;
-    if (m_pFileSettings)
-        m_pFileSettings->SaveHeaderValues();
-    K5_CloseFile(nullptr);
-    m_bFileOpen = 0;
-    m_strFilePath.clear();
-    m_strFileFolder.clear();
-}
-
-void CJXApp::AddToRecentFiles(const std::wstring& path)
-{
-    if (m_pRecentFileList)
-        AddToRecentFileList(path.c_str());
-}
-
-int CJXApp::SwitchToFamilyFile(const std::wstring& path)
-{
-    m_nViewSync = 0;
-    CloseAllDocuments(FALSE);
-    CloseFamilyFile();
-    int kind = K5_GetFileKind(path.c_str());
-    int ok = 0;
-    if (kind == 104 && OpenFamilyFile(path, kind)) {
-        AddToRecentFiles(path);
-        OpenFamilyView(-1);
-        ok = 1;
-    } else if (kind == 105) {
-        ImportGedcomFile(path);
-    } else if (kind == 102 || kind == 103) {
-        std::wstring p = path;
-        ConvertOlderFamilyFile(p, false);
-    } else if (kind != 0) {
-        CString text;
-        text.Format(IDS_FAMILY_FILE_OPEN_FAILED, path.c_str());
-        ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
-    }
-    if (!ok)
-        ShowStartupDialog();
-    m_nViewSync = 1;
-    return ok;
-}
-
-void CJXApp::OnFamilyFileOpen()
-{
-    CString filter;
-    filter.LoadString(IDS_FAMILY_FILE_FILTER);
-    COpenFamilyFileDlg dlg(L"kyv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, m_pMainWnd);
-    std::wstring folder = GetDataFolder();
-    if (folder.empty())
-        folder = m_strFileFolder;
-    if (!folder.empty())
-        dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    m_nViewSync = 0;
-    INT_PTR r = dlg.DoModal();
-    m_nViewSync = 1;
-    if (r == IDOK)
-        SwitchToFamilyFile((const wchar_t*)dlg.GetChosenPath());
-}
-
-void CJXApp::OnFamilyFileClose()
-{
-    m_nViewSync = 0;
-    CloseAllDocuments(FALSE);
-    CloseFamilyFile();
-    m_nViewSync = 1;
-    ShowStartupDialog();
-}
-
 void CJXApp::SwitchView(int viewType)
 {
     if (!m_bFileOpen || !m_pCurrentDoc)
@@ -310,22 +222,6 @@ void CJXApp::OnNotBuiltCommand(UINT nID)
     ShowNotBuiltYet(CommandName(nID).c_str());
 }
 
-void CJXApp::OnUpdateRecentFiles(CCmdUI* pCmdUI)
-{
-    if (m_pRecentFileList)
-        m_pRecentFileList->UpdateMenu(pCmdUI);
-}
-
-void CJXApp::OnRecentFile(UINT nID)
-{
-    const int index = (int)(nID - ID_RECENT_FILE1);
-    if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetSize())
-        return;
-    std::wstring path((const wchar_t*)(*m_pRecentFileList)[index]);
-    if (!path.empty())
-        SwitchToFamilyFile(path);
-}
-
 void CJXApp::OnBackup()
 {
     CShellBackupHost host(*this);
@@ -343,7 +239,3 @@ void CJXApp::OnAbout()
     ShowNotBuiltYet(CommandName(ID_APP_ABOUT).c_str());
 }
 
-void CJXApp::OnHelpFinder()
-{
-    ShowNotBuiltYet(CommandName(ID_HELP_FINDER).c_str());
-}

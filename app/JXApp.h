@@ -22,11 +22,13 @@
 #include "app/PasswordGate.h"
 #include "app/SingleInstance.h"
 #include "ui/Options.h"
+#include "views/ViewShell.h"
 
 class CJXDoc;
 class CView;
 class CFamilyFileSettings;
 class CMainFrame;
+class CIndividual;
 
 // What a test (or the program) may set before InitInstance runs.
 struct AppStartOptions {
@@ -37,16 +39,17 @@ struct AppStartOptions {
     DWORD instanceWaitMs = 5000;    // how long a second start waits for the first one's window
 };
 
-class CJXApp : public CWinApp {
+class CJXApp : public CWinApp, public IViewShell {
 public:
     CJXApp();
     ~CJXApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // The accelerator window's table first (what the message filter of the
-    // class library's application does), then the usual chain.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The accelerator table for the accelerator window first, in the
+    // library's loops and the system's modal loops alike; 1 when the
+    // message was translated, else the base filter's answer.
+    BOOL ProcessMessageFilter(int code, LPMSG pMsg) override;
 
     // ---- Start-up pieces ----
     // Nonzero when start-up must stop (another instance has the file).
@@ -57,23 +60,61 @@ public:
     void CheckSystemClock();
     // Opens a new MDI child of the view type (-1: the current or stored).
     void OpenFamilyView(int viewType);
+    // Reloads what the active view shows after a command changed records.
+    void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
     // The edit-password gate; 1 when the family file may be changed.
     int CheckEditPassword();
 
-    // ---- Family file (the least forms of the file commands) ----
+    // ---- Family files (JXAppFiles.cpp) ----
     // The path to open at start: FamilyFile of Start Up (Tried FamilyFile
     // set once when it is empty).
     std::wstring ReadStartupFamilyFile();
-    // Opens the file in the engine; nonzero on success.
+    // Opens the family file; 0 when refused before the engine was asked,
+    // else 1 (m_bFileOpen tells whether a file is open).
     int OpenFamilyFile(const std::wstring& path, int kind);
-    // Closes the open family file (header values saved).
-    void CloseFamilyFile();
+    // Closes the open family file: the current person remembered, the
+    // backup offered when asked and due, the header values saved.
+    void CloseFamilyFile(int offerBackup = 0);
+    // 1 when a new empty family file was created (and opened when asked).
+    int CreateFamilyFile(const std::wstring& path, int kind, int openAfterwards);
+    void ReportOldVersionFile(const std::wstring& path);
+    // 1 when converted; the path is then the converted file's.
+    int ConvertOlderFamilyFile(std::wstring& path);
+    void ShowStartupDialog();
     void AddToRecentFiles(const std::wstring& path);
+    void RemoveFromRecentFiles(const std::wstring& path);
+    std::wstring ReadRecentFile(int index);
     // Closes every view and the open file, opens `path` and shows it: what
-    // the Open command and a second start's hand-over do. Nonzero on success.
+    // a second start's hand-over does. Nonzero on success.
     int SwitchToFamilyFile(const std::wstring& path);
+    // The document of an MDI child that shows the path, or null.
+    CJXDoc* FindDocumentOfPath(const std::wstring& path) const;
+    // The paths of the family files the MDI children show.
+    std::vector<std::wstring> ShownFamilyFiles() const;
+
+    // ---- IViewShell ----
+    void SyncViewDocument(CView* pView) override;
+    bool IsFamilyFileOpen() const override { return m_bFileOpen != 0; }
+    std::wstring OpenFamilyFilePath() const override { return m_strFilePath; }
+    int OpenFamilyFileKind() const override { return m_nFileKind; }
+    void DocumentCreated(CJXDoc* pDoc) override;
+    void DocumentClosing(CJXDoc* pDoc) override;
+    void DocumentDestroyed(CJXDoc* pDoc) override;
+    void SetReportHandBack(int state) override { m_nReportsResult = (short)state; }
+
+    // ---- Shell services of the views and menus (JXAppShell.cpp) ----
+    void UpdateViewMenuTexts();
+    void UpdateWebSearchMenu();
+    // Panes 0-2 for the person (may be null); marking -1 asks the file.
+    void UpdatePersonStatus(CIndividual* pIndividual, int marking);
+    CView* GetActiveView() const;
+    // True when Enter in the edit screens moves to the next field (asks
+    // once, message 4027, while undecided).
+    bool GetReturnAsTab();
+    // The current person of the parent-links commands; 0 when disabled.
+    LONG ParentLinksPerson() const;
 
     // ---- State (see the file-top comment) ----
     int m_nReturnAsTab = -1;
@@ -125,14 +166,25 @@ protected:
     void OnViewPedigree() { SwitchView(1); }
     void OnViewIndividualList() { SwitchView(2); }
     void OnNextView() { SwitchView((m_nViewType + 1) % 3); }
+    // JXAppTools.cpp: commands of the maintenance and search layers.
+    void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
+    void OnCheckAndRepair();
+    void OnMatchMerge();
+    void OnCapitalise();
+    void OnRelationships();
+    void OnSearchAndReplace();
     void OnUpdateViewCommand(CCmdUI* pCmdUI);
     void OnUpdateNeedsFile(CCmdUI* pCmdUI);
     void OnNotBuiltCommand(UINT nID);
-    void OnHelpFinder();
     void OnAbout();
     void OnBackup();
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     void OnRecentFile(UINT nID);
+    void OnFamilyFileNew();
+    void OnFamilyFileSaveAs();
+    void OnDeleteFamilyFile();
+    void OnParentLinks(UINT nID);
+    void OnUpdateParentLinks(CCmdUI* pCmdUI);
     void OnRestore();
     void SwitchView(int viewType);
 

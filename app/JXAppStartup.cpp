@@ -13,10 +13,11 @@
 #include "app/AppServicesInstall.h"
 #include "app/ClockCheck.h"
 #include "app/FileRegistration.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LanguageLibrary.h"
 #include "app/LaterSubsystems.h"
+#include "exchange/OldFileConverter.h"
 #include "app/MainFrame.h"
 #include "app/SettingsMigration.h"
 #include "app/SplashWnd.h"
@@ -131,7 +132,7 @@ BOOL CJXApp::InitInstance()
             importGedcom = !m_cmdLine.path.empty();
         } else {
             if (kind == 102 || kind == 103) {
-                kind = ConvertOlderFamilyFile(path, true) ? 104 : kind;
+                kind = ::ConvertOlderFamilyFile(path, true) ? 104 : kind;
             }
             if (!path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && kind != 106 &&
                 kind > 0) {
@@ -151,7 +152,7 @@ BOOL CJXApp::InitInstance()
     // commands 32826-32829.
     LoadStdProfileSettings(4);
     delete m_pRecentFileList;
-    m_pRecentFileList = new CRecentFileList(ID_RECENT_FILE1, L"Recent File List", L"File%d", 4);
+    m_pRecentFileList = new CRecentFileList(ID_RECENT_FILE1, L"Recent File List", L"File%d", 4, 0);   // full paths
     m_pRecentFileList->ReadList();
     // 23. The three templates on one document and child-frame class.
     m_pPedigreeTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
@@ -204,7 +205,7 @@ BOOL CJXApp::InitInstance()
         ShowStartupDialog();
     // 32.-35.
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_APP_ACCELERATORS));
-    SetViewMenuTexts();
+    UpdateViewMenuTexts();
     CheckSystemClock();
     return TRUE;
 }

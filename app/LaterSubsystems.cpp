@@ -26,20 +26,12 @@ std::wstring CommandName(unsigned id)
     return lf == std::wstring::npos ? text : text.substr(0, lf);
 }
 
-bool ConvertOlderFamilyFile(std::wstring& path, bool quiet)
-{
-    if (!quiet)
-        ShowNotBuiltYet(L"The converter of older family files");
-    path.clear();
-    return false;
-}
-
 void ImportGedcomFile(const std::wstring&)
 {
     ShowNotBuiltYet(L"The GEDCOM import");
 }
 
-void ShowStartupDialog()
+void ShowStartupDialogLeast()
 {
     // Runs by itself at start-up, so it answers in the status bar rather
     // than with a box that would stop the start.
@@ -54,5 +46,4 @@ void LoadDittoLists() {}
 void SaveDittoLists() {}
 void AddBuiltInAddOns() {}
 void UpdateAddOnMenu() {}
-void UpdateWebSearchMenu() {}
-void SetViewMenuTexts() {}
+

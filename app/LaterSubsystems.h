@@ -15,20 +15,16 @@ void ShowNotBuiltYet(const wchar_t* what);
 // text after the line feed), else the prompt, else "This command".
 std::wstring CommandName(unsigned id);
 
-// Converter of older family files (3.x, 4.x): not built; the path is
-// emptied (false).
-bool ConvertOlderFamilyFile(std::wstring& path, bool quiet);
 // GEDCOM import of a file named at start-up.
 void ImportGedcomFile(const std::wstring& path);
-// The start-up dialog shown when no family file is open.
-void ShowStartupDialog();
+// The start-up dialog shown when no family file is open: says in the
+// status bar that it is not built yet.
+void ShowStartupDialogLeast();
 // Ditto lists of the edit screens, loaded at start-up and saved at exit.
 void LoadDittoLists();
 void SaveDittoLists();
-// Add-on tools, web-search menu, view-menu texts.
+// Add-on tools.
 void AddBuiltInAddOns();
 void UpdateAddOnMenu();
-void UpdateWebSearchMenu();
-void SetViewMenuTexts();
 
 #endif

@@ -8,10 +8,12 @@
 
 #include "afx/AfxMessages.h"
 #include "app/JXApp.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
+#include "app/LaterSubsystems.h"
 #include "app/SingleInstance.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
+#include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/ProfileSettings.h"
 #include "ui/TextViewerDlg.h"
@@ -27,6 +29,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+    ON_COMMAND(ID_HELP_INDEX, OnHelpIndex)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+    ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_DEFAULT_HELP, OnDefaultHelp)
     ON_MESSAGE(kMsgSetStatusText, OnSetStatusText)
     ON_MESSAGE(kMsgSetAccelWindow, OnSetAccelWindow)
     ON_MESSAGE(kMsgGetDittoRecord, OnGetDittoRecord)
@@ -150,6 +157,21 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     m_nIDLastMessage = (UINT)wParam;
     m_nIDTracking = (UINT)wParam;
     return previous;
+}
+
+void CMainFrame::WinHelp(DWORD_PTR data, UINT command)
+{
+    const UINT hh = command == HELP_CONTEXT ? HH_HELP_CONTEXT : command == HELP_FINDER ? HH_DISPLAY_TOC : 0;
+    if (!hh)
+        return;
+    const wchar_t* file = AfxGetHelpFilePath();
+    if (!file || !file[0] || ::GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
+        // The help files of each language come with a later part.
+        ShowNotBuiltYet(CommandName(ID_HELP_FINDER).c_str());
+        return;
+    }
+    // Help windows of another asker are closed first.
+    ShowHtmlHelp(m_hWnd, file, hh, hh == HH_HELP_CONTEXT ? data : 0);
 }
 
 LRESULT CMainFrame::OnSetStatusText(WPARAM wParam, LPARAM lParam)

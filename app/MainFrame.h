@@ -4,7 +4,7 @@
 // status bar of seven panes. It is the post office of the shell: views,
 // dialogs and the application send it the private messages below. Closing
 // it stores its placement, the family file and the view type in section
-// "Start Up".
+// "Start Up". The help commands end in its WinHelp (HTML Help).
 // Status panes: 0 prompts and texts (rest of the bar), 1 the selected
 // individual's number (90 px), 2 the current marriage's number (90), 3 the
 // marriage count (31), 4 the child count (31), 5 caps lock (31), 6 num lock.
@@ -60,6 +60,10 @@ public:
     void OnHandOver(const std::wstring& path);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // HTML Help on the language's help file: HELP_CONTEXT opens topic
+    // `data`, HELP_FINDER the contents; other commands do nothing. Without
+    // the help file the help is reported as not built yet.
+    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
@@ -71,6 +75,7 @@ protected:
     void OnSysColorChange();
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommandHelp(WPARAM, LPARAM) { return 1; }
+    void OnDefaultHelp() { WinHelp(0, HELP_FINDER); }
     LRESULT OnSetStatusText(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetAccelWindow(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetDittoRecord(WPARAM wParam, LPARAM lParam);

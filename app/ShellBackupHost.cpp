@@ -4,7 +4,7 @@
 
 #include "afx/View.h"
 #include "app/JXApp.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
 #include "db/engine/K5.h"
 #include "ui/FileInfoDlg.h"
 #include "ui/Profile.h"

@@ -10,13 +10,14 @@
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 
-IMPLEMENT_DYNAMIC(CSummaryView, CView)
+IMPLEMENT_DYNAMIC(CSummaryView, CKyvView)
 IMPLEMENT_DYNCREATE(CFamilySummaryView, CSummaryView)
 IMPLEMENT_DYNCREATE(CPedigreeSummaryView, CSummaryView)
 IMPLEMENT_DYNCREATE(CListSummaryView, CSummaryView)
 
-BEGIN_MESSAGE_MAP(CSummaryView, CView)
+BEGIN_MESSAGE_MAP(CSummaryView, CKyvView)
     ON_WM_DESTROY()
+    ON_MESSAGE(0x806E, OnGetSelectedIndividual)
 END_MESSAGE_MAP()
 
 namespace {
@@ -68,7 +69,7 @@ void CSummaryView::OnInitialUpdate()
 
 void CSummaryView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
-    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    CKyvView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     CJXApp* app = GetJXApp();
     if (app && bActivate && pActivateView == this) {
         app->m_pViews[m_nViewType] = this;
@@ -157,4 +158,11 @@ void CSummaryView::OnDraw(CDC* pDC)
         ::SetTextColor(pDC->m_hDC, ::GetSysColor(COLOR_WINDOWTEXT));
         y += line;
     }
+}
+
+void CSummaryView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    CJXApp* app = GetJXApp();
+    m_rows = app && app->m_bFileOpen ? ReadSummaryRows(kRowLimit) : std::vector<SummaryRow>();
+    Invalidate(TRUE);
 }

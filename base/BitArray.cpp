@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "afx/AfxBytes.h"
+#include "afx/afx.h"
 
 namespace {
 
@@ -147,31 +148,66 @@ int CBitArray::Copy(const CBitArray& other)
     return 1;
 }
 
-int CBitArray::Save(FILE* file) const
+int CBitArray::SaveTo(const std::function<bool(const void*, size_t)>& write) const
 {
     uint8_t head[8];
     PutU32LE(head, (uint32_t)m_nBits);
     if (m_nBits == 0)
-        return WriteExact(file, head, 4) ? 1 : 0;
+        return write(head, 4) ? 1 : 0;
     PutU32LE(head + 4, (uint32_t)m_nSet);
-    return WriteExact(file, head, 8) && WriteExact(file, m_pData, (size_t)m_nBytes) ? 1 : 0;
+    return write(head, 8) && write(m_pData, (size_t)m_nBytes) ? 1 : 0;
 }
 
-int CBitArray::Load(FILE* file)
+int CBitArray::LoadFrom(const std::function<bool(void*, size_t)>& read)
 {
     Reset();
     uint8_t word[4];
-    if (!ReadExact(file, word, 4))
+    if (!read(word, 4))
         return 0;
     int32_t nBits = (int32_t)GetU32LE(word);
     if (nBits == 0)
         return 1;
     if (nBits < 0 || nBits > kMaxLoadBits || !SetSize(nBits))
         return 0;
-    if (!ReadExact(file, word, 4) || !ReadExact(file, m_pData, (size_t)m_nBytes)) {
+    if (!read(word, 4) || !read(m_pData, (size_t)m_nBytes)) {
         Reset();
         return 0;
     }
     m_nSet = (int32_t)GetU32LE(word);   // kept as stored, see (4)
     return 1;
+}
+
+int CBitArray::Save(FILE* file) const
+{
+    return SaveTo([file](const void* p, size_t n) { return WriteExact(file, p, n); });
+}
+
+int CBitArray::Load(FILE* file)
+{
+    return LoadFrom([file](void* p, size_t n) { return ReadExact(file, p, n); });
+}
+
+int CBitArray::Save(CFile& file) const
+{
+    return SaveTo([&file](const void* p, size_t n) {
+        try {
+            if (n) file.Write(p, (UINT)n);
+            return true;
+        } catch (CException* e) {
+            e->Delete();
+            return false;
+        }
+    });
+}
+
+int CBitArray::Load(CFile& file)
+{
+    return LoadFrom([&file](void* p, size_t n) {
+        try {
+            return n == 0 || file.Read(p, (UINT)n) == n;
+        } catch (CException* e) {
+            e->Delete();
+            return false;
+        }
+    });
 }

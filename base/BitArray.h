@@ -28,6 +28,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+
+class CFile;
 
 class CBitArray {
 public:
@@ -72,13 +75,22 @@ public:
     // Reset, then reads the stored form; 1 on success, 0 for a damaged or
     // short form (the set is then empty).
     int Load(FILE* file);
+    // The same through a class-library file (settings files).
+    int Save(CFile& file) const;
+    int Load(CFile& file);
 
     int32_t GetBitCount() const { return m_nBits; }
     int32_t GetByteCount() const { return m_nBytes; }
     int32_t GetSetCount() const { return m_nSet; }
+    // Stores the set count a caller computed or copied, see (4).
+    void SetSetCount(int32_t n) { m_nSet = n; }
     const uint8_t* GetData() const { return m_pData; }
 
 private:
+    // The stored form through a byte writer / reader that moves n bytes and
+    // says whether all of them moved.
+    int SaveTo(const std::function<bool(const void*, size_t)>& write) const;
+    int LoadFrom(const std::function<bool(void*, size_t)>& read);
     // Replaces the buffer by a zero-filled one of n bytes holding the leading
     // bytes of the old one; on failure the old buffer and counts stay.
     int Resize(int32_t nBytes);

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@
 #include "db/model/SourceRecords.h"
 
 namespace benchfamily {
+
+// Seconds since a time point of the steady clock.
+inline double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The size of a file in bytes, 0 when it cannot be read.
+inline ULONGLONG FileSize(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+}
 
 // Starts the date library with the English strings of the build's bin
 // folder (where the benchmark runs from), as the program does.

@@ -11,7 +11,7 @@ set(direct ExtTextOutW TextOutW GetTextExtentPoint32W InternetOpenW InternetOpen
 file(READ ${SOURCE_DIR}/winshim/WideEntries.h entries)
 file(READ ${SOURCE_DIR}/winshim/WideShellEntries.h shellEntries)
 string(APPEND entries "${shellEntries}")
-string(REGEX MATCHALL "KYV_WIDE\\([A-Za-z_]+, *[A-Za-z0-9_]+" found "${entries}")
+string(REGEX MATCHALL "KYV_WIDE\\([A-Za-z_*]+, *[A-Za-z0-9_]+" found "${entries}")
 set(layer wsprintfW)
 foreach(f ${found})
   string(REGEX REPLACE ".*, *" "" n "${f}")

@@ -659,33 +659,41 @@ void CDate::WriteText(CFile& file)
     }
 }
 
-void CDate::ReadText(CFile& file)
+bool CDate::ReadText(CFile& file)
 {
     try {
         BYTE head[4];
         if (file.Read(head, 4) != 4) {
             Clear();
-            return;
+            return false;
         }
         uint32_t count = head[0] | head[1] << 8 | head[2] << 16 | uint32_t(head[3]) << 24;
         if (count > 99) {
+            // Too long for a date: the date is empty, and its characters are
+            // passed over so that what follows the form is read where it is.
             Clear();
-            return;
+            const ULONGLONG at = file.GetPosition(), length = file.GetLength();
+            if (length < at || (ULONGLONG)count * 2 > length - at)
+                return false;
+            file.Seek((LONGLONG)count * 2, CFile::current);
+            return true;
         }
         wchar_t text[100];
         BYTE units[200];
         if (file.Read(units, count * 2) != count * 2) {
             Clear();
-            return;
+            return false;
         }
         for (uint32_t i = 0; i < count; ++i)
             text[i] = wchar_t(units[2 * i] | units[2 * i + 1] << 8);
         text[count] = 0;
         CString message;
         ParseText(text, message);
+        return true;
     } catch (CFileException* e) {
         e->Delete();
         Clear();
+        return false;
     }
 }
 

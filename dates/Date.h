@@ -121,8 +121,9 @@ public:
     // The display text as a 32-bit count and its UTF-16 characters.
     void WriteText(CFile& file);
     // Reads that form and parses it; a count above 99 or a file error
-    // clears the date.
-    void ReadText(CFile& file);
+    // clears the date (a long text is passed over). False when the file
+    // ends inside the form.
+    bool ReadText(CFile& file);
 
     CDateValue& Value() { return m_value; }
     const CDateValue& Value() const { return m_value; }

@@ -27,14 +27,14 @@ std::wstring ArgText(const CheckArg& a)
 std::wstring NumberWithForm(const CheckArg& a, const std::wstring& form)
 {
     if (a.kind != CheckArg::kNumber) return ArgText(a);
-    wchar_t spec[16], out[64];
+    wchar_t format[16], out[64];
     std::wstring f = form;
     // The form names a long; the value is formatted as a 64-bit one.
     const wchar_t type = f.empty() ? L'd' : f.back();
     while (!f.empty() && (f.back() == L'l' || f.back() == L'd' || f.back() == L'u' || f.back() == L'i'))
         f.pop_back();
-    std::swprintf(spec, 16, L"%%%lsll%lc", f.c_str(), type == L'u' ? L'u' : L'd');
-    std::swprintf(out, 64, spec, (long long)a.number);
+    std::swprintf(format, 16, L"%%%lsll%lc", f.c_str(), type == L'u' ? L'u' : L'd');
+    std::swprintf(out, 64, format, (long long)a.number);
     return out;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kKindMediaItem = 148;
 constexpr int kNavExactRecord = 111;
-constexpr uint16_t kFlagPrimary = 0x0001;
+constexpr uint16_t kFlagPrimary = kMediaFlagPrimary;
 constexpr uint16_t kFlagTransforms = 0x0078;  // bits 3-6: flip mode and turns
 
 // Deletes a list read here on every return.

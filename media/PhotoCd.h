@@ -27,7 +27,7 @@
 //   offset  size  meaning
 //   0       8     "PHOTO_CD"
 //   8       2     version
-//   10      2     specification version
+//   10      2     format version
 //   12      12    disc serial number: the disc identifier, blank-padded
 //
 // Invariants:

@@ -12,18 +12,25 @@ source scripts/session.sh
 kyv_configure_and_build
 exe="$KYV_BUILD_DIR/bin/Kyvolon.exe"
 wine64=/usr/lib/wine/wine64
+shown=0
+if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
+  shown=1
+else
+  # The display comes first: a Wine session begun without one keeps a
+  # desktop that cannot show the program's windows.
+  kyv_start_display
+  kyv_start_wineserver
+  trap kyv_stop_session EXIT
+fi
 if [ $# -eq 0 ]; then
   mkdir -p "$KYV_BUILD_DIR/sample"
   sample="$(winepath -w "$KYV_BUILD_DIR/sample/sample-family.kyv" 2>/dev/null)"
   "$wine64" "$KYV_BUILD_DIR/bin/KyvSample.exe" "$sample"
   set -- "$sample"
 fi
-if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
+if [ "$shown" = 1 ]; then
   exec "$wine64" "$exe" "$@"
 fi
-kyv_start_display
-kyv_start_wineserver
-trap kyv_stop_session EXIT
 "$wine64" "$exe" "$@" &
 prog=$!
 sleep "${KYV_SHOT_DELAY:-8}"

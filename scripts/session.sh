@@ -45,6 +45,26 @@ kyv_start_wineserver() {
   /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# Printing is real: CUPS with the PDF printer "PDF" as the default, which
+# Wine offers as its default printer. Its jobs land in $HOME/PDF as
+# "<document title>-job_<n>.pdf" (the Out folder of cups-pdf.conf). The
+# daemon is left running for later runs (other checkouts may print too).
+KYV_PDF_FOLDER="$HOME/PDF"
+kyv_start_printing() {
+  command -v cupsd >/dev/null 2>&1 || return 0
+  if ! pgrep -x cupsd >/dev/null 2>&1; then
+    mkdir -p /var/run/cups
+    cupsd >/dev/null 2>&1 || return 0
+    for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
+  fi
+  lpadmin -d PDF >/dev/null 2>&1 || true
+  mkdir -p "$KYV_PDF_FOLDER"
+  export KYV_PDF_FOLDER
+}
+
 kyv_stop_session() {
   if [ -n "$KYV_STARTED_WINESERVER" ]; then wineserver -k >/dev/null 2>&1 || true; fi
   if [ -n "$KYV_XVFB_PID" ]; then kill "$KYV_XVFB_PID" >/dev/null 2>&1 || true; fi

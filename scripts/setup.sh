@@ -12,6 +12,7 @@ PKGS=(
   xvfb xauth x11-apps imagemagick
   fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
   python3 zip unzip
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

@@ -7,6 +7,7 @@ bash scripts/setup.sh
 source scripts/session.sh
 kyv_configure_and_build
 kyv_start_display
+kyv_start_printing
 kyv_start_wineserver
 trap kyv_stop_session EXIT
 ctest --test-dir "$KYV_BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"

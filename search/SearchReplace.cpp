@@ -352,7 +352,7 @@ void CSearchReplaceJob::ReplaceInNotes()
                     ++m_pending;
                     if (m_report) {
                         CString word, name;
-                        word.LoadString(IDS_REPLACE_NOTE_WORD);
+                        word.LoadString(IDS_NOTES);
                         name.LoadString(kindName);
                         m_pendingLines.push_back(Format(IDS_REPLACE_NOTE_LINE, {Number(count), word, name, Number(n)}));
                     }

@@ -62,7 +62,7 @@ const IntKey kIntKeys[] = {
     {kOptions, L"MrgMedia", &COptions::m_nMrgMedia, 0, 1},
     {kOptions, L"MrgSurname", &COptions::m_nMrgSurname, 0, 1},
     {kOptions, L"MrgParents", &COptions::m_nMrgParents, 0, 1},
-    {kOptions, L"MrgYears", &COptions::m_nMrgYears, 0, 100},
+    {kOptions, L"MrgYears", &COptions::m_nMrgYears, 0, 999},
     {kOptions, L"MrgVerify", &COptions::m_nMrgVerify, 0, 1},
     {kOptions, L"MrgAuto", &COptions::m_nMrgAuto, 0, 1},
     {kOptions, L"FamReunType", &COptions::m_nFamReunType, 0, 255},

@@ -90,7 +90,7 @@ public:
     int m_nShowSpsBullet;       // read, never written
     int m_nCheckDups;           // kept and saved only
     int m_nFamvwPhoto;          // section "Multimedia"
-    int m_nMrgYears;            // year tolerance, 0..100
+    int m_nMrgYears;            // year tolerance, 0..999
     int m_nMatchType;
     int m_nFamReunType;
     int m_nFamReunAll;

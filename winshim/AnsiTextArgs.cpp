@@ -594,6 +594,15 @@ HINSTANCE WINAPI ShellExecuteW(HWND hwnd, LPCWSTR op, LPCWSTR file, LPCWSTR para
     return ::ShellExecuteA(hwnd, o.get(), f.get(), p.get(), d.get(), show);
 }
 
+// The answer record has the same form in both families.
+HRESULT WINAPI SHQueryRecycleBinW(LPCWSTR root, LPSHQUERYRBINFO info)
+{
+    AnsiArg r(root, kName);
+    if (!AllExact(r))
+        return HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION);
+    return ::SHQueryRecycleBinA(r.get(), info);
+}
+
 // ---- version records ------------------------------------------------------
 
 DWORD WINAPI GetFileVersionInfoSizeW(LPCWSTR file, LPDWORD handle)

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 using winshim::AllExact;
 using winshim::AnsiArg;
@@ -185,6 +186,85 @@ LPWSTR WINAPI GetCommandLineW(void)
         return w;
     }();
     return &line[0];
+}
+
+// The command line split into its arguments, done by the layer since the
+// text is wide already. The program name (first argument) ends at the next
+// quote when it starts with one, else at the first space or tab, and its
+// backslashes are plain; a line that starts with white space has an empty
+// first argument. The other arguments end at white space outside quotes;
+// 2n backslashes before a quote give n backslashes and the quote opens or
+// closes a quoted part, 2n + 1 give n and a literal quote; inside a quoted
+// part two quotes give a literal quote and close it. An empty line gives
+// the program's file name. The answer is one block of local memory, freed
+// by the caller with LocalFree: the pointers (a null one after the last),
+// then the texts.
+LPWSTR* WINAPI CommandLineToArgvW(LPCWSTR line, int* count)
+{
+    if (!count)
+        return Fail((LPWSTR*)nullptr, ERROR_INVALID_PARAMETER);
+    std::vector<std::wstring> args;
+    if (!line || !*line) {
+        wchar_t self[MAX_PATH];
+        DWORD n = ansi::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        args.emplace_back(self, n < MAX_PATH ? n : 0);
+    } else {
+        const auto white = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+        const wchar_t* s = line;
+        std::wstring arg;
+        if (*s == L'"') {
+            for (++s; *s && *s != L'"'; ++s)
+                arg += *s;
+            if (*s) ++s;
+        } else {
+            for (; *s && !white(*s); ++s)
+                arg += *s;
+        }
+        args.push_back(arg);
+        for (;;) {
+            while (white(*s)) ++s;
+            if (!*s)
+                break;
+            arg.clear();
+            bool quoted = false;
+            while (*s && (quoted || !white(*s))) {
+                size_t slashes = 0;
+                while (*s == L'\\') { ++slashes; ++s; }
+                if (*s != L'"') {
+                    arg.append(slashes, L'\\');
+                    if (*s && (quoted || !white(*s))) arg += *s++;
+                    continue;
+                }
+                arg.append(slashes / 2, L'\\');
+                ++s;
+                if (slashes % 2) {
+                    arg += L'"';
+                } else if (quoted && *s == L'"') {
+                    arg += L'"';
+                    ++s;
+                    quoted = false;
+                } else {
+                    quoted = !quoted;
+                }
+            }
+            args.push_back(arg);
+        }
+    }
+    SIZE_T bytes = (args.size() + 1) * sizeof(LPWSTR);
+    for (const std::wstring& a : args)
+        bytes += (a.size() + 1) * sizeof(WCHAR);
+    LPWSTR* argv = (LPWSTR*)::LocalAlloc(LMEM_FIXED, bytes);
+    if (!argv)
+        return Fail((LPWSTR*)nullptr, ERROR_NOT_ENOUGH_MEMORY);
+    LPWSTR text = (LPWSTR)(argv + args.size() + 1);
+    for (size_t i = 0; i < args.size(); ++i) {
+        argv[i] = text;
+        wmemcpy(text, args[i].c_str(), args[i].size() + 1);
+        text += args[i].size() + 1;
+    }
+    argv[args.size()] = nullptr;
+    *count = (int)args.size();
+    return argv;
 }
 
 // The text comes back in local memory of its own, freed by the caller with

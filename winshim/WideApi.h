@@ -51,6 +51,7 @@ int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 #define IsCharAlphaW KyvIsCharAlphaW
 #define IsCharAlphaNumericW KyvIsCharAlphaNumericW
 #define wvsprintfW KyvwvsprintfW
+#define CommandLineToArgvW KyvCommandLineToArgvW
 #define AppendMenuW KyvAppendMenuW
 #define InsertMenuW KyvInsertMenuW
 #define ModifyMenuW KyvModifyMenuW
@@ -96,6 +97,7 @@ int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 #define SetDlgItemTextW KyvSetDlgItemTextW
 #define SetWindowTextW KyvSetWindowTextW
 #define ShellExecuteW KyvShellExecuteW
+#define SHQueryRecycleBinW KyvSHQueryRecycleBinW
 #define UnregisterClassW KyvUnregisterClassW
 #define GetFileVersionInfoSizeW KyvGetFileVersionInfoSizeW
 #define GetFileVersionInfoW KyvGetFileVersionInfoW

@@ -43,6 +43,8 @@ KYV_WIDE(int, lstrlenW, (LPCWSTR lpString), (lpString))
 KYV_WIDE(WINBOOL, IsCharAlphaW, (WCHAR ch), (ch))
 KYV_WIDE(WINBOOL, IsCharAlphaNumericW, (WCHAR ch), (ch))
 KYV_WIDE(int, wvsprintfW, (LPWSTR buffer, LPCWSTR format, va_list arglist), (buffer, format, arglist))
+// The layer's own parse of the command line (the text is wide already).
+KYV_WIDE(LPWSTR*, CommandLineToArgvW, (LPCWSTR lpCmdLine, int* pNumArgs), (lpCmdLine, pNumArgs))
 
 // ---- 4 text arguments ---------------------------------------------------
 KYV_WIDE(WINBOOL, AppendMenuW, (HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem),
@@ -129,6 +131,8 @@ KYV_WIDE(WINBOOL, SetWindowTextW, (HWND hWnd, LPCWSTR lpString), (hWnd, lpString
 KYV_WIDE(HINSTANCE, ShellExecuteW,
          (HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory, INT nShowCmd),
          (hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd))
+KYV_WIDE(HRESULT, SHQueryRecycleBinW, (LPCWSTR pszRootPath, LPSHQUERYRBINFO pSHQueryRBInfo),
+         (pszRootPath, pSHQueryRBInfo))
 KYV_WIDE(WINBOOL, UnregisterClassW, (LPCWSTR lpClassName, HINSTANCE hInstance), (lpClassName, hInstance))
 KYV_WIDE(DWORD, GetFileVersionInfoSizeW, (LPCWSTR lptstrFilename, LPDWORD lpdwHandle), (lptstrFilename, lpdwHandle))
 KYV_WIDE(WINBOOL, GetFileVersionInfoW, (LPCWSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData),

@@ -89,13 +89,37 @@ std::wstring ChangeLogPathFor(const std::wstring& path)
 bool CChangeLog::Write(char kind, char action, int32_t first, int32_t second, const wchar_t* text)
 {
     if (m_path.empty()) return false;
+    SYSTEMTIME now;
+    EngineLocalTime(&now);
+    const std::string line = FormatChangeLogLine(now, kind, action, first, second, text);
+    if (m_holding) {
+        m_held += line;
+        return true;
+    }
+    return Append(line);
+}
+
+// Appends text at the end of the log, creating it when absent.
+bool CChangeLog::Append(const std::string& text)
+{
     IFileOpener& opener = m_opener ? *m_opener : DefaultFileOpener();
     std::unique_ptr<IFileAccess> file = opener.Open(m_path, FileOpenMode::OpenAlways);
     if (!file) return false;
     const int64_t end = file->Size();
     if (end < 0) return false;
-    SYSTEMTIME now;
-    EngineLocalTime(&now);
-    const std::string line = FormatChangeLogLine(now, kind, action, first, second, text);
-    return file->WriteAt(end, line.data(), (uint32_t)line.size());
+    return file->WriteAt(end, text.data(), (uint32_t)text.size());
+}
+
+bool CChangeLog::ReleaseHeld()
+{
+    m_holding = false;
+    std::string lines;
+    lines.swap(m_held);
+    return lines.empty() || m_path.empty() || Append(lines);
+}
+
+void CChangeLog::DropHeld()
+{
+    m_holding = false;
+    m_held.clear();
 }

@@ -39,10 +39,23 @@ public:
     void SetOpener(IFileOpener* opener) { m_opener = opener; }
     // Appends one line with the current local time; false when the log
     // cannot be opened or written (the caller goes on regardless).
+    // While lines are held (a transaction runs) they are kept in memory
+    // instead and count as written.
     bool Write(char kind, char action, int32_t first, int32_t second, const wchar_t* text);
+    // Starts holding lines; ReleaseHeld appends the held lines (false when
+    // that fails), DropHeld forgets them; both end the holding.
+    void Hold() { m_holding = true; }
+    bool ReleaseHeld();
+    void DropHeld();
+    bool IsHolding() const { return m_holding; }
+    const std::string& HeldLines() const { return m_held; }
 
 private:
+    bool Append(const std::string& text);
+
     std::wstring m_path;
+    bool m_holding = false;
+    std::string m_held;  // lines waiting for the end of a transaction
     IFileOpener* m_opener = nullptr;  // null: the Win32 opener
 };
 

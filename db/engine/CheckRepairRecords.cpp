@@ -31,7 +31,7 @@ unsigned TypeName(int type)
     switch (type) {
     case kTypeIndividual: return IDS_CR_INDIVIDUALS;
     case kTypeMarriage: return IDS_CR_MARRIAGES;
-    case kTypeNote: return IDS_CR_NOTES;
+    case kTypeNote: return IDS_NOTES;
     case kTypeFamilyLink: return IDS_CR_FAMILY_LINK;
     case kTypeCitation: return IDS_CR_CITATION;
     case kTypeSource: return IDS_CR_SOURCES;

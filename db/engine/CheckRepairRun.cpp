@@ -29,7 +29,7 @@ struct CountedType {
 };
 const CountedType kCountedTypes[] = {
     {kTypeName, IDS_CR_TEXT_STRINGS},     {kTypePoolA, IDS_CR_TEXT_STRINGS},  {kTypeIndividual, IDS_CR_INDIVIDUALS},
-    {kTypeIndexNode, IDS_CR_INDIVIDUALS}, {kTypeMarriage, IDS_CR_MARRIAGES},  {kTypeNote, IDS_CR_NOTES},
+    {kTypeIndexNode, IDS_CR_INDIVIDUALS}, {kTypeMarriage, IDS_CR_MARRIAGES},  {kTypeNote, IDS_NOTES},
     {kTypeCitation, IDS_CR_CITATION},     {kTypeSource, IDS_CR_SOURCES},      {kTypeRepository, IDS_CR_REPOSITORY},
     {kTypeFamilyLink, IDS_CR_FAMILY_LINK}, {kTypePoolB, IDS_CR_TYPE_POOL_B}, {kTypeEventType, IDS_CR_EVENT_TYPE},
     {kTypeMedia, IDS_CR_MEDIA_ITEMS},     {kTypeEvent, IDS_CR_EVENT},         {kTypeContact, IDS_CR_CONTACT},

@@ -96,6 +96,9 @@ int CFamilyFile::OpenForCheck(const std::wstring& path, int readOnly)
 int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRepair, bool readOnlyWanted)
 {
     m_fileKind = kKindFamilyFile;
+    // The open mode belongs to the file being opened: a probe of an earlier
+    // file does not carry over to it.
+    m_readOnlyState = 0;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // A file that is not on the disk is left to the opener (tests open
     // files held in memory); one on the disk opens read-only when it cannot
@@ -135,6 +138,7 @@ int CFamilyFile::Close()
 {
     if (IsOpen() && IsModified() && !IsReadOnly()) SetModificationCount(GetModificationCount() + 1);
     CloseHandleAndSaveHeader();
+    m_readOnlyState = 0;
     m_alpha.clear();
     m_alphaStale = 1;
     return 1;

@@ -117,6 +117,13 @@ public:
     void SetReadOnlyState(int state) { m_readOnlyState = state; }
     int ReadOnlyState() const { return m_readOnlyState; }
 
+    // ---- Transactions (FamilyFileOrders.cpp) ----------------------------------------
+    // The store's transaction (FamilyFileStore.h) with the in-memory orders
+    // of individuals copied at the start and put back on rollback.
+    int BeginTransaction();
+    int CommitTransaction() { return CFamilyFileStore::CommitTransaction(); }
+    int RollbackTransaction();
+
     // ---- Record numbers ----------------------------------------------------------
     // A live number (or alphabetical position) found from n with the
     // navigation code; 0 when none.
@@ -336,6 +343,15 @@ private:
     int m_rinStale = 1;
     size_t m_rinCursor = 0;
     std::unordered_map<int32_t, int32_t> m_deleted;  // number -> place on the free list
+
+    // The orders as they were when the running transaction began.
+    struct OrderState {
+        std::vector<int32_t> alpha, rins;
+        int alphaStale = 1, rinStale = 1;
+        size_t alphaCursor = 0, rinCursor = 0;
+        std::unordered_map<int32_t, int32_t> deleted;
+    };
+    OrderState m_savedOrders;
 };
 
 #endif

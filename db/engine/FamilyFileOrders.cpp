@@ -313,3 +313,32 @@ int32_t CFamilyFile::GetRINByName(const wchar_t* name, int nav)
     int32_t n = FindIndexNode(name, nav);
     return n > 0 ? AlphaPositionOfRin(n) : 0;
 }
+
+// ---- Transactions ------------------------------------------------------------------
+
+int CFamilyFile::BeginTransaction()
+{
+    if (!CFamilyFileStore::BeginTransaction()) return 0;
+    m_savedOrders.alpha = m_alpha;
+    m_savedOrders.rins = m_rins;
+    m_savedOrders.alphaStale = m_alphaStale;
+    m_savedOrders.rinStale = m_rinStale;
+    m_savedOrders.alphaCursor = m_alphaCursor;
+    m_savedOrders.rinCursor = m_rinCursor;
+    m_savedOrders.deleted = m_deleted;
+    return 1;
+}
+
+int CFamilyFile::RollbackTransaction()
+{
+    if (!CFamilyFileStore::RollbackTransaction()) return 0;
+    m_alpha.swap(m_savedOrders.alpha);
+    m_rins.swap(m_savedOrders.rins);
+    m_alphaStale = m_savedOrders.alphaStale;
+    m_rinStale = m_savedOrders.rinStale;
+    m_alphaCursor = m_savedOrders.alphaCursor;
+    m_rinCursor = m_savedOrders.rinCursor;
+    m_deleted.swap(m_savedOrders.deleted);
+    m_savedOrders = OrderState();
+    return 1;
+}

@@ -67,6 +67,7 @@ void CFamilyFileStore::SetFileOpener(IFileOpener* opener)
 
 void CFamilyFileStore::CloseFile()
 {
+    if (m_snapshot) RollbackTransaction();
     m_damage.clear();
     m_texts.clear();
     m_nameFree.Invalidate();
@@ -233,6 +234,7 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
 int CFamilyFileStore::CloseHandleAndSaveHeader()
 {
     if (!m_file) return 0;
+    if (m_snapshot) RollbackTransaction();  // an unfinished transaction leaves nothing
     if (m_modified) {
         SYSTEMTIME st;
         EngineLocalTime(&st);

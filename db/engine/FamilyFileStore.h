@@ -78,6 +78,14 @@
 //              whole header once.
 //   Failed     a held-back write failed: every further write is refused
 //              (returns 0) until the file is closed and opened again.
+//   Transaction (from Open or Batch, writable files only) every write stays
+//              in the page cache and change-log lines are held; the header
+//              image, block-count table, segment maps, counters and the
+//              name free-list mirror were copied at its start.
+//              -> back by CommitTransaction (pages written, header last, log
+//              lines appended) or RollbackTransaction (pages and held lines
+//              dropped, the copies put back: the file and memory as at the
+//              start). Closing the file rolls an open transaction back.
 //
 // Invariants
 //  (1) the in-memory segment maps and block-count table equal the file's;
@@ -285,6 +293,18 @@ public:
     // True once a held-back write has failed (see States).
     bool HasFailed() const { return m_cache && m_cache->Failed(); }
     bool InBatch() const { return m_batch != 0; }
+
+    // ---- Transactions (FamilyFileStoreTransaction.cpp) ---------------------------
+    // 1 started; 0 when no writable file is open, one runs already, the
+    // store has failed, or waiting pages cannot be written first.
+    int BeginTransaction();
+    // 1 when every changed page reached the file (or waits in a batch); 0
+    // when no transaction runs or a write failed (the store has failed).
+    int CommitTransaction();
+    // Puts file and memory back as they were at BeginTransaction; 0 when
+    // no transaction runs.
+    int RollbackTransaction();
+    bool InTransaction() const { return m_snapshot != nullptr; }
 
     // ---- Blocks and fixed-size records ----------------------------------------
     // Adds a block of the type at the end of the last segment (a new segment
@@ -548,6 +568,10 @@ public:
     int LinkCitation(int32_t citation, int32_t owner, char letter);
     int AppendCitationToChain(int32_t citation, int32_t owner, char letter, uint8_t* rec);
     int UnlinkCitation(int32_t citation, int kind, int32_t owner, char letter);
+    // Takes a citation out of the chain of one owner (its letter) and links
+    // it into another's. 1 done; 0 when it is not in the first chain or
+    // cannot be linked (then it is where it was).
+    int MoveCitation(int32_t citation, int32_t from, char fromLetter, int32_t to, char toLetter);
     int RemoveCitationFromChain(const HeadRef& head, int32_t citation);
     int UnlinkFromChildRing(const uint8_t* link, int32_t n);
     int UnlinkFromMarriageRing(const uint8_t* link, int32_t n);
@@ -677,6 +701,17 @@ private:
     // when it differs (always with noteSame: one word of a pair that
     // disagrees, either of which may lie).
     void MendWord(int offset, int32_t used, bool noteSame = false);
+
+    // The memory state copied by BeginTransaction.
+    struct Snapshot {
+        uint8_t header[hdr::kSize];
+        uint16_t blockCounts[geo::kTableSize / 2];
+        std::vector<std::unique_ptr<SegmentMap>> maps;
+        int32_t highestIndividual, highestMarriage, poolAStrings, highestNote, liveIndividuals, liveMarriages;
+        int changeLogOn, batch, modified;
+        CNameFreeIndex nameFree;
+    };
+    std::unique_ptr<Snapshot> m_snapshot;
 
     IFileOpener* m_opener;
     std::unique_ptr<IFileAccess> m_file;  // the page cache over the opened file

@@ -793,6 +793,16 @@ int CFamilyFileStore::LinkCitation(int32_t c, int32_t owner, char letter)
     return AppendCitationToChain(c, owner, letter, cit);
 }
 
+int CFamilyFileStore::MoveCitation(int32_t c, int32_t from, char fromLetter, int32_t to, char toLetter)
+{
+    HeadRef ref;
+    uint8_t cit[kMaxRecordSize];
+    if (GetRecordState(kTypeCitation, c, cit) != 1 || !CitationHeadRef(from, fromLetter, ref)) return 0;
+    if (!RecordExistsByLetter(to, toLetter) || !RemoveCitationFromChain(ref, c)) return 0;
+    if (const int32_t ind = CountingIndividual(*this, from, fromLetter)) RecountCitationBytes(ind);
+    return LinkCitation(c, to, toLetter);
+}
+
 int CFamilyFileStore::UnlinkCitation(int32_t c, int kind, int32_t owner, char letter)
 {
     if (kind != kKindCitation) return 0;

@@ -263,7 +263,11 @@ int K5_IsWritable(const wchar_t* path)
             if (writable) DeleteFileW(temp);
         }
         if (writable) return 1;
-        Engine().SetReadOnlyState(3);
+        // Only the open file's own probe marks the engine: asking about
+        // another file (before offering to open it) leaves the open one
+        // writable, whatever the user answers.
+        if (Engine().IsOpen() && _wcsicmp(Engine().GetFilePath().c_str(), path) == 0)
+            Engine().SetReadOnlyState(3);
         return 2;
     });
 }
@@ -293,6 +297,12 @@ void K5_Flush() { RunGuarded([&] { Engine().FlushFile(); }); }
 void K5_BeginBatch() { RunGuarded([&] { Engine().BeginBatch(); }); }
 
 void K5_EndBatch() { RunGuarded([&] { Engine().EndBatch(); }); }
+
+int K5_BeginTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().BeginTransaction(); }); }
+
+int K5_CommitTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().CommitTransaction(); }); }
+
+int K5_RollbackTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().RollbackTransaction(); }); }
 
 int K5_SaveHeader() { return Guarded<int>(0, [&]() -> int { return Engine().WriteHeader(); }); }
 
@@ -557,6 +567,11 @@ int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG star
     return Guarded<int>(0, [&]() -> int {
         return Engine().LinkRecord(number, kind, owner, ownerLetter, start, side);
     });
+}
+
+int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter)
+{
+    return Guarded<int>(0, [&]() -> int { return Engine().MoveCitation(citation, from, fromLetter, to, toLetter); });
 }
 
 int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter)

@@ -73,6 +73,12 @@ int K5_CloseFileSimple(int ignored);
 void K5_Flush();
 void K5_BeginBatch();
 void K5_EndBatch();
+// A run of changes that reaches the file whole or not at all (the
+// Transaction state of FamilyFileStore.h): 1 started / committed / rolled
+// back, 0 not (no writable file, none running, a failed write).
+int K5_BeginTransaction();
+int K5_CommitTransaction();
+int K5_RollbackTransaction();
 int K5_SaveHeader();
 int K5_IsModified();
 void K5_GetSaveTime(BYTE* out16);
@@ -161,6 +167,9 @@ int K5_HasParents(LONG individual);
 int K5_HasChildren(LONG number, int kind);
 int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side);
 int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter);
+// Takes a citation out of one owner's chain and links it into another's
+// (CFamilyFileStore::MoveCitation); 1 done.
+int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter);
 int K5_MoveEvent(LONG event, int ignored, LONG newOwner, LONG oldOwner, char ownerLetter);
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge);
 int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink,

@@ -40,7 +40,7 @@ void CPageCacheFile::Evict()
                 break;
             }
         }
-        if (!dropped && !WriteBack()) return;
+        if (!dropped && (m_hold || !WriteBack())) return;  // a hold keeps its pages (3)
     }
 }
 
@@ -84,7 +84,7 @@ uint32_t CPageCacheFile::ReadAt(int64_t pos, void* buf, uint32_t len)
 bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
 {
     if (pos < 0) return false;
-    if (!m_writeBack) {
+    if (!m_writeBack && !m_hold) {
         // Write-through: the file first, then the cached copies.
         if (!m_file->WriteAt(pos, buf, len)) return false;
     }
@@ -94,7 +94,8 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
         const int64_t index = at / kPageSize;
         const uint32_t offset = (uint32_t)(at % kPageSize);
         const uint32_t chunk = std::min<uint32_t>(len - done, kPageSize - offset);
-        if (!m_writeBack && m_pages.find(index) == m_pages.end()) {
+        const bool keep = m_writeBack || m_hold;
+        if (!keep && m_pages.find(index) == m_pages.end()) {
             done += chunk;  // not cached: nothing to keep current
             continue;
         }
@@ -102,20 +103,20 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
         const bool noRead = (offset == 0 && chunk == kPageSize) || index * kPageSize >= m_size;
         Page* page = GetPage(index, noRead);
         memcpy(page->bytes + offset, in + done, chunk);
-        if (m_writeBack && !page->dirty) {
+        if (keep && !page->dirty) {
             page->dirty = true;
             m_dirty.emplace(index, page);
         }
         done += chunk;
     }
     m_size = std::max<int64_t>(m_size, pos + len);
-    if (m_dirty.size() > kMaxDirtyPages) WriteBack();
+    if (!m_hold && m_dirty.size() > kMaxDirtyPages) WriteBack();
     return true;
 }
 
 bool CPageCacheFile::WriteBack()
 {
-    if (m_dirty.empty()) return !m_failed;
+    if (m_hold || m_dirty.empty()) return !m_failed;
     // Ascending order, neighbouring pages in one write, the header page last.
     std::vector<uint8_t> run;
     int64_t runStart = -1, runNext = -1;
@@ -152,9 +153,46 @@ bool CPageCacheFile::WriteBack()
 bool CPageCacheFile::SetWriteBack(bool on)
 {
     bool ok = true;
+    if (m_hold) {
+        m_holdWriteBack = on;  // takes effect when the hold ends
+        return !m_failed;
+    }
     if (!on && m_writeBack) ok = WriteBack();
     m_writeBack = on;
     return ok;
+}
+
+bool CPageCacheFile::BeginHold()
+{
+    if (m_hold) return false;
+    if (!WriteBack()) return false;
+    m_hold = true;
+    m_holdWriteBack = m_writeBack;
+    m_holdSize = m_size;
+    return true;
+}
+
+bool CPageCacheFile::CommitHold()
+{
+    if (!m_hold) return false;
+    m_hold = false;
+    m_writeBack = m_holdWriteBack;
+    return m_writeBack ? !m_failed : WriteBack();
+}
+
+void CPageCacheFile::DropHold()
+{
+    if (!m_hold) return;
+    for (auto& entry : m_dirty) {
+        auto it = m_pages.find(entry.first);
+        if (it == m_pages.end()) continue;
+        m_lru.erase(it->second->lru);
+        m_pages.erase(it);
+    }
+    m_dirty.clear();
+    m_size = m_holdSize;
+    m_hold = false;
+    m_writeBack = m_holdWriteBack;
 }
 
 bool CPageCacheFile::Flush()

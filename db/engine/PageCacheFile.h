@@ -13,7 +13,10 @@
 //  (1) a cached page always equals the file's bytes plus the writes made
 //      through this object;
 //  (2) the size is the file's size at open, grown by every write; pages are
-//      written back only up to it, so the file on disk gets exactly that size.
+//      written back only up to it, so the file on disk gets exactly that size;
+//  (3) while a hold runs (a transaction) no page reaches the file: changed
+//      pages stay in memory however many there are, until CommitHold writes
+//      them back or DropHold forgets them and the size they grew.
 // Calls: the IFileAccess it wraps.
 #ifndef KYV_DB_ENGINE_PAGECACHEFILE_H
 #define KYV_DB_ENGINE_PAGECACHEFILE_H
@@ -46,6 +49,16 @@ public:
     // True once a write-back has failed.
     bool Failed() const { return m_failed; }
 
+    // Starts a hold (keeps (3)); pages waiting from before are written back
+    // first: false when that fails (no hold then).
+    bool BeginHold();
+    // Ends the hold and writes every changed page back (header last); false
+    // when a write failed.
+    bool CommitHold();
+    // Ends the hold and forgets every page changed during it.
+    void DropHold();
+    bool IsHolding() const { return m_hold; }
+
 private:
     struct Page {
         uint8_t bytes[kPageSize];
@@ -61,6 +74,9 @@ private:
     int64_t m_size;
     bool m_writeBack = false;
     bool m_failed = false;
+    bool m_hold = false;              // see (3)
+    bool m_holdWriteBack = false;     // write-back mode before the hold
+    int64_t m_holdSize = 0;           // size when the hold began
     std::unordered_map<int64_t, std::unique_ptr<Page>> m_pages;
     std::list<int64_t> m_lru;               // most recent at the front
     std::map<int64_t, Page*> m_dirty;       // waiting pages, ascending

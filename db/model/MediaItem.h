@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// Bit of m_nFlags: the owner's primary item of its type.
+constexpr uint16_t kMediaFlagPrimary = 0x0001;
+
 class CMediaItem {
 public:
     CMediaItem() { Clear(); }

@@ -139,13 +139,36 @@ public:
     // Nothing for an empty text with create 0; else the name of that type
     // gets the text, or a new one is appended.
     void SetNameText(const wchar_t* text, int type, int create);
+
+    // ---- typed name texts, one setter and one getter per type ----
+    // The setters never blank an entry: an empty text changes nothing, so a
+    // GEDCOM line without a value keeps what the person had. An edit screen
+    // that must empty a text calls ReplaceNameText.
+    void SetFullNameText(const wchar_t* text) { SetNameText(text, kNamePrimary, 0); }
+    void SetPhoneticNameText(const wchar_t* text) { SetNameText(text, kNamePhonetic, 0); }
+    void SetRomanizedNameText(const wchar_t* text) { SetNameText(text, kNameRomanised, 0); }
+    void SetTitleText(const wchar_t* text) { SetNameText(text, kNameTitle, 0); }
+    void SetMarriedNameText(const wchar_t* text) { SetNameText(text, kNameMarried, 0); }
+    void SetAlsoKnownAsText(const wchar_t* text) { SetNameText(text, kNameAlsoKnownAs, 0); }
+    void SetNicknameText(const wchar_t* text) { SetNameText(text, kNameNickname, 0); }
+    void SetDescriptionText(const wchar_t* text) { SetNameText(text, kNamePhysicalDescription, 0); }
+    void SetCauseOfDeathText(const wchar_t* text) { SetNameText(text, kNameCauseOfDeath, 0); }
+    void SetCvnText(const wchar_t* text) { SetNameText(text, kNameCvn, 0); }
+    void SetReferenceText(const wchar_t* text) { SetNameText(text, kNameReference, 0); }
+    // The edit screens' form: the entry of that type gets the text even
+    // when it is empty (made when missing).
+    void ReplaceNameText(const wchar_t* text, int type) { SetNameText(text, type, 1); }
+
+    CString GetPhoneticName() const { return GetNameText(kNamePhonetic); }
+    CString GetRomanizedName() const { return GetNameText(kNameRomanised); }
+    CString GetTitle() const { return GetNameText(kNameTitle); }
+    CString GetMarriedName() const { return GetNameText(kNameMarried); }
+    CString GetAlsoKnownAs() const { return GetNameText(kNameAlsoKnownAs); }
+    CString GetNickname() const { return GetNameText(kNameNickname); }
+    CString GetDescription() const { return GetNameText(kNamePhysicalDescription); }
+    CString GetCauseOfDeath() const { return GetNameText(kNameCauseOfDeath); }
     CString GetCvn() const { return GetNameText(kNameCvn); }
     CString GetIdNumber() const { return GetNameText(kNameReference); }
-    CString GetTitle() const { return GetNameText(kNameTitle); }
-    CString GetNickname() const { return GetNameText(kNameNickname); }
-    void SetFullNameText(const wchar_t* text) { SetNameText(text, kNamePrimary, 0); }
-    void SetCvnText(const wchar_t* text) { SetNameText(text, kNameCvn, 1); }
-    void SetReferenceText(const wchar_t* text) { SetNameText(text, kNameReference, 1); }
 
     // ---- event list (display order, not owning) ----
     void AddToEventList(CKyvEvent* event);

@@ -19,6 +19,7 @@ void SourceRecord::Clear()
     m_title.Empty();
     m_callNumber.Empty();
     m_publication.Empty();
+    m_other.Empty();
     m_notes.Empty();
     m_text.Empty();
     m_nRepository = m_nWord1 = m_nWord2 = 0;

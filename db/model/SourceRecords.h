@@ -43,6 +43,7 @@ public:
     CString m_title;
     CString m_callNumber;
     CString m_publication;
+    CString m_other;             // other information: in memory only, the family file has no field for it
     CString m_notes;             // empty when none
     CString m_text;              // source text, empty when none
     int32_t m_nRepository = 0;   // 0 = none

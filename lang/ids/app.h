@@ -49,10 +49,12 @@
 #define ID_RELATIONSHIP               32876
 #define ID_REPOSITORY_LIST            32877
 #define ID_SOURCE_LIST                32878
+#define ID_CAPITALISE                 32881
 #define ID_FILE_INFORMATION           32887
 #define ID_VIEW_FAMILY                32891
 #define ID_NEXT_VIEW                  32920
 #define ID_MARRIAGE_LIST              32921
+#define ID_SEARCH_REPLACE             32929
 #define ID_ORDINANCE_EXPORT           32937
 #define ID_ORDINANCE_IMPORT           32961
 

@@ -3,4 +3,103 @@
 #ifndef KYV_LANG_IDS_EXCHANGE_H
 #define KYV_LANG_IDS_EXCHANGE_H
 
+// ---- GEDCOM export: progress window (template 454) and messages -------------
+#define IDD_GEDCOM_PROGRESS           454
+#define IDC_GEDEXP_DESTINATION        947    // "Exporting to" and the destination
+#define IDC_GEDEXP_INDIVIDUALS        1069   // individuals written
+#define IDC_GEDEXP_FAMILIES           1073   // families written
+#define IDS_GEDEXP_NO_FAMILY          3586   // %1 the MRIN: cannot be read, go on? (Yes/No)
+#define IDS_GEDEXP_CREATE_CAPTION     3626
+#define IDS_GEDEXP_CANNOT_CREATE      3627   // %1 the path
+#define IDS_GEDEXP_SUMMARY            3628   // %1 individuals, %2 families
+#define IDS_GEDEXP_CAPTION            3629
+#define IDS_GEDEXP_EXPORTING_TO       3653
+#define IDS_GEDEXP_NEXT_DISK          3659   // %1 the number of the next disk
+#define IDS_GEDEXP_MARKING            3660
+#define IDS_GEDEXP_MARKED             3661
+#define IDS_GEDEXP_DISK_FULL          3688
+#define IDS_GEDEXP_CANCEL_CAPTION     3694
+#define IDS_GEDEXP_CANCEL             7189   // stop the export? (Yes/No)
+// Destination names of the progress window.
+#define IDS_GEDEXP_DEST_GENERAL       3883
+#define IDS_GEDEXP_DEST_NO_UID        3884
+#define IDS_GEDEXP_DEST_VERSION3      4097
+#define IDS_GEDEXP_DEST_NO_DEFS       3654
+#define IDS_GEDEXP_DEST_ARCHIVE       3655
+#define IDS_GEDEXP_DEST_TEMPLE        3656
+#define IDS_GEDEXP_DEST_HANDHELD      3339
+#define IDS_GEDEXP_DEST_OTHER         3882
+#define IDS_GEDEXP_DEST_UNKNOWN       3657
+// This program's own.
+#define IDS_GEDEXP_FAILED             3630   // %1 individuals, %2 families: failed, no file kept
+#define IDS_GEDEXP_CUT                3631   // %1 values cut at the line length
+
+// ---- GEDCOM import: message log, report and progress -----------------------
+#define IDS_GEDIMP_UNREAD                3886
+#define IDS_GEDIMP_NO_HEAD               3887
+#define IDS_GEDIMP_UNDEFINED             3888
+#define IDS_GEDIMP_SECOND_NAME           3881
+#define IDS_GEDIMP_UNKNOWN_CHAR          3897
+#define IDS_GEDIMP_APPLIES_TO            3901
+#define IDS_GEDIMP_ROLE_TWICE            3903
+#define IDS_GEDIMP_DUPLICATE_XREF        3912
+#define IDS_GEDIMP_BAD_SEX               3914
+#define IDS_GEDIMP_PLACE_CUT             3915
+#define IDS_GEDIMP_DEEPER_LINE           3920
+#define IDS_GEDIMP_ORPHAN_CONT           3921
+#define IDS_GEDIMP_TEXT_CUT              3922
+#define IDS_GEDIMP_CONT_LEVEL            3923
+#define IDS_GEDIMP_PIECE_DROPPED         3924
+#define IDS_GEDIMP_LINE_TOO_LONG         3925
+#define IDS_GEDIMP_NO_BLANK              3926
+#define IDS_GEDIMP_BAD_LEVEL             3927
+#define IDS_GEDIMP_BAD_XREF              3928
+#define IDS_GEDIMP_BAD_TAG               3929
+#define IDS_GEDIMP_LEVEL_JUMP            3930
+#define IDS_GEDIMP_PLACEHOLDER           3931
+#define IDS_GEDIMP_REPORT_TITLE          3937
+#define IDS_GEDIMP_REPORT_FILE           3938
+#define IDS_GEDIMP_SLASHES               3939
+#define IDS_GEDIMP_REPORT_SOURCE         3940
+#define IDS_GEDIMP_REPORT_SUBMITTER      3941
+#define IDS_GEDIMP_REPORT_INDIVIDUALS    3943
+#define IDS_GEDIMP_REPORT_MARRIAGES      3944
+#define IDS_GEDIMP_REPORT_SOURCES        3945
+#define IDS_GEDIMP_REPORT_REPOSITORIES   3946
+#define IDS_GEDIMP_REPORT_ERRORS         3947
+#define IDS_GEDIMP_REPORT_SEE_BELOW      3948
+#define IDS_GEDIMP_NO_NAME               3949
+#define IDS_GEDIMP_CTX_RECORDS           3950
+#define IDS_GEDIMP_CTX_INDIVIDUAL        3951
+#define IDS_GEDIMP_CTX_NAME              3952
+#define IDS_GEDIMP_CTX_ORDINANCE         3954
+#define IDS_GEDIMP_CTX_EVENT             3955
+#define IDS_GEDIMP_CTX_CITATION          3957
+#define IDS_GEDIMP_CTX_FAMILY            3958
+#define IDS_GEDIMP_CTX_REPOSITORY        3962
+#define IDS_GEDIMP_CTX_SOURCE            3966
+#define IDS_GEDIMP_CTX_EVENT_DEFN        3967
+#define IDS_GEDIMP_CTX_NOTE              3969
+#define IDS_GEDIMP_CTX_ADDRESS           3971
+#define IDS_GEDIMP_CTX_MEDIA             5524
+#define IDS_GEDIMP_ERROR_ENTRY           3980
+#define IDS_GEDIMP_WARNING_ENTRY         3981
+#define IDS_GEDIMP_OVERFLOW              3982
+#define IDS_GEDIMP_NO_VOLUME             3983
+#define IDS_GEDIMP_LINE                  3984
+#define IDS_GEDIMP_MORE_ENTRIES          3985
+#define IDS_GEDIMP_CHAR_CONTRADICTED     3986
+#define IDS_GEDIMP_NO_TRAILER            3987
+#define IDS_GEDIMP_KIND_MISMATCH         3988
+#define IDS_GEDIMP_CHILD_TWICE           3989
+#define IDS_GEDIMP_OWN_PARENT            3990
+#define IDS_GEDIMP_NOTE_UNKNOWN          3896
+#define IDS_GEDIMP_EVENT_TYPE            3649
+#define IDS_GEDIMP_NAMELESS              5822
+#define IDS_GEDIMP_EVEN_NO_TYPE          6414
+#define IDS_GEDIMP_PHASE_READING         5480
+#define IDS_GEDIMP_PHASE_LINKING         5483
+#define IDS_GEDIMP_CAPTION               3632
+#define IDS_GEDIMP_CANCEL                3670
+
 #endif

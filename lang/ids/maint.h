@@ -44,9 +44,8 @@
 #define IDS_CR_HEAD_INDEX_WALK      4516
 
 // ---- Check and repair: names of record kinds, blocks and fields ----
-// (5244, 5249, 5256, 7126, 7127, 7159, 7207 and 3767 are texts the record
+// (3210, 5244, 5249, 5256, 7126, 7127, 7159, 7207 and 3767 are texts the record
 // layer and the shared dialogs already carry.)
-#define IDS_CR_NOTES                3210
 #define IDS_CR_FAMILY_LINK          3777
 #define IDS_CR_CITATION             3778
 #define IDS_CR_SOURCE               3779
@@ -236,5 +235,129 @@
 // ---- Capitalisation: word lists ("TEXTFILE", one lower-case word a line) ----
 #define IDR_CAP_NAME_WORDS          236
 #define IDR_CAP_PLACE_WORDS         237
+
+// ---- Duplicates and merge: messages ----
+#define IDS_MERGE_READ_ONLY         3411  // the family file is open read-only: no merge
+#define IDS_MERGE_SEX_DIFFERS       4025
+#define IDS_MERGE_PARENT_CHILD      4026
+#define IDS_SCAN_SORT_FAILED        4560
+#define IDS_SCAN_PROGRESS_CAPTION   4561
+#define IDS_SCAN_CAPTION            5361
+#define IDS_SCAN_NO_WORK_FILE       5362
+#define IDS_MERGE_MALE              5208
+#define IDS_MERGE_FEMALE            5209
+#define IDS_MERGE_TAB_PERSONS       7074
+#define IDS_MERGE_TAB_MARRIAGES     7075
+#define IDS_MERGE_TAB_PARENTS       3371
+#define IDS_MERGE_LEFT_TITLE        7076  // "%s - %ld" follows
+#define IDS_MERGE_RIGHT_TITLE       7077
+#define IDS_MERGE_EDIT_CAPTION      7078
+#define IDS_MERGE_MARRIAGE_X        7162
+#define IDS_MERGE_MARRIAGE_M        7163
+#define IDS_MERGE_NO_NEXT           7165
+#define IDS_MERGE_NO_PREVIOUS       7166
+#define IDS_MERGE_SEARCH_CAPTION    7167
+#define IDS_MERGE_DONE_COUNT        7168  // (%d merges)
+#define IDS_MERGE_OFFER_BACKUP      7173
+#define IDS_MERGE_BACKUP_CAPTION    7174
+#define IDS_MERGE_SAME_PERSON       7221
+#define IDS_MERGE_SAME_CAPTION      7222
+#define IDS_MERGE_SPOUSES           9400  // two spouses of each other are never merged
+#define IDS_MERGE_DROPS             9401  // confirmation: items the options leave behind (%s list)
+#define IDS_MERGE_DROPS_NOTES       9402
+#define IDS_MERGE_DROPS_CITATIONS   9403
+#define IDS_MERGE_DROPS_MEDIA       9404
+#define IDS_MERGE_FAILED            9405  // a step failed: nothing was changed
+#define IDS_MC_YEARS_RANGE          9406  // the years must lie between 0 and 999
+#define IDS_MERGE_VERIFY_TEXT       9407
+
+// ---- Duplicates and merge: dialogs and controls ----
+#define IDD_MERGE                   306   // match/merge dialog
+#define IDD_MERGE_OPTIONS           317
+#define IDD_MERGE_VERIFY            442
+#define IDD_SCAN_PROGRESS           459
+#define IDD_MATCH_CRITERIA          486
+#define IDD_DUPLICATE_MARRIAGE      489
+#define WM_MERGE_START              0x8084  // posted by the match/merge dialog's initialisation
+// Dialog 306: left-column ids; the right column's twin is id + 44.
+#define IDC_MG_LEFT_TITLE           507
+#define IDC_MG_CHOOSE_LEFT          508
+#define IDC_MG_EDIT_LEFT            509
+#define IDC_MG_LEFT_CHANGED         517
+#define IDC_MG_ORV_CAPTION          519   // 519-522 captions of the ORV rows
+#define IDC_MG_LEFT_NAME            528
+#define IDC_MG_LEFT_BIRTH_DATE      529   // 529-536 birth, christening, death, burial: date, place
+#define IDC_MG_LEFT_CVN             537
+#define IDC_MG_LEFT_SEX             538
+#define IDC_MG_LEFT_BAPTISM         539   // 539-541 baptism, endowment, sealing to parents dates
+#define IDC_MG_LEFT_BAPTISM_TEMPLE  542   // 542-544 their temples
+#define IDC_MG_LEFT_FATHER          545
+#define IDC_MG_LEFT_MOTHER          546
+#define IDC_MG_LEFT_SPOUSE1         548   // 548-550
+#define IDC_MG_RIGHT_TITLE          551
+#define IDC_MG_CHOOSE_RIGHT         552
+#define IDC_MG_EDIT_RIGHT           553
+#define IDC_MG_RIGHT_NAME           572
+#define IDC_MG_RIGHT_CVN            581
+#define IDC_MG_RIGHT_SEX            582
+#define IDC_MG_RIGHT_BAPTISM        583
+#define IDC_MG_PARENTS              595
+#define IDC_MG_SELECT_ALL           596
+#define IDC_MG_SELECT_NONE          597
+#define IDC_MG_FRAME                598
+#define IDC_MG_LEFT_MARRIAGES       604
+#define IDC_MG_RIGHT_MARRIAGES      610
+#define IDC_MG_OPTIONS              611
+#define IDC_MG_NEXT                 612
+#define IDC_MG_PREVIOUS             613
+#define IDC_MG_SWAP                 614
+#define IDC_MG_TABS                 1531
+#define IDC_MG_TAB0                 1532  // 1532-1534 hidden tab selectors
+#define IDC_MG_LEFT_CAPTION2        1660  // tab 2 and dialog 489: left column caption
+#define IDC_MG_LEFT_HUSBAND         1662
+#define IDC_MG_LEFT_WIFE            1664
+#define IDC_MG_LEFT_CHILDREN        1666
+#define IDC_MG_RIGHT_CAPTION2       1667
+#define IDC_MG_RIGHT_HUSBAND        1669
+#define IDC_MG_RIGHT_WIFE           1671
+#define IDC_MG_RIGHT_CHILDREN       1673
+// Dialog 489.
+#define IDC_DM_LEFT_DATE            1826
+#define IDC_DM_LEFT_PLACE           1827
+#define IDC_DM_SEALING_LABEL        1828
+#define IDC_DM_LEFT_SEALING         1829
+#define IDC_DM_LEFT_TEMPLE          1830
+#define IDC_DM_RIGHT_DATE           1831
+#define IDC_DM_RIGHT_PLACE          1832
+#define IDC_DM_SEALING_LABEL2       1833
+#define IDC_DM_RIGHT_SEALING        1834
+#define IDC_DM_RIGHT_TEMPLE         1835
+// Dialog 442.
+#define IDC_MV_VERIFY               1554
+#define IDC_MV_ICON                 1555
+#define IDC_MV_TEXT                 1556
+// Dialog 459.
+#define IDC_SP_TOTAL                1070
+#define IDC_SP_VISITED              1072
+#define IDC_SP_WRITTEN              1074
+// Dialog 317.
+#define IDC_MO_VERIFY               1400
+#define IDC_MO_NOTES                1541
+#define IDC_MO_MEDIA                1542
+#define IDC_MO_CITATIONS            1543
+#define IDC_MO_AUTO                 1544
+#define IDC_MO_TYPE_SOUNDEX         1790
+#define IDC_MO_TYPE_NAMES           1791
+#define IDC_MO_TYPE_CVN             1792
+#define IDC_MO_TYPE_ID              1793
+#define IDC_MO_CRITERIA             1794
+#define IDC_MO_BLOCK                1795
+// Dialog 486.
+#define IDC_MC_SURNAME              1535
+#define IDC_MC_DOB                  1536
+#define IDC_MC_YEARS                1537
+#define IDC_MC_IDS                  1538
+#define IDC_MC_MIDDLES              1539
+#define IDC_MC_PARENTS              1540
 
 #endif

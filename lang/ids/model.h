@@ -5,6 +5,8 @@
 #define KYV_LANG_IDS_MODEL_H
 
 // Names of the standard events and ordinances.
+// "Notes": the heading of notes and the word search and replace reports by.
+#define IDS_NOTES                   3210
 #define IDS_EVENT_BIRTH             3710
 #define IDS_EVENT_CHRISTENING       3711
 #define IDS_EVENT_DEATH             3712

@@ -121,7 +121,6 @@
 #define IDS_REPLACE_LINE              7218   // %1 kind, %2 number, %3 old text, %4 new text
 #define IDS_REPLACE_MEDIA_LINE        5372   // %1 old path, %2 new path
 #define IDS_REPLACE_NOTE_LINE         5533   // %1 count, %2 string 3210, %3 kind, %4 number
-#define IDS_REPLACE_NOTE_WORD         3210
 #define IDS_REPLACE_MEDIA_PROGRESS    4040
 #define IDS_REPLACE_MEDIA_TITLE       5496
 #define IDS_REPLACE_MEDIA_COUNT       4039   // %1 the count, as every count message below
@@ -146,5 +145,25 @@
 #define IDS_REPLACE_READ_ONLY         5536
 #define IDS_REPLACE_TEMPLE_TOO_LONG   5537   // %1 the longest code
 #define IDS_REPLACE_NOT_DONE_COUNT    5538   // %1 the count of changes not written
+
+// ---- Custom filter criteria: display words and field names ------------------
+// Operator words are a base plus the operator code.
+#define IDS_FILTER_NAME_WORDS         4700   // + 0..10, the name operators
+#define IDS_FILTER_TEXT_WORDS         4720   // + 0..8, texts, places, temples, lists
+#define IDS_FILTER_DATE_WORDS         4730   // + 0..8, the date operators
+#define IDS_FILTER_NUMBER_WORDS       4736   // + 0..2, the record-number operators
+#define IDS_FILTER_NOTES_WORDS        4740   // + 0..7, the notes operators
+#define IDS_FILTER_SOURCE_FIELDS      4749   // title of the sources sub-fields, 4750.. the sub-fields
+#define IDS_FILTER_EVENT_FIELDS       4775   // title of the custom-event sub-fields, 4776.. the sub-fields
+#define IDS_FILTER_FIELD_NAMES        4800   // 4800.. the fields (4825 is IDS_CR_SOURCES)
+#define IDS_FILTER_SURNAME            3564
+#define IDS_FILTER_GIVEN_NAMES        3565
+#define IDS_FILTER_RANGE              3566   // %1 and %2: the two bounds of "between"
+#define IDS_FILTER_LEVEL              3567   // %1 the place level
+#define IDS_FILTER_NO                 3571
+#define IDS_FILTER_YES                3572
+#define IDS_FILTER_NO_TEMPLE          3576
+#define IDS_FILTER_YES_TEMPLE         3577
+#define IDS_FILTER_BAPTISM_TEMPLE     3578
 
 #endif

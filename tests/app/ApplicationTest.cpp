@@ -4,24 +4,31 @@
 // the rebar, seven status panes, the private messages, the minimum size,
 // the ordinance commands), the maximised child with its view and
 // ReplaceView, the caps-lock pane, the screenshot main-frame.png; then
-// closing writes the Start Up keys and ExitInstance ends in order.
+// closing writes the Start Up keys and ExitInstance ends in order. The
+// commands of the maintenance and search layers reach their screens.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "afx/AfxMessages.h"
 #include "afx/Document.h"
 #include "afx/View.h"
 #include "app/JXApp.h"
-#include "app/JXDoc.h"
+#include "views/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/MainFrame.h"
 #include "app/ShellBackupHost.h"
 #include "app/SummaryView.h"
 #include "lang/KyvRes.h"
+#include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/TextViewerDlg.h"
+
+#include <htmlhelp.h>
 
 namespace {
 
@@ -30,14 +37,17 @@ const std::wstring kStartUp = std::wstring(testpaths::ScratchProfile::Key()) + L
 // The application started for one test, closed and ended afterwards.
 class StartedApp {
 public:
-    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s")
+    // Without `placed` only Maximized = 0 is stored, no window keys.
+    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s", bool placed = true)
     {
         testpaths::ScratchProfile::SetText(kStartUp, L"FamilyFile", familyFile);
         testpaths::ScratchProfile::SetInt(kStartUp, L"Maximized", 0);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
+        if (placed) {
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
+            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
+        }
         m_era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
         app.m_start.eraModule = m_era;
@@ -158,6 +168,23 @@ TEST(Application, FrameMessages)
         EXPECT_EQ(PaneText(f, c.pane), c.text);
     }
     EXPECT_EQ(f->SendMessage(kMsgSetStatusText, 100, -1), 0) << "there is no pane 100";
+
+    // Prompts into pane 0: a string is cut before its line feed (its tip
+    // follows), one without a line feed goes whole, a text as passed; each
+    // answer is the id before.
+    const struct { WPARAM id; const wchar_t* text; const wchar_t* shown; } prompts[] = {
+        {ID_FAMILY_FILE_OPEN, nullptr, L"Opens a family file"},
+        {IDS_NOT_BUILT_YET, nullptr, L"%s is not built yet."},
+        {0, L"Γειά\nσου", L"Γειά\nσου"},
+        {ID_FAMILY_FILE_OPEN, nullptr, L"Opens a family file"},
+    };
+    for (size_t i = 0; i < std::size(prompts); ++i) {
+        LRESULT before = f->SendMessage(WM_SETMESSAGESTRING, prompts[i].id, (LPARAM)prompts[i].text);
+        if (i > 0) {
+            EXPECT_EQ(before, (LRESULT)prompts[i - 1].id) << i;
+        }
+        EXPECT_EQ(PaneText(f, 0), prompts[i].shown) << i;
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(f->SendMessage(kMsgSetStatusText, 7, 1), 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -167,6 +194,15 @@ TEST(Application, FrameMessages)
     EXPECT_EQ(f->SendMessage(kMsgSetAccelWindow, (WPARAM)f->m_hWnd), 0);
     EXPECT_EQ(s.app.m_hAccelWindow, f->m_hWnd);
     f->SendMessage(kMsgSetAccelWindow, 0);
+    // The filter of every modal loop translates the application's keys
+    // for that window only while one is set.
+    HWND screen = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, f->m_hWnd, nullptr, nullptr, nullptr);
+    MSG f5 = {screen, WM_KEYDOWN, VK_F5, 0};
+    EXPECT_FALSE(s.app.ProcessMessageFilter(MSGF_DIALOGBOX, &f5));
+    f->SendMessage(kMsgSetAccelWindow, (WPARAM)screen);
+    EXPECT_TRUE(s.app.ProcessMessageFilter(MSGF_DIALOGBOX, &f5));
+    f->SendMessage(kMsgSetAccelWindow, 0);
+    DestroyWindow(screen);
     EXPECT_EQ(f->SendMessage(kMsgSetDittoRecord, 2, 77), 0);
     EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 2), 77);
     EXPECT_EQ(f->SendMessage(kMsgGetDittoRecord, 0), 0);
@@ -300,4 +336,200 @@ TEST(Application, BackupHostClosesAndReopensThroughTheShell)
     ASSERT_TRUE(host.OpenFamilyFile(file));
     EXPECT_TRUE(s.app.m_bFileOpen);
     EXPECT_NE(s.Frame()->MDIGetActive(), nullptr) << "the file is shown again";
+}
+
+TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    std::optional<uitest::MessageBoxCapture> boxes;   // outlives the application
+    boxes.emplace(IDNO);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+
+    // On the menus: check and repair with capitalisation, the calculator
+    // with search and replace; the two that read individuals need some.
+    HMENU bar = GetMenu(f->m_hWnd);
+    auto popupOf = [&](UINT id) -> HMENU {
+        for (int p = 0; p < GetMenuItemCount(bar); ++p)
+            if (HMENU sub = GetSubMenu(bar, p))
+                if (GetMenuState(sub, id, MF_BYCOMMAND) != (UINT)-1)
+                    return sub;
+        return nullptr;
+    };
+    ASSERT_NE(popupOf(ID_CHECK_REPAIR), nullptr);
+    EXPECT_EQ(popupOf(ID_CAPITALISE), popupOf(ID_CHECK_REPAIR));
+    ASSERT_NE(popupOf(ID_RELATIONSHIP), nullptr);
+    EXPECT_EQ(popupOf(ID_SEARCH_REPLACE), popupOf(ID_RELATIONSHIP));
+    for (int open : {1, 0}) {
+        s.app.m_bFileOpen = open;   // the rule reads the flag and the engine's count
+        for (UINT id : {ID_CAPITALISE, ID_RELATIONSHIP}) {
+            AfxUpdateMenuCmdUI(f, popupOf(id), TRUE);
+            EXPECT_EQ((GetMenuState(popupOf(id), id, MF_BYCOMMAND) & MF_GRAYED) != 0, !open) << id << " " << open;
+        }
+    }
+    s.app.m_bFileOpen = 1;
+
+    // Each command opens its dialog on the open file; Cancel ends it.
+    const struct { UINT command; int control; } screens[] = {
+        {ID_CHECK_REPAIR, IDC_CR_PATH},
+        {ID_RELATIONSHIP, IDC_REL_RESULTS},
+        {ID_SEARCH_REPLACE, IDC_REPLACE_FIND},
+    };
+    for (const auto& c : screens) {
+        bool shown = false;
+        wchar_t title[128] = L"";
+        uitest::RunSoon([&] {
+            std::vector<HWND> dialogs = uitest::ThreadDialogs();
+            ASSERT_FALSE(dialogs.empty()) << c.command;
+            GetWindowTextW(dialogs.front(), title, 128);
+            shown = GetDlgItem(dialogs.front(), c.control) != nullptr;
+            PostMessageW(dialogs.front(), WM_COMMAND, IDCANCEL, 0);
+        });
+        f->SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(shown) << c.command << " showed " << title;
+        EXPECT_TRUE(s.app.m_bFileOpen) << c.command;
+    }
+
+    // Capitalisation asks first; No changes nothing, Yes runs and the
+    // view reads its rows again.
+    auto* view = dynamic_cast<CSummaryView*>(f->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    boxes.emplace(IDNO);
+    view->m_rows.clear();
+    f->SendMessage(WM_COMMAND, ID_CAPITALISE);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_CR_CAP_QUESTION));
+    EXPECT_TRUE(view->m_rows.empty());
+    boxes.emplace(IDYES);
+    f->SendMessage(WM_COMMAND, ID_CAPITALISE);
+    ASSERT_GE(boxes->Boxes().size(), 2u);
+    EXPECT_NE(boxes->Boxes()[1].text.find(L"were changed"), std::wstring::npos) << boxes->Boxes()[1].text;
+    EXPECT_FALSE(view->m_rows.empty()) << "the view was refreshed";
+
+    // The search layer's hooks reach the view and the options record.
+    view->m_rows.clear();
+    RefreshActiveView();
+    EXPECT_FALSE(view->m_rows.empty());
+    for (int show : {1, 0}) {
+        s.app.m_options.m_nShowORV = show;
+        EXPECT_EQ(GetShowOrdinances(), show);
+    }
+
+    // The capitalisation's changes make closing offer a backup: No closes
+    // without one.
+    boxes.emplace(IDNO);
+}
+
+TEST(Application, ClosingKeepsOrWritesEachStartUpKey)
+{
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    // Stored before closing: Window x 77 and ViewType 5 show what the close left alone.
+    const struct { bool withFile; CRuntimeClass* view; bool minimised; int windowX; int viewType; const char* why; } cases[] = {
+        {true, nullptr, false, 20, 5, "the family view's type is not written by the frame"},
+        {true, RUNTIME_CLASS(CPedigreeSummaryView), true, 77, 1, "minimised: no placement, the rest written"},
+        {false, nullptr, false, 20, -1, "no view: -1"},
+    };
+    for (const auto& c : cases) {
+        testpaths::ScratchProfile profile;
+        uitest::MessageBoxCapture boxes(IDOK);
+        StartedApp s(c.withFile ? file : L"");
+        ASSERT_TRUE(s.started) << c.why;
+        CMainFrame* f = s.Frame();
+        if (c.view) {
+            ASSERT_EQ(dynamic_cast<CJXMDIChildWnd*>(f->MDIGetActive())->ReplaceView(c.view, FALSE), 1) << c.why;
+        }
+        if (c.minimised)
+            f->ShowWindow(SW_MINIMIZE);
+        uitest::Pump(50);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 77);
+        testpaths::ScratchProfile::SetInt(kStartUp, L"ViewType", 5);
+        f->SendMessage(WM_CLOSE);
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Window x"), c.windowX) << c.why;
+        EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"ViewType"), c.viewType) << c.why;
+        EXPECT_EQ(testpaths::ScratchProfile::Text(kStartUp, L"FamilyFile"), c.withFile ? file : L"") << c.why;
+    }
+}
+
+TEST(Application, FirstFileThatCannotBeShownIsForgotten)
+{
+    testpaths::ScratchDir dir;
+    // A family file of a format word this version does not know (kind 106).
+    const std::wstring newer = dir.File(L"newer.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), newer.c_str(), FALSE));
+    {
+        HANDLE h = CreateFileW(newer.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        const BYTE word[2] = {5, 0};
+        DWORD n = 0;
+        SetFilePointer(h, 12, nullptr, FILE_BEGIN);
+        WriteFile(h, word, 2, &n, nullptr);
+        CloseHandle(h);
+    }
+    for (const std::wstring& path : {newer, dir.File(L"gone.kyv")}) {
+        testpaths::ScratchProfile profile;
+        uitest::MessageBoxCapture boxes(IDOK);
+        const std::wstring cmd = L"-s \"" + path + L"\"";
+        StartedApp s(L"C:\\earlier.kyv", cmd.c_str());
+        ASSERT_TRUE(s.started);
+        EXPECT_FALSE(s.app.m_bFileOpen);
+        EXPECT_EQ(testpaths::ScratchProfile::Text(kStartUp, L"FamilyFile"), L"<missing>");
+    }
+    // Maximized 0 without window keys: at 0,0 with the screen's size.
+    testpaths::ScratchProfile profile;
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"", L"-s", false);
+    ASSERT_TRUE(s.started);
+    RECT r;
+    GetWindowRect(s.Frame()->m_hWnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST(Application, HelpOpensTheLanguagesHelpFile)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"");
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    uitest::HelpCapture help;
+    auto shown = [&] {
+        std::vector<std::pair<UINT, DWORD_PTR>> calls;
+        for (const auto& c : help.Calls())
+            if (c.command != HH_CLOSE_ALL) {
+                EXPECT_EQ(c.caller, f->m_hWnd);
+                calls.push_back({c.command, c.data});
+            }
+        help.Clear();
+        return calls;
+    };
+
+    // Without the help file: said to be not built yet.
+    AfxSetHelpFilePath(dir.File(L"none.chm").c_str());
+    f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    EXPECT_TRUE(shown().empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, L"Help topics is not built yet.");
+
+    // With it: the contents, a topic by number; the index opens nothing.
+    const std::wstring chm = dir.File(L"Kyvolon.chm");
+    CloseHandle(CreateFileW(chm.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    AfxSetHelpFilePath(chm.c_str());
+    f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    f->WinHelp(147, HELP_CONTEXT);
+    f->SendMessage(WM_COMMAND, ID_HELP_INDEX);
+    const std::vector<std::pair<UINT, DWORD_PTR>> expected = {{HH_DISPLAY_TOC, 0}, {HH_HELP_CONTEXT, 147}};
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
 }

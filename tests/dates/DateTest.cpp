@@ -276,13 +276,25 @@ TEST(Date, TextFileForm)
     EXPECT_EQ(QUAL_ABOUT, back.Value().GetQualifier());
     EXPECT_EQ(2415025, back.Value().GetDayNumber());
 
+    // A text of 100 characters is too long for a date: the date is empty
+    // and the characters are passed over, so what follows reads in place.
     CMemFile big;
     BYTE count[4] = {100, 0, 0, 0};
     big.Write(count, 4);
+    for (int i = 0; i < 100; ++i) big.Write("9\0", 2);
+    big.Write("\x2A", 1);
     big.SeekToBegin();
     CDate cleared(L"5 JAN 1900");
-    cleared.ReadText(big);
+    EXPECT_TRUE(cleared.ReadText(big));
     EXPECT_FALSE(cleared.HasValue());
+    BYTE next = 0;
+    EXPECT_EQ(1u, big.Read(&next, 1));
+    EXPECT_EQ(0x2A, next) << "the byte after the long text";
+
+    CMemFile cut;
+    cut.Write(count, 4);
+    cut.SeekToBegin();
+    EXPECT_FALSE(CDate().ReadText(cut)) << "the file ends inside the long text";
 
     CMemFile shortFile;
     BYTE head[4] = {10, 0, 0, 0};
@@ -290,7 +302,7 @@ TEST(Date, TextFileForm)
     shortFile.Write("1\0009\0", 4);
     shortFile.SeekToBegin();
     CDate truncated(L"5 JAN 1900");
-    truncated.ReadText(shortFile);
+    EXPECT_FALSE(truncated.ReadText(shortFile));
     EXPECT_FALSE(truncated.HasValue()) << "a short read clears the date";
 }
 

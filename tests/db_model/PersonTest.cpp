@@ -130,3 +130,35 @@ TEST(Person, UserEventsGetSequenceWordsByType)
 }
 
 } // namespace
+
+TEST(Person, TypedNameTextsNeverBlankedByAnEmptyText)
+{
+    using Setter = void (CPersonObject::*)(const wchar_t*);
+    using Getter = CString (CPersonObject::*)() const;
+    struct Case { Setter set; Getter get; int type; };
+    const Case cases[] = {
+        {&CPersonObject::SetPhoneticNameText, &CPersonObject::GetPhoneticName, kNamePhonetic},
+        {&CPersonObject::SetRomanizedNameText, &CPersonObject::GetRomanizedName, kNameRomanised},
+        {&CPersonObject::SetTitleText, &CPersonObject::GetTitle, kNameTitle},
+        {&CPersonObject::SetMarriedNameText, &CPersonObject::GetMarriedName, kNameMarried},
+        {&CPersonObject::SetAlsoKnownAsText, &CPersonObject::GetAlsoKnownAs, kNameAlsoKnownAs},
+        {&CPersonObject::SetNicknameText, &CPersonObject::GetNickname, kNameNickname},
+        {&CPersonObject::SetDescriptionText, &CPersonObject::GetDescription, kNamePhysicalDescription},
+        {&CPersonObject::SetCauseOfDeathText, &CPersonObject::GetCauseOfDeath, kNameCauseOfDeath},
+        {&CPersonObject::SetCvnText, &CPersonObject::GetCvn, kNameCvn},
+        {&CPersonObject::SetReferenceText, &CPersonObject::GetIdNumber, kNameReference},
+    };
+    for (const Case& c : cases) {
+        CPersonObject p;
+        EXPECT_STREQ((p.*c.get)(), L"") << "none yet: type " << c.type;
+        (p.*c.set)(L"");
+        EXPECT_EQ(p.GetNameCount(), 0) << "an empty text makes no entry: type " << c.type;
+        (p.*c.set)(L"first");
+        (p.*c.set)(L"second");
+        (p.*c.set)(L"");
+        EXPECT_STREQ((p.*c.get)(), L"second") << "type " << c.type;
+        EXPECT_EQ(p.GetNameCount(), 1) << "one entry per type: type " << c.type;
+        p.ReplaceNameText(L"", c.type);
+        EXPECT_STREQ((p.*c.get)(), L"") << "the edit screens' form empties it: type " << c.type;
+    }
+}

@@ -243,8 +243,8 @@ TEST(SearchReplace, NamesNotesAndMediaPasses)
     before = after;
     r = RunJob(kReplaceNotes, L"smith", L"Smithson", 0);
     EXPECT_EQ(r.outcome.changes, 2) << "one individual's note and one marriage's";
-    EXPECT_TRUE(Has(r.report, L"2 replaced in the notes of RIN 1"));
-    EXPECT_TRUE(Has(r.report, L"1 replaced in the notes of MRIN 1"));
+    EXPECT_TRUE(Has(r.report, L"2 replaced in the Notes of RIN 1"));
+    EXPECT_TRUE(Has(r.report, L"1 replaced in the Notes of MRIN 1"));
     after = Fields(f.john);
     EXPECT_EQ(Changed(before, after), (std::set<std::string>{"note"}));
     EXPECT_EQ(after.at("note"), L"Smithson and Smithson\r\n\r\nSmithson again");

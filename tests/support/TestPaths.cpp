@@ -37,7 +37,19 @@ std::string MissingShared(const std::wstring& relative)
     if (n > 1) WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, &out[0], n, nullptr, nullptr);
     return "missing: " + out + " (the shared data beside the project)";
 }
-std::wstring BinDir()    { return FromEnv(L"KYV_BUILD", L".") + L"\\bin"; }
+// The test programs and benches lie in bin/ beside the program: without
+// KYV_BUILD (a bench started by hand) their own folder is bin/.
+std::wstring BinDir()
+{
+    std::wstring build = FromEnv(L"KYV_BUILD", L"");
+    if (!build.empty())
+        return build + L"\\bin";
+    wchar_t self[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self, n > 0 && n < MAX_PATH ? n : 0);
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".\\bin") : path.substr(0, slash);
+}
 bool RunsAsNineX() { return FromEnv(L"KYV_EXPECT_PLATFORM", L"") == L"9x"; }
 std::wstring ProgramFile() { return BinDir() + L"\\" + FromEnv(L"KYV_PROGRAM", L"Kyvolon") + L".exe"; }
 

@@ -2,8 +2,8 @@
 // The 8-bit paths of the process, file, registry, glyph and MDI entries,
 // called directly so that every run checks them: names with the code
 // page's own letters come and go unchanged, counts are units, a tree of
-// keys is copied whole, and the MDI default procedures get the program's
-// wide texts converted.
+// keys is copied whole, a command line splits as the system splits it, and
+// the MDI default procedures get the program's wide texts converted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +82,69 @@ TEST(SystemEntries, UserCommandLineSidAndMutex)
     if (same)
         CloseHandle(same);
     CloseHandle(m);
+}
+
+// The layer's own split of a command line gives what the system's does;
+// each case is one rule of quotes, backslashes and white space.
+TEST(SystemEntries, CommandLineSplitAsTheSystemDoes)
+{
+    const wchar_t* const lines[] = {
+        L"prog a b",                          // plain arguments
+        L"\"C:\\Program Files\\prog.exe\" x",  // quoted program name with spaces
+        L"C:\\dir\\prog.exe \"a b\" c",       // program backslashes are plain
+        L"prog \"a b\"c\"d e\" f",            // quoted parts inside an argument
+        L"prog a\\\\\\b \"c\\\\\"",           // backslashes not before a quote; 2n before one
+        L"prog a\\\"b \\\\\\\"c",             // 2n + 1 before a quote: a literal quote
+        L"prog \"\" x",                       // an empty quoted argument
+        L"prog \"a\"\"b\" c",                 // two quotes inside a quoted part
+        L"prog\t a \t b\t",                   // tabs and trailing white space
+        L"  prog a",                          // leading white space: empty program name
+        L"prog \"open end",                   // a quote left open
+        L"prog Ярослава \"山田 太郎\"",        // letters of any script pass as they are
+    };
+    for (const wchar_t* line : lines) {
+        int wantCount = -1, gotCount = -1;
+        LPWSTR* want = CommandLineToArgvW(line, &wantCount);
+        LPWSTR* got = ansi::CommandLineToArgvW(line, &gotCount);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(gotCount, wantCount) << testing::PrintToString(std::wstring(line));
+        for (int i = 0; i < gotCount && i < wantCount; ++i)
+            EXPECT_STREQ(got[i], want[i]) << testing::PrintToString(std::wstring(line)) << " argument " << i;
+        EXPECT_EQ(got[gotCount], nullptr);
+        LocalFree(want);
+        LocalFree(got);
+    }
+    // An empty line names the program itself.
+    int n = 0;
+    LPWSTR* self = ansi::CommandLineToArgvW(L"", &n);
+    ASSERT_NE(self, nullptr);
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    EXPECT_EQ(n, 1);
+    EXPECT_STREQ(self[0], path);
+    LocalFree(self);
+    EXPECT_EQ(ansi::CommandLineToArgvW(L"prog", nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+}
+
+// The recycle bin of a drive is asked by its 8-bit root; a root the code
+// page cannot name exactly is refused without asking.
+TEST(SystemEntries, RecycleBinQuery)
+{
+    SHQUERYRBINFO want{}, got{};
+    want.cbSize = got.cbSize = sizeof want;
+    const HRESULT wide = SHQueryRecycleBinW(L"C:\\", &want);
+    EXPECT_EQ(ansi::SHQueryRecycleBinW(L"C:\\", &got), wide);
+    if (SUCCEEDED(wide)) {
+        EXPECT_EQ(got.i64NumItems, want.i64NumItems);
+        EXPECT_EQ(got.i64Size, want.i64Size);
+    }
+    if (!AcpHas(L"\x0100")) {
+        got.i64NumItems = 77;
+        EXPECT_EQ(ansi::SHQueryRecycleBinW(L"C:\\\x0100\\", &got), HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION));
+        EXPECT_EQ(got.i64NumItems, 77) << "nothing written";
+    }
 }
 
 TEST(SystemEntries, RegistryKeysByPathAndWholeTrees)

@@ -1,11 +1,11 @@
-// app/FamilyFileSettings.h
+// views/FamilyFileSettings.h
 // CFamilyFileSettings: the settings one family file keeps itself, held by
 // the document that shows it: the submitter's nine texts and value (record
 // kind 125), the change-log switch, the start-up person and the last
 // person viewed (header values).
 // Calls: the K5_ interface only.
-#ifndef KYV_APP_FAMILYFILESETTINGS_H
-#define KYV_APP_FAMILYFILESETTINGS_H
+#ifndef KYV_VIEWS_FAMILYFILESETTINGS_H
+#define KYV_VIEWS_FAMILYFILESETTINGS_H
 
 #include <windows.h>
 #include <string>

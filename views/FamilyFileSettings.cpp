@@ -1,6 +1,6 @@
-// app/FamilyFileSettings.cpp
+// views/FamilyFileSettings.cpp
 // See FamilyFileSettings.h.
-#include "app/FamilyFileSettings.h"
+#include "views/FamilyFileSettings.h"
 
 #include "db/engine/K5.h"
 

@@ -1,0 +1,77 @@
+// app/JXAppTools.cpp
+// The commands of CJXApp that run a finished screen of a lower layer:
+// check and repair (32800), match and merge (32798) and capitalisation
+// (32881) of the maintenance layer, the relationship calculator (32876) and search and replace (32929)
+// of the search layer; the enable rule they share, and the reload of the
+// active view after a command changed records.
+// Calls: maint/ and search/ commands, the class library's documents.
+#include "app/JXApp.h"
+
+#include "afx/Document.h"
+#include "afx/MDIWnd.h"
+#include "db/engine/K5.h"
+#include "lang/KyvRes.h"
+#include "maint/Capitalise.h"
+#include "maint/CheckRepairLaunch.h"
+#include "maint/MergeDlg.h"
+#include "search/RelationshipDlg.h"
+#include "search/SearchReplaceDlg.h"
+
+void CJXApp::RefreshCurrentView()
+{
+    // Every view reads the records it shows again in OnUpdate.
+    CFrameWnd* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    CDocument* doc = frame && frame->m_hWnd ? frame->GetActiveDocument() : nullptr;
+    if (m_bFileOpen && doc)
+        doc->UpdateAllViews(nullptr);
+}
+
+void CJXApp::OnUpdateHasIndividuals(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bFileOpen && K5_GetActiveRecordCount(100) > 0);
+}
+
+void CJXApp::OnCheckAndRepair()
+{
+    // The run closes the open family file and opens it again, so the view
+    // reloads whatever the result.
+    CheckRepairCommand();
+    RefreshCurrentView();
+}
+
+// The backup offered at the start of match and merge: the application's
+// own command.
+static void BackUpThroughCommand()
+{
+    CJXApp* app = GetJXApp();
+    if (app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->SendMessage(WM_COMMAND, ID_BACKUP);
+}
+
+void CJXApp::OnMatchMerge()
+{
+    // Until the family view exists the preset is the family file's start-up
+    // person; the edit screens the dialog can call keep their safe defaults.
+    MergeDlgUi ui;
+    ui.BackUp = BackUpThroughCommand;
+    const MergeDlgUi previous = SetMergeDlgUi(ui);
+    const int merges = MatchMergeCommand(m_pMainWnd, K5_GetHeaderDword730());
+    SetMergeDlgUi(previous);
+    if (merges > 0) RefreshCurrentView();
+}
+
+void CJXApp::OnCapitalise()
+{
+    if (CapitaliseCommand())
+        RefreshCurrentView();
+}
+
+void CJXApp::OnRelationships()
+{
+    OnRelationshipCalculator(m_pMainWnd);
+}
+
+void CJXApp::OnSearchAndReplace()
+{
+    // The search layer refreshes the view through its hook after a run.
+    OnSearchReplace(m_pMainWnd);
+}

@@ -1,0 +1,160 @@
+// bench/gedcom_import.cpp
+// Figures of the GEDCOM import. A seeded generator writes GEDCOM 5.5 files
+// of 20,000 and 100,000 individuals (names in Latin with accents, Greek,
+// Cyrillic and Japanese; births with dates and places; notes over CONC and
+// CONT lines; 500 sources with citations; families of two parents and two
+// children) in UTF-8, and the larger one also in ANSEL, in UTF-16 and with
+// the individuals sorted by surname. Each is imported into a new family
+// file and that file exported again; prints seconds, MB/s and individuals
+// per second for both.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFamily.h"
+#include "db/engine/K5.h"
+#include "exchange/GedcomCharset.h"
+#include "exchange/GedcomExporter.h"
+#include "exchange/GedcomImportCommand.h"
+#include "search/SearchServices.h"
+
+namespace {
+
+using benchfamily::FileSize;
+using benchfamily::Seconds;
+
+int ShowAll() { return 1; }
+
+const wchar_t* const kSurnames[] = {L"Müller", L"Lefèvre", L"Παπαδόπουλος", L"Соколов", L"田中", L"Øster",
+                                    L"Dvořák", L"Nguyễn", L"Иванова", L"Γεωργίου", L"山本", L"Stone"};
+const wchar_t* const kGiven[] = {L"Zoë", L"Jürgen", L"Νικόλαος", L"Анна", L"花子", L"José", L"Åsa", L"Chloé"};
+const wchar_t* const kPlaces[] = {L"Köln, Deutschland", L"Αθήνα, Ελλάδα", L"Москва, Россия", L"京都市, 日本",
+                                  L"Lyon, Rhône, France", L"Kraków, Polska"};
+const wchar_t* const kMonths[] = {L"JAN", L"FEB", L"MAR", L"APR", L"MAY", L"JUN",
+                                  L"JUL", L"AUG", L"SEP", L"OCT", L"NOV", L"DEC"};
+
+// One individual's lines (without the families).
+std::vector<std::wstring> Person(long i, std::mt19937& rng, std::wstring* surname)
+{
+    std::vector<std::wstring> l;
+    *surname = kSurnames[rng() % 12];
+    l.push_back(L"0 @I" + std::to_wstring(i) + L"@ INDI");
+    l.push_back(std::wstring(L"1 NAME ") + kGiven[rng() % 8] + L" /" + *surname + L"/");
+    l.push_back(i % 2 ? L"1 SEX F" : L"1 SEX M");
+    l.push_back(L"1 BIRT");
+    l.push_back(L"2 DATE " + std::to_wstring(1 + rng() % 28) + L" " + kMonths[rng() % 12] + L" " +
+                std::to_wstring(1700 + rng() % 300));
+    l.push_back(std::wstring(L"2 PLAC ") + kPlaces[rng() % 6]);
+    l.push_back(L"2 SOUR @S" + std::to_wstring(1 + rng() % 500) + L"@");
+    l.push_back(L"3 PAGE p. " + std::to_wstring(rng() % 400));
+    if (i % 3 == 0) {
+        l.push_back(L"1 NOTE Born in a family of " + std::to_wstring(2 + rng() % 9) + L" children; the parish book ");
+        l.push_back(L"2 CONC says more about the farm, the church and the long winter of that year.");
+        l.push_back(L"2 CONT Later notes: Ελλάδα, Россия, 日本 and a last line of plain text.");
+    }
+    return l;
+}
+
+// Writes the file: the header, the people (sorted by surname when asked),
+// the families, the sources; in the character set (GedcomCharset.h).
+std::wstring Generate(const std::wstring& path, long people, int charset, bool sorted)
+{
+    std::mt19937 rng(20261215);
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> records;
+    for (long i = 1; i <= people; ++i) {
+        std::wstring surname;
+        std::vector<std::wstring> lines = Person(i, rng, &surname);
+        const long family = (i - 1) / 4 + 1;
+        lines.push_back((i - 1) % 4 < 2 ? L"1 FAMS @F" + std::to_wstring(family) + L"@"
+                                         : L"1 FAMC @F" + std::to_wstring(family) + L"@");
+        records.push_back({surname, lines});
+    }
+    if (sorted) std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out = GedcomByteOrderMark(charset);
+    auto put = [&](const std::wstring& line) { EncodeGedcomText(line + L"\r\n", charset, out); };
+    put(L"0 HEAD");
+    put(L"1 SOUR BENCH");
+    put(std::wstring(L"1 CHAR ") + GedcomCharsetName(charset));
+    put(L"1 GEDC");
+    put(L"2 VERS 5.5");
+    put(L"2 FORM LINEAGE-LINKED");
+    for (const auto& r : records)
+        for (const std::wstring& l : r.second) put(l);
+    for (long f = 1; f <= (people + 3) / 4; ++f) {
+        const long first = (f - 1) * 4 + 1;
+        put(L"0 @F" + std::to_wstring(f) + L"@ FAM");
+        put(L"1 HUSB @I" + std::to_wstring(first) + L"@");
+        if (first + 1 <= people) put(L"1 WIFE @I" + std::to_wstring(first + 1) + L"@");
+        for (long c = first + 2; c <= first + 3 && c <= people; ++c) put(L"1 CHIL @I" + std::to_wstring(c) + L"@");
+        put(L"1 MARR");
+        put(L"2 DATE " + std::to_wstring(1720 + f % 280));
+    }
+    for (int s = 1; s <= 500; ++s) {
+        put(L"0 @S" + std::to_wstring(s) + L"@ SOUR");
+        put(L"1 TITL Kirchenbuch Nr. " + std::to_wstring(s));
+        put(L"1 AUTH Pfarramt");
+    }
+    put(L"0 TRLR");
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        WriteFile(h, out.data(), (DWORD)out.size(), &written, nullptr);
+        CloseHandle(h);
+    }
+    return path;
+}
+
+} // namespace
+
+int main()
+{
+    benchfamily::StartDateLibrary();
+    SetShowOrdinancesHook(&ShowAll);
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    struct Run { long people; int charset; bool sorted; const char* name; };
+    const Run runs[] = {{20000, kGedcomUtf8, false, "20,000 UTF-8"},
+                        {100000, kGedcomUtf8, false, "100,000 UTF-8"},
+                        {100000, kGedcomAnsel, false, "100,000 ANSEL"},
+                        {100000, kGedcomUnicode, false, "100,000 UTF-16"},
+                        {100000, kGedcomUtf8, true, "100,000 sorted"}};
+    for (const Run& r : runs) {
+        const std::wstring ged = Generate(std::wstring(dir) + L"bench_import.ged", r.people, r.charset, r.sorted);
+        const std::wstring kyv = std::wstring(dir) + L"bench_import.kyv";
+        const double mb = FileSize(ged) / 1048576.0;
+        DeleteFileW(kyv.c_str());
+        if (K5_CreateFile(kyv.c_str(), 0) != 1 || K5_OpenFile(kyv.c_str(), 104) != 1) {
+            std::printf("cannot create %ls\n", kyv.c_str());
+            return 1;
+        }
+        auto t = std::chrono::steady_clock::now();
+        CGedcomImporter importer(ged, kyv, 1, 0);
+        const int ok = ImportIntoOpenFamilyFile(importer);
+        const double s = Seconds(t);
+        std::printf("import %-15s %s %7.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s  %d errors\n", r.name,
+                    ok ? "ok    " : "FAILED", s, mb, s > 0 ? mb / s : 0.0, s > 0 ? r.people / s : 0.0,
+                    importer.m_log.ErrorCount());
+        const std::wstring out = std::wstring(dir) + L"bench_import_out.ged";
+        CGedcomExporter exporter;
+        exporter.m_options.notes = exporter.m_options.sources = exporter.m_options.living = 1;
+        t = std::chrono::steady_clock::now();
+        int written = exporter.OpenOutput(out, kyv);
+        if (written) written = exporter.Run(nullptr, nullptr);
+        const double e = Seconds(t);
+        const double outMb = FileSize(out) / 1048576.0;
+        std::printf("export %-15s %s %7.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s\n", r.name,
+                    written ? "ok    " : "FAILED", e, outMb, e > 0 ? outMb / e : 0.0,
+                    e > 0 ? exporter.m_nIndividualsWritten / e : 0.0);
+        K5_CloseFile(kyv.c_str());
+        DeleteFileW(kyv.c_str());
+        DeleteFileW(out.c_str());
+        DeleteFileW(importer.m_reportPath.c_str());
+        DeleteFileW(ged.c_str());
+    }
+    return 0;
+}

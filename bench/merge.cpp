@@ -1,0 +1,92 @@
+// bench/merge.cpp
+// Duplicates and merge on the 100,000-person family of bench/k5.cpp with
+// 2% planted duplicates (copies of every 50th individual): the scan's
+// build for match types 0 and 1, a walk of every proposal forwards (type 1;
+// for type 0 the first 2,000 proposals, since this family's 224 Soundex
+// keys make runs of about 450 alike persons), and one merge with its commit.
+#include "bench/BenchFamily.h"
+#include "maint/DuplicateScan.h"
+#include "maint/MergePair.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Every proposal forwards, as the dialog's Next walks them; at most limit.
+long WalkProposals(CDuplicateScan& scan, int type, long limit)
+{
+    IScanProgress quiet;
+    MatchCriteria criteria;
+    long proposals = 0;
+    int32_t position = -1;
+    MatchRecord rec;
+    while (proposals < limit && scan.FindNextPair(position, type, rec, 'p', 0, 1 << 30, quiet) == 1) {
+        position = rec.Position();
+        CIndividual first;
+        if (K5_LoadIndividual(rec.Rin(), &first, 9) != 1) continue;
+        int32_t from = -1;
+        while (proposals < limit) {
+            MatchRecord cand = rec;
+            if (scan.ComparePair(first, cand, 1, type, rec.Rin(), from, criteria) <= 0) break;
+            ++proposals;
+            from = cand.Position();
+        }
+    }
+    return proposals;
+}
+
+} // namespace
+
+int main()
+{
+    const long kIndividuals = 100000, kPlanted = 2000;
+    benchfamily::StartDateLibrary();
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + L"bench_merge.kyv";
+    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+        std::printf("cannot create %ls\n", path.c_str());
+        return 1;
+    }
+    std::vector<LONG> people = benchfamily::AddIndividuals(kIndividuals);
+    benchfamily::AddMarriages(people, 40000);
+    LONG sources[2];
+    benchfamily::AddSources(sources);
+    K5_BeginBatch();
+    std::vector<LONG> planted;
+    for (long k = 0; k < kPlanted; ++k) planted.push_back(benchfamily::AddIndividual(k * 50, sources));
+    K5_EndBatch();
+    std::printf("family: %ld individuals, %ld of them planted duplicates\n", kIndividuals + kPlanted, kPlanted);
+
+    CDuplicateScan scan;
+    IScanProgress quiet;
+    for (int type : {0, 1}) {
+        auto t = std::chrono::steady_clock::now();
+        const bool built = scan.BuildIndex(quiet, type);
+        std::printf("scan build, match type %d: %8.2f s (%d records%s)\n", type, Seconds(t), scan.RecordCount(),
+                    built ? "" : ", FAILED");
+        t = std::chrono::steady_clock::now();
+        const long limit = type == 0 ? 2000 : 1L << 30;
+        const long proposals = WalkProposals(scan, type, limit);
+        std::printf("walk forwards, match type %d: %8.2f s (%ld proposals%s)\n", type, Seconds(t), proposals,
+                    type == 0 ? ", the first 2,000" : "");
+    }
+
+    // One merge of a planted pair, committed.
+    const LONG kept = people[50], removed = planted[1];  // individual 50 and its copy
+    IMergeHooks hooks;
+    MergeSelection sel;
+    auto t = std::chrono::steady_clock::now();
+    const MergeResult r = MergePair(kept, removed, sel, MergeOptions(), hooks, &scan);
+    std::printf("one merge with its commit: %8.1f ms (%s)\n", Seconds(t) * 1000, r == kMergeDone ? "done" : "FAILED");
+    scan.Close();
+    K5_CloseFile(path.c_str());
+    DeleteFileW(path.c_str());
+    return r == kMergeDone ? 0 : 1;
+}

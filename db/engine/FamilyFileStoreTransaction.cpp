@@ -1,0 +1,72 @@
+// db/engine/FamilyFileStoreTransaction.cpp
+// Transactions of the block store (the Transaction state of
+// FamilyFileStore.h): a run of changes that reaches the file whole or not
+// at all. The page cache holds every changed page (PageCacheFile.h, (3))
+// and the change log holds its lines; the memory state that the writes
+// change besides the pages is copied at the start and put back on rollback.
+// Invariants:
+//  (1) no byte reaches the family file or its change log between
+//      BeginTransaction and CommitTransaction;
+//  (2) after RollbackTransaction every read, of the file and of the
+//      in-memory state, gives what it gave before BeginTransaction.
+// Calls: the page cache and the change log.
+#include "db/engine/FamilyFileStore.h"
+
+#include <cstring>
+
+int CFamilyFileStore::BeginTransaction()
+{
+    if (!m_file || !m_cache || m_readOnly || m_snapshot || m_cache->Failed()) return 0;
+    if (!m_cache->BeginHold()) return 0;
+    std::unique_ptr<Snapshot> s(new Snapshot);
+    memcpy(s->header, m_header, sizeof m_header);
+    memcpy(s->blockCounts, m_blockCounts, sizeof m_blockCounts);
+    s->maps.reserve(m_maps.size());
+    for (const auto& map : m_maps) s->maps.emplace_back(map ? new SegmentMap(*map) : nullptr);
+    s->highestIndividual = m_highestIndividual;
+    s->highestMarriage = m_highestMarriage;
+    s->poolAStrings = m_poolAStrings;
+    s->highestNote = m_highestNote;
+    s->liveIndividuals = m_liveIndividuals;
+    s->liveMarriages = m_liveMarriages;
+    s->changeLogOn = m_changeLogOn;
+    s->batch = m_batch;
+    s->modified = m_modified;
+    s->nameFree = m_nameFree;
+    m_snapshot = std::move(s);
+    m_changeLog.Hold();
+    return 1;
+}
+
+int CFamilyFileStore::CommitTransaction()
+{
+    if (!m_snapshot) return 0;
+    m_snapshot.reset();
+    const bool written = m_cache->CommitHold();
+    m_changeLog.ReleaseHeld();  // the log follows the file; it is never read back
+    if (written && !m_batch) m_file->Flush();
+    return written ? 1 : 0;
+}
+
+int CFamilyFileStore::RollbackTransaction()
+{
+    if (!m_snapshot) return 0;
+    std::unique_ptr<Snapshot> s = std::move(m_snapshot);
+    m_cache->DropHold();
+    m_changeLog.DropHeld();
+    memcpy(m_header, s->header, sizeof m_header);
+    memcpy(m_blockCounts, s->blockCounts, sizeof m_blockCounts);
+    m_maps = std::move(s->maps);
+    m_highestIndividual = s->highestIndividual;
+    m_highestMarriage = s->highestMarriage;
+    m_poolAStrings = s->poolAStrings;
+    m_highestNote = s->highestNote;
+    m_liveIndividuals = s->liveIndividuals;
+    m_liveMarriages = s->liveMarriages;
+    m_changeLogOn = s->changeLogOn;
+    m_batch = s->batch;
+    m_modified = s->modified;
+    m_nameFree = s->nameFree;
+    m_texts.clear();  // texts decoded from dropped pages
+    return 1;
+}

@@ -1,0 +1,271 @@
+// exchange/GedcomCharset.cpp
+// Encoding of GEDCOM lines in the four character sets (GedcomCharset.h).
+#include "exchange/GedcomCharset.h"
+
+#include "text/Ansel.h"
+#include "text/TextFileCodec.h"
+#include "text/Utf8.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+const wchar_t* GedcomCharsetName(int charset)
+{
+    switch (charset) {
+    case kGedcomUnicode: return L"UNICODE";
+    case kGedcomAnsel: return L"ANSEL";
+    case kGedcomAnsi: return L"ANSI";
+    default: return L"UTF-8";
+    }
+}
+
+std::string GedcomByteOrderMark(int charset)
+{
+    if (charset == kGedcomUnicode) return std::string("\xFF\xFE", 2);
+    if (charset == kGedcomAnsel || charset == kGedcomAnsi) return std::string();
+    return std::string("\xEF\xBB\xBF", 3);
+}
+
+void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
+{
+    switch (charset) {
+    case kGedcomUnicode:
+        for (wchar_t ch : text) {
+            out.push_back((char)(ch & 0xFF));
+            out.push_back((char)(ch >> 8));
+        }
+        return;
+    case kGedcomAnsel: {
+        int need = 0;
+        UnicodeToAnsel(text.c_str(), nullptr, &need, 0);
+        std::vector<char> buf((size_t)need + 1);
+        int written = 0;
+        UnicodeToAnsel(text.c_str(), buf.data(), &written, (int)buf.size());
+        out.append(buf.data(), written > 0 ? (size_t)written - 1 : 0);
+        return;
+    }
+    case kGedcomAnsi: {
+        size_t mark = 0;
+        const std::vector<uint8_t> bytes = EncodeTextFile(text, kTextAnsi, &mark);
+        out.append((const char*)bytes.data() + mark, bytes.size() - mark);
+        return;
+    }
+    default: {
+        const int need = Utf16ToUtf8(text.c_str(), nullptr, 0);
+        if (need <= 1) return;
+        std::vector<char> buf((size_t)need);
+        Utf16ToUtf8(text.c_str(), buf.data(), need);
+        out.append(buf.data(), (size_t)need - 1);
+        return;
+    }
+    }
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+std::wstring GedcomUpper(std::wstring text)
+{
+    for (wchar_t& c : text) c = (wchar_t)std::towupper(c);
+    return text;
+}
+
+size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out)
+{
+    const uint8_t* s = (const uint8_t*)bytes;
+    size_t bad = 0, i = 0;
+    out.reserve(out.size() + n);
+    while (i < n) {
+        const uint8_t b = s[i];
+        if (b < 0x80) {
+            out.push_back((wchar_t)b);
+            ++i;
+            continue;
+        }
+        int follow = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b <= 0xDF ? 1 : -1;
+        if (b >= 0xF5) follow = -1;
+        uint32_t v = follow == 1 ? b & 0x1F : follow == 2 ? b & 0x0F : b & 0x07;
+        int k = 1;
+        for (; follow > 0 && k <= follow && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k) v = v << 6 | (s[i + k] & 0x3F);
+        const bool whole = follow > 0 && k == follow + 1;
+        const bool shortest = whole && (follow == 1 || (follow == 2 && v >= 0x800) || (follow == 3 && v >= 0x10000));
+        if (!whole || !shortest || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+            // One U+FFFD for the lead byte and the continuation bytes read with it.
+            out.push_back(0xFFFD);
+            ++bad;
+            i += follow > 0 ? (size_t)k : 1;
+            continue;
+        }
+        if (v >= 0x10000) {
+            v -= 0x10000;
+            out.push_back((wchar_t)(0xD800 + (v >> 10)));
+            out.push_back((wchar_t)(0xDC00 + (v & 0x3FF)));
+        } else {
+            out.push_back((wchar_t)v);
+        }
+        i += (size_t)follow + 1;
+    }
+    return bad;
+}
+
+namespace {
+
+void DecodeCodePage(const char* bytes, size_t n, UINT codePage, std::wstring& out)
+{
+    if (n == 0) return;
+    const int need = MultiByteToWideChar(codePage, 0, bytes, (int)n, nullptr, 0);
+    if (need <= 0) {
+        for (size_t i = 0; i < n; ++i) out.push_back((uint8_t)bytes[i] < 0x80 ? (wchar_t)bytes[i] : 0xFFFD);
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + (size_t)need);
+    MultiByteToWideChar(codePage, 0, bytes, (int)n, &out[at], need);
+}
+
+// ANSEL: the whole value at once; when a unit cannot be decoded, unit by
+// unit, each bad one as U+FFFD (keeps (6)).
+void DecodeAnsel(const char* bytes, size_t n, std::wstring& out)
+{
+    std::wstring piece;
+    int used = 0;
+    if (AnselToUnicode(piece, bytes, &used, (int)n)) {
+        out += piece;
+        return;
+    }
+    const uint8_t* s = (const uint8_t*)bytes;
+    size_t i = 0;
+    while (i < n) {
+        size_t len = 1;
+        while (i + len - 1 < n && s[i + len - 1] >= 0xE0 && s[i + len - 1] <= 0xFE) ++len;   // marks, then the base
+        if (len == 1 && s[i] >= 0xD7 && s[i] <= 0xD9) len = 2;                             // prefix byte and its letter
+        if (i + len > n) len = n - i;
+        piece.clear();
+        if (AnselDecodeSequence(piece, s + i, (int)len)) out += piece;
+        else out.push_back(0xFFFD);
+        i += len;
+    }
+}
+
+// The CHAR value of an 8-bit file: the first "1 CHAR" line of its first 64 KB.
+std::wstring FindCharValue(const std::string& bytes, size_t start)
+{
+    const size_t end = std::min(bytes.size(), start + (size_t)65536);
+    size_t at = start;
+    while (at < end) {
+        size_t eol = at;
+        while (eol < end && bytes[eol] != '\r' && bytes[eol] != '\n') ++eol;
+        size_t p = at;
+        while (p < eol && (bytes[p] == ' ' || bytes[p] == '\t')) ++p;
+        if (p + 1 < eol && bytes[p] == '1' && (bytes[p + 1] == ' ' || bytes[p + 1] == '\t')) {
+            p += 2;
+            while (p < eol && (bytes[p] == ' ' || bytes[p] == '\t')) ++p;
+            size_t tagEnd = p;
+            while (tagEnd < eol && bytes[tagEnd] != ' ' && bytes[tagEnd] != '\t') ++tagEnd;
+            std::string tag = bytes.substr(p, tagEnd - p);
+            for (char& c : tag) c = (char)toupper((unsigned char)c);
+            if (tag == "CHAR" || tag == "CHARACTER") {
+                while (tagEnd < eol && (bytes[tagEnd] == ' ' || bytes[tagEnd] == '\t')) ++tagEnd;
+                size_t valueEnd = eol;
+                while (valueEnd > tagEnd && (bytes[valueEnd - 1] == ' ' || bytes[valueEnd - 1] == '\t')) --valueEnd;
+                std::wstring value;
+                for (size_t i = tagEnd; i < valueEnd && i < tagEnd + 40; ++i) value.push_back((wchar_t)(uint8_t)bytes[i]);
+                return value;
+            }
+        }
+        at = eol;
+        while (at < end && (bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    }
+    return std::wstring();
+}
+
+bool IsValidUtf8(const std::string& bytes, size_t start, bool* high)
+{
+    *high = false;
+    for (size_t i = start; i < bytes.size(); ++i)
+        if ((uint8_t)bytes[i] >= 0x80) { *high = true; break; }
+    if (!*high) return true;
+    std::wstring scratch;
+    return DecodeUtf8Strict(bytes.data() + start, bytes.size() - start, scratch) == 0;
+}
+
+} // namespace
+
+int GedcomInputSetOfName(const std::wstring& name)
+{
+    const std::wstring u = GedcomUpper(name);
+    static const struct { const wchar_t* name; int set; } kNames[] = {
+        {L"UTF-8", kGedInUtf8},       {L"UTF8", kGedInUtf8},        {L"ANSI", kGedInAnsi},
+        {L"ANSEL", kGedInAnsel},      {L"ASCII", kGedInAnsel},      {L"IBMPC", kGedInIbmPc},
+        {L"IBM PC", kGedInIbmPc},     {L"MACINTOSH", kGedInMacRoman}, {L"UNICODE", kGedInUtf16Le},
+        {L"LATIN1", kGedInCp1252},    {L"ISO-8859-1", kGedInCp1252}, {L"ISO8859-1", kGedInCp1252},
+        {L"CP1252", kGedInCp1252},    {L"WINDOWS-1252", kGedInCp1252},
+    };
+    for (const auto& k : kNames)
+        if (u == k.name) return k.set;
+    return -1;
+}
+
+GedcomInputChoice ChooseGedcomInput(const std::string& bytes)
+{
+    GedcomInputChoice c;
+    const uint8_t* b = (const uint8_t*)bytes.data();
+    const size_t n = bytes.size();
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        c.start = 3;
+    } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        c.set = kGedInUtf16Le, c.start = 2, c.unitBytes = 2;
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        c.set = kGedInUtf16Be, c.start = 2, c.unitBytes = 2;
+    } else if (n >= 2 && b[0] != 0 && b[1] == 0) {
+        c.set = kGedInUtf16Le, c.unitBytes = 2;
+    } else if (n >= 2 && b[0] == 0 && b[1] != 0) {
+        c.set = kGedInUtf16Be, c.unitBytes = 2;
+    }
+    if (c.unitBytes == 2) {
+        // The CHAR value of a UTF-16 file, for the report only.
+        std::string narrow;
+        for (size_t i = c.start; i + 1 < n && narrow.size() < 65536; i += 2) {
+            const unsigned unit = c.set == kGedInUtf16Le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1];
+            narrow.push_back(unit < 0x80 ? (char)unit : '?');
+        }
+        c.declared = FindCharValue(narrow, 0);
+        return c;
+    }
+    c.declared = FindCharValue(bytes, c.start);
+    const int named = c.declared.empty() ? kGedInUtf8 : GedcomInputSetOfName(c.declared);
+    if (c.start == 3) return c;   // keeps (3)
+    c.unknown = named < 0 ? 1 : 0;
+    const std::wstring u = GedcomUpper(c.declared);
+    bool high = false;
+    const bool valid = IsValidUtf8(bytes, c.start, &high);
+    if (named == kGedInUtf16Le || named < 0 || (named == kGedInUtf8 && !valid) || (u == L"ASCII" && high)) {
+        // Keeps (5): what the bytes show.
+        c.set = valid ? kGedInUtf8 : kGedInAnsi;
+        c.contradicted = named >= 0 ? 1 : 0;   // an unknown name has its own message
+        return c;
+    }
+    c.set = named;
+    return c;
+}
+
+void DecodeGedcomBytes(const char* bytes, size_t n, int set, std::wstring& out)
+{
+    const uint8_t* b = (const uint8_t*)bytes;
+    switch (set) {
+    case kGedInUtf16Le:
+    case kGedInUtf16Be:
+        out.reserve(out.size() + n / 2);
+        for (size_t i = 0; i + 1 < n; i += 2)
+            out.push_back((wchar_t)(set == kGedInUtf16Le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]));
+        return;
+    case kGedInAnsi: DecodeCodePage(bytes, n, CP_ACP, out); return;
+    case kGedInAnsel: DecodeAnsel(bytes, n, out); return;
+    case kGedInIbmPc: DecodeCodePage(bytes, n, 437, out); return;
+    case kGedInCp1252: DecodeCodePage(bytes, n, 1252, out); return;
+    case kGedInMacRoman: DecodeCodePage(bytes, n, 10000, out); return;
+    default: DecodeUtf8Strict(bytes, n, out); return;
+    }
+}

@@ -1,0 +1,295 @@
+// exchange/GedcomDialect.cpp
+// CGedcomDialect: header, submitter, event definitions, sources,
+// repositories, notes, citations and multimedia (the people and families
+// are in GedcomDialectPeople.cpp; format and invariants in GedcomDialect.h).
+#include "exchange/GedcomDialect.h"
+
+#include "db/engine/K5.h"
+#include "db/model/MediaItem.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
+#include "dates/Date.h"
+#include "dates/DateServices.h"
+#include "exchange/ExchangeServices.h"
+#include "exchange/GedcomCharset.h"
+#include "search/SearchServices.h"
+#include "text/Unicode.h"
+
+#include <cstdarg>
+#include <unordered_set>
+#include <vector>
+
+const wchar_t* const kGedcomMakerAddress[3] = {L"Orvane Software, 14 Tessaly Row", L"Harrowgate HG4 2KY",
+                                               L"United Kingdom"};
+
+namespace {
+
+std::wstring W(const CString& s)
+{
+    return std::wstring((const wchar_t*)s, (size_t)s.GetLength());
+}
+
+} // namespace
+
+CGedcomDialect::CGedcomDialect(const GedcomOptions& options, CGedcomLines& lines, IGedcomRecordChoice& choice)
+    : m_options(options), m_lines(lines), m_choice(choice), m_b55(options.Is55()),
+      m_bOrdinances(options.ordinances && GetShowOrdinances())
+{
+    m_usedEventTypes.Init(K5_GetHighestRecordNumber(kKindEventType) + 1);
+    m_usedSources.Init(K5_GetHighestRecordNumber(kKindSource) + 1);
+    m_usedRepositories.Init(K5_GetHighestRecordNumber(kKindRepository) + 1);
+}
+
+// ---- line helpers -------------------------------------------------------------------------
+
+int CGedcomDialect::Format(const wchar_t* format, ...)
+{
+    std::vector<wchar_t> buf(1024);
+    for (;;) {
+        va_list ap;
+        va_start(ap, format);
+        const int n = vswprintf(buf.data(), buf.size(), format, ap);
+        va_end(ap);
+        if (n >= 0 && (size_t)n < buf.size()) return m_lines.Line(std::wstring(buf.data(), (size_t)n));
+        buf.resize(buf.size() * 4);
+    }
+}
+
+int CGedcomDialect::Tag(int level, const wchar_t* tag, const std::wstring& value)
+{
+    return m_lines.TagValue(GedFormat(L"%d %ls", level, tag), value);
+}
+
+int CGedcomDialect::LongText(int level, const wchar_t* tag, const std::wstring& text)
+{
+    return m_lines.LongText(GedFormat(L"%d %ls ", level, tag), level, text);
+}
+
+std::wstring CGedcomDialect::GedcomDate(const CDate& date)
+{
+    CDate copy(date);
+    return W(copy.FormatText(true));
+}
+
+// ---- header and submitter -----------------------------------------------------------------
+
+int CGedcomDialect::WriteHeader(const std::wstring& fileName, const GedcomSubmitter* submitter)
+{
+    static const wchar_t* const kDest[] = {L"KYV", L"KYV", L"KYV 3", L"KYV", L"CORVFILE", L"Vessary", L"Other", L"Other"};
+    m_lines.Line(L"0 HEAD");
+    Tag(1, L"SOUR", m_b55 ? L"KYV" : L"KYV 5.0");
+    Tag(2, L"NAME", L"Kyvolon");
+    Tag(2, L"VERS", GetExchangeProgramVersion());
+    Tag(2, L"CORP", L"Orvane");
+    Tag(3, L"ADDR", kGedcomMakerAddress[0]);
+    Tag(4, L"CONT", kGedcomMakerAddress[1]);
+    Tag(4, L"CONT", kGedcomMakerAddress[2]);
+    if (m_options.destination >= 0 && m_options.destination <= 7) Tag(1, L"DEST", kDest[m_options.destination]);
+    const time_t now = GetExchangeTime();
+    CDate today;
+    today.SetFromTime(now);
+    Tag(1, L"DATE", GedcomDate(today));
+    struct tm local = {};
+    localtime_s(&local, &now);
+    Format(L"2 TIME %02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    Tag(1, L"FILE", fileName);
+    m_lines.Line(L"1 GEDC");
+    Tag(2, L"VERS", m_b55 ? L"5.5" : L"4.0");
+    m_lines.Line(L"2 FORM LINEAGE-LINKED");
+    Tag(1, L"CHAR", GedcomCharsetName(m_options.charset));
+    static const wchar_t* const kLanguages[][2] = {
+        {L"EN", L"English"}, {L"ES", L"Spanish"}, {L"FR", L"French"}, {L"PT", L"Portuguese"}, {L"DE", L"German"},
+        {L"SV", L"Swedish"}, {L"ZH", L"Chinese"}, {L"JA", L"Japanese"}, {L"KO", L"Korean"}};
+    std::wstring code = GetLanguageUI();
+    for (wchar_t& c : code) c = UniCharUpper(c);
+    for (const auto& l : kLanguages)
+        if (code == l[0]) Tag(1, L"LANG", l[1]);
+
+    if (m_options.submitter && submitter) {
+        bool any = false;
+        for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) any = any || !submitter->texts[i].empty();
+        if (any) {
+            const std::wstring* t = submitter->texts;
+            m_lines.Line(L"1 SUBM @SUB1@");
+            m_lines.Line(L"0 @SUB1@ SUBM");
+            Tag(1, L"NAME", t[0]);
+            bool first = true;
+            for (int i = 1; i <= 4; ++i) {
+                if (t[i].empty()) continue;
+                Tag(first ? 1 : 2, first ? L"ADDR" : L"CONT", t[i]);
+                first = false;
+            }
+            Tag(2, L"CTRY", t[5]);
+            Tag(1, L"PHON", t[6]);
+            if (m_options.destination == kDestArchive) Tag(1, L"CVN", t[7]);
+            Tag(1, L"EMAIL", t[8]);
+        }
+    }
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- event definitions, sources, repositories ---------------------------------------------------
+
+int CGedcomDialect::WriteEventDefinition(LONG number)
+{
+    CEventType type;
+    if (!K5_GetRecord(number, kKindEventType, &type, 0, kNavExact, 0, 0)) return m_lines.Failed() ? 0 : 1;
+    const std::wstring tag = W(type.GetGedcomTag());
+    if (!tag.empty()) Format(L"0 @ET%ld@ %ls", number, tag.c_str());
+    else Tag(0, L"_EVENT_DEFN", W(type.GetTitle()));
+    const char owner = type.GetOwnerLetter();
+    if (owner == 'I' || owner == 'M') Format(L"1 TYPE %c", owner);
+    Tag(1, L"TITL", W(type.GetTitle()));
+    Tag(2, L"ABBR", W(type.GetAbbreviation().IsEmpty() ? type.GetTitle() : type.GetAbbreviation()));
+    Tag(1, L"ABBR", W(type.GetShortForm()));
+    static const wchar_t* const kSentences[kEventTypeSentences] = {
+        L"_SENM", L"_SENDOM", L"_SENPOM", L"_SENDPM", L"_SENF", L"_SENDOF",
+        L"_SENPOF", L"_SENDPF", L"_SENU", L"_SENDOU", L"_SENPOU", L"_SENDPU"};
+    for (int i = 0; i < kEventTypeSentences; ++i) Tag(1, kSentences[i], W(type.GetSentence(i)));
+    Format(L"1 _DATE_TYPE %d", type.GetFlag(0));
+    Format(L"1 _PLACE_TYPE %d", type.GetFlag(2));
+    Format(L"1 _DESC_FLAG %d", type.GetFlag(1));
+    Format(L"1 _CONF_FLAG %d", type.GetFlag(3));
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteSource(LONG number)
+{
+    SourceRecord src;
+    if (!K5_GetRecord(number, kKindSource, RecordRef(&src))) return m_lines.Failed() ? 0 : 1;
+    Format(L"0 @S%ld@ SOUR", number);
+    RepositoryRecord rep;
+    if (src.m_nRepository > 0 && K5_GetRecord(src.m_nRepository, kKindRepository, RecordRef(&rep))) {
+        Format(L"1 REPO @REPO%ld@", (long)src.m_nRepository);
+        m_usedRepositories.SetBit(src.m_nRepository);
+    }
+    LongText(1, L"TITL", W(src.m_title));
+    LongText(1, L"AUTH", W(src.m_author));
+    if (!src.m_author.IsEmpty() && src.m_nKind != 0) Format(L"2 _TYPE %c", (wchar_t)src.m_nKind);
+    LongText(1, L"PUBL", W(src.m_publication));
+    Tag(1, L"_OTHER", W(src.m_other));
+    Tag(1, L"CALN", W(src.m_callNumber));
+    if (m_options.notes) LongText(1, L"NOTE", W(src.m_notes));
+    LongText(1, L"TEXT", W(src.m_text));
+    if (src.m_bItalic) m_lines.Line(L"1 _ITALIC Y");
+    if (src.m_bParentheses) m_lines.Line(L"1 _PAREN Y");
+    // The reader takes the master flag back from this line.
+    if (src.m_bFirstFlag) m_lines.Line(L"1 _MASTER Y");
+    if (m_b55 && m_options.multimedia && src.GetMediaItems()) WriteMedia(*src.GetMediaItems(), 1);
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteRepository(LONG number)
+{
+    RepositoryRecord rep;
+    if (!K5_GetRecord(number, kKindRepository, RecordRef(&rep))) return m_lines.Failed() ? 0 : 1;
+    Format(L"0 @REPO%ld@ REPO", number);
+    Tag(1, L"NAME", W(rep.m_name));
+    // The first non-empty address line goes on ADDR, the later ones on
+    // CONT: lines 2 to 4 are never lost behind an empty line 1.
+    bool first = true;
+    for (const CString& line : rep.m_address) {
+        if (line.IsEmpty()) continue;
+        Tag(first ? 1 : 2, first ? L"ADDR" : L"CONT", W(line));
+        first = false;
+    }
+    Tag(1, L"PHON", W(rep.m_phone));
+    if (m_options.notes) LongText(1, L"NOTE", W(rep.m_noteText));
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- notes, citations, multimedia -------------------------------------------------------------
+
+std::wstring CGedcomDialect::NoteText(LONG owner, int kind, LONG chain) const
+{
+    if (!m_options.notes) return std::wstring();
+    wchar_t* text = chain > 0 ? K5_GetNoteText(chain, 1, kind, 0, m_options.confidential, 0)
+                              : owner > 0 ? K5_GetNoteText(owner, 0, kind, 0, m_options.confidential, 0) : nullptr;
+    std::wstring out = text ? text : L"";
+    K5_FreeText(text);
+    return out;
+}
+
+int CGedcomDialect::WriteNoteAndCitations(LONG noteOwner, int noteKind, LONG noteChain, LONG citationOwner, char code,
+                                          int level)
+{
+    LongText(level, L"NOTE", NoteText(noteOwner, noteKind, noteChain));
+    if (m_b55) WriteCitations(citationOwner, code, level);
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteCitations(LONG owner, char code, int level)
+{
+    if (!m_options.sources || owner < 1) return m_lines.Failed() ? 0 : 1;
+    std::vector<int32_t> list;
+    K5_GetRinList(list, kKindCitation, owner, code);
+    for (int32_t c : list) {
+        CitationRecord cit;
+        if (!K5_GetRecord(c, kKindCitation, RecordRef(&cit))) continue;
+        SourceRecord src;
+        if (cit.m_nSource > 0 && K5_GetRecord(cit.m_nSource, kKindSource, RecordRef(&src))) {
+            Format(L"%d SOUR @S%ld@", level, (long)cit.m_nSource);
+            m_usedSources.SetBit(cit.m_nSource);
+        } else {
+            Format(L"%d SOUR", level);
+        }
+        Tag(level + 1, L"PAGE", W(cit.m_text));
+        if (m_options.notes) LongText(level + 1, L"NOTE", W(cit.m_comments));
+        const bool hasDate = cit.m_date.HasValue();
+        if (!cit.m_actualText.IsEmpty() || hasDate) {
+            Format(L"%d DATA", level + 1);
+            LongText(level + 2, L"TEXT", W(cit.m_actualText));
+            if (hasDate) Tag(level + 2, L"DATE", GedcomDate(cit.m_date));
+        }
+        if (m_options.multimedia && cit.GetMediaItems()) WriteMedia(*cit.GetMediaItems(), level + 1);
+    }
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteMedia(const CMediaItem& item, int n)
+{
+    std::wstring path = W(item.m_path);
+    const size_t lf = path.find(L'\n');
+    if (lf != std::wstring::npos) path.resize(lf);   // a Photo CD's disc id stays home
+    const size_t slash = path.find_last_of(L"\\/"), dot = path.find_last_of(L'.');
+    const std::wstring ext = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)
+                                 ? path.substr(dot + 1) : std::wstring();
+    Format(L"%d OBJE", n);
+    Tag(n + 1, L"FORM", ext);
+    Tag(n + 1, L"FILE", path);
+    m_lines.Line(GedFormat(L"%d TITL %ls", n + 1, (const wchar_t*)item.m_title));
+    m_lines.Line(GedFormat(L"%d NOTE %ls", n + 1, (const wchar_t*)item.m_note));
+    Format(L"%d _SCBK %c", n + 1, item.m_nFlags & 0x04 ? L'Y' : L'N');
+    Format(L"%d _PRIM %c", n + 1, item.m_nFlags & 0x01 ? L'Y' : L'N');
+    Tag(n + 1, L"_TYPE", item.m_cType == 'S' ? L"SOUND" : item.m_cType == 'V' ? L"VIDEO" : L"PHOTO");
+    Tag(n + 1, L"_SOUND", W(item.m_soundFile));
+    if (item.m_crop[0] || item.m_crop[1] || item.m_crop[2] || item.m_crop[3]) {
+        Format(L"%d _CLIP", n + 1);
+        Format(L"%d _UNITS INCHES", n + 2);
+        Format(L"%d _TOP %d", n + 2, item.m_crop[0]);
+        Format(L"%d _BOTTOM %d", n + 2, item.m_crop[1]);
+        Format(L"%d _LEFT %d", n + 2, item.m_crop[2]);
+        Format(L"%d _RIGHT %d", n + 2, item.m_crop[3]);
+    }
+    if (item.m_nFlags & 0x02) {
+        Format(L"%d _SSHOW Y", n + 1);
+        if (item.m_nSlideTime) Format(L"%d _STIME %d.%d", n + 2, item.m_nSlideTime / 10, item.m_nSlideTime % 10);
+    }
+    static const wchar_t* const kFlip[] = {L"", L"VERT", L"HORIZ", L"VERTHORIZ"};
+    static const wchar_t* const kTurn[] = {L"", L"90", L"180", L"270"};
+    Tag(n + 1, L"_FLIP", kFlip[(item.m_nFlags >> 3) & 3]);
+    Tag(n + 1, L"_ROTATE", kTurn[(item.m_nFlags >> 5) & 3]);
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteMediaChain(LONG first)
+{
+    std::unordered_set<LONG> seen;   // a chain that loops ends the walk
+    for (LONG n = first; n > 0 && seen.insert(n).second;) {
+        CMediaItem item;
+        if (!K5_GetRecord(n, kKindMedia, RecordRef(&item))) break;
+        if (!WriteMedia(item, 1)) return 0;
+        n = item.m_nNext;
+    }
+    return m_lines.Failed() ? 0 : 1;
+}

@@ -1,0 +1,119 @@
+// exchange/GedcomDialect.h
+// CGedcomDialect: the GEDCOM text this program writes, record by record, in
+// version 5.5 or 4.0: header, submitter, individuals, families, event
+// definitions, sources, repositories, notes, citations, multimedia and the
+// trailer, with identifiers, custom tags and long texts. Which records are
+// written at all is the writer's choice (GedcomExporter.h): the dialect asks
+// it through IGedcomRecordChoice and leaves out references to records that
+// are not written (FAMS, FAMC, HUSB, WIFE, CHIL).
+//
+// Identifiers carry the family file's record numbers: @I<RIN>@, @F<MRIN>@,
+// @S<source>@, @REPO<repository>@, @ET<event type>@, @SUB1@.
+//
+// Record order of a file (the writer keeps it): HEAD (and SUBM), INDI in
+// RIN order, FAM in MRIN order, event definitions (destinations 0-2), SOUR
+// and REPO records of what was cited (5.5 only), TRLR.
+//
+// Invariants:
+//  (1) every line goes through CGedcomLines (line length, no cut unseen);
+//  (2) the used-record sets grow only while individuals and families are
+//      written, so the definitions, sources and repositories that follow are
+//      exactly those the written records name;
+//  (3) in the NAME block of destination 2 the suffix's "1 TITL" follows the
+//      level-2 name lines, so none of them becomes a child of TITL;
+//  (4) version 4.0 writes a person's custom-event citations from that
+//      person's own events (and those of his marriages), never from another
+//      record found under a stored number.
+// Calls: the K5_ interface and the record classes (db/), dates, the
+// preferences of search/SearchServices.h, the submitter settings of ui/.
+#ifndef KYV_EXCHANGE_GEDCOMDIALECT_H
+#define KYV_EXCHANGE_GEDCOMDIALECT_H
+
+#include "base/BitArray.h"
+#include "exchange/GedcomLines.h"
+#include "exchange/GedcomOptions.h"
+
+#include <windows.h>
+
+#include <string>
+
+class CIndividual;
+class CMarriage;
+class CKyvEvent;
+class COrdinance;
+class CMediaItem;
+class CDate;
+
+// Whether a record is written in this file.
+class IGedcomRecordChoice {
+public:
+    virtual ~IGedcomRecordChoice() = default;
+    virtual bool IsIndividualWritten(LONG rin) = 0;
+    virtual bool IsFamilyWritten(LONG mrin) = 0;
+};
+
+// The submitter's settings: name, four address lines, country, phone,
+// archive record number, e-mail (section Submitter, in that order).
+struct GedcomSubmitter {
+    std::wstring texts[9];
+};
+
+// The maker's postal address in the header, three lines.
+extern const wchar_t* const kGedcomMakerAddress[3];
+
+class CGedcomDialect {
+public:
+    CGedcomDialect(const GedcomOptions& options, CGedcomLines& lines, IGedcomRecordChoice& choice);
+
+    // All return 1, or 0 once a line write failed.
+    int WriteHeader(const std::wstring& fileName, const GedcomSubmitter* submitter);
+    int WriteIndividual(CIndividual& individual);
+    int WriteFamily(CMarriage& marriage);
+    int WriteEventDefinition(LONG eventType);
+    int WriteSource(LONG source);
+    int WriteRepository(LONG repository);
+    int WriteTrailer() { return m_lines.Line(L"0 TRLR"); }
+
+    // ---- pieces, public for the temple-submission variant and tests ----
+    // "1 NAME" block and "1 SEX" of a person; reduced leaves out NICK, _AKA, _MARNM.
+    int WriteNameBlock(const CIndividual& individual, bool reduced);
+    // The record's note at a level (private paragraphs only with the
+    // confidential option), then its citations with the code letter.
+    int WriteNoteAndCitations(LONG noteOwner, int noteKind, LONG noteChain, LONG citationOwner, char code, int level);
+    int WriteCitations(LONG owner, char code, int level);
+    int WriteMedia(const CMediaItem& item, int level);
+
+    // The pedigree value of a family link's letters; empty when unsettled.
+    static std::wstring PedigreeValue(char father, char mother, char status);
+    // A date in the GEDCOM form (English pattern for Gregorian and Julian).
+    static std::wstring GedcomDate(const CDate& date);
+
+    // The ordinance preference in force for this export (option and ShowORV).
+    bool WritesOrdinances() const { return m_bOrdinances; }
+
+    CBitArray m_usedEventTypes;    // event types whose definition follows
+    CBitArray m_usedSources;       // sources cited by written records
+    CBitArray m_usedRepositories;  // repositories of the written sources
+
+private:
+    int Format(const wchar_t* format, ...);
+    int Tag(int level, const wchar_t* tag, const std::wstring& value);
+    int LongText(int level, const wchar_t* tag, const std::wstring& text);
+    int WriteEvent(const CKyvEvent& event, const wchar_t* tag, LONG owner, char code);
+    int WriteOrdinance(const COrdinance& ordinance, const wchar_t* tag, LONG citationOwner, char code,
+                       LONG famcMarriage);
+    int WriteFamilyLinks(const CIndividual& individual, bool withSealings);
+    int WriteUserEvents(LONG owner, char ownerLetter);
+    int WriteAddress(const CIndividual& individual);
+    int WriteMediaChain(LONG firstItem);
+    int WriteCitationNotes40(const CIndividual& individual);
+    std::wstring NoteText(LONG owner, int kind, LONG chain) const;
+
+    const GedcomOptions& m_options;
+    CGedcomLines& m_lines;
+    IGedcomRecordChoice& m_choice;
+    bool m_b55;
+    bool m_bOrdinances;
+};
+
+#endif

@@ -1,0 +1,416 @@
+// exchange/GedcomDialectPeople.cpp
+// CGedcomDialect: individuals and families with their names, events,
+// ordinances, family links, custom events and addresses (GedcomDialect.h).
+#include "exchange/GedcomDialect.h"
+
+#include "exchange/CitationExportText.h"
+#include "media/MediaItems.h"
+
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Marriage.h"
+#include "db/model/OrdinanceStatus.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UniqueId.h"
+#include "db/model/UserEvent.h"
+#include "dates/Date.h"
+#include "text/NameUtils.h"
+
+#include <vector>
+
+namespace {
+
+std::wstring W(const CString& s)
+{
+    return std::wstring((const wchar_t*)s, (size_t)s.GetLength());
+}
+
+std::wstring Upper(const CString& s)
+{
+    CString u(s);
+    u.MakeUpper();
+    return W(u);
+}
+
+// The word of one parent's relationship letter; *step set for 't'.
+const wchar_t* ParentWord(char letter, bool mother, bool* step)
+{
+    switch (letter) {
+    case 'a': return L"adopted";
+    case 'g': return L"foster";
+    case 's': return L"sealing";
+    case 't': *step = true; return L"foster";
+    case 'c': return L"challenged";
+    case 'd': return L"disproved";
+    case 'C': return mother ? L"challenged" : L"birth";
+    case 'D': return mother ? L"disproved" : L"birth";
+    default: return L"birth";
+    }
+}
+
+bool IsDoubtful(char c, bool mother)
+{
+    return c == 'c' || c == 'd' || (mother && (c == 'C' || c == 'D'));
+}
+
+} // namespace
+
+std::wstring CGedcomDialect::PedigreeValue(char father, char mother, char status)
+{
+    bool step = false;
+    std::wstring value;
+    if (IsDoubtful(mother, true)) {
+        value = ParentWord(mother, true, &step);
+    } else if (IsDoubtful(father, false)) {
+        // Left open by the format's description: the father's word.
+        value = ParentWord(father, false, &step);
+    } else if (father == 'b' || mother == 'b') {
+        value = L"birth";
+    } else if (father == 'a' || mother == 'a') {
+        value = L"adopted";
+    } else if (father == 'g' || mother == 'g') {
+        value = L"foster";
+    } else {
+        value = L"sealing";
+    }
+    if (status == 'C' || status == 'c') value = L"challenged";
+    else if (status == 'D' || status == 'd') value = L"disproved";
+    return value;
+}
+
+// ---- names ------------------------------------------------------------------------------
+
+int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
+{
+    const std::wstring full = W(ind.GetNameText(kNamePrimary));
+    CString cg, cs, cx;
+    SplitNameAtSlashes(ind.GetNameText(kNamePrimary), cg, cs, cx);
+    std::wstring given = W(cg), surname = W(cs), suffix = W(cx);
+    if (given.empty() && !suffix.empty()) {
+        // No given names before the surname: the text after it counts as them.
+        given.swap(suffix);
+    }
+    const bool form40 = !m_b55 || m_options.destination == kDestVersion3;
+    std::wstring titleLine;   // destination 2: the suffix after the block, keeps (3)
+    if (!form40) {
+        Tag(1, L"NAME", full);
+    } else if (!cg.IsEmpty() && !cx.IsEmpty()) {
+        Format(L"1 NAME %ls /%ls/", (const wchar_t*)cg, (const wchar_t*)cs);
+        if (!m_b55) Tag(1, L"TITL", W(cx));
+    } else if (cg.IsEmpty() && !cx.IsEmpty() && !m_b55) {
+        Format(L"1 NAME %ls /%ls/", (const wchar_t*)cx, (const wchar_t*)cs);
+    } else {
+        Tag(1, L"NAME", full);
+    }
+    if (m_b55) {
+        Tag(2, L"SURN", surname);
+        Tag(2, L"GIVN", given);
+        if (!W(cg).empty() && !suffix.empty()) {
+            if (m_options.destination == kDestVersion3) titleLine = suffix;
+            else Tag(2, L"NSFX", suffix);
+        }
+        Tag(2, L"NPFX", W(ind.GetTitle()));
+        Tag(2, L"FONE", W(ind.GetPhoneticName()));
+        Tag(2, L"ROMN", W(ind.GetRomanizedName()));
+        if (!reduced) {
+            Tag(2, L"NICK", W(ind.GetNickname()));
+            Tag(2, L"_AKA", W(ind.GetAlsoKnownAs()));
+            Tag(2, L"_MARNM", W(ind.GetMarriedName()));
+        }
+        Tag(1, L"TITL", titleLine);
+    }
+    const char sex = ind.GetSexLetter();
+    Format(L"1 SEX %c", sex == ' ' || sex == 0 ? L'U' : (wchar_t)sex);
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- events and ordinances ---------------------------------------------------------------
+
+int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owner, char code)
+{
+    const bool hasDate = e.GetDate().HasValue();
+    const bool hasPlace = !e.GetPlace().GetText().IsEmpty();
+    if (!hasDate && !hasPlace && e.GetNoteLink() == 0 && e.GetReferenceWord() == 0) return m_lines.Failed() ? 0 : 1;
+    Format(L"1 %ls", tag);
+    if (hasDate) Tag(2, L"DATE", GedcomDate(e.GetDate()));
+    Tag(2, L"PLAC", W(e.GetPlace().GetText()));
+    LongText(2, L"NOTE", NoteText(0, 0, e.GetNoteLink()));
+    if (m_b55) WriteCitations(owner, code, 2);
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG citationOwner, char code,
+                                   LONG famcMarriage)
+{
+    const CDate& date = o.GetDate();
+    const std::wstring temple = o.GetTemple() ? Upper(o.GetTemple()->GetCode()) : std::wstring();
+    const bool blank = !date.HasValue() && !date.HasStatus() && temple.empty() && o.GetNoteLink() == 0 &&
+                       o.GetReferenceWord() == 0;
+    const bool baptism = o.GetTypeCode() == 7;
+    const std::wstring place = W(o.GetPlace().GetText());
+    if (blank) {
+        // A baptism outside a temple keeps its place under a bare tag line.
+        if (baptism && !o.GetHasTemple() && !place.empty()) {
+            Format(L"1 %ls", tag);
+            Tag(2, L"PLAC", place);
+        }
+        return m_lines.Failed() ? 0 : 1;
+    }
+    Format(L"1 %ls", tag);
+    if (m_b55 && famcMarriage > 0 && m_choice.IsFamilyWritten(famcMarriage)) Format(L"2 FAMC @F%ld@", famcMarriage);
+    const bool submitted = date.Value().GetQualifier() == QUAL_SUBMITTED;
+    if (m_b55) {
+        if (submitted && date.GetYear() != 0) {
+            Tag(2, L"STAT", W(date.GetQualifierText(true, false)));
+            CDate plain(date);
+            plain.Value().SetPattern(L"e<<<d/d2 Mmm/Mmm2 yyyy/yyyy2>>>");
+            Tag(3, L"DATE", W(plain.GetDisplayString()));
+        } else if (date.HasStatus()) {
+            Tag(2, L"STAT", GedcomDate(date));
+        } else if (date.HasValue()) {
+            Tag(2, L"DATE", GedcomDate(date));
+        }
+    } else if (submitted) {
+        m_lines.Line(L"2 DATE SUBMITTED");
+    } else if (date.HasValue() || date.HasStatus()) {
+        Tag(2, L"DATE", GedcomDate(date));
+    }
+    if (!(baptism && !o.GetHasTemple())) Tag(2, L"TEMP", temple);
+    LongText(2, L"NOTE", NoteText(0, 0, o.GetNoteLink()));
+    if (m_b55) WriteCitations(citationOwner, code, 2);
+    if (baptism && !o.GetHasTemple()) Tag(2, L"PLAC", place);
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- family links -----------------------------------------------------------------------
+
+int CGedcomDialect::WriteFamilyLinks(const CIndividual& ind, bool withSealings)
+{
+    const LONG rin = ind.GetRecordNumber();
+    std::vector<int32_t> parents;   // MRIN, father, mother, family link
+    K5_GetRelationList(parents, kRelParents, 3, rin, 0);
+    const size_t families = parents.size() / 4;
+    for (size_t i = 0; i < families && (m_b55 || i == 0); ++i) {
+        const LONG mrin = parents[i * 4], link = parents[i * 4 + 3];
+        CFamilyLink fl;
+        const bool haveLink = K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0) != 0;
+        if (m_choice.IsFamilyWritten(mrin)) {
+            Format(L"1 FAMC @F%ld@", mrin);
+            if (m_b55 && haveLink) {
+                const char f = fl.GetFatherRelationship(), m = fl.GetMotherRelationship(), s = fl.GetStatus();
+                if (!(f == 'b' && m == 'b' && s == 'V')) {
+                    bool step = false;
+                    const std::wstring fatherWord = ParentWord(f, false, &step);
+                    const std::wstring motherWord = ParentWord(m, true, &step);
+                    Tag(2, L"PEDI", PedigreeValue(f, m, s));
+                    if (f == m) {
+                        if (step) m_lines.Line(L"3 TYPE step");
+                    } else {
+                        Tag(3, L"_HUSB", fatherWord);
+                        Tag(3, L"_WIFE", motherWord);
+                    }
+                }
+                if (families >= 2 && ind.m_nParentsMarriage == mrin) m_lines.Line(L"2 _PRIMARY Y");
+            }
+        }
+        if (withSealings && m_bOrdinances && haveLink)
+            WriteOrdinance(fl.GetSealing(), L"SLGC", link, 'p', mrin);
+    }
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- custom events --------------------------------------------------------------------------
+
+int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
+{
+    std::vector<int32_t> events;
+    K5_GetRinList(events, kKindEvent, owner, ownerLetter);
+    for (int32_t n : events) {
+        CUserEvent e;
+        if (!K5_GetRecord(n, kKindEvent, &e, 0, kNavExact, 0, 0)) continue;
+        const bool confidential = e.GetFlagLetter() == 'Y';
+        if (confidential && !m_options.confidential) continue;
+        const std::wstring description = W(e.GetDescription());
+        const bool templeKind = e.GetHasTemple() != 0;
+        const std::wstring temple = templeKind ? Upper(e.GetTempleRef().GetCode()) : std::wstring();
+        const std::wstring place = templeKind ? std::wstring() : W(e.GetPlace().GetText());
+        if (!e.GetDate().HasValue() && place.empty() && temple.empty() && description.empty()) continue;
+        CEventType type;
+        const bool haveType = K5_GetRecord(e.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0) != 0;
+        const std::wstring tag = haveType ? W(type.GetGedcomTag()) : std::wstring();
+        if (!tag.empty()) {
+            m_lines.Line(GedFormat(L"1 %ls ", tag.c_str()) + description);
+        } else {
+            m_lines.Line(L"1 EVEN " + description);
+            m_lines.Line(GedFormat(L"2 TYPE %ls ", haveType ? (const wchar_t*)type.GetTitle() : L""));
+        }
+        if (haveType) m_usedEventTypes.SetBit(e.GetEventTypeNumber());
+        if (e.GetDate().HasValue()) Tag(2, L"DATE", GedcomDate(e.GetDate()));
+        if (templeKind) Tag(2, L"TEMP", temple);
+        else Tag(2, L"PLAC", place);
+        if (confidential) m_lines.Line(L"2 RESN confidential");
+        WriteNoteAndCitations(0, 0, e.GetNoteLink(), n, ownerLetter == 'M' ? 'V' : 'U', 2);
+    }
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- address ------------------------------------------------------------------------------
+
+int CGedcomDialect::WriteAddress(const CIndividual& ind)
+{
+    bool any = false;
+    for (int f = 0; f < kContactFieldCount; ++f) any = any || !ind.GetContactField((ContactField)f).IsEmpty();
+    if (!any) return m_lines.Failed() ? 0 : 1;
+    m_lines.Line(L"1 ADDR");
+    Tag(2, L"_NAME", W(ind.GetAddressName()));
+    LongText(2, L"ADR1", W(ind.GetAddressLine1()));
+    LongText(2, L"ADR2", W(ind.GetAddressLine2()));
+    Tag(2, L"CITY", W(ind.GetAddressCity()));
+    Tag(2, L"STAE", W(ind.GetAddressState()));
+    Tag(2, L"POST", W(ind.GetAddressPostalCode()));
+    Tag(2, L"CTRY", W(ind.GetAddressCountry()));
+    Tag(1, L"PHON", W(ind.GetPhone()));
+    Tag(1, L"EMAIL", W(ind.GetEmail()));
+    Tag(1, L"URL", W(ind.GetWebPage()));
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- version 4.0 citation notes ----------------------------------------------------------------
+
+int CGedcomDialect::WriteCitationNotes40(const CIndividual& ind)
+{
+    if (!m_options.sources) return m_lines.Failed() ? 0 : 1;
+    const LONG rin = ind.GetRecordNumber();
+    auto notes = [this](LONG owner, char code, const wchar_t* word) {
+        std::vector<int32_t> list;
+        if (owner > 0) K5_GetRinList(list, kKindCitation, owner, code);
+        for (int32_t c : list) {
+            CitationRecord cit;
+            if (!K5_GetRecord(c, kKindCitation, RecordRef(&cit))) continue;
+            LongText(1, L"NOTE", std::wstring(word) + FormatCitationForExport(cit));
+        }
+    };
+    static const struct { char code; const wchar_t* word; } kOwn[] = {
+        {'I', L"!NOTE: "}, {'B', L"!BIRTH: "}, {'C', L"!CHRISTENING: "}, {'D', L"!DEATH: "}, {'R', L"!BURIAL: "},
+        {'A', L"!BAPTISM: "}, {'E', L"!ENDOWMENT: "}, {'S', L"!SEALING_SPOUSE: "}, {'P', L"!SEALING_PARENTS: "}};
+    for (const auto& k : kOwn) notes(rin, k.code, k.word);
+    std::vector<int32_t> marriages;
+    K5_GetRelationList(marriages, kRelSpouses, 0, rin, 0);
+    for (int32_t m : marriages) {
+        notes(m, 'M', L"!MARRIAGE: ");
+        notes(m, 'G', L"!MARRIAGE: ");
+    }
+    // The person's own custom events, then those of his marriages; keeps (4).
+    std::vector<int32_t> events;
+    K5_GetRinList(events, kKindEvent, rin, 'I');
+    for (int32_t e : events) notes(e, 'U', L"");
+    for (int32_t m : marriages) {
+        K5_GetRinList(events, kKindEvent, m, 'M');
+        for (int32_t e : events) notes(e, 'V', L"");
+    }
+    return m_lines.Failed() ? 0 : 1;
+}
+
+// ---- individual and family records ----------------------------------------------------------
+
+int CGedcomDialect::WriteIndividual(CIndividual& ind)
+{
+    const LONG rin = ind.GetRecordNumber();
+    Format(L"0 @I%ld@ INDI", rin);
+    const bool living = !m_options.living && IsPresumedDeceased(ind) == 0;
+    if (living) {
+        if (m_options.namesOfLiving) {
+            WriteNameBlock(ind, true);
+        } else {
+            m_lines.Line(L"1 NAME LIVING");
+            const char sex = ind.GetSexLetter();
+            Format(L"1 SEX %c", sex == ' ' || sex == 0 ? L'U' : (wchar_t)sex);
+        }
+    } else {
+        WriteNameBlock(ind, false);
+        WriteEvent(ind.GetBirth(), L"BIRT", rin, 'B');
+        WriteEvent(ind.GetChristening(), L"CHR", rin, 'C');
+        WriteEvent(ind.GetDeath(), L"DEAT", rin, 'D');
+        const std::wstring cause = W(ind.GetCauseOfDeath());
+        if (!cause.empty()) {
+            const CDeath& d = ind.GetDeath();
+            if (!d.GetDate().HasValue() && d.GetPlace().GetText().IsEmpty() && d.GetNoteLink() == 0 &&
+                d.GetReferenceWord() == 0)
+                m_lines.Line(L"1 DEAT");
+            Tag(2, L"CAUS", cause);
+        }
+        WriteEvent(ind.GetBurial(), L"BURI", rin, 'R');
+        Tag(1, L"DSCR", W(ind.GetDescription()));
+        if (m_b55) {
+            Tag(1, L"CVN", W(ind.GetCvn()));
+            Tag(1, L"REFN", W(ind.GetIdNumber()));
+        } else {
+            Tag(1, L"REFN", W(ind.GetIdNumber().IsEmpty() ? ind.GetCvn() : ind.GetIdNumber()));
+        }
+        if (m_bOrdinances) {
+            WriteOrdinance(ind.GetBaptism(), L"BAPL", rin, 'A', 0);
+            WriteOrdinance(ind.GetEndowment(), L"ENDL", rin, 'E', 0);
+        }
+    }
+    if (m_options.WritesUid()) {
+        CString uid;
+        if (FormatUniqueId(ind.m_uniqueId, uid, 1)) Tag(1, L"_UID", W(uid));
+    }
+    std::vector<int32_t> marriages;
+    K5_GetRelationList(marriages, kRelSpouses, 0, rin, 0);
+    for (int32_t m : marriages)
+        if (m_choice.IsFamilyWritten(m)) Format(L"1 FAMS @F%ld@", (long)m);
+    WriteFamilyLinks(ind, !living);
+    if (living) return m_lines.Failed() ? 0 : 1;
+    WriteUserEvents(rin, 'I');
+    if (m_b55) WriteNoteAndCitations(rin, kKindIndividual, 0, rin, 'I', 1);
+    else {
+        LongText(1, L"NOTE", NoteText(rin, kKindIndividual, 0));
+        WriteCitationNotes40(ind);
+    }
+    if (m_b55 && ind.GetTimeStamp() != 0) {
+        const time_t t = (time_t)ind.GetTimeStamp();
+        CDate changed;
+        changed.SetFromTime(t);
+        m_lines.Line(L"1 CHAN");
+        Tag(2, L"DATE", GedcomDate(changed));
+        struct tm local = {};
+        localtime_s(&local, &t);
+        Format(L"3 TIME %02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    }
+    if (m_b55 && m_options.address) WriteAddress(ind);
+    if (m_b55 && m_options.multimedia) WriteMediaChain(FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)));
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteFamily(CMarriage& mar)
+{
+    const LONG mrin = mar.GetRecordNumber();
+    Format(L"0 @F%ld@ FAM", mrin);
+    if (m_options.WritesUid()) {
+        CString uid;
+        if (FormatUniqueId(mar.m_uniqueId, uid, 1)) Tag(1, L"_UID", W(uid));
+    }
+    if (mar.m_cStatus == 'D') m_lines.Line(L"1 DIV Y");
+    if (mar.m_nHusband > 0 && m_choice.IsIndividualWritten(mar.m_nHusband)) Format(L"1 HUSB @I%ld@", (long)mar.m_nHusband);
+    if (mar.m_nWife > 0 && m_choice.IsIndividualWritten(mar.m_nWife)) Format(L"1 WIFE @I%ld@", (long)mar.m_nWife);
+    std::vector<int32_t> children;
+    K5_GetRelationList(children, kRelChildren, 0, mrin, 0);
+    for (int32_t c : children)
+        if (m_choice.IsIndividualWritten(c)) Format(L"1 CHIL @I%ld@", (long)c);
+    if (!m_options.living) {
+        // A missing spouse counts as not living.
+        for (int32_t spouse : {mar.m_nHusband, mar.m_nWife}) {
+            CIndividual s;
+            if (spouse > 0 && K5_LoadIndividual(spouse, &s, 6) > 0 && IsPresumedDeceased(s) == 0)
+                return m_lines.Failed() ? 0 : 1;
+        }
+    }
+    const CMarriageEvent& me = mar.GetMarriageEvent();
+    if (me.GetDate().HasValue() || !me.GetPlace().GetText().IsEmpty()) WriteEvent(me, L"MARR", mrin, 'G');
+    if (m_bOrdinances) WriteOrdinance(mar.GetSealingToSpouse(), L"SLGS", mrin, 'S', 0);
+    if (m_b55) WriteNoteAndCitations(mrin, kKindMarriage, 0, mrin, 'M', 1);
+    else LongText(1, L"NOTE", NoteText(mrin, kKindMarriage, 0));
+    WriteUserEvents(mrin, 'M');
+    return m_lines.Failed() ? 0 : 1;
+}

@@ -1,0 +1,175 @@
+// exchange/GedcomExporter.h
+// CGedcomExporter writes the family file, the user's selection or the
+// relatives found by an ancestor or descendant walk as one GEDCOM file in
+// the dialect of GedcomDialect.h. One object serves one export: the caller
+// sets the options, opens the output and runs it. Progress, Cancel, the
+// questions and the summary go through IGedcomExportHost; the drive's kind
+// and free space through IGedcomMedium, so a test "disk" of a few KB can
+// make the file go on over continuation volumes.
+//
+// Marks: one byte per RIN and per MRIN, kept in memory (two small arrays,
+// no temp files that a leftover could block or two exports share): 0 not
+// written, 1 written (selected, or an ancestor), 2 walked by the descendant
+// walk, 3 both, 4 a spouse met by the descendant walk.
+//
+// States of one export (the function that moves on):
+//   created    options being set                    -> OpenOutput
+//   open       the first volume exists, host begun  -> Run
+//   done       output closed, marks gone, summary shown (Run's end)
+//
+// Invariants:
+//  (1) a family is marked only after it was read: a family that cannot be
+//      read is asked about (3586) while marking, so no FAMS, FAMC, HUSB, WIFE
+//      or CHIL line ever names a record that is not in the file;
+//  (2) a run that does not end with "0 TRLR" on disk (a failed write, an
+//      unreadable individual, Cancel, a refused question) deletes every
+//      volume it wrote, returns 0, and its summary says it failed;
+//  (3) a line is never split between volumes; each volume starts with the
+//      character set's byte-order mark;
+//  (4) each walk visits an individual at most once per walk kind, so a
+//      pedigree collapse or a person who is his own ancestor ends the walk;
+//  (5) the family file is never changed, except the archive-submission time
+//      of destination 4.
+// Calls: CGedcomDialect, CSearchFilter (set 2 of the user's selection), the
+// K5_ interface, base (drives), ui (submitter settings).
+#ifndef KYV_EXCHANGE_GEDCOMEXPORTER_H
+#define KYV_EXCHANGE_GEDCOMEXPORTER_H
+
+#include "base/ScopedHandles.h"
+#include "exchange/GedcomDialect.h"
+#include "exchange/GedcomOptions.h"
+#include "lang/KyvRes.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSearchFilter;
+
+// One selection command of a walk.
+struct GedcomCommand {
+    LONG rin = 0;            // the starting individual
+    int kind = 3;            // 3 descendants, 4 ancestors (and their descendants)
+    int generations = 0;     // g
+    int descendants = 0;     // d (kind 4): descendant generations of each ancestor
+};
+
+// Where progress, Cancel, questions and the summary go. The defaults show
+// nothing and answer as the quietest choice would (see each).
+class IGedcomExportHost {
+public:
+    virtual ~IGedcomExportHost() = default;
+    // The progress window appears with its destination line.
+    virtual void Begin(int destination) {}
+    // The progress window's title line (a string id).
+    virtual void SetTitle(UINT id) {}
+    // Individuals and families written (or marked) so far.
+    virtual void ShowCounts(long individuals, long families) {}
+    // 1 when the user pressed Cancel and confirmed (7189); default 0.
+    virtual int CancelRequested() { return 0; }
+    // A message by string id with its text already formatted; the button.
+    // Default: IDNO / IDCANCEL / IDOK by the type (stop, give up).
+    virtual int Ask(UINT id, const std::wstring& text, UINT type);
+    virtual void End() {}
+    // The closing message: ok, the counts reached, values cut.
+    virtual void Summary(int ok, long individuals, long families, int cut) {}
+};
+
+// The drive the output lies on.
+class IGedcomMedium {
+public:
+    virtual ~IGedcomMedium() = default;
+    virtual UINT DriveType(const std::wstring& path);
+    virtual ULONGLONG FreeBytes(const std::wstring& path);
+};
+
+class CGedcomExporter : private IGedcomRecordChoice, private IGedcomLineSink {
+public:
+    CGedcomExporter();
+    ~CGedcomExporter() override;
+    CGedcomExporter(const CGedcomExporter&) = delete;
+    CGedcomExporter& operator=(const CGedcomExporter&) = delete;
+
+    // Not owned; null: the defaults.
+    void SetHost(IGedcomExportHost* host) { m_pHost = host ? host : &m_quiet; }
+    void SetMedium(IGedcomMedium* medium) { m_pMedium = medium ? medium : &m_disk; }
+    // Destination 6: each encoded line goes here instead of a file; a
+    // non-zero answer fails the write.
+    void SetLineReceiver(std::function<int(const std::string&)> receiver) { m_receiver = std::move(receiver); }
+    // Destination 5: the ordinance-need selection (the temple-submission
+    // export installs it); 0 = cancelled.
+    void SetNeedSelection(std::function<int(CGedcomExporter&)> select) { m_needSelection = std::move(select); }
+    void SetSubmitter(const GedcomSubmitter& submitter) { m_submitter = submitter; }
+
+    // Creates the first volume and begins the host; 1, or 0 (message 3627).
+    int OpenOutput(const std::wstring& outputPath, const std::wstring& familyPath);
+    // The export; 1 when the file is complete, 0 on failure or cancel
+    // (keeps (2)). selection: its set 2 decides without commands; null
+    // takes every individual.
+    int Run(const std::vector<GedcomCommand>* commands, const CSearchFilter* selection);
+
+    GedcomOptions m_options;
+    std::wstring m_outputPathText;    // the output's path as the caller names it (header FILE)
+
+    long m_nIndividualsWritten = 0;
+    long m_nFamiliesWritten = 0;
+    long m_nIndividualsMarked = 0;
+    long m_nFamiliesMarked = 0;
+    int m_nCut = 0;                           // values cut (CGedcomLines)
+    std::vector<std::wstring> m_volumes;      // every file written, first one first
+
+    // ---- marks (public for the temple-submission export and tests) ----
+    int GetIndividualMark(LONG rin) const;
+    int GetFamilyMark(LONG mrin) const;
+    void MarkIndividual(LONG rin, int value = 1);
+    // Reads the family first, keeps (1); 0 when the run must stop.
+    int MarkFamily(LONG mrin, int value = 1);
+    // Marks an individual of the selection with the families that go with it.
+    int MarkWithFamilies(LONG rin, const CSearchFilter* selection);
+    int WalkDescendants(LONG rin, int generations);
+    int WalkAncestors(LONG rin, int generations, int descendants);
+
+private:
+    bool IsIndividualWritten(LONG rin) override { return GetIndividualMark(rin) != 0; }
+    bool IsFamilyWritten(LONG mrin) override { return GetFamilyMark(mrin) != 0; }
+    int PutLine(const std::wstring& line) override;
+
+    bool IsSelected(LONG rin, const CSearchFilter* selection) const;
+    int SelectRecords(const std::vector<GedcomCommand>* commands, const CSearchFilter* selection);
+    int WriteMarkedRecords(CGedcomDialect& dialect);
+    int CheckCancel();
+    // Closes the output; after a failure deletes every volume.
+    void CloseOutput(bool keep);
+    // The next continuation volume ready for bytes more; 0 = give up.
+    int NextVolume(size_t bytes);
+    int OpenVolume(const std::wstring& path);
+    // Writes the bytes gathered for the current volume; 0 when the write fails.
+    int FlushPending();
+
+    IGedcomExportHost m_quiet;
+    IGedcomMedium m_disk;
+    IGedcomExportHost* m_pHost = &m_quiet;
+    IGedcomMedium* m_pMedium = &m_disk;
+    std::function<int(const std::string&)> m_receiver;
+    std::function<int(CGedcomExporter&)> m_needSelection;
+    GedcomSubmitter m_submitter;
+
+    static const size_t kPendingBytes = 1 << 16;   // gathered before a write
+    scoped::File m_output;             // the current volume
+    std::string m_pending;             // bytes of the current volume not yet written
+    std::wstring m_outputPath;         // the first volume's full path
+    UINT m_nDriveType = DRIVE_FIXED;
+    ULONGLONG m_nFreeBytes = 0;        // measured at the start of each volume
+    ULONGLONG m_nBytesWritten = 0;     // on the current volume
+    int m_nVolume = 0;                 // number of the next continuation volume
+    bool m_bVolumeStarted = false;     // the byte-order mark is on the current volume
+    bool m_bStopped = false;           // a question or a failure ended the run
+    std::vector<uint8_t> m_individualMarks;   // by RIN
+    std::vector<uint8_t> m_familyMarks;       // by MRIN
+    std::vector<uint8_t> m_familyRefused;     // by MRIN: unreadable, left out
+};
+
+#endif

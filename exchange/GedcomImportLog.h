@@ -1,0 +1,98 @@
+// exchange/GedcomImportLog.h
+// The message log of one GEDCOM import and the report written from it.
+// Every problem the reader and the record handlers meet becomes one entry:
+// an error (counted), a warning (not counted), a listing of lines that were
+// not imported (an error with the lines below it), or a text that did not
+// fit into a record's notes. Entries name where they come from: the volume,
+// the line number and, once a handler has claimed the line, the record.
+//
+// The log lives in memory; the report (".lst", UTF-16 little-endian with
+// the mark FF FE) is written once at the end of the import: a head with the
+// file, its source program, its submitter and the counts, then the log.
+//
+// Invariants:
+//  (1) past kMaxEntriesPerMessage entries of one message id the log keeps
+//      no further entry of it, only their number in one summary line at its
+//      end; errors are still counted, so the report's count is whole;
+//  (2) a value inside an entry is cut at kMaxEntryValue characters and a
+//      listing at kMaxListingLines lines, so hostile input cannot make the
+//      log grow without bound;
+//  (3) message texts come from the language library by id, with %1..%9
+//      replaced by the entry's values; a missing string still names its id.
+// Calls: base/CoreServices.h (strings by id).
+#ifndef KYV_EXCHANGE_GEDCOMIMPORTLOG_H
+#define KYV_EXCHANGE_GEDCOMIMPORTLOG_H
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// Where a line came from.
+struct ImportLocus {
+    int volume = -1;       // volume index, -1 = no line
+    long line = 0;         // 1-based line number in the volume
+    char kind = 0;         // 'I' individual, 'M' marriage, 'S' source, 'R' repository, 'N' note; 0 none
+    long record = -1;      // record number of that record, -1 none
+};
+
+using ImportArgs = std::vector<std::wstring>;
+
+// The text of message id with %1..%9 replaced; keeps (3).
+std::wstring FormatImportMessage(UINT id, const ImportArgs& args);
+
+class CGedcomImportLog {
+public:
+    static const int kMaxEntriesPerMessage = 1000;
+    static const size_t kMaxEntryValue = 255;
+    static const size_t kMaxListingLines = 64;
+
+    void SetVolumeName(int volume, const std::wstring& name);
+    void Error(const ImportLocus* at, UINT id, const ImportArgs& args = ImportArgs());
+    void Warning(const ImportLocus* at, UINT id, const ImportArgs& args = ImportArgs());
+    // An error followed by the lines that were not imported, one a line.
+    void Unread(const ImportLocus* at, UINT id, const ImportArgs& args, const std::vector<std::wstring>& lines);
+    // A text that did not fit into a record's notes.
+    void Overflow(const std::wstring& text);
+
+    int ErrorCount() const { return m_nErrors; }
+    // Entries of one message id, listed or not.
+    int CountOf(UINT id) const;
+    // Entries by message id, listed or not.
+    const std::map<UINT, int>& Counts() const { return m_counts; }
+    // The whole log, summary lines of (1) at the end.
+    std::wstring Text() const;
+
+    // Called after each error with the new count (the progress window shows it).
+    std::function<void(int)> onError;
+
+private:
+    // 1 when the entry is to be listed; counts it either way.
+    bool Admit(UINT id);
+    std::wstring LocusText(const ImportLocus* at) const;
+    void Add(const wchar_t* kindText, const ImportLocus* at, UINT id, const ImportArgs& args,
+             const std::vector<std::wstring>* lines);
+
+    std::wstring m_text;
+    int m_nErrors = 0;
+    std::map<UINT, int> m_counts;            // entries by message id
+    std::vector<std::wstring> m_volumes;     // names by index
+};
+
+// What the report's head says about the file.
+struct GedcomReportHead {
+    std::wstring volumeName;     // the last volume read
+    std::wstring fileDate;       // HEAD DATE, empty when none
+    std::wstring sourceId, sourceName, sourceVersion;
+    std::wstring submitter;      // empty: "unknown"
+    long individuals = 0, marriages = 0, sources = 0, repositories = 0;   // records read
+};
+
+// Writes the report; 1, or 0 when the file cannot be written.
+int WriteGedcomImportReport(const std::wstring& path, const GedcomReportHead& head, const CGedcomImportLog& log);
+// The report's text (what WriteGedcomImportReport writes after the mark).
+std::wstring GedcomImportReportText(const GedcomReportHead& head, const CGedcomImportLog& log);
+
+#endif

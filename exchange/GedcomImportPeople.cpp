@@ -1,0 +1,586 @@
+// exchange/GedcomImportPeople.cpp
+// CGedcomImporter: individuals and families with their names, events,
+// ordinances, addresses and family links (GedcomImporter.h).
+#include "exchange/GedcomImporter.h"
+
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/MediaItem.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/UniqueId.h"
+#include "db/model/UserEvent.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "text/NameUtils.h"
+
+#include <algorithm>
+#include <cwctype>
+
+// What a record collects while it is read: its custom events and the
+// citations of it and of its events, made once the record is written
+// (keeps (2)).
+struct CGedcomImporter::Pending {
+    struct Citation {
+        const Node* node;
+        char letter;      // owner letter of the citation
+        LONG owner;       // owner record; for a custom event's citation see event
+        int event;        // index into events, -1 none
+    };
+    std::vector<std::unique_ptr<CUserEvent>> events;
+    std::vector<Citation> citations;
+    CMediaItem* media = nullptr;       // the record's multimedia links, in file order; owned
+    CMediaItem** tail = &media;
+    ~Pending() { FreeMediaItemList(media); }
+};
+
+namespace {
+
+const size_t kMaxPlace = 120;
+
+std::wstring Trim(const std::wstring& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::iswspace(s[b])) ++b;
+    while (e > b && std::iswspace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// The relationship letter of a pedigree word, 0 when unknown.
+char PedigreeLetter(const std::wstring& word)
+{
+    static const struct { const wchar_t* word; char letter; } kWords[] = {
+        {L"ADOPTED", 'a'},    {L"BIRTH", 'b'},     {L"FOSTER", 'g'}, {L"SEALING", 's'},
+        {L"CHALLENGED", 'c'}, {L"DISPROVED", 'd'}, {L"STEP", 'g'},   {L"NATURAL", 'b'},
+    };
+    const std::wstring u = GedcomUpper(Trim(word));
+    for (const auto& w : kWords)
+        if (u == w.word) return w.letter;
+    return 0;
+}
+
+// The tag of an event's notes inside its owner's notes.
+const wchar_t* StandardEventWord(int code)
+{
+    switch (code) {
+    case kTagBirt: return L"BIRTH";
+    case kTagChr: return L"CHRISTENING";
+    case kTagDeat: return L"DEATH";
+    case kTagBuri: return L"BURIAL";
+    case kTagMarr: return L"MARRIAGE";
+    case kTagBapl: return L"BAPTISM";
+    case kTagEndl: return L"ENDOWMENT";
+    case kTagSlgs: return L"SEALING_SPOUSE";
+    default: return L"";
+    }
+}
+
+} // namespace
+
+// ---- events ------------------------------------------------------------------------------
+
+void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
+                                       Pending& pending, int eventIndex, char citationLetter, LONG citationOwner,
+                                       std::wstring* cause)
+{
+    const char ownerLetter = m_cKind;
+    auto note = [&](const Node& k) {
+        const std::wstring text = NoteOf(k, ownerLetter, m_nRecord);
+        if (text.empty()) return;
+        // Kept with its event: a paragraph tagged with the event's name.
+        AppendParagraph(notes, noteTag.empty() ? text : L"!" + noteTag + L": " + text);
+    };
+    auto cite = [&](const Node& k) { pending.citations.push_back({&k, citationLetter, citationOwner, eventIndex}); };
+    for (const Node& k : n.kids) {
+        const std::wstring& v = k.line.value;
+        switch (k.line.code) {
+        case kTagDate:
+        case kTagPlac:
+        case kTagTemp:
+            if (k.line.code == kTagDate) {
+                ev.GetDate().SetText(v.c_str());
+            } else if (k.line.code == kTagTemp && ev.GetTemple()) {
+                CTemple t;
+                t.SetCode(v.c_str());
+                ev.SetTemple(t);
+                ev.SetHasTemple(1);
+            } else {
+                std::wstring place = v;
+                if (place.size() > kMaxPlace) {
+                    const ImportLocus at = At(k);
+                    m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {place});
+                    place.resize(kMaxPlace);
+                }
+                ev.GetPlace().SetText(place.c_str());
+            }
+            for (const Node& d : k.kids) {
+                if (d.line.code == kTagNote) note(d);
+                else if (d.line.code == kTagSour) cite(d);
+                else Unread(d, IDS_GEDIMP_CTX_EVENT, &notes);
+            }
+            continue;
+        case kTagCaus:
+            if (cause) *cause = v;
+            break;
+        case kTagNote: note(k); continue;
+        case kTagSour: cite(k); continue;
+        case kTagType: break;   // taken by the caller
+        case kTagChan: break;
+        case kTagAltBirth: break;
+        case kTagResn:
+            if (GedcomUpper(v) == L"CONFIDENTIAL") ev.SetFlagLetter('Y');
+            break;
+        case kTagConfidential:
+            if (!v.empty() && std::towupper(v[0]) == L'Y') ev.SetFlagLetter('Y');
+            break;
+        default: Unread(k, IDS_GEDIMP_CTX_EVENT, &notes); continue;
+        }
+        for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_EVENT, &notes);
+    }
+}
+
+void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending)
+{
+    std::wstring typeText = n.line.tag;
+    std::wstring tag = n.line.tag;
+    bool typed = n.line.code != kTagEven;
+    for (const Node& k : n.kids) {
+        if (k.line.code == kTagType && !k.line.value.empty()) {
+            typeText = k.line.value;
+            tag.clear();
+            typed = true;
+            break;
+        }
+    }
+    const std::wstring description = n.line.pointer ? std::wstring() : n.line.value;
+    if (!typed) {
+        typeText = description.empty() ? L"EVEN" : description;
+        const ImportLocus at = At(n);
+        m_log.Error(&at, IDS_GEDIMP_EVEN_NO_TYPE, {typeText});
+    }
+    const LONG type = FindEventType(owner, typeText, n.line.code == kTagEven ? std::wstring() : tag);
+    auto ev = std::make_unique<CUserEvent>((int)ownerRecord, owner, (int)type);
+    ev->SetDescription(description.c_str());
+    ev->SetFlagLetter('N');
+    const int index = (int)pending.events.size();
+    ReadEventDetails(n, *ev, GedcomUpper(typeText), notes, pending, index, owner == 'M' ? 'V' : 'U', 0);
+    pending.events.push_back(std::move(ev));
+}
+
+void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::wstring& noteTag, std::wstring& notes,
+                                    Pending& pending, char citationLetter, LONG owner)
+{
+    bool dated = false;
+    for (const Node& k : n.kids) {
+        const std::wstring& v = k.line.value;
+        switch (k.line.code) {
+        case kTagDate:
+            ord.GetDate().SetText(v.c_str());
+            dated = true;
+            break;
+        case kTagTemp:
+        case kTagPlac:
+            if (GedcomUpper(v) == L"LIVE") break;
+            if (k.line.code == kTagPlac && noteTag == L"BAPTISM") {
+                ord.GetPlace().SetText(v.substr(0, kMaxPlace).c_str());
+            } else {
+                ord.GetTempleRef().SetCode(v.substr(0, 40).c_str());
+                ord.SetHasTemple(1);
+            }
+            break;
+        case kTagStat: {
+            if (GedcomUpper(v) == L"LIVE" || (dated && GedcomUpper(v) != L"SUBMITTED")) break;
+            std::wstring text = v;
+            for (const Node& d : k.kids) {
+                if (d.line.code != kTagDate) {
+                    Unread(d, IDS_GEDIMP_CTX_ORDINANCE, &notes);
+                    continue;
+                }
+                // "submitted" with a date: the date (already "Sub ..." when it says so) tells both.
+                const bool submitted = GedcomUpper(v).compare(0, 3, L"SUB") == 0;
+                text = !submitted || GedcomUpper(d.line.value).find(L"SUB") != std::wstring::npos ? d.line.value
+                                                                                               : L"Sub " + d.line.value;
+            }
+            ord.GetDate().SetText(text.c_str());
+            continue;
+        }
+        case kTagNote: {
+            const std::wstring text = NoteOf(k, m_cKind, m_nRecord);
+            if (!text.empty()) AppendParagraph(notes, L"!" + noteTag + L": " + text);
+            continue;
+        }
+        case kTagSour: pending.citations.push_back({&k, citationLetter, owner, -1}); continue;
+        case kTagFamc: break;
+        default: Unread(k, IDS_GEDIMP_CTX_ORDINANCE, &notes); continue;
+        }
+        for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_ORDINANCE, &notes);
+    }
+}
+
+void CGedcomImporter::Finish(Pending& pending, char ownerLetter, LONG owner)
+{
+    std::vector<LONG> numbers;
+    for (auto& ev : pending.events) {
+        const LONG e = K5_AddRecord(kKindEvent, m_bReuse, ev.get());
+        if (e > 0) K5_LinkRecord(e, kKindEvent, owner, ownerLetter, 0, 0);
+        numbers.push_back(e);
+    }
+    for (const Pending::Citation& c : pending.citations) {
+        const LONG o = c.event >= 0 ? numbers[(size_t)c.event] : c.owner;
+        StoreCitation(*c.node, c.letter, o);
+    }
+}
+
+// ---- individuals ----------------------------------------------------------------------------
+
+void CGedcomImporter::ReadName(const Node& n, CIndividual& ind, std::wstring& notes, Pending& pending, LONG rin)
+{
+    if (!n.line.pointer && !n.line.value.empty()) {
+        std::wstring v = n.line.value;
+        std::replace(v.begin(), v.end(), L'_', L' ');
+        const auto slashes = std::count(v.begin(), v.end(), L'/');
+        if (slashes != 0 && slashes != 2) {
+            const ImportLocus at = At(n);
+            m_log.Warning(&at, IDS_GEDIMP_SLASHES, {v});
+        }
+        ind.SetFullNameText(Trim(v).c_str());
+    }
+    std::wstring given, surname, suffix;
+    for (const Node& k : n.kids) {
+        const std::wstring& v = k.line.value;
+        if (k.line.code == kTagNote) {
+            AppendParagraph(notes, NoteOf(k, 'I', rin));
+            continue;
+        }
+        if (k.line.code == kTagSour) {
+            pending.citations.push_back({&k, 'I', rin, -1});
+            continue;
+        }
+        if (v.empty() || k.line.pointer) {
+            if (k.kids.empty()) continue;
+        }
+        switch (k.line.code) {
+        case kTagFone: ind.SetPhoneticNameText(v.c_str()); break;
+        case kTagRomn: ind.SetRomanizedNameText(v.c_str()); break;
+        case kTagNpfx: ind.SetTitleText(v.c_str()); break;
+        case kTagMarnm: ind.SetMarriedNameText(v.c_str()); break;
+        case kTagAka: ind.SetAlsoKnownAsText(v.c_str()); break;
+        case kTagNick: ind.SetNicknameText(v.c_str()); break;
+        case kTagGivn: given = v; break;
+        case kTagSurn: surname = v; break;
+        case kTagNsfx: suffix = v; break;
+        default: Unread(k, IDS_GEDIMP_CTX_NAME, &notes); continue;
+        }
+        for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_NAME, &notes);
+    }
+    if (Trim((const wchar_t*)ind.GetNameText(kNamePrimary)).empty() && (!given.empty() || !surname.empty())) {
+        std::replace(given.begin(), given.end(), L'\t', L' ');
+        ind.SetNameParts(Trim(given).c_str(), surname.c_str(), suffix.c_str());
+    }
+}
+
+void CGedcomImporter::ReadAddress(const Node& n, CIndividual& ind, std::wstring& notes)
+{
+    if (!n.line.value.empty()) ind.SetAddressLine1(n.line.value.c_str());
+    for (const Node& k : n.kids) {
+        const wchar_t* v = k.line.value.c_str();
+        switch (k.line.code) {
+        case kTagAdr1: ind.SetAddressLine1(v); break;
+        case kTagAdr2: ind.SetAddressLine2(v); break;
+        case kTagCity: ind.SetAddressCity(v); break;
+        case kTagStae: ind.SetAddressState(v); break;
+        case kTagPost: ind.SetAddressPostalCode(v); break;
+        case kTagCtry: ind.SetAddressCountry(v); break;
+        case kTagEmail: ind.SetEmail(v); break;
+        case kTagUrl: ind.SetWebPage(v); break;
+        case kTagPhon: ind.SetPhone(v); break;
+        case kTagName:
+        case kTagName2: ind.SetAddressName(v); break;
+        default: Unread(k, IDS_GEDIMP_CTX_ADDRESS, &notes); break;
+        }
+    }
+}
+
+void CGedcomImporter::ReadIndividual(const Node& rec)
+{
+    const LONG rin = Lookup(kKindIndividual, rec.line.xref, At(rec), true);
+    if (rin <= 0) return;
+    m_cKind = 'I';
+    m_nRecord = rin;
+    Entry scratch;
+    Entry* e = Find(rec.line.xref);
+    if (!e || e->record != rin) e = &scratch;   // a second definition keeps its links to itself
+    CIndividual ind;
+    if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) return;
+    K5_LoadIndividual(rin, &ind, 9);
+    std::wstring notes, title;
+    Pending pending;
+    bool named = false, cvnFromRefn = false;
+    LONG changed = 0;
+    for (const Node& k : rec.kids) {
+        const std::wstring& v = k.line.value;
+        const int code = k.line.code;
+        switch (code) {
+        case kTagName:
+            if (named) {
+                const ImportLocus at = At(k);
+                m_log.Error(&at, IDS_GEDIMP_SECOND_NAME);
+                Unread(k, IDS_GEDIMP_CTX_NAME, &notes);
+            } else {
+                ReadName(k, ind, notes, pending, rin);
+                named = true;
+            }
+            continue;
+        case kTagSex: {
+            if (v.empty() || k.line.pointer) break;
+            const wchar_t c = (wchar_t)std::towupper(v[0]);
+            const char letter = c == L'?' || c == L'U' ? 'U' : c == L'F' ? 'F' : c == L'M' ? 'M' : 0;
+            if (!letter) {
+                const ImportLocus at = At(k);
+                m_log.Warning(&at, IDS_GEDIMP_BAD_SEX, {v});
+                break;
+            }
+            ind.GetIndividualSex().SetLetter(letter);
+            e->sex = letter;
+            break;
+        }
+        case kTagCvn:
+            if (cvnFromRefn) ind.SetReferenceText(ind.GetCvn());
+            ind.SetCvnText(v.c_str());
+            cvnFromRefn = false;
+            break;
+        case kTagRefn:
+            // An archive number fills the CVN only while there is none.
+            if (IsValidCvn(v.c_str()) && ind.GetCvn().IsEmpty()) {
+                ind.SetCvnText(v.c_str());
+                cvnFromRefn = true;
+            } else {
+                ind.SetReferenceText(v.c_str());
+            }
+            break;
+        case kTagAlia:
+            if (!k.line.pointer) ind.SetAlsoKnownAsText(v.c_str());
+            break;
+        case kTagDscr: ind.SetDescriptionText(v.c_str()); break;
+        case kTagIdno: ind.SetReferenceText(v.c_str()); break;
+        case kTagTitl: title = v; break;
+        case kTagBirt:
+        case kTagChr:
+        case kTagDeat:
+        case kTagBuri: {
+            CKyvEvent& slot = code == kTagBirt ? (CKyvEvent&)ind.GetBirth()
+                              : code == kTagChr ? (CKyvEvent&)ind.GetChristening()
+                              : code == kTagDeat ? (CKyvEvent&)ind.GetDeath() : (CKyvEvent&)ind.GetBurial();
+            const char letter = code == kTagBirt ? 'B' : code == kTagChr ? 'C' : code == kTagDeat ? 'D' : 'R';
+            if (IsEmpty(&slot)) {
+                std::wstring cause;
+                ReadEventDetails(k, slot, StandardEventWord(code), notes, pending, -1, letter, rin, &cause);
+                if (!cause.empty()) ind.SetCauseOfDeathText(cause.c_str());
+            } else {
+                ReadUserEvent(k, 'I', rin, notes, pending);
+            }
+            continue;
+        }
+        case kTagBapl:
+        case kTagEndl:
+            ReadOrdinance(k, code == kTagBapl ? (COrdinance&)ind.GetBaptism() : (COrdinance&)ind.GetEndowment(),
+                          StandardEventWord(code), notes, pending, code == kTagBapl ? 'A' : 'E', rin);
+            continue;
+        case kTagSlgc:
+            e->sealing = true;
+            for (const Node& s : k.kids) {
+                if (s.line.code == kTagDate) e->sealingDate = s.line.value;
+                else if (s.line.code == kTagTemp) e->sealingTemple = s.line.value.substr(0, 10);
+                else if (s.line.code == kTagFamc && s.line.pointer)
+                    e->sealingFamily = std::max<LONG>(0, Lookup(kKindMarriage, s.line.value, At(s), false));
+                else Unread(s, IDS_GEDIMP_CTX_ORDINANCE, &notes);
+            }
+            continue;
+        case kTagFamc: {
+            Famc f;
+            if (k.line.pointer) f.marriage = Lookup(kKindMarriage, v, At(k), false);
+            for (const Node& p : k.kids) {
+                if (p.line.code == kTagPedi) {
+                    const char l = PedigreeLetter(p.line.value);
+                    if (l == 'a' || l == 'g' || l == 's') f.father = f.mother = l;
+                    if (l == 'c' || l == 'd') f.father = f.mother = f.status = l;
+                    for (const Node& q : p.kids) {
+                        const char m = PedigreeLetter(q.line.value);
+                        if (q.line.code == kTagStat && m) f.status = m;
+                        else if (q.line.code == kTagHusbRel && m) f.father = m;
+                        else if (q.line.code == kTagWifeRel && m) f.mother = m;
+                        else if (q.line.code == kTagType && GedcomUpper(q.line.value) == L"STEP") f.father = f.mother = 't';
+                        else Unread(q, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+                    }
+                } else if (p.line.code == kTagPrim) {
+                    f.primary = true;
+                } else if (p.line.code == kTagNote) {
+                    AppendParagraph(notes, NoteOf(p, 'I', rin));
+                } else {
+                    Unread(p, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+                }
+            }
+            if (f.marriage > 0) e->famc.push_back(f);
+            continue;
+        }
+        case kTagFams: {
+            const LONG m = k.line.pointer ? Lookup(kKindMarriage, v, At(k), false) : -1;
+            if (m > 0) e->fams.push_back(m);
+            break;
+        }
+        case kTagAddr: ReadAddress(k, ind, notes); continue;
+        case kTagPhon: ind.SetPhone(v.c_str()); break;
+        case kTagEmail: ind.SetEmail(v.c_str()); break;
+        case kTagUrl: ind.SetWebPage(v.c_str()); break;
+        case kTagNote: AppendParagraph(notes, NoteOf(k, 'I', rin)); continue;
+        case kTagSour: pending.citations.push_back({&k, 'I', rin, -1}); continue;
+        case kTagChan: changed = ReadChangeTime(k); continue;
+        case kTagObje:
+            *pending.tail = ReadMediaLink(k);
+            pending.tail = &(*pending.tail)->m_pNext;
+            continue;
+        case kTagUid: ParseUniqueId(v.c_str(), ind.m_uniqueId); break;
+        case kTagAnci:
+        case kTagDesi:
+        case kTagResn:
+        case kTagRin:
+        case kTagRfn: break;
+        default:
+            if (IsGedcomEventTag(code) || (code == 0 && k.line.tag[0] == L'_')) {
+                ReadUserEvent(k, 'I', rin, notes, pending);
+                continue;
+            }
+            Unread(k, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+            continue;
+        }
+        for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_INDIVIDUAL, &notes);
+    }
+    // A TITL before or after NAME: applied to the whole name at the end.
+    if (!title.empty()) {
+        const std::wstring full = Trim((const wchar_t*)ind.GetNameText(kNamePrimary));
+        ind.SetFullNameText((full.empty() ? title : full + L" " + title).c_str());
+    }
+    const std::wstring full = (const wchar_t*)ind.GetNameText(kNamePrimary);
+    if (full.find_first_not_of(L" \t/") == std::wstring::npos) {
+        ind.SetFullNameText(LoadStringText(IDS_GEDIMP_NO_NAME).c_str());
+        const ImportLocus at = At(rec);
+        m_log.Warning(&at, IDS_GEDIMP_NAMELESS);
+    }
+    K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
+    if (!notes.empty()) K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
+    if (changed) K5_SetIndividualTime(rin, kKindIndividual, changed);
+    if (pending.media) {
+        // Appended to the items the individual has.
+        std::vector<CMediaItem*> items;
+        const int32_t head = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual));
+        for (int32_t n = head; n > 0 && items.size() < 10000;) {
+            CMediaItem* old = new CMediaItem;
+            if (!K5_GetRecord(n, kKindMedia, RecordRef(old))) {
+                delete old;
+                break;
+            }
+            n = old->m_nNext;
+            items.push_back(old);
+        }
+        for (size_t i = items.size(); i-- > 0;) {
+            items[i]->m_pNext = pending.media;
+            pending.media = items[i];
+        }
+        SetMediaItems(rin, pending.media, kKindIndividual);
+    }
+    Finish(pending, 'I', rin);
+}
+
+// ---- families -----------------------------------------------------------------------------
+
+void CGedcomImporter::ReadFamily(const Node& rec)
+{
+    const LONG mrin = Lookup(kKindMarriage, rec.line.xref, At(rec), true);
+    if (mrin <= 0) return;
+    m_cKind = 'M';
+    m_nRecord = mrin;
+    CMarriage mar;
+    if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0)) return;
+    std::wstring notes;
+    Pending pending;
+    LONG spouses[2] = {0, 0};
+    std::vector<std::pair<LONG, const Node*>> children;
+    for (const Node& k : rec.kids) {
+        const std::wstring& v = k.line.value;
+        const int code = k.line.code;
+        switch (code) {
+        case kTagHusb:
+        case kTagWife: {
+            const int side = code == kTagHusb ? 0 : 1;
+            const LONG r = k.line.pointer ? Lookup(kKindIndividual, v, At(k), false) : -1;
+            if (r <= 0 || spouses[side] > 0) {
+                Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
+                continue;
+            }
+            spouses[side] = r;
+            Entry* e = Find(v);
+            const char role = side == 0 ? 'M' : 'F';
+            if (e && e->role && e->role != role) {
+                const ImportLocus at = At(k);
+                m_log.Error(&at, IDS_GEDIMP_ROLE_TWICE, {v});
+            } else if (e) {
+                e->role = role;
+            }
+            break;
+        }
+        case kTagChil: {
+            const LONG r = k.line.pointer ? Lookup(kKindIndividual, v, At(k), false) : -1;
+            if (r <= 0) Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
+            else children.push_back({r, &k});
+            continue;
+        }
+        case kTagMarr:
+            if (IsEmpty(&mar.GetMarriageEvent()))
+                ReadEventDetails(k, mar.GetMarriageEvent(), StandardEventWord(code), notes, pending, -1, 'G', mrin);
+            else
+                ReadUserEvent(k, 'M', mrin, notes, pending);
+            continue;
+        case kTagSlgs:
+            ReadOrdinance(k, mar.GetSealingToSpouse(), StandardEventWord(code), notes, pending, 'S', mrin);
+            continue;
+        case kTagDiv:
+            mar.m_cStatus = 'D';
+            if (!k.kids.empty()) ReadUserEvent(k, 'M', mrin, notes, pending);
+            continue;
+        case kTagNote: AppendParagraph(notes, NoteOf(k, 'M', mrin)); continue;
+        case kTagSour: pending.citations.push_back({&k, 'M', mrin, -1}); continue;
+        case kTagUid: ParseUniqueId(v.c_str(), mar.m_uniqueId); break;
+        case kTagChan:
+        case kTagRin:
+        case kTagRfn: break;
+        default:
+            if (IsGedcomEventTag(code) || (code == 0 && k.line.tag[0] == L'_')) {
+                ReadUserEvent(k, 'M', mrin, notes, pending);
+                continue;
+            }
+            Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
+            continue;
+        }
+        for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
+    }
+    K5_UpdateRecord(mrin, kKindMarriage, &mar, 0);
+    if (spouses[0] > 0) K5_SetRelation(spouses[0], 0, kRelHusband, mrin);
+    if (spouses[1] > 0) K5_SetRelation(spouses[1], 0, kRelWife, mrin);
+    for (const auto& c : children) {
+        const ImportLocus at = At(*c.second);
+        // Keeps (4).
+        if (c.first == spouses[0] || c.first == spouses[1]) {
+            m_log.Error(&at, IDS_GEDIMP_OWN_PARENT, {c.second->line.value});
+            continue;
+        }
+        if (m_children.count({c.first, mrin})) {
+            m_log.Error(&at, IDS_GEDIMP_CHILD_TWICE, {c.second->line.value});
+            continue;
+        }
+        if (K5_SetRelation(c.first, 0, kRelFather, mrin) > 0) m_children.insert({c.first, mrin});
+        for (const Node& d : c.second->kids) Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
+    }
+    if (!notes.empty()) K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage);
+    Finish(pending, 'M', mrin);
+}

@@ -1,0 +1,361 @@
+// exchange/GedcomImportRecords.cpp
+// CGedcomImporter: the header, the submitter, note records, sources,
+// repositories, citations, event definitions and change dates
+// (GedcomImporter.h).
+#include "exchange/GedcomImporter.h"
+
+#include "dates/Date.h"
+#include "db/engine/K5.h"
+#include "db/model/MediaItem.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
+#include "lang/KyvRes.h"
+
+#include <cwctype>
+
+namespace {
+
+bool StartsYes(const std::wstring& v)
+{
+    return !v.empty() && (v[0] == L'Y' || v[0] == L'y');
+}
+
+} // namespace
+
+void CGedcomImporter::ReadHeader(const Node& rec)
+{
+    for (const Node& k : rec.kids) {
+        switch (k.line.code) {
+        case kTagDate: m_header.fileDate = k.line.value; break;
+        case kTagGedc:
+            for (const Node& g : k.kids) {
+                if (g.line.code == kTagVers) m_header.gedcomVersion = g.line.value;
+                else if (g.line.code == kTagForm) m_header.gedcomForm = g.line.value;
+            }
+            break;
+        case kTagSour:
+            m_header.sourceId = k.line.value;
+            for (const Node& s : k.kids) {
+                if (s.line.code == kTagName) m_header.sourceName = s.line.value;
+                else if (s.line.code == kTagVers) m_header.sourceVersion = s.line.value;
+            }
+            m_header.programCode = GedcomSourceProgramCode(m_header.sourceId, m_header.sourceVersion, m_header.programCode);
+            m_reader.SetConcBlank((m_header.programCode & 0xFFC0) != 0);
+            break;
+        default: break;   // the header's other lines are passed over
+        }
+    }
+}
+
+void CGedcomImporter::ReadSubmitter(const Node& rec)
+{
+    for (const Node& k : rec.kids)
+        if (k.line.code == kTagName) m_header.submitter = k.line.value;
+}
+
+void CGedcomImporter::ReadNoteRecord(const Node& rec)
+{
+    const ImportLocus at = At(rec);
+    Entry* e = Find(rec.line.xref);
+    if (e && e->kind != kKindNote) {
+        m_log.Error(&at, IDS_GEDIMP_KIND_MISMATCH, {rec.line.xref});
+        return;
+    }
+    if (!e) {
+        Lookup(kKindNote, rec.line.xref, at, true);
+        e = Find(rec.line.xref);
+        if (!e) return;
+    }
+    e->defined = true;
+    // Several records of one identifier make one note.
+    AppendParagraph(e->note, rec.line.pointer ? L"@" + rec.line.value + L"@" : rec.line.value);
+    for (const Node& k : rec.kids) Unread(k, IDS_GEDIMP_CTX_NOTE);
+}
+
+void CGedcomImporter::ReadSource(const Node& rec)
+{
+    const LONG n = Lookup(kKindSource, rec.line.xref, At(rec), true);
+    if (n <= 0) return;
+    m_cKind = 'S';
+    m_nRecord = n;
+    SourceRecord src;
+    if (!K5_GetRecord(n, kKindSource, RecordRef(&src))) return;
+    src.m_bFirstFlag = 0;
+    std::wstring notes = (const wchar_t*)src.m_notes;
+    for (const Node& k : rec.kids) {
+        const std::wstring& v = k.line.value;
+        switch (k.line.code) {
+        case kTagAbbr: break;
+        case kTagTitl: src.m_title = v.c_str(); break;
+        case kTagAuth:
+            src.m_author = v.c_str();
+            for (const Node& a : k.kids) {
+                if (a.line.code == kTagTypeCustom && !a.line.value.empty()) src.m_nKind = (int32_t)a.line.value[0];
+                else if (a.line.code != kTagAbbr) Unread(a, IDS_GEDIMP_CTX_SOURCE, &notes);
+            }
+            continue;
+        case kTagPubl: src.m_publication = v.c_str(); break;
+        case kTagText: src.m_text = v.c_str(); break;
+        case kTagOther: src.m_other = v.c_str(); break;
+        case kTagCaln: src.m_callNumber = v.c_str(); break;
+        case kTagNote: AppendParagraph(notes, NoteOf(k, '3', n)); continue;
+        case kTagItalic: src.m_bItalic = StartsYes(v) ? 1 : 0; break;
+        case kTagParen: src.m_bParentheses = StartsYes(v) ? 1 : 0; break;
+        case kTagMaster: src.m_bFirstFlag = StartsYes(v) ? 1 : 0; break;
+        case kTagObje: src.SetMediaItems(ReadMediaLink(k), 1); continue;   // a later one replaces it
+        case kTagRepo: {
+            const LONG r = k.line.pointer ? Lookup(kKindRepository, v, At(k), false) : -1;
+            if (r > 0) src.m_nRepository = r;
+            for (const Node& c : k.kids) {
+                if (c.line.code == kTagCaln) src.m_callNumber = c.line.value.c_str();
+                else if (c.line.code == kTagNote && !c.line.pointer) AppendParagraph(notes, c.line.value);
+                else Unread(c, IDS_GEDIMP_CTX_SOURCE, &notes);
+            }
+            if (r <= 0 && !k.line.pointer) Unread(k, IDS_GEDIMP_CTX_SOURCE, &notes);
+            continue;
+        }
+        default: Unread(k, IDS_GEDIMP_CTX_SOURCE, &notes); continue;
+        }
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_SOURCE, &notes);
+    }
+    src.m_notes = notes.c_str();
+    K5_UpdateRecord(n, kKindSource, RecordRef(&src));
+}
+
+void CGedcomImporter::ReadRepository(const Node& rec)
+{
+    const LONG n = Lookup(kKindRepository, rec.line.xref, At(rec), true);
+    if (n <= 0) return;
+    m_cKind = 'R';
+    m_nRecord = n;
+    RepositoryRecord rep;
+    if (!K5_GetRecord(n, kKindRepository, RecordRef(&rep))) return;
+    std::wstring notes = (const wchar_t*)rep.m_noteText;
+    std::vector<std::wstring> lines;   // the address, line by line
+    std::wstring place;                // CITY, STAE, POST, CTRY joined
+    for (const Node& k : rec.kids) {
+        switch (k.line.code) {
+        case kTagName: rep.m_name = k.line.value.c_str(); break;
+        case kTagPhon:
+            if (rep.m_phone.IsEmpty()) rep.m_phone = k.line.value.c_str();
+            break;
+        case kTagNote: AppendParagraph(notes, NoteOf(k, '2', n)); break;
+        case kTagAddr: {
+            size_t at = 0;
+            const std::wstring& v = k.line.value;
+            while (at <= v.size() && !v.empty()) {
+                size_t end = v.find(L"\r\n", at);
+                if (end == std::wstring::npos) end = v.size();
+                lines.push_back(v.substr(at, end - at));
+                at = end + 2;
+            }
+            for (const Node& a : k.kids) {
+                switch (a.line.code) {
+                case kTagAdr1:
+                case kTagAdr2: lines.push_back(a.line.value); break;
+                case kTagCity:
+                case kTagStae:
+                case kTagPost:
+                case kTagCtry:
+                    if (!a.line.value.empty()) place += (place.empty() ? L"" : L", ") + a.line.value;
+                    break;
+                default: Unread(a, IDS_GEDIMP_CTX_REPOSITORY, &notes); break;
+                }
+            }
+            break;
+        }
+        default: Unread(k, IDS_GEDIMP_CTX_REPOSITORY, &notes); break;
+        }
+    }
+    if (!place.empty()) lines.push_back(place);
+    std::vector<std::wstring> kept;
+    for (const std::wstring& l : lines)
+        if (!l.empty()) kept.push_back(l);
+    for (size_t i = 0; i < 4; ++i) {
+        std::wstring text;
+        if (i < 3 && i < kept.size()) text = kept[i];
+        for (size_t j = 3; i == 3 && j < kept.size(); ++j) text += (j > 3 ? L"\r\n" : L"") + kept[j];
+        rep.m_address[i] = text.c_str();
+    }
+    rep.m_noteText = notes.c_str();
+    K5_UpdateRecord(n, kKindRepository, RecordRef(&rep));
+}
+
+void CGedcomImporter::ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag)
+{
+    if (key.empty()) {
+        Unread(rec, IDS_GEDIMP_CTX_RECORDS);
+        return;
+    }
+    char owner = 'I';
+    CEventType def;
+    bool titled = false;
+    for (const Node& k : rec.kids) {
+        const std::wstring& v = k.line.value;
+        const int code = k.line.code;
+        if (code == kTagType) {
+            if (!v.empty()) owner = (char)std::towupper(v[0]) == 'M' ? 'M' : 'I';
+        } else if (code == kTagTitl) {
+            def.SetTitle(v.c_str());
+            titled = true;
+            for (const Node& a : k.kids) {
+                if (a.line.code == kTagAbbr) def.SetAbbreviation(a.line.value.c_str());
+                else Unread(a, IDS_GEDIMP_CTX_EVENT_DEFN);
+            }
+            continue;
+        } else if (code == kTagAbbr) {
+            def.SetShortForm(v.c_str());
+        } else if (code == kTagShortTitle) {
+            def.SetAbbreviation(v.c_str());
+        } else if (code == kTagDateType || code == kTagDescFlag || code == kTagPlaceType || code == kTagConfFlag) {
+            const int index = code == kTagDateType ? 0 : code == kTagDescFlag ? 1 : code == kTagPlaceType ? 2 : 3;
+            def.SetFlag(index, (uint8_t)(_wtoi(v.c_str()) != 0 ? 1 : 0));
+        } else if (code >= kTagSenm && code < kTagSenm + kEventTypeSentences) {
+            def.SetSentence(code - kTagSenm, v.c_str());
+        } else if (code == 166 || code == 175) {
+            // _PREP and _VERB: passed over.
+        } else {
+            Unread(k, IDS_GEDIMP_CTX_EVENT_DEFN);
+            continue;
+        }
+        for (const Node& a : k.kids) Unread(a, IDS_GEDIMP_CTX_EVENT_DEFN);
+    }
+    const LONG n = FindEventType(owner, key, tag);
+    if (n <= 0) return;
+    auto it = m_types[owner == 'M' ? 1 : 0].find(GedcomUpper(key));
+    if (it == m_types[owner == 'M' ? 1 : 0].end() || it->second.second) return;   // types of the file keep theirs
+    CEventType type;
+    if (!K5_GetRecord(n, kKindEventType, &type, 0, kNavExact, 0, 0)) return;
+    if (titled) type.SetTitle(def.GetTitle());
+    if (!def.GetAbbreviation().IsEmpty()) type.SetAbbreviation(def.GetAbbreviation());
+    if (!def.GetShortForm().IsEmpty()) type.SetShortForm(def.GetShortForm());
+    for (int i = 0; i < 4; ++i) type.SetFlag(i, def.GetFlag(i));
+    for (int i = 0; i < kEventTypeSentences; ++i) type.SetSentence(i, def.GetSentence(i));
+    if (!tag.empty() && tag.size() <= 7) {
+        type.SetGedcomTag(tag.c_str());
+        type.SetHasTag(1);
+    }
+    type.SetOwnerLetter(owner);
+    K5_UpdateRecord(n, kKindEventType, &type, 0);
+}
+
+LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
+{
+    if (owner <= 0) return 0;
+    CitationRecord cit;
+    cit.m_nOwner = owner;
+    cit.m_cOwner = ownerLetter;
+    std::wstring comments, actual;
+    std::vector<const Node*> notes;
+    if (n.line.pointer) {
+        const LONG s = Lookup(kKindSource, n.line.value, At(n), false);
+        if (s > 0) cit.m_nSource = s;
+    } else if (!n.line.value.empty()) {
+        // A source given as text: a source of its own.
+        SourceRecord src;
+        src.m_text = n.line.value.c_str();
+        const LONG s = K5_AddRecord(kKindSource, m_bReuse, RecordRef(&src));
+        if (s > 0) cit.m_nSource = s, ++m_created[kSources];
+    }
+    for (const Node& k : n.kids) {
+        switch (k.line.code) {
+        case kTagPage: cit.m_text = k.line.value.c_str(); break;
+        case kTagData:
+            for (const Node& d : k.kids) {
+                if (d.line.code == kTagDate) cit.m_date.SetText(d.line.value.c_str());
+                else if (d.line.code == kTagText) AppendParagraph(actual, d.line.value);
+                else Unread(d, IDS_GEDIMP_CTX_CITATION);
+            }
+            break;
+        case kTagNote:
+            if (k.line.pointer) notes.push_back(&k);
+            else AppendParagraph(comments, k.line.value);
+            break;
+        case kTagQuay: break;
+        case kTagObje: cit.SetMediaItems(ReadMediaLink(k), 1); break;
+        default: Unread(k, IDS_GEDIMP_CTX_CITATION); break;
+        }
+    }
+    cit.m_comments = comments.c_str();
+    cit.m_actualText = actual.c_str();
+    const LONG c = K5_AddRecord(kKindCitation, m_bReuse, RecordRef(&cit));
+    if (c > 0)
+        for (const Node* k : notes) m_deferred.push_back({'1', c, k->line.value, At(*k)});
+    return c;
+}
+
+LONG CGedcomImporter::ReadChangeTime(const Node& n)
+{
+    LONG t = 0;
+    for (const Node& k : n.kids) {
+        if (k.line.code != kTagDate) continue;
+        CDate d;
+        if (d.SetText(k.line.value.c_str()) != 1) continue;
+        t = (LONG)d.GetTimeT();
+        for (const Node& c : k.kids) {
+            int h = 0, m = 0, s = 0;
+            if (c.line.code == kTagTime && swscanf(c.line.value.c_str(), L"%d:%d:%d", &h, &m, &s) >= 2 && t > 0)
+                t += h * 3600 + m * 60 + s;
+        }
+    }
+    return t;
+}
+
+CMediaItem* CGedcomImporter::ReadMediaLink(const Node& n)
+{
+    CMediaItem* item = new CMediaItem;
+    item->m_cType = 'P';
+    item->m_nFlags = 0x02 | 0x04;
+    auto yes = [](const std::wstring& v) { return !v.empty() && std::towupper(v[0]) != L'N'; };
+    for (const Node& k : n.kids) {
+        const std::wstring& v = k.line.value;
+        const std::wstring u = GedcomUpper(v);
+        switch (k.line.code) {
+        case kTagFile: item->m_path = v.c_str(); break;
+        case kTagForm: break;
+        case kTagNote: item->m_note = v.c_str(); break;
+        case kTagTitl: item->m_title = v.c_str(); break;
+        case kTagPrim: item->m_nFlags = (uint16_t)(yes(v) ? item->m_nFlags | 0x01 : item->m_nFlags & ~0x01); break;
+        case kTagScbk: item->m_nFlags = (uint16_t)(yes(v) ? item->m_nFlags | 0x04 : item->m_nFlags & ~0x04); break;
+        case kTagTypeCustom:
+            if (u == L"PHOTO") item->m_nFlags |= 0x02, item->m_cType = 'P';
+            else if (u == L"SOUND") item->m_nFlags &= ~0x02, item->m_cType = 'S';
+            else if (u == L"VIDEO") item->m_nFlags &= ~0x02, item->m_cType = 'V';
+            else Unread(k, IDS_GEDIMP_CTX_MEDIA);
+            break;
+        case kTagClip:
+            for (const Node& c : k.kids) {
+                const int edge = c.line.code == kTagTop ? 0 : c.line.code == kTagBottom ? 1
+                                 : c.line.code == kTagLeft ? 2 : c.line.code == kTagRight ? 3 : -1;
+                if (edge >= 0) item->m_crop[edge] = (uint16_t)_wtoi(c.line.value.c_str());
+                else if (c.line.code != kTagUnits) Unread(c, IDS_GEDIMP_CTX_MEDIA);
+            }
+            continue;
+        case kTagSshow:
+            item->m_nFlags = (uint16_t)(!v.empty() && std::towupper(v[0]) == L'Y' ? item->m_nFlags | 0x02
+                                                                                    : item->m_nFlags & ~0x02);
+            for (const Node& c : k.kids) {
+                int whole = 0, tenths = 0;
+                if (c.line.code == kTagStime && swscanf(c.line.value.c_str(), L"%d.%d", &whole, &tenths) >= 1)
+                    item->m_nSlideTime = (uint16_t)(whole * 10 + tenths);
+                else Unread(c, IDS_GEDIMP_CTX_MEDIA);
+            }
+            continue;
+        case kTagFlip:
+            if (u == L"VERT" || u == L"HORIZ" || u == L"VERTHORIZ")
+                item->m_nFlags = (uint16_t)((item->m_nFlags & ~0x18) | (u == L"VERT" ? 0x08 : u == L"HORIZ" ? 0x10 : 0x18));
+            else Unread(k, IDS_GEDIMP_CTX_MEDIA);
+            break;
+        case kTagRotate:
+            if (v == L"90" || v == L"180" || v == L"270")
+                item->m_nFlags = (uint16_t)((item->m_nFlags & ~0x60) | (v == L"90" ? 0x20 : v == L"180" ? 0x40 : 0x60));
+            else Unread(k, IDS_GEDIMP_CTX_MEDIA);
+            break;
+        case kTagSound: item->m_soundFile = v.c_str(); break;
+        default: Unread(k, IDS_GEDIMP_CTX_MEDIA); continue;
+        }
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_MEDIA);
+    }
+    return item;
+}

@@ -1,0 +1,504 @@
+// exchange/GedcomImporter.cpp
+// CGedcomImporter: the run, identifiers, event types, the link pass and the
+// notes referred to by identifier (GedcomImporter.h).
+#include "exchange/GedcomImporter.h"
+
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
+#include "lang/KyvRes.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+bool EqualNoCase(const std::wstring& a, const wchar_t* b)
+{
+    return GedcomUpper(a) == GedcomUpper(b);
+}
+
+int CountedIndex(int kind)
+{
+    switch (kind) {
+    case kKindIndividual: return CGedcomImporter::kIndividuals;
+    case kKindMarriage: return CGedcomImporter::kMarriages;
+    case kKindSource: return CGedcomImporter::kSources;
+    case kKindRepository: return CGedcomImporter::kRepositories;
+    default: return -1;
+    }
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+std::wstring StemOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+int GedcomSourceProgramCode(const std::wstring& id, const std::wstring& version, int current)
+{
+    if (EqualNoCase(id, L"KYV") && version.size() >= 4 && version.compare(0, 2, L"5.") == 0) return 32;
+    if (EqualNoCase(id, L"KYV") && version.size() >= 4 && version.compare(0, 3, L"4.0") == 0) return 16;
+    static const struct { const wchar_t* id; const wchar_t* version; int code; } kPrograms[] = {
+        {L"Borvexa", L"3.0", 1},        {L"Borvexa", L"2.2", 2},        {L"KYV 2.1", nullptr, 4},
+        {L"KYV 2.2", nullptr, 4},       {L"KYV 2.3", nullptr, 4},       {L"KYV 2.31", nullptr, 4},
+        {L"KYV", L"3.0", 8},            {L"KYV", L"4.0", 16},           {L"KYV", L"5.0", 32},
+        {L"KYV 4.0", nullptr, 4},       {L"FTW", L"5.00", 64},          {L"FTW", L"6.00", 128},
+        {L"FTW", L"7.00", 256},         {L"FTW", L"7.5", 256},          {L"Legacy", L"2.0", 512},
+        {L"FamilyOrigins", L"11.0", 32768}, {L"FamilyOrigins", L"10.0", 16384}, {L"FamilyOrigins", L"9.0", 8192},
+        {L"FamilyOrigins", L"8.0", 4096},   {L"FamilyOrigins", L"7.0", 2048},   {L"FamilyOrigins", L"6.0", 1024},
+        {L"VS Update", nullptr, 65536},
+    };
+    for (const auto& p : kPrograms)
+        if (EqualNoCase(id, p.id) && (!p.version || EqualNoCase(version, p.version))) return p.code;
+    return current;
+}
+
+CGedcomImporter::CGedcomImporter(const std::wstring& gedcomPath, const std::wstring& familyPath, int reuse,
+                                 int keepUnread)
+    : m_gedcomPath(gedcomPath), m_reader(m_log), m_familyPath(familyPath), m_bReuse(reuse ? 1 : 0),
+      m_bKeepUnread(keepUnread ? 1 : 0)
+{
+    m_reportPath = FolderOf(familyPath.empty() ? gedcomPath : familyPath) + StemOf(gedcomPath) + L".lst";
+    m_log.onError = [this](int n) { m_pHost->ShowErrors(n); };
+}
+
+CGedcomImporter::~CGedcomImporter() = default;
+
+LONG CGedcomImporter::RecordOf(int kind, const std::wstring& xref) const
+{
+    auto it = m_xrefs.find(xref);
+    return it != m_xrefs.end() && it->second.kind == kind ? it->second.record : 0;
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+ImportLocus CGedcomImporter::At(const Node& n) const
+{
+    ImportLocus at = n.line.locus;
+    at.kind = m_cKind;
+    at.record = m_nRecord;
+    return at;
+}
+
+int CGedcomImporter::ReadRecord(Node& root)
+{
+    root.kids.clear();
+    if (!m_reader.Next(root.line)) return 0;
+    std::vector<Node*> stack{&root};
+    GedcomLine line;
+    while (m_reader.Next(line)) {
+        if (line.level <= root.line.level) {
+            m_reader.PushBack(line);
+            break;
+        }
+        // The reader keeps each line at most one level below the last (its (4)).
+        size_t depth = (size_t)(line.level - root.line.level);
+        if (depth > stack.size()) depth = stack.size();
+        stack.resize(depth);
+        Node* parent = stack.back();
+        parent->kids.emplace_back();
+        parent->kids.back().line = std::move(line);
+        stack.push_back(&parent->kids.back());
+    }
+    return 1;
+}
+
+void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& text)
+{
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == L' ' || text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L'\t'))
+        --end;
+    if (end == 0) return;
+    std::wstring piece;
+    piece.reserve(end + 8);
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) piece.push_back(L'\r');
+        piece.push_back(text[i]);
+    }
+    if (holder.size() + piece.size() + 4 > CGedcomLineReader::kMaxValueChars * 4) return;   // bounded, as the reader's values
+    if (!holder.empty()) holder += L"\r\n\r\n";
+    holder += piece;
+}
+
+void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
+{
+    if (n.line.code == kTagChan || n.line.code == kTagQuay || n.line.code == kTagRfn || n.line.code == kTagRin) return;
+    std::vector<std::wstring> lines;
+    std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
+    while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
+        const Node* x = todo.back().first;
+        todo.pop_back();
+        const GedcomLine& l = x->line;
+        std::wstring s = std::to_wstring(l.level) + L" ";
+        if (!l.xref.empty()) s += L"@" + l.xref + L"@ ";
+        s += l.tag + L" " + (l.pointer ? L"@" + l.value + L"@" : l.value);
+        lines.push_back(s);
+        for (auto it = x->kids.rbegin(); it != x->kids.rend(); ++it) todo.push_back({&*it, 0});
+    }
+    const ImportLocus at = At(n);
+    m_log.Unread(&at, IDS_GEDIMP_UNREAD, {n.line.tag, LoadStringText(context)}, lines);
+    if (m_bKeepUnread && notes) {
+        std::wstring listing;
+        for (const std::wstring& s : lines) listing += L"\t" + s + L"\r\n";
+        AppendParagraph(*notes, listing);
+    }
+}
+
+std::wstring CGedcomImporter::NoteOf(const Node& n, char letter, LONG record)
+{
+    if (n.line.pointer) {
+        m_deferred.push_back({letter, record, n.line.value, At(n)});
+        return std::wstring();
+    }
+    for (const Node& k : n.kids) {
+        if (k.line.code == kTagSour) continue;   // a citation of a note: not kept
+        Unread(k, IDS_GEDIMP_CTX_NOTE);
+    }
+    return n.line.value;
+}
+
+void CGedcomImporter::Dispatch(const Node& rec)
+{
+    m_cKind = 0;
+    m_nRecord = -1;
+    switch (rec.line.code) {
+    case kTagHead: ReadHeader(rec); return;
+    case kTagSubm: ReadSubmitter(rec); return;
+    case kTagIndi: ReadIndividual(rec); return;
+    case kTagFam: ReadFamily(rec); return;
+    case kTagNote: ReadNoteRecord(rec); return;
+    case kTagSour: ReadSource(rec); return;
+    case kTagRepo: ReadRepository(rec); return;
+    case kTagEventDefn: ReadEventDefinition(rec, rec.line.value, std::wstring()); return;
+    case kTagSubn: return;
+    default: break;
+    }
+    // "0 @ETn@ TAG": the definition of the custom event written with TAG.
+    if (!rec.line.xref.empty() && rec.line.code == 0 && !rec.line.tag.empty() && rec.line.tag[0] == L'_') {
+        ReadEventDefinition(rec, rec.line.tag, rec.line.tag);
+        return;
+    }
+    Unread(rec, IDS_GEDIMP_CTX_RECORDS);
+}
+
+// ---- identifiers ----------------------------------------------------------------------
+
+CGedcomImporter::Entry* CGedcomImporter::Find(const std::wstring& xref)
+{
+    auto it = m_xrefs.find(xref);
+    return it == m_xrefs.end() ? nullptr : &it->second;
+}
+
+LONG CGedcomImporter::Lookup(int kind, const std::wstring& xref, const ImportLocus& at, bool define)
+{
+    auto newRecord = [&]() -> LONG {
+        LONG n = 0;
+        if (kind == kKindIndividual) {
+            CIndividual ind;
+            n = K5_AddRecord(kind, m_bReuse, &ind);
+        } else if (kind == kKindMarriage) {
+            CMarriage mar;
+            n = K5_AddRecord(kind, m_bReuse, &mar);
+        } else if (kind == kKindSource) {
+            SourceRecord src;
+            n = K5_AddRecord(kind, m_bReuse, RecordRef(&src));
+        } else if (kind == kKindRepository) {
+            RepositoryRecord rep;
+            n = K5_AddRecord(kind, m_bReuse, RecordRef(&rep));
+        }
+        const int c = CountedIndex(kind);
+        if (n > 0 && c >= 0) ++m_created[c];
+        return n > 0 ? n : -1;
+    };
+    const int c = CountedIndex(kind);
+    if (define && c >= 0) ++m_read[c];
+    if (xref.empty()) return newRecord();
+    Entry* e = Find(xref);
+    if (!e) {
+        const LONG n = kind == kKindNote ? 0 : newRecord();
+        if (n < 0) return -1;
+        Entry& ne = m_xrefs[xref];
+        ne.kind = kind;
+        ne.record = n;
+        ne.defined = define;
+        ne.locus = at;
+        m_order.push_back(xref);
+        return n;
+    }
+    if (e->kind != kind) {
+        // Keeps (1): never into a record of another kind.
+        m_log.Error(&at, IDS_GEDIMP_KIND_MISMATCH, {xref});
+        return define ? newRecord() : -1;
+    }
+    if (define) {
+        if (e->defined) {
+            m_log.Error(&at, IDS_GEDIMP_DUPLICATE_XREF, {xref});
+            return newRecord();
+        }
+        e->defined = true;
+        e->locus = at;
+    }
+    return e->record;
+}
+
+void CGedcomImporter::LoadEventTypes()
+{
+    const LONG high = K5_GetHighestRecordNumber(kKindEventType);
+    for (LONG n = 1; n <= high; ++n) {
+        CEventType t;
+        if (!K5_GetRecord(n, kKindEventType, &t, 0, kNavExact, 0, 0)) continue;
+        std::wstring key = (const wchar_t*)t.GetGedcomTag();
+        if (key.empty()) key = (const wchar_t*)t.GetTitle();
+        key = GedcomUpper(key);
+        if (key.empty()) continue;
+        m_types[t.GetOwnerLetter() == 'M' ? 1 : 0].emplace(key, std::make_pair(n, true));
+    }
+}
+
+LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const std::wstring& tag)
+{
+    auto& map = m_types[owner == 'M' ? 1 : 0];
+    const std::wstring key = GedcomUpper(text);
+    auto it = map.find(key);
+    if (it != map.end()) return it->second.first;
+    CEventType t;
+    t.SetTitle(text.c_str());
+    // The short form: the first letter and the first letter or digit after a blank.
+    std::wstring shortForm = text.substr(0, 2);
+    if (text.size() > 2) {
+        for (size_t i = 1; i + 1 < text.size(); ++i) {
+            if (std::iswspace(text[i]) && std::iswalnum(text[i + 1])) {
+                shortForm[1] = text[i + 1];
+                break;
+            }
+        }
+    }
+    t.SetShortForm(GedcomUpper(shortForm).c_str());
+    if (!tag.empty() && tag.size() <= 7) {
+        t.SetGedcomTag(tag.c_str());
+        t.SetHasTag(1);
+    }
+    t.SetFlag(1, 1);
+    t.SetOwnerLetter(owner == 'M' ? 'M' : 'I');
+    const LONG n = K5_AddRecord(kKindEventType, m_bReuse, &t);
+    if (n <= 0) return 0;
+    map.emplace(key, std::make_pair(n, false));
+    m_log.Warning(nullptr, IDS_GEDIMP_EVENT_TYPE, {text});
+    return n;
+}
+
+// ---- the run ----------------------------------------------------------------------------
+
+void CGedcomImporter::Progress(UINT phase, int percent)
+{
+    if (phase != m_nPhase) m_nShownPercent = -1, m_nPhase = phase;
+    if (percent <= m_nShownPercent) return;
+    m_nShownPercent = percent;
+    m_pHost->ShowPhase(phase, percent);
+}
+
+int CGedcomImporter::Run()
+{
+    if (!m_reader.Open(m_gedcomPath)) return 0;
+    K5_SetRinOrderStale(1);
+    LoadEventTypes();
+    m_pHost->Begin(m_reportPath, m_reader.VolumeName());
+    int result = 1;
+    Node rec;
+    // The header comes first; lines before it are listed.
+    bool head = false;
+    int volume = 0;
+    while (ReadRecord(rec)) {
+        if (rec.line.code == kTagHead && rec.line.level == 0) {
+            head = true;
+            Dispatch(rec);
+            break;
+        }
+        Unread(rec, IDS_GEDIMP_CTX_RECORDS);
+    }
+    if (!head) {
+        m_log.Error(nullptr, IDS_GEDIMP_NO_HEAD);
+        result = 0;
+    }
+    while (result && ReadRecord(rec)) {
+        if (rec.line.level == 0 && rec.line.code == kTagTrlr) break;
+        Dispatch(rec);
+        if (m_reader.Volume() != volume) {
+            volume = m_reader.Volume();
+            m_pHost->ShowVolume(m_reader.VolumeName());
+        }
+        if (++m_nRecords % 32 == 0) {
+            m_pHost->ShowCounts(m_read);
+            Progress(IDS_GEDIMP_PHASE_READING, m_reader.Percent());
+            if (m_pHost->CancelRequested()) result = 0;
+        }
+    }
+    m_pHost->ShowCounts(m_read);
+    if (result) LinkPass();
+    ResolveNotes();
+    GedcomReportHead h;
+    h.volumeName = m_reader.VolumeName();
+    h.fileDate = m_header.fileDate;
+    h.sourceId = m_header.sourceId;
+    h.sourceName = m_header.sourceName;
+    h.sourceVersion = m_header.sourceVersion;
+    h.submitter = m_header.submitter;
+    h.individuals = m_read[kIndividuals];
+    h.marriages = m_read[kMarriages];
+    h.sources = m_read[kSources];
+    h.repositories = m_read[kRepositories];
+    WriteGedcomImportReport(m_reportPath, h, m_log);
+    m_pHost->End(m_reportPath);
+    return result;
+}
+
+// ---- the end of the import ------------------------------------------------------------------
+
+void CGedcomImporter::LinkPass()
+{
+    size_t done = 0;
+    for (const std::wstring& xref : m_order) {
+        if (++done % 256 == 0) Progress(IDS_GEDIMP_PHASE_LINKING, (int)(done * 100 / m_order.size()));
+        Entry& e = m_xrefs[xref];
+        if (e.kind != kKindIndividual || e.record <= 0) continue;
+        const LONG rin = e.record;
+        if (!e.defined) {
+            // Named but never defined: a placeholder that says so.
+            CIndividual ind;
+            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) {
+                ind.SetFullNameText(LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str());
+                K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
+            }
+            m_log.Error(&e.locus, IDS_GEDIMP_UNDEFINED, {xref});
+        }
+        // Parents named by FAMC only (CHIL made the others); keeps (4).
+        for (const Famc& f : e.famc) {
+            if (f.marriage <= 0 || m_children.count({rin, f.marriage})) continue;
+            CMarriage mar;
+            if (!K5_GetRecord(f.marriage, kKindMarriage, &mar, 0, kNavExact, 0, 0)) continue;
+            if (mar.m_nHusband == rin || mar.m_nWife == rin) {
+                m_log.Error(&e.locus, IDS_GEDIMP_OWN_PARENT, {xref});
+                continue;
+            }
+            if (K5_SetRelation(rin, 0, kRelFather, f.marriage) > 0) m_children.insert({rin, f.marriage});
+        }
+        // Relationship letters and the sealing of the family links.
+        bool letters = e.sealing;
+        for (const Famc& f : e.famc) letters = letters || f.father != 'b' || f.mother != 'b' || f.status != 'V';
+        if (letters) {
+            std::vector<int32_t> parents;   // MRIN, father, mother, family link
+            K5_GetRelationList(parents, kRelParents, 3, rin, 0);
+            for (size_t i = 0; i + 3 < parents.size(); i += 4) {
+                const LONG mrin = parents[i], link = parents[i + 3];
+                CFamilyLink fl;
+                if (link <= 0 || !K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0)) continue;
+                bool changed = false;
+                for (const Famc& f : e.famc) {
+                    if (f.marriage != mrin) continue;
+                    fl.SetFatherRelationship(f.father);
+                    fl.SetMotherRelationship(f.mother);
+                    fl.SetStatus(f.status);
+                    changed = true;
+                }
+                if (e.sealing && (e.sealingFamily == mrin || (e.sealingFamily == 0 && i == 0))) {
+                    fl.GetSealing().GetDate().SetText(e.sealingDate.c_str());
+                    if (!e.sealingTemple.empty()) {
+                        fl.GetSealing().GetTempleRef().SetCode(e.sealingTemple.c_str());
+                        fl.GetSealing().SetHasTemple(1);
+                    }
+                    changed = true;
+                }
+                if (changed) K5_UpdateRecord(link, kKindFamilyLink, &fl, 0);
+            }
+        }
+        // Keeps (3): the role fills an unknown sex only; a SEX line stays.
+        const int sex = K5_GetSex(rin);
+        const bool stated = e.sex == 'M' || e.sex == 'F';
+        const char want = stated ? e.sex : e.role;
+        if (want && sex != want && (stated || (sex != 'M' && sex != 'F'))) {
+            CIndividual ind;
+            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) {
+                ind.GetIndividualSex().SetLetter(want);
+                K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
+            }
+        }
+        // The order of the person's marriages as the FAMS lines gave it.
+        if (e.fams.size() > 1) {
+            std::vector<int32_t> have;
+            K5_GetRelationList(have, kRelMarriages, 0, rin, 0);
+            std::vector<int32_t> order;
+            for (LONG m : e.fams)
+                if (std::find(have.begin(), have.end(), m) != have.end() &&
+                    std::find(order.begin(), order.end(), m) == order.end())
+                    order.push_back((int32_t)m);
+            for (int32_t m : have)
+                if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+            if (order.size() == have.size() && order != have) K5_SetOrder(rin, order.data(), kRelMarriages, (int)order.size());
+        }
+    }
+}
+
+namespace {
+
+// A note record's text put before the notes of a source, repository or
+// citation, with a blank line between.
+template <typename Record>
+void PrependNote(LONG number, int kind, CString Record::*notes, const std::wstring& text)
+{
+    Record r;
+    if (!K5_GetRecord(number, kind, RecordRef(&r))) return;
+    std::wstring joined = text;
+    CGedcomImporter::AppendParagraph(joined, (const wchar_t*)(r.*notes));
+    r.*notes = joined.c_str();
+    K5_UpdateRecord(number, kind, RecordRef(&r));
+}
+
+} // namespace
+
+void CGedcomImporter::ResolveNotes()
+{
+    for (const DeferredNote& d : m_deferred) {
+        Entry* e = Find(d.note);
+        if (!e) {
+            m_log.Error(&d.locus, IDS_GEDIMP_NOTE_UNKNOWN, {d.note});
+            continue;
+        }
+        if (e->kind != kKindNote) {
+            m_log.Error(&d.locus, IDS_GEDIMP_KIND_MISMATCH, {d.note});
+            continue;
+        }
+        if (e->note.empty() || d.record <= 0) continue;
+        switch (d.letter) {
+        case 'I':
+        case 'M': {
+            const int kind = d.letter == 'I' ? kKindIndividual : kKindMarriage;
+            wchar_t* old = K5_GetNoteText(d.record, 0, kind, 0, 1, 0);
+            std::wstring text = old ? old : L"";
+            K5_FreeText(old);
+            AppendParagraph(text, e->note);
+            K5_SetNoteText(d.record, text.c_str(), 0, 0, kind);
+            break;
+        }
+        case '3': PrependNote<SourceRecord>(d.record, kKindSource, &SourceRecord::m_notes, e->note); break;
+        case '2': PrependNote<RepositoryRecord>(d.record, kKindRepository, &RepositoryRecord::m_noteText, e->note); break;
+        case '1': PrependNote<CitationRecord>(d.record, kKindCitation, &CitationRecord::m_comments, e->note); break;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,214 @@
+// exchange/GedcomImporter.h
+// CGedcomImporter reads a GEDCOM file into the open family file, adding
+// records: header and submitter, note records, sources, repositories,
+// citations, event definitions, individuals and families with their names,
+// events, ordinances, addresses and family links. It never stops on bad
+// input: every problem is an entry of its message log, and the report
+// (".lst" beside the family file, named after the GEDCOM file) is written
+// at the end of every run, complete or not.
+//
+// Each level-0 record is read whole into a small tree of lines and handed
+// to its handler, which takes the lines it knows and lists the rest as not
+// imported. Identifiers map to record numbers in memory: every identifier
+// gets its record at its first mention, definition or reference, so forward
+// references need no second pass.
+//
+// States of one import (the function that moves on):
+//   constructed   paths set                          -> Run
+//   reading       records read one by one            (Run: the record loop)
+//   linking       family links checked and finished  (Run, after a whole read)
+//   resolving     notes referred to by identifier    (Run, always)
+//   done          report written, host ended
+//
+// Invariants:
+//  (1) an identifier names one record of one kind: a reference of another
+//      kind is logged and dropped, never written into a record of the wrong
+//      kind; an identifier defined twice gives the second definition a new
+//      record (logged);
+//  (2) a record object is written back before anything else changes that
+//      record (events, citations and links are made after it), so a
+//      handler never overwrites links with a stale copy;
+//  (3) a SEX line wins: a role in a family fills only an unknown sex;
+//  (4) family links never make a person his own child, and a child is
+//      linked to one family once;
+//  (5) Cancel and a missing header skip only the link pass: what was read
+//      stays, with its notes, and the report is written.
+// Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
+// record classes of db/model.
+#ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
+#define KYV_EXCHANGE_GEDCOMIMPORTER_H
+
+#include "exchange/GedcomImportLog.h"
+#include "exchange/GedcomLineReader.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CIndividual;
+class CKyvEvent;
+class CMediaItem;
+class COrdinance;
+
+// Progress, Cancel and the end of an import. The defaults show nothing.
+class IGedcomImportHost {
+public:
+    virtual ~IGedcomImportHost() = default;
+    virtual void Begin(const std::wstring& reportPath, const std::wstring& volumeName) {}
+    virtual void ShowVolume(const std::wstring& name) {}
+    // Records read per kind: individuals, marriages, sources, repositories.
+    virtual void ShowCounts(const long read[4]) {}
+    virtual void ShowPhase(UINT id, int percent) {}
+    virtual void ShowErrors(int count) {}
+    // 1 when the user pressed Cancel and confirmed.
+    virtual int CancelRequested() { return 0; }
+    virtual void End(const std::wstring& reportPath) {}
+};
+
+// What HEAD and SUBM say.
+struct GedcomHeaderInfo {
+    std::wstring sourceId, sourceName, sourceVersion, fileDate, gedcomVersion, gedcomForm, submitter;
+    int programCode = 0;   // source-program code, 0 until HEAD SOUR
+};
+
+// The source-program code of HEAD SOUR and its VERS; keep when none fits.
+int GedcomSourceProgramCode(const std::wstring& id, const std::wstring& version, int current);
+
+class CGedcomImporter {
+public:
+    enum Counted { kIndividuals = 0, kMarriages = 1, kSources = 2, kRepositories = 3 };
+
+    // familyPath: the open family file (report and log beside it).
+    CGedcomImporter(const std::wstring& gedcomPath, const std::wstring& familyPath, int reuse, int keepUnread);
+    ~CGedcomImporter();
+    CGedcomImporter(const CGedcomImporter&) = delete;
+    CGedcomImporter& operator=(const CGedcomImporter&) = delete;
+
+    void SetHost(IGedcomImportHost* host) { m_pHost = host ? host : &m_quiet; }
+    // 1 when the whole input was read; 0 when it cannot be opened, HEAD is
+    // missing or the user cancelled (keeps (5)).
+    int Run();
+
+    CGedcomImportLog m_log;
+    GedcomHeaderInfo m_header;
+    long m_read[4] = {};       // definitions met
+    long m_created[4] = {};    // records created (definitions and forward references)
+    std::wstring m_reportPath;
+    std::wstring m_gedcomPath;
+
+    // Appends a paragraph to a note text: lone LF becomes CR LF, a blank line
+    // goes before it when the text is not empty; a blank piece adds nothing.
+    static void AppendParagraph(std::wstring& holder, const std::wstring& text);
+
+    // The record number an identifier got (0 none); for tests and tools.
+    LONG RecordOf(int kind, const std::wstring& xref) const;
+
+    struct Node {
+        GedcomLine line;
+        std::vector<Node> kids;
+    };
+
+private:
+    struct Famc {
+        LONG marriage = 0;
+        char father = 'b', mother = 'b', status = 'V';
+        bool primary = false;
+    };
+    struct Entry {
+        int kind = 0;             // 100, 102, 122 note, 130, 131
+        LONG record = 0;
+        bool defined = false;
+        ImportLocus locus;        // definition or first reference
+        char role = 0;            // individual: 'M' HUSB, 'F' WIFE
+        char sex = 0;             // individual: the SEX letter read, 0 none
+        std::vector<Famc> famc;   // individual
+        std::vector<LONG> fams;   // individual, in file order
+        std::wstring note;        // note record text
+        // individual: sealing to parents read without its family
+        bool sealing = false;
+        std::wstring sealingDate, sealingTemple;
+        LONG sealingFamily = 0;
+    };
+    struct DeferredNote {
+        char letter;              // 'I', 'M', '3' source, '2' repository, '1' citation
+        LONG record;
+        std::wstring note;
+        ImportLocus locus;
+    };
+    // What a record collects while it is read, done after it is written (keeps (2)).
+    struct Pending;
+
+    // ---- reading ----
+    int ReadRecord(Node& root);
+    void Dispatch(const Node& rec);
+    ImportLocus At(const Node& n) const;
+    // Lists a line and its sub-lines as not imported (context: a string id).
+    void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
+    std::wstring NoteOf(const Node& n, char letter, LONG record);
+
+    // ---- identifiers ----
+    // The record of an identifier; define: the record itself. -1 when none.
+    LONG Lookup(int kind, const std::wstring& xref, const ImportLocus& at, bool define);
+    Entry* Find(const std::wstring& xref);
+    LONG FindEventType(char owner, const std::wstring& text, const std::wstring& tag);
+    void LoadEventTypes();
+
+    // ---- handlers (GedcomImportRecords.cpp) ----
+    void ReadHeader(const Node& rec);
+    void ReadSubmitter(const Node& rec);
+    void ReadNoteRecord(const Node& rec);
+    void ReadSource(const Node& rec);
+    void ReadRepository(const Node& rec);
+    void ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag);
+    LONG StoreCitation(const Node& n, char ownerLetter, LONG owner);
+    LONG ReadChangeTime(const Node& n);
+    // A multimedia link (OBJE); the caller owns the item.
+    CMediaItem* ReadMediaLink(const Node& n);
+
+    // ---- handlers (GedcomImportPeople.cpp) ----
+    void ReadIndividual(const Node& rec);
+    void ReadName(const Node& n, CIndividual& ind, std::wstring& notes, Pending& pending, LONG rin);
+    void ReadFamily(const Node& rec);
+    // An event's lines (DATE, PLAC, NOTE, SOUR, ...): its notes go to the
+    // owner's notes as a paragraph tagged noteTag; citations wait in pending
+    // (eventIndex: the user event they belong to, -1 the owner's own).
+    void ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
+                          Pending& pending, int eventIndex, char citationLetter, LONG citationOwner,
+                          std::wstring* cause = nullptr);
+    void ReadOrdinance(const Node& n, COrdinance& ord, const std::wstring& noteTag, std::wstring& notes,
+                       Pending& pending, char citationLetter, LONG owner);
+    void ReadAddress(const Node& n, CIndividual& ind, std::wstring& notes);
+    // A custom event of an individual ('I') or a family ('M').
+    void ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending);
+    void Finish(Pending& pending, char ownerLetter, LONG owner);
+
+    // ---- the end ----
+    void LinkPass();
+    void ResolveNotes();
+    void Progress(UINT phase, int percent);
+
+    CGedcomLineReader m_reader;
+    IGedcomImportHost m_quiet;
+    IGedcomImportHost* m_pHost = &m_quiet;
+    std::wstring m_familyPath;
+    int m_bReuse = 1;
+    int m_bKeepUnread = 0;
+    char m_cKind = 0;          // the record being read
+    LONG m_nRecord = -1;
+    long m_nRecords = 0;       // level-0 records read
+    int m_nShownPercent = -1;
+    UINT m_nPhase = 0;
+    std::unordered_map<std::wstring, Entry> m_xrefs;
+    std::vector<std::wstring> m_order;                       // identifiers in first-mention order
+    std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
+    std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
+    std::vector<DeferredNote> m_deferred;
+    std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
+};
+
+#endif

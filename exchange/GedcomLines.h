@@ -1,0 +1,74 @@
+// exchange/GedcomLines.h
+// The three line writers every GEDCOM line passes through, over a sink that
+// encodes and stores whole lines:
+//   Line      a whole line as given;
+//   TagValue  a tag prefix ("1 NAME"), a blank and a value; nothing for an
+//             empty value;
+//   LongText  a prefix that ends in a blank ("1 NOTE ") and a text split over
+//             continuation lines of at most 100 (5.5) or 86 (4.0) characters
+//             (counted as the file holds them);
+//             nothing for an empty text.
+// Line form: level, blank, optional "@ID@ ", tag, and a blank and the value
+// when there is one; the sink adds CR LF.
+//
+// Invariants:
+//  (1) no line handed to the sink is longer than kMaxGedcomLine characters
+//      as the file holds them (code points; in ANSEL the bytes): a value that reaches further is cut between whole
+//      characters and the cut is counted (CutCount), never lost unseen;
+//      texts that may go on over CONC lines go through LongText instead;
+//  (2) a CR or LF inside a Line or TagValue value becomes "~", so a value
+//      never breaks the line structure;
+//  (3) LongText breaks only between whole characters: never inside a
+//      surrogate pair and never between a letter and its combining marks
+//      (ANSEL writes a mark before its base, so a split would move it);
+//  (4) after the first failed sink write nothing more is written.
+#ifndef KYV_EXCHANGE_GEDCOMLINES_H
+#define KYV_EXCHANGE_GEDCOMLINES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+const int kMaxGedcomLine = 255;   // characters a line holds, CR LF not counted
+
+// Receives each finished line (UTF-16, without CR LF); 1 stored, 0 failed.
+class IGedcomLineSink {
+public:
+    virtual ~IGedcomLineSink() = default;
+    virtual int PutLine(const std::wstring& line) = 0;
+};
+
+// printf into a wide string.
+std::wstring GedFormat(const wchar_t* format, ...);
+
+class CGedcomLines {
+public:
+    // charset (GedcomCharset.h) decides how wide a character is in the file:
+    // one, or in ANSEL the bytes it is written as ("&#NNNNN;" is eight).
+    CGedcomLines(IGedcomLineSink& sink, int version55, int charset = 0)
+        : m_sink(sink), m_b55(version55 != 0), m_nCharset(charset) {}
+
+    // Each returns 1, or 0 once a write failed (keeps (4)).
+    int Line(const std::wstring& text);
+    int TagValue(const std::wstring& prefix, const std::wstring& value);
+    int LongText(const std::wstring& prefix, int level, const std::wstring& text);
+
+    int Failed() const { return m_bFailed ? 1 : 0; }
+    int CutCount() const { return m_nCuts; }
+
+private:
+    int Put(std::wstring line);
+    // The width of each unit of s in the file's characters (a pair's second unit 0).
+    std::vector<uint8_t> Widths(const std::wstring& s) const;
+    size_t Width(const std::wstring& s) const;
+    // One line of a long text, then the prefix of the next.
+    int LongTextLine(const std::wstring& line);
+
+    IGedcomLineSink& m_sink;
+    bool m_b55;
+    int m_nCharset;
+    bool m_bFailed = false;
+    int m_nCuts = 0;          // lines cut at kMaxGedcomLine
+};
+
+#endif

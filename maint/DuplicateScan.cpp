@@ -1,0 +1,474 @@
+// maint/DuplicateScan.cpp
+// The duplicate scan (see DuplicateScan.h for the work file and invariants).
+#include "maint/DuplicateScan.h"
+
+#include "base/DiskSort.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "text/NameUtils.h"
+
+#include <cstring>
+#include <cwctype>
+
+namespace {
+
+
+constexpr int kRinIndividuals = 114;
+
+uint16_t Unit(const uint8_t* p, int i) { return (uint16_t)(p[2 * i] | p[2 * i + 1] << 8); }
+
+// Stores at most `max` units of text and zeros up to `field` units.
+void PutText(uint8_t* p, const std::wstring& text, int max, int field)
+{
+    for (int i = 0; i < field; ++i) {
+        const wchar_t c = i < max && i < (int)text.size() ? text[i] : 0;
+        p[2 * i] = (uint8_t)(c & 0xFF);
+        p[2 * i + 1] = (uint8_t)(c >> 8);
+    }
+}
+
+// Compares two zero-terminated (or `max`-unit) texts by code units.
+int CompareUnits(const uint8_t* a, const uint8_t* b, int max)
+{
+    for (int i = 0; i < max; ++i) {
+        const uint16_t x = Unit(a, i), y = Unit(b, i);
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0) return 0;
+    }
+    return 0;
+}
+
+int SexKey(uint8_t sex) { return sex == 'M' || sex == 'F' ? sex : ' '; }
+
+// The Soundex code of a text; an empty text stays empty.
+std::wstring Soundex(const CString& text)
+{
+    if (text.IsEmpty()) return std::wstring();
+    std::wstring buf((const wchar_t*)text);
+    buf.resize(buf.size() + 8, 0);
+    return SoundexCode(&buf[0]);
+}
+
+template <int Type>
+int SortRecords(const void* a, const void* b)
+{
+    const int c = CompareMatchKeys(Type, a, b);
+    if (c) return c;
+    MatchRecord x, y;
+    memcpy(x.bytes, a, 8);
+    memcpy(y.bytes, b, 8);
+    return x.Rin() < y.Rin() ? -1 : x.Rin() > y.Rin() ? 1 : 0;
+}
+
+const DiskSortCompare kSorts[] = {SortRecords<0>, SortRecords<1>, SortRecords<2>, SortRecords<3>};
+
+// The first three characters of the key, for the sort's slot hint.
+std::wstring HintText(int type, const MatchRecord& r)
+{
+    std::wstring out;
+    if (type == 3) {
+        static const wchar_t hex[] = L"0123456789ABCDEF";
+        for (int i = 0; i < 2; ++i) out += {hex[r.bytes[8 + i] >> 4], hex[r.bytes[8 + i] & 15]};
+        return out.substr(0, 3);
+    }
+    for (int i = 0; i < 3 && Unit(r.bytes + 8, i); ++i) out += (wchar_t)towupper(Unit(r.bytes + 8, i));
+    return out;
+}
+
+bool LoadLevel(int32_t n, CIndividual& ind, int level) { return K5_LoadIndividual(n, &ind, level) == 1; }
+
+// The parents' families of an individual as (marriage, husband, wife).
+std::vector<int32_t> ParentTriples(int32_t n)
+{
+    std::vector<int32_t> out;
+    if (n > 0 && K5_GetRelationList(out, 103, 1, n, 0) < 0) out.clear();
+    return out;
+}
+
+// Two parents agree when both codes of surname and first given name do.
+bool SameParent(int32_t a, int32_t b)
+{
+    CIndividual x, y;
+    if (!LoadLevel(a, x, 3) || !LoadLevel(b, y, 3)) return true;
+    return Soundex(x.GetSurname()) == Soundex(y.GetSurname()) &&
+           Soundex(x.GetFirstGivenName()) == Soundex(y.GetFirstGivenName());
+}
+
+bool ParentsAgree(int32_t a, int32_t b)
+{
+    const std::vector<int32_t> pa = ParentTriples(a), pb = ParentTriples(b);
+    for (size_t i = 0; i + 2 < pa.size(); i += 3)
+        for (size_t j = 0; j + 2 < pb.size(); j += 3) {
+            if (pa[i + 1] > 0 && pb[j + 1] > 0 && !SameParent(pa[i + 1], pb[j + 1])) return false;
+            if (pa[i + 2] > 0 && pb[j + 2] > 0 && !SameParent(pa[i + 2], pb[j + 2])) return false;
+        }
+    return true;
+}
+
+const CDate& ReferenceDate(const CIndividual& ind)
+{
+    return ind.GetBirth().GetDate().HasValue() ? ind.GetBirth().GetDate() : ind.GetChristening().GetDate();
+}
+
+// The criteria of match types 0 and 1: 1 accept, 0 pass over, -1 stop (the
+// first person can have no candidate at all).
+int MeetsCriteria(const CIndividual& first, const CIndividual& cand, const MatchCriteria& c)
+{
+    if (!c.surname) {
+        if (first.GetSurname().IsEmpty()) return -1;
+        if (cand.GetSurname().IsEmpty()) return 0;
+    }
+    const CDate& d1 = ReferenceDate(first);
+    const CDate& d2 = ReferenceDate(cand);
+    if (!c.dob && !(d1.HasValue() && d2.HasValue())) return 0;
+    if (d1.HasValue() && d2.HasValue()) {
+        const int y1 = d1.GetYear(), y2 = d2.GetYear();
+        if (y2 < y1 - c.years || y2 > y1 + c.years) return 0;
+    }
+    if (c.ids) {
+        const CString a = first.GetCvnNoDashes(), b = cand.GetCvnNoDashes();
+        if (!a.IsEmpty() && !b.IsEmpty() && a != b) return 0;
+    }
+    if (c.middles) {
+        const CString pairs[2][2] = {{first.GetSecondGivenName(), cand.GetSecondGivenName()},
+                                     {first.GetOtherGivenNames(), cand.GetOtherGivenNames()}};
+        for (const auto& p : pairs)
+            if (!p[0].IsEmpty() && !p[1].IsEmpty() && Soundex(p[0]) != Soundex(p[1])) return 0;
+    }
+    if (c.parents && !ParentsAgree(first.GetRecordNumber(), cand.GetRecordNumber())) return 0;
+    return 1;
+}
+
+} // namespace
+
+// ---- Records -------------------------------------------------------------------------
+
+void MatchRecord::Init()
+{
+    memset(bytes, 0, sizeof bytes);
+    SetRin(-1);
+    SetPosition(-1);
+}
+
+static int32_t GetI32(const uint8_t* p) { return (int32_t)((uint32_t)p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
+static void PutI32(uint8_t* p, int32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = (uint8_t)((uint32_t)v >> (8 * i));
+}
+
+int32_t MatchRecord::Rin() const { return GetI32(bytes); }
+int32_t MatchRecord::Position() const { return GetI32(bytes + 4); }
+void MatchRecord::SetRin(int32_t n) { PutI32(bytes, n); }
+void MatchRecord::SetPosition(int32_t p) { PutI32(bytes + 4, p); }
+
+int MatchRecordSize(int matchType)
+{
+    static const int sizes[] = {28, 88, 36, 28};
+    return matchType >= 0 && matchType <= 3 ? sizes[matchType] : 0;
+}
+
+int CompareMatchKeys(int matchType, const void* pa, const void* pb)
+{
+    const uint8_t* a = (const uint8_t*)pa;
+    const uint8_t* b = (const uint8_t*)pb;
+    int c = 0;
+    switch (matchType) {
+    case 0:
+        c = CompareUnits(a + 8, b + 8, 4);
+        return c ? c : CompareUnits(a + 18, b + 18, 4);
+    case 1:
+        c = CompareUnits(a + 8, b + 8, 20);
+        return c ? c : CompareUnits(a + 48, b + 48, 20);
+    case 2:
+        c = CompareUnits(a + 8, b + 8, 12);
+        return c ? c : SexKey(a[34]) - SexKey(b[34]);
+    case 3:
+        c = memcmp(a + 8, b + 8, 16);
+        return c ? (c < 0 ? -1 : 1) : SexKey(a[24]) - SexKey(b[24]);
+    default:
+        return 0;
+    }
+}
+
+bool FillMatchKey(int matchType, const CIndividual& ind, MatchRecord& rec)
+{
+    switch (matchType) {
+    case 0: {
+        const CString surname = ind.GetSurname(), given = ind.GetFirstGivenName();
+        PutText(rec.bytes + 8, Soundex(surname.IsEmpty() ? CString(L"    ") : surname), 4, 5);
+        PutText(rec.bytes + 18, Soundex(given.IsEmpty() ? CString(L"    ") : given), 4, 5);
+        return true;
+    }
+    case 1:
+        PutText(rec.bytes + 8, (const wchar_t*)ind.GetSurname(), 19, 20);
+        PutText(rec.bytes + 48, (const wchar_t*)ind.GetFirstGivenName(), 19, 20);
+        return true;
+    case 2: {
+        const CString cvn = ind.GetCvnNoDashes();
+        if (cvn.IsEmpty()) return false;
+        PutText(rec.bytes + 8, (const wchar_t*)cvn, 12, 13);
+        rec.bytes[34] = (uint8_t)ind.GetSexLetter();
+        return true;
+    }
+    case 3: {
+        bool any = false;
+        for (uint8_t b : ind.m_uniqueId) any = any || b != 0;
+        if (!any) return false;  // no id: no key (like an empty CVN)
+        memcpy(rec.bytes + 8, ind.m_uniqueId, 16);
+        rec.bytes[24] = (uint8_t)ind.GetSexLetter();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- The work file ------------------------------------------------------------------
+
+bool CDuplicateScan::CreateWorkFile(int64_t bytes)
+{
+    // Beside the family file: its path with the last character 'm'.
+    std::wstring path = K5_GetFileName() ? K5_GetFileName() : L"";
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DWORD error = 0;
+    if (!path.empty()) {
+        path.back() = L'm';
+        // CREATE_NEW: a file of that name that the scan did not make is left
+        // alone (keeps (2)); the scan then works in the temp folder.
+        if (m_file.Open(path.c_str(), access, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, &error)) {
+            m_path = path;
+            return true;
+        }
+    }
+    const DWORD need = bytes > 0xFFFFFFFFLL ? 0xFFFFFFFF : (DWORD)bytes;
+    wchar_t folder[MAX_PATH + 1] = {};
+    if (ChooseTempFolder(folder, MAX_PATH, need) < need) return false;
+    std::wstring candidates[2] = {std::wstring(folder) + L"merge.dat",
+                                  (const wchar_t*)MakeTempFileName(need, L"mrg")};
+    for (const std::wstring& c : candidates) {
+        if (c.empty()) continue;
+        if (m_file.Open(c.c_str(), access, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, &error)) {
+            m_path = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDuplicateScan::Write(int32_t p, int matchType, const MatchRecord& rec)
+{
+    const int size = MatchRecordSize(matchType);
+    LARGE_INTEGER at;
+    at.QuadPart = (int64_t)p * size;
+    DWORD done = 0;
+    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
+           WriteFile(m_file.Handle(), rec.bytes, (DWORD)size, &done, nullptr) && done == (DWORD)size;
+}
+
+bool CDuplicateScan::ReadRecord(int32_t p, int matchType, MatchRecord& rec)
+{
+    const int size = MatchRecordSize(matchType);
+    if (p < 0 || p >= m_count || !size || m_path.empty()) return false;
+    LARGE_INTEGER at;
+    at.QuadPart = (int64_t)p * size;
+    DWORD done = 0;
+    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
+           ReadFile(m_file.Handle(), rec.bytes, (DWORD)size, &done, nullptr) && done == (DWORD)size;
+}
+
+void CDuplicateScan::Close()
+{
+    m_file.Close();
+    if (!m_path.empty()) DeleteFileW(m_path.c_str());
+    m_path.clear();
+    m_count = 0;
+}
+
+// ---- Build ------------------------------------------------------------------------------
+
+bool CDuplicateScan::BuildIndex(IScanProgress& progress, int matchType)
+{
+    m_failure = 0;
+    Close();
+    const int size = MatchRecordSize(matchType);
+    if (!size) return false;
+    const int capacity = DiskSortInit(size, kDiskSortSlotHinted, kSorts[matchType]);
+    if (capacity < 0) return false;
+    struct SortGuard {
+        ~SortGuard() { DiskSortCleanup(); }
+    } sortGuard;
+    const int alphabet = matchType == 1 ? 0 : 1;
+    int visited = 0, added = 0;
+    for (LONG n = K5_GetRIN(1, kRinIndividuals, kNavThisOrNext); n > 0;
+         n = K5_GetRIN(n + 1, kRinIndividuals, kNavThisOrNext)) {
+        if (visited % 50 == 0) {
+            progress.Visited(visited);
+            if (progress.Cancelled()) return false;
+        }
+        ++visited;
+        CIndividual ind;
+        if (!LoadLevel(n, ind, matchType == 3 ? 1 : 3)) continue;
+        MatchRecord rec;
+        rec.SetRin(n);
+        if (!FillMatchKey(matchType, ind, rec)) continue;
+        const std::wstring hint = HintText(matchType, rec);
+        if (!DiskSortAdd(rec.bytes, DiskSortEstimateSlot(capacity, alphabet, hint.c_str()))) {
+            m_failure = IDS_SCAN_SORT_FAILED;
+            return false;
+        }
+        ++added;
+    }
+    if (added == 0) return false;  // nothing to pair: no work file
+    DiskSortFinish();
+    progress.Visited(visited);
+    if (!CreateWorkFile((int64_t)size * added)) {
+        m_failure = IDS_SCAN_NO_WORK_FILE;
+        return false;
+    }
+    int32_t p = 0;
+    for (const void* next = DiskSortNext(); next; next = DiskSortNext(), ++p) {
+        MatchRecord rec;
+        memcpy(rec.bytes, next, size);
+        rec.SetPosition(p);
+        bool ok = Write(p, matchType, rec);
+        if (ok && p % 50 == 0) {
+            progress.Written(p);
+            ok = !progress.Cancelled();
+        }
+        if (!ok) {
+            Close();  // keeps (1)
+            return false;
+        }
+    }
+    if (p != added) {
+        Close();
+        m_failure = IDS_SCAN_SORT_FAILED;
+        return false;
+    }
+    m_count = p;
+    progress.Written(p);
+    return true;
+}
+
+// ---- Walks ---------------------------------------------------------------------------
+
+int CDuplicateScan::FindNextPair(int32_t position, int matchType, MatchRecord& out, char direction, int rebuild,
+                                 int32_t positionLimit, IScanProgress& progress)
+{
+    if ((rebuild || m_path.empty()) && !BuildIndex(progress, matchType)) return -1;
+    const int step = direction == 'p' ? 1 : -1;
+    // Without a start, forwards begins at the first record and backwards at
+    // the last one.
+    int32_t p = position >= 0 ? position + step : step > 0 ? 0 : std::min(m_count, positionLimit) - 1;
+    MatchRecord cur, next;
+    for (;; p += step) {
+        if (!Usable(p, positionLimit) || !ReadRecord(p, matchType, cur)) return 0;
+        if (cur.Rin() != 0) break;
+    }
+    for (;;) {
+        int32_t q = p + step;
+        for (;; q += step) {
+            if (!Usable(q, positionLimit) || !ReadRecord(q, matchType, next)) return 0;
+            if (next.Rin() != 0) break;
+        }
+        if (CompareMatchKeys(matchType, cur.bytes, next.bytes) == 0) {
+            out = cur;
+            return 1;
+        }
+        cur = next;
+        p = q;
+    }
+}
+
+int32_t CDuplicateScan::GetRunMember(int direction, MatchRecord& rec, int matchType, int k, int32_t from)
+{
+    if (direction == 0) return -1;
+    const int step = direction > 0 ? 1 : -1;
+    const int32_t start = from < 0 ? rec.Position() : from;
+    int live = 0;
+    MatchRecord r;
+    for (int32_t q = start + step; q >= 0 && q < m_count; q += step) {
+        if (!ReadRecord(q, matchType, r) || CompareMatchKeys(matchType, r.bytes, rec.bytes) != 0) return -1;
+        if (r.Rin() == 0) continue;  // merged away: keeps (4)
+        if (live++ == k) {
+            rec = r;
+            return r.Rin();
+        }
+    }
+    return -1;
+}
+
+int32_t CDuplicateScan::ComparePair(const CIndividual& first, MatchRecord& rec, int direction, int matchType,
+                                    int32_t skip, int32_t limitPosition, const MatchCriteria& criteria)
+{
+    if (rec.Position() >= 0) ReadRecord(rec.Position(), matchType, rec);
+    HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    int32_t found = 0;
+    for (int k = 0;; ++k) {
+        MatchRecord cand = rec;
+        const int32_t n = GetRunMember(direction, cand, matchType, k, limitPosition >= 0 ? limitPosition : -1);
+        if (n < 1) break;
+        if (n == skip) continue;
+        CIndividual other;
+        if (!LoadLevel(n, other, 3)) continue;
+        if (other.GetSexLetter() != first.GetSexLetter() || IsParentOrChild(&first, &other)) continue;
+        if (matchType == 0 || matchType == 1) {
+            const int verdict = MeetsCriteria(first, other, criteria);
+            if (verdict < 0) break;
+            if (verdict == 0) continue;
+        }
+        rec = cand;
+        found = n;
+        break;
+    }
+    SetCursor(cursor);
+    return found;
+}
+
+int32_t CDuplicateScan::FindRecordPosition(int32_t rin, int matchType, int rebuild, IScanProgress& progress)
+{
+    if ((rebuild || m_path.empty()) && !BuildIndex(progress, matchType)) return -1;
+    MatchRecord r;
+    for (int32_t p = 0; p < m_count; ++p)
+        if (ReadRecord(p, matchType, r) && r.Rin() == rin) return p;
+    return -1;
+}
+
+int CDuplicateScan::MarkMerged(int32_t position, int matchType)
+{
+    if (position < 0 || position >= m_count || m_path.empty()) return 0;
+    LARGE_INTEGER at;
+    at.QuadPart = (int64_t)position * MatchRecordSize(matchType);
+    const uint8_t zero[4] = {};
+    DWORD done = 0;
+    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
+                   WriteFile(m_file.Handle(), zero, 4, &done, nullptr) && done == 4
+               ? 1
+               : 0;
+}
+
+// ---- Kinship ----------------------------------------------------------------------------
+
+bool CDuplicateScan::IsParentOrChild(const CIndividual* a, const CIndividual* b)
+{
+    if (!a || !b) return false;
+    auto parentOf = [](int32_t child, int32_t parent) {
+        const std::vector<int32_t> t = ParentTriples(child);
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            if (t[i + 1] == parent || t[i + 2] == parent) return true;
+        return false;
+    };
+    const int32_t x = a->GetRecordNumber(), y = b->GetRecordNumber();
+    return x > 0 && y > 0 && (parentOf(x, y) || parentOf(y, x));
+}
+
+bool CDuplicateScan::IsParentOrChildByRin(int32_t a, int32_t b)
+{
+    CIndividual x, y;
+    if (K5_GetRecord(a, 100, &x, 0, 111, 0, 0) != 1 || K5_GetRecord(b, 100, &y, 0, 111, 0, 0) != 1) return false;
+    return IsParentOrChild(&x, &y);
+}

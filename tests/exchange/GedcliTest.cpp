@@ -1,0 +1,82 @@
+// tests/exchange/GedcliTest.cpp
+// The test tool gedcli exports a family file without a window: it prints
+// the counts, the written file passes the structural checker, and a file
+// that cannot be opened gives a non-zero exit code.
+#include "tests/exchange/ExportFamily.h"
+#include "tests/exchange/ExportTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs gedcli with the arguments; its exit code, its output in out.
+DWORD RunTool(const std::wstring& arguments, std::string& out)
+{
+    const std::wstring exe = testpaths::BinDir() + L"\\gedcli.exe";
+    std::wstring command = L"\"" + exe + L"\" " + arguments;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return 99;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    const BOOL started = CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return 98;
+    }
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n > 0) out.append(buf, n);
+    CloseHandle(readEnd);
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 97;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+} // namespace
+
+TEST(Gedcli, ExportsAFamilyFileWithoutAWindow)
+{
+    ExportFamily family;
+    K5_CloseFile(family.path.c_str());   // the tool opens it itself
+    const std::wstring out = family.dir.File(L"tool.ged");
+    std::string printed;
+    ASSERT_EQ(RunTool(L"export \"" + family.path + L"\" \"" + out + L"\" --charset ansel --version 40", printed), 0u)
+        << printed;
+    EXPECT_NE(printed.find("individuals 11"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("families 5"), std::string::npos) << printed;
+    EXPECT_TRUE(CheckGedcomFiles({out}).empty());
+    printed.clear();
+    EXPECT_EQ(RunTool(L"check \"" + out + L"\"", printed), 0u) << printed;
+
+    printed.clear();
+    EXPECT_NE(RunTool(L"export \"" + family.dir.File(L"none.kyv") + L"\" \"" + out + L"\"", printed), 0u);
+    EXPECT_NE(RunTool(L"frobnicate", printed), 0u);
+}
+
+TEST(Gedcli, ImportsAndRunsTheRoundTrip)
+{
+    ExportFamily family;
+    K5_CloseFile(family.path.c_str());
+    const std::wstring ged = family.dir.File(L"tool.ged");
+    std::string printed;
+    ASSERT_EQ(RunTool(L"export \"" + family.path + L"\" \"" + ged + L"\"", printed), 0u) << printed;
+    printed.clear();
+    ASSERT_EQ(RunTool(L"import \"" + ged + L"\" \"" + family.dir.File(L"back.kyv") + L"\"", printed), 0u) << printed;
+    EXPECT_NE(printed.find("individuals 11"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("marriages 5"), std::string::npos) << printed;
+    printed.clear();
+    EXPECT_EQ(RunTool(L"roundtrip \"" + ged + L"\" \"" + family.dir.Path() + L"\"", printed), 0u) << printed;
+    EXPECT_EQ(RunTool(L"import \"" + family.dir.File(L"none.ged") + L"\" \"" + family.dir.File(L"x.kyv") + L"\"", printed),
+              1u) << "a file that cannot be read";
+}

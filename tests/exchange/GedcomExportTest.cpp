@@ -1,0 +1,315 @@
+// tests/exchange/GedcomExportTest.cpp
+// Whole exports of the four-generation family: golden files of our own in
+// every character set and both versions (byte for byte but for the
+// header's date, time and file name), the structural checker on every file
+// written, the faults the dialect had (repository address, NAME of
+// destination 2, source master flag, 4.0 custom-event citations), privacy,
+// identifiers, continuation volumes on a small removable disk, and runs
+// that fail or are cancelled leaving no file behind.
+#include "tests/exchange/ExportFamily.h"
+#include "tests/exchange/ExportTestKit.h"
+
+#include "dates/DateServices.h"
+#include "exchange/GedcomCharset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace exportkit;
+
+namespace {
+
+// The bytes without the header's "1 DATE", "2 TIME" and "1 FILE" lines.
+std::string WithoutStamps(const std::string& bytes, int charset)
+{
+    std::string crlf, out = bytes;
+    EncodeGedcomText(L"\r\n", charset, crlf);
+    for (const wchar_t* tag : {L"1 DATE ", L"2 TIME ", L"1 FILE "}) {
+        std::string prefix;
+        EncodeGedcomText(std::wstring(L"\r\n") + tag, charset, prefix);
+        const size_t at = out.find(prefix);
+        if (at == std::string::npos) continue;
+        const size_t end = out.find(crlf, at + prefix.size());
+        out.erase(at + crlf.size(), end - at);
+    }
+    return out;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr) << "golden file written";
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+size_t IndexOf(const std::vector<std::wstring>& lines, const std::wstring& line)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    return lines.size();
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
+TEST(GedcomExport, GoldenFilesInEveryCharacterSetAndVersion)
+{
+    ExportFamily family;
+    static const wchar_t* const kSets[] = {L"utf8", L"unicode", L"ansel", L"ansi"};
+    const bool update = getenv("KYV_UPDATE_GOLDEN") != nullptr;
+    for (int cs = 0; cs < 4; ++cs) {
+        for (int v : {1, 0}) {
+            const std::wstring name = std::wstring(L"family-") + kSets[cs] + (v ? L"-55" : L"-40") + L".ged";
+            const Export e = RunExport(family.dir.File(name), FullOptions(cs, v));
+            ASSERT_EQ(e.ok, 1);
+            EXPECT_TRUE(e.problems.empty()) << (e.problems.empty() ? "" : e.problems[0]);
+            EXPECT_EQ(e.individuals, 11);
+            EXPECT_EQ(e.families, 5);
+            const std::string bytes = ReadFileBytes(e.volumes[0]);
+            const std::wstring golden = testpaths::DataDir() + L"\\gedcom\\" + name;
+            if (update) WriteBytes(golden, bytes);
+            const std::string expected = ReadFileBytes(golden);
+            ASSERT_FALSE(expected.empty()) << "golden file present";
+            EXPECT_TRUE(WithoutStamps(bytes, cs) == WithoutStamps(expected, cs)) << "differs from the golden file";
+        }
+    }
+}
+
+TEST(GedcomExport, MendedDialectFaults)
+{
+    ExportFamily family;
+    const Export e = RunExport(family.dir.File(L"mended.ged"), FullOptions());
+    ASSERT_EQ(e.ok, 1);
+    // A repository whose first address line is empty keeps the others.
+    const auto repo = Record(e.lines, L"0 @REPO1@ REPO");
+    EXPECT_TRUE(Has(repo, L"1 ADDR ул. Советская, 5"));
+    EXPECT_TRUE(Has(repo, L"2 CONT Тверь"));
+    // The source's master flag goes out for the reader to take back.
+    EXPECT_TRUE(Has(Record(e.lines, L"0 @S1@ SOUR"), L"1 _MASTER Y"));
+    EXPECT_FALSE(Contains(e.lines, L"A source nobody cites")) << "an uncited source is not written";
+    // Private paragraphs and confidential events stay home; a tilde inside a paragraph does not hide it.
+    EXPECT_FALSE(Contains(e.lines, L"owed money"));
+    EXPECT_TRUE(Contains(e.lines, L"~This line stays"));
+    EXPECT_FALSE(Contains(e.lines, L"Secret agent"));
+    EXPECT_FALSE(Contains(Record(e.lines, L"0 @F3@ FAM"), L"NOTE")) << "a note of one private paragraph";
+    // A cause of death without a death event, a baptism outside a temple,
+    // a submitted endowment, temple codes in capitals.
+    const auto ivan = Record(e.lines, L"0 @I3@ INDI");
+    EXPECT_EQ(IndexOf(ivan, L"2 CAUS Чахотка"), IndexOf(ivan, L"1 DEAT") + 1);
+    const auto georgios = Record(e.lines, L"0 @I1@ INDI");
+    EXPECT_EQ(IndexOf(georgios, L"2 PLAC Άγιος Νικόλαος, Σπάρτη"), IndexOf(georgios, L"1 BAPL") + 1);
+    const auto hanako = Record(e.lines, L"0 @I9@ INDI");
+    EXPECT_EQ(IndexOf(hanako, L"3 DATE 9 May 1991"), IndexOf(hanako, L"2 STAT SUBMITTED") + 1);
+    EXPECT_TRUE(Has(hanako, L"2 TEMP TOKYO"));
+    EXPECT_TRUE(Has(hanako, L"2 ROMN Hanako /Yoshida/"));
+    EXPECT_TRUE(Has(hanako, L"1 NAME 花子 /𠮷田/"));
+    // The adopted daughter.
+    const auto zoe = Record(e.lines, L"0 @I8@ INDI");
+    EXPECT_EQ(IndexOf(zoe, L"2 PEDI adopted"), IndexOf(zoe, L"1 FAMC @F3@") + 1);
+    EXPECT_FALSE(Contains(zoe, L"_HUSB")) << "the letters are equal";
+    EXPECT_TRUE(Has(zoe, L"2 GIVN Zoë"));
+    EXPECT_FALSE(Contains(zoe, L"NSFX"));
+
+    // Identifier with its two check bytes, left out for destination 1.
+    uint8_t id[16];
+    id[0] = 1;
+    for (int i = 1; i < 16; ++i) id[i] = (uint8_t)(0x11 * i);
+    std::wstring uid;
+    unsigned sum = 0, running = 0;
+    for (uint8_t b : id) {
+        wchar_t hex[3];
+        swprintf(hex, 3, L"%02X", b);
+        uid += hex;
+        sum += b;
+        running += sum;
+    }
+    wchar_t check[5];
+    swprintf(check, 5, L"%02X%02X", sum % 256, running % 256);
+    EXPECT_TRUE(Has(georgios, L"1 _UID " + uid + check));
+    GedcomOptions noUid = FullOptions();
+    noUid.destination = kDestNoUid;
+    EXPECT_FALSE(Contains(RunExport(family.dir.File(L"nouid.ged"), noUid).lines, L"_UID"));
+}
+
+TEST(GedcomExport, Destination2PutsTheSuffixAfterTheNameBlock)
+{
+    ExportFamily family;
+    GedcomOptions o = FullOptions();
+    o.destination = kDestVersion3;
+    const Export e = RunExport(family.dir.File(L"dest2.ged"), o);
+    ASSERT_EQ(e.ok, 1);
+    const auto alexis = Record(e.lines, L"0 @I7@ INDI");
+    const size_t name = IndexOf(alexis, L"1 NAME Alexis Jean /Papadopoulos/");
+    const size_t title = IndexOf(alexis, L"1 TITL Jr");
+    ASSERT_LT(name, alexis.size());
+    ASSERT_LT(title, alexis.size());
+    for (size_t i = name + 1; i < title; ++i) EXPECT_EQ(alexis[i].rfind(L"2 ", 0), 0u) << "level-2 name lines come first";
+    EXPECT_EQ(alexis[title + 1], L"1 SEX M");
+    EXPECT_FALSE(Contains(e.lines, L"_UID"));
+}
+
+TEST(GedcomExport, Version40WritesCitationsOfThePersonsOwnEvents)
+{
+    ExportFamily family;
+    const Export e = RunExport(family.dir.File(L"v40.ged"), FullOptions(0, 0));
+    ASSERT_EQ(e.ok, 1);
+    EXPECT_FALSE(Contains(e.lines, L" SOUR @")) << "no source records or pointers in 4.0";
+    const auto georgios = Record(e.lines, L"0 @I1@ INDI");
+    EXPECT_TRUE(Contains(georgios, L"1 NOTE !BIRTH: Δήμος Σπαρτιατών, Μητρώο Γεννήσεων"));
+    // Only a custom event's citation has no section word: the occupation's,
+    // under the person who has the event, and under nobody else.
+    EXPECT_TRUE(Contains(georgios, L"1 NOTE Δήμος Σπαρτιατών, Μητρώο"));
+    for (LONG rin = 2; rin <= 11; ++rin)
+        EXPECT_FALSE(Contains(Record(e.lines, L"0 @I" + std::to_wstring(rin) + L"@ INDI"), L"1 NOTE Δήμος")) << rin;
+    EXPECT_TRUE(Has(Record(e.lines, L"0 @I9@ INDI"), L"2 DATE SUBMITTED"));
+}
+
+TEST(GedcomExport, LivingPeopleAreReducedWhenAsked)
+{
+    ExportFamily family;
+    GedcomOptions o = FullOptions();
+    o.living = 0;
+    Export e = RunExport(family.dir.File(L"private.ged"), o);
+    ASSERT_EQ(e.ok, 1);
+    auto chloe = Record(e.lines, L"0 @I11@ INDI");
+    EXPECT_EQ(chloe[1], L"1 NAME LIVING");
+    EXPECT_EQ(chloe[2], L"1 SEX F");
+    EXPECT_TRUE(Has(chloe, L"1 FAMS @F5@"));
+    EXPECT_EQ(Record(e.lines, L"0 @F5@ FAM").back(), L"1 WIFE @I11@") << "the family of a living spouse ends after its members";
+    o.namesOfLiving = 1;
+    e = RunExport(family.dir.File(L"names.ged"), o);
+    chloe = Record(e.lines, L"0 @I11@ INDI");
+    EXPECT_EQ(chloe[1], L"1 NAME Chloé /Lefèvre-Dürer/");
+    EXPECT_TRUE(Has(chloe, L"2 SURN Lefèvre-Dürer"));
+    EXPECT_TRUE(Has(Record(e.lines, L"0 @I9@ INDI"), L"2 NICK Hana")) << "the dead keep their nicknames";
+}
+
+TEST(GedcomExport, HeaderLanguageLine)
+{
+    ExportFamily family;
+    EXPECT_TRUE(Has(RunExport(family.dir.File(L"en.ged"), FullOptions()).lines, L"1 LANG English"));
+    SetLanguageUI(L"XX");
+    const Export e = RunExport(family.dir.File(L"xx.ged"), FullOptions());
+    SetLanguageUI(L"EN");
+    EXPECT_FALSE(Contains(e.lines, L"1 LANG"));
+}
+
+TEST(GedcomExport, VolumesOnASmallRemovableDisk)
+{
+    ExportFamily family;
+    // The same file name in two folders, so both headers name the same file.
+    CreateDirectoryW(family.dir.File(L"fixed").c_str(), nullptr);
+    CreateDirectoryW(family.dir.File(L"floppy").c_str(), nullptr);
+    const Export whole = RunExport(family.dir.File(L"fixed\\whole.ged"), FullOptions(1));
+    ASSERT_EQ(whole.ok, 1);
+    RecordingHost host;
+    host.answers[IDS_GEDEXP_NEXT_DISK] = IDOK;
+    TestDisk disk(DRIVE_REMOVABLE, 6000);
+    const Export split = RunExport(family.dir.File(L"floppy\\whole.ged"), FullOptions(1), &host, &disk);
+    ASSERT_EQ(split.ok, 1);
+    ASSERT_GE(split.volumes.size(), 3u);
+    EXPECT_TRUE(split.problems.empty()) << (split.problems.empty() ? "" : split.problems[0]);
+    std::string joined;
+    for (size_t i = 0; i < split.volumes.size(); ++i) {
+        const std::string bytes = ReadFileBytes(split.volumes[i]);
+        EXPECT_LE(bytes.size(), 6000u);
+        EXPECT_EQ(bytes.compare(0, 2, "\xFF\xFE"), 0) << "volume " << i << " starts with the mark";
+        joined += bytes.substr(2);
+        if (i > 0) {
+            wchar_t tail[8];
+            swprintf(tail, 8, L".G%02d", (int)i - 1);
+            EXPECT_EQ(split.volumes[i], family.dir.File(L"floppy\\whole") + tail);
+        }
+    }
+    EXPECT_TRUE(joined == ReadFileBytes(whole.volumes[0]).substr(2)) << "no line split, nothing lost";
+    EXPECT_EQ(std::count(host.asked.begin(), host.asked.end(), IDS_GEDEXP_NEXT_DISK), (long)split.volumes.size() - 1);
+}
+
+TEST(GedcomExport, FailedOrCancelledRunsLeaveNoFile)
+{
+    ExportFamily family;
+    struct Case {
+        const char* why;
+        UINT drive;
+        ULONGLONG capacity;
+        int cancelAt;
+        UINT expectedQuestion;
+        int individuals;
+    };
+    const Case cases[] = {
+        {"a full fixed disk", DRIVE_FIXED, 4000, -1, IDS_GEDEXP_DISK_FULL, -1},
+        {"Cancel at the next disk", DRIVE_REMOVABLE, 4000, -1, IDS_GEDEXP_NEXT_DISK, -1},
+        {"Cancel confirmed at the third individual", DRIVE_FIXED, 1 << 30, 3, 0, 2},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        host.cancelAt = c.cancelAt;
+        TestDisk disk(c.drive, c.capacity);
+        const std::wstring path = family.dir.File(L"failed.ged");
+        const Export e = RunExport(path, FullOptions(), &host, &disk);
+        EXPECT_EQ(e.ok, 0) << c.why;
+        EXPECT_TRUE(e.volumes.empty()) << c.why;
+        EXPECT_FALSE(Exists(path)) << c.why;
+        EXPECT_FALSE(Exists(family.dir.File(L"failed.G00"))) << c.why;
+        if (c.expectedQuestion) {
+            EXPECT_EQ(host.asked, std::vector<UINT>{c.expectedQuestion}) << c.why;
+        }
+        ASSERT_EQ(host.summary.size(), 4u) << c.why;
+        EXPECT_EQ(host.summary[0], 0) << "the summary says it failed: " << c.why;
+        if (c.individuals >= 0) {
+            EXPECT_EQ(host.summary[1], c.individuals) << c.why;
+        }
+    }
+
+    // The ordinance-need selection cancelled: its empty file goes too.
+    CGedcomExporter exporter;
+    exporter.m_options.destination = kDestTemple;
+    const std::wstring temple = family.dir.File(L"temple.ged");
+    ASSERT_EQ(exporter.OpenOutput(temple, L""), 1);
+    exporter.SetNeedSelection([](CGedcomExporter&) { return 0; });
+    EXPECT_EQ(exporter.Run(nullptr, nullptr), 0);
+    EXPECT_FALSE(Exists(temple));
+}
+
+TEST(GedcomExport, EmptySelectionWritesHeaderAndTrailer)
+{
+    ExportFamily family;
+    CSearchFilter none;
+    none.CreateSet(1, 20);
+    none.m_nUseSet1 = 1;
+    none.CombineAll(0);
+    RecordingHost host;
+    const Export e = RunExport(family.dir.File(L"empty.ged"), FullOptions(), &host, nullptr, nullptr, &none);
+    ASSERT_EQ(e.ok, 1);
+    EXPECT_TRUE(e.problems.empty());
+    EXPECT_EQ(e.lines.back(), L"0 TRLR");
+    EXPECT_FALSE(Contains(e.lines, L" INDI"));
+    EXPECT_EQ(host.summary, (std::vector<int>{1, 0, 0, 0}));
+}
+
+TEST(GedcomDialect, PedigreeValues)
+{
+    struct Case { char father, mother, status; const wchar_t* value; const char* why; };
+    const Case cases[] = {
+        {'b', 'b', 'V', L"birth", "the default link"},
+        {'a', 'b', 'V', L"birth", "either parent by birth"},
+        {'a', 'g', 'V', L"adopted", "adopted before foster"},
+        {'g', 's', 'V', L"foster", "foster before sealing"},
+        {'s', 's', 'V', L"sealing", "both sealing"},
+        {'t', 't', 'V', L"sealing", "step (foster words) falls to the last choice"},
+        {'b', 'C', 'V', L"challenged", "the mother's doubt wins"},
+        {'a', 'd', 'V', L"disproved", "the mother's doubt wins"},
+        {'c', 'b', 'V', L"challenged", "the father's doubt, left open by the format: his word"},
+        {'d', 'a', 'V', L"disproved", "the father's doubt, left open by the format: his word"},
+        {'b', 'b', 'c', L"challenged", "the link's status overrides"},
+        {'a', 'a', 'D', L"disproved", "the link's status overrides"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGedcomDialect::PedigreeValue(c.father, c.mother, c.status), c.value) << c.why;
+}

@@ -1,0 +1,45 @@
+// views/ViewShell.h
+// The one interface through which documents and views reach the
+// application above them: which family file is open, the one-file rule of
+// MDI children, the report hand-back state and the bookkeeping of the
+// current document. The application installs its implementation at
+// start-up; without one (tests of this layer) every call is skipped and
+// the answers are "no file open".
+// Calls: nothing; implemented by the application.
+#ifndef KYV_VIEWS_VIEWSHELL_H
+#define KYV_VIEWS_VIEWSHELL_H
+
+#include <string>
+
+class CView;
+class CJXDoc;
+
+class IViewShell {
+public:
+    virtual ~IViewShell() = default;
+
+    // A view became active: bind its unbound document to the open file, or
+    // reopen the document's own file when another one is open.
+    virtual void SyncViewDocument(CView* pView) = 0;
+    // Whether a family file is open, its full path and its kind.
+    virtual bool IsFamilyFileOpen() const = 0;
+    virtual std::wstring OpenFamilyFilePath() const = 0;
+    virtual int OpenFamilyFileKind() const = 0;
+    // A document was made: its per-file settings become the current ones.
+    virtual void DocumentCreated(CJXDoc* pDoc) = 0;
+    // A document is closing (its last view went); the application closes
+    // the family file when it was the current document.
+    virtual void DocumentClosing(CJXDoc* pDoc) = 0;
+    // A document is being destroyed: no pointer to it may stay behind.
+    virtual void DocumentDestroyed(CJXDoc* pDoc) = 0;
+    // The report hand-back state the Reports framework reads after a
+    // preview (4: print after preview).
+    virtual void SetReportHandBack(int state) = 0;
+};
+
+// Installs the application's shell (null: none); the previous one.
+IViewShell* SetViewShell(IViewShell* shell);
+// The installed shell, or null.
+IViewShell* GetViewShell();
+
+#endif
