@@ -13,10 +13,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using benchfamily::Seconds;
 
 // Every proposal forwards, as the dialog's Next walks them; at most limit.
 long WalkProposals(CDuplicateScan& scan, int type, long limit)
@@ -40,6 +37,17 @@ long WalkProposals(CDuplicateScan& scan, int type, long limit)
     }
     return proposals;
 }
+
+// Notes the time from the merge's call to the start of each step.
+struct StepClock : IMergeHooks {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double at[kStepCount] = {};
+    bool FailStep(MergeStep step) override
+    {
+        at[step] = Seconds(start) * 1000;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -78,13 +86,22 @@ int main()
                     type == 0 ? ", the first 2,000" : "");
     }
 
-    // One merge of a planted pair, committed.
+    // One merge of a planted pair, committed; the time to each step's start
+    // shows where a slow merge spends it.
     const LONG kept = people[50], removed = planted[1];  // individual 50 and its copy
-    IMergeHooks hooks;
+    StepClock hooks;
     MergeSelection sel;
-    auto t = std::chrono::steady_clock::now();
     const MergeResult r = MergePair(kept, removed, sel, MergeOptions(), hooks, &scan);
-    std::printf("one merge with its commit: %8.1f ms (%s)\n", Seconds(t) * 1000, r == kMergeDone ? "done" : "FAILED");
+    const double total = Seconds(hooks.start) * 1000;
+    std::printf("one merge with its commit: %8.1f ms (%s)\n", total, r == kMergeDone ? "done" : "FAILED");
+    static const char* const names[kStepCount] = {"load", "kept in memory", "family links", "write kept", "notes",
+                                                  "citations", "user events", "marriages", "media", "delete",
+                                                  "commit"};
+    std::printf("  %-15s %8.2f ms\n", "checks, begin", hooks.at[0]);
+    for (int s = 0; s < kStepCount; ++s) {
+        const double end = s + 1 < kStepCount ? hooks.at[s + 1] : total;
+        std::printf("  %-15s %8.2f ms\n", names[s], end - hooks.at[s]);
+    }
     scan.Close();
     K5_CloseFile(path.c_str());
     DeleteFileW(path.c_str());

@@ -14,6 +14,7 @@
 #include "app/FamilyFileDialogs.h"
 #include "app/JXApp.h"
 #include "app/sample/SampleFamily.h"
+#include "bench/BenchFamily.h"
 #include "dates/DateLibrary.h"
 #include "lang/KyvRes.h"
 #include "tests/support/ScratchProfile.h"
@@ -63,10 +64,8 @@ int main(int argc, char** argv)
     const std::wstring b = std::wstring(temp) + L"kyv-bench-open-b.kyv";
     const std::wstring bin = testpaths::BinDir();
     {
-        HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         InstallLanguageStringLoader();
-        InitDateLibrary(TRUE, 0x09, strings, program);
+        benchfamily::StartDateLibrary();
         SampleFamilyInfo info;
         QueryPerformanceCounter(&t0);
         if (!BuildSampleFamilyFile(a, persons, &info) || !CopyFileW(a.c_str(), b.c_str(), FALSE))
