@@ -21,7 +21,7 @@
 #include "app/MainFrame.h"
 #include "app/SettingsMigration.h"
 #include "app/SplashWnd.h"
-#include "app/SummaryView.h"
+#include "app/ViewKinds.h"
 #include "app/VersionText.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateServices.h"
@@ -156,13 +156,13 @@ BOOL CJXApp::InitInstance()
     m_pRecentFileList->ReadList();
     // 23. The three templates on one document and child-frame class.
     m_pPedigreeTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
-                                                RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CPedigreeSummaryView));
+                                                RUNTIME_CLASS(CJXMDIChildWnd), ViewClassOfKind(1));
     AddDocTemplate(m_pPedigreeTemplate);
     m_pFamilyTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
-                                              RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CFamilySummaryView));
+                                              RUNTIME_CLASS(CJXMDIChildWnd), ViewClassOfKind(0));
     AddDocTemplate(m_pFamilyTemplate);
     m_pListTemplate = new CMultiDocTemplate(IDR_FAMILY_DOCUMENT, RUNTIME_CLASS(CJXDoc),
-                                            RUNTIME_CLASS(CJXMDIChildWnd), RUNTIME_CLASS(CListSummaryView));
+                                            RUNTIME_CLASS(CJXMDIChildWnd), ViewClassOfKind(2));
     AddDocTemplate(m_pListTemplate);
     // 24.
     if (m_start.registerFileTypes) {

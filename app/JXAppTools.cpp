@@ -1,9 +1,10 @@
 // app/JXAppTools.cpp
 // The commands of CJXApp that run a finished screen of a lower layer:
 // check and repair (32800), match and merge (32798) and capitalisation
-// (32881) of the maintenance layer, the relationship calculator (32876) and search and replace (32929)
-// of the search layer; the enable rule they share, and the reload of the
-// active view after a command changed records.
+// (32881) of the maintenance layer, the relationship calculator (32876),
+// search and replace (32929), the Soundex calculator (32873) and the marriage
+// list (32921, where no view answers it first) of the search layer, and the
+// reload of the active view after a command changed records.
 // Calls: maint/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
 
@@ -16,6 +17,8 @@
 #include "maint/MergeDlg.h"
 #include "search/RelationshipDlg.h"
 #include "search/SearchReplaceDlg.h"
+#include "search/SoundexDlg.h"
+#include "ui/SelectionDialogs.h"
 
 void CJXApp::RefreshCurrentView()
 {
@@ -26,9 +29,17 @@ void CJXApp::RefreshCurrentView()
         doc->UpdateAllViews(nullptr);
 }
 
-void CJXApp::OnUpdateHasIndividuals(CCmdUI* pCmdUI)
+void CJXApp::OnSoundex()
 {
-    pCmdUI->Enable(m_bFileOpen && K5_GetActiveRecordCount(100) > 0);
+    CSoundexDlg dlg(m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CJXApp::OnMarriageList()
+{
+    CMarriageListDlg list(m_pMainWnd);
+    list.m_nStartMRIN = 1;
+    list.DoModal();
 }
 
 void CJXApp::OnCheckAndRepair()
@@ -61,7 +72,7 @@ void CJXApp::OnMatchMerge()
 
 void CJXApp::OnCapitalise()
 {
-    if (CapitaliseCommand())
+    if (MayChangeRecords() && CapitaliseCommand())
         RefreshCurrentView();
 }
 
@@ -73,5 +84,6 @@ void CJXApp::OnRelationships()
 void CJXApp::OnSearchAndReplace()
 {
     // The search layer refreshes the view through its hook after a run.
-    OnSearchReplace(m_pMainWnd);
+    if (MayChangeRecords())
+        OnSearchReplace(m_pMainWnd);
 }

@@ -22,6 +22,7 @@
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -32,49 +33,9 @@
 
 namespace {
 
-const std::wstring kStartUp = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up";
+const std::wstring kStartUp = apptest::StartUpKey();
 
-// The application started for one test, closed and ended afterwards.
-class StartedApp {
-public:
-    // Without `placed` only Maximized = 0 is stored, no window keys.
-    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s", bool placed = true)
-    {
-        testpaths::ScratchProfile::SetText(kStartUp, L"FamilyFile", familyFile);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Maximized", 0);
-        if (placed) {
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
-        }
-        m_era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
-        app.m_start.eraModule = m_era;
-        app.m_start.instanceWaitMs = 0;
-        m_cmd = commandLine;
-        app.m_lpCmdLine = &m_cmd[0];
-        started = app.InitInstance() != FALSE;
-        uitest::Pump(200);
-    }
-    ~StartedApp()
-    {
-        if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
-            app.m_pMainWnd->SendMessage(WM_CLOSE);
-        uitest::Pump(50);
-        app.ExitInstance();
-        if (m_era)
-            FreeLibrary(m_era);
-    }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-
-    CJXApp app;
-    bool started = false;
-
-private:
-    HMODULE m_era = nullptr;
-    std::wstring m_cmd;
-};
+using apptest::StartedApp;
 
 std::wstring PaneText(CMainFrame* f, int pane)
 {
