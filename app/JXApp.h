@@ -182,6 +182,7 @@ protected:
     void OnDeleteIndividual();
     void OnGoRemembered();
     void OnGoToRecord();
+    void OnMarriageList();
     void OnDateCalculator();
     void OnTextViewer();
     void OnWebPageExport();
@@ -195,7 +196,7 @@ protected:
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();
-    void OnMarriageList();
+    void OnGedcomImport();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
     void OnBackup();

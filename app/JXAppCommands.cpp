@@ -16,6 +16,8 @@
 // documents, the dialogs of ui/, the program's message box.
 #include "app/JXApp.h"
 
+#include <algorithm>
+
 #include "afx/MDIWnd.h"
 #include "app/CommandRules.h"
 #include "app/JXMDIChildWnd.h"
@@ -30,6 +32,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProfileSettings.h"
 #include "ui/RecordNumberDlg.h"
+#include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
 #include "views/JXDoc.h"
 
@@ -263,6 +266,41 @@ void CJXApp::OnGoToRecord()
     }
     if (dlg.DoModal() == IDOK && dlg.m_nNumber > 0) {
         JumpTo(view, m_nViewType, dlg.m_nNumber);
+    }
+    InfoBox(*this, true);
+}
+
+void CJXApp::OnMarriageList()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!view)
+        return;
+    // The list is the person pickers' screen; until it is installed the
+    // command says so.
+    const CMarriageListDlg::Runner runner = CMarriageListDlg::SetRunner(nullptr);
+    CMarriageListDlg::SetRunner(runner);
+    if (!runner) {
+        OnNotBuiltCommand(ID_MARRIAGE_LIST);
+        return;
+    }
+    InfoBox(*this, false);
+    CMarriageListDlg dlg(m_pMainWnd);
+    const LONG current = (LONG)view->SendMessage(0x806D, 0, 0);
+    dlg.m_nFirstMRIN = 1;
+    dlg.m_nLastMRIN = K5_GetHighestRecordNumber(102);
+    dlg.m_nStartMRIN = current > 0 ? current : 1;
+    if (dlg.DoModal() == IDOK && dlg.m_nChosenMRIN > 0) {
+        int32_t spouses[2] = {};
+        if (!K5_GetRelation(dlg.m_nChosenMRIN, 101, 2, spouses)) {   // not a live marriage
+            ShowMessageId(IDS_RECNUM_MARRIAGE_UNREADABLE, MB_OK | MB_ICONEXCLAMATION);
+        } else if (spouses[0] <= 0 && spouses[1] <= 0) {
+            CString number, text;
+            number.Format(L"%ld", (long)dlg.m_nChosenMRIN);
+            text.FormatMessage(IDS_RECNUM_NO_SPOUSE, (LPCWSTR)number);
+            ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            JumpTo(view, m_nViewType, spouses[0] > 0 ? spouses[0] : spouses[1]);
+        }
     }
     InfoBox(*this, true);
 }

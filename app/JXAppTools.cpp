@@ -1,15 +1,16 @@
 // app/JXAppTools.cpp
 // The commands of CJXApp that run a finished screen of a lower layer:
 // check and repair (32800), match and merge (32798) and capitalisation
-// (32881) of the maintenance layer, the relationship calculator (32876),
-// search and replace (32929), the Soundex calculator (32873) and the marriage
-// list (32921, where no view answers it first) of the search layer, and the
-// reload of the active view after a command changed records.
+// (32881) of the maintenance layer, the GEDCOM import (32791), the
+// relationship calculator (32876), search and replace (32929) and the Soundex
+// calculator (32873) of the search layer, and the reload of the active view
+// after a command changed records.
 // Calls: maint/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
+#include "app/LaterSubsystems.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "maint/Capitalise.h"
@@ -18,7 +19,6 @@
 #include "search/RelationshipDlg.h"
 #include "search/SearchReplaceDlg.h"
 #include "search/SoundexDlg.h"
-#include "ui/SelectionDialogs.h"
 
 void CJXApp::RefreshCurrentView()
 {
@@ -33,13 +33,6 @@ void CJXApp::OnSoundex()
 {
     CSoundexDlg dlg(m_pMainWnd);
     dlg.DoModal();
-}
-
-void CJXApp::OnMarriageList()
-{
-    CMarriageListDlg list(m_pMainWnd);
-    list.m_nStartMRIN = 1;
-    list.DoModal();
 }
 
 void CJXApp::OnCheckAndRepair()
@@ -79,6 +72,11 @@ void CJXApp::OnCapitalise()
 void CJXApp::OnRelationships()
 {
     OnRelationshipCalculator(m_pMainWnd);
+}
+
+void CJXApp::OnGedcomImport()
+{
+    if (CheckEditPassword()) ImportGedcomCommand();
 }
 
 void CJXApp::OnSearchAndReplace()

@@ -16,6 +16,7 @@
 #include "lang/ids/model.h"
 #include "lang/ids/app.h"
 #include "lang/ids/views.h"
+#include "lang/ids/familyview.h"
 #include "lang/ids/backup.h"
 #include "lang/ids/edit.h"
 #include "lang/ids/media.h"

@@ -103,13 +103,29 @@ const CDate& ReferenceDate(const CIndividual& ind)
     return ind.GetBirth().GetDate().HasValue() ? ind.GetBirth().GetDate() : ind.GetChristening().GetDate();
 }
 
+// The date criteria: both reference dates needed unless MrgDOB, and their
+// years at most MrgYears apart.
+bool DatesAgree(const CIndividual& first, const CIndividual& cand, const MatchCriteria& c)
+{
+    const CDate& d1 = ReferenceDate(first);
+    const CDate& d2 = ReferenceDate(cand);
+    if (!c.dob && !(d1.HasValue() && d2.HasValue())) return false;
+    if (d1.HasValue() && d2.HasValue()) {
+        const int y1 = d1.GetYear(), y2 = d2.GetYear();
+        if (y2 < y1 - c.years || y2 > y1 + c.years) return false;
+    }
+    return true;
+}
+
 // The candidate tests of one ComparePair call. The first person's parent
 // families and every parent's name codes are read once for all candidates
 // (the file does not change during the call).
 class CandidateTest {
 public:
     CandidateTest(const CIndividual& first, int matchType, const MatchCriteria& criteria)
-        : m_first(first), m_type(matchType), m_criteria(criteria), m_firstParents(ParentTriples(first.GetRecordNumber()))
+        : m_first(first), m_criteria(criteria), m_firstParents(ParentTriples(first.GetRecordNumber())),
+          m_byCriteria(matchType == 0 || matchType == 1),
+          m_stops(m_byCriteria && !criteria.surname && first.GetSurname().IsEmpty())
     {
     }
     // 1 accept, 0 pass over, -1 stop (the first person can have no
@@ -129,9 +145,10 @@ private:
     int MeetsCriteria(const CIndividual& cand, const Triples& theirs);
 
     const CIndividual& m_first;
-    const int m_type;
     const MatchCriteria& m_criteria;
     const Triples m_firstParents;
+    const bool m_byCriteria;  // match types 0 and 1 apply the criteria
+    const bool m_stops;       // the first person has no surname, and that stops
     std::unordered_map<int32_t, ParentCodes> m_codes;
 };
 
@@ -172,13 +189,15 @@ bool CandidateTest::ParentsAgree(const Triples& theirs)
 int CandidateTest::Verdict(int32_t n)
 {
     CIndividual cand;
-    if (!LoadLevel(n, cand, 3)) return 0;
-    if (cand.GetSexLetter() != m_first.GetSexLetter()) return 0;
+    if (!LoadLevel(n, cand, 3) || cand.GetSexLetter() != m_first.GetSexLetter()) return 0;
+    // The dates before the parent families are read: a candidate they pass
+    // over is passed over whatever the kinship test says, unless a first
+    // person without surname stops at the first candidate past that test.
+    if (m_byCriteria && !m_stops && !DatesAgree(m_first, cand, m_criteria)) return 0;
     const Triples theirs = ParentTriples(n);
     const int32_t x = m_first.GetRecordNumber();
     if (x > 0 && n > 0 && (HasParent(m_firstParents, n) || HasParent(theirs, x))) return 0;  // parent or child
-    if (m_type == 0 || m_type == 1) return MeetsCriteria(cand, theirs);
-    return 1;
+    return m_byCriteria ? MeetsCriteria(cand, theirs) : 1;
 }
 
 // The criteria of match types 0 and 1, in their order.
@@ -187,16 +206,10 @@ int CandidateTest::MeetsCriteria(const CIndividual& cand, const Triples& theirs)
     const CIndividual& first = m_first;
     const MatchCriteria& c = m_criteria;
     if (!c.surname) {
-        if (first.GetSurname().IsEmpty()) return -1;
+        if (m_stops) return -1;
         if (cand.GetSurname().IsEmpty()) return 0;
     }
-    const CDate& d1 = ReferenceDate(first);
-    const CDate& d2 = ReferenceDate(cand);
-    if (!c.dob && !(d1.HasValue() && d2.HasValue())) return 0;
-    if (d1.HasValue() && d2.HasValue()) {
-        const int y1 = d1.GetYear(), y2 = d2.GetYear();
-        if (y2 < y1 - c.years || y2 > y1 + c.years) return 0;
-    }
+    if (!DatesAgree(first, cand, c)) return 0;
     if (c.ids) {
         const CString a = first.GetCvnNoDashes(), b = cand.GetCvnNoDashes();
         if (!a.IsEmpty() && !b.IsEmpty() && a != b) return 0;

@@ -4,13 +4,20 @@
 
 #include "base/Progress.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
+#include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "db/model/StartupTables.h"
+#include "db/model/UserEvent.h"
+#include "search/SearchServices.h"
 #include "text/NameUtils.h"
 #include "text/Unicode.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -128,6 +135,196 @@ std::wstring NoteSection(const std::wstring& note, const wchar_t* tagText)
         start = end + 1;
     }
     return out;
+}
+
+// A multi-valued condition's answer: for operators 1 and 3 (is not, does
+// not contain) a value that fails decides, for the others one that holds.
+bool Decides(int result, int op)
+{
+    if (op == 1 || op == 3) return result == 0;
+    return result == 1 && (op == 0 || op == 2 || (op >= 4 && op <= 8));
+}
+
+int DefaultResult(int op) { return op == 1 || op == 3 ? 1 : 0; }
+
+int MatchYesNo(bool fact, int op) { return op == 0 ? fact : op == 1 ? !fact : 0; }
+
+int MatchCode(wchar_t letter, const FilterCriterion& c)
+{
+    const bool same = letter == (wchar_t)(c.m_nValue1 & 0xFFFF);
+    return c.m_nOperator == 0 ? same : c.m_nOperator == 1 ? !same : 0;
+}
+
+std::vector<int32_t> MarriagesOf(LONG rin)
+{
+    std::vector<int32_t> triples, out;
+    if (K5_GetRelationList(triples, 101, 1, rin, 0) < 0) triples.clear();
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) out.push_back(triples[i]);
+    return out;
+}
+
+std::vector<int32_t> ParentFamiliesOf(LONG rin)
+{
+    std::vector<int32_t> triples, out;
+    if (K5_GetRelationList(triples, 103, 1, rin, 0) < 0) triples.clear();
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) out.push_back(triples[i]);
+    return out;
+}
+
+// The notes condition on a note chain (whole text or a tagged section).
+int MatchNotes(LONG head, const FilterCriterion& c, int ownerKind)
+{
+    const int op = c.m_nOperator;
+    const int fallback = op == 1 || op == 5 || op == 7;
+    if (op == 2) return head != 0;
+    if (op == 3) return head == 0;
+    if (head == 0) return fallback;
+    std::unique_ptr<wchar_t, void (*)(wchar_t*)> note(K5_GetNoteText(head, 1, ownerKind, 0, 1, 0), K5_FreeText);
+    std::wstring text = note ? note.get() : L"";
+    if (op >= 4 && op <= 7) {
+        text = NoteSection(text, c.GetText1());
+        if (text.empty()) return fallback;
+        if (op == 6) return 1;
+        if (op == 7) return 0;
+    }
+    const bool has = Contains(Upper(text.c_str()), Upper(c.GetText2()));
+    return op == 0 || op == 4 ? has : !has;
+}
+
+
+// The temple code of a condition's text: the text before its first blank
+// character, at most 5 characters, in capitals.
+CString TempleCodeOf(const wchar_t* text)
+{
+    CString code;
+    for (const wchar_t* t = text ? text : L""; *t && code.GetLength() < 5; ++t) {
+        const wchar_t ch = *t;
+        if (ch == 0x20 || ch == 0xA0 || (ch >= 0x2000 && ch <= 0x200B) || ch == 0x202F || ch == 0x3000 || ch == 0xFEFF) break;
+        code += ch;
+    }
+    UniCStringUpper(code);
+    return code;
+}
+
+// An ordinance's temple against the condition's prepared code.
+int MatchOrdinanceTemple(const CTemple* temple, int op, const CString& code)
+{
+    const CString c = temple ? temple->GetCode() : CString();
+    if (c.IsEmpty()) return op == 0 || op == 2 || op == 4 ? 0 : 1;
+    switch (op) {
+    case 0: return c == code;
+    case 1: return c != code;
+    case 2: return c.Find(code) >= 0;
+    case 3: return c.Find(code) < 0;
+    case 4: return 1;
+    default: return 0;
+    }
+}
+
+// ---- Custom events --------------------------------------------------------------
+
+// The custom events of a person ('I') or of a marriage ('M'), loaded.
+std::vector<std::unique_ptr<CUserEvent>> CustomEvents(LONG owner, char letter)
+{
+    std::vector<std::unique_ptr<CUserEvent>> out;
+    std::vector<int32_t> numbers;
+    if (owner <= 0 || K5_GetRinList(numbers, kKindEvent, owner, letter) < 0) return out;
+    for (int32_t n : numbers) {
+        auto e = std::make_unique<CUserEvent>();
+        if (e->Load(n) == 1) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+bool HasCitations(const CUserEvent& e)
+{
+    std::vector<int32_t> chain;
+    return K5_GetRinList(chain, kKindCitation, e.GetRecordNumber(), e.GetLetter()) > 0 && !chain.empty();
+}
+
+// ---- Sources conditions ---------------------------------------------------------
+
+// A criterion read under another operator for a moment: the negative
+// sources conditions ask whether the positive one holds for no citation.
+class OperatorSwap {
+public:
+    OperatorSwap(const FilterCriterion& c, int16_t op) : m_c(const_cast<FilterCriterion&>(c)), m_saved(c.m_nOperator)
+    {
+        m_c.m_nOperator = op;
+    }
+    ~OperatorSwap() { m_c.m_nOperator = m_saved; }
+
+private:
+    FilterCriterion& m_c;   // the evaluator's own list, never a const object
+    int16_t m_saved;
+};
+
+// One sub-field of one citation under a positive operator (0 is, 2
+// contains, 4 has a value, 5 has no value, 6-8 order); sub-field 4750 is
+// any of the text sub-fields.
+int MatchCitationField(const CitationRecord& cit, const FilterCriterion& c, int sub)
+{
+    if (sub == 4750) {
+        for (int s = 4751; s <= 4762; ++s)
+            if (s != 4754 && s != 4759 && MatchCitationField(cit, c, s)) return 1;
+        return 0;
+    }
+    switch (sub) {
+    case 4758: return MatchText(cit.m_text, c);
+    case 4760: return MatchText(L"", c, false);   // the family file keeps no second detail text
+    case 4761: return MatchText(cit.m_actualText, c, !cit.m_actualText.IsEmpty());
+    case 4762: return MatchText(cit.m_comments, c, !cit.m_comments.IsEmpty());
+    case 4759: return MatchDate(&cit.m_date, c);
+    default: break;
+    }
+    if (sub < 4751 || sub > 4757) return 0;
+    SourceRecord src;
+    if (cit.m_nSource <= 0 || K5_GetRecord(cit.m_nSource, kKindSource, RecordRef(&src)) != 1) return 0;
+    switch (sub) {
+    case 4751: return c.m_nKind == kCritCode ? (c.m_nOperator == 0 && cit.m_nSource == c.m_nValue1)
+                                             : MatchText(src.m_title, c);
+    case 4752: return MatchText(src.m_author, c);
+    case 4753: return MatchText(src.m_publication, c);
+    case 4754: return src.m_nRepository == c.m_nValue1;
+    case 4755: return MatchText(src.m_callNumber, c);
+    case 4756: return MatchText(src.m_text, c, !src.m_text.IsEmpty());
+    case 4757: return MatchText(src.m_notes, c, !src.m_notes.IsEmpty());
+    default: return 0;
+    }
+}
+
+// The citations of the owners' chains (owner, owner letter).
+std::vector<CitationRecord> Citations(const std::vector<std::pair<LONG, char>>& owners)
+{
+    std::vector<CitationRecord> out;
+    for (const auto& o : owners) {
+        std::vector<int32_t> chain;
+        if (o.first <= 0 || K5_GetRinList(chain, kKindCitation, o.first, o.second) < 0) continue;
+        for (int32_t n : chain) {
+            CitationRecord cit;
+            if (K5_GetRecord(n, kKindCitation, RecordRef(&cit)) == 1) out.push_back(cit);
+        }
+    }
+    return out;
+}
+
+// A sources condition over citations. Operators 4 and 5 with sub-field
+// 4750 ask whether there are citations at all; "is not" and "does not
+// contain" hold when no citation matches "is" or "contains".
+int MatchSources(const std::vector<CitationRecord>& cits, const FilterCriterion& c)
+{
+    const int op = c.m_nOperator;
+    const int sub = c.m_nSubField;
+    if (sub == 4750 && (op == 4 || op == 5)) return op == 4 ? !cits.empty() : cits.empty();
+    const int positive = op == 1 || op == 3 ? op - 1 : op;
+    OperatorSwap swap(c, (int16_t)positive);
+    bool any = false;
+    for (const CitationRecord& cit : cits)
+        if (MatchCitationField(cit, c, sub)) {
+            any = true;
+            break;
+        }
+    return positive != op ? !any : any;
 }
 
 } // namespace
@@ -323,6 +520,7 @@ CFilterEvaluator::CFilterEvaluator(const FilterCriteria& criteria) : m_criteria(
         if (c->m_nField == kFieldName && (c->m_nOperator == 4 || c->m_nOperator == 5)) {
             p.comma = SplitSoundexWords(c->GetText1(), p.soundexA, p.soundexB);
         }
+        if (c->m_nKind == kCritTemple && c->m_nOperator < 4) p.temple = TempleCodeOf(c->GetText1());
         m_prepared.push_back(std::move(p));   // keeps (1)
     }
 }
@@ -385,9 +583,57 @@ int CFilterEvaluator::EvaluateCriterion(const CIndividual& ind, const FilterCrit
     size_t index = 0;
     while (index < m_list.size() && m_list[index] != &c) ++index;
     static const Prepared kNone;
-    const Prepared& p = index < m_prepared.size() ? m_prepared[index] : kNone;
+    return EvaluateField(ind, c, c.m_nField, index < m_prepared.size() ? m_prepared[index] : kNone);
+}
+
+// The members of the "any date" and "any place" scans, in their order; the
+// marriage members (4830, 4831, 4879) only for a person with spouses.
+int CFilterEvaluator::EvaluateScan(const CIndividual& ind, const FilterCriterion& c, const Prepared& p)
+{
+    static const int kDates[] = {4805, 4807, 4809, 4811, 4866, 4873, 4875, 4877, 4879, 4830};
+    static const int kPlaces[] = {4806, 4808, 4810, 4812, 4867, 4831};
+    const bool dates = c.m_nField == 4803 || c.m_nField == 4870;
+    std::vector<int> members;
+    if (c.m_nField == 4870) members = {4873, 4875, 4877, 4879};
+    else if (dates) members.assign(std::begin(kDates), std::end(kDates));
+    else members.assign(std::begin(kPlaces), std::end(kPlaces));
+    const bool ordinances = c.m_nField == 4870 || GetShowOrdinances();
+    const bool spouses = K5_GetRelationCount(ind.GetRecordNumber(), 101, 0, 1) > 0;
+    for (int member : members) {
+        if (!ordinances && member >= 4870) continue;
+        if ((member == 4830 || member == 4831 || member == 4879) && !spouses) break;
+        const int r = EvaluateField(ind, c, member, p);
+        if (Decides(r, c.m_nOperator)) return r;
+    }
+    return DefaultResult(c.m_nOperator);
+}
+
+// A custom-event condition over a list of events: 1 at the first event
+// that holds; when none does, 1 only for "has no value".
+int CFilterEvaluator::MatchCustomEvents(const std::vector<std::unique_ptr<CUserEvent>>& events,
+                                        const FilterCriterion& c, const Prepared& p)
+{
     const int op = c.m_nOperator;
-    const int f = c.m_nField;
+    const int sub = c.m_nKind == kCritPlace ? c.m_nValue1 : c.m_nSubField;
+    for (const auto& e : events) {
+        int r = 0;
+        switch (sub) {
+        case 4776: r = MatchDate(&e->GetDate(), c); break;
+        case 4777: r = MatchPlaceText(e->GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2); break;
+        case 4778: r = MatchText(e->GetDescription(), c, !e->GetDescription().IsEmpty()); break;
+        case 4779: r = MatchYesNo(e->GetFlagLetter() == 'Y', op); break;
+        case 4780: r = MatchYesNo(HasCitations(*e), op); break;
+        case 4781: r = op == 0 ? e->GetEventTypeId() == c.m_nValue1 : op == 1 ? e->GetEventTypeId() != c.m_nValue1 : 0; break;
+        default: break;
+        }
+        if (r) return 1;
+    }
+    return op == 5 ? 1 : 0;
+}
+
+int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterion& c, int f, const Prepared& p)
+{
+    const int op = c.m_nOperator;
     const LONG rin = ind.GetRecordNumber();
     if (f == kFieldName) return MatchName(ind, c, p);
     if (f == kFieldRin) {
@@ -406,27 +652,86 @@ int CFilterEvaluator::EvaluateCriterion(const CIndividual& ind, const FilterCrit
         return MatchPlaceText(e.GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
     }
     if ((f >= 4815 && f <= 4823) || (f >= 4836 && f <= 4843)) return MatchText(TypedText(ind, f), c);
-    if (f == 4824) {
-        const LONG head = ind.GetNoteLink();
-        const int fallback = op == 1 || op == 5 || op == 7;
-        if (op == 2) return head != 0;
-        if (op == 3) return head == 0;
-        if (head == 0) return fallback;
-        std::unique_ptr<wchar_t, void (*)(wchar_t*)> note(K5_GetNoteText(head, 1, 100, 0, 1, 0), K5_FreeText);
-        std::wstring text = note ? note.get() : L"";
-        if (op >= 4 && op <= 7) {
-            text = NoteSection(text, c.GetText1());
-            if (text.empty()) return fallback;
-            if (op == 6) return 1;
-            if (op == 7) return 0;
-        }
-        const bool has = Contains(Upper(text.c_str()), Upper(c.GetText2()));
-        return op == 0 || op == 4 ? has : !has;
-    }
+    if (f == 4824) return MatchNotes(ind.GetNoteLink(), c, 100);
     if (f >= 4844 && f <= 4846) {
         static const int kRelation[3] = {101, 108, 104};
         const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 0, 1);
         return op == 0 ? n == c.m_nValue1 : op == 1 ? n < c.m_nValue1 : op == 2 ? n > c.m_nValue1 : 0;
+    }
+    if (f == 4803 || f == 4804 || f == 4870) return EvaluateScan(ind, c, p);
+    if (f == 4825)
+        return MatchSources(Citations({{rin, 'I'}, {rin, 'B'}, {rin, 'D'}, {rin, 'C'}, {rin, 'R'}, {rin, 'A'}, {rin, 'E'},
+                                       {rin, 'P'}}),
+                            c);
+    if (f == 4834) {   // 1 at the first marriage whose citations hold
+        for (int32_t mrin : MarriagesOf(rin))
+            if (MatchSources(Citations({{mrin, 'M'}, {mrin, 'G'}, {mrin, 'S'}}), c)) return 1;
+        return 0;
+    }
+    if (f == 4814) return MatchYesNo(IsPresumedDeceased(ind) != 0, op);
+    if (f == 4847) return MatchYesNo(K5_HasParents(rin) <= 0, op);
+    if (f == 4813) return MatchCustomEvents(CustomEvents(rin, 'I'), c, p);
+    if (f == 4835) {   // 1 at the first marriage whose events hold
+        for (int32_t mrin : MarriagesOf(rin))
+            if (MatchCustomEvents(CustomEvents(mrin, 'M'), c, p)) return 1;
+        return 0;
+    }
+    if (f == 4866 || f == 4867) {   // the custom events' dates or places in the scans
+        for (const auto& e : CustomEvents(rin, 'I')) {
+            const int r = f == 4866 ? MatchDate(&e->GetDate(), c)
+                                    : MatchPlaceText(e->GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
+            if (Decides(r, op)) return r;
+        }
+        return DefaultResult(op);
+    }
+    if (f == 4871) {   // any ordinance temple, the sealings to spouse last but one
+        for (int member : {4874, 4876, 4880, 4878}) {
+            const int r = EvaluateField(ind, c, member, p);
+            if (Decides(r, op)) return r;
+        }
+        return DefaultResult(op);
+    }
+    if (f == 4872) return MatchYesNo(ind.GetBaptism().GetHasTemple() == 0, op);
+    if (f == 4874) return MatchOrdinanceTemple(ind.GetBaptism().GetTemple(), op, p.temple);
+    if (f == 4876) return MatchOrdinanceTemple(ind.GetEndowment().GetTemple(), op, p.temple);
+    if (f == 4878) return MatchOrdinanceTemple(ind.GetSealingToParents().GetTemple(), op, p.temple);
+    if (f == 4873) return MatchDate(&ind.GetBaptism().GetDate(), c);
+    if (f == 4875) return MatchDate(&ind.GetEndowment().GetDate(), c);
+    if (f == 4877) return MatchDate(&ind.GetSealingToParents().GetDate(), c);
+    if (f == 4829) {   // each own marriage, then each parents' family
+        std::vector<int32_t> families = MarriagesOf(rin);
+        for (int32_t m : ParentFamiliesOf(rin)) families.push_back(m);
+        for (int32_t m : families)
+            if ((op == 0 && m < c.m_nValue1) || (op == 1 && m > c.m_nValue1) ||
+                (op == 2 && m >= c.m_nValue1 && m <= c.m_nValue2))
+                return 1;
+        return 0;
+    }
+    if (f == 4830 || f == 4831 || f == 4879 || f == 4880) {   // multi-valued over the marriages
+        const std::vector<int32_t> marriages = MarriagesOf(rin);
+        if (marriages.empty()) return DefaultResult(op);
+        for (int32_t mrin : marriages) {
+            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
+            const CKyvEvent& e = m_scratchMarriage.GetMarriageEvent();
+            const CSealingToSpouse& sealing = m_scratchMarriage.GetSealingToSpouse();
+            const int r = f == 4830   ? MatchDate(&e.GetDate(), c)
+                          : f == 4879 ? MatchDate(&sealing.GetDate(), c)
+                          : f == 4880 ? MatchOrdinanceTemple(sealing.GetTemple(), op, p.temple)
+                                      : MatchPlaceText(e.GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
+            if (Decides(r, op)) return r;
+        }
+        return DefaultResult(op);
+    }
+    if (f == 4832 || f == 4833) {   // 1 at the first marriage that holds
+        const std::vector<int32_t> marriages = MarriagesOf(rin);
+        if (marriages.empty()) return f == 4832 && op != 0 ? 1 : 0;
+        for (int32_t mrin : marriages) {
+            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
+            const int r = f == 4832 ? MatchCode(m_scratchMarriage.m_cStatus, c)
+                                    : MatchNotes(m_scratchMarriage.GetNoteLink(), c, 102);
+            if (r) return 1;
+        }
+        return 0;
     }
     return 0;
 }

@@ -12,8 +12,11 @@
 // is, contains, sounds like, has a value, order and between, star
 // patterns), RIN, sex, the dates and places of birth, christening, death
 // and burial, the typed name texts, the suffix, the notes (whole text or a
-// tagged section), the contact fields and the relative counts. Any other
-// field answers 0.
+// tagged section), the contact fields, the relative counts, the "any date"
+// and "any place" scans, the custom events of individuals and marriages,
+// sources through citations, temples, the marriage conditions (MRIN, date, place,
+// status, notes, sealing date), the presumed-deceased and no-parents facts
+// and the ordinance dates. Any other field answers 0.
 //
 // Invariants:
 //  (1) comparison texts are prepared once per run (lower-cased copies,
@@ -33,10 +36,14 @@
 #include "search/SearchFilter.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "db/model/Marriage.h"
+
 class CIndividual;
+class CUserEvent;
 class IProgress;
 
 // The value of a list whose conditions answer through `condition`.
@@ -72,8 +79,16 @@ private:
         bool has1 = false, has2 = false;
         std::vector<std::wstring> soundexA, soundexB;
         bool comma = false;
+        CString temple;             // temple conditions: the code of text 1
     };
     int MatchName(const CIndividual& ind, const FilterCriterion& c, const Prepared& p) const;
+    // A condition read as a condition on field `field` (the scans try their
+    // members this way).
+    int EvaluateField(const CIndividual& ind, const FilterCriterion& c, int field, const Prepared& p);
+    int EvaluateScan(const CIndividual& ind, const FilterCriterion& c, const Prepared& p);
+    int MatchCustomEvents(const std::vector<std::unique_ptr<CUserEvent>>& events, const FilterCriterion& c,
+                          const Prepared& p);
+    CMarriage m_scratchMarriage;        // reused for every marriage read
     const FilterCriteria& m_criteria;
     std::vector<const FilterCriterion*> m_list;
     std::vector<Prepared> m_prepared;   // parallel to m_list (1)

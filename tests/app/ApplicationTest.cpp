@@ -8,6 +8,7 @@
 // commands of the maintenance and search layers reach their screens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "afx/AfxMessages.h"
@@ -19,6 +20,9 @@
 #include "app/MainFrame.h"
 #include "app/ShellBackupHost.h"
 #include "app/SummaryView.h"
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
@@ -493,4 +497,45 @@ TEST(Application, HelpOpensTheLanguagesHelpFile)
     EXPECT_EQ(shown(), expected);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
+}
+
+// File > Import GEDCOM (32791) on the open file asks for the GEDCOM file in
+// the open dialog; Cancel there reads nothing.
+TEST(Application, GedcomImportCommandAsksForTheFile)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    std::optional<uitest::MessageBoxCapture> boxes;
+    boxes.emplace(IDNO);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+    const LONG people = K5_GetActiveRecordCount(kKindIndividual);
+    const std::wstring title = LoadStringText(IDS_IMPORT_CHOOSE_TITLE);
+    std::wstring seen;
+    std::function<void(int)> cancelWhenUp = [&](int tries) {
+        uitest::RunSoon([&, tries] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                wchar_t text[128] = {};
+                GetWindowTextW(h, text, 128);
+                if (title == text) {
+                    seen = text;
+                    PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                Sleep(20);
+                cancelWhenUp(tries - 1);
+            }
+        });
+    };
+    cancelWhenUp(300);
+    f->SendMessage(WM_COMMAND, ID_GEDCOM_IMPORT);
+    EXPECT_EQ(seen, title) << "the GEDCOM file is chosen in the open dialog";
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people);
+    EXPECT_TRUE(s.app.m_bFileOpen);
 }

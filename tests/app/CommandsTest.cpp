@@ -23,6 +23,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MessageBox.h"
+#include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
 #include "views/JXDoc.h"
 
@@ -567,6 +568,39 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
         EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown);
         EXPECT_TRUE(doc->m_history.empty());
     }
+
+    // The marriage list: without its screen it says so; with it, the
+    // husband (or the wife) of the chosen marriage is shown; a marriage
+    // without partners or one that is gone is refused with its message.
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner(nullptr);
+    const size_t messages = boxes.Boxes().size();
+    f->SendMessage(WM_COMMAND, ID_MARRIAGE_LIST);
+    ASSERT_EQ(boxes.Boxes().size(), messages + 1);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+    static LONG s_chosen;
+    CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+        dlg.m_nChosenMRIN = s_chosen;
+        return IDOK;
+    });
+    const LONG empty = K5_AddRecord(102, 1, static_cast<CDataBaseObject*>(nullptr));
+    ASSERT_GT(empty, 0);
+    const LONG gone = K5_AddRecord(102, 1, static_cast<CDataBaseObject*>(nullptr));
+    ASSERT_EQ(K5_DeleteRecord(gone, 102), 1);
+    int32_t family[3] = {};
+    ASSERT_TRUE(K5_GetRelation(mei, 103, 0, family));
+    const struct { LONG chosen; LONG shown; UINT message; } marriages[] = {
+        {family[0], family[1], 0},
+        {empty, family[1], IDS_RECNUM_NO_SPOUSE},
+        {gone, family[1], IDS_RECNUM_MARRIAGE_UNREADABLE},
+    };
+    for (const auto& c : marriages) {
+        s_chosen = c.chosen;
+        const size_t shownBefore = boxes.Boxes().size();
+        f->SendMessage(WM_COMMAND, ID_MARRIAGE_LIST);
+        EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown) << c.chosen;
+        EXPECT_EQ(boxes.Boxes().size(), shownBefore + (c.message ? 1 : 0)) << c.chosen;
+    }
+    CMarriageListDlg::SetRunner(installed);
 
     // The text viewer opens without a file.
     f->SendMessage(WM_COMMAND, ID_TEXT_VIEWER);

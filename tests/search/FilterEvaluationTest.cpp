@@ -6,6 +6,10 @@
 // result combined again, and a cancelled run that changes nothing.
 #include "base/Progress.h"
 #include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "search/FilterEvaluation.h"
 #include "tests/search/SearchTestFamily.h"
 
@@ -186,6 +190,96 @@ TEST(FilterEvaluation, ConditionsOverASmallFamily)
     EXPECT_EQ(f.Holding(Cond(4824, 4, L"BIRTH", 0, 0, 0, L"lived")), V{}) << "not in the section";
     EXPECT_EQ(f.Holding(Cond(4824, 0, nullptr, 0, 0, 0, L"lived")), V{f.smith}) << "whole note";
     EXPECT_EQ(f.Holding(Cond(4898, 0)), V{}) << "an unknown field holds for nobody";
+}
+
+TEST(FilterEvaluation, MarriageConditionsAndScans)
+{
+    FilterFamily f;
+    using V = std::vector<LONG>;
+    const V everyone{f.smith, f.smyth, f.zoe, f.nobody, f.oldest};
+    const LONG m = f.Couple(f.smith, f.smyth);
+    CMarriage mar;
+    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+    mar.GetMarriageEvent().GetDate().SetText(L"1925");
+    mar.GetMarriageEvent().GetPlace().SetText(L"York, England");
+    mar.m_cStatus = 'D';
+    ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+
+    EXPECT_EQ(f.Holding(Cond(4832, 1, nullptr, 'M')), everyone) << "not married: the divorced and those without marriages";
+    EXPECT_EQ(f.Holding(Cond(4832, 0, nullptr, 'D')), (V{f.smith, f.smyth}));
+    EXPECT_EQ(f.Holding(DateCond(4830, 0, L"1925")), (V{f.smith, f.smyth}));
+    EXPECT_EQ(f.Holding(DateCond(4830, 1, L"1925")), (V{f.zoe, f.nobody, f.oldest})) << "is not: no marriage holds";
+    EXPECT_EQ(f.Holding(Cond(4831, 2, L"york")), (V{f.smith, f.smyth}));
+    EXPECT_EQ(f.Holding(Cond(4829, 2, nullptr, m, m)), (V{f.smith, f.smyth}));
+    // The scans: a value that holds decides; "is not" must hold for every value.
+    EXPECT_EQ(f.Holding(DateCond(4803, 0, L"1925")), (V{f.smith, f.smyth})) << "the marriage date is scanned";
+    EXPECT_EQ(f.Holding(DateCond(4803, 1, L"1980")), (V{f.smith, f.smyth, f.nobody, f.oldest}))
+        << "the death date that equals it: false; no dates at all: true";
+    EXPECT_EQ(f.Holding(Cond(4804, 2, L"αθήνα")), V{f.zoe});
+    EXPECT_EQ(f.Holding(Cond(4847, 0)), everyone) << "nobody here has parents";
+
+    // Temples: the code is the text before its first blank, in capitals.
+    f.Update(f.zoe, [](CIndividual& i) {
+        i.GetBaptism().GetTempleRef().SetCode(L"LOGAN");
+        i.GetBaptism().SetHasTemple(1);
+    });
+    auto temple = [](int16_t field, int16_t op, const wchar_t* text) {
+        auto c = Cond(field, op, text);
+        c->m_nKind = kCritTemple;
+        return c;
+    };
+    EXPECT_EQ(f.Holding(temple(4874, 0, L"logan - Logan Utah")), V{f.zoe});
+    EXPECT_EQ(f.Holding(temple(4871, 1, L"LOGAN")), (V{f.smith, f.smyth, f.nobody, f.oldest})) << "any temple is not";
+    EXPECT_EQ(f.Holding(temple(4874, 4, nullptr)), V{f.zoe}) << "has a temple";
+}
+
+TEST(FilterEvaluation, CustomEventConditions)
+{
+    FilterFamily f;
+    using V = std::vector<LONG>;
+    CUserEvent ev(f.smith, 'I', 1);
+    ev.GetDate().SetText(L"1930");
+    ev.GetPlace().SetText(L"Bradford, England");
+    const LONG n = ev.Add(0);
+    ASSERT_GT(n, 0);
+    K5_LinkRecord(n, kKindEvent, f.smith, 'I', 0, 0);
+    auto date = DateCond(4813, 0, L"1930");
+    date->m_nSubField = 4776;
+    EXPECT_EQ(f.Holding(std::move(date)), V{f.smith}) << "the event's date";
+    auto place = Cond(4813, 2, L"bradford");
+    place->m_nKind = kCritPlace;
+    place->m_nValue1 = 4777;
+    EXPECT_EQ(f.Holding(std::move(place)), V{f.smith}) << "the event's place";
+    EXPECT_EQ(f.Holding(DateCond(4803, 0, L"1930")), V{f.smith}) << "any date scans the custom events";
+    EXPECT_EQ(f.Holding(Cond(4804, 2, L"bradford")), V{f.smith}) << "any place too";
+}
+
+TEST(FilterEvaluation, SourcesConditions)
+{
+    FilterFamily f;
+    using V = std::vector<LONG>;
+    auto source = [](const wchar_t* title) {
+        SourceRecord s;
+        s.m_title = title;
+        return K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    };
+    auto cite = [](LONG owner, char letter, LONG src, const wchar_t* page) {
+        CitationRecord c;
+        c.m_nOwner = owner;
+        c.m_cOwner = letter;
+        c.m_nSource = src;
+        c.m_text = page;
+        EXPECT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
+    };
+    cite(f.smith, 'B', source(L"Parish register of Leeds"), L"p. 12");   // on the birth
+    cite(f.smyth, 'I', source(L"Census 1911"), L"sheet 4");               // on the person
+    EXPECT_EQ(f.Holding(Cond(4825, 2, L"leeds", 0, 0, 4751)), V{f.smith}) << "a source title contains";
+    EXPECT_EQ(f.Holding(Cond(4825, 3, L"leeds", 0, 0, 4751)), (V{f.smyth, f.zoe, f.nobody, f.oldest}))
+        << "does not contain: no citation matches, not every person";
+    EXPECT_EQ(f.Holding(Cond(4825, 4, nullptr, 0, 0, 4750)), (V{f.smith, f.smyth})) << "has citations";
+    EXPECT_EQ(f.Holding(Cond(4825, 5, nullptr, 0, 0, 4750)), (V{f.zoe, f.nobody, f.oldest}));
+    EXPECT_EQ(f.Holding(Cond(4825, 2, L"sheet", 0, 0, 4750)), V{f.smyth}) << "any text";
+    EXPECT_EQ(f.Holding(Cond(4825, 0, L"p. 12", 0, 0, 4758)), V{f.smith}) << "the citation's detail";
 }
 
 // Cancels at the first step.
