@@ -3,7 +3,7 @@
 // placement (see Paths.h).
 #include "base/Paths.h"
 
-#include <shlobj.h>
+#include "winshim/WideShell.h"
 #include <cwctype>
 #include <string>
 

@@ -3,6 +3,8 @@
 // SafeReplace.h).
 #include "base/SafeReplace.h"
 
+#include "winshim/DiskSpace.h"
+
 DWORD CReplacementFile::Create(const std::wstring& target)
 {
     Discard();
@@ -66,8 +68,8 @@ std::wstring FileNameOf(const std::wstring& path)
 
 uint64_t FreeBytesInFolder(const std::wstring& folder)
 {
-    ULARGE_INTEGER free;
-    if (!GetDiskFreeSpaceExW(folder.empty() ? nullptr : folder.c_str(), &free, nullptr, nullptr))
+    uint64_t free = 0;
+    if (!GetDiskFreeSpaceExWrap(folder.empty() ? nullptr : folder.c_str(), &free, nullptr, nullptr))
         return UINT64_MAX;
-    return free.QuadPart;
+    return free;
 }

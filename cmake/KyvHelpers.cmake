@@ -4,6 +4,15 @@
 set(KYV_SYSTEM_LIBS usp10 riched20 comctl32 comdlg32 shlwapi shell32 ole32 oleaut32 bcrypt
     uuid imm32 winmm wininet version gdi32 user32 advapi32 kernel32)
 
+# kyv_use_wide_api(target): every C++ source of the target reads
+# winshim/WideApi.h first, so its calls of wide Windows functions reach the
+# wide-API layer's entry points. Every target of the project but the layer
+# itself (and the layer's own test, which compares both) uses it.
+function(kyv_use_wide_api target)
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${KYV_ROOT}/winshim/WideApi.h>")
+endfunction()
+
 # kyv_library(name folder [DEPENDS libs...]): a static library of every .cpp
 # (and .c) file directly inside <folder>. A folder without sources yields an
 # interface library, so layers can be declared before they have code.
@@ -13,6 +22,9 @@ function(kyv_library name folder)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${K_DEPENDS} ${KYV_SYSTEM_LIBS})
+    if(NOT name STREQUAL "kyv_winshim")
+      kyv_use_wide_api(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${K_DEPENDS} ${KYV_SYSTEM_LIBS})
@@ -29,8 +41,68 @@ function(kyv_test name folder)
   endif()
   add_executable(${name} ${srcs} ${KYV_ROOT}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE kyv_testsupport ${K_LIBS} gtest)
+  if(NOT name STREQUAL "test_winshim")
+    kyv_use_wide_api(${name})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "KYV_TESTDATA=Z:${KYV_ROOT}/tests/data;KYV_SHARED=Z:${KYV_SHARED};KYV_BUILD=Z:${CMAKE_BINARY_DIR}"
+    TIMEOUT 900)
+endfunction()
+
+# kyv_ansi_copy(name target codepage locale [PROGRAM program suffix...]):
+# a copy of a test program, named <target>_<codepage>.exe, that Wine runs as
+# Windows 98 (HKCU\Software\Wine\AppDefaults\<copy>\Version = "win98",
+# which applies to the copy's name only) with the ANSI code page of `locale`
+# (LC_ALL), so every entry point of the wide-API layer takes its 8-bit path.
+# The test checks that it runs on that platform and code page
+# (KYV_EXPECT_*). With PROGRAM, the program the test starts is copied the
+# same way as <program>_<codepage>.exe, with the files named after it (each
+# suffix, e.g. EN.dll: <program><suffix> becomes <program>_<codepage><suffix>),
+# and the test finds it through KYV_PROGRAM. The copies of one test run one
+# at a time (resource lock <target>; give the original test the same lock):
+# their windows and scratch settings would meet otherwise.
+function(kyv_ansi_copy name target codepage locale)
+  cmake_parse_arguments(K "" "" "PROGRAM" ${ARGN})
+  set(dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  set(copies ${target})
+  set(outputs ${dir}/${target}_${codepage}.exe)
+  set(commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${dir}/${target}_${codepage}.exe)
+  set(deps ${target})
+  set(env "")
+  if(K_PROGRAM)
+    list(POP_FRONT K_PROGRAM program)
+    list(APPEND copies ${program})
+    list(APPEND outputs ${dir}/${program}_${codepage}.exe)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${dir}/${program}_${codepage}.exe)
+    list(APPEND deps ${program})
+    foreach(suffix ${K_PROGRAM})
+      list(APPEND outputs ${dir}/${program}_${codepage}${suffix})
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${program}${suffix} ${dir}/${program}_${codepage}${suffix})
+    endforeach()
+    set(env "KYV_PROGRAM=${program}_${codepage};")
+  endif()
+  add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS ${deps} VERBATIM)
+  add_custom_target(${name}_copy ALL DEPENDS ${outputs})
+  set(setups "")
+  foreach(c ${copies})
+    add_test(NAME ${name}_setup_${c}
+      COMMAND ${KYV_WINE64} reg add "HKCU\\Software\\Wine\\AppDefaults\\${c}_${codepage}.exe" /v Version /d win98 /f)
+    set_tests_properties(${name}_setup_${c} PROPERTIES FIXTURES_SETUP ${name}_win98)
+  endforeach()
+  # The C library's form of the locale, built once into the build folder:
+  # Wine takes the code page from LC_ALL, but reads file names in the
+  # locale's character set, which must be UTF-8.
+  string(REGEX REPLACE "\\..*" "" locale_base ${locale})
+  if(NOT TEST ansi_locale_${locale})
+    add_test(NAME ansi_locale_${locale}
+      COMMAND sh -c "test -f '${CMAKE_BINARY_DIR}/locale/${locale}/LC_CTYPE' || { mkdir -p '${CMAKE_BINARY_DIR}/locale' && localedef -i ${locale_base} -f UTF-8 '${CMAKE_BINARY_DIR}/locale/${locale}'; }")
+    set_tests_properties(ansi_locale_${locale} PROPERTIES FIXTURES_SETUP ansi_locale_${locale})
+  endif()
+  add_test(NAME ${name} COMMAND ${KYV_WINE64} ${dir}/${target}_${codepage}.exe)
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED "${name}_win98;ansi_locale_${locale}"
+    ENVIRONMENT "${env}LC_ALL=${locale};LOCPATH=${CMAKE_BINARY_DIR}/locale;KYV_EXPECT_PLATFORM=9x;KYV_EXPECT_ACP=${codepage};KYV_TESTDATA=Z:${KYV_ROOT}/tests/data;KYV_SHARED=Z:${KYV_SHARED};KYV_BUILD=Z:${CMAKE_BINARY_DIR}"
+    RESOURCE_LOCK ${target}
     TIMEOUT 900)
 endfunction()

@@ -85,6 +85,15 @@ struct SampleFolder {
 
 } // namespace
 
+std::wstring SampleFileName()
+{
+    const wchar_t* latin = L"Lefèvre family.kyv";
+    char bytes[64];
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, latin, -1, bytes, sizeof bytes, nullptr, &lost);
+    return lost ? L"Лефевр family.kyv" : latin;
+}
+
 const std::wstring& SampleFamilyPath()
 {
     static SampleFolder sample;
@@ -95,7 +104,7 @@ const std::wstring& SampleFamilyPath()
     GetTempPathW(MAX_PATH, temp);
     sample.folder = std::wstring(temp) + L"kyv-sample-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(sample.folder.c_str(), nullptr);
-    path = sample.folder + L"\\Lefèvre family.kyv";
+    path = sample.folder + L"\\" + SampleFileName();
     const std::wstring bin = testpaths::BinDir();
     HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

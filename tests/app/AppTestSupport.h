@@ -39,6 +39,10 @@ private:
 // The sample family file, written once into the temp folder and shared by
 // the tests of one run (the date library is started for the build).
 const std::wstring& SampleFamilyPath();
+// Its file name, in letters of the ANSI code page: the copies of the tests
+// started as Windows 98 run on the 8-bit paths, which refuse a name the
+// code page cannot hold.
+std::wstring SampleFileName();
 
 } // namespace apptest
 

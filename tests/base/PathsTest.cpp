@@ -7,7 +7,7 @@
 #include "tests/support/TestPaths.h"
 #include "base/Paths.h"
 
-#include <shlobj.h>
+#include "winshim/WideShell.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
 {
     ScratchProfile profile;
     testpaths::ScratchDir dir;
-    const std::wstring first = dir.File(L"Lefèvre family.kyv");
+    const std::wstring name = apptest::SampleFileName();
+    const std::wstring first = dir.File(name);
     const std::wstring second = dir.File(L"second.kyv");
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), first.c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), second.c_str(), FALSE));
@@ -65,18 +66,19 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
     ASSERT_TRUE(program.Start(L"-s"));
     HWND main = WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr) << "the main window appears";
-    EXPECT_TRUE(WaitForChildTitle(main, L"Lefèvre family.kyv", 10000)) << ChildTitle(main).c_str();
+    EXPECT_TRUE(WaitForChildTitle(main, name, 10000)) << ChildTitle(main).c_str();
     RECT r;
     GetWindowRect(main, &r);
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.right - r.left, 1000);
 
     // The shell registration, with the program's path quoted.
-    const std::wstring exe = testpaths::BinDir() + L"\\Kyvolon.exe";
+    const std::wstring exe = testpaths::ProgramFile();
+    const std::wstring exeName = exe.substr(exe.find_last_of(L'\\') + 1);
     EXPECT_EQ(ScratchProfile::Text(L"Software\\Classes\\.kyv", nullptr), L"Kyvolon");
     std::wstring command = ScratchProfile::Text(L"Software\\Classes\\Kyvolon\\shell\\open\\command", nullptr);
     EXPECT_EQ(command.substr(0, 1), L"\"");
-    EXPECT_NE(command.find(L"Kyvolon.exe\" \"%1\""), std::wstring::npos) << command.c_str();
+    EXPECT_NE(command.find(exeName + L"\" \"%1\""), std::wstring::npos) << command.c_str();
     EXPECT_EQ(ScratchProfile::Text(L"Software\\Classes\\.ged", nullptr), L"GEDCOM");
     EXPECT_EQ(ScratchProfile::Int(kProfile + L"\\Settings", L"Migrated"), 1);
 

@@ -103,7 +103,7 @@ ProgramProcess::~ProgramProcess()
 
 bool ProgramProcess::Start(const std::wstring& args)
 {
-    std::wstring cmd = L"\"" + BinDir() + L"\\Kyvolon.exe\" " + args;
+    std::wstring cmd = L"\"" + ProgramFile() + L"\" " + args;
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     return CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi) != 0;

@@ -50,6 +50,8 @@ std::wstring BinDir()
     size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".\\bin") : path.substr(0, slash);
 }
+bool RunsAsNineX() { return FromEnv(L"KYV_EXPECT_PLATFORM", L"") == L"9x"; }
+std::wstring ProgramFile() { return BinDir() + L"\\" + FromEnv(L"KYV_PROGRAM", L"Kyvolon") + L".exe"; }
 
 ScratchDir::ScratchDir()
 {

@@ -22,6 +22,11 @@ std::wstring SharedFile(const std::wstring& relative);
 std::string MissingShared(const std::wstring& relative);
 // The build folder's bin/ (Kyvolon.exe, language libraries).
 std::wstring BinDir();
+// True in the copies of a test started as Windows 98 (KYV_EXPECT_PLATFORM).
+bool RunsAsNineX();
+// The program the test starts: bin/Kyvolon.exe, or the copy named by
+// KYV_PROGRAM (the copy that runs as Windows 98).
+std::wstring ProgramFile();
 // A new empty folder under the system temp folder, removed with its
 // contents when the object goes away.
 class ScratchDir {

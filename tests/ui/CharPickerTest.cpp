@@ -52,6 +52,7 @@ TEST(CharPicker, ShowsTheFontsCharactersByBlock)
     CCharPickerDlg dlg(&host, &field, 1270, 1010);   // near the bottom-right corner
     dlg.m_strFaceName = L"Tahoma";
     bool ran = false;
+    wchar_t first = 0;
     uitest::RunSoon([&] {
         ran = true;
         HWND h = dlg.m_hWnd;
@@ -78,12 +79,23 @@ TEST(CharPicker, ShowsTheFontsCharactersByBlock)
         grid.SendMessage(WM_KEYDOWN, VK_HOME);
         EXPECT_EQ(grid.GetCurrentChar(), grid.m_model.GetChars().front());
 
-        // Choosing the second block moves the grid to its first character.
+        // Choosing the second block moves the grid to its first character
+        // (U+00A0 in the Western form of the face; the face the Japanese
+        // character set gets under that name starts the block later).
+        for (wchar_t c : grid.m_model.GetChars())
+            if (c >= L'\u00A0') {
+                first = c;
+                break;
+            }
         dlg.m_blocks.DefWindowProc(CB_SETCURSEL, 1, 0);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PICKER_BLOCKS, CBN_SELCHANGE), (LPARAM)dlg.m_blocks.m_hWnd);
-        EXPECT_EQ(grid.GetCurrentChar(), L'\u00A0');
+        EXPECT_EQ(grid.GetCurrentChar(), first);
+        if (GetACP() != 932)
+            EXPECT_EQ(first, L'\u00A0');
         grid.UpdateWindow();
-        EXPECT_EQ(ItemText(h, IDC_PICKER_CODE), L"U+00A0");
+        wchar_t code[8];
+        swprintf(code, 8, L"U+%04X", (unsigned)first);
+        EXPECT_EQ(ItemText(h, IDC_PICKER_CODE), code);
 
         dlg.SendMessage(WM_COMMAND, IDOK, (LPARAM)GetDlgItem(h, IDOK));
         EXPECT_TRUE(IsWindowVisible(h)) << "the dialog stays open after a choice";
@@ -95,6 +107,6 @@ TEST(CharPicker, ShowsTheFontsCharactersByBlock)
     uitest::Pump(30);
     CString text;
     field.GetText(text);
-    EXPECT_EQ(std::wstring(text), L"\u00A0");
-    EXPECT_EQ(CCharPickerDlg::s_lastChar, L'\u00A0');
+    EXPECT_EQ(std::wstring(text), std::wstring(1, first));
+    EXPECT_EQ(CCharPickerDlg::s_lastChar, first);
 }

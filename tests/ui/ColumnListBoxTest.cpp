@@ -60,6 +60,8 @@ TEST(ColumnListBox, SortedStoreAndWindowKeepTheSameItems)
         EXPECT_GE(SendMessageW(h, LB_ADDSTRING, 0, (LPARAM)t), 0);
     std::vector<std::wstring> expected = {L"alpha", L"Alpha", L"beta", L"\u00C9mile", L"\u5C71\u7530"};
     EXPECT_EQ(StoredItems(h), expected);
+    for (std::wstring& e : expected)
+        e = uitest::SystemControlText(e);   // the list window keeps what its code page holds
     EXPECT_EQ(WindowItems(f.box), expected);
     EXPECT_EQ(SendMessageW(h, LB_ADDSTRING, 0, 0), -1) << "no text";
     EXPECT_EQ(SendMessageW(h, LB_GETTEXTLEN, 9, 0), -1);

@@ -156,7 +156,9 @@ TEST(Dialog, OpensInDialogFontWithControlsRescaled)
     EXPECT_EQ(scaledEdit.left, aN * plainEdit.left / aO);
     EXPECT_EQ(scaledEdit.right - scaledEdit.left, plainEdit.right * aN / aO - aN * plainEdit.left / aO);
     EXPECT_EQ(scaledEdit.top, plainEdit.top * lN / lO);
-    EXPECT_GT(scaledEdit.Width(), plainEdit.Width()) << "a 12-point font widens the field";
+    // A 12-point font widens the field where its characters are wider than
+    // the template's (not so under a code page whose dialog font is wider).
+    EXPECT_EQ(scaledEdit.Width() > plainEdit.Width(), aN > aO);
 }
 
 TEST(Dialog, SameFontMovesNothing)
@@ -177,7 +179,7 @@ TEST(Dialog, ExchangesTextBothWaysAndEnds)
 {
     uitest::UseEnglishLibrary();
     TextDialog dlg;
-    dlg.m_value = L"Ålesund 中文";
+    dlg.m_value = L"Вологда";   // a system edit: Cyrillic stays on the wide and on the 8-bit path
     CString shown, title;
     dlg.m_onInit = [&](TextDialog& d) {
         d.GetDlgItemText(IDC_VALUE_FIELD, shown);
@@ -187,7 +189,7 @@ TEST(Dialog, ExchangesTextBothWaysAndEnds)
         uitest::RunSoon([&d] { Click(d.m_hWnd, IDOK); });
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(shown, L"Ålesund 中文") << "members to controls";
+    EXPECT_EQ(shown, L"Вологда") << "members to controls";
     EXPECT_EQ(title, L"Input") << "a plain window's text is read, not empty";
     EXPECT_EQ(dlg.m_value, L"Bergen") << "controls to members";
 

@@ -92,14 +92,16 @@ TEST(Label, SystemControlsFallBackToWindowText)
     CString text;
     edit->GetWindowText(text);
     EXPECT_EQ(text, L"plain");
-    edit->SetWindowText(L"Ñandú");
+    // Cyrillic: a system control keeps it on the wide and on the 8-bit path
+    // (the Cyrillic and the Japanese code pages both have it).
+    edit->SetWindowText(L"Ёжика");
     wchar_t raw[16];
     GetWindowTextW(host.edit, raw, 16);
-    EXPECT_STREQ(raw, L"Ñandú");
+    EXPECT_STREQ(raw, L"Ёжика");
     EXPECT_EQ(edit->GetWindowTextLength(), 5);
     wchar_t small[3];
     EXPECT_EQ(edit->GetWindowText(small, 3), 2);
-    EXPECT_STREQ(small, L"Ña");
+    EXPECT_STREQ(small, L"Ёж");
     AfxSetWindowText(host.edit, L"", TRUE);
     GetWindowTextW(host.edit, raw, 16);
     EXPECT_STREQ(raw, L"") << "an empty text empties a plain control";

@@ -2,6 +2,8 @@
 // The script push button and the toggle check box on real windows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "lang/KyvRes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/KyvDialog.h"
@@ -36,17 +38,27 @@ END_MESSAGE_MAP()
 
 UINT ButtonType(HWND hwnd) { return (UINT)GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK; }
 
-// Left and right ends of the pixels of a colour in the window's client area.
+// Distance of two colours, channel by channel.
+int ColourDistance(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b));
+}
+
+// Left and right ends of the caption's pixels inside the button's edges:
+// those nearer the ink than the face (a smoothed face, as the dialog font of
+// a CJK code page is, has few pixels of the ink itself).
 bool InkSpan(HWND hwnd, COLORREF ink, int& left, int& right)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
     HDC dc = GetDC(hwnd);
     left = INT_MAX;
     right = -1;
-    for (int y = 0; y < rc.bottom; ++y)
-        for (int x = 0; x < rc.right; ++x)
-            if (GetPixel(dc, x, y) == ink) {
+    const int frame = 3;   // the button's edges are no caption
+    for (int y = frame; y < rc.bottom - frame; ++y)
+        for (int x = frame; x < rc.right - frame; ++x)
+            if (ColourDistance(GetPixel(dc, x, y), ink) < ColourDistance(GetPixel(dc, x, y), face)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }

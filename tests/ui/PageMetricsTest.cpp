@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/PageMetrics.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ TEST(PageMetrics, OversizedPageReportsTheCallersCode)
 
 TEST(PageMetrics, DefaultPrinterMarginsAreLowerBounds)
 {
+    if (testpaths::RunsAsNineX())
+        GTEST_SKIP() << "Wine as Windows 98 has no printer driver: its print dialog fails on the default printer";
     MarginRecord m;
     GetPrinterMinMargins(m);   // with or without a default printer
     EXPECT_GE(m.left, kMinPrinterMargin);

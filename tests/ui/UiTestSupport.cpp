@@ -2,6 +2,8 @@
 // See UiTestSupport.h.
 #include "tests/ui/UiTestSupport.h"
 
+#include "winshim/Platform.h"
+
 #include <htmlhelp.h>
 #include <wincodec.h>
 
@@ -94,6 +96,19 @@ void RunWhenAttached(CWnd& wnd, std::function<void()> fn, int tries)
         }
         fn();
     });
+}
+
+std::wstring SystemControlText(const std::wstring& text)
+{
+    if (KyvOnNt() || text.empty())
+        return text;
+    int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes((size_t)n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), &bytes[0], n, nullptr, nullptr);
+    int u = MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), n, nullptr, 0);
+    std::wstring back((size_t)u, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), n, &back[0], u);
+    return back;
 }
 
 void Pump(int milliseconds)

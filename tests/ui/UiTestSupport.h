@@ -51,6 +51,11 @@ void RunWhenAttached(::CWnd& wnd, std::function<void()> fn, int tries = 100);
 // Lets waiting messages through for a short while.
 void Pump(int milliseconds = 50);
 
+// The text a system control keeps of `text`: the text itself on the NT
+// family; on Windows 95/98/Me (the wide-API layer's 8-bit path) what the
+// ANSI code page holds of it.
+std::wstring SystemControlText(const std::wstring& text);
+
 } // namespace uitest
 
 #endif
