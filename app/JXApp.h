@@ -179,6 +179,8 @@ protected:
     // commands answered by the application itself.
     void OnUpdateCommandTable(CCmdUI* pCmdUI);
     void OnMakePrimary();
+    void OnEditIndividual();
+    void OnEditMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
     void OnGoToRecord();
