@@ -35,6 +35,7 @@
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyView.h"
 #include "views/JXDoc.h"
 
 namespace {
@@ -245,8 +246,8 @@ LONG CJXApp::RememberedPerson() const
 
 // ---- Editing --------------------------------------------------------------------------
 
-// The family view edits with its own commands (32831 the selected person,
-// 32844 its current marriage); the other views hand over the selected
+// The family view edits with its own commands (the selected person, its
+// current marriage); the other views hand over the selected
 // individual (0x806E) or the current marriage (0x806D), and are reloaded
 // after a change.
 void CJXApp::OnEditIndividual()
@@ -254,8 +255,8 @@ void CJXApp::OnEditIndividual()
     CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
     if (!m_bFileOpen || !view || !view->m_hWnd)
         return;
-    if (m_nViewType == 0) {
-        view->SendMessage(WM_COMMAND, 32831, 0);
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdEdit, 0);
         return;
     }
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
@@ -273,8 +274,8 @@ void CJXApp::OnEditMarriage()
     CView* view = FamilyOrPedigreeView(*this);
     if (!m_bFileOpen || !view)
         return;
-    if (m_nViewType == 0) {
-        view->SendMessage(WM_COMMAND, 32844, 0);
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdEditMarriage, 0);
         return;
     }
     const LONG mrin = (LONG)view->SendMessage(0x806D, 0, 0);

@@ -30,20 +30,6 @@ const int kHeadingChars = 60;
 
 int SexPresetOf(char letter) { return letter == 'M' ? 0 : letter == 'F' ? 1 : 2; }
 
-// The caption of a button with or without the "*" that says something is there.
-void MarkCaption(CWnd* button, bool marked)
-{
-    if (!button)
-        return;
-    CString text;
-    button->GetWindowText(text);
-    const bool has = !text.IsEmpty() && text[0] == L'*';
-    if (marked && !has)
-        button->SetWindowText(CString(L"*") + text);
-    else if (!marked && has)
-        button->SetWindowText(text.Mid(1));
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CEditIndividualDlg, CEditScreenDlg)
@@ -120,13 +106,8 @@ BOOL CEditIndividualDlg::OnInitDialog()
         m_bPresetNameApplied = 1;
     }
     SetWindowText(m_title);
-    LOGFONTW lf = {};
-    if (HFONT dialogFont = (HFONT)SendMessage(WM_GETFONT))
-        ::GetObjectW(dialogFont, sizeof lf, &lf);
-    lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight - 4 : lf.lfHeight + 4;
-    lf.lfWeight = FW_BOLD;
-    if (m_headingFont.CreateFontIndirect(&lf))
-        GetDlgItem(IDC_ES_HEADING)->SendMessage(WM_SETFONT, (WPARAM)m_headingFont.GetSafeHandle(), TRUE);
+    CreateBoldFont(m_headingFont, 4);
+    GetDlgItem(IDC_ES_HEADING)->SendMessage(WM_SETFONT, (WPARAM)m_headingFont.GetSafeHandle(), TRUE);
     m_copy.GetIndividualSex().SetLetter(CSexDlg::LetterOfChoice(m_nSexPreset));
     RestorePlacement();
     GetActiveTemplate(0, m_template);
@@ -177,6 +158,13 @@ void CEditIndividualDlg::UpdateScreen()
     MarkCaption(GetDlgItem(IDC_ES_CITATIONS), m_person.HasCitations() != FALSE);
     if (CWnd* readOnly = GetDlgItem(IDC_ES_READ_ONLY))
         readOnly->EnableWindow(m_bReadOnly);
+}
+
+void CEditIndividualDlg::UpdatePopupMenu(HMENU menu)
+{
+    CEditScreenDlg::UpdatePopupMenu(menu);
+    const bool parents = !m_bNewPerson && m_copy.m_nParentsMarriage != 0;
+    ::EnableMenuItem(menu, ID_ES_PARENTS, MF_BYCOMMAND | (parents ? MF_ENABLED : MF_GRAYED));
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------
@@ -308,16 +296,8 @@ int CEditIndividualDlg::Save()
 
 void CEditIndividualDlg::OnCancel()
 {
-    EndEditing(false);
-    if (m_person.m_bChanged) {
-        const int answer = ShowMessageId(IDS_SAVE_TEXT_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDYES) {
-            OnOK();
-            return;
-        }
-        if (answer != IDNO)
-            return;
-    }
+    if (!ConfirmCancel())
+        return;
     Discard();
     EndDialog(IDCANCEL);
 }

@@ -60,6 +60,7 @@ protected:
     void UpdateScreen() override;
     void ApplyTemplate(CTemplate* chosen) override;
     CString ScreenTitleText() const override { return m_heading; }
+    void UpdatePopupMenu(HMENU menu) override;
 
     // Writes the copy through the caller's individual; 0 when the record
     // could not be written.

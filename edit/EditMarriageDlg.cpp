@@ -74,14 +74,9 @@ BOOL CEditMarriageDlg::OnInitDialog()
     CString mrin;
     mrin.Format(IDS_ES_MRIN, (int)m_copy.GetRecordNumber());
     SetDlgItemText(IDC_ES_MRIN, mrin);
-    LOGFONTW lf = {};
-    if (HFONT dialogFont = (HFONT)SendMessage(WM_GETFONT))
-        ::GetObjectW(dialogFont, sizeof lf, &lf);
-    lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight - 3 : lf.lfHeight + 3;
-    lf.lfWeight = FW_BOLD;
-    if (m_labelFont.CreateFontIndirect(&lf))
-        for (UINT id : {IDC_ES_HUSBAND, IDC_ES_WIFE})
-            GetDlgItem(id)->SendMessage(WM_SETFONT, (WPARAM)m_labelFont.GetSafeHandle(), TRUE);
+    CreateBoldFont(m_labelFont, 3);
+    for (UINT id : {IDC_ES_HUSBAND, IDC_ES_WIFE})
+        GetDlgItem(id)->SendMessage(WM_SETFONT, (WPARAM)m_labelFont.GetSafeHandle(), TRUE);
     m_bDivorced = m_copy.m_cStatus == 'D' ? 1 : 0;
     ::CheckDlgButton(m_hWnd, IDC_ES_DIVORCED, m_bDivorced ? BST_CHECKED : BST_UNCHECKED);
     GetActiveTemplate(1, m_template);
@@ -134,15 +129,7 @@ void CEditMarriageDlg::UpdateScreen()
     const LONG notes = m_pMarriage ? m_pMarriage->GetNoteLink() : 0;
     ShowToolbarBitmap(0, kNotesButton, notes != 0);
     ShowToolbarBitmap(1, kOverviewButton, m_person.AnyChildHasCitations() != FALSE);
-    CWnd* button = GetDlgItem(IDC_ES_MARRIAGE_CITATIONS);
-    const bool marked = m_pMarriage && m_pMarriage->GetReferenceWord() != 0;
-    if (button) {
-        CString text;
-        button->GetWindowText(text);
-        const bool has = !text.IsEmpty() && text[0] == L'*';
-        if (marked != has)
-            button->SetWindowText(marked ? CString(L"*") + text : text.Mid(1));
-    }
+    MarkCaption(GetDlgItem(IDC_ES_MARRIAGE_CITATIONS), m_pMarriage && m_pMarriage->GetReferenceWord() != 0);
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------
@@ -231,16 +218,8 @@ int CEditMarriageDlg::Save()
 
 void CEditMarriageDlg::OnCancel()
 {
-    EndEditing(false);
-    if (m_person.m_bChanged) {
-        const int answer = ShowMessageId(IDS_SAVE_TEXT_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDYES) {
-            OnOK();
-            return;
-        }
-        if (answer != IDNO)
-            return;
-    }
+    if (!ConfirmCancel())
+        return;
     m_bCancelled = 1;
     DiscardTypedEvents();
     EndDialog(IDCANCEL);

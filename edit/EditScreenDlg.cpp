@@ -270,6 +270,40 @@ void CEditScreenDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
         UpdatePopupMenu(pPopupMenu->m_hMenu);
 }
 
+bool CEditScreenDlg::ConfirmCancel()
+{
+    EndEditing(false);
+    if (!Person().m_bChanged)
+        return true;
+    const int answer = ShowMessageId(IDS_SAVE_TEXT_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES)
+        OnOK();
+    return answer == IDNO;
+}
+
+void CEditScreenDlg::CreateBoldFont(CFont& font, int enlarge)
+{
+    LOGFONTW lf = {};
+    if (HFONT dialogFont = (HFONT)SendMessage(WM_GETFONT))
+        ::GetObjectW(dialogFont, sizeof lf, &lf);
+    lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight - enlarge : lf.lfHeight + enlarge;
+    lf.lfWeight = FW_BOLD;
+    font.CreateFontIndirect(&lf);
+}
+
+void CEditScreenDlg::MarkCaption(CWnd* button, bool marked)
+{
+    if (!button)
+        return;
+    CString text;
+    button->GetWindowText(text);
+    const bool has = !text.IsEmpty() && text[0] == L'*';
+    if (marked && !has)
+        button->SetWindowText(CString(L"*") + text);
+    else if (!marked && has)
+        button->SetWindowText(text.Mid(1));
+}
+
 // ---- Templates -------------------------------------------------------------------------------
 
 LRESULT CEditScreenDlg::OnApplyTemplate(WPARAM wParam, LPARAM)

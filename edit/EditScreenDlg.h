@@ -97,8 +97,15 @@ protected:
     void FillList();
     // Fills the list again from the person object; keeps the row index.
     void RefillList(int row);
+    // Cancel's question 7236 when the screen was modified: true when the
+    // screen goes on cancelling (No); Yes runs OK instead, Cancel stays.
+    bool ConfirmCancel();
+    // The dialog font enlarged by points (away from zero), bold.
+    void CreateBoldFont(CFont& font, int enlarge);
+    // Puts or takes away the "*" that says a button has something behind it.
+    static void MarkCaption(CWnd* button, bool marked);
     // Popup-menu item states shared by both screens.
-    void UpdatePopupMenu(HMENU menu);
+    virtual void UpdatePopupMenu(HMENU menu);
     bool SelectedEventIsDeletable() const;
     // A row's attribute's custom event, or null.
     class CUserEvent* SelectedUserEvent() const;

@@ -474,6 +474,29 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     EXPECT_LT(ActiveView(s)->m_nSelected, last);
 }
 
+TEST(Commands, EditIndividualOpensTheEditScreenOnTheSelectedPerson)
+{
+    SampleApp a(IDNO);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    const LONG nik = FindPerson(L"Νικόλαος");
+    ActiveView(s)->LoadPerson(nik);
+    std::wstring caption, heading;
+    uitest::RunSoon([&] {
+        for (HWND h : uitest::ThreadDialogs()) {
+            wchar_t text[128] = L"";
+            GetWindowTextW(h, text, 128);
+            caption = text;
+            GetDlgItemTextW(h, 845, text, 128);
+            heading = text;
+            SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_EDIT_INDIVIDUAL);
+    EXPECT_EQ(caption, LoadStringText(IDS_FAM_EDIT_TITLE));
+    EXPECT_NE(heading.find(L"Νικόλαος"), std::wstring::npos) << "the selected person's screen";
+}
+
 TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
 {
     SampleApp a(IDYES, true);

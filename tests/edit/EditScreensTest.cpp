@@ -132,6 +132,25 @@ struct PasswordHooks {
     }
 };
 
+// Stands in for the main frame and records what 0x8065 told it.
+struct AcceleratorProbe : CWnd {
+    std::vector<HWND> seen;
+    AcceleratorProbe()
+    {
+        CreateEx(0, L"STATIC", L"", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        SetMainFrame(this);
+    }
+    ~AcceleratorProbe() override { SetMainFrame(nullptr); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 0x8065) {
+            seen.push_back((HWND)wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 } // namespace
 
 TEST(EditScreenRules, NamesAndPlacement)
@@ -177,7 +196,10 @@ TEST(EditIndividualScreen, AddsAPersonAsksTheSexOnceAndKeepsTheRectangle)
     EXPECT_GT(dlg.m_nReservedRin, 0) << "record reserved at once";
     dlg.m_nSexPreset = 2;
     int sexQuestions = 0;
+    AcceleratorProbe probe;
+    HWND screen = nullptr;
     uitest::RunSoon([&] {
+        screen = dlg.m_hWnd;
         EXPECT_EQ(f.scope.profile.ints[L"Windows/Individual MinWidth"], 0);
         EXPECT_EQ(f.scope.profile.ints[L"Windows/Individual MinHeight"], 0);
         SetField(dlg.m_list, dlg.m_person.FindNameAttribute(1), L"Hanako /山田/");
@@ -192,6 +214,8 @@ TEST(EditIndividualScreen, AddsAPersonAsksTheSexOnceAndKeepsTheRectangle)
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(sexQuestions, 1);
+    // The screen's accelerators, none while the sex question runs.
+    EXPECT_EQ(probe.seen, (std::vector<HWND>{screen, nullptr, screen}));
     EXPECT_TRUE(boxes.Boxes().empty());
     const LONG rin = dlg.GetIndividual()->GetRecordNumber();
     EXPECT_EQ(rin, dlg.m_nReservedRin);
@@ -273,8 +297,9 @@ TEST(EditIndividualScreen, OkStaysOpenWhenItCannotSave)
         SetFamilyFileReadOnlyHook([] { return readOnly; });
         const bool add = c.result == IDCANCEL;
         CIndividual person;
-        if (!add)
+        if (!add) {
             ASSERT_EQ(person.Load(f.taro), 1);
+        }
         CEditIndividualDlg dlg(nullptr, add ? nullptr : &person, nullptr, add ? 1 : 0, 0);
         const LONG reserved = dlg.m_nReservedRin;
         bool stayed = false;
