@@ -181,6 +181,7 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
+    void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
     void OnGoToRecord();

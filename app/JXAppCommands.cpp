@@ -287,6 +287,15 @@ void CJXApp::OnEditMarriage()
     InfoBox(*this, true);
 }
 
+// The selected person's parents' family (a child's: the current marriage),
+// a command of the family view only.
+void CJXApp::OnEditPersonMarriage()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (m_bFileOpen && dynamic_cast<CJXView2*>(view))
+        view->SendMessage(WM_COMMAND, kCmdEditParentsMarriage, 0);
+}
+
 void CJXApp::OnGoRemembered()
 {
     CView* view = FamilyOrPedigreeView(*this);
