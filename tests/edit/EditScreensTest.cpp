@@ -470,3 +470,43 @@ TEST(EditIndividualScreen, Screenshot)
     EXPECT_EQ(EditIndividualObject(nullptr, person, options), IDOK);
     EXPECT_EQ(person.GetRecordNumber(), f.taro);
 }
+
+TEST(EditMarriageScreen, OkStaysOpenWhenItCannotSave)
+{
+    ScreenFixture f;
+    struct Case { const char* why; int allowed; bool deleteBehind; UINT message; };
+    const Case cases[] = {
+        {"password refused", 0, false, 0},
+        {"failed write", 1, true, IDS_ES_SAVE_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        uitest::MessageBoxCapture boxes(IDNO);
+        PasswordHooks hooks(c.allowed, 0);
+        CMarriage m;
+        ASSERT_EQ(m.Load(f.marriage), 1);
+        CEditMarriageDlg dlg(nullptr, &m);
+        bool stayed = false;
+        uitest::RunSoon([&] {
+            ::CheckDlgButton(dlg.m_hWnd, IDC_ES_DIVORCED, BST_CHECKED);
+            if (c.deleteBehind) {
+                K5_DetachRecord(f.marriage, 102);
+                K5_DeleteRecord(f.marriage, 102);
+            }
+            dlg.SendMessage(WM_COMMAND, IDOK);
+            stayed = IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;
+            if (stayed)
+                dlg.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(stayed);
+        if (c.message) {
+            ASSERT_FALSE(boxes.Boxes().empty());
+            EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(c.message));
+        } else {
+            CMarriage back;
+            ASSERT_EQ(back.Load(f.marriage), 1);
+            EXPECT_EQ(back.m_cStatus, 'M') << "nothing written";
+        }
+    }
+}
