@@ -19,8 +19,10 @@
 #include "ui/ProfileSettings.h"
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
+#include "maint/MergeDlg.h"
 #include "search/SearchPickers.h"
 #include "search/SearchServices.h"
+#include "edit/EditScreens.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
 
@@ -87,6 +89,26 @@ void RefreshView()
 
 int ShowOrdinances() { return GetOptions().m_nShowORV; }
 
+// Three failed answers to the edit password lock editing for good.
+int EditingLocked()
+{
+    CJXApp* app = GetJXApp();
+    return app && app->m_password.m_bDecided && !app->m_password.m_bUnlocked ? 1 : 0;
+}
+
+// The edit screens for the pickers of the search layer: 1 after OK.
+int EditIndividualFromPicker(CWnd* parent, LONG rin, UINT titleId)
+{
+    return EditIndividual(parent, rin, titleId) == IDOK ? 1 : 0;
+}
+
+int EditMarriageFromPicker(CWnd* parent, LONG mrin) { return EditMarriage(parent, mrin) == IDOK ? 1 : 0; }
+
+bool EditIndividualFromMerge(CWnd* parent, int32_t rin, UINT captionId)
+{
+    return EditIndividual(parent, rin, captionId) == IDOK;
+}
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -101,6 +123,7 @@ void InstallApplicationServices(COptions& options)
     SetDialogFontSettingHook(DialogFont);
     SetNotesEditFontHook(NotesFont);
     SetEditPasswordCheckHook(EditPassword);
+    SetEditingLockedHook(EditingLocked);
     EngineServices engine = {};
     engine.MessageBox = EngineMessage;
     engine.LoadString = EngineString;
@@ -114,6 +137,12 @@ void InstallApplicationServices(COptions& options)
     SetSelectedIndividualHook(SelectedIndividual);
     SetRefreshActiveViewHook(RefreshView);
     SetShowOrdinancesHook(ShowOrdinances);
+    SetEditIndividualHook(EditIndividualFromPicker);
+    SetEditMarriageHook(EditMarriageFromPicker);
+    // The match-and-merge dialog's edit buttons; its other hooks stay.
+    MergeDlgUi merge = SetMergeDlgUi(MergeDlgUi());
+    merge.EditIndividual = EditIndividualFromMerge;
+    SetMergeDlgUi(merge);
     InstallSearchPickers();
 }
 

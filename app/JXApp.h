@@ -179,6 +179,9 @@ protected:
     // commands answered by the application itself.
     void OnUpdateCommandTable(CCmdUI* pCmdUI);
     void OnMakePrimary();
+    void OnEditIndividual();
+    void OnEditMarriage();
+    void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
     void OnGoToRecord();

@@ -27,6 +27,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "edit/EditScreens.h"
 #include "lang/KyvRes.h"
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
@@ -34,6 +35,7 @@
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyView.h"
 #include "views/JXDoc.h"
 
 namespace {
@@ -240,6 +242,58 @@ LONG CJXApp::RememberedPerson() const
         person = m_pFileSettings->m_nStartupPerson ? m_pFileSettings->m_nStartupPerson
                                                     : m_pFileSettings->m_nLastPerson;
     return NearestIndividual(person, 109, 113);
+}
+
+// ---- Editing --------------------------------------------------------------------------
+
+// The family view edits with its own commands (the selected person, its
+// current marriage); the other views hand over the selected
+// individual (0x806E) or the current marriage (0x806D), and are reloaded
+// after a change.
+void CJXApp::OnEditIndividual()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdEdit, 0);
+        return;
+    }
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin <= 0)
+        return;
+    InfoBox(*this, false);
+    const UINT title = m_nViewType == 1 ? IDS_MERGE_EDIT_CAPTION : IDS_FAM_EDIT_TITLE;
+    if (EditIndividual(m_pMainWnd, rin, title) == IDOK)
+        RefreshCurrentView();
+    InfoBox(*this, true);
+}
+
+void CJXApp::OnEditMarriage()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!m_bFileOpen || !view)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdEditMarriage, 0);
+        return;
+    }
+    const LONG mrin = (LONG)view->SendMessage(0x806D, 0, 0);
+    if (mrin <= 0)
+        return;
+    InfoBox(*this, false);
+    if (EditMarriage(m_pMainWnd, mrin) != IDCANCEL)
+        RefreshCurrentView();
+    InfoBox(*this, true);
+}
+
+// The selected person's parents' family (a child's: the current marriage),
+// a command of the family view only.
+void CJXApp::OnEditPersonMarriage()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (m_bFileOpen && dynamic_cast<CJXView2*>(view))
+        view->SendMessage(WM_COMMAND, kCmdEditParentsMarriage, 0);
 }
 
 void CJXApp::OnGoRemembered()

@@ -39,6 +39,7 @@
 #include "base/Paths.h"
 #include "ui/ProfileSettings.h"
 #include "ui/TextViewerDlg.h"
+#include "edit/EditScreens.h"
 
 namespace {
 
@@ -88,6 +89,18 @@ public:
     {
         if (CJXApp* app = GetJXApp())
             app->UpdatePersonStatus(pPerson, -1);
+    }
+    int EditIndividual(CIndividual& person, UINT titleId) override
+    {
+        EditIndividualOptions options;
+        options.titleId = titleId;
+        CJXApp* app = GetJXApp();
+        return EditIndividualObject(app ? app->m_pMainWnd : nullptr, person, options);
+    }
+    int EditMarriage(LONG mrin) override
+    {
+        CJXApp* app = GetJXApp();
+        return ::EditMarriage(app ? app->m_pMainWnd : nullptr, mrin);
     }
 };
 

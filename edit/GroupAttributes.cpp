@@ -274,7 +274,8 @@ LONG CUserEventAttribute::EditCitations(CUIPersonObject* person)
 {
     if (!person)
         return 0;
-    if (!GetUserEvent()) {
+    const bool madeHere = !GetUserEvent();
+    if (madeHere) {
         person->BindNewPart(this, L" ");
         SetValue(L"", 1, nullptr);
     }
@@ -283,6 +284,12 @@ LONG CUserEventAttribute::EditCitations(CUIPersonObject* person)
         return 0;
     const LONG word = person->EditCitations(event->GetReferenceWord(), event->GetRecordNumber(), event->GetLetter(),
                                             person->m_nRecordNumber, event->GetName());
+    if (madeHere && word == 0) {
+        // Made only to hold citations, and none were made: the empty line
+        // goes back to having no event.
+        person->DropNewUserEvent(this);
+        return 0;
+    }
     event->SetReferenceWord(word);
     return word;
 }

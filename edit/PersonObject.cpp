@@ -28,6 +28,16 @@ void UnbindTree(CAttribute* node)
     });
 }
 
+// Every field of the subtree bound to the part lets go of it.
+void UnbindPart(CAttribute* node, const CDataBaseObject* part)
+{
+    node->FindFirst([part](CAttribute* a) {
+        if (a->m_pPart == part)
+            a->m_pPart = nullptr;
+        return false;
+    });
+}
+
 bool RecordOwnsPart(CPersonObject& record, const CDataBaseObject* part)
 {
     for (int i = 0; i < record.GetNameCount(); ++i)
@@ -200,6 +210,31 @@ void CUIPersonObject::BindNewPart(CAttribute* field, const wchar_t* text)
     field->m_pPart = event;
 }
 
+std::vector<LONG> CUIPersonObject::GetNewUserEventNumbers() const
+{
+    std::vector<LONG> numbers;
+    for (CDataBaseObject* part : m_newParts)
+        if (CUserEvent* event = dynamic_cast<CUserEvent*>(part))
+            if (event->GetRecordNumber() > 0)
+                numbers.push_back(event->GetRecordNumber());
+    return numbers;
+}
+
+void CUIPersonObject::DropNewUserEvent(CAttribute* field)
+{
+    CUserEvent* event = field ? dynamic_cast<CUserEvent*>(field->m_pPart) : nullptr;
+    auto it = std::find(m_newParts.begin(), m_newParts.end(), static_cast<CDataBaseObject*>(event));
+    if (!event || it == m_newParts.end())
+        return;   // only an event this object made (2)
+    if (event->GetRecordNumber() > 0)
+        K5_DeleteRecord(event->GetRecordNumber(), 139);
+    m_newParts.erase(it);
+    for (auto entry = m_partMap.begin(); entry != m_partMap.end();)
+        entry = entry->second == event ? m_partMap.erase(entry) : std::next(entry);
+    UnbindPart(this, event);
+    delete event;
+}
+
 CString CUIPersonObject::GetNameText(int nameType)
 {
     CAttribute* field = FindNameAttribute(nameType);
@@ -279,7 +314,11 @@ CString CUIIndividual::ApplyTemplate(const wchar_t* folder, const wchar_t* name)
     ClearChildren(TRUE);
     CTemplate loaded(folder, L"");
     if (loaded.Load(name, L"itm")) {
+        // The screen's modified state is not the template's: edits made
+        // before the template was chosen still count at Cancel.
+        const int32_t changed = m_bChanged;
         CopyFrom(loaded);
+        m_bChanged = changed;
         return loaded.GetTitle();
     }
     CDefaultIndividualTemplate builtIn;

@@ -72,6 +72,12 @@ public:
     CDataBaseObject* FindPart(DWORD key) const;
     // Makes the part a typed value needs (a name, a custom event) (2).
     void BindNewPart(CAttribute* field, const wchar_t* text);
+    // Record numbers of the custom events made for typed values and not yet
+    // handed to the record (2).
+    std::vector<LONG> GetNewUserEventNumbers() const;
+    // Takes a custom event made for a field back: out of the family file,
+    // the part map and the field; the object is freed (2).
+    void DropNewUserEvent(CAttribute* field);
     CString GetNameText(int nameType);
     CPersonObject* GetRecord() const { return m_pRecord; }
     int GetRuleCount() const { return m_rules.GetCount(); }

@@ -23,6 +23,8 @@ int DefaultEditPasswordCheck() { return 1; }
 std::wstring DefaultNotesEditFont() { return L"Courier New;Normal;10pt"; }
 
 EditPasswordCheckFn g_editPassword = DefaultEditPasswordCheck;
+int DefaultEditingLocked() { return 0; }
+EditingLockedFn g_editingLocked = DefaultEditingLocked;
 NotesEditFontFn g_notesFont = DefaultNotesEditFont;
 TextWithDefault g_printFace{L"", L"Courier New"};
 CWnd* g_pMainFrame = nullptr;
@@ -31,6 +33,8 @@ CWnd* g_pMainFrame = nullptr;
 
 void SetEditPasswordCheckHook(EditPasswordCheckFn fn) { g_editPassword = fn ? fn : DefaultEditPasswordCheck; }
 int CheckEditPassword() { return g_editPassword(); }
+void SetEditingLockedHook(EditingLockedFn fn) { g_editingLocked = fn ? fn : DefaultEditingLocked; }
+int IsEditingLocked() { return g_editingLocked(); }
 
 int GetReturnAsTabSetting()
 {

@@ -44,6 +44,11 @@ void SetDialogCharset(BYTE charset);
 using EditPasswordCheckFn = int (*)();
 void SetEditPasswordCheckHook(EditPasswordCheckFn fn);
 int CheckEditPassword();
+// 1 once the edit-password check has locked editing until the program
+// ends (three failed answers). Default: 0.
+using EditingLockedFn = int (*)();
+void SetEditingLockedHook(EditingLockedFn fn);
+int IsEditingLocked();
 
 // ---- Settings -----------------------------------------------------------
 // Profile integer `ReturnAsTab` of section `Start Up` through the

@@ -524,6 +524,44 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     EXPECT_LT(PrimaryOf(s), last);
 }
 
+TEST(Commands, EditCommandsOpenTheEditScreensOfTheFamilyView)
+{
+    SampleApp a(IDNO);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    const LONG nik = FindPerson(L"Νικόλαος");
+    ShowPerson(s, nik);
+    SelectBox(s, 0);
+    // Each command's screen: its caption and the texts naming the person.
+    // The person's own marriage names him; his parents' family does not.
+    const std::wstring individualCaption = LoadStringText(IDS_FAM_EDIT_TITLE);
+    struct Case { UINT command; const wchar_t* caption; int nameControl; bool namesHim; };
+    const Case cases[] = {
+        {ID_EDIT_INDIVIDUAL, individualCaption.c_str(), 845, true},
+        {ID_EDIT_MARRIAGE, L"Edit Marriage", 944, true},
+        {ID_EDIT_PERSON_MARRIAGE, L"Edit Marriage", 944, false},
+    };
+    for (const Case& c : cases) {
+        std::wstring caption, names;
+        uitest::RunSoon([&] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                wchar_t text[128] = L"";
+                GetWindowTextW(h, text, 128);
+                caption = text;
+                for (int id : {c.nameControl, 945}) {
+                    GetDlgItemTextW(h, id, text, 128);
+                    names += text;
+                }
+                SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        s.Frame()->SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ(caption, c.caption) << "the screen of command " << c.command;
+        EXPECT_EQ(names.find(L"Νικόλαος") != std::wstring::npos, c.namesHim) << "command " << c.command;
+        EXPECT_FALSE(names.empty()) << "command " << c.command;
+    }
+}
+
 TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
 {
     SampleApp a(IDYES, true);

@@ -212,7 +212,7 @@ TEST(PersonObjects, ApplyTemplateLoadsTheFileOrFallsBack)
     ASSERT_EQ(file.SaveFile(L"", L""), 1);
     EXPECT_EQ(ui.ApplyTemplate(L"", L"Kurz"), CString(L"Kurz"));
     EXPECT_EQ(ui.GetChildCount(), 1);
-    EXPECT_EQ(ui.m_bChanged, 0) << "a loaded template's flag (0) replaces it";
+    EXPECT_EQ(ui.m_bChanged, 1) << "a loaded template keeps the modified state";
 
     CUIMarriage marriage;
     marriage.m_bChanged = 1;

@@ -1,0 +1,334 @@
+// edit/EditIndividualDlg.cpp
+// See EditIndividualDlg.h.
+#include "edit/EditIndividualDlg.h"
+
+#include <ctime>
+
+#include "base/CoreServices.h"
+#include "dates/Date.h"
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "ui/IndividualDialogs.h"
+#include "edit/EditScreenRules.h"
+#include "edit/EditServices.h"
+#include "edit/SexDlg.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/editscreens.h"
+#include "media/MediaItems.h"
+#include "ui/AddressDlg.h"
+#include "ui/AppServices.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+const ToolbarBitmap kNotesButton = {IDC_ES_NOTES, IDB_EDIT_NOTES_NONE, IDB_EDIT_NOTES_SOME};
+const ToolbarBitmap kOverviewButton = {IDC_ES_CITATION_OVERVIEW, IDB_EDIT_CITATIONS_NONE, IDB_EDIT_CITATIONS_SOME};
+const ToolbarBitmap kAddressButton = {IDC_ES_ADDRESS, IDB_EDIT_ADDRESS_NONE, IDB_EDIT_ADDRESS_SOME};
+const ToolbarBitmap kMediaButton = {IDC_ES_MEDIA, IDB_EDIT_MEDIA_NONE, IDB_EDIT_MEDIA_SOME};
+
+const int kHeadingChars = 60;
+
+int SexPresetOf(char letter) { return letter == 'M' ? 0 : letter == 'F' ? 1 : 2; }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CEditIndividualDlg, CEditScreenDlg)
+    ON_BN_CLICKED(IDC_ES_NOTES, OnNotes)
+    ON_BN_CLICKED(IDC_ES_CITATION_OVERVIEW, OnCitationOverview)
+    ON_BN_CLICKED(IDC_ES_ADDRESS, OnAddress)
+    ON_BN_CLICKED(IDC_ES_MEDIA, OnMedia)
+    ON_BN_CLICKED(IDC_ES_CITATIONS, OnCitations)
+END_MESSAGE_MAP()
+
+CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, void*, int mode,
+                                       LONG parentsMarriage)
+    : CEditScreenDlg(IDD_EDIT_INDIVIDUAL, pParent, 0, L"Individual")
+{
+    m_nMenuId = IDR_EDIT_INDIVIDUAL_MENU;
+    m_title = LoadStringText(IDS_FAM_ADD_TITLE).c_str();
+    m_bReadOnly = (GetFamilyFileReadOnlyFlag() & 1) ? 1 : 0;
+    if (mode == 0 && individual) {
+        m_nMode = 0;
+        m_copy.CopyData(*individual);
+        m_pIndividual = individual;
+        const LONG rin = individual->GetRecordNumber();
+        m_bHasSpouses = rin > 0 && K5_GetRelationCount(rin, 101, 0, 1) > 0 ? 1 : 0;
+    } else {
+        m_nMode = 1;
+        m_bNewPerson = 1;
+        m_nReservedRin = K5_AddRecord(100, 1, nullptr);
+        m_pCreated.reset(new CIndividual);
+        m_pCreated->m_nRefCount++;
+        if (m_nReservedRin > 0)
+            m_pCreated->SetRecordNumber(m_nReservedRin);
+        m_pCreated->m_nParentsMarriage = parentsMarriage;
+        m_pIndividual = m_pCreated.get();
+        m_copy.CopyData(*m_pCreated);
+    }
+    m_nSexPreset = SexPresetOf(m_copy.GetSexLetter());
+}
+
+CEditIndividualDlg::~CEditIndividualDlg()
+{
+    if (HWND main = GetMainWindowHandle())
+        ::PostMessageW(main, WM_KYV_FLUSH_FAMILY_FILE, 0, 0);
+}
+
+BOOL CEditIndividualDlg::OnInitDialog()
+{
+    CEditScreenDlg::OnInitDialog();
+    InitShared(-200);
+    auto anchor = [this](UINT id, int32_t edges, int32_t axes) {
+        if (CWnd* w = GetDlgItem(id))
+            AddAnchor(w, edges, axes);
+    };
+    anchor(IDC_ES_HEADING, kAnchorStretchRight, kAnchorAxisHorizontal);
+    anchor(IDC_ES_RIN, kAnchorMoveDown, kAnchorAxisVertical);
+    anchor(IDC_ES_LAST_CHANGED, kAnchorMoveRight | kAnchorMoveDown, kAnchorAxisHorizontal | kAnchorAxisVertical);
+    for (UINT id : {(UINT)IDC_ES_ADDRESS, (UINT)IDC_ES_MEDIA, (UINT)IDC_ES_CITATIONS})
+        anchor(id, kAnchorMoveRight, kAnchorAxisHorizontal);
+    AddTip(IDC_ES_NOTES, IDS_ES_TIP_NOTES);
+    AddTip(IDC_ES_CITATION_OVERVIEW, IDS_ES_TIP_OVERVIEW);
+    AddTip(IDC_ES_ADDRESS, IDS_ES_TIP_ADDRESS);
+    AddTip(IDC_ES_MEDIA, IDS_ES_TIP_MEDIA);
+    AddTip(IDC_ES_CITATIONS, IDS_ES_TIP_CITATIONS);
+    m_tooltip.Activate(TRUE);
+    SetAcceleratorWindow(true);
+    if (m_copy.GetTimeStamp() != 0) {
+        CDate changed;
+        changed.SetFromTime((time_t)m_copy.GetTimeStamp());
+        CString text;
+        text.Format(L"%s:\n%s", LoadStringText(IDS_ES_LAST_CHANGED).c_str(), (const wchar_t*)changed.FormatText(false));
+        SetDlgItemText(IDC_ES_LAST_CHANGED, text);
+    }
+    if (!m_presetSurname.IsEmpty()) {
+        m_copy.SetFullNameText(NameWithPresetSurname(m_copy.GetNameText(kNamePrimary), m_presetSurname));
+        m_bPresetNameApplied = 1;
+    }
+    SetWindowText(m_title);
+    CreateBoldFont(m_headingFont, 4);
+    GetDlgItem(IDC_ES_HEADING)->SendMessage(WM_SETFONT, (WPARAM)m_headingFont.GetSafeHandle(), TRUE);
+    m_copy.GetIndividualSex().SetLetter(CSexDlg::LetterOfChoice(m_nSexPreset));
+    RestorePlacement();
+    GetActiveTemplate(0, m_template);
+    FillTemplateChooser(true);
+    CString rin;
+    rin.Format(IDS_ES_RIN, (int)(m_pIndividual ? m_pIndividual->GetRecordNumber() : 0));
+    SetDlgItemText(IDC_ES_RIN, rin);
+    UpdateScreen();
+    m_list.SetFocus();
+    return FALSE;
+}
+
+void CEditIndividualDlg::ApplyTemplate(CTemplate* chosen)
+{
+    if (!m_bFirstTemplate) {
+        RememberTypedEvents();
+        m_person.AddNewPartsToRecord(&m_copy);
+    }
+    if (chosen != &m_template) {
+        m_template.Copy(*chosen);
+        m_template.SetTitle(chosen->GetTitle());
+    }
+    m_list.DeleteAllItems();
+    m_person.ApplyTemplate(GetTemplateFolder().c_str(), m_template.GetTitle());
+    m_person.LoadIndividual(&m_copy, m_bHasSpouses, 1, 1, 0);
+    FillList();
+}
+
+void CEditIndividualDlg::UpdateScreen()
+{
+    if (!m_hWnd || !m_list.m_hWnd)
+        return;
+    const LONG rin = m_person.m_nRecordNumber;
+    ShowToolbarBitmap(0, kNotesButton, m_copy.GetNoteLink() != 0);
+    ShowToolbarBitmap(1, kOverviewButton, m_person.AnyChildHasCitations() != FALSE);
+    ShowToolbarBitmap(2, kAddressButton, m_copy.HasAddress() != 0);
+    ShowToolbarBitmap(3, kMediaButton, rin > 0 && GetMediaItemLink(rin, 100) > 0);
+    if (m_bNewPerson && m_copy.GetNameText(kNamePrimary).IsEmpty() &&
+        !m_person.GetNameText(kKeyPrimaryName).IsEmpty()) {
+        RememberTypedEvents();
+        m_person.AddNewPartsToRecord(&m_copy);
+    }
+    const CString heading = m_copy.FormatDisplayName(0, kHeadingChars, 0, nullptr);
+    if (heading != m_heading) {
+        m_heading = heading;
+        SetDlgItemText(IDC_ES_HEADING, heading);
+    }
+    MarkCaption(GetDlgItem(IDC_ES_CITATIONS), m_person.HasCitations() != FALSE);
+    if (CWnd* readOnly = GetDlgItem(IDC_ES_READ_ONLY))
+        readOnly->EnableWindow(m_bReadOnly);
+}
+
+void CEditIndividualDlg::UpdatePopupMenu(HMENU menu)
+{
+    CEditScreenDlg::UpdatePopupMenu(menu);
+    const bool parents = !m_bNewPerson && m_copy.m_nParentsMarriage != 0;
+    ::EnableMenuItem(menu, ID_ES_PARENTS, MF_BYCOMMAND | (parents ? MF_ENABLED : MF_GRAYED));
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void CEditIndividualDlg::OnNotes()
+{
+    ShowEditScreenNotBuilt(L"The notes editor");
+    m_list.SetFocus();
+}
+
+void CEditIndividualDlg::OnCitationOverview()
+{
+    ShowEditScreenNotBuilt(L"The citation overview");
+    m_list.SetFocus();
+}
+
+void CEditIndividualDlg::OnMedia()
+{
+    ShowEditScreenNotBuilt(L"The scrapbook");
+    m_list.SetFocus();
+}
+
+void CEditIndividualDlg::OnAddress()
+{
+    SetAcceleratorWindow(false);
+    CIndividualContacts contacts(m_copy);
+    CAddressDlg dlg(this, &contacts);
+    dlg.m_strName = m_heading;
+    // A cancelled address dialog leaves the screen's modified state as it
+    // was: earlier edits still count.
+    if (dlg.DoModal() == IDOK)
+        m_person.m_bChanged = 1;
+    m_list.SetFocus();
+    SetAcceleratorWindow(true);
+}
+
+void CEditIndividualDlg::OnCitations()
+{
+    m_person.m_nCitationWord =
+        m_person.EditCitations(m_person.m_nCitationWord, m_person.m_nRecordNumber, 'I', 0, L"");
+    SetAcceleratorWindow(true);
+    m_list.SetFocus();
+}
+
+// ---- OK and Cancel ---------------------------------------------------------------------------
+
+void CEditIndividualDlg::OnOK()
+{
+    if (!EndEditing(true))
+        return;
+    if (!CheckEditPassword()) {
+        // Keeps (1): stay open, unless editing is now locked for good.
+        if (IsEditingLocked()) {
+            Discard();
+            EndDialog(IDCANCEL);
+        }
+        return;
+    }
+    if (GetFamilyFileReadOnlyFlag() & 1) {
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (IsBlankName(m_person.GetNameText(kKeyPrimaryName))) {
+        ShowMessageId(IDS_ES_NAME_BLANK, MB_OK | MB_ICONEXCLAMATION);
+        const int row = m_list.RowOfNameType(kKeyPrimaryName);
+        if (row >= 0)
+            m_list.OpenField(1, row, TRUE);
+        return;
+    }
+    if (m_nMode == 1 || m_person.m_nRecordNumber == 0) {
+        LONG rin = m_nReservedRin > 0 ? m_nReservedRin : 0;
+        if (rin <= 0) {
+            rin = K5_AddRecord(100, 1, nullptr);
+            if (rin > 0 && m_nMode == 1)
+                m_nReservedRin = rin;   // a record of this screen: Cancel removes it (2)
+        }
+        if (rin <= 0) {
+            ShowMessageId(IDS_ES_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_person.m_nRecordNumber = rin;
+        m_copy.SetRecordNumber(rin);
+        if (m_nMode == 1 && m_copy.GetSexLetter() == 'U') {   // (3)
+            SetAcceleratorWindow(false);
+            CSexDlg sex(this);
+            if (sex.DoModal() == IDOK)
+                m_copy.GetIndividualSex().SetLetter(CSexDlg::LetterOfChoice(sex.m_nChoice));
+            SetAcceleratorWindow(true);
+        }
+    }
+    if (!Save()) {
+        ShowMessageId(IDS_ES_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);   // keeps (1)
+        return;
+    }
+    m_typedEvents.clear();   // saved with the person
+    EndDialog(IDOK);
+}
+
+int CEditIndividualDlg::Save()
+{
+    RememberTypedEvents();
+    m_person.AddNewPartsToRecord(&m_copy);
+    if (m_person.m_bChanged)
+        m_copy.SetTimeStamp((uint32_t)time(nullptr));
+    const LONG rin = m_person.m_nRecordNumber;
+    m_copy.SetRecordNumber(rin);
+    m_pIndividual->CopyData(m_copy);
+    m_pIndividual->SetRecordNumber(rin);
+    if (m_pIndividual->m_nFirstFamilyLink == 0) {
+        const LONG link = K5_SetRelation(rin, 0, 103, -1);
+        if (link > 0)
+            m_pIndividual->m_nFirstFamilyLink = link;
+    } else {
+        CFamilyLink link;
+        if (link.Load(m_pIndividual->m_nFirstFamilyLink)) {
+            CSealingToParents own;
+            own = link.GetSealing();
+            link.GetSealing() = m_pIndividual->GetSealingToParents();
+            link.Update(0);
+            link.GetSealing() = own;
+        }
+    }
+    CIndividual scratch;
+    scratch.Clear();
+    scratch.CopyData(*m_pIndividual);
+    scratch.SetRecordNumber(rin);
+    return StorePersonRecord(m_person, scratch);
+}
+
+void CEditIndividualDlg::OnCancel()
+{
+    if (!ConfirmCancel())
+        return;
+    Discard();
+    EndDialog(IDCANCEL);
+}
+
+void CEditIndividualDlg::Discard()
+{
+    m_bCancelled = 1;
+    DiscardTypedEvents();   // (3) of the base
+    if (m_nMode == 1) {
+        if (m_nReservedRin > 0) {
+            // The record's delete frees the note chain it names: the head
+            // goes into the record first, so the chain is freed once (2).
+            if (m_person.m_nNoteChain != 0)
+                K5_UpdateRecord(m_nReservedRin, 150, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
+            K5_DeleteRecord(m_nReservedRin, 100);
+        }
+        m_pIndividual = nullptr;
+        m_pCreated.reset();
+        return;
+    }
+    const LONG rin = m_person.m_nRecordNumber;
+    if (rin <= 0 || !m_pIndividual)
+        return;
+    if (m_person.m_nNoteChain != 0)
+        K5_UpdateRecord(rin, 150, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
+    m_person.AddNewPartsToRecord(&m_copy);
+    if (m_copy.GetReferenceWord() != m_pIndividual->GetReferenceWord()) {
+        m_pIndividual->SetReferenceWord(m_copy.GetReferenceWord());
+        CIndividual scratch;
+        scratch.CopyData(*m_pIndividual);
+        scratch.SetRecordNumber(rin);
+        K5_UpdateRecord(rin, 100, &scratch, 0);
+    }
+}
