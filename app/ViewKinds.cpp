@@ -1,17 +1,18 @@
 // app/ViewKinds.cpp
-// See ViewKinds.h. Until the family, pedigree and list views are built the
-// least view of app/SummaryView.h stands in for all three kinds.
+// See ViewKinds.h. Until the family and pedigree views are built the least
+// view of app/SummaryView.h stands in for those two kinds.
 #include "app/ViewKinds.h"
 
 #include "app/SummaryView.h"
 #include "db/engine/K5.h"
 #include "media/MediaItems.h"
+#include "views/IndividualView.h"
 
 CRuntimeClass* ViewClassOfKind(int kind)
 {
     switch (kind) {
     case 1: return RUNTIME_CLASS(CPedigreeSummaryView);
-    case 2: return RUNTIME_CLASS(CListSummaryView);
+    case 2: return RUNTIME_CLASS(CIndividualView);
     default: return RUNTIME_CLASS(CFamilySummaryView);
     }
 }
