@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "bench/BenchApp.h"
 #include "views/IndividualView.h"
@@ -77,6 +78,29 @@ int main(int argc, char** argv)
     Time("sort by name again", "< 300 ms", list, [&] { list->SortByColumn(nameColumn); });
     Time("one type-ahead key", "< 50 ms", list, [&] { list->SendMessage(WM_CHAR, L'M', 0); });
     Time("a second type-ahead key", "< 50 ms", list, [&] { list->SendMessage(WM_CHAR, L'a', 0); });
+
+    Time("repaint of the same page", "-", list, [&] { list->Invalidate(TRUE); });
+    Time("type-ahead search alone", "-", list, [&] { list->GetOrderField()->FindRowOfText(L"Mar"); });
+    // Where a fresh page's time goes: making the row objects, their cell
+    // texts, and drawing them.
+    {
+        const int first = 50000, rows = 30, columns = list->m_header.GetItemCount();
+        QueryPerformanceCounter(&t0);
+        std::vector<CIndividualHolder*> made;
+        for (int r = first; r < first + rows; ++r)
+            made.push_back(dynamic_cast<CIndividualHolder*>(list->GetItemObject(r)));
+        QueryPerformanceCounter(&t1);
+        printf("  %d row objects made: %.2f ms each\n", rows, 1000.0 * Seconds(t0, t1, f) / rows);
+        QueryPerformanceCounter(&t0);
+        for (CIndividualHolder* holder : made)
+            for (int c = 0; holder && c < columns; ++c) {
+                LVITEMW cell = {};
+                cell.iSubItem = c;
+                holder->GetCellText(&list->m_header.m_row, &cell, nullptr, FALSE, c == 0);
+            }
+        QueryPerformanceCounter(&t1);
+        printf("  cell texts of %d rows: %.2f ms a row\n", rows, 1000.0 * Seconds(t0, t1, f) / rows);
+    }
 
     session.End();
     return 0;

@@ -4,6 +4,12 @@
 
 #include "edit/UIObject.h"
 
+namespace {
+
+const int kClearAllAbove = 256;   // selected rows SelectItem clears one by one
+
+} // namespace
+
 int ListRowHeight(int fontHeight, int textHeight)
 {
     const int height = fontHeight < 0 ? -fontHeight + 6 : textHeight + 6;
@@ -161,10 +167,17 @@ void CVirtualListView::OnOdCacheHint(NMHDR* pNMHDR, LRESULT* pResult)
 int CVirtualListView::SelectItem(int row, BOOL clearOthers)
 {
     CListCtrl& list = GetListCtrl();
-    // Row -1 clears every row at once: an owner-data list may have
-    // thousands selected.
-    if (clearOthers)
-        list.SetItemState(-1, 0, 0x000F);
+    // The selected rows are cleared one by one: clearing row -1 walks every
+    // row of the control, which costs a hundred milliseconds in a list of
+    // 100,000. Only a large selection is cleared at once.
+    if (clearOthers) {
+        if (GetSelectedCount() > kClearAllAbove) {
+            list.SetItemState(-1, 0, 0x000F);
+        } else {
+            for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+                list.SetItemState(row, 0, 0x000F);
+        }
+    }
     list.EnsureVisible(row, FALSE);
     list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     return 1;

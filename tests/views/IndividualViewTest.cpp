@@ -394,7 +394,7 @@ TEST_F(ListViewTest, AddEditAndReopenThroughTheList)
     EXPECT_EQ(shown->GetNameText(kKeyPrimaryName), CString(L"Élodie Marie /Lefèvre/"));
 }
 
-TEST_F(ListViewTest, PrintObjectIsOwnedAndFileModeWithoutFileRunsNoHook)
+TEST_F(ListViewTest, PrintObjectIsOwnedAndFileModeWritesWithoutAJob)
 {
     OpenList();
     bool firstGone = false;
@@ -410,6 +410,17 @@ TEST_F(ListViewTest, PrintObjectIsOwnedAndFileModeWithoutFileRunsNoHook)
     m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(viewtest::Calls(), std::vector<std::string>{"rtfdialog"}) << "no hook of the object ran";
     EXPECT_EQ(m_pList->IsPrintingEnded(), 1);
+    // With a file chosen the pages are laid out on the printer, no job.
+    if (!viewtest::HasPrinter())
+        GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
+    second->m_strRtfAnswer = L"C:\\Listen\\Personen Łukasiewicz.rtf";
+    viewtest::Calls().clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_FALSE(viewtest::Calls().empty());
+    EXPECT_EQ(viewtest::Calls().front(), "prepare");
+    EXPECT_EQ(viewtest::Calls().back(), "end-printer");
+    EXPECT_EQ(std::count(viewtest::Calls().begin(), viewtest::Calls().end(), "startdoc"), 0);
+    EXPECT_EQ(second->m_strOutputPath, CString(L"C:\\Listen\\Personen Łukasiewicz.rtf"));
 }
 
 TEST_F(ListViewTest, Screenshot)
