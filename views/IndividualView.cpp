@@ -18,7 +18,6 @@
 #include "views/JXDoc.h"
 #include "views/ListColumns.h"
 #include "views/ViewShell.h"
-#include "views/ViewTabs.h"
 #include "winshim/TextMessages.h"
 
 namespace {
@@ -187,6 +186,11 @@ int CIndividualView::OnCreate(LPCREATESTRUCTW lpcs)
     CJXDoc* doc = GetFamilyDoc();
     if (doc && doc->m_nRememberedIndividual <= 0)
         doc->m_nRememberedIndividual = RememberedIndividual();
+    if (CWnd* frame = GetParentFrame()) {
+        m_pTabs.reset(new CViewTabStripWnd(2));
+        if (!m_pTabs->CreateIn(frame, kTabStripHeight))
+            m_pTabs.reset();
+    }
     ModifyStyle(LVS_TYPEMASK, LVS_REPORT | LVS_AUTOARRANGE);
     GetListCtrl().SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
     MakeFont();
@@ -260,6 +264,9 @@ void CIndividualView::OnDestroy()
     }
     if (CJXDoc* doc = GetFamilyDoc())
         doc->m_nRememberedIndividual = SelectedRin();
+    if (m_pTabs && m_pTabs->m_hWnd)
+        m_pTabs->DestroyWindow();
+    m_pTabs.reset();
     CVirtualListView::OnDestroy();
     FamilyViewHost().ViewGone(this, 2);
     ResetCache();
@@ -272,20 +279,14 @@ LRESULT CIndividualView::OnWindowPosChanging(WPARAM, LPARAM lParam)
     if (!(pos->flags & SWP_NOMOVE) && !(pos->flags & SWP_NOSIZE) && pos->y == 0 && GetParentFrame()) {
         pos->y += kTabStripHeight;
         pos->cy = std::max(0, pos->cy - kTabStripHeight);
+        if (m_pTabs && m_pTabs->m_hWnd)
+            m_pTabs->MoveWindow(pos->x, 0, pos->cx, kTabStripHeight);
     }
     return Default();
 }
 
 void CIndividualView::OnPaint()
 {
-    if (CWnd* parent = GetParent()) {
-        RECT strip = {};
-        ::GetClientRect(parent->m_hWnd, &strip);
-        strip.bottom = kTabStripHeight;
-        HDC dc = ::GetDC(parent->m_hWnd);
-        DrawViewTabStrip(dc, strip, 2);
-        ::ReleaseDC(parent->m_hWnd, dc);
-    }
     const COptions& o = GetOptions();
     m_crSelectedBack = o.m_colors[kColorSelectedNameBackground];
     m_crBack = o.m_colors[kColorNameBackground];

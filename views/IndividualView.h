@@ -38,6 +38,7 @@
 #include "edit/Template.h"
 #include "ui/LabelCtrl.h"
 #include "views/KyvListView.h"
+#include "views/ViewTabs.h"
 
 class CIndividual;
 class CIndividualView;
@@ -104,6 +105,7 @@ public:
     std::unique_ptr<CLabelCtrl> m_pTypeAheadLabel;   // null while hidden
     int m_nTypeAheadTicks = 0;
     COLORREF m_crSelectedBack = 0, m_crBack = 0, m_crSelectedText = 0, m_crText = 0;
+    std::unique_ptr<CViewTabStripWnd> m_pTabs;   // the view tabs across the top of the frame
 
     CJXDoc* GetFamilyDoc() const;
     // The field that orders the rows (the sort column's, else record-number order).

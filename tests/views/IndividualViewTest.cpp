@@ -368,6 +368,23 @@ TEST_F(ListViewTest, SelectionFeedsTheStatusPanesAndTheViewMessages)
     EXPECT_EQ(m_pList->SendMessage(0x806D, 0, 0), 0);
 }
 
+TEST_F(ListViewTest, ViewTabsStandAboveTheListAndSwitchViews)
+{
+    OpenList();
+    ASSERT_TRUE(m_pList->m_pTabs && m_pList->m_pTabs->m_hWnd);
+    EXPECT_EQ(::GetParent(m_pList->m_pTabs->m_hWnd), m_pFrame->m_hWnd);
+    RECT tabs = {}, list = {};
+    ::GetWindowRect(m_pList->m_pTabs->m_hWnd, &tabs);
+    m_pList->GetWindowRect(&list);
+    EXPECT_EQ(tabs.bottom, list.top) << "the list starts below the strip";
+    EXPECT_EQ(tabs.right - tabs.left, list.right - list.left);
+    const RECT family = ViewTabRect(0), self = ViewTabRect(2);
+    m_pList->m_pTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(self.left + 5, self.top + 5));
+    EXPECT_TRUE(m_pFrame->commands.empty()) << "the list's own tab does nothing";
+    m_pList->m_pTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(family.left + 5, family.top + 5));
+    EXPECT_EQ(m_pFrame->commands, std::vector<UINT>{32891});
+}
+
 TEST_F(ListViewTest, AddEditAndReopenThroughTheList)
 {
     OpenList();
