@@ -186,6 +186,22 @@ TEST_F(ListViewTest, OwnerDataRowsDefaultColumnsAndFontRows)
     EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(1), 300);
     EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(4), 150);
     EXPECT_EQ(Selected(), 150) << "the current person is selected";
+    // The header asks for its texts and the sort arrow: the title of each
+    // field, image 1 (ascending) on the sorted column only.
+    for (int column : {0, 1}) {
+        wchar_t text[64] = {};
+        NMHDDISPINFOW info = {};
+        info.hdr.hwndFrom = m_pList->m_header.m_hWnd;
+        info.hdr.code = HDN_GETDISPINFOW;
+        info.iItem = column;
+        info.mask = HDI_TEXT | HDI_IMAGE;
+        info.pszText = text;
+        info.cchTextMax = 64;
+        m_pList->SendMessage(WM_NOTIFY, 0, (LPARAM)&info);
+        EXPECT_EQ(CString(text), m_pList->m_header.GetColumnAttribute(column)->GetCaption());
+        EXPECT_FALSE(CString(text).IsEmpty());
+        EXPECT_EQ(info.iImage, column == m_pList->m_nSortColumn ? 1 : 0) << column;
+    }
     // Only rows the control asked about have objects.
     m_pList->UpdateWindow();
     EXPECT_GT(m_pList->GetCache().Count(), 0);
