@@ -13,7 +13,6 @@
 
 IMPLEMENT_DYNAMIC(CSummaryView, CKyvView)
 IMPLEMENT_DYNCREATE(CPedigreeSummaryView, CSummaryView)
-IMPLEMENT_DYNCREATE(CListSummaryView, CSummaryView)
 
 BEGIN_MESSAGE_MAP(CSummaryView, CKyvView)
     ON_WM_DESTROY()

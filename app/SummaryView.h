@@ -1,6 +1,6 @@
 // app/SummaryView.h
 // The least view of the open family file, standing in for the pedigree
-// and individual-list views until they are built: the file's path
+// view until it is built: the file's path
 // and counts, then its individuals in record-number order (number, name,
 // birth date and place), the start-up person marked. It keeps the
 // application's view bookkeeping (active view of its type, the view type)
@@ -84,12 +84,6 @@ class CPedigreeSummaryView : public CSummaryView {
     DECLARE_DYNCREATE(CPedigreeSummaryView)
 public:
     CPedigreeSummaryView() : CSummaryView(1) {}
-};
-
-class CListSummaryView : public CSummaryView {
-    DECLARE_DYNCREATE(CListSummaryView)
-public:
-    CListSummaryView() : CSummaryView(2) {}
 };
 
 #endif

@@ -1,19 +1,20 @@
 // app/ViewKinds.cpp
-// See ViewKinds.h. The family view is the real one; until the pedigree and
-// list views are built the least view of app/SummaryView.h stands in for
-// those two kinds.
+// See ViewKinds.h. The family view and the individual list are the real
+// ones; until the pedigree view is built the least view of
+// app/SummaryView.h stands in for it.
 #include "app/ViewKinds.h"
 
 #include "app/SummaryView.h"
 #include "db/engine/K5.h"
 #include "media/MediaItems.h"
 #include "views/FamilyView.h"
+#include "views/IndividualView.h"
 
 CRuntimeClass* ViewClassOfKind(int kind)
 {
     switch (kind) {
     case 1: return RUNTIME_CLASS(CPedigreeSummaryView);
-    case 2: return RUNTIME_CLASS(CListSummaryView);
+    case 2: return RUNTIME_CLASS(CIndividualView);
     default: return RUNTIME_CLASS(CJXView2);
     }
 }

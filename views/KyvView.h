@@ -3,48 +3,31 @@
 // its own; its job is printing. The Reports dialog hands it a print object
 // (message 0x8092) and then sends the print (57607) or preview (57609)
 // command; the view runs the class library's print loop or preview and
-// forwards every printing hook to the object. With the object in
-// print-to-file mode the same page loop runs on the printer's device
-// context without a print job, and the object writes an RTF file.
+// forwards every printing hook to the object (views/ViewPrinting.h, whose
+// invariants the view keeps). With the object in print-to-file mode the
+// same page loop runs on the printer's device context without a print job,
+// and the object writes an RTF file.
 // CPreviewViewJX is the preview view of these runs; its Print button sets
 // the report hand-back state to 4 before the preview's own print.
-// Printing-ended flag: 1 -> 0 when printing is prepared -> 1 when the
-// object's end hook has run (by the loop, or by FilePrint itself when the
-// run never started), so the object can always release what its
-// preparation took.
-// Invariants:
-//  (1) the view owns its print object: a new one deletes the old one, the
-//      view's destruction deletes the last one;
-//  (2) every hook does nothing without a print object;
-//  (3) a run whose print dialog (or RTF output preparation) was cancelled
-//      calls the object's end hook exactly once, with no device context
-//      and no print information.
-// Calls: the class library's print loop and preview, the print progress
-// dialog, the program's message box and file dialog, the view shell.
+// Calls: views/ViewPrinting, the view shell.
 #ifndef KYV_VIEWS_KYVVIEW_H
 #define KYV_VIEWS_KYVVIEW_H
 
 #include "afx/Preview.h"
 #include "afx/View.h"
 #include "views/PrintObject.h"
-
-const UINT kMsgSetPrintObject = 0x8092;   // wParam the object (ownership passes); returns 0
-const UINT kMsgGetPrintObject = 0x8093;   // returns the object (ownership stays)
-
-// Key AllowRawPrintToFile of section Reports (default 0): 1 lets the print
-// dialog offer its print-to-file box.
-int GetAllowRawPrintToFile();
+#include "views/ViewPrinting.h"
 
 class CKyvView : public CView {
     DECLARE_DYNCREATE(CKyvView)
 public:
     CKyvView() = default;
-    ~CKyvView() override;   // keeps (1)
+    ~CKyvView() override;
 
     void OnDraw(CDC*) override {}
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
-    // Forwarding hooks, keep (2).
+    // Forwarding hooks.
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -58,9 +41,9 @@ public:
 
     // Print-to-file preparation: the application's printer without a
     // dialog. FALSE (after a message) without a printer.
-    BOOL PrepareDefaultPrinter(CPrintInfo* pInfo);
+    BOOL PrepareDefaultPrinter(CPrintInfo* pInfo) { return m_printing.PrepareDefaultPrinter(pInfo); }
     // The page loop; bRaw: only the hooks run, nothing reaches the printer.
-    BOOL PrintPages(BOOL bRaw);
+    BOOL PrintPages(BOOL bRaw) { return m_printing.PrintPages(bRaw); }
 
     CPrintObject* GetPrintObject() const { return m_pPrintObject; }
     int IsPrintingEnded() const { return m_bPrintingEnded; }
@@ -78,8 +61,9 @@ protected:
     void OnFilePrintCommand() { FilePrint(); }
     void OnFilePrintPreviewCommand() { FilePrintPreview(); }
 
-    CPrintObject* m_pPrintObject = nullptr;   // owned, (1)
+    CPrintObject* m_pPrintObject = nullptr;   // owned
     int m_bPrintingEnded = 1;
+    CViewPrinting m_printing{*this, m_pPrintObject, m_bPrintingEnded, true};
 
     DECLARE_MESSAGE_MAP()
 };

@@ -104,3 +104,34 @@ int OnViewTabClick(int current, int x, int y)
         ::SendMessageW(main, WM_COMMAND, ViewTabCommand(tab), 0);
     return 1;
 }
+
+// ---- CViewTabStripWnd ----------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CViewTabStripWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+BOOL CViewTabStripWnd::CreateIn(CWnd* pFrame, int height)
+{
+    if (!pFrame || !pFrame->m_hWnd)
+        return FALSE;
+    RECT r = {};
+    pFrame->GetClientRect(&r);
+    r.bottom = height;
+    return CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)), L"",
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r, pFrame, 0);
+}
+
+void CViewTabStripWnd::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT r = {};
+    GetClientRect(&r);
+    DrawViewTabStrip(dc, r, m_nSelected);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CViewTabStripWnd::OnLButtonDown(UINT, CPoint point) { OnViewTabClick(m_nSelected, point.x, point.y); }

@@ -30,4 +30,24 @@ void DrawViewTabs(CDC* pDC, CWnd* pView, int selected);
 // view-switch command to the main window and returns 1; else 0.
 int OnViewTabClick(int current, int x, int y);
 
+// The strip as a window of its own, for a view that is a system control
+// (the individual list) and leaves the top of its frame to the tabs: it
+// paints the strip with the view's tab selected and switches views on a
+// click.
+class CViewTabStripWnd : public CWnd {
+public:
+    explicit CViewTabStripWnd(int selected) : m_nSelected(selected) {}
+    // A child of the frame across its top, kViewTabStripHeight + 2 high and
+    // more (height pixels); FALSE on failure.
+    BOOL CreateIn(CWnd* pFrame, int height);
+
+protected:
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    void OnLButtonDown(UINT nFlags, CPoint point);
+
+    int m_nSelected;   // 0 family, 1 pedigree, 2 individual list
+    DECLARE_MESSAGE_MAP()
+};
+
 #endif

@@ -28,6 +28,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
+#include "views/IndividualView.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MessageBox.h"
@@ -105,8 +106,8 @@ TEST(Application, StartsOnTheSampleFileWithItsFrame)
     EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CJXView2), TRUE), 1);
     EXPECT_EQ(jxChild->GetActiveView(), before);
     CDocument* doc = before->GetDocument();
-    EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CListSummaryView), FALSE), 1);
-    EXPECT_NE(dynamic_cast<CListSummaryView*>(jxChild->GetActiveView()), nullptr);
+    EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CIndividualView), FALSE), 1);
+    EXPECT_NE(dynamic_cast<CIndividualView*>(jxChild->GetActiveView()), nullptr);
     EXPECT_EQ(jxChild->GetActiveView()->GetDocument(), doc);
     EXPECT_EQ(s.app.m_nViewType, 2);
     EXPECT_TRUE(s.app.m_bFileOpen) << "the file stays open across the exchange";

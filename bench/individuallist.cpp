@@ -1,0 +1,107 @@
+// bench/individuallist.cpp
+// The individual list on a family file of 100,000 persons in the
+// application (started in this process on a scratch profile): the switch
+// from the family view to the list until its first page is painted, Ctrl+End,
+// a change of the sort column, and one type-ahead key, each with its
+// repaint. Aims under Wine: 0.5 s, 0.2 s, 0.3 s, 50 ms.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench/BenchApp.h"
+#include "views/IndividualView.h"
+#include "views/ListColumns.h"
+
+namespace {
+
+using benchapp::Pump;
+using benchapp::Seconds;
+
+// Runs the step, repaints the list and prints the time it took.
+template <class Step>
+void Time(const char* what, const char* aim, CIndividualView* list, Step step)
+{
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t0);
+    step();
+    list->UpdateWindow();
+    QueryPerformanceCounter(&t1);
+    printf("%s: %.1f ms (aim %s), %d rows cached\n", what, 1000.0 * Seconds(t0, t1, f), aim,
+           list->GetCache().Count());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-list", persons);
+    CJXApp& app = session.app;
+    if (!session.Start())
+        return 2;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+
+    QueryPerformanceCounter(&t0);
+    app.m_pMainWnd->SendMessage(WM_COMMAND, 32850);
+    Pump();
+    auto* list = dynamic_cast<CIndividualView*>(app.GetActiveView());
+    if (list)
+        list->UpdateWindow();
+    QueryPerformanceCounter(&t1);
+    if (!list || list->GetListCtrl().GetItemCount() != persons) {
+        printf("the individual list did not come up with %d rows\n", persons);
+        return 3;
+    }
+    printf("switch to the list, first page painted: %.1f ms (aim < 500 ms), %d rows\n",
+           1000.0 * Seconds(t0, t1, f), list->GetListCtrl().GetItemCount());
+
+    Time("Ctrl+End", "< 200 ms", list, [&] {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        list->SendMessage(WM_KEYDOWN, VK_END, 0);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    });
+    int idColumn = 0, nameColumn = 0;
+    for (int c = 0; c < ColumnCount(list->m_header.m_row); ++c) {
+        if (list->m_header.GetColumnAttribute(c)->IsIdAttribute())
+            idColumn = c;
+        if (list->m_header.GetColumnAttribute(c)->IsFullnameAttribute())
+            nameColumn = c;
+    }
+    Time("sort by record number", "< 300 ms", list, [&] { list->SortByColumn(idColumn); });
+    Time("sort by name again", "< 300 ms", list, [&] { list->SortByColumn(nameColumn); });
+    Time("one type-ahead key", "< 50 ms", list, [&] { list->SendMessage(WM_CHAR, L'M', 0); });
+    Time("a second type-ahead key", "< 50 ms", list, [&] { list->SendMessage(WM_CHAR, L'a', 0); });
+
+    Time("repaint of the same page", "-", list, [&] { list->Invalidate(TRUE); });
+    Time("type-ahead search alone", "-", list, [&] { list->GetOrderField()->FindRowOfText(L"Mar"); });
+    // Where a fresh page's time goes: making the row objects, their cell
+    // texts, and drawing them.
+    {
+        const int first = 50000, rows = 30, columns = list->m_header.GetItemCount();
+        QueryPerformanceCounter(&t0);
+        std::vector<CIndividualHolder*> made;
+        for (int r = first; r < first + rows; ++r)
+            made.push_back(dynamic_cast<CIndividualHolder*>(list->GetItemObject(r)));
+        QueryPerformanceCounter(&t1);
+        printf("  %d row objects made: %.2f ms each\n", rows, 1000.0 * Seconds(t0, t1, f) / rows);
+        QueryPerformanceCounter(&t0);
+        for (CIndividualHolder* holder : made)
+            for (int c = 0; holder && c < columns; ++c) {
+                LVITEMW cell = {};
+                cell.iSubItem = c;
+                holder->GetCellText(&list->m_header.m_row, &cell, nullptr, FALSE, c == 0);
+            }
+        QueryPerformanceCounter(&t1);
+        printf("  cell texts of %d rows: %.2f ms a row\n", rows, 1000.0 * Seconds(t0, t1, f) / rows);
+    }
+
+    session.End();
+    return 0;
+}

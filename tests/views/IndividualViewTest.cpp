@@ -1,0 +1,504 @@
+// tests/views/IndividualViewTest.cpp
+// The individual list on real windows over a family file the test writes
+// through the K5_ functions: owner-data rows, sorting both ways with the
+// current person kept, type-ahead and its label, the keys, deleting one and
+// several people, the sort field and column layout kept across views, the
+// status panes, printing through the list base, and the screenshot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "edit/Template.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/views/FamilyViewTestHost.h"
+#include "tests/views/ViewTestHost.h"
+#include "ui/AppServices.h"
+#include "ui/Profile.h"
+#include "views/IndividualView.h"
+#include "views/JXDoc.h"
+#include "views/ListColumns.h"
+
+namespace famtest {
+namespace {
+
+const wchar_t kTestCompany[] = L"Kyvolon List View Tests";
+
+// The edit screen as the list sees it: a new person is written with the
+// next queued name, an edited one gets the queued name in place of its own.
+struct WritingHost : RecordingHost {
+    std::vector<std::wstring> names;
+    int EditIndividual(CIndividual& person, UINT titleId) override
+    {
+        RecordingHost::EditIndividual(person, titleId);
+        if (editIndividualAnswer != IDOK || names.empty())
+            return editIndividualAnswer;
+        person.ReplaceNameText(names.front().c_str(), kNamePrimary);
+        names.erase(names.begin());
+        if (person.GetRecordNumber() > 0)
+            return K5_UpdateRecord(person.GetRecordNumber(), 100, &person, 0) == 1 ? IDOK : IDCANCEL;
+        const LONG rin = K5_AddRecord(100, 0, &person);
+        person.SetRecordNumber(rin);
+        return rin > 0 ? IDOK : IDCANCEL;
+    }
+};
+
+class ListViewTest : public FamilyViewTest {
+protected:
+    void SetUp() override
+    {
+        FamilyViewTest::SetUp();
+        K5_InstallRecordCalls();
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kTestCompany).c_str());
+        m_app.SetRegistryKey(kTestCompany);
+        SetFamilyViewHost(&m_writer);
+    }
+    void TearDown() override
+    {
+        CloseList();
+        SetFamilyViewHost(nullptr);
+        FamilyViewTest::TearDown();
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kTestCompany).c_str());
+    }
+
+    // The list on the person (0: the file's remembered one).
+    void OpenList(LONG current = 0, int width = 900, int height = 420)
+    {
+        m_pDoc = new CJXDoc;
+        m_pDoc->m_nRememberedIndividual = current;
+        m_pFrame = new RecordingFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CIndividualView);
+        context.m_pCurrentDoc = m_pDoc;
+        RECT r = {0, 0, width, height};
+        ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        ASSERT_TRUE(m_pFrame->Create(nullptr, L"Liste", WS_OVERLAPPEDWINDOW,
+                                     CRect(0, 0, r.right - r.left, r.bottom - r.top), nullptr, nullptr, 0,
+                                     &context));
+        m_pFrame->InitialUpdateFrame(m_pDoc, TRUE);
+        m_pList = dynamic_cast<CIndividualView*>(m_pFrame->GetActiveView());
+        ASSERT_NE(m_pList, nullptr);
+        m_app.m_pMainWnd = m_pFrame;
+        SetMainFrame(m_pFrame);
+        m_pList->SetFocus();
+        m_pFrame->UpdateWindow();
+        uitest::Pump(20);
+    }
+    void CloseList()
+    {
+        SetMainFrame(nullptr);
+        m_app.m_pMainWnd = nullptr;
+        if (m_pFrame && m_pFrame->m_hWnd)
+            m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+        m_pList = nullptr;
+        uitest::Pump(20);
+    }
+
+    LONG Selected() const { return (LONG)m_pList->SendMessage(0x806E, 0, 0); }
+    int Count() const { return m_pList->GetListCtrl().GetItemCount(); }
+    std::vector<LONG> Rows() const
+    {
+        std::vector<LONG> rows;
+        for (int r = 0; r < Count(); ++r)
+            rows.push_back(m_pList->GetRecordOfRow(r));
+        return rows;
+    }
+    int SortColumnOf(bool (*test)(CAttribute*)) const
+    {
+        for (int c = 0; c < ColumnCount(m_pList->m_header.m_row); ++c)
+            if (test(m_pList->m_header.GetColumnAttribute(c)))
+                return c;
+        return -1;
+    }
+    int NameColumn() const { return SortColumnOf([](CAttribute* a) -> bool { return a->IsFullnameAttribute(); }); }
+    int IdColumn() const { return SortColumnOf([](CAttribute* a) -> bool { return a->IsIdAttribute(); }); }
+    // The name column's own direction flips on each click: clicked until
+    // the rows go by name, A first.
+    void SortByNameAscending()
+    {
+        for (int i = 0; i < 3; ++i) {
+            CAttribute* name = m_pList->m_header.GetColumnAttribute(NameColumn());
+            if (m_pList->m_nSortColumn == NameColumn() && name->m_nSortState == 1)
+                return;
+            m_pList->SortByColumn(NameColumn());
+        }
+    }
+    void Type(const wchar_t* text)
+    {
+        for (const wchar_t* p = text; *p; ++p)
+            m_pList->SendMessage(WM_CHAR, *p, 0);
+    }
+    void KeyWithCtrl(UINT vk)
+    {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(keys);
+        m_pList->SendMessage(WM_KEYDOWN, vk, 0);
+        keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
+    }
+    void SelectRows(std::initializer_list<int> rows)
+    {
+        m_pList->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
+        for (int r : rows)
+            m_pList->GetListCtrl().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    // Six people with names that sort apart from their record numbers.
+    void SixPeople()
+    {
+        m_people = {Person(L"Ana /Zeller/", 'F', L"1901"), Person(L"Émile /Lefèvre/", 'M', L"1902"),
+                    Person(L"Bo /Ahn/", 'M', L"1903"),     Person(L"Élodie /Lefèvre/", 'F', L"1904"),
+                    Person(L"Carl /Smith/", 'M', L"1905"), Person(L"Dana /Moreau/", 'F', L"1906")};
+    }
+
+    WritingHost m_writer;
+    CIndividualView* m_pList = nullptr;
+    std::vector<LONG> m_people;
+};
+
+TEST_F(ListViewTest, EmptyFileHasNoRowsAndNoSelection)
+{
+    OpenList();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(m_pList->m_header.GetItemCount(), 5);
+}
+
+TEST_F(ListViewTest, OwnerDataRowsDefaultColumnsAndFontRows)
+{
+    for (int i = 0; i < 300; ++i)
+        Person((L"Person " + std::to_wstring(i) + L" /Nakamura/").c_str(), i % 2 ? 'F' : 'M', L"1950");
+    OpenList(150);
+    EXPECT_EQ(Count(), 300);
+    EXPECT_TRUE(m_pList->GetStyle() & LVS_OWNERDATA);
+    EXPECT_TRUE(m_pList->GetStyle() & LVS_OWNERDRAWFIXED);
+    EXPECT_FALSE(m_pList->GetStyle() & LVS_SINGLESEL);
+    // Identifier, full name, sex, birth date, birth place, with their widths.
+    ASSERT_EQ(m_pList->m_header.GetItemCount(), 5);
+    EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(0)->IsIdAttribute());
+    EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(1)->IsFullnameAttribute());
+    EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(2)->IsGenderAttribute());
+    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(0), 75);
+    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(1), 300);
+    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(4), 150);
+    EXPECT_EQ(Selected(), 150) << "the current person is selected";
+    // The header asks for its texts and the sort arrow: the title of each
+    // field, image 1 (ascending) on the sorted column only.
+    for (int column : {0, 1}) {
+        wchar_t text[64] = {};
+        NMHDDISPINFOW info = {};
+        info.hdr.hwndFrom = m_pList->m_header.m_hWnd;
+        info.hdr.code = HDN_GETDISPINFOW;
+        info.iItem = column;
+        info.mask = HDI_TEXT | HDI_IMAGE;
+        info.pszText = text;
+        info.cchTextMax = 64;
+        m_pList->SendMessage(WM_NOTIFY, 0, (LPARAM)&info);
+        EXPECT_EQ(CString(text), m_pList->m_header.GetColumnAttribute(column)->GetCaption());
+        EXPECT_FALSE(CString(text).IsEmpty());
+        EXPECT_EQ(info.iImage, column == m_pList->m_nSortColumn ? 1 : 0) << column;
+    }
+    // Only rows the control asked about have objects.
+    m_pList->UpdateWindow();
+    EXPECT_GT(m_pList->GetCache().Count(), 0);
+    EXPECT_LT(m_pList->GetCache().Count(), 100);
+    // Rows follow the font: character height c gives c + 6.
+    LOGFONTW lf = {};
+    ::GetObjectW((HFONT)m_pList->SendMessage(WM_GETFONT), sizeof lf, &lf);
+    ASSERT_LT(lf.lfHeight, 0);
+    RECT row = {};
+    ASSERT_TRUE(m_pList->GetListCtrl().GetItemRect(0, &row, LVIR_BOUNDS));
+    EXPECT_EQ(row.bottom - row.top, -lf.lfHeight + 6);
+    EXPECT_EQ(m_pList->GetItemObject(-1), nullptr);
+    EXPECT_EQ(m_pList->GetItemObject(300), nullptr);
+}
+
+TEST_F(ListViewTest, SortingBothWaysKeepsTheCurrentPerson)
+{
+    SixPeople();
+    OpenList(m_people[3]);
+    EXPECT_EQ(Rows(), m_people) << "record numbers ascending by default";
+    EXPECT_EQ(Selected(), m_people[3]);
+    const std::vector<LONG> alphabetical = {m_people[2], m_people[3], m_people[1], m_people[5], m_people[4],
+                                            m_people[0]};
+    const int name = NameColumn(), id = IdColumn();
+    m_pList->SortByColumn(name);   // the first click flips the name's stored direction
+    EXPECT_EQ(Rows(), std::vector<LONG>(alphabetical.rbegin(), alphabetical.rend()));
+    EXPECT_EQ(Selected(), m_people[3]) << "the current person stays selected";
+    RECT item = {}, client = {};
+    m_pList->GetListCtrl().GetItemRect(m_pList->GetListCtrl().GetNextItem(-1, LVNI_SELECTED), &item, LVIR_BOUNDS);
+    m_pList->GetClientRect(&client);
+    EXPECT_TRUE(item.top >= 0 && item.bottom <= client.bottom) << "and visible";
+    m_pList->SortByColumn(name);
+    EXPECT_EQ(Rows(), alphabetical);
+    EXPECT_EQ(Selected(), m_people[3]);
+    m_pList->SortByColumn(id);
+    EXPECT_EQ(Rows(), std::vector<LONG>(m_people.rbegin(), m_people.rend()));
+    m_pList->SortByColumn(id);
+    EXPECT_EQ(Rows(), m_people);
+    EXPECT_EQ(Selected(), m_people[3]);
+    m_pList->SortByColumn(2);      // the sex cannot sort
+    EXPECT_EQ(Rows(), m_people);
+    EXPECT_EQ(m_pList->m_nSortColumn, id);
+}
+
+TEST_F(ListViewTest, TypeAheadFindsSelectsShowsAndExpires)
+{
+    SixPeople();
+    OpenList(m_people[0]);
+    SortByNameAscending();
+    Type(L"Lef");
+    EXPECT_EQ(m_pList->m_strTypeAhead, CString(L"Lef"));
+    const LONG found = Selected();
+    EXPECT_TRUE(found == m_people[1] || found == m_people[3]) << "a Lefèvre";
+    ASSERT_TRUE(m_pList->m_pTypeAheadLabel && m_pList->m_pTypeAheadLabel->m_hWnd);
+    EXPECT_EQ(m_pList->m_pTypeAheadLabel->m_strText, CString(L"Lef"));
+    EXPECT_EQ(::GetParent(m_pList->m_pTypeAheadLabel->m_hWnd), m_pList->m_header.m_hWnd);
+    // The label stands over the sorted column's header item, even after
+    // the columns were reordered.
+    int order[5] = {2, 0, 1, 3, 4};
+    m_pList->SendMessage(LVM_SETCOLUMNORDERARRAY, 5, (LPARAM)order);
+    m_pList->m_header.ColumnAtPosition(0);
+    RECT nameItem = {}, label = {};
+    m_pList->m_header.GetItemRect(NameColumn(), &nameItem);
+    Type(L"\u00E8");   // "Lefè"
+    ::GetWindowRect(m_pList->m_pTypeAheadLabel->m_hWnd, &label);
+    ::MapWindowPoints(nullptr, m_pList->m_header.m_hWnd, (POINT*)&label, 2);
+    EXPECT_EQ(label.left, nameItem.left);
+    EXPECT_EQ(label.right, nameItem.right);
+    // Backspace shortens and searches again; Escape ends it.
+    m_pList->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(m_pList->m_strTypeAhead, CString(L"Lef"));
+    Type(L"xyz");
+    m_pList->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(m_pList->m_strTypeAhead.IsEmpty());
+    EXPECT_FALSE(m_pList->m_pTypeAheadLabel);
+    // Ten ticks keep it, the eleventh ends it.
+    Type(L"Sm");
+    EXPECT_EQ(Selected(), m_people[4]);
+    for (int tick = 0; tick < 10; ++tick)
+        m_pList->SendMessage(WM_TIMER, kTypeAheadTimer, 0);
+    EXPECT_TRUE(m_pList->m_pTypeAheadLabel);
+    m_pList->SendMessage(WM_TIMER, kTypeAheadTimer, 0);
+    EXPECT_FALSE(m_pList->m_pTypeAheadLabel);
+    EXPECT_TRUE(m_pList->m_strTypeAhead.IsEmpty());
+    // In the identifier order digits name a record number.
+    m_pList->SortByColumn(IdColumn());
+    m_pList->SortByColumn(IdColumn());   // back to ascending
+    Type(std::to_wstring(m_people[4]).c_str());
+    EXPECT_EQ(Selected(), m_people[4]);
+}
+
+TEST_F(ListViewTest, KeysGoToTheLastRowAndTheRememberedPerson)
+{
+    SixPeople();
+    K5_SetHeaderDword730(m_people[1]);
+    OpenList(m_people[2]);
+    EXPECT_EQ(Selected(), m_people[2]);
+    KeyWithCtrl(VK_END);
+    EXPECT_EQ(Selected(), m_people[5]);
+    KeyWithCtrl(VK_HOME);
+    EXPECT_EQ(Selected(), m_people[1]) << "the remembered person, not the first row";
+    EXPECT_EQ(m_pDoc->m_nRememberedIndividual, m_people[1]);
+    m_writer.editIndividualAnswer = IDCANCEL;
+    m_pList->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(m_writer.calls.size(), 1u);
+    EXPECT_EQ(m_writer.calls[0], "individual 3621");
+}
+
+TEST_F(ListViewTest, DeletingOneMakesTheNeighbourCurrentAndSeveralDeletesExactlyThose)
+{
+    SixPeople();
+    const LONG marriage = Couple(m_people[1], m_people[3]);
+    OpenList(m_people[5]);   // Moreau, the last row
+    {
+        uitest::MessageBoxCapture boxes(IDOK);
+        m_pList->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_NE(boxes.Boxes()[0].text.find(L"Moreau"), std::wstring::npos);
+    }
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(Selected(), m_people[4]) << "the preceding row's person";
+    // Rows 1 to 3: both Lefèvres and Ahn; the rows shift while they go.
+    SelectRows({1, 2, 3});
+    const std::vector<LONG> chosen = {m_people[1], m_people[2], m_people[3]};
+    {
+        uitest::MessageBoxCapture boxes(IDYES);
+        m_pList->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+        ASSERT_GE(boxes.Boxes().size(), 1u);
+    }
+    EXPECT_EQ(Rows(), (std::vector<LONG>{m_people[0], m_people[4]}));
+    for (LONG gone : chosen)
+        EXPECT_NE(K5_GetRIN(gone, 114, 111), gone);
+    EXPECT_NE(K5_GetRIN(marriage, 115, 111), marriage) << "the couple's empty marriage went with them";
+}
+
+TEST_F(ListViewTest, SortFieldAndColumnLayoutOutliveTheView)
+{
+    SixPeople();
+    OpenList(m_people[0]);
+    m_pList->SortByColumn(NameColumn());   // full name, descending
+    // The sex column dragged before the full name, a wider name column.
+    int order[5] = {0, 2, 1, 3, 4};
+    m_pList->SendMessage(LVM_SETCOLUMNORDERARRAY, 5, (LPARAM)order);
+    m_pList->GetListCtrl().SetColumnWidth(1, 222);
+    m_pList->m_header.AddColumn(3712);   // death date and place, as the column menu does
+    uitest::Pump(20);
+    EXPECT_EQ(m_pList->m_header.GetItemCount(), 7);
+    CloseList();
+
+    OpenList(m_people[0]);
+    ASSERT_EQ(m_pList->m_header.GetItemCount(), 7);
+    EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(1)->IsGenderAttribute());
+    EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(2)->IsFullnameAttribute());
+    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(2), 222);
+    EXPECT_EQ(m_pList->m_nSortColumn, 2) << "the sort field, not its old position (now the sex)";
+    EXPECT_EQ(Rows(), (std::vector<LONG>{m_people[0], m_people[4], m_people[5], m_people[1], m_people[3],
+                                         m_people[2]}))
+        << "by name, Z first";
+}
+
+TEST_F(ListViewTest, SelectionFeedsTheStatusPanesAndTheViewMessages)
+{
+    SixPeople();
+    const LONG marriage = Couple(m_people[1], m_people[3], {m_people[2]});
+    OpenList(m_people[5]);
+    m_pFrame->panes.clear();
+    m_pList->SelectItem(1, TRUE);   // Émile Lefèvre
+    EXPECT_EQ(Selected(), m_people[1]);
+    EXPECT_EQ(m_pFrame->panes[1], m_people[1]);
+    EXPECT_EQ(m_pFrame->panes[2], marriage);
+    EXPECT_EQ(m_pFrame->panes[3], 1);
+    EXPECT_EQ(m_pFrame->panes[4], 1);
+    EXPECT_EQ(m_pList->SendMessage(0x806D, 0, 0), marriage);
+    auto* object = reinterpret_cast<CIndividual*>(m_pList->SendMessage(0x806E, 1, 0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetRecordNumber(), m_people[1]);
+    m_pList->SelectItem(5, TRUE);   // Moreau: no marriage
+    EXPECT_EQ(m_pFrame->panes[2], -1);
+    EXPECT_EQ(m_pFrame->panes[3], -1);
+    EXPECT_EQ(m_pList->SendMessage(0x806D, 0, 0), 0);
+}
+
+TEST_F(ListViewTest, ViewTabsStandAboveTheListAndSwitchViews)
+{
+    OpenList();
+    ASSERT_TRUE(m_pList->m_pTabs && m_pList->m_pTabs->m_hWnd);
+    EXPECT_EQ(::GetParent(m_pList->m_pTabs->m_hWnd), m_pFrame->m_hWnd);
+    RECT tabs = {}, list = {};
+    ::GetWindowRect(m_pList->m_pTabs->m_hWnd, &tabs);
+    m_pList->GetWindowRect(&list);
+    EXPECT_EQ(tabs.bottom, list.top) << "the list starts below the strip";
+    EXPECT_EQ(tabs.right - tabs.left, list.right - list.left);
+    const RECT family = ViewTabRect(0), self = ViewTabRect(2);
+    m_pList->m_pTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(self.left + 5, self.top + 5));
+    EXPECT_TRUE(m_pFrame->commands.empty()) << "the list's own tab does nothing";
+    m_pList->m_pTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(family.left + 5, family.top + 5));
+    EXPECT_EQ(m_pFrame->commands, std::vector<UINT>{32891});
+}
+
+TEST_F(ListViewTest, AddEditAndReopenThroughTheList)
+{
+    OpenList();
+    m_writer.editIndividualAnswer = IDOK;
+    m_writer.names = {L"太郎 /山田/", L"Élodie /Lefèvre/"};
+    m_pFrame->SendMessage(WM_COMMAND, 32796);
+    m_pFrame->SendMessage(WM_COMMAND, 32796);
+    ASSERT_EQ(Count(), 2);
+    const LONG elodie = Selected();
+    EXPECT_EQ(m_writer.calls, (std::vector<std::string>{"individual 3589", "individual 3589"}));
+    SortByNameAscending();
+    Type(L"Lef");
+    EXPECT_EQ(Selected(), elodie);
+    m_writer.names = {L"Élodie Marie /Lefèvre/"};
+    m_pList->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    CloseList();
+    K5_CloseFile(nullptr);
+    ASSERT_EQ(K5_OpenFileDefault(m_path.c_str(), 0), 1);
+    OpenList(elodie);
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Selected(), elodie);
+    CIndividual* shown = reinterpret_cast<CIndividual*>(m_pList->SendMessage(0x806E, 1, 0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetNameText(kKeyPrimaryName), CString(L"Élodie Marie /Lefèvre/"));
+}
+
+TEST_F(ListViewTest, PrintObjectIsOwnedAndFileModeWritesWithoutAJob)
+{
+    OpenList();
+    bool firstGone = false;
+    auto* first = new viewtest::RecordingObject;
+    first->m_pGone = &firstGone;
+    m_pList->SendMessage(kMsgSetPrintObject, (WPARAM)first, 0);
+    EXPECT_EQ(m_pList->SendMessage(kMsgGetPrintObject), (LRESULT)first);
+    auto* second = new viewtest::RecordingObject;
+    second->m_bPrintToFile = 1;   // its RTF dialog is cancelled (empty answer)
+    m_pList->SendMessage(kMsgSetPrintObject, (WPARAM)second, 0);
+    EXPECT_TRUE(firstGone) << "a second object deletes the first";
+    viewtest::Calls().clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(viewtest::Calls(), std::vector<std::string>{"rtfdialog"}) << "no hook of the object ran";
+    EXPECT_EQ(m_pList->IsPrintingEnded(), 1);
+    // With a file chosen the pages are laid out on the printer, no job.
+    if (!viewtest::HasPrinter())
+        GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
+    second->m_strRtfAnswer = L"C:\\Listen\\Personen Łukasiewicz.rtf";
+    viewtest::Calls().clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_FALSE(viewtest::Calls().empty());
+    EXPECT_EQ(viewtest::Calls().front(), "prepare");
+    EXPECT_EQ(viewtest::Calls().back(), "end-printer");
+    EXPECT_EQ(std::count(viewtest::Calls().begin(), viewtest::Calls().end(), "startdoc"), 0);
+    EXPECT_EQ(second->m_strOutputPath, CString(L"C:\\Listen\\Personen Łukasiewicz.rtf"));
+}
+
+TEST_F(ListViewTest, Screenshot)
+{
+    auto born = [&](const wchar_t* name, char sex, const wchar_t* date, const wchar_t* place) {
+        CIndividual ind;
+        ind.AddName(new CName(name, kNamePrimary));
+        ind.GetIndividualSex().SetLetter(sex);
+        ind.GetBirth().GetDate().SetText(date);
+        ind.GetBirth().GetPlace().SetText(place);
+        const LONG n = K5_AddRecord(100, 0, &ind);
+        EXPECT_GT(n, 0);
+        return n;
+    };
+    // Four generations: the Yamada line, a French wife, Korean and Chinese in-laws.
+    const LONG ichiro = born(L"一郎 /山田/", 'M', L"12 FEB 1880", L"東京都");
+    const LONG sato = born(L"花子 /佐藤/", 'F', L"1885", L"京都府");
+    const LONG taro = born(L"太郎 /山田/", 'M', L"5 MAR 1910", L"東京都新宿区");
+    const LONG elodie = born(L"Élodie /Lefèvre/", 'F', L"14 JUL 1912", L"Lyon, Rhône, France");
+    const LONG hajime = born(L"一 /山田/", 'M', L"1935", L"横浜市");
+    const LONG hanako = born(L"花子 /山田/", 'F', L"1938", L"Paris, France");
+    const LONG minjun = born(L"민준 /김/", 'M', L"1930", L"서울특별시");
+    const LONG xiuying = born(L"秀英 /王/", 'F', L"1931", L"北京市");
+    const LONG jiwoo = born(L"지우 /김/", 'F', L"1962", L"부산광역시");
+    const LONG wei = born(L"伟 /王/", 'M', L"1965", L"上海市");
+    const LONG jeanluc = born(L"Jean-Luc /Lefèvre/", 'M', L"1960", L"Marseille");
+    const LONG zoe = born(L"Zoë /Lefèvre-Kim/", 'F', L"2 JAN 1990", L"Nantes, France");
+    Couple(ichiro, sato, {taro});
+    Couple(taro, elodie, {hajime, hanako});
+    Couple(hajime, xiuying, {wei});
+    Couple(minjun, hanako, {jiwoo, jeanluc});
+    Couple(jeanluc, jiwoo, {zoe});
+    OpenList(taro, 900, 360);
+    m_pFrame->SetWindowText(L"Familie Ōta-Lefèvre.kyv");
+    ::SetWindowPos(m_pFrame->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SortByNameAscending();
+    Type(L"Lef");
+    EXPECT_TRUE(Selected() == elodie || Selected() == jeanluc || Selected() == zoe);
+    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    uitest::Pump(100);
+    ASSERT_TRUE(m_pList->m_pTypeAheadLabel);
+    EXPECT_TRUE(::IsWindowVisible(m_pList->m_pTypeAheadLabel->m_hWnd));
+    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\individual-list.png"));
+    ::SetWindowPos(m_pFrame->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+} // namespace
+} // namespace famtest

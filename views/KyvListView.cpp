@@ -1,0 +1,184 @@
+// views/KyvListView.cpp
+// See KyvListView.h.
+#include "views/KyvListView.h"
+
+#include "edit/UIObject.h"
+
+namespace {
+
+const int kClearAllAbove = 256;   // selected rows SelectItem clears one by one
+
+} // namespace
+
+int ListRowHeight(int fontHeight, int textHeight)
+{
+    const int height = fontHeight < 0 ? -fontHeight + 6 : textHeight + 6;
+    return height > 0 ? height : 12;
+}
+
+// ---- CKyvListView -------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CKyvListView, CListView)
+
+BEGIN_MESSAGE_MAP(CKyvListView, CListView)
+    ON_MESSAGE(kMsgSetPrintObject, OnSetPrintObject)
+    ON_MESSAGE(kMsgGetPrintObject, OnGetPrintObject)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreviewCommand)
+    ON_MESSAGE(WM_SETFONT, OnSetFont)
+    ON_MESSAGE_REFLECT(WM_MEASUREITEM, OnMeasureItem)
+END_MESSAGE_MAP()
+
+CKyvListView::~CKyvListView() { delete m_pPrintObject; }
+
+BOOL CKyvListView::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    cs.style |= WS_CHILD | WS_VISIBLE | WS_BORDER;
+    return CListView::PreCreateWindow(cs);
+}
+
+LRESULT CKyvListView::OnSetPrintObject(WPARAM wParam, LPARAM)
+{
+    m_printing.SetObject(reinterpret_cast<CPrintObject*>(wParam));
+    return 0;
+}
+
+void CKyvListView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    CListView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    m_printing.EndPrintPreview(pDC, pInfo, point, pView);
+}
+
+CFileDialog* CKyvListView::CreatePrintOutputDialog(LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
+                                                  LPCWSTR lpszFilter)
+{
+    return CViewPrinting::NewOutputDialog(this, lpszDefExt, lpszFileName, dwFlags, lpszFilter);
+}
+
+void CKyvListView::PrintList() { m_printing.FilePrint(); }
+void CKyvListView::PreviewList() { m_printing.FilePrintPreview(); }
+
+CObject* CKyvListView::GetItemObject(int row)
+{
+    if (row < 0 || row >= GetListCtrl().GetItemCount())
+        return nullptr;
+    return reinterpret_cast<CObject*>(GetListCtrl().GetItemData(row));
+}
+
+int CKyvListView::GetSelectedCount() const { return (int)SendMessage(LVM_GETSELECTEDCOUNT); }
+
+int CKyvListView::GetFirstSelectedIndex()
+{
+    m_nSelectionCursor = -1;
+    return GetNextSelectedIndex();
+}
+
+int CKyvListView::GetNextSelectedIndex()
+{
+    m_nSelectionCursor = GetListCtrl().GetNextItem(m_nSelectionCursor, LVNI_SELECTED);
+    return m_nSelectionCursor;
+}
+
+CKyvObject* CKyvListView::GetItemRecord(int row)
+{
+    auto* holder = dynamic_cast<CUIObjectHolder*>(GetItemObject(row));
+    return holder ? holder->m_pObject : nullptr;
+}
+
+// After the default handling the control is told its size again, which
+// makes it measure its rows with the new font.
+LRESULT CKyvListView::OnSetFont(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    RECT r = {};
+    ::GetWindowRect(m_hWnd, &r);
+    WINDOWPOS pos = {};
+    pos.hwnd = m_hWnd;
+    pos.cx = r.right - r.left;
+    pos.cy = r.bottom - r.top;
+    pos.flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    SendMessage(WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
+    return result;
+}
+
+LRESULT CKyvListView::OnMeasureItem(WPARAM, LPARAM lParam)
+{
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    HFONT font = (HFONT)SendMessage(WM_GETFONT);
+    if (!font)
+        font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    LOGFONTW lf = {};
+    ::GetObjectW(font, sizeof lf, &lf);
+    int textHeight = 0;
+    if (lf.lfHeight >= 0) {
+        HDC dc = ::GetDC(m_hWnd);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        TEXTMETRICW tm = {};
+        ::GetTextMetricsW(dc, &tm);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(m_hWnd, dc);
+        textHeight = tm.tmHeight;
+    }
+    mis->itemHeight = (UINT)ListRowHeight(lf.lfHeight, textHeight);
+    return TRUE;
+}
+
+// ---- CVirtualListView -----------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CVirtualListView, CKyvListView)
+
+BEGIN_MESSAGE_MAP(CVirtualListView, CKyvListView)
+    ON_NOTIFY_REFLECT(LVN_ODCACHEHINT, OnOdCacheHint)
+END_MESSAGE_MAP()
+
+CVirtualListView::~CVirtualListView()
+{
+    m_cache.Reset();
+    delete m_pFont;
+}
+
+BOOL CVirtualListView::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                              CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
+    return CKyvListView::Create(lpszClassName, lpszWindowName, dwStyle | LVS_OWNERDATA, rect, pParentWnd, nID,
+                                pContext);
+}
+
+int CVirtualListView::OnCreate(LPCREATESTRUCTW lpcs)
+{
+    if (CKyvListView::OnCreate(lpcs) == -1)
+        return -1;
+    ModifyStyle(LVS_SINGLESEL, LVS_OWNERDRAWFIXED);
+    return 0;
+}
+
+CObject* CVirtualListView::GetItemObject(int row)
+{
+    return m_cache.Get(row, [this](int r) { return CreateItemObject(r); });
+}
+
+void CVirtualListView::OnOdCacheHint(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* hint = reinterpret_cast<NMLVCACHEHINT*>(pNMHDR);
+    m_cache.Hint(hint->iFrom, hint->iTo, [this](int r) { return CreateItemObject(r); });
+    *pResult = 0;
+}
+
+int CVirtualListView::SelectItem(int row, BOOL clearOthers)
+{
+    CListCtrl& list = GetListCtrl();
+    // The selected rows are cleared one by one: clearing row -1 walks every
+    // row of the control, which costs a hundred milliseconds in a list of
+    // 100,000. Only a large selection is cleared at once.
+    if (clearOthers) {
+        if (GetSelectedCount() > kClearAllAbove) {
+            list.SetItemState(-1, 0, 0x000F);
+        } else {
+            for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+                list.SetItemState(row, 0, 0x000F);
+        }
+    }
+    list.EnsureVisible(row, FALSE);
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    return 1;
+}
