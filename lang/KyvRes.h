@@ -25,5 +25,6 @@
 #include "lang/ids/maint.h"
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
+#include "lang/ids/prefs.h"
 
 #endif
