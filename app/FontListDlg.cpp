@@ -37,6 +37,22 @@ PrinterDCFn SetDefaultPrinterDCSource(PrinterDCFn fn)
 
 HDC CreateDefaultPrinterDC() { return s_printerDC(); }
 
+void DescriptionToLogFont(const wchar_t* description, HDC dc, LOGFONTW& lf)
+{
+    CString face;
+    int points = 10, weight = 400;
+    BYTE italic = 0;
+    ParseFontDescription(description, face, &points, &weight, &italic);
+    lf = LOGFONTW();
+    HDC screen = ::GetDC(nullptr);
+    lf.lfHeight = -MulDiv(points, ::GetDeviceCaps(dc ? dc : screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+}
+
 BEGIN_MESSAGE_MAP(CFontListDlg, CKyvDialog)
     ON_CBN_SELCHANGE(IDC_FONTLIST_ITEM, OnItem)
     ON_CONTROL(CBN_CLOSEUP, IDC_FONTLIST_ITEM, OnItem)
@@ -97,18 +113,8 @@ void CFontListDlg::OnChoose()
             return;
         }
     }
-    CString face;
-    int points = 10, weight = 400;
-    BYTE italic = 0;
-    ParseFontDescription(e.description, face, &points, &weight, &italic);
-    LOGFONTW lf = {};
-    HDC screen = ::GetDC(nullptr);
-    lf.lfHeight = -MulDiv(points, ::GetDeviceCaps(printer ? printer : screen, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, screen);
-    lf.lfWeight = weight;
-    lf.lfItalic = italic;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    LOGFONTW lf;
+    DescriptionToLogFont(e.description, printer, lf);
     CFontDialog dlg(&lf, e.flags | CF_INITTOLOGFONTSTRUCT | CF_SCRIPTSONLY | CF_FORCEFONTEXIST | CF_LIMITSIZE,
                     printer, this);
     dlg.m_cf.nSizeMin = e.minPoints;

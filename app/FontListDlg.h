@@ -52,6 +52,9 @@ protected:
 // when none is set. Tests replace the source (null puts the system's back).
 HDC CreateDefaultPrinterDC();
 using PrinterDCFn = HDC (*)();
+// The logical font a description gives, sized for the device context
+// (the screen when null), as the common font dialog starts from it.
+void DescriptionToLogFont(const wchar_t* description, HDC dc, LOGFONTW& lf);
 PrinterDCFn SetDefaultPrinterDCSource(PrinterDCFn fn);
 
 #endif

@@ -128,18 +128,8 @@ void CFontsPage::OnChoose(UINT id)
             return;
         }
     }
-    CString face;
-    int size = 10, weight = 400;
-    BYTE italic = 0;
-    ParseFontDescription(m_fonts[i], face, &size, &weight, &italic);
-    LOGFONTW lf = {};
-    HDC screen = ::GetDC(nullptr);
-    lf.lfHeight = -MulDiv(size, ::GetDeviceCaps(printerDC ? printerDC : screen, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, screen);
-    lf.lfWeight = weight;
-    lf.lfItalic = italic;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    LOGFONTW lf;
+    DescriptionToLogFont(m_fonts[i], printerDC, lf);
     DWORD flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_SCRIPTSONLY | CF_LIMITSIZE | CF_FORCEFONTEXIST;
     if (i == 0)
         flags |= CF_TTONLY;
