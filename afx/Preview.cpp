@@ -310,7 +310,7 @@ void CPreviewView::OnSize(UINT, int, int)
 void CPreviewView::OnLButtonDown(UINT, CPoint point)
 {
     // A click zooms in one step, and out again from the closest view.
-    SetZoomState(m_nZoomState == ZOOM_IN ? ZOOM_OUT : m_nZoomState + 1, m_nCurrentPage, point);
+    SetZoomState(m_nZoomState == ZOOM_IN ? (UINT)ZOOM_OUT : m_nZoomState + 1, m_nCurrentPage, point);
 }
 
 void CPreviewView::OnKeyDown(UINT nChar, UINT, UINT)

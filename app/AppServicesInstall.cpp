@@ -19,6 +19,7 @@
 #include "ui/ProfileSettings.h"
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
+#include "search/SearchPickers.h"
 #include "search/SearchServices.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
@@ -113,6 +114,7 @@ void InstallApplicationServices(COptions& options)
     SetSelectedIndividualHook(SelectedIndividual);
     SetRefreshActiveViewHook(RefreshView);
     SetShowOrdinancesHook(ShowOrdinances);
+    InstallSearchPickers();
 }
 
 void CopyDisplaySettings(const COptions& options)

@@ -14,6 +14,7 @@
 #include "app/JXMDIChildWnd.h"
 #include "app/LaterSubsystems.h"
 #include "app/MainFrame.h"
+#include "app/PasswordDlg.h"
 #include "app/ShellBackupHost.h"
 #include "dates/DateLibrary.h"
 #include "db/engine/K5.h"
@@ -52,19 +53,21 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_VIEW_PEDIGREE, OnViewPedigree)
     ON_COMMAND(ID_VIEW_INDIVIDUAL_LIST, OnViewIndividualList)
     ON_COMMAND(ID_NEXT_VIEW, OnNextView)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_FAMILY, OnUpdateViewCommand)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_PEDIGREE, OnUpdateViewCommand)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_INDIVIDUAL_LIST, OnUpdateViewCommand)
+    ON_COMMAND(ID_MAKE_PRIMARY, OnMakePrimary)
+    ON_COMMAND(ID_DELETE_INDIVIDUAL, OnDeleteIndividual)
+    ON_COMMAND(ID_GO_REMEMBERED, OnGoRemembered)
+    ON_COMMAND(ID_GO_TO_RECORD, OnGoToRecord)
+    ON_COMMAND(ID_MARRIAGE_LIST, OnMarriageList)
+    ON_COMMAND(ID_DATE_CALCULATOR, OnDateCalculator)
+    ON_COMMAND(ID_TEXT_VIEWER, OnTextViewer)
+    ON_COMMAND(ID_WEB_PAGE_EXPORT, OnWebPageExport)
+    ON_COMMAND(ID_HELP_TOPIC, OnHelpTopic)
     ON_COMMAND(ID_CHECK_REPAIR, OnCheckAndRepair)
     ON_COMMAND(ID_MATCH_MERGE, OnMatchMerge)
-    ON_UPDATE_COMMAND_UI(ID_MATCH_MERGE, OnUpdateHasIndividuals)
     ON_COMMAND(ID_CAPITALISE, OnCapitalise)
-    ON_UPDATE_COMMAND_UI(ID_CAPITALISE, OnUpdateHasIndividuals)
     ON_COMMAND(ID_RELATIONSHIP, OnRelationships)
-    ON_UPDATE_COMMAND_UI(ID_RELATIONSHIP, OnUpdateHasIndividuals)
     ON_COMMAND(ID_SEARCH_REPLACE, OnSearchAndReplace)
-    ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_CLOSE, OnUpdateNeedsFile)
-    ON_UPDATE_COMMAND_UI(ID_BACKUP, OnUpdateNeedsFile)
+    ON_COMMAND(ID_SOUNDEX, OnSoundex)
     ON_COMMAND(ID_BACKUP, OnBackup)
     ON_UPDATE_COMMAND_UI(ID_RECENT_FILE1, OnUpdateRecentFiles)
     ON_COMMAND_RANGE(ID_RECENT_FILE1, ID_RECENT_FILE4, OnRecentFile)
@@ -72,10 +75,13 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_FAMILY_FILE_NEW, OnFamilyFileNew)
     ON_COMMAND(ID_FAMILY_FILE_SAVE_AS, OnFamilyFileSaveAs)
     ON_COMMAND(ID_DELETE_FAMILY_FILE, OnDeleteFamilyFile)
-    ON_UPDATE_COMMAND_UI(ID_FAMILY_FILE_SAVE_AS, OnUpdateNeedsFile)
     ON_COMMAND_RANGE(ID_PARENT_LINKS, ID_EDIT_PARENT_LINKS, OnParentLinks)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PARENT_LINKS, ID_EDIT_PARENT_LINKS, OnUpdateParentLinks)
-    // Every other command of the table belongs to a subsystem still to come.
+    // Every other id of the table: its enable rule (CommandRules.cpp), and
+    // the "not built yet" message while its screen belongs to a subsystem
+    // still to come.
+    ON_UPDATE_COMMAND_UI_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnUpdateCommandTable)
+    ON_COMMAND(ID_GEDCOM_IMPORT, OnGedcomImport)
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
 END_MESSAGE_MAP()
@@ -183,38 +189,15 @@ void CJXApp::UpdateOrdinanceCommands()
 
 int CJXApp::CheckEditPassword()
 {
-    return m_password.Check([] {
-        // The password dialog comes with the preferences' dialogs.
-        ShowNotBuiltYet(L"The password dialog");
-        return 0;
+    // No password stored: editing is free and nobody is asked.
+    if (!m_options.HasPassword())
+        return 1;
+    const int allowed = m_password.Check([this] {
+        return AskEditPassword([this](const wchar_t* typed) { return m_options.CheckPassword(typed); });
     });
-}
-
-void CJXApp::SwitchView(int viewType)
-{
-    if (!m_bFileOpen || !m_pCurrentDoc)
-        return;
-    if (viewType == m_nViewType)
-        return;
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-    CJXMDIChildWnd* child = frame ? dynamic_cast<CJXMDIChildWnd*>(frame->MDIGetActive()) : nullptr;
-    if (!child)
-        return;
-    m_nViewType = viewType;
-    child->ReplaceView(TemplateOfType(viewType)->m_pViewClass, TRUE);
-    SetStartupViewType(viewType);
-}
-
-void CJXApp::OnUpdateViewCommand(CCmdUI* pCmdUI)
-{
-    const int type = pCmdUI->m_nID == ID_VIEW_PEDIGREE ? 1 : pCmdUI->m_nID == ID_VIEW_INDIVIDUAL_LIST ? 2 : 0;
-    pCmdUI->Enable(m_bFileOpen);
-    pCmdUI->SetCheck(m_bFileOpen && m_nViewType == type);
-}
-
-void CJXApp::OnUpdateNeedsFile(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_bFileOpen);
+    if (!allowed)
+        ShowMessageId(IDS_EDITING_LOCKED, MB_OK | MB_ICONEXCLAMATION);
+    return allowed;
 }
 
 void CJXApp::OnNotBuiltCommand(UINT nID)

@@ -19,6 +19,7 @@
 #include "afx/afxwin.h"
 #include "afx/DocTemplate.h"
 #include "app/CommandLine.h"
+#include "app/CommandRules.h"
 #include "app/PasswordGate.h"
 #include "app/SingleInstance.h"
 #include "ui/Options.h"
@@ -64,8 +65,16 @@ public:
     void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
-    // The edit-password gate; 1 when the family file may be changed.
+    // The edit-password gate; 1 when the family file may be changed. With
+    // no password stored it never asks; otherwise the user is asked (dialog
+    // 426) until a right answer unlocks editing for the run or three failed
+    // answers lock it; every refusal shows message 3387.
     int CheckEditPassword();
+    // The state the command table's enable rules read.
+    CommandState ReadCommandState() const;
+    // The start-up person of the current family-file settings (its last
+    // person when that is 0), moved to the nearest live individual.
+    LONG RememberedPerson() const;
 
     // ---- Family files (JXAppFiles.cpp) ----
     // The path to open at start: FamilyFile of Start Up (Tried FamilyFile
@@ -166,15 +175,28 @@ protected:
     void OnViewPedigree() { SwitchView(1); }
     void OnViewIndividualList() { SwitchView(2); }
     void OnNextView() { SwitchView((m_nViewType + 1) % 3); }
+    // JXAppCommands.cpp: the enable rules, the view switches and the
+    // commands answered by the application itself.
+    void OnUpdateCommandTable(CCmdUI* pCmdUI);
+    void OnMakePrimary();
+    void OnDeleteIndividual();
+    void OnGoRemembered();
+    void OnGoToRecord();
+    void OnMarriageList();
+    void OnDateCalculator();
+    void OnTextViewer();
+    void OnWebPageExport();
+    void OnHelpTopic();
+    // The edit-password check, then the read-only test (message 3411).
+    bool MayChangeRecords();
     // JXAppTools.cpp: commands of the maintenance and search layers.
-    void OnUpdateHasIndividuals(CCmdUI* pCmdUI);
     void OnCheckAndRepair();
     void OnMatchMerge();
     void OnCapitalise();
     void OnRelationships();
     void OnSearchAndReplace();
-    void OnUpdateViewCommand(CCmdUI* pCmdUI);
-    void OnUpdateNeedsFile(CCmdUI* pCmdUI);
+    void OnSoundex();
+    void OnGedcomImport();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
     void OnBackup();
@@ -186,6 +208,8 @@ protected:
     void OnParentLinks(UINT nID);
     void OnUpdateParentLinks(CCmdUI* pCmdUI);
     void OnRestore();
+    // Replaces the active child's view by one of the type, with the
+    // navigation-history rules of the view left and the one entered.
     void SwitchView(int viewType);
 
     DECLARE_MESSAGE_MAP()

@@ -1,14 +1,16 @@
 // app/JXAppTools.cpp
 // The commands of CJXApp that run a finished screen of a lower layer:
 // check and repair (32800), match and merge (32798) and capitalisation
-// (32881) of the maintenance layer, the relationship calculator (32876) and search and replace (32929)
-// of the search layer; the enable rule they share, and the reload of the
-// active view after a command changed records.
+// (32881) of the maintenance layer, the GEDCOM import (32791), the
+// relationship calculator (32876), search and replace (32929) and the Soundex
+// calculator (32873) of the search layer, and the reload of the active view
+// after a command changed records.
 // Calls: maint/ and search/ commands, the class library's documents.
 #include "app/JXApp.h"
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
+#include "app/LaterSubsystems.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "maint/Capitalise.h"
@@ -16,6 +18,7 @@
 #include "maint/MergeDlg.h"
 #include "search/RelationshipDlg.h"
 #include "search/SearchReplaceDlg.h"
+#include "search/SoundexDlg.h"
 
 void CJXApp::RefreshCurrentView()
 {
@@ -26,9 +29,10 @@ void CJXApp::RefreshCurrentView()
         doc->UpdateAllViews(nullptr);
 }
 
-void CJXApp::OnUpdateHasIndividuals(CCmdUI* pCmdUI)
+void CJXApp::OnSoundex()
 {
-    pCmdUI->Enable(m_bFileOpen && K5_GetActiveRecordCount(100) > 0);
+    CSoundexDlg dlg(m_pMainWnd);
+    dlg.DoModal();
 }
 
 void CJXApp::OnCheckAndRepair()
@@ -61,7 +65,7 @@ void CJXApp::OnMatchMerge()
 
 void CJXApp::OnCapitalise()
 {
-    if (CapitaliseCommand())
+    if (MayChangeRecords() && CapitaliseCommand())
         RefreshCurrentView();
 }
 
@@ -70,8 +74,14 @@ void CJXApp::OnRelationships()
     OnRelationshipCalculator(m_pMainWnd);
 }
 
+void CJXApp::OnGedcomImport()
+{
+    if (CheckEditPassword()) ImportGedcomCommand();
+}
+
 void CJXApp::OnSearchAndReplace()
 {
     // The search layer refreshes the view through its hook after a run.
-    OnSearchReplace(m_pMainWnd);
+    if (MayChangeRecords())
+        OnSearchReplace(m_pMainWnd);
 }

@@ -15,8 +15,11 @@ void ShowNotBuiltYet(const wchar_t* what);
 // text after the line feed), else the prompt, else "This command".
 std::wstring CommandName(unsigned id);
 
-// GEDCOM import of a file named at start-up.
+// GEDCOM import of a file named at start-up or opened by File Open: into
+// the open family file, or into a new one made first.
 void ImportGedcomFile(const std::wstring& path);
+// The GEDCOM import command (32791), likewise; 1 when records were read.
+int ImportGedcomCommand();
 // The start-up dialog shown when no family file is open: says in the
 // status bar that it is not built yet.
 void ShowStartupDialogLeast();

@@ -9,6 +9,7 @@
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
+#include "views/JXDoc.h"
 
 IMPLEMENT_DYNAMIC(CSummaryView, CKyvView)
 IMPLEMENT_DYNCREATE(CFamilySummaryView, CSummaryView)
@@ -18,6 +19,11 @@ IMPLEMENT_DYNCREATE(CListSummaryView, CSummaryView)
 BEGIN_MESSAGE_MAP(CSummaryView, CKyvView)
     ON_WM_DESTROY()
     ON_MESSAGE(0x806E, OnGetSelectedIndividual)
+    ON_MESSAGE(0x806D, OnGetSelectedMarriage)
+    ON_MESSAGE(0x8070, OnGetSelectedBox)
+    ON_MESSAGE(0x806A, OnSetNextPrimary)
+    ON_MESSAGE(0x806F, OnReloadPedigree)
+    ON_MESSAGE(0x8072, OnShowFamily)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,13 +55,125 @@ std::vector<SummaryRow> ReadSummaryRows(int limit)
     return rows;
 }
 
+CSummaryView::CSummaryView(int viewType) : m_nViewType(viewType) {}
+
+CSummaryView::~CSummaryView() = default;
+
+namespace {
+
+// The father (which 0) or mother (1) of an individual; 0 none.
+LONG ParentOf(LONG rin, int which)
+{
+    int32_t family[3] = {};
+    if (rin <= 0 || !K5_GetRelation(rin, 103, 0, family))
+        return 0;
+    return family[1 + which] > 0 ? family[1 + which] : 0;
+}
+
+} // namespace
+
+LONG CSummaryView::CurrentMarriage() const
+{
+    int32_t marriage = 0;
+    if (m_nSelected <= 0 || !K5_GetRelation(m_nSelected, 102, 1, &marriage))
+        return 0;
+    return marriage > 0 ? marriage : 0;
+}
+
+LONG CSummaryView::BoxPerson(int box) const
+{
+    if (m_nSelected <= 0 || box < 0)
+        return 0;
+    if (m_nViewType == 1) {
+        if (box > 30)
+            return 0;
+        if (box == 0)
+            return m_nSelected;
+        return ParentOf(BoxPerson((box - 1) / 2), (box - 1) % 2);
+    }
+    if (m_nViewType != 0)
+        return 0;
+    switch (box) {
+    case 0: return m_nSelected;
+    case 2: {
+        int32_t spouses[2] = {};
+        const LONG marriage = CurrentMarriage();
+        if (marriage <= 0 || !K5_GetRelation(marriage, 101, 2, spouses))
+            return 0;
+        return spouses[0] == m_nSelected ? spouses[1] : spouses[0];
+    }
+    case 3: return ParentOf(m_nSelected, 0);
+    case 4: return ParentOf(m_nSelected, 1);
+    case 5: {
+        int32_t child = 0;
+        const LONG marriage = CurrentMarriage();
+        return marriage > 0 && K5_GetRelation(marriage, 108, 1, &child) > 0 ? child : 0;
+    }
+    default: return 0;
+    }
+}
+
+void CSummaryView::LoadPerson(LONG rin)
+{
+    if (m_bClearHistory) {
+        if (CJXDoc* doc = dynamic_cast<CJXDoc*>(GetDocument()))
+            doc->m_history.clear();
+        m_bClearHistory = 0;
+    }
+    // 0 and -1 keep the current person; one that is gone is replaced by
+    // the next live individual, else the previous one.
+    if (rin > 0)
+        m_nSelected = rin;
+    if (m_nSelected > 0 && K5_GetRIN(m_nSelected, 114, 111) != m_nSelected) {
+        const LONG next = K5_GetRIN(m_nSelected, 114, 109);
+        m_nSelected = next > 0 ? next : std::max<LONG>(0, K5_GetRIN(m_nSelected, 114, 110));
+    }
+    m_nSelectedBox = 0;
+    m_rows = ReadSummaryRows(kRowLimit);
+    ShowStatusNumbers();
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+LRESULT CSummaryView::OnGetSelectedIndividual(WPARAM wParam, LPARAM)
+{
+    // The family kind's marriage box stands for its primary person.
+    const LONG rin = m_nViewType == 0 && m_nSelectedBox == 1 ? m_nSelected
+                   : m_nViewType == 2 ? m_nSelected : BoxPerson(m_nSelectedBox);
+    if (wParam != 1)
+        return rin;
+    m_pSelectedObject.reset();
+    if (rin <= 0)
+        return 0;
+    auto person = std::make_unique<CIndividual>();
+    if (K5_GetRecord(rin, 100, person.get(), 0, 111, 0, 0) != 1)
+        return 0;
+    m_pSelectedObject = std::move(person);
+    return (LRESULT)m_pSelectedObject.get();
+}
+
+LRESULT CSummaryView::OnReloadPedigree(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 4)
+        LoadPerson(m_nNextPrimary);
+    else if (wParam == 1)
+        LoadPerson((LONG)lParam);
+    else if (wParam == 0)
+        LoadPerson(-1);
+    return 0;
+}
+
 void CSummaryView::OnInitialUpdate()
 {
     CJXApp* app = GetJXApp();
     m_rows = app && app->m_bFileOpen ? ReadSummaryRows(kRowLimit) : std::vector<SummaryRow>();
-    m_nSelected = K5_GetHeaderDword730();
+    // A view that replaces another on the document starts on its person.
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(GetDocument());
+    m_nSelected = doc && doc->m_nRememberedIndividual > 0 ? doc->m_nRememberedIndividual : K5_GetHeaderDword730();
     if (m_nSelected <= 0)
         m_nSelected = K5_GetHeaderDword1626();
+    if (m_nSelected > 0 && K5_GetRIN(m_nSelected, 114, 111) != m_nSelected)
+        m_nSelected = 0;
     if (m_nSelected <= 0 && !m_rows.empty())
         m_nSelected = m_rows.front().rin;
     if (app && app->m_bMaximizeNextView) {
@@ -83,6 +201,8 @@ void CSummaryView::OnDestroy()
     CJXApp* app = GetJXApp();
     if (app && app->m_pViews[m_nViewType] == this)
         app->m_pViews[m_nViewType] = nullptr;
+    if (CJXDoc* doc = dynamic_cast<CJXDoc*>(GetDocument()))
+        doc->m_nRememberedIndividual = m_nSelected;
     CView::OnDestroy();
 }
 

@@ -6,10 +6,22 @@
 // application's view bookkeeping (active view of its type, the view type)
 // and fills the status panes of the selected person as the views do. It
 // prints and previews through the view base.
+// For the commands it keeps the boxes of the view it stands in for,
+// without drawing them: the family kind box 0 the marked (primary)
+// person, 1 his first marriage, 2 its spouse, 3 his father, 4 his mother,
+// 5 its first child; the pedigree kind box 0 the primary person and the
+// father and mother of box i in boxes 2i+1 and 2i+2 (0-30). It answers the
+// views' messages the commands send: 0x806E (wParam 0 the selected box's
+// person, 1 that person loaded), 0x806D (the current marriage), 0x8070
+// (the selected box), 0x806A with 0x806F (the next primary person, then
+// (4, 2) reload on it, (1, record number) show that person, (0, 0) empty)
+// and 0x8072 (lParam > 0 that person, 0 or -1 the current one). A load with the
+// clear-history flag set empties the document's history first.
 // Calls: the K5_ interface and the record classes for the rows.
 #ifndef KYV_APP_SUMMARYVIEW_H
 #define KYV_APP_SUMMARYVIEW_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +38,27 @@ struct SummaryRow {
 // first, in record-number order.
 std::vector<SummaryRow> ReadSummaryRows(int limit);
 
+class CIndividual;
+
 class CSummaryView : public CKyvView {
     DECLARE_DYNAMIC(CSummaryView)
 public:
     int m_nViewType = 0;          // 0 family, 1 pedigree, 2 list
-    LONG m_nSelected = 0;         // the marked person
+    LONG m_nSelected = 0;         // the marked (primary) person
+    int m_nSelectedBox = 0;       // family kind 0-5, pedigree kind 0-30
+    int m_bClearHistory = 0;      // the next load empties the document's history first
+    LONG m_nNextPrimary = 0;      // set by 0x806A, shown by 0x806F (4, 2)
     std::vector<SummaryRow> m_rows;
+
+    // The person of a box of this view's kind (see the file comment); 0
+    // for an empty box, the marriage box and the list kind.
+    LONG BoxPerson(int box) const;
+    // The marked person's first marriage; 0 none.
+    LONG CurrentMarriage() const;
+    // Shows the person as primary (0 and -1 keep the current one); a person
+    // who is gone is replaced by the next live individual, else the
+    // previous one. The selection goes back to box 0.
+    void LoadPerson(LONG rin);
 
     void OnDraw(CDC* pDC) override;
     // Reads the rows again: a command changed the records.
@@ -40,12 +67,18 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
 protected:
-    explicit CSummaryView(int viewType) : m_nViewType(viewType) {}
+    explicit CSummaryView(int viewType);
+    ~CSummaryView() override;
     void OnDestroy();
-    // 0x806E with wParam 0: the selected person's record number.
-    LRESULT OnGetSelectedIndividual(WPARAM, LPARAM) { return m_nSelected; }
+    LRESULT OnGetSelectedIndividual(WPARAM wParam, LPARAM);
+    LRESULT OnGetSelectedMarriage(WPARAM, LPARAM) { return CurrentMarriage(); }
+    LRESULT OnGetSelectedBox(WPARAM, LPARAM) { return m_nViewType == 1 ? m_nSelectedBox : -1; }
+    LRESULT OnSetNextPrimary(WPARAM, LPARAM lParam) { m_nNextPrimary = (LONG)lParam; return 0; }
+    LRESULT OnReloadPedigree(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowFamily(WPARAM, LPARAM lParam) { LoadPerson((LONG)lParam); return 1; }
     // Sends the selected person's numbers to the status panes 1-4.
     void ShowStatusNumbers();
+    std::unique_ptr<CIndividual> m_pSelectedObject;   // handed out by 0x806E with 1
     DECLARE_MESSAGE_MAP()
 };
 

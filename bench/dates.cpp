@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFamily.h"
 #include "dates/DateLibrary.h"
 #include "dates/DateValue.h"
 
@@ -21,22 +22,11 @@ const wchar_t* const kTexts[] = {
     L"EST 1820", L"31 FEB 1900",
 };
 
-std::wstring ModuleFolder()
-{
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring s(path, n);
-    return s.substr(0, s.find_last_of(L"\\/") + 1);
-}
-
 } // namespace
 
 int main()
 {
-    std::wstring dir = ModuleFolder();
-    HMODULE program = LoadLibraryExW((dir + L"Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HMODULE strings = LoadLibraryExW((dir + L"KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    InitDateLibrary(TRUE, 0x09, strings, program);
+    benchfamily::StartDateLibrary();
 
     const int kCount = 1000000;
     const int kKinds = int(sizeof(kTexts) / sizeof(kTexts[0]));

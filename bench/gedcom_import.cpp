@@ -6,12 +6,14 @@
 // children) in UTF-8, and the larger one also in ANSEL, in UTF-16 and with
 // the individuals sorted by surname. Each is imported into a new family
 // file and that file exported again; prints seconds, MB/s and individuals
-// per second for both.
+// per second for both. An argument runs only the files whose name holds it
+// (e.g. "sorted", "20,000").
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,7 +113,7 @@ std::wstring Generate(const std::wstring& path, long people, int charset, bool s
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     benchfamily::StartDateLibrary();
     SetShowOrdinancesHook(&ShowAll);
@@ -124,6 +126,7 @@ int main()
                         {100000, kGedcomUnicode, false, "100,000 UTF-16"},
                         {100000, kGedcomUtf8, true, "100,000 sorted"}};
     for (const Run& r : runs) {
+        if (argc > 1 && !std::strstr(r.name, argv[1])) continue;
         const std::wstring ged = Generate(std::wstring(dir) + L"bench_import.ged", r.people, r.charset, r.sorted);
         const std::wstring kyv = std::wstring(dir) + L"bench_import.kyv";
         const double mb = FileSize(ged) / 1048576.0;

@@ -3,20 +3,38 @@
 // 2% planted duplicates (copies of every 50th individual): the scan's
 // build for match types 0 and 1, a walk of every proposal forwards (type 1;
 // for type 0 the first 2,000 proposals, since this family's 224 Soundex
-// keys make runs of about 450 alike persons), and one merge with its commit.
+// keys make runs of about 450 alike persons, each compared with every later
+// one; argument "all": every proposal), and one merge with its commit.
+// Beside the wall clock the processor seconds of the process: the steadier
+// figure on a shared machine.
 #include "bench/BenchFamily.h"
 #include "maint/DuplicateScan.h"
 #include "maint/MergePair.h"
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
+using benchfamily::Seconds;
+
+// Processor seconds of this process so far, user and kernel.
+double CpuSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
 }
+
+// Wall and processor seconds since it was made.
+struct Clock {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = CpuSeconds();
+    double Wall() const { return Seconds(wall); }
+    double Cpu() const { return CpuSeconds() - cpu; }
+};
 
 // Every proposal forwards, as the dialog's Next walks them; at most limit.
 long WalkProposals(CDuplicateScan& scan, int type, long limit)
@@ -41,10 +59,22 @@ long WalkProposals(CDuplicateScan& scan, int type, long limit)
     return proposals;
 }
 
+// Notes the time from the merge's call to the start of each step.
+struct StepClock : IMergeHooks {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double at[kStepCount] = {};
+    bool FailStep(MergeStep step) override
+    {
+        at[step] = Seconds(start) * 1000;
+        return false;
+    }
+};
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool walkAll = argc > 1 && std::string(argv[1]) == "all";
     const long kIndividuals = 100000, kPlanted = 2000;
     benchfamily::StartDateLibrary();
     wchar_t dir[MAX_PATH];
@@ -67,24 +97,33 @@ int main()
     CDuplicateScan scan;
     IScanProgress quiet;
     for (int type : {0, 1}) {
-        auto t = std::chrono::steady_clock::now();
+        Clock build;
         const bool built = scan.BuildIndex(quiet, type);
-        std::printf("scan build, match type %d: %8.2f s (%d records%s)\n", type, Seconds(t), scan.RecordCount(),
-                    built ? "" : ", FAILED");
-        t = std::chrono::steady_clock::now();
-        const long limit = type == 0 ? 2000 : 1L << 30;
-        const long proposals = WalkProposals(scan, type, limit);
-        std::printf("walk forwards, match type %d: %8.2f s (%ld proposals%s)\n", type, Seconds(t), proposals,
-                    type == 0 ? ", the first 2,000" : "");
+        std::printf("scan build, match type %d: %8.2f s, cpu %6.2f s (%d records%s)\n", type, build.Wall(), build.Cpu(),
+                    scan.RecordCount(), built ? "" : ", FAILED");
+        Clock walk;
+        const bool capped = type == 0 && !walkAll;
+        const long proposals = WalkProposals(scan, type, capped ? 2000 : 1L << 30);
+        std::printf("walk forwards, match type %d: %8.2f s, cpu %6.2f s (%ld proposals%s)\n", type, walk.Wall(),
+                    walk.Cpu(), proposals, capped ? ", the first 2,000" : "");
     }
 
-    // One merge of a planted pair, committed.
+    // One merge of a planted pair, committed; the time to each step's start
+    // shows where a slow merge spends it.
     const LONG kept = people[50], removed = planted[1];  // individual 50 and its copy
-    IMergeHooks hooks;
+    StepClock hooks;
     MergeSelection sel;
-    auto t = std::chrono::steady_clock::now();
     const MergeResult r = MergePair(kept, removed, sel, MergeOptions(), hooks, &scan);
-    std::printf("one merge with its commit: %8.1f ms (%s)\n", Seconds(t) * 1000, r == kMergeDone ? "done" : "FAILED");
+    const double total = Seconds(hooks.start) * 1000;
+    std::printf("one merge with its commit: %8.1f ms (%s)\n", total, r == kMergeDone ? "done" : "FAILED");
+    static const char* const names[kStepCount] = {"load", "kept in memory", "family links", "write kept", "notes",
+                                                  "citations", "user events", "marriages", "media", "delete",
+                                                  "commit"};
+    std::printf("  %-15s %8.2f ms\n", "checks, begin", hooks.at[0]);
+    for (int s = 0; s < kStepCount; ++s) {
+        const double end = s + 1 < kStepCount ? hooks.at[s + 1] : total;
+        std::printf("  %-15s %8.2f ms\n", names[s], end - hooks.at[s]);
+    }
     scan.Close();
     K5_CloseFile(path.c_str());
     DeleteFileW(path.c_str());

@@ -11,37 +11,14 @@
 #include <string>
 
 #include "afx/MDIWnd.h"
-#include "app/FamilyFileDialogs.h"
-#include "app/JXApp.h"
-#include "app/sample/SampleFamily.h"
-#include "dates/DateLibrary.h"
+#include "bench/BenchApp.h"
 #include "lang/KyvRes.h"
-#include "tests/support/ScratchProfile.h"
-#include "tests/support/TestPaths.h"
-#include "text/LangStrings.h"
-#include "ui/MessageBox.h"
 #include "views/JXDoc.h"
 
 namespace {
 
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f) { return double(b.QuadPart - a.QuadPart) / f.QuadPart; }
-
-std::wstring g_chosen;
-bool Choose(const FamilyFileDialogRequest&, std::wstring& path)
-{
-    path = g_chosen;
-    return true;
-}
-int NoBox(HWND, const wchar_t*, const wchar_t*, UINT) { return IDNO; }
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using benchapp::Pump;
+using benchapp::Seconds;
 
 void Activate(CMDIFrameWnd* frame, CJXDoc* doc)
 {
@@ -55,48 +32,17 @@ void Activate(CMDIFrameWnd* frame, CJXDoc* doc)
 int main(int argc, char** argv)
 {
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-open", persons);
+    CJXApp& app = session.app;
+    if (!session.Start())
+        return 2;
+    const std::wstring& b = session.b;
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring a = std::wstring(temp) + L"kyv-bench-open-a.kyv";
-    const std::wstring b = std::wstring(temp) + L"kyv-bench-open-b.kyv";
-    const std::wstring bin = testpaths::BinDir();
-    {
-        HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        InstallLanguageStringLoader();
-        InitDateLibrary(TRUE, 0x09, strings, program);
-        SampleFamilyInfo info;
-        QueryPerformanceCounter(&t0);
-        if (!BuildSampleFamilyFile(a, persons, &info) || !CopyFileW(a.c_str(), b.c_str(), FALSE))
-            return 1;
-        QueryPerformanceCounter(&t1);
-        InitDateLibrary(FALSE, 0, nullptr, nullptr);
-        printf("two sample files of %d persons, %d marriages (%.1f s to write)\n", info.persons, info.marriages,
-               Seconds(t0, t1, f));
-    }
-
-    testpaths::ScratchProfile profile;
-    const std::wstring key = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up";
-    testpaths::ScratchProfile::SetText(key, L"FamilyFile", a);
-    CJXApp app;
-    HMODULE era = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    app.m_start.languagePrefix = bin + L"\\Kyvolon";
-    app.m_start.eraModule = era;
-    app.m_start.instanceWaitMs = 0;
-    app.m_start.registerFileTypes = false;
-    wchar_t cmd[] = L"-s";
-    app.m_lpCmdLine = cmd;
-    SetMessageBoxHook(NoBox);
-    SetFamilyFileDialogHook(Choose);
-    if (!app.InitInstance() || !app.m_bFileOpen)
-        return 2;
-    Pump();
     CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
     CJXDoc* docA = app.m_pCurrentDoc;
 
-    g_chosen = b;
+    benchapp::ChosenPath() = b;
     QueryPerformanceCounter(&t0);
     frame->SendMessage(WM_COMMAND, ID_FAMILY_FILE_OPEN);
     Pump();
@@ -123,11 +69,6 @@ int main(int argc, char** argv)
     }
     printf("switch between the children of two files: best %.3f s, mean %.3f s over %d (aim < 0.5 s)\n", best,
            total / switches, switches);
-    frame->SendMessage(WM_CLOSE);
-    Pump();
-    app.ExitInstance();
-    FreeLibrary(era);
-    DeleteFileW(a.c_str());
-    DeleteFileW(b.c_str());
+    session.End();
     return 0;
 }

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "app/sample/SampleFamily.h"
+#include "bench/BenchFamily.h"
 #include "dates/DateLibrary.h"
-#include "text/LangStrings.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
+#include "text/LangStrings.h"
 #include "ui/Options.h"
 
 namespace {
@@ -38,11 +39,8 @@ int main(int argc, char** argv)
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring path = std::wstring(temp) + L"kyv-bench-startup.kyv";
-    const std::wstring bin = testpaths::BinDir();
-    HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     InstallLanguageStringLoader();
-    InitDateLibrary(TRUE, 0x09, strings, program);
+    benchfamily::StartDateLibrary();
     QueryPerformanceCounter(&t0);
     SampleFamilyInfo info;
     bool built = BuildSampleFamilyFile(path, persons, &info);

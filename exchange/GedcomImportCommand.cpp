@@ -4,31 +4,58 @@
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "db/engine/K5BulkIndex.h"
 #include "lang/KyvRes.h"
+#include "search/SearchText.h"
 #include "ui/TextViewerDlg.h"
+#include "ui/WindowPaths.h"
+
+#include <commctrl.h>
 
 void CGedcomImportProgress::Begin(const std::wstring& reportPath, const std::wstring& volumeName)
 {
+    m_window.UseTemplate(IDD_GEDCOM_IMPORT_PROGRESS);
     m_window.Begin(0);
     m_window.SetTitle(IDS_GEDIMP_CAPTION);
+    if (CGedcomProgressDlg* dlg = Window()) {
+        SetWindowPathText(dlg->m_hWnd, IDC_GEDIMP_REPORT, reportPath.c_str());
+        ::SendDlgItemMessageW(dlg->m_hWnd, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 100);
+    }
     ShowVolume(volumeName);
-    m_window.SetLine(LoadStringText(IDS_GEDIMP_PHASE_READING));
+    ShowPhase(IDS_GEDIMP_PHASE_READING, 0);
 }
 
 void CGedcomImportProgress::ShowVolume(const std::wstring& name)
 {
     m_window.SetCancelQuestion(FormatImportMessage(IDS_GEDIMP_CANCEL, {name}), IDS_GEDIMP_CAPTION);
+    if (CGedcomProgressDlg* dlg = Window()) SetWindowPathText(dlg->m_hWnd, IDC_GEDIMP_VOLUME, name.c_str());
 }
 
-void CGedcomImportProgress::ShowCounts(const long read[4])
+void CGedcomImportProgress::ShowCounts(const long read[4], const long* created)
 {
-    m_window.ShowCounts(read[0], read[1]);
+    CGedcomProgressDlg* dlg = Window();
+    if (!dlg) return;
+    static const int kControls[4] = {IDC_GEDIMP_INDIVIDUALS, IDC_GEDIMP_MARRIAGES, IDC_GEDIMP_SOURCES,
+                                     IDC_GEDIMP_REPOSITORIES};
+    for (int i = 0; i < 4; ++i) {
+        CString text = searchtext::Number(read[i]);
+        if (created) text += L" / " + searchtext::Number(created[i]);
+        dlg->SetDlgItemText(kControls[i], text);
+    }
 }
 
 void CGedcomImportProgress::ShowPhase(UINT id, int percent)
 {
-    m_window.SetLine(LoadStringText(id) + L" ...  " + std::to_wstring(percent) + L"%");
-    PumpMessages(m_window.Window() ? m_window.Window()->m_hWnd : nullptr);
+    CGedcomProgressDlg* dlg = Window();
+    if (!dlg) return;
+    dlg->SetDlgItemText(IDC_GEDIMP_PHASE, (LoadStringText(id) + L" ...  " + std::to_wstring(percent) + L"%").c_str());
+    ::SendDlgItemMessageW(dlg->m_hWnd, IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)percent, 0);
+    PumpMessages(dlg->m_hWnd);
+}
+
+void CGedcomImportProgress::ShowErrors(int count)
+{
+    if (CGedcomProgressDlg* dlg = Window()) dlg->SetDlgItemText(IDC_GEDIMP_ERRORS, searchtext::Number(count));
 }
 
 void CGedcomImportProgress::End(const std::wstring& reportPath)
@@ -43,7 +70,11 @@ int ImportIntoOpenFamilyFile(CGedcomImporter& importer)
     const int changeLog = K5_GetChangeLogEnabled();
     K5_SetChangeLogEnabled(0);
     K5_BeginBatch();
+    // Names enter the alphabetical index all at once at the end: inserted
+    // one by one, each would walk the run of names equal to it.
+    K5_BeginDeferredIndex();
     const int result = importer.Run();
+    K5_EndDeferredIndex();
     K5_EndBatch();
     K5_SetChangeLogEnabled(changeLog);
     K5_Flush();

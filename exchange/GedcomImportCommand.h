@@ -3,7 +3,8 @@
 // a GEDCOM file opened from the command line or File > Open): the import
 // into the open family file with the change log off and batch mode on, the
 // progress window with its Cancel, and the report in the text viewer.
-// Calls: CGedcomImporter, the progress window of the export, ui (viewer).
+// Calls: CGedcomImporter, the progress window class of the export, ui
+// (viewer, path texts).
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTCOMMAND_H
 #define KYV_EXCHANGE_GEDCOMIMPORTCOMMAND_H
 
@@ -14,16 +15,20 @@
 
 class CWnd;
 
-// The export's progress window with the import's texts: the phase and its
-// percentage on the first line, individuals and families read, Cancel with
-// the import's question; at the end the report in the text viewer.
+// The import's progress window (template 455, through the export's window
+// class and its Cancel): the report's path, the volume being read, the
+// counts of individuals, families, sources and repositories ("read /
+// created" while reading, read at the end), the errors, the phase with its
+// percentage and bar; Cancel asks before the import stops. At the end the
+// report opens in the text viewer.
 class CGedcomImportProgress : public IGedcomImportHost {
 public:
     CGedcomImportProgress(CWnd* owner, int showReport) : m_window(owner), m_bShowReport(showReport) {}
     void Begin(const std::wstring& reportPath, const std::wstring& volumeName) override;
     void ShowVolume(const std::wstring& name) override;
-    void ShowCounts(const long read[4]) override;
+    void ShowCounts(const long read[4], const long* created) override;
     void ShowPhase(UINT id, int percent) override;
+    void ShowErrors(int count) override;
     int CancelRequested() override { return m_window.CancelRequested(); }
     void End(const std::wstring& reportPath) override;
     CGedcomProgressDlg* Window() const { return m_window.Window(); }

@@ -92,13 +92,25 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
         AppendParagraph(notes, noteTag.empty() ? text : L"!" + noteTag + L": " + text);
     };
     auto cite = [&](const Node& k) { pending.citations.push_back({&k, citationLetter, citationOwner, eventIndex}); };
+    std::wstring dateText;   // the DATE line's value, for a _DATE2 after it
     for (const Node& k : n.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
+        case kTagDate2: {
+            // A second date makes the event's date the period from the first
+            // one to it, read again as one date.
+            CString period;
+            if (dateText.empty()) period = v.c_str();
+            else period.FormatMessage(LoadStringText(IDS_OLD_PERIOD_FORM).c_str(), dateText.c_str(), v.c_str());
+            ev.GetDate().SetText(period);
+            for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_EVENT, &notes);
+            continue;
+        }
         case kTagDate:
         case kTagPlac:
         case kTagTemp:
             if (k.line.code == kTagDate) {
+                dateText = v;
                 ev.GetDate().SetText(v.c_str());
             } else if (k.line.code == kTagTemp && ev.GetTemple()) {
                 CTemple t;
@@ -469,7 +481,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     }
     K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
     if (!notes.empty()) K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
-    if (changed) K5_SetIndividualTime(rin, kKindIndividual, changed);
+    if (changed) m_changeTimes.push_back({rin, changed});   // set last, after every later write
     if (pending.media) {
         // Appended to the items the individual has.
         std::vector<CMediaItem*> items;

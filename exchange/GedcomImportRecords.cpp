@@ -290,8 +290,11 @@ LONG CGedcomImporter::ReadChangeTime(const Node& n)
     LONG t = 0;
     for (const Node& k : n.kids) {
         if (k.line.code != kTagDate) continue;
+        // A date with a value counts, even where the parser calls the text
+        // not fully understood in the program's language.
         CDate d;
-        if (d.SetText(k.line.value.c_str()) != 1) continue;
+        d.SetText(k.line.value.c_str());
+        if (!d.HasValue() || d.GetTimeT() <= 0) continue;
         t = (LONG)d.GetTimeT();
         for (const Node& c : k.kids) {
             int h = 0, m = 0, s = 0;

@@ -344,14 +344,15 @@ int CGedcomImporter::Run()
             m_pHost->ShowVolume(m_reader.VolumeName());
         }
         if (++m_nRecords % 32 == 0) {
-            m_pHost->ShowCounts(m_read);
+            m_pHost->ShowCounts(m_read, m_created);
             Progress(IDS_GEDIMP_PHASE_READING, m_reader.Percent());
             if (m_pHost->CancelRequested()) result = 0;
         }
     }
-    m_pHost->ShowCounts(m_read);
+    m_pHost->ShowCounts(m_read, nullptr);
     if (result) LinkPass();
     ResolveNotes();
+    for (const auto& c : m_changeTimes) K5_SetIndividualTime(c.first, kKindIndividual, c.second);   // keeps (6)
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
     h.fileDate = m_header.fileDate;

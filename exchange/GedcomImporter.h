@@ -32,7 +32,9 @@
 //  (4) family links never make a person his own child, and a child is
 //      linked to one family once;
 //  (5) Cancel and a missing header skip only the link pass: what was read
-//      stays, with its notes, and the report is written.
+//      stays, with its notes, and the report is written;
+//  (6) an individual's CHAN time is stamped after every other write to it
+//      (citations, links, notes), so the change time read is the one kept.
 // Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
 // record classes of db/model.
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
@@ -61,8 +63,10 @@ public:
     virtual ~IGedcomImportHost() = default;
     virtual void Begin(const std::wstring& reportPath, const std::wstring& volumeName) {}
     virtual void ShowVolume(const std::wstring& name) {}
-    // Records read per kind: individuals, marriages, sources, repositories.
-    virtual void ShowCounts(const long read[4]) {}
+    // Records per kind (individuals, marriages, sources, repositories): read
+    // and created while the records are read; at the end read alone
+    // (created null).
+    virtual void ShowCounts(const long read[4], const long* created) {}
     virtual void ShowPhase(UINT id, int percent) {}
     virtual void ShowErrors(int count) {}
     // 1 when the user pressed Cancel and confirmed.
@@ -209,6 +213,7 @@ private:
     std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
     std::vector<DeferredNote> m_deferred;
     std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
+    std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
 };
 
 #endif

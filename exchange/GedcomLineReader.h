@@ -52,7 +52,7 @@ enum GedcomTag : int {
     kTagStae = 119, kTagStat = 120, kTagSubm = 121, kTagSubn = 122, kTagSurn = 123, kTagTemp = 124,
     kTagText = 125, kTagTime = 126, kTagTitl = 127, kTagTrlr = 128, kTagType = 129, kTagUrl = 130,
     kTagVers = 131, kTagWife = 133, kTagAka = 135, kTagAltBirth = 136, kTagAppliesTo = 137,
-    kTagConfidential = 139, kTagDateType = 141, kTagPlaceType = 142, kTagDescFlag = 143, kTagEventDefn = 144,
+    kTagConfidential = 139, kTagDate2 = 140, kTagDateType = 141, kTagPlaceType = 142, kTagDescFlag = 143, kTagEventDefn = 144,
     kTagHusbRel = 145, kTagItalic = 146, kTagMarnm = 147, kTagMaster = 148, kTagOther = 149,
     kTagConfFlag = 150, kTagSenm = 151, kTagParen = 163, kTagPrim = 167, kTagCitRin = 168, kTagScbk = 169,
     kTagShortTitle = 170, kTagTypeCustom = 173, kTagUid = 174, kTagWifeRel = 176, kTagSshow = 183,

@@ -22,10 +22,12 @@ END_MESSAGE_MAP()
 BOOL CGedcomProgressDlg::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
-    SetWindowText(Str(IDS_GEDEXP_CAPTION));
-    SetDlgItemText(IDC_GEDEXP_DESTINATION, Str(IDS_GEDEXP_EXPORTING_TO) + L" " +
-                                               Str(GedcomDestinationNameId(m_nDestination)));
-    SetCounts(0, 0);
+    if (m_nTemplate == IDD_GEDCOM_PROGRESS) {
+        SetWindowText(Str(IDS_GEDEXP_CAPTION));
+        SetDlgItemText(IDC_GEDEXP_DESTINATION, Str(IDS_GEDEXP_EXPORTING_TO) + L" " +
+                                                   Str(GedcomDestinationNameId(m_nDestination)));
+        SetCounts(0, 0);
+    }
     CenterWindow();
     return TRUE;
 }
@@ -56,9 +58,9 @@ void CGedcomProgressHost::Begin(int destination)
         m_bOwnerDisabled = 1;
     }
     m_hOwner = owner;
-    m_pDlg = new CGedcomProgressDlg;
+    m_pDlg = new CGedcomProgressDlg(m_nTemplate);
     m_pDlg->m_nDestination = destination;
-    if (!m_pDlg->Create(IDD_GEDCOM_PROGRESS, m_pOwner)) {
+    if (!m_pDlg->Create(m_nTemplate, m_pOwner)) {
         delete m_pDlg;
         m_pDlg = nullptr;   // the export goes on unwatched
     }
@@ -83,11 +85,6 @@ int CGedcomProgressHost::CancelRequested()
     m_pDlg->m_bCancel = 0;   // keeps (2)
     const CString question = m_cancelText.empty() ? Str(IDS_GEDEXP_CANCEL) : CString(m_cancelText.c_str());
     return ShowAppMessage(m_pDlg->m_hWnd, question, Str(m_nCancelCaption), MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
-void CGedcomProgressHost::SetLine(const std::wstring& text)
-{
-    if (m_pDlg) m_pDlg->SetDlgItemText(IDC_GEDEXP_DESTINATION, text.c_str());
 }
 
 int CGedcomProgressHost::Ask(UINT id, const std::wstring& text, UINT type)

@@ -1,7 +1,7 @@
 // exchange/GedcomProgressDlg.h
 // The GEDCOM export's window side: the modeless progress window (template
 // 454: the destination line, the counts of individuals and families, and
-// Cancel) and CGedcomProgressHost, the export host that shows it, asks the
+// Cancel; the import shows its own template 455 through the same class) and CGedcomProgressHost, the export host that shows it, asks the
 // export's questions and shows its summary through the program's one
 // message function. Cancel posts the private message 0x806C to the window;
 // the export finds it at its next record and confirms it (7189).
@@ -20,12 +20,14 @@ const UINT WM_GEDCOM_CANCEL = 0x806C;   // Cancel pressed in the progress window
 
 class CGedcomProgressDlg : public CKyvDialog {
 public:
-    CGedcomProgressDlg() : CKyvDialog(IDD_GEDCOM_PROGRESS) {}
+    // The export's template 454, or another with Cancel (the import's 455).
+    explicit CGedcomProgressDlg(UINT templateId = IDD_GEDCOM_PROGRESS) : CKyvDialog(templateId), m_nTemplate(templateId) {}
     BOOL OnInitDialog() override;
     void SetCounts(long individuals, long families);
 
     int m_nDestination = 0;
     int m_bCancel = 0;          // set by the posted cancel message
+    UINT m_nTemplate;           // 454: the export's texts are set
 
 protected:
     void OnCancel() override;
@@ -47,18 +49,20 @@ public:
     void Summary(int ok, long individuals, long families, int cut) override;
 
     CGedcomProgressDlg* Window() const { return m_pDlg; }
-    // The import shows the same window: its caption, its cancel question
-    // (the text as shown) and the first line set by the caller.
+    // The template of the windows Begin shows from now on.
+    void UseTemplate(UINT id) { m_nTemplate = id; }
+    // The import shows its window through this host: its caption and its
+    // cancel question (the text as shown).
     void SetCancelQuestion(const std::wstring& text, UINT captionId)
     {
         m_cancelText = text;
         m_nCancelCaption = captionId;
     }
-    void SetLine(const std::wstring& text);
 
 private:
     std::wstring m_cancelText;                   // empty: the export's question
     UINT m_nCancelCaption = IDS_GEDEXP_CANCEL_CAPTION;
+    UINT m_nTemplate = IDD_GEDCOM_PROGRESS;
     CWnd* m_pOwner;
     CGedcomProgressDlg* m_pDlg = nullptr;   // owned while shown
     HWND m_hOwner = nullptr;

@@ -16,6 +16,7 @@
 #include "lang/ids/model.h"
 #include "lang/ids/app.h"
 #include "lang/ids/views.h"
+#include "lang/ids/familyview.h"
 #include "lang/ids/backup.h"
 #include "lang/ids/edit.h"
 #include "lang/ids/media.h"
@@ -25,6 +26,7 @@
 #include "lang/ids/maint.h"
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
+#include "lang/ids/commands.h"
 #include "lang/ids/prefs.h"
 
 #endif

@@ -53,7 +53,6 @@ int RunCheckRepair(const wchar_t* checkPath, const wchar_t* reportPath, CFamilyF
 
 int CheckRepairCommand()
 {
-    if (!CheckEditPassword()) return 0;
     const CheckRepairUi& ui = GetCheckRepairUi();
     const std::wstring open = GetFamilyFilePath();
     std::wstring path = open;
@@ -64,6 +63,9 @@ int CheckRepairCommand()
     const INT_PTR choice = ui.RunOptionsDialog(path);
     if (choice != IDOK && choice != IDC_CR_REPAIR) return 0;
     const int repair = choice == IDC_CR_REPAIR ? 1 : 0;
+    // A check only reads the file; a repair changes it and needs the edit
+    // password.
+    if (repair && !CheckEditPassword()) return 0;
     if (repair && FileAccess(path.c_str(), 2) != 0) {
         ShowWithPath(IDS_CR_READ_ONLY, path);
         return 0;

@@ -4,9 +4,10 @@
 // that asks the user what to check (command 32800), and the offer after an
 // older family file was opened (message 7247).
 //
-// Command 32800, in order: the edit-password check; a family file chosen
-// when none is open; dialog 322; a repair of a file that cannot be written
-// is refused (message 9317); the report's path (save dialog, default
+// Command 32800, in order: a family file chosen when none is open; dialog
+// 322; for a repair the edit-password check (a refusal ends the command, a
+// check only runs without it) and a file that cannot be written is
+// refused (message 9317); the report's path (save dialog, default
 // "checkfix.rpt" in the family file's folder); K5_CheckAndRepair, which
 // closes the open file, runs, and opens it again.
 // Invariants:

@@ -9,11 +9,12 @@
 #include "lang/KyvRes.h"
 #include "text/NameUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <unordered_map>
 
 namespace {
-
 
 constexpr int kRinIndividuals = 114;
 
@@ -80,25 +81,103 @@ std::wstring HintText(int type, const MatchRecord& r)
 bool LoadLevel(int32_t n, CIndividual& ind, int level) { return K5_LoadIndividual(n, &ind, level) == 1; }
 
 // The parents' families of an individual as (marriage, husband, wife).
-std::vector<int32_t> ParentTriples(int32_t n)
+using Triples = std::vector<int32_t>;
+
+Triples ParentTriples(int32_t n)
 {
-    std::vector<int32_t> out;
+    Triples out;
     if (n > 0 && K5_GetRelationList(out, 103, 1, n, 0) < 0) out.clear();
     return out;
 }
 
-// Two parents agree when both codes of surname and first given name do.
-bool SameParent(int32_t a, int32_t b)
+// True when parent is the husband or the wife of one of the families.
+bool HasParent(const Triples& t, int32_t parent)
 {
-    CIndividual x, y;
-    if (!LoadLevel(a, x, 3) || !LoadLevel(b, y, 3)) return true;
-    return Soundex(x.GetSurname()) == Soundex(y.GetSurname()) &&
-           Soundex(x.GetFirstGivenName()) == Soundex(y.GetFirstGivenName());
+    for (size_t i = 0; i + 2 < t.size(); i += 3)
+        if (t[i + 1] == parent || t[i + 2] == parent) return true;
+    return false;
 }
 
-bool ParentsAgree(int32_t a, int32_t b)
+const CDate& ReferenceDate(const CIndividual& ind)
 {
-    const std::vector<int32_t> pa = ParentTriples(a), pb = ParentTriples(b);
+    return ind.GetBirth().GetDate().HasValue() ? ind.GetBirth().GetDate() : ind.GetChristening().GetDate();
+}
+
+// The date criteria: both reference dates needed unless MrgDOB, and their
+// years at most MrgYears apart.
+bool DatesAgree(const CIndividual& first, const CIndividual& cand, const MatchCriteria& c)
+{
+    const CDate& d1 = ReferenceDate(first);
+    const CDate& d2 = ReferenceDate(cand);
+    if (!c.dob && !(d1.HasValue() && d2.HasValue())) return false;
+    if (d1.HasValue() && d2.HasValue()) {
+        const int y1 = d1.GetYear(), y2 = d2.GetYear();
+        if (y2 < y1 - c.years || y2 > y1 + c.years) return false;
+    }
+    return true;
+}
+
+// The candidate tests of one ComparePair call. The first person's parent
+// families and every parent's name codes are read once for all candidates
+// (the file does not change during the call).
+class CandidateTest {
+public:
+    CandidateTest(const CIndividual& first, int matchType, const MatchCriteria& criteria)
+        : m_first(first), m_criteria(criteria), m_firstParents(ParentTriples(first.GetRecordNumber())),
+          m_byCriteria(matchType == 0 || matchType == 1),
+          m_stops(m_byCriteria && !criteria.surname && first.GetSurname().IsEmpty())
+    {
+    }
+    // 1 accept, 0 pass over, -1 stop (the first person can have no
+    // candidate at all).
+    int Verdict(int32_t n);
+
+private:
+    // Soundex codes of a parent's surname and first given name; a parent
+    // who cannot be read agrees with anyone.
+    struct ParentCodes {
+        bool loaded = false;
+        std::wstring surname, given;
+    };
+    const ParentCodes& Codes(int32_t n);
+    bool SameParent(int32_t a, int32_t b);
+    bool ParentsAgree(const Triples& theirs);
+    int MeetsCriteria(const CIndividual& cand, const Triples& theirs);
+
+    const CIndividual& m_first;
+    const MatchCriteria& m_criteria;
+    const Triples m_firstParents;
+    const bool m_byCriteria;  // match types 0 and 1 apply the criteria
+    const bool m_stops;       // the first person has no surname, and that stops
+    std::unordered_map<int32_t, ParentCodes> m_codes;
+};
+
+const CandidateTest::ParentCodes& CandidateTest::Codes(int32_t n)
+{
+    auto it = m_codes.find(n);
+    if (it != m_codes.end()) return it->second;
+    ParentCodes& c = m_codes[n];
+    CIndividual ind;
+    if (LoadLevel(n, ind, 3)) {
+        c.loaded = true;
+        c.surname = Soundex(ind.GetSurname());
+        c.given = Soundex(ind.GetFirstGivenName());
+    }
+    return c;
+}
+
+// Two parents agree when both codes of surname and first given name do.
+bool CandidateTest::SameParent(int32_t a, int32_t b)
+{
+    const ParentCodes& x = Codes(a);
+    const ParentCodes& y = Codes(b);
+    return !x.loaded || !y.loaded || (x.surname == y.surname && x.given == y.given);
+}
+
+bool CandidateTest::ParentsAgree(const Triples& theirs)
+{
+    const Triples& pa = m_firstParents;
+    const Triples& pb = theirs;
     for (size_t i = 0; i + 2 < pa.size(); i += 3)
         for (size_t j = 0; j + 2 < pb.size(); j += 3) {
             if (pa[i + 1] > 0 && pb[j + 1] > 0 && !SameParent(pa[i + 1], pb[j + 1])) return false;
@@ -107,26 +186,30 @@ bool ParentsAgree(int32_t a, int32_t b)
     return true;
 }
 
-const CDate& ReferenceDate(const CIndividual& ind)
+int CandidateTest::Verdict(int32_t n)
 {
-    return ind.GetBirth().GetDate().HasValue() ? ind.GetBirth().GetDate() : ind.GetChristening().GetDate();
+    CIndividual cand;
+    if (!LoadLevel(n, cand, 3) || cand.GetSexLetter() != m_first.GetSexLetter()) return 0;
+    // The dates before the parent families are read: a candidate they pass
+    // over is passed over whatever the kinship test says, unless a first
+    // person without surname stops at the first candidate past that test.
+    if (m_byCriteria && !m_stops && !DatesAgree(m_first, cand, m_criteria)) return 0;
+    const Triples theirs = ParentTriples(n);
+    const int32_t x = m_first.GetRecordNumber();
+    if (x > 0 && n > 0 && (HasParent(m_firstParents, n) || HasParent(theirs, x))) return 0;  // parent or child
+    return m_byCriteria ? MeetsCriteria(cand, theirs) : 1;
 }
 
-// The criteria of match types 0 and 1: 1 accept, 0 pass over, -1 stop (the
-// first person can have no candidate at all).
-int MeetsCriteria(const CIndividual& first, const CIndividual& cand, const MatchCriteria& c)
+// The criteria of match types 0 and 1, in their order.
+int CandidateTest::MeetsCriteria(const CIndividual& cand, const Triples& theirs)
 {
+    const CIndividual& first = m_first;
+    const MatchCriteria& c = m_criteria;
     if (!c.surname) {
-        if (first.GetSurname().IsEmpty()) return -1;
+        if (m_stops) return -1;
         if (cand.GetSurname().IsEmpty()) return 0;
     }
-    const CDate& d1 = ReferenceDate(first);
-    const CDate& d2 = ReferenceDate(cand);
-    if (!c.dob && !(d1.HasValue() && d2.HasValue())) return 0;
-    if (d1.HasValue() && d2.HasValue()) {
-        const int y1 = d1.GetYear(), y2 = d2.GetYear();
-        if (y2 < y1 - c.years || y2 > y1 + c.years) return 0;
-    }
+    if (!DatesAgree(first, cand, c)) return 0;
     if (c.ids) {
         const CString a = first.GetCvnNoDashes(), b = cand.GetCvnNoDashes();
         if (!a.IsEmpty() && !b.IsEmpty() && a != b) return 0;
@@ -137,7 +220,7 @@ int MeetsCriteria(const CIndividual& first, const CIndividual& cand, const Match
         for (const auto& p : pairs)
             if (!p[0].IsEmpty() && !p[1].IsEmpty() && Soundex(p[0]) != Soundex(p[1])) return 0;
     }
-    if (c.parents && !ParentsAgree(first.GetRecordNumber(), cand.GetRecordNumber())) return 0;
+    if (c.parents && !ParentsAgree(theirs)) return 0;
     return 1;
 }
 
@@ -259,29 +342,44 @@ bool CDuplicateScan::CreateWorkFile(int64_t bytes)
     return false;
 }
 
-bool CDuplicateScan::Write(int32_t p, int matchType, const MatchRecord& rec)
+bool CDuplicateScan::WriteBytes(int64_t at, const uint8_t* bytes, size_t len)
 {
-    const int size = MatchRecordSize(matchType);
-    LARGE_INTEGER at;
-    at.QuadPart = (int64_t)p * size;
+    LARGE_INTEGER pos;
+    pos.QuadPart = at;
     DWORD done = 0;
-    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
-           WriteFile(m_file.Handle(), rec.bytes, (DWORD)size, &done, nullptr) && done == (DWORD)size;
+    return SetFilePointerEx(m_file.Handle(), pos, nullptr, FILE_BEGIN) &&
+           WriteFile(m_file.Handle(), bytes, (DWORD)len, &done, nullptr) && done == (DWORD)len;
 }
 
 bool CDuplicateScan::ReadRecord(int32_t p, int matchType, MatchRecord& rec)
 {
     const int size = MatchRecordSize(matchType);
     if (p < 0 || p >= m_count || !size || m_path.empty()) return false;
-    LARGE_INTEGER at;
-    at.QuadPart = (int64_t)p * size;
-    DWORD done = 0;
-    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
-           ReadFile(m_file.Handle(), rec.bytes, (DWORD)size, &done, nullptr) && done == (DWORD)size;
+    if (size != m_windowSize || p < m_windowFirst || p >= m_windowFirst + m_windowCount) {
+        // The aligned stretch of records around p, in one read.
+        m_windowCount = 0;
+        const int32_t first = p - p % m_windowRecords;
+        const int32_t count = std::min(m_windowRecords, m_count - first);
+        m_window.resize((size_t)count * size);
+        LARGE_INTEGER at;
+        at.QuadPart = (int64_t)first * size;
+        DWORD done = 0;
+        if (!SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) ||
+            !ReadFile(m_file.Handle(), m_window.data(), (DWORD)m_window.size(), &done, nullptr) ||
+            done != (DWORD)m_window.size())
+            return false;
+        m_windowFirst = first;
+        m_windowCount = count;
+        m_windowSize = size;
+    }
+    memcpy(rec.bytes, &m_window[(size_t)(p - m_windowFirst) * size], (size_t)size);
+    return true;
 }
 
 void CDuplicateScan::Close()
 {
+    m_windowCount = 0;
+    std::vector<uint8_t>().swap(m_window);
     m_file.Close();
     if (!m_path.empty()) DeleteFileW(m_path.c_str());
     m_path.clear();
@@ -329,20 +427,36 @@ bool CDuplicateScan::BuildIndex(IScanProgress& progress, int matchType)
         m_failure = IDS_SCAN_NO_WORK_FILE;
         return false;
     }
+    // The records go out in stretches of one window; a failed write
+    // fails the build.
+    std::vector<uint8_t> stretch;
+    stretch.reserve((size_t)m_windowRecords * size);
     int32_t p = 0;
-    for (const void* next = DiskSortNext(); next; next = DiskSortNext(), ++p) {
+    auto writeStretch = [&]() {
+        const int64_t at = ((int64_t)p - (int64_t)(stretch.size() / size)) * size;
+        const bool ok = stretch.empty() || WriteBytes(at, stretch.data(), stretch.size());
+        stretch.clear();
+        return ok;
+    };
+    for (const void* next = DiskSortNext(); next; next = DiskSortNext()) {
         MatchRecord rec;
         memcpy(rec.bytes, next, size);
         rec.SetPosition(p);
-        bool ok = Write(p, matchType, rec);
-        if (ok && p % 50 == 0) {
-            progress.Written(p);
+        stretch.insert(stretch.end(), rec.bytes, rec.bytes + size);
+        const int32_t written = p++;
+        bool ok = stretch.size() < (size_t)m_windowRecords * size || writeStretch();
+        if (ok && written % 50 == 0) {
+            progress.Written(written);
             ok = !progress.Cancelled();
         }
         if (!ok) {
             Close();  // keeps (1)
             return false;
         }
+    }
+    if (!writeStretch()) {
+        Close();
+        return false;
     }
     if (p != added) {
         Close();
@@ -406,27 +520,26 @@ int32_t CDuplicateScan::ComparePair(const CIndividual& first, MatchRecord& rec, 
                                     int32_t skip, int32_t limitPosition, const MatchCriteria& criteria)
 {
     if (rec.Position() >= 0) ReadRecord(rec.Position(), matchType, rec);
-    HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    int32_t found = 0;
-    for (int k = 0;; ++k) {
-        MatchRecord cand = rec;
-        const int32_t n = GetRunMember(direction, cand, matchType, k, limitPosition >= 0 ? limitPosition : -1);
+    if (direction == 0) return 0;
+    // The live members of the run one after the other, as GetRunMember
+    // hands them out for k = 0, 1, 2, ...
+    const int step = direction > 0 ? 1 : -1;
+    const int32_t start = limitPosition >= 0 ? limitPosition : rec.Position();
+    CandidateTest test(first, matchType, criteria);
+    MatchRecord cand;
+    for (int32_t q = start + step; q >= 0 && q < m_count; q += step) {
+        if (!ReadRecord(q, matchType, cand) || CompareMatchKeys(matchType, cand.bytes, rec.bytes) != 0) break;
+        const int32_t n = cand.Rin();
+        if (n == 0) continue;  // merged away: keeps (4)
         if (n < 1) break;
         if (n == skip) continue;
-        CIndividual other;
-        if (!LoadLevel(n, other, 3)) continue;
-        if (other.GetSexLetter() != first.GetSexLetter() || IsParentOrChild(&first, &other)) continue;
-        if (matchType == 0 || matchType == 1) {
-            const int verdict = MeetsCriteria(first, other, criteria);
-            if (verdict < 0) break;
-            if (verdict == 0) continue;
-        }
+        const int verdict = test.Verdict(n);
+        if (verdict < 0) break;
+        if (verdict == 0) continue;
         rec = cand;
-        found = n;
-        break;
+        return n;
     }
-    SetCursor(cursor);
-    return found;
+    return 0;
 }
 
 int32_t CDuplicateScan::FindRecordPosition(int32_t rin, int matchType, int rebuild, IScanProgress& progress)
@@ -441,14 +554,15 @@ int32_t CDuplicateScan::FindRecordPosition(int32_t rin, int matchType, int rebui
 int CDuplicateScan::MarkMerged(int32_t position, int matchType)
 {
     if (position < 0 || position >= m_count || m_path.empty()) return 0;
-    LARGE_INTEGER at;
-    at.QuadPart = (int64_t)position * MatchRecordSize(matchType);
+    const int size = MatchRecordSize(matchType);
     const uint8_t zero[4] = {};
-    DWORD done = 0;
-    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
-                   WriteFile(m_file.Handle(), zero, 4, &done, nullptr) && done == 4
-               ? 1
-               : 0;
+    if (!WriteBytes((int64_t)position * size, zero, 4)) {
+        m_windowCount = 0;  // the next read sees what the file holds
+        return 0;
+    }
+    if (size == m_windowSize && position >= m_windowFirst && position < m_windowFirst + m_windowCount)
+        memset(&m_window[(size_t)(position - m_windowFirst) * size], 0, 4);
+    return 1;
 }
 
 // ---- Kinship ----------------------------------------------------------------------------
@@ -456,14 +570,8 @@ int CDuplicateScan::MarkMerged(int32_t position, int matchType)
 bool CDuplicateScan::IsParentOrChild(const CIndividual* a, const CIndividual* b)
 {
     if (!a || !b) return false;
-    auto parentOf = [](int32_t child, int32_t parent) {
-        const std::vector<int32_t> t = ParentTriples(child);
-        for (size_t i = 0; i + 2 < t.size(); i += 3)
-            if (t[i + 1] == parent || t[i + 2] == parent) return true;
-        return false;
-    };
     const int32_t x = a->GetRecordNumber(), y = b->GetRecordNumber();
-    return x > 0 && y > 0 && (parentOf(x, y) || parentOf(y, x));
+    return x > 0 && y > 0 && (HasParent(ParentTriples(x), y) || HasParent(ParentTriples(y), x));
 }
 
 bool CDuplicateScan::IsParentOrChildByRin(int32_t a, int32_t b)

@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CIndividual;
 
@@ -88,7 +89,9 @@ public:
 
 class CDuplicateScan {
 public:
-    CDuplicateScan() = default;
+    // windowRecords: how many records one read or write of the work file
+    // carries (tests make it small to walk across window edges).
+    explicit CDuplicateScan(int32_t windowRecords = 2048) : m_windowRecords(windowRecords > 0 ? windowRecords : 1) {}
     ~CDuplicateScan() { Close(); }
     CDuplicateScan(const CDuplicateScan&) = delete;
     CDuplicateScan& operator=(const CDuplicateScan&) = delete;
@@ -125,13 +128,21 @@ public:
 
 private:
     bool CreateWorkFile(int64_t bytes);
-    bool Write(int32_t p, int matchType, const MatchRecord& rec);
+    bool WriteBytes(int64_t at, const uint8_t* bytes, size_t len);
     bool Usable(int32_t p, int32_t limit) const { return p >= 0 && p < limit && p < m_count; }
 
     std::wstring m_path;   // the work file, empty while there is none
     CFileHandle m_file;
     int32_t m_count = 0;   // records in the work file
     UINT m_failure = 0;
+    // Walks read the file through a window of whole records, so that a
+    // record costs no system call; MarkMerged changes the window with the
+    // file. Keeps (1): the window is emptied whenever the file closes.
+    const int32_t m_windowRecords;
+    std::vector<uint8_t> m_window;
+    int32_t m_windowFirst = 0;   // position of the window's first record
+    int32_t m_windowCount = 0;   // records in the window, 0 = empty
+    int m_windowSize = 0;        // record size the window was read with
 };
 
 #endif

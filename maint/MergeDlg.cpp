@@ -749,6 +749,7 @@ bool CMergeDlg::FindNextFirst(int direction)
 bool CMergeDlg::FindNextCandidate(int direction)
 {
     if (!m_nLeft) return false;
+    CWaitCursor wait;  // the walk of the run may take a while
     const int type = GetOptions().m_nMatchType;
     CScanProgress progress(m_hWnd);
     if (m_posLeft < 0) {
@@ -881,6 +882,9 @@ void CMergeDlg::OnCancel()
         ShowMessage(text, MB_ICONINFORMATION);
     }
     m_scan.Close();
+    // A merge's commit leaves flushing to the system; the merges of this
+    // session go to the disk once, here.
+    if (m_nMerges > 0) K5_Flush();
     CKyvDialog::OnCancel();
 }
 

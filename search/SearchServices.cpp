@@ -2,6 +2,8 @@
 // The shell's hooks of the search layer (SearchServices.h).
 #include "search/SearchServices.h"
 
+#include "search/SearchFilter.h"
+
 namespace {
 
 LONG NoSelection() { return 0; }
@@ -11,6 +13,21 @@ int NoOrdinances() { return 0; }
 SelectedIndividualFn g_selected = NoSelection;
 RefreshActiveViewFn g_refresh = NoRefresh;
 ShowOrdinancesFn g_ordinances = NoOrdinances;
+EditIndividualFn g_edit = nullptr;
+EditMarriageFn g_editMarriage = nullptr;
+
+LONG EveryMarriage(CWnd*, LONG) { return 0; }
+ChooseMarriageFn g_chooseMarriage = EveryMarriage;
+
+std::unique_ptr<CSearchFilter>& HeldSelection()
+{
+    static std::unique_ptr<CSearchFilter> held;
+    return held;
+}
+CSearchFilter* HeldGet() { return HeldSelection().get(); }
+void HeldSet(std::unique_ptr<CSearchFilter> selection) { HeldSelection() = std::move(selection); }
+GetSelectionFn g_getSelection = HeldGet;
+SetSelectionFn g_setSelection = HeldSet;
 
 } // namespace
 
@@ -25,3 +42,25 @@ void RefreshActiveView() { g_refresh(); }
 void SetShowOrdinancesHook(ShowOrdinancesFn fn) { g_ordinances = fn ? fn : NoOrdinances; }
 
 int GetShowOrdinances() { return g_ordinances(); }
+
+void SetEditIndividualHook(EditIndividualFn fn) { g_edit = fn; }
+
+EditIndividualFn GetEditIndividualHook() { return g_edit; }
+
+void SetChooseMarriageHook(ChooseMarriageFn fn) { g_chooseMarriage = fn ? fn : EveryMarriage; }
+
+LONG ChooseMarriage(CWnd* parent, LONG rin) { return g_chooseMarriage(parent, rin); }
+
+void SetDocumentSelectionHooks(GetSelectionFn get, SetSelectionFn set)
+{
+    g_getSelection = get && set ? get : HeldGet;
+    g_setSelection = get && set ? set : HeldSet;
+}
+
+CSearchFilter* GetDocumentSelection() { return g_getSelection(); }
+
+void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection) { g_setSelection(std::move(selection)); }
+
+void SetEditMarriageHook(EditMarriageFn fn) { g_editMarriage = fn; }
+
+EditMarriageFn GetEditMarriageHook() { return g_editMarriage; }

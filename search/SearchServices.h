@@ -2,10 +2,13 @@
 // What the screens of the search layer need from the application shell and
 // its views, which sit above this layer: the individual selected in the
 // active view (the views answer private message 0x806E with it), the
-// refresh of the active view after the family file changed, and the
-// preference that shows ordinances. The shell installs them at start-up;
-// until then no individual is selected, nothing is refreshed and
-// ordinances are not shown.
+// refresh of the active view after the family file changed, the
+// preference that shows ordinances, the edit-individual screen and the
+// spouse chooser of the edit layer, and the document's selection. The shell
+// installs them at start-up; until then no individual is selected, nothing
+// is refreshed, ordinances are not shown, no individual can be edited from
+// a picker, the chooser takes every marriage, and the selection is kept
+// here for the one open family file.
 // Invariants:
 //  (1) every call works before anything is installed;
 //  (2) installing null puts the default back.
@@ -13,6 +16,11 @@
 #define KYV_SEARCH_SEARCHSERVICES_H
 
 #include <windows.h>
+
+#include <memory>
+
+class CSearchFilter;
+class CWnd;
 
 // The record number of the individual selected in the active view, 0 when none.
 using SelectedIndividualFn = LONG (*)();
@@ -28,5 +36,32 @@ void RefreshActiveView();
 using ShowOrdinancesFn = int (*)();
 void SetShowOrdinancesHook(ShowOrdinancesFn fn);
 int GetShowOrdinances();
+
+// Runs the edit-individual screen for a RIN with a title string; 1 when
+// the user pressed OK (the record may have changed).
+using EditIndividualFn = int (*)(CWnd* parent, LONG rin, UINT titleId);
+void SetEditIndividualHook(EditIndividualFn fn);
+// Null until the shell installs the screen.
+EditIndividualFn GetEditIndividualHook();
+
+// Runs the edit-marriage screen for an MRIN; 1 when the user pressed OK.
+// Null until the shell installs the screen.
+using EditMarriageFn = int (*)(CWnd* parent, LONG mrin);
+void SetEditMarriageHook(EditMarriageFn fn);
+EditMarriageFn GetEditMarriageHook();
+
+// The spouse chooser in its choose-one mode: the MRIN of one marriage of the
+// individual, 0 for every marriage (also when none is installed).
+using ChooseMarriageFn = LONG (*)(CWnd* parent, LONG rin);
+void SetChooseMarriageHook(ChooseMarriageFn fn);
+LONG ChooseMarriage(CWnd* parent, LONG rin);
+
+// The document's selection: null when it has none. Setting hands a new
+// object over (null drops the old one).
+using GetSelectionFn = CSearchFilter* (*)();
+using SetSelectionFn = void (*)(std::unique_ptr<CSearchFilter> selection);
+void SetDocumentSelectionHooks(GetSelectionFn get, SetSelectionFn set);
+CSearchFilter* GetDocumentSelection();
+void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection);
 
 #endif

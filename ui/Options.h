@@ -70,7 +70,7 @@ public:
     int m_nMarkType;            // 0..3 how a typed name marks its surname
     int m_nFirstReportsPage;    // not stored
     int m_nInfoTimeOut;         // ms, 0..60000
-    int m_nSortDef;             // 0 by name, 1 by record number
+    int m_nSortDef;             // order of the person picker: 0 record number, 1 name
     int m_nLastPrefsPage;       // not stored
     int m_nShowORV;
     int m_nShowOrvRpt;

@@ -31,13 +31,16 @@ CFindTextDlg::CFindTextDlg(CRichEditField* pField, CWnd* pParent) : m_pField(pFi
 INT_PTR CFindTextDlg::DoModal() { return s_findRunner ? s_findRunner(*this) : IDCANCEL; }
 CFindTextDlg::Runner CFindTextDlg::SetRunner(Runner r) { return Swap(s_findRunner, r); }
 
-RECT PlaceRectAtParentBottom(const RECT& window, const RECT& parent, int screenTop)
+RECT PlaceRectAtParentBottom(const RECT& window, const RECT& parent, const RECT& workArea)
 {
-    int w = window.right - window.left, h = window.bottom - window.top;
+    const LONG w = window.right - window.left, h = window.bottom - window.top;
     RECT r;
     r.left = parent.left + ((parent.right - parent.left) - w) / 2;
     r.top = parent.bottom - h;
-    if (r.top < screenTop) r.top = screenTop;
+    if (r.left + w > workArea.right) r.left = workArea.right - w;
+    if (r.left < workArea.left) r.left = workArea.left;
+    if (r.top + h > workArea.bottom) r.top = workArea.bottom - h;
+    if (r.top < workArea.top) r.top = workArea.top;
     r.right = r.left + w;
     r.bottom = r.top + h;
     return r;
@@ -54,10 +57,9 @@ void PlaceAtParentBottom(CWnd* pWnd)
     ::GetWindowRect(parent, &rp);
     MONITORINFO mi = {};
     mi.cbSize = sizeof mi;
-    int screenTop = 0;
-    if (::GetMonitorInfoW(::MonitorFromWindow(parent, MONITOR_DEFAULTTONEAREST), &mi))
-        screenTop = mi.rcMonitor.top;
-    RECT r = PlaceRectAtParentBottom(rw, rp, screenTop);
+    RECT work = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (::GetMonitorInfoW(::MonitorFromWindow(parent, MONITOR_DEFAULTTONEAREST), &mi)) work = mi.rcWork;
+    RECT r = PlaceRectAtParentBottom(rw, rp, work);
     if (::GetWindowLongW(pWnd->m_hWnd, GWL_STYLE) & WS_CHILD)
         ::MapWindowPoints(nullptr, parent, (POINT*)&r, 2);
     ::SetWindowPos(pWnd->m_hWnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

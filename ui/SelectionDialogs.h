@@ -26,6 +26,9 @@ public:
     long m_nStartRIN = 0;      // RIN to start from
     CString m_strText2;        // second text
     long m_nOptions[3] = {0, 0, 0};   // list options, passed on unchanged; [1] is read back
+    int m_nShowPanel = -1;     // selection panel at open: 1 shown, 0 hidden, -1 by the selection
+    int m_bMarkingMode = 0;    // building a selection for a report or an export
+    int m_bOrdinanceMode = 0;  // marking for a temple submission
     long m_nChosenRIN = 0;     // on IDOK: the RIN chosen, 0 for none
     INT_PTR DoModal();
 
@@ -68,8 +71,9 @@ public:
 
 // Where PlaceAtParentBottom puts a window of the given rectangle: centred on
 // the parent, then moved down so that its bottom edge meets the parent's,
-// never with its top above the screen's top (screenTop).
-RECT PlaceRectAtParentBottom(const RECT& window, const RECT& parent, int screenTop);
+// then moved back into the monitor's work area (bottom first, so that the
+// top stays visible when the window is taller than the work area).
+RECT PlaceRectAtParentBottom(const RECT& window, const RECT& parent, const RECT& workArea);
 // Moves the window there (screen coordinates; its parent or owner window).
 void PlaceAtParentBottom(CWnd* pWnd);
 

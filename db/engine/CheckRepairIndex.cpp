@@ -18,6 +18,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/FamilyFileStoreWords.h"
+#include "db/engine/IndexLayout.h"
 #include "db/engine/TextKeys.h"
 #include "lang/KyvRes.h"
 
@@ -28,17 +29,6 @@
 #include <numeric>
 
 using namespace words;
-
-namespace {
-
-// 0 equal, 1 a after b, 2 a before b; the empty key after every name.
-int KeyCompare(const std::wstring& a, const std::wstring& b)
-{
-    if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : a.empty() ? 1 : 2;
-    return CompareStringsLoose(a.c_str(), b.c_str());
-}
-
-} // namespace
 
 std::wstring CCheckRepair::SortKeyAt(int32_t pos)
 {
@@ -85,13 +75,13 @@ int CCheckRepair::CheckIndexNode(int32_t i, int32_t primary)
     const std::wstring key = SortKeyAt(primary);
     uint8_t child[16];
     if (before > 0 && before != i && before <= Highest(kTypeIndividual) && ReadRecordImage(kTypeIndexNode, before, child) &&
-        KeyCompare(key, SortKeyAt(W(child, 12))) == 2) {
+        CompareIndexKeys(key, SortKeyAt(W(child, 12))) == 2) {
         ++findings;
         m_indexRebuild = true;
         if (!Finding(IDS_CR_NODE_BEFORE_ORDER, {CheckArg::Num(i), CheckArg::Num(before)}, true)) return -1;
     }
     if (after > 0 && after != i && after <= Highest(kTypeIndividual) && ReadRecordImage(kTypeIndexNode, after, child) &&
-        KeyCompare(key, SortKeyAt(W(child, 12))) != 2) {
+        CompareIndexKeys(key, SortKeyAt(W(child, 12))) != 2) {
         ++findings;
         m_indexRebuild = true;
         if (!Finding(IDS_CR_NODE_AFTER_ORDER, {CheckArg::Num(i), CheckArg::Num(after)}, true)) return -1;
@@ -191,33 +181,9 @@ int CCheckRepair::RebuildIndexInMemory()
         }
         if (n % 100 == 0) m_sink.StepMeter(n / 2);
     }
-    std::stable_sort(live.begin(), live.end(),
-                     [&](int32_t a, int32_t b) { return KeyCompare(keys[a], keys[b]) == 2; });
-    // Balanced build without recursion: ranges [lo, hi] with their parent
-    // and the word of the parent that takes the range's root.
-    struct Range {
-        int64_t lo, hi;
-        int32_t parent;
-        int word;
-    };
+    SortByIndexKey(live, keys);
     std::vector<uint8_t> nodes((size_t)(highest + 1) * 16, 0);
-    std::vector<Range> todo{{0, (int64_t)live.size() - 1, 0, -1}};
-    int32_t root = 0;
-    while (!todo.empty()) {
-        const Range r = todo.back();
-        todo.pop_back();
-        if (r.lo > r.hi) continue;
-        int64_t mid = (r.lo + r.hi) / 2;
-        while (mid < r.hi && KeyCompare(keys[live[(size_t)mid + 1]], keys[live[(size_t)mid]]) == 0) ++mid;
-        const int32_t n = live[(size_t)mid];
-        uint8_t* node = &nodes[(size_t)n * 16];
-        SetW(node, 8, r.parent);
-        SetW(node, 12, n < (int32_t)m_primary.size() ? m_primary[n] : 0);
-        if (r.word < 0) root = n;
-        else SetW(&nodes[(size_t)r.parent * 16], r.word, n);
-        todo.push_back({r.lo, mid - 1, n, 4});
-        todo.push_back({mid + 1, r.hi, n, 0});
-    }
+    const int32_t root = LayOutBalancedIndex(live, keys, m_primary, nodes);
     uint8_t old[16];
     for (size_t k = 0; k < live.size(); ++k) {
         const int32_t n = live[k];
@@ -263,7 +229,7 @@ int CCheckRepair::RebuildIndexOnDisk()
         int word = 0;
         for (int64_t steps = 0; steps <= highest; ++steps) {
             if (!ReadRecordImage(kTypeIndexNode, at, cur)) break;
-            word = KeyCompare(key, SortKeyAt(W(cur, 12))) == 1 ? 0 : 4;
+            word = CompareIndexKeys(key, SortKeyAt(W(cur, 12))) == 1 ? 0 : 4;
             const int32_t next = W(cur, word);
             if (next < 1 || next >= n) break;
             at = next;

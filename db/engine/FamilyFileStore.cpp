@@ -226,6 +226,7 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
     // Keeps (6): a damaged file is only read until a repair mends it.
     m_readOnly = readOnly ? readOnly : (IsDamaged() && !forRepair ? 1 : 0);
     m_batch = 0;
+    m_indexDeferred = false;
     for (int k = 1; k <= 4; ++k) RecountActive(k);
     m_modified = 0;
     return 1;
@@ -235,6 +236,7 @@ int CFamilyFileStore::CloseHandleAndSaveHeader()
 {
     if (!m_file) return 0;
     if (m_snapshot) RollbackTransaction();  // an unfinished transaction leaves nothing
+    if (m_indexDeferred) EndDeferredIndex();
     if (m_modified) {
         SYSTEMTIME st;
         EngineLocalTime(&st);

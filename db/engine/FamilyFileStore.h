@@ -526,6 +526,15 @@ public:
     // Takes a node out of the alphabetical tree (the node record is left as
     // it was).
     void RemoveIndexNode(int32_t n);
+    // Bulk insertion of names (a GEDCOM import): from Begin, InsertIndexNode
+    // only keeps the name position in the node and RemoveIndexNode does
+    // nothing, since End lays the whole index out anew, balanced, over every
+    // live individual that has a place in it (IndexLayout.h). A walk of the
+    // index before End may miss names. Closing the file ends it too. End: 1
+    // when every node and the root were written (also when not deferred).
+    void BeginDeferredIndex() { if (m_file && !m_readOnly) m_indexDeferred = true; }
+    int EndDeferredIndex();
+    bool IndexDeferred() const { return m_indexDeferred; }
     void UnlinkSourceSorted(int32_t n);
     void UnlinkRepositorySorted(int32_t n);
     void UnlinkEventTypeSorted(int32_t n);
@@ -665,6 +674,7 @@ protected:
     int m_changeLogOn = 0;  // copy of header byte 1630
     int m_readOnly = 0;     // nonzero: open for reading only
     int m_batch = 0;        // nonzero: header writes and flushes held back
+    bool m_indexDeferred = false;  // names wait for EndDeferredIndex
     int m_modified = 0;     // set by every successful record or string write
     CChangeLog m_changeLog;
     std::unordered_map<int32_t, std::wstring> m_texts;  // see CachedSortName

@@ -42,9 +42,11 @@ int CFamilyFileStore::CommitTransaction()
 {
     if (!m_snapshot) return 0;
     m_snapshot.reset();
+    // Like any other write the commit leaves flushing to the system (a
+    // flush costs a disk round trip, far more than the writes); callers
+    // that end a run of transactions flush once (K5_Flush).
     const bool written = m_cache->CommitHold();
     m_changeLog.ReleaseHeld();  // the log follows the file; it is never read back
-    if (written && !m_batch) m_file->Flush();
     return written ? 1 : 0;
 }
 

@@ -27,6 +27,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
+#include "db/engine/IndexLayout.h"
 #include "db/engine/TextKeys.h"
 
 const CFamilyFileStore::TreeInfo CFamilyFileStore::kIndexTree = {kTypeIndexNode, hdr::kIndexRoot,
@@ -101,7 +102,10 @@ void CFamilyFileStore::RemoveFromTree(const TreeInfo& tree, int32_t n)
     WriteRecord(tree.type, parent, up);
 }
 
-void CFamilyFileStore::RemoveIndexNode(int32_t n) { RemoveFromTree(kIndexTree, n); }
+void CFamilyFileStore::RemoveIndexNode(int32_t n)
+{
+    if (!m_indexDeferred) RemoveFromTree(kIndexTree, n);
+}
 void CFamilyFileStore::UnlinkSourceSorted(int32_t n) { RemoveFromTree(kSourceTree, n); }
 void CFamilyFileStore::UnlinkRepositorySorted(int32_t n) { RemoveFromTree(kRepositoryTree, n); }
 void CFamilyFileStore::UnlinkEventTypeSorted(int32_t n) { RemoveFromTree(kEventTypeTree, n); }
@@ -185,6 +189,16 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
     if (n < 1 || !m_file) return;
     uint8_t node[16] = {};
     le::PutI32LE(node + 12, pos);
+    if (m_indexDeferred) {
+        // Placed by EndDeferredIndex; parent 0 and no links mark it as
+        // belonging in the index until then.
+        if (n > HeaderWord(22)) {
+            if (n > CapacityOf(kTypeIndividual)) return;  // keeps (3)
+            SetHeaderWord(22, n);
+        }
+        WriteRecord(kTypeIndexNode, n, node);
+        return;
+    }
     const RecordTypeInfo& nodes = *FindRecordType(kTypeIndexNode);
     uint8_t old[16];
     if (HeaderWord(hdr::kIndexRootCopy) != 0 && n <= Highest(nodes) && ReadRecord(kTypeIndexNode, n, old)) {
@@ -281,3 +295,37 @@ void CFamilyFileStore::InsertSorted(const TreeInfo& tree, uint8_t* rec, int32_t 
 void CFamilyFileStore::InsertSourceSorted(uint8_t* rec, int32_t n) { InsertSorted(kSourceTree, rec, n); }
 void CFamilyFileStore::InsertRepositorySorted(uint8_t* rec, int32_t n) { InsertSorted(kRepositoryTree, rec, n); }
 void CFamilyFileStore::InsertEventTypeSorted(uint8_t* rec, int32_t n) { InsertSorted(kEventTypeTree, rec, n); }
+
+// ---- Deferred insertion ------------------------------------------------------------------
+
+int CFamilyFileStore::EndDeferredIndex()
+{
+    if (!m_indexDeferred) return 1;
+    m_indexDeferred = false;
+    if (!m_file || m_readOnly) return 0;
+    // Every live individual whose node is in the tree or waits for it: not
+    // free (parent -1), not outside the tree (linked to itself), with a name.
+    const int32_t highest = Highest(*FindRecordType(kTypeIndividual));
+    std::vector<int32_t> members;
+    std::vector<std::wstring> keys((size_t)highest + 1);
+    std::vector<int32_t> positions((size_t)highest + 1, 0);
+    uint8_t ind[kMaxRecordSize], node[16];
+    for (int32_t n = 1; n <= highest; ++n) {
+        if (GetRecordState(kTypeIndividual, n, ind) != 1 || !ReadRecord(kTypeIndexNode, n, node)) continue;
+        const int32_t a = le::GetI32LE(node), b = le::GetI32LE(node + 4), parent = le::GetI32LE(node + 8);
+        const int32_t pos = le::GetI32LE(node + 12);
+        if (parent < 0 || (a == n && b == n) || pos <= 0) continue;
+        const std::wstring* name = CachedSortName(pos);
+        members.push_back(n);
+        keys[(size_t)n] = name ? *name : std::wstring();
+        positions[(size_t)n] = pos;
+    }
+    SortByIndexKey(members, keys);
+    std::vector<uint8_t> nodes(((size_t)highest + 1) * 16, 0);
+    const int32_t root = LayOutBalancedIndex(members, keys, positions, nodes);
+    for (int32_t n : members)
+        if (!WriteRecord(kTypeIndexNode, n, &nodes[(size_t)n * 16])) return 0;
+    SetHeaderWord(hdr::kIndexRoot, root);
+    SetHeaderWord(hdr::kIndexRootCopy, root);
+    return WriteHeaderCounters() ? 1 : 0;
+}

@@ -14,6 +14,7 @@
 // shell for the recycle bin; db/model/RecordEngine.h to install the record
 // functions.
 #include "db/engine/K5.h"
+#include "db/engine/K5BulkIndex.h"
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
@@ -297,6 +298,17 @@ void K5_Flush() { RunGuarded([&] { Engine().FlushFile(); }); }
 void K5_BeginBatch() { RunGuarded([&] { Engine().BeginBatch(); }); }
 
 void K5_EndBatch() { RunGuarded([&] { Engine().EndBatch(); }); }
+
+void K5_BeginDeferredIndex() { RunGuarded([&] { Engine().BeginDeferredIndex(); }); }
+
+int K5_EndDeferredIndex()
+{
+    return Guarded<int>(0, [&]() -> int {
+        const int r = Engine().EndDeferredIndex();
+        Engine().InvalidateIndexes();
+        return r;
+    });
+}
 
 int K5_BeginTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().BeginTransaction(); }); }
 

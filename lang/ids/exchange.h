@@ -100,6 +100,37 @@
 #define IDS_GEDIMP_PHASE_READING         5480
 #define IDS_GEDIMP_PHASE_LINKING         5483
 #define IDS_GEDIMP_CAPTION               3632
+// The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
+#define IDD_GEDCOM_IMPORT_PROGRESS       455
+#define IDC_GEDIMP_REPORT                1448   // the report's path
+#define IDC_GEDIMP_VOLUME                1449   // the volume being read
+#define IDC_GEDIMP_ERRORS                1450   // errors so far
+#define IDC_GEDIMP_INDIVIDUALS           1451   // "read / created"
+#define IDC_GEDIMP_MARRIAGES             1452
+#define IDC_GEDIMP_SOURCES               1453
+#define IDC_GEDIMP_REPOSITORIES          1454
+#define IDC_GEDIMP_PHASE                 1455   // the phase and its percentage
 #define IDS_GEDIMP_CANCEL                3670
+
+// ---- GEDCOM import: options dialog (324) and link-help question (450) -------
+#define IDD_IMPORT_OPTIONS               324
+#define IDC_IMPOPT_GEDCOM_PATH           1026   // the GEDCOM file, as a path text
+#define IDC_IMPOPT_FAMILY_PATH           1027   // the family file, as a path text
+#define IDC_IMPOPT_KEEP_UNREAD           1029   // lines not imported go to the notes too
+#define IDC_IMPOPT_REUSE                 1127   // numbers of deleted records first
+#define IDC_IMPOPT_HIGHEST               1246   // "(%s %ld)": 3410 and the highest RIN
+#define IDS_IMPOPT_HIGHEST_RIN           3410
+#define IDD_IMPORT_QUESTION              450
+#define IDC_IMPQ_DONT_ASK                1630   // do not show this again
+#define IDS_IMPORT_LINK_HELP             3409   // read how to link the imported people? (Yes/No)
+#define IDH_IMPORT_LINKING               108    // help topic: linking imported individuals
+// The import command's file choice and refusals.
+#define IDS_IMPORT_NEEDS_FILE            3270   // a family file is made first for the import
+#define IDS_IMPORT_NAMED_NEEDS_FILE      3998   // %1: a family file is made first for this file
+#define IDS_IMPORT_READ_ONLY             3412   // the family file is open for reading only
+#define IDS_IMPORT_NOT_GEDCOM            3667   // %1: not a GEDCOM file
+#define IDS_IMPORT_SAME_DRIVE            3275   // %1: both files on this removable drive
+#define IDS_IMPORT_FILTER                5279
+#define IDS_IMPORT_CHOOSE_TITLE          5328
 
 #endif

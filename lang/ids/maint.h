@@ -244,8 +244,9 @@
 #define IDS_SCAN_PROGRESS_CAPTION   4561
 #define IDS_SCAN_CAPTION            5361
 #define IDS_SCAN_NO_WORK_FILE       5362
-#define IDS_MERGE_MALE              5208
-#define IDS_MERGE_FEMALE            5209
+// The sex words are the person picker's (5208, 5209); one text serves both.
+#define IDS_MERGE_MALE              IDS_INDLIST_MALE
+#define IDS_MERGE_FEMALE            IDS_INDLIST_FEMALE
 #define IDS_MERGE_TAB_PERSONS       7074
 #define IDS_MERGE_TAB_MARRIAGES     7075
 #define IDS_MERGE_TAB_PARENTS       3371

@@ -166,4 +166,191 @@
 #define IDS_FILTER_YES_TEMPLE         3577
 #define IDS_FILTER_BAPTISM_TEMPLE     3578
 
+// ---- Person picker (template 301) ----------------------------------------
+#define IDD_INDIVIDUAL_LIST           301
+#define IDC_INDLIST_BY_RIN            895
+#define IDC_INDLIST_BY_NAME           896
+#define IDC_INDLIST_SCROLL            897
+#define IDC_INDLIST_NAME              900
+#define IDC_INDLIST_SEX               901
+#define IDC_INDLIST_BIRTH_DATE        903   // 903..906 birth, christening, death, burial
+#define IDC_INDLIST_BIRTH_PLACE       907   // 907..910 their places
+#define IDC_INDLIST_FATHER            921
+#define IDC_INDLIST_MOTHER            922
+#define IDC_INDLIST_MARRIAGE1         923
+#define IDC_INDLIST_MARRIAGE2         924
+#define IDC_INDLIST_FATHER_BIRTH      925
+#define IDC_INDLIST_MOTHER_BIRTH      926
+#define IDC_INDLIST_SPOUSE1           927
+#define IDC_INDLIST_SPOUSE2           928
+#define IDC_INDLIST_EDIT              929
+#define IDC_INDLIST_DELETE            930
+#define IDC_INDLIST_LIST              1633
+#define IDC_INDLIST_LOOKUP            1681
+#define IDS_INDLIST_CAPTION           7161  // "Select" before the title of both pickers
+#define IDS_INDLIST_MALE               5208
+#define IDS_INDLIST_FEMALE               5209
+
+// ---- Marriage list (template 320) ----------------------------------------
+#define IDD_MARRIAGE_LIST             320
+#define IDC_MARLIST_LIST              1633
+#define IDC_MARLIST_SCROLL            897
+#define IDC_MARLIST_LOOKUP            1681
+
+// ---- Soundex calculator (template 365) -----------------------------------
+#define IDD_SOUNDEX                   365
+#define IDC_SOUNDEX_TEXT              1113
+#define IDC_SOUNDEX_CODE              1369
+
+// ---- Selection panel of the person picker (template 301) ------------------
+#define IDC_INDLIST_MORE              1691  // panel on/off; relative picker in ordinance mode
+#define IDC_INDLIST_PANEL             1376  // frame of the panel
+#define IDC_INDLIST_RELTYPE           1679
+#define IDC_INDLIST_OPERATOR          1680
+#define IDC_INDLIST_MARK              1682
+#define IDC_INDLIST_UNMARK            1683
+#define IDC_INDLIST_CLEAR_MARKS       1684
+#define IDC_INDLIST_FILTER            1685
+#define IDC_INDLIST_CLEAR_FILTER      1686
+#define IDC_INDLIST_KEEP_RESULT       1266
+#define IDC_INDLIST_PREV_RESULT       1687
+#define IDC_INDLIST_NEXT_RESULT       1688
+#define IDC_INDLIST_SAVE_SEL          1689
+#define IDC_INDLIST_OPEN_SEL          1690
+#define IDC_INDLIST_RESULTS_ONLY      1692
+#define IDC_INDLIST_COUNT_MARKED      1369
+#define IDC_INDLIST_COUNT_FILTER      1373
+#define IDC_INDLIST_COUNT_RESULT      1374
+#define IDC_INDLIST_CAPTION_FIRST     1371  // 1371, 1377, 1378, 1380, 1381, 1382
+#define IDS_RELTYPE_FIRST             4900  // 4900..4908 relationship types of the combo
+#define IDS_SEL_OPERATORS             3638  // "AND|OR|..." items of the operator combo
+#define IDS_PANEL_ORV_BUTTON          4652
+#define IDS_MARKING_TITLE             4653
+#define IDS_MARKING_TITLE_ORV         4654
+#define IDS_PANEL_LESS                4655
+#define IDS_PANEL_MORE                4656
+#define IDS_MARKING_EMPTY_RESULT      4660
+#define IDS_KEEP_RESULT_CAPTION       3551
+#define IDS_KEEP_RESULT_ASK           3555
+#define IDS_SEL_SAVE_CAPTION          5000
+#define IDS_SEL_OPEN_CAPTION          5002
+#define IDS_SEL_SAVE_FAILED           5003
+#define IDS_SEL_LOAD_FAILED           5004
+#define IDS_DELETE_RESULT_ASK         5005
+#define IDS_DELETE_RESULT_COUNT       5006  // %1 the number of individuals
+#define IDS_SEL_NAME_PROMPT           5009
+
+// ---- Marking relatives ---------------------------------------------------
+#define IDS_RELMARK_NO_MARRIAGE       4657  // %1 the person
+#define IDS_RELMARK_ALL_SPOUSES       4658  // %1 the person
+#define IDS_RELMARK_NO_FAMILY         3992  // %1 the person
+#define IDS_RELMARK_FOLLOW_CAPTION    5321  // %1 the person
+#define IDS_RELMARK_FOLLOW_PARENTS    5322
+#define IDS_RELMARK_NO_ROOM           3487
+#define IDS_RELMARK_NO_ROOM_CAPTION   4659
+
+// ---- Relatives scope dialog (template 344) -------------------------------
+#define IDD_RELATIVES_SCOPE           344
+#define IDC_SCOPE_DESC_GENS           1128
+#define IDC_SCOPE_GENS                1351
+#define IDC_SCOPE_SPOUSES             1352
+#define IDC_SCOPE_PARENTS             1354
+#define IDC_SCOPE_DESC_LABEL          1350
+#define IDC_SCOPE_PERSON              1374
+#define IDC_SCOPE_GENS_LABEL          1377
+#define IDC_SCOPE_DESC_BELOW          1376
+#define IDC_SCOPE_DESC_NOTE           1378
+#define IDS_SCOPE_DESC_CAPTION        3222
+#define IDS_SCOPE_PERSON              3549  // %1 the person, %2 the chosen kind
+#define IDS_SCOPE_DESC_GENS_LABEL     3552  // %1 the person
+#define IDS_SCOPE_KIND_ANCESTORS      3553
+#define IDS_SCOPE_KIND_DESCENDANTS    3554
+
+// ---- Relatives list (template 444) ---------------------------------------
+#define IDD_RELATIVES_LIST            444
+#define IDC_RELLIST_LIST              871
+#define IDC_RELLIST_LABEL             975
+#define IDS_RELLIST_ALL_FAMILIES      3993
+#define IDS_RELLIST_ALL_MARRIAGES     3994
+#define IDS_RELLIST_ALL_PARENTS       3995
+#define IDS_RELLIST_MARRIAGE          3996  // %1 the spouse
+#define IDS_RELLIST_PARENTS           3997  // %1 father, %2 mother
+#define IDS_RELLIST_UNKNOWN           7080
+
+// ---- Find text (template 473) --------------------------------------------
+#define IDD_FIND_TEXT                 473
+#define IDC_FIND_TABS                 1765
+#define IDC_FIND_TEXT                 1761
+#define IDC_FIND_REPLACE_TEXT         1762
+#define IDC_FIND_REPLACE              1763
+#define IDC_FIND_REPLACE_ALL          1764
+#define IDC_FIND_MATCH_CASE           1766
+#define IDC_FIND_WHOLE_WORD           1767
+#define IDC_FIND_REPLACE_LABEL        1768
+#define IDC_FIND_TAB_FIND             1769  // hidden; its text is tab 0's label
+#define IDC_FIND_TAB_REPLACE          1770
+#define IDS_FIND_REPLACED             7256  // %1 the number of replacements
+
+// ---- Custom filter dialog (template 343) and its condition dialogs --------
+#define IDD_CUSTOM_FILTER             343
+#define IDC_CF_FIELDS                 1346
+#define IDC_CF_CRITERIA               1077
+#define IDC_CF_ADD                    1343
+#define IDC_CF_EDIT                   1339
+#define IDC_CF_REMOVE                 1344
+#define IDC_CF_CLEAR                  1345
+#define IDC_CF_AND                    1321
+#define IDC_CF_OR                     1322
+#define IDC_CF_OPEN                   1341
+#define IDC_CF_CLOSE                  1342
+#define IDC_CF_MOVE                   1609
+#define IDC_CF_SAVE                   1264
+#define IDC_CF_LOAD                   1318
+#define IDD_CONDITION                 355   // the kinds without radio choices, and yes/no
+#define IDD_CONDITION_NAME            345
+#define IDD_CONDITION_PLACE           411
+#define IDC_COND_OPERATOR             1286
+#define IDC_COND_CHOICE1              1291  // 1291..1295 name part, place level, yes/no
+#define IDC_COND_TEXT1                1113
+#define IDC_COND_TEXT2                1320
+#define IDC_COND_LABEL1               1369
+#define IDC_COND_LABEL2               1371
+#define IDC_COND_COMBO                1289
+#define IDD_SUBFIELD_CHOOSER          418
+#define IDC_SUBFIELD_LIST             1346
+#define IDC_SUBFIELD_LABEL            1369
+#define IDS_FILTER_CONNECTOR_EXPECTED 3556
+#define IDS_FILTER_CONDITION          3557
+#define IDS_FILTER_PARENTHESIS        3558
+#define IDS_FILTER_CLOSE_TOO_EARLY    3559
+#define IDS_FILTER_CLOSE_UNMATCHED    3560
+#define IDS_FILTER_CONDITION_EXPECTED 3561
+#define IDS_FILTER_CONNECTOR          3562
+#define IDS_FILTER_LEFT_OPEN          3563
+#define IDS_COND_LABEL_TEXT           3573
+#define IDS_COND_LABEL_FROM           3574
+#define IDS_COND_LABEL_DATE           3575
+#define IDS_COND_LABEL_NUMBER         3580
+#define IDS_COND_SEX_ITEMS            3582
+#define IDS_COND_STATUS_ITEMS         3581
+#define IDS_COND_RELATION_ITEMS       5203
+#define IDS_COND_COUNT_WORDS          3639
+#define IDS_COND_CODE_WORDS           3640
+#define IDS_FILTER_RUNNING            5519
+#define IDS_FILTER_FILE_TYPES         5272
+
+// ---- Relative picker (template 361) -------------------------------------
+#define IDD_RELATIVE_PICKER           361
+#define IDC_RELPICK_NAME              1369
+#define IDC_RELPICK_LIST              1346
+#define IDC_RELPICK_EDIT              1318
+#define IDS_ORD_STATE_READY           4661
+#define IDS_ORD_STATE_DONE            4662
+#define IDS_ORD_STATE_CANNOT          4663
+#define IDS_RELPICK_NONE              4664
+#define IDS_ORD_REASON_READY          5798  // + the reason code of a submittable ordinance
+#define IDS_ORD_REASON_DONE           5801  // + the reason code of a done or not needed one
+#define IDS_ORD_REASON_CANNOT         5807  // + the reason code of one that cannot be submitted
+#define IDC_MARLIST_EDIT              1080
+
 #endif

@@ -8,6 +8,7 @@
 // commands of the maintenance and search layers reach their screens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "afx/AfxMessages.h"
@@ -19,9 +20,13 @@
 #include "app/MainFrame.h"
 #include "app/ShellBackupHost.h"
 #include "app/SummaryView.h"
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -32,49 +37,9 @@
 
 namespace {
 
-const std::wstring kStartUp = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up";
+const std::wstring kStartUp = apptest::StartUpKey();
 
-// The application started for one test, closed and ended afterwards.
-class StartedApp {
-public:
-    // Without `placed` only Maximized = 0 is stored, no window keys.
-    explicit StartedApp(const std::wstring& familyFile, const wchar_t* commandLine = L"-s", bool placed = true)
-    {
-        testpaths::ScratchProfile::SetText(kStartUp, L"FamilyFile", familyFile);
-        testpaths::ScratchProfile::SetInt(kStartUp, L"Maximized", 0);
-        if (placed) {
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window x", 20);
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window y", 10);
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cx", 1100);
-            testpaths::ScratchProfile::SetInt(kStartUp, L"Window cy", 760);
-        }
-        m_era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
-        app.m_start.eraModule = m_era;
-        app.m_start.instanceWaitMs = 0;
-        m_cmd = commandLine;
-        app.m_lpCmdLine = &m_cmd[0];
-        started = app.InitInstance() != FALSE;
-        uitest::Pump(200);
-    }
-    ~StartedApp()
-    {
-        if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
-            app.m_pMainWnd->SendMessage(WM_CLOSE);
-        uitest::Pump(50);
-        app.ExitInstance();
-        if (m_era)
-            FreeLibrary(m_era);
-    }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-
-    CJXApp app;
-    bool started = false;
-
-private:
-    HMODULE m_era = nullptr;
-    std::wstring m_cmd;
-};
+using apptest::StartedApp;
 
 std::wstring PaneText(CMainFrame* f, int pane)
 {
@@ -532,4 +497,45 @@ TEST(Application, HelpOpensTheLanguagesHelpFile)
     EXPECT_EQ(shown(), expected);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
+}
+
+// File > Import GEDCOM (32791) on the open file asks for the GEDCOM file in
+// the open dialog; Cancel there reads nothing.
+TEST(Application, GedcomImportCommandAsksForTheFile)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    std::optional<uitest::MessageBoxCapture> boxes;
+    boxes.emplace(IDNO);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+    const LONG people = K5_GetActiveRecordCount(kKindIndividual);
+    const std::wstring title = LoadStringText(IDS_IMPORT_CHOOSE_TITLE);
+    std::wstring seen;
+    std::function<void(int)> cancelWhenUp = [&](int tries) {
+        uitest::RunSoon([&, tries] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                wchar_t text[128] = {};
+                GetWindowTextW(h, text, 128);
+                if (title == text) {
+                    seen = text;
+                    PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                    return;
+                }
+            }
+            if (tries > 0) {
+                Sleep(20);
+                cancelWhenUp(tries - 1);
+            }
+        });
+    };
+    cancelWhenUp(300);
+    f->SendMessage(WM_COMMAND, ID_GEDCOM_IMPORT);
+    EXPECT_EQ(seen, title) << "the GEDCOM file is chosen in the open dialog";
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people);
+    EXPECT_TRUE(s.app.m_bFileOpen);
 }

@@ -1,11 +1,14 @@
 // tests/db_engine/TreesTest.cpp
 // Sorted trees on disk: sort names, the alphabetical index in order, removal,
 // navigation, the source and event-type trees, and damaged links.
+#include "db/engine/ByteOrder.h"
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/TextKeys.h"
 #include "tests/db_engine/EngineTestKit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +89,56 @@ TEST(AlphabeticalIndex, WalksInSortNameOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.store.NavigateIndex(nils, c.code, c.mode), c.expected) << c.code << "/" << c.mode;
+}
+
+// The longest path from node n down (guarded by a limit).
+int Depth(kit::MemStore& m, int32_t n, int limit = 100)
+{
+    if (n <= 0 || limit == 0) return 0;
+    return 1 + std::max(Depth(m, m.WordOf(kTypeIndexNode, n, 0), limit - 1),
+                        Depth(m, m.WordOf(kTypeIndexNode, n, 4), limit - 1));
+}
+
+// A bulk run (sorted names and a run of one name, as a GEDCOM file brings
+// them) enters the index at its end, laid out balanced with the names that
+// were there before; a person who loses his name during the run and one
+// deleted in it stay out.
+TEST(AlphabeticalIndex, DeferredInsertionLaysTheIndexOutBalanced)
+{
+    kit::MemStore m;
+    const int32_t lund = Named(m, "Per /Lund/");
+    m.store.BeginDeferredIndex();
+    std::vector<int32_t> sorted, berg;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "Ann /S" + std::to_string(100 + i) + "/";
+        sorted.push_back(Named(m, name.c_str()));
+    }
+    for (int i = 0; i < 6; ++i) berg.push_back(Named(m, "Anna /Berg/"));
+    const int32_t nameless = Named(m, "Eva /Ahl/");
+    uint8_t self[16] = {};
+    le::PutI32LE(self, nameless);
+    le::PutI32LE(self + 4, nameless);
+    m.store.RemoveIndexNode(nameless);
+    m.store.WriteRecord(kTypeIndexNode, nameless, self);
+    const int32_t gone = Named(m, "Bo /Alm/");
+    EXPECT_EQ(m.store.DeleteIndividual(gone), 1);
+    EXPECT_EQ(m.store.HeaderWord(50), lund) << "the tree waits for the end";
+
+    ASSERT_EQ(m.store.EndDeferredIndex(), 1);
+    EXPECT_FALSE(m.store.IndexDeferred());
+    std::vector<int32_t> expected = berg;   // equal names in record order
+    expected.push_back(lund);
+    expected.insert(expected.end(), sorted.begin(), sorted.end());
+    EXPECT_EQ(InOrder(m), expected);
+    EXPECT_EQ(m.store.HeaderWord(30), m.store.HeaderWord(50));
+    // 67 names: a balanced tree is 7 deep, plus the run of one name that
+    // the format keeps on one path; inserted one by one it would be 61.
+    EXPECT_LE(Depth(m, m.store.HeaderWord(50)), 7 + 6);
+
+    // Afterwards insertion walks the tree again.
+    const int32_t late = Named(m, "Zoe /Zorn/");
+    expected.push_back(late);
+    EXPECT_EQ(InOrder(m), expected);
 }
 
 TEST(AlphabeticalIndex, RemovingTheRootPromotesItsChild)

@@ -197,6 +197,15 @@ TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
     ASSERT_EQ(K5_GetRecord(adam, kKindIndividual, &adamRecord, 0, kNavExact, 0, 0), 1);
     EXPECT_EQ(std::wstring((const wchar_t*)adamRecord.GetNameText(kNamePrimary)), L"Adam /Stone/")
         << "FAMC @I1@ wrote nothing into a family of the individual's number";
+    std::vector<std::wstring> alphabetical;
+    for (LONG position = 1; position <= 6; ++position) {
+        CIndividual ind;
+        if (K5_GetRecord(position, 120, &ind, 0, kNavExact, 0, 0))
+            alphabetical.push_back((const wchar_t*)ind.GetNameText(kNamePrimary));
+    }
+    EXPECT_EQ(alphabetical, (std::vector<std::wstring>{L"Abel /Stone/", L"Adam /Stone/", L"Cain /Stone/ Dr",
+                                                       L"Eva /Stone/", L"Seth /Stone/"}))
+        << "the alphabetical index holds every name once the import ends";
     EXPECT_GE(f.outcome.errors, 4);
     EXPECT_TRUE(f.Logged(IDS_GEDIMP_DUPLICATE_XREF));
     EXPECT_TRUE(f.Logged(IDS_GEDIMP_KIND_MISMATCH));
@@ -209,7 +218,7 @@ TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)
     LanguageLibraryScope strings;
     ImportedFile f(std::string(kHead) +
                    "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 CVN KWZ9-Q1P\n1 REFN KWZ9-Q1Q\n"
-                   "1 BIRT\n2 DATE 3 MAR 1900\n2 PLAC Bergen\n2 NOTE Born at home.\n"
+                   "1 BIRT\n2 DATE 3 MAR 1900\n2 _DATE2 5 MAR 1900\n2 PLAC Bergen\n2 NOTE Born at home.\n"
                    "1 _CREW Navy\n2 DATE 1920\n2 TEMP LOGAN\n1 EVEN\n2 TYPE Emigration to Canada\n2 PLAC Oslo\n"
                    "1 CHAN\n2 DATE 1 JAN 2000\n3 TIME 12:30:00\n"
                    "0 @ET1@ _CREW\n1 TYPE I\n1 TITL Ship's crew\n2 ABBR Crew\n"
@@ -224,7 +233,15 @@ TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)
     K5_LoadIndividual(anna, &ind, 9);
     EXPECT_EQ(std::wstring((const wchar_t*)ind.GetCvn()), L"KWZ9-Q1P") << "a REFN never replaces the CVN";
     EXPECT_EQ(std::wstring((const wchar_t*)ind.GetIdNumber()), L"KWZ9-Q1Q");
-    EXPECT_NE(ind.GetTimeStamp(), 0u) << "CHAN with TIME";
+    CDate day;
+    day.SetText(L"1 JAN 2000");
+    EXPECT_EQ((LONG)ind.GetTimeStamp(), (LONG)day.GetTimeT() + 12 * 3600 + 30 * 60)
+        << "CHAN with TIME, kept after the events, citations and notes were written";
+    CDate period, birth(ind.GetBirth().GetDate());
+    period.SetText(L"FROM 3 MAR 1900 TO 5 MAR 1900");
+    ASSERT_TRUE(period.HasValue());
+    EXPECT_EQ(std::wstring((const wchar_t*)birth.FormatText(true)), std::wstring((const wchar_t*)period.FormatText(true)))
+        << "_DATE2 makes the event's date a period";
     std::vector<int32_t> events;
     K5_GetRinList(events, kKindEvent, anna, 'I');
     ASSERT_EQ(events.size(), 2u);

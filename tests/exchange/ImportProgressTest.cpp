@@ -7,6 +7,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "exchange/GedcomImportCommand.h"
+#include "tests/exchange/FourGenerations.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -15,47 +16,28 @@
 
 namespace {
 
-// Four generations: each couple has two children, who marry into the next
-// generation's other families; 96 people in all.
-std::string FourGenerations()
-{
-    const char* const given[] = {"Νικόλαος", "Анна", "花子", "Zoë", "Иван", "Ελένη", "健", "Chloé"};
-    const char* const surnames[] = {"Παπαδόπουλος", "Соколова", "吉田", "Lefèvre-Dürer"};
-    std::string s = "\xEF\xBB\xBF" "0 HEAD\n1 SOUR TEST\n1 CHAR UTF-8\n";
-    const int people = 96;
-    for (int i = 1; i <= people; ++i) {
-        s += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME " + given[i % 8] + " /" + surnames[(i / 4) % 4] + "/\n";
-        s += i % 2 ? "1 SEX M\n" : "1 SEX F\n";
-        s += "1 BIRT\n2 DATE " + std::to_string(1840 + i) + "\n2 PLAC Σπάρτη, Ελλάδα\n";
-    }
-    for (int f = 1; f <= people / 4; ++f) {
-        const int h = (f - 1) * 4 + 1;
-        s += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I" + std::to_string(h) + "@\n1 WIFE @I" +
-             std::to_string(h + 1) + "@\n1 CHIL @I" + std::to_string(h + 2) + "@\n1 CHIL @I" + std::to_string(h + 3) + "@\n";
-    }
-    return s + "0 TRLR\n";
-}
-
 class WatchingHost : public CGedcomImportProgress {
 public:
     WatchingHost() : CGedcomImportProgress(nullptr, 0) {}
-    void ShowCounts(const long read[4]) override
+    void ShowCounts(const long read[4], const long* created) override
     {
-        CGedcomImportProgress::ShowCounts(read);
+        CGedcomImportProgress::ShowCounts(read, created);
         HWND dlg = Window() ? Window()->m_hWnd : nullptr;
         if (!dlg) return;
-        if (read[0] >= 32 && !shot) {
+        if (read[0] >= 64 && !shot) {   // after the first percentage was shown
             uitest::Pump(150);
             wchar_t text[256] = {};
-            GetDlgItemTextW(dlg, IDC_GEDEXP_INDIVIDUALS, text, 256);
+            GetDlgItemTextW(dlg, IDC_GEDIMP_INDIVIDUALS, text, 256);
             count = text;
+            GetDlgItemTextW(dlg, IDC_GEDIMP_PHASE, text, 256);
+            phase = text;
             shot = uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\gedcom-import-progress.png");
         }
         if (pressCancel && read[0] >= 64)
             ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, IDCANCEL));
     }
     bool shot = false, pressCancel = false;
-    std::wstring count;
+    std::wstring count, phase;
 };
 
 } // namespace
@@ -77,7 +59,8 @@ TEST(GedcomImportProgress, ShowsTheCountsAndTakesCancel)
         const int result = RunGedcomImport(ged, 1, 0, host, &report);
         EXPECT_EQ(result, cancel ? 0 : 1);
         EXPECT_TRUE(host.shot);
-        EXPECT_FALSE(host.count.empty());
+        EXPECT_NE(host.count.find(L" / "), std::wstring::npos) << "read / created while reading";
+        EXPECT_EQ(host.phase.find(L"Reading records ...  "), 0u);
         EXPECT_EQ(host.Window(), nullptr) << "the window goes at the end";
         EXPECT_NE(GetFileAttributesW(report.c_str()), INVALID_FILE_ATTRIBUTES) << "a report, complete or not";
         const int people = K5_GetActiveRecordCount(kKindIndividual);

@@ -7,6 +7,7 @@
 #include "db/engine/K5.h"
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "tests/exchange/DialogWaits.h"
 #include "tests/exchange/OldFamilyFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -15,34 +16,8 @@
 
 namespace {
 
-std::wstring ItemText(HWND dlg, int id)
-{
-    wchar_t text[256] = {};
-    GetDlgItemTextW(dlg, id, text, 256);
-    return text;
-}
-
-// The visible dialog of this thread whose template has the control, or null.
-HWND DialogWith(int controlId)
-{
-    for (HWND h : uitest::ThreadDialogs())
-        if (GetDlgItem(h, controlId)) return h;
-    return nullptr;
-}
-
-// Runs fn with the dialog that has the control once it is up.
-void WhenUp(int controlId, std::function<void(HWND)> fn, int tries = 200)
-{
-    uitest::RunSoon([=] {
-        HWND h = DialogWith(controlId);
-        if (!h && tries > 0) {
-            Sleep(20);
-            WhenUp(controlId, fn, tries - 1);
-            return;
-        }
-        fn(h);
-    });
-}
+using dialogwait::ItemText;
+using dialogwait::WhenUp;
 
 // The window host with the save dialog answered by the test.
 class TestWindowHost : public COldFileWindowHost {

@@ -150,12 +150,18 @@ TEST(CheckRepairLaunch, TheCommandRepairsTheChosenFileAndReopensTheOpenOne)
     EXPECT_TRUE(crkit::RunCheck(other.path, 0).capture.FindingIds().empty());
     EXPECT_TRUE(testpaths::ReadFileBytes(open.path) == open.bytes);
 
-    // The edit-password check refuses: nothing at all.
-    const int dialogs = script.dialogs;
+    // The edit-password check refuses: a repair stops after the choice and
+    // changes nothing; a check only, which writes nothing, still runs.
+    ASSERT_TRUE(testpaths::WriteFileBytes(other.path, damaged));
     SetEditPasswordCheckHook([] { return 0; });
+    script.dialogResult = IDC_CR_REPAIR;
     EXPECT_EQ(CheckRepairCommand(), 0);
+    EXPECT_TRUE(testpaths::ReadFileBytes(other.path) == damaged);
+    script.dialogResult = IDOK;
+    EXPECT_EQ(CheckRepairCommand(), 1);
+    CloseAllTextViewers();
     SetEditPasswordCheckHook(nullptr);
-    EXPECT_EQ(script.dialogs, dialogs);
+    EXPECT_TRUE(testpaths::ReadFileBytes(other.path) == damaged);
 }
 
 TEST(CheckRepairLaunch, WithoutAnOpenFileTheChooserComesFirst)

@@ -34,13 +34,14 @@ std::string U16(const std::wstring& s, size_t units)
 }
 std::string I32(int32_t v) { return std::string((const char*)&v, 4); }
 
-// Every pair the walk proposes in one direction, as "first-candidate".
-std::vector<std::pair<LONG, LONG>> Walk(CDuplicateScan& scan, int type, char direction, const MatchCriteria& c)
+// Every pair the walk proposes in one direction, as "first-candidate"; the
+// work file built first unless rebuild is 0.
+std::vector<std::pair<LONG, LONG>> Walk(CDuplicateScan& scan, int type, char direction, const MatchCriteria& c,
+                                        int rebuild = 1)
 {
     std::vector<std::pair<LONG, LONG>> pairs;
     Quiet q;
     int32_t position = -1;
-    int rebuild = 1;
     for (int guard = 0; guard < 100; ++guard) {
         MatchRecord rec;
         const int r = scan.FindNextPair(position, type, rec, direction, rebuild, 1 << 30, q);
@@ -117,7 +118,7 @@ TEST(DuplicateScan, MatchCriteriaTable)
         const wchar_t *birthA, *birthB, *chrB;
         std::function<void(MatchCriteria&)> set;
         bool pairs;
-        bool parentAndChild;
+        int kin;  // 0 none; 1 b is a's child; 2 their fathers' names differ; 3 they agree by Soundex
     };
     auto none = [](MatchCriteria&) {};
     const Case cases[] = {
@@ -132,7 +133,11 @@ TEST(DuplicateScan, MatchCriteriaTable)
         {"years 0: same year only", L"John /Smith/", L"John /Smith/", 'M', 'M', L"1850", L"1851", L"",
          [](MatchCriteria& c) { c.years = 0; }, false, false},
         {"sex differs", L"Alex /Smith/", L"Alex /Smith/", 'M', 'F', L"1850", L"1850", L"", none, false, false},
-        {"parent and child", L"John /Smith/", L"John /Smith/", 'M', 'M', L"1850", L"1850", L"", none, false, true},
+        {"parent and child", L"John /Smith/", L"John /Smith/", 'M', 'M', L"1850", L"1850", L"", none, false, 1},
+        {"fathers differ", L"John /Smith/", L"John /Smith/", 'M', 'M', L"1850", L"1850", L"", none, false, 2},
+        {"fathers differ, parents not compared", L"John /Smith/", L"John /Smith/", 'M', 'M', L"1850", L"1850", L"",
+         [](MatchCriteria& c) { c.parents = 0; }, true, 2},
+        {"fathers agree by Soundex", L"John /Smith/", L"John /Smith/", 'M', 'M', L"1850", L"1850", L"", none, true, 3},
         {"empty surnames", L"John //", L"John //", 'M', 'M', L"1850", L"1850", L"", none, false, false},
         {"empty surnames allowed", L"John //", L"John //", 'M', 'M', L"1850", L"1850", L"",
          [](MatchCriteria& c) { c.surname = 1; }, true, false},
@@ -143,7 +148,11 @@ TEST(DuplicateScan, MatchCriteriaTable)
         mkit::Family f(false);
         const LONG a = f.Person(c.a, c.sexA, c.birthA);
         const LONG b = f.Person(c.b, c.sexB, c.birthB, c.chrB);
-        if (c.parentAndChild) f.Couple(a, f.Person(L"Mary /Jones/", 'F'), {b});
+        if (c.kin == 1) f.Couple(a, f.Person(L"Mary /Jones/", 'F'), {b});
+        if (c.kin >= 2) {
+            f.Couple(f.Person(L"John /Smith/", 'M'), 0, {a});
+            f.Couple(f.Person(c.kin == 2 ? L"Peter /Smith/" : L"Jon /Smyth/", 'M'), 0, {b});
+        }
         MatchCriteria criteria;
         c.set(criteria);
         CDuplicateScan scan;
@@ -175,6 +184,38 @@ TEST(DuplicateScan, EachPairOnceInEitherDirectionAndMergedRecordsPassedOver)
     rec.SetPosition(scan.FindRecordPosition(a, 1, 0, q));
     EXPECT_EQ(scan.ComparePair(first, rec, 1, 1, a, -1, criteria), c);
     EXPECT_EQ(scan.MarkMerged(scan.RecordCount(), 1), 0);
+}
+
+TEST(DuplicateScan, SmallWindowWalksAcrossItsEdgesLikeOneWindow)
+{
+    // Runs of five, four and three alike persons lie across the edges of a
+    // window of three records: the build's writes, the walks in both
+    // directions and a merge mark made while its window is held give what
+    // one window over the whole file gives.
+    mkit::Family f(false);
+    std::vector<LONG> greek;
+    f.Person(L"Anna /Berg/", 'F', L"1850");
+    for (const wchar_t* year : {L"1850", L"1851", L"1852", L"1853", L"1854"})
+        greek.push_back(f.Person(L"Αλέξης /Παππάς/", 'M', year));
+    for (int i = 0; i < 4; ++i) f.Person(L"Мария /Петрова/", 'F', L"1900");
+    f.Person(L"Otto /Lind/", 'M', L"1850");
+    for (int i = 0; i < 3; ++i) f.Person(L"小龙 /李/", 'M', L"1920");
+    CDuplicateScan small(3), whole;
+    const MatchCriteria c;
+    for (char d : {'p', 'q'}) {
+        const auto pairs = Walk(small, 1, d, c);
+        EXPECT_EQ(pairs.size(), 19u) << d;
+        EXPECT_EQ(pairs, Walk(whole, 1, d, c)) << d;
+    }
+    EXPECT_EQ(testpaths::ReadFileBytes(small.WorkFilePath()), testpaths::ReadFileBytes(whole.WorkFilePath()));
+
+    Quiet q;
+    for (CDuplicateScan* s : {&small, &whole}) ASSERT_EQ(s->MarkMerged(s->FindRecordPosition(greek[2], 1, 0, q), 1), 1);
+    for (char d : {'p', 'q'}) {
+        const auto pairs = Walk(small, 1, d, c, 0);
+        EXPECT_EQ(pairs.size(), 15u) << d << ": the merged person is proposed no more";
+        EXPECT_EQ(pairs, Walk(whole, 1, d, c, 0)) << d;
+    }
 }
 
 TEST(DuplicateScan, WorkFileIsNeverAFileTheScanDidNotMake)

@@ -12,6 +12,7 @@
 #include "search/SearchReplace.h"
 #include "search/SearchReplaceDlg.h"
 #include "search/SearchServices.h"
+#include "tests/search/DialogTestKit.h"
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
@@ -24,6 +25,8 @@
 #include <functional>
 
 namespace {
+
+using namespace searchui;
 
 LONG g_selected = 0;
 LONG SelectedIndividual() { return g_selected; }
@@ -67,102 +70,6 @@ struct CalculatorFamily : SearchTestFamily {
         return n;
     }
 };
-
-CString Text(HWND dlg, int id)
-{
-    CString s;
-    CWnd::FromHandle(::GetDlgItem(dlg, id))->GetWindowText(s);
-    return s;
-}
-
-void Click(HWND dlg, int id)
-{
-    ::SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, id));
-}
-
-bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
-
-std::vector<std::wstring> Lines(CColumnListBox& box)
-{
-    std::vector<std::wstring> out;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        CString s;
-        box.GetText(i, s);
-        out.push_back((const wchar_t*)s);
-    }
-    return out;
-}
-
-// The newest visible dialog of the thread, once it shows (a modal dialog's
-// loop may start before its window is visible); null after two seconds.
-HWND NewestDialog()
-{
-    for (int i = 0; i < 100; ++i) {
-        const std::vector<HWND> dialogs = uitest::ThreadDialogs();
-        if (!dialogs.empty()) return dialogs.front();
-        uitest::Pump(20);
-    }
-    return nullptr;
-}
-
-// Presses OK, then queues Cancel behind it: a dialog that refuses OK ends
-// with Cancel (which the test sees in the result) instead of waiting for a
-// press nobody makes; one that ended is gone before the Cancel arrives.
-void ClickOk(HWND h)
-{
-    Click(h, IDOK);
-    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-}
-
-// Answers the record-number dialog that the next click opens with a number.
-void PickRecordNumber(LONG rin)
-{
-    uitest::RunSoon([rin] {
-        HWND picker = NewestDialog();
-        ASSERT_NE(picker, nullptr);
-        ::SetDlgItemTextW(picker, IDC_RECNUM_FIELD, std::to_wstring(rin).c_str());
-        ClickOk(picker);
-    });
-}
-
-// Runs a dialog; `step` acts on the open window; a dialog still open
-// afterwards is cancelled.
-INT_PTR RunDialog(CDialog& dlg, std::function<void()> step)
-{
-    uitest::RunSoon([&dlg, step] {
-        step();
-        if (::IsWindow(dlg.m_hWnd) && ::IsWindowVisible(dlg.m_hWnd)) ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-    });
-    return dlg.DoModal();
-}
-
-// True when the window shows on top at its corners and centre (no window
-// of another test program sharing the display lies over it).
-bool ShowsOnTop(HWND hwnd)
-{
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
-    const POINT points[] = {{r.left + 4, r.top + 4}, {r.right - 5, r.top + 4}, {r.left + 4, r.bottom - 5},
-                            {r.right - 5, r.bottom - 5}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
-    for (const POINT& p : points)
-        if (::GetAncestor(::WindowFromPoint(p), GA_ROOT) != hwnd) return false;
-    return true;
-}
-
-// Saves the window as a screenshot artefact; the window is brought above
-// the windows of other test programs sharing the display, and the picture
-// is taken once it shows on top (or after a few seconds in any case).
-void Screenshot(HWND hwnd, const wchar_t* name)
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-        uitest::Pump(100);
-        if (ShowsOnTop(hwnd)) break;
-    }
-    EXPECT_TRUE(uitest::SaveWindowPng(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
-    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
 
 } // namespace
 

@@ -41,14 +41,19 @@ TEST(SelectionDialogs, WithoutTheSearchScreensNothingIsChosen)
 
 TEST(SelectionDialogs, PlaceAtParentBottom)
 {
-    struct Case { RECT window, parent; int screenTop; RECT expected; const char* why; };
+    struct Case { RECT window, parent, work; RECT expected; const char* why; };
+    const RECT screen = {0, 0, 1024, 768};
     const Case cases[] = {
-        {{0, 0, 200, 100}, {100, 100, 700, 500}, 0, {300, 400, 500, 500}, "centred, bottom edges meet"},
-        {{0, 0, 200, 300}, {100, 100, 700, 250}, 0, {300, 0, 500, 300}, "never above the screen's top"},
-        {{0, 0, 201, 100}, {0, 0, 400, 400}, -50, {99, 300, 300, 400}, "odd width rounds as the centring does"},
+        {{0, 0, 200, 100}, {100, 100, 700, 500}, screen, {300, 400, 500, 500}, "centred, bottom edges meet"},
+        {{0, 0, 200, 300}, {100, 100, 700, 250}, screen, {300, 0, 500, 300}, "never above the work area's top"},
+        {{0, 0, 201, 100}, {0, 0, 400, 400}, {-50, -50, 1024, 768}, {99, 300, 300, 400},
+         "odd width rounds as the centring does"},
+        {{0, 0, 200, 100}, {500, 600, 1100, 900}, screen, {700, 668, 900, 768}, "never below the work area"},
+        {{0, 0, 200, 100}, {-300, 100, 0, 400}, screen, {0, 300, 200, 400}, "never left of the work area"},
+        {{0, 0, 200, 900}, {100, 100, 700, 500}, screen, {300, 0, 500, 900}, "taller than the area: the top shows"},
     };
     for (const Case& c : cases) {
-        RECT r = PlaceRectAtParentBottom(c.window, c.parent, c.screenTop);
+        RECT r = PlaceRectAtParentBottom(c.window, c.parent, c.work);
         EXPECT_EQ(r.left, c.expected.left) << c.why;
         EXPECT_EQ(r.top, c.expected.top) << c.why;
         EXPECT_EQ(r.right, c.expected.right) << c.why;

@@ -1,0 +1,345 @@
+// app/JXAppCommands.cpp
+// CJXApp: the command table's enable rules applied to menus, toolbar and
+// accelerators (one update handler for every id of the table), the view
+// switches with their navigation-history rules, and the commands whose
+// logic lives in the application: delete individual, go to a record
+// number, go to the remembered person, make the selected box's person
+// primary, and the tools that open a finished dialog of a lower layer.
+// Invariants:
+//  (1) every command that changes the family file passes the edit-password
+//      check first and stops when it is refused; one that changes records
+//      stops in a read-only file with message 3411;
+//  (2) the view-sync guard is 0 only while a view is being replaced;
+//  (3) a jump to a person who is not on the walked path sets the view's
+//      clear-history flag before the view loads him.
+// Calls: the command rules, the view kinds, the K5_ interface, the
+// documents, the dialogs of ui/, the program's message box.
+#include "app/JXApp.h"
+
+#include <algorithm>
+
+#include "afx/MDIWnd.h"
+#include "app/CommandRules.h"
+#include "app/JXMDIChildWnd.h"
+#include "app/LaterSubsystems.h"
+#include "app/MainFrame.h"
+#include "app/ViewKinds.h"
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "lang/KyvRes.h"
+#include "ui/DateCalculatorDlg.h"
+#include "ui/MessageBox.h"
+#include "ui/ProfileSettings.h"
+#include "ui/RecordNumberDlg.h"
+#include "ui/SelectionDialogs.h"
+#include "ui/TextViewerDlg.h"
+#include "views/JXDoc.h"
+
+namespace {
+
+// The view of the current type when it is the family or pedigree view.
+CView* FamilyOrPedigreeView(const CJXApp& app)
+{
+    if (app.m_nViewType != 0 && app.m_nViewType != 1)
+        return nullptr;
+    CView* view = app.m_pViews[app.m_nViewType];
+    return view && view->m_hWnd ? view : nullptr;
+}
+
+// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
+void InfoBox(const CJXApp& app, bool show)
+{
+    CView* view = app.m_nViewType == 1 ? app.m_pViews[1] : nullptr;
+    if (view && view->m_hWnd)
+        view->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : 1, 0);
+}
+
+// The next live individual from a number (navigation 109 or 112), else the
+// previous one (110 or 113); 0 in an empty file.
+LONG NearestIndividual(LONG from, int forward, int backward)
+{
+    const LONG next = K5_GetRIN(from, 114, forward);
+    return next > 0 ? next : std::max<LONG>(0, K5_GetRIN(from, 114, backward));
+}
+
+// Shows the person in the family or pedigree view as a jump off the
+// walked path, keeps (3).
+void JumpTo(CView* view, int viewType, LONG person)
+{
+    SetClearHistory(view);
+    if (viewType == 1) {
+        view->SendMessage(0x806A, 0, person);
+        view->PostMessage(0x806F, 4, 2);
+    } else {
+        view->SendMessage(0x8072, 0, person);
+    }
+}
+
+std::wstring Text(const CString& s) { return std::wstring((const wchar_t*)s, s.GetLength()); }
+
+} // namespace
+
+// ---- Enable rules ----------------------------------------------------------------------
+
+CommandState CJXApp::ReadCommandState() const
+{
+    CommandState s;
+    s.fileOpen = m_bFileOpen != 0;
+    if (s.fileOpen) {
+        s.individuals = K5_GetActiveRecordCount(100);
+        s.marriages = K5_GetActiveRecordCount(102);
+        s.writable = (K5_GetReadOnlyState() & 1) == 0;
+        s.highestSource = K5_GetHighestRecordNumber(130);
+    }
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (s.fileOpen)
+        ReadViewState(view, m_nViewType, s);
+    else
+        s.viewType = view && view->m_hWnd ? m_nViewType : -1;
+    return s;
+}
+
+void CJXApp::OnUpdateCommandTable(CCmdUI* pCmdUI)
+{
+    CommandUi ui;
+    if (!CommandRule(pCmdUI->m_nID, ReadCommandState(), ui))
+        return;
+    pCmdUI->Enable(ui.enabled);
+    if (ui.checked >= 0)
+        pCmdUI->SetCheck(ui.checked);
+}
+
+// ---- View switching --------------------------------------------------------------------
+
+void CJXApp::SwitchView(int viewType)
+{
+    if (!m_bFileOpen || !m_pCurrentDoc || viewType == m_nViewType)
+        return;
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    CJXMDIChildWnd* child = frame ? dynamic_cast<CJXMDIChildWnd*>(frame->MDIGetActive()) : nullptr;
+    CView* from = child ? child->GetActiveView() : nullptr;
+    if (!from)
+        return;
+    if (CJXDoc* doc = dynamic_cast<CJXDoc*>(from->GetDocument())) {
+        if (m_nViewType == 0) {
+            // Leaving the family view from a parent, a child or an empty
+            // box leaves the walked path.
+            const int box = SelectedBoxOf(from);
+            if (box == 3 || box == 4 || box == 5 || from->SendMessage(0x806E, 0, 0) == 0)
+                doc->m_history.clear();
+        } else if (m_nViewType == 1 && viewType == 0) {
+            // The people between the selected box and box 0 become the
+            // path the family view steps back along.
+            const int box = (int)from->SendMessage(0x8070, 0, 0);
+            for (LONG person : PedigreePathToRoot(box, [&](int b) { return PedigreeBoxPersonOf(from, b); }))
+                doc->m_history.push_back(person);
+        } else if (m_nViewType == 1) {
+            doc->m_history.clear();
+        }
+        if (viewType != 2)
+            doc->m_nLayoutSuppression = viewType == 1 ? 2 : 0;
+    }
+    m_nViewSync = 0;   // keeps (2)
+    m_nViewType = viewType;
+    child->ReplaceView(ViewClassOfKind(viewType), TRUE);
+    m_nViewSync = 1;
+    UpdateViewMenuTexts();
+    SetStartupViewType(viewType);
+}
+
+void CJXApp::OnMakePrimary()
+{
+    CView* view = m_nViewType == 1 ? FamilyOrPedigreeView(*this) : nullptr;
+    CJXDoc* doc = view ? dynamic_cast<CJXDoc*>(view->GetDocument()) : nullptr;
+    if (!doc)
+        return;
+    const int box = (int)view->SendMessage(0x8070, 0, 0);
+    const LONG person = PedigreeBoxPersonOf(view, box);
+    if (box <= 0 || person <= 0)
+        return;
+    for (LONG p : PedigreePathToRoot(box, [&](int b) { return PedigreeBoxPersonOf(view, b); }))
+        doc->m_history.push_back(p);
+    view->PostMessage(0x806F, 1, person);
+}
+
+// ---- Commands on the selected person -----------------------------------------------------
+
+void CJXApp::OnDeleteIndividual()
+{
+    // Keeps (1): a refused password ends the command.
+    if (!CheckEditPassword())
+        return;
+    if (K5_GetReadOnlyState() & 1) {
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!view)
+        return;
+    const int viewType = m_nViewType;
+    InfoBox(*this, false);
+    const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
+    const LONG rin = person ? person->GetRecordNumber() : 0;
+    if (rin <= 0) {
+        InfoBox(*this, true);
+        return;
+    }
+    int32_t parents[3] = {};
+    K5_GetRelation(rin, 103, 0, parents);
+    const int spouseCount = std::max(0, K5_GetRelationCount(rin, 101, 0, 1));
+    std::vector<int32_t> spouseFamilies((size_t)spouseCount);
+    if (spouseCount)
+        K5_GetRelation(rin, 102, spouseCount, spouseFamilies.data());
+
+    std::wstring question = Text(person->FormatDisplayName(0, 60, 480, nullptr)) + L"\n\n" +
+                            LoadStringText(IDS_DELETE_INDIVIDUAL_ASK) + L" ";
+    if (parents[0] > 0)
+        question += LoadStringText(IDS_DELETE_UNLINKS_PARENTS) + L" ";
+    if (spouseCount > 0) {
+        CString spouses;
+        spouses.FormatMessage(IDS_DELETE_UNLINKS_SPOUSES, spouseCount);
+        question += L" " + Text(spouses);
+    }
+    if (ShowMessage(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) {
+        InfoBox(*this, true);
+        return;
+    }
+    const bool wasPrimary = view->SendMessage(0x806E, 0, 0) == rin && SelectedBoxOf(view) <= 1;
+    K5_DetachRecord(rin, 100);
+    K5_DeleteRecord(rin, 100);
+    int marriagesDeleted = 0;
+    if (m_pCurrentDoc) {
+        if (parents[0] > 0)
+            marriagesDeleted += m_pCurrentDoc->DeleteMarriageIfEmpty(parents[0], 0);
+        for (int32_t m : spouseFamilies)
+            if (m > 0)
+                marriagesDeleted += m_pCurrentDoc->DeleteMarriageIfEmpty(m, 0);
+    }
+    if (viewType == 1) {
+        LONG root = PedigreeBoxPersonOf(view, 0);
+        if (root == rin || root <= 0) {
+            SetClearHistory(view);
+            root = NearestIndividual(rin, 112, 113);
+        }
+        view->SendMessage(0x806A, 0, root);
+        view->PostMessage(0x806F, 4, 2);
+        InfoBox(*this, true);
+    } else if (marriagesDeleted) {
+        JumpTo(view, 0, RememberedPerson());
+    } else {
+        view->SendMessage(0x8072, 0, wasPrimary ? -1 : 0);
+    }
+    view->Invalidate(TRUE);
+}
+
+LONG CJXApp::RememberedPerson() const
+{
+    LONG person = 0;
+    if (m_pFileSettings)
+        person = m_pFileSettings->m_nStartupPerson ? m_pFileSettings->m_nStartupPerson
+                                                    : m_pFileSettings->m_nLastPerson;
+    return NearestIndividual(person, 109, 113);
+}
+
+void CJXApp::OnGoRemembered()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!view)
+        return;
+    const LONG person = RememberedPerson();
+    if (m_nViewType == 1)
+        view->SendMessage(0x8068, 0, 0);
+    JumpTo(view, m_nViewType, person);
+}
+
+void CJXApp::OnGoToRecord()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!view)
+        return;
+    InfoBox(*this, false);
+    CRecordNumberDlg dlg(m_pMainWnd);
+    if (const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0))) {
+        dlg.m_nNumber = person->GetRecordNumber();
+        dlg.m_strText2 = person->GetSurname() + L", " + person->GetFirstGivenName();
+    }
+    if (dlg.DoModal() == IDOK && dlg.m_nNumber > 0) {
+        JumpTo(view, m_nViewType, dlg.m_nNumber);
+    }
+    InfoBox(*this, true);
+}
+
+void CJXApp::OnMarriageList()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!view)
+        return;
+    // The list is the person pickers' screen; until it is installed the
+    // command says so.
+    const CMarriageListDlg::Runner runner = CMarriageListDlg::SetRunner(nullptr);
+    CMarriageListDlg::SetRunner(runner);
+    if (!runner) {
+        OnNotBuiltCommand(ID_MARRIAGE_LIST);
+        return;
+    }
+    InfoBox(*this, false);
+    CMarriageListDlg dlg(m_pMainWnd);
+    const LONG current = (LONG)view->SendMessage(0x806D, 0, 0);
+    dlg.m_nFirstMRIN = 1;
+    dlg.m_nLastMRIN = K5_GetHighestRecordNumber(102);
+    dlg.m_nStartMRIN = current > 0 ? current : 1;
+    if (dlg.DoModal() == IDOK && dlg.m_nChosenMRIN > 0) {
+        int32_t spouses[2] = {};
+        if (!K5_GetRelation(dlg.m_nChosenMRIN, 101, 2, spouses)) {   // not a live marriage
+            ShowMessageId(IDS_RECNUM_MARRIAGE_UNREADABLE, MB_OK | MB_ICONEXCLAMATION);
+        } else if (spouses[0] <= 0 && spouses[1] <= 0) {
+            CString number, text;
+            number.Format(L"%ld", (long)dlg.m_nChosenMRIN);
+            text.FormatMessage(IDS_RECNUM_NO_SPOUSE, (LPCWSTR)number);
+            ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            JumpTo(view, m_nViewType, spouses[0] > 0 ? spouses[0] : spouses[1]);
+        }
+    }
+    InfoBox(*this, true);
+}
+
+// ---- Tools -------------------------------------------------------------------------------
+
+void CJXApp::OnDateCalculator()
+{
+    CDateCalculatorDlg dlg(m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CJXApp::OnTextViewer() { OpenTextViewer(nullptr); }
+
+void CJXApp::OnWebPageExport()
+{
+    // The web-page dialog may change the current folder while it browses;
+    // the application's stays what it was.
+    wchar_t folder[MAX_PATH] = {};
+    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, folder);
+    ShowNotBuiltYet(LoadStringText(IDS_WEB_PAGE_DIALOG).c_str());
+    if (n > 0 && n < MAX_PATH)
+        ::SetCurrentDirectoryW(folder);
+}
+
+void CJXApp::OnHelpTopic()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->WinHelp(147, HELP_CONTEXT);
+}
+
+// Keeps (1) for the two commands of lower layers that rewrite records.
+bool CJXApp::MayChangeRecords()
+{
+    if (!CheckEditPassword())
+        return false;
+    if (K5_GetReadOnlyState() & 1) {
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}

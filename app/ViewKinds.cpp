@@ -1,0 +1,91 @@
+// app/ViewKinds.cpp
+// See ViewKinds.h. Until the family, pedigree and list views are built the
+// least view of app/SummaryView.h stands in for all three kinds.
+#include "app/ViewKinds.h"
+
+#include "app/SummaryView.h"
+#include "db/engine/K5.h"
+#include "media/MediaItems.h"
+
+CRuntimeClass* ViewClassOfKind(int kind)
+{
+    switch (kind) {
+    case 1: return RUNTIME_CLASS(CPedigreeSummaryView);
+    case 2: return RUNTIME_CLASS(CListSummaryView);
+    default: return RUNTIME_CLASS(CFamilySummaryView);
+    }
+}
+
+namespace {
+
+bool HasParent(LONG rin, int which)
+{
+    int32_t family[3] = {};
+    return rin > 0 && K5_GetRelation(rin, 103, 0, family) && family[1 + which] > 0;
+}
+
+} // namespace
+
+int SelectedBoxOf(CView* view)
+{
+    if (auto* v = dynamic_cast<CSummaryView*>(view))
+        return v->m_nViewType == 2 ? -1 : v->m_nSelectedBox;
+    return -1;
+}
+
+LONG PedigreeBoxPersonOf(CView* view, int box)
+{
+    auto* v = dynamic_cast<CSummaryView*>(view);
+    return v && v->m_nViewType == 1 ? v->BoxPerson(box) : 0;
+}
+
+void SetClearHistory(CView* view)
+{
+    if (auto* v = dynamic_cast<CSummaryView*>(view))
+        v->m_bClearHistory = 1;
+}
+
+void ReadViewState(CView* view, int viewType, CommandState& s)
+{
+    s.viewType = view && view->m_hWnd ? viewType : -1;
+    if (s.viewType != 0 && s.viewType != 1)
+        return;
+    s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
+    s.box = SelectedBoxOf(view);
+    auto* v = dynamic_cast<CSummaryView*>(view);
+    if (!v)
+        return;
+    s.boxPerson = v->BoxPerson(s.box);
+    s.viewMarriage = v->CurrentMarriage();
+    const LONG target = s.viewType == 0 ? v->m_nSelected : s.boxPerson;
+    s.fatherMissing = target > 0 && !HasParent(target, 0);
+    s.motherMissing = target > 0 && !HasParent(target, 1);
+    if (s.viewType == 0) {
+        s.primary = v->m_nSelected;
+        s.primaryMarriages = s.primary > 0 ? K5_GetRelationCount(s.primary, 102, 0, 1) : 0;
+        s.marriageChildren = s.viewMarriage > 0 ? K5_GetRelationCount(s.viewMarriage, 108, 0, 0) : 0;
+        // Command 32861: the current marriage for a child, else the
+        // person's parents' family.
+        const LONG person = s.box == 1 ? s.primary : s.boxPerson;
+        int32_t family[3] = {};
+        if (s.box == 5)
+            s.personMarriage = s.viewMarriage;
+        else if (person > 0 && K5_GetRelation(person, 103, 0, family))
+            s.personMarriage = family[0];
+    }
+    if (s.selected > 0) {
+        SIZE size = {};
+        s.hasPrimaryPicture = GetPrimaryPictureSize(s.selected, 100, &size) == 1;
+    }
+}
+
+std::vector<LONG> PedigreePathToRoot(int box, const std::function<LONG(int)>& personOfBox)
+{
+    std::vector<LONG> path;
+    while (box > 0 && box <= 30) {
+        box = (box - 1) / 2;
+        if (const LONG person = personOfBox(box))
+            path.insert(path.begin(), person);
+    }
+    return path;
+}

@@ -1,0 +1,106 @@
+// bench/familyview.cpp
+// The family view on a family file of 100,000 persons in the application
+// (started in this process on a scratch profile, the file dialog answering
+// with the chosen path): the Open command until the first family is
+// painted, 1,000 random moves (father, mother, child by key C, spouse, a
+// child row) each with its repaint, and the switch from the family to the
+// pedigree view. Aims: Open under 0.5 s, a move under 30 ms on average, the
+// switch under 100 ms.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "afx/MDIWnd.h"
+#include "bench/BenchApp.h"
+#include "lang/KyvRes.h"
+#include "views/FamilyView.h"
+#include "views/JXDoc.h"
+
+namespace {
+
+using benchapp::Pump;
+using benchapp::Seconds;
+
+CJXView2* FamilyView(CJXApp& app) { return dynamic_cast<CJXView2*>(app.m_pViews[0]); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    const int moves = argc > 2 ? atoi(argv[2]) : 1000;
+    benchapp::Session session(L"kyv-bench-family", persons);
+    CJXApp& app = session.app;
+    if (!session.Start())
+        return 2;
+    const std::wstring& b = session.b;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
+
+    // Open: the file dialog answers with B; the new child paints its family.
+    benchapp::ChosenPath() = b;
+    QueryPerformanceCounter(&t0);
+    frame->SendMessage(WM_COMMAND, ID_FAMILY_FILE_OPEN);
+    Pump();
+    CJXView2* view = FamilyView(app);
+    if (view)
+        view->UpdateWindow();
+    QueryPerformanceCounter(&t1);
+    if (!view || !view->m_family.m_primary.Present() || app.m_pCurrentDoc->m_strFamilyFile != b) {
+        printf("the family view did not come up\n");
+        return 3;
+    }
+    printf("Open command to the first family painted: %.3f s (aim < 0.5 s)\n", Seconds(t0, t1, f));
+
+    // Random moves, each repainted at once.
+    std::mt19937 random(20261215);
+    int done = 0;
+    double total = 0, worst = 0;
+    for (int i = 0; i < moves; ++i) {
+        const int kind = (int)(random() % 5);
+        QueryPerformanceCounter(&t0);
+        switch (kind) {
+        case 0: view->SendMessage(WM_KEYDOWN, 'F', 0); break;
+        case 1: view->SendMessage(WM_KEYDOWN, 'M', 0); break;
+        case 2: view->SendMessage(WM_KEYDOWN, 'C', 0); break;
+        case 3: view->SendMessage(WM_KEYDOWN, 'S', 0); break;
+        default: {
+            const int children = view->m_family.ChildCount();
+            if (children > 0) {
+                const int row = (int)(random() % (unsigned)std::min(children, kFamilyRows));
+                view->SendMessage(WM_COMMAND, kIdFirstRowButton + (UINT)row, 0);
+            } else {
+                view->SendMessage(WM_KEYDOWN, 'F', 0);
+            }
+        }
+        }
+        view->UpdateWindow();
+        QueryPerformanceCounter(&t1);
+        const double s = Seconds(t0, t1, f);
+        total += s;
+        worst = s > worst ? s : worst;
+        ++done;
+        // A walk that ends where nobody goes on starts again from a random person.
+        if (!view->m_family.m_primary.Present() || (i % 50) == 49)
+            view->SendMessage(kMsgShowFamily, 0, 1 + (LPARAM)(random() % (unsigned)persons));
+    }
+    printf("%d random moves with repaint: mean %.1f ms, worst %.1f ms (aim < 30 ms mean)\n", done,
+           1000.0 * total / done, 1000.0 * worst);
+
+    // Family to pedigree.
+    QueryPerformanceCounter(&t0);
+    frame->SendMessage(WM_COMMAND, 32849);
+    Pump();
+    if (CView* active = app.GetActiveView())
+        active->UpdateWindow();
+    QueryPerformanceCounter(&t1);
+    printf("family to pedigree view switch: %.1f ms (aim < 100 ms)%s\n", 1000.0 * Seconds(t0, t1, f),
+           app.m_nViewType == 1 ? "" : " (the view type did not change)");
+
+    session.End();
+    return 0;
+}

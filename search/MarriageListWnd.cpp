@@ -1,0 +1,140 @@
+// search/MarriageListWnd.cpp
+// The marriage list (MarriageListWnd.h).
+#include "search/MarriageListWnd.h"
+
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/ModelSettings.h"
+#include "lang/KyvRes.h"
+#include "search/SearchServices.h"
+#include "ui/AppServices.h"
+#include "ui/SelectionDialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+CString NameOf(LONG rin)
+{
+    CIndividual ind;
+    if (rin <= 0 || K5_LoadIndividual(rin, &ind, 3) != 1) return CString();
+    return ind.FormatDisplayName(g_nAppendVal, 120, 0, nullptr);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMarriageListWnd, CPagedListDlg)
+    ON_LBN_SELCHANGE(IDC_MARLIST_LIST, OnSelChange)
+    ON_LBN_DBLCLK(IDC_MARLIST_LIST, OnOK)
+    ON_EN_CHANGE(IDC_MARLIST_LOOKUP, OnLookupChange)
+    ON_BN_CLICKED(IDC_MARLIST_EDIT, OnEditMarriage)
+END_MESSAGE_MAP()
+
+CMarriageListWnd::CMarriageListWnd(CWnd* pParent)
+    : CPagedListDlg(IDD_MARRIAGE_LIST, IDC_MARLIST_LIST, IDC_MARLIST_SCROLL, pParent)
+{
+}
+
+CString CMarriageListWnd::MarriageLine(LONG mrin)
+{
+    CMarriage m;
+    CString line;
+    if (K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) {
+        line.Format(L"%ld\t\t\t", mrin);
+        return line;
+    }
+    line.Format(L"%ld\t%s\t%s\t%s", mrin, (const wchar_t*)NameOf(m.m_nHusband), (const wchar_t*)NameOf(m.m_nWife),
+                (const wchar_t*)m.GetMarriageEvent().FormatDate());
+    return line;
+}
+
+BOOL CMarriageListWnd::OnInitDialog()
+{
+    CPagedListDlg::OnInitDialog();
+    if (m_nFirstMrin < 1 || m_nLastMrin < m_nFirstMrin) {
+        m_nFirstMrin = K5_GetRIN(1, 115, 109);
+        m_nLastMrin = K5_GetRIN(0x7FFFFFFF, 115, 110);
+    }
+    if (m_nFirstMrin < 1 || K5_GetRIN(m_nFirstMrin, 115, 109) < 1) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (m_nTitleId) {
+        CString caption, what;
+        caption.LoadString(IDS_INDLIST_CAPTION);
+        what.LoadString(m_nTitleId);
+        SetWindowText(caption + L" " + what);
+    }
+    const int stops[3] = {30, 140, 250};   // husband, wife, marriage date
+    SetUpList(3, stops, nullptr);
+    ::SendDlgItemMessageW(m_hWnd, IDC_MARLIST_LOOKUP, EM_LIMITTEXT, 7, 0);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MARLIST_EDIT), GetEditMarriageHook() != nullptr);
+    m_pager.SetRange(&m_source, m_nFirstMrin, m_nLastMrin);
+    ShowAround(std::max(m_nInitialMrin, m_nFirstMrin));
+    return TRUE;
+}
+
+void CMarriageListWnd::OnCurrentChanged()
+{
+    CString text;
+    text.Format(L"%ld", CurrentRecord());
+    m_bSettingText = true;
+    SetDlgItemText(IDC_MARLIST_LOOKUP, text);
+    m_bSettingText = false;
+}
+
+void CMarriageListWnd::Lookup(const wchar_t* text)
+{
+    LONG pos = *text ? _wtol(text) : 1;
+    pos = std::max(m_pager.Low(), std::min(pos, m_pager.High()));
+    LONG found = m_source.Step(pos, 109);
+    if (found < 1 || found > m_pager.High()) found = m_source.Step(pos, 110);   // keeps (1)
+    if (found < 1) return;
+    int line = m_pager.LineOf(found);
+    if (line < 0) {
+        m_pager.FillFrom(found);
+        ShowPage();
+        line = m_pager.LineOf(found);
+    }
+    m_nLine = line;
+    m_nPos = found;
+    m_list.SetCurSel(line);   // the typed text stays as it is
+}
+
+void CMarriageListWnd::OnLookupChange()
+{
+    if (m_bSettingText) return;
+    CString text;
+    GetDlgItemText(IDC_MARLIST_LOOKUP, text);
+    Lookup(text);
+}
+
+void CMarriageListWnd::OnEditMarriage()
+{
+    const int sel = m_list.GetCurSel();
+    if (sel < 0 || sel >= (int)m_pager.Page().size()) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    const EditMarriageFn edit = GetEditMarriageHook();
+    if (!edit || !CheckEditPassword()) return;
+    edit(this, m_pager.Page()[(size_t)sel].record);
+    // The page is read again (2): a deleted marriage's line goes, a changed
+    // one is written anew.
+    m_pager.FillFrom(m_pager.Page().front().pos);
+    ShowPage();
+    SelectLine(sel);
+}
+
+INT_PTR RunMarriageList(CMarriageListDlg& call)
+{
+    CMarriageListWnd wnd(call.m_pParent);
+    wnd.m_nFirstMrin = call.m_nFirstMRIN;
+    wnd.m_nLastMrin = call.m_nLastMRIN;
+    wnd.m_nInitialMrin = call.m_nStartMRIN;
+    wnd.m_nTitleId = call.m_nTitleId;
+    const INT_PTR result = wnd.DoModal();
+    call.m_nChosenMRIN = result == IDOK ? wnd.m_nChosen : 0;
+    return result;
+}

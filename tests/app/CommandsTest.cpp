@@ -1,0 +1,666 @@
+// tests/app/CommandsTest.cpp
+// The application's command table on the started application: the enable
+// rules read through the class library's command-update route in each
+// state (no file, empty file, each selected box, read-only, pedigree and
+// list views); the edit password asked on dialog 426; the view switches
+// with their history rules and menu texts; delete individual; the guards
+// of the commands that rewrite records; the tools opened by the table.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "afx/CmdUI.h"
+#include "afx/MDIWnd.h"
+#include "app/JXMDIChildWnd.h"
+#include "app/PasswordDlg.h"
+#include "app/SummaryView.h"
+#include "app/ViewKinds.h"
+#include "db/engine/K5.h"
+#include "lang/KyvRes.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/MessageBox.h"
+#include "ui/SelectionDialogs.h"
+#include "ui/TextViewerDlg.h"
+#include "views/JXDoc.h"
+
+using apptest::StartedApp;
+
+namespace {
+
+// Records what the update handler decided instead of touching a menu.
+class RecordingCmdUI : public CCmdUI {
+public:
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override
+    {
+        enabled = bOn ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+};
+
+// The command's state through the frame's route (view, document, app);
+// "e" enabled, "d" disabled, with "+" when checked.
+std::string UpdateState(CMainFrame* frame, UINT id)
+{
+    RecordingCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(frame, TRUE);
+    std::string state = ui.enabled == 0 ? "d" : "e";
+    if (ui.checked == 1)
+        state += "+";
+    return state;
+}
+
+CSummaryView* ActiveView(StartedApp& s)
+{
+    CMDIChildWnd* child = s.Frame()->MDIGetActive();
+    return child ? dynamic_cast<CSummaryView*>(child->GetActiveView()) : nullptr;
+}
+
+// The record number of the sample person whose name contains the text.
+LONG FindPerson(const wchar_t* part)
+{
+    for (const SummaryRow& row : ReadSummaryRows(100))
+        if (row.name.find(part) != std::wstring::npos)
+            return row.rin;
+    return 0;
+}
+
+std::wstring CopySample(testpaths::ScratchDir& dir, const wchar_t* name)
+{
+    const std::wstring file = dir.File(name);
+    CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE);
+    return file;
+}
+
+std::wstring MenuText(HMENU menu, UINT id)
+{
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, id, text, 128, MF_BYCOMMAND);
+    return text;
+}
+
+// Answers the next password dialog with the text (null: Cancel); counts
+// the dialogs that came.
+struct PasswordAnswers {
+    int asked = 0;
+    bool hidden = false;
+    std::wstring caption;
+    void Answer(const wchar_t* typed)
+    {
+        uitest::RunSoon([this, typed] {
+            std::vector<HWND> dialogs = uitest::ThreadDialogs();
+            if (dialogs.empty())
+                return;
+            HWND dlg = dialogs.front();
+            ++asked;
+            caption = apptest::WindowTitle(dlg);
+            HWND field = GetDlgItem(dlg, IDC_PASSWORD_FIELD);
+            hidden = SendMessageW(field, EM_GETPASSWORDCHAR, 0, 0) != 0;
+            if (typed)
+                SetWindowTextW(field, typed);
+            PostMessageW(dlg, WM_COMMAND, typed ? IDOK : IDCANCEL, 0);
+        });
+    }
+};
+
+const wchar_t kPassword[] = L"Ωmega-秘密-Ж";
+
+// A scratch profile without the backup offer at closing, which questions
+// answered Yes would turn into the backup screen.
+struct CommandsProfile {
+    testpaths::ScratchProfile profile;
+    CommandsProfile()
+    {
+        testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Options", L"Backup", 0);
+    }
+};
+
+
+// The application started on a copy of the sample family file (read-only
+// while it opens when asked), the program's messages captured and answered
+// with `answer` until boxes.emplace gives another answer.
+struct SampleApp {
+    explicit SampleApp(int answer, bool readOnly = false)
+    {
+        file = CopySample(dir, L"family.kyv");
+        boxes.emplace(answer);
+        if (readOnly)
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        s.emplace(file);
+        if (readOnly)
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    CommandsProfile profile;
+    testpaths::ScratchDir dir;
+    std::wstring file;
+    std::optional<uitest::MessageBoxCapture> boxes;   // outlives the application
+    std::optional<StartedApp> s;
+};
+} // namespace
+
+// ---- Enable rules -----------------------------------------------------------------------
+
+TEST(Commands, EnableRulesInEveryState)
+{
+    CommandsProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring sample = CopySample(dir, L"family.kyv");
+    uitest::MessageBoxCapture boxes(IDYES);
+
+    // Ids and the state expected, in the order of the columns below.
+    const UINT ids[] = {
+        ID_FAMILY_FILE_OPEN, ID_GEDCOM_IMPORT, ID_REPORTS, ID_FAMILY_FILE_CLOSE, ID_ADD_MARRIAGE,
+        ID_VIEW_FAMILY, ID_VIEW_PEDIGREE, ID_VIEW_INDIVIDUAL_LIST, ID_MATCH_MERGE, ID_MARRIAGE_LIST,
+        ID_EDIT_INDIVIDUAL, ID_DELETE_INDIVIDUAL, ID_FAMILY_UNLINK, ID_ADD_CHILD, ID_NEXT_SPOUSE,
+        ID_NEXT_CHILDREN, ID_EDIT_MARRIAGE, ID_SCRAPBOOK, ID_WEB_SEARCH_FIRST, ID_ADD_FATHER,
+    };
+    struct Case {
+        const char* why;
+        std::vector<std::string> states;
+    };
+    auto check = [&](StartedApp& s, const Case& c) {
+        for (size_t i = 0; i < std::size(ids); ++i)
+            EXPECT_EQ(UpdateState(s.Frame(), ids[i]), c.states[i]) << c.why << ": command " << ids[i];
+    };
+    //                            open gedin rep close addmar  fam   ped  list merge marlist
+    //                            edit del  unlink addch nextsp nextch editmar scrap websrch addfa
+    {
+        StartedApp s(L"");
+        ASSERT_TRUE(s.started);
+        check(s, {"no file", {"e", "e", "d", "d", "d", "d", "d", "d", "d", "d",
+                              "d", "d", "d", "d", "d", "d", "d", "d", "d", "d"}});
+        // An empty family file: open and writable, nobody in it.
+        const std::wstring empty = dir.File(L"empty.kyv");
+        ASSERT_EQ(s.app.CreateFamilyFile(empty, 104, 1), 1);
+        check(s, {"empty file", {"e", "e", "d", "e", "e", "e+", "e", "e", "d", "d",
+                                 "d", "d", "d", "d", "d", "d", "d", "d", "d", "d"}});
+    }
+    {
+        StartedApp s(sample);
+        ASSERT_TRUE(s.started);
+        CSummaryView* view = ActiveView(s);
+        ASSERT_NE(view, nullptr);
+        // The father of the ten children: parents, one marriage.
+        view->LoadPerson(FindPerson(L"Νικόλαος"));
+        const struct { int box; Case c; } boxes[] = {
+            {0, {"family view, box 0", {"e", "e", "e", "e", "e", "e+", "e", "e", "e", "e",
+                                        "e", "e", "d", "e", "d", "e", "e", "e", "e", "d"}}},
+            {1, {"family view, marriage box", {"e", "e", "e", "e", "e", "e+", "e", "e", "e", "e",
+                                               "d", "d", "d", "e", "d", "e", "e", "d", "e", "d"}}},
+            {3, {"family view, father", {"e", "e", "e", "e", "e", "e+", "e", "e", "e", "e",
+                                         "e", "e", "e", "e", "d", "e", "e", "e", "e", "d"}}},
+            {5, {"family view, a child", {"e", "e", "e", "e", "e", "e+", "e", "e", "e", "e",
+                                          "e", "e", "e", "e", "d", "e", "e", "e", "e", "d"}}},
+        };
+        for (const auto& b : boxes) {
+            view->m_nSelectedBox = b.box;
+            check(s, b.c);
+        }
+        // The oldest man has no parents and one child; his son married
+        // twice.
+        view->LoadPerson(FindPerson(L"Jean-Baptiste"));
+        EXPECT_EQ(UpdateState(s.Frame(), ID_ADD_FATHER), "e") << "no parents recorded";
+        EXPECT_EQ(UpdateState(s.Frame(), ID_NEXT_CHILDREN), "d") << "one child";
+        view->LoadPerson(FindPerson(L"Frédéric"));
+        EXPECT_EQ(UpdateState(s.Frame(), ID_NEXT_SPOUSE), "e") << "two marriages";
+        view->m_nSelectedBox = 2;   // the spouse box
+        EXPECT_EQ(UpdateState(s.Frame(), ID_FAMILY_UNLINK), "e");
+
+        s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+        view = ActiveView(s);
+        ASSERT_EQ(view->m_nViewType, 1);
+        view->m_nSelectedBox = 6;   // his mother's mother: nobody
+        ASSERT_EQ(view->m_nSelected, FindPerson(L"Frédéric")) << "the pedigree starts on the same person";
+        check(s, {"pedigree view, empty box", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
+                                               "d", "d", "d", "d", "d", "d", "e", "e", "d", "d"}});
+        view->m_nSelectedBox = 0;
+        check(s, {"pedigree view, box 0", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
+                                           "e", "e", "d", "e", "d", "d", "e", "e", "e", "d"}});
+        s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
+        check(s, {"list view", {"e", "e", "e", "e", "e", "e", "e", "e+", "e", "e",
+                                "d", "d", "d", "d", "d", "d", "d", "e", "d", "d"}});
+    }
+    {
+        // Read-only: nothing that adds records, no import into it.
+        ASSERT_TRUE(SetFileAttributesW(sample.c_str(), FILE_ATTRIBUTE_READONLY));
+        StartedApp s(sample);
+        ASSERT_TRUE(s.started);
+        ASSERT_TRUE(s.app.m_bFileOpen);
+        EXPECT_EQ(UpdateState(s.Frame(), ID_ADD_MARRIAGE), "d");
+        EXPECT_EQ(UpdateState(s.Frame(), ID_ADD_UNRELATED), "d");
+        EXPECT_EQ(UpdateState(s.Frame(), ID_GEDCOM_IMPORT), "d");
+        EXPECT_EQ(UpdateState(s.Frame(), ID_ORDINANCE_IMPORT), "d");
+        EXPECT_EQ(UpdateState(s.Frame(), ID_REPORTS), "e");
+        s.Frame()->SendMessage(WM_CLOSE);
+        SetFileAttributesW(sample.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// ---- Edit password ---------------------------------------------------------------------
+
+TEST(Commands, EditPasswordIsAskedHiddenAndLocksAfterThreeFailures)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    auto& boxes = a.boxes;
+    testpaths::ScratchDir& dir = a.dir;
+    ASSERT_TRUE(s.started);
+    const std::wstring locked = LoadStringText(IDS_EDITING_LOCKED);
+
+    // No password: never asked, always allowed.
+    PasswordAnswers answers;
+    EXPECT_EQ(s.app.CheckEditPassword(), 1);
+    EXPECT_EQ(s.app.CheckEditPassword(), 1);
+    EXPECT_EQ(answers.asked, 0);
+
+    // Wrong (case differs), Cancel, wrong: locked for the run; the fourth
+    // call asks nobody. Each refusal says so.
+    s.app.m_options.SetPassword(kPassword);
+    EXPECT_FALSE(testpaths::ScratchProfile::Text(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Options", L"Pwd")
+                     .empty());
+    s.app.m_password = CPasswordGate();
+    boxes.emplace(IDOK);
+    const wchar_t* tries[] = {L"ωmega-秘密-Ж", nullptr, L""};
+    for (const wchar_t* t : tries) {
+        answers.Answer(t);
+        EXPECT_EQ(s.app.CheckEditPassword(), 0);
+    }
+    EXPECT_EQ(answers.asked, 3);
+    EXPECT_TRUE(answers.hidden) << "the typed characters are hidden";
+    EXPECT_EQ(answers.caption, LoadStringText(IDS_PASSWORD_ASK_CAPTION));
+    EXPECT_EQ(s.app.CheckEditPassword(), 0);
+    EXPECT_EQ(answers.asked, 3) << "locked: not asked again";
+    ASSERT_EQ(boxes->Boxes().size(), 4u);
+    for (const auto& b : boxes->Boxes())
+        EXPECT_EQ(b.text, locked);
+
+    // Two failures, then the right answer: unlocked for the run and for
+    // every file; no further question.
+    s.app.m_password = CPasswordGate();
+    answers = PasswordAnswers();
+    answers.Answer(L"wrong");
+    EXPECT_EQ(s.app.CheckEditPassword(), 0);
+    answers.Answer(nullptr);
+    EXPECT_EQ(s.app.CheckEditPassword(), 0);
+    answers.Answer(kPassword);
+    EXPECT_EQ(s.app.CheckEditPassword(), 1);
+    const std::wstring other = CopySample(dir, L"other.kyv");
+    ASSERT_EQ(s.app.SwitchToFamilyFile(other), 1);
+    EXPECT_EQ(s.app.CheckEditPassword(), 1);
+    EXPECT_EQ(answers.asked, 3);
+}
+
+TEST(Commands, PasswordDialogShowsANewPasswordAndHidesAnAskedOne)
+{
+    CommandsProfile profile;
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"");
+    ASSERT_TRUE(s.started);
+    for (int mode : {0, 1}) {
+        CPasswordDlg dlg(s.Frame());
+        dlg.m_nMode = mode;
+        bool hidden = false;
+        std::wstring caption;
+        uitest::RunSoon([&] {
+            HWND d = dlg.m_hWnd;
+            hidden = SendDlgItemMessageW(d, IDC_PASSWORD_FIELD, EM_GETPASSWORDCHAR, 0, 0) != 0;
+            caption = apptest::WindowTitle(d);
+            SetDlgItemTextW(d, IDC_PASSWORD_FIELD, kPassword);
+            if (mode == 1) {
+                SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+                UpdateWindow(d);
+                uitest::Pump(300);
+                uitest::SaveWindowPng(d, apptest::Artefact(L"password.png"));
+            }
+            PostMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(hidden, mode == 1) << mode;
+        EXPECT_EQ(caption == LoadStringText(IDS_PASSWORD_ASK_CAPTION), mode == 1) << mode;
+        EXPECT_EQ(std::wstring(dlg.m_strText), kPassword) << "the typed text comes back whole";
+        dlg.Wipe();
+        EXPECT_TRUE(dlg.m_strText.IsEmpty());
+    }
+}
+
+// ---- View switching ------------------------------------------------------------------------
+
+TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    auto* child = dynamic_cast<CJXMDIChildWnd*>(f->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(child->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    HMENU bar = GetMenu(f->m_hWnd);
+    auto menuTexts = [&] {
+        return std::vector<std::wstring>{MenuText(bar, ID_VIEW_FAMILY), MenuText(bar, ID_VIEW_PEDIGREE),
+                                         MenuText(bar, ID_VIEW_INDIVIDUAL_LIST)};
+    };
+    auto strings = [](UINT a, UINT b, UINT c) {
+        return std::vector<std::wstring>{LoadStringText(a), LoadStringText(b), LoadStringText(c)};
+    };
+    const LONG jimin = FindPerson(L"지민");
+    const LONG helene = FindPerson(L"Hélène");
+    const LONG hanako = FindPerson(L"花子");
+    ASSERT_GT(jimin, 0);
+
+    // Family view, her father selected: to the pedigree the history goes.
+    ActiveView(s)->LoadPerson(jimin);
+    doc->m_history = {7, 8};
+    ActiveView(s)->m_nSelectedBox = 3;
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    ASSERT_EQ(s.app.m_nViewType, 1);
+    EXPECT_NE(dynamic_cast<CPedigreeSummaryView*>(child->GetActiveView()), nullptr);
+    EXPECT_EQ(child->GetActiveView()->GetDocument(), doc) << "the document stays";
+    EXPECT_TRUE(doc->m_history.empty());
+    EXPECT_EQ(doc->m_nLayoutSuppression, 2);
+    EXPECT_EQ(ActiveView(s)->m_nSelected, jimin) << "the pedigree starts on the same person";
+    EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY, IDS_MENU_PEDIGREE, IDS_MENU_LIST_AT_ROOT));
+    EXPECT_EQ(s.app.m_nViewSync, 1);
+
+    // Pedigree box 6 (her mother's mother) to the family view: boxes 0 and
+    // 2 join the history, in this order.
+    ASSERT_EQ(ActiveView(s)->BoxPerson(6), hanako);
+    ActiveView(s)->m_nSelectedBox = 6;
+    f->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
+    ASSERT_EQ(s.app.m_nViewType, 0);
+    EXPECT_EQ(doc->m_history, (std::vector<LONG>{jimin, helene}));
+    EXPECT_EQ(doc->m_nLayoutSuppression, 0);
+    EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY, IDS_MENU_PEDIGREE_OF_PRIMARY, IDS_MENU_LIST));
+
+    // Family box 0 to the list keeps the history; the list's texts.
+    f->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
+    ASSERT_EQ(s.app.m_nViewType, 2);
+    EXPECT_EQ(doc->m_history.size(), 2u);
+    EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY_FROM_LIST, IDS_MENU_PEDIGREE, IDS_MENU_LIST));
+
+    // Next view three times comes back to the list; the same view again
+    // does nothing.
+    CView* before = child->GetActiveView();
+    f->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
+    EXPECT_EQ(child->GetActiveView(), before);
+    const int order[] = {0, 1, 2};
+    for (int type : order) {
+        f->SendMessage(WM_COMMAND, ID_NEXT_VIEW);
+        EXPECT_EQ(s.app.m_nViewType, type);
+    }
+    EXPECT_TRUE(doc->m_history.empty()) << "pedigree to list clears it";
+
+    // Make primary (32890) in the pedigree view: the path to box 0 joins
+    // the history and the box's person becomes box 0.
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    ActiveView(s)->LoadPerson(jimin);
+    ActiveView(s)->m_nSelectedBox = 6;
+    f->SendMessage(WM_COMMAND, ID_MAKE_PRIMARY);
+    uitest::Pump(50);
+    EXPECT_EQ(doc->m_history, (std::vector<LONG>{jimin, helene}));
+    EXPECT_EQ(ActiveView(s)->m_nSelected, hanako);
+}
+
+TEST(Commands, PedigreePathToRoot)
+{
+    // Box i's person is 100 + i; box 5 is empty.
+    auto person = [](int box) { return box == 5 ? 0L : 100L + box; };
+    const struct { int box; std::vector<LONG> path; } cases[] = {
+        {0, {}}, {1, {100}}, {6, {100, 102}}, {30, {100, 102, 106, 114}}, {11, {100, 102}}, {31, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PedigreePathToRoot(c.box, person), c.path) << c.box;
+}
+
+// ---- Commands that change records ----------------------------------------------------------
+
+TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
+{
+    SampleApp a(IDCANCEL);
+    StartedApp& s = *a.s;
+    auto& boxes = a.boxes;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    const LONG nik = FindPerson(L"Νικόλαος");
+    const int individuals = K5_GetActiveRecordCount(100);
+
+    // Cancel: asked with his name, his parents and his one marriage.
+    ActiveView(s)->LoadPerson(nik);
+    f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    const std::wstring& question = boxes->Boxes()[0].text;
+    EXPECT_NE(question.find(L"Νικόλαος"), std::wstring::npos) << question;
+    EXPECT_NE(question.find(LoadStringText(IDS_DELETE_INDIVIDUAL_ASK)), std::wstring::npos);
+    EXPECT_NE(question.find(LoadStringText(IDS_DELETE_UNLINKS_PARENTS)), std::wstring::npos);
+    EXPECT_NE(question.find(L" 1 spouse"), std::wstring::npos) << question;
+    EXPECT_EQ(K5_GetActiveRecordCount(100), individuals);
+
+    // The password refused (editing locked): nothing asked, nothing gone.
+    s.app.m_options.SetPassword(kPassword);
+    s.app.m_password.m_bDecided = 1;
+    s.app.m_password.m_bUnlocked = 0;
+    boxes.emplace(IDOK);
+    f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_EDITING_LOCKED));
+    EXPECT_EQ(K5_GetActiveRecordCount(100), individuals);
+    s.app.m_options.SetPassword(L"");
+
+    // OK in the pedigree view on its box 0: he goes, the next individual
+    // by record number is shown; his parents' family stays (it has other
+    // children).
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    ActiveView(s)->LoadPerson(nik);
+    boxes.emplace(IDOK);
+    f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
+    uitest::Pump(50);
+    EXPECT_EQ(K5_GetActiveRecordCount(100), individuals - 1);
+    EXPECT_TRUE(K5_IsRecordDeleted(100, nik));
+    EXPECT_EQ(ActiveView(s)->m_nSelected, K5_GetRIN(nik, 114, 109));
+
+    // The last individual by number: the previous one is shown.
+    const LONG last = K5_GetRIN(0x7FFFFFFF, 114, 110);
+    ActiveView(s)->LoadPerson(last);
+    f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
+    uitest::Pump(50);
+    EXPECT_EQ(ActiveView(s)->m_nSelected, K5_GetRIN(last, 114, 110));
+    EXPECT_LT(ActiveView(s)->m_nSelected, last);
+}
+
+TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
+{
+    SampleApp a(IDYES, true);
+    StartedApp& s = *a.s;
+    auto& boxes = a.boxes;
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(K5_GetReadOnlyState() & 1);
+    // No screen of the commands may open: a dialog would be cancelled and
+    // counted.
+    int screens = 0;
+    // Runs the command; only the one message may come.
+    auto onlyMessage = [&](UINT id, UINT message) {
+        boxes.emplace(IDYES);
+        uitest::RunSoon([&] {
+            for (HWND d : uitest::ThreadDialogs()) {
+                ++screens;
+                PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        s.Frame()->SendMessage(WM_COMMAND, id);
+        uitest::Pump(30);
+        ASSERT_EQ(boxes->Boxes().size(), 1u) << id;
+        EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(message)) << id;
+    };
+    for (UINT id : {ID_CAPITALISE, ID_SEARCH_REPLACE, ID_DELETE_INDIVIDUAL}) {
+        onlyMessage(id, IDS_FILE_READ_ONLY);
+        // Editing locked: 3387 before anything else.
+        s.app.m_options.SetPassword(kPassword);
+        s.app.m_password.m_bDecided = 1;
+        s.app.m_password.m_bUnlocked = 0;
+        onlyMessage(id, IDS_EDITING_LOCKED);
+        s.app.m_options.SetPassword(L"");
+        s.app.m_password = CPasswordGate();
+    }
+    EXPECT_EQ(screens, 0);
+    // The next file is writable again.
+    ASSERT_EQ(s.app.SwitchToFamilyFile(CopySample(a.dir, L"other.kyv")), 1);
+    EXPECT_EQ(K5_GetReadOnlyState() & 1, 0);
+}
+
+// ---- Tools ---------------------------------------------------------------------------------
+
+TEST(Commands, ToolsOfTheTableOpenTheirScreens)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    const auto& boxes = *a.boxes;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+
+    // The date calculator and the record-number dialog are modal screens.
+    const struct { UINT command; int control; } screens[] = {
+        {ID_DATE_CALCULATOR, IDC_DATECALC_FIRST},
+        {ID_GO_TO_RECORD, IDC_RECNUM_FIELD},
+    };
+    for (const auto& c : screens) {
+        bool shown = false;
+        uitest::RunSoon([&] {
+            std::vector<HWND> dialogs = uitest::ThreadDialogs();
+            ASSERT_FALSE(dialogs.empty()) << c.command;
+            shown = GetDlgItem(dialogs.front(), c.control) != nullptr;
+            PostMessageW(dialogs.front(), WM_COMMAND, IDCANCEL, 0);
+        });
+        f->SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(shown) << c.command;
+    }
+
+    // Go to a record number: the chosen person is shown, the walked path
+    // forgotten.
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(ActiveView(s)->GetDocument());
+    doc->m_history = {1, 2};
+    const LONG hanako = FindPerson(L"花子");
+    uitest::RunSoon([&] {
+        HWND d = uitest::ThreadDialogs().front();
+        SetDlgItemInt(d, IDC_RECNUM_FIELD, (UINT)hanako, FALSE);
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+    });
+    f->SendMessage(WM_COMMAND, ID_GO_TO_RECORD);
+    EXPECT_EQ(ActiveView(s)->m_nSelected, hanako);
+    EXPECT_TRUE(doc->m_history.empty());
+
+    // The remembered person: the start-up person, else the last one.
+    const LONG jimin = FindPerson(L"지민");
+    const LONG mei = FindPerson(L"美玲");
+    ASSERT_NE(s.app.m_pFileSettings, nullptr);
+    const struct { LONG startup, last, shown; } remembered[] = {{jimin, mei, jimin}, {0, mei, mei}};
+    for (const auto& c : remembered) {
+        s.app.m_pFileSettings->m_nStartupPerson = c.startup;
+        s.app.m_pFileSettings->m_nLastPerson = c.last;
+        doc->m_history = {1};
+        f->SendMessage(WM_COMMAND, ID_GO_REMEMBERED);
+        EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown);
+        EXPECT_TRUE(doc->m_history.empty());
+    }
+
+    // The marriage list: without its screen it says so; with it, the
+    // husband (or the wife) of the chosen marriage is shown; a marriage
+    // without partners or one that is gone is refused with its message.
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner(nullptr);
+    const size_t messages = boxes.Boxes().size();
+    f->SendMessage(WM_COMMAND, ID_MARRIAGE_LIST);
+    ASSERT_EQ(boxes.Boxes().size(), messages + 1);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+    static LONG s_chosen;
+    CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+        dlg.m_nChosenMRIN = s_chosen;
+        return IDOK;
+    });
+    const LONG empty = K5_AddRecord(102, 1, static_cast<CDataBaseObject*>(nullptr));
+    ASSERT_GT(empty, 0);
+    const LONG gone = K5_AddRecord(102, 1, static_cast<CDataBaseObject*>(nullptr));
+    ASSERT_EQ(K5_DeleteRecord(gone, 102), 1);
+    int32_t family[3] = {};
+    ASSERT_TRUE(K5_GetRelation(mei, 103, 0, family));
+    const struct { LONG chosen; LONG shown; UINT message; } marriages[] = {
+        {family[0], family[1], 0},
+        {empty, family[1], IDS_RECNUM_NO_SPOUSE},
+        {gone, family[1], IDS_RECNUM_MARRIAGE_UNREADABLE},
+    };
+    for (const auto& c : marriages) {
+        s_chosen = c.chosen;
+        const size_t shownBefore = boxes.Boxes().size();
+        f->SendMessage(WM_COMMAND, ID_MARRIAGE_LIST);
+        EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown) << c.chosen;
+        EXPECT_EQ(boxes.Boxes().size(), shownBefore + (c.message ? 1 : 0)) << c.chosen;
+    }
+    CMarriageListDlg::SetRunner(installed);
+
+    // The text viewer opens without a file.
+    f->SendMessage(WM_COMMAND, ID_TEXT_VIEWER);
+    EXPECT_NE(GetTextViewer(0), nullptr);
+    CloseAllTextViewers();
+
+    // The web-page dialog (its issue to come) says so and leaves the
+    // current folder where it was.
+    wchar_t before[MAX_PATH] = {}, after[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    const size_t shown = boxes.Boxes().size();
+    f->SendMessage(WM_COMMAND, ID_WEB_PAGE_EXPORT);
+    GetCurrentDirectoryW(MAX_PATH, after);
+    EXPECT_STREQ(before, after);
+    ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+}
+
+// ---- The view menu ---------------------------------------------------------------------
+
+namespace {
+
+// Runs in the menu's own loop: keeps the open menu as a picture, then
+// closes it.
+void CALLBACK ShootMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (HWND menu = FindWindowW(L"#32768", nullptr))
+        uitest::SaveWindowPng(menu, apptest::Artefact(L"family-view-menu.png"));
+    EndMenu();
+}
+
+} // namespace
+
+TEST(Commands, ViewMenuOfTheFamilyViewFollowsTheRules)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    ActiveView(s)->LoadPerson(FindPerson(L"太郎"));
+    HMENU bar = GetMenu(f->m_hWnd);
+    HMENU viewMenu = nullptr;
+    for (int p = 0; p < GetMenuItemCount(bar) && !viewMenu; ++p)
+        if (HMENU sub = GetSubMenu(bar, p))
+            if (GetMenuState(sub, ID_VIEW_FAMILY, MF_BYCOMMAND) != (UINT)-1)
+                viewMenu = sub;
+    ASSERT_NE(viewMenu, nullptr);
+
+    // The menu opened from the frame, as the user opens it: its items
+    // updated through the command route on the way.
+    SetWindowPos(f->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    uitest::Pump(100);
+    RECT r;
+    GetWindowRect(f->m_hWnd, &r);
+    SetTimer(nullptr, 0, 400, ShootMenu);
+    TrackPopupMenu(viewMenu, TPM_LEFTALIGN | TPM_TOPALIGN, r.left + 120, r.top + 60, 0, f->m_hWnd, nullptr);
+    SetWindowPos(f->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetMenuState(viewMenu, ID_VIEW_FAMILY, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), (UINT)MF_CHECKED);
+    EXPECT_EQ(GetMenuState(viewMenu, ID_VIEW_PEDIGREE, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), 0u);
+    EXPECT_EQ(MenuText(viewMenu, ID_VIEW_PEDIGREE), LoadStringText(IDS_MENU_PEDIGREE_OF_PRIMARY));
+    EXPECT_NE(GetFileAttributesW(apptest::Artefact(L"family-view-menu.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}

@@ -1,0 +1,44 @@
+// tests/app/StartedApp.cpp
+// See StartedApp.h.
+#include "tests/app/StartedApp.h"
+
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace apptest {
+
+std::wstring StartUpKey() { return std::wstring(testpaths::ScratchProfile::Key()) + L"\\Start Up"; }
+
+StartedApp::StartedApp(const std::wstring& familyFile, const wchar_t* commandLine, bool placed)
+{
+    const std::wstring startUp = StartUpKey();
+    testpaths::ScratchProfile::SetText(startUp, L"FamilyFile", familyFile);
+    testpaths::ScratchProfile::SetInt(startUp, L"Maximized", 0);
+    if (placed) {
+        testpaths::ScratchProfile::SetInt(startUp, L"Window x", 20);
+        testpaths::ScratchProfile::SetInt(startUp, L"Window y", 10);
+        testpaths::ScratchProfile::SetInt(startUp, L"Window cx", 1100);
+        testpaths::ScratchProfile::SetInt(startUp, L"Window cy", 760);
+    }
+    m_era = LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    app.m_start.languagePrefix = testpaths::BinDir() + L"\\Kyvolon";
+    app.m_start.eraModule = m_era;
+    app.m_start.instanceWaitMs = 0;
+    m_cmd = commandLine;
+    app.m_lpCmdLine = &m_cmd[0];
+    started = app.InitInstance() != FALSE;
+    uitest::Pump(200);
+}
+
+StartedApp::~StartedApp()
+{
+    if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
+        app.m_pMainWnd->SendMessage(WM_CLOSE);
+    uitest::Pump(50);
+    app.ExitInstance();
+    if (m_era)
+        FreeLibrary(m_era);
+}
+
+} // namespace apptest

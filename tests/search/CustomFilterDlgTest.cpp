@@ -1,0 +1,258 @@
+// tests/search/CustomFilterDlgTest.cpp
+// The custom filter dialog: the list checks of its validation table, how
+// typed texts enter a condition (star patterns, texts an operator does not
+// take), and on real windows building a list through the condition
+// dialogs, structural entries, moving, criteria files (saved and loaded
+// back equal; a damaged file changes nothing), OK running the list into a
+// new selection, Cancel during a run; the screenshot custom-filter.png.
+#include "base/Progress.h"
+#include "base/SettingsFiles.h"
+#include "lang/KyvRes.h"
+#include "search/ConditionDlg.h"
+#include "search/CustomFilterDlg.h"
+#include "search/CustomFilterRules.h"
+#include "search/SearchServices.h"
+#include "tests/search/DialogTestKit.h"
+#include "tests/search/SearchTestFamily.h"
+#include "tests/support/LanguageLibraryScope.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/K5UiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace searchui;
+
+std::unique_ptr<FilterCriterion> Entry(int16_t id) { return std::make_unique<FilterCriterion>(id, (int16_t)0); }
+
+TEST(CustomFilterRules, ValidationReportsTheFirstFault)
+{
+    const int16_t C = 4802, A = kCritAnd, O = kCritOr, L = kCritOpen, R = kCritClose;
+    struct Case {
+        std::vector<int16_t> list;
+        int row;
+        UINT text, caption;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, -1, 0, 0, "an empty list is valid"},
+        {{C, A, L, C, O, C, R}, -1, 0, 0, "grouped"},
+        {{C, C}, 1, 3556, 3557, "a condition where a connector is expected"},
+        {{C, L}, 1, 3556, 3558, "an open parenthesis after a condition"},
+        {{L, R}, 1, 3559, 3558, "a close parenthesis where a condition is expected"},
+        {{C, R}, 1, 3560, 3558, "a close parenthesis with no open one"},
+        {{A, C}, 0, 3561, 3562, "a connector first"},
+        {{L, C}, 2, 3563, 3558, "left open: the empty last row"},
+        {{C, O}, 1, 3561, 3562, "ends with a connector"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<FilterCriterion>> owned;
+        std::vector<const FilterCriterion*> list;
+        for (int16_t id : c.list) {
+            owned.push_back(Entry(id));
+            list.push_back(owned.back().get());
+        }
+        const CriteriaFault f = ValidateCriteria(list);
+        EXPECT_EQ(f.row, c.row) << c.why;
+        EXPECT_EQ(f.textId, c.text) << c.why;
+        EXPECT_EQ(f.captionId, c.caption) << c.why;
+    }
+}
+
+TEST(CustomFilterRules, TypedTextsEnterTheCondition)
+{
+    struct Case {
+        bool name;
+        int16_t op;
+        const wchar_t *t1, *t2;
+        int16_t wantOp;
+        const wchar_t *want1, *want2;
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, 0, L"*Yama*", L"x", 2, L"Yama", L"", "between two stars: contains"},
+        {false, 1, L"*Par*", L"", 3, L"Par", L"", "is not between stars: does not contain"},
+        {true, 0, L"Ya*da", L"", 0, L"Ya*", L"", "a first star inside cuts after it"},
+        {true, 0, L"Yama*", L"", 0, L"Yama*", L"", "a final star stays"},
+        {true, 2, L"Ya*ma", L"", 2, L"Yama", L"", "other operators lose their stars"},
+        {true, 6, L"kept?", L"no", 6, L"", L"", "has a value takes no text"},
+        {true, 10, L"A*", L"M*", 10, L"A", L"M", "between takes both"},
+        {false, 8, L"Paris", L"Rome", 8, L"Paris", L"Rome", "text between takes both"},
+        {false, 4, L"x", L"y", 4, L"", L"", "has a value"},
+    };
+    for (const Case& c : cases) {
+        FilterCriterion crit(c.name ? 4800 : 4815, c.name ? kCritName : kCritText);
+        crit.m_nOperator = c.op;
+        crit.SetText2(L"stale");
+        TakeConditionTexts(crit, c.name, c.t1, c.t2);
+        EXPECT_EQ(crit.m_nOperator, c.wantOp) << c.why;
+        EXPECT_STREQ(crit.GetText1(), c.want1) << c.why;
+        EXPECT_STREQ(crit.GetText2(), c.want2) << c.why;
+    }
+    EXPECT_EQ(ConditionDialogOf(4800), kDlgName);
+    EXPECT_EQ(ConditionDialogOf(4880), kDlgTemple);
+    EXPECT_EQ(ConditionDialogOf(4834), kDlgChooser);
+    EXPECT_EQ(ConditionDialogOf(4850), kDlgNone) << "no condition on this id";
+    EXPECT_EQ(SubFieldDialogOf(4759), kDlgDate);
+    EXPECT_EQ(SubFieldDialogOf(4777), kDlgPlace);
+}
+
+// Cancels at the first question.
+struct CancellingProgress : IProgress {
+    void SetRange(int, int) override {}
+    void SetPosition(int) override {}
+    void SetStatusId(UINT) override {}
+    int IsCancelled() override { return 1; }
+};
+
+struct FilterFamily : SearchTestFamily {
+    FilterFamily()
+    {
+        Person(L"太郎 /山田/", 'M');
+        Person(L"花子 /山田/", 'F');
+        Person(L"Ζωή /Παππᾶ/", 'F');
+        Person(L"Сергей /Иванов/", 'M');
+        for (int i = 0; i < 120; ++i) Person((L"Kind" + std::to_wstring(i) + L" /Ångström/").c_str(), i % 2 ? 'F' : 'M');
+        K5_InstallUiServices();
+        K5_InstallRecordCalls();
+    }
+};
+
+// Answers the condition dialog that the next step opens.
+void AnswerCondition(std::function<void(CConditionDlg&)> fill)
+{
+    uitest::RunSoon([fill] {
+        HWND h = NewestDialog();
+        ASSERT_NE(h, nullptr);
+        auto* dlg = static_cast<CConditionDlg*>(CWnd::FromHandlePermanent(h));
+        ASSERT_NE(dlg, nullptr);
+        fill(*dlg);
+        ClickOk(h);
+    });
+}
+
+int FieldRow(const CCustomFilterDlg& dlg, int id)
+{
+    for (size_t i = 0; i < dlg.m_fieldIds.size(); ++i)
+        if (dlg.m_fieldIds[i] == id) return (int)i;
+    return -1;
+}
+
+TEST(CustomFilterDlg, BuildsSavesLoadsAndRunsAList)
+{
+    LanguageLibraryScope english;
+    FilterFamily f;
+    SetShowOrdinancesHook(nullptr);   // ordinances not shown
+    const std::wstring fld = f.dir.File(L"yamada.fld");
+    CCustomFilterDlg dlg;
+    RunDialog(dlg, [&] {
+        HWND h = dlg.m_hWnd;
+        EXPECT_EQ(FieldRow(dlg, 4873), -1) << "no ordinance fields with ordinances off";
+        EXPECT_FALSE(Enabled(h, IDC_CF_SAVE)) << "nothing to save";
+
+        // Name contains (typed between stars), then AND, then sex is female.
+        dlg.m_fields.SetCurSel(FieldRow(dlg, 4800));
+        AnswerCondition([](CConditionDlg& c) {
+            ::SendDlgItemMessageW(c.m_hWnd, IDC_COND_OPERATOR, CB_SETCURSEL, 0, 0);
+            ::CheckRadioButton(c.m_hWnd, 1291, 1293, 1292);   // surname
+            c.m_text1.SetText(L"*山田*");
+        });
+        Click(h, IDC_CF_ADD);
+        ASSERT_EQ(dlg.m_working.size(), 1u);
+        EXPECT_EQ(dlg.m_working[0]->m_nOperator, 2);
+        EXPECT_STREQ(dlg.m_working[0]->GetText1(), L"山田");
+        EXPECT_EQ(dlg.m_criteria.GetCurSel(), 1) << "the row after the new entry";
+        Click(h, IDC_CF_AND);
+        dlg.m_fields.SetCurSel(FieldRow(dlg, 4802));
+        AnswerCondition([](CConditionDlg&) {});   // sex: the second row (Female) to start
+        Click(h, IDC_CF_ADD);
+        ASSERT_EQ(dlg.m_working.size(), 3u);
+        EXPECT_EQ(dlg.m_working[2]->m_nValue1, 'F');
+        EXPECT_TRUE(Enabled(h, IDC_CF_SAVE));
+
+        // AND inserted before the first row is reported by OK.
+        {
+            uitest::MessageBoxCapture boxes;
+            dlg.m_criteria.SetCurSel(0);
+            Click(h, IDC_CF_AND);
+            ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, L"A condition is needed after AND or OR.");
+            EXPECT_EQ(dlg.m_criteria.GetCurSel(), 0);
+            EXPECT_TRUE(::IsWindowVisible(h)) << "a faulty list keeps the dialog";
+        }
+        Click(h, IDC_CF_REMOVE);
+        // Moving: the first row down, the last entry never below the empty row.
+        dlg.m_criteria.SetCurSel(2);
+        dlg.MoveEntry(1);
+        EXPECT_EQ(dlg.m_working[2]->m_nField, 4802) << "the last entry does not move down";
+        dlg.MoveEntry(-1);
+        EXPECT_EQ(dlg.m_working[1]->m_nField, 4802);
+        dlg.MoveEntry(1);
+        EXPECT_EQ(dlg.m_working[2]->m_nField, 4802);
+
+        // A criteria file written and read back gives the same list.
+        ASSERT_EQ(WriteSettingsFileHeader(fld.c_str(), L"Yamada women", FALSE), 0);
+        ASSERT_EQ(dlg.SaveFile(fld.c_str()), 0);
+        Click(h, IDC_CF_CLEAR);
+        EXPECT_TRUE(dlg.m_working.empty());
+        ASSERT_EQ(dlg.LoadFile(fld.c_str()), 0);
+        ASSERT_EQ(dlg.m_working.size(), 3u);
+        EXPECT_EQ(dlg.m_strName, CString(L"Yamada women"));
+        EXPECT_STREQ(dlg.m_working[0]->GetText1(), L"山田");
+
+        // A damaged file: message 5004, the list as it was.
+        const std::wstring bad = f.dir.File(L"bad.fld");
+        std::ofstream(bad.c_str(), std::ios::binary) << "garbage";
+        {
+            uitest::MessageBoxCapture boxes;
+            EXPECT_NE(dlg.LoadFile(bad.c_str()), 0);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+        }
+        EXPECT_EQ(dlg.m_working.size(), 3u);
+
+        // Cancel during the run: the dialog stays, no selection is made.
+        CancellingProgress cancel;
+        dlg.m_pProgress = &cancel;
+        ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(::IsWindowVisible(h));
+        EXPECT_EQ(dlg.m_pCreated, nullptr);
+        dlg.m_pProgress = nullptr;
+        Screenshot(h, L"custom-filter.png");
+        ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_NE(dlg.m_pCreated, nullptr) << "a completed run made the selection";
+    EXPECT_EQ(dlg.m_pCreated->GetCount(CSearchFilter::kFilterSet), 1) << "花子 山田 only";
+    EXPECT_EQ(dlg.m_pCreated->IsSelected(CSearchFilter::kResultSet, 2), 1);
+    EXPECT_EQ(dlg.m_pCreated->GetCriteriaCount(), 3);
+}
+
+TEST(CustomFilterDlg, CancelLeavesTheSelectionAndLoadedOrdinanceRowsShow)
+{
+    LanguageLibraryScope english;
+    FilterFamily f;
+    SetShowOrdinancesHook(nullptr);
+    CSearchFilter selection;
+    auto kept = new FilterCriterion(4873, kCritDate);   // baptism date, an ordinance field
+    kept->m_nOperator = 4;
+    selection.AddCriterion(kept);
+    CCustomFilterDlg dlg;
+    dlg.m_pFilter = &selection;
+    RunDialog(dlg, [&] {
+        ASSERT_EQ(dlg.m_criteria.GetCount(), 2) << "the ordinance condition shows with ordinances off";
+        CString row;
+        dlg.m_criteria.GetText(0, row);
+        EXPECT_FALSE(row.IsEmpty());
+        Click(dlg.m_hWnd, IDC_CF_CLEAR);
+        ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(selection.GetCriteriaCount(), 1) << "Cancel keeps the selection's criteria";
+}
+
+} // namespace

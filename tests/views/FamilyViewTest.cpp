@@ -1,0 +1,468 @@
+// tests/views/FamilyViewTest.cpp
+// The family view on real windows: walking a family by keys, buttons and
+// the mouse with the document's history, the children list and its scroll
+// bar, loading by message 0x8072 with vanished records, the answers to
+// 0x806D and 0x806E, a new marriage given up in the edit screen, the
+// pop-up menus' disabled items, what the boxes draw, and files with
+// dangling links.
+#include "tests/views/FamilyViewTestHost.h"
+
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Marriage.h"
+#include "tests/ui/UiTestSupport.h"
+#include "views/JXDoc.h"
+
+namespace famtest {
+namespace {
+
+// Grandparents -> father + mother -> Jean (married to Zoé, one child),
+// Hélène, Ōta.
+class FamilyWalkTest : public FamilyViewTest {
+protected:
+    void SetUp() override
+    {
+        FamilyViewTest::SetUp();
+        gpa = Person(L"Émile /Lefèvre/", 'M');
+        gma = Person(L"Ελένη /Lefèvre/", 'F');
+        dad = Person(L"Frédéric /Lefèvre/", 'M');
+        mom = Person(L"Наталья /Иванова/", 'F');
+        jean = Person(L"Jean /Lefèvre/", 'M');
+        helene = Person(L"Hélène /Lefèvre/", 'F');
+        ota = Person(L"Ōta /Lefèvre/", 'M');
+        zoe = Person(L"Zoé /Dupré/", 'F');
+        grandchild = Person(L"俊 /Lefèvre/", 'M');
+        grandparents = Couple(gpa, gma, {dad});
+        parents = Couple(dad, mom, {jean, helene, ota});
+        own = Couple(jean, zoe, {grandchild});
+    }
+    std::vector<LONG>& History() { return m_pDoc->m_history; }
+
+    LONG gpa = 0, gma = 0, dad = 0, mom = 0, jean = 0, helene = 0, ota = 0, zoe = 0, grandchild = 0;
+    LONG grandparents = 0, parents = 0, own = 0;
+};
+
+TEST_F(FamilyWalkTest, ShowsTheFamilyAndItsButtons)
+{
+    Open(jean);
+    EXPECT_EQ(Primary(), jean);
+    EXPECT_EQ(m_pView->m_family.m_spouse.rin, zoe);
+    EXPECT_EQ(m_pView->m_family.m_father.rin, dad);
+    EXPECT_EQ(m_pView->m_family.m_mother.rin, mom);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, own);
+    ASSERT_EQ(m_pView->m_family.ChildCount(), 1);
+    EXPECT_TRUE(Visible(kIdFatherButton));
+    EXPECT_TRUE(Visible(kIdMotherButton));
+    EXPECT_TRUE(Visible(kIdSpouseButton));
+    EXPECT_TRUE(Visible(kIdFirstRowButton));
+    EXPECT_FALSE(Visible(kIdFirstRowButton + 1)) << "rows without a child hide their button";
+    EXPECT_FALSE(Visible(kIdMarriagesButton)) << "one marriage";
+    EXPECT_FALSE(Visible(kIdParentFamiliesButton)) << "one parent family";
+    EXPECT_FALSE(Visible(kIdChildScrollBar));
+    EXPECT_EQ(m_pFrame->panes[3], 1) << "marriage count";
+    EXPECT_EQ(m_pFrame->panes[4], 1) << "child count";
+    EXPECT_EQ(m_pFrame->panes[2], own);
+    EXPECT_EQ(m_pFrame->panes[1], jean);
+
+    // A second marriage shows 703; the other one is chosen there.
+    const LONG second = Couple(jean, Person(L"Σοφία /Lefèvre/", 'F'));
+    m_pView->SendMessage(kMsgShowFamily, 0, 0);
+    EXPECT_TRUE(Visible(kIdMarriagesButton));
+    m_host.marriageAnswer = second;
+    m_pView->SendMessage(WM_COMMAND, kIdMarriagesButton, 0);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, second);
+    EXPECT_EQ(m_pView->m_nPreferredMarriage, second);
+    EXPECT_EQ(m_pView->m_family.ChildCount(), 0);
+}
+
+TEST_F(FamilyWalkTest, FatherThenCReturnsAndAnotherChildClearsTheHistory)
+{
+    Open(jean);
+    Key('F');
+    EXPECT_EQ(Primary(), dad);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, parents) << "the parents' family comes up";
+    EXPECT_EQ(History(), std::vector<LONG>{jean});
+    Key('F');
+    EXPECT_EQ(Primary(), gpa);
+    EXPECT_EQ(History(), (std::vector<LONG>{jean, dad}));
+    Key('C');
+    EXPECT_EQ(Primary(), dad);
+    Key('C');
+    EXPECT_EQ(Primary(), jean) << "back to the same individual";
+    EXPECT_TRUE(History().empty()) << "the entry went";
+
+    Key('M');
+    EXPECT_EQ(Primary(), mom);
+    EXPECT_EQ(History(), std::vector<LONG>{jean});
+    // Row 1 of the list is Hélène: another child than the one left behind.
+    m_pView->SendMessage(WM_COMMAND, kIdFirstRowButton + 1, 0);
+    EXPECT_EQ(Primary(), helene);
+    EXPECT_TRUE(History().empty());
+
+    // Going down to the child that was left behind removes its entry only.
+    Key('F');
+    Key('F');
+    ASSERT_EQ(History(), (std::vector<LONG>{helene, dad}));
+    m_pView->SendMessage(WM_COMMAND, kIdFirstRowButton, 0);   // dad, the only child
+    EXPECT_EQ(Primary(), dad);
+    EXPECT_EQ(History(), std::vector<LONG>{helene});
+}
+
+TEST_F(FamilyWalkTest, KeysAndButtonsWalkToEveryRelative)
+{
+    Open(jean);
+    Key('S');
+    EXPECT_EQ(Primary(), zoe);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, own) << "the same marriage from her side";
+    m_pView->SendMessage(WM_COMMAND, kIdSpouseButton, 0);
+    EXPECT_EQ(Primary(), jean);
+
+    // Arrows: 0 -> 3 -> the father.
+    Key(VK_RIGHT);
+    EXPECT_EQ(m_pView->m_sel.box, 3);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Primary(), dad);
+    // Down to the list, to Ōta (third child), Left goes to him.
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    ASSERT_EQ(m_pView->m_sel.box, kBoxChildren);
+    Key(VK_DOWN);
+    Key(VK_NUMPAD2);
+    EXPECT_EQ(m_pView->m_sel.child, 2);
+    Key(VK_LEFT);
+    EXPECT_EQ(Primary(), ota);
+    m_pView->SendMessage(WM_COMMAND, kIdMotherButton, 0);
+    EXPECT_EQ(Primary(), mom);
+
+    // Ctrl+Home posts the go-to-remembered-person command.
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    Key(VK_HOME);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    uitest::Pump(20);
+    EXPECT_NE(std::find(m_pFrame->commands.begin(), m_pFrame->commands.end(), kCmdGoRemembered),
+              m_pFrame->commands.end());
+}
+
+TEST_F(FamilyWalkTest, CWithTheFamilyListOption)
+{
+    Open(dad);
+    // Three children: the family list is asked; until it exists the first child comes.
+    Key('C');
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"family list " + std::to_string(dad)});
+    EXPECT_EQ(Primary(), jean);
+    // The list's answer is shown when it gives one.
+    m_pView->SendMessage(kMsgShowFamily, 0, dad);
+    m_host.familyListAnswer = ota;
+    Key('C');
+    EXPECT_EQ(Primary(), ota);
+    // One child only: no list.
+    m_host.calls.clear();
+    m_pView->SendMessage(kMsgShowFamily, 0, jean);
+    Key('C');
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(Primary(), grandchild);
+}
+
+TEST_F(FamilyWalkTest, MouseSelectsAndDoubleClicksAct)
+{
+    Open(jean);
+    Click(3);
+    EXPECT_EQ(m_pView->m_sel.box, 3);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedIndividual, 0, 0), dad);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedMarriage, 0, 0), parents) << "boxes 3-4: the parents' family";
+    auto* object = reinterpret_cast<CMarriage*>(m_pView->SendMessage(kMsgSelectedMarriage, 1, 0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->m_nHusband, dad);
+    auto* person = reinterpret_cast<CIndividual*>(m_pView->SendMessage(kMsgSelectedIndividual, 1, 0));
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->GetRecordNumber(), dad);
+    Click(1);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedIndividual, 0, 0), jean) << "box 1 counts as the primary";
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedMarriage, 0, 0), own);
+    EXPECT_EQ(m_pFrame->panes[1], -1) << "no person in pane 1 for box 1";
+    // A double-click on a person posts the edit command to the main window.
+    m_pFrame->commands.clear();
+    Click(2, -1, true);
+    uitest::Pump(20);
+    EXPECT_NE(std::find(m_pFrame->commands.begin(), m_pFrame->commands.end(), kCmdEditIndividualApp),
+              m_pFrame->commands.end());
+    // The marriage box edits the marriage.
+    Click(1, -1, true);
+    EXPECT_EQ(m_host.calls.back(), "marriage " + std::to_string(own));
+    EXPECT_EQ(m_pView->m_bEditMarriageCancelled, 1);
+    // Ctrl+double-click makes the mother primary.
+    Click(4, -1, true, true);
+    EXPECT_EQ(Primary(), mom);
+    // A row of the list.
+    Click(kBoxChildren, 1);
+    EXPECT_EQ(m_pView->m_sel.box, kBoxChildren);
+    EXPECT_EQ(m_pView->m_sel.child, 1);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedIndividual, 0, 0), helene);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedMarriage, 0, 0), 0) << "a child selected";
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedMarriage, 2, 0), parents);
+}
+
+TEST_F(FamilyWalkTest, PlusAndMinusStepThroughMarriages)
+{
+    Open(jean);
+    ASSERT_LT(grandparents, parents);
+    Char(L'-');   // own -> parents (previous number)
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, parents);
+    EXPECT_EQ(Primary(), mom) << "the second spouse the engine lists";
+    Char(L'-');
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, grandparents);
+    Char(L'-');
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, grandparents) << "nothing before the first";
+    Char(L'+');
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, parents);
+    // A marriage without spouses is shown alone, box 5 selected.
+    const LONG empty = K5_AddRecord(102, 1, (CDataBaseObject*)nullptr);
+    ASSERT_GT(empty, own);
+    m_pView->SendMessage(kMsgShowFamily, 0, jean);
+    Char(L'+');
+    EXPECT_TRUE(m_pView->m_family.m_bMarriageAlone);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, empty);
+    EXPECT_EQ(m_pView->m_sel.box, kBoxChildren);
+    EXPECT_EQ(Primary(), 0);
+}
+
+TEST_F(FamilyWalkTest, LoadingReplacesVanishedRecords)
+{
+    Open(helene);
+    // lParam < 0 after the primary individual was deleted: the father.
+    ASSERT_EQ(K5_DeleteRecord(helene, 100), 1);
+    m_pView->SendMessage(kMsgShowFamily, 0, -1);
+    EXPECT_EQ(Primary(), dad);
+    // Refresh after the shown person vanished: the next record...
+    m_pView->SendMessage(kMsgShowFamily, 0, jean);
+    ASSERT_EQ(K5_DeleteRecord(jean, 100), 1);
+    m_pView->SendMessage(kMsgShowFamily, 0, 0);
+    EXPECT_EQ(Primary(), ota) << "Hélène is gone too: Ōta follows";
+    // ...else the previous one.
+    m_pView->SendMessage(kMsgShowFamily, 0, grandchild);
+    ASSERT_EQ(K5_DeleteRecord(grandchild, 100), 1);
+    m_pView->SendMessage(kMsgShowFamily, 0, 0);
+    EXPECT_EQ(Primary(), zoe);
+    // A number that is not there empties the view.
+    m_pView->SendMessage(kMsgShowFamily, 0, 9999);
+    EXPECT_EQ(Primary(), 0);
+    EXPECT_TRUE(m_pView->m_family.IsEmpty());
+}
+
+TEST_F(FamilyViewTest, ChildrenListScrollsFromNineChildren)
+{
+    const LONG father = Person(L"太郎 /山田/", 'M'), mother = Person(L"Élodie /Lefèvre/", 'F');
+    std::vector<LONG> kids;
+    for (int i = 0; i < 9; ++i)
+        kids.push_back(Person(L"Kind /山田/", i % 2 ? 'F' : 'M'));
+    const LONG m = Couple(father, mother, {kids[0], kids[1], kids[2], kids[3], kids[4], kids[5], kids[6], kids[7]});
+    Open(father);
+    EXPECT_FALSE(Visible(kIdChildScrollBar)) << "eight children fit";
+    Child(m, kids[8]);
+    m_pView->SendMessage(kMsgShowFamily, 0, 0);
+    EXPECT_TRUE(Visible(kIdChildScrollBar)) << "nine need the scroll bar";
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    ASSERT_EQ(m_pView->m_sel.box, kBoxChildren);
+    ASSERT_EQ(m_pView->m_sel.child, 0);
+    Key(VK_NEXT);
+    EXPECT_EQ(m_pView->m_sel.child, 8) << "the ninth child";
+    EXPECT_EQ(m_pView->m_sel.first, 1) << "scrolled by one";
+    SCROLLINFO si = {sizeof(si), SIF_ALL};
+    ASSERT_TRUE(::GetScrollInfo(::GetDlgItem(m_pView->m_hWnd, kIdChildScrollBar), SB_CTL, &si));
+    EXPECT_EQ(si.nPos, 1);
+    EXPECT_EQ(si.nMax, 8);
+    EXPECT_EQ(si.nPage, 8u);
+    // The scroll bar's own requests.
+    m_pView->SendMessage(WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(m_pView->m_sel.first, 0);
+    m_pView->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(m_pView->m_sel.first, 1);
+    // Row buttons follow the scroll position: row 7 is now the ninth child.
+    m_pView->SendMessage(WM_COMMAND, kIdFirstRowButton + 7, 0);
+    EXPECT_EQ(Primary(), kids[8]);
+}
+
+TEST_F(FamilyViewTest, EmptyFileShowsEmptyBoxesAndDoubleClickAddsAPerson)
+{
+    Open(0);
+    EXPECT_TRUE(m_pView->m_family.IsEmpty());
+    EXPECT_FALSE(Visible(kIdFatherButton));
+    EXPECT_FALSE(Visible(kIdMarriagesButton));
+    Click(0, -1, true);
+    uitest::Pump(20);
+    EXPECT_NE(std::find(m_pFrame->commands.begin(), m_pFrame->commands.end(), kCmdAddUnrelated),
+              m_pFrame->commands.end());
+    // Nothing to add to in boxes 2-5 without a primary individual.
+    m_pFrame->commands.clear();
+    for (int box : {2, 3, 4})
+        Click(box, -1, true);
+    Click(kBoxChildren, 0, true);
+    uitest::Pump(20);
+    EXPECT_TRUE(m_pFrame->commands.empty());
+}
+
+TEST_F(FamilyViewTest, NewMarriageGivenUpIsDetachedBeforeItIsDeleted)
+{
+    const LONG taro = Person(L"太郎 /山田/", 'M');
+    const LONG unknown = Person(L"Alex /Smith/", 'U');
+    Open(taro);
+    m_host.editMarriageAnswer = IDCANCEL;
+    m_pView->SendMessage(WM_COMMAND, kCmdAddMarriage, 0);
+    ASSERT_EQ(m_host.calls.size(), 1u);
+    const LONG made = std::stol(m_host.calls[0].substr(9));
+    EXPECT_NE(K5_GetRIN(made, 115, 111), made) << "the marriage is deleted";
+    std::vector<int32_t> marriages;
+    EXPECT_EQ(K5_GetRelationList(marriages, 101, 0, taro, 0), 0) << "no chain keeps it";
+    CIndividual back;
+    ASSERT_EQ(K5_GetRecord(taro, 100, &back, 0, 111, 0, 0), 1);
+    EXPECT_EQ(back.m_nFirstMarriage, 0);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, 0);
+    EXPECT_EQ(m_pView->m_bEditMarriageCancelled, 1);
+
+    // OK keeps it, linked as husband.
+    m_host.editMarriageAnswer = IDOK;
+    m_pView->SendMessage(WM_COMMAND, kCmdAddMarriage, 0);
+    ASSERT_GT(m_pView->m_family.m_nMarriage, 0);
+    ASSERT_TRUE(m_pView->m_family.m_pMarriage);
+    EXPECT_EQ(m_pView->m_family.m_pMarriage->m_nHusband, taro);
+
+    // A person of unknown sex gets message 3594 and no marriage.
+    testsupport::MessageBoxCapture boxes(IDOK);
+    m_pView->SendMessage(kMsgShowFamily, 0, unknown);
+    m_pView->SendMessage(WM_COMMAND, kCmdAddMarriage, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(L"Alex"), std::wstring::npos);
+    EXPECT_EQ(K5_GetRelationList(marriages, 101, 0, unknown, 0), 0);
+}
+
+TEST_F(FamilyWalkTest, UnlinkAsksAndRemovesTheChild)
+{
+    Open(dad);
+    Click(kBoxChildren, 2);   // Ōta
+    testsupport::MessageBoxCapture boxes(IDCANCEL);
+    m_pView->SendMessage(WM_COMMAND, kCmdUnlink, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_pView->m_family.ChildCount(), 3) << "cancelled";
+    testsupport::MessageBoxCapture yes(IDOK);
+    m_pView->SendMessage(WM_COMMAND, kCmdUnlink, 0);
+    EXPECT_EQ(m_pView->m_family.ChildCount(), 2);
+    EXPECT_EQ(K5_HasParents(ota), 0);
+}
+
+TEST_F(FamilyWalkTest, PopupMenusDisableWhatCannotRun)
+{
+    Open(jean);
+    auto state = [](HMENU menu, UINT id) { return ::GetMenuState(menu, id, MF_BYCOMMAND); };
+    CJXView2::MenuOwner owner(nullptr, ::DestroyMenu);
+    // A person in box 2 (Zoé): no parents, no picture, one marriage.
+    HMENU menu = m_pView->LoadBoxMenu(2, owner);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(state(menu, kCmdEditParentsMarriage) & MF_GRAYED);
+    EXPECT_TRUE(state(menu, kCmdEditParentLinks) & MF_GRAYED);
+    EXPECT_TRUE(state(menu, kCmdPicture) & MF_GRAYED);
+    EXPECT_FALSE(state(menu, kCmdEditMarriage) & MF_GRAYED);
+    EXPECT_FALSE(state(menu, kCmdReports) & MF_GRAYED);
+    // Box 0 (Jean) has parents.
+    menu = m_pView->LoadBoxMenu(0, owner);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(state(menu, kCmdEditParentsMarriage) & MF_GRAYED);
+    // Box 1 counts the primary individual.
+    menu = m_pView->LoadBoxMenu(1, owner);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(state(menu, kCmdEditMarriage), (UINT)-1);
+    // An empty box 0 disables adding parents and a spouse.
+    m_pView->SendMessage(kMsgShowFamily, 0, 9999);
+    menu = m_pView->LoadBoxMenu(0, owner);
+    ASSERT_NE(menu, nullptr);
+    for (UINT id : {kCmdAddFather, kCmdAddMother, kCmdAddSpouse})
+        EXPECT_TRUE(state(menu, id) & MF_GRAYED) << id;
+    EXPECT_FALSE(state(menu, kCmdAddUnrelated) & MF_GRAYED);
+    EXPECT_EQ(m_pView->LoadBoxMenu(kBoxChildren, owner), nullptr) << "no list menu without anybody";
+}
+
+TEST_F(FamilyWalkTest, DrawsLinesTextAndMarkers)
+{
+    ASSERT_GT(K5_SetNoteText(dad, L"Notaire à Lyon.", 0, 0, 100), 0);
+    Open(jean);
+    const COLORREF box = m_options.m_colors[kColorNameBackground];
+    EXPECT_GT(InkInBox(3, box), 50) << "the father's lines";
+    EXPECT_GT(InkInBox(4, box), 50);
+    EXPECT_GT(InkInBox(kBoxChildren, box), 50) << "the child row";
+    CaptureClient();
+    auto at = [&](LONG x, LONG y) { return PixelAt(x, y); };
+    const LONG x = FamilyConnectorX();
+    EXPECT_EQ(at(x, 100), RGB(0, 0, 0)) << "the line between the parents";
+    const RECT father = FamilyBoxRect(3), mother = FamilyBoxRect(4);
+    EXPECT_EQ(at(father.right - 3, father.top + 2), m_options.m_colors[kColorNameText]) << "note triangle";
+    EXPECT_EQ(at(mother.right - 3, mother.top + 2), box) << "no note: no marker";
+}
+
+TEST_F(FamilyViewTest, DanglingLinksShowUnknownWithoutCrashOrHang)
+{
+    const COLORREF paper = m_options.m_colors[kColorNameBackground];
+    // A marriage that names a deleted wife.
+    const LONG pierre = Person(L"Pierre /Marchand/", 'M');
+    const LONG gone = Person(L"Gone /Away/", 'F');
+    const LONG m = Couple(pierre, 0);
+    ASSERT_EQ(K5_DeleteRecord(gone, 100), 1);
+    CMarriage mar;
+    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+    mar.m_nWife = gone;
+    ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+    // A looping ring of children: the second link points at itself.
+    std::vector<int32_t> links;
+    CFamilyLink link;
+    const LONG anna = Person(L"Анна /Loop/", 'F'), ivan = Person(L"Иван /Loop/", 'M');
+    const LONG looped = Couple(Person(L"Пётр /Loop/", 'M'), 0, {anna, ivan});
+    ASSERT_EQ(K5_GetRelationList(links, 142, 108, looped, 0), 2);
+    ASSERT_EQ(K5_GetRecord(links[1], 142, &link, 0, 111, 0, 0), 1);
+    link.SetNextOfMarriage(links[1]);
+    ASSERT_EQ(K5_UpdateRecord(links[1], 142, &link, 0), 1);
+
+    // A child whose link names a marriage that is not there (made last, so
+    // that no later record takes the deleted number).
+    const LONG luc = Person(L"Luc /Marchand/", 'M');
+    Couple(Person(L"Paul /Marchand/", 'M'), Person(L"Léa /Marchand/", 'F'), {luc});
+    ASSERT_EQ(K5_GetRelationList(links, 142, 103, luc, 0), 1);
+    ASSERT_EQ(K5_GetRecord(links[0], 142, &link, 0, 111, 0, 0), 1);
+    const LONG lost = Couple(Person(L"Tmp /Tmp/", 'M'), 0);
+    ASSERT_EQ(K5_DeleteRecord(lost, 102), 1);
+    link.SetParentsMarriage(lost);
+    ASSERT_EQ(K5_UpdateRecord(links[0], 142, &link, 0), 1);
+    testsupport::MessageBoxCapture boxes(IDOK);
+    Open(pierre);
+    ASSERT_EQ(Primary(), pierre);
+    EXPECT_EQ(m_pView->m_family.m_nMarriage, m);
+    EXPECT_TRUE(m_pView->m_family.m_spouse.missing) << "the wife's record cannot be read";
+    EXPECT_FALSE(Visible(kIdSpouseButton));
+    EXPECT_GT(InkInBox(2, paper), 20) << "7079 in the spouse box";
+    EXPECT_EQ(InkInBox(3, paper), 0) << "no parents' family: the father box stays empty";
+    Key('S');
+    EXPECT_EQ(Primary(), pierre) << "nobody to go to";
+
+    m_pView->SendMessage(kMsgShowFamily, 0, luc);
+    ASSERT_EQ(Primary(), luc);
+    EXPECT_EQ(m_pView->m_family.m_nParentsFamily, lost);
+    EXPECT_FALSE(m_pView->m_family.m_father.Present());
+    EXPECT_GT(InkInBox(3, paper), 20) << "7079 for the father of a vanished family";
+    Key('F');
+    EXPECT_EQ(Primary(), luc);
+
+    m_pView->SendMessage(kMsgShowFamily, 0, anna);
+    Key('F');
+    ASSERT_EQ(m_pView->m_family.m_nMarriage, looped);
+    EXPECT_LE(m_pView->m_family.ChildCount(), 2) << "the loop ends";
+    for (UINT k : {(UINT)VK_END, (UINT)VK_NEXT, (UINT)VK_LEFT})
+        Key(k);
+    m_pView->UpdateWindow();
+    EXPECT_NE(Primary(), 0);
+}
+
+} // namespace
+} // namespace famtest
