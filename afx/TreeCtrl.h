@@ -43,6 +43,8 @@ public:
         return (BOOL)SendMessage(TVM_GETITEMRECT, textOnly, (LPARAM)rect);
     }
     int GetCount() const { return (int)SendMessage(TVM_GETCOUNT); }
+    HIMAGELIST SetImageList(HIMAGELIST list, int kind) { return (HIMAGELIST)SendMessage(TVM_SETIMAGELIST, kind, (LPARAM)list); }
+    HWND GetEditControl() const { return (HWND)SendMessage(TVM_GETEDITCONTROL); }
 };
 
 #endif

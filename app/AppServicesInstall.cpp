@@ -6,6 +6,7 @@
 #include "dates/DateServices.h"
 #include "text/LangStrings.h"
 #include "db/engine/EngineServices.h"
+#include "edit/EditServices.h"
 #include "db/engine/K5.h"
 #include "db/engine/K5RecordStore.h"
 #include "ui/K5UiServices.h"
@@ -87,6 +88,13 @@ void RefreshView()
 
 int ShowOrdinances() { return GetOptions().m_nShowORV; }
 
+// The edit screens' template choice opens the Preferences on a page.
+void RunPreferencesOnPage(int page, int option)
+{
+    if (CJXApp* app = GetJXApp())
+        app->RunPreferences(page, option);
+}
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -115,6 +123,9 @@ void InstallApplicationServices(COptions& options)
     SetRefreshActiveViewHook(RefreshView);
     SetShowOrdinancesHook(ShowOrdinances);
     InstallSearchPickers();
+    EditHooks edit;
+    edit.runPreferences = RunPreferencesOnPage;
+    SetEditHooks(edit);
 }
 
 void CopyDisplaySettings(const COptions& options)

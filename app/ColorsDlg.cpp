@@ -6,6 +6,7 @@
 #include "afx/ColorDialog.h"
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "ui/Options.h"
 
 ColorSampleLayout LayoutColorSample(const RECT& r)

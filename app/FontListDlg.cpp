@@ -6,6 +6,7 @@
 #include "afx/FontDialog.h"
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "ui/FontDescription.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "dates/DateServices.h"
 #include "db/model/ModelSettings.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "ui/Options.h"
 #include "ui/Profile.h"
 #include "views/FamilyFileSettings.h"

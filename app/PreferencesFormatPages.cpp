@@ -16,6 +16,7 @@
 #include "db/model/ModelSettings.h"
 #include "db/model/Place.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/Profile.h"
@@ -283,14 +284,9 @@ void CDisplayFormatsPage::RefreshSamples()
     SetDlgItemText(IDC_PREF_PLACE_SAMPLE, FormatPlaceFitted(place, 80, L", ", nullptr, 0));
     for (int id : {IDC_PREF_PLACE_FIT1, IDC_PREF_PLACE_FIT2, IDC_PREF_PLACE_FIT3}) {
         HWND control = ::GetDlgItem(m_hWnd, id);
-        RECT r;
-        ::GetClientRect(control, &r);
-        HDC dc = ::GetDC(control);
-        HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageW(control, WM_GETFONT, 0, 0));
-        const CString fitted = FormatPlaceFitted(place, 80, L", ", dc, r.right - r.left);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(control, dc);
-        ::SetWindowTextW(control, fitted);
+        ::SetWindowTextW(control, FitToControl(control, [&place](HDC dc, int width) {
+                             return FormatPlaceFitted(place, 80, L", ", dc, width);
+                         }));
     }
 }
 

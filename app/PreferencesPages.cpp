@@ -10,10 +10,13 @@
 #include "afx/ColorDialog.h"
 #include "app/ColorsDlg.h"
 #include "app/JXApp.h"
+#include "app/PasswordDlg.h"
 #include "base/CoreServices.h"
+#include "base/ScopedHandles.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "search/MarkRelationshipsDlg.h"
 #include "search/RelationshipSearch.h"
 #include "ui/Options.h"
@@ -24,7 +27,20 @@
 
 namespace {
 
-NewPasswordFn s_newPassword = nullptr;
+// The password dialog in its set mode: the new password is shown while it
+// is typed.
+bool RunSetPasswordDialog(CWnd* parent, CString& typed)
+{
+    CPasswordDlg dlg(parent);
+    dlg.m_nMode = 0;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    typed = dlg.m_strText;
+    dlg.Wipe();
+    return true;
+}
+
+NewPasswordFn s_newPassword = RunSetPasswordDialog;
 
 bool IsChecked(CWnd* page, int id) { return ::IsDlgButtonChecked(page->GetSafeHwnd(), id) == BST_CHECKED; }
 void Enable(CWnd* page, int id, bool on) { ::EnableWindow(::GetDlgItem(page->GetSafeHwnd(), id), on); }
@@ -73,14 +89,11 @@ COLORREF ReadColorText(const wchar_t* key, COLORREF def)
 NewPasswordFn SetNewPasswordPrompt(NewPasswordFn fn)
 {
     NewPasswordFn previous = s_newPassword;
-    s_newPassword = fn;
+    s_newPassword = fn ? fn : RunSetPasswordDialog;
     return previous;
 }
 
-bool AskNewPassword(CWnd* parent, CString& typed)
-{
-    return s_newPassword && s_newPassword(parent, typed);
-}
+bool AskNewPassword(CWnd* parent, CString& typed) { return s_newPassword(parent, typed); }
 
 void DDX_RadioIds(CDataExchange* pDX, const int* ids, int count, int& value)
 {
@@ -102,6 +115,15 @@ void DDX_RadioGroup(CDataExchange* pDX, int firstId, int count, int& value)
     for (int i = 0; i < count && i < 8; ++i)
         ids[i] = firstId + i;
     DDX_RadioIds(pDX, ids, count, value);
+}
+
+CString FitToControl(HWND control, const std::function<CString(HDC dc, int width)>& fit)
+{
+    RECT r = {};
+    ::GetClientRect(control, &r);
+    scoped::WindowDc dc(control);
+    scoped::Select font(dc.Get(), (HFONT)::SendMessageW(control, WM_GETFONT, 0, 0));
+    return fit(dc.Get(), r.right - r.left);
 }
 
 // ---- Base ------------------------------------------------------------------------------
@@ -303,15 +325,15 @@ void CFamilyFilePage::UpdateLogButtons()
     Enable(this, IDC_PREF_DELETE_LOG, exists);
 }
 
+// The root person's name, fitted to its control.
 void CFamilyFilePage::ShowRoot()
 {
     SetDlgItemText(IDC_PREF_ROOT_STATE, LoadStringText(m_nHasRoot ? IDS_ROOT_SET : IDS_ROOT_NOT_SET).c_str());
     CString name;
-    if (m_nHasRoot) {
-        CIndividual ind;
-        if (K5_GetRecord(K5_GetHeaderOption(1), 100, &ind, 0, kNavExact, 0, 0))
-            name = ind.GetDisplayName();
-    }
+    CIndividual ind;
+    if (m_nHasRoot && K5_GetRecord(K5_GetHeaderOption(1), 100, &ind, 0, kNavExact, 0, 0) == 1)
+        name = FitToControl(::GetDlgItem(m_hWnd, IDC_PREF_ROOT_NAME),
+                            [&ind](HDC dc, int width) { return ind.FormatDisplayName(0, 100, width, dc); });
     SetDlgItemText(IDC_PREF_ROOT_NAME, name);
 }
 

@@ -21,6 +21,7 @@
 #ifndef KYV_APP_PREFERENCESPAGES_H
 #define KYV_APP_PREFERENCESPAGES_H
 
+#include <functional>
 #include <string>
 
 #include "afx/Dialog.h"
@@ -32,8 +33,8 @@
 class CJXApp;
 
 // Asks for a new edit password (the password dialog in its set mode): true
-// with the typed text after OK. Until the program connects the dialog,
-// nothing is asked and the answer is false.
+// with the typed text after OK, false on Cancel. Tests put another prompt
+// in its place (null puts the dialog back).
 using NewPasswordFn = bool (*)(CWnd* parent, CString& typed);
 NewPasswordFn SetNewPasswordPrompt(NewPasswordFn fn);   // returns the previous one
 bool AskNewPassword(CWnd* parent, CString& typed);
@@ -218,6 +219,10 @@ protected:
 
 // Key of folder i (0..4) of section "Folders".
 const wchar_t* FolderKey(int i);
+
+// Text made to fit a control: fit gets a device context with the
+// control's font and the control's client width.
+CString FitToControl(HWND control, const std::function<CString(HDC dc, int width)>& fit);
 
 // Fills a plain combo box of the page from a bar-separated string.
 void FillComboFromString(CWnd* page, int controlId, UINT stringId);

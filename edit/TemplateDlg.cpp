@@ -1,6 +1,6 @@
 // edit/TemplateDlg.cpp
-// The template editor: its two trees, their drag and drop, and the add and
-// remove buttons.
+// The template editor: its two trees, their drag and drop, the add and
+// remove buttons, the nodes' popup menus and the default-text edits.
 #include "edit/TemplateDlg.h"
 
 #include "base/CoreServices.h"
@@ -9,6 +9,8 @@
 #include "ui/Options.h"
 #include "edit/TemplatesPage.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
+#include "ui/PromptDialogs.h"
 
 namespace {
 
@@ -65,14 +67,17 @@ BOOL CDragDropLink::OnDrop(CWnd*, IDataObject*, DWORD, CPoint point)
 
 // ---- Trees -----------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CTemplateTreeCtrl, CTreeCtrl)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
 HTREEITEM CTemplateTreeCtrl::Insert(CAttribute* node, HTREEITEM parent)
 {
-    const CString label = node->GetLabel();
     TVINSERTSTRUCTW ins = {};
     ins.hParent = parent;
     ins.hInsertAfter = TVI_LAST;
-    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
-    ins.item.pszText = const_cast<wchar_t*>((const wchar_t*)label);
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    node->GetTreeDisplayInfo(ins.item);   // label and images; the text is copied by the control
     ins.item.lParam = (LPARAM)node;
     HTREEITEM item = InsertItem(&ins);
     for (POSITION pos = node->GetChildHeadPosition(); pos;)
@@ -138,6 +143,10 @@ DWORD CTemplateTreeCtrl::BeginDrag(CAttribute* node)
 BEGIN_MESSAGE_MAP(CTemplateDlg, CKyvDialog)
     ON_BN_CLICKED(IDC_TEMPLATES_NEW, OnAdd)
     ON_BN_CLICKED(IDC_TEMPLATES_DELETE, OnRemove)
+    ON_COMMAND(IDS_MENU_EDIT_DEFAULT, OnEditDefaultText)
+    ON_COMMAND(IDS_MENU_RENAME, OnRenameNode)
+    ON_COMMAND(IDS_MENU_FIELD_HELP, OnNodeHelp)
+    ON_WM_INITMENUPOPUP()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -162,6 +171,10 @@ BOOL CTemplateDlg::OnInitDialog()
     m_fieldTree.SubclassDlgItem(IDC_TEMPLATE_FIELDS, this);
     m_paletteTree.m_pRoot = &m_palette;
     m_fieldTree.m_pRoot = m_pTemplate;
+    if (m_images.Create(IDB_TEMPLATE_IMAGES, 16, 0, RGB(0xC0, 0xC0, 0xC0))) {
+        m_paletteTree.SetImageList(m_images.GetSafeHandle(), TVSIL_NORMAL);
+        m_fieldTree.SetImageList(m_images.GetSafeHandle(), TVSIL_NORMAL);
+    }
     WirePaletteTree();
     WireTemplateTree();
     if (!ReadOnly()) {   // (1)
@@ -295,8 +308,98 @@ BOOL CTemplateDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         }
         if (hdr->code == TVN_SELCHANGEDW)
             UpdateButtons();
+        if (hdr->code == NM_RCLICK) {
+            // The right-button release selects the item under the pointer
+            // and shows its node's menu.
+            const DWORD at = ::GetMessagePos();
+            CPoint screen((short)LOWORD(at), (short)HIWORD(at)), client = screen;
+            tree->ScreenToClient(&client);
+            if (HTREEITEM item = tree->HitTest(client))
+                tree->SelectItem(item);
+            ShowNodeMenu(*tree, screen);
+            *pResult = 1;
+            return TRUE;
+        }
+        if (OnLabelEdit(hdr, pResult))
+            return TRUE;
     }
     return CKyvDialog::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- Popup menus and default texts -------------------------------------------------------
+
+// The template tree: the node's menu for fields (help, default text; a
+// group name also rename), help alone for the template itself. The
+// palette: the node's own menu where it has one (the custom-event group:
+// help, new event type), else help alone.
+void CTemplateDlg::ShowNodeMenu(CTemplateTreeCtrl& tree, CPoint screen)
+{
+    m_pMenuTree = &tree;
+    CAttribute* node = tree.SelectedNode();
+    if (!node)
+        return;
+    if (&tree == &m_fieldTree) {
+        node->ShowPopupMenu(this, screen.x, screen.y, 1);
+    } else if (node->HasOwnMenu()) {
+        node->ShowPopupMenu(this, screen.x, screen.y, 0);
+    } else {
+        CMenu menu;
+        if (menu.CreatePopupMenu()) {
+            menu.AppendMenu(MF_STRING, IDS_MENU_FIELD_HELP, LoadStringText(IDS_MENU_FIELD_HELP).c_str());
+            menu.TrackPopupMenu(TPM_LEFTBUTTON, screen.x, screen.y, this);
+        }
+    }
+}
+
+// A new event type needs the event-type dialog, which this program does
+// not have yet: the item is offered greyed.
+void CTemplateDlg::OnInitMenuPopup(CMenu* menu, UINT, BOOL sysMenu)
+{
+    if (menu && !sysMenu)
+        menu->EnableMenuItem(IDS_MENU_NEW_EVENT_TYPE, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CTemplateDlg::OnEditDefaultText()
+{
+    CAttribute* node = m_fieldTree.SelectedNode();
+    if (ReadOnly() || !node || node->IsTemplate())
+        return;
+    CValueInputDlg dlg(IDS_DEFAULT_TEXT_CAPTION, IDS_DEFAULT_TEXT_PROMPT, node->m_defaultText, this);
+    if (dlg.DoModal() == IDOK) {
+        node->m_defaultText = dlg.m_strValue;   // keeps (3)
+        m_fieldTree.Invalidate();
+    }
+}
+
+void CTemplateDlg::OnRenameNode()
+{
+    CAttribute* node = m_fieldTree.SelectedNode();
+    if (ReadOnly() || !node || node->IsTemplate())
+        return;
+    CValueInputDlg dlg(IDS_TEMPLATE_RENAME_CAPTION, IDS_TEMPLATE_NAME_PROMPT, node->GetTitle(), this);
+    if (dlg.DoModal() == IDOK && node->Rename(dlg.m_strValue))
+        m_fieldTree.Rebuild(node);
+}
+
+void CTemplateDlg::OnNodeHelp() { ShowControlContextHelp(m_pMenuTree ? m_pMenuTree : &m_fieldTree); }
+
+bool CTemplateDlg::OnLabelEdit(const NMHDR* hdr, LRESULT* pResult)
+{
+    if (hdr->code != TVN_BEGINLABELEDITW && hdr->code != TVN_ENDLABELEDITW)
+        return false;
+    const TVITEMW& item = ((const NMTVDISPINFOW*)hdr)->item;
+    CAttribute* node = hdr->idFrom == IDC_TEMPLATE_FIELDS ? m_fieldTree.NodeOf(item.hItem) : nullptr;
+    const bool editable = node && !node->IsTemplate() && !ReadOnly();
+    if (hdr->code == TVN_BEGINLABELEDITW) {
+        *pResult = !editable;   // TRUE cancels the edit
+        if (editable)
+            ::SetWindowTextW(m_fieldTree.GetEditControl(), node->m_defaultText);
+        return true;
+    }
+    if (editable && item.pszText)
+        node->m_defaultText = item.pszText;   // keeps (3)
+    *pResult = FALSE;
+    return true;
 }
 
 void CTemplateDlg::OnOK()

@@ -8,7 +8,10 @@
 //  (1) a read-only template registers no drop target and disables add and
 //      remove, so it can be viewed but not changed;
 //  (2) a drop takes ownership of the dropped node; the source tree loses
-//      its node only after a drop elsewhere reported "move".
+//      its node only after a drop elsewhere reported "move";
+//  (3) the template tree's labels are the fields' own: an in-place label
+//      edit and command 5874 change a field's default text, never its
+//      label.
 // Calls: edit/TemplatePalette.h, edit/AttributeDragData.h, afx OLE drag
 // and drop.
 #ifndef KYV_EDIT_TEMPLATEDLG_H
@@ -16,6 +19,7 @@
 
 #include <functional>
 
+#include "afx/ImageList.h"
 #include "afx/OleDataSource.h"
 #include "afx/OleDropTarget.h"
 #include "afx/TreeCtrl.h"
@@ -62,6 +66,12 @@ public:
     // Starts a drag of the node (writes it as "Attribute" data); the effect.
     DWORD BeginDrag(CAttribute* node);
 
+protected:
+    // The dialog's right-click help does not appear over the tree: its
+    // right-button release shows the node's own menu instead.
+    void OnContextMenu(CWnd*, CPoint) {}
+    DECLARE_MESSAGE_MAP()
+
 private:
     HTREEITEM Insert(CAttribute* node, HTREEITEM parent);
 };
@@ -77,12 +87,19 @@ public:
     UINT m_nCaptionId;
     CTemplate* m_pTemplate;            // owned by the caller
     int m_nPaletteId;
+    CImageList m_images;               // bitmap 167, both trees
 
     bool ReadOnly() const { return m_pTemplate->IsReadOnly() != FALSE; }
     // The add (502) and remove (964) commands, also for tests.
     void OnAdd();
     void OnRemove();
     void UpdateButtons();
+    // The popup menu of the tree's selected node at a screen point.
+    void ShowNodeMenu(CTemplateTreeCtrl& tree, CPoint screen);
+    // The menu commands, on the node of the tree whose menu was shown last.
+    void OnEditDefaultText();   // 5874
+    void OnRenameNode();        // 5875
+    void OnNodeHelp();          // 5876
 
 protected:
     BOOL OnInitDialog() override;
@@ -91,6 +108,10 @@ protected:
     void OnDestroy();
     void WireTemplateTree();
     void WirePaletteTree();
+    void OnInitMenuPopup(CMenu* menu, UINT index, BOOL sysMenu);
+    // Label edits of the template tree (3); true when the message was one.
+    bool OnLabelEdit(const NMHDR* hdr, LRESULT* pResult);
+    CTemplateTreeCtrl* m_pMenuTree = nullptr;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -11,6 +11,7 @@
 #include "edit/GroupAttributes.h"
 #include "edit/NameAttributes.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "edit/Template.h"
 #include "edit/TemplateDlg.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "ui/PromptDialogs.h"
 
 namespace {
@@ -41,15 +42,20 @@ void SetShownTemplateKind(int kind) { s_shownKind = kind == 1 ? 1 : 0; }
 
 // ---- List ------------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CTemplateListCtrl, CListCtrl)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
 CTemplateListCtrl::~CTemplateListCtrl() { DeleteAllTemplates(); }
 
+// The row asks its template for text and image whenever it is drawn.
 int CTemplateListCtrl::AddTemplate(CTemplate* tmpl)
 {
     LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = GetItemCount();
-    const CString label = tmpl->GetLabel();
-    item.pszText = const_cast<wchar_t*>((const wchar_t*)label);
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    item.iImage = I_IMAGECALLBACK;
     item.lParam = (LPARAM)tmpl;
     return InsertItem(&item);
 }
@@ -92,7 +98,8 @@ BEGIN_MESSAGE_MAP(CTemplatesPage, CPropertyPageU)
     ON_BN_CLICKED(IDC_TEMPLATES_USE_DEFAULT, OnUseDefault)
     ON_COMMAND_RANGE(IDC_TEMPLATES_MARRIAGES, IDC_TEMPLATES_INDIVIDUALS, OnKind)
     ON_MESSAGE(kRenameMessage, OnRenameMessage)
-    ON_COMMAND(IDS_MENU_RENAME, OnRename)
+    ON_COMMAND(IDS_MENU_RENAME, OnMenuRename)
+    ON_COMMAND(IDS_MENU_FIELD_HELP, OnMenuHelp)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -102,6 +109,8 @@ BOOL CTemplatesPage::OnInitDialog()
 {
     CPropertyPageU::OnInitDialog();
     m_list.SubclassDlgItem(IDC_TEMPLATES_LIST, this);
+    if (m_images.Create(IDB_TEMPLATE_IMAGES, 16, 0, RGB(0xC0, 0xC0, 0xC0)))
+        m_list.SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, (LPARAM)m_images.GetSafeHandle());
     m_nKind = GetShownTemplateKind();
     ::CheckRadioButton(m_hWnd, IDC_TEMPLATES_MARRIAGES, IDC_TEMPLATES_INDIVIDUALS,
                        m_nKind == 1 ? IDC_TEMPLATES_MARRIAGES : IDC_TEMPLATES_INDIVIDUALS);
@@ -238,11 +247,7 @@ bool CTemplatesPage::RenameRow(int row, const CString& title)
         SetActiveTemplate(title, m_nKind);
         ShowActive();
     }
-    LVITEMW item = {};
-    item.iSubItem = 0;
-    const CString label = tmpl->GetLabel();
-    item.pszText = const_cast<wchar_t*>((const wchar_t*)label);
-    m_list.SendMessage(LVM_SETITEMTEXTW, row, (LPARAM)&item);
+    m_list.RedrawItems(row, row);
     m_list.SelectOnly(row);
     return true;
 }
@@ -263,6 +268,11 @@ LRESULT CTemplatesPage::OnRenameMessage(WPARAM, LPARAM)
     OnRename();
     return 0;
 }
+
+// The menu's rename runs once the menu has gone.
+void CTemplatesPage::OnMenuRename() { PostMessage(kRenameMessage); }
+
+void CTemplatesPage::OnMenuHelp() { ShowControlContextHelp(&m_list); }
 
 void CTemplatesPage::OnMakeActive()
 {
@@ -301,12 +311,40 @@ BOOL CTemplatesPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             *pResult = FALSE;   // the row shows the template's own label
             return TRUE;
         }
+        if (hdr->code == LVN_GETDISPINFOW) {
+            LVITEMW& item = ((NMLVDISPINFOW*)lParam)->item;
+            if (CTemplate* tmpl = m_list.GetTemplate(item.iItem)) {
+                LVITEMW shown = item;
+                shown.state = m_list.GetItemState(item.iItem, LVIS_SELECTED);
+                tmpl->GetListDisplayInfo(shown);
+                if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
+                    lstrcpynW(item.pszText, shown.pszText, item.cchTextMax);
+                if (item.mask & LVIF_IMAGE)
+                    item.iImage = shown.iImage;
+            }
+            return TRUE;
+        }
+        if (hdr->code == LVN_ITEMCHANGED) {
+            // The selected row shows the other image.
+            const NMLISTVIEW* nm = (const NMLISTVIEW*)lParam;
+            if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED))
+                m_list.RedrawItems(nm->iItem, nm->iItem);
+        }
         if (hdr->code == NM_RCLICK) {
-            CTemplate* tmpl = m_list.GetTemplate(m_list.GetSelectedRow());
-            POINT pt;
-            ::GetCursorPos(&pt);
-            if (tmpl && tmpl->ShowPopupMenu(this, pt.x, pt.y, 0) == (int)IDS_MENU_RENAME)
-                PostMessage(kRenameMessage);
+            // The selected template's menu (help, rename); help alone
+            // without a selection.
+            const DWORD at = ::GetMessagePos();
+            const POINT pt = {(short)LOWORD(at), (short)HIWORD(at)};
+            if (CTemplate* tmpl = m_list.GetTemplate(m_list.GetSelectedRow())) {
+                tmpl->ShowPopupMenu(this, pt.x, pt.y, 0);
+            } else {
+                CMenu menu;
+                if (menu.CreatePopupMenu()) {
+                    menu.AppendMenu(MF_STRING, IDS_MENU_FIELD_HELP, LoadStringText(IDS_MENU_FIELD_HELP).c_str());
+                    menu.TrackPopupMenu(TPM_LEFTBUTTON, pt.x, pt.y, this);
+                }
+            }
+            *pResult = 1;
             return TRUE;
         }
     }

@@ -16,6 +16,7 @@
 #ifndef KYV_EDIT_TEMPLATESPAGE_H
 #define KYV_EDIT_TEMPLATESPAGE_H
 
+#include "afx/ImageList.h"
 #include "afx/ListCtrl.h"
 #include "ui/PropertySheetU.h"
 
@@ -46,6 +47,12 @@ public:
     void SelectOnly(int row);
     void DeleteRow(int row);
     void DeleteAllTemplates();
+
+protected:
+    // The page's right-click help does not appear over the list: its
+    // right-button release shows the template's menu instead.
+    void OnContextMenu(CWnd*, CPoint) {}
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTemplatesPage : public CPropertyPageU {
@@ -53,6 +60,7 @@ public:
     CTemplatesPage();
     int m_nAccepted = 2;   // 1 after OK
     int m_nKind = 0;       // 0 individuals, 1 marriages
+    CImageList m_images;   // bitmap 167
     CTemplateListCtrl m_list;
 
     BOOL OnApply() override;
@@ -73,6 +81,8 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnKind(UINT id);
     LRESULT OnRenameMessage(WPARAM, LPARAM);
+    void OnMenuRename();
+    void OnMenuHelp();
     void OnDestroy();
     void Fill();
     void ShowActive();

@@ -27,6 +27,5 @@
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
-#include "lang/ids/prefs.h"
 
 #endif

@@ -1,11 +1,12 @@
 // lang/ids/prefs.h
 // Resource ids of the Preferences sheet and its pages, the colour and
-// font-list dialogs and the template editor (included through
-// lang/KyvRes.h).
+// font-list dialogs and the template editor. Included only where they are
+// used, after lang/KyvRes.h, so a new id here rebuilds only those files.
 #ifndef KYV_LANG_IDS_PREFS_H
 #define KYV_LANG_IDS_PREFS_H
 
 // ---- Templates ------------------------------------------------------------
+#define IDB_TEMPLATE_IMAGES           167     // 16-pixel images: 1 selected, 2 not selected
 #define IDD_FONT_LIST                 332
 #define IDD_PREFS_FAMILY_FILE         392
 #define IDD_PREFS_GENERAL             393
@@ -185,6 +186,10 @@
 #define IDS_TEMPLATE_NEW_CAPTION      5882  // also the proposed name
 #define IDS_TEMPLATE_NAME_PROMPT      8923
 #define IDS_TEMPLATE_RENAME_CAPTION   8926
+#define IDS_PALETTE_INDIVIDUALS       5873    // caption of the template editor's palette root
+#define IDS_PALETTE_MARRIAGES         3830
+#define IDS_DEFAULT_TEXT_PROMPT       8925    // the template editor's default text of a field
+#define IDS_DEFAULT_TEXT_CAPTION      8927
 #define IDS_TEMPLATE_DELETE_ASK       8929
 #define IDS_TEMPLATE_NEEDS_NAME_SEX   8944
 #define IDS_TEMPLATE_BAD_NAME         9122

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "afx/MDIWnd.h"
 #include "app/ColorsDlg.h"
@@ -23,10 +24,12 @@
 #include "edit/TemplatesPage.h"
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/FontDescription.h"
 #include "ui/PasswordHash.h"
 #include "ui/MessageBox.h"
 #include "views/FamilyFileSettings.h"
@@ -102,6 +105,51 @@ std::wstring TabText(int i)
 }
 void Press(int button) { ::SendMessageW(Sheet(), PSM_PRESSBUTTON, button, 0); }
 
+// Every value under the program's profile key: "subkey|value" -> type and
+// bytes.
+using Snapshot = std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>>;
+void ReadKeyTree(HKEY parent, const std::wstring& path, Snapshot& out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    wchar_t name[256];
+    BYTE data[4096];
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLen = 256, type = 0, size = sizeof(data);
+        if (RegEnumValueW(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS)
+            break;
+        out[path + L"|" + name] = {type, std::vector<BYTE>(data, data + size)};
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLen = 256;
+        if (RegEnumKeyExW(key, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        subkeys.push_back(name);
+    }
+    RegCloseKey(key);
+    for (const std::wstring& sub : subkeys)
+        ReadKeyTree(parent, path + L"\\" + sub, out);
+}
+Snapshot ProfileSnapshot()
+{
+    Snapshot s;
+    ReadKeyTree(HKEY_CURRENT_USER, kKey, s);
+    return s;
+}
+// The values of `before` that `after` lost or holds differently.
+std::vector<std::wstring> ChangedValues(const Snapshot& before, const Snapshot& after)
+{
+    std::vector<std::wstring> changed;
+    for (const auto& v : before) {
+        auto it = after.find(v.first);
+        if (it == after.end() || it->second != v.second)
+            changed.push_back(v.first);
+    }
+    return changed;
+}
+
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override
@@ -162,6 +210,7 @@ TEST_F(Preferences, OneChangePerPageReachesTheSettingsAndTheFile)
 {
     const std::wstring report = m_dir.File(L"Berichte Ødegård");
     app.m_options.m_fonts[kFontPedSized] = L"Arial;Bold;20pt";
+    app.m_options.m_fonts[kFontDialogs] = L"Courier New;Normal;10pt";
     g_answer = IDYES;
     std::vector<std::wstring> tabs;
     struct Step { int page; std::function<void(HWND)> act; };
@@ -207,6 +256,20 @@ TEST_F(Preferences, OneChangePerPageReachesTheSettingsAndTheFile)
     EXPECT_EQ(reread.m_submitter[0], L"Ingrid Ødegård");
     EXPECT_EQ(reread.m_submitter[8], L"i@ø.no");
     EXPECT_EQ(app.m_options.m_nLastPrefsPage, 9) << "the page shown last";
+    // The dialogs that open afterwards use the new dialog font.
+    CString dialogs, face;
+    app.m_options.DefaultFontDescription(L"Dialogs", dialogs);
+    ParseFontDescription(dialogs, face);
+    CColorsDlg next(app.m_pMainWnd);
+    std::wstring shownFace;
+    uitest::RunSoon([&] {
+        LOGFONTW lf = {};
+        ::GetObjectW((HFONT)::SendDlgItemMessageW(next.m_hWnd, IDOK, WM_GETFONT, 0, 0), sizeof lf, &lf);
+        shownFace = lf.lfFaceName;
+        next.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    next.DoModal();
+    EXPECT_EQ(shownFace, (const wchar_t*)face);
 }
 
 // Without a family file the family-file and submitter pages are left out.
@@ -223,6 +286,81 @@ TEST_F(Preferences, WithoutAFamilyFileEightPages)
     });
     EXPECT_EQ(tabs, (std::vector<std::wstring>{L"General", L"Names", L"Info Box", L"Fonts", L"Multimedia", L"Formats",
                                                L"Folders", L"Templates"}));
+}
+
+// Values unlike the defaults on every page; OK on the first page alone
+// (the others are never shown) leaves every stored value as it was, and
+// the folder nobody looked at is not created.
+TEST_F(Preferences, PagesNeverShownChangeNothing)
+{
+    const std::wstring missing = m_dir.File(L"Ørsted fehlt") + L"\\";
+    const struct { const wchar_t* section; const wchar_t* value; int number; const wchar_t* text; } seeds[] = {
+        {L"Options", L"AppendVal", 2, nullptr},        {L"Options", L"InfoTimeOut", 12300, nullptr},
+        {L"Options", L"FloaterOpt", 2, nullptr},       {L"Options", L"SelectOpt", 1, nullptr},
+        {L"Options", L"MarkSurname", 1, nullptr},      {L"Options", L"MarkType", 3, nullptr},
+        {L"Options", L"UseDescList", 0, nullptr},      {L"Options", L"Backup", 7, nullptr},
+        {L"Options", L"FamvwPhoto", 0, nullptr},       {L"Reports", L"Hide Shade", 1, nullptr},
+        {L"Date", L"Entry", 2, nullptr},               {L"Multimedia", L"SlideTime", 35, nullptr},
+        {L"Multimedia", L"SlideRatio", 70, nullptr},   {L"Multimedia", L"SlideSize", 1, nullptr},
+        {L"Multimedia", L"ScaleType", 0, nullptr},     {L"Multimedia", L"PPrevPH", 1, nullptr},
+        {L"Multimedia", L"SlideColor", 0, L"0X80FF"},  {L"Multimedia", L"ScrapColor", 0, L"0XC0C0C0"},
+        {L"Font", L"PedSized", 0, L"Times New Roman;Bold;13pt"},
+        {L"Font", L"NotesRpt", 0, L"Courier New;Normal Italic;9pt"},
+        {L"Folders", L"Export", 0, missing.c_str()},   {L"Folders", L"Report", 0, L""},
+    };
+    for (const auto& seed : seeds) {
+        if (seed.text)
+            ScratchProfile::SetText(kKey + L"\\" + seed.section, seed.value, seed.text);
+        else
+            ScratchProfile::SetInt(kKey + L"\\" + seed.section, seed.value, seed.number);
+    }
+    app.m_options.Load();
+    app.m_pFileSettings->m_nLastPerson = 2;
+    CFamilyFileSettings header;
+    header.LoadHeaderValues(1);
+    const Snapshot before = ProfileSnapshot();
+    EXPECT_EQ(Run([] { Press(PSBTN_OK); }), IDOK);
+    EXPECT_EQ(ChangedValues(before, ProfileSnapshot()), std::vector<std::wstring>{});
+    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+    CFamilyFileSettings reread;
+    reread.LoadHeaderValues(1);
+    EXPECT_EQ(reread.m_nStartupPerson, header.m_nStartupPerson) << "the start-up person stays";
+}
+
+// One change on every page, then Cancel: nothing of the profile and the
+// family file changes, the date page's immediate changes included.
+TEST_F(Preferences, CancelWritesNothing)
+{
+    const Snapshot before = ProfileSnapshot();
+    const CString picture = app.m_options.GetDatePicture();
+    CFamilyFileSettings header;
+    header.LoadHeaderValues(1);
+    header.LoadSubmitter();
+    g_texts.clear();
+    const std::function<void(HWND)> steps[] = {
+        [](HWND p) { Click(p, IDC_PREF_SHADING); },
+        [](HWND p) { Click(p, IDC_PREF_STARTUP_THIS); SetText(p, IDC_PREF_STARTUP_RIN, L"2"); },
+        [](HWND p) { Click(p, IDC_PREF_APPEND_RIN); },
+        [](HWND p) { SetText(p, IDC_PREF_SUB_NAME, L"Ingrid Ødegård"); },
+        [](HWND p) { SetText(p, IDC_PREF_INFO_DELAY, L"450"); },
+        [](HWND p) { Click(p, IDC_PREF_FONT_DEFAULTS); },
+        [](HWND p) { Click(p, IDC_PREF_PREVIEW_PLACEHOLDER); },
+        [](HWND p) { Select(p, IDC_PREF_MONTH, 3); Click(p, IDC_PREF_TRIM_INITIALS); },
+        [this](HWND p) { SetText(p, IDC_PREF_FOLDER_WEB, m_dir.File(L"Web Ødegård").c_str()); },
+    };
+    EXPECT_EQ(Run([&] {
+        for (int i = 0; i < 9; ++i)
+            steps[i](ShowPage(i));
+        Press(PSBTN_CANCEL);
+    }), IDCANCEL);
+    EXPECT_EQ(ChangedValues(before, ProfileSnapshot()), std::vector<std::wstring>{});
+    EXPECT_EQ(ProfileSnapshot().size(), before.size()) << "no value added";
+    EXPECT_EQ(app.m_options.GetDatePicture(), picture);
+    CFamilyFileSettings reread;
+    reread.LoadHeaderValues(1);
+    reread.LoadSubmitter();
+    EXPECT_EQ(reread.m_nStartupPerson, header.m_nStartupPerson);
+    EXPECT_EQ(reread.m_submitter[0], header.m_submitter[0]);
 }
 
 // A textual month forces the blank separator and greys the others; the
@@ -332,6 +470,37 @@ TEST_F(Preferences, PasswordIsStoredOnlyAsItsDigest)
     EXPECT_FALSE(app.m_options.CheckPassword(L"καλημέρα-花子"));
 }
 
+// The Preferences command opens on the page shown last; the password
+// button asks for the new password in the dialog's set mode, which shows
+// what is typed, and only its digest is kept.
+TEST_F(Preferences, CommandOpensOnTheLastPageAndTakesANewPassword)
+{
+    app.m_options.m_nLastPrefsPage = 4;
+    int shownPage = -1;
+    LRESULT passwordChar = -1;
+    uitest::RunSoon([&] {
+        ASSERT_NE(Sheet(), nullptr);
+        shownPage = (int)::SendMessageW((HWND)::SendMessageW(Sheet(), PSM_GETTABCONTROL, 0, 0), TCM_GETCURSEL, 0, 0);
+        uitest::RunSoon([&] {
+            for (HWND h : uitest::ThreadDialogs())
+                if (::GetDlgItem(h, IDC_PASSWORD_FIELD)) {
+                    passwordChar = ::SendDlgItemMessageW(h, IDC_PASSWORD_FIELD, EM_GETPASSWORDCHAR, 0, 0);
+                    ::SetDlgItemTextW(h, IDC_PASSWORD_FIELD, L"Ödön-山田");
+                    ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                }
+        });
+        Click(ShowPage(0), IDC_PREF_PASSWORD);
+        Press(PSBTN_CANCEL);
+    });
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PREFERENCES);
+    EXPECT_EQ(shownPage, 4);
+    EXPECT_EQ(passwordChar, 0) << "the set mode shows the typed text";
+    EXPECT_TRUE(app.m_options.CheckPassword(L"Ödön-山田"));
+    const std::wstring stored = ScratchProfile::Text(kKey + L"\\Options", L"Pwd");
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_EQ(stored.find(L"Ödön"), std::wstring::npos);
+}
+
 // ---- Colours and font list -----------------------------------------------------------
 
 
@@ -414,17 +583,41 @@ TEST_F(Preferences, FontListDialog)
 
 // ---- Screens --------------------------------------------------------------------------
 
+// Every page with realistic data: a root person, a submitter, templates.
 TEST_F(Preferences, Screenshots)
 {
-    Run([] {
-        for (const auto& shot : {std::make_pair(0, L"prefs-general.png"), std::make_pair(7, L"prefs-dateformats.png"),
-                                 std::make_pair(9, L"prefs-templates.png")}) {
-            ShowPage(shot.first);
+    const wchar_t* submitter[kSubmitterFieldCount] = {L"Ελένη Παπαδοπούλου", L"Οδός Ερμού 12", L"105 63 Αθήνα",
+                                                      L"", L"", L"Ελλάδα", L"+30 210 555 0123", L"", L"eleni@example.gr"};
+    for (int i = 0; i < kSubmitterFieldCount; ++i)
+        app.m_pFileSettings->m_submitter[i] = submitter[i];
+    K5_SetHeaderOption(1, 1);
+    const std::wstring folder = GetTemplateFolder();
+    std::vector<std::wstring> made;
+    for (const wchar_t* title : {L"Familie Ødegård", L"山田家の記録", L"Семья Ивановых"}) {
+        CTemplate t(title, L"itm");
+        CDefaultIndividualTemplate full;
+        t.CopyChildrenFrom(full);
+        if (t.SaveFile(title, L"itm"))
+            made.push_back(folder + title + L".itm");
+    }
+    const wchar_t* shots[] = {L"prefs-general.png",    L"prefs-familyfile.png", L"prefs-names.png",
+                              L"prefs-submitter.png",  L"prefs-infobox.png",    L"prefs-fonts.png",
+                              L"prefs-multimedia.png", L"prefs-dateformats.png", L"prefs-folders.png",
+                              L"prefs-templates.png"};
+    std::wstring rootName;
+    Run([&] {
+        for (int i = 0; i < 10; ++i) {
+            HWND page = ShowPage(i);
+            if (i == 1)
+                rootName = Text(page, IDC_PREF_ROOT_NAME);
             uitest::Pump(150);
-            EXPECT_TRUE(apptest::SaveWindowPng(Sheet(), apptest::Artefact(shot.second)));
+            EXPECT_TRUE(apptest::SaveWindowPng(Sheet(), apptest::Artefact(shots[i]))) << i;
         }
         Press(PSBTN_CANCEL);
     });
+    for (const std::wstring& file : made)
+        DeleteFileW(file.c_str());
+    EXPECT_NE(rootName.find(L"Ελένη"), std::wstring::npos) << "the root person's name on the family-file page";
 }
 
 // ---- Templates page ------------------------------------------------------------------------
@@ -484,9 +677,17 @@ TEST_F(Preferences, TemplatesAreMadeRenamedActivatedAndDeleted)
     std::wstring activeAfterMake, activeAfterRename, activeAfterDelete;
     size_t refusals = 0;
     bool badNameChangedNothing = false;
+    int images = 0;
+    std::vector<std::pair<UINT, bool>> builtInMenu;
     Run([&] {
         HWND p = ShowPage(9);
         Click(p, IDC_TEMPLATES_INDIVIDUALS);
+        // The built-in row's menu: help, and a greyed rename.
+        HWND list = ::GetDlgItem(p, IDC_TEMPLATES_LIST);
+        images = ImageList_GetImageCount(ListView_GetImageList(list, LVSIL_SMALL));
+        uitest::RunSoon([&] { builtInMenu = uitest::ReadOpenMenu(); });
+        NMHDR click = {list, (UINT_PTR)IDC_TEMPLATES_LIST, (UINT)NM_RCLICK};
+        ::SendMessageW(p, WM_NOTIFY, IDC_TEMPLATES_LIST, (LPARAM)&click);
         AnswerInput(L"Familie Ødegård");
         Click(p, IDC_TEMPLATES_NEW);
         rowsAfterNew = Rows(p);
@@ -508,6 +709,8 @@ TEST_F(Preferences, TemplatesAreMadeRenamedActivatedAndDeleted)
         Press(PSBTN_OK);
     });
     SetTemplateEditor(previous);
+    EXPECT_EQ(images, 3) << "bitmap 167";
+    EXPECT_EQ(builtInMenu, (std::vector<std::pair<UINT, bool>>{{IDS_MENU_FIELD_HELP, false}, {IDS_MENU_RENAME, true}}));
     ASSERT_EQ(rowsAfterNew.size(), 2u) << "the built-in template and the new one";
     EXPECT_EQ(rowsAfterNew[1], L"Familie Ødegård");
     EXPECT_EQ(activeAfterMake, L"Familie Ødegård");

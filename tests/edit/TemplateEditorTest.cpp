@@ -19,6 +19,7 @@
 #include "edit/TemplatePalette.h"
 #include "edit/TemplatesPage.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "tests/support/MessageBoxCapture.h"
 
 namespace {
@@ -210,6 +211,9 @@ TEST(TemplateEditor, DropsThroughTheDropTargetsOnTheRealDialog)
         removed = GroupOf(*t, kKeyEventGroup)->GetChildCount() == 1;
         paletteEvents = KeysOf(GroupOf(dlg.m_palette, kKeyEventGroup));
         dlg.m_paletteTree.Rebuild();   // every palette group open for the picture
+        // The picture shows the custom events (Greek and Japanese) at the top.
+        dlg.m_paletteTree.SendMessage(TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                                      (LPARAM)dlg.m_paletteTree.FindItem(GroupOf(dlg.m_palette, kKeyUserEventGroup)));
         uitest::Pump(200);
         EXPECT_TRUE(uitest::SaveWindowPng(dlg.m_hWnd, uitest::ArtefactDir() + L"\\template-editor.png"));
         // Without the sex field OK is refused.
@@ -235,9 +239,11 @@ TEST(TemplateEditor, ReadOnlyTemplateIsOnlyShown)
     edittest::EditScope scope(true);
     CDefaultIndividualTemplate builtIn;
     CTemplateDlg dlg(&builtIn, kPaletteIndividuals, 1, 0, 0, nullptr);
-    bool registered = true, addEnabled = true, removeEnabled = true;
+    bool registered = true, addEnabled = true, removeEnabled = true, labelEdit = true;
     int items = 0;
     uitest::RunSoon([&] {
+        labelEdit = dlg.m_fieldTree.SendMessage(TVM_EDITLABELW, 0,
+                                                (LPARAM)dlg.m_fieldTree.FindItem(builtIn.FindGenderAttribute())) != 0;
         registered = dlg.m_fieldTree.m_link.GetWindow() != nullptr || dlg.m_paletteTree.m_link.GetWindow() != nullptr;
         dlg.m_fieldTree.SelectItem(dlg.m_fieldTree.FindItem(builtIn.FindGenderAttribute()));
         dlg.UpdateButtons();
@@ -250,6 +256,7 @@ TEST(TemplateEditor, ReadOnlyTemplateIsOnlyShown)
     EXPECT_FALSE(registered);
     EXPECT_FALSE(addEnabled);
     EXPECT_FALSE(removeEnabled);
+    EXPECT_FALSE(labelEdit) << "no default text changes either";
     EXPECT_GT(items, 5) << "both trees are shown";
 }
 
@@ -279,6 +286,7 @@ namespace {
 POINT ItemPoint(CTemplateTreeCtrl& tree, CAttribute* node)
 {
     RECT r = {};
+    tree.EnsureVisible(tree.FindItem(node));   // not under a scroll bar
     tree.GetItemRect(tree.FindItem(node), &r, TRUE);
     POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ::ClientToScreen(tree.m_hWnd, &pt);
@@ -333,5 +341,92 @@ TEST(TemplateEditor, RealDragBetweenTheTrees)
     if (mouse.joinable())
         mouse.join();
     const std::vector<int> events = KeysOf(GroupOf(*t, kKeyEventGroup));
-    EXPECT_NE(std::find(events.begin(), events.end(), (int)kKeyChristening), events.end());
+    std::wstring keys;
+    for (int k : events)
+        keys += std::to_wstring(k) + L" ";
+    EXPECT_NE(std::find(events.begin(), events.end(), (int)kKeyChristening), events.end())
+        << "the template's events: " << std::string(keys.begin(), keys.end());
+}
+
+namespace {
+
+// The text of a tree item.
+std::wstring ItemText(CTreeCtrl& tree, HTREEITEM item)
+{
+    wchar_t buf[128] = {};
+    TVITEMW tv = {};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = buf;
+    tv.cchTextMax = 128;
+    tree.SendMessage(TVM_GETITEMW, 0, (LPARAM)&tv);
+    return buf;
+}
+
+// Answers the next one-line input dialog with the text (OK).
+void AnswerInput(const wchar_t* text)
+{
+    const std::wstring t = text;
+    uitest::RunSoon([t] {
+        for (HWND h : uitest::ThreadDialogs())
+            if (::GetDlgItem(h, IDC_VALUE_FIELD)) {
+                ::SetDlgItemTextW(h, IDC_VALUE_FIELD, t.c_str());
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+    });
+}
+
+} // namespace
+
+// The template tree's label edit and command 5874 change a field's default
+// text, never its label; the palette's custom-event group offers a new
+// event type (greyed: its dialog is not built yet); both trees show the
+// images of bitmap 167.
+TEST(TemplateEditor, DefaultTextsMenusAndImages)
+{
+    edittest::EditScope scope(true);
+    std::unique_ptr<CTemplate> t(SmallTemplate());
+    CTemplateDlg dlg(t.get(), kPaletteIndividuals, 1, 0, 0, nullptr);
+    CAttribute* name = t->FindNameAttribute(1);
+    CAttribute* birth = Child(GroupOf(*t, kKeyEventGroup), 0);
+    std::wstring nameLabelBefore, nameLabelAfter, editStartText, birthLabelBefore, birthLabelAfter;
+    std::vector<std::pair<UINT, bool>> paletteMenu;
+    int images = 0;
+    uitest::RunSoon([&] {
+        HIMAGELIST list = (HIMAGELIST)dlg.m_fieldTree.SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL);
+        images = list ? ImageList_GetImageCount(list) : 0;
+        // In-place edit of the name field: starts on the default text.
+        name->m_defaultText = L"Ελένη";
+        HTREEITEM item = dlg.m_fieldTree.FindItem(name);
+        nameLabelBefore = ItemText(dlg.m_fieldTree, item);
+        HWND edit = (HWND)dlg.m_fieldTree.SendMessage(TVM_EDITLABELW, 0, (LPARAM)item);
+        wchar_t buf[64] = {};
+        ::GetWindowTextW(edit, buf, 64);
+        editStartText = buf;
+        ::SetWindowTextW(edit, L"山田 花子");
+        dlg.m_fieldTree.SendMessage(TVM_ENDEDITLABELNOW, FALSE);
+        nameLabelAfter = ItemText(dlg.m_fieldTree, dlg.m_fieldTree.FindItem(name));
+        // Command 5874 on the birth field.
+        dlg.m_fieldTree.SelectItem(dlg.m_fieldTree.FindItem(birth));
+        birthLabelBefore = ItemText(dlg.m_fieldTree, dlg.m_fieldTree.FindItem(birth));
+        AnswerInput(L"ABT 1886");
+        dlg.SendMessage(WM_COMMAND, IDS_MENU_EDIT_DEFAULT);
+        birthLabelAfter = ItemText(dlg.m_fieldTree, dlg.m_fieldTree.FindItem(birth));
+        // The custom-event group's own menu in the palette.
+        CAttribute* custom = GroupOf(dlg.m_palette, kKeyUserEventGroup);
+        ASSERT_NE(custom, nullptr);
+        dlg.m_paletteTree.SelectItem(dlg.m_paletteTree.FindItem(custom));
+        uitest::RunSoon([&] { paletteMenu = uitest::ReadOpenMenu(); });
+        const POINT at = ItemPoint(dlg.m_paletteTree, custom);
+        dlg.ShowNodeMenu(dlg.m_paletteTree, CPoint(at.x, at.y));
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(images, 3);
+    EXPECT_EQ(editStartText, L"Ελένη");
+    EXPECT_EQ(name->m_defaultText, L"山田 花子");
+    EXPECT_EQ(nameLabelAfter, nameLabelBefore);
+    EXPECT_EQ(birth->m_defaultText, L"ABT 1886");
+    EXPECT_EQ(birthLabelAfter, birthLabelBefore);
+    EXPECT_EQ(paletteMenu, (std::vector<std::pair<UINT, bool>>{{IDS_MENU_FIELD_HELP, false}, {IDS_MENU_NEW_EVENT_TYPE, true}}));
 }

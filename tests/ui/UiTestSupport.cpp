@@ -96,6 +96,17 @@ void RunWhenAttached(CWnd& wnd, std::function<void()> fn, int tries)
     });
 }
 
+std::vector<std::pair<UINT, bool>> ReadOpenMenu()
+{
+    std::vector<std::pair<UINT, bool>> items;
+    HWND window = FindWindowW(L"#32768", nullptr);
+    HMENU menu = window ? (HMENU)SendMessageW(window, MN_GETHMENU, 0, 0) : nullptr;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+        items.emplace_back(GetMenuItemID(menu, i), (GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) != 0);
+    EndMenu();
+    return items;
+}
+
 void Pump(int milliseconds)
 {
     DWORD end = GetTickCount() + (DWORD)milliseconds;
