@@ -396,6 +396,9 @@ TEST_F(Preferences, DatePictureRulesAndUndoOnCancel)
     EXPECT_TRUE(separatorsGreyed);
     ASSERT_EQ(samples.size(), 4u);
     EXPECT_FALSE(samples[0].empty());
+    for (size_t i = 1; i < samples.size(); ++i)
+        EXPECT_NE(samples[i], samples[i - 1]) << "the sample follows change " << i;
+    EXPECT_NE(samples[2].find(L"1886."), std::wstring::npos) << "year first with dots: " << std::string(samples[2].begin(), samples[2].end());
     EXPECT_NE(changed, picture) << "stored at once while the page is open";
     EXPECT_EQ(app.m_options.GetDatePicture(), picture);
     EXPECT_EQ(app.m_options.m_nTrim, trim);
