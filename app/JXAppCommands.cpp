@@ -114,11 +114,23 @@ int CJXApp::RunPreferences(int page, int startOption)
     const bool changed = rootChanged != 0 || !(ReadDisplayState(*this) == before);
     if (changed)
         UpdateOrdinanceCommands();
-    if (CView* view = GetActiveView()) {
+    CView* view = GetActiveView();
+    if (view)
         view->Invalidate();
-        // The views read their people again in OnUpdate, with the new styles.
-        if (changed)
+    if (changed && view) {
+        // The views show their people again in the new styles; the family
+        // view keeps its person and the path walked to him.
+        if (CView* boxes = FamilyOrPedigreeView(*this)) {
+            if (m_nViewType == 0) {
+                boxes->SendMessage(0x8072, 0, 0);
+            } else if (const LONG root = PedigreeBoxPersonOf(boxes, 0)) {
+                SetClearHistory(boxes);
+                boxes->SendMessage(0x806A, 0, NearestIndividual(root, 109, 110));
+                boxes->PostMessage(0x806F, 4, 2);
+            }
+        } else {
             RefreshCurrentView();
+        }
     }
     InfoBox(*this, true);
     return changed ? 1 : 0;

@@ -33,6 +33,8 @@
 #include "ui/PasswordHash.h"
 #include "ui/MessageBox.h"
 #include "views/FamilyFileSettings.h"
+#include "views/FamilyView.h"
+#include "views/JXDoc.h"
 
 namespace {
 
@@ -502,6 +504,26 @@ TEST_F(Preferences, CommandOpensOnTheLastPageAndTakesANewPassword)
     const std::wstring stored = ScratchProfile::Text(kKey + L"\\Options", L"Pwd");
     EXPECT_TRUE(IsPasswordHash(stored));
     EXPECT_EQ(stored.find(L"Ödön"), std::wstring::npos);
+}
+
+// A display change brings the family view up in the new style on the same
+// person, keeping the path walked to him.
+TEST_F(Preferences, FamilyViewKeepsItsPersonAndWalk)
+{
+    CJXView2* view = dynamic_cast<CJXView2*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(app.m_pCurrentDoc, nullptr);
+    const LONG primary = view->PrimaryRin();
+    app.m_pCurrentDoc->m_history = {2};
+    const auto history = app.m_pCurrentDoc->m_history;
+    uitest::RunSoon([] {
+        Click(ShowPage(2), IDC_PREF_APPEND_RIN);
+        Press(PSBTN_OK);
+    });
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PREFERENCES);
+    EXPECT_EQ(app.m_options.m_nAppendVal, 1);
+    EXPECT_EQ(view->PrimaryRin(), primary);
+    EXPECT_EQ(app.m_pCurrentDoc->m_history, history);
 }
 
 // ---- Colours and font list -----------------------------------------------------------
