@@ -6,6 +6,7 @@
 #ifndef KYV_AFX_IMAGELIST_H
 #define KYV_AFX_IMAGELIST_H
 
+#include "afx/AfxModule.h"
 #include "afx/AfxObject.h"
 
 #include <commctrl.h>
@@ -25,12 +26,18 @@ public:
     // A list of images cx wide cut from the bitmap resource, the mask
     // colour transparent; FALSE when the bitmap is missing.
     BOOL Create(HINSTANCE module, UINT bitmapId, int cx, int grow, COLORREF mask);
+    // The same from the resource module (the language library).
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF mask)
+    {
+        return Create(AfxGetResourceHandle(), bitmapId, cx, grow, mask);
+    }
     // Appends the images of a bitmap strip, the mask colour transparent;
     // the index of the first, -1 on failure.
     int Add(HBITMAP bitmap, COLORREF mask);
     int GetImageCount() const { return m_hImageList ? ImageList_GetImageCount(m_hImageList) : 0; }
     BOOL DeleteImageList();
     HIMAGELIST Detach();
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "dates/DateServices.h"
 #include "text/LangStrings.h"
 #include "db/engine/EngineServices.h"
+#include "edit/EditServices.h"
 #include "db/engine/K5.h"
 #include "db/engine/K5RecordStore.h"
 #include "ui/K5UiServices.h"
@@ -109,6 +110,13 @@ bool EditIndividualFromMerge(CWnd* parent, int32_t rin, UINT captionId)
     return EditIndividual(parent, rin, captionId) == IDOK;
 }
 
+// The edit screens' template choice opens the Preferences on a page.
+void RunPreferencesOnPage(int page, int option)
+{
+    if (CJXApp* app = GetJXApp())
+        app->RunPreferences(page, option);
+}
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -144,6 +152,9 @@ void InstallApplicationServices(COptions& options)
     merge.EditIndividual = EditIndividualFromMerge;
     SetMergeDlgUi(merge);
     InstallSearchPickers();
+    EditHooks edit;
+    edit.runPreferences = RunPreferencesOnPage;
+    SetEditHooks(edit);
 }
 
 void CopyDisplaySettings(const COptions& options)

@@ -70,6 +70,11 @@ public:
     // 426) until a right answer unlocks editing for the run or three failed
     // answers lock it; every refusal shows message 3387.
     int CheckEditPassword();
+    // Runs the Preferences on a page (-1: the page last shown; a start
+    // option of 1 keeps the fonts page from re-creating the views), then
+    // retitles the document and refreshes the views when what they show
+    // changed; 1 when it changed.
+    int RunPreferences(int page, int startOption);
     // The state the command table's enable rules read.
     CommandState ReadCommandState() const;
     // The start-up person of the current family-file settings (its last
@@ -190,6 +195,7 @@ protected:
     void OnTextViewer();
     void OnWebPageExport();
     void OnHelpTopic();
+    void OnPreferences();
     // The edit-password check, then the read-only test (message 3411).
     bool MayChangeRecords();
     // JXAppTools.cpp: commands of the maintenance and search layers.

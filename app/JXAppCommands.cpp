@@ -4,7 +4,8 @@
 // switches with their navigation-history rules, and the commands whose
 // logic lives in the application: delete individual, go to a record
 // number, go to the remembered person, make the selected box's person
-// primary, and the tools that open a finished dialog of a lower layer.
+// primary, the Preferences, and the tools that open a finished dialog of a
+// lower layer.
 // Invariants:
 //  (1) every command that changes the family file passes the edit-password
 //      check first and stops when it is refused; one that changes records
@@ -23,6 +24,7 @@
 #include "app/JXMDIChildWnd.h"
 #include "app/LaterSubsystems.h"
 #include "app/MainFrame.h"
+#include "app/OptionsPropSheet.h"
 #include "app/ViewKinds.h"
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
@@ -80,7 +82,63 @@ void JumpTo(CView* view, int viewType, LONG person)
 
 std::wstring Text(const CString& s) { return std::wstring((const wchar_t*)s, s.GetLength()); }
 
+// The values whose change makes the views show people differently.
+struct DisplayState {
+    int appendVal, capSurname, showOrv, trim, fpos;
+    CString datePicture, firstFont;
+    LONG root;   // header option 1, the root person of relationship marking
+    bool operator==(const DisplayState& o) const
+    {
+        return appendVal == o.appendVal && capSurname == o.capSurname && showOrv == o.showOrv && trim == o.trim &&
+               fpos == o.fpos && datePicture == o.datePicture && firstFont == o.firstFont && root == o.root;
+    }
+};
+
+DisplayState ReadDisplayState(const CJXApp& app)
+{
+    const COptions& o = app.m_options;
+    return {o.m_nAppendVal, o.m_nCapSurname, o.m_nShowORV, o.m_nTrim, o.m_nFPos, o.GetDatePicture(),
+            o.m_fonts[0], app.m_bFileOpen ? K5_GetHeaderOption(1) : 0};
+}
+
 } // namespace
+
+// ---- Preferences -----------------------------------------------------------------------
+
+int CJXApp::RunPreferences(int page, int startOption)
+{
+    const DisplayState before = ReadDisplayState(*this);
+    InfoBox(*this, false);
+    int rootChanged = 0;
+    RunPreferencesSheet(*this, page, startOption, &rootChanged);
+    if (m_bFileOpen && m_pCurrentDoc)
+        m_pCurrentDoc->SetTitle(FamilyFileTitle(K5_GetFileName()).c_str());
+    const bool changed = rootChanged != 0 || !(ReadDisplayState(*this) == before);
+    if (changed)
+        UpdateOrdinanceCommands();
+    CView* view = GetActiveView();
+    if (view)
+        view->Invalidate();
+    if (changed && view) {
+        // The views show their people again in the new styles; the family
+        // view keeps its person and the path walked to him.
+        if (CView* boxes = FamilyOrPedigreeView(*this)) {
+            if (m_nViewType == 0) {
+                boxes->SendMessage(0x8072, 0, 0);
+            } else if (const LONG root = PedigreeBoxPersonOf(boxes, 0)) {
+                SetClearHistory(boxes);
+                boxes->SendMessage(0x806A, 0, NearestIndividual(root, 109, 110));
+                boxes->PostMessage(0x806F, 4, 2);
+            }
+        } else {
+            RefreshCurrentView();
+        }
+    }
+    InfoBox(*this, true);
+    return changed ? 1 : 0;
+}
+
+void CJXApp::OnPreferences() { RunPreferences(-1, 0); }
 
 // ---- Enable rules ----------------------------------------------------------------------
 

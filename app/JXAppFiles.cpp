@@ -443,7 +443,7 @@ void CJXApp::OnFamilyFileNew()
         for (int i = 0; i < kSubmitterFieldCount; ++i)
             m_pFileSettings->m_submitter[i] = GetSubmitterText(i);
     if (m_bFileOpen)
-        OnNotBuiltCommand(ID_PREFERENCES);   // the preferences on their submitter page
+        RunPreferences(3, 0);   // the preferences on their submitter page
 }
 
 void CJXApp::OnFamilyFileOpen()

@@ -6,7 +6,13 @@
 
 namespace {
 std::wstring g_languageUI = L"EN";
-std::wstring g_displayPattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+// Built on first use: dates made while static objects are constructed
+// read it too.
+std::wstring& DisplayPattern()
+{
+    static std::wstring pattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+    return pattern;
+}
 DateMessageFn g_message = nullptr;
 DateMeasureFn g_measure = nullptr;
 }
@@ -34,12 +40,12 @@ int32_t GetDateOrderSetting()
 
 std::wstring GetDateDisplayPattern()
 {
-    return g_displayPattern;
+    return DisplayPattern();
 }
 
 void SetDateDisplayPattern(const wchar_t* pattern)
 {
-    g_displayPattern = pattern ? pattern : L"";
+    DisplayPattern() = pattern ? pattern : L"";
 }
 
 DateMessageFn SetDateMessageFunction(DateMessageFn fn)

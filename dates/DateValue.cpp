@@ -11,10 +11,11 @@
 
 #include "dates/Calendar.h"
 #include "dates/DateLibrary.h"
+#include "dates/DateServices.h"
 
 namespace {
 
-const wchar_t kDefaultPattern[] = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+const wchar_t kBuiltInPattern[] = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
 
 // Contexts in which each status word and qualifier is allowed: context c
 // is bit (9 - c).
@@ -158,9 +159,12 @@ bool CDateValue::IsEmpty() const
            GetTextLength() == 0 && DisplayText[0] == 0;
 }
 
+// A new or cleared date shows itself in the process-wide display pattern,
+// the user's date picture (the built-in one while that is empty).
 void CDateValue::SetDefaultPattern()
 {
-    SetPattern(kDefaultPattern);
+    const std::wstring pattern = GetDateDisplayPattern();
+    SetPattern(pattern.empty() ? kBuiltInPattern : pattern.c_str());
 }
 
 void CDateValue::SetPattern(const wchar_t* pattern)

@@ -292,6 +292,8 @@ void COptions::SetPassword(const wchar_t* typed, IProfileStore& store)
     std::wstring text = typed ? typed : L"";
     m_strPwd = text.empty() ? L"" : HashPassword(text).c_str();
     store.WriteString(kOptions, L"Pwd", m_strPwd);
+    if (!text.empty())
+        SecureZeroMemory(&text[0], text.size() * sizeof(wchar_t));   // no copy of the typed text stays behind
 }
 
 bool COptions::CheckPassword(const wchar_t* typed) const

@@ -47,18 +47,11 @@ BOOL CPropertySheetU::OnInitDialog()
 {
     ModifyStyleEx(0, WS_EX_CONTEXTHELP);
     CPropertySheet::OnInitDialog();
-    HFONT font = (HFONT)m_sheetFont.m_hObject;
-    if (font) {
-        int active = GetActiveIndex();
+    // The pages rescale themselves when they are created (4): a page the
+    // user never opens is never created, so it neither validates nor
+    // changes anything when the sheet is accepted.
+    if (HFONT font = (HFONT)m_sheetFont.m_hObject)
         ScaleWindowToFont(m_hWnd, font, 0);
-        for (int i = 0; i < GetPageCount(); ++i) {
-            SetActivePage(i);
-            if (CPropertyPage* pPage = GetActivePage())
-                if (pPage->m_hWnd)
-                    ScaleWindowToFont(pPage->m_hWnd, font, 0);
-        }
-        SetActivePage(active);
-    }
     HWND tab = (HWND)SendMessage(PSM_GETTABCONTROL);
     if (IsWizard()) {
         if (tab)
@@ -129,6 +122,16 @@ BEGIN_MESSAGE_MAP(CPropertyPageU, CPropertyPage)
     ON_WM_HELPINFO()
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
+
+// Keeps (4).
+BOOL CPropertyPageU::OnInitDialog()
+{
+    const BOOL result = CPropertyPage::OnInitDialog();
+    if (CPropertySheetU* sheet = dynamic_cast<CPropertySheetU*>(GetParentSheet()))
+        if (HFONT font = (HFONT)sheet->m_sheetFont.m_hObject)
+            ScaleWindowToFont(m_hWnd, font, 1);
+    return result;
+}
 
 // Control help with the page's template id; nothing out of range.
 BOOL CPropertyPageU::OnHelpInfo(HELPINFO* pHelpInfo)

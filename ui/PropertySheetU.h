@@ -10,7 +10,9 @@
 //      posted message 0x8001 moves the then active page to the page
 //      rectangle: posted, so the move follows the completed page change;
 //  (3) a wizard's page rectangle ends two pixels above the Next button; a
-//      tabbed sheet's is the tab control's display area.
+//      tabbed sheet's is the tab control's display area;
+//  (4) a page is rescaled to the sheet font once, when it is created (the
+//      first time it is shown); pages never shown are never created.
 // Calls: afx/PropertySheet, ui/KyvDialog (font, rescaling, help).
 #ifndef KYV_UI_PROPERTYSHEETU_H
 #define KYV_UI_PROPERTYSHEETU_H
@@ -50,6 +52,8 @@ class CPropertyPageU : public CPropertyPage {
 public:
     CPropertyPageU() = default;
     explicit CPropertyPageU(UINT nIDTemplate, UINT nIDCaption = 0) : CPropertyPage(nIDTemplate, nIDCaption) {}
+
+    BOOL OnInitDialog() override;
 
 protected:
     BOOL OnHelpInfo(HELPINFO* pHelpInfo);

@@ -9,6 +9,9 @@
 
 #include <deque>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "afx/AfxFile.h"
 #include "afx/MDIWnd.h"
 #include "app/FamilyFileDialogs.h"
@@ -17,6 +20,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -330,15 +334,30 @@ TEST_F(FileCommands, CloseOffersTheBackupWhenDue)
     EXPECT_EQ(K5_GetModificationCount(), 0);
 }
 
-// New makes and opens an empty file with the submitter of the settings;
-// Save As copies the open file and opens the copy; Delete closes every
+// New makes and opens an empty file with the submitter of the settings
+// and opens the Preferences on its submitter page; Save As copies the open file and opens the copy; Delete closes every
 // child of the file and removes it from the recent files.
 TEST_F(FileCommands, NewSaveAsAndDelete)
 {
     testpaths::ScratchProfile::SetText(kKey + L"\\Submitter", L"Name", L"Ingrid Ødegård");
     const std::wstring fresh = m_dir.File(L"Neu.kyv");
     g_chosen = {fresh};
+    std::wstring shownName;
+    int shownPage = -1;
+    uitest::RunSoon([&] {
+        for (HWND sheet : uitest::ThreadDialogs())
+            if (HWND tabs = (HWND)SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)) {
+                shownPage = (int)SendMessageW(tabs, TCM_GETCURSEL, 0, 0);
+                HWND page = (HWND)SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+                wchar_t name[64] = {};
+                GetDlgItemTextW(page, IDC_PREF_SUB_NAME, name, 64);
+                shownName = name;
+                SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+            }
+    });
     Command(ID_FAMILY_FILE_NEW);
+    EXPECT_EQ(shownPage, 3) << "the Preferences on the submitter page";
+    EXPECT_EQ(shownName, L"Ingrid Ødegård");
     EXPECT_EQ(g_dialogs.back(), FamilyFileDialog::New);
     EXPECT_TRUE(IsOpen(fresh));
     EXPECT_EQ(K5_GetActiveRecordCount(100), 0);

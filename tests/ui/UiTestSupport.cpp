@@ -111,6 +111,17 @@ std::wstring SystemControlText(const std::wstring& text)
     return back;
 }
 
+std::vector<std::pair<UINT, bool>> ReadOpenMenu()
+{
+    std::vector<std::pair<UINT, bool>> items;
+    HWND window = FindWindowW(L"#32768", nullptr);
+    HMENU menu = window ? (HMENU)SendMessageW(window, MN_GETHMENU, 0, 0) : nullptr;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+        items.emplace_back(GetMenuItemID(menu, i), (GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) != 0);
+    EndMenu();
+    return items;
+}
+
 void Pump(int milliseconds)
 {
     DWORD end = GetTickCount() + (DWORD)milliseconds;

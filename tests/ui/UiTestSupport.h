@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/MessageBoxCapture.h"
@@ -47,6 +48,11 @@ void RunSoon(std::function<void()> fn);
 // dialog (the open and save dialogs) may still be starting when the first
 // posted call arrives, so the call is posted again until it is.
 void RunWhenAttached(::CWnd& wnd, std::function<void()> fn, int tries = 100);
+
+// The items of the popup menu that is up, as (command id, greyed), then
+// closes the menu; empty when none is up. Run it from inside the menu's
+// loop (RunSoon before the menu opens).
+std::vector<std::pair<UINT, bool>> ReadOpenMenu();
 
 // Lets waiting messages through for a short while.
 void Pump(int milliseconds = 50);
