@@ -20,6 +20,7 @@
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
 #include "search/SearchPickers.h"
+#include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
@@ -115,6 +116,7 @@ void InstallApplicationServices(COptions& options)
     SetRefreshActiveViewHook(RefreshView);
     SetShowOrdinancesHook(ShowOrdinances);
     InstallSearchPickers();
+    InstallFamilyListRunner();
 }
 
 void CopyDisplaySettings(const COptions& options)

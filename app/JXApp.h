@@ -183,6 +183,7 @@ protected:
     void OnGoRemembered();
     void OnGoToRecord();
     void OnMarriageList();
+    void OnFamilyList();
     void OnDateCalculator();
     void OnTextViewer();
     void OnWebPageExport();

@@ -1,16 +1,18 @@
 // app/ViewKinds.cpp
-// See ViewKinds.h. Until the family, pedigree and list views are built the
-// least view of app/SummaryView.h stands in for all three kinds.
+// See ViewKinds.h. The pedigree view is the real one; until the family and
+// list views take their kinds the least view of app/SummaryView.h stands in
+// for those two.
 #include "app/ViewKinds.h"
 
 #include "app/SummaryView.h"
 #include "db/engine/K5.h"
 #include "media/MediaItems.h"
+#include "views/PedigreeView.h"
 
 CRuntimeClass* ViewClassOfKind(int kind)
 {
     switch (kind) {
-    case 1: return RUNTIME_CLASS(CPedigreeSummaryView);
+    case 1: return RUNTIME_CLASS(CJXView);
     case 2: return RUNTIME_CLASS(CListSummaryView);
     default: return RUNTIME_CLASS(CFamilySummaryView);
     }
@@ -28,6 +30,8 @@ bool HasParent(LONG rin, int which)
 
 int SelectedBoxOf(CView* view)
 {
+    if (auto* p = dynamic_cast<CJXView*>(view))
+        return p->m_nCurrent;
     if (auto* v = dynamic_cast<CSummaryView*>(view))
         return v->m_nViewType == 2 ? -1 : v->m_nSelectedBox;
     return -1;
@@ -35,12 +39,16 @@ int SelectedBoxOf(CView* view)
 
 LONG PedigreeBoxPersonOf(CView* view, int box)
 {
+    if (auto* p = dynamic_cast<CJXView*>(view))
+        return p->m_data.Rin(box);
     auto* v = dynamic_cast<CSummaryView*>(view);
     return v && v->m_nViewType == 1 ? v->BoxPerson(box) : 0;
 }
 
 void SetClearHistory(CView* view)
 {
+    if (auto* p = dynamic_cast<CJXView*>(view))
+        p->m_bClearHistory = 1;
     if (auto* v = dynamic_cast<CSummaryView*>(view))
         v->m_bClearHistory = 1;
 }
@@ -52,6 +60,12 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
         return;
     s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
     s.box = SelectedBoxOf(view);
+    if (auto* p = dynamic_cast<CJXView*>(view)) {
+        s.boxPerson = p->m_data.Rin(s.box);
+        s.viewMarriage = p->OwnFamilyOfBox(s.box);
+        s.fatherMissing = s.boxPerson > 0 && !HasParent(s.boxPerson, 0);
+        s.motherMissing = s.boxPerson > 0 && !HasParent(s.boxPerson, 1);
+    }
     auto* v = dynamic_cast<CSummaryView*>(view);
     if (!v)
         return;

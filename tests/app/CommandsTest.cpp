@@ -25,7 +25,9 @@
 #include "ui/MessageBox.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyListDlg.h"
 #include "views/JXDoc.h"
+#include "views/PedigreeView.h"
 
 using apptest::StartedApp;
 
@@ -55,6 +57,14 @@ std::string UpdateState(CMainFrame* frame, UINT id)
     if (ui.checked == 1)
         state += "+";
     return state;
+}
+
+// The pedigree view of the active child once its posted load has run.
+CJXView* PedigreeView(StartedApp& s)
+{
+    uitest::Pump(50);
+    auto* child = dynamic_cast<CMDIChildWnd*>(s.Frame()->MDIGetActive());
+    return child ? dynamic_cast<CJXView*>(child->GetActiveView()) : nullptr;
 }
 
 CSummaryView* ActiveView(StartedApp& s)
@@ -214,13 +224,13 @@ TEST(Commands, EnableRulesInEveryState)
         EXPECT_EQ(UpdateState(s.Frame(), ID_FAMILY_UNLINK), "e");
 
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-        view = ActiveView(s);
-        ASSERT_EQ(view->m_nViewType, 1);
-        view->m_nSelectedBox = 6;   // his mother's mother: nobody
-        ASSERT_EQ(view->m_nSelected, FindPerson(L"Frédéric")) << "the pedigree starts on the same person";
+        CJXView* pedigree = PedigreeView(s);
+        ASSERT_NE(pedigree, nullptr);
+        ASSERT_EQ(pedigree->RootRin(), FindPerson(L"Frédéric")) << "the pedigree starts on the same person";
+        pedigree->m_nCurrent = 6;   // his mother's mother: nobody, and no family of hers
         check(s, {"pedigree view, empty box", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
-                                               "d", "d", "d", "d", "d", "d", "e", "e", "d", "d"}});
-        view->m_nSelectedBox = 0;
+                                               "d", "d", "d", "d", "d", "d", "d", "e", "d", "d"}});
+        pedigree->m_nCurrent = 0;
         check(s, {"pedigree view, box 0", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
                                            "e", "e", "d", "e", "d", "d", "e", "e", "e", "d"}});
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
@@ -361,18 +371,17 @@ TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
     ActiveView(s)->m_nSelectedBox = 3;
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
     ASSERT_EQ(s.app.m_nViewType, 1);
-    EXPECT_NE(dynamic_cast<CPedigreeSummaryView*>(child->GetActiveView()), nullptr);
+    ASSERT_NE(PedigreeView(s), nullptr);
     EXPECT_EQ(child->GetActiveView()->GetDocument(), doc) << "the document stays";
     EXPECT_TRUE(doc->m_history.empty());
-    EXPECT_EQ(doc->m_nLayoutSuppression, 2);
-    EXPECT_EQ(ActiveView(s)->m_nSelected, jimin) << "the pedigree starts on the same person";
+    EXPECT_EQ(PedigreeView(s)->RootRin(), jimin) << "the pedigree starts on the same person";
     EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY, IDS_MENU_PEDIGREE, IDS_MENU_LIST_AT_ROOT));
     EXPECT_EQ(s.app.m_nViewSync, 1);
 
     // Pedigree box 6 (her mother's mother) to the family view: boxes 0 and
     // 2 join the history, in this order.
-    ASSERT_EQ(ActiveView(s)->BoxPerson(6), hanako);
-    ActiveView(s)->m_nSelectedBox = 6;
+    ASSERT_EQ(PedigreeView(s)->m_data.Rin(6), hanako);
+    PedigreeView(s)->m_nCurrent = 6;
     f->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
     ASSERT_EQ(s.app.m_nViewType, 0);
     EXPECT_EQ(doc->m_history, (std::vector<LONG>{jimin, helene}));
@@ -400,12 +409,15 @@ TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
     // Make primary (32890) in the pedigree view: the path to box 0 joins
     // the history and the box's person becomes box 0.
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    ActiveView(s)->LoadPerson(jimin);
-    ActiveView(s)->m_nSelectedBox = 6;
+    CJXView* pedigree = PedigreeView(s);
+    ASSERT_NE(pedigree, nullptr);
+    pedigree->SendMessage(0x806A, 0, jimin);
+    pedigree->SendMessage(0x806F, 4, 2);
+    pedigree->m_nCurrent = 6;
     f->SendMessage(WM_COMMAND, ID_MAKE_PRIMARY);
     uitest::Pump(50);
     EXPECT_EQ(doc->m_history, (std::vector<LONG>{jimin, helene}));
-    EXPECT_EQ(ActiveView(s)->m_nSelected, hanako);
+    EXPECT_EQ(pedigree->RootRin(), hanako);
 }
 
 TEST(Commands, PedigreePathToRoot)
@@ -457,21 +469,27 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     // by record number is shown; his parents' family stays (it has other
     // children).
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    ActiveView(s)->LoadPerson(nik);
+    CJXView* pedigree = PedigreeView(s);
+    ASSERT_NE(pedigree, nullptr);
+    auto show = [&](LONG rin) {
+        pedigree->SendMessage(0x806A, 0, rin);
+        pedigree->SendMessage(0x806F, 4, 2);
+    };
+    show(nik);
     boxes.emplace(IDOK);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     uitest::Pump(50);
     EXPECT_EQ(K5_GetActiveRecordCount(100), individuals - 1);
     EXPECT_TRUE(K5_IsRecordDeleted(100, nik));
-    EXPECT_EQ(ActiveView(s)->m_nSelected, K5_GetRIN(nik, 114, 109));
+    EXPECT_EQ(pedigree->RootRin(), K5_GetRIN(nik, 114, 109));
 
     // The last individual by number: the previous one is shown.
     const LONG last = K5_GetRIN(0x7FFFFFFF, 114, 110);
-    ActiveView(s)->LoadPerson(last);
+    show(last);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     uitest::Pump(50);
-    EXPECT_EQ(ActiveView(s)->m_nSelected, K5_GetRIN(last, 114, 110));
-    EXPECT_LT(ActiveView(s)->m_nSelected, last);
+    EXPECT_EQ(pedigree->RootRin(), K5_GetRIN(last, 114, 110));
+    EXPECT_LT(pedigree->RootRin(), last);
 }
 
 TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
@@ -617,6 +635,64 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     EXPECT_STREQ(before, after);
     ASSERT_EQ(boxes.Boxes().size(), shown + 1);
     EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+}
+
+// ---- The family list -------------------------------------------------------------------
+
+TEST(Commands, FamilyListJumpsToTheChosenRelative)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    CJXView* pedigree = PedigreeView(s);
+    ASSERT_NE(pedigree, nullptr);
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(pedigree->GetDocument());
+    const LONG jimin = FindPerson(L"지민");
+    pedigree->SendMessage(0x806A, 0, jimin);
+    pedigree->SendMessage(0x806F, 4, 2);
+    ASSERT_EQ(pedigree->RootRin(), jimin);
+    // Picks the row of the person in s_pick from the list the command opened.
+    static LONG s_pick;
+    auto pick = [] {
+        uitest::RunSoon([] {
+            for (HWND d : uitest::ThreadDialogs()) {
+                auto* dlg = dynamic_cast<CFamilyListDlg*>(CWnd::FromHandle(d));
+                if (!dlg)
+                    continue;
+                for (size_t row = 0; row < dlg->m_rows.size(); ++row)
+                    if (dlg->m_rows[row].rin == s_pick)
+                        dlg->m_list.SetCurSel((int)row);
+                dlg->SendMessage(WM_COMMAND, IDOK, 0);
+            }
+        });
+    };
+    // Her mother is in box 2: the path below the box joins the history.
+    s_pick = pedigree->m_data.Rin(2);
+    ASSERT_GT(s_pick, 0);
+    doc->m_history.clear();
+    pick();
+    f->SendMessage(WM_COMMAND, ID_FAMILY_LIST);
+    uitest::Pump(50);
+    EXPECT_EQ(pedigree->RootRin(), s_pick);
+    EXPECT_EQ(doc->m_history, std::vector<LONG>{jimin});
+    // A sibling of the mother is not in the chart: the history goes.
+    int32_t family[3] = {};
+    ASSERT_TRUE(K5_GetRelation(s_pick, 103, 0, family));
+    std::vector<int32_t> siblings;
+    K5_GetRelationList(siblings, 108, 0, family[0], 0);
+    s_pick = 0;
+    for (int32_t c : siblings)
+        if (c != pedigree->RootRin())
+            s_pick = c;
+    if (s_pick > 0) {
+        pick();
+        f->SendMessage(WM_COMMAND, ID_FAMILY_LIST);
+        uitest::Pump(50);
+        EXPECT_EQ(pedigree->RootRin(), s_pick);
+        EXPECT_TRUE(doc->m_history.empty());
+    }
 }
 
 // ---- The view menu ---------------------------------------------------------------------
