@@ -1,10 +1,10 @@
 // bench/pedigree.cpp
-// The pedigree view on the sample family file of 100,000 persons, on real
-// windows: five generations loaded and painted, arrow moves each with its
-// repaint, the info box shown and filled, and the family list of a person
-// with three marriages and twelve children filled. Aims: a load with its
-// paint under 50 ms, an arrow move under 50 ms, the info box under 20 ms,
-// the family list under 50 ms.
+// The pedigree view on the sample family file of 100,000 persons (with a
+// full tree of seven generations and a man with three marriages and twelve
+// children added), on real windows: charts loaded and painted, arrow moves
+// each with its repaint, the info box shown and filled, and the family list
+// filled and painted. Aims: a load with its paint under 50 ms, an arrow
+// move under 50 ms, the info box under 20 ms, the family list under 50 ms.
 #include <windows.h>
 
 #include <algorithm>
@@ -80,6 +80,16 @@ int main(int argc, char** argv)
         for (int c = 0; c < 4; ++c)
             K5_SetRelation(AddPerson(L"Child /Tanaka/", c % 2 ? 'F' : 'M'), 0, 104, mar);
     }
+    // Seven full generations above one person (127 people), so that every
+    // chart of the first two generations fills all 31 boxes and shows arrows.
+    std::vector<LONG> tree(127);
+    for (int i = 126; i >= 0; --i) {
+        tree[(size_t)i] = AddPerson(i % 2 ? L"Hiroshi /Mori/" : L"Yuki /Mori/", i == 0 || i % 2 ? 'M' : 'F');
+        if (2 * i + 2 < 127) {
+            const LONG mar = K5_SetRelation(tree[(size_t)(2 * i + 1)], tree[(size_t)(2 * i + 2)], 106, 0);
+            K5_SetRelation(tree[(size_t)i], 0, 104, mar);
+        }
+    }
     COptions options;
     options.m_fonts[kFontPedSized] = L"Tahoma;Normal;10pt";
     options.m_nFloaterOpt = 2;
@@ -105,8 +115,25 @@ int main(int argc, char** argv)
     QueryPerformanceFrequency(&f);
 
     // Loads with their paint, over the youngest people of the file.
-    std::vector<LONG> roots;
-    for (LONG r = K5_GetHighestRecordNumber(100); (int)roots.size() < moves && r > 1; r -= 97)
+    // The full tree's first people (31 boxes, a fresh read each time) and
+    // the sample family's youngest person, then people of the generated
+    // families.
+    double fullTotal = 0, fullWorst = 0;
+    int fullLoads = 0;
+    for (int i = 0; i < 60; ++i) {
+        QueryPerformanceCounter(&t0);
+        view->SendMessage(kMsgPedSetPending, 0, tree[(size_t)(i % 3)]);
+        view->SendMessage(kMsgPedLoad, 4, 2);
+        ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        QueryPerformanceCounter(&t1);
+        fullTotal += Ms(t0, t1, f);
+        fullWorst = std::max(fullWorst, Ms(t0, t1, f));
+        ++fullLoads;
+    }
+    printf("all 31 boxes loaded and painted: %.2f ms on average, %.2f ms at most (%d loads; aim < 50 ms)\n",
+           fullTotal / fullLoads, fullWorst, fullLoads);
+    std::vector<LONG> roots = {tree[0], tree[1], tree[2], info.root};
+    for (LONG r = 5000; (int)roots.size() < moves && r < info.persons; r += 397)
         roots.push_back(r);
     double total = 0, worst = 0;
     int shown = 0;
@@ -124,38 +151,57 @@ int main(int argc, char** argv)
             filled += view->m_data.Occupied(b) ? 1 : 0;
         shown += filled;
     }
-    printf("five generations loaded and painted: %.2f ms on average, %.2f ms at most (%d loads, %.1f boxes "
+    printf("charts of the file loaded and painted: %.2f ms on average, %.2f ms at most (%d loads, %.1f boxes "
            "each; aim < 50 ms)\n",
            total / roots.size(), worst, (int)roots.size(), (double)shown / roots.size());
 
-    // Arrow moves: from a root whose last generation has parents.
+    // Arrow moves: from the full tree's first people, each arrow in turn.
     total = worst = 0;
     int arrows = 0;
-    for (LONG r : roots) {
+    double loading = 0;
+    for (int i = 0; i < moves; ++i) {
+        const LONG r = tree[(size_t)(i % 3)];
         view->SendMessage(kMsgPedSetPending, 0, r);
         view->SendMessage(kMsgPedLoad, 4, 2);
-        int k = 0;
-        while (k < 16 && !view->m_data.m_arrows[k])
-            ++k;
-        if (k == 16)
+        const int k = i % 16;
+        if (!view->m_data.m_arrows[k])
             continue;
         QueryPerformanceCounter(&t0);
         view->SendMessage(WM_COMMAND, kIdPedFirstArrow + (UINT)k, 0);
+        LARGE_INTEGER tm;
+        QueryPerformanceCounter(&tm);
         ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         QueryPerformanceCounter(&t1);
         const double ms = Ms(t0, t1, f);
+        loading += Ms(t0, tm, f);
         total += ms;
         worst = std::max(worst, ms);
         ++arrows;
     }
     if (arrows)
-        printf("arrow move with its paint: %.2f ms on average, %.2f ms at most (%d moves; aim < 50 ms)\n",
-               total / arrows, worst, arrows);
+        printf("arrow move with its paint: %.2f ms on average (%.2f ms of it loading), %.2f ms at most (%d moves; "
+               "aim < 50 ms)\n",
+               total / arrows, loading / arrows, worst, arrows);
     else
         printf("arrow move: no root with a fifth generation's parents in the file\n");
 
+    // The chart's records alone, without the window.
+    {
+        CPedigreeData data;
+        QueryPerformanceCounter(&t0);
+        for (int i = 0; i < 50; ++i)
+            data.Load(tree[(size_t)(i % 3)]);
+        QueryPerformanceCounter(&t1);
+        printf("31 boxes read from the file: %.2f ms each\n", Ms(t0, t1, f) / 50);
+        QueryPerformanceCounter(&t0);
+        for (int i = 0; i < 50; ++i)
+            view->SendMessage(kMsgPedLoad, 1, (LPARAM)tree[(size_t)(i % 3)]);
+        QueryPerformanceCounter(&t1);
+        printf("the view's load without painting: %.2f ms each\n", Ms(t0, t1, f) / 50);
+    }
+
     // The info box shown and filled (full form) for the boxes of one chart.
-    view->SendMessage(kMsgPedSetPending, 0, roots.front());
+    view->SendMessage(kMsgPedSetPending, 0, info.root);
     view->SendMessage(kMsgPedLoad, 4, 2);
     total = worst = 0;
     int infos = 0;

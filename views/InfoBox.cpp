@@ -56,10 +56,11 @@ std::vector<LONG> SpouseFamilies(LONG rin)
     return out;
 }
 
-std::unique_ptr<CIndividual> LoadPerson(LONG rin)
+// A spouse or a child for its name only.
+std::unique_ptr<CIndividual> LoadName(LONG rin)
 {
     std::unique_ptr<CIndividual> p(new CIndividual);
-    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, p.get(), 0, kNavExact, 0, 0) != 1)
+    if (rin <= 0 || K5_LoadIndividual(rin, p.get(), 3) != 1)
         p.reset();
     return p;
 }
@@ -249,7 +250,10 @@ LRESULT CInfoBox::OnFill(WPARAM, LPARAM lParam)
     const InfoBoxCell* cell = reinterpret_cast<const InfoBoxCell*>(lParam);
     if (!cell || !cell->person)
         return m_nForm % 2;
-    std::unique_ptr<CIndividual> person(new CIndividual(*cell->person));
+    // The whole record: the box holds only what it shows.
+    std::unique_ptr<CIndividual> person(new CIndividual);
+    if (K5_GetRecord(cell->person->GetRecordNumber(), kKindIndividual, person.get(), 0, kNavExact, 0, 0) != 1)
+        *person = *cell->person;
     Clear();
     m_pPerson = std::move(person);
     const CIndividual& p = *m_pPerson;
@@ -340,7 +344,7 @@ void CInfoBox::FillFull()
         int32_t couple[2] = {};
         K5_GetRelation(mrin, kRelSpouses, 2, couple);
         const LONG partner = PartnerIn(rin, couple[0], couple[1]);
-        std::unique_ptr<CIndividual> spouse = LoadPerson(partner);
+        std::unique_ptr<CIndividual> spouse = LoadName(partner);
         m_spouses.AddString(spouse ? spouse->FormatDisplayName(GetOptions().m_nAppendVal, 120, 274, dc)
                                    : Str(IDS_UNKNOWN));
     }
@@ -369,7 +373,7 @@ void CInfoBox::FillFamily()
     std::vector<int32_t> kids;
     if (K5_GetRelationList(kids, kRelChildren, 0, m_pFamily->GetRecordNumber(), 0) > 0)
         for (int32_t c : kids) {
-            std::unique_ptr<CIndividual> child = LoadPerson(c);
+            std::unique_ptr<CIndividual> child = LoadName(c);
             if (!child)
                 continue;
             CString text;

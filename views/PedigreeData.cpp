@@ -18,14 +18,17 @@ void PreferredParents(LONG rin, LONG& family, LONG& father, LONG& mother)
 
 namespace {
 
-// Reads the individual and its parents into the slot; keeps (1).
+const int kBoxLoadLevel = 3;   // names, dates, ordinances, note and picture links
+
+// Reads the individual (what a box shows: names, dates, note and picture
+// links) and its parents into the slot; keeps (1).
 void ReadSlot(PedigreeSlot& slot, LONG rin)
 {
     slot = PedigreeSlot();
     if (rin <= 0)
         return;
     std::unique_ptr<CIndividual> ind(new CIndividual);
-    if (K5_GetRecord(rin, kKindIndividual, ind.get(), 0, kNavExact, 0, 0) != 1)
+    if (K5_LoadIndividual(rin, ind.get(), kBoxLoadLevel) != 1)
         return;
     slot.rin = rin;
     slot.hasNote = ind->GetNoteLink() > 0;
@@ -45,10 +48,24 @@ void CPedigreeData::Clear()
     m_bRootHasChildren = false;
 }
 
-bool CPedigreeData::Load(LONG rootRin)
+bool CPedigreeData::Load(LONG rootRin, bool reuse)
 {
+    // The people already read are taken over (an arrow move keeps half of
+    // them); a person shown twice (a loop) is read again for the second box.
+    PedigreeSlot old[kPedBoxCount];
+    if (reuse)
+        for (int b = 0; b < kPedBoxCount; ++b)
+            old[b] = std::move(m_boxes[b]);
     Clear();
-    ReadSlot(m_boxes[0], rootRin);
+    auto fill = [&](PedigreeSlot& slot, LONG rin) {
+        for (PedigreeSlot& o : old)
+            if (rin > 0 && o.rin == rin && o.Present()) {
+                slot = std::move(o);
+                return;
+            }
+        ReadSlot(slot, rin);
+    };
+    fill(m_boxes[0], rootRin);
     if (!m_boxes[0].Present())
         return false;
     // Keeps (2): each box is filled from its child's parents once.
@@ -56,7 +73,7 @@ bool CPedigreeData::Load(LONG rootRin)
         const PedigreeSlot& child = m_boxes[PedChild(box)];
         if (!child.Present())
             continue;
-        ReadSlot(m_boxes[box], box % 2 ? child.father : child.mother);
+        fill(m_boxes[box], box % 2 ? child.father : child.mother);
     }
     for (int k = 0; k < 16; ++k) {
         const PedigreeSlot& s = m_boxes[kPedFirstLastGeneration + k];

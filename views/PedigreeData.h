@@ -25,7 +25,7 @@
 // One box of the chart.
 struct PedigreeSlot {
     LONG rin = 0;                          // 0: empty
-    std::unique_ptr<CIndividual> person;   // loaded, keeps (1)
+    std::unique_ptr<CIndividual> person;   // loaded for the box (names, dates, links), keeps (1)
     bool hasNote = false;                  // a note chain or the annotation flag
     bool hasMedia = false;                 // a multimedia item is linked
     LONG parentsFamily = 0;                // the preferred parents' family, 0 none
@@ -43,8 +43,10 @@ public:
     void Clear();
     bool IsEmpty() const { return !m_boxes[0].Present(); }
     // Builds the chart on the individual (exactly that record); false (and
-    // empty) when it cannot be read. Keeps (1) and (2).
-    bool Load(LONG rootRin);
+    // empty) when it cannot be read. With reuse the people of the chart
+    // shown so far are taken over instead of read again (not after a
+    // change to the records). Keeps (1) and (2).
+    bool Load(LONG rootRin, bool reuse = false);
 
     LONG Rin(int box) const { return box >= 0 && box < kPedBoxCount ? m_boxes[box].rin : 0; }
     bool Occupied(int box) const { return box >= 0 && box < kPedBoxCount && m_boxes[box].Present(); }

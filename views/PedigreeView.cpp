@@ -353,7 +353,11 @@ LRESULT CJXView::Load(WPARAM mode, LPARAM lParam)
             rin = RootRin();
     }
     m_bClearHistory = 0;
-    if (!IsFamilyFileShown() || rin <= 0 || !m_data.Load(rin)) {
+    // A move of the view's own (an arrow, a move along the path or the
+    // history, a jump from the info box) takes over the people already
+    // read; a load after a change of records (4/2) reads them all.
+    const bool reuse = mode == 1 || mode == 99 || (mode == 4 && lParam == 1);
+    if (!IsFamilyFileShown() || rin <= 0 || !m_data.Load(rin, reuse)) {
         EmptyView();
         m_pJumpTarget.reset();
         return 1;
@@ -380,9 +384,27 @@ void CJXView::ApplyButtons()
 {
     if (!m_hWnd)
         return;
+    // The buttons that change are shown or hidden in one batch: each child
+    // window shown or hidden on its own costs a round to the display.
+    bool shown[17];
+    shown[0] = m_data.m_bRootHasChildren;
     for (int k = 0; k < 16; ++k)
-        ShowButton(kIdPedFirstArrow + (UINT)k, m_data.m_arrows[k]);
-    ShowButton(kIdPedBack, m_data.m_bRootHasChildren);
+        shown[k + 1] = m_data.m_arrows[k];
+    HDWP batch = ::BeginDeferWindowPos(17);
+    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id) {
+        HWND h = Button(id);
+        const bool show = shown[id - kIdPedBack];
+        if (!h)
+            continue;
+        if ((::IsWindowEnabled(h) != FALSE) != show)
+            ::EnableWindow(h, show);
+        if (ButtonShown(id) != show && batch)
+            batch = ::DeferWindowPos(batch, h, nullptr, 0, 0, 0, 0,
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                         (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
+    if (batch)
+        ::EndDeferWindowPos(batch);
 }
 
 void CJXView::SetCurrent(int box)
@@ -576,7 +598,13 @@ LRESULT CJXView::OnSelectedIndividual(WPARAM wParam, LPARAM)
     CIndividual* p = m_data.Person(m_nCurrent);
     if (!p)
         return 0;
-    return wParam == 1 ? (LRESULT)p : (LRESULT)p->GetRecordNumber();
+    if (wParam != 1)
+        return p->GetRecordNumber();
+    // The whole record for the commands (a box holds only what it shows).
+    m_pSelectedObject.reset(new CIndividual);
+    if (K5_GetRecord(p->GetRecordNumber(), kKindIndividual, m_pSelectedObject.get(), 0, kNavExact, 0, 0) != 1)
+        *m_pSelectedObject = *p;
+    return (LRESULT)m_pSelectedObject.get();
 }
 
 LRESULT CJXView::OnSelectedMarriage(WPARAM wParam, LPARAM)

@@ -204,6 +204,7 @@ protected:
     scoped::Font m_font;             // the view font, in logical units
     SIZE m_infoSize[2] = {};         // compact and full info box in logical units
     std::unique_ptr<CIndividual> m_pJumpTarget;   // the target of a jump until it is loaded
+    std::unique_ptr<CIndividual> m_pSelectedObject;   // the current person as 0x806E hands it out
 
     HWND Button(UINT id) const
     {
