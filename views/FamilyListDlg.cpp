@@ -229,8 +229,10 @@ BOOL CFamilyListDlg::OnInitDialog()
     HCURSOR old = ::SetCursor(::LoadCursorW(nullptr, (LPCWSTR)IDC_WAIT));
     CKyvDialog::OnInitDialog();
     m_list.m_pDlg = this;
+    // The marker, the name (left at 6), the birth (left at 240), the death
+    // (ending at 320).
     const int stops[3] = {6, 240, 320};
-    const int kinds[3] = {0, 0, 2};
+    const int kinds[4] = {kColumnLeft, kColumnLeft, kColumnLeft, kColumnRight};
     m_list.SetTabStopsEx(3, stops, kinds);
     Fill();
     ::SetCursor(old);

@@ -53,11 +53,13 @@ std::vector<LONG> List(int relation, LONG number)
     return std::vector<LONG>(out.begin(), out.end());
 }
 
-// Fills a column list with one tab stop at 225 (right-aligned column).
+// Fills a column list with one tab stop at 225: the name, then the date
+// ending there.
 void FillList(CColumnListBox& list, const std::vector<LONG>& entries, LONG individual)
 {
-    const int stop = 225, kind = 2;
-    list.SetTabStopsEx(1, &stop, &kind);
+    const int stop = 225;
+    const int kinds[2] = {kColumnLeft, kColumnRight};
+    list.SetTabStopsEx(1, &stop, kinds);
     HDC dc = ::GetDC(list.m_hWnd);
     {
         CSelectGuard font(dc, (HFONT)list.SendMessage(WM_GETFONT));

@@ -40,7 +40,12 @@ TEST(OrderEntries, MoveOnePlaceAndStopAtTheEnds)
 
 // Runs the dialog modeless so the test can press its controls.
 struct Running {
-    explicit Running(CKyvDialog* d, UINT id) : dlg(d) { created = d->Create(id, nullptr) != FALSE; }
+    explicit Running(CKyvDialog* d, UINT id) : dlg(d)
+    {
+        created = d->Create(id, nullptr) != FALSE;
+        if (created)
+            d->ShowWindow(SW_SHOW);
+    }
     ~Running()
     {
         if (dlg->m_hWnd)
