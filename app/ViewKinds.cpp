@@ -1,12 +1,13 @@
 // app/ViewKinds.cpp
-// See ViewKinds.h. The pedigree view is the real one; until the family and
-// list views take their kinds the least view of app/SummaryView.h stands in
-// for those two.
+// See ViewKinds.h. The family and pedigree views are the real ones; until
+// the list view is built the least view of app/SummaryView.h stands in for
+// that kind.
 #include "app/ViewKinds.h"
 
 #include "app/SummaryView.h"
 #include "db/engine/K5.h"
 #include "media/MediaItems.h"
+#include "views/FamilyView.h"
 #include "views/PedigreeView.h"
 
 CRuntimeClass* ViewClassOfKind(int kind)
@@ -14,7 +15,7 @@ CRuntimeClass* ViewClassOfKind(int kind)
     switch (kind) {
     case 1: return RUNTIME_CLASS(CJXView);
     case 2: return RUNTIME_CLASS(CListSummaryView);
-    default: return RUNTIME_CLASS(CFamilySummaryView);
+    default: return RUNTIME_CLASS(CJXView2);
     }
 }
 
@@ -30,6 +31,8 @@ bool HasParent(LONG rin, int which)
 
 int SelectedBoxOf(CView* view)
 {
+    if (auto* f = dynamic_cast<CJXView2*>(view))
+        return f->SelectedBox();
     if (auto* p = dynamic_cast<CJXView*>(view))
         return p->m_nCurrent;
     if (auto* v = dynamic_cast<CSummaryView*>(view))
@@ -47,9 +50,11 @@ LONG PedigreeBoxPersonOf(CView* view, int box)
 
 void SetClearHistory(CView* view)
 {
-    if (auto* p = dynamic_cast<CJXView*>(view))
+    if (auto* f = dynamic_cast<CJXView2*>(view))
+        f->ClearHistoryOnNextLoad();
+    else if (auto* p = dynamic_cast<CJXView*>(view))
         p->m_bClearHistory = 1;
-    if (auto* v = dynamic_cast<CSummaryView*>(view))
+    else if (auto* v = dynamic_cast<CSummaryView*>(view))
         v->m_bClearHistory = 1;
 }
 
@@ -60,24 +65,27 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
         return;
     s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
     s.box = SelectedBoxOf(view);
-    if (auto* p = dynamic_cast<CJXView*>(view)) {
+    if (auto* f = dynamic_cast<CJXView2*>(view)) {
+        // The family as the view shows it.
+        s.boxPerson = f->SelectedBoxRin();
+        s.viewMarriage = f->CurrentMarriage();
+        s.primary = f->PrimaryRin();
+        s.primaryMarriages = s.primary > 0 ? (int)f->m_family.m_marriages.size() : 0;
+        s.marriageChildren = s.viewMarriage > 0 ? f->m_family.ChildCount() : 0;
+    } else if (auto* p = dynamic_cast<CJXView*>(view)) {
+        // The current box of the pedigree and its person's own family.
         s.boxPerson = p->m_data.Rin(s.box);
         s.viewMarriage = p->OwnFamilyOfBox(s.box);
-        s.fatherMissing = s.boxPerson > 0 && !HasParent(s.boxPerson, 0);
-        s.motherMissing = s.boxPerson > 0 && !HasParent(s.boxPerson, 1);
-    }
-    auto* v = dynamic_cast<CSummaryView*>(view);
-    if (!v)
+    } else if (auto* v = dynamic_cast<CSummaryView*>(view)) {
+        s.boxPerson = v->BoxPerson(s.box);
+        s.viewMarriage = v->CurrentMarriage();
+    } else {
         return;
-    s.boxPerson = v->BoxPerson(s.box);
-    s.viewMarriage = v->CurrentMarriage();
-    const LONG target = s.viewType == 0 ? v->m_nSelected : s.boxPerson;
+    }
+    const LONG target = s.viewType == 0 ? s.primary : s.boxPerson;
     s.fatherMissing = target > 0 && !HasParent(target, 0);
     s.motherMissing = target > 0 && !HasParent(target, 1);
     if (s.viewType == 0) {
-        s.primary = v->m_nSelected;
-        s.primaryMarriages = s.primary > 0 ? K5_GetRelationCount(s.primary, 102, 0, 1) : 0;
-        s.marriageChildren = s.viewMarriage > 0 ? K5_GetRelationCount(s.viewMarriage, 108, 0, 0) : 0;
         // Command 32861: the current marriage for a child, else the
         // person's parents' family.
         const LONG person = s.box == 1 ? s.primary : s.boxPerson;
