@@ -22,6 +22,7 @@
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
 #include "search/SearchPickers.h"
+#include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
 #include "edit/EditScreens.h"
 #include "afx/MDIWnd.h"
@@ -155,6 +156,7 @@ void InstallApplicationServices(COptions& options)
     EditHooks edit;
     edit.runPreferences = RunPreferencesOnPage;
     SetEditHooks(edit);
+    InstallFamilyListRunner();
 }
 
 void CopyDisplaySettings(const COptions& options)

@@ -191,6 +191,7 @@ protected:
     void OnGoRemembered();
     void OnGoToRecord();
     void OnMarriageList();
+    void OnFamilyList();
     void OnDateCalculator();
     void OnTextViewer();
     void OnWebPageExport();

@@ -37,6 +37,7 @@
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyListDlg.h"
 #include "views/FamilyView.h"
 #include "views/JXDoc.h"
 
@@ -415,6 +416,64 @@ void CJXApp::OnMarriageList()
         }
     }
     InfoBox(*this, true);
+}
+
+void CJXApp::OnFamilyList()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!view)
+        return;
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(view->GetDocument());
+    InfoBox(*this, false);
+    CFamilyListDlg dlg(m_pMainWnd);
+    dlg.m_nFocus = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (dlg.m_nFocus <= 0 || dlg.DoModal() != IDOK || dlg.m_nFocus <= 0) {
+        InfoBox(*this, true);
+        return;
+    }
+    const LONG person = dlg.m_nFocus;
+    if (m_nViewType == 1) {
+        // A person of the chart keeps the walked path below its box.
+        int box = -1;
+        for (int b = 0; b < 31 && box < 0; ++b)
+            if (PedigreeBoxPersonOf(view, b) == person)
+                box = b;
+        if (box >= 0 && doc)
+            for (LONG p : PedigreePathToRoot(box, [&](int b) { return PedigreeBoxPersonOf(view, b); }))
+                doc->m_history.push_back(p);
+        else
+            SetClearHistory(view);
+        view->SendMessage(0x806A, 0, person);
+        view->PostMessage(0x806F, 4, 2);
+        InfoBox(*this, true);
+        return;
+    }
+    CJXView2* family = dynamic_cast<CJXView2*>(view);
+    if (!family) {
+        JumpTo(view, m_nViewType, person);
+        return;
+    }
+    const CFamilyData& shown = family->m_family;
+    if (person == shown.m_primary.rin)
+        return;
+    bool child = false;
+    for (const FamilyChild& c : shown.m_children)
+        child = child || c.rin == person;
+    std::vector<LONG>* history = doc ? &doc->m_history : nullptr;
+    if (child && history && !history->empty()) {
+        if (history->back() == person)
+            history->pop_back();
+        else
+            family->m_bClearHistory = 1;
+    } else if (person == shown.m_spouse.rin) {
+        // The spouse: the history stays.
+    } else if (person == shown.m_father.rin || person == shown.m_mother.rin) {
+        if (history)
+            history->push_back(shown.m_primary.rin);
+    } else {
+        family->m_bClearHistory = 1;
+    }
+    view->SendMessage(0x8072, 0, person);
 }
 
 // ---- Tools -------------------------------------------------------------------------------

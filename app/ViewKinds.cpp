@@ -1,19 +1,18 @@
 // app/ViewKinds.cpp
-// See ViewKinds.h. The family view and the individual list are the real
-// ones; until the pedigree view is built the least view of
-// app/SummaryView.h stands in for it.
+// See ViewKinds.h. Each kind has its real view: the family view, the
+// pedigree view and the individual list.
 #include "app/ViewKinds.h"
 
-#include "app/SummaryView.h"
 #include "db/engine/K5.h"
 #include "media/MediaItems.h"
 #include "views/FamilyView.h"
 #include "views/IndividualView.h"
+#include "views/PedigreeView.h"
 
 CRuntimeClass* ViewClassOfKind(int kind)
 {
     switch (kind) {
-    case 1: return RUNTIME_CLASS(CPedigreeSummaryView);
+    case 1: return RUNTIME_CLASS(CJXView);
     case 2: return RUNTIME_CLASS(CIndividualView);
     default: return RUNTIME_CLASS(CJXView2);
     }
@@ -33,23 +32,24 @@ int SelectedBoxOf(CView* view)
 {
     if (auto* f = dynamic_cast<CJXView2*>(view))
         return f->SelectedBox();
-    if (auto* v = dynamic_cast<CSummaryView*>(view))
-        return v->m_nViewType == 2 ? -1 : v->m_nSelectedBox;
+    if (auto* p = dynamic_cast<CJXView*>(view))
+        return p->m_nCurrent;
     return -1;
 }
 
 LONG PedigreeBoxPersonOf(CView* view, int box)
 {
-    auto* v = dynamic_cast<CSummaryView*>(view);
-    return v && v->m_nViewType == 1 ? v->BoxPerson(box) : 0;
+    if (auto* p = dynamic_cast<CJXView*>(view))
+        return p->m_data.Rin(box);
+    return 0;
 }
 
 void SetClearHistory(CView* view)
 {
     if (auto* f = dynamic_cast<CJXView2*>(view))
         f->ClearHistoryOnNextLoad();
-    else if (auto* v = dynamic_cast<CSummaryView*>(view))
-        v->m_bClearHistory = 1;
+    else if (auto* p = dynamic_cast<CJXView*>(view))
+        p->m_bClearHistory = 1;
 }
 
 void ReadViewState(CView* view, int viewType, CommandState& s)
@@ -66,9 +66,10 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
         s.primary = f->PrimaryRin();
         s.primaryMarriages = s.primary > 0 ? (int)f->m_family.m_marriages.size() : 0;
         s.marriageChildren = s.viewMarriage > 0 ? f->m_family.ChildCount() : 0;
-    } else if (auto* v = dynamic_cast<CSummaryView*>(view)) {
-        s.boxPerson = v->BoxPerson(s.box);
-        s.viewMarriage = v->CurrentMarriage();
+    } else if (auto* p = dynamic_cast<CJXView*>(view)) {
+        // The current box of the pedigree and its person's own family.
+        s.boxPerson = p->m_data.Rin(s.box);
+        s.viewMarriage = p->OwnFamilyOfBox(s.box);
     } else {
         return;
     }

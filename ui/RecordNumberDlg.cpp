@@ -9,7 +9,7 @@
 
 namespace {
 
-CFamilyListDlg::Runner s_familyRunner = nullptr;
+CFamilyListRequest::Runner s_familyRunner = nullptr;
 
 CString LoadText(UINT id)
 {
@@ -24,9 +24,9 @@ void EnableItem(HWND dlg, int id, BOOL enable) { ::EnableWindow(::GetDlgItem(dlg
 
 // ---- Family list ---------------------------------------------------------------
 
-INT_PTR CFamilyListDlg::DoModal() { return s_familyRunner ? s_familyRunner(*this) : IDCANCEL; }
+INT_PTR CFamilyListRequest::DoModal() { return s_familyRunner ? s_familyRunner(*this) : IDCANCEL; }
 
-CFamilyListDlg::Runner CFamilyListDlg::SetRunner(Runner runner)
+CFamilyListRequest::Runner CFamilyListRequest::SetRunner(Runner runner)
 {
     Runner previous = s_familyRunner;
     s_familyRunner = runner;
@@ -196,7 +196,7 @@ void CRecordNumberDlg::OnPickFromList()
 
 void CRecordNumberDlg::OnPickOther()
 {
-    CFamilyListDlg list(this);
+    CFamilyListRequest list(this);
     list.m_nStartRIN = m_nInitialNumber;
     INT_PTR result = list.DoModal();
     if (result == IDOK) {

@@ -27,15 +27,15 @@
 // The family list (template of the application shell) as the record-number
 // dialog calls it. Its screen belongs to the application shell, which
 // installs a runner at start-up; without one DoModal returns IDCANCEL.
-class CFamilyListDlg {
+class CFamilyListRequest {
 public:
-    explicit CFamilyListDlg(CWnd* pParent = nullptr) : m_pParent(pParent) {}
+    explicit CFamilyListRequest(CWnd* pParent = nullptr) : m_pParent(pParent) {}
     CWnd* m_pParent;
     long m_nStartRIN = 0;      // individual to start from
     long m_nChosenRIN = 0;     // on IDOK: the individual chosen, 0 for none
     INT_PTR DoModal();
 
-    using Runner = INT_PTR (*)(CFamilyListDlg& dlg);
+    using Runner = INT_PTR (*)(CFamilyListRequest& dlg);
     static Runner SetRunner(Runner runner);   // returns the previous runner
 };
 

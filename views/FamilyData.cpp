@@ -11,15 +11,6 @@ namespace {
 const int kRinOfIndividuals = 114;   // GetRIN kinds: individuals and marriages by number
 const int kRinOfMarriages = 115;
 
-// Triples (marriage, husband, wife) of relation 101 or 103 with detail 1.
-std::vector<int32_t> Triples(int relation, LONG rin)
-{
-    std::vector<int32_t> out;
-    if (K5_GetRelationList(out, relation, 1, rin, 0) < 0 || out.size() % 3)
-        out.clear();
-    return out;
-}
-
 int MarriageCount(LONG rin)
 {
     std::vector<int32_t> m;
@@ -51,7 +42,7 @@ void LoadPerson(FamilyPerson& slot, LONG rin)
     if (!ReadSlot(slot, rin))
         return;
     slot.marriages = MarriageCount(rin);
-    const std::vector<int32_t> parents = Triples(kRelParents, rin);
+    const std::vector<int32_t> parents = RelationTriples(kRelParents, rin);
     slot.parentFamilies = (int)parents.size() / 3;
     for (size_t i = 0; i < parents.size(); i += 3)
         slot.hasParents = slot.hasParents || parents[i + 1] > 0 || parents[i + 2] > 0;
@@ -96,6 +87,14 @@ LONG FindLive(LONG n, int rinKind)
 
 } // namespace
 
+std::vector<int32_t> RelationTriples(int relation, LONG rin)
+{
+    std::vector<int32_t> out;
+    if (K5_GetRelationList(out, relation, 1, rin, 0) < 0 || out.size() % 3)
+        out.clear();
+    return out;
+}
+
 void CFamilyData::Clear()
 {
     m_primary = FamilyPerson();
@@ -135,7 +134,7 @@ bool CFamilyData::LoadIndividual(LONG rin, LONG preferredMarriage)
         return false;
     }
     // Parents: the chosen parents' family when it is still one of his, else the first.
-    const std::vector<int32_t> parents = Triples(kRelParents, rin);
+    const std::vector<int32_t> parents = RelationTriples(kRelParents, rin);
     size_t at = 0;
     for (size_t i = 0; i < parents.size(); i += 3)
         if (parents[i] == m_primary.person->m_nChosenParents)
@@ -145,7 +144,7 @@ bool CFamilyData::LoadIndividual(LONG rin, LONG preferredMarriage)
         LoadPerson(m_father, parents[at + 1]);
         LoadPerson(m_mother, parents[at + 2]);
     }
-    const std::vector<int32_t> marriages = Triples(kRelSpouses, rin);
+    const std::vector<int32_t> marriages = RelationTriples(kRelSpouses, rin);
     for (size_t i = 0; i < marriages.size(); i += 3)
         m_marriages.push_back(marriages[i]);
     if (m_marriages.empty())

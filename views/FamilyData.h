@@ -88,6 +88,10 @@ public:
     int ChildrenOfPrimary() const;
 };
 
+// Triples (family, husband, wife) of relation 101 (spouse families) or 103
+// (parent families) of an individual; empty when it has none.
+std::vector<int32_t> RelationTriples(int relation, LONG rin);
+
 // The live individual at this number, else the next, else the previous
 // one; 0 when the file has none.
 LONG FindLiveIndividual(LONG rin);

@@ -58,26 +58,16 @@ BEGIN_MESSAGE_MAP(CJXView2, CKyvView)
     ON_COMMAND_RANGE(kCmdParentLinks, kCmdEditParentLinks, OnParentLinksCommand)
     ON_COMMAND(kCmdFindByList, OnFindByList)
     ON_COMMAND(kCmdFindByNumber, OnFindByNumber)
+    ON_COMMAND(kCmdSpouseOrder, SpouseOrder)
+    ON_COMMAND(kCmdChildrenOrder, ChildrenOrder)
+    ON_COMMAND(kCmdSpouseChoice, OnMarriagesButton)
 END_MESSAGE_MAP()
 
 namespace {
 
 const UINT kBitmapIds[6] = {IDB_FAM_CHILD_FAMILY, IDB_FAM_CHILD_NO_FAMILY, IDB_FAM_PARENT_HAS_PARENTS,
                             IDB_FAM_PARENT_NO_PARENTS, IDB_FAM_SPOUSE, IDB_FAM_CHILD_NO_CHILDREN};
-const UINT kStatusPaneMessage = 0x8064;   // wParam pane, lParam number (-1 empties)
 const UINT kHelpTopicFamilyView = 100;
-
-bool FileOpen()
-{
-    IViewShell* shell = GetViewShell();
-    return shell ? shell->IsFamilyFileOpen() : K5_GetFileName() != nullptr;
-}
-
-void SendStatus(int pane, LPARAM value)
-{
-    if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, kStatusPaneMessage, (WPARAM)pane, value);
-}
 
 } // namespace
 
@@ -170,7 +160,7 @@ int CJXView2::OnCreate(LPCREATESTRUCTW lpcs)
         rin = doc->m_nRememberedIndividual;
         m_nPreferredMarriage = doc->m_nRememberedMarriage;
     }
-    if (rin <= 0 && FileOpen()) {
+    if (rin <= 0 && IsFamilyFileShown()) {
         rin = K5_GetHeaderDword730();
         if (rin <= 0)
             rin = K5_GetHeaderDword1626();
@@ -320,7 +310,7 @@ void CJXView2::LoadFamily(LPARAM lParam)
 
 bool CJXView2::ShowIndividual(LONG rin)
 {
-    if (!FileOpen() || !m_family.LoadIndividual(rin, m_nPreferredMarriage)) {
+    if (!IsFamilyFileShown() || !m_family.LoadIndividual(rin, m_nPreferredMarriage)) {
         m_family.Clear();
         m_sel = FamilySelection();
         AfterShow();
@@ -338,7 +328,7 @@ bool CJXView2::ShowIndividual(LONG rin)
 
 bool CJXView2::ShowMarriageAlone(LONG mrin)
 {
-    if (!FileOpen() || !m_family.LoadMarriageAlone(mrin)) {
+    if (!IsFamilyFileShown() || !m_family.LoadMarriageAlone(mrin)) {
         m_family.Clear();
         m_sel = FamilySelection();
         AfterShow();
@@ -431,10 +421,10 @@ void CJXView2::SendStatusPanes()
     if (!m_hWnd)
         return;
     const LONG selected = m_sel.box == 1 ? -1 : SelectedRin();
-    SendStatus(1, selected > 0 ? selected : -1);
-    SendStatus(2, m_family.m_nMarriage > 0 ? m_family.m_nMarriage : -1);
-    SendStatus(3, m_family.m_primary.Present() ? (LPARAM)m_family.m_marriages.size() : -1);
-    SendStatus(4, m_family.m_nMarriage > 0 && m_family.ChildCount() > 0 ? m_family.ChildCount() : -1);
+    SendStatusPane(1, selected > 0 ? selected : -1);
+    SendStatusPane(2, m_family.m_nMarriage > 0 ? m_family.m_nMarriage : -1);
+    SendStatusPane(3, m_family.m_primary.Present() ? (LPARAM)m_family.m_marriages.size() : -1);
+    SendStatusPane(4, m_family.m_nMarriage > 0 && m_family.ChildCount() > 0 ? m_family.ChildCount() : -1);
     FamilyViewHost().ShowPersonStatus(m_sel.box == 1 ? nullptr : SelectedPerson());
 }
 
@@ -474,7 +464,7 @@ void CJXView2::OnDestroy()
         }
     }
     for (int pane = 1; pane <= 4; ++pane)
-        SendStatus(pane, -1);
+        SendStatusPane(pane, -1);
     RememberForDocument();
     CKyvView::OnDestroy();
     FamilyViewHost().ViewGone(this, 0);

@@ -52,6 +52,7 @@ enum FamilyViewCommand : UINT {
     kCmdAddUnrelated = 32796, kCmdFamilyList = 32863, kCmdViewPedigree = 32849, kCmdReports = 32776,
     kCmdParentLinks = 32883, kCmdEditParentLinks = 32884, kCmdEditIndividualApp = 32793,
     kCmdGoRemembered = 32875, kCmdFindByList = 32865, kCmdFindByNumber = 32797,
+    kCmdSpouseOrder = 32858, kCmdChildrenOrder = 32859, kCmdSpouseChoice = 32922,
 };
 
 class CJXView2 : public CKyvView {

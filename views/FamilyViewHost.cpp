@@ -3,8 +3,12 @@
 #include "views/FamilyViewHost.h"
 
 #include "afx/afx.h"
+#include "db/engine/K5.h"
 #include "lang/KyvRes.h"
+#include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "views/FamilyListDlg.h"
+#include "views/OrderDlg.h"
 
 namespace {
 
@@ -49,16 +53,31 @@ int IFamilyViewHost::EditMarriage(LONG)
 void IFamilyViewHost::EditNotes(LONG, int) { ShowNotBuiltYetMessage(L"The notes editor"); }
 void IFamilyViewHost::Scrapbook(LONG) { ShowNotBuiltYetMessage(L"The scrapbook"); }
 void IFamilyViewHost::ShowPicture(LONG) { ShowNotBuiltYetMessage(L"The picture window"); }
-LONG IFamilyViewHost::ChooseFromFamilyList(LONG) { return -1; }
-
-LONG IFamilyViewHost::ChooseMarriage(LONG, LONG)
+LONG IFamilyViewHost::ChooseFromFamilyList(LONG primary)
 {
-    ShowNotBuiltYetMessage(L"The spouse choice");
-    return 0;
+    CFamilyListDlg dlg(GetMainFrame());
+    dlg.m_nFocus = primary;
+    return dlg.DoModal() == IDOK && dlg.m_nFocus > 0 ? dlg.m_nFocus : 0;
 }
 
-int IFamilyViewHost::ChooseOrder(int mode, LONG, int)
+LONG IFamilyViewHost::ChooseMarriage(LONG rin, LONG current)
 {
-    ShowNotBuiltYetMessage(mode == 1 ? L"The children-order dialog" : L"The spouse-order dialog");
-    return -1;
+    CSpouseChoiceDlg dlg(GetMainFrame(), rin, 0);
+    dlg.m_nIndex = -1;
+    std::vector<int32_t> marriages;
+    if (K5_GetRelationList(marriages, 101, 0, rin, 0) > 0)
+        for (size_t i = 0; i < marriages.size(); ++i)
+            if (marriages[i] == current)
+                dlg.m_nIndex = (int)i;
+    if (dlg.m_nIndex < 0)
+        dlg.m_nIndex = 0;
+    const INT_PTR result = dlg.DoModal();
+    return result > 4 && (size_t)(result - 5) < dlg.m_marriages.size() ? dlg.m_marriages[(size_t)(result - 5)] : 0;
+}
+
+int IFamilyViewHost::ChooseOrder(int mode, LONG number, int position)
+{
+    COrderDlg dlg(GetMainFrame(), number, mode, position);
+    const INT_PTR result = dlg.DoModal();
+    return result > 4 ? (int)(result - 5) : -1;
 }

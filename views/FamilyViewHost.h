@@ -4,9 +4,9 @@
 // the person status line, and the edit screens, notes, scrapbook, picture
 // window, family list, marriage choice and order dialogs.
 // The application installs its host at start-up. The default host keeps no
-// bookkeeping and answers every dialog with the "not built yet" message,
-// except the family list, whose stated fallback (the first child) needs no
-// message.
+// bookkeeping, runs the family list, the spouse choice and the order
+// dialogs of this layer, and answers the other dialogs with the "not built
+// yet" message.
 // Invariants:
 //  (1) FamilyViewHost() always returns a usable host (the default when none
 //      or null is installed);
@@ -50,7 +50,7 @@ public:
     virtual void ShowPicture(LONG rin);
     // The family list of the primary individual: the chosen person, 0 when
     // cancelled, -1 when the list is not there (the caller falls back to
-    // the first child).
+    // the first child; a host of a test may answer so).
     virtual LONG ChooseFromFamilyList(LONG primary);
     // The marriage choice (dialog 390) among the person's marriages: the
     // chosen marriage, 0 when cancelled.

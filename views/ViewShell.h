@@ -5,7 +5,8 @@
 // current document. The application installs its implementation at
 // start-up; without one (tests of this layer) every call is skipped and
 // the answers are "no file open".
-// Calls: nothing; implemented by the application.
+// Calls: the K5_ interface (file name), the main window; implemented by
+// the application.
 #ifndef KYV_VIEWS_VIEWSHELL_H
 #define KYV_VIEWS_VIEWSHELL_H
 
@@ -41,5 +42,12 @@ public:
 IViewShell* SetViewShell(IViewShell* shell);
 // The installed shell, or null.
 IViewShell* GetViewShell();
+
+// Whether a family file is open: the shell's answer, or without a shell
+// whether the engine has a file.
+bool IsFamilyFileShown();
+// Sends a number to a status pane of the main window (message 0x8064; -1
+// empties the pane); nothing without a main window.
+void SendStatusPane(int pane, long value);
 
 #endif

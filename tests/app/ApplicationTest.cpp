@@ -19,7 +19,6 @@
 #include "app/JXMDIChildWnd.h"
 #include "app/MainFrame.h"
 #include "app/ShellBackupHost.h"
-#include "app/SummaryView.h"
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
@@ -34,6 +33,7 @@
 #include "ui/MessageBox.h"
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyView.h"
+#include "views/PedigreeView.h"
 
 #include <htmlhelp.h>
 
@@ -401,7 +401,7 @@ TEST(Application, ClosingKeepsOrWritesEachStartUpKey)
     // Stored before closing: Window x 77 and ViewType 5 show what the close left alone.
     const struct { bool withFile; CRuntimeClass* view; bool minimised; int windowX; int viewType; const char* why; } cases[] = {
         {true, nullptr, false, 20, 5, "the family view's type is not written by the frame"},
-        {true, RUNTIME_CLASS(CPedigreeSummaryView), true, 77, 1, "minimised: no placement, the rest written"},
+        {true, RUNTIME_CLASS(CJXView), true, 77, 1, "minimised: no placement, the rest written"},
         {false, nullptr, false, 20, -1, "no view: -1"},
     };
     for (const auto& c : cases) {

@@ -13,9 +13,9 @@
 #include "afx/MDIWnd.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/PasswordDlg.h"
-#include "app/SummaryView.h"
 #include "app/ViewKinds.h"
 #include "db/engine/K5.h"
+#include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
 #include "tests/app/AppTestSupport.h"
@@ -27,7 +27,9 @@
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyView.h"
+#include "views/FamilyListDlg.h"
 #include "views/JXDoc.h"
+#include "views/PedigreeView.h"
 
 using apptest::StartedApp;
 
@@ -67,23 +69,26 @@ CView* ActiveView(StartedApp& s)
 
 // The active view as the family view, or null.
 CJXView2* FamilyView(StartedApp& s) { return dynamic_cast<CJXView2*>(ActiveView(s)); }
-// The active view as the pedigree's stand-in, or null.
-CSummaryView* PedigreeView(StartedApp& s)
+// The active view as the pedigree view once its posted load has run, or
+// null.
+CJXView* PedigreeView(StartedApp& s)
 {
-    auto* v = dynamic_cast<CSummaryView*>(ActiveView(s));
-    return v && v->m_nViewType == 1 ? v : nullptr;
+    uitest::Pump(50);
+    return dynamic_cast<CJXView*>(ActiveView(s));
 }
 
 // Shows the person as primary (box 0 selected) in the active family or
 // pedigree view.
 void ShowPerson(StartedApp& s, LONG rin)
 {
-    if (CJXView2* f = FamilyView(s))
+    if (CJXView2* f = FamilyView(s)) {
         f->ShowIndividual(rin);
-    else if (CSummaryView* p = PedigreeView(s))
-        p->LoadPerson(rin);
-    else
+    } else if (CJXView* p = PedigreeView(s)) {
+        p->SendMessage(0x806A, 0, rin);
+        p->SendMessage(0x806F, 4, 2);
+    } else {
         ADD_FAILURE() << "no family or pedigree view";
+    }
 }
 
 // Selects a box of the active family or pedigree view.
@@ -91,8 +96,8 @@ void SelectBox(StartedApp& s, int box)
 {
     if (CJXView2* f = FamilyView(s))
         f->SelectBox(box);
-    else if (CSummaryView* p = PedigreeView(s))
-        p->m_nSelectedBox = box;
+    else if (CJXView* p = PedigreeView(s))
+        p->m_nCurrent = box;
     else
         ADD_FAILURE() << "no family or pedigree view";
 }
@@ -102,16 +107,21 @@ LONG PrimaryOf(StartedApp& s)
 {
     if (CJXView2* f = FamilyView(s))
         return f->PrimaryRin();
-    CSummaryView* p = PedigreeView(s);
-    return p ? p->m_nSelected : 0;
+    CJXView* p = PedigreeView(s);
+    return p ? p->RootRin() : 0;
 }
 
 // The record number of the sample person whose name contains the text.
 LONG FindPerson(const wchar_t* part)
 {
-    for (const SummaryRow& row : ReadSummaryRows(100))
-        if (row.name.find(part) != std::wstring::npos)
-            return row.rin;
+    for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
+        CIndividual ind;
+        if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1)
+            continue;
+        const CString name = ind.GetNameText(kNamePrimary);
+        if (std::wstring((const wchar_t*)name, name.GetLength()).find(part) != std::wstring::npos)
+            return n;
+    }
     return 0;
 }
 
@@ -260,10 +270,10 @@ TEST(Commands, EnableRulesInEveryState)
         SelectBox(s, 0);
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
         ASSERT_NE(PedigreeView(s), nullptr);
-        SelectBox(s, 6);   // his mother's mother: nobody
+        SelectBox(s, 6);   // his mother's mother: nobody, and no family of hers
         ASSERT_EQ(PrimaryOf(s), FindPerson(L"Frédéric")) << "the pedigree starts on the same person";
         check(s, {"pedigree view, empty box", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
-                                               "d", "d", "d", "d", "d", "d", "e", "e", "d", "d"}});
+                                               "d", "d", "d", "d", "d", "d", "d", "e", "d", "d"}});
         SelectBox(s, 0);
         check(s, {"pedigree view, box 0", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
                                            "e", "e", "d", "e", "d", "d", "e", "e", "e", "d"}});
@@ -411,10 +421,9 @@ TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
     ASSERT_GT(father, 0);
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
     ASSERT_EQ(s.app.m_nViewType, 1);
-    EXPECT_NE(dynamic_cast<CPedigreeSummaryView*>(child->GetActiveView()), nullptr);
+    EXPECT_NE(PedigreeView(s), nullptr);
     EXPECT_EQ(child->GetActiveView()->GetDocument(), doc) << "the document stays";
     EXPECT_TRUE(doc->m_history.empty());
-    EXPECT_EQ(doc->m_nLayoutSuppression, 2);
     EXPECT_EQ(PrimaryOf(s), father) << "the pedigree starts on the selected person";
     EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY, IDS_MENU_PEDIGREE, IDS_MENU_LIST_AT_ROOT));
     EXPECT_EQ(s.app.m_nViewSync, 1);
@@ -422,7 +431,7 @@ TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
     // Pedigree box 6 (her mother's mother) to the family view: boxes 0 and
     // 2 join the history, in this order.
     ShowPerson(s, jimin);
-    ASSERT_EQ(PedigreeView(s)->BoxPerson(6), hanako);
+    ASSERT_EQ(PedigreeView(s)->m_data.Rin(6), hanako);
     SelectBox(s, 6);
     f->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
     ASSERT_EQ(s.app.m_nViewType, 0);
@@ -710,6 +719,63 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     EXPECT_STREQ(before, after);
     ASSERT_EQ(boxes.Boxes().size(), shown + 1);
     EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+}
+
+// ---- The family list -------------------------------------------------------------------
+
+TEST(Commands, FamilyListJumpsToTheChosenRelative)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    CJXView* pedigree = PedigreeView(s);
+    ASSERT_NE(pedigree, nullptr);
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(pedigree->GetDocument());
+    const LONG jimin = FindPerson(L"지민");
+    ShowPerson(s, jimin);
+    ASSERT_EQ(pedigree->RootRin(), jimin);
+    // Picks the row of the person in s_pick from the list the command opened.
+    static LONG s_pick;
+    auto pick = [] {
+        uitest::RunSoon([] {
+            for (HWND d : uitest::ThreadDialogs()) {
+                auto* dlg = dynamic_cast<CFamilyListDlg*>(CWnd::FromHandle(d));
+                if (!dlg)
+                    continue;
+                for (size_t row = 0; row < dlg->m_rows.size(); ++row)
+                    if (dlg->m_rows[row].rin == s_pick)
+                        dlg->m_list.SetCurSel((int)row);
+                dlg->SendMessage(WM_COMMAND, IDOK, 0);
+            }
+        });
+    };
+    // Her mother is in box 2: the path below the box joins the history.
+    s_pick = pedigree->m_data.Rin(2);
+    ASSERT_GT(s_pick, 0);
+    doc->m_history.clear();
+    pick();
+    f->SendMessage(WM_COMMAND, ID_FAMILY_LIST);
+    uitest::Pump(50);
+    EXPECT_EQ(pedigree->RootRin(), s_pick);
+    EXPECT_EQ(doc->m_history, std::vector<LONG>{jimin});
+    // A sibling of the mother is not in the chart: the history goes.
+    int32_t family[3] = {};
+    ASSERT_TRUE(K5_GetRelation(s_pick, 103, 0, family));
+    std::vector<int32_t> siblings;
+    K5_GetRelationList(siblings, 108, 0, family[0], 0);
+    s_pick = 0;
+    for (int32_t c : siblings)
+        if (c != pedigree->RootRin())
+            s_pick = c;
+    if (s_pick > 0) {
+        pick();
+        f->SendMessage(WM_COMMAND, ID_FAMILY_LIST);
+        uitest::Pump(50);
+        EXPECT_EQ(pedigree->RootRin(), s_pick);
+        EXPECT_TRUE(doc->m_history.empty());
+    }
 }
 
 // ---- The view menu ---------------------------------------------------------------------

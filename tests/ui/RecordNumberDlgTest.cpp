@@ -199,7 +199,7 @@ INT_PTR MarriageList(CMarriageListDlg& d)
     d.m_nChosenMRIN = g_listChoice;
     return g_listResult;
 }
-INT_PTR FamilyList(CFamilyListDlg& d)
+INT_PTR FamilyList(CFamilyListRequest& d)
 {
     g_listStart = d.m_nStartRIN;
     d.m_nChosenRIN = g_listChoice;
@@ -213,7 +213,7 @@ TEST(RecordNumberDlg, Pickers)
     FakeFamilyFile file;
     auto oldInd = CIndividualListDlg::SetRunner(IndividualList);
     auto oldMar = CMarriageListDlg::SetRunner(MarriageList);
-    auto oldFam = CFamilyListDlg::SetRunner(FamilyList);
+    auto oldFam = CFamilyListRequest::SetRunner(FamilyList);
     struct Case {
         const char* why; int mode, target, button; INT_PTR listResult; long choice;
         INT_PTR result; long number; int modeAfter;
@@ -251,5 +251,5 @@ TEST(RecordNumberDlg, Pickers)
     }
     CIndividualListDlg::SetRunner(oldInd);
     CMarriageListDlg::SetRunner(oldMar);
-    CFamilyListDlg::SetRunner(oldFam);
+    CFamilyListRequest::SetRunner(oldFam);
 }

@@ -50,7 +50,7 @@ LONG RecordingHost::ChooseMarriage(LONG rin, LONG current)
     return marriageAnswer;
 }
 
-void FamilyViewTest::SetUp()
+void FamilyFileTest::SetUp()
 {
     uitest::UseEnglishLibrary();
     K5_SetEngine(&m_engine);
@@ -68,20 +68,30 @@ void FamilyViewTest::SetUp()
     SetFamilyViewHost(&m_host);
 }
 
-void FamilyViewTest::TearDown()
+void FamilyFileTest::CloseFrame(CFrameWnd* frame)
 {
     SetMainFrame(nullptr);
     m_app.m_pMainWnd = nullptr;
-    if (m_pFrame && m_pFrame->m_hWnd)
-        m_pFrame->DestroyWindow();
+    if (frame && frame->m_hWnd)
+        frame->DestroyWindow();
     uitest::Pump(20);
+}
+
+void FamilyViewTest::TearDown()
+{
+    CloseFrame(m_pFrame);
+    FamilyFileTest::TearDown();
+}
+
+void FamilyFileTest::TearDown()
+{
     SetFamilyViewHost(nullptr);
     SetOptionsRecord(nullptr);
     K5_CloseFile(nullptr);
     K5_SetEngine(nullptr);
 }
 
-LONG FamilyViewTest::Person(const wchar_t* name, char sex, const wchar_t* birth, const wchar_t* death)
+LONG FamilyFileTest::Person(const wchar_t* name, char sex, const wchar_t* birth, const wchar_t* death)
 {
     CIndividual ind;
     ind.AddName(new CName(name, kNamePrimary));
@@ -95,7 +105,7 @@ LONG FamilyViewTest::Person(const wchar_t* name, char sex, const wchar_t* birth,
     return n;
 }
 
-LONG FamilyViewTest::Couple(LONG husband, LONG wife, std::initializer_list<LONG> children)
+LONG FamilyFileTest::Couple(LONG husband, LONG wife, std::initializer_list<LONG> children)
 {
     const LONG m = husband > 0 ? K5_SetRelation(husband, wife, 106, 0) : K5_SetRelation(wife, 0, 107, 0);
     EXPECT_GT(m, 0);
@@ -104,7 +114,7 @@ LONG FamilyViewTest::Couple(LONG husband, LONG wife, std::initializer_list<LONG>
     return m;
 }
 
-void FamilyViewTest::Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0); }
+void FamilyFileTest::Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0); }
 
 void FamilyViewTest::Open(LONG person, int width, int height)
 {

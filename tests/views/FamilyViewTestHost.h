@@ -46,15 +46,32 @@ struct RecordingHost : IFamilyViewHost {
     LONG ChooseMarriage(LONG rin, LONG current) override;
 };
 
-class FamilyViewTest : public ::testing::Test {
+// A family file the test writes through the K5_ functions, with the
+// English library, the options record (the view colours) and the recording
+// host installed; the base of the view tests.
+class FamilyFileTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // ---- The family file ----
     LONG Person(const wchar_t* name, char sex, const wchar_t* birth = nullptr, const wchar_t* death = nullptr);
     LONG Couple(LONG husband, LONG wife, std::initializer_list<LONG> children = {});
     void Child(LONG marriage, LONG child);
+    // Destroys the frame of the test's view (if any) and lets the window
+    // messages through; the main window is forgotten.
+    void CloseFrame(CFrameWnd* frame);
+
+    CWinApp m_app{L"Family View Test"};
+    testpaths::ScratchDir m_dir;
+    CFamilyFile m_engine;
+    COptions m_options;
+    RecordingHost m_host;
+    std::wstring m_path;
+};
+
+class FamilyViewTest : public FamilyFileTest {
+protected:
+    void TearDown() override;
 
     // ---- The view ----
     // Opens the view on the person (0: the file's first) in a frame of the
@@ -74,15 +91,9 @@ protected:
     // Pixels inside the box (repainted now) that differ from the colour.
     int InkInBox(int box, COLORREF background);
 
-    CWinApp m_app{L"Family View Test"};
-    testpaths::ScratchDir m_dir;
-    CFamilyFile m_engine;
-    COptions m_options;
-    RecordingHost m_host;
     RecordingFrame* m_pFrame = nullptr;
     CJXView2* m_pView = nullptr;
     CJXDoc* m_pDoc = nullptr;
-    std::wstring m_path;
     std::vector<BYTE> m_pixels;    // the last capture, 32 bits, top-down
     int m_nWidth = 0, m_nHeight = 0;
     POINT m_client = {};           // the client origin within the capture
