@@ -11,9 +11,19 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow)
 
 BOOL CImageList::Create(HINSTANCE module, UINT bitmapId, int cx, int grow, COLORREF mask)
 {
+    // The strip is loaded as a bitmap and cut into the list, which keeps
+    // the load on the one wide entry point every bitmap passes.
     DeleteImageList();
-    m_hImageList = ImageList_LoadImageW(module, MAKEINTRESOURCEW(bitmapId), cx, grow, mask, IMAGE_BITMAP,
-                                        LR_CREATEDIBSECTION);
+    HBITMAP strip = (HBITMAP)LoadImageW(module, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    if (!strip)
+        return FALSE;
+    BITMAP info = {};
+    GetObjectW(strip, sizeof info, &info);
+    const int count = cx > 0 ? info.bmWidth / cx : 0;
+    const UINT flags = ILC_COLOR24 | (mask != CLR_NONE ? ILC_MASK : 0);
+    if (count > 0 && Create(cx, info.bmHeight, flags, count, grow))
+        Add(strip, mask);
+    DeleteObject(strip);
     return m_hImageList != nullptr;
 }
 

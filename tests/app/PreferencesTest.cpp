@@ -117,11 +117,19 @@ void ReadKeyTree(HKEY parent, const std::wstring& path, Snapshot& out)
         return;
     wchar_t name[256];
     BYTE data[4096];
+    // The value names are plain ASCII: they are listed through the 8-bit
+    // enumeration (the program itself never enumerates values) and read
+    // through the wide query, so every text is compared exactly.
     for (DWORD i = 0;; ++i) {
-        DWORD nameLen = 256, type = 0, size = sizeof(data);
-        if (RegEnumValueW(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS)
+        char valueName[256];
+        DWORD nameLen = 256;
+        if (RegEnumValueA(key, i, valueName, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        out[path + L"|" + name] = {type, std::vector<BYTE>(data, data + size)};
+        const std::wstring wide(valueName, valueName + nameLen);
+        DWORD type = 0, size = sizeof(data);
+        if (RegQueryValueExW(key, wide.c_str(), nullptr, &type, data, &size) != ERROR_SUCCESS)
+            size = 0;
+        out[path + L"|" + wide] = {type, std::vector<BYTE>(data, data + size)};
     }
     std::vector<std::wstring> subkeys;
     for (DWORD i = 0;; ++i) {
