@@ -10,6 +10,7 @@
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
+#include "app/ImportCommands.h"
 #include "app/LaterSubsystems.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"

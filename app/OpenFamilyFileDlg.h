@@ -3,8 +3,8 @@
 // file open dialog. Under the file list it shows the selected family
 // file's date and time and its highest individual and marriage numbers,
 // or says that the file is no readable family file (1382) or is in use by
-// another program (1384). Its disk-search button (1318) stays hidden until
-// the find-family-files dialogs exist.
+// another program (1384). Its disk-search button (1318) runs the disk
+// search; a file chosen there ends the dialog as if it had been opened.
 // Calls: the file-info dialog base, the storage engine's header probe.
 #ifndef KYV_APP_OPENFAMILYFILEDLG_H
 #define KYV_APP_OPENFAMILYFILEDLG_H
@@ -30,7 +30,7 @@ public:
     // The searched path when there is one, else the chosen one.
     CString GetChosenPath() const;
 
-    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int CheckFile(const std::wstring& path) override;
     void ShowFileInfo(int state, const std::wstring& path) override;
 };

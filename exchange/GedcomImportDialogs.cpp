@@ -135,7 +135,7 @@ int GedcomImportCommand(CWnd* owner)
     if (dlg.DoModal() != IDOK) return -1;
     const std::wstring path((const wchar_t*)dlg.GetPathName());
     if (K5_GetReadOnlyState() & 1) {
-        ShowMessageId(IDS_IMPORT_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
         return -1;
     }
     if (K5_GetFileKind(path.c_str()) != 105) {

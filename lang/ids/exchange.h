@@ -92,7 +92,7 @@
 #define IDS_GEDIMP_NO_TRAILER            3987
 #define IDS_GEDIMP_KIND_MISMATCH         3988
 #define IDS_GEDIMP_CHILD_TWICE           3989
-#define IDS_GEDIMP_OWN_PARENT            3990
+#define IDS_GEDIMP_OWN_PARENT            9949   // (3990 is the first web link's address)
 #define IDS_GEDIMP_NOTE_UNKNOWN          3896
 #define IDS_GEDIMP_EVENT_TYPE            3649
 #define IDS_GEDIMP_NAMELESS              5822
