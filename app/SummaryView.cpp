@@ -12,7 +12,6 @@
 #include "views/JXDoc.h"
 
 IMPLEMENT_DYNAMIC(CSummaryView, CKyvView)
-IMPLEMENT_DYNCREATE(CFamilySummaryView, CSummaryView)
 IMPLEMENT_DYNCREATE(CPedigreeSummaryView, CSummaryView)
 IMPLEMENT_DYNCREATE(CListSummaryView, CSummaryView)
 
@@ -82,35 +81,11 @@ LONG CSummaryView::CurrentMarriage() const
 
 LONG CSummaryView::BoxPerson(int box) const
 {
-    if (m_nSelected <= 0 || box < 0)
+    if (m_nSelected <= 0 || box < 0 || box > 30 || m_nViewType != 1)
         return 0;
-    if (m_nViewType == 1) {
-        if (box > 30)
-            return 0;
-        if (box == 0)
-            return m_nSelected;
-        return ParentOf(BoxPerson((box - 1) / 2), (box - 1) % 2);
-    }
-    if (m_nViewType != 0)
-        return 0;
-    switch (box) {
-    case 0: return m_nSelected;
-    case 2: {
-        int32_t spouses[2] = {};
-        const LONG marriage = CurrentMarriage();
-        if (marriage <= 0 || !K5_GetRelation(marriage, 101, 2, spouses))
-            return 0;
-        return spouses[0] == m_nSelected ? spouses[1] : spouses[0];
-    }
-    case 3: return ParentOf(m_nSelected, 0);
-    case 4: return ParentOf(m_nSelected, 1);
-    case 5: {
-        int32_t child = 0;
-        const LONG marriage = CurrentMarriage();
-        return marriage > 0 && K5_GetRelation(marriage, 108, 1, &child) > 0 ? child : 0;
-    }
-    default: return 0;
-    }
+    if (box == 0)
+        return m_nSelected;
+    return ParentOf(BoxPerson((box - 1) / 2), (box - 1) % 2);
 }
 
 void CSummaryView::LoadPerson(LONG rin)
@@ -137,9 +112,7 @@ void CSummaryView::LoadPerson(LONG rin)
 
 LRESULT CSummaryView::OnGetSelectedIndividual(WPARAM wParam, LPARAM)
 {
-    // The family kind's marriage box stands for its primary person.
-    const LONG rin = m_nViewType == 0 && m_nSelectedBox == 1 ? m_nSelected
-                   : m_nViewType == 2 ? m_nSelected : BoxPerson(m_nSelectedBox);
+    const LONG rin = m_nViewType == 2 ? m_nSelected : BoxPerson(m_nSelectedBox);
     if (wParam != 1)
         return rin;
     m_pSelectedObject.reset();

@@ -1,15 +1,13 @@
 // app/SummaryView.h
-// The least view of the open family file, standing in for the family,
-// pedigree and individual-list views until they are built: the file's path
+// The least view of the open family file, standing in for the pedigree
+// and individual-list views until they are built: the file's path
 // and counts, then its individuals in record-number order (number, name,
 // birth date and place), the start-up person marked. It keeps the
 // application's view bookkeeping (active view of its type, the view type)
 // and fills the status panes of the selected person as the views do. It
 // prints and previews through the view base.
 // For the commands it keeps the boxes of the view it stands in for,
-// without drawing them: the family kind box 0 the marked (primary)
-// person, 1 his first marriage, 2 its spouse, 3 his father, 4 his mother,
-// 5 its first child; the pedigree kind box 0 the primary person and the
+// without drawing them: the pedigree kind box 0 the primary person and the
 // father and mother of box i in boxes 2i+1 and 2i+2 (0-30). It answers the
 // views' messages the commands send: 0x806E (wParam 0 the selected box's
 // person, 1 that person loaded), 0x806D (the current marriage), 0x8070
@@ -43,15 +41,15 @@ class CIndividual;
 class CSummaryView : public CKyvView {
     DECLARE_DYNAMIC(CSummaryView)
 public:
-    int m_nViewType = 0;          // 0 family, 1 pedigree, 2 list
+    int m_nViewType = 1;          // 1 pedigree, 2 list
     LONG m_nSelected = 0;         // the marked (primary) person
-    int m_nSelectedBox = 0;       // family kind 0-5, pedigree kind 0-30
+    int m_nSelectedBox = 0;       // pedigree kind 0-30
     int m_bClearHistory = 0;      // the next load empties the document's history first
     LONG m_nNextPrimary = 0;      // set by 0x806A, shown by 0x806F (4, 2)
     std::vector<SummaryRow> m_rows;
 
-    // The person of a box of this view's kind (see the file comment); 0
-    // for an empty box, the marriage box and the list kind.
+    // The person of a pedigree box (see the file comment); 0 for an empty
+    // box and the list kind.
     LONG BoxPerson(int box) const;
     // The marked person's first marriage; 0 none.
     LONG CurrentMarriage() const;
@@ -80,12 +78,6 @@ protected:
     void ShowStatusNumbers();
     std::unique_ptr<CIndividual> m_pSelectedObject;   // handed out by 0x806E with 1
     DECLARE_MESSAGE_MAP()
-};
-
-class CFamilySummaryView : public CSummaryView {
-    DECLARE_DYNCREATE(CFamilySummaryView)
-public:
-    CFamilySummaryView() : CSummaryView(0) {}
 };
 
 class CPedigreeSummaryView : public CSummaryView {

@@ -1,18 +1,20 @@
 // app/ViewKinds.cpp
-// See ViewKinds.h. Until the family, pedigree and list views are built the
-// least view of app/SummaryView.h stands in for all three kinds.
+// See ViewKinds.h. The family view is the real one; until the pedigree and
+// list views are built the least view of app/SummaryView.h stands in for
+// those two kinds.
 #include "app/ViewKinds.h"
 
 #include "app/SummaryView.h"
 #include "db/engine/K5.h"
 #include "media/MediaItems.h"
+#include "views/FamilyView.h"
 
 CRuntimeClass* ViewClassOfKind(int kind)
 {
     switch (kind) {
     case 1: return RUNTIME_CLASS(CPedigreeSummaryView);
     case 2: return RUNTIME_CLASS(CListSummaryView);
-    default: return RUNTIME_CLASS(CFamilySummaryView);
+    default: return RUNTIME_CLASS(CJXView2);
     }
 }
 
@@ -28,6 +30,8 @@ bool HasParent(LONG rin, int which)
 
 int SelectedBoxOf(CView* view)
 {
+    if (auto* f = dynamic_cast<CJXView2*>(view))
+        return f->SelectedBox();
     if (auto* v = dynamic_cast<CSummaryView*>(view))
         return v->m_nViewType == 2 ? -1 : v->m_nSelectedBox;
     return -1;
@@ -41,7 +45,9 @@ LONG PedigreeBoxPersonOf(CView* view, int box)
 
 void SetClearHistory(CView* view)
 {
-    if (auto* v = dynamic_cast<CSummaryView*>(view))
+    if (auto* f = dynamic_cast<CJXView2*>(view))
+        f->ClearHistoryOnNextLoad();
+    else if (auto* v = dynamic_cast<CSummaryView*>(view))
         v->m_bClearHistory = 1;
 }
 
@@ -52,18 +58,23 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
         return;
     s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
     s.box = SelectedBoxOf(view);
-    auto* v = dynamic_cast<CSummaryView*>(view);
-    if (!v)
+    if (auto* f = dynamic_cast<CJXView2*>(view)) {
+        // The family as the view shows it.
+        s.boxPerson = f->SelectedBoxRin();
+        s.viewMarriage = f->CurrentMarriage();
+        s.primary = f->PrimaryRin();
+        s.primaryMarriages = s.primary > 0 ? (int)f->m_family.m_marriages.size() : 0;
+        s.marriageChildren = s.viewMarriage > 0 ? f->m_family.ChildCount() : 0;
+    } else if (auto* v = dynamic_cast<CSummaryView*>(view)) {
+        s.boxPerson = v->BoxPerson(s.box);
+        s.viewMarriage = v->CurrentMarriage();
+    } else {
         return;
-    s.boxPerson = v->BoxPerson(s.box);
-    s.viewMarriage = v->CurrentMarriage();
-    const LONG target = s.viewType == 0 ? v->m_nSelected : s.boxPerson;
+    }
+    const LONG target = s.viewType == 0 ? s.primary : s.boxPerson;
     s.fatherMissing = target > 0 && !HasParent(target, 0);
     s.motherMissing = target > 0 && !HasParent(target, 1);
     if (s.viewType == 0) {
-        s.primary = v->m_nSelected;
-        s.primaryMarriages = s.primary > 0 ? K5_GetRelationCount(s.primary, 102, 0, 1) : 0;
-        s.marriageChildren = s.viewMarriage > 0 ? K5_GetRelationCount(s.viewMarriage, 108, 0, 0) : 0;
         // Command 32861: the current marriage for a child, else the
         // person's parents' family.
         const LONG person = s.box == 1 ? s.primary : s.boxPerson;

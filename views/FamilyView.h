@@ -116,6 +116,18 @@ public:
     CIndividual* SelectedPerson() const;
     LONG SelectedRin() const;
 
+    // ---- What the application's commands read and set ----
+    int SelectedBox() const { return m_sel.box; }
+    // The person shown in the selected box (box 5: the selected child); 0
+    // for the marriage box, an empty box or a missing record.
+    LONG SelectedBoxRin() const { return m_family.BoxRin(m_sel.box, m_sel.child); }
+    // The primary individual; 0 when none is shown or his record is missing.
+    LONG PrimaryRin() const { return m_family.m_primary.Present() ? m_family.m_primary.rin : 0; }
+    // The current marriage; 0 none.
+    LONG CurrentMarriage() const { return m_family.m_nMarriage; }
+    // The next load empties the document's history first.
+    void ClearHistoryOnNextLoad() { m_bClearHistory = 1; }
+
     // ---- Page mapping: logical units of the page to client pixels ----
     RECT ToDevice(const RECT& logical) const;
     POINT ToLogical(POINT device) const;

@@ -32,6 +32,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyView.h"
 
 #include <htmlhelp.h>
 
@@ -80,13 +81,13 @@ TEST(Application, StartsOnTheSampleFileWithItsFrame)
     EXPECT_EQ(r.left, 20);
     EXPECT_EQ(r.right - r.left, 1100);
 
-    // The child is maximised and shows the family view's stand-in.
+    // The child is maximised and shows the family view.
     BOOL maximized = FALSE;
     CMDIChildWnd* child = f->MDIGetActive(&maximized);
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(maximized);
     EXPECT_EQ(s.app.m_nViewType, 0);
-    EXPECT_NE(dynamic_cast<CFamilySummaryView*>(child->GetActiveView()), nullptr);
+    EXPECT_NE(dynamic_cast<CJXView2*>(child->GetActiveView()), nullptr);
     EXPECT_EQ(apptest::WindowTitle(child->m_hWnd), L"Lefèvre family.kyv");
     EXPECT_EQ(f->GetNextChildFrame(), child);
     EXPECT_EQ(f->GetNextChildFrame(child), nullptr);
@@ -101,7 +102,7 @@ TEST(Application, StartsOnTheSampleFileWithItsFrame)
     auto* jxChild = dynamic_cast<CJXMDIChildWnd*>(child);
     ASSERT_NE(jxChild, nullptr);
     CView* before = jxChild->GetActiveView();
-    EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CFamilySummaryView), TRUE), 1);
+    EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CJXView2), TRUE), 1);
     EXPECT_EQ(jxChild->GetActiveView(), before);
     CDocument* doc = before->GetDocument();
     EXPECT_EQ(jxChild->ReplaceView(RUNTIME_CLASS(CListSummaryView), FALSE), 1);
@@ -361,25 +362,26 @@ TEST(Application, MaintenanceAndSearchCommandsReachTheirScreens)
     }
 
     // Capitalisation asks first; No changes nothing, Yes runs and the
-    // view reads its rows again.
-    auto* view = dynamic_cast<CSummaryView*>(f->MDIGetActive()->GetActiveView());
+    // view reads its family again (a dropped person comes back).
+    auto* view = dynamic_cast<CJXView2*>(f->MDIGetActive()->GetActiveView());
     ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_family.m_primary.Present());
     boxes.emplace(IDNO);
-    view->m_rows.clear();
+    view->m_family.m_primary.person.reset();
     f->SendMessage(WM_COMMAND, ID_CAPITALISE);
     ASSERT_EQ(boxes->Boxes().size(), 1u);
     EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_CR_CAP_QUESTION));
-    EXPECT_TRUE(view->m_rows.empty());
+    EXPECT_FALSE(view->m_family.m_primary.Present());
     boxes.emplace(IDYES);
     f->SendMessage(WM_COMMAND, ID_CAPITALISE);
     ASSERT_GE(boxes->Boxes().size(), 2u);
     EXPECT_NE(boxes->Boxes()[1].text.find(L"were changed"), std::wstring::npos) << boxes->Boxes()[1].text;
-    EXPECT_FALSE(view->m_rows.empty()) << "the view was refreshed";
+    EXPECT_TRUE(view->m_family.m_primary.Present()) << "the view was refreshed";
 
     // The search layer's hooks reach the view and the options record.
-    view->m_rows.clear();
+    view->m_family.m_primary.person.reset();
     RefreshActiveView();
-    EXPECT_FALSE(view->m_rows.empty());
+    EXPECT_TRUE(view->m_family.m_primary.Present());
     for (int show : {1, 0}) {
         s.app.m_options.m_nShowORV = show;
         EXPECT_EQ(GetShowOrdinances(), show);

@@ -25,6 +25,7 @@
 #include "ui/MessageBox.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyView.h"
 #include "views/JXDoc.h"
 
 using apptest::StartedApp;
@@ -57,10 +58,51 @@ std::string UpdateState(CMainFrame* frame, UINT id)
     return state;
 }
 
-CSummaryView* ActiveView(StartedApp& s)
+CView* ActiveView(StartedApp& s)
 {
     CMDIChildWnd* child = s.Frame()->MDIGetActive();
-    return child ? dynamic_cast<CSummaryView*>(child->GetActiveView()) : nullptr;
+    return child ? child->GetActiveView() : nullptr;
+}
+
+// The active view as the family view, or null.
+CJXView2* FamilyView(StartedApp& s) { return dynamic_cast<CJXView2*>(ActiveView(s)); }
+// The active view as the pedigree's stand-in, or null.
+CSummaryView* PedigreeView(StartedApp& s)
+{
+    auto* v = dynamic_cast<CSummaryView*>(ActiveView(s));
+    return v && v->m_nViewType == 1 ? v : nullptr;
+}
+
+// Shows the person as primary (box 0 selected) in the active family or
+// pedigree view.
+void ShowPerson(StartedApp& s, LONG rin)
+{
+    if (CJXView2* f = FamilyView(s))
+        f->ShowIndividual(rin);
+    else if (CSummaryView* p = PedigreeView(s))
+        p->LoadPerson(rin);
+    else
+        ADD_FAILURE() << "no family or pedigree view";
+}
+
+// Selects a box of the active family or pedigree view.
+void SelectBox(StartedApp& s, int box)
+{
+    if (CJXView2* f = FamilyView(s))
+        f->SelectBox(box);
+    else if (CSummaryView* p = PedigreeView(s))
+        p->m_nSelectedBox = box;
+    else
+        ADD_FAILURE() << "no family or pedigree view";
+}
+
+// The primary person of the active family or pedigree view; 0 none.
+LONG PrimaryOf(StartedApp& s)
+{
+    if (CJXView2* f = FamilyView(s))
+        return f->PrimaryRin();
+    CSummaryView* p = PedigreeView(s);
+    return p ? p->m_nSelected : 0;
 }
 
 // The record number of the sample person whose name contains the text.
@@ -185,10 +227,9 @@ TEST(Commands, EnableRulesInEveryState)
     {
         StartedApp s(sample);
         ASSERT_TRUE(s.started);
-        CSummaryView* view = ActiveView(s);
-        ASSERT_NE(view, nullptr);
+        ASSERT_NE(FamilyView(s), nullptr);
         // The father of the ten children: parents, one marriage.
-        view->LoadPerson(FindPerson(L"Νικόλαος"));
+        ShowPerson(s, FindPerson(L"Νικόλαος"));
         const struct { int box; Case c; } boxes[] = {
             {0, {"family view, box 0", {"e", "e", "e", "e", "e", "e+", "e", "e", "e", "e",
                                         "e", "e", "d", "e", "d", "e", "e", "e", "e", "d"}}},
@@ -200,27 +241,29 @@ TEST(Commands, EnableRulesInEveryState)
                                           "e", "e", "e", "e", "d", "e", "e", "e", "e", "d"}}},
         };
         for (const auto& b : boxes) {
-            view->m_nSelectedBox = b.box;
+            SelectBox(s, b.box);
+            ASSERT_EQ(SelectedBoxOf(ActiveView(s)), b.box);
             check(s, b.c);
         }
         // The oldest man has no parents and one child; his son married
         // twice.
-        view->LoadPerson(FindPerson(L"Jean-Baptiste"));
+        ShowPerson(s, FindPerson(L"Jean-Baptiste"));
         EXPECT_EQ(UpdateState(s.Frame(), ID_ADD_FATHER), "e") << "no parents recorded";
         EXPECT_EQ(UpdateState(s.Frame(), ID_NEXT_CHILDREN), "d") << "one child";
-        view->LoadPerson(FindPerson(L"Frédéric"));
+        ShowPerson(s, FindPerson(L"Frédéric"));
         EXPECT_EQ(UpdateState(s.Frame(), ID_NEXT_SPOUSE), "e") << "two marriages";
-        view->m_nSelectedBox = 2;   // the spouse box
+        SelectBox(s, 2);   // the spouse box
         EXPECT_EQ(UpdateState(s.Frame(), ID_FAMILY_UNLINK), "e");
 
+        // From his own box the pedigree starts on him.
+        SelectBox(s, 0);
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-        view = ActiveView(s);
-        ASSERT_EQ(view->m_nViewType, 1);
-        view->m_nSelectedBox = 6;   // his mother's mother: nobody
-        ASSERT_EQ(view->m_nSelected, FindPerson(L"Frédéric")) << "the pedigree starts on the same person";
+        ASSERT_NE(PedigreeView(s), nullptr);
+        SelectBox(s, 6);   // his mother's mother: nobody
+        ASSERT_EQ(PrimaryOf(s), FindPerson(L"Frédéric")) << "the pedigree starts on the same person";
         check(s, {"pedigree view, empty box", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
                                                "d", "d", "d", "d", "d", "d", "e", "e", "d", "d"}});
-        view->m_nSelectedBox = 0;
+        SelectBox(s, 0);
         check(s, {"pedigree view, box 0", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
                                            "e", "e", "d", "e", "d", "d", "e", "e", "e", "d"}});
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
@@ -355,26 +398,32 @@ TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
     const LONG hanako = FindPerson(L"花子");
     ASSERT_GT(jimin, 0);
 
-    // Family view, her father selected: to the pedigree the history goes.
-    ActiveView(s)->LoadPerson(jimin);
+    // Family view, her father selected: to the pedigree the history goes;
+    // the pedigree starts on the selected person.
+    ASSERT_NE(FamilyView(s), nullptr);
+    ShowPerson(s, jimin);
     doc->m_history = {7, 8};
-    ActiveView(s)->m_nSelectedBox = 3;
+    SelectBox(s, 3);
+    const LONG father = FamilyView(s)->SelectedRin();
+    ASSERT_GT(father, 0);
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
     ASSERT_EQ(s.app.m_nViewType, 1);
     EXPECT_NE(dynamic_cast<CPedigreeSummaryView*>(child->GetActiveView()), nullptr);
     EXPECT_EQ(child->GetActiveView()->GetDocument(), doc) << "the document stays";
     EXPECT_TRUE(doc->m_history.empty());
     EXPECT_EQ(doc->m_nLayoutSuppression, 2);
-    EXPECT_EQ(ActiveView(s)->m_nSelected, jimin) << "the pedigree starts on the same person";
+    EXPECT_EQ(PrimaryOf(s), father) << "the pedigree starts on the selected person";
     EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY, IDS_MENU_PEDIGREE, IDS_MENU_LIST_AT_ROOT));
     EXPECT_EQ(s.app.m_nViewSync, 1);
 
     // Pedigree box 6 (her mother's mother) to the family view: boxes 0 and
     // 2 join the history, in this order.
-    ASSERT_EQ(ActiveView(s)->BoxPerson(6), hanako);
-    ActiveView(s)->m_nSelectedBox = 6;
+    ShowPerson(s, jimin);
+    ASSERT_EQ(PedigreeView(s)->BoxPerson(6), hanako);
+    SelectBox(s, 6);
     f->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
     ASSERT_EQ(s.app.m_nViewType, 0);
+    ASSERT_NE(FamilyView(s), nullptr);
     EXPECT_EQ(doc->m_history, (std::vector<LONG>{jimin, helene}));
     EXPECT_EQ(doc->m_nLayoutSuppression, 0);
     EXPECT_EQ(menuTexts(), strings(IDS_MENU_FAMILY, IDS_MENU_PEDIGREE_OF_PRIMARY, IDS_MENU_LIST));
@@ -400,12 +449,12 @@ TEST(Commands, ViewSwitchesKeepTheWalkedPathAndRenameTheViewMenu)
     // Make primary (32890) in the pedigree view: the path to box 0 joins
     // the history and the box's person becomes box 0.
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    ActiveView(s)->LoadPerson(jimin);
-    ActiveView(s)->m_nSelectedBox = 6;
+    ShowPerson(s, jimin);
+    SelectBox(s, 6);
     f->SendMessage(WM_COMMAND, ID_MAKE_PRIMARY);
     uitest::Pump(50);
     EXPECT_EQ(doc->m_history, (std::vector<LONG>{jimin, helene}));
-    EXPECT_EQ(ActiveView(s)->m_nSelected, hanako);
+    EXPECT_EQ(PrimaryOf(s), hanako);
 }
 
 TEST(Commands, PedigreePathToRoot)
@@ -432,7 +481,7 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     const int individuals = K5_GetActiveRecordCount(100);
 
     // Cancel: asked with his name, his parents and his one marriage.
-    ActiveView(s)->LoadPerson(nik);
+    ShowPerson(s, nik);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     ASSERT_EQ(boxes->Boxes().size(), 1u);
     const std::wstring& question = boxes->Boxes()[0].text;
@@ -457,21 +506,21 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     // by record number is shown; his parents' family stays (it has other
     // children).
     f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    ActiveView(s)->LoadPerson(nik);
+    ShowPerson(s, nik);
     boxes.emplace(IDOK);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     uitest::Pump(50);
     EXPECT_EQ(K5_GetActiveRecordCount(100), individuals - 1);
     EXPECT_TRUE(K5_IsRecordDeleted(100, nik));
-    EXPECT_EQ(ActiveView(s)->m_nSelected, K5_GetRIN(nik, 114, 109));
+    EXPECT_EQ(PrimaryOf(s), K5_GetRIN(nik, 114, 109));
 
     // The last individual by number: the previous one is shown.
     const LONG last = K5_GetRIN(0x7FFFFFFF, 114, 110);
-    ActiveView(s)->LoadPerson(last);
+    ShowPerson(s, last);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     uitest::Pump(50);
-    EXPECT_EQ(ActiveView(s)->m_nSelected, K5_GetRIN(last, 114, 110));
-    EXPECT_LT(ActiveView(s)->m_nSelected, last);
+    EXPECT_EQ(PrimaryOf(s), K5_GetRIN(last, 114, 110));
+    EXPECT_LT(PrimaryOf(s), last);
 }
 
 TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
@@ -552,7 +601,7 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
         PostMessageW(d, WM_COMMAND, IDOK, 0);
     });
     f->SendMessage(WM_COMMAND, ID_GO_TO_RECORD);
-    EXPECT_EQ(ActiveView(s)->m_nSelected, hanako);
+    EXPECT_EQ(PrimaryOf(s), hanako);
     EXPECT_TRUE(doc->m_history.empty());
 
     // The remembered person: the start-up person, else the last one.
@@ -565,7 +614,7 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
         s.app.m_pFileSettings->m_nLastPerson = c.last;
         doc->m_history = {1};
         f->SendMessage(WM_COMMAND, ID_GO_REMEMBERED);
-        EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown);
+        EXPECT_EQ(PrimaryOf(s), c.shown);
         EXPECT_TRUE(doc->m_history.empty());
     }
 
@@ -597,7 +646,7 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
         s_chosen = c.chosen;
         const size_t shownBefore = boxes.Boxes().size();
         f->SendMessage(WM_COMMAND, ID_MARRIAGE_LIST);
-        EXPECT_EQ(ActiveView(s)->m_nSelected, c.shown) << c.chosen;
+        EXPECT_EQ(PrimaryOf(s), c.shown) << c.chosen;
         EXPECT_EQ(boxes.Boxes().size(), shownBefore + (c.message ? 1 : 0)) << c.chosen;
     }
     CMarriageListDlg::SetRunner(installed);
@@ -641,7 +690,7 @@ TEST(Commands, ViewMenuOfTheFamilyViewFollowsTheRules)
     StartedApp& s = *a.s;
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
-    ActiveView(s)->LoadPerson(FindPerson(L"太郎"));
+    ShowPerson(s, FindPerson(L"太郎"));
     HMENU bar = GetMenu(f->m_hWnd);
     HMENU viewMenu = nullptr;
     for (int p = 0; p < GetMenuItemCount(bar) && !viewMenu; ++p)

@@ -154,16 +154,44 @@ bool FamilyViewTest::Visible(UINT id) const
     return h && ::IsWindowVisible(h);
 }
 
+// The view paints into a bitmap of its own rather than being read off the
+// screen: other test programs share the display and may cover the window.
 void FamilyViewTest::CaptureClient()
 {
-    m_pView->Invalidate(TRUE);
-    m_pView->UpdateWindow();
-    m_pixels = uitest::CaptureWindowPixels(m_pView->m_hWnd, 32, true, &m_nWidth, &m_nHeight);
-    RECT window = {};
-    ::GetWindowRect(m_pView->m_hWnd, &window);
-    POINT origin = {0, 0};
-    ::ClientToScreen(m_pView->m_hWnd, &origin);
-    m_client = POINT{origin.x - window.left, origin.y - window.top};
+    RECT client = {};
+    ::GetClientRect(m_pView->m_hWnd, &client);
+    m_nWidth = client.right;
+    m_nHeight = client.bottom;
+    m_client = POINT{0, 0};
+    m_pixels.clear();
+    if (m_nWidth <= 0 || m_nHeight <= 0)
+        return;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = m_nWidth;
+    bi.bmiHeader.biHeight = -m_nHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    {
+        CDC dc;
+        dc.Attach(mem);
+        m_pView->SendMessage(WM_ERASEBKGND, (WPARAM)mem, 0);
+        m_pView->OnPrepareDC(&dc);
+        m_pView->OnDraw(&dc);
+        dc.Detach();
+    }
+    ::GdiFlush();
+    const BYTE* p = static_cast<const BYTE*>(bits);
+    m_pixels.assign(p, p + (size_t)m_nWidth * m_nHeight * 4);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(bmp);
 }
 
 COLORREF FamilyViewTest::PixelAt(LONG x, LONG y) const
