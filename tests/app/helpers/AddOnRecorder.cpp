@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/app/helpers/HelperText.h"
+
 namespace {
 
 struct Record {
@@ -18,15 +20,6 @@ struct Record {
     int32_t individual;
     int32_t marriage;
 };
-
-std::string Utf8(const std::wstring& w)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), (int)w.size(), nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? (size_t)n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.c_str(), (int)w.size(), &s[0], n, nullptr, nullptr);
-    return s;
-}
 
 } // namespace
 
@@ -49,10 +42,5 @@ extern "C" __declspec(dllexport) void KYV5AddOn(Record* record)
                              "\nindividual=" + std::to_string(record->individual) +
                              "\nmarriage=" + std::to_string(record->marriage) + "\nclosed=" + (closed ? "1" : "0") +
                              "\n";
-    HANDLE h = CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(h, text.data(), (DWORD)text.size(), &written, nullptr);
-    CloseHandle(h);
+    AppendToLog(log, text);
 }

@@ -12,33 +12,15 @@
 
 #include <string>
 
-namespace {
+#include "tests/app/helpers/HelperText.h"
 
-std::string Utf8(const std::wstring& w)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), (int)w.size(), nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? (size_t)n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.c_str(), (int)w.size(), &s[0], n, nullptr, nullptr);
-    return s;
-}
+namespace {
 
 std::wstring Env(const wchar_t* name)
 {
     wchar_t buf[1024] = {};
     const DWORD n = GetEnvironmentVariableW(name, buf, 1024);
     return n > 0 && n < 1024 ? buf : L"";
-}
-
-void Append(const std::wstring& path, const std::string& text)
-{
-    HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(h, text.data(), (DWORD)text.size(), &written, nullptr);
-    CloseHandle(h);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
@@ -68,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     LocalFree(argv);
     const std::wstring log = Env(L"KYV_RECORDER_LOG");
     if (!log.empty())
-        Append(log, record);
+        AppendToLog(log.c_str(), record);
     if (temple) {
         WNDCLASSW wc{};
         wc.lpfnWndProc = WindowProc;
