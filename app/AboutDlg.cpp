@@ -34,7 +34,12 @@ LRESULT CNoHelpDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CKyvDialog::WindowProc(message, wParam, lParam);
 }
 
-CAboutDlg::CAboutDlg(CWnd* parent) : CNoHelpDialog(IDD_ABOUT, parent) {}
+CAboutDlg::CAboutDlg(CWnd* parent) : CNoHelpDialog(IDD_ABOUT, parent)
+{
+    wchar_t version[61] = {};
+    GetProgramVersionText(version, 61);
+    m_strVersion = version;
+}
 
 BOOL CAboutDlg::OnInitDialog()
 {
@@ -44,9 +49,7 @@ BOOL CAboutDlg::OnInitDialog()
 
     CString line;
     GetDlgItemText(IDC_ABOUT_VERSION, line);
-    wchar_t version[61] = {};
-    GetProgramVersionText(version, 61);
-    SetDlgItemText(IDC_ABOUT_VERSION, line + L" " + version);
+    SetDlgItemText(IDC_ABOUT_VERSION, line + L" " + m_strVersion.c_str());
 
     // The dialog ends 12 pixels below the OK button.
     RECT window{}, ok{};

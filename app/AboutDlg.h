@@ -8,6 +8,8 @@
 #ifndef KYV_APP_ABOUTDLG_H
 #define KYV_APP_ABOUTDLG_H
 
+#include <string>
+
 #include "app/InfoTexts.h"
 #include "base/ScopedHandles.h"
 #include "ui/KyvDialog.h"
@@ -28,6 +30,8 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+
+    std::wstring m_strVersion;   // the program file's version, at most 60 characters
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -55,6 +55,8 @@ void CFindFilesDlg::Found(const FoundFamilyFile&, unsigned long count)
     CString text;
     text.Format(L"%lu", count);
     SetDlgItemText(IDC_FIND_FOUND, text);
+    text.Format(L"%lu", m_search.m_examined);
+    SetDlgItemText(IDC_FIND_EXAMINED, text);
 }
 
 CFoundFilesDlg::CFoundFilesDlg(const std::vector<FoundFamilyFile>& files, std::wstring& chosen, CWnd* parent)

@@ -109,9 +109,12 @@ TEST(AboutBox, TitleVersionHeightPictureAndText)
 {
     uitest::UseEnglishLibrary();
     uitest::HelpCapture help;
+    // The program's own version (the test program has none).
     wchar_t version[61] = {};
-    GetProgramVersionText(version, 61);
+    GetFileVersionText((testpaths::BinDir() + L"\\Kyvolon.exe").c_str(), version, 61);
     CAboutDlg dlg;
+    dlg.m_strVersion = version;
+    EXPECT_STREQ(version, L"5.0.0.0");
     std::wstring textShown;
     uitest::RunSoon([&] {
         HWND h = dlg.m_hWnd;
