@@ -60,7 +60,7 @@ BOOL COpenFamilyFileDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == kSearchButton && HIWORD(wParam) == BN_CLICKED) {
         std::wstring found;
-        if (FindFamilyFiles(found, this)) {
+        if (FindFamilyFiles(found, this, m_searchRoots)) {
             m_strFoundPath = found.c_str();
             m_bFoundBySearch = 1;
             // The common dialog is the parent of this extra area.

@@ -9,6 +9,9 @@
 #ifndef KYV_APP_OPENFAMILYFILEDLG_H
 #define KYV_APP_OPENFAMILYFILEDLG_H
 
+#include <string>
+#include <vector>
+
 #include "ui/FileInfoDlg.h"
 
 const UINT kOpenFamilyFileTemplate = 386;
@@ -24,6 +27,7 @@ public:
     CString m_strHighestMrin;     // control 1377
     int m_bFoundBySearch = 0;     // the disk search chose a file
     CString m_strFoundPath;       // the file it chose
+    std::vector<std::wstring> m_searchRoots;   // where the disk search looks; empty: the fixed drives
 
     // IDOK when the dialog ended with OK or the search chose a file.
     INT_PTR DoModal() override;

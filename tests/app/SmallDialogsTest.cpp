@@ -14,6 +14,7 @@
 #include "app/FamilyFileInfoDlg.h"
 #include "app/FindFilesDlg.h"
 #include "app/InfoTexts.h"
+#include "app/OpenFamilyFileDlg.h"
 #include "app/StartupDlg.h"
 #include "app/VersionText.h"
 #include "base/CoreServices.h"
@@ -312,6 +313,24 @@ TEST_F(DiskSearch, DialogsListTheFileFoundAndSayWhenThereIsNone)
     // (Other messages, such as the dialog font's, are not this test's.)
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().text, LoadStringText(IDS_NO_FAMILY_FILE_FOUND));
+}
+
+// The open dialog's search button: the file chosen from the list ends the
+// open dialog as if it had been opened.
+TEST_F(DiskSearch, OpenDialogSearchButtonChoosesTheFile)
+{
+    COpenFamilyFileDlg dlg(L"kyv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, L"Family Files (*.kyv)|*.kyv||");
+    dlg.m_searchRoots = {m_tree};
+    uitest::RunWhenAttached(dlg, [&] {
+        dialogwait::WhenUpAfterWork(IDC_FOUND_LIST, [](HWND found) {
+            ASSERT_NE(found, nullptr);
+            PostMessageW(found, WM_COMMAND, IDOK, 0);
+        });
+        HWND search = GetDlgItem(dlg.m_hWnd, 1318);
+        SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(1318, BN_CLICKED), (LPARAM)search);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(std::wstring((const wchar_t*)dlg.GetChosenPath()), m_real);
 }
 
 // The start-up dialog's search choice opens the file in the application.
