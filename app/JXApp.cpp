@@ -11,6 +11,8 @@
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
 #include "views/JXDoc.h"
+#include "app/AboutDlg.h"
+#include "app/FamilyFileInfoDlg.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LaterSubsystems.h"
 #include "app/MainFrame.h"
@@ -90,6 +92,16 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_ORDINANCE_EXPORT, OnOrdinanceExport)
     ON_COMMAND(ID_ORDINANCE_IMPORT, OnOrdinanceImport)
     ON_COMMAND(ID_PREFERENCES, OnPreferences)
+    ON_COMMAND(ID_FILE_INFORMATION, OnFileInformation)
+    ON_COMMAND_RANGE(ID_WEB_LINK_1, ID_WEB_LINK_2, OnWebLink)
+    ON_COMMAND_RANGE(ID_WEB_LINK_3, ID_WEB_LINK_3, OnWebLink)
+    ON_COMMAND_RANGE(ID_WEB_LINK_4, ID_WEB_LINK_4, OnWebLink)
+    ON_COMMAND(ID_README, OnReadme)
+    ON_COMMAND(ID_USER_GUIDE, OnUserGuide)
+    ON_COMMAND(ID_LESSONS, OnLessons)
+    ON_COMMAND(ID_VERSION_CHECK, OnVersionCheck)
+    ON_COMMAND_RANGE(ID_WEB_SEARCH_FIRST, ID_WEB_SEARCH_SITE4, OnWebSearch)
+    ON_COMMAND_RANGE(ID_ADDON_FIRST, ID_ADDON_LAST, OnAddOnTool)
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
 END_MESSAGE_MAP()
@@ -227,6 +239,13 @@ void CJXApp::OnRestore()
 
 void CJXApp::OnAbout()
 {
-    ShowNotBuiltYet(CommandName(ID_APP_ABOUT).c_str());
+    CAboutDlg dlg(m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CJXApp::OnFileInformation()
+{
+    if (m_bFileOpen)
+        ShowFamilyFileInfo(m_strFilePath, m_pMainWnd);
 }
 

@@ -19,6 +19,7 @@
 #include "afx/afxwin.h"
 #include "afx/DocTemplate.h"
 #include "app/CommandLine.h"
+#include "app/AddOnTools.h"
 #include "app/CommandRules.h"
 #include "app/PasswordGate.h"
 #include "app/SingleInstance.h"
@@ -38,6 +39,7 @@ struct AppStartOptions {
     HMODULE eraModule = nullptr;    // module with the era table; null: the program
     bool registerFileTypes = true;  // write the shell registration
     DWORD instanceWaitMs = 5000;    // how long a second start waits for the first one's window
+    HKEY siblingRoot = HKEY_LOCAL_MACHINE;   // where the sibling programs' keys are looked up
 };
 
 class CJXApp : public CWinApp, public IViewShell {
@@ -130,6 +132,16 @@ public:
     // The current person of the parent-links commands; 0 when disabled.
     LONG ParentLinksPerson() const;
 
+    // ---- Add-on tools (JXAppAddOns.cpp) ----
+    // Reads the list and adds the sibling programs found.
+    void AddBuiltInAddOns();
+    // The Tools menu's add-on commands by the list.
+    void UpdateAddOnMenu();
+    // Starts a program tool or calls a library tool on the (closed) family
+    // file, with the wait dialog while a program holds it.
+    void RunAddOn(const CAddOnEntry& entry, const std::wstring& familyPath, LONG individual, LONG marriage);
+    CAddOnList m_addOns;
+
     // ---- State (see the file-top comment) ----
     int m_nReturnAsTab = -1;
     HMODULE m_hRichEdit = nullptr;
@@ -212,6 +224,15 @@ protected:
     void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
     void OnAbout();
+    void OnFileInformation();
+    // JXAppHelp.cpp: documents, web links, version check, web search.
+    void OnWebLink(UINT nID);
+    void OnReadme();
+    void OnUserGuide();
+    void OnLessons();
+    void OnVersionCheck();
+    void OnWebSearch(UINT nID);
+    void OnAddOnTool(UINT nID);
     void OnBackup();
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     void OnRecentFile(UINT nID);

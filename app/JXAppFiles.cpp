@@ -23,9 +23,12 @@
 #include "afx/MDIWnd.h"
 #include "afx/RecentFileList.h"
 #include "app/FamilyFileDialogs.h"
+#include "app/ImportCommands.h"
 #include "app/LaterSubsystems.h"
 #include "exchange/OldFileConverter.h"
 #include "app/MainFrame.h"
+#include "app/StartupDlg.h"
+#include "lang/ids/apptools.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
@@ -321,13 +324,6 @@ int CJXApp::ConvertOlderFamilyFile(std::wstring& path)
     return 1;
 }
 
-void CJXApp::ShowStartupDialog()
-{
-    // The start-up dialog comes with the small dialogs; its least form
-    // says so in the status bar.
-    ShowStartupDialogLeast();
-}
-
 // ---- The probe road shared by Open, the recent files and a hand-over -------------
 
 namespace {
@@ -384,6 +380,31 @@ int CJXApp::SwitchToFamilyFile(const std::wstring& path)
     OpenFamilyView(-1);
     AddToRecentFiles(m_strFilePath);
     return 1;
+}
+
+void CJXApp::ShowStartupDialog()
+{
+    CStartupDlg dlg(m_pMainWnd);
+    switch (RunStartupDialog(dlg)) {
+    case IDOK:
+        // The disk search chose a file: the probe road, then its view.
+        if (CView* view = GetActiveView())
+            view->UpdateWindow();
+        OpenByKind(*this, dlg.m_strPath);
+        if (m_bFileOpen) {
+            AddToRecentFiles(m_strFilePath);
+            OpenFamilyView(-1);
+        }
+        break;
+    case IDC_STARTUP_OPEN:
+        OnFamilyFileOpen();
+        break;
+    case IDC_STARTUP_NEW:
+        OnFamilyFileNew();
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- Commands ----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "views/JXDoc.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LanguageLibrary.h"
+#include "app/ImportCommands.h"
 #include "app/LaterSubsystems.h"
 #include "exchange/OldFileConverter.h"
 #include "app/MainFrame.h"

@@ -13,6 +13,7 @@
 
 #include "afx/Document.h"
 #include "afx/MDIWnd.h"
+#include "app/ImportCommands.h"
 #include "app/LaterSubsystems.h"
 #include "app/ViewKinds.h"
 #include "db/engine/K5.h"

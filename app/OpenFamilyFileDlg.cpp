@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "afx/AfxExcept.h"
+#include "app/FindFilesDlg.h"
 #include "db/engine/FamilyFile.h"
 
 IMPLEMENT_DYNAMIC(COpenFamilyFileDlg, CFileInfoDlg)
@@ -55,13 +56,20 @@ CString COpenFamilyFileDlg::GetChosenPath() const
     return m_bFoundBySearch && !m_strFoundPath.IsEmpty() ? m_strFoundPath : GetPathName();
 }
 
-BOOL COpenFamilyFileDlg::OnInitDialog()
+BOOL COpenFamilyFileDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    CFileInfoDlg::OnInitDialog();
-    // The find-family-files dialogs are not built yet.
-    if (HWND search = ::GetDlgItem(m_hWnd, kSearchButton))
-        ::ShowWindow(search, SW_HIDE);
-    return TRUE;
+    if (LOWORD(wParam) == kSearchButton && HIWORD(wParam) == BN_CLICKED) {
+        std::wstring found;
+        if (FindFamilyFiles(found, this, m_searchRoots)) {
+            m_strFoundPath = found.c_str();
+            m_bFoundBySearch = 1;
+            // The common dialog is the parent of this extra area.
+            if (HWND frame = ::GetParent(m_hWnd))
+                ::PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
+        }
+        return TRUE;
+    }
+    return CFileInfoDlg::OnCommand(wParam, lParam);
 }
 
 int COpenFamilyFileDlg::CheckFile(const std::wstring& path)

@@ -65,20 +65,41 @@ void CGedcomImportProgress::End(const std::wstring& reportPath)
         ShowTextFile(reportPath.c_str());
 }
 
+namespace {
+
+// The engine's state around a run of the reader: the change log off, batch
+// mode on and the index deferred while it runs, all put back however the
+// run ends (a failed or throwing reader included).
+class ImportRunState {
+public:
+    ImportRunState() : m_changeLog(K5_GetChangeLogEnabled())
+    {
+        K5_SetChangeLogEnabled(0);
+        K5_BeginBatch();
+        // Names enter the alphabetical index all at once at the end:
+        // inserted one by one, each would walk the run of names equal to it.
+        K5_BeginDeferredIndex();
+    }
+    ~ImportRunState()
+    {
+        K5_EndDeferredIndex();
+        K5_EndBatch();
+        K5_SetChangeLogEnabled(m_changeLog);
+        K5_Flush();
+    }
+    ImportRunState(const ImportRunState&) = delete;
+    ImportRunState& operator=(const ImportRunState&) = delete;
+
+private:
+    int m_changeLog;
+};
+
+} // namespace
+
 int ImportIntoOpenFamilyFile(CGedcomImporter& importer)
 {
-    const int changeLog = K5_GetChangeLogEnabled();
-    K5_SetChangeLogEnabled(0);
-    K5_BeginBatch();
-    // Names enter the alphabetical index all at once at the end: inserted
-    // one by one, each would walk the run of names equal to it.
-    K5_BeginDeferredIndex();
-    const int result = importer.Run();
-    K5_EndDeferredIndex();
-    K5_EndBatch();
-    K5_SetChangeLogEnabled(changeLog);
-    K5_Flush();
-    return result;
+    ImportRunState state;
+    return importer.Run();
 }
 
 int RunGedcomImport(const std::wstring& gedcomPath, int reuse, int keepUnread, IGedcomImportHost& host,

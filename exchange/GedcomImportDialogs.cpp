@@ -143,7 +143,7 @@ std::wstring ChooseImportFile(CWnd* owner, const wchar_t* extension, UINT filter
 bool RefusedReadOnly()
 {
     if (!(K5_GetReadOnlyState() & 1)) return false;
-    ShowMessageId(IDS_IMPORT_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+    ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

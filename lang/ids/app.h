@@ -90,6 +90,5 @@
 #define IDS_LEAST_VIEW_HEAD           9994   // the least view's heading; %s = the path
 #define IDS_LEAST_VIEW_COUNTS         9995   // %d individuals, %d marriages
 #define IDS_LEAST_VIEW_LATER          9996   // the family view is still to come
-#define IDS_STARTUP_DIALOG            9997   // name of the start-up dialog for IDS_NOT_BUILT_YET
 
 #endif

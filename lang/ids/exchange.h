@@ -92,7 +92,7 @@
 #define IDS_GEDIMP_NO_TRAILER            3987
 #define IDS_GEDIMP_KIND_MISMATCH         3988
 #define IDS_GEDIMP_CHILD_TWICE           3989
-#define IDS_GEDIMP_OWN_PARENT            3990
+#define IDS_GEDIMP_OWN_PARENT            9949   // (3990 is the first web link's address)
 #define IDS_GEDIMP_NOTE_UNKNOWN          3896
 #define IDS_GEDIMP_EVENT_TYPE            3649
 #define IDS_GEDIMP_NAMELESS              5822
@@ -127,7 +127,6 @@
 // The import command's file choice and refusals.
 #define IDS_IMPORT_NEEDS_FILE            3270   // a family file is made first for the import
 #define IDS_IMPORT_NAMED_NEEDS_FILE      3998   // %1: a family file is made first for this file
-#define IDS_IMPORT_READ_ONLY             3412   // the family file is open for reading only
 #define IDS_IMPORT_NOT_GEDCOM            3667   // %1: not a GEDCOM file
 #define IDS_IMPORT_SAME_DRIVE            3275   // %1: both files on this removable drive
 #define IDS_IMPORT_FILTER                5279

@@ -74,7 +74,7 @@ TEST(OpenFamilyFileDlg, ShowsTheSelectedFamilyFile)
     DateLibraryScope dates;   // the file date is written as a date
     std::wstring folder = sample.substr(0, sample.find_last_of(L'\\'));
     std::wstring shownRin, shownDate;
-    bool unreadableHidden = false, searchHidden = false;
+    bool unreadableHidden = false, searchShown = false;
     CString filter;
     filter.LoadString(9991);
     COpenFamilyFileDlg dlg(L"kyv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter);
@@ -91,12 +91,12 @@ TEST(OpenFamilyFileDlg, ShowsTheSelectedFamilyFile)
         GetDlgItemTextW(dlg.m_hWnd, 1371, text, 64);
         shownDate = text;
         unreadableHidden = !IsWindowVisible(GetDlgItem(dlg.m_hWnd, 1382));
-        searchHidden = !IsWindowVisible(GetDlgItem(dlg.m_hWnd, 1318));
+        searchShown = IsWindowVisible(GetDlgItem(dlg.m_hWnd, 1318)) != FALSE;
         apptest::SaveWindowPng(frame, apptest::Artefact(L"open-family-file.png"));
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(shownRin, L"23");
     EXPECT_FALSE(shownDate.empty());
     EXPECT_TRUE(unreadableHidden);
-    EXPECT_TRUE(searchHidden) << "the disk search comes with its dialog";
+    EXPECT_TRUE(searchShown) << "the disk search is offered";
 }

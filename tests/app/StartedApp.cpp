@@ -2,6 +2,7 @@
 // See StartedApp.h.
 #include "tests/app/StartedApp.h"
 
+#include "app/StartupDlg.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -27,7 +28,12 @@ StartedApp::StartedApp(const std::wstring& familyFile, const wchar_t* commandLin
     app.m_start.instanceWaitMs = 0;
     m_cmd = commandLine;
     app.m_lpCmdLine = &m_cmd[0];
+    // A start without a family file ends its start-up dialog at once unless
+    // the test runs the dialog itself.
+    const StartupDialogRunner previous = SetStartupDialogRunner(nullptr);
+    SetStartupDialogRunner(previous ? previous : [](CStartupDlg&) -> INT_PTR { return IDCANCEL; });
     started = app.InitInstance() != FALSE;
+    SetStartupDialogRunner(previous);
     uitest::Pump(200);
 }
 

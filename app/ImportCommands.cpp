@@ -1,0 +1,89 @@
+// app/ImportCommands.cpp
+// See ImportCommands.h.
+#include "app/ImportCommands.h"
+
+#include "app/JXApp.h"
+#include "app/MainFrame.h"
+#include "app/ViewKinds.h"
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "exchange/GedcomImportDialogs.h"
+#include "exchange/GedcomImportLog.h"
+#include "lang/KyvRes.h"
+#include "ui/AppServices.h"
+
+namespace {
+
+// A family file to import into: the open one, else one made by the New
+// command after the message says why; false when there is still none.
+bool FamilyFileForImport(CJXApp& app, const std::wstring& message)
+{
+    if (!app.m_bFileOpen) {
+        ShowMessage(message.c_str(), MB_OK | MB_ICONINFORMATION);
+        if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
+            app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FAMILY_FILE_NEW);
+    }
+    return app.m_bFileOpen != 0;
+}
+
+CView* ViewOfType(CJXApp& app, int type)
+{
+    CView* view = app.m_nViewType == type ? app.m_pViews[type] : nullptr;
+    return view && view->m_hWnd ? view : nullptr;
+}
+
+// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
+void PedigreeInfoBox(CJXApp& app, bool show)
+{
+    if (CView* pedigree = ViewOfType(app, 1))
+        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : 1, 0);
+}
+
+// The views after a run of the reader: an import into an empty family file
+// starts the family or pedigree view afresh on the people read.
+void ReloadViews(CJXApp& app, bool wasEmpty, bool ran)
+{
+    if (ran && wasEmpty) {
+        if (CView* pedigree = ViewOfType(app, 1)) {
+            SetClearHistory(pedigree);
+            pedigree->SendMessage(0x806F, 1, 0);
+            pedigree->Invalidate(TRUE);
+        }
+        // The family view starts on the first person read.
+        if (CView* family = ViewOfType(app, 0)) {
+            SetClearHistory(family);
+            family->SendMessage(0x8072, 0, app.RememberedPerson());
+        }
+    } else {
+        PedigreeInfoBox(app, true);
+    }
+    if (CView* family = ViewOfType(app, 0))
+        family->Invalidate(TRUE);
+    if (ran)
+        app.RefreshCurrentView();
+}
+
+} // namespace
+
+void ImportGedcomFile(const std::wstring& path)
+{
+    CJXApp* app = GetJXApp();
+    if (!app || !FamilyFileForImport(*app, FormatImportMessage(IDS_IMPORT_NAMED_NEEDS_FILE, {path})))
+        return;
+    const bool wasEmpty = K5_GetActiveRecordCount(100) <= 0;
+    PedigreeInfoBox(*app, false);
+    const int result = ImportGedcomWithDialogs(path, GedcomImportStart::NamedFile, GetMainFrame());
+    ReloadViews(*app, wasEmpty, result >= 0);
+}
+
+int ImportGedcomCommand()
+{
+    CJXApp* app = GetJXApp();
+    if (!app || !FamilyFileForImport(*app, LoadStringText(IDS_IMPORT_NEEDS_FILE)))
+        return 0;
+    const bool wasEmpty = K5_GetActiveRecordCount(100) <= 0;
+    PedigreeInfoBox(*app, false);
+    const int result = GedcomImportCommand(GetMainFrame());
+    ReloadViews(*app, wasEmpty, result >= 0);
+    return result >= 0 ? 1 : 0;
+}

@@ -1,0 +1,58 @@
+// app/StartupDlg.cpp
+// See StartupDlg.h.
+#include "app/StartupDlg.h"
+
+#include "app/FindFilesDlg.h"
+#include "lang/ids/apptools.h"
+
+namespace {
+
+StartupDialogRunner g_runner = nullptr;
+
+} // namespace
+
+StartupDialogRunner SetStartupDialogRunner(StartupDialogRunner runner)
+{
+    const StartupDialogRunner previous = g_runner;
+    g_runner = runner;
+    return previous;
+}
+
+INT_PTR RunStartupDialog(CStartupDlg& dlg) { return g_runner ? g_runner(dlg) : dlg.DoModal(); }
+
+CStartupDlg::CStartupDlg(CWnd* parent) : CKyvDialog(IDD_STARTUP, parent) {}
+
+BOOL CStartupDlg::OnInitDialog()
+{
+    CKyvDialog::OnInitDialog();
+    CenterWindow();
+    m_title.Apply(::GetDlgItem(m_hWnd, IDC_STARTUP_TITLE), 6);
+    return TRUE;
+}
+
+void CStartupDlg::EndWith(int result)
+{
+    m_title.Restore();
+    EndDialog(result);
+}
+
+void CStartupDlg::OnCancel() { EndWith(IDCANCEL); }
+
+BOOL CStartupDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IDC_STARTUP_OPEN:
+        case IDC_STARTUP_NEW:
+            EndWith(LOWORD(wParam));
+            return TRUE;
+        case IDC_STARTUP_SEARCH:
+            if (FindFamilyFiles(m_strPath, this, m_roots))
+                EndWith(IDOK);
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CKyvDialog::OnCommand(wParam, lParam);
+}
