@@ -3,7 +3,7 @@
 #include "app/AddOnTools.h"
 
 #include <shellapi.h>
-#include <shlwapi.h>
+#include "winshim/WideExtra.h"
 
 #include "app/RegKey.h"
 #include "app/VersionText.h"

@@ -6,6 +6,7 @@
 
 #include "base/ScopedHandles.h"
 #include "db/engine/FamilyFile.h"
+#include "winshim/WideExtra.h"
 
 namespace {
 

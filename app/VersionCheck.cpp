@@ -1,12 +1,8 @@
 // app/VersionCheck.cpp
 // See VersionCheck.h.
-// Winsock's headers come before anything that includes windows.h.
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include "app/VersionCheck.h"
 
-#include <wininet.h>
+#include "winshim/WideExtra.h"
 
 #include <cwctype>
 #include <memory>

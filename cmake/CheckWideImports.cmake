@@ -4,13 +4,15 @@
 # object files of every library and program of the project import, except
 # those of the layer itself, its own test and GoogleTest, and fails on any
 # that is neither an entry point of the layer (winshim/WideEntries.h,
-# WideShellEntries.h, wsprintfW) nor on the list of functions called directly on every
+# WideShellEntries.h, WideExtraEntries.h, wsprintfW) nor on the list of functions called directly on every
 # platform.
 set(direct ExtTextOutW TextOutW GetTextExtentPoint32W InternetOpenW InternetOpenUrlW MessageBoxW GetCharWidthW)
 
 file(READ ${SOURCE_DIR}/winshim/WideEntries.h entries)
 file(READ ${SOURCE_DIR}/winshim/WideShellEntries.h shellEntries)
 string(APPEND entries "${shellEntries}")
+file(READ ${SOURCE_DIR}/winshim/WideExtraEntries.h extraEntries)
+string(APPEND entries "${extraEntries}")
 string(REGEX MATCHALL "KYV_WIDE\\([A-Za-z_*]+, *[A-Za-z0-9_]+" found "${entries}")
 set(layer wsprintfW)
 foreach(f ${found})

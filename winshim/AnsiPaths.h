@@ -12,13 +12,18 @@
 #define KYV_WINSHIM_ANSIPATHS_H
 
 #include "winshim/WideSystem.h"
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <shlobj.h>
+#include <shlwapi.h>
+#include <wininet.h>
 #include "winshim/Platform.h"
 
 extern "C" {
 #define KYV_WIDE(result, name, parameters, arguments) result WINAPI Kyv##name parameters;
 #include "winshim/WideEntries.h"
 #include "winshim/WideShellEntries.h"
+#include "winshim/WideExtraEntries.h"
 #undef KYV_WIDE
 int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 }
@@ -27,6 +32,7 @@ namespace ansi {
 #define KYV_WIDE(result, name, parameters, arguments) result WINAPI name parameters;
 #include "winshim/WideEntries.h"
 #include "winshim/WideShellEntries.h"
+#include "winshim/WideExtraEntries.h"
 #undef KYV_WIDE
 } // namespace ansi
 

@@ -41,6 +41,7 @@ void KyvReportUnexpected(const char* what)
     }
 #include "winshim/WideEntries.h"
 #include "winshim/WideShellEntries.h"
+#include "winshim/WideExtraEntries.h"
 #undef KYV_WIDE
 
 extern "C" int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...)
