@@ -164,7 +164,7 @@ HANDLE WINAPI FindFirstFileExW(LPCWSTR name, FINDEX_INFO_LEVELS level, LPVOID da
         return Fail(INVALID_HANDLE_VALUE, ERROR_CALL_NOT_IMPLEMENTED);
     }
     (void)flags;   // large fetches and case sensitivity are hints
-    return FindFirstFileW(name, static_cast<LPWIN32_FIND_DATAW>(data));
+    return ansi::FindFirstFileW(name, static_cast<LPWIN32_FIND_DATAW>(data));
 }
 
 // ---- 8 no 8-bit implementation ------------------------------------------
