@@ -49,6 +49,12 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
         path = g_newFile;
         return true;
     });
+    // New opens the Preferences on the submitter page first: closed as is.
+    uitest::RunSoon([] {
+        for (HWND sheet : uitest::ThreadDialogs())
+            if (SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0))
+                SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
     dialogwait::WhenUpAfterWork(IDC_IMPOPT_REUSE, [](HWND options) {
         ASSERT_NE(options, nullptr);
         PostMessageW(options, WM_COMMAND, IDOK, 0);
@@ -71,6 +77,12 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
     K5_SetChangeLogEnabled(1);
     const std::wstring log = g_newFile.substr(0, g_newFile.size() - 4) + L".pal";
     const size_t logged = testpaths::ReadFileBytes(log).size();
+    // New opens the Preferences on the submitter page first: closed as is.
+    uitest::RunSoon([] {
+        for (HWND sheet : uitest::ThreadDialogs())
+            if (SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0))
+                SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
     dialogwait::WhenUpAfterWork(IDC_IMPOPT_REUSE, [](HWND options) {
         ASSERT_NE(options, nullptr);
         PostMessageW(options, WM_COMMAND, IDOK, 0);

@@ -28,7 +28,7 @@ TEST(ExtraEntries, PathAndStringHelpers)
         EXPECT_EQ(ansi::PathIsRelativeW(c.path), c.relative) << c.path;
     }
     const wchar_t* text = L"C:\\Programs\\OrdVSWin.EXE";
-    EXPECT_EQ(ansi::StrStrIW(text, L"vswin.exe"), text + 14);
+    EXPECT_EQ(ansi::StrStrIW(text, L"vswin.exe"), text + 15);
     EXPECT_EQ(ansi::StrStrIW(text, L"VSWin.exe "), nullptr);
     EXPECT_EQ(ansi::StrStrIW(text, L""), text);
     EXPECT_EQ(ansi::StrStrIW(L"Ёлка и ёж", L"ЁЖ"), nullptr) << "case folding beyond Latin is the run time's";
