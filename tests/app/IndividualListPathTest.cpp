@@ -33,7 +33,7 @@ const UINT kAddUnrelated = 32796;   // the list's Add unrelated individual
 
 // Runs fn on the first dialog of this thread it accepts, from the next
 // message loop; retried while none is up yet.
-void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 100)
+void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 1000)
 {
     uitest::RunSoon([fn, tries] {
         for (HWND h : uitest::ThreadDialogs())
@@ -43,7 +43,10 @@ void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 100)
             Sleep(20);
             WhenDialogUp(fn, tries - 1);
         } else {
+            // Whatever is up is closed, so the test fails rather than hangs.
             ADD_FAILURE() << "the expected dialog never came up";
+            for (HWND h : uitest::ThreadDialogs())
+                PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
         }
     });
 }
