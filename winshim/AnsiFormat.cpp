@@ -74,14 +74,14 @@ private:
     bool m_array;
 };
 
-// One printf specification between '!' marks, applied to one argument;
-// false when the specification is not one of the supported kinds.
-bool FormatInsert(const std::wstring& spec, DWORD_PTR value, Output& out)
+// One printf conversion between '!' marks, applied to one argument;
+// false when the conversion is not one of the supported kinds.
+bool FormatInsert(const std::wstring& conversion, DWORD_PTR value, Output& out)
 {
-    if (spec.empty() || spec.size() > 16)
+    if (conversion.empty() || conversion.size() > 16)
         return false;
-    wchar_t type = spec.back();
-    std::wstring fmt = L"%" + spec;
+    wchar_t type = conversion.back();
+    std::wstring fmt = L"%" + conversion;
     wchar_t buf[64];
     int n = -1;
     switch (type) {
@@ -99,7 +99,7 @@ bool FormatInsert(const std::wstring& spec, DWORD_PTR value, Output& out)
         out.Put((wchar_t)value);
         return true;
     case L's':
-        if (spec.find(L'h') != std::wstring::npos)
+        if (conversion.find(L'h') != std::wstring::npos)
             return false;
         if (value) {
             const wchar_t* s = (const wchar_t*)value;
@@ -140,12 +140,12 @@ std::wstring Format(const wchar_t* src, const Arguments& args, bool ignoreInsert
             int k = 0;
             while (*p >= L'0' && *p <= L'9')
                 k = k * 10 + (*p++ - L'0');
-            std::wstring spec = L"s";
+            std::wstring conversion = L"s";
             const wchar_t* after = p;
             if (*p == L'!') {
                 const wchar_t* end = wcschr(p + 1, L'!');
                 if (end) {
-                    spec.assign(p + 1, end);
+                    conversion.assign(p + 1, end);
                     after = end + 1;
                 }
             }
@@ -155,7 +155,7 @@ std::wstring Format(const wchar_t* src, const Arguments& args, bool ignoreInsert
                 continue;
             }
             DWORD_PTR value = 0;
-            if (!args.Get(k, value) || k > 99 || !FormatInsert(spec, value, out)) {
+            if (!args.Get(k, value) || k > 99 || !FormatInsert(conversion, value, out)) {
                 KyvReportUnexpected("FormatMessageW with an insert it cannot format");
                 p = (*p == L'!') ? p + 1 : after;   // the rest is read as ordinary text
                 continue;
