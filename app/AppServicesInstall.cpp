@@ -25,6 +25,8 @@
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
 #include "edit/EditScreens.h"
+#include "edit/SelectSpouseDlg.h"
+#include "views/SpouseFamilyChoice.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
 
@@ -157,6 +159,7 @@ void InstallApplicationServices(COptions& options)
     edit.runPreferences = RunPreferencesOnPage;
     SetEditHooks(edit);
     InstallFamilyListRunner();
+    SetSpouseFamilyChoice(ChooseSpouseFamilyDialog);
 }
 
 void CopyDisplaySettings(const COptions& options)

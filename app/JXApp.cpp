@@ -82,6 +82,20 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_FAMILY_FILE_SAVE_AS, OnFamilyFileSaveAs)
     ON_COMMAND(ID_DELETE_FAMILY_FILE, OnDeleteFamilyFile)
     ON_COMMAND_RANGE(ID_PARENT_LINKS, ID_EDIT_PARENT_LINKS, OnParentLinks)
+    // Adding relatives: the menu ids, the pedigree view's second ids and
+    // the family view's pop-up ids (32840-32843).
+    ON_COMMAND(ID_ADD_FATHER, OnAddFather)
+    ON_COMMAND(ID_ADD_FATHER_2, OnAddFather)
+    ON_COMMAND(32840, OnAddFather)
+    ON_COMMAND(ID_ADD_MOTHER, OnAddMother)
+    ON_COMMAND(ID_ADD_MOTHER_2, OnAddMother)
+    ON_COMMAND(32841, OnAddMother)
+    ON_COMMAND(ID_ADD_SPOUSE, OnAddSpouse)
+    ON_COMMAND(32842, OnAddSpouse)
+    ON_COMMAND(ID_ADD_CHILD, OnAddChild)
+    ON_COMMAND(32843, OnAddChild)
+    ON_COMMAND(ID_ADD_MARRIAGE, OnAddMarriage)
+    ON_COMMAND(ID_ADD_UNRELATED, OnAddUnrelated)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PARENT_LINKS, ID_EDIT_PARENT_LINKS, OnUpdateParentLinks)
     // Every other id of the table: its enable rule (CommandRules.cpp), and
     // the "not built yet" message while its screen belongs to a subsystem
