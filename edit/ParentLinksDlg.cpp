@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include <commctrl.h>
+
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Marriage.h"
@@ -144,6 +146,9 @@ void StoreSealing(CSealingToParents& sealing, const CDate& date, const CString& 
 CParentLinksDlg::CParentLinksDlg(CIndividual* pIndividual, LONG family, CWnd* pParent)
     : CKyvDialog(IDD_PARENT_LINKS, pParent), m_nFamily(family)
 {
+    LoadRichEditLibrary();
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&icc);
     if (pIndividual) {
         const LONG rin = pIndividual->GetRecordNumber();
         if (rin <= 0 || !m_individual.Load(rin)) {
@@ -441,8 +446,8 @@ void CParentLinksDlg::MoveSelected(int delta)
     std::swap(m_links[(size_t)m_nSel], m_links[(size_t)to]);
     m_nSel = to;
     m_bOrderChanged = 1;
-    FillList();
-    ShowSelected();
+    FillList();       // the fields keep what was typed for the moved link
+    UpdateEnables();
 }
 
 void CParentLinksDlg::OnSpin(NMHDR* pNMHDR, LRESULT* pResult)
@@ -462,7 +467,7 @@ void CParentLinksDlg::MakePreferred()
     m_nSel = 0;
     m_bOrderChanged = 1;
     FillList();
-    ShowSelected();
+    UpdateEnables();
 }
 
 void CParentLinksDlg::RemoveSelected()
