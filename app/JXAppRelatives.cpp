@@ -101,7 +101,7 @@ CJXApp::RelativeTarget CJXApp::FindRelativeTarget(int command)
         return t;
     t.box = SelectedBoxOf(t.view);
     if (m_nViewType == 1) {
-        t.view->SendMessage(0x8068, 0, 0);   // the info box hides around the screens
+        PedigreeInfoBox(false, 0);   // the info box hides around the screens
         CJXDoc* doc = dynamic_cast<CJXDoc*>(t.view->GetDocument());
         if ((command == ID_ADD_FATHER || command == ID_ADD_MOTHER) && doc && doc->m_pPendingPerson)
             t.person = doc->m_pPendingPerson->GetRecordNumber();
@@ -158,7 +158,7 @@ void CJXApp::ReloadAfterRelative(const RelativeTarget& t, LONG person)
                 t.view->SendMessage(0x806A, 0, root);
             t.view->PostMessage(0x806F, 4, 2);
         }
-        t.view->SendMessage(0x8069, 0, 0);
+        PedigreeInfoBox(true);
     } else {
         t.view->SendMessage(0x8072, 0, 0);
     }
@@ -641,7 +641,7 @@ void CJXApp::OnAddUnrelated()
             }
         }
     } else {
-        view->SendMessage(0x8068, 1, 0);
+        PedigreeInfoBox(false);
     }
     EditIndividualOptions options;
     options.titleId = IDS_LIST_ADD_TITLE;
@@ -653,7 +653,7 @@ void CJXApp::OnAddUnrelated()
             view->SendMessage(0x806A, 0, added);
             view->PostMessage(0x806F, 4, 2);
         }
-        view->SendMessage(0x8069, 0, 0);
+        PedigreeInfoBox(true);
     } else if (ok) {
         view->SendMessage(0x8072, 0, added);
     }

@@ -101,8 +101,7 @@ void CJXApp::OnParentLinks(UINT nID)
     const LONG rin = ParentLinksPerson();
     CView* view = m_pViews[m_nViewType];
     const int box = SelectedBoxOf(view);
-    if (m_nViewType == 1)
-        view->SendMessage(0x8068, 0, 0);
+    PedigreeInfoBox(false, 0);
     CIndividual person;
     if (!person.Load(rin))
         return;
@@ -114,12 +113,12 @@ void CJXApp::OnParentLinks(UINT nID)
         // The family chosen in the dialog is the first link's now: the
         // views show it as the person's parents.
         if (m_nViewType == 1) {
-            view->SendMessage(0x8069, 0, 0);
+            PedigreeInfoBox(true);
             view->PostMessage(0x806F, 2, rin);
             return;
         }
     } else if (m_nViewType == 1) {
-        view->SendMessage(0x8069, 0, 0);
+        PedigreeInfoBox(true);
         return;
     }
     if (CJXView2* fam = dynamic_cast<CJXView2*>(view)) {

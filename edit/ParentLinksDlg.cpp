@@ -290,6 +290,7 @@ BOOL CParentLinksDlg::OnInitDialog()
         GetDlgItem(IDC_PLINKS_ADD)->EnableWindow(FALSE);
         GetDlgItem(IDC_PLINKS_REMOVE)->EnableWindow(FALSE);
     }
+    SetNameListFont(m_list, m_listFont);
     const int stops[3] = {7, 31, 155};
     m_list.SetTabStops(3, stops);
     RECT lr;

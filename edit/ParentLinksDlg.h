@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "afx/Controls.h"
+#include "afx/Gdi.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
 #include "ui/ColumnListBox.h"
@@ -72,6 +73,7 @@ public:
     int m_bShowORV = 0;
     int m_bReadOnly = 0;                 // (2)
     CColumnListBox m_list;               // 1346
+    CFont m_listFont;                    // its names' font
     CComboBox m_relation;                // 1286
     CComboBox m_temple;                  // 842
     CRichEditField m_date;               // 843

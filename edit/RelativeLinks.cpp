@@ -11,6 +11,7 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "ui/MessageBox.h"
+#include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
 
@@ -58,6 +59,23 @@ CString RelativeDisplayName(LONG rin)
 {
     CIndividual person;
     return rin > 0 && person.Load(rin) ? RelativeDisplayName(person) : CString();
+}
+
+HFONT SetNameListFont(CWnd& list, CFont& font, bool italic)
+{
+    LOGFONTW lf = {};
+    HFONT current = (HFONT)list.SendMessage(WM_GETFONT);
+    if (!current || !::GetObjectW(current, sizeof(lf), &lf))
+        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    const CString face = GetDefaultFontFace();
+    wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    lf.lfItalic = italic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    if (!font.CreateFontIndirect(&lf))
+        return nullptr;
+    if (!italic)
+        list.SendMessage(WM_SETFONT, (WPARAM)font.GetSafeHandle(), TRUE);
+    return (HFONT)font.GetSafeHandle();
 }
 
 CString FormatWithNames(UINT id, const wchar_t* first, const wchar_t* second)

@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include "afx/afx.h"
+#include "afx/Gdi.h"
 
 class CIndividual;
 class CWnd;
@@ -56,6 +57,12 @@ LONG ChooseExistingIndividual(const CIndividual* person, const wchar_t* prompt, 
 // number form, at most 60 characters and 480 pixels of the screen font.
 CString RelativeDisplayName(const CIndividual& person);
 CString RelativeDisplayName(LONG rin);
+
+// Gives a list of names the program's primary face at the list's own
+// height (the dialog font may be a bitmap face that cannot fall back to
+// other scripts); `italic` asks for the italic form. The font is kept in
+// `font`; null when it could not be made.
+HFONT SetNameListFont(CWnd& list, CFont& font, bool italic = false);
 
 // The string with "%1" replaced by the text (and "%2" by the second).
 CString FormatWithNames(UINT id, const wchar_t* first, const wchar_t* second = nullptr);

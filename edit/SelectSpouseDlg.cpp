@@ -80,13 +80,8 @@ BOOL CSelectSpouseDlg::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     CenterWindow();
-    LOGFONTW lf = {};
-    lf.lfHeight = 13;
-    lf.lfItalic = TRUE;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    wcscpy(lf.lfFaceName, L"MS Sans Serif");
-    m_italic.CreateFontIndirect(&lf);
-    m_list.m_hItalic = (HFONT)m_italic.GetSafeHandle();
+    SetNameListFont(m_list, m_nameFont);
+    m_list.m_hItalic = SetNameListFont(m_list, m_italic, true);
     const int stops[2] = {24, 202};   // 36 and 303 pixels of the dialog font
     m_list.SetTabStops(2, stops);
 

@@ -51,6 +51,7 @@ public:
     int m_bNoNewEntry = 0;               // no new-marriage line
     int m_bNoCreate = 0;                 // the new-marriage line gives 0 instead of a new marriage
     int m_bOnlyWithoutSpouse = 0;        // list only marriages without a spouse
+    CFont m_nameFont;                    // the names' font
     CFont m_italic;                      // the new-marriage line's font
     CSpouseLineList m_list;              // 871
 

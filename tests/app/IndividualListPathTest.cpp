@@ -19,6 +19,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "tests/app/StartedApp.h"
+#include "tests/edit/ScreenDriving.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -26,125 +27,11 @@
 #include "views/ListColumns.h"
 
 using apptest::StartedApp;
+using namespace screendriving;
 
 namespace {
 
 const UINT kAddUnrelated = 32796;   // the list's Add unrelated individual
-
-// Ends a dialog that a failed step left open without its confirmations
-// (a changed screen would ask before Cancel), so the test fails instead of
-// waiting in its modal loop.
-void EndLeftOpen(HWND h)
-{
-    if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h)))
-        dlg->EndDialog(IDCANCEL);
-    else
-        PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-}
-
-// Dispatches this thread's messages for up to `ms` or until `done` holds.
-bool PumpUntil(std::function<bool()> done, DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms)
-            return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-    return true;
-}
-
-// Runs fn on the first dialog of this thread it accepts, from the next
-// message loop; retried while none is up yet.
-void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 1000)
-{
-    uitest::RunSoon([fn, tries] {
-        for (HWND h : uitest::ThreadDialogs())
-            if (fn(h))
-                return;
-        if (tries > 0) {
-            Sleep(20);
-            WhenDialogUp(fn, tries - 1);
-        } else {
-            // Whatever is up is closed, so the test fails rather than hangs.
-            ADD_FAILURE() << "the expected dialog never came up";
-            for (HWND h : uitest::ThreadDialogs())
-                EndLeftOpen(h);
-        }
-    });
-}
-
-// Drives the edit-individual screen once it is up: `fill` types into its
-// fields, then OK is pressed; the sex question (when it comes) is answered
-// with the radio button `sex`.
-void OnEditScreen(std::function<void(CEditIndividualDlg&)> fill, int sex = 0)
-{
-    WhenDialogUp([fill, sex](HWND h) {
-        auto* dlg = dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h));
-        if (!dlg)
-            return false;
-        // The hook runs at the modal loop's first message, before the
-        // screen has been activated: typing goes where the focus is, so
-        // the screen is made active first.
-        ::SetForegroundWindow(h);
-        ::SetActiveWindow(h);
-        EXPECT_TRUE(PumpUntil([h] { return ::GetActiveWindow() == h; }, 5000)) << "the screen never became active";
-        fill(*dlg);
-        if (sex)
-            WhenDialogUp([sex](HWND q) {
-                if (!GetDlgItem(q, IDC_SEX_MALE))
-                    return false;
-                CheckRadioButton(q, IDC_SEX_MALE, IDC_SEX_UNKNOWN, sex);
-                PostMessageW(q, WM_COMMAND, IDOK, 0);
-                return true;
-            });
-        dlg->SendMessage(WM_COMMAND, IDOK);
-        // A screen that OK closed leaves its loop before this runs; one
-        // that stayed open (a refused entry) is ended as a failure.
-        uitest::RunSoon([h] {
-            if (::IsWindow(h) && ::IsWindowVisible(h)) {
-                ADD_FAILURE() << "the screen stayed open after OK";
-                EndLeftOpen(h);
-            }
-        });
-        return true;
-    });
-}
-
-// Opens a field of the screen's list as a click would, replaces its text by
-// typing into the window that has the focus (the field's own text box), and
-// leaves the field keeping the value.
-void TypeIntoField(CEditIndividualDlg& dlg, CAttribute* field, const wchar_t* text)
-{
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(dlg.m_list.OpenField(1, dlg.m_list.RowOfAttribute(field), TRUE));
-    ASSERT_TRUE(field->GetControl(1) && field->GetControl(1)->GetWindow());
-    CWnd* box = field->GetControl(1)->GetWindow();
-    const HWND focus = ::GetFocus();
-    ASSERT_TRUE(focus == box->m_hWnd || ::IsChild(box->m_hWnd, focus));
-    SendMessageW(focus, EM_SETSEL, 0, -1);
-    for (const wchar_t* p = text; *p; ++p)
-        SendMessageW(focus, WM_CHAR, *p, 1);
-    CString shown;
-    box->GetWindowText(shown);
-    EXPECT_EQ(shown, CString(text));
-    ASSERT_TRUE(dlg.m_list.CloseCurrent(1, 1));
-}
-
-// Fills name, birth date and birth place of the screen.
-std::function<void(CEditIndividualDlg&)> Typing(const wchar_t* name, const wchar_t* date, const wchar_t* place)
-{
-    return [=](CEditIndividualDlg& dlg) {
-        TypeIntoField(dlg, dlg.m_person.FindNameAttribute(kNamePrimary), name);
-        TypeIntoField(dlg, dlg.m_person.FindDateAttribute(0, kKeyBirth), date);
-        TypeIntoField(dlg, dlg.m_person.FindPlaceAttribute(0, kKeyBirth), place);
-    };
-}
 
 CIndividualView* ListOf(StartedApp& s)
 {

@@ -8,6 +8,7 @@
 // choose-parents.png.
 #include "tests/edit/EditFamily.h"
 #include "tests/edit/EditTestKit.h"
+#include "tests/edit/ScreenDriving.h"
 
 #include <functional>
 
@@ -21,39 +22,9 @@
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 
+using screendriving::OnDialog;
+
 namespace {
-
-// Runs fn on the first dialog of this thread that it accepts, from the
-// next message loop; whatever is up is cancelled when none comes, so a
-// failure never hangs.
-void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 500)
-{
-    uitest::RunSoon([fn, tries] {
-        for (HWND h : uitest::ThreadDialogs())
-            if (fn(h))
-                return;
-        if (tries > 0) {
-            Sleep(20);
-            WhenDialogUp(fn, tries - 1);
-        } else {
-            ADD_FAILURE() << "the expected dialog never came up";
-            for (HWND h : uitest::ThreadDialogs())
-                PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-        }
-    });
-}
-
-template <class Dlg>
-void OnDialog(std::function<void(Dlg&)> fn)
-{
-    WhenDialogUp([fn](HWND h) {
-        Dlg* dlg = dynamic_cast<Dlg*>(CWnd::FromHandlePermanent(h));
-        if (!dlg)
-            return false;
-        fn(*dlg);
-        return true;
-    });
-}
 
 // Grandparents, parents with two children, the mother's parents and one
 // person of unknown sex.
@@ -165,7 +136,7 @@ TEST(SelectSpouse, LinesNewMarriageAndEmptyList)
             lines.push_back((const wchar_t*)t);
         }
         lastData = dlg.m_list.GetItemData(dlg.m_list.GetCount() - 1);
-        uitest::SaveWindowPng(dlg.m_hWnd, uitest::ArtefactDir() + L"\\select-spouse.png");
+        screendriving::Screenshot(dlg.m_hWnd, L"select-spouse.png");
         dlg.m_list.SetCurSel(1);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
@@ -299,7 +270,7 @@ TEST(ParentLinks, BirthAndAdoptiveFamiliesOfMinjun)
             lines.push_back((const wchar_t*)t);
         }
         sealingShown = ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, IDC_PLINKS_SEAL_DATE)) != 0;
-        uitest::SaveWindowPng(dlg.m_hWnd, uitest::ArtefactDir() + L"\\parent-links.png");
+        screendriving::Screenshot(dlg.m_hWnd, L"parent-links.png");
         // The adoptive family: a second 'b' warns and is kept.
         dlg.m_list.SetCurSel(1);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLINKS_LIST, LBN_SELCHANGE), (LPARAM)dlg.m_list.m_hWnd);
@@ -410,7 +381,7 @@ TEST(ChooseParents, RefusedCouplesAndTheSecondMarriageOffer)
                 EXPECT_EQ(took, answer == IDYES);
                 taken = parents.m_couple.GetRecordNumber();
                 if (answer == IDYES)
-                    uitest::SaveWindowPng(parents.m_hWnd, uitest::ArtefactDir() + L"\\choose-parents.png");
+                    screendriving::Screenshot(parents.m_hWnd, L"choose-parents.png");
                 parents.SendMessage(WM_COMMAND, IDCANCEL);
             });
             dlg.AddLink();
