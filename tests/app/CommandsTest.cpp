@@ -846,18 +846,21 @@ TEST(Commands, AddRelativeRulesInBothViews)
         int box;
         const char* states[4];
     };
+    auto check = [&](const Case& c) {
+        ShowPerson(s, FindPerson(c.person));
+        uitest::Pump(30);   // the pedigree view loads by a posted message
+        SelectBox(s, c.box);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(UpdateState(s.Frame(), ids[i]), c.states[i]) << c.why << ": " << ids[i];
+    };
     const Case family[] = {
         {"with parents, box 0", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
         {"with parents, marriage box", L"Νικόλαος", 1, {"d", "d", "d", "e"}},
         {"no parents, box 0", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
         {"no parents, empty father box", L"Jean-Baptiste", 3, {"e", "e", "d", "d"}},
     };
-    for (const Case& c : family) {
-        ShowPerson(s, FindPerson(c.person));
-        SelectBox(s, c.box);
-        for (size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(UpdateState(s.Frame(), ids[i]), c.states[i]) << c.why << ": " << ids[i];
-    }
+    for (const Case& c : family)
+        check(c);
     s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
     ASSERT_NE(PedigreeView(s), nullptr);
     const Case pedigree[] = {
@@ -866,13 +869,8 @@ TEST(Commands, AddRelativeRulesInBothViews)
         {"pedigree, a person with parents", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
         {"pedigree, his father, whose parents are recorded", L"Νικόλαος", 1, {"d", "d", "e", "e"}},
     };
-    for (const Case& c : pedigree) {
-        ShowPerson(s, FindPerson(c.person));
-        uitest::Pump(30);
-        SelectBox(s, c.box);
-        for (size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(UpdateState(s.Frame(), ids[i]), c.states[i]) << c.why << ": " << ids[i];
-    }
+    for (const Case& c : pedigree)
+        check(c);
 }
 
 namespace {

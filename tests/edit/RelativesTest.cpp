@@ -45,6 +45,11 @@ struct SmallFamily {
         u = f.Person(L"Alex /Papadakis/", 'U');
         f.Couple(g, h, {father});
         fm = f.Couple(father, mother, {c1, c2});
+        CMarriage m;
+        EXPECT_EQ(m.Load(fm), 1);
+        CString message;
+        m.GetMarriageEvent().GetDate().ParseText(L"3 JUN 1961", message);
+        EXPECT_EQ(m.Update(0), 1);
         f.Couple(mf, mm, {mother});
     }
 };
@@ -230,6 +235,14 @@ struct KoreanFamily {
         l.SetMotherRelationship('a');
         l.GetSealing().GetPlace().SetText(L"Seoul, Korea");   // a sealing recorded with a place
         EXPECT_EQ(K5_UpdateRecord(link, 142, &l, 0), 1);
+        // The birth family's sealing: a date and a temple.
+        CFamilyLink b;
+        EXPECT_EQ(K5_GetRecord(Links()[0], 142, &b, 0, 111, 0, 0), 1);
+        CString message;
+        b.GetSealing().GetDate().ParseText(L"12 MAY 1990", message);
+        b.GetSealing().GetTempleRef().SetCode(L"SEOUL");
+        b.GetSealing().SetHasTemple(1);
+        EXPECT_EQ(K5_UpdateRecord(b.GetRecordNumber(), 142, &b, 0), 1);
     }
     std::vector<int32_t> Links() const
     {
@@ -270,6 +283,9 @@ TEST(ParentLinks, BirthAndAdoptiveFamiliesOfMinjun)
             lines.push_back((const wchar_t*)t);
         }
         sealingShown = ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, IDC_PLINKS_SEAL_DATE)) != 0;
+        CString temple;
+        dlg.m_temple.GetWindowText(temple);
+        EXPECT_EQ(temple, CString(L"SEOUL")) << "the birth family's sealing is shown";
         screendriving::Screenshot(dlg.m_hWnd, L"parent-links.png");
         // The adoptive family: a second 'b' warns and is kept.
         dlg.m_list.SetCurSel(1);
