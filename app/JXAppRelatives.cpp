@@ -158,7 +158,6 @@ void CJXApp::ReloadAfterRelative(const RelativeTarget& t, LONG person)
                 t.view->SendMessage(0x806A, 0, root);
             t.view->PostMessage(0x806F, 4, 2);
         }
-        PedigreeInfoBox(true);
     } else {
         t.view->SendMessage(0x8072, 0, 0);
     }
@@ -166,6 +165,7 @@ void CJXApp::ReloadAfterRelative(const RelativeTarget& t, LONG person)
 
 void CJXApp::FinishRelative(const RelativeTarget& t)
 {
+    PedigreeInfoBox(true);
     if (m_pMainWnd && m_pMainWnd->m_hWnd)
         m_pMainWnd->PostMessage(kMsgFlush, 0, 0);
     if (t.view && t.view->m_hWnd)
@@ -203,7 +203,7 @@ void CJXApp::AddFatherOrMotherCommand(bool father)
     const RelativeTarget t = FindRelativeTarget(father ? ID_ADD_FATHER : ID_ADD_MOTHER);
     CIndividual person;
     if (!LoadPerson(t.person, person)) {
-        ReloadAfterRelative(t, 0);
+        FinishRelative(t);
         return;
     }
     int choice = 0;
@@ -278,13 +278,13 @@ void CJXApp::OnAddSpouse()
     const RelativeTarget t = FindRelativeTarget(ID_ADD_SPOUSE);
     CIndividual person;
     if (!LoadPerson(t.person, person)) {
-        ReloadAfterRelative(t, 0);
+        FinishRelative(t);
         return;
     }
     const char sex = SexOf(t.person);
     if (sex != 'M' && sex != 'F') {
         ShowMessage(NameMessage(IDS_FAM_SEX_UNKNOWN, person), MB_OK | MB_ICONEXCLAMATION);
-        ReloadAfterRelative(t, 0);
+        FinishRelative(t);
         return;
     }
     int choice = 0;
@@ -402,7 +402,7 @@ void CJXApp::OnAddChild()
         if (K5_GetActiveRecordCount(kKindIndividual) > 1) {
             if (hasPerson && SexOf(t.person) != 'M' && SexOf(t.person) != 'F') {
                 ShowMessage(NameMessage(IDS_ADDREL_CHILD_SEX_UNKNOWN, person), MB_OK | MB_ICONEXCLAMATION);
-                ReloadAfterRelative(t, 0);
+                FinishRelative(t);
                 return;
             }
             CRelativeChoiceDlg ask(hasPerson ? (const wchar_t*)RelativeDisplayName(person) : L"",
@@ -548,6 +548,11 @@ void CJXApp::ShowInFamilyView(LONG rin, LONG mrin)
     SetClearHistory(fam);
     if (rin > 0) {
         fam->SendMessage(0x8072, 0, rin);
+        if (mrin > 0 && fam->m_family.m_nMarriage != mrin) {
+            // Shown with that marriage, not his first.
+            fam->m_nPreferredMarriage = mrin;
+            fam->ShowIndividual(rin);
+        }
     } else {
         if (mrin > 0)
             fam->m_family.LoadMarriageAlone(mrin);
