@@ -29,7 +29,11 @@ void CSpouseLineList::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     if (!t)
         return;
     const bool italic = m_hItalic && GetItemData((int)lpDIS->itemID) == (DWORD_PTR)kNewMarriageData;
-    DrawColumnItem(*lpDIS, ODT_LISTBOX, *t, italic ? m_hItalic : ColumnControlFont(m_hWnd), m_tabs, m_hWnd);
+    // The names in the colours the user chose for names.
+    const COLORREF* c = GetOptions().m_colors;
+    const ColumnColours colours = {c[kColorNameText], c[kColorNameBackground], c[kColorSelectedNameText],
+                                   c[kColorSelectedNameBackground]};
+    DrawColumnItem(*lpDIS, ODT_LISTBOX, *t, italic ? m_hItalic : ColumnControlFont(m_hWnd), m_tabs, m_hWnd, &colours);
 }
 
 std::vector<SpouseLine> BuildSpouseLines(LONG individual, bool onlyWithoutSpouse, HDC dc)

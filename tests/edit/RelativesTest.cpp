@@ -119,6 +119,8 @@ TEST(RelativeLinks, ChecksAsATable)
 TEST(SelectSpouse, LinesNewMarriageAndEmptyList)
 {
     SmallFamily s;
+    GetOptions().m_colors[kColorNameBackground] = RGB(255, 255, 224);
+    GetOptions().m_colors[kColorSelectedNameBackground] = RGB(0, 0, 128);
     const LONG second = s.f.Couple(s.father, 0);
     CIndividual father, child;
     ASSERT_EQ(father.Load(s.father), 1);
@@ -141,6 +143,22 @@ TEST(SelectSpouse, LinesNewMarriageAndEmptyList)
             lines.push_back((const wchar_t*)t);
         }
         lastData = dlg.m_list.GetItemData(dlg.m_list.GetCount() - 1);
+        // Lines are painted in the name colours of the options, into a
+        // memory bitmap here.
+        for (UINT state : {0u, (UINT)ODS_SELECTED}) {
+            HDC screen = ::GetDC(nullptr);
+            HDC mem = ::CreateCompatibleDC(screen);
+            HBITMAP bits = ::CreateCompatibleBitmap(screen, 300, 20);
+            ::ReleaseDC(nullptr, screen);
+            HGDIOBJ old = ::SelectObject(mem, bits);
+            DRAWITEMSTRUCT dis = {ODT_LISTBOX, IDC_SELSPOUSE_LIST, 0, ODA_DRAWENTIRE, state, dlg.m_list.m_hWnd, mem,
+                                  {0, 0, 300, 20}, 0};
+            dlg.m_list.DrawItem(&dis);
+            EXPECT_EQ(::GetPixel(mem, 295, 10), state ? RGB(0, 0, 128) : RGB(255, 255, 224)) << state;
+            ::SelectObject(mem, old);
+            ::DeleteObject(bits);
+            ::DeleteDC(mem);
+        }
         screendriving::Screenshot(dlg.m_hWnd, L"select-spouse.png");
         dlg.m_list.SetCurSel(1);
         dlg.SendMessage(WM_COMMAND, IDOK);
