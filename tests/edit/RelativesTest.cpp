@@ -19,6 +19,9 @@
 #include "edit/ParentLinksDlg.h"
 #include "edit/RelativeLinks.h"
 #include "edit/SelectSpouseDlg.h"
+#include "ui/K5UiServices.h"
+#include "ui/RecordNumberDlg.h"
+#include "ui/RecordNumberServices.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 
@@ -28,9 +31,21 @@ namespace {
 
 // Grandparents, parents with two children, the mother's parents and one
 // person of unknown sex.
+// The record-number chooser reads the open file's numbers while it lives.
+struct RecordNumbersOfTheFile {
+    RecordNumbersOfTheFile() { K5_InstallUiServices(); }
+    ~RecordNumbersOfTheFile()
+    {
+        SetRecordNumberServices(nullptr);
+        SetFamilyFilePathHook(nullptr);
+        SetFamilyFileReadOnlyHook(nullptr);
+    }
+};
+
 struct SmallFamily {
     edittest::EditScope scope;
     EditFamily f;
+    RecordNumbersOfTheFile numbers;
     LONG g, h, father, mother, c1, c2, mf, mm, u, fm;
     SmallFamily()
     {
@@ -103,17 +118,36 @@ TEST(RelativeLinks, ChecksAsATable)
     EXPECT_TRUE(boxes.Boxes().empty()) << "no question for these";
 
 
-    // A spouse once more: question 7191; No gives 3200 with the answered
-    // flag set, which keeps the chooser from showing a second message.
-    int answered = 0;
-    EXPECT_EQ(CheckRelativeLink(s.father, s.mother, 0, &answered, kLinkSpouse, 0), (UINT)IDS_LINK_ALREADY_SPOUSE);
-    EXPECT_EQ(answered, 1);
+    // A spouse once more, chosen by number: question 7191; No gives 3200,
+    // and no second message follows it.
+    auto chooseByNumber = [](LONG rin) {
+        OnDialog<CRecordNumberDlg>([rin](CRecordNumberDlg& dlg) {
+            dlg.SetDlgItemInt(IDC_RECNUM_FIELD, (UINT)rin, FALSE);
+            dlg.SendMessage(WM_COMMAND, IDOK);
+        });
+    };
+    chooseByNumber(s.mother);
+    UINT code = 0;
+    EXPECT_EQ(SelectIndividualForLink(s.father, nullptr, L"Spouse", 0, &code, 1, 0, kLinkSpouse, 0), s.mother);
+    EXPECT_EQ(code, (UINT)IDS_LINK_ALREADY_SPOUSE);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "the question only";
     EXPECT_NE(boxes.Boxes()[0].text.find(L"Анна"), std::wstring::npos);
     EXPECT_EQ(boxes.Boxes()[0].type & 0xF, (UINT)MB_YESNO);
-    uitest::MessageBoxCapture yes(IDYES);
-    EXPECT_EQ(CheckRelativeLink(s.father, s.mother, 0, &answered, kLinkSpouse, 0), 0u) << "Yes allows it";
-    EXPECT_EQ(answered, 0);
+    {
+        uitest::MessageBoxCapture yes(IDYES);
+        int answered = 1;
+        EXPECT_EQ(CheckRelativeLink(s.father, s.mother, 0, &answered, kLinkSpouse, 0), 0u) << "Yes allows it";
+        EXPECT_EQ(answered, 0);
+    }
+    // Any other refusal is shown by the chooser: a woman as father.
+    uitest::MessageBoxCapture shown(IDOK);
+    CIndividual child;
+    ASSERT_EQ(child.Load(s.c1), 1);
+    chooseByNumber(s.mm);
+    EXPECT_EQ(ChooseExistingIndividual(&child, L"Father", 'M', &code, 1, 0, kLinkParent, 0), s.mm);
+    EXPECT_EQ(code, (UINT)IDS_LINK_MUST_BE_MALE);
+    ASSERT_EQ(shown.Boxes().size(), 1u);
+    EXPECT_EQ(shown.Boxes()[0].text, LoadStringText(IDS_LINK_MUST_BE_MALE));
 }
 
 TEST(SelectSpouse, LinesNewMarriageAndEmptyList)
@@ -234,6 +268,7 @@ namespace {
 struct KoreanFamily {
     edittest::EditScope scope;
     EditFamily f;
+    RecordNumbersOfTheFile numbers;
     LONG minjun, birthFather, birthMother, adoptFather, adoptMother, birth, adoptive;
     explicit KoreanFamily(bool showOrv) : scope(showOrv)
     {
@@ -438,4 +473,70 @@ TEST(ChooseParents, RefusedCouplesAndTheSecondMarriageOffer)
             EXPECT_EQ(second.m_nWife, k.birthMother);
         }
     }
+}
+
+TEST(ChooseParents, ExistingFatherNewMotherAndTheChildRefusedByNumber)
+{
+    KoreanFamily k(false);
+    const LONG jean = k.f.Person(L"Jean /Martin/", 'M');
+    CIndividual minjun;
+    ASSERT_EQ(minjun.Load(k.minjun), 1);
+    uitest::MessageBoxCapture boxes(IDOK);
+    LONG couple = 0;
+    CString father, mother;
+    OnDialog<CParentLinksDlg>([&](CParentLinksDlg& dlg) {
+        OnDialog<CChooseParentsDlg>([&](CChooseParentsDlg& parents) {
+            // An existing father by number: a new marriage of him alone.
+            OnDialog<CRecordNumberDlg>([jean](CRecordNumberDlg& chooser) {
+                chooser.SetDlgItemInt(IDC_RECNUM_FIELD, (UINT)jean, FALSE);
+                chooser.SendMessage(WM_COMMAND, IDOK);
+            });
+            parents.ChooseExistingParent(true);
+            EXPECT_EQ(parents.m_couple.m_nHusband, jean);
+            // A new mother joins that couple.
+            screendriving::OnEditScreen([](CEditIndividualDlg& screen) {
+                screendriving::TypeIntoField(screen, screen.m_person.FindNameAttribute(kNamePrimary),
+                                             L"Claire /Martin/");
+            });
+            parents.AddNewParent(false);
+            // The child himself by number is refused.
+            OnDialog<CRecordNumberDlg>([&](CRecordNumberDlg& chooser) {
+                EXPECT_EQ(chooser.m_nMarriageMode, 1) << "it starts on the couple";
+                ::CheckRadioButton(chooser.m_hWnd, IDC_RECNUM_INDIVIDUALS, IDC_RECNUM_MARRIAGES, IDC_RECNUM_INDIVIDUALS);
+                chooser.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RECNUM_INDIVIDUALS, BN_CLICKED));
+                chooser.SetDlgItemInt(IDC_RECNUM_FIELD, (UINT)k.minjun, FALSE);
+                chooser.SendMessage(WM_COMMAND, IDOK);
+            });
+            parents.ChooseByNumber();
+            couple = parents.m_couple.GetRecordNumber();
+            parents.GetDlgItemText(IDC_CHPAR_FATHER, father);
+            parents.GetDlgItemText(IDC_CHPAR_MOTHER, mother);
+            parents.SendMessage(WM_COMMAND, IDOK);
+        });
+        dlg.AddLink();
+        EXPECT_EQ(dlg.m_links.size(), 3u);
+        dlg.SendMessage(WM_COMMAND, IDOK);
+    });
+    CParentLinksDlg dlg(&minjun, 0, nullptr);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_GT(couple, 0);
+    CMarriage m;
+    ASSERT_EQ(m.Load(couple), 1);
+    EXPECT_EQ(m.m_nHusband, jean);
+    ASSERT_GT(m.m_nWife, 0);
+    CIndividual claire;
+    ASSERT_EQ(claire.Load(m.m_nWife), 1);
+    EXPECT_EQ(claire.GetNameText(kNamePrimary), CString(L"Claire /Martin/"));
+    EXPECT_EQ(claire.GetSexLetter(), 'F') << "the mother's sex is preset";
+    EXPECT_NE(father.Find(L"Jean"), -1);
+    EXPECT_NE(mother.Find(L"Claire"), -1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_LINK_IS_SELF));
+    EXPECT_EQ(k.Links().size(), 3u) << "the new family is linked";
+    const std::vector<LONG> children = [&] {
+        std::vector<int32_t> c;
+        K5_GetRelationList(c, 108, 0, couple, 0);
+        return std::vector<LONG>(c.begin(), c.end());
+    }();
+    EXPECT_EQ(children, std::vector<LONG>{k.minjun});
 }
