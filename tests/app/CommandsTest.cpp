@@ -841,36 +841,30 @@ TEST(Commands, AddRelativeRulesInBothViews)
     ASSERT_NE(FamilyView(s), nullptr);
     const UINT ids[] = {ID_ADD_FATHER, ID_ADD_MOTHER, ID_ADD_SPOUSE, ID_ADD_CHILD};
     struct Case {
+        UINT view;           // the view command that shows the view first
         const char* why;
         const wchar_t* person;
         int box;
         const char* states[4];
     };
-    auto check = [&](const Case& c) {
+    const Case cases[] = {
+        {ID_VIEW_FAMILY, "with parents, box 0", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
+        {ID_VIEW_FAMILY, "with parents, marriage box", L"Νικόλαος", 1, {"d", "d", "d", "e"}},
+        {ID_VIEW_FAMILY, "no parents, box 0", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
+        {ID_VIEW_FAMILY, "no parents, empty father box", L"Jean-Baptiste", 3, {"e", "e", "d", "d"}},
+        {ID_VIEW_PEDIGREE, "pedigree, a person without parents", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
+        {ID_VIEW_PEDIGREE, "pedigree, his empty father box", L"Jean-Baptiste", 1, {"d", "d", "d", "d"}},
+        {ID_VIEW_PEDIGREE, "pedigree, a person with parents", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
+        {ID_VIEW_PEDIGREE, "pedigree, his father, whose parents are recorded", L"Νικόλαος", 1, {"d", "d", "e", "e"}},
+    };
+    for (const Case& c : cases) {
+        s.Frame()->SendMessage(WM_COMMAND, c.view);
         ShowPerson(s, FindPerson(c.person));
         uitest::Pump(30);   // the pedigree view loads by a posted message
         SelectBox(s, c.box);
         for (size_t i = 0; i < 4; ++i)
             EXPECT_EQ(UpdateState(s.Frame(), ids[i]), c.states[i]) << c.why << ": " << ids[i];
-    };
-    const Case family[] = {
-        {"with parents, box 0", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
-        {"with parents, marriage box", L"Νικόλαος", 1, {"d", "d", "d", "e"}},
-        {"no parents, box 0", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
-        {"no parents, empty father box", L"Jean-Baptiste", 3, {"e", "e", "d", "d"}},
-    };
-    for (const Case& c : family)
-        check(c);
-    s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    ASSERT_NE(PedigreeView(s), nullptr);
-    const Case pedigree[] = {
-        {"pedigree, a person without parents", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
-        {"pedigree, his empty father box", L"Jean-Baptiste", 1, {"d", "d", "d", "d"}},
-        {"pedigree, a person with parents", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
-        {"pedigree, his father, whose parents are recorded", L"Νικόλαος", 1, {"d", "d", "e", "e"}},
-    };
-    for (const Case& c : pedigree)
-        check(c);
+    }
 }
 
 namespace {
