@@ -3,10 +3,10 @@
 // by hand in a new file (unrelated individual, spouse with the marriage
 // screen, two children with the surname preset and the question between
 // them, a new father, an existing mother chosen by record number), closed
-// and opened again; then the refusals and cancelled roads: a read-only
-// file, an existing relative that fails the link check, a new relative
-// cancelled in his screen, spouse unknown, and Add marriage cancelled or
-// deleted in its screen. Keeps add-relative-choice.png.
+// and opened again; and the parent-links command making another family the
+// preferred parents shown by the family view. The refusals and cancelled
+// roads are with the other command tests (CommandsTest.cpp). Keeps
+// add-relative-choice.png.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "edit/EditMarriageDlg.h"
+#include "edit/ParentLinksDlg.h"
 #include "lang/KyvRes.h"
 #include "ui/PromptDialogs.h"
 #include "ui/RecordNumberDlg.h"
@@ -245,4 +246,45 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
     auto* list = child ? dynamic_cast<CIndividualView*>(child->GetActiveView()) : nullptr;
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetListCtrl().GetItemCount(), 6) << "all six are listed";
+}
+
+TEST(RelativesPath, ParentLinksMadePreferredShowInTheFamilyView)
+{
+    PathProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"links.kyv");
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"");
+    ASSERT_TRUE(s.started);
+    ASSERT_EQ(s.app.CreateFamilyFile(file, 104, 1), 1);
+    if (s.app.m_nViewType != 0)
+        s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
+    CJXView2* fam = FamilyViewOf(s);
+    ASSERT_NE(fam, nullptr);
+    // 김민준 with his birth family first and his adoptive family second.
+    auto person = [](const wchar_t* name, char sex) {
+        CIndividual p;
+        p.AddName(new CName(name, kNamePrimary));
+        p.GetIndividualSex().SetLetter(sex);
+        return K5_AddRecord(100, 0, &p);
+    };
+    const LONG minjun = person(L"민준 /김/", 'M');
+    const LONG birthFather = person(L"도윤 /김/", 'M'), adoptFather = person(L"현우 /최/", 'M');
+    const LONG birth = K5_SetRelation(birthFather, 0, 106, 0), adoptive = K5_SetRelation(adoptFather, 0, 106, 0);
+    ASSERT_GT(K5_SetRelation(minjun, 0, 103, birth), 0);
+    ASSERT_GT(K5_SetRelation(minjun, 0, 103, adoptive), 0);
+    fam->SendMessage(0x8072, 0, minjun);
+    ASSERT_EQ(fam->m_family.m_father.rin, birthFather);
+
+    fam->SelectBox(0);
+    OnDialog<CParentLinksDlg>([](CParentLinksDlg& dlg) {
+        dlg.SelectLink(1);
+        dlg.MakePreferred();
+        dlg.SendMessage(WM_COMMAND, IDOK);
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_PARENT_LINKS);
+    EXPECT_EQ(fam->m_family.m_primary.rin, minjun);
+    EXPECT_EQ(fam->m_family.m_father.rin, adoptFather) << "the preferred parents are shown";
+    EXPECT_EQ(fam->m_sel.box, 0) << "the selection comes back";
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
