@@ -134,9 +134,12 @@ protected:
     BOOL SaveAs();
     void OnFieldKillFocus();
     void OnFieldSetFocus();
-    // The display font from the notes-editor setting, in pixels of dc.
-    BOOL CreateFontFromSetting(CFont& font, HDC dc);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The display font from the notes-editor setting, in pixels of dc
+    // (the notes editor uses it too).
+    static BOOL CreateFontFromSetting(CFont& font, HDC dc);
 };
 
 class CGoToLineDlg : public CKyvDialog {
