@@ -92,7 +92,7 @@ BOOL CNotesDlg::OnInitDialog()
     m_field.InitControl(1);
     {
         scoped::WindowDc dc(m_hWnd);
-        if (CTextViewerDlg::CreateFontFromSetting(m_notesFont, dc.Get()))
+        if (CTextViewerDlg::CreateFontFromSetting(m_notesFont, dc.Get(), DEFAULT_CHARSET))
             m_field.SetFont(&m_notesFont);
     }
 

@@ -138,8 +138,9 @@ protected:
 
 public:
     // The display font from the notes-editor setting, in pixels of dc
-    // (the notes editor uses it too).
-    static BOOL CreateFontFromSetting(CFont& font, HDC dc);
+    // (the notes editor uses it too, with the default character set so that
+    // notes in any script find their glyphs).
+    static BOOL CreateFontFromSetting(CFont& font, HDC dc, BYTE charset = ANSI_CHARSET);
 };
 
 class CGoToLineDlg : public CKyvDialog {
