@@ -198,6 +198,7 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
+    void OnNotes();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
