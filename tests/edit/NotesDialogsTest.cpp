@@ -285,6 +285,35 @@ TEST(NotesEditor, DeleteAsksItsQuestionAndEndsWithThree)
     EXPECT_EQ(K5_GetNoteChainHead(f.taro, 100), 0);
 }
 
+TEST(NotesEditor, MarriageNotesTakeTheOpenFilesKind)
+{
+    // A family file kept in memory has no file on disk to probe: the
+    // editor must still mark the citation button, without engine messages.
+    edittest::EditScope scope;
+    SearchTestFamily family(true);
+    struct RecordStore {
+        RecordStore() { K5_InstallRecordCalls(); K5_InstallRecordStore(1); }
+        ~RecordStore() { K5_InstallRecordStore(0); }
+    } store;
+    uitest::MessageBoxCapture boxes(IDNO);
+    const LONG mrin = family.Couple(family.Person(L"太郎 /山田/", 'M'), family.Person(L"Élodie /Lefèvre/", 'F'));
+    CMarriage m;
+    ASSERT_EQ(m.Load(mrin), 1);
+    m.GetMarriageEvent().SetReferenceWord(1);
+    CNotesDlg dlg(nullptr, &m, 'M', 0);
+    wchar_t caption[64] = L"";
+    RunDialog(dlg, [&](HWND h) {
+        EXPECT_TRUE(IsShown(h, IDC_NOTES_CITATIONS));
+        GetDlgItemTextW(h, IDC_NOTES_CITATIONS, caption, 64);
+        Type(h, L"Mariés à Lyon.");
+        SendMessageW(h, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(caption[0], L'*');
+    EXPECT_EQ(NoteOf(mrin, 102), L"Mariés à Lyon.");
+    EXPECT_TRUE(SearchTestFamily::EngineMessages().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST(NotesEditor, InsertCommandsAndTheLastEditedNotes)
 {
     NotesFixture f;
