@@ -142,10 +142,7 @@ TEST(NotesEditorRules, MarriageCitationMarkUsesTheOpenFilesKind)
     // The family file lives in memory only: probing its path on disk would
     // fail with an engine message.
     SearchTestFamily family(true);
-    struct RecordStore {
-        RecordStore() { K5_InstallRecordCalls(); K5_InstallRecordStore(1); }
-        ~RecordStore() { K5_InstallRecordStore(0); }
-    } store;
+    RecordStoreScope store;
     const LONG mrin = family.Couple(family.Person(L"太郎 /山田/", 'M'), family.Person(L"花子 /山田/", 'F'));
     CMarriage m;
     ASSERT_EQ(m.Load(mrin), 1);

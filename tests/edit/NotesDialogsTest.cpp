@@ -291,10 +291,7 @@ TEST(NotesEditor, MarriageNotesTakeTheOpenFilesKind)
     // editor must still mark the citation button, without engine messages.
     edittest::EditScope scope;
     SearchTestFamily family(true);
-    struct RecordStore {
-        RecordStore() { K5_InstallRecordCalls(); K5_InstallRecordStore(1); }
-        ~RecordStore() { K5_InstallRecordStore(0); }
-    } store;
+    RecordStoreScope store;
     uitest::MessageBoxCapture boxes(IDNO);
     const LONG mrin = family.Couple(family.Person(L"太郎 /山田/", 'M'), family.Person(L"Élodie /Lefèvre/", 'F'));
     CMarriage m;
