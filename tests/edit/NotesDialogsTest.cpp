@@ -9,6 +9,7 @@
 // button and toolbar bitmap. Keeps notes-editor.png and note-tags.png.
 #include "tests/edit/EditFamily.h"
 #include "tests/edit/EditTestKit.h"
+#include "tests/edit/NotesTestKit.h"
 
 #include <commctrl.h>
 #include <functional>
@@ -27,6 +28,10 @@
 #include "ui/AppServices.h"
 #include "ui/ProfileSettings.h"
 
+using notestest::FieldText;
+using notestest::Type;
+using notestest::WaitForDialog;
+
 namespace {
 
 const wchar_t kTaroNotes[] = L"家族の記録：長男。\r\n\r\n!BIRTH: 昭和10年3月5日、東京都新宿区に生まれる。";
@@ -35,23 +40,6 @@ std::wstring NoteOf(LONG number, int kind)
 {
     std::unique_ptr<wchar_t, void (*)(wchar_t*)> text(K5_GetNoteText(number, 0, kind, 0, 1, 0), K5_FreeText);
     return text ? text.get() : L"";
-}
-
-// The field's text with CR LF line breaks.
-std::wstring FieldText(HWND dialog)
-{
-    HWND field = GetDlgItem(dialog, IDC_NOTES_TEXT);
-    std::wstring text((size_t)GetWindowTextLengthW(field) + 1, L'\0');
-    text.resize((size_t)GetWindowTextW(field, &text[0], (int)text.size()));
-    return ToCrLf(text);
-}
-
-// Types over the whole field (the field reports a modification).
-void Type(HWND dialog, const wchar_t* text)
-{
-    HWND field = GetDlgItem(dialog, IDC_NOTES_TEXT);
-    SendMessageW(field, EM_SETSEL, 0, -1);
-    SendMessageW(field, EM_REPLACESEL, TRUE, (LPARAM)text);
 }
 
 bool IsShown(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
@@ -66,21 +54,6 @@ INT_PTR RunDialog(CDialog& dlg, std::function<void(HWND)> fn)
             dlg.EndDialog(IDABORT);
     });
     return dlg.DoModal();
-}
-
-// The newest dialog of this thread with that caption, waited for a while.
-HWND WaitForDialog(const wchar_t* caption)
-{
-    for (int i = 0; i < 250; ++i) {
-        for (HWND h : uitest::ThreadDialogs()) {
-            wchar_t text[128] = L"";
-            GetWindowTextW(h, text, 128);
-            if (wcscmp(text, caption) == 0)
-                return h;
-        }
-        uitest::Pump(20);
-    }
-    return nullptr;
 }
 
 // Stands in for the main frame: keeps the remembered note of 0x8067 and
