@@ -154,6 +154,11 @@ void CNoteTagsDlg::OnDeleteTag()
     if (ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     ShowItems(m_tags.Delete(index));
+    // The buttons wait for a new choice, whatever now sits at the index.
+    for (UINT id : {(UINT)IDC_NOTE_TAGS_DELETE, (UINT)IDC_NOTE_TAGS_RENAME, (UINT)IDC_NOTE_TAGS_MOVE_LABEL,
+                    (UINT)IDC_NOTE_TAGS_SPIN})
+        if (CWnd* w = GetDlgItem(id))
+            w->EnableWindow(FALSE);
 }
 
 void CNoteTagsDlg::OnReset()

@@ -177,11 +177,14 @@ void CNotesDlg::FindRelatives()
         m_nInsertLast = (LONG)::SendMessageW(main, WM_KYV_GET_DITTO_RECORD, kDittoLastNote, 0);
     NoteRelatives relatives;
     if (IsIndividual()) {
+        const CIndividual* person = static_cast<const CIndividual*>(m_pPerson);
         if (m_nCallerKind == 1 && m_nRelationToView != 0) {
-            // A relative added from a view: only a child has its family there.
+            // A relative added from a view: only a child has its family
+            // there, the view's current family, which the new child is
+            // given as its parents' marriage.
             if (m_nRelationToView == 851)
-                relatives = FamilyNoteRelatives(m_nViewFamily);
-        } else if (const CIndividual* person = static_cast<const CIndividual*>(m_pPerson)) {
+                relatives = FamilyNoteRelatives(m_nViewFamily ? m_nViewFamily : person ? person->m_nParentsMarriage : 0);
+        } else if (person) {
             relatives = FindNoteRelatives(RecordNumber(), person->m_nParentsMarriage, person->m_nChosenParents);
         }
     }

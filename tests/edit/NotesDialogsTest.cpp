@@ -336,6 +336,21 @@ TEST(NotesEditor, InsertCommandsAndTheLastEditedNotes)
             << "both sections of the last edited notes";
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
+    // A child being added from a view: the view's family gives the parents
+    // and the last child (now with notes) as the previous sibling.
+    CIndividual newChild;
+    newChild.m_nParentsMarriage = f.marriage;
+    CNotesDlg child(nullptr, &newChild, 'I', 0);
+    child.m_nCallerKind = 1;
+    child.m_nRelationToView = 851;
+    RunDialog(child, [&](HWND h) {
+        std::map<UINT, bool> on = states(child.BuildContextMenu());
+        EXPECT_TRUE(on[ID_NOTES_INSERT_FATHER]);
+        EXPECT_FALSE(on[ID_NOTES_INSERT_MOTHER]);
+        EXPECT_TRUE(on[ID_NOTES_INSERT_SIBLING]);
+        EXPECT_EQ(child.m_nInsertSibling, f.jiro);
+        SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
 }
 
 TEST(NotesEditor, Screenshot)
