@@ -333,11 +333,11 @@ void CJXApp::OnNotes()
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
     if (rin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, 100, 3, GetOptions().m_nNoteTool != 0, 0);
     if (result == IDOK || result == 3)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnEditMarriage()
