@@ -90,9 +90,9 @@ void CNoteTagsDlg::ShowItems(int selection)
 }
 
 // Keeps (3).
-void CNoteTagsDlg::EnableTagButtons()
+void CNoteTagsDlg::EnableTagButtons(bool allowed)
 {
-    const bool editable = m_tags.CanEdit(m_list.GetCurSel());
+    const bool editable = allowed && m_tags.CanEdit(m_list.GetCurSel());
     for (UINT id : {(UINT)IDC_NOTE_TAGS_DELETE, (UINT)IDC_NOTE_TAGS_RENAME, (UINT)IDC_NOTE_TAGS_MOVE_LABEL,
                     (UINT)IDC_NOTE_TAGS_SPIN})
         if (CWnd* w = GetDlgItem(id))
@@ -154,11 +154,7 @@ void CNoteTagsDlg::OnDeleteTag()
     if (ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     ShowItems(m_tags.Delete(index));
-    // The buttons wait for a new choice, whatever now sits at the index.
-    for (UINT id : {(UINT)IDC_NOTE_TAGS_DELETE, (UINT)IDC_NOTE_TAGS_RENAME, (UINT)IDC_NOTE_TAGS_MOVE_LABEL,
-                    (UINT)IDC_NOTE_TAGS_SPIN})
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(FALSE);
+    EnableTagButtons(false);   // they wait for a new choice, whatever now sits at the index
 }
 
 void CNoteTagsDlg::OnReset()

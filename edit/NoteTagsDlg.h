@@ -54,7 +54,8 @@ protected:
 
 private:
     void ShowItems(int selection);
-    void EnableTagButtons();
+    // The buttons that change one tag, for the selection (never when not allowed).
+    void EnableTagButtons(bool allowed = true);
     bool MayChangeTags();
 
     UINT m_nCommandId;
