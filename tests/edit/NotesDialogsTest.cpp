@@ -193,6 +193,27 @@ TEST(NotesEditor, WholeNotesSectionsAndTheirCancelResults)
     EXPECT_TRUE(stayed);
 }
 
+TEST(NotesEditor, LongNotesAreShownAndKeptWhole)
+{
+    NotesFixture f;
+    uitest::MessageBoxCapture boxes(IDNO);
+    std::wstring notes;
+    while (notes.size() < 200000)
+        notes += L"昭和10年3月5日、東京都新宿区に生まれる。Né à Tokyo.\r\n";
+    notes += L"終わり";
+    ASSERT_GT(K5_SetNoteText(f.hanako, notes.c_str(), 0, 0, 100), 0);
+    CIndividual hanako = f.Load(f.hanako);
+    CNotesDlg dlg(nullptr, &hanako, 'I', 0);
+    RunDialog(dlg, [&](HWND h) {
+        EXPECT_EQ(FieldText(h), notes) << "no limit on the field";
+        HWND field = GetDlgItem(h, IDC_NOTES_TEXT);
+        SendMessageW(field, EM_SETSEL, -1, -1);
+        SendMessageW(field, EM_REPLACESEL, TRUE, (LPARAM)L"。");
+        SendMessageW(h, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(NoteOf(f.hanako, 100), notes + L"。");
+}
+
 TEST(NotesEditor, WhiteSpaceDeletesAndTheGuardsKeepItOpen)
 {
     NotesFixture f;
