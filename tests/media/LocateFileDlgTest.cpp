@@ -12,6 +12,7 @@
 #include "media/LocateFileDlg.h"
 #include "media/MediaFileChooser.h"
 #include "tests/media/MediaFamilyFixture.h"
+#include "tests/media/ModalDriver.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
 
@@ -80,17 +81,6 @@ std::vector<LONG> ItemRecords(LONG owner)
         n = item.m_nNext;
     }
     return out;
-}
-
-// Runs the dialog on a request; `drive` runs once it is up, then whatever
-// is still up is cancelled so a test never waits on it.
-int RunDialog(CLocateFileDlg& dlg, std::function<void(HWND)> drive)
-{
-    uitest::RunSoon([&dlg, drive] {
-        drive(dlg.m_hWnd);
-        if (dlg.GetModalResult() == -1) dlg.EndDialog(99);  // still up
-    });
-    return (int)dlg.DoModal();
 }
 
 LocateRequest LocateRequestFor(const std::wstring& failed, int32_t item)
@@ -166,7 +156,7 @@ TEST(LocateFileDialog, EachModeShowsItsControls)
         dlg.SetRequest(r);
         bool path = false, retry = false, cancel = false, help = false;
         int height = 0, fullHeight = 0;
-        RunDialog(dlg, [&](HWND h) {
+        mediatest::RunModal(dlg, [&](HWND h) {
             path = IsWindowVisible(GetDlgItem(h, IDC_LOCATE_PATH)) && IsWindowVisible(GetDlgItem(h, IDC_LOCATE_BROWSE));
             retry = IsWindowVisible(GetDlgItem(h, IDC_LOCATE_RETRY));
             cancel = IsWindowVisible(GetDlgItem(h, IDCANCEL));
@@ -194,7 +184,7 @@ TEST(LocateFileDialog, RetryEndsWithItsOwnResult)
     r.message = L"Insert the disk.";
     CLocateFileDlg dlg;
     dlg.SetRequest(r);
-    EXPECT_EQ(RunDialog(dlg, [](HWND h) { SendMessageW(h, WM_COMMAND, IDC_LOCATE_RETRY, 0); }), kLocateRetry);
+    EXPECT_EQ(mediatest::RunModal(dlg, [](HWND h) { SendMessageW(h, WM_COMMAND, IDC_LOCATE_RETRY, 0); }), kLocateRetry);
 }
 
 // OK's roads over one family file with two items in the folder "old".
@@ -245,7 +235,7 @@ TEST(LocateFileDialog, OkRelinksTheItemOrItsFolderOnlyWhenEditingIsAllowed)
         CLocateFileDlg dlg;
         dlg.SetRequest(LocateRequestFor(folder + L"old\\a.jpg", items[0]));
         dlg.m_hOwnerWnd = listener.hwnd;
-        const int result = RunDialog(dlg, [](HWND h) {
+        const int result = mediatest::RunModal(dlg, [](HWND h) {
             SetDlgItemTextW(h, IDC_LOCATE_PATH, L"new");
             SendMessageW(h, WM_COMMAND, IDOK, 0);
         });
@@ -287,7 +277,7 @@ TEST(LocateFileDialog, AMissingLocationKeepsTheDialogOpen)
     dlg.SetRequest(LocateRequestFor(f.dir.Path() + L"\\old\\a.jpg", item));
     dlg.m_hOwnerWnd = ownerWnd.hwnd;
     bool stillUp = false;
-    RunDialog(dlg, [&](HWND h) {
+    mediatest::RunModal(dlg, [&](HWND h) {
         SetDlgItemTextW(h, IDC_LOCATE_PATH, L"");
         SendMessageW(h, WM_COMMAND, IDOK, 0);  // empty: nothing happens
         SetDlgItemTextW(h, IDC_LOCATE_PATH, L"nowhere\\a.jpg");
