@@ -312,3 +312,27 @@ TEST(LocateFileDialog, ChooserHandsBackTheStoredFormAndRemembersTheFolder)
     EXPECT_EQ(std::wstring((const wchar_t*)GetMultimediaItemPath()), f.dir.Path() + L"\\pictures\\");
     EXPECT_EQ(GetMultimediaFileFilter(), 2);
 }
+
+TEST(LocateFileDialog, AFailedUpdateIsReportedAndTellsNobody)
+{
+    uitest::UseEnglishLibrary();
+    FamilyFixture f;
+    CreateDirectoryW((f.dir.Path() + L"\\new").c_str(), nullptr);
+    f.Picture(L"new\\a.jpg");
+    g_answers = {IDYES};
+    g_texts.clear();
+    AppMessageFn previous = SetAppMessageFunction(ScriptedMessage);
+    OwnerWindow listener;
+    CLocateFileDlg dlg;
+    dlg.SetRequest(LocateRequestFor(f.dir.Path() + L"\\old\\a.jpg", 9999));  // no such item
+    dlg.m_hOwnerWnd = listener.hwnd;
+    const int result = mediatest::RunModal(dlg, [](HWND h) {
+        SetDlgItemTextW(h, IDC_LOCATE_PATH, L"new\\a.jpg");
+        SendMessageW(h, WM_COMMAND, IDOK, 0);
+    });
+    SetAppMessageFunction(previous);
+    EXPECT_NE(result, 99);
+    ASSERT_EQ(g_texts.size(), 2u);
+    EXPECT_EQ(g_texts[1], LoadStringText(IDS_LOCATE_UPDATE_FAILED));
+    EXPECT_TRUE(g_heard.empty());
+}

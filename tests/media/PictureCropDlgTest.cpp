@@ -178,6 +178,7 @@ TEST(PictureCrop, SpinsStopOneUnitShortOfTheWholePicture)
     CPictureCropDlg dlg;
     dlg.m_pItem = &f.item;
     int refusedAt = -1, afterDown = -1, size = 0;
+    RECT typedTooMuch{}, typedFitting{};
     RunModal(dlg, [&](HWND) {
         size = int(dlg.m_logical.cx / dlg.m_nDivisor);
         dlg.m_margins[2].SetValueScaled(size - 3);  // right
@@ -187,7 +188,23 @@ TEST(PictureCrop, SpinsStopOneUnitShortOfTheWholePicture)
         refusedAt = dlg.m_margins[0].GetValueScaled();
         SendSpin(dlg.m_hWnd, IDC_CROP_LEFT_SPIN, +1);
         afterDown = dlg.m_margins[0].GetValueScaled();
+        // Typed margins that leave nothing stay in the field unapplied; once
+        // they fit they are taken when the field loses the focus.
+        dlg.m_margins[2].SetValueScaled(0);
+        dlg.ApplyMargins();
+        const RECT before = dlg.m_image.m_crop;
+        auto typeLeft = [&](const wchar_t* text) {
+            SetFocus(GetDlgItem(dlg.m_hWnd, IDC_CROP_LEFT));
+            SetDlgItemTextW(dlg.m_hWnd, IDC_CROP_LEFT, text);
+            SetFocus(GetDlgItem(dlg.m_hWnd, IDC_CROP_SOUND_PATH));
+        };
+        typeLeft(L"5.00");  // clamped to the whole width: nothing left
+        typedTooMuch = dlg.m_image.m_crop;
+        EXPECT_TRUE(EqualRect(&typedTooMuch, &before));
+        typeLeft(L"0.50");
+        typedFitting = dlg.m_image.m_crop;
     });
+    EXPECT_NEAR(typedFitting.left, 48, 3) << "half an inch";
     EXPECT_GT(size, 100);
     EXPECT_EQ(refusedAt, 2);
     EXPECT_EQ(afterDown, 1);
