@@ -198,6 +198,7 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
+    void OnScrapbook();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();

@@ -31,6 +31,7 @@
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"
 #include "lang/KyvRes.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/ProfileSettings.h"
@@ -342,6 +343,26 @@ void CJXApp::OnEditIndividual()
     const UINT title = m_nViewType == 1 ? IDS_MERGE_EDIT_CAPTION : IDS_FAM_EDIT_TITLE;
     if (EditIndividual(m_pMainWnd, rin, title) == IDOK)
         RefreshCurrentView();
+    InfoBox(*this, true);
+}
+
+// The scrapbook of the selected person: the family view runs its own
+// command; the pedigree view's info box is hidden meanwhile. The list view
+// answers the command itself.
+void CJXApp::OnScrapbook()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!m_bFileOpen || !view)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdScrapbook, 0);
+        return;
+    }
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin <= 0)
+        return;
+    InfoBox(*this, false);
+    RunScrapbook(m_pMainWnd, rin);
     InfoBox(*this, true);
 }
 

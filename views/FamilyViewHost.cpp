@@ -5,6 +5,7 @@
 #include "afx/afx.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "views/FamilyListDlg.h"
@@ -55,7 +56,7 @@ int IFamilyViewHost::EditMarriage(LONG)
 }
 
 void IFamilyViewHost::EditNotes(LONG, int) { ShowNotBuiltYetMessage(L"The notes editor"); }
-void IFamilyViewHost::Scrapbook(LONG) { ShowNotBuiltYetMessage(L"The scrapbook"); }
+void IFamilyViewHost::Scrapbook(LONG rin) { RunScrapbook(GetMainFrame(), rin); }
 void IFamilyViewHost::ShowPicture(LONG rin)
 {
     int count = 0;

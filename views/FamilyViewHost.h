@@ -5,8 +5,9 @@
 // window, family list, marriage choice and order dialogs.
 // The application installs its host at start-up. The default host keeps no
 // bookkeeping, runs the family list, the spouse choice and the order
-// dialogs of this layer, shows the picture window of the media layer, and
-// answers the other dialogs with the "not built yet" message.
+// dialogs of this layer and the scrapbook, shows the picture window of the
+// media layer, and answers the other dialogs with the "not built yet"
+// message.
 // Invariants:
 //  (1) FamilyViewHost() always returns a usable host (the default when none
 //      or null is installed);

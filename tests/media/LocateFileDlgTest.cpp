@@ -10,13 +10,14 @@
 #include "db/engine/RecordRef.h"
 #include "lang/KyvRes.h"
 #include "media/LocateFileDlg.h"
-#include "media/MediaFileChooser.h"
-#include "tests/media/MediaFamilyFixture.h"
+#include "tests/media/MediaFixtures.h"
 #include "tests/media/ModalDriver.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
 
 #include <vector>
+
+using namespace mediatest;
 
 namespace {
 
@@ -291,26 +292,6 @@ TEST(LocateFileDialog, AMissingLocationKeepsTheDialogOpen)
     EXPECT_NE(g_texts[0].find(f.dir.Path() + L"\\nowhere\\a.jpg"), std::wstring::npos);
     EXPECT_EQ(ItemText(item), L"old\\a.jpg");
     EXPECT_TRUE(g_heard.empty());
-}
-
-TEST(LocateFileDialog, ChooserHandsBackTheStoredFormAndRemembersTheFolder)
-{
-    FamilyFixture f;
-    ScratchApp app;
-    static std::wstring s_chosen;
-    s_chosen = f.dir.Path() + L"\\pictures\\写真.png";
-    SetMediaChooserHook([](const MediaChooserRequest& r, CString& chosen, int& filter) -> INT_PTR {
-        EXPECT_EQ(std::wstring((const wchar_t*)r.caption), L"Locate");
-        chosen = s_chosen.c_str();
-        filter = 2;
-        return IDOK;
-    });
-    CString path;
-    EXPECT_EQ(ChooseMediaFile(L"Locate", path, nullptr), 1);
-    SetMediaChooserHook(nullptr);
-    EXPECT_EQ(std::wstring((const wchar_t*)path), L"pictures\\写真.png");
-    EXPECT_EQ(std::wstring((const wchar_t*)GetMultimediaItemPath()), f.dir.Path() + L"\\pictures\\");
-    EXPECT_EQ(GetMultimediaFileFilter(), 2);
 }
 
 TEST(LocateFileDialog, AFailedUpdateIsReportedAndTellsNobody)

@@ -22,7 +22,7 @@
 #include "media/MediaServices.h"
 #include "media/SamplePortraits.h"
 #include "afx/WinApp.h"
-#include "tests/media/MediaFamilyFixture.h"
+#include "tests/media/MediaFixtures.h"
 #include "tests/media/MediaTestKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -31,7 +31,12 @@
 #include <memory>
 #include <vector>
 
+using mediatest::Canvas;
+using mediatest::FamilyFixture;
+using mediatest::Item;
+using mediatest::List;
 using mediatest::Quadrants;
+using mediatest::ScratchApp;
 
 namespace {
 
@@ -41,35 +46,6 @@ int CountLocate(const LocateRequest& r)
     g_located.push_back(r);
     return IDCANCEL;
 }
-
-
-// A 32-bit memory device context (top-down), white.
-struct Canvas {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP dib;
-    uint32_t* bits = nullptr;
-    int w, h;
-    HGDIOBJ old;
-    Canvas(int width, int height) : w(width), h(height)
-    {
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-        dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
-        old = SelectObject(dc, dib);
-        for (int i = 0; i < w * h; ++i) bits[i] = 0xFFFFFF;
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
-    }
-    uint32_t At(int x, int y)
-    {
-        GdiFlush();
-        return bits[y * w + x] & 0xFFFFFF;
-    }
-};
 
 } // namespace
 

@@ -13,7 +13,7 @@
 #include "media/MediaServices.h"
 #include "media/PictureCropDlg.h"
 #include "media/SamplePortraits.h"
-#include "tests/media/MediaFamilyFixture.h"
+#include "tests/media/MediaFixtures.h"
 #include "tests/media/ModalDriver.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -21,6 +21,8 @@
 
 using mediatest::Pattern;
 using mediatest::RunModal;
+
+using namespace mediatest;
 
 namespace {
 

@@ -9,17 +9,21 @@
 
 #include "lang/KyvRes.h"
 #include "media/MediaServices.h"
+#include "media/PictureWindowsInstall.h"
 #include "media/PictureWnd.h"
+#include "media/ScrapbookDlg.h"
 #include "media/SamplePortraits.h"
 #include "media/ScrapbookViewDlg.h"
 #include "media/SlideShowWnd.h"
-#include "tests/media/MediaFamilyFixture.h"
+#include "tests/media/MediaFixtures.h"
 #include "tests/media/ModalDriver.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <vector>
 
 using mediatest::RunModal;
+
+using namespace mediatest;
 
 namespace {
 
@@ -205,6 +209,31 @@ TEST(PictureWindows, SlideShowStepsThroughItsSlidesAndEnds)
     EXPECT_EQ(wnd->m_image.GetWidth(), expected.cx);
     EXPECT_EQ(wnd->m_image.GetHeight(), expected.cy);
     EXPECT_TRUE(GoneWithin(show, 3000)) << "two slides of 0.1 s";
+}
+
+// From the scrapbook the show runs to its end before the scrapbook (whose
+// list it shows) takes input again.
+TEST(PictureWindows, TheScrapbooksSlideShowRunsToItsEnd)
+{
+    uitest::UseEnglishLibrary();
+    FamilyFixture f;
+    ScratchApp app;
+    Portrait(f, L"one.png", L"ÉL", 0x3366AA, 80, 60);
+    List list(NewItem(L"one.png", 'P', kSlide, L"Élodie", 1));
+    std::vector<CMediaItem*> items{list.get()};
+    InstallPictureWindows();
+    const DWORD start = GetTickCount();
+    GetScrapbookWindows().slideShow(nullptr, items, -1);
+    EXPECT_GE(GetTickCount() - start, 90u) << "one slide of 0.1 s was shown";
+    bool showLeft = false;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
+        if (IsWindowVisible(h) && CWnd::FromHandlePermanent(h) &&
+            dynamic_cast<CSlideShowWnd*>(CWnd::FromHandlePermanent(h)))
+            *reinterpret_cast<bool*>(l) = true;
+        return TRUE;
+    }, (LPARAM)&showLeft);
+    EXPECT_FALSE(showLeft);
+    SetScrapbookWindows(ScrapbookWindows());
 }
 
 TEST(PictureWindows, AKeyOrAClickEndsTheSlideShow)

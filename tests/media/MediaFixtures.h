@@ -1,31 +1,31 @@
-// tests/media/MediaFamilyFixture.h
-// What the media tests over a real family file share: a family file on
-// disk open in its own engine object, pictures written beside it, item
-// lists built in code, and an application object whose profile is a
-// scratch key emptied afterwards.
-#ifndef KYV_TESTS_MEDIA_MEDIAFAMILYFIXTURE_H
-#define KYV_TESTS_MEDIA_MEDIAFAMILYFIXTURE_H
+// tests/media/MediaFixtures.h
+// What the media tests over a family file share: the family file on disk in
+// its own engine object, multimedia items and lists built in code, a
+// scratch application object for the `Multimedia` keys, and a memory
+// device context to paint into.
+#ifndef KYV_TESTS_MEDIA_MEDIAFIXTURES_H
+#define KYV_TESTS_MEDIA_MEDIAFIXTURES_H
+
+#include <gtest/gtest.h>
 
 #include "afx/WinApp.h"
 #include "base/CoreServices.h"
 #include "db/engine/EngineServices.h"
-#include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
-#include "db/model/MediaItem.h"
 #include "media/ImageErrors.h"
 #include "media/ImageFile.h"
 #include "media/MediaItems.h"
+#include "media/MediaServices.h"
 #include "tests/media/MediaTestKit.h"
 #include "tests/support/TestPaths.h"
 #include "ui/K5UiServices.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
-namespace {
-
-using mediatest::Quadrants;
+namespace mediatest {
 
 // A family file on disk, open in its own engine object for the test.
 struct FamilyFixture {
@@ -66,7 +66,7 @@ struct FamilyFixture {
     }
 };
 
-CMediaItem* Item(const wchar_t* path, char type, uint16_t flags, CMediaItem* next = nullptr)
+inline CMediaItem* Item(const wchar_t* path, char type, uint16_t flags, CMediaItem* next = nullptr)
 {
     CMediaItem* item = new CMediaItem;
     item->m_path = path;
@@ -86,6 +86,35 @@ struct ScratchApp : CWinApp {
     ~ScratchApp() override { WriteProfileString(L"Multimedia", nullptr, nullptr); }
 };
 
-} // namespace
+// A 32-bit memory device context (top-down), white.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib;
+    uint32_t* bits = nullptr;
+    int w, h;
+    HGDIOBJ old;
+    Canvas(int width, int height) : w(width), h(height)
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+        dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
+        old = SelectObject(dc, dib);
+        for (int i = 0; i < w * h; ++i) bits[i] = 0xFFFFFF;
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(dib);
+        DeleteDC(dc);
+    }
+    uint32_t At(int x, int y)
+    {
+        GdiFlush();
+        return bits[y * w + x] & 0xFFFFFF;
+    }
+};
+
+
+} // namespace mediatest
 
 #endif
