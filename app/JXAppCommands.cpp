@@ -54,14 +54,6 @@ CView* FamilyOrPedigreeView(const CJXApp& app)
     return view && view->m_hWnd ? view : nullptr;
 }
 
-// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
-void InfoBox(const CJXApp& app, bool show)
-{
-    CView* view = app.m_nViewType == 1 ? app.m_pViews[1] : nullptr;
-    if (view && view->m_hWnd)
-        view->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : 1, 0);
-}
-
 // The next live individual from a number (navigation 109 or 112), else the
 // previous one (110 or 113); 0 in an empty file.
 LONG NearestIndividual(LONG from, int forward, int backward)
@@ -111,7 +103,7 @@ DisplayState ReadDisplayState(const CJXApp& app)
 int CJXApp::RunPreferences(int page, int startOption)
 {
     const DisplayState before = ReadDisplayState(*this);
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     int rootChanged = 0;
     RunPreferencesSheet(*this, page, startOption, &rootChanged);
     if (m_bFileOpen && m_pCurrentDoc)
@@ -137,7 +129,7 @@ int CJXApp::RunPreferences(int page, int startOption)
             RefreshCurrentView();
         }
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
     return changed ? 1 : 0;
 }
 
@@ -241,11 +233,11 @@ void CJXApp::OnDeleteIndividual()
     if (!view)
         return;
     const int viewType = m_nViewType;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
     const LONG rin = person ? person->GetRecordNumber() : 0;
     if (rin <= 0) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     int32_t parents[3] = {};
@@ -265,7 +257,7 @@ void CJXApp::OnDeleteIndividual()
         question += L" " + Text(spouses);
     }
     if (ShowMessage(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     const bool wasPrimary = view->SendMessage(0x806E, 0, 0) == rin && SelectedBoxOf(view) <= 1;
@@ -287,7 +279,7 @@ void CJXApp::OnDeleteIndividual()
         }
         view->SendMessage(0x806A, 0, root);
         view->PostMessage(0x806F, 4, 2);
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
     } else if (marriagesDeleted) {
         JumpTo(view, 0, RememberedPerson());
     } else {
@@ -339,11 +331,11 @@ void CJXApp::OnEditIndividual()
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
     if (rin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const UINT title = m_nViewType == 1 ? IDS_MERGE_EDIT_CAPTION : IDS_FAM_EDIT_TITLE;
     if (EditIndividual(m_pMainWnd, rin, title) == IDOK)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 // The scrapbook of the selected person: the family view runs its own
@@ -378,10 +370,10 @@ void CJXApp::OnEditMarriage()
     const LONG mrin = (LONG)view->SendMessage(0x806D, 0, 0);
     if (mrin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     if (EditMarriage(m_pMainWnd, mrin) != IDCANCEL)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 // The selected person's parents' family (a child's: the current marriage),
@@ -399,8 +391,7 @@ void CJXApp::OnGoRemembered()
     if (!view)
         return;
     const LONG person = RememberedPerson();
-    if (m_nViewType == 1)
-        view->SendMessage(0x8068, 0, 0);
+    PedigreeInfoBox(false, 0);
     JumpTo(view, m_nViewType, person);
 }
 
@@ -409,7 +400,7 @@ void CJXApp::OnGoToRecord()
     CView* view = FamilyOrPedigreeView(*this);
     if (!view)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CRecordNumberDlg dlg(m_pMainWnd);
     if (const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0))) {
         dlg.m_nNumber = person->GetRecordNumber();
@@ -418,7 +409,7 @@ void CJXApp::OnGoToRecord()
     if (dlg.DoModal() == IDOK && dlg.m_nNumber > 0) {
         JumpTo(view, m_nViewType, dlg.m_nNumber);
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnMarriageList()
@@ -434,7 +425,7 @@ void CJXApp::OnMarriageList()
         OnNotBuiltCommand(ID_MARRIAGE_LIST);
         return;
     }
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CMarriageListDlg dlg(m_pMainWnd);
     const LONG current = (LONG)view->SendMessage(0x806D, 0, 0);
     dlg.m_nFirstMRIN = 1;
@@ -453,7 +444,7 @@ void CJXApp::OnMarriageList()
             JumpTo(view, m_nViewType, spouses[0] > 0 ? spouses[0] : spouses[1]);
         }
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnFamilyList()
@@ -462,11 +453,11 @@ void CJXApp::OnFamilyList()
     if (!view)
         return;
     CJXDoc* doc = dynamic_cast<CJXDoc*>(view->GetDocument());
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CFamilyListDlg dlg(m_pMainWnd);
     dlg.m_nFocus = (LONG)view->SendMessage(0x806E, 0, 0);
     if (dlg.m_nFocus <= 0 || dlg.DoModal() != IDOK || dlg.m_nFocus <= 0) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     const LONG person = dlg.m_nFocus;
@@ -483,7 +474,7 @@ void CJXApp::OnFamilyList()
             SetClearHistory(view);
         view->SendMessage(0x806A, 0, person);
         view->PostMessage(0x806F, 4, 2);
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     CJXView2* family = dynamic_cast<CJXView2*>(view);
