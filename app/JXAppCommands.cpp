@@ -353,9 +353,9 @@ void CJXApp::OnScrapbook()
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
     if (rin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     RunScrapbook(m_pMainWnd, rin);
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnEditMarriage()
