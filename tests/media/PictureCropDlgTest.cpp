@@ -250,6 +250,34 @@ TEST(PictureCrop, SecondSelectionCropsInsideTheFirst)
     EXPECT_EQ((f.item.m_nFlags >> 5) & 3, 1);
 }
 
+// A band dragged with the mouse past the picture's right and bottom edges
+// keeps its moving corner on the picture.
+TEST(PictureCrop, DraggedBandStopsAtThePicturesEdges)
+{
+    uitest::UseEnglishLibrary();
+    LocaleScope locale(1);
+    CropFixture f(200, 100);
+    CPictureCropDlg dlg;
+    dlg.m_pItem = &f.item;
+    RECT fit{}, crop{};
+    RunModal(dlg, [&](HWND h) {
+        UpdateWindow(h);
+        fit = dlg.m_fitted;
+        const int w = fit.right - fit.left, hgt = fit.bottom - fit.top;
+        const POINT from{fit.left + w / 4, fit.top + hgt / 2};
+        const LPARAM to = MAKELPARAM(fit.right + 40, fit.bottom + 40);
+        PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(fit.left + w / 2, fit.top + hgt * 3 / 4));
+        PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, to);
+        PostMessageW(h, WM_LBUTTONUP, 0, to);
+        SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        crop = dlg.m_image.m_crop;
+    });
+    EXPECT_NEAR(crop.left, 50, 2);
+    EXPECT_NEAR(crop.top, 50, 2);
+    EXPECT_EQ(crop.right, 0);
+    EXPECT_EQ(crop.bottom, 0);
+}
+
 TEST(PictureCrop, CancelLeavesTheItemAsItWas)
 {
     uitest::UseEnglishLibrary();

@@ -337,6 +337,10 @@ TEST(PictureWindows, ScrapbookViewShowsSixAPage)
         uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\scrapbook-view.png");
         page1 = titles();
         next1 = IsWindowEnabled(GetDlgItem(h, IDC_SBV_NEXT));
+        RECT button;
+        GetWindowRect(GetDlgItem(h, IDC_SBV_NEXT), &button);
+        EXPECT_EQ(button.right - button.left, 32) << "sized to its bitmap";
+        EXPECT_EQ(button.bottom - button.top, 20);
         prev1 = IsWindowEnabled(GetDlgItem(h, IDC_SBV_PREVIOUS));
         sound1 = IsWindowVisible(GetDlgItem(h, IDC_SBV_SOUND1));
         SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDC_SBV_NEXT, BN_CLICKED), (LPARAM)GetDlgItem(h, IDC_SBV_NEXT));
