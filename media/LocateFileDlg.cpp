@@ -161,7 +161,7 @@ void CLocateFileDlg::CentreButtons()
     int width = 0, gap = 0, top = 0;
     for (UINT id : ids) {
         HWND h = ::GetDlgItem(m_hWnd, (int)id);
-        if (!h || !::IsWindowVisible(h)) continue;
+        if (!h || !(::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE)) continue;  // the dialog itself is not shown yet
         RECT r;
         ::GetWindowRect(h, &r);
         ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&r, 2);

@@ -15,6 +15,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace mediatest;
@@ -156,7 +157,7 @@ TEST(LocateFileDialog, EachModeShowsItsControls)
         CLocateFileDlg dlg;
         dlg.SetRequest(r);
         bool path = false, retry = false, cancel = false, help = false;
-        int height = 0, fullHeight = 0;
+        int height = 0, fullHeight = 0, leftGap = 0, rightGap = 0;
         mediatest::RunModal(dlg, [&](HWND h) {
             path = IsWindowVisible(GetDlgItem(h, IDC_LOCATE_PATH)) && IsWindowVisible(GetDlgItem(h, IDC_LOCATE_BROWSE));
             retry = IsWindowVisible(GetDlgItem(h, IDC_LOCATE_RETRY));
@@ -168,12 +169,31 @@ TEST(LocateFileDialog, EachModeShowsItsControls)
             GetWindowRect(GetDlgItem(h, IDOK), &ok);
             MapWindowPoints(nullptr, h, (POINT*)&ok, 2);
             fullHeight = ok.bottom;  // the button row stays inside the shrunk dialog
+            // The buttons shown are centred in their row.
+            int lo = rc.right, hi = 0;
+            for (int id : {IDOK, IDC_LOCATE_RETRY, IDCANCEL, ID_HELP}) {
+                HWND b = GetDlgItem(h, id);
+                if (!IsWindowVisible(b)) continue;
+                RECT br;
+                GetWindowRect(b, &br);
+                MapWindowPoints(nullptr, h, (POINT*)&br, 2);
+                lo = std::min<int>(lo, br.left);
+                hi = std::max<int>(hi, br.right);
+            }
+            leftGap = lo;
+            rightGap = rc.right - hi;
+            if (c.mode == kLocateModeLocate) {
+                RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                uitest::Pump(50);
+                uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\locate-file.png");
+            }
         });
         EXPECT_EQ(path, c.path) << c.why;
         EXPECT_EQ(retry, c.retry) << c.why;
         EXPECT_EQ(cancel, c.cancel) << c.why;
         EXPECT_EQ(help, c.helpButton) << c.why;
         EXPECT_LT(fullHeight, height) << c.why;
+        EXPECT_NEAR(leftGap, rightGap, 2) << c.why;
     }
 }
 
