@@ -203,6 +203,8 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
+    void OnNotes();
+    void OnScrapbook();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
@@ -228,6 +230,7 @@ protected:
     void OnOrdinanceExport();
     void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
+    void OnPictureWindow();
     void OnAbout();
     void OnFileInformation();
     // JXAppHelp.cpp: documents, web links, version check, web search.

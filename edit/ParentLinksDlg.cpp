@@ -13,7 +13,7 @@
 #include "db/model/RecordKinds.h"
 #include "edit/ChooseParentsDlg.h"
 #include "edit/DittoList.h"
-#include "edit/EditScreenDlg.h"
+#include "edit/NotesEditorDlg.h"
 #include "edit/EditServices.h"
 #include "edit/RelativeLinks.h"
 #include "lang/KyvRes.h"
@@ -544,8 +544,11 @@ void CParentLinksDlg::OnCitations()
 
 void CParentLinksDlg::OnNotes()
 {
-    ShowEditScreenNotBuilt(L"The notes editor");
-    SetStarPrefix(*GetDlgItem(IDC_PLINKS_NOTES), K5_GetNoteChainHead(m_individual.GetRecordNumber(), kKindIndividual));
+    CNotesDlg editor(this, &m_individual, 'I', 0);
+    editor.m_pCaller = this;
+    editor.m_nCallerKind = 0;
+    editor.DoModal();
+    SetStarPrefix(*GetDlgItem(IDC_PLINKS_NOTES), m_individual.GetNoteLink());
 }
 
 void CParentLinksDlg::OnCancel()

@@ -16,7 +16,7 @@
 //  (3) after OK on a writable file the selection is position 0, so the
 //      caller reads the preferred link.
 // Calls: the K5_ interface, the record classes, the parents dialog, the
-// citation dialog hook, the program's message box.
+// notes editor, the citation dialog hook, the program's message box.
 #ifndef KYV_EDIT_PARENTLINKSDLG_H
 #define KYV_EDIT_PARENTLINKSDLG_H
 

@@ -1,7 +1,7 @@
 // tests/app/RelativesPathTest.cpp
 // Adding relatives through the started program's commands: a family built
-// by hand in a new file (unrelated individual, spouse with the marriage
-// screen, two children with the surname preset and the question between
+// by hand in a new file (unrelated individual with a note holding a
+// !BIRTH: section, spouse with the marriage screen, two children with the surname preset and the question between
 // them, a new father, an existing mother chosen by record number), closed
 // and opened again; and the parent-links command making another family the
 // preferred parents shown by the family view. The refusals and cancelled
@@ -9,18 +9,23 @@
 // add-relative-choice.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "afx/MDIWnd.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "edit/EditMarriageDlg.h"
+#include "edit/NoteSections.h"
+#include "edit/NotesEditorDlg.h"
 #include "edit/ParentLinksDlg.h"
 #include "lang/KyvRes.h"
 #include "ui/PromptDialogs.h"
 #include "ui/RecordNumberDlg.h"
 #include "tests/app/StartedApp.h"
+#include "tests/edit/NotesTestKit.h"
 #include "tests/edit/ScreenDriving.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -95,6 +100,15 @@ CString NameOf(LONG rin)
     return p.Load(rin) ? p.GetNameText(kNamePrimary) : CString();
 }
 
+const wchar_t kTaroNotes[] = L"長男。戦後、新宿区役所に勤める。\r\n\r\n!BIRTH: 昭和10年3月5日、東京都新宿区の病院で生まれる。";
+
+// The section of a tag in the person's notes ("<null>" without one).
+std::wstring Section(LONG rin, const wchar_t* tag)
+{
+    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, 100), std::free);
+    return text ? text.get() : L"<null>";
+}
+
 struct PathProfile {
     testpaths::ScratchProfile profile;
     PathProfile()
@@ -131,6 +145,15 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
         s.Frame()->SendMessage(WM_COMMAND, ID_ADD_UNRELATED);
         taro = fam->m_family.m_primary.rin;
         ASSERT_GT(taro, 0);
+
+        // His notes, with a section on his birth.
+        fam->SelectBox(0);
+        s.app.m_options.m_nEditNote = 0;
+        OnDialog<CNotesDlg>([](CNotesDlg& editor) {
+            notestest::Type(editor.m_hWnd, kTaroNotes);
+            editor.SendMessage(WM_COMMAND, IDOK);
+        });
+        s.Frame()->SendMessage(WM_COMMAND, ID_NOTES);
 
         // His spouse, new (the only other choice with one person in the
         // file); the marriage screen follows: married 1962 in Lyon.
@@ -227,6 +250,7 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
     EXPECT_EQ(m.m_nWife, elodie);
     EXPECT_EQ(m.GetMarriageEvent().GetDate().GetYear(), 1962);
     EXPECT_EQ(m.GetMarriageEvent().GetPlace().GetText(), CString(L"Lyon"));
+    EXPECT_EQ(Section(taro, L"!BIRTH:"), L"昭和10年3月5日、東京都新宿区の病院で生まれる。");
     std::vector<int32_t> parents;
     ASSERT_GT(K5_GetRelationList(parents, 103, 1, elodie, 0), 0);
     EXPECT_EQ(parents[1], francois);

@@ -8,6 +8,7 @@
 // choose-parents.png.
 #include "tests/edit/EditFamily.h"
 #include "tests/edit/EditTestKit.h"
+#include "tests/edit/NotesTestKit.h"
 #include "tests/edit/ScreenDriving.h"
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "db/model/Marriage.h"
 #include "edit/ChooseParentsDlg.h"
 #include "edit/EditServices.h"
+#include "edit/NotesEditorDlg.h"
 #include "edit/ParentLinksDlg.h"
 #include "edit/RelativeLinks.h"
 #include "edit/SelectSpouseDlg.h"
@@ -403,6 +405,7 @@ TEST(ParentLinks, AddThroughTheParentsDialogAndRemove)
     uitest::MessageBoxCapture boxes(IDYES);
     bool sealingShown = true;
     int linksAfterAdd = 0, linksAfterRemove = 0;
+    CString notesCaption;
     OnDialog<CParentLinksDlg>([&](CParentLinksDlg& dlg) {
         sealingShown = ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, IDC_PLINKS_SEAL_DATE)) != 0;
         OnDialog<CChooseParentsDlg>([&](CChooseParentsDlg& parents) {
@@ -417,6 +420,13 @@ TEST(ParentLinks, AddThroughTheParentsDialogAndRemove)
         EXPECT_EQ(dlg.GetSelectedFamily(), foster);
         dlg.RemoveSelected();
         linksAfterRemove = (int)dlg.m_links.size();
+        // His notes from here: the button is marked once he has some.
+        OnDialog<CNotesDlg>([](CNotesDlg& editor) {
+            notestest::Type(editor.m_hWnd, L"養子縁組は1990年。");
+            editor.SendMessage(WM_COMMAND, IDOK);
+        });
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLINKS_NOTES, BN_CLICKED), 0);
+        dlg.GetDlgItemText(IDC_PLINKS_NOTES, notesCaption);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     CParentLinksDlg dlg(&minjun, 0, nullptr);
@@ -427,6 +437,8 @@ TEST(ParentLinks, AddThroughTheParentsDialogAndRemove)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_FAM_REMOVE_CHILD));
     EXPECT_EQ(k.Links().size(), 2u);
+    EXPECT_EQ(notesCaption.Left(1), CString(L"*"));
+    EXPECT_NE(K5_GetNoteChainHead(k.minjun, 100), 0) << "the notes are written";
     std::vector<int32_t> children;
     K5_GetRelationList(children, 108, 0, foster, 0);
     EXPECT_TRUE(children.empty()) << "removed from the foster family";
