@@ -21,6 +21,7 @@
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
+#include "media/LocateFileDlg.h"
 #include "search/SearchPickers.h"
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
@@ -157,6 +158,7 @@ void InstallApplicationServices(COptions& options)
     edit.runPreferences = RunPreferencesOnPage;
     SetEditHooks(edit);
     InstallFamilyListRunner();
+    SetLocateFileHook(RunLocateFileDialog);
 }
 
 void CopyDisplaySettings(const COptions& options)

@@ -224,6 +224,7 @@ protected:
     void OnOrdinanceExport();
     void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
+    void OnPictureWindow();
     void OnAbout();
     void OnFileInformation();
     // JXAppHelp.cpp: documents, web links, version check, web search.

@@ -40,6 +40,7 @@
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyListDlg.h"
 #include "views/FamilyView.h"
+#include "views/FamilyViewHost.h"
 #include "views/JXDoc.h"
 
 namespace {
@@ -310,6 +311,22 @@ LONG CJXApp::RememberedPerson() const
 // current marriage); the other views hand over the selected
 // individual (0x806E) or the current marriage (0x806D), and are reloaded
 // after a change.
+// The family view shows its selected person's picture itself; the other
+// views' selected person goes to the picture window here.
+void CJXApp::OnPictureWindow()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdPicture, 0);
+        return;
+    }
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin > 0)
+        FamilyViewHost().ShowPicture(rin);
+}
+
 void CJXApp::OnEditIndividual()
 {
     CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;

@@ -10,11 +10,15 @@
 #include "ui/MessageBox.h"
 #include "views/FamilyListDlg.h"
 #include "views/OrderDlg.h"
+#include "media/MediaItems.h"
+#include "media/PictureWnd.h"
 
 namespace {
 
 IFamilyViewHost g_default;
 IFamilyViewHost* g_host = nullptr;
+// The application's picture window, reused while it is open and visible.
+HWND g_pictureWindow = nullptr;
 
 } // namespace
 
@@ -53,7 +57,19 @@ int IFamilyViewHost::EditMarriage(LONG)
 
 void IFamilyViewHost::EditNotes(LONG, int) { ShowNotBuiltYetMessage(L"The notes editor"); }
 void IFamilyViewHost::Scrapbook(LONG rin) { RunScrapbook(GetMainFrame(), rin); }
-void IFamilyViewHost::ShowPicture(LONG) { ShowNotBuiltYetMessage(L"The picture window"); }
+void IFamilyViewHost::ShowPicture(LONG rin)
+{
+    int count = 0;
+    CMediaItem* list = GetPrimaryMediaItems(rin, 100, &count);
+    if (list && list->m_cType == 'P') {
+        CString title = list->m_title;
+        if (title.IsEmpty())
+            title = (LoadStringText(IDS_UNTITLED_FAMILY_FILE) + L" " + LoadStringText(IDS_MEDIA_PICTURE)).c_str();
+        CWaitCursor wait;
+        ShowPictureInWindow(GetMainFrame(), *list, title, g_pictureWindow);
+    }
+    FreeMediaItemList(list);
+}
 LONG IFamilyViewHost::ChooseFromFamilyList(LONG primary)
 {
     CFamilyListDlg dlg(GetMainFrame());
