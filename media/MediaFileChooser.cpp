@@ -31,6 +31,25 @@ MediaChooserFn g_chooser = SystemChooser;
 
 void SetMediaChooserHook(MediaChooserFn fn) { g_chooser = fn ? fn : SystemChooser; }
 
+namespace {
+
+// Runs the chooser; on OK remembers the chosen file's folder (and, when
+// asked, the filter used) and hands back the path's stored form.
+int RunChooser(const MediaChooserRequest& request, bool keepFilter, CString& path)
+{
+    CString chosen;
+    int filterIndex = request.filterIndex;
+    if (g_chooser(request, chosen, filterIndex) != IDOK || chosen.IsEmpty()) return 0;
+    CString folder;
+    SplitPathString(chosen, &folder, nullptr);
+    WriteMultimediaText(L"ItemPath", folder);
+    if (keepFilter) WriteMultimediaInt(L"PhFileExt", filterIndex);
+    path = GetFamilyRelativePath(chosen);  // keeps (1)
+    return 1;
+}
+
+} // namespace
+
 int ChooseMediaFile(const wchar_t* caption, CString& path, CWnd* pParent)
 {
     MediaChooserRequest request;
@@ -41,13 +60,15 @@ int ChooseMediaFile(const wchar_t* caption, CString& path, CWnd* pParent)
     request.initialFolder = GetMultimediaItemPath();
     request.filterIndex = GetMultimediaFileFilter();
     request.parent = pParent;
-    CString chosen;
-    int filterIndex = request.filterIndex;
-    if (g_chooser(request, chosen, filterIndex) != IDOK || chosen.IsEmpty()) return 0;
-    CString folder;
-    SplitPathString(chosen, &folder, nullptr);
-    WriteMultimediaText(L"ItemPath", folder);
-    WriteMultimediaInt(L"PhFileExt", filterIndex);
-    path = GetFamilyRelativePath(chosen);  // keeps (1)
-    return 1;
+    return RunChooser(request, true, path);
+}
+
+int ChooseMediaFileFiltered(const wchar_t* caption, const wchar_t* filter, CString& path, CWnd* pParent)
+{
+    MediaChooserRequest request;
+    request.caption = caption ? caption : L"";
+    request.filter = filter ? filter : L"";
+    request.initialFolder = GetMultimediaItemPath();
+    request.parent = pParent;
+    return RunChooser(request, false, path);
 }

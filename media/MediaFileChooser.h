@@ -18,6 +18,10 @@
 // `path`, 0 when cancelled (`path` unchanged).
 int ChooseMediaFile(const wchar_t* caption, CString& path, CWnd* pParent);
 
+// The same chooser on the files of one filter (no filter index is kept):
+// the item dialog's sounds and videos.
+int ChooseMediaFileFiltered(const wchar_t* caption, const wchar_t* filter, CString& path, CWnd* pParent);
+
 // What the chooser shows and what it hands back; tests install a stand-in
 // (null puts the system's open dialog back).
 struct MediaChooserRequest {
