@@ -38,18 +38,6 @@ CString Str(UINT id) { return CString(LoadStringText(id).c_str()); }
 
 bool ReadOnlyFile() { return (GetFamilyFileReadOnlyFlag() & 1) != 0; }
 
-// The wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() : m_old(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(m_old); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_old;
-};
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CScrapbookDlg, CKyvDialog)
@@ -196,7 +184,7 @@ void CScrapbookDlg::RefreshPreview()
     const int line = SelectedLine();
     const CMediaItem* item = m_items.Item(line);
     if (!item || item->m_cType != 'P' || ::IsDlgButtonChecked(m_hWnd, IDC_SCRAP_SHOW_PREVIEW) != BST_CHECKED) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     const CString discId = GetMediaVolumeId(item->m_path);
     if (!m_preview.Load(ResolveMediaPath(*item), discId, item->m_nRecord, nullptr, 1)) return;
     SetTransformsFromItem(m_preview, *item);
@@ -214,7 +202,7 @@ void CScrapbookDlg::RefreshPreview()
 void CScrapbookDlg::PaintPreview(HDC dc)
 {
     if (m_items.Count() == 0 || !m_preview.IsLoaded() || !m_bPainting) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     RECT r = PreviewRect();
     m_preview.FitRectToImage(r, 0);
     m_preview.PaintAt(dc, r.left, r.top);
@@ -359,7 +347,7 @@ void CScrapbookDlg::OnShow()
 {
     CMediaItem* item = m_items.Item(SelectedLine());
     if (!item) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     if (item->m_cType == 'P') {
         ShowPictureInWindow(this, *item, item->m_title, m_hPictureWnd);
         return;
