@@ -4,10 +4,12 @@
 
 #include "afx/afx.h"
 #include "db/engine/K5.h"
+#include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
 #include "media/ScrapbookDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "views/FamilyListDlg.h"
 #include "views/OrderDlg.h"
 #include "media/MediaItems.h"
@@ -55,7 +57,10 @@ int IFamilyViewHost::EditMarriage(LONG)
     return IDCANCEL;
 }
 
-void IFamilyViewHost::EditNotes(LONG, int) { ShowNotBuiltYetMessage(L"The notes editor"); }
+void IFamilyViewHost::EditNotes(LONG number, int kind)
+{
+    EditRecordNotes(GetMainFrame(), number, kind, 2, GetOptions().m_nNoteTool != 0, 0);
+}
 void IFamilyViewHost::Scrapbook(LONG rin) { RunScrapbook(GetMainFrame(), rin); }
 void IFamilyViewHost::ShowPicture(LONG rin)
 {
