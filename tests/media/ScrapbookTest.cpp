@@ -429,6 +429,9 @@ TEST(Scrapbook, ChangesAreStoredOnlyAtOk)
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDOK);
 
+    // What the family file holds once it is opened again.
+    K5_CloseFile(f.path.c_str());
+    ASSERT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
     List stored = Stored(rin);
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->m_pNext);
@@ -650,7 +653,7 @@ TEST(Scrapbook, PreviewAndPlay)
 }
 
 // The scrapbook of 山田 太郎 with Japanese and French titles, its
-// preview showing the primary picture.
+// preview showing the primary picture; the item dialog on that picture.
 TEST(Scrapbook, Screenshot)
 {
     ScrapbookFixture f;
@@ -675,6 +678,14 @@ TEST(Scrapbook, Screenshot)
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         uitest::Pump(200);
         EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\scrapbook.png"));
+        // The item dialog on the first picture.
+        dialogwait::WhenUp(IDC_MITEM_TYPE, [](HWND d) {
+            if (!d) return CloseEverything();
+            uitest::Pump(200);
+            EXPECT_TRUE(uitest::SaveWindowPng(d, uitest::ArtefactDir() + L"\\media-item.png"));
+            Click(d, IDCANCEL);
+        });
+        Click(h, IDC_SCRAP_EDIT);
         Click(h, IDCANCEL);
     });
     CScrapbookDlg dlg(&f.person, nullptr);
