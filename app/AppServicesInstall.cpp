@@ -22,6 +22,7 @@
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
 #include "media/LocateFileDlg.h"
+#include "media/PictureWindowsInstall.h"
 #include "search/SearchPickers.h"
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
@@ -159,6 +160,7 @@ void InstallApplicationServices(COptions& options)
     SetEditHooks(edit);
     InstallFamilyListRunner();
     SetLocateFileHook(RunLocateFileDialog);
+    InstallPictureWindows();
 }
 
 void CopyDisplaySettings(const COptions& options)

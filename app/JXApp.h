@@ -202,8 +202,8 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
-    void OnScrapbook();
     void OnNotes();
+    void OnScrapbook();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();

@@ -22,6 +22,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaFileChooser.h"
 #include "media/MediaItems.h"
+#include "media/ScrapbookItems.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 
@@ -49,6 +50,15 @@ CString FolderOf(const CString& path)
     CString folder;
     SplitPathString(path, &folder, nullptr);
     return folder;
+}
+
+// A folder in its stored form: empty for the family file's own folder.
+CString StoredFolder(const CString& folder)
+{
+    const CString stored = StoredMediaPath(folder);
+    CString family;
+    SplitPathString(GetFamilyFilePath().c_str(), &family, nullptr);
+    return !family.IsEmpty() && folder.CompareNoCase(family) == 0 ? CString() : stored;
 }
 
 CString Formatted(UINT id, const wchar_t* a, const wchar_t* b)
@@ -151,7 +161,7 @@ void CLocateFileDlg::CentreButtons()
     int width = 0, gap = 0, top = 0;
     for (UINT id : ids) {
         HWND h = ::GetDlgItem(m_hWnd, (int)id);
-        if (!h || !::IsWindowVisible(h)) continue;
+        if (!h || !(::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE)) continue;  // the dialog itself is not shown yet
         RECT r;
         ::GetWindowRect(h, &r);
         ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&r, 2);
@@ -203,7 +213,7 @@ void CLocateFileDlg::OnOK()
         return;
     }
     const CString failed = ResolveMediaFile(m_failedPath);
-    const CString stored = GetFamilyRelativePath(located);
+    const CString stored = StoredMediaPath(located);
     // Keeps (2): the password first; refused acts as a read-only file.
     if ((K5_GetReadOnlyState() & 1) || !CheckEditPassword()) {
         if (m_hOwnerWnd) ::SendMessageW(m_hOwnerWnd, kMsgMediaLocated, 0, (LPARAM)(const wchar_t*)stored);
@@ -225,7 +235,7 @@ void CLocateFileDlg::OnOK()
         ShowMessage(Formatted(IDS_LOCATE_MOVE_FOLDER, oldFolder, newFolder),
                     MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES) {
         CFamilyFile* engine = K5_GetEngine();
-        if (engine && engine->ReplaceMediaFolder(GetFamilyRelativePath(oldFolder), GetFamilyRelativePath(newFolder)) &&
+        if (engine && engine->ReplaceMediaFolder(StoredFolder(oldFolder), StoredFolder(newFolder)) &&
             m_hOwnerWnd)
             ::SendMessageW(m_hOwnerWnd, kMsgMediaLocated, 1, 0);
     }

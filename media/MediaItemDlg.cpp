@@ -2,15 +2,16 @@
 // The multimedia item dialog; see MediaItemDlg.h.
 #include "media/MediaItemDlg.h"
 
+#include "afx/WinApp.h"
 #include "base/CoreServices.h"
 #include "base/Paths.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
-#include "media/MediaFileChooser.h"
-#include "media/PictureCropDlg.h"
+#include "media/ScrapbookDlg.h"
 #include "media/ScrapbookItems.h"
 #include "text/TextFileCodec.h"
 #include "ui/AppServices.h"
+#include "ui/FileDialogU.h"
 #include "ui/MessageBox.h"
 
 BEGIN_MESSAGE_MAP(CMediaItemDlg, CKyvDialog)
@@ -58,6 +59,47 @@ std::vector<CString> SplitBars(const CString& text)
 
 } // namespace
 
+namespace {
+
+INT_PTR SystemChooser(const MultimediaChooserRequest& request, CString& chosen, int& filterIndex)
+{
+    CFileDialogU dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_ENABLESIZING,
+                     request.filter, request.parent);
+    dlg.m_ofn.lpstrTitle = request.caption;
+    if (!request.initialFolder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = request.initialFolder;
+    if (filterIndex > 0) dlg.m_ofn.nFilterIndex = (DWORD)filterIndex;
+    if (dlg.DoModal() != IDOK) return IDCANCEL;
+    chosen = dlg.GetPathName();
+    filterIndex = (int)dlg.m_ofn.nFilterIndex;
+    return IDOK;
+}
+
+MultimediaChooserFn g_chooser = SystemChooser;
+
+} // namespace
+
+void SetMultimediaChooserHook(MultimediaChooserFn fn) { g_chooser = fn ? fn : SystemChooser; }
+
+int ChooseMultimediaFile(CWnd* parent, const wchar_t* caption, const wchar_t* filter, CString& path, int* filterIndex)
+{
+    RestoreCurrentDirectory keep;   // keeps (2)
+    MultimediaChooserRequest request;
+    request.caption = caption ? caption : L"";
+    request.filter = filter ? filter : L"";
+    CWinApp* app = AfxGetApp();
+    request.initialFolder = app ? app->GetProfileString(L"Multimedia", L"ItemPath", L"") : CString();
+    request.parent = parent;
+    int index = filterIndex ? *filterIndex : 0;
+    CString chosen;
+    if (g_chooser(request, chosen, index) != IDOK || chosen.IsEmpty()) return 0;
+    path = StoredMediaPath(chosen);
+    CString chosenFolder;
+    SplitPathString(chosen, &chosenFolder, nullptr);
+    if (app) app->WriteProfileString(L"Multimedia", L"ItemPath", chosenFolder);
+    if (filterIndex) *filterIndex = index;
+    return 1;
+}
+
 CMediaItemDlg::CMediaItemDlg(CWnd* pParent) : CKyvDialog(IDD_MEDIA_ITEM, pParent) { m_nIDHelp = kHelpItem; }
 
 BOOL CMediaItemDlg::OnInitDialog()
@@ -97,7 +139,8 @@ void CMediaItemDlg::UpdateCropButton()
     const bool picture = type == kTypePicture || type == kTypeOther;
     const bool hasPath = !DlgText(m_hWnd, IDC_MITEM_PATH).IsEmpty() ||
                          (m_pItem && !GetMediaPathPart(m_pItem->m_path).IsEmpty());
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MITEM_CROP), picture && hasPath);
+    const bool built = GetScrapbookWindows().cropAndSize != nullptr;
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MITEM_CROP), picture && hasPath && built);
 }
 
 // A path changed by hand or by Browse no longer fits the item's crop,
@@ -115,15 +158,15 @@ void CMediaItemDlg::OnBrowse()
     if (parent) ::SendMessageW(parent, kChooserOpens, 0, 0);
     m_nIDHelp = kHelpChooser;
     const int type = (int)::SendDlgItemMessageW(m_hWnd, IDC_MITEM_TYPE, CB_GETCURSEL, 0, 0);
+    const UINT filter = type == kTypePicture ? IDS_MITEM_PICTURE_FILTER
+                      : type == kTypeSound   ? IDS_MITEM_SOUND_FILTER
+                                             : IDS_MITEM_VIDEO_FILTER;
+    const UINT title = type == kTypePicture ? IDS_MITEM_CHOOSE_PICTURE
+                     : type == kTypeSound   ? IDS_MITEM_CHOOSE_SOUND
+                                            : IDS_MITEM_CHOOSE_VIDEO;
     CString path;
-    int chosen = 0;
-    if (type == kTypePicture)
-        chosen = ChooseMediaFile(Str(IDS_MITEM_CHOOSE_PICTURE), path, this);
-    else if (type == kTypeSound)
-        chosen = ChooseMediaFileFiltered(Str(IDS_CROP_SOUND_TITLE), Str(IDS_CROP_SOUND_FILTER), path, this);
-    else
-        chosen = ChooseMediaFileFiltered(Str(IDS_MITEM_CHOOSE_VIDEO), Str(IDS_MITEM_VIDEO_FILTER), path, this);
-    if (chosen) {
+    const CString caption = Str(title);
+    if (ChooseMultimediaFile(this, caption, Str(filter), path)) {
         SetDlgItemText(IDC_MITEM_PATH, path);
         OnPathKillFocus();
     }
@@ -133,14 +176,12 @@ void CMediaItemDlg::OnBrowse()
 
 void CMediaItemDlg::OnCropAndSize()
 {
+    auto crop = GetScrapbookWindows().cropAndSize;
+    if (!crop) return;
     if (!m_pItem) m_pItem = new CMediaItem;   // the caller takes it over, also on Cancel
     OnPathKillFocus();
     m_pItem->m_path = DlgText(m_hWnd, IDC_MITEM_PATH);
-    CPictureCropDlg crop(this);
-    crop.m_pItem = m_pItem;
-    crop.m_nOwner = m_nOwner;
-    crop.m_caption = m_strCaption;
-    crop.DoModal();
+    crop(this, *m_pItem, m_strCaption, m_nOwner);
 }
 
 void CMediaItemDlg::OnOK()

@@ -188,20 +188,6 @@ CString ResolveMediaFile(const CString& pathPart)
     return FullPath(family.substr(0, slash + 1) + part).c_str();
 }
 
-CString GetFamilyFolder()
-{
-    const std::wstring family = GetFamilyFilePath();
-    const size_t slash = family.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? CString() : CString(family.substr(0, slash + 1).c_str());
-}
-
-CString GetFamilyRelativePath(const CString& path)
-{
-    const CString folder = GetFamilyFolder();
-    const int skip = folder.IsEmpty() ? 0 : GetFolderPrefixLength(folder, path);
-    return skip > 0 ? path.Mid(skip) : path;
-}
-
 CString ResolveMediaPath(const CMediaItem& item) { return ResolveMediaFile(GetMediaPathPart(item.m_path)); }
 
 void SetTransformsFromItem(CMediaImage& image, const CMediaItem& item)

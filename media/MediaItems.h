@@ -41,12 +41,6 @@ CString GetMediaPathText(const CMediaItem& item, int whole);
 // part. The sound path of an item resolves the same way.
 CString ResolveMediaPath(const CMediaItem& item);
 CString ResolveMediaFile(const CString& pathPart);
-// The family file's folder with its trailing backslash; empty when no
-// family file is open.
-CString GetFamilyFolder();
-// The form a multimedia path is stored in: the path without the family
-// file's folder when it lies inside that folder, else the path as it is.
-CString GetFamilyRelativePath(const CString& path);
 
 // Copies an item's crop words (top, bottom, left, right), turns (flag bits
 // 5-6) and flip mode (flag bits 3-4) into a picture object.

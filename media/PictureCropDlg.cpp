@@ -10,6 +10,7 @@
 #include "media/CropGeometry.h"
 #include "media/MediaItems.h"
 #include "media/MediaServices.h"
+#include "media/ScrapbookItems.h"
 #include "ui/FileDialogU.h"
 
 #include <algorithm>
@@ -301,8 +302,8 @@ void CPictureCropDlg::OnSoundBrowse()
         SplitPathString(ResolveMediaFile(current), &folder, nullptr);
     else
         folder = GetMultimediaItemPath();
-    const CString filter = LoadStringText(IDS_CROP_SOUND_FILTER).c_str();
-    const CString title = LoadStringText(IDS_CROP_SOUND_TITLE).c_str();
+    const CString filter = LoadStringText(IDS_MITEM_SOUND_FILTER).c_str();
+    const CString title = LoadStringText(IDS_MITEM_CHOOSE_SOUND).c_str();
     CFileDialogU dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_NOCHANGEDIR,
                      filter, this);
     dlg.m_ofn.lpstrTitle = title;
@@ -340,7 +341,7 @@ void CPictureCropDlg::OnOK()
     CString sound;
     GetDlgItemText(IDC_CROP_SOUND_PATH, sound);
     sound.Trim();
-    item.m_soundFile = GetFamilyRelativePath(sound);  // keeps (4)
+    item.m_soundFile = StoredMediaPath(sound);  // keeps (4)
     EndDialog(IDOK);
 }
 

@@ -11,10 +11,6 @@
 #include "media/MediaItems.h"
 #include "media/MediaPlayback.h"
 #include "media/MediaServices.h"
-#include "media/PictureCropDlg.h"
-#include "media/PictureWnd.h"
-#include "media/ScrapbookViewDlg.h"
-#include "media/SlideShowWnd.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -33,6 +29,8 @@ constexpr UINT kFirstPreview = 0x8091;   // to itself after the initialisation
 
 constexpr int kCaptionChars = 60;
 constexpr int kCaptionWidth = 480;
+
+ScrapbookWindows g_windows;
 
 CString Str(UINT id) { return CString(LoadStringText(id).c_str()); }
 
@@ -60,6 +58,9 @@ BEGIN_MESSAGE_MAP(CScrapbookDlg, CKyvDialog)
     ON_MESSAGE(kChooserClosed, OnChooserClosed)
     ON_MESSAGE(kFirstPreview, OnFirstPreview)
 END_MESSAGE_MAP()
+
+void SetScrapbookWindows(const ScrapbookWindows& windows) { g_windows = windows; }
+const ScrapbookWindows& GetScrapbookWindows() { return g_windows; }
 
 CScrapbookDlg::CScrapbookDlg(CIndividual* pIndividual, CWnd* pParent)
     : CKyvDialog(IDD_SCRAPBOOK, pParent), m_pIndividual(pIndividual)
@@ -149,14 +150,14 @@ void CScrapbookDlg::UpdateButtons()
     SetDlgItemText(IDC_SCRAP_PRIMARY, Str(primary ? IDS_SCRAP_CLEAR_PRIMARY : IDS_SCRAP_SET_PRIMARY));
     enable(IDC_SCRAP_PRIMARY, item && !readOnly && (primary || item->m_cType == 'P' || item->m_cType == 'S'));
     SetDlgItemText(IDC_SCRAP_SHOW, Str(picture || !item ? IDS_SCRAP_SHOW : IDS_SCRAP_PLAY));
-    enable(IDC_SCRAP_SHOW, item != nullptr);
-    enable(IDC_SCRAP_CROP, picture);
+    enable(IDC_SCRAP_SHOW, item && (!picture || g_windows.showPicture));
+    enable(IDC_SCRAP_CROP, picture && g_windows.cropAndSize);
     enable(IDC_SCRAP_EDIT, item != nullptr);
     enable(IDC_SCRAP_DELETE, item && !readOnly);
     enable(IDC_SCRAP_ADD, !readOnly);
     enable(IDC_SCRAP_SHOW_PREVIEW, any);
-    enable(IDC_SCRAP_VIEW, m_items.AnyHasFlag(kMediaFlagScrapbook));
-    enable(IDC_SCRAP_SLIDE_SHOW, m_items.AnyHasFlag(kMediaFlagSlideShow));
+    enable(IDC_SCRAP_VIEW, m_items.AnyHasFlag(kMediaFlagScrapbook) && g_windows.scrapbookView);
+    enable(IDC_SCRAP_SLIDE_SHOW, m_items.AnyHasFlag(kMediaFlagSlideShow) && g_windows.slideShow);
 }
 
 // ---- Preview ----------------------------------------------------------------------
@@ -349,7 +350,7 @@ void CScrapbookDlg::OnShow()
     if (!item) return;
     CWaitCursor wait;
     if (item->m_cType == 'P') {
-        ShowPictureInWindow(this, *item, item->m_title, m_hPictureWnd);
+        if (g_windows.showPicture) m_hPictureWnd = g_windows.showPicture(this, *item, m_hPictureWnd);
         return;
     }
     // Only sound and video files reach a player; a path that names a
@@ -365,12 +366,7 @@ void CScrapbookDlg::OnShow()
 void CScrapbookDlg::OnCrop()
 {
     CMediaItem* item = m_items.Item(SelectedLine());
-    if (!item) return;
-    CPictureCropDlg crop(this);
-    crop.m_pItem = item;
-    crop.m_nOwner = m_nOwner;
-    crop.m_caption = m_strCaption;
-    if (crop.DoModal() == IDOK) {
+    if (item && g_windows.cropAndSize && g_windows.cropAndSize(this, *item, m_strCaption, m_nOwner) == IDOK) {
         m_items.Touch();
         RefreshPreview();
         UpdateButtons();
@@ -378,15 +374,14 @@ void CScrapbookDlg::OnCrop()
     InvalidatePreview();
 }
 
-void CScrapbookDlg::OnSlideShow() { CSlideShowWnd::Start(m_items.m_items, m_items.m_nPrimarySound); }
+void CScrapbookDlg::OnSlideShow()
+{
+    if (g_windows.slideShow) g_windows.slideShow(this, m_items.m_items, m_items.m_nPrimarySound);
+}
 
 void CScrapbookDlg::OnScrapbookView()
 {
-    CScrapbookViewDlg view(this);
-    view.m_pItems = m_items.m_pList;
-    view.m_caption = m_strCaption;
-    view.m_nOwner = m_nOwner;
-    view.DoModal();
+    if (g_windows.scrapbookView) g_windows.scrapbookView(this, m_items.m_pList, m_strCaption, m_nOwner);
     InvalidatePreview();
 }
 

@@ -6,6 +6,11 @@
 // video, and open the crop-and-size dialog, the slide show and the
 // scrapbook view. Every change lives in memory; OK stores the whole list
 // as the individual's items, Cancel (after asking) drops it.
+//
+// The picture window, the crop-and-size dialog, the slide show and the
+// scrapbook view are reached through ScrapbookWindows, which whoever
+// builds them installs at start-up; a button whose window is not
+// installed stays disabled.
 // Invariants:
 //  (1) nothing reaches the family file before OK; OK stores only after the
 //      edit-password check passed and never in a read-only family file;
@@ -15,9 +20,8 @@
 //  (4) the preview shows the selected picture or nothing (m_nPreviewLine
 //      names the line it shows, -1 none).
 // Calls: ScrapbookItems.h, MediaItemDlg.h, MediaPlayback.h, MediaImage.h,
-// MediaItems.h, MediaServices.h, the picture window, crop-and-size
-// dialog, slide show and scrapbook view of this layer; ui/ (dialog base,
-// messages, edit password, main window).
+// MediaItems.h, MediaServices.h; ui/ (dialog base, messages, edit
+// password, main window).
 #ifndef KYV_MEDIA_SCRAPBOOKDLG_H
 #define KYV_MEDIA_SCRAPBOOKDLG_H
 
@@ -26,8 +30,26 @@
 #include "ui/KyvDialog.h"
 
 #include <cstdint>
+#include <vector>
 
 class CIndividual;
+
+// The windows of the pictures and playback that the scrapbook opens.
+struct ScrapbookWindows {
+    // The crop-and-size dialog on a picture item; IDOK when it changed it.
+    INT_PTR (*cropAndSize)(CWnd* parent, CMediaItem& item, const CString& caption, int32_t owner) = nullptr;
+    // The full-screen slide show of the items (not owned), with the line
+    // of the primary sound (-1 none).
+    void (*slideShow)(CWnd* parent, const std::vector<CMediaItem*>& items, int primarySoundLine) = nullptr;
+    // The scrapbook view (six pictures a page) of the list.
+    void (*scrapbookView)(CWnd* parent, CMediaItem* list, const CString& caption, int32_t owner) = nullptr;
+    // Shows the item's picture in a picture window: in `window` when it
+    // still is a visible window, else in a new one. The window shown, null
+    // when the picture could not be loaded.
+    HWND (*showPicture)(CWnd* parent, const CMediaItem& item, HWND window) = nullptr;
+};
+void SetScrapbookWindows(const ScrapbookWindows& windows);
+const ScrapbookWindows& GetScrapbookWindows();
 
 class CScrapbookDlg : public CKyvDialog {
 public:

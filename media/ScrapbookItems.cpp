@@ -3,6 +3,7 @@
 #include "media/ScrapbookItems.h"
 
 #include "base/CoreServices.h"
+#include "base/Paths.h"
 #include "lang/KyvRes.h"
 #include "media/MediaImage.h"
 #include "media/MediaItems.h"
@@ -59,6 +60,16 @@ void ReadItemPictureSize(CMediaItem& item)
     const CString path = ResolveMediaPath(item);
     item.m_nWidth = (uint16_t)std::clamp<int32_t>(CMediaImage::GetImageFileWidth(path), 0, 0xFFFF);
     item.m_nHeight = (uint16_t)std::clamp<int32_t>(CMediaImage::GetImageFileHeight(path), 0, 0xFFFF);
+}
+
+CString StoredMediaPath(const CString& chosen)
+{
+    const std::wstring family = GetFamilyFilePath();
+    const size_t slash = family.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return chosen;
+    const std::wstring folder = family.substr(0, slash + 1);
+    const int n = GetFolderPrefixLength(folder.c_str(), chosen);
+    return n > 0 && n < chosen.GetLength() ? chosen.Mid(n) : chosen;
 }
 
 // ---- The list ------------------------------------------------------------------

@@ -49,6 +49,10 @@ void SetItemPathText(CMediaItem& item, const CString& path);
 // Takes a changed file's size into a picture item (width and height of the
 // resolved file; 0 when it cannot be read).
 void ReadItemPictureSize(CMediaItem& item);
+// A path chosen in a file dialog as it is stored: relative to the family
+// file's folder when it lies inside it, else whole.
+CString StoredMediaPath(const CString& chosen);
+
 class CScrapbookItems {
 public:
     CScrapbookItems() = default;

@@ -163,5 +163,7 @@ void CSlideShowWnd::OnLButtonDown(UINT, CPoint)
 void CSlideShowWnd::OnDestroy()
 {
     StopMediaPlayback();  // keeps (1)
+    // Wakes a message loop that waits for the show to end.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
     Default();
 }

@@ -55,12 +55,10 @@
 #define IDC_LOCATE_RETRY            1257  // ends the dialog with 1257
 
 // ---- Strings ----
-#define IDS_CROP_SOUND_TITLE        3317  // title of the crop dialog's sound chooser
 #define IDS_SOUND_NOT_PLAYED        3338  // followed directly by the path
 #define IDS_LOCATE_CONFIRM          3476  // %s the old path, %s the new path
 #define IDS_LOCATE_MOVE_FOLDER      3477  // %s the old folder, %s the new folder
 #define IDS_LOCATE_UPDATE_FAILED    3478
-#define IDS_CROP_SOUND_FILTER       5304  // filter of the sound chooser
 #define IDS_MEDIA_FILTER_PICTURES   5306  // the chooser's filter: pictures,
 #define IDS_MEDIA_FILTER_SOUNDS     5308  //   sounds and videos,
 #define IDS_MEDIA_FILTER_ALL        5310  //   all files

@@ -35,9 +35,8 @@
 #define IDC_MITEM_CROP              1114
 
 // ---- Strings ----
-// The sound chooser shares the crop dialog's title and filter (3317, 5304,
-// lang/ids/mediawin.h); pictures use the shared multimedia chooser.
 #define IDS_MITEM_CHOOSE_PICTURE    3316  // title of the picture chooser
+#define IDS_MITEM_CHOOSE_SOUND      3317
 #define IDS_MITEM_CHOOSE_VIDEO      3318
 #define IDS_MITEM_NO_PATH           3319  // OK with an empty path
 #define IDS_MITEM_EDIT_CAPTION      3320  // the item dialog's caption when editing
@@ -49,7 +48,9 @@
 #define IDS_SCRAP_NO_INDIVIDUAL     3394  // caption without an individual
 #define IDS_SCRAP_NOT_PLAYED        3395  // %1: a file of no sound or video kind
 #define IDS_SCRAP_CLOSE             3408  // Cancel's caption once something changed
+#define IDS_MITEM_PICTURE_FILTER    3310  // the picture chooser's filter
 #define IDS_MITEM_TYPES             3633  // "Picture|Sound|Video|"
+#define IDS_MITEM_SOUND_FILTER      5304
 #define IDS_MITEM_VIDEO_FILTER      5305
 
 #endif

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "lang/KyvRes.h"
-#include "media/MediaFileChooser.h"
 #include "media/MediaItemDlg.h"
 #include "media/MediaPlayback.h"
 #include "media/PhotoCd.h"
+#include "media/PictureWindowsInstall.h"
 #include "media/ScrapbookDlg.h"
 #include "media/ScrapbookItems.h"
 #include "tests/exchange/DialogWaits.h"
@@ -236,6 +236,7 @@ struct ScrapbookFixture : FamilyFixture {
     ScrapbookFixture()
     {
         uitest::UseEnglishLibrary();
+        InstallPictureWindows();
         person.SetNameParts(L"太郎", L"山田", L"");
         const LONG rin = K5_AddRecord(100, 0, &person);
         person.Load(rin);
@@ -246,6 +247,7 @@ struct ScrapbookFixture : FamilyFixture {
         FreeMediaItemList(first);
         person.Load(rin);
     }
+    ~ScrapbookFixture() { SetScrapbookWindows(ScrapbookWindows()); }
     LONG Rin() const { return person.GetRecordNumber(); }
 };
 
@@ -692,20 +694,20 @@ TEST(Scrapbook, Screenshot)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-// Browse in the item dialog: pictures through the shared chooser, sounds
-// with the sound title and filter; the chosen file comes back relative to
+// Browse in the item dialog: sounds with the sound title and filter,
+// pictures with the picture title; the chosen file comes back relative to
 // the family file's folder and its folder is remembered; the scrapbook's
 // preview stops painting while the chooser is up.
-TEST(Scrapbook, BrowseChoosesThroughTheSharedChooser)
+TEST(Scrapbook, BrowseStoresRelativePathsAndRemembersTheFolder)
 {
     ScrapbookFixture f;
     CreateDirectoryW(f.dir.File(L"chants").c_str(), nullptr);
-    static std::vector<MediaChooserRequest> requests;
+    static std::vector<MultimediaChooserRequest> requests;
     static std::wstring answer;
     static CScrapbookDlg* scrapbook = nullptr;
     static int inkWhileChoosing = -1;
     requests.clear();
-    SetMediaChooserHook([](const MediaChooserRequest& r, CString& chosen, int& filterIndex) -> INT_PTR {
+    SetMultimediaChooserHook([](const MultimediaChooserRequest& r, CString& chosen, int& filterIndex) -> INT_PTR {
         requests.push_back(r);
         RECT client;
         GetClientRect(scrapbook->m_hWnd, &client);
@@ -725,7 +727,7 @@ TEST(Scrapbook, BrowseChoosesThroughTheSharedChooser)
             int type;
             std::wstring chosen, field, caption;
         } const cases[] = {
-            {kTypeSound, f.dir.File(L"chants\\berceuse.wav"), L"chants\\berceuse.wav", LoadStringText(IDS_CROP_SOUND_TITLE)},
+            {kTypeSound, f.dir.File(L"chants\\berceuse.wav"), L"chants\\berceuse.wav", LoadStringText(IDS_MITEM_CHOOSE_SOUND)},
             {kTypePicture, L"C:\\ailleurs\\portrait.png", L"C:\\ailleurs\\portrait.png",
              LoadStringText(IDS_MITEM_CHOOSE_PICTURE)},
         };
@@ -745,7 +747,7 @@ TEST(Scrapbook, BrowseChoosesThroughTheSharedChooser)
             EXPECT_EQ(field, c.field) << "stored relative when inside the family file's folder";
             EXPECT_EQ(inkWhileChoosing, 0) << "no preview painted while the chooser is up";
         }
-        EXPECT_EQ(std::wstring(requests[0].filter), LoadStringText(IDS_CROP_SOUND_FILTER));
+        EXPECT_EQ(std::wstring(requests[0].filter), LoadStringText(IDS_MITEM_SOUND_FILTER));
         EXPECT_EQ(std::wstring(requests[1].initialFolder), f.dir.File(L"chants\\")) << "the last chosen folder";
         RECT client;
         GetClientRect(h, &client);
@@ -757,5 +759,5 @@ TEST(Scrapbook, BrowseChoosesThroughTheSharedChooser)
         Click(h, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    SetMediaChooserHook(nullptr);
+    SetMultimediaChooserHook(nullptr);
 }
