@@ -178,6 +178,9 @@ int CJXView::OnCreate(LPCREATESTRUCTW lpcs)
     }
     SendMessage(kMsgPedSetPending, 0, rin);
     PostMessage(kMsgPedLoad, 4, 2);
+    // Individuals dragged from the list may be dropped on empty parent boxes
+    // (PedigreeViewDrop.cpp); without OLE in the thread nothing is dropped.
+    m_dropTarget.Register(this);
     return 0;
 }
 
@@ -272,6 +275,7 @@ void CJXView::OnDestroy()
         doc->m_nRememberedMarriage = OwnFamilyOfBox(m_nCurrent);
     }
     StopHoverTimer();
+    m_dropTarget.Revoke();
     if (m_pInfoBox && m_pInfoBox->m_hWnd)
         m_pInfoBox->SendMessage(kMsgInfoClear, 0, 0);
     for (int pane = 1; pane <= 4; ++pane)

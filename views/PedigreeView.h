@@ -33,6 +33,7 @@
 
 #include <memory>
 
+#include "afx/OleDropTarget.h"
 #include "base/ScopedHandles.h"
 #include "views/KyvView.h"
 #include "views/PedigreeData.h"
@@ -64,6 +65,24 @@ struct PedigreeJump {
 enum PedigreeCommand : UINT {
     kCmdPedEditIndividual = 32793, kCmdPedAddUnrelated = 32796, kCmdPedAddFather = 32866,
     kCmdPedAddMother = 32867, kCmdPedGoRemembered = 32875, kCmdPedReports = 32776,
+};
+
+class CJXView;
+
+// The view's OLE drop target: an individual dragged in the "Individual"
+// format (from the individual list) may be dropped on an empty parent box
+// whose child box holds a person.
+class CPedigreeDropTarget : public COleDropTarget {
+public:
+    explicit CPedigreeDropTarget(CJXView* view) : m_pView(view) {}
+    DWORD OnDragEnter(CWnd* pWnd, IDataObject* data, DWORD keyState, CPoint point) override;
+    DWORD OnDragOver(CWnd* pWnd, IDataObject* data, DWORD keyState, CPoint point) override;
+    void OnDragLeave(CWnd* pWnd) override;
+    BOOL OnDrop(CWnd* pWnd, IDataObject* data, DWORD effect, CPoint point) override;
+
+private:
+    CJXView* m_pView;
+    char m_cDraggedSex = 0;   // of the individual being dragged; 0 none or not ours
 };
 
 class CJXView : public CKyvView {
@@ -126,6 +145,17 @@ public:
     // A click on a box (-1: nothing), as WM_LBUTTONDOWN handles it.
     void ClickBox(int box);
 
+    // ---- Dropped individuals ----
+    // The box a drop at a client point would fill for an individual of the
+    // sex ('M', 'F', anything else fits either): an empty box whose child box
+    // holds a person without that parent; -1 when none.
+    int DropBoxAt(CPoint point, char sex) const;
+    // Adds a copy of the dropped individual as a new record and makes it the
+    // father (odd box) or mother (even box) of the person in the child box,
+    // after the edit-password check and the read-only test; true when done.
+    // A failed link leaves no record behind.
+    bool DropIndividual(int box, CIndividual& dropped);
+
     // ---- Page mapping ----
     RECT ToDevice(const RECT& logical) const;   // normalised, top < bottom
     POINT ToDevicePoint(POINT logical) const;
@@ -178,9 +208,13 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
-    // Moving to a box by a key: the hover logic when nothing is locked
-    // (the pointer itself stays where it is), else a click there.
+    // Moving to a box by a key: the pointer goes to the box's corner, then
+    // the hover logic runs when nothing is locked, else a click there.
     void KeyMoveTo(int box);
+    // A point just inside a box's top-left corner, client pixels.
+    POINT BoxCorner(int box) const;
+    // Moves the mouse pointer to the box's corner.
+    void PointAt(int box);
     int BoxAtClient(CPoint point) const;
     void StopHoverTimer();
     bool HoverAllowed() const;
@@ -205,6 +239,9 @@ protected:
     SIZE m_infoSize[2] = {};         // compact and full info box in logical units
     std::unique_ptr<CIndividual> m_pJumpTarget;   // the target of a jump until it is loaded
     std::unique_ptr<CIndividual> m_pSelectedObject;   // the current person as 0x806E hands it out
+public:
+    CPedigreeDropTarget m_dropTarget{this};   // registered while the window exists
+protected:
 
     HWND Button(UINT id) const
     {
