@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "afx/OleDataSource.h"
 #include "edit/GroupAttributes.h"
 #include "edit/PersonObject.h"
 #include "edit/Template.h"
@@ -142,6 +143,11 @@ public:
     void GoToRemembered();       // 32875, Ctrl+Home
     void FamilyListOfSelected(); // 32863
 
+    // Offers the selected individuals for a drag: one as an archived
+    // individual in the "Individual" format, several as an archived list in
+    // "ListOfIndividuals"; false when no selected row could be read.
+    bool OfferSelectedIndividuals(COleDataSource& source);
+
     // The open file's remembered individual (start-up person, else last
     // person), the nearest live one; 0 for none.
     static LONG RememberedIndividual();
@@ -165,6 +171,9 @@ protected:
     void OnDblClk(NMHDR*, LRESULT* pResult);
     void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // Drags the selected individuals (OfferSelectedIndividuals) with the
+    // move effect; nothing is removed from the list afterwards.
+    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnSelectedIndividual(WPARAM wParam, LPARAM);
     LRESULT OnSelectedMarriage(WPARAM, LPARAM);
     LRESULT OnRebuildColumns(WPARAM, LPARAM);
