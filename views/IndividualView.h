@@ -47,6 +47,7 @@ class CJXDoc;
 
 // Messages of the individual list.
 const UINT kMsgRebuildColumns = 0x8097;   // rebuilds the columns from the template; returns 0
+const UINT kMsgRecreateList = 0x809B;     // the fonts changed: a fresh list in the frame; returns 0
 const UINT kTypeAheadTimer = 100;         // 1-second ticks of the type-ahead
 const int kTypeAheadTicks = 10;           // the text expires after more ticks than this
 const UINT kTypeAheadLabelId = 103;
@@ -79,6 +80,10 @@ public:
     // Adds the field of a column-menu command, saves the template and asks
     // the list to rebuild its columns.
     void AddColumn(UINT command);
+    // The template editor on a copy of the template in column order; after
+    // OK the copy becomes the template, is saved and the list rebuilds its
+    // columns. The editor's answer.
+    INT_PTR CustomizeColumns();
 
 protected:
     static CAttribute* ColumnFieldOf(CAttribute& root, int column);
@@ -177,6 +182,9 @@ protected:
     LRESULT OnSelectedIndividual(WPARAM wParam, LPARAM);
     LRESULT OnSelectedMarriage(WPARAM, LPARAM);
     LRESULT OnRebuildColumns(WPARAM, LPARAM);
+    // The fonts changed: the remembered sizes of the edit screens go and a
+    // fresh list (with the new font) takes this one's place in its frame.
+    LRESULT OnRecreate(WPARAM, LPARAM);
 
     // Command handlers and their enable rules.
     void OnNotesCommand();

@@ -15,6 +15,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/Template.h"
+#include "edit/TemplatesPage.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/views/FamilyViewTestHost.h"
@@ -470,6 +471,63 @@ TEST_F(ListViewTest, RowDraggedOntoThePedigreeBecomesAParent)
     EXPECT_EQ(K5_GetRIN(jean, 114, 111), jean) << "the dragged row's person stays";
     pedFrame->DestroyWindow();
     uitest::Pump(20);
+}
+
+// The template editor as the test tells it: it drops the sex column of the
+// copy it is given, then answers.
+struct ColumnEditor {
+    static INT_PTR s_answer;
+    static int s_palette, s_columnsSeen;
+    static INT_PTR Run(CWnd*, CTemplate& columns, int palette)
+    {
+        s_palette = palette;
+        s_columnsSeen = ColumnCount(columns);
+        CAttribute* sex = ColumnField(columns, 2);
+        if (CUIObject* parent = sex ? columns.FindParentOf(sex) : nullptr)
+            parent->RemoveChild(sex, TRUE);
+        return s_answer;
+    }
+};
+INT_PTR ColumnEditor::s_answer = IDCANCEL;
+int ColumnEditor::s_palette = 0, ColumnEditor::s_columnsSeen = 0;
+
+TEST_F(ListViewTest, CustomizeEditsTheColumnsInTheTemplateEditor)
+{
+    SixPeople();
+    OpenList();
+    TemplateEditorFn previous = SetTemplateEditor(ColumnEditor::Run);
+    for (INT_PTR answer : {IDCANCEL, IDOK}) {
+        ColumnEditor::s_answer = answer;
+        EXPECT_EQ(m_pList->m_header.CustomizeColumns(), answer);
+        uitest::Pump(30);
+        EXPECT_EQ(ColumnEditor::s_palette, 5873);
+        EXPECT_EQ(ColumnEditor::s_columnsSeen, 5) << "the editor works on all the columns";
+        EXPECT_EQ(m_pList->m_header.GetItemCount(), answer == IDOK ? 4 : 5);
+    }
+    SetTemplateEditor(previous);
+    // The edited columns are the list's layout from now on.
+    CloseList();
+    OpenList();
+    EXPECT_EQ(m_pList->m_header.GetItemCount(), 4);
+    EXPECT_EQ(Count(), 6);
+}
+
+TEST_F(ListViewTest, FontChangeRecreatesTheListInItsFrame)
+{
+    SixPeople();
+    OpenList(m_people[3]);
+    Profile().WriteInt(L"Windows", L"Individual left", 10);
+    HWND old = m_pList->m_hWnd;
+    CDocument* doc = m_pList->GetDocument();
+    m_pList->PostMessage(kMsgRecreateList);
+    uitest::Pump(50);
+    EXPECT_FALSE(::IsWindow(old));
+    m_pList = dynamic_cast<CIndividualView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(m_pList, nullptr);
+    EXPECT_EQ(m_pList->GetDocument(), doc);
+    EXPECT_EQ(Count(), 6);
+    EXPECT_EQ(Selected(), m_people[3]) << "the current person is kept";
+    EXPECT_EQ(Profile().GetInt(L"Windows", L"Individual left", -1), -1) << "the edit screens' sizes are gone";
 }
 
 TEST_F(ListViewTest, SortFieldAndColumnLayoutOutliveTheView)
