@@ -388,13 +388,25 @@ void CJXView::ApplyButtons()
 {
     if (!m_hWnd)
         return;
-    // The buttons that change are shown or hidden in one batch: each child
-    // window shown or hidden on its own costs a round to the display.
+    // Only the buttons that change are touched, in one batch, while the view
+    // does not draw: each child window shown or hidden on its own would
+    // repaint its part of the view and cost a round to the display. The
+    // load that follows repaints the view and its buttons once.
     bool shown[17];
     shown[0] = m_data.m_bRootHasChildren;
     for (int k = 0; k < 16; ++k)
         shown[k + 1] = m_data.m_arrows[k];
-    HDWP batch = ::BeginDeferWindowPos(17);
+    bool changed[17] = {};
+    int changes = 0;
+    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id)
+        if (Button(id) && ButtonShown(id) != shown[id - kIdPedBack]) {
+            changed[id - kIdPedBack] = true;
+            ++changes;
+        }
+    const bool quiet = changes > 0 && ::IsWindowVisible(m_hWnd);
+    if (quiet)
+        ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    HDWP batch = changes ? ::BeginDeferWindowPos(changes) : nullptr;
     for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id) {
         HWND h = Button(id);
         const bool show = shown[id - kIdPedBack];
@@ -404,11 +416,22 @@ void CJXView::ApplyButtons()
             ::EnableWindow(h, show);
         if (ButtonShown(id) != show && batch)
             batch = ::DeferWindowPos(batch, h, nullptr, 0, 0, 0, 0,
-                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
                                          (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     }
     if (batch)
         ::EndDeferWindowPos(batch);
+    if (!quiet)
+        return;
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The places of the buttons that came or went are drawn again.
+    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id)
+        if (changed[id - kIdPedBack]) {
+            RECT r = {};
+            ::GetWindowRect(Button(id), &r);
+            ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&r, 2);
+            ::RedrawWindow(m_hWnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
 }
 
 void CJXView::SetCurrent(int box)
