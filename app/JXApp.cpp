@@ -187,6 +187,13 @@ void CJXApp::OpenFamilyView(int viewType)
     m_nViewSync = 1;
 }
 
+void CJXApp::PedigreeInfoBox(bool show, WPARAM hideParam)
+{
+    CView* pedigree = m_nViewType == 1 ? m_pViews[1] : nullptr;
+    if (pedigree && pedigree->m_hWnd)
+        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : hideParam, 0);
+}
+
 void CJXApp::UpdateOrdinanceCommands()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);

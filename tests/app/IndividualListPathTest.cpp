@@ -36,14 +36,20 @@ const UINT kAddUnrelated = 32796;   // the list's Add unrelated individual
 
 using dialogwait::ModalSteps;
 
-// The edit-individual screen once it is up: `fill` types into its fields,
-// then OK is pressed (a screen that stays open is ended by the step).
+// The edit-individual screen once it is up and active (typing goes where
+// the focus is): `fill` types into its fields, then OK is pressed (a
+// screen that stays open is ended by the step).
 ModalSteps::Handler EditScreen(std::function<void(CEditIndividualDlg&)> fill)
 {
     return [fill](HWND h) {
         auto* dlg = dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h));
         if (!dlg)
             return false;
+        if (::GetActiveWindow() != h) {
+            ::SetForegroundWindow(h);
+            ::SetActiveWindow(h);
+            return false;   // taken on a later tick
+        }
         fill(*dlg);
         PostMessageW(h, WM_COMMAND, IDOK, 0);
         return true;
