@@ -70,15 +70,6 @@ CJXView::~CJXView() = default;
 
 CJXDoc* CJXView::GetPedigreeDoc() const { return dynamic_cast<CJXDoc*>(GetDocument()); }
 
-void CJXView::ShowButton(UINT id, bool show)
-{
-    if (HWND h = Button(id)) {
-        ::EnableWindow(h, show);
-        if (((::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0) != show)
-            ::ShowWindow(h, show ? SW_SHOWNA : SW_HIDE);
-    }
-}
-
 bool CJXView::ButtonShown(UINT id) const
 {
     HWND h = Button(id);
@@ -310,8 +301,7 @@ void CJXView::ShowPending(LONG rin, int mode)
 void CJXView::EmptyView()
 {
     m_data.Clear();
-    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id)
-        ShowButton(id, false);
+    ApplyButtons();   // all hidden
     if (CJXDoc* doc = GetPedigreeDoc())
         doc->m_history.clear();
     m_nCurrent = 0;

@@ -220,6 +220,8 @@ protected:
     bool HoverAllowed() const;
 
     // Loading helpers.
+    // Shows button 700 when the root has children and each arrow whose box
+    // has parents further back, hides the others (one batch, see the file).
     void ApplyButtons();
     void SetCurrent(int box);
     void ReportCurrent();
@@ -247,7 +249,6 @@ protected:
     {
         return id >= kIdPedBack && id <= kIdPedLastArrow ? m_hButtons[id - kIdPedBack] : nullptr;
     }
-    void ShowButton(UINT id, bool show);
     bool ButtonShown(UINT id) const;
 
     DECLARE_MESSAGE_MAP()
