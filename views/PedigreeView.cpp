@@ -1,7 +1,8 @@
 // views/PedigreeView.cpp
 // CJXView: its windows, loading (0x806F), navigation, the info box's
 // showing and hiding, and the messages the application asks it. Painting:
-// PedigreeViewDraw.cpp; keys and mouse: PedigreeViewInput.cpp.
+// PedigreeViewDraw.cpp; keys and mouse: PedigreeViewInput.cpp; dropped
+// individuals: PedigreeViewDrop.cpp.
 #include "views/PedigreeView.h"
 
 #include <algorithm>

@@ -5,8 +5,9 @@
 // chart one generation further back and button 700 at the left that moves
 // back towards descendants. Pointing at a box (after the hover delay) or
 // clicking it opens the info box (InfoBox.h) with the person's details.
-// Clicking an empty parent box adds that parent. Box layout and key table:
-// PedigreeLayout.h; the people: PedigreeData.h.
+// Clicking an empty parent box adds that parent, and an individual dragged
+// from the individual list may be dropped there (PedigreeViewDrop.cpp).
+// Box layout and key table: PedigreeLayout.h; the people: PedigreeData.h.
 // The navigation history (the document's) holds the roots left behind:
 //   arrow button       -> the root is pushed;
 //   button 700         -> the last entry is removed and becomes the root,
