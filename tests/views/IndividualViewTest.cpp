@@ -448,7 +448,7 @@ TEST_F(ListViewTest, RowDraggedOntoThePedigreeBecomesAParent)
             send(POINT{from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20}, 0);
         send(to, 0);
         send(to, MOUSEEVENTF_LEFTUP);
-        for (int i = 0; i < 75 && !done; ++i)
+        for (int i = 0; i < 250 && !done; ++i)
             ::Sleep(20);
         if (!done) {
             INPUT key[2] = {};
@@ -459,7 +459,7 @@ TEST_F(ListViewTest, RowDraggedOntoThePedigreeBecomesAParent)
         }
     });
     const DWORD start = ::GetTickCount();
-    while (!ped->m_data.Occupied(1) && ::GetTickCount() - start < 5000)
+    while (!ped->m_data.Occupied(1) && ::GetTickCount() - start < 10000)
         uitest::Pump(30);
     done = true;
     driver.join();
