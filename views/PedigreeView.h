@@ -111,6 +111,7 @@ public:
     int m_bBackTabPending = 0;       // focus came back from the info box by Shift+Tab
     PedigreeJump m_jump;             // the last hand-over of 0x8081, keeps (3)
     CInfoBox* m_pInfoBox = nullptr;  // owned by its window
+    CPedigreeDropTarget m_dropTarget{this};   // registered while the window exists
 
     CJXDoc* GetPedigreeDoc() const;
     LONG RootRin() const { return m_data.Rin(0); }
@@ -242,9 +243,6 @@ protected:
     SIZE m_infoSize[2] = {};         // compact and full info box in logical units
     std::unique_ptr<CIndividual> m_pJumpTarget;   // the target of a jump until it is loaded
     std::unique_ptr<CIndividual> m_pSelectedObject;   // the current person as 0x806E hands it out
-public:
-    CPedigreeDropTarget m_dropTarget{this};   // registered while the window exists
-protected:
 
     HWND Button(UINT id) const
     {
