@@ -202,6 +202,7 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
+    void OnNotes();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();

@@ -30,9 +30,11 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"
+#include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
@@ -316,6 +318,24 @@ void CJXApp::OnEditIndividual()
     PedigreeInfoBox(false);
     const UINT title = m_nViewType == 1 ? IDS_MERGE_EDIT_CAPTION : IDS_FAM_EDIT_TITLE;
     if (EditIndividual(m_pMainWnd, rin, title) == IDOK)
+        RefreshCurrentView();
+    PedigreeInfoBox(true);
+}
+
+// Notes of the selected individual of a view that has no notes command of
+// its own (the family view and the individual list have theirs): the note
+// tags list or the notes editor, with the info box hidden meanwhile.
+void CJXApp::OnNotes()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin <= 0)
+        return;
+    PedigreeInfoBox(false);
+    const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, 100, 3, GetOptions().m_nNoteTool != 0, 0);
+    if (result == IDOK || result == 3)
         RefreshCurrentView();
     PedigreeInfoBox(true);
 }
