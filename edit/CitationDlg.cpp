@@ -245,6 +245,7 @@ bool CCitationDlg::StoreCurrent()
 void CCitationDlg::MoveTo(int position)
 {
     const int count = (int)m_list.size();
+    if (count == 0) return;
     if (position < 1) position = 1;
     if (position > count) position = count;
     if (position == m_nPos && m_mode == Mode::kShowing) return;
@@ -366,9 +367,9 @@ bool CCitationDlg::ChooseSource(bool forNew)
         list.m_strSubtitle = L" " + CString(LoadStringText(IDS_CIT_FOR).c_str()) + L" " + m_strOwnerCaption;
     list.m_bRememberedAvailable = Remembered().m_nSource != 0;
     if (list.DoModal() != IDOK) return false;
-    if (list.m_bUseRemembered) {
+    if (list.m_bUseRemembered) {   // the remembered citation whole, its source too
         TakeRemembered();
-        if (list.m_nChosen <= 0) list.m_nChosen = Remembered().m_nSource;
+        list.m_nChosen = Remembered().m_nSource;
     }
     if (list.m_nChosen <= 0) return false;
     m_cit.m_nSource = list.m_nChosen;
