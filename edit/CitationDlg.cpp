@@ -73,16 +73,7 @@ BOOL CCitationDlg::OnInitDialog()
                             : m_request.eventName + L" " + CString(LoadStringText(7279).c_str()) + L" " + name;
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_OWNER, m_strOwnerCaption);
 
-    // The two labels in the dialog font made bold and two units larger.
-    if (HFONT font = (HFONT)::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)) {
-        LOGFONTW lf = {};
-        ::GetObjectW(font, sizeof(lf), &lf);
-        lf.lfWeight = FW_BOLD;
-        lf.lfHeight += lf.lfHeight < 0 ? -2 : 2;
-        m_bold.CreateFontIndirect(&lf);
-        for (int id : {IDC_CIT_SOURCE_LABEL, IDC_CIT_CITATION_LABEL})
-            ::SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)(HFONT)m_bold.m_hObject, FALSE);
-    }
+    ApplyBoldLabels();
     LimitItemText(m_hWnd, IDC_CIT_PAGE, kCitationPageBytes);
 
     K5_GetRinList(m_list, kKindCitation, ChainOwner(m_request), m_request.partLetter);
@@ -95,7 +86,6 @@ BOOL CCitationDlg::OnInitDialog()
         ShowPosition();
         ShowFields();
         SetEnabledStates();
-        ::ShowWindow(m_hWnd, SW_HIDE);
         ::PostMessageW(m_hWnd, kMsgChooseFirst, 0, 0);
         return TRUE;
     }
@@ -111,15 +101,33 @@ BOOL CCitationDlg::OnInitDialog()
 
 LRESULT CCitationDlg::OnChooseFirst(WPARAM, LPARAM)
 {
+    // Hidden while the source is chosen (opening has shown it by now).
+    ::ShowWindow(m_hWnd, SW_HIDE);
     if (!ChooseSource(true)) {
         EndDialog(IDCANCEL);
         FinishResult();
         return 0;
     }
     ::ShowWindow(m_hWnd, SW_SHOW);
+    ApplyBoldLabels();
     SetEnabledStates();
     ::SetFocus(::GetDlgItem(m_hWnd, IDC_CIT_PAGE));
     return 0;
+}
+
+void CCitationDlg::ApplyBoldLabels()
+{
+    // The two labels in the dialog font made bold and two units larger.
+    if (!m_bold.m_hObject) {
+        HFONT font = (HFONT)::SendMessageW(m_hWnd, WM_GETFONT, 0, 0);
+        LOGFONTW lf = {};
+        if (!font || !::GetObjectW(font, sizeof(lf), &lf)) return;
+        lf.lfWeight = FW_BOLD;
+        lf.lfHeight += lf.lfHeight < 0 ? -2 : 2;
+        m_bold.CreateFontIndirect(&lf);
+    }
+    for (int id : {IDC_CIT_SOURCE_LABEL, IDC_CIT_CITATION_LABEL})
+        ::SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)(HFONT)m_bold.m_hObject, TRUE);
 }
 
 void CCitationDlg::AddTab(int position)

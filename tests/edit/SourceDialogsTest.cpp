@@ -23,10 +23,10 @@ using dialogwait::WhenUp;
 namespace {
 
 // Fails the test and cancels every dialog that is up (so nothing hangs).
-bool Arrived(HWND h)
+bool Arrived(HWND h, const char* what = "a dialog")
 {
     if (h) return true;
-    ADD_FAILURE() << "a dialog did not come up";
+    ADD_FAILURE() << what << " did not come up";
     for (HWND d : uitest::ThreadDialogs()) PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
     return false;
 }
@@ -152,8 +152,9 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
             owner = ItemText(h, IDC_CIT_OWNER);
             SetDlgItemTextW(h, IDC_CIT_PAGE, L"第3頁");
             SetDlgItemTextW(h, IDC_CIT_DATE, L"昭和10年3月");
-            SetDlgItemTextW(h, IDC_CIT_COMMENTS, L"原本は区役所に保管");
-            uitest::Pump(30);
+            SetDlgItemTextW(h, IDC_CIT_COMMENTS, L"原本は区役所に保管。\r\nCopie conforme délivrée à Lyon, reçue le 12 février.");
+            SetForegroundWindow(h);
+            uitest::Pump(200);
             uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\citation.png");
             // New, then cancelling the source choice, returns to 1 of 1.
             WhenUp(IDC_SRCLIST_CAPTION, [&, h](HWND l2) {
@@ -246,6 +247,12 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
     const LONG arles = AddSource(L"Archives d'Arles");
     const LONG koseki = AddSource(L"東京都戸籍", true);
     const LONG lyon = AddSource(L"État civil de Lyon");
+    SourceRecord full;
+    ASSERT_EQ(K5_GetRecord(koseki, kKindSource, RecordRef(&full)), 1);
+    full.m_author = L"東京府";
+    full.m_publication = L"昭和10年";
+    full.SetNotes(L"Registre consulté à la mairie de Shinjuku; copie certifiée conforme.");
+    K5_UpdateRecord(koseki, kKindSource, RecordRef(&full));
     AddCitation(lyon, taro, 'B', L"f. 12");
     AddCitation(lyon, taro, 'D', L"f. 40");
 
@@ -298,7 +305,9 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
         const int sel = (int)SendDlgItemMessageW(h, IDC_SRCLIST_COMBO, CB_GETCURSEL, 0, 0);
         selectedAfterDelete = (LONG)SendDlgItemMessageW(h, IDC_SRCLIST_COMBO, CB_GETITEMDATA, sel, 0);
         shownAfterDelete = ItemText(h, IDC_SRCLIST_TITLE);
-        SetWindowTextW(h, L"Sources — 東京都戸籍, État civil");
+        SelectData(h, IDC_SRCLIST_COMBO, koseki);
+        SetForegroundWindow(h);
+        uitest::Pump(200);
         uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\source-list.png");
     });
     EXPECT_EQ(afterNew.size(), 4u) << "the new source is listed (the one behind the cache is not)";
@@ -353,10 +362,12 @@ TEST(RepositoryDialogs, NewRepositoryIsListedAndAFifthLineIsTold)
     K5_AddRecord(kKindRepository, 0, RecordRef(&old));
     std::vector<std::wstring> names;
     std::wstring toldFifth, shownAddress;
-    WhenUp(IDC_REPLIST_NAME, [&](HWND list) {
-        if (!Arrived(list)) return;
+    // Reading the repository list lets messages through while the dialog
+    // opens: wait from a timer.
+    dialogwait::WhenUpAfterWork(IDC_REPLIST_NAME, [&](HWND list) {
+        if (!Arrived(list, "the repository list")) return;
         WhenUp(IDC_REPEDIT_PHONE, [&](HWND editor) {
-            if (!Arrived(editor)) return;
+            if (!Arrived(editor, "the repository editor")) return;
             SetDlgItemTextW(editor, IDC_REPEDIT_NAME, L"新宿区役所");
             SetDlgItemTextW(editor, IDC_REPEDIT_ADDRESS, L"一\r\n二\r\n\r\n四\r\n五");
             Click(editor, IDOK);
