@@ -143,5 +143,8 @@ protected:
 // Shows the "not built yet" message for a piece of the screens that comes
 // with later work.
 void ShowEditScreenNotBuilt(const wchar_t* what);
+// Puts or takes away the "*" that says a button has something behind it
+// (the edit screens' and the notes editor's citation buttons).
+void MarkCaption(CWnd* button, bool marked);
 
 #endif

@@ -28,5 +28,6 @@
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
 #include "lang/ids/sources.h"
+#include "lang/ids/notes.h"
 
 #endif
