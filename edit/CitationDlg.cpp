@@ -8,6 +8,7 @@
 #include "edit/SourceDialogText.h"
 #include "edit/SourceEditDlg.h"
 #include "edit/SourceListDlg.h"
+#include "edit/SourcePictureDlg.h"
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
@@ -181,8 +182,8 @@ void CCitationDlg::ShowFields()
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_PAGE, m_cit.m_text);
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_DATE, DateText(m_cit.m_date));
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_COMMENTS, m_cit.m_comments);
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_CIT_PICTURES), m_cit.GetMediaItems() != nullptr);
+    MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
+    MarkCaption(GetDlgItem(IDC_CIT_PICTURES), m_cit.GetMediaItems() != nullptr);
     ShowSource();
 }
 
@@ -417,14 +418,14 @@ void CCitationDlg::OnActualText()
     if (dlg.DoModal() != IDOK) return;
     m_cit.SetActualText(dlg.m_strText);
     m_bModified = true;
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
+    MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
 }
 
 void CCitationDlg::OnPictures()
 {
-    // The pictures of a citation are kept and stored as they are; adding
-    // and changing them waits for the picture dialog.
-    ShowEditScreenNotBuilt(L"The picture dialog of sources and citations");
+    if (!RunSourcePictureDialog(this, m_strOwnerCaption, m_cit)) return;
+    m_bModified = true;
+    MarkCaption(GetDlgItem(IDC_CIT_PICTURES), m_cit.GetMediaItems() != nullptr);
 }
 
 void CCitationDlg::OnOK()

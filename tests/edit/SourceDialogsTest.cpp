@@ -8,6 +8,7 @@
 #include "edit/RepositoryDlgs.h"
 #include "edit/SourceEditDlg.h"
 #include "edit/SourceListDlg.h"
+#include "edit/SourcePictureDlg.h"
 #include "lang/KyvRes.h"
 #include "tests/edit/EditFamily.h"
 #include "tests/exchange/DialogWaits.h"
@@ -387,4 +388,171 @@ TEST(RepositoryDialogs, NewRepositoryIsListedAndAFifthLineIsTold)
     EXPECT_EQ(names.size(), 2u);
     EXPECT_NE(toldFifth.find(L"four lines"), std::wstring::npos);
     EXPECT_EQ(shownAddress, L"一\r\n二\r\n\r\n四") << "empty lines between filled ones are kept";
+}
+
+// ---- Picture dialog ---------------------------------------------------------------------
+
+namespace {
+
+// A 40 x 30 24-bit BMP of one colour, written field by field.
+void WriteBmp(const std::wstring& path)
+{
+    const int w = 40, h = 30, row = (w * 3 + 3) & ~3;
+    std::vector<BYTE> b(54 + (size_t)row * h, 0);
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = (BYTE)(v >> (8 * i)); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, (uint32_t)b.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 24;
+    for (size_t i = 54; i < b.size(); i += 3) b[i] = 0xC0;   // blue
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, b.data(), (DWORD)b.size(), &written, nullptr);
+    CloseHandle(f);
+}
+
+std::wstring g_picturePath;
+std::vector<std::wstring> g_played, g_shown;
+
+// The frame drawn into a memory bitmap (never read from the screen): its
+// pixels of the picture's blue.
+int BluePixelsOfFrame(HWND dlg)
+{
+    HWND frame = GetDlgItem(dlg, IDC_SRCPIC_FRAME);
+    RECT r;
+    GetClientRect(frame, &r);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = r.right;
+    bi.bmiHeader.biHeight = -r.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    DRAWITEMSTRUCT d = {};
+    d.CtlType = ODT_STATIC;
+    d.CtlID = IDC_SRCPIC_FRAME;
+    d.hwndItem = frame;
+    d.hDC = mem;
+    d.rcItem = r;
+    SendMessageW(dlg, WM_DRAWITEM, IDC_SRCPIC_FRAME, (LPARAM)&d);
+    GdiFlush();
+    int blue = 0;
+    const uint32_t* px = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < r.right * r.bottom; ++i) {
+        const uint32_t c = px[i];
+        if ((c & 0xFF) > 0xA0 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) < 0x40) ++blue;
+    }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    return blue;
+}
+
+SourcePictureHooks RecordingHooks()
+{
+    SourcePictureHooks h;
+    h.editItem = [](CWnd*, const CString&, CMediaItem& item, bool) {
+        item.m_path = g_picturePath.c_str();
+        item.m_title = L"戸籍の写し";
+        item.m_cType = 'P';
+        return true;
+    };
+    h.playFile = [](const wchar_t* path) {
+        g_played.push_back(path);
+        return 1;
+    };
+    h.showPicture = [](const CMediaItem& item) { g_shown.push_back(item.m_title.Str()); };
+    return h;
+}
+
+} // namespace
+
+TEST(SourcePicture, ViewOrPlayByKind)
+{
+    struct Case {
+        char type;
+        const wchar_t* path;
+        PictureButtonAction action;
+        const char* why;
+    };
+    const Case cases[] = {
+        {'P', L"koseki.jpg", PictureButtonAction::kShowPicture, "a picture opens in the picture window"},
+        {'S', L"voix.wav", PictureButtonAction::kPlay, "a sound plays"},
+        {'V', L"film.avi", PictureButtonAction::kPlay, "a video plays"},
+        {0, L"setup.exe", PictureButtonAction::kNone, "an item of no kind is never started"},
+        {'X', L"run.lnk", PictureButtonAction::kNone, "nor one of an unknown kind"},
+        {'S', L"", PictureButtonAction::kNone, "nothing without a path"},
+    };
+    for (const Case& c : cases) {
+        CMediaItem item;
+        item.m_cType = c.type;
+        item.m_path = c.path;
+        EXPECT_EQ(ActionForItem(&item), c.action) << c.why;
+    }
+    EXPECT_EQ(ActionForItem(nullptr), PictureButtonAction::kNone);
+}
+
+TEST(SourcePicture, AddViewRemoveAndCancelKeepsTheItem)
+{
+    edittest::EditScope scope;
+    testsupport::MessageBoxCapture boxes;
+    g_picturePath = scope.File(L"koseki.bmp");
+    WriteBmp(g_picturePath);
+    g_played.clear();
+    g_shown.clear();
+    SetSourcePictureHooks(RecordingHooks());
+
+    // Add a picture, view it; OK hands it to the citation.
+    CitationRecord cit;
+    std::wstring caption;
+    bool removeEnabled = false;
+    int ink = 0;
+    WhenUp(IDC_SRCPIC_FRAME, [&](HWND h) {
+        if (!Arrived(h)) return;
+        caption = ItemText(h, IDC_SRCPIC_CHANGE);
+        Click(h, IDC_SRCPIC_CHANGE);
+        removeEnabled = IsWindowEnabled(GetDlgItem(h, IDC_SRCPIC_REMOVE)) != FALSE;
+        Click(h, IDC_SRCPIC_VIEW);
+        uitest::Pump(50);
+        ink = BluePixelsOfFrame(h);
+        Click(h, IDOK);
+    });
+    EXPECT_TRUE(RunSourcePictureDialog(nullptr, L"Birth of 山田 太郎", cit));
+    EXPECT_EQ(caption, L"&Add...");
+    EXPECT_TRUE(removeEnabled);
+    EXPECT_EQ(g_shown, std::vector<std::wstring>{L"戸籍の写し"});
+    EXPECT_GT(ink, 100) << "the preview shows the picture";
+    ASSERT_NE(cit.GetMediaItems(), nullptr);
+    EXPECT_EQ(cit.GetMediaItems()->m_nWidth, 40) << "the picture's size is taken from the file";
+
+    // Removing and cancelling leaves the item.
+    WhenUp(IDC_SRCPIC_FRAME, [&](HWND h) {
+        if (!Arrived(h)) return;
+        Click(h, IDC_SRCPIC_REMOVE);
+        PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(RunSourcePictureDialog(nullptr, L"", cit));
+    EXPECT_NE(cit.GetMediaItems(), nullptr);
+
+    // A sound plays through the player; removing with OK lets the item go.
+    cit.GetMediaItems()->m_cType = 'S';
+    cit.GetMediaItems()->m_path = L"C:\\voix.wav";
+    WhenUp(IDC_SRCPIC_FRAME, [&](HWND h) {
+        if (!Arrived(h)) return;
+        Click(h, IDC_SRCPIC_VIEW);
+        Click(h, IDC_SRCPIC_REMOVE);
+        Click(h, IDOK);
+    });
+    EXPECT_TRUE(RunSourcePictureDialog(nullptr, L"", cit));
+    EXPECT_EQ(g_played.size(), 1u);
+    EXPECT_EQ(cit.GetMediaItems(), nullptr);
+    SetSourcePictureHooks(SourcePictureHooks());
 }
