@@ -236,6 +236,7 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
     K5_GetRecord(chain[0], kKindCitation, RecordRef(&death));
     EXPECT_EQ(death.m_nSource, koseki);
     EXPECT_EQ(death.m_text, L"第3頁");
+    CCitationDlg::Remembered().Clear();
 }
 
 TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
