@@ -225,6 +225,8 @@ protected:
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();
+    void OnSourceList();
+    void OnRepositoryList();
     void OnGedcomImport();
     void OnGedcomExport();
     void OnOrdinanceExport();

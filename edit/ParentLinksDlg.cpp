@@ -536,6 +536,8 @@ void CParentLinksDlg::OnCitations()
     request.secondNumber = m_individual.GetRecordNumber();
     request.personName = m_individual.GetNameText(kNamePrimary);
     request.eventName = LoadStringText(IDS_SEALING_WORD).c_str();
+    if (HWND main = GetMainWindowHandle())
+        ::SendMessageW(main, 0x8065, 0, 0);   // no screen's accelerators meanwhile
     // Citations stored meanwhile may have changed the chain whatever button
     // closed the dialog: its answer is always the current head.
     link.GetSealing().SetReferenceWord(RunCitationDialog(request));

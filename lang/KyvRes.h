@@ -30,6 +30,7 @@
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
 #include "lang/ids/relatives.h"
+#include "lang/ids/sources.h"
 #include "lang/ids/notes.h"
 
 #endif

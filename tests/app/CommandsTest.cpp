@@ -25,6 +25,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/ScreenDriving.h"
+#include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -978,4 +979,46 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
         EXPECT_GT(m1, 0);
         EXPECT_NE(m1, m2);
     }
+}
+
+// ---- Sources and repositories ----------------------------------------------------------
+
+TEST(Commands, SourcesAndRepositoriesOpenTheirListsOnTheDocumentsCache)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(ActiveView(s)->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->m_sourceCache.Clear();
+
+    // The source list manages (no Select button) and fills the document's cache.
+    bool manage = false, listed = false;
+    uitest::RunSoon([&] {
+        uitest::Pump(50);
+        for (HWND d : uitest::ThreadDialogs()) {
+            if (!GetDlgItem(d, IDC_SRCLIST_CAPTION)) continue;
+            listed = true;
+            manage = !IsWindowVisible(GetDlgItem(d, IDOK));
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    f->SendMessage(WM_COMMAND, ID_SOURCE_LIST);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(manage);
+    EXPECT_TRUE(doc->m_sourceCache.IsFilled()) << "kept by the document for the next opening";
+
+    // The repository list manages too: no OK, Enter edits.
+    bool repositories = false;
+    dialogwait::WhenUpAfterWork(IDC_REPLIST_NAME, [&](HWND d) {
+        if (!d) {   // never came: close what is up so the command returns
+            for (HWND up : uitest::ThreadDialogs()) PostMessageW(up, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        repositories = !IsWindowVisible(GetDlgItem(d, IDOK));
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    f->SendMessage(WM_COMMAND, ID_REPOSITORY_LIST);
+    EXPECT_TRUE(repositories);
 }
