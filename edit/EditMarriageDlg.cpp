@@ -52,6 +52,16 @@ CString CEditMarriageDlg::ScreenTitleText() const
     return title;
 }
 
+CString CEditMarriageDlg::AddEventCaption() const
+{
+    const CString unknown = LoadStringText(IDS_UNKNOWN).c_str();
+    CString caption;
+    caption.FormatMessage(LoadStringText(IDS_ET_MARRIAGE_TITLE).c_str(),
+                          (const wchar_t*)(m_husbandText.IsEmpty() ? unknown : m_husbandText),
+                          (const wchar_t*)(m_wifeText.IsEmpty() ? unknown : m_wifeText));
+    return caption;
+}
+
 BOOL CEditMarriageDlg::OnInitDialog()
 {
     CEditScreenDlg::OnInitDialog();

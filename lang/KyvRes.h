@@ -27,5 +27,6 @@
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
+#include "lang/ids/eventtypes.h"
 
 #endif
