@@ -25,6 +25,8 @@
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
 #include "edit/EditScreens.h"
+#include "edit/SourceListCache.h"
+#include "views/JXDoc.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
 
@@ -118,6 +120,15 @@ void RunPreferencesOnPage(int page, int option)
         app->RunPreferences(page, option);
 }
 
+// The source-list cache of the active family document.
+CSourceListCache* ActiveDocumentSourceCache()
+{
+    CJXApp* app = GetJXApp();
+    CFrameWnd* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    CJXDoc* doc = frame && frame->m_hWnd ? dynamic_cast<CJXDoc*>(frame->GetActiveDocument()) : nullptr;
+    return doc ? &doc->m_sourceCache : nullptr;
+}
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -157,6 +168,7 @@ void InstallApplicationServices(COptions& options)
     edit.runPreferences = RunPreferencesOnPage;
     SetEditHooks(edit);
     InstallFamilyListRunner();
+    SetSourceCacheProvider(ActiveDocumentSourceCache);
 }
 
 void CopyDisplaySettings(const COptions& options)

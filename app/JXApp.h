@@ -218,6 +218,8 @@ protected:
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();
+    void OnSourceList();
+    void OnRepositoryList();
     void OnGedcomImport();
     void OnGedcomExport();
     void OnOrdinanceExport();

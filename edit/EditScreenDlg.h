@@ -45,6 +45,8 @@ struct ToolbarBitmap {
 
 class CEditScreenDlg : public CResizableDialog {
 public:
+    // Puts or takes away the "*" that says a button has something behind it.
+    static void MarkCaption(CWnd* button, bool marked);
     // templateKind: 0 individual templates, 1 marriage templates;
     // placementName: "Individual" or "Marriage" (keys of `Windows`).
     CEditScreenDlg(UINT templateId, CWnd* pParent, int templateKind, const wchar_t* placementName);
@@ -104,8 +106,6 @@ protected:
     bool ConfirmCancel();
     // The dialog font enlarged by points (away from zero), bold.
     void CreateBoldFont(CFont& font, int enlarge);
-    // Puts or takes away the "*" that says a button has something behind it.
-    static void MarkCaption(CWnd* button, bool marked);
     // Popup-menu item states shared by both screens.
     virtual void UpdatePopupMenu(HMENU menu);
     bool SelectedEventIsDeletable() const;

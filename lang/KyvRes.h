@@ -27,6 +27,7 @@
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
+#include "lang/ids/sources.h"
 #include "lang/ids/eventtypes.h"
 
 #endif
