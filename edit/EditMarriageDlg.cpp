@@ -7,6 +7,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "edit/CitationOverviewDlg.h"
 #include "edit/EditServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
@@ -152,7 +153,8 @@ void CEditMarriageDlg::OnNotes()
 
 void CEditMarriageDlg::OnCitationOverview()
 {
-    ShowEditScreenNotBuilt(L"The citation overview");
+    SetAcceleratorWindow(false);
+    RunCitationOverview(this, m_person.m_nRecordNumber, 'M', ScreenTitleText());
     m_list.SetFocus();
 }
 
