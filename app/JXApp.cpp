@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_DELETE_INDIVIDUAL, OnDeleteIndividual)
     ON_COMMAND(ID_EDIT_INDIVIDUAL, OnEditIndividual)
     ON_COMMAND(ID_EDIT_MARRIAGE, OnEditMarriage)
+    ON_COMMAND(ID_NOTES, OnNotes)
     ON_COMMAND(ID_EDIT_PERSON_MARRIAGE, OnEditPersonMarriage)
     ON_COMMAND(ID_GO_REMEMBERED, OnGoRemembered)
     ON_COMMAND(ID_GO_TO_RECORD, OnGoToRecord)
@@ -188,6 +189,13 @@ void CJXApp::OpenFamilyView(int viewType)
     UpdateWebSearchMenu();
     UpdateOrdinanceCommands();
     m_nViewSync = 1;
+}
+
+void CJXApp::PedigreeInfoBox(bool show, WPARAM hideParam)
+{
+    CView* pedigree = m_nViewType == 1 ? m_pViews[1] : nullptr;
+    if (pedigree && pedigree->m_hWnd)
+        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : hideParam, 0);
 }
 
 void CJXApp::UpdateOrdinanceCommands()

@@ -30,9 +30,11 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"
+#include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
@@ -50,14 +52,6 @@ CView* FamilyOrPedigreeView(const CJXApp& app)
         return nullptr;
     CView* view = app.m_pViews[app.m_nViewType];
     return view && view->m_hWnd ? view : nullptr;
-}
-
-// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
-void InfoBox(const CJXApp& app, bool show)
-{
-    CView* view = app.m_nViewType == 1 ? app.m_pViews[1] : nullptr;
-    if (view && view->m_hWnd)
-        view->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : 1, 0);
 }
 
 // The next live individual from a number (navigation 109 or 112), else the
@@ -109,7 +103,7 @@ DisplayState ReadDisplayState(const CJXApp& app)
 int CJXApp::RunPreferences(int page, int startOption)
 {
     const DisplayState before = ReadDisplayState(*this);
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     int rootChanged = 0;
     RunPreferencesSheet(*this, page, startOption, &rootChanged);
     if (m_bFileOpen && m_pCurrentDoc)
@@ -135,7 +129,7 @@ int CJXApp::RunPreferences(int page, int startOption)
             RefreshCurrentView();
         }
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
     return changed ? 1 : 0;
 }
 
@@ -239,11 +233,11 @@ void CJXApp::OnDeleteIndividual()
     if (!view)
         return;
     const int viewType = m_nViewType;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
     const LONG rin = person ? person->GetRecordNumber() : 0;
     if (rin <= 0) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     int32_t parents[3] = {};
@@ -263,7 +257,7 @@ void CJXApp::OnDeleteIndividual()
         question += L" " + Text(spouses);
     }
     if (ShowMessage(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     const bool wasPrimary = view->SendMessage(0x806E, 0, 0) == rin && SelectedBoxOf(view) <= 1;
@@ -285,7 +279,7 @@ void CJXApp::OnDeleteIndividual()
         }
         view->SendMessage(0x806A, 0, root);
         view->PostMessage(0x806F, 4, 2);
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
     } else if (marriagesDeleted) {
         JumpTo(view, 0, RememberedPerson());
     } else {
@@ -321,11 +315,29 @@ void CJXApp::OnEditIndividual()
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
     if (rin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const UINT title = m_nViewType == 1 ? IDS_MERGE_EDIT_CAPTION : IDS_FAM_EDIT_TITLE;
     if (EditIndividual(m_pMainWnd, rin, title) == IDOK)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
+}
+
+// Notes of the selected individual of a view that has no notes command of
+// its own (the family view and the individual list have theirs): the note
+// tags list or the notes editor, with the info box hidden meanwhile.
+void CJXApp::OnNotes()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin <= 0)
+        return;
+    PedigreeInfoBox(false);
+    const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, 100, 3, GetOptions().m_nNoteTool != 0, 0);
+    if (result == IDOK || result == 3)
+        RefreshCurrentView();
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnEditMarriage()
@@ -340,10 +352,10 @@ void CJXApp::OnEditMarriage()
     const LONG mrin = (LONG)view->SendMessage(0x806D, 0, 0);
     if (mrin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     if (EditMarriage(m_pMainWnd, mrin) != IDCANCEL)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 // The selected person's parents' family (a child's: the current marriage),
@@ -361,8 +373,7 @@ void CJXApp::OnGoRemembered()
     if (!view)
         return;
     const LONG person = RememberedPerson();
-    if (m_nViewType == 1)
-        view->SendMessage(0x8068, 0, 0);
+    PedigreeInfoBox(false, 0);
     JumpTo(view, m_nViewType, person);
 }
 
@@ -371,7 +382,7 @@ void CJXApp::OnGoToRecord()
     CView* view = FamilyOrPedigreeView(*this);
     if (!view)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CRecordNumberDlg dlg(m_pMainWnd);
     if (const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0))) {
         dlg.m_nNumber = person->GetRecordNumber();
@@ -380,7 +391,7 @@ void CJXApp::OnGoToRecord()
     if (dlg.DoModal() == IDOK && dlg.m_nNumber > 0) {
         JumpTo(view, m_nViewType, dlg.m_nNumber);
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnMarriageList()
@@ -396,7 +407,7 @@ void CJXApp::OnMarriageList()
         OnNotBuiltCommand(ID_MARRIAGE_LIST);
         return;
     }
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CMarriageListDlg dlg(m_pMainWnd);
     const LONG current = (LONG)view->SendMessage(0x806D, 0, 0);
     dlg.m_nFirstMRIN = 1;
@@ -415,7 +426,7 @@ void CJXApp::OnMarriageList()
             JumpTo(view, m_nViewType, spouses[0] > 0 ? spouses[0] : spouses[1]);
         }
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnFamilyList()
@@ -424,11 +435,11 @@ void CJXApp::OnFamilyList()
     if (!view)
         return;
     CJXDoc* doc = dynamic_cast<CJXDoc*>(view->GetDocument());
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CFamilyListDlg dlg(m_pMainWnd);
     dlg.m_nFocus = (LONG)view->SendMessage(0x806E, 0, 0);
     if (dlg.m_nFocus <= 0 || dlg.DoModal() != IDOK || dlg.m_nFocus <= 0) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     const LONG person = dlg.m_nFocus;
@@ -445,7 +456,7 @@ void CJXApp::OnFamilyList()
             SetClearHistory(view);
         view->SendMessage(0x806A, 0, person);
         view->PostMessage(0x806F, 4, 2);
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     CJXView2* family = dynamic_cast<CJXView2*>(view);

@@ -8,6 +8,7 @@
 #include "edit/SourceDialogText.h"
 #include "edit/SourceEditDlg.h"
 #include "edit/SourceListDlg.h"
+#include "edit/SourcePictureDlg.h"
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
@@ -73,16 +74,7 @@ BOOL CCitationDlg::OnInitDialog()
                             : m_request.eventName + L" " + CString(LoadStringText(7279).c_str()) + L" " + name;
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_OWNER, m_strOwnerCaption);
 
-    // The two labels in the dialog font made bold and two units larger.
-    if (HFONT font = (HFONT)::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)) {
-        LOGFONTW lf = {};
-        ::GetObjectW(font, sizeof(lf), &lf);
-        lf.lfWeight = FW_BOLD;
-        lf.lfHeight += lf.lfHeight < 0 ? -2 : 2;
-        m_bold.CreateFontIndirect(&lf);
-        for (int id : {IDC_CIT_SOURCE_LABEL, IDC_CIT_CITATION_LABEL})
-            ::SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)(HFONT)m_bold.m_hObject, FALSE);
-    }
+    ApplyBoldLabels();
     LimitItemText(m_hWnd, IDC_CIT_PAGE, kCitationPageBytes);
 
     K5_GetRinList(m_list, kKindCitation, ChainOwner(m_request), m_request.partLetter);
@@ -95,7 +87,6 @@ BOOL CCitationDlg::OnInitDialog()
         ShowPosition();
         ShowFields();
         SetEnabledStates();
-        ::ShowWindow(m_hWnd, SW_HIDE);
         ::PostMessageW(m_hWnd, kMsgChooseFirst, 0, 0);
         return TRUE;
     }
@@ -111,15 +102,33 @@ BOOL CCitationDlg::OnInitDialog()
 
 LRESULT CCitationDlg::OnChooseFirst(WPARAM, LPARAM)
 {
+    // Hidden while the source is chosen (opening has shown it by now).
+    ::ShowWindow(m_hWnd, SW_HIDE);
     if (!ChooseSource(true)) {
         EndDialog(IDCANCEL);
         FinishResult();
         return 0;
     }
     ::ShowWindow(m_hWnd, SW_SHOW);
+    ApplyBoldLabels();
     SetEnabledStates();
     ::SetFocus(::GetDlgItem(m_hWnd, IDC_CIT_PAGE));
     return 0;
+}
+
+void CCitationDlg::ApplyBoldLabels()
+{
+    // The two labels in the dialog font made bold and two units larger.
+    if (!m_bold.m_hObject) {
+        HFONT font = (HFONT)::SendMessageW(m_hWnd, WM_GETFONT, 0, 0);
+        LOGFONTW lf = {};
+        if (!font || !::GetObjectW(font, sizeof(lf), &lf)) return;
+        lf.lfWeight = FW_BOLD;
+        lf.lfHeight += lf.lfHeight < 0 ? -2 : 2;
+        m_bold.CreateFontIndirect(&lf);
+    }
+    for (int id : {IDC_CIT_SOURCE_LABEL, IDC_CIT_CITATION_LABEL})
+        ::SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)(HFONT)m_bold.m_hObject, TRUE);
 }
 
 void CCitationDlg::AddTab(int position)
@@ -173,8 +182,8 @@ void CCitationDlg::ShowFields()
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_PAGE, m_cit.m_text);
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_DATE, DateText(m_cit.m_date));
     ::SetDlgItemTextW(m_hWnd, IDC_CIT_COMMENTS, m_cit.m_comments);
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_CIT_PICTURES), m_cit.GetMediaItems() != nullptr);
+    MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
+    MarkCaption(GetDlgItem(IDC_CIT_PICTURES), m_cit.GetMediaItems() != nullptr);
     ShowSource();
 }
 
@@ -245,6 +254,7 @@ bool CCitationDlg::StoreCurrent()
 void CCitationDlg::MoveTo(int position)
 {
     const int count = (int)m_list.size();
+    if (count == 0) return;
     if (position < 1) position = 1;
     if (position > count) position = count;
     if (position == m_nPos && m_mode == Mode::kShowing) return;
@@ -366,9 +376,9 @@ bool CCitationDlg::ChooseSource(bool forNew)
         list.m_strSubtitle = L" " + CString(LoadStringText(IDS_CIT_FOR).c_str()) + L" " + m_strOwnerCaption;
     list.m_bRememberedAvailable = Remembered().m_nSource != 0;
     if (list.DoModal() != IDOK) return false;
-    if (list.m_bUseRemembered) {
+    if (list.m_bUseRemembered) {   // the remembered citation whole, its source too
         TakeRemembered();
-        if (list.m_nChosen <= 0) list.m_nChosen = Remembered().m_nSource;
+        list.m_nChosen = Remembered().m_nSource;
     }
     if (list.m_nChosen <= 0) return false;
     m_cit.m_nSource = list.m_nChosen;
@@ -408,14 +418,14 @@ void CCitationDlg::OnActualText()
     if (dlg.DoModal() != IDOK) return;
     m_cit.SetActualText(dlg.m_strText);
     m_bModified = true;
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
+    MarkCaption(GetDlgItem(IDC_CIT_ACTUAL_TEXT), !m_cit.m_actualText.IsEmpty());
 }
 
 void CCitationDlg::OnPictures()
 {
-    // The pictures of a citation are kept and stored as they are; adding
-    // and changing them waits for the picture dialog.
-    ShowEditScreenNotBuilt(L"The picture dialog of sources and citations");
+    if (!RunSourcePictureDialog(this, m_strOwnerCaption, m_cit)) return;
+    m_bModified = true;
+    MarkCaption(GetDlgItem(IDC_CIT_PICTURES), m_cit.GetMediaItems() != nullptr);
 }
 
 void CCitationDlg::OnOK()

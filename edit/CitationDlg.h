@@ -76,6 +76,7 @@ private:
     bool ChooseSource(bool forNew);
     void TakeRemembered();
     void AddTab(int position);
+    void ApplyBoldLabels();
     void FinishResult();
 
     CitationRequest m_request;

@@ -12,6 +12,8 @@
 #include "edit/EditScreenRules.h"
 #include "edit/CitationOverviewDlg.h"
 #include "edit/EditServices.h"
+#include "edit/NoteTagsDlg.h"
+#include "edit/NotesEditorDlg.h"
 #include "edit/SexDlg.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
@@ -19,6 +21,7 @@
 #include "ui/AddressDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -172,7 +175,36 @@ void CEditIndividualDlg::UpdatePopupMenu(HMENU menu)
 
 void CEditIndividualDlg::OnNotes()
 {
-    ShowEditScreenNotBuilt(L"The notes editor");
+    SetAcceleratorWindow(false);
+    // The dialogs write through the copy's record: the stored individual,
+    // or the record reserved for a new person.
+    const LONG rin = m_person.m_nRecordNumber > 0 ? m_person.m_nRecordNumber : m_nReservedRin;
+    if (rin > 0)
+        m_copy.SetRecordNumber(rin);
+    const LONG before = m_person.m_nNoteChain;
+    bool take = false;
+    if (GetOptions().m_nEditNote) {
+        CNoteTagsDlg tags(this, &m_copy, 0);
+        tags.m_pCaller = this;
+        tags.m_nCallerKind = 1;
+        tags.m_nRelationToView = m_bOpenedFromView ? m_nRelationToView : 0;
+        const INT_PTR result = tags.DoModal();
+        take = result == IDOK || m_copy.GetNoteLink() != before;
+    } else {
+        CNotesDlg editor(this, &m_copy, 'I', m_person.AnyChildHasCitations() ? 1 : 0);
+        editor.m_pCaller = this;
+        editor.m_nCallerKind = 1;
+        editor.m_nRelationToView = m_bOpenedFromView ? m_nRelationToView : 0;
+        const INT_PTR result = editor.DoModal();
+        take = result == IDOK || (m_copy.GetNoteLink() == 0 && before != 0);
+    }
+    if (take) {
+        m_person.m_nNoteChain = m_copy.GetNoteLink();
+        if (m_pIndividual)
+            m_pIndividual->SetNoteLink(m_copy.GetNoteLink());
+    }
+    UpdateScreen();
+    SetAcceleratorWindow(true);
     m_list.SetFocus();
 }
 

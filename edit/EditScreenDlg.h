@@ -45,8 +45,6 @@ struct ToolbarBitmap {
 
 class CEditScreenDlg : public CResizableDialog {
 public:
-    // Puts or takes away the "*" that says a button has something behind it.
-    static void MarkCaption(CWnd* button, bool marked);
     // templateKind: 0 individual templates, 1 marriage templates;
     // placementName: "Individual" or "Marriage" (keys of `Windows`).
     CEditScreenDlg(UINT templateId, CWnd* pParent, int templateKind, const wchar_t* placementName);
@@ -145,5 +143,8 @@ protected:
 // Shows the "not built yet" message for a piece of the screens that comes
 // with later work.
 void ShowEditScreenNotBuilt(const wchar_t* what);
+// Puts or takes away the "*" that says a button has something behind it
+// (the edit screens' and the notes editor's citation buttons).
+void MarkCaption(CWnd* button, bool marked);
 
 #endif

@@ -7,6 +7,7 @@
 #include "edit/RepositoryDlgs.h"
 #include "edit/SourceDialogText.h"
 #include "edit/SourceListCache.h"
+#include "edit/SourcePictureDlg.h"
 #include "edit/EditScreenDlg.h"
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
@@ -120,7 +121,7 @@ void CSourceEditDlg::UpdatePreview()
 
 void CSourceEditDlg::MarkPictures()
 {
-    CEditScreenDlg::MarkCaption(GetDlgItem(IDC_SRCEDIT_PICTURES), m_src.GetMediaItems() != nullptr);
+    MarkCaption(GetDlgItem(IDC_SRCEDIT_PICTURES), m_src.GetMediaItems() != nullptr);
 }
 
 void CSourceEditDlg::OnFieldChange()
@@ -139,9 +140,7 @@ void CSourceEditDlg::OnChooseRepository()
 
 void CSourceEditDlg::OnPictures()
 {
-    // The pictures of a source are kept and stored as they are; adding and
-    // changing them waits for the picture dialog.
-    ShowEditScreenNotBuilt(L"The picture dialog of sources and citations");
+    if (RunSourcePictureDialog(this, GetItemText(m_hWnd, IDC_SRCEDIT_TITLE), m_src)) MarkPictures();
 }
 
 void CSourceEditDlg::OnOK()

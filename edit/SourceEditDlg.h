@@ -1,7 +1,7 @@
 // edit/SourceEditDlg.h
 // The source editor (dialog 373): title (required), author, publication
 // facts, call number, source text, notes, the italic and parentheses flags,
-// the repository (chosen in the repository list), with a
+// the repository (chosen in the repository list) and the picture, with a
 // live preview of the formatted source text with its title in italics.
 // Invariants:
 //  (1) the fixed texts are stored only when they fit their fields' bytes;
@@ -10,7 +10,7 @@
 //      so every source list shows its title as stored;
 //  (3) storing checks the edit password; a read-only family file disables OK.
 // Calls: K5_GetRecord, K5_AddRecord, K5_UpdateRecord, the repository list,
-// the edit password, the message function.
+// the picture dialog, the edit password, the message function.
 #ifndef KYV_EDIT_SOURCEEDITDLG_H
 #define KYV_EDIT_SOURCEEDITDLG_H
 

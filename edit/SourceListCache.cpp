@@ -3,6 +3,9 @@
 #include "edit/SourceListCache.h"
 
 #include "db/engine/K5.h"
+#include "db/engine/TextKeys.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +22,14 @@ bool CSourceListCache::Fill()
     SourceRecord src;
     for (int32_t n : numbers) {
         // A number the list names but whose source cannot be read is left
-        // out: every entry names a live source (1).
+        // out: every entry names a live source (1). The list comes in title
+        // order, so each entry goes to the end.
         if (K5_GetRecord(n, kKindSource, RecordRef(&src)) != 1) continue;
-        Add(src);
+        SourceCacheEntry e;
+        e.nRecord = n;
+        e.bFlag = src.m_bFirstFlag;
+        e.title = src.m_title;
+        m_entries.push_back(e);
     }
     m_bFilled = true;
     return true;
@@ -33,15 +41,13 @@ void CSourceListCache::Clear()
     m_bFilled = false;
 }
 
-const SourceCacheEntry* CSourceListCache::GetAt(int slot) const
+const SourceCacheEntry* CSourceListCache::GetAt(int position) const
 {
-    if (slot < 0 || slot >= GetSize() || m_entries[(size_t)slot].nRecord == 0) return nullptr;
-    return &m_entries[(size_t)slot];
+    return position >= 0 && position < GetSize() ? &m_entries[(size_t)position] : nullptr;
 }
 
 int CSourceListCache::Find(int32_t record) const
 {
-    if (record <= 0) return -1;
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].nRecord == record) return (int)i;
     return -1;
@@ -49,44 +55,45 @@ int CSourceListCache::Find(int32_t record) const
 
 const SourceCacheEntry* CSourceListCache::Lookup(int32_t record) const { return GetAt(Find(record)); }
 
+int CSourceListCache::Insert(SourceCacheEntry entry)
+{
+    // After every title that does not sort after it, as the family file
+    // places an equal title.
+    const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry,
+                                     [](const SourceCacheEntry& a, const SourceCacheEntry& b) {
+                                         return CompareStringsLoose(a.title, b.title) == 2;
+                                     });
+    return (int)(m_entries.insert(at, std::move(entry)) - m_entries.begin());
+}
+
 int CSourceListCache::Add(const SourceRecord& source)
 {
     SourceCacheEntry e;
     e.nRecord = source.m_nRecord;
     e.bFlag = source.m_bFirstFlag;
     e.title = source.m_title;
-    m_entries.push_back(e);
-    return GetSize() - 1;
+    return Insert(e);
 }
 
 void CSourceListCache::Update(const SourceRecord& source)
 {
-    const int slot = Find(source.m_nRecord);
-    if (slot < 0) {
-        Add(source);
-        m_entries.back().bFlag = 1;
-        return;
+    SourceCacheEntry e;
+    const int at = Find(source.m_nRecord);
+    if (at >= 0) {
+        e = m_entries[(size_t)at];
+        m_entries.erase(m_entries.begin() + at);
     }
-    SourceCacheEntry& e = m_entries[(size_t)slot];
+    e.nRecord = source.m_nRecord;
     e.bFlag = 1;
     e.bState = e.bSpare = 0;
     e.title = source.m_title;
+    Insert(e);
 }
 
 void CSourceListCache::Remove(int32_t record)
 {
-    const int slot = Find(record);
-    if (slot < 0) return;
-    m_entries[(size_t)slot] = SourceCacheEntry();
-    m_entries[(size_t)slot].nRecord = 0;
-    while (!m_entries.empty() && m_entries.back().nRecord == 0) m_entries.pop_back();
-}
-
-int CSourceListCache::CountLive() const
-{
-    int n = 0;
-    for (const SourceCacheEntry& e : m_entries) n += e.nRecord != 0;
-    return n;
+    const int at = Find(record);
+    if (at >= 0) m_entries.erase(m_entries.begin() + at);
 }
 
 CSourceListCache* GetDocumentSourceCache() { return g_provider ? g_provider() : nullptr; }

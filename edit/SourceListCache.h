@@ -5,14 +5,16 @@
 // as sources are added, copied, edited and deleted; the document clears it
 // after imports and the merge of duplicate sources clears it.
 // Invariants:
-//  (1) an entry names a live source; a removed entry in the middle leaves a
-//      null slot (record number 0), a removed last entry shrinks the array,
-//      so the slots of the other entries never move;
-//  (2) callers name entries by record number, never by slot, so a removal
-//      cannot make one entry stand for another;
+//  (1) an entry names a live source, and the entries are in the family
+//      file's title order (the order its list of sources is read in): an
+//      added or renamed source is put at its place, so a list built from the
+//      cache needs no sorting;
+//  (2) callers name entries by record number, never by position, so adding
+//      or removing an entry cannot make one entry stand for another;
 //  (3) filled means the list was read from the family file once; an empty
 //      cache that is filled stays filled (a file without sources).
-// Calls: K5_GetRecord (kinds 137 the list of sources, 130 a source).
+// Calls: K5_GetRecord (kinds 137 the list of sources, 130 a source), the
+// family file's title collation.
 #ifndef KYV_EDIT_SOURCELISTCACHE_H
 #define KYV_EDIT_SOURCELISTCACHE_H
 
@@ -24,7 +26,7 @@
 
 // One cached source.
 struct SourceCacheEntry {
-    int32_t nRecord = 0;   // source record number; 0 = a removed entry (1)
+    int32_t nRecord = 0;   // source record number
     uint8_t bFlag = 1;     // the source's flag byte
     uint8_t bState = 0;    // its state byte
     uint8_t bSpare = 0;    // its spare byte
@@ -43,25 +45,28 @@ public:
     // Empties the cache; the next use reads the family file again.
     void Clear();
 
-    // Slots, null ones included.
+    // Entries, in title order (1).
     int GetSize() const { return (int)m_entries.size(); }
-    // The entry in a slot; null for a removed entry or a slot out of range.
-    const SourceCacheEntry* GetAt(int slot) const;
-    // The slot of a source, -1 when it is not cached.
+    // The entry at a position; null out of range.
+    const SourceCacheEntry* GetAt(int position) const;
+    // The position of a source, -1 when it is not cached.
     int Find(int32_t record) const;
     // The cached entry of a source, null when it is not cached.
     const SourceCacheEntry* Lookup(int32_t record) const;
-    // Appends a source (its number, flag byte and title); returns its slot.
+    // Adds a source (its number, flag byte and title) at its place in the
+    // title order (1); returns its position.
     int Add(const SourceRecord& source);
     // A stored source: its entry gets flag 1, state and spare 0 and the
-    // source's title; a source not yet cached is appended.
+    // source's title, moving to the title's place; a source not yet cached
+    // is added.
     void Update(const SourceRecord& source);
-    // Removes a source's entry (1).
+    // Removes a source's entry.
     void Remove(int32_t record);
-    // Live entries.
-    int CountLive() const;
 
 private:
+    // Inserts an entry at its title's place.
+    int Insert(SourceCacheEntry entry);
+
     std::vector<SourceCacheEntry> m_entries;
     bool m_bFilled = false;
 };

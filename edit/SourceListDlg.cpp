@@ -4,10 +4,12 @@
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "db/engine/TextKeys.h"
 #include "edit/SourceDialogText.h"
 #include "edit/SourceEditDlg.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
+
 
 namespace {
 
@@ -15,6 +17,9 @@ LRESULT Combo(HWND dlg, UINT message, WPARAM w = 0, LPARAM l = 0)
 {
     return ::SendDlgItemMessageW(dlg, IDC_SRCLIST_COMBO, message, w, l);
 }
+
+// The family file's order of source titles (its source tree's collation).
+bool TitleBefore(const CString& a, const CString& b) { return CompareStringsLoose(a, b) == 2; }
 
 } // namespace
 
@@ -75,10 +80,15 @@ LRESULT CSourceListDlg::OnFill(WPARAM, LPARAM)
         ShowMessageId(IDS_SRC_LIST_UNREADABLE, MB_ICONEXCLAMATION);
         return 0;
     }
+    // The cache is in the family file's title order: the titles are
+    // appended as they come (no sorting, no sorted combo box).
     ::SendDlgItemMessageW(m_hWnd, IDC_SRCLIST_COMBO, WM_SETREDRAW, FALSE, 0);
     Combo(m_hWnd, CB_INITSTORAGE, (WPARAM)m_pCache->GetSize(), (LPARAM)m_pCache->GetSize() * 64);
-    for (int i = 0; i < m_pCache->GetSize(); ++i)
-        if (const SourceCacheEntry* e = m_pCache->GetAt(i)) AddItem(e->title, e->nRecord);
+    for (int i = 0; i < m_pCache->GetSize(); ++i) {
+        const SourceCacheEntry* e = m_pCache->GetAt(i);
+        const int item = (int)Combo(m_hWnd, CB_ADDSTRING, 0, (LPARAM)(LPCWSTR)e->title);
+        if (item >= 0) Combo(m_hWnd, CB_SETITEMDATA, (WPARAM)item, (LPARAM)e->nRecord);   // (1)
+    }
     ::SendDlgItemMessageW(m_hWnd, IDC_SRCLIST_COMBO, WM_SETREDRAW, TRUE, 0);
     Combo(m_hWnd, CB_SETCURSEL, 0);
     ShowSelected();
@@ -87,9 +97,27 @@ LRESULT CSourceListDlg::OnFill(WPARAM, LPARAM)
 
 int CSourceListDlg::AddItem(const CString& title, LONG number)
 {
-    const int i = (int)Combo(m_hWnd, CB_ADDSTRING, 0, (LPARAM)(LPCWSTR)title);
+    // Its place in the title order, found by halving.
+    int low = 0, high = (int)Combo(m_hWnd, CB_GETCOUNT);
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (!TitleBefore(title, ItemTitle(mid)))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    const int i = (int)Combo(m_hWnd, CB_INSERTSTRING, (WPARAM)low, (LPARAM)(LPCWSTR)title);
     if (i >= 0) Combo(m_hWnd, CB_SETITEMDATA, (WPARAM)i, (LPARAM)number);   // (1)
     return i;
+}
+
+CString CSourceListDlg::ItemTitle(int index) const
+{
+    const int length = (int)Combo(m_hWnd, CB_GETLBTEXTLEN, (WPARAM)index);
+    if (length <= 0) return CString();
+    std::wstring text((size_t)length + 1, L'\0');
+    Combo(m_hWnd, CB_GETLBTEXT, (WPARAM)index, (LPARAM)&text[0]);
+    return CString(text.c_str());
 }
 
 LONG CSourceListDlg::Selected() const
@@ -184,12 +212,8 @@ void CSourceListDlg::OnEdit()
         ShowMessageId(IDS_SRC_EDIT_NONE, MB_ICONINFORMATION);
         return;
     }
-    CString before;
     const int i = (int)Combo(m_hWnd, CB_GETCURSEL);
-    const int length = (int)Combo(m_hWnd, CB_GETLBTEXTLEN, (WPARAM)i);
-    std::wstring text((size_t)(length > 0 ? length : 0) + 1, L'\0');
-    Combo(m_hWnd, CB_GETLBTEXT, (WPARAM)i, (LPARAM)&text[0]);
-    before = text.c_str();
+    const CString before = ItemTitle(i);
     CSourceEditDlg dlg(this, n);
     if (dlg.DoModal() != IDOK) return;
     m_pCache->Update(dlg.m_src);

@@ -46,7 +46,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Adds the source's title with its number as item data (1); its index.
+    // The title of an item.
+    CString ItemTitle(int index) const;
+    // Adds the source's title at its place in the title order, with its
+    // number as item data (1); its index.
     int AddItem(const CString& title, LONG number);
     // The selected source, 0 when nothing is selected.
     LONG Selected() const;

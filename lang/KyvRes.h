@@ -28,6 +28,7 @@
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
 #include "lang/ids/sources.h"
+#include "lang/ids/notes.h"
 #include "lang/ids/eventtypes.h"
 
 #endif

@@ -4,9 +4,11 @@
 
 #include "afx/afx.h"
 #include "db/engine/K5.h"
+#include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "views/FamilyListDlg.h"
 #include "views/OrderDlg.h"
 
@@ -50,7 +52,10 @@ int IFamilyViewHost::EditMarriage(LONG)
     return IDCANCEL;
 }
 
-void IFamilyViewHost::EditNotes(LONG, int) { ShowNotBuiltYetMessage(L"The notes editor"); }
+void IFamilyViewHost::EditNotes(LONG number, int kind)
+{
+    EditRecordNotes(GetMainFrame(), number, kind, 2, GetOptions().m_nNoteTool != 0, 0);
+}
 void IFamilyViewHost::Scrapbook(LONG) { ShowNotBuiltYetMessage(L"The scrapbook"); }
 void IFamilyViewHost::ShowPicture(LONG) { ShowNotBuiltYetMessage(L"The picture window"); }
 LONG IFamilyViewHost::ChooseFromFamilyList(LONG primary)

@@ -20,6 +20,7 @@
 #include "lang/ids/temple.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
+#include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -822,4 +823,46 @@ TEST(Commands, ViewMenuOfTheFamilyViewFollowsTheRules)
     EXPECT_EQ(GetMenuState(viewMenu, ID_VIEW_PEDIGREE, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), 0u);
     EXPECT_EQ(MenuText(viewMenu, ID_VIEW_PEDIGREE), LoadStringText(IDS_MENU_PEDIGREE_OF_PRIMARY));
     EXPECT_NE(GetFileAttributesW(apptest::Artefact(L"family-view-menu.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// ---- Sources and repositories ----------------------------------------------------------
+
+TEST(Commands, SourcesAndRepositoriesOpenTheirListsOnTheDocumentsCache)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(ActiveView(s)->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->m_sourceCache.Clear();
+
+    // The source list manages (no Select button) and fills the document's cache.
+    bool manage = false, listed = false;
+    uitest::RunSoon([&] {
+        uitest::Pump(50);
+        for (HWND d : uitest::ThreadDialogs()) {
+            if (!GetDlgItem(d, IDC_SRCLIST_CAPTION)) continue;
+            listed = true;
+            manage = !IsWindowVisible(GetDlgItem(d, IDOK));
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    f->SendMessage(WM_COMMAND, ID_SOURCE_LIST);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(manage);
+    EXPECT_TRUE(doc->m_sourceCache.IsFilled()) << "kept by the document for the next opening";
+
+    // The repository list manages too: no OK, Enter edits.
+    bool repositories = false;
+    dialogwait::WhenUpAfterWork(IDC_REPLIST_NAME, [&](HWND d) {
+        if (!d) {   // never came: close what is up so the command returns
+            for (HWND up : uitest::ThreadDialogs()) PostMessageW(up, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        repositories = !IsWindowVisible(GetDlgItem(d, IDOK));
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    f->SendMessage(WM_COMMAND, ID_REPOSITORY_LIST);
+    EXPECT_TRUE(repositories);
 }

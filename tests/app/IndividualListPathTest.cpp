@@ -31,6 +31,34 @@ namespace {
 
 const UINT kAddUnrelated = 32796;   // the list's Add unrelated individual
 
+// Ends a dialog that a failed step left open without its confirmations
+// (a changed screen would ask before Cancel), so the test fails instead of
+// waiting in its modal loop.
+void EndLeftOpen(HWND h)
+{
+    if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h)))
+        dlg->EndDialog(IDCANCEL);
+    else
+        PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+}
+
+// Dispatches this thread's messages for up to `ms` or until `done` holds.
+bool PumpUntil(std::function<bool()> done, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms)
+            return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
 // Runs fn on the first dialog of this thread it accepts, from the next
 // message loop; retried while none is up yet.
 void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 1000)
@@ -46,7 +74,7 @@ void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 1000)
             // Whatever is up is closed, so the test fails rather than hangs.
             ADD_FAILURE() << "the expected dialog never came up";
             for (HWND h : uitest::ThreadDialogs())
-                PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                EndLeftOpen(h);
         }
     });
 }
@@ -60,6 +88,12 @@ void OnEditScreen(std::function<void(CEditIndividualDlg&)> fill, int sex = 0)
         auto* dlg = dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h));
         if (!dlg)
             return false;
+        // The hook runs at the modal loop's first message, before the
+        // screen has been activated: typing goes where the focus is, so
+        // the screen is made active first.
+        ::SetForegroundWindow(h);
+        ::SetActiveWindow(h);
+        EXPECT_TRUE(PumpUntil([h] { return ::GetActiveWindow() == h; }, 5000)) << "the screen never became active";
         fill(*dlg);
         if (sex)
             WhenDialogUp([sex](HWND q) {
@@ -70,6 +104,14 @@ void OnEditScreen(std::function<void(CEditIndividualDlg&)> fill, int sex = 0)
                 return true;
             });
         dlg->SendMessage(WM_COMMAND, IDOK);
+        // A screen that OK closed leaves its loop before this runs; one
+        // that stayed open (a refused entry) is ended as a failure.
+        uitest::RunSoon([h] {
+            if (::IsWindow(h) && ::IsWindowVisible(h)) {
+                ADD_FAILURE() << "the screen stayed open after OK";
+                EndLeftOpen(h);
+            }
+        });
         return true;
     });
 }

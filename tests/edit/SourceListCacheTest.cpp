@@ -1,6 +1,7 @@
 // tests/edit/SourceListCacheTest.cpp
 // The source-list cache: filled once in the family file's title order, kept
-// by record number, removals leave the other entries where they are.
+// in that order as sources are added, renamed and removed, named by record
+// number.
 #include "edit/SourceListCache.h"
 
 #include "tests/edit/EditFamily.h"
@@ -22,7 +23,7 @@ std::vector<std::wstring> Titles(const CSourceListCache& cache)
 {
     std::vector<std::wstring> out;
     for (int i = 0; i < cache.GetSize(); ++i)
-        out.push_back(cache.GetAt(i) ? cache.GetAt(i)->title.Str() : L"-");
+        out.push_back(cache.GetAt(i)->title.Str());
     return out;
 }
 
@@ -45,27 +46,26 @@ TEST(SourceListCache, FillKeepAndRemove)
     EXPECT_EQ(cache.Find(later), -1);
     cache.Clear();
     ASSERT_TRUE(cache.EnsureFilled());
-    EXPECT_EQ(cache.CountLive(), 4);
+    EXPECT_EQ(cache.GetSize(), 4);
 
-    // A removal in the middle leaves a null slot, a removal at the end
-    // shrinks the array; the other entries keep their slots.
-    const int zolaSlot = cache.Find(zola);
+    // Added, renamed and removed sources keep the title order; entries are
+    // found by number whatever moved.
     cache.Remove(arles);
-    EXPECT_EQ(cache.Find(zola), zolaSlot);
     EXPECT_EQ(cache.Lookup(arles), nullptr);
-    EXPECT_EQ(cache.GetAt(0), nullptr);
-    const int size = cache.GetSize();
-    cache.Remove(tokyo);
-    EXPECT_EQ(cache.GetSize(), size - 1);
-
-    // A stored source: the new title in its entry, flag byte 1; an unknown one is appended.
     SourceRecord renamed;
     ASSERT_EQ(K5_GetRecord(zola, kKindSource, RecordRef(&renamed)), 1);
-    renamed.m_title = L"Zola (copie)";
+    renamed.m_title = L"Aix";
     renamed.m_bFirstFlag = 0;
     cache.Update(renamed);
-    EXPECT_EQ(cache.Lookup(zola)->title, L"Zola (copie)");
+    EXPECT_EQ(cache.Lookup(zola)->title, L"Aix");
     EXPECT_EQ(cache.Lookup(zola)->bFlag, 1);
+    SourceRecord added;
+    added.m_nRecord = 999;
+    added.m_title = L"Cahors";
+    cache.Add(added);
+    EXPECT_EQ(Titles(cache), (std::vector<std::wstring>{L"Aix", L"Bordeaux", L"Cahors", L"東京都戸籍"}));
+    cache.Remove(tokyo);
+    EXPECT_EQ(cache.Find(tokyo), -1);
     renamed.m_nRecord = tokyo;
     cache.Update(renamed);
     EXPECT_NE(cache.Lookup(tokyo), nullptr);
