@@ -21,6 +21,8 @@
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
+#include "media/LocateFileDlg.h"
+#include "media/PictureWindowsInstall.h"
 #include "search/SearchPickers.h"
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
@@ -169,6 +171,8 @@ void InstallApplicationServices(COptions& options)
     SetEditHooks(edit);
     InstallFamilyListRunner();
     SetSourceCacheProvider(ActiveDocumentSourceCache);
+    SetLocateFileHook(RunLocateFileDialog);
+    InstallPictureWindows();
 }
 
 void CopyDisplaySettings(const COptions& options)

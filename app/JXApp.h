@@ -203,6 +203,7 @@ protected:
     void OnEditIndividual();
     void OnEditMarriage();
     void OnNotes();
+    void OnScrapbook();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
@@ -233,6 +234,7 @@ protected:
     void OnOrdinanceExport();
     void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
+    void OnPictureWindow();
     void OnAbout();
     void OnFileInformation();
     // JXAppHelp.cpp: documents, web links, version check, web search.

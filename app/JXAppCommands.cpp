@@ -32,6 +32,7 @@
 #include "edit/EditScreens.h"
 #include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -41,6 +42,7 @@
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyListDlg.h"
 #include "views/FamilyView.h"
+#include "views/FamilyViewHost.h"
 #include "views/JXDoc.h"
 
 namespace {
@@ -303,6 +305,22 @@ LONG CJXApp::RememberedPerson() const
 // current marriage); the other views hand over the selected
 // individual (0x806E) or the current marriage (0x806D), and are reloaded
 // after a change.
+// The family view shows its selected person's picture itself; the other
+// views' selected person goes to the picture window here.
+void CJXApp::OnPictureWindow()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdPicture, 0);
+        return;
+    }
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin > 0)
+        FamilyViewHost().ShowPicture(rin);
+}
+
 void CJXApp::OnEditIndividual()
 {
     CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
@@ -337,6 +355,26 @@ void CJXApp::OnNotes()
     const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, 100, 3, GetOptions().m_nNoteTool != 0, 0);
     if (result == IDOK || result == 3)
         RefreshCurrentView();
+    PedigreeInfoBox(true);
+}
+
+// The scrapbook of the selected person: the family view runs its own
+// command; the pedigree view's info box is hidden meanwhile. The list view
+// answers the command itself.
+void CJXApp::OnScrapbook()
+{
+    CView* view = FamilyOrPedigreeView(*this);
+    if (!m_bFileOpen || !view)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdScrapbook, 0);
+        return;
+    }
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin <= 0)
+        return;
+    PedigreeInfoBox(false);
+    RunScrapbook(m_pMainWnd, rin);
     PedigreeInfoBox(true);
 }
 

@@ -18,6 +18,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "media/MediaItems.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/AddressDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
@@ -215,9 +216,27 @@ void CEditIndividualDlg::OnCitationOverview()
     m_list.SetFocus();
 }
 
+// The scrapbook: an existing person's items are stored by the scrapbook
+// itself, and the person's record keeps pointing at them whatever this
+// screen ends with; a new person's list waits here until OK.
 void CEditIndividualDlg::OnMedia()
 {
-    ShowEditScreenNotBuilt(L"The scrapbook");
+    SetAcceleratorWindow(false);
+    const LONG rin = m_bNewPerson ? 0 : m_person.m_nRecordNumber;
+    CScrapbookDlg dlg(rin > 0 ? &m_copy : nullptr, this);
+    if (rin <= 0)
+        dlg.SetItemList(m_newMedia.release());
+    if (dlg.DoModal() == IDOK)
+        m_person.m_bChanged = 1;
+    if (rin > 0) {
+        const int32_t first = GetMediaItemLink(rin, 100);
+        m_copy.m_nFirstMedia = first > 0 ? first : 0;
+        if (m_pIndividual)
+            m_pIndividual->m_nFirstMedia = m_copy.m_nFirstMedia;
+    } else {
+        m_newMedia.reset(dlg.TakeItemList());
+    }
+    SetAcceleratorWindow(true);
     m_list.SetFocus();
 }
 
@@ -294,6 +313,13 @@ void CEditIndividualDlg::OnOK()
         return;
     }
     m_typedEvents.clear();   // saved with the person
+    if (m_newMedia) {
+        // A new person's scrapbook, kept until the person had a record.
+        SetMediaItems(m_person.m_nRecordNumber, m_newMedia.get(), 100);
+        const int32_t first = GetMediaItemLink(m_person.m_nRecordNumber, 100);
+        m_pIndividual->m_nFirstMedia = first > 0 ? first : 0;
+        m_newMedia.reset();
+    }
     EndDialog(IDOK);
 }
 

@@ -20,6 +20,8 @@
 #include "lang/ids/backup.h"
 #include "lang/ids/edit.h"
 #include "lang/ids/media.h"
+#include "lang/ids/mediawin.h"
+#include "lang/ids/scrapbook.h"
 #include "lang/ids/search.h"
 #include "lang/ids/exchange.h"
 #include "lang/ids/oldfiles.h"

@@ -91,13 +91,13 @@ void RecorderAssociations::Set(const std::wstring& key, const std::wstring& text
     WriteDefault(saved.key, text);
 }
 
-RecorderAssociations::RecorderAssociations()
+RecorderAssociations::RecorderAssociations(std::initializer_list<const wchar_t*> extensions)
 {
     const std::wstring command = L"\"" + RecorderPath() + L"\" \"%1\"";
     Set(L"KyvTestRecorder\\shell\\open\\command", command);
     Set(L"http\\shell\\open\\command", command);
     Set(L"https\\shell\\open\\command", command);
-    for (const wchar_t* ext : {L".rtf", L".pdf", L".html"})
+    for (const wchar_t* ext : extensions)
         Set(ext, L"KyvTestRecorder");
 }
 

@@ -1,12 +1,13 @@
 // tests/app/ShellRecorder.h
 // The recorder program (helpers/Recorder.cpp) as the program the shell
 // starts: for http and https addresses and .rtf, .pdf and .html documents
-// while the object lives (the machine's class keys, which the shell reads,
+// (or the extensions a test names) while the object lives (the machine's class keys, which the shell reads,
 // are put back afterwards), and its log of the arguments it got.
 #ifndef KYV_TESTS_APP_SHELLRECORDER_H
 #define KYV_TESTS_APP_SHELLRECORDER_H
 
 #include <windows.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ private:
 
 class RecorderAssociations {
 public:
-    RecorderAssociations();
+    // The recorder opens http and https addresses and files of the given
+    // extensions.
+    explicit RecorderAssociations(std::initializer_list<const wchar_t*> extensions = {L".rtf", L".pdf", L".html"});
     ~RecorderAssociations();
     RecorderAssociations(const RecorderAssociations&) = delete;
     RecorderAssociations& operator=(const RecorderAssociations&) = delete;
