@@ -42,8 +42,7 @@ public:
 
     void Repositories();
     void Sources();
-    void Individuals();
-    void Marriages();
+    void CitationsOf(int kind);
 
     SourceMergeCounts counts;
 
@@ -198,42 +197,29 @@ void CMergeRun::RemoveDuplicateCitations(LONG owner, char letter)
     }
 }
 
-void CMergeRun::Individuals()
+// Phases 3 and 4: the cited parts of every live individual (with the
+// sealing of each family link it is a child of) or marriage, then those of
+// its custom events.
+void CMergeRun::CitationsOf(int kind)
 {
-    const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
-    Phase(IDS_SM_CITATIONS_IND, (int)highest);
+    const bool individuals = kind == kKindIndividual;
+    const LONG highest = K5_GetHighestRecordNumber(kind);
+    Phase(individuals ? IDS_SM_CITATIONS_IND : IDS_SM_CITATIONS_MAR, (int)highest);
     for (LONG n = 1; n <= highest; ++n) {
         if (!Checkpoint((int)n, (int)n))
             return;
-        if (K5_IsRecordDeleted(kKindIndividual, n))
+        if (K5_IsRecordDeleted(kind, n))
             continue;
-        for (char letter : {'I', 'B', 'C', 'D', 'R', 'A', 'E'})
-            RemoveDuplicateCitations(n, letter);
-        // The sealing to parents of every family the person is a child of.
-        std::vector<int32_t> links;
-        K5_GetRelationList(links, kKindFamilyLink, 103, n, 0);
-        for (int32_t link : links)
-            RemoveDuplicateCitations(link, 'p');
+        for (const char* letter = individuals ? "IBCDRAE" : "MGS"; *letter; ++letter)
+            RemoveDuplicateCitations(n, *letter);
+        if (individuals) {
+            std::vector<int32_t> links;
+            K5_GetRelationList(links, kKindFamilyLink, 103, n, 0);
+            for (int32_t link : links)
+                RemoveDuplicateCitations(link, 'p');
+        }
         std::vector<int32_t> events;
-        K5_GetRinList(events, kKindEvent, n, 'I');
-        for (int32_t e : events)
-            RemoveDuplicateCitations(e, 'U');
-    }
-}
-
-void CMergeRun::Marriages()
-{
-    const LONG highest = K5_GetHighestRecordNumber(kKindMarriage);
-    Phase(IDS_SM_CITATIONS_MAR, (int)highest);
-    for (LONG n = 1; n <= highest; ++n) {
-        if (!Checkpoint((int)n, (int)n))
-            return;
-        if (K5_IsRecordDeleted(kKindMarriage, n))
-            continue;
-        for (char letter : {'M', 'G', 'S'})
-            RemoveDuplicateCitations(n, letter);
-        std::vector<int32_t> events;
-        K5_GetRinList(events, kKindEvent, n, 'M');
+        K5_GetRinList(events, kKindEvent, n, individuals ? 'I' : 'M');
         for (int32_t e : events)
             RemoveDuplicateCitations(e, 'U');
     }
@@ -276,9 +262,9 @@ SourceMergeCounts MergeDuplicateSources(IProgress* progress)
         run.Sources();
     }
     if (!run.counts.cancelled)
-        run.Individuals();
+        run.CitationsOf(kKindIndividual);
     if (!run.counts.cancelled)
-        run.Marriages();
+        run.CitationsOf(kKindMarriage);
     return run.counts;
 }
 

@@ -55,17 +55,6 @@ struct CitedFamily : EditFamily {
         s.m_author = author;
         return K5_AddRecord(kKindSource, 0, RecordRef(&s));
     }
-    LONG Cite(LONG source, LONG owner, char letter, const wchar_t* page)
-    {
-        CitationRecord c;
-        c.m_nSource = source;
-        c.m_nOwner = owner;
-        c.m_cOwner = letter;
-        c.m_text = page;
-        const LONG n = K5_AddRecord(kKindCitation, 0, RecordRef(&c));
-        EXPECT_GT(n, 0);
-        return n;
-    }
     // One citation on every part of the granddaughter, added out of order,
     // two on the birth, and the marriage's parts.
     void CiteEverything()

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 
 #include "db/model/RecordKinds.h"
 #include "db/model/StartupTables.h"
@@ -21,6 +20,8 @@
 #include "edit/TemplatePalette.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
+#include "lang/ids/prefs.h"
+#include "tests/exchange/DialogWaits.h"
 
 namespace {
 
@@ -33,27 +34,6 @@ std::wstring ItemText(HWND dialog, int id)
 
 bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-// The dialog of this thread that holds a control (shown or about to be),
-// or null.
-HWND DialogWith(int control)
-{
-    struct Search {
-        int control;
-        HWND found;
-    } search = {control, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
-        Search* s = reinterpret_cast<Search*>(l);
-        if (GetDlgItem(h, s->control)) {
-            s->found = h;
-            return FALSE;
-        }
-        return TRUE;
-    }, (LPARAM)&search);
-    return search.found;
-}
-HWND DefinitionDialog() { return DialogWith(IDC_ET_SAMPLE); }
-HWND TypeListDialog() { return DialogWith(IDC_ETL_LIST); }
 
 // Cancels every dialog of the thread, so a test that missed a window ends
 // instead of waiting.
@@ -68,44 +48,19 @@ void CancelAllDialogs()
     }, 0);
 }
 
-// Runs fn from a timer of the thread: timer messages come only when no
-// other message waits, so a modal loop has shown its dialog by then.
-std::map<UINT_PTR, std::function<void()>>& Timers()
+// Runs fn on the dialog with the control once it is up (waiting from a
+// timer, across the family-file reads of its initialisation); a dialog that
+// never comes fails the test and everything up is cancelled.
+void WhenUp(int control, std::function<void(HWND)> fn)
 {
-    static std::map<UINT_PTR, std::function<void()>> timers;
-    return timers;
-}
-void Later(std::function<void()> fn)
-{
-    const UINT_PTR id = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        std::function<void()> f = std::move(Timers()[id]);
-        Timers().erase(id);
-        if (f)
-            f();
-    });
-    Timers()[id] = std::move(fn);
-}
-
-// Runs fn once the dialog is up and shown; gives up (and cancels every
-// dialog) after about two seconds, so a test never waits for ever.
-void WhenShown(std::function<HWND()> window, std::function<void(HWND)> fn, int tries = 100)
-{
-    Later([window, fn, tries] {
-        HWND h = window();
-        if (h && IsWindowVisible(h)) {
-            fn(h);
-        } else if (tries > 0) {
-            WhenShown(window, fn, tries - 1);
-        } else {
+    dialogwait::WhenUpAfterWork(control, [fn](HWND h) {
+        if (!h) {
             ADD_FAILURE() << "the dialog did not come up";
             CancelAllDialogs();
+            return;
         }
-    });
-}
-void WhenShown(CWnd& dlg, std::function<void(HWND)> fn)
-{
-    WhenShown([&dlg] { return dlg.m_hWnd; }, fn);
+        fn(h);
+    }, 5000);
 }
 
 // Runs fn on the definition dialog once the list dialog opened it with the
@@ -114,7 +69,7 @@ void WhenShown(CWnd& dlg, std::function<void(HWND)> fn)
 void OnDefinition(HWND list, UINT command, std::function<void(HWND)> fn, std::function<void()> then = nullptr)
 {
     PostMessageW(list, WM_COMMAND, command, 0);
-    WhenShown(DefinitionDialog, [fn, then](HWND h) {
+    WhenUp(IDC_ET_SAMPLE, [fn, then](HWND h) {
         fn(h);   // ends the dialog
         if (then)
             uitest::RunSoon(then);   // runs once the definition dialog's loop has ended
@@ -257,7 +212,7 @@ TEST(EventTypeList, ListsAddsEditsAndRefusesDeletes)
     std::wstring caption, closeText;
     bool okShown = true, deleteOnUsed = false, duplicateStayed = false;
     LONG added = 0;
-    WhenShown(dlg, [&](HWND h) {
+    WhenUp(IDC_ETL_LIST, [&](HWND h) {
         titles = ListedTitles(dlg);
         okShown = Visible(h, IDOK);
         wchar_t text[100] = L"";
@@ -323,7 +278,7 @@ TEST(EventTypeList, RestoresAChangedBuiltInType)
     CEventTypeListDlg dlg(nullptr, 'I');
     bool restoreBefore = false, restoreAfter = true, titleEnabled = true, deleteEnabled = false;
     std::wstring abbreviation, sentence;
-    WhenShown(dlg, [&](HWND h) {
+    WhenUp(IDC_ETL_LIST, [&](HWND h) {
         dlg.m_list.SetCurSel(LineOf(dlg, L"Adoption"));
         SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDC_ETL_LIST, LBN_SELCHANGE), 0);
         OnDefinition(h, IDC_ETL_EDIT, [&](HWND d) {
@@ -361,7 +316,7 @@ TEST(EventTypeList, EditedTypeKeepsItsTagAndChecksLengths)
     testsupport::MessageBoxCapture boxes;
     CEventTypeListDlg dlg(nullptr, 'I');
     std::wstring shownAbbreviation;
-    WhenShown(dlg, [&](HWND h) {
+    WhenUp(IDC_ETL_LIST, [&](HWND h) {
         dlg.m_list.SetCurSel(LineOf(dlg, L"Wehrdienst"));
         OnDefinition(h, IDC_ETL_EDIT, [&](HWND d) {
             shownAbbreviation = ItemText(d, IDC_ET_ABBREVIATION);
@@ -390,7 +345,7 @@ TEST(EventTypeList, SelectionModeGivesTheChosenType)
     CEventTypeListDlg dlg(L"Custom events of 山田 太郎", 'M');
     std::vector<std::wstring> titles;
     std::wstring label;
-    WhenShown(dlg, [&](HWND) {
+    WhenUp(IDC_ETL_LIST, [&](HWND) {
         titles = ListedTitles(dlg);
         label = ItemText(dlg.m_hWnd, IDC_ETL_CAPTION);
         SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ETL_LIST, LBN_DBLCLK), 0);
@@ -416,7 +371,7 @@ TEST(EventTypeDefinition, MarriageTabAndLiveSample)
     int tabs = 0;
     std::vector<bool> shown;
     std::wstring sample, emptied;
-    WhenShown(dlg, [&](HWND h) {
+    WhenUp(IDC_ET_SAMPLE, [&](HWND h) {
         tabs = (int)SendDlgItemMessageW(h, IDC_ET_TABS, TCM_GETITEMCOUNT, 0, 0);
         for (int id = IDC_ET_SENTENCE_FIRST; id <= IDC_ET_SENTENCE_LAST; ++id)
             shown.push_back(Visible(h, id) && Enabled(h, id));
@@ -450,7 +405,7 @@ TEST(EventTypeDefinition, IndividualTabsAndScreenshot)
     int tabs = 0;
     std::vector<bool> second;
     std::wstring sample;
-    WhenShown(dlg, [&](HWND h) {
+    WhenUp(IDC_ET_SAMPLE, [&](HWND h) {
         tabs = (int)SendDlgItemMessageW(h, IDC_ET_TABS, TCM_GETITEMCOUNT, 0, 0);
         SendMessageW(h, WM_COMMAND, 1817, 0);   // the hidden button of the second tab
         for (int id = IDC_ET_SENTENCE_FIRST; id <= IDC_ET_SENTENCE_LAST; ++id)
@@ -487,18 +442,18 @@ TEST(EventTypeDefinition, TemplateEditorDefinesANewType)
         return out;
     };
     testsupport::MessageBoxCapture boxes;
-    WhenShown(dlg, [&](HWND) {
+    WhenUp(IDC_TEMPLATE_PALETTE, [&](HWND) {
         before = captions();
         dlg.m_paletteTree.SelectItem(dlg.m_paletteTree.FindItem(group));
         PostMessageW(dlg.m_hWnd, WM_COMMAND, IDS_MENU_NEW_EVENT_TYPE, 0);
-        WhenShown(DefinitionDialog, [&](HWND d) {
+        WhenUp(IDC_ET_SAMPLE, [&](HWND d) {
             SetDlgItemTextW(d, IDC_ET_TITLE, L"wehrdienst");   // a listed title in other case
             SetDlgItemTextW(d, IDC_ET_ABBREVIATION, L"Lehre");
             SetDlgItemTextW(d, IDC_ET_SHORT_FORM, L"LE");
             SendMessageW(d, WM_COMMAND, IDOK, 0);
             SetDlgItemTextW(d, IDC_ET_TITLE, L"Lehre");
             SendMessageW(d, WM_COMMAND, IDOK, 0);
-            Later([&] {
+            uitest::RunSoon([&] {
                 after = captions();
                 SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             });
@@ -532,9 +487,9 @@ TEST(EventTypeList, EditScreenAddsTheChosenCustomEvent)
     std::vector<std::wstring> offered;
     int rowOfNew = -1;
     bool editing = false;
-    WhenShown(dlg, [&](HWND h) {
+    WhenUp(IDC_ES_LIST, [&](HWND h) {
         PostMessageW(h, WM_COMMAND, ID_ES_ADD_EVENT, 0);
-        WhenShown(TypeListDialog, [&, h](HWND list) {
+        WhenUp(IDC_ETL_LIST, [&, h](HWND list) {
             label = ItemText(list, IDC_ETL_CAPTION);
             HWND box = GetDlgItem(list, IDC_ETL_LIST);
             const int count = (int)SendMessageW(box, LB_GETCOUNT, 0, 0);
@@ -546,7 +501,7 @@ TEST(EventTypeList, EditScreenAddsTheChosenCustomEvent)
                     SendMessageW(box, LB_SETCURSEL, i, 0);
             }
             SendMessageW(list, WM_COMMAND, IDOK, 0);
-            Later([&, h] {
+            uitest::RunSoon([&, h] {
                 CAttribute* line = dlg.m_person.FindUserEventDateAttribute(0, family.pilgrimage + kKeyUserEventBase);
                 rowOfNew = line ? dlg.m_list.RowOfAttribute(line) : -1;
                 editing = dlg.m_list.GetCurrentColumn() >= 0;

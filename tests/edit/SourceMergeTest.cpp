@@ -47,17 +47,6 @@ struct MergeFamily : EditFamily {
         EXPECT_GT(n, 0);
         return n;
     }
-    LONG Cite(LONG source, LONG owner, char letter, const wchar_t* page)
-    {
-        CitationRecord c;
-        c.m_nSource = source;
-        c.m_nOwner = owner;
-        c.m_cOwner = letter;
-        c.m_text = page;
-        const LONG n = K5_AddRecord(kKindCitation, 0, RecordRef(&c));
-        EXPECT_GT(n, 0);
-        return n;
-    }
 };
 
 bool Live(LONG number, int kind) { return K5_IsRecordDeleted(kind, number) == 0; }
