@@ -15,6 +15,7 @@
 #include "app/FamilyFileInfoDlg.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LaterSubsystems.h"
+#include "edit/DittoList.h"
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "app/ShellBackupHost.h"
@@ -27,6 +28,7 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "base/Paths.h"
+#include "ui/Profile.h"
 #include "ui/ProfileSettings.h"
 #include "ui/TextViewerDlg.h"
 
@@ -138,7 +140,7 @@ int CJXApp::ExitInstance()
     // 1.-2. The reports choices (none kept yet) and the text viewers.
     CloseAllTextViewers();
     // 3.-4.
-    SaveDittoLists();
+    SaveDittoLists(&Profile());
     FreeTempleTable();
     FreeResourceNameList();
     FreeDefaultEventTypes();

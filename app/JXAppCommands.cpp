@@ -358,19 +358,30 @@ void CJXApp::OnNotes()
     PedigreeInfoBox(true);
 }
 
+// A command on the selection of the family or pedigree view: the family
+// view runs its own command (0 back); the pedigree view gives the record
+// its query names (0x806E the individual, 0x806D the marriage); 0 without
+// an open file or either view.
+namespace {
+LONG PedigreeSelection(CJXApp& app, UINT familyCommand, UINT query)
+{
+    CView* view = FamilyOrPedigreeView(app);
+    if (!app.m_bFileOpen || !view)
+        return 0;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, familyCommand, 0);
+        return 0;
+    }
+    return (LONG)view->SendMessage(query, 0, 0);
+}
+} // namespace
+
 // The scrapbook of the selected person: the family view runs its own
 // command; the pedigree view's info box is hidden meanwhile. The list view
 // answers the command itself.
 void CJXApp::OnScrapbook()
 {
-    CView* view = FamilyOrPedigreeView(*this);
-    if (!m_bFileOpen || !view)
-        return;
-    if (dynamic_cast<CJXView2*>(view)) {
-        view->SendMessage(WM_COMMAND, kCmdScrapbook, 0);
-        return;
-    }
-    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    const LONG rin = PedigreeSelection(*this, kCmdScrapbook, 0x806E);
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -380,14 +391,7 @@ void CJXApp::OnScrapbook()
 
 void CJXApp::OnEditMarriage()
 {
-    CView* view = FamilyOrPedigreeView(*this);
-    if (!m_bFileOpen || !view)
-        return;
-    if (dynamic_cast<CJXView2*>(view)) {
-        view->SendMessage(WM_COMMAND, kCmdEditMarriage, 0);
-        return;
-    }
-    const LONG mrin = (LONG)view->SendMessage(0x806D, 0, 0);
+    const LONG mrin = PedigreeSelection(*this, kCmdEditMarriage, 0x806D);
     if (mrin <= 0)
         return;
     PedigreeInfoBox(false);

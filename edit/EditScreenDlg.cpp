@@ -506,6 +506,10 @@ void CEditScreenDlg::OnAddEvent()
     CAttribute* line = Person().EnsureUserEventFields(&Person(), added->GetSequence(), &type, 0);
     Person().Bind(&Person(), 1);
     Person().m_bChanged = 1;
+    // An individual's custom events stay in date order; a marriage's keep
+    // the order they were added in.
+    if (owner == 'I')
+        SortEventsByDate(record);
     m_list.DeleteAllItems();
     FillList();
     const int row = line ? m_list.RowOfAttribute(line) : -1;

@@ -3,28 +3,16 @@
 #include "edit/SourcePictureDlg.h"
 
 #include "base/CoreServices.h"
-#include "edit/EditScreenDlg.h"
 #include "edit/SourceDialogText.h"
 #include "lang/KyvRes.h"
+#include "media/MediaItemDlg.h"
 #include "media/MediaItems.h"
+#include "media/MediaPlayback.h"
+#include "media/PictureWnd.h"
+#include "media/ScrapbookItems.h"
 #include "ui/AppServices.h"
 
 namespace {
-
-bool NoEditor(CWnd*, const CString&, CMediaItem&, bool)
-{
-    ShowEditScreenNotBuilt(L"The multimedia item dialog");
-    return false;
-}
-int NoPlayer(const wchar_t*)
-{
-    ShowEditScreenNotBuilt(L"Sound and video playback");
-    return 0;
-}
-void NoPictureWindow(const CMediaItem&) { ShowEditScreenNotBuilt(L"The picture window"); }
-void NoStop() {}
-
-SourcePictureHooks g_hooks;
 
 // Copies the stored fields of an item (no links, no next pointer).
 void CopyItemFields(const CMediaItem& from, CMediaItem& to)
@@ -43,8 +31,6 @@ void CopyItemFields(const CMediaItem& from, CMediaItem& to)
 }
 
 } // namespace
-
-void SetSourcePictureHooks(const SourcePictureHooks& hooks) { g_hooks = hooks; }
 
 PictureButtonAction ActionForItem(const CMediaItem* item)
 {
@@ -117,11 +103,18 @@ LRESULT CSourcePictureDlg::OnDrawFrame(WPARAM id, LPARAM lParam)
 void CSourcePictureDlg::OnView()
 {
     switch (ActionForItem(m_pItem)) {
-    case PictureButtonAction::kShowPicture:
-        (g_hooks.showPicture ? g_hooks.showPicture : NoPictureWindow)(*m_pItem);
+    case PictureButtonAction::kShowPicture: {
+        // Titled with the item's title, else "untitled" and the type word.
+        CString title = m_pItem->m_title;
+        if (title.IsEmpty())
+            title = CString(LoadStringText(IDS_UNTITLED_FAMILY_FILE).c_str()) + L" " +
+                    CString(LoadStringText(IDS_MEDIA_PICTURE).c_str());
+        ShowPictureInWindow(this, *m_pItem, title, m_hPictureWnd);
         break;
+    }
     case PictureButtonAction::kPlay:
-        (g_hooks.playFile ? g_hooks.playFile : NoPlayer)(ResolveMediaPath(*m_pItem));
+        // The player itself plays only files of a sound or video kind (2).
+        PlaySoundOrVideoFile(ResolveMediaPath(*m_pItem));
         break;
     case PictureButtonAction::kNone:
         break;
@@ -131,14 +124,23 @@ void CSourcePictureDlg::OnView()
 void CSourcePictureDlg::OnChange()
 {
     if (!CheckEditPassword()) return;
+    const bool adding = m_pItem == nullptr;
     auto changed = std::make_unique<CMediaItem>();
-    if (m_pItem) CopyItemFields(*m_pItem, *changed);   // (1): the shown item stays as it is
-    if (!(g_hooks.editItem ? g_hooks.editItem : NoEditor)(this, m_strCaption, *changed, m_pItem == nullptr)) return;
-    if (changed->m_cType == 'P') {
-        const CString path = ResolveMediaPath(*changed);
-        changed->m_nWidth = (uint16_t)CMediaImage::GetImageFileWidth(path);
-        changed->m_nHeight = (uint16_t)CMediaImage::GetImageFileHeight(path);
+    if (!adding) CopyItemFields(*m_pItem, *changed);   // (1): the shown item stays as it is
+    CMediaItemDlg dlg(this);
+    dlg.m_strCaption = m_strCaption;
+    dlg.m_pItem = adding ? nullptr : changed.get();
+    dlg.m_bEditing = adding ? 0 : 1;
+    if (dlg.DoModal() != IDOK) {
+        if (adding) delete dlg.m_pItem;   // made by its crop-and-size dialog
+        return;
     }
+    if (adding && dlg.m_pItem) changed.reset(dlg.m_pItem);
+    changed->m_title = dlg.m_strTitle;
+    changed->m_note = dlg.m_strDescription;
+    ApplyMediaType(*changed, dlg.m_nType, adding);
+    SetItemPathText(*changed, dlg.m_strPath);
+    if (changed->m_cType == 'P') ReadItemPictureSize(*changed);
     m_newItem = std::move(changed);
     m_pItem = m_newItem.get();
     SetButtons();
@@ -156,7 +158,9 @@ void CSourcePictureDlg::OnRemove()
 
 void CSourcePictureDlg::OnDestroy()
 {
-    (g_hooks.stopMedia ? g_hooks.stopMedia : NoStop)();
+    StopMediaPlayback();
+    if (m_hPictureWnd && ::IsWindow(m_hPictureWnd)) ::DestroyWindow(m_hPictureWnd);
+    m_hPictureWnd = nullptr;
     CKyvDialog::OnDestroy();
 }
 

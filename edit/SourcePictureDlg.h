@@ -12,8 +12,9 @@
 //      started); a picture opens in the picture window;
 //  (3) storing actions check the edit password; a read-only family file
 //      disables view and remove.
-// Calls: the multimedia layer (picture object, item paths), the hooks
-// below, the edit password, the message function.
+// Calls: the multimedia layer (picture object, item paths, the item
+// dialog, the picture window, sound and video playback), the edit
+// password, the message function.
 #ifndef KYV_EDIT_SOURCEPICTUREDLG_H
 #define KYV_EDIT_SOURCEPICTUREDLG_H
 
@@ -22,24 +23,6 @@
 #include "ui/KyvDialog.h"
 
 #include <memory>
-
-// What the multimedia layer's dialogs and player do for this dialog;
-// installed at start-up. Until they are, changing an item, viewing and
-// playing answer that they are not built yet (nothing is launched).
-struct SourcePictureHooks {
-    // The multimedia item dialog on the item (adding: a new empty one) under
-    // the caption; fills title, description, type letter and path; true
-    // after OK.
-    bool (*editItem)(CWnd* parent, const CString& caption, CMediaItem& item, bool adding) = nullptr;
-    // Plays a sound or video file; 0 when it is of no such kind or nothing
-    // could play it.
-    int (*playFile)(const wchar_t* path) = nullptr;
-    // Shows a picture item in the picture window.
-    void (*showPicture)(const CMediaItem& item) = nullptr;
-    // Stops what plays and closes the picture window (the dialog closing).
-    void (*stopMedia)() = nullptr;
-};
-void SetSourcePictureHooks(const SourcePictureHooks& hooks);
 
 // What the view-or-play button does with an item.
 enum class PictureButtonAction { kNone, kShowPicture, kPlay };
@@ -74,6 +57,7 @@ private:
     const CMediaItem* m_pItem = nullptr;   // shown: the original, the new item, or none
     std::unique_ptr<CMediaItem> m_newItem;
     CMediaImage m_image;
+    HWND m_hPictureWnd = nullptr;          // the picture window opened from here
     RECT m_fit{};                          // the preview's place in the frame 1517
 };
 

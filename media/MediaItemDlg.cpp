@@ -59,23 +59,44 @@ std::vector<CString> SplitBars(const CString& text)
 
 } // namespace
 
+namespace {
+
+INT_PTR SystemChooser(const MultimediaChooserRequest& request, CString& chosen, int& filterIndex)
+{
+    CFileDialogU dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_ENABLESIZING,
+                     request.filter, request.parent);
+    dlg.m_ofn.lpstrTitle = request.caption;
+    if (!request.initialFolder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = request.initialFolder;
+    if (filterIndex > 0) dlg.m_ofn.nFilterIndex = (DWORD)filterIndex;
+    if (dlg.DoModal() != IDOK) return IDCANCEL;
+    chosen = dlg.GetPathName();
+    filterIndex = (int)dlg.m_ofn.nFilterIndex;
+    return IDOK;
+}
+
+MultimediaChooserFn g_chooser = SystemChooser;
+
+} // namespace
+
+void SetMultimediaChooserHook(MultimediaChooserFn fn) { g_chooser = fn ? fn : SystemChooser; }
+
 int ChooseMultimediaFile(CWnd* parent, const wchar_t* caption, const wchar_t* filter, CString& path, int* filterIndex)
 {
     RestoreCurrentDirectory keep;   // keeps (2)
-    CFileDialogU dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_ENABLESIZING,
-                     filter, parent);
-    dlg.m_ofn.lpstrTitle = caption;
+    MultimediaChooserRequest request;
+    request.caption = caption ? caption : L"";
+    request.filter = filter ? filter : L"";
     CWinApp* app = AfxGetApp();
-    const CString folder = app ? app->GetProfileString(L"Multimedia", L"ItemPath", L"") : CString();
-    if (!folder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = folder;
-    if (filterIndex && *filterIndex > 0) dlg.m_ofn.nFilterIndex = (DWORD)*filterIndex;
-    if (dlg.DoModal() != IDOK) return 0;
-    const CString chosen = dlg.GetPathName();
+    request.initialFolder = app ? app->GetProfileString(L"Multimedia", L"ItemPath", L"") : CString();
+    request.parent = parent;
+    int index = filterIndex ? *filterIndex : 0;
+    CString chosen;
+    if (g_chooser(request, chosen, index) != IDOK || chosen.IsEmpty()) return 0;
     path = StoredMediaPath(chosen);
     CString chosenFolder;
     SplitPathString(chosen, &chosenFolder, nullptr);
     if (app) app->WriteProfileString(L"Multimedia", L"ItemPath", chosenFolder);
-    if (filterIndex) *filterIndex = (int)dlg.m_ofn.nFilterIndex;
+    if (filterIndex) *filterIndex = index;
     return 1;
 }
 

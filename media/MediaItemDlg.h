@@ -22,6 +22,18 @@
 
 #include <cstdint>
 
+// What the chooser shows; tests put a stand-in for the system's open
+// dialog (null puts it back), which answers IDOK with the full chosen path
+// and the filter index used.
+struct MultimediaChooserRequest {
+    CString caption;
+    CString filter;          // '|'-separated pairs
+    CString initialFolder;   // empty: the system's choice
+    CWnd* parent = nullptr;
+};
+using MultimediaChooserFn = INT_PTR (*)(const MultimediaChooserRequest& request, CString& chosen, int& filterIndex);
+void SetMultimediaChooserHook(MultimediaChooserFn fn);
+
 // The open dialog for a multimedia file: hide read-only, keep the current
 // folder, file must exist; it starts in `Multimedia`/`ItemPath`. On OK the
 // path (relative to the family file's folder when inside it) goes to

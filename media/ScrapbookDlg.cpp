@@ -36,18 +36,6 @@ CString Str(UINT id) { return CString(LoadStringText(id).c_str()); }
 
 bool ReadOnlyFile() { return (GetFamilyFileReadOnlyFlag() & 1) != 0; }
 
-// The wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() : m_old(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(m_old); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_old;
-};
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CScrapbookDlg, CKyvDialog)
@@ -91,7 +79,7 @@ BOOL CScrapbookDlg::OnInitDialog()
     CenterWindow();
     const int tabs[2] = {6, 50};
     Send(IDC_SCRAP_LIST, LB_SETTABSTOPS, 2, (LPARAM)tabs);
-    ::CheckDlgButton(m_hWnd, IDC_SCRAP_SHOW_PREVIEW, GetMultimediaInt(L"PrevState1", 1) ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_SCRAP_SHOW_PREVIEW, GetMultimediaPreviewState() ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_SCRAP_CAPTION, m_strCaption);
     // Reversed range: the up arrow gives a negative change, which moves up.
     Send(IDC_SCRAP_MOVE, UDM_SETRANGE32, 100, 0);
@@ -197,7 +185,7 @@ void CScrapbookDlg::RefreshPreview()
     const int line = SelectedLine();
     const CMediaItem* item = m_items.Item(line);
     if (!item || item->m_cType != 'P' || ::IsDlgButtonChecked(m_hWnd, IDC_SCRAP_SHOW_PREVIEW) != BST_CHECKED) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     const CString discId = GetMediaVolumeId(item->m_path);
     if (!m_preview.Load(ResolveMediaPath(*item), discId, item->m_nRecord, nullptr, 1)) return;
     SetTransformsFromItem(m_preview, *item);
@@ -215,7 +203,7 @@ void CScrapbookDlg::RefreshPreview()
 void CScrapbookDlg::PaintPreview(HDC dc)
 {
     if (m_items.Count() == 0 || !m_preview.IsLoaded() || !m_bPainting) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     RECT r = PreviewRect();
     m_preview.FitRectToImage(r, 0);
     m_preview.PaintAt(dc, r.left, r.top);
@@ -360,7 +348,7 @@ void CScrapbookDlg::OnShow()
 {
     CMediaItem* item = m_items.Item(SelectedLine());
     if (!item) return;
-    WaitCursor wait;
+    CWaitCursor wait;
     if (item->m_cType == 'P') {
         if (g_windows.showPicture) m_hPictureWnd = g_windows.showPicture(this, *item, m_hPictureWnd);
         return;

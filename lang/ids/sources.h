@@ -90,7 +90,7 @@
 #define IDS_CIT_EDIT_SOURCE         3491
 #define IDS_CIT_CHOOSE_SOURCE       3492
 #define IDS_CIT_NEW_SOURCE          3493
-#define IDS_CIT_TAB                 3633  // tab label: the position follows
+#define IDS_CIT_TAB                 3647  // tab label: the position follows
 #define IDS_CIT_POSITION            3642  // "%d of %d": position and count
 #define IDS_CIT_TIP_REMEMBER        3643
 #define IDS_CIT_TIP_REUSE           3644

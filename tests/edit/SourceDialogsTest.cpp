@@ -236,6 +236,7 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
     K5_GetRecord(chain[0], kKindCitation, RecordRef(&death));
     EXPECT_EQ(death.m_nSource, koseki);
     EXPECT_EQ(death.m_text, L"第3頁");
+    CCitationDlg::Remembered().Clear();
 }
 
 TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
@@ -416,9 +417,6 @@ void WriteBmp(const std::wstring& path)
     CloseHandle(f);
 }
 
-std::wstring g_picturePath;
-std::vector<std::wstring> g_played, g_shown;
-
 // The frame drawn into a memory bitmap (never read from the screen): its
 // pixels of the picture's blue.
 int BluePixelsOfFrame(HWND dlg)
@@ -456,23 +454,6 @@ int BluePixelsOfFrame(HWND dlg)
     return blue;
 }
 
-SourcePictureHooks RecordingHooks()
-{
-    SourcePictureHooks h;
-    h.editItem = [](CWnd*, const CString&, CMediaItem& item, bool) {
-        item.m_path = g_picturePath.c_str();
-        item.m_title = L"戸籍の写し";
-        item.m_cType = 'P';
-        return true;
-    };
-    h.playFile = [](const wchar_t* path) {
-        g_played.push_back(path);
-        return 1;
-    };
-    h.showPicture = [](const CMediaItem& item) { g_shown.push_back(item.m_title.Str()); };
-    return h;
-}
-
 } // namespace
 
 TEST(SourcePicture, ViewOrPlayByKind)
@@ -500,59 +481,54 @@ TEST(SourcePicture, ViewOrPlayByKind)
     EXPECT_EQ(ActionForItem(nullptr), PictureButtonAction::kNone);
 }
 
-TEST(SourcePicture, AddViewRemoveAndCancelKeepsTheItem)
+TEST(SourcePicture, AddRemoveAndCancelKeepsTheItem)
 {
     edittest::EditScope scope;
     testsupport::MessageBoxCapture boxes;
-    g_picturePath = scope.File(L"koseki.bmp");
-    WriteBmp(g_picturePath);
-    g_played.clear();
-    g_shown.clear();
-    SetSourcePictureHooks(RecordingHooks());
+    const std::wstring picture = scope.File(L"koseki.bmp");
+    WriteBmp(picture);
 
-    // Add a picture, view it; OK hands it to the citation.
+    // Add a picture through the item dialog; OK hands it to the citation.
     CitationRecord cit;
     std::wstring caption;
-    bool removeEnabled = false;
+    bool removeEnabled = false, viewEnabled = false;
     int ink = 0;
     WhenUp(IDC_SRCPIC_FRAME, [&](HWND h) {
-        if (!Arrived(h)) return;
+        if (!Arrived(h, "the picture dialog")) return;
         caption = ItemText(h, IDC_SRCPIC_CHANGE);
+        WhenUp(IDC_MITEM_PATH, [&](HWND item) {
+            if (!Arrived(item, "the item dialog")) return;
+            SetDlgItemTextW(item, IDC_MITEM_PATH, picture.c_str());
+            SetDlgItemTextW(item, IDC_MITEM_TITLE, L"戸籍の写し");
+            SendDlgItemMessageW(item, IDC_MITEM_TYPE, CB_SETCURSEL, 0, 0);   // picture
+            Click(item, IDOK);
+            if (IsWindow(item)) PostMessageW(item, WM_COMMAND, IDCANCEL, 0);
+        });
         Click(h, IDC_SRCPIC_CHANGE);
         removeEnabled = IsWindowEnabled(GetDlgItem(h, IDC_SRCPIC_REMOVE)) != FALSE;
-        Click(h, IDC_SRCPIC_VIEW);
-        uitest::Pump(50);
+        viewEnabled = IsWindowEnabled(GetDlgItem(h, IDC_SRCPIC_VIEW)) != FALSE;
         ink = BluePixelsOfFrame(h);
         Click(h, IDOK);
+        if (IsWindow(h)) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_TRUE(RunSourcePictureDialog(nullptr, L"Birth of 山田 太郎", cit));
     EXPECT_EQ(caption, L"&Add...");
     EXPECT_TRUE(removeEnabled);
-    EXPECT_EQ(g_shown, std::vector<std::wstring>{L"戸籍の写し"});
+    EXPECT_TRUE(viewEnabled);
     EXPECT_GT(ink, 100) << "the preview shows the picture";
     ASSERT_NE(cit.GetMediaItems(), nullptr);
+    EXPECT_EQ(cit.GetMediaItems()->m_cType, 'P');
+    EXPECT_EQ(cit.GetMediaItems()->m_title, L"戸籍の写し");
     EXPECT_EQ(cit.GetMediaItems()->m_nWidth, 40) << "the picture's size is taken from the file";
 
-    // Removing and cancelling leaves the item.
-    WhenUp(IDC_SRCPIC_FRAME, [&](HWND h) {
-        if (!Arrived(h)) return;
-        Click(h, IDC_SRCPIC_REMOVE);
-        PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_FALSE(RunSourcePictureDialog(nullptr, L"", cit));
-    EXPECT_NE(cit.GetMediaItems(), nullptr);
-
-    // A sound plays through the player; removing with OK lets the item go.
-    cit.GetMediaItems()->m_cType = 'S';
-    cit.GetMediaItems()->m_path = L"C:\\voix.wav";
-    WhenUp(IDC_SRCPIC_FRAME, [&](HWND h) {
-        if (!Arrived(h)) return;
-        Click(h, IDC_SRCPIC_VIEW);
-        Click(h, IDC_SRCPIC_REMOVE);
-        Click(h, IDOK);
-    });
-    EXPECT_TRUE(RunSourcePictureDialog(nullptr, L"", cit));
-    EXPECT_EQ(g_played.size(), 1u);
-    EXPECT_EQ(cit.GetMediaItems(), nullptr);
-    SetSourcePictureHooks(SourcePictureHooks());
+    // Removing and cancelling leaves the item; removing with OK lets it go.
+    for (int ok = 0; ok <= 1; ++ok) {
+        WhenUp(IDC_SRCPIC_FRAME, [&, ok](HWND h) {
+            if (!Arrived(h, "the picture dialog")) return;
+            Click(h, IDC_SRCPIC_REMOVE);
+            PostMessageW(h, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+        });
+        EXPECT_EQ(RunSourcePictureDialog(nullptr, L"", cit), ok == 1);
+        EXPECT_EQ(cit.GetMediaItems() != nullptr, ok == 0);
+    }
 }

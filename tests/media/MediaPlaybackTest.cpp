@@ -95,10 +95,15 @@ DWORD OpenMciDevices()
     return count;
 }
 
+// The recorder's class name and the mutex it holds while it stays: the
+// test programs that run at the same time use their own.
+const wchar_t kPlayerClass[] = L"KyvMediaTestPlayer";
+const wchar_t kPlayerMutex[] = L"KyvMediaTestPlayerRuns";
+
 // True while a recorder started with KYV_RECORDER_HOLD_MS still runs.
 bool RecorderRuns()
 {
-    HANDLE probe = CreateMutexW(nullptr, FALSE, L"KyvRecorderHolding");
+    HANDLE probe = CreateMutexW(nullptr, FALSE, kPlayerMutex);
     const bool existed = probe && GetLastError() == ERROR_ALREADY_EXISTS;
     if (probe) CloseHandle(probe);
     return existed;
@@ -136,7 +141,7 @@ struct Media {
 TEST(MediaPlayback, StateTable)
 {
     Media m;
-    apptest::RecorderAssociations shell({L".mpg"});
+    apptest::RecorderAssociations shell(kPlayerClass, {L".mpg"});
     apptest::RecorderLog log(m.dir.File(L"recorder.log"));
     const DWORD devicesBefore = OpenMciDevices();
     struct Case {
@@ -194,7 +199,7 @@ TEST(MediaPlayback, OneAtATime)
 TEST(MediaPlayback, OnlySoundAndVideoFilesReachAPlayer)
 {
     Media m;
-    apptest::RecorderAssociations shell({L".bat", L".txt", L".mpg", L".mp3"});
+    apptest::RecorderAssociations shell(kPlayerClass, {L".bat", L".txt", L".mpg", L".mp3"});
     apptest::RecorderLog log(m.dir.File(L"recorder.log"));
     const std::wstring folderNamedAsVideo = m.dir.File(L"folder.mpg");
     CreateDirectoryW(folderNamedAsVideo.c_str(), nullptr);
@@ -229,7 +234,7 @@ TEST(MediaPlayback, OnlySoundAndVideoFilesReachAPlayer)
 TEST(MediaPlayback, WaitingForTheShellsPlayer)
 {
     Media m;
-    apptest::RecorderAssociations shell({L".mpg"});
+    apptest::RecorderAssociations shell(kPlayerClass, {L".mpg"});
     apptest::RecorderLog log(m.dir.File(L"recorder.log"));
     WaitForRecorders(10000);
     ASSERT_FALSE(RecorderRuns());
@@ -252,6 +257,7 @@ TEST(MediaPlayback, WaitingForTheShellsPlayer)
     ASSERT_TRUE(window);
 
     // The player ends by itself after 1.5 s; a 100 ms timer goes on ticking.
+    SetEnvironmentVariableW(L"KYV_RECORDER_MUTEX", kPlayerMutex);
     SetEnvironmentVariableW(L"KYV_RECORDER_HOLD_MS", L"1500");
     SetTimer(window, 1, 100, nullptr);
     ticks = 0;
@@ -284,6 +290,7 @@ TEST(MediaPlayback, WaitingForTheShellsPlayer)
     WaitForRecorders(10000);
 
     SetEnvironmentVariableW(L"KYV_RECORDER_HOLD_MS", nullptr);
+    SetEnvironmentVariableW(L"KYV_RECORDER_MUTEX", nullptr);
     DestroyWindow(window);
     EXPECT_EQ(log.Starts(3).size(), 3u);
 }

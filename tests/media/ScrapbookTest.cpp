@@ -12,6 +12,7 @@
 #include "media/MediaItemDlg.h"
 #include "media/MediaPlayback.h"
 #include "media/PhotoCd.h"
+#include "media/PictureWindowsInstall.h"
 #include "media/ScrapbookDlg.h"
 #include "media/ScrapbookItems.h"
 #include "tests/exchange/DialogWaits.h"
@@ -153,6 +154,23 @@ bool Running(HWND dlg)
     return IsWindow(dlg) && d && d->GetModalResult() == -1;
 }
 
+// The visible top-level windows of this thread with the title.
+std::vector<HWND> WindowsTitled(const std::wstring& title)
+{
+    struct Search {
+        std::wstring title;
+        std::vector<HWND> found;
+    } search{title, {}};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM l) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(l);
+        wchar_t text[256] = {};
+        GetWindowTextW(w, text, 256);
+        if (IsWindowVisible(w) && s->title == text) s->found.push_back(w);
+        return TRUE;
+    }, (LPARAM)&search);
+    return search.found;
+}
+
 bool Enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != FALSE; }
 
 struct Entry {
@@ -218,6 +236,7 @@ struct ScrapbookFixture : FamilyFixture {
     ScrapbookFixture()
     {
         uitest::UseEnglishLibrary();
+        InstallPictureWindows();
         person.SetNameParts(L"太郎", L"山田", L"");
         const LONG rin = K5_AddRecord(100, 0, &person);
         person.Load(rin);
@@ -228,6 +247,7 @@ struct ScrapbookFixture : FamilyFixture {
         FreeMediaItemList(first);
         person.Load(rin);
     }
+    ~ScrapbookFixture() { SetScrapbookWindows(ScrapbookWindows()); }
     LONG Rin() const { return person.GetRecordNumber(); }
 };
 
@@ -411,6 +431,9 @@ TEST(Scrapbook, ChangesAreStoredOnlyAtOk)
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDOK);
 
+    // What the family file holds once it is opened again.
+    K5_CloseFile(f.path.c_str());
+    ASSERT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
     List stored = Stored(rin);
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->m_pNext);
@@ -567,7 +590,8 @@ TEST(MediaItemDialog, PathChangeResetsTransformsAndCancelRestores)
 
 // The preview shows the selected picture through the picture object,
 // fitted into the frame; a sound line or the check box off shows none.
-// Play hands sound and video files to a player and refuses programs.
+// Play refuses programs; Show opens the picture window, which goes with
+// the scrapbook.
 TEST(Scrapbook, PreviewAndPlay)
 {
     ScrapbookFixture f;
@@ -576,6 +600,7 @@ TEST(Scrapbook, PreviewAndPlay)
     SetMediaItems(f.Rin(), list, 100);
     FreeMediaItemList(list);
     Answers answers;
+    HWND picture = nullptr;
     CScrapbookDlg dlg(&f.person, nullptr);
     WhenScrapbook([&](HWND h) {
         ASSERT_EQ(dlg.PreviewLine(), 0);
@@ -612,15 +637,25 @@ TEST(Scrapbook, PreviewAndPlay)
         CheckDlgButton(h, IDC_SCRAP_SHOW_PREVIEW, BST_CHECKED);
         Click(h, IDC_SCRAP_SHOW_PREVIEW);
         EXPECT_TRUE(dlg.Preview().IsLoaded());
-        EXPECT_FALSE(Enabled(h, IDC_SCRAP_CROP)) << "no crop dialog is installed";
+        EXPECT_TRUE(Enabled(h, IDC_SCRAP_CROP)) << "crop and size is for pictures";
+
+        // Show opens the picture window, titled with the file name as the
+        // item has no title; showing again reuses it.
+        EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_SHOW), LoadStringText(IDS_SCRAP_SHOW));
+        Click(h, IDC_SCRAP_SHOW);
+        Click(h, IDC_SCRAP_SHOW);
+        const std::vector<HWND> shown = WindowsTitled(L"結婚式.png");
+        ASSERT_EQ(shown.size(), 1u);
+        picture = shown[0];
         Click(h, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(IsWindow(picture)) << "closing the scrapbook closes its picture window";
     EXPECT_EQ(GetMultimediaInt(L"PrevState1", -1), 1) << "the changed preview setting is kept";
 }
 
 // The scrapbook of 山田 太郎 with Japanese and French titles, its
-// preview showing the primary picture.
+// preview showing the primary picture; the item dialog on that picture.
 TEST(Scrapbook, Screenshot)
 {
     ScrapbookFixture f;
@@ -645,8 +680,84 @@ TEST(Scrapbook, Screenshot)
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         uitest::Pump(200);
         EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\scrapbook.png"));
+        // The item dialog on the first picture.
+        dialogwait::WhenUp(IDC_MITEM_TYPE, [](HWND d) {
+            if (!d) return CloseEverything();
+            uitest::Pump(200);
+            EXPECT_TRUE(uitest::SaveWindowPng(d, uitest::ArtefactDir() + L"\\media-item.png"));
+            Click(d, IDCANCEL);
+        });
+        Click(h, IDC_SCRAP_EDIT);
         Click(h, IDCANCEL);
     });
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Browse in the item dialog: sounds with the sound title and filter,
+// pictures with the picture title; the chosen file comes back relative to
+// the family file's folder and its folder is remembered; the scrapbook's
+// preview stops painting while the chooser is up.
+TEST(Scrapbook, BrowseStoresRelativePathsAndRemembersTheFolder)
+{
+    ScrapbookFixture f;
+    CreateDirectoryW(f.dir.File(L"chants").c_str(), nullptr);
+    static std::vector<MultimediaChooserRequest> requests;
+    static std::wstring answer;
+    static CScrapbookDlg* scrapbook = nullptr;
+    static int inkWhileChoosing = -1;
+    requests.clear();
+    SetMultimediaChooserHook([](const MultimediaChooserRequest& r, CString& chosen, int& filterIndex) -> INT_PTR {
+        requests.push_back(r);
+        RECT client;
+        GetClientRect(scrapbook->m_hWnd, &client);
+        Canvas canvas(client.right, client.bottom);
+        scrapbook->PaintPreview(canvas.dc);
+        inkWhileChoosing = 0;
+        for (int i = 0; i < canvas.w * canvas.h; ++i) inkWhileChoosing += (canvas.bits[i] & 0xFFFFFF) != 0xFFFFFF;
+        chosen = answer.c_str();
+        filterIndex = 2;
+        return IDOK;
+    });
+    CScrapbookDlg dlg(&f.person, nullptr);
+    scrapbook = &dlg;
+    WhenScrapbook([&](HWND h) {
+        ASSERT_TRUE(dlg.Preview().IsLoaded());
+        struct Case {
+            int type;
+            std::wstring chosen, field, caption;
+        } const cases[] = {
+            {kTypeSound, f.dir.File(L"chants\\berceuse.wav"), L"chants\\berceuse.wav", LoadStringText(IDS_MITEM_CHOOSE_SOUND)},
+            {kTypePicture, L"C:\\ailleurs\\portrait.png", L"C:\\ailleurs\\portrait.png",
+             LoadStringText(IDS_MITEM_CHOOSE_PICTURE)},
+        };
+        for (const Case& c : cases) {
+            answer = c.chosen;
+            std::wstring field;
+            dialogwait::WhenUp(IDC_MITEM_TYPE, [&](HWND d) {
+                if (!d) return CloseEverything();
+                SendDlgItemMessageW(d, IDC_MITEM_TYPE, CB_SETCURSEL, (WPARAM)c.type, 0);
+                Click(d, IDC_MITEM_BROWSE);
+                field = dialogwait::ItemText(d, IDC_MITEM_PATH);
+                Click(d, IDCANCEL);
+            });
+            Click(h, IDC_SCRAP_ADD);
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(std::wstring(requests.back().caption), c.caption);
+            EXPECT_EQ(field, c.field) << "stored relative when inside the family file's folder";
+            EXPECT_EQ(inkWhileChoosing, 0) << "no preview painted while the chooser is up";
+        }
+        EXPECT_EQ(std::wstring(requests[0].filter), LoadStringText(IDS_MITEM_SOUND_FILTER));
+        EXPECT_EQ(std::wstring(requests[1].initialFolder), f.dir.File(L"chants\\")) << "the last chosen folder";
+        RECT client;
+        GetClientRect(h, &client);
+        Canvas canvas(client.right, client.bottom);
+        dlg.PaintPreview(canvas.dc);
+        int ink = 0;
+        for (int i = 0; i < canvas.w * canvas.h; ++i) ink += (canvas.bits[i] & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(ink, 0) << "painting again once the chooser closed";
+        Click(h, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    SetMultimediaChooserHook(nullptr);
 }

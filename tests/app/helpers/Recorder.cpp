@@ -6,8 +6,8 @@
 // with an argument "/lang=..." it plays the temple-submission program: it
 // shows a window of class "ORVVSWin" until the window is closed. With
 // KYV_RECORDER_HOLD_MS set it stays that many milliseconds before it ends,
-// holding the named mutex "KyvRecorderHolding" meanwhile so that a test can
-// tell it still runs.
+// holding meanwhile the mutex named by KYV_RECORDER_MUTEX (when set) so that
+// a test can tell it still runs.
 // Its version resource says 1.0.92.
 #include <windows.h>
 #include <shellapi.h>
@@ -67,7 +67,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     }
     const std::wstring hold = Env(L"KYV_RECORDER_HOLD_MS");
     if (!hold.empty()) {
-        HANDLE running = CreateMutexW(nullptr, FALSE, L"KyvRecorderHolding");
+        const std::wstring name = Env(L"KYV_RECORDER_MUTEX");
+        HANDLE running = name.empty() ? nullptr : CreateMutexW(nullptr, FALSE, name.c_str());
         Sleep((DWORD)_wtoi(hold.c_str()));
         if (running)
             CloseHandle(running);
