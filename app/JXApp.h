@@ -222,6 +222,9 @@ protected:
     void OnCheckAndRepair();
     void OnMatchMerge();
     void OnCapitalise();
+    void OnIndividualEventTypes();
+    void OnMarriageEventTypes();
+    void OnMergeSources();
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();

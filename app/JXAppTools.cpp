@@ -27,6 +27,8 @@
 #include "search/SearchServices.h"
 #include "search/SearchReplaceDlg.h"
 #include "search/SoundexDlg.h"
+#include "edit/EventTypeListDlg.h"
+#include "edit/SourceMerge.h"
 #include "edit/RepositoryDlgs.h"
 #include "edit/SourceListDlg.h"
 
@@ -142,4 +144,25 @@ void CJXApp::OnSearchAndReplace()
     // The search layer refreshes the view through its hook after a run.
     if (MayChangeRecords())
         OnSearchReplace(m_pMainWnd);
+}
+
+// The event types of individuals or marriages, managed in their list.
+void CJXApp::OnIndividualEventTypes()
+{
+    if (!m_bFileOpen) return;
+    CEventTypeListDlg dlg(nullptr, 'I', m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CJXApp::OnMarriageEventTypes()
+{
+    if (!m_bFileOpen) return;
+    CEventTypeListDlg dlg(nullptr, 'M', m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CJXApp::OnMergeSources()
+{
+    if (m_bFileOpen && RunMergeDuplicateSourcesCommand())
+        RefreshCurrentView();
 }

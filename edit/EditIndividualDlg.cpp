@@ -10,6 +10,7 @@
 #include "db/model/FamilyLink.h"
 #include "ui/IndividualDialogs.h"
 #include "edit/EditScreenRules.h"
+#include "edit/CitationOverviewDlg.h"
 #include "edit/EditServices.h"
 #include "edit/NoteTagsDlg.h"
 #include "edit/NotesEditorDlg.h"
@@ -210,7 +211,8 @@ void CEditIndividualDlg::OnNotes()
 
 void CEditIndividualDlg::OnCitationOverview()
 {
-    ShowEditScreenNotBuilt(L"The citation overview");
+    SetAcceleratorWindow(false);
+    RunCitationOverview(this, m_person.m_nRecordNumber, 'I', m_heading);
     m_list.SetFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "edit/CitationOverviewDlg.h"
 #include "edit/EditServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
@@ -51,6 +52,16 @@ CString CEditMarriageDlg::ScreenTitleText() const
     title.Format(IDS_FAM_MARRIAGE_NOTES, (const wchar_t*)(m_husbandText.IsEmpty() ? unknown : m_husbandText),
                  (const wchar_t*)(m_wifeText.IsEmpty() ? unknown : m_wifeText));
     return title;
+}
+
+CString CEditMarriageDlg::AddEventCaption() const
+{
+    const CString unknown = LoadStringText(IDS_UNKNOWN).c_str();
+    CString caption;
+    caption.FormatMessage(LoadStringText(IDS_ET_MARRIAGE_TITLE).c_str(),
+                          (const wchar_t*)(m_husbandText.IsEmpty() ? unknown : m_husbandText),
+                          (const wchar_t*)(m_wifeText.IsEmpty() ? unknown : m_wifeText));
+    return caption;
 }
 
 BOOL CEditMarriageDlg::OnInitDialog()
@@ -157,7 +168,8 @@ void CEditMarriageDlg::OnNotes()
 
 void CEditMarriageDlg::OnCitationOverview()
 {
-    ShowEditScreenNotBuilt(L"The citation overview");
+    SetAcceleratorWindow(false);
+    RunCitationOverview(this, m_person.m_nRecordNumber, 'M', ScreenTitleText());
     m_list.SetFocus();
 }
 

@@ -41,6 +41,7 @@ protected:
     void UpdateScreen() override;
     void ApplyTemplate(CTemplate* chosen) override;
     CString ScreenTitleText() const override;
+    CString AddEventCaption() const override;
 
     // Writes the copy through the caller's marriage; 0 on failure.
     int Save();

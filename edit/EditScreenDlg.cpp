@@ -3,6 +3,7 @@
 #include "edit/EditScreenDlg.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "afx/Menu.h"
 #include "base/CoreServices.h"
@@ -10,6 +11,7 @@
 #include "db/model/UserEvent.h"
 #include "edit/EditScreenRules.h"
 #include "edit/EditServices.h"
+#include "edit/EventTypeListDlg.h"
 #include "edit/GroupAttributes.h"
 #include "edit/PersonObject.h"
 #include "lang/KyvRes.h"
@@ -474,7 +476,45 @@ void CEditScreenDlg::OnDeleteEvent()
     RefillList(row);
 }
 
+// A custom event of a type the user picks: added to the family file and
+// linked to the record at once, then shown as a new line whose value is
+// edited in place.
 void CEditScreenDlg::OnAddEvent()
 {
-    ShowEditScreenNotBuilt(L"Adding a custom event from its type list");
+    if (!CheckEditPassword())
+        return;
+    CPersonObject* record = Person().GetRecord();
+    const char owner = Person().GetTypeLetter();
+    if (!record || (owner != 'I' && owner != 'M'))
+        return;
+    CEventTypeListDlg types(AddEventCaption(), owner, this, -1);
+    if (types.DoModal() != IDOK || types.m_nResult <= 0 || !EndEditing(true))
+        return;
+    CEventType type;
+    if (!type.Load(types.m_nResult))
+        return;
+    std::unique_ptr<CUserEvent> event(new CUserEvent(Person().m_nRecordNumber, owner, types.m_nResult));
+    const LONG number = K5_AddRecord(kKindEvent, 0, event.get());
+    if (number <= 0)
+        return;
+    event->SetRecordNumber(number);
+    K5_LinkRecord(number, kKindEvent, Person().m_nRecordNumber, owner, 0, 1);
+    event->SetSequence(record->CountUserEventsOfType(event.get()));
+    CUserEvent* added = record->AddUserEvent(event.release());
+    record->AddToEventList(added);
+    Person().RegisterPart(added);
+    CAttribute* line = Person().EnsureUserEventFields(&Person(), added->GetSequence(), &type, 0);
+    Person().Bind(&Person(), 1);
+    Person().m_bChanged = 1;
+    // An individual's custom events stay in date order; a marriage's keep
+    // the order they were added in.
+    if (owner == 'I')
+        SortEventsByDate(record);
+    m_list.DeleteAllItems();
+    FillList();
+    const int row = line ? m_list.RowOfAttribute(line) : -1;
+    if (row >= 0) {
+        m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_list.OpenField(1, row, TRUE);
+    }
 }

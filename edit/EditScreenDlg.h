@@ -70,6 +70,8 @@ protected:
     virtual CString ScreenTitleText() const = 0;
     // Sorts the copy's events after a custom event went.
     virtual void AfterEventDeleted() {}
+    // The label of the event-type list that picks a new custom event.
+    virtual CString AddEventCaption() const { return ScreenTitleText(); }
 
     // ---- Steps of the derived screens' initialisation ----
     // IME mode of the chooser, help id of the list, the anchors of the

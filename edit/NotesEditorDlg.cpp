@@ -11,6 +11,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "edit/CitationOverviewDlg.h"
 #include "edit/EditScreenDlg.h"
 #include "edit/NoteSections.h"
 #include "edit/NotesEditorRules.h"
@@ -351,7 +352,7 @@ void CNotesDlg::OnCancel()
     EndDialog(m_bSectionFound ? IDOK : IDCANCEL);
 }
 
-void CNotesDlg::OnCitationOverview() { ShowEditScreenNotBuilt(L"The citation overview"); }
+void CNotesDlg::OnCitationOverview() { RunCitationOverview(this, RecordNumber(), m_cKind, m_strTitle); }
 
 void CNotesDlg::OnDestroy()
 {

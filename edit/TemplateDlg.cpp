@@ -5,7 +5,12 @@
 
 #include "base/CoreServices.h"
 #include "edit/AttributeDragData.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
 #include "edit/EditServices.h"
+#include "edit/EventTypeDlg.h"
+#include "edit/GroupAttributes.h"
+#include "edit/TemplatePalette.h"
 #include "ui/Options.h"
 #include "edit/TemplatesPage.h"
 #include "lang/KyvRes.h"
@@ -146,6 +151,7 @@ BEGIN_MESSAGE_MAP(CTemplateDlg, CKyvDialog)
     ON_COMMAND(IDS_MENU_EDIT_DEFAULT, OnEditDefaultText)
     ON_COMMAND(IDS_MENU_RENAME, OnRenameNode)
     ON_COMMAND(IDS_MENU_FIELD_HELP, OnNodeHelp)
+    ON_COMMAND(IDS_MENU_NEW_EVENT_TYPE, OnNewEventType)
     ON_WM_INITMENUPOPUP()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -153,7 +159,7 @@ END_MESSAGE_MAP()
 CTemplateDlg::CTemplateDlg(CTemplate* tmpl, int paletteId, int namedGroups, int prefix, UINT captionId,
                            CWnd* pParent)
     : CKyvDialog(IDD_TEMPLATE_EDITOR, pParent), m_palette(paletteId), m_nCaptionId(captionId), m_pTemplate(tmpl),
-      m_nPaletteId(paletteId)
+      m_nPaletteId(paletteId), m_nPrefix(prefix)
 {
     // The custom events come from the open family file; with none open the list read fails.
     BuildTemplatePalette(m_palette, *tmpl, paletteId, namedGroups, prefix, GetOptions().m_nShowORV, 1);
@@ -351,12 +357,51 @@ void CTemplateDlg::ShowNodeMenu(CTemplateTreeCtrl& tree, CPoint screen)
     }
 }
 
-// A new event type needs the event-type dialog, which this program does
-// not have yet: the item is offered greyed.
+// A new event type is written to the family file: not offered while the
+// file can only be read.
 void CTemplateDlg::OnInitMenuPopup(CMenu* menu, UINT, BOOL sysMenu)
 {
-    if (menu && !sysMenu)
+    if (menu && !sysMenu && (GetFamilyFileReadOnlyFlag() & 1))
         menu->EnableMenuItem(IDS_MENU_NEW_EVENT_TYPE, MF_BYCOMMAND | MF_GRAYED);
+}
+
+// Defines a new event type from the palette's custom-event group: the type
+// is added to the family file and its fields go under the group at their
+// sorted place, ready to be dragged into the template.
+void CTemplateDlg::OnNewEventType()
+{
+    CUserEventGroupAttribute* group = dynamic_cast<CUserEventGroupAttribute*>(m_paletteTree.SelectedNode());
+    if (!group || (GetFamilyFileReadOnlyFlag() & 1))
+        return;
+    const char owner = m_nPaletteId == kPaletteMarriages ? 'M' : 'I';
+    // Titles and abbreviations are unique among the file's types and those
+    // the group defined.
+    EventTypeNameSets names;
+    for (const auto& listed : LoadEventTypesOf(owner))
+        names.Add(*listed);
+    for (const CString& title : group->m_titles)
+        names.titles.insert(EventTypeNameKey(title));
+    for (const CString& abbreviation : group->m_abbreviations)
+        names.abbreviations.insert(EventTypeNameKey(abbreviation));
+    CEventTypeDlg dlg(owner, this);
+    dlg.m_pNames = &names;
+    if (dlg.DoModal() != IDOK)
+        return;
+    CEventType type;
+    type.SetTitle(dlg.m_title);
+    type.SetAbbreviation(dlg.m_abbreviation);
+    type.SetOwnerLetter(owner);
+    dlg.CopyTo(type);
+    const LONG number = K5_AddRecord(kKindEventType, 1, &type);
+    if (number <= 0)
+        return;
+    type.SetRecordNumber(number);
+    CAttribute* date = group->AddEventTypeFields(number + kKeyUserEventBase, &type, m_nPrefix);
+    if (!date)
+        return;
+    group->RemoveChild(date, FALSE);
+    InsertSorted(group, date);
+    m_paletteTree.Rebuild(date);
 }
 
 void CTemplateDlg::OnEditDefaultText()

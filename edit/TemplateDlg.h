@@ -87,6 +87,7 @@ public:
     UINT m_nCaptionId;
     CTemplate* m_pTemplate;            // owned by the caller
     int m_nPaletteId;
+    int m_nPrefix;                     // custom-event fields always show the event's name
     CImageList m_images;               // bitmap 167, both trees
 
     bool ReadOnly() const { return m_pTemplate->IsReadOnly() != FALSE; }
@@ -100,6 +101,7 @@ public:
     void OnEditDefaultText();   // 5874
     void OnRenameNode();        // 5875
     void OnNodeHelp();          // 5876
+    void OnNewEventType();      // 5878, on the palette's custom-event group
 
 protected:
     BOOL OnInitDialog() override;

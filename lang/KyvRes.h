@@ -32,5 +32,6 @@
 #include "lang/ids/relatives.h"
 #include "lang/ids/sources.h"
 #include "lang/ids/notes.h"
+#include "lang/ids/eventtypes.h"
 
 #endif

@@ -1,14 +1,17 @@
 // tests/edit/EditFamily.h
 // A family file on disk for the person-object, rule and field tests, made
 // through the K5_ functions: people with names, sex and dated events,
-// couples with children in order, custom event types and events. The
-// record classes load and store through the engine while it lives.
+// couples with children in order, custom event types and events,
+// citations. The record classes load and store through the engine while it
+// lives.
 #ifndef KYV_TESTS_EDIT_EDITFAMILY_H
 #define KYV_TESTS_EDIT_EDITFAMILY_H
 
 #include "db/engine/K5.h"
 #include "db/engine/K5RecordStore.h"
 #include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
 #include "tests/search/SearchTestFamily.h"
 
@@ -72,6 +75,18 @@ public:
         const LONG n = K5_AddRecord(139, 0, &ev);
         EXPECT_GT(n, 0);
         EXPECT_EQ(K5_LinkRecord(n, 139, owner, 'I', 0, 0), 1);
+        return n;
+    }
+    // A citation of a source on a record part (its owner and part letter).
+    LONG Cite(LONG source, LONG owner, char letter, const wchar_t* page)
+    {
+        CitationRecord c;
+        c.m_nSource = source;
+        c.m_nOwner = owner;
+        c.m_cOwner = letter;
+        c.m_text = page;
+        const LONG n = K5_AddRecord(kKindCitation, 0, RecordRef(&c));
+        EXPECT_GT(n, 0);
         return n;
     }
     // Closes the file and opens it again (everything read from disk).

@@ -428,5 +428,5 @@ TEST(TemplateEditor, DefaultTextsMenusAndImages)
     EXPECT_EQ(nameLabelAfter, nameLabelBefore);
     EXPECT_EQ(birth->m_defaultText, L"ABT 1886");
     EXPECT_EQ(birthLabelAfter, birthLabelBefore);
-    EXPECT_EQ(paletteMenu, (std::vector<std::pair<UINT, bool>>{{IDS_MENU_FIELD_HELP, false}, {IDS_MENU_NEW_EVENT_TYPE, true}}));
+    EXPECT_EQ(paletteMenu, (std::vector<std::pair<UINT, bool>>{{IDS_MENU_FIELD_HELP, false}, {IDS_MENU_NEW_EVENT_TYPE, false}}));
 }
