@@ -21,6 +21,8 @@
 #include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
+#include "media/LocateFileDlg.h"
+#include "media/PictureWindowsInstall.h"
 #include "search/SearchPickers.h"
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
@@ -157,6 +159,8 @@ void InstallApplicationServices(COptions& options)
     edit.runPreferences = RunPreferencesOnPage;
     SetEditHooks(edit);
     InstallFamilyListRunner();
+    SetLocateFileHook(RunLocateFileDialog);
+    InstallPictureWindows();
 }
 
 void CopyDisplaySettings(const COptions& options)

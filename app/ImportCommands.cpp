@@ -32,13 +32,6 @@ CView* ViewOfType(CJXApp& app, int type)
     return view && view->m_hWnd ? view : nullptr;
 }
 
-// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
-void PedigreeInfoBox(CJXApp& app, bool show)
-{
-    if (CView* pedigree = ViewOfType(app, 1))
-        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : 1, 0);
-}
-
 // The views after a run of the reader: an import into an empty family file
 // starts the family or pedigree view afresh on the people read.
 void ReloadViews(CJXApp& app, bool wasEmpty, bool ran)
@@ -55,7 +48,7 @@ void ReloadViews(CJXApp& app, bool wasEmpty, bool ran)
             family->SendMessage(0x8072, 0, app.RememberedPerson());
         }
     } else {
-        PedigreeInfoBox(app, true);
+        app.PedigreeInfoBox(true);
     }
     if (CView* family = ViewOfType(app, 0))
         family->Invalidate(TRUE);
@@ -71,7 +64,7 @@ void ImportGedcomFile(const std::wstring& path)
     if (!app || !FamilyFileForImport(*app, FormatImportMessage(IDS_IMPORT_NAMED_NEEDS_FILE, {path})))
         return;
     const bool wasEmpty = K5_GetActiveRecordCount(100) <= 0;
-    PedigreeInfoBox(*app, false);
+    app->PedigreeInfoBox(false);
     const int result = ImportGedcomWithDialogs(path, GedcomImportStart::NamedFile, GetMainFrame());
     ReloadViews(*app, wasEmpty, result >= 0);
 }
@@ -82,7 +75,7 @@ int ImportGedcomCommand()
     if (!app || !FamilyFileForImport(*app, LoadStringText(IDS_IMPORT_NEEDS_FILE)))
         return 0;
     const bool wasEmpty = K5_GetActiveRecordCount(100) <= 0;
-    PedigreeInfoBox(*app, false);
+    app->PedigreeInfoBox(false);
     const int result = GedcomImportCommand(GetMainFrame());
     ReloadViews(*app, wasEmpty, result >= 0);
     return result >= 0 ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "app/FamilyFileInfoDlg.h"
 #include "app/JXMDIChildWnd.h"
 #include "app/LaterSubsystems.h"
+#include "edit/DittoList.h"
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "app/ShellBackupHost.h"
@@ -27,6 +28,7 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "base/Paths.h"
+#include "ui/Profile.h"
 #include "ui/ProfileSettings.h"
 #include "ui/TextViewerDlg.h"
 
@@ -59,6 +61,8 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_DELETE_INDIVIDUAL, OnDeleteIndividual)
     ON_COMMAND(ID_EDIT_INDIVIDUAL, OnEditIndividual)
     ON_COMMAND(ID_EDIT_MARRIAGE, OnEditMarriage)
+    ON_COMMAND(ID_NOTES, OnNotes)
+    ON_COMMAND(ID_SCRAPBOOK, OnScrapbook)
     ON_COMMAND(ID_EDIT_PERSON_MARRIAGE, OnEditPersonMarriage)
     ON_COMMAND(ID_GO_REMEMBERED, OnGoRemembered)
     ON_COMMAND(ID_GO_TO_RECORD, OnGoToRecord)
@@ -102,6 +106,7 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND(ID_VERSION_CHECK, OnVersionCheck)
     ON_COMMAND_RANGE(ID_WEB_SEARCH_FIRST, ID_WEB_SEARCH_SITE4, OnWebSearch)
     ON_COMMAND_RANGE(ID_ADDON_FIRST, ID_ADDON_LAST, OnAddOnTool)
+    ON_COMMAND(ID_PICTURE_WINDOW, OnPictureWindow)
     ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
 END_MESSAGE_MAP()
@@ -130,7 +135,7 @@ int CJXApp::ExitInstance()
     // 1.-2. The reports choices (none kept yet) and the text viewers.
     CloseAllTextViewers();
     // 3.-4.
-    SaveDittoLists();
+    SaveDittoLists(&Profile());
     FreeTempleTable();
     FreeResourceNameList();
     FreeDefaultEventTypes();
@@ -183,6 +188,13 @@ void CJXApp::OpenFamilyView(int viewType)
     UpdateWebSearchMenu();
     UpdateOrdinanceCommands();
     m_nViewSync = 1;
+}
+
+void CJXApp::PedigreeInfoBox(bool show, WPARAM hideParam)
+{
+    CView* pedigree = m_nViewType == 1 ? m_pViews[1] : nullptr;
+    if (pedigree && pedigree->m_hWnd)
+        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : hideParam, 0);
 }
 
 void CJXApp::UpdateOrdinanceCommands()

@@ -67,6 +67,10 @@ public:
     void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
+    // Hides (0x8068, with the hide parameter) or shows again (0x8069) the
+    // pedigree view's info box around a modal screen; nothing when the
+    // pedigree view is not the active kind.
+    void PedigreeInfoBox(bool show, WPARAM hideParam = 1);
     // The edit-password gate; 1 when the family file may be changed. With
     // no password stored it never asks; otherwise the user is asked (dialog
     // 426) until a right answer unlocks editing for the run or three failed
@@ -198,6 +202,8 @@ protected:
     void OnMakePrimary();
     void OnEditIndividual();
     void OnEditMarriage();
+    void OnNotes();
+    void OnScrapbook();
     void OnEditPersonMarriage();
     void OnDeleteIndividual();
     void OnGoRemembered();
@@ -223,6 +229,7 @@ protected:
     void OnOrdinanceExport();
     void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
+    void OnPictureWindow();
     void OnAbout();
     void OnFileInformation();
     // JXAppHelp.cpp: documents, web links, version check, web search.

@@ -30,15 +30,19 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"
+#include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyListDlg.h"
 #include "views/FamilyView.h"
+#include "views/FamilyViewHost.h"
 #include "views/JXDoc.h"
 
 namespace {
@@ -50,14 +54,6 @@ CView* FamilyOrPedigreeView(const CJXApp& app)
         return nullptr;
     CView* view = app.m_pViews[app.m_nViewType];
     return view && view->m_hWnd ? view : nullptr;
-}
-
-// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
-void InfoBox(const CJXApp& app, bool show)
-{
-    CView* view = app.m_nViewType == 1 ? app.m_pViews[1] : nullptr;
-    if (view && view->m_hWnd)
-        view->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : 1, 0);
 }
 
 // The next live individual from a number (navigation 109 or 112), else the
@@ -109,7 +105,7 @@ DisplayState ReadDisplayState(const CJXApp& app)
 int CJXApp::RunPreferences(int page, int startOption)
 {
     const DisplayState before = ReadDisplayState(*this);
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     int rootChanged = 0;
     RunPreferencesSheet(*this, page, startOption, &rootChanged);
     if (m_bFileOpen && m_pCurrentDoc)
@@ -135,7 +131,7 @@ int CJXApp::RunPreferences(int page, int startOption)
             RefreshCurrentView();
         }
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
     return changed ? 1 : 0;
 }
 
@@ -239,11 +235,11 @@ void CJXApp::OnDeleteIndividual()
     if (!view)
         return;
     const int viewType = m_nViewType;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
     const LONG rin = person ? person->GetRecordNumber() : 0;
     if (rin <= 0) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     int32_t parents[3] = {};
@@ -263,7 +259,7 @@ void CJXApp::OnDeleteIndividual()
         question += L" " + Text(spouses);
     }
     if (ShowMessage(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     const bool wasPrimary = view->SendMessage(0x806E, 0, 0) == rin && SelectedBoxOf(view) <= 1;
@@ -285,7 +281,7 @@ void CJXApp::OnDeleteIndividual()
         }
         view->SendMessage(0x806A, 0, root);
         view->PostMessage(0x806F, 4, 2);
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
     } else if (marriagesDeleted) {
         JumpTo(view, 0, RememberedPerson());
     } else {
@@ -309,6 +305,22 @@ LONG CJXApp::RememberedPerson() const
 // current marriage); the other views hand over the selected
 // individual (0x806E) or the current marriage (0x806D), and are reloaded
 // after a change.
+// The family view shows its selected person's picture itself; the other
+// views' selected person goes to the picture window here.
+void CJXApp::OnPictureWindow()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, kCmdPicture, 0);
+        return;
+    }
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin > 0)
+        FamilyViewHost().ShowPicture(rin);
+}
+
 void CJXApp::OnEditIndividual()
 {
     CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
@@ -321,29 +333,71 @@ void CJXApp::OnEditIndividual()
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
     if (rin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     const UINT title = m_nViewType == 1 ? IDS_MERGE_EDIT_CAPTION : IDS_FAM_EDIT_TITLE;
     if (EditIndividual(m_pMainWnd, rin, title) == IDOK)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
+}
+
+// Notes of the selected individual of a view that has no notes command of
+// its own (the family view and the individual list have theirs): the note
+// tags list or the notes editor, with the info box hidden meanwhile.
+void CJXApp::OnNotes()
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    if (rin <= 0)
+        return;
+    PedigreeInfoBox(false);
+    const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, 100, 3, GetOptions().m_nNoteTool != 0, 0);
+    if (result == IDOK || result == 3)
+        RefreshCurrentView();
+    PedigreeInfoBox(true);
+}
+
+// A command on the selection of the family or pedigree view: the family
+// view runs its own command (0 back); the pedigree view gives the record
+// its query names (0x806E the individual, 0x806D the marriage); 0 without
+// an open file or either view.
+namespace {
+LONG PedigreeSelection(CJXApp& app, UINT familyCommand, UINT query)
+{
+    CView* view = FamilyOrPedigreeView(app);
+    if (!app.m_bFileOpen || !view)
+        return 0;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, familyCommand, 0);
+        return 0;
+    }
+    return (LONG)view->SendMessage(query, 0, 0);
+}
+} // namespace
+
+// The scrapbook of the selected person: the family view runs its own
+// command; the pedigree view's info box is hidden meanwhile. The list view
+// answers the command itself.
+void CJXApp::OnScrapbook()
+{
+    const LONG rin = PedigreeSelection(*this, kCmdScrapbook, 0x806E);
+    if (rin <= 0)
+        return;
+    PedigreeInfoBox(false);
+    RunScrapbook(m_pMainWnd, rin);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnEditMarriage()
 {
-    CView* view = FamilyOrPedigreeView(*this);
-    if (!m_bFileOpen || !view)
-        return;
-    if (dynamic_cast<CJXView2*>(view)) {
-        view->SendMessage(WM_COMMAND, kCmdEditMarriage, 0);
-        return;
-    }
-    const LONG mrin = (LONG)view->SendMessage(0x806D, 0, 0);
+    const LONG mrin = PedigreeSelection(*this, kCmdEditMarriage, 0x806D);
     if (mrin <= 0)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     if (EditMarriage(m_pMainWnd, mrin) != IDCANCEL)
         RefreshCurrentView();
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 // The selected person's parents' family (a child's: the current marriage),
@@ -361,8 +415,7 @@ void CJXApp::OnGoRemembered()
     if (!view)
         return;
     const LONG person = RememberedPerson();
-    if (m_nViewType == 1)
-        view->SendMessage(0x8068, 0, 0);
+    PedigreeInfoBox(false, 0);
     JumpTo(view, m_nViewType, person);
 }
 
@@ -371,7 +424,7 @@ void CJXApp::OnGoToRecord()
     CView* view = FamilyOrPedigreeView(*this);
     if (!view)
         return;
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CRecordNumberDlg dlg(m_pMainWnd);
     if (const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0))) {
         dlg.m_nNumber = person->GetRecordNumber();
@@ -380,7 +433,7 @@ void CJXApp::OnGoToRecord()
     if (dlg.DoModal() == IDOK && dlg.m_nNumber > 0) {
         JumpTo(view, m_nViewType, dlg.m_nNumber);
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnMarriageList()
@@ -396,7 +449,7 @@ void CJXApp::OnMarriageList()
         OnNotBuiltCommand(ID_MARRIAGE_LIST);
         return;
     }
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CMarriageListDlg dlg(m_pMainWnd);
     const LONG current = (LONG)view->SendMessage(0x806D, 0, 0);
     dlg.m_nFirstMRIN = 1;
@@ -415,7 +468,7 @@ void CJXApp::OnMarriageList()
             JumpTo(view, m_nViewType, spouses[0] > 0 ? spouses[0] : spouses[1]);
         }
     }
-    InfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 void CJXApp::OnFamilyList()
@@ -424,11 +477,11 @@ void CJXApp::OnFamilyList()
     if (!view)
         return;
     CJXDoc* doc = dynamic_cast<CJXDoc*>(view->GetDocument());
-    InfoBox(*this, false);
+    PedigreeInfoBox(false);
     CFamilyListDlg dlg(m_pMainWnd);
     dlg.m_nFocus = (LONG)view->SendMessage(0x806E, 0, 0);
     if (dlg.m_nFocus <= 0 || dlg.DoModal() != IDOK || dlg.m_nFocus <= 0) {
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     const LONG person = dlg.m_nFocus;
@@ -445,7 +498,7 @@ void CJXApp::OnFamilyList()
             SetClearHistory(view);
         view->SendMessage(0x806A, 0, person);
         view->PostMessage(0x806F, 4, 2);
-        InfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     CJXView2* family = dynamic_cast<CJXView2*>(view);

@@ -411,14 +411,6 @@ void CJXApp::ShowStartupDialog()
 
 namespace {
 
-// Hides (0x8068) or shows again (0x8069) the pedigree view's info box.
-void PedigreeInfoBox(CJXApp& app, bool show, WPARAM hideParam = 1)
-{
-    CView* pedigree = app.m_nViewType == 1 ? app.m_pViews[1] : nullptr;
-    if (pedigree && pedigree->m_hWnd)
-        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : hideParam, 0);
-}
-
 std::wstring InitialOpenFolder(const CJXApp& app)
 {
     std::wstring folder = GetDataFolder();
@@ -450,11 +442,11 @@ static void CloseChildrenOfPath(CJXApp& app, const std::wstring& path)
 void CJXApp::OnFamilyFileNew()
 {
     GuardScope guard(m_nViewSync, 0, m_nViewSync);
-    PedigreeInfoBox(*this, false);
+    PedigreeInfoBox(false);
     FamilyFileDialogRequest request{FamilyFileDialog::New, GetDataFolder(), ShownFamilyFiles(), m_pMainWnd};
     std::wstring path;
     const bool chosen = RunFamilyFileDialog(request, path);
-    PedigreeInfoBox(*this, true);
+    PedigreeInfoBox(true);
     if (!chosen)
         return;
     CloseChildrenOfPath(*this, path);
@@ -471,14 +463,14 @@ void CJXApp::OnFamilyFileOpen()
 {
     const int saved = m_nViewSync;
     GuardScope guard(m_nViewSync, 0, saved);
-    PedigreeInfoBox(*this, false);
+    PedigreeInfoBox(false);
     const std::wstring folder = InitialOpenFolder(*this);
     if (!folder.empty())
         ::SetCurrentDirectoryW(folder.c_str());
     FamilyFileDialogRequest request{FamilyFileDialog::Open, folder, {}, m_pMainWnd};
     std::wstring path;
     if (!RunFamilyFileDialog(request, path)) {
-        PedigreeInfoBox(*this, true);
+        PedigreeInfoBox(true);
         return;
     }
     if (CJXDoc* shown = FindDocumentOfPath(path)) {
@@ -501,7 +493,7 @@ void CJXApp::OnFamilyFileOpen()
 
 void CJXApp::OnFamilyFileClose()
 {
-    PedigreeInfoBox(*this, false, 0);
+    PedigreeInfoBox(false, 0);
     CloseFamilyFile(!m_bSuppressBackupOffer);
     m_bSuppressBackupOffer = 0;
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -513,11 +505,11 @@ void CJXApp::OnFamilyFileSaveAs()
 {
     GuardScope guard(m_nViewSync, 0, m_nViewSync);
     for (;;) {
-        PedigreeInfoBox(*this, false);
+        PedigreeInfoBox(false);
         FamilyFileDialogRequest request{FamilyFileDialog::SaveAs, GetDataFolder(), ShownFamilyFiles(), m_pMainWnd};
         std::wstring target;
         const bool chosen = RunFamilyFileDialog(request, target);
-        PedigreeInfoBox(*this, true);
+        PedigreeInfoBox(true);
         if (!chosen || target.empty())
             return;
         if (FindDocumentOfPath(target))
@@ -558,7 +550,7 @@ void CJXApp::OnFamilyFileSaveAs()
 void CJXApp::OnDeleteFamilyFile()
 {
     GuardScope guard(m_nViewSync, 0, m_nViewSync);
-    PedigreeInfoBox(*this, false);
+    PedigreeInfoBox(false);
     FamilyFileDialogRequest request{FamilyFileDialog::Delete, InitialOpenFolder(*this), {}, m_pMainWnd};
     std::wstring path;
     if (RunFamilyFileDialog(request, path) && !PathIsGone(path)) {
@@ -568,7 +560,7 @@ void CJXApp::OnDeleteFamilyFile()
             ShowMessageId(IDS_DELETE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         RemoveFromRecentFiles(path);
     }
-    PedigreeInfoBox(*this, true);
+    PedigreeInfoBox(true);
 }
 
 // ---- Recent files --------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "app/LanguageLibrary.h"
 #include "app/ImportCommands.h"
 #include "app/LaterSubsystems.h"
+#include "edit/DittoList.h"
 #include "exchange/OldFileConverter.h"
 #include "app/MainFrame.h"
 #include "app/SettingsMigration.h"
@@ -38,6 +39,7 @@
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
 #include "base/Paths.h"
+#include "ui/Profile.h"
 #include "ui/ProfileSettings.h"
 #include "ui/TextViewerDlg.h"
 #include "edit/EditScreens.h"
@@ -251,7 +253,7 @@ BOOL CJXApp::InitInstance()
     frame->UpdateWindow();
     // 27.-30.
     m_nReturnAsTab = GetReturnAsTabSetting();
-    LoadDittoLists();
+    LoadDittoLists(&Profile());
     for (UINT id : {7079u, 7238u, 7239u})
         m_sexChoices.push_back(LoadStringText(id));
     for (UINT id : {3700u, 3701u})

@@ -28,6 +28,3 @@ std::wstring CommandName(unsigned id)
     return lf == std::wstring::npos ? text : text.substr(0, lf);
 }
 
-void LoadDittoLists() {}
-void SaveDittoLists() {}
-

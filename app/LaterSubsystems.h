@@ -1,8 +1,7 @@
 // app/LaterSubsystems.h
 // The services of subsystems that are not built yet, as the shell calls
 // them. Each answers through its interface: a command a user chose shows a
-// plain "not built yet" message; what runs by itself at start-up or exit
-// (the ditto lists) quietly does nothing.
+// plain "not built yet" message.
 // Calls: the program's message box.
 #ifndef KYV_APP_LATERSUBSYSTEMS_H
 #define KYV_APP_LATERSUBSYSTEMS_H
@@ -14,9 +13,5 @@ void ShowNotBuiltYet(const wchar_t* what);
 // The name of a command for that message: the tip of its prompt string (the
 // text after the line feed), else the prompt, else "This command".
 std::wstring CommandName(unsigned id);
-
-// Ditto lists of the edit screens, loaded at start-up and saved at exit.
-void LoadDittoLists();
-void SaveDittoLists();
 
 #endif

@@ -11,13 +11,17 @@
 #include "ui/IndividualDialogs.h"
 #include "edit/EditScreenRules.h"
 #include "edit/EditServices.h"
+#include "edit/NoteTagsDlg.h"
+#include "edit/NotesEditorDlg.h"
 #include "edit/SexDlg.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "media/MediaItems.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/AddressDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -171,7 +175,36 @@ void CEditIndividualDlg::UpdatePopupMenu(HMENU menu)
 
 void CEditIndividualDlg::OnNotes()
 {
-    ShowEditScreenNotBuilt(L"The notes editor");
+    SetAcceleratorWindow(false);
+    // The dialogs write through the copy's record: the stored individual,
+    // or the record reserved for a new person.
+    const LONG rin = m_person.m_nRecordNumber > 0 ? m_person.m_nRecordNumber : m_nReservedRin;
+    if (rin > 0)
+        m_copy.SetRecordNumber(rin);
+    const LONG before = m_person.m_nNoteChain;
+    bool take = false;
+    if (GetOptions().m_nEditNote) {
+        CNoteTagsDlg tags(this, &m_copy, 0);
+        tags.m_pCaller = this;
+        tags.m_nCallerKind = 1;
+        tags.m_nRelationToView = m_bOpenedFromView ? m_nRelationToView : 0;
+        const INT_PTR result = tags.DoModal();
+        take = result == IDOK || m_copy.GetNoteLink() != before;
+    } else {
+        CNotesDlg editor(this, &m_copy, 'I', m_person.AnyChildHasCitations() ? 1 : 0);
+        editor.m_pCaller = this;
+        editor.m_nCallerKind = 1;
+        editor.m_nRelationToView = m_bOpenedFromView ? m_nRelationToView : 0;
+        const INT_PTR result = editor.DoModal();
+        take = result == IDOK || (m_copy.GetNoteLink() == 0 && before != 0);
+    }
+    if (take) {
+        m_person.m_nNoteChain = m_copy.GetNoteLink();
+        if (m_pIndividual)
+            m_pIndividual->SetNoteLink(m_copy.GetNoteLink());
+    }
+    UpdateScreen();
+    SetAcceleratorWindow(true);
     m_list.SetFocus();
 }
 
@@ -181,9 +214,27 @@ void CEditIndividualDlg::OnCitationOverview()
     m_list.SetFocus();
 }
 
+// The scrapbook: an existing person's items are stored by the scrapbook
+// itself, and the person's record keeps pointing at them whatever this
+// screen ends with; a new person's list waits here until OK.
 void CEditIndividualDlg::OnMedia()
 {
-    ShowEditScreenNotBuilt(L"The scrapbook");
+    SetAcceleratorWindow(false);
+    const LONG rin = m_bNewPerson ? 0 : m_person.m_nRecordNumber;
+    CScrapbookDlg dlg(rin > 0 ? &m_copy : nullptr, this);
+    if (rin <= 0)
+        dlg.SetItemList(m_newMedia.release());
+    if (dlg.DoModal() == IDOK)
+        m_person.m_bChanged = 1;
+    if (rin > 0) {
+        const int32_t first = GetMediaItemLink(rin, 100);
+        m_copy.m_nFirstMedia = first > 0 ? first : 0;
+        if (m_pIndividual)
+            m_pIndividual->m_nFirstMedia = m_copy.m_nFirstMedia;
+    } else {
+        m_newMedia.reset(dlg.TakeItemList());
+    }
+    SetAcceleratorWindow(true);
     m_list.SetFocus();
 }
 
@@ -260,6 +311,13 @@ void CEditIndividualDlg::OnOK()
         return;
     }
     m_typedEvents.clear();   // saved with the person
+    if (m_newMedia) {
+        // A new person's scrapbook, kept until the person had a record.
+        SetMediaItems(m_person.m_nRecordNumber, m_newMedia.get(), 100);
+        const int32_t first = GetMediaItemLink(m_person.m_nRecordNumber, 100);
+        m_pIndividual->m_nFirstMedia = first > 0 ? first : 0;
+        m_newMedia.reset();
+    }
     EndDialog(IDOK);
 }
 

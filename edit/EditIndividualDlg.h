@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "db/model/Individual.h"
+#include "db/model/MediaItem.h"
 #include "edit/EditScreenDlg.h"
 #include "edit/PersonObject.h"
 
@@ -75,6 +76,11 @@ protected:
     void OnCitations();
 
 private:
+    // Frees a list of multimedia items.
+    struct MediaListDeleter {
+        void operator()(CMediaItem* list) const { DeleteMediaItemList(list); }
+    };
+    std::unique_ptr<CMediaItem, MediaListDeleter> m_newMedia;   // a new person's scrapbook until OK
     std::unique_ptr<CIndividual> m_pCreated;   // a new person's individual
     CIndividual* m_pIndividual = nullptr;      // the caller's (or m_pCreated)
     CFont m_headingFont;

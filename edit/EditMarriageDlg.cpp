@@ -10,6 +10,7 @@
 #include "edit/EditServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
+#include "edit/NotesEditorDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 
@@ -136,7 +137,21 @@ void CEditMarriageDlg::UpdateScreen()
 
 void CEditMarriageDlg::OnNotes()
 {
-    ShowEditScreenNotBuilt(L"The notes editor");
+    SetAcceleratorWindow(false);
+    CNotesDlg editor(this, &m_copy, 'M', m_person.AnyChildHasCitations() ? 1 : 0);
+    editor.m_strTitle = ScreenTitleText();
+    editor.m_nCallerKind = 0;
+    const LONG before = m_copy.GetNoteLink();
+    const INT_PTR result = editor.DoModal();
+    // Deleted notes count as well: the marriage must not name a freed chain.
+    if (result == IDOK || m_copy.GetNoteLink() != before) {
+        m_person.m_bChanged = 1;
+        m_person.m_nNoteChain = m_copy.GetNoteLink();
+        if (m_pMarriage)
+            m_pMarriage->SetNoteLink(m_copy.GetNoteLink());
+    }
+    UpdateScreen();
+    SetAcceleratorWindow(true);
     m_list.SetFocus();
 }
 

@@ -291,7 +291,7 @@ void CEditScreenDlg::CreateBoldFont(CFont& font, int enlarge)
     font.CreateFontIndirect(&lf);
 }
 
-void CEditScreenDlg::MarkCaption(CWnd* button, bool marked)
+void MarkCaption(CWnd* button, bool marked)
 {
     if (!button)
         return;

@@ -102,8 +102,6 @@ protected:
     bool ConfirmCancel();
     // The dialog font enlarged by points (away from zero), bold.
     void CreateBoldFont(CFont& font, int enlarge);
-    // Puts or takes away the "*" that says a button has something behind it.
-    static void MarkCaption(CWnd* button, bool marked);
     // Popup-menu item states shared by both screens.
     virtual void UpdatePopupMenu(HMENU menu);
     bool SelectedEventIsDeletable() const;
@@ -143,5 +141,8 @@ protected:
 // Shows the "not built yet" message for a piece of the screens that comes
 // with later work.
 void ShowEditScreenNotBuilt(const wchar_t* what);
+// Puts or takes away the "*" that says a button has something behind it
+// (the edit screens' and the notes editor's citation buttons).
+void MarkCaption(CWnd* button, bool marked);
 
 #endif

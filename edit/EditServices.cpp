@@ -70,12 +70,12 @@ std::wstring GetTemplateFolder()
     return (g_hooks.templateFolder ? g_hooks.templateFolder : DefaultTemplateFolder)();
 }
 
-bool ReadProfileBinary(const wchar_t* section, const wchar_t* entry, std::vector<BYTE>& out)
+bool ReadEditProfileBinary(const wchar_t* section, const wchar_t* entry, std::vector<BYTE>& out)
 {
     return (g_hooks.readProfileBinary ? g_hooks.readProfileBinary : DefaultReadBinary)(section, entry, out);
 }
 
-bool WriteProfileBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data, UINT size)
+bool WriteEditProfileBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data, UINT size)
 {
     return (g_hooks.writeProfileBinary ? g_hooks.writeProfileBinary : DefaultWriteBinary)(section, entry, data, size);
 }

@@ -56,8 +56,11 @@ void RunPreferencesPage(int page, int option);
 void ShowEditHelp(HWND window, UINT command, DWORD_PTR data);
 int GetReturnAsTab();
 std::wstring GetTemplateFolder();
-bool ReadProfileBinary(const wchar_t* section, const wchar_t* entry, std::vector<BYTE>& out);
-bool WriteProfileBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data, UINT size);
+// Binary profile values through the hooks (tests keep them in memory); named
+// apart from the registry functions of ui/ProfileBinary.h, which the same
+// program links.
+bool ReadEditProfileBinary(const wchar_t* section, const wchar_t* entry, std::vector<BYTE>& out);
+bool WriteEditProfileBinary(const wchar_t* section, const wchar_t* entry, const BYTE* data, UINT size);
 
 // The first character of string 5922: the language's surname delimiter
 // ('/' when the string is missing or empty).

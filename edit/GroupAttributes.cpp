@@ -438,5 +438,10 @@ int CUserEventSortWrapper::Compare(const CPersistentObject* other) const
     const CUserEventSortWrapper* o = dynamic_cast<const CUserEventSortWrapper*>(other);
     if (!m_pEvent || !o || !o->m_pEvent)
         return -1;
-    return m_pEvent->GetDate().CompareOrder(o->m_pEvent->GetDate());
+    const CDate& a = m_pEvent->GetDate();
+    const CDate& b = o->m_pEvent->GetDate();
+    const bool dated = a.GetYear() != 0 && !a.IsTextOnly(), otherDated = b.GetYear() != 0 && !b.IsTextOnly();
+    if (!dated || !otherDated)
+        return dated == otherDated ? 0 : dated ? 1 : -1;
+    return a.CompareOrder(b);
 }

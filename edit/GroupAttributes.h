@@ -269,7 +269,9 @@ public:
     BOOL MatchesTemple(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
-// Sorts custom events by their dates (CDate::CompareOrder).
+// Sorts custom events by their dates: events without a year come first
+// and compare equal among themselves; dated events by CDate::CompareOrder.
+// So the order is a consistent one a stable sort can keep.
 class CUserEventSortWrapper : public CPersistentObject {
 public:
     explicit CUserEventSortWrapper(CUserEvent* event = nullptr) : m_pEvent(event) {}

@@ -6,8 +6,10 @@
 
 #include "afx/ListCtrl.h"
 #include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
 #include "db/model/UserEvent.h"
 #include "edit/EditServices.h"
+#include "edit/GroupAttributes.h"
 #include "edit/Template.h"
 #include "ui/AppServices.h"
 
@@ -246,10 +248,46 @@ int StorePersonRecord(CUIPersonObject& person, CPersonObject& record)
 {
     person.AddNewPartsToRecord(&record);
     int ok = record.Update(0) ? 1 : 0;
-    for (CUserEvent* e = record.FirstUserEvent(0); e; e = record.NextUserEvent())
-        if (e->GetRecordNumber() > 0 && !e->Update(0))
-            ok = 0;
+    if (!SortEventsByDate(&record))
+        ok = 0;
     return ok;
+}
+
+int SortEventsByDate(CPersonObject* owner)
+{
+    if (!owner)
+        return 1;
+    std::vector<CUserEvent*> events;
+    for (CUserEvent* e = owner->FirstUserEvent(0); e; e = owner->NextUserEvent())
+        if (e->GetRecordNumber() > 0)   // 0: deleted on the screen already
+            events.push_back(e);
+    std::stable_sort(events.begin(), events.end(), [](CUserEvent* a, CUserEvent* b) {
+        const CUserEventSortWrapper other(b);
+        return CUserEventSortWrapper(a).Compare(&other) < 0;
+    });
+    std::vector<int32_t> order;
+    std::vector<int32_t> dropped;
+    for (CUserEvent* e : events) {
+        if (e->GetDeleteMark() != 0) {
+            dropped.push_back(e->GetRecordNumber());
+            continue;
+        }
+        if (!e->Update(0))
+            return 0;   // the chain stays: a failed write loses no event
+        order.push_back(e->GetRecordNumber());
+    }
+    const LONG number = owner->GetRecordNumber();
+    if (number <= 0 || (order.empty() && dropped.empty()))
+        return 1;
+    // The chain follows the array and loses what it leaves out: events the
+    // owner does not hold are kept at the end.
+    std::vector<int32_t> chain;
+    K5_GetRinList(chain, kKindEvent, number, owner->GetTypeLetter());
+    for (int32_t n : chain)
+        if (std::find(order.begin(), order.end(), n) == order.end() &&
+            std::find(dropped.begin(), dropped.end(), n) == dropped.end())
+            order.push_back(n);
+    return K5_GetLinkedList(order, kKindEvent, number, owner->GetTypeLetter()) == 1 ? 1 : 0;
 }
 
 // ---- CUIIndividual --------------------------------------------------------

@@ -146,8 +146,16 @@ public:
 };
 
 // What the screens' OK does with the fields: the new parts handed over,
-// the record written, then every custom event of the record. 1 when every
-// write succeeded.
+// the record written, then its custom events sorted by date
+// (SortEventsByDate). 1 when every write succeeded.
 int StorePersonRecord(CUIPersonObject& person, CPersonObject& record);
+
+// Writes the owner's custom events and links them into its event chain in
+// date order (CUserEventSortWrapper's comparison); events whose dates
+// compare equal keep their order. An event marked deleted leaves the file;
+// an event of the chain the owner never loaded stays, after the others.
+// When an event cannot be written the chain is left as it was and 0 is
+// returned; 1 done (also with no owner or no events).
+int SortEventsByDate(CPersonObject* owner);
 
 #endif

@@ -312,14 +312,14 @@ int CTemplate::SaveToProfile(const wchar_t* section, const wchar_t* valueName)
     std::vector<BYTE> bytes;
     if (!WriteBytes(bytes))
         return 0;   // (3)
-    return WriteProfileBinary(section, valueName, bytes.data(), (UINT)bytes.size()) ? 1 : 0;
+    return WriteEditProfileBinary(section, valueName, bytes.data(), (UINT)bytes.size()) ? 1 : 0;
 }
 
 int CTemplate::LoadFromProfile(const wchar_t* section, const wchar_t* valueName)
 {
     Reset();
     std::vector<BYTE> bytes;
-    if (!ReadProfileBinary(section, valueName, bytes))
+    if (!ReadEditProfileBinary(section, valueName, bytes))
         return 0;
     return ReadBytes(bytes.data(), bytes.size()) ? 1 : 0;
 }

@@ -340,8 +340,10 @@ void CAttribute::InsertColumns(CListCtrl* list, int& counter)
         column.cx = m_nColumnWidth == -1 ? GetDefaultColumnWidth() : m_nColumnWidth;
         column.pszText = LPSTR_TEXTCALLBACKW;
         column.iImage = I_IMAGECALLBACK;
-        // The header keeps the attribute itself as the column's value.
-        column.iSubItem = (int)(INT_PTR)this;
+        // The column's subitem is its place in the tree walk, which is how
+        // FindByColumn finds the attribute again; an int cannot hold the
+        // attribute's address on a 64-bit build.
+        column.iSubItem = counter;
         list->InsertColumn(counter, &column);
     }
     ++counter;

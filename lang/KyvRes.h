@@ -20,6 +20,8 @@
 #include "lang/ids/backup.h"
 #include "lang/ids/edit.h"
 #include "lang/ids/media.h"
+#include "lang/ids/mediawin.h"
+#include "lang/ids/scrapbook.h"
 #include "lang/ids/search.h"
 #include "lang/ids/exchange.h"
 #include "lang/ids/oldfiles.h"
@@ -27,5 +29,6 @@
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
+#include "lang/ids/notes.h"
 
 #endif

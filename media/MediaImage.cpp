@@ -53,12 +53,6 @@ std::wstring StrWith(UINT id, const std::wstring& arg)
     return std::wstring((const wchar_t*)s, s.GetLength());
 }
 
-bool IsPhotoCdPath(const wchar_t* path)
-{
-    const wchar_t* dot = path ? wcsrchr(path, L'.') : nullptr;
-    return dot && !wcschr(dot, L'\\') && _wcsicmp(dot, L".pcd") == 0;
-}
-
 // The first 12 characters of two disc identifiers differ.
 bool DiscIdsDiffer(const std::wstring& a, const std::wstring& b)
 {

@@ -6,7 +6,8 @@
 //    Retry and Cancel);
 //  - the face name and character set of report picture captions (the
 //    options record's primary face and character set);
-//  - the keys of section `Multimedia` of the program's profile.
+//  - the keys of section `Multimedia` of the program's profile, read through
+//    accessors that keep each value in the range its users can take.
 // The family file's folder comes from the core services
 // (GetFamilyFilePath of base/CoreServices.h).
 // Invariants:
@@ -16,6 +17,8 @@
 #define KYV_MEDIA_MEDIASERVICES_H
 
 #include <windows.h>
+
+#include "afx/afx.h"
 
 #include <cstdint>
 #include <string>
@@ -63,5 +66,27 @@ bool WriteMultimediaInt(const wchar_t* key, int value);
 inline int GetMultimediaScaleType() { return GetMultimediaInt(L"ScaleType", 1); }
 // `PPrevPH` (default 0): print previews draw placeholders for pictures.
 inline int GetMultimediaPPrevPH() { return GetMultimediaInt(L"PPrevPH", 0); }
+// A text of the section; the default without an application object.
+CString GetMultimediaText(const wchar_t* key, const wchar_t* defaultValue);
+bool WriteMultimediaText(const wchar_t* key, const wchar_t* value);
+// `SlideTime` (default 20): tenths of a second a slide stays when its item
+// names no time of its own; kept to 1..590 so the slide timer never fires
+// at 0 ms nor waits past the item's own limit.
+int GetMultimediaSlideTime();
+// `SlideSize` (default 0): 1 when slides are fitted to the slide rectangle.
+int GetMultimediaSlideSize();
+// `SlideRatio` (default 50): percent of the screen the slide rectangle
+// takes, kept to 10..100 so no slide is ever sized to nothing.
+int GetMultimediaSlideRatio();
+// `PrevState1` (default 1): the scrapbook's preview check box.
+int GetMultimediaPreviewState();
+// `SlideColor` (default black) and `ScrapColor` (default white): written
+// as "0X%lX"; read as a number whose base follows its prefix.
+COLORREF GetMultimediaSlideColor();
+COLORREF GetMultimediaScrapColor();
+// `ItemPath` (default empty): the folder of the last chosen multimedia file.
+CString GetMultimediaItemPath();
+// `PhFileExt` (default 1): the filter index last used by the file chooser.
+inline int GetMultimediaFileFilter() { return GetMultimediaInt(L"PhFileExt", 1); }
 
 #endif

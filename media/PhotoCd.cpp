@@ -190,6 +190,12 @@ int ReadPhotoCdFileInfo(const wchar_t* path, ImageFileInfo& info)
     return kImgOk;
 }
 
+bool IsPhotoCdPath(const wchar_t* path)
+{
+    const wchar_t* dot = path ? wcsrchr(path, L'.') : nullptr;
+    return dot && !wcschr(dot, L'\\') && _wcsicmp(dot, L".pcd") == 0;
+}
+
 std::string ReadPhotoCdDiscId(const wchar_t* drive)
 {
     if (!drive || !drive[0]) return std::string();

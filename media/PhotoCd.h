@@ -93,6 +93,10 @@ int LoadPhotoCdFile(const wchar_t* path, int resolution, CImageBitmap& out);
 // 24 bits per pixel.
 int ReadPhotoCdFileInfo(const wchar_t* path, ImageFileInfo& info);
 
+// True when the path's extension is ".pcd" in any case (discs name their
+// files IMG0001.PCD).
+bool IsPhotoCdPath(const wchar_t* path);
+
 // The identifier of the Photo CD in the drive ("D:" or "D:\..."): the
 // serial number in the disc's information file, trailing blanks and zeros
 // removed; empty when there is no such file or it cannot be read.

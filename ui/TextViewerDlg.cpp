@@ -109,7 +109,7 @@ void CTextViewerDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_TEXT_FIELD, m_field);
 }
 
-BOOL CTextViewerDlg::CreateFontFromSetting(CFont& font, HDC dc)
+BOOL CTextViewerDlg::CreateFontFromSetting(CFont& font, HDC dc, BYTE charset)
 {
     CString face;
     int pixels = 0, weight = FW_NORMAL;
@@ -117,7 +117,7 @@ BOOL CTextViewerDlg::CreateFontFromSetting(CFont& font, HDC dc)
     std::wstring desc = GetNotesEditFontSetting();
     ParseFontDescription(desc.c_str(), face, &pixels, &weight, &italic, dc);
     font.DeleteObject();
-    return font.CreateFont(-pixels, 0, 0, 0, weight, italic ? TRUE : FALSE, FALSE, FALSE, ANSI_CHARSET,
+    return font.CreateFont(-pixels, 0, 0, 0, weight, italic ? TRUE : FALSE, FALSE, FALSE, charset,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
 }
 

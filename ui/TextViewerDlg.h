@@ -134,9 +134,13 @@ protected:
     BOOL SaveAs();
     void OnFieldKillFocus();
     void OnFieldSetFocus();
-    // The display font from the notes-editor setting, in pixels of dc.
-    BOOL CreateFontFromSetting(CFont& font, HDC dc);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The display font from the notes-editor setting, in pixels of dc
+    // (the notes editor uses it too, with the default character set so that
+    // notes in any script find their glyphs).
+    static BOOL CreateFontFromSetting(CFont& font, HDC dc, BYTE charset = ANSI_CHARSET);
 };
 
 class CGoToLineDlg : public CKyvDialog {

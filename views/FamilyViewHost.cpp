@@ -4,16 +4,23 @@
 
 #include "afx/afx.h"
 #include "db/engine/K5.h"
+#include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
+#include "media/ScrapbookDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "views/FamilyListDlg.h"
 #include "views/OrderDlg.h"
+#include "media/MediaItems.h"
+#include "media/PictureWnd.h"
 
 namespace {
 
 IFamilyViewHost g_default;
 IFamilyViewHost* g_host = nullptr;
+// The application's picture window, reused while it is open and visible.
+HWND g_pictureWindow = nullptr;
 
 } // namespace
 
@@ -50,9 +57,24 @@ int IFamilyViewHost::EditMarriage(LONG)
     return IDCANCEL;
 }
 
-void IFamilyViewHost::EditNotes(LONG, int) { ShowNotBuiltYetMessage(L"The notes editor"); }
-void IFamilyViewHost::Scrapbook(LONG) { ShowNotBuiltYetMessage(L"The scrapbook"); }
-void IFamilyViewHost::ShowPicture(LONG) { ShowNotBuiltYetMessage(L"The picture window"); }
+void IFamilyViewHost::EditNotes(LONG number, int kind)
+{
+    EditRecordNotes(GetMainFrame(), number, kind, 2, GetOptions().m_nNoteTool != 0, 0);
+}
+void IFamilyViewHost::Scrapbook(LONG rin) { RunScrapbook(GetMainFrame(), rin); }
+void IFamilyViewHost::ShowPicture(LONG rin)
+{
+    int count = 0;
+    CMediaItem* list = GetPrimaryMediaItems(rin, 100, &count);
+    if (list && list->m_cType == 'P') {
+        CString title = list->m_title;
+        if (title.IsEmpty())
+            title = (LoadStringText(IDS_UNTITLED_FAMILY_FILE) + L" " + LoadStringText(IDS_MEDIA_PICTURE)).c_str();
+        CWaitCursor wait;
+        ShowPictureInWindow(GetMainFrame(), *list, title, g_pictureWindow);
+    }
+    FreeMediaItemList(list);
+}
 LONG IFamilyViewHost::ChooseFromFamilyList(LONG primary)
 {
     CFamilyListDlg dlg(GetMainFrame());

@@ -5,8 +5,9 @@
 // window, family list, marriage choice and order dialogs.
 // The application installs its host at start-up. The default host keeps no
 // bookkeeping, runs the family list, the spouse choice and the order
-// dialogs of this layer, and answers the other dialogs with the "not built
-// yet" message.
+// dialogs of this layer, the notes of the edit layer and the scrapbook,
+// shows the picture window of the media layer, and answers the other
+// dialogs with the "not built yet" message.
 // Invariants:
 //  (1) FamilyViewHost() always returns a usable host (the default when none
 //      or null is installed);
@@ -43,10 +44,12 @@ public:
     // The edit-marriage screen; IDOK, IDCANCEL, or IDABORT when the screen
     // deleted the marriage.
     virtual int EditMarriage(LONG mrin);
-    // Notes of a record (kind 100 or 102).
+    // Notes of a record (kind 100 or 102): the note tags list (preference
+    // NoteTool, individuals) or the notes editor.
     virtual void EditNotes(LONG number, int kind);
     virtual void Scrapbook(LONG rin);
-    // The picture window with the person's primary picture.
+    // The picture window with the person's primary picture: one window for
+    // the application, reloaded while it is open, else made anew.
     virtual void ShowPicture(LONG rin);
     // The family list of the primary individual: the chosen person, 0 when
     // cancelled, -1 when the list is not there (the caller falls back to

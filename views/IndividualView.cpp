@@ -4,9 +4,13 @@
 #include "views/IndividualView.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "base/ScopedHandles.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "edit/TemplatePalette.h"
+#include "edit/TemplatesPage.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listview.h"
 #include "ui/AppServices.h"
@@ -120,11 +124,29 @@ void CIndividualHeaderCtrl::AddColumn(UINT command)
         m_pView->PostMessage(kMsgRebuildColumns);
 }
 
+INT_PTR CIndividualHeaderCtrl::CustomizeColumns()
+{
+    if (m_pView && m_pView->m_hWnd)
+        PutTemplateInColumnOrder();
+    std::unique_ptr<CTemplate> copy(static_cast<CTemplate*>(m_template.Clone()));
+    copy->SetTitle(m_template.GetTitle());
+    CWnd* parent = m_pView ? static_cast<CWnd*>(m_pView) : this;
+    const INT_PTR answer = RunTemplateEditor(parent, *copy, kPaletteIndividuals);
+    if (answer != IDOK)
+        return answer;
+    m_template.Copy(*copy);
+    SaveTemplate();
+    SyncRow();
+    if (m_pView && m_pView->m_hWnd)
+        m_pView->PostMessage(kMsgRebuildColumns);
+    return answer;
+}
+
 void CIndividualHeaderCtrl::OnRButtonDown(UINT, CPoint point)
 {
     const UINT chosen = TrackColumnMenu(point);
     if (chosen == IDS_LIST_CUSTOMIZE_COLUMNS)
-        ShowNotBuiltYetMessage(L"The template editor");
+        CustomizeColumns();
     else if (chosen)
         AddColumn(chosen);
     if (m_pView)
@@ -270,6 +292,21 @@ void CIndividualView::OnDestroy()
     CVirtualListView::OnDestroy();
     FamilyViewHost().ViewGone(this, 2);
     ResetCache();
+}
+
+LRESULT CIndividualView::OnRecreate(WPARAM, LPARAM)
+{
+    if (CWinApp* app = AfxGetApp()) {
+        scoped::Key profile(app->GetAppRegistryKey());
+        if (profile.Get())
+            ::RegDeleteTreeW(profile.Get(), L"Windows");
+    }
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || frame->GetActiveView() != this)
+        return 0;
+    // This view is destroyed by the exchange: nothing of it is touched after.
+    ReplaceFrameView(frame, RUNTIME_CLASS(CIndividualView));
+    return 0;
 }
 
 // The view leaves the top of its frame to the view tabs.

@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "afx/OleDataSource.h"
 #include "edit/GroupAttributes.h"
 #include "edit/PersonObject.h"
 #include "edit/Template.h"
@@ -46,6 +47,7 @@ class CJXDoc;
 
 // Messages of the individual list.
 const UINT kMsgRebuildColumns = 0x8097;   // rebuilds the columns from the template; returns 0
+const UINT kMsgRecreateList = 0x809B;     // the fonts changed: a fresh list in the frame; returns 0
 const UINT kTypeAheadTimer = 100;         // 1-second ticks of the type-ahead
 const int kTypeAheadTicks = 10;           // the text expires after more ticks than this
 const UINT kTypeAheadLabelId = 103;
@@ -78,6 +80,10 @@ public:
     // Adds the field of a column-menu command, saves the template and asks
     // the list to rebuild its columns.
     void AddColumn(UINT command);
+    // The template editor on a copy of the template in column order; after
+    // OK the copy becomes the template, is saved and the list rebuilds its
+    // columns. The editor's answer.
+    INT_PTR CustomizeColumns();
 
 protected:
     static CAttribute* ColumnFieldOf(CAttribute& root, int column);
@@ -142,6 +148,11 @@ public:
     void GoToRemembered();       // 32875, Ctrl+Home
     void FamilyListOfSelected(); // 32863
 
+    // Offers the selected individuals for a drag: one as an archived
+    // individual in the "Individual" format, several as an archived list in
+    // "ListOfIndividuals"; false when no selected row could be read.
+    bool OfferSelectedIndividuals(COleDataSource& source);
+
     // The open file's remembered individual (start-up person, else last
     // person), the nearest live one; 0 for none.
     static LONG RememberedIndividual();
@@ -165,9 +176,15 @@ protected:
     void OnDblClk(NMHDR*, LRESULT* pResult);
     void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // Drags the selected individuals (OfferSelectedIndividuals) with the
+    // move effect; nothing is removed from the list afterwards.
+    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnSelectedIndividual(WPARAM wParam, LPARAM);
     LRESULT OnSelectedMarriage(WPARAM, LPARAM);
     LRESULT OnRebuildColumns(WPARAM, LPARAM);
+    // The fonts changed: the remembered sizes of the edit screens go and a
+    // fresh list (with the new font) takes this one's place in its frame.
+    LRESULT OnRecreate(WPARAM, LPARAM);
 
     // Command handlers and their enable rules.
     void OnNotesCommand();

@@ -6,10 +6,14 @@
 #include "views/IndividualView.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "afx/CmdUI.h"
 #include "db/engine/K5.h"
+#include "afx/AfxExcept.h"
 #include "db/model/Individual.h"
+#include "db/model/ObArrayEx.h"
+#include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listview.h"
 #include "search/SearchFilter.h"
@@ -64,9 +68,11 @@ BEGIN_MESSAGE_MAP(CIndividualView, CVirtualListView)
     ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+    ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
     ON_MESSAGE(kMsgSelectedIndividual, OnSelectedIndividual)
     ON_MESSAGE(kMsgSelectedMarriage, OnSelectedMarriage)
     ON_MESSAGE(kMsgRebuildColumns, OnRebuildColumns)
+    ON_MESSAGE(kMsgRecreateList, OnRecreate)
     ON_COMMAND(kCmdEditIndividual, EditSelected)
     ON_COMMAND(kCmdNotesOfList, OnNotesCommand)
     ON_COMMAND(kCmdScrapbookOfList, OnScrapbookCommand)
@@ -157,6 +163,60 @@ void CIndividualView::OnSlideShowCommand()
 {
     if (GetSelectedCount() == 1 && SelectedRin() > 0)
         FamilyViewHost().ShowPicture(SelectedRin());
+}
+
+bool CIndividualView::OfferSelectedIndividuals(COleDataSource& source)
+{
+    // The people are read from their records, not from the row cache, which
+    // holds only what the rows show.
+    std::vector<std::unique_ptr<CIndividual>> people;
+    CListCtrl& list = GetListCtrl();
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
+        std::unique_ptr<CIndividual> person(new CIndividual);
+        const LONG rin = GetRecordOfRow(row);
+        if (rin > 0 && K5_GetRecord(rin, kKindIndividual, person.get(), 0, kNavExact, 0, 0) == 1)
+            people.push_back(std::move(person));
+    }
+    if (people.empty())
+        return false;
+    RegisterIndividualClipboardFormats();
+    HGLOBAL block = nullptr;
+    UINT format = 0;
+    try {
+        if (people.size() == 1) {
+            format = GetIndividualClipboardFormat();
+            block = MakeIndividualClipboardData(*people[0]);
+        } else {
+            CObListEx all;
+            all.SetOwner(0);
+            for (auto& person : people)
+                all.AddTail(person.get());
+            format = GetIndividualListClipboardFormat();
+            block = MakeIndividualListClipboardData(all);
+        }
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    if (!block)
+        return false;
+    bool offered = false;
+    if (const void* bytes = ::GlobalLock(block)) {
+        source.CacheBytes((CLIPFORMAT)format, bytes, ::GlobalSize(block));
+        ::GlobalUnlock(block);
+        offered = true;
+    }
+    ::GlobalFree(block);
+    return offered;
+}
+
+void CIndividualView::OnBeginDrag(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    EndTypeAhead();
+    COleDataSource source;
+    if (OfferSelectedIndividuals(source))
+        source.DoDragDrop(DROPEFFECT_MOVE);
 }
 
 void CIndividualView::FamilyListOfSelected()

@@ -421,6 +421,20 @@ void CInfoBox::OnTimer(UINT_PTR id)
     }
 }
 
+BOOL CInfoBox::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ::GetKeyState(VK_SHIFT) < 0) {
+        HWND spouses = ::GetDlgItem(m_hWnd, IDC_INFO_SPOUSES);
+        CJXView* view = dynamic_cast<CJXView*>(m_pOwnerView);
+        if (view && spouses && (pMsg->hwnd == spouses || ::IsChild(spouses, pMsg->hwnd))) {
+            view->m_bBackTabPending = 1;
+            view->SetFocus();
+            return TRUE;
+        }
+    }
+    return CKyvDialog::PreTranslateMessage(pMsg);
+}
+
 void CInfoBox::OnSpouseChosen() { ChooseFamily(m_spouses.GetCurSel()); }
 
 void CInfoBox::OnChildrenDblClk() { VisitChild(m_children.GetCurSel()); }

@@ -112,6 +112,10 @@ public:
     void OnOK() override {}
     void OnCancel() override;
     void PostNcDestroy() override { delete this; }
+    // Shift+Tab in the spouse box, the first tab stop, gives the focus back
+    // to the view and tells it to ignore the Tab's release (which would
+    // send the focus straight back).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     LRESULT OnShowFull(WPARAM wParam, LPARAM lParam);

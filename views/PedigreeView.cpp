@@ -1,7 +1,8 @@
 // views/PedigreeView.cpp
 // CJXView: its windows, loading (0x806F), navigation, the info box's
 // showing and hiding, and the messages the application asks it. Painting:
-// PedigreeViewDraw.cpp; keys and mouse: PedigreeViewInput.cpp.
+// PedigreeViewDraw.cpp; keys and mouse: PedigreeViewInput.cpp; dropped
+// individuals: PedigreeViewDrop.cpp.
 #include "views/PedigreeView.h"
 
 #include <algorithm>
@@ -69,15 +70,6 @@ CJXView::CJXView() = default;
 CJXView::~CJXView() = default;
 
 CJXDoc* CJXView::GetPedigreeDoc() const { return dynamic_cast<CJXDoc*>(GetDocument()); }
-
-void CJXView::ShowButton(UINT id, bool show)
-{
-    if (HWND h = Button(id)) {
-        ::EnableWindow(h, show);
-        if (((::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0) != show)
-            ::ShowWindow(h, show ? SW_SHOWNA : SW_HIDE);
-    }
-}
 
 bool CJXView::ButtonShown(UINT id) const
 {
@@ -178,6 +170,9 @@ int CJXView::OnCreate(LPCREATESTRUCTW lpcs)
     }
     SendMessage(kMsgPedSetPending, 0, rin);
     PostMessage(kMsgPedLoad, 4, 2);
+    // Individuals dragged from the list may be dropped on empty parent boxes
+    // (PedigreeViewDrop.cpp); without OLE in the thread nothing is dropped.
+    m_dropTarget.Register(this);
     return 0;
 }
 
@@ -272,6 +267,7 @@ void CJXView::OnDestroy()
         doc->m_nRememberedMarriage = OwnFamilyOfBox(m_nCurrent);
     }
     StopHoverTimer();
+    m_dropTarget.Revoke();
     if (m_pInfoBox && m_pInfoBox->m_hWnd)
         m_pInfoBox->SendMessage(kMsgInfoClear, 0, 0);
     for (int pane = 1; pane <= 4; ++pane)
@@ -306,8 +302,7 @@ void CJXView::ShowPending(LONG rin, int mode)
 void CJXView::EmptyView()
 {
     m_data.Clear();
-    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id)
-        ShowButton(id, false);
+    ApplyButtons();   // all hidden
     if (CJXDoc* doc = GetPedigreeDoc())
         doc->m_history.clear();
     m_nCurrent = 0;
@@ -384,13 +379,25 @@ void CJXView::ApplyButtons()
 {
     if (!m_hWnd)
         return;
-    // The buttons that change are shown or hidden in one batch: each child
-    // window shown or hidden on its own costs a round to the display.
+    // Only the buttons that change are touched, in one batch, while the view
+    // does not draw: each child window shown or hidden on its own would
+    // repaint its part of the view and cost a round to the display. The
+    // load that follows repaints the view and its buttons once.
     bool shown[17];
     shown[0] = m_data.m_bRootHasChildren;
     for (int k = 0; k < 16; ++k)
         shown[k + 1] = m_data.m_arrows[k];
-    HDWP batch = ::BeginDeferWindowPos(17);
+    bool changed[17] = {};
+    int changes = 0;
+    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id)
+        if (Button(id) && ButtonShown(id) != shown[id - kIdPedBack]) {
+            changed[id - kIdPedBack] = true;
+            ++changes;
+        }
+    const bool quiet = changes > 0 && ::IsWindowVisible(m_hWnd);
+    if (quiet)
+        ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    HDWP batch = changes ? ::BeginDeferWindowPos(changes) : nullptr;
     for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id) {
         HWND h = Button(id);
         const bool show = shown[id - kIdPedBack];
@@ -400,11 +407,22 @@ void CJXView::ApplyButtons()
             ::EnableWindow(h, show);
         if (ButtonShown(id) != show && batch)
             batch = ::DeferWindowPos(batch, h, nullptr, 0, 0, 0, 0,
-                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW |
                                          (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     }
     if (batch)
         ::EndDeferWindowPos(batch);
+    if (!quiet)
+        return;
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The places of the buttons that came or went are drawn again.
+    for (UINT id = kIdPedBack; id <= kIdPedLastArrow; ++id)
+        if (changed[id - kIdPedBack]) {
+            RECT r = {};
+            ::GetWindowRect(Button(id), &r);
+            ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&r, 2);
+            ::RedrawWindow(m_hWnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
 }
 
 void CJXView::SetCurrent(int box)

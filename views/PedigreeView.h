@@ -5,8 +5,9 @@
 // chart one generation further back and button 700 at the left that moves
 // back towards descendants. Pointing at a box (after the hover delay) or
 // clicking it opens the info box (InfoBox.h) with the person's details.
-// Clicking an empty parent box adds that parent. Box layout and key table:
-// PedigreeLayout.h; the people: PedigreeData.h.
+// Clicking an empty parent box adds that parent, and an individual dragged
+// from the individual list may be dropped there (PedigreeViewDrop.cpp).
+// Box layout and key table: PedigreeLayout.h; the people: PedigreeData.h.
 // The navigation history (the document's) holds the roots left behind:
 //   arrow button       -> the root is pushed;
 //   button 700         -> the last entry is removed and becomes the root,
@@ -33,6 +34,7 @@
 
 #include <memory>
 
+#include "afx/OleDropTarget.h"
 #include "base/ScopedHandles.h"
 #include "views/KyvView.h"
 #include "views/PedigreeData.h"
@@ -66,6 +68,24 @@ enum PedigreeCommand : UINT {
     kCmdPedAddMother = 32867, kCmdPedGoRemembered = 32875, kCmdPedReports = 32776,
 };
 
+class CJXView;
+
+// The view's OLE drop target: an individual dragged in the "Individual"
+// format (from the individual list) may be dropped on an empty parent box
+// whose child box holds a person.
+class CPedigreeDropTarget : public COleDropTarget {
+public:
+    explicit CPedigreeDropTarget(CJXView* view) : m_pView(view) {}
+    DWORD OnDragEnter(CWnd* pWnd, IDataObject* data, DWORD keyState, CPoint point) override;
+    DWORD OnDragOver(CWnd* pWnd, IDataObject* data, DWORD keyState, CPoint point) override;
+    void OnDragLeave(CWnd* pWnd) override;
+    BOOL OnDrop(CWnd* pWnd, IDataObject* data, DWORD effect, CPoint point) override;
+
+private:
+    CJXView* m_pView;
+    char m_cDraggedSex = 0;   // of the individual being dragged; 0 none or not ours
+};
+
 class CJXView : public CKyvView {
     DECLARE_DYNCREATE(CJXView)
 public:
@@ -91,6 +111,7 @@ public:
     int m_bBackTabPending = 0;       // focus came back from the info box by Shift+Tab
     PedigreeJump m_jump;             // the last hand-over of 0x8081, keeps (3)
     CInfoBox* m_pInfoBox = nullptr;  // owned by its window
+    CPedigreeDropTarget m_dropTarget{this};   // registered while the window exists
 
     CJXDoc* GetPedigreeDoc() const;
     LONG RootRin() const { return m_data.Rin(0); }
@@ -125,6 +146,17 @@ public:
     void HoverAt(int box);
     // A click on a box (-1: nothing), as WM_LBUTTONDOWN handles it.
     void ClickBox(int box);
+
+    // ---- Dropped individuals ----
+    // The box a drop at a client point would fill for an individual of the
+    // sex ('M', 'F', anything else fits either): an empty box whose child box
+    // holds a person without that parent; -1 when none.
+    int DropBoxAt(CPoint point, char sex) const;
+    // Adds a copy of the dropped individual as a new record and makes it the
+    // father (odd box) or mother (even box) of the person in the child box,
+    // after the edit-password check and the read-only test; true when done.
+    // A failed link leaves no record behind.
+    bool DropIndividual(int box, CIndividual& dropped);
 
     // ---- Page mapping ----
     RECT ToDevice(const RECT& logical) const;   // normalised, top < bottom
@@ -178,14 +210,20 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
-    // Moving to a box by a key: the hover logic when nothing is locked
-    // (the pointer itself stays where it is), else a click there.
+    // Moving to a box by a key: the pointer goes to the box's corner, then
+    // the hover logic runs when nothing is locked, else a click there.
     void KeyMoveTo(int box);
+    // A point just inside a box's top-left corner, client pixels.
+    POINT BoxCorner(int box) const;
+    // Moves the mouse pointer to the box's corner.
+    void PointAt(int box);
     int BoxAtClient(CPoint point) const;
     void StopHoverTimer();
     bool HoverAllowed() const;
 
     // Loading helpers.
+    // Shows button 700 when the root has children and each arrow whose box
+    // has parents further back, hides the others (one batch, see the file).
     void ApplyButtons();
     void SetCurrent(int box);
     void ReportCurrent();
@@ -210,7 +248,6 @@ protected:
     {
         return id >= kIdPedBack && id <= kIdPedLastArrow ? m_hButtons[id - kIdPedBack] : nullptr;
     }
-    void ShowButton(UINT id, bool show);
     bool ButtonShown(UINT id) const;
 
     DECLARE_MESSAGE_MAP()

@@ -191,9 +191,27 @@ void CJXView::OnLButtonDblClk(UINT nFlags, CPoint point)
         PostToMain(kCmdPedEditIndividual);
 }
 
+POINT CJXView::BoxCorner(int box) const
+{
+    const RECT r = ToDevice(PedigreeBoxRect(box));
+    return POINT{r.left + 2, r.top + 2};
+}
+
+void CJXView::PointAt(int box)
+{
+    const POINT at = BoxCorner(box);
+    // The move the pointer makes arrives as a move to the position already
+    // known, which does nothing: the key has run the hover logic itself.
+    m_lastMouse = at;
+    POINT screen = at;
+    ::ClientToScreen(m_hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+}
+
 void CJXView::KeyMoveTo(int box)
 {
     StopHoverTimer();
+    PointAt(box);
     if (m_nLocked >= 0) {
         ClickBox(box);
         return;
@@ -253,7 +271,10 @@ void CJXView::OnKeyUp(UINT nChar, UINT, UINT)
         OnKeyUp(VK_DOWN, 1, 0);
         break;
     case PedKeyAction::PressBack: PressBack(); break;
-    case PedKeyAction::ClickCurrent: ClickBox(m_nCurrent); break;
+    case PedKeyAction::ClickCurrent:
+        PointAt(m_nCurrent);
+        ClickBox(m_nCurrent);
+        break;
     case PedKeyAction::GoRemembered: PostToMain(kCmdPedGoRemembered); break;
     case PedKeyAction::None: break;
     }

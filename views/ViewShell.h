@@ -14,6 +14,8 @@
 
 class CView;
 class CJXDoc;
+class CFrameWnd;
+struct CRuntimeClass;
 
 class IViewShell {
 public:
@@ -49,5 +51,11 @@ bool IsFamilyFileShown();
 // Sends a number to a status pane of the main window (message 0x8064; -1
 // empties the pane); nothing without a main window.
 void SendStatusPane(int pane, long value);
+
+// Destroys the frame's active view and puts a new view of the class on the
+// same document in its place (the document outlives the exchange), with
+// its initial update; the new view, or null when none could be made. The
+// old view may be the caller: it must touch nothing of itself afterwards.
+CView* ReplaceFrameView(CFrameWnd* frame, CRuntimeClass* viewClass);
 
 #endif

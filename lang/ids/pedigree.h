@@ -13,6 +13,7 @@
 #define IDR_PED_ADD_FATHER_MENU       109     // right click on an empty father box
 #define IDR_PED_ADD_MOTHER_MENU       110     // right click on an empty mother box
 #define IDR_PED_ADD_ROOT_MENU         111     // right click on an empty root box
+#define IDS_PED_DROP_FAILED           7417    // a dropped individual could not be added as a parent
 
 // ---- Info box (template 312) -----------------------------------------------------
 #define IDD_INFO_BOX                  312

@@ -22,6 +22,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
+#include "edit/DittoList.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
@@ -260,6 +261,33 @@ TEST(Application, ClosingWritesStartUpAndANewStartTakesIt)
         app.ExitInstance();
         FreeLibrary(era);
     }
+}
+
+TEST(Application, DittoListsComeFromTheProfileAndGoBackAtExit)
+{
+    testpaths::ScratchProfile profile;
+    const std::wstring places = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Ditto\\Places";
+    const std::wstring surnames = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Ditto\\Surnames";
+    testpaths::ScratchProfile::SetInt(places, L"MaxEntries", 3);
+    testpaths::ScratchProfile::SetText(places, L"Places0", L"Lyon, Rhône, France");
+    testpaths::ScratchProfile::SetText(places, L"Places1", L"");   // a gap closes up
+    testpaths::ScratchProfile::SetText(places, L"Places2", L"東京都新宿区");
+    testpaths::ScratchProfile::SetText(surnames, L"Surnames0", L"Παππάς");
+    {
+        StartedApp s(L"");
+        ASSERT_TRUE(s.started);
+        CDittoList& list = GetPlacesDitto();
+        ASSERT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(list.GetHead(), CString(L"Lyon, Rhône, France"));
+        EXPECT_EQ(list.GetTail(), CString(L"東京都新宿区"));
+        EXPECT_EQ(GetSurnamesDitto().GetCount(), 1);
+        list.Add(L"Sevilla");
+        list.Add(L"Thessaloniki");   // the oldest of four goes
+    }
+    EXPECT_EQ(testpaths::ScratchProfile::Text(places, L"Places0"), L"Thessaloniki");
+    EXPECT_EQ(testpaths::ScratchProfile::Text(places, L"Places1"), L"Sevilla");
+    EXPECT_EQ(testpaths::ScratchProfile::Text(places, L"Places2"), L"Lyon, Rhône, France");
+    EXPECT_EQ(testpaths::ScratchProfile::Text(surnames, L"Surnames0"), L"Παππάς");
 }
 
 TEST(Application, LanguageSwitchIsStoredOnlyWhenItsLibraryLoads)

@@ -536,7 +536,7 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     EXPECT_LT(PrimaryOf(s), last);
 }
 
-TEST(Commands, EditCommandsOpenTheEditScreensOfTheFamilyView)
+TEST(Commands, EditCommandsOpenTheEditScreensAndTheScrapbookOfTheFamilyView)
 {
     SampleApp a(IDNO);
     StartedApp& s = *a.s;
@@ -552,6 +552,7 @@ TEST(Commands, EditCommandsOpenTheEditScreensOfTheFamilyView)
         {ID_EDIT_INDIVIDUAL, individualCaption.c_str(), 845, true},
         {ID_EDIT_MARRIAGE, L"Edit Marriage", 944, true},
         {ID_EDIT_PERSON_MARRIAGE, L"Edit Marriage", 944, false},
+        {ID_SCRAPBOOK, L"Scrapbook", IDC_SCRAP_CAPTION, true},
     };
     for (const Case& c : cases) {
         std::wstring caption, names;

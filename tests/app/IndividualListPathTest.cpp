@@ -5,7 +5,9 @@
 // typed into the screen's fields, the sex question answered), sorting by
 // name and by number both ways, type-ahead to a person, Enter to edit her,
 // then the file closed and opened again with everything read back from the
-// records.
+// records. Each screen is waited for before it is driven, and a screen that
+// does not come or does not close in time fails the test instead of
+// hanging it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +21,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "tests/app/StartedApp.h"
+#include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -31,47 +34,38 @@ namespace {
 
 const UINT kAddUnrelated = 32796;   // the list's Add unrelated individual
 
-// Runs fn on the first dialog of this thread it accepts, from the next
-// message loop; retried while none is up yet.
-void WhenDialogUp(std::function<bool(HWND)> fn, int tries = 1000)
-{
-    uitest::RunSoon([fn, tries] {
-        for (HWND h : uitest::ThreadDialogs())
-            if (fn(h))
-                return;
-        if (tries > 0) {
-            Sleep(20);
-            WhenDialogUp(fn, tries - 1);
-        } else {
-            // Whatever is up is closed, so the test fails rather than hangs.
-            ADD_FAILURE() << "the expected dialog never came up";
-            for (HWND h : uitest::ThreadDialogs())
-                PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-        }
-    });
-}
+using dialogwait::ModalSteps;
 
-// Drives the edit-individual screen once it is up: `fill` types into its
-// fields, then OK is pressed; the sex question (when it comes) is answered
-// with the radio button `sex`.
-void OnEditScreen(std::function<void(CEditIndividualDlg&)> fill, int sex = 0)
+// The edit-individual screen once it is up and active (typing goes where
+// the focus is): `fill` types into its fields, then OK is pressed (a
+// screen that stays open is ended by the step).
+ModalSteps::Handler EditScreen(std::function<void(CEditIndividualDlg&)> fill)
 {
-    WhenDialogUp([fill, sex](HWND h) {
+    return [fill](HWND h) {
         auto* dlg = dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h));
         if (!dlg)
             return false;
+        if (::GetActiveWindow() != h) {
+            ::SetForegroundWindow(h);
+            ::SetActiveWindow(h);
+            return false;   // taken on a later tick
+        }
         fill(*dlg);
-        if (sex)
-            WhenDialogUp([sex](HWND q) {
-                if (!GetDlgItem(q, IDC_SEX_MALE))
-                    return false;
-                CheckRadioButton(q, IDC_SEX_MALE, IDC_SEX_UNKNOWN, sex);
-                PostMessageW(q, WM_COMMAND, IDOK, 0);
-                return true;
-            });
-        dlg->SendMessage(WM_COMMAND, IDOK);
+        PostMessageW(h, WM_COMMAND, IDOK, 0);
         return true;
-    });
+    };
+}
+
+// The sex question of a new person, answered with the radio button.
+ModalSteps::Handler SexQuestion(int button)
+{
+    return [button](HWND q) {
+        if (!GetDlgItem(q, IDC_SEX_MALE))
+            return false;
+        CheckRadioButton(q, IDC_SEX_MALE, IDC_SEX_UNKNOWN, button);
+        PostMessageW(q, WM_COMMAND, IDOK, 0);
+        return true;
+    };
 }
 
 // Opens a field of the screen's list as a click would, replaces its text by
@@ -160,12 +154,18 @@ TEST(IndividualListPath, AddSortFindEditAndReopen)
         EXPECT_EQ(list->GetListCtrl().GetItemCount(), 0);
 
         // Two people added through the list's own command and screen 310.
-        OnEditScreen(Typing(L"太郎 /山田/", L"昭和10年3月5日", L"東京都新宿区"), IDC_SEX_MALE);
-        s.Frame()->SendMessage(WM_COMMAND, kAddUnrelated);
+        {
+            ModalSteps step({EditScreen(Typing(L"太郎 /山田/", L"昭和10年3月5日", L"東京都新宿区")),
+                             SexQuestion(IDC_SEX_MALE)});
+            s.Frame()->SendMessage(WM_COMMAND, kAddUnrelated);
+        }
         ASSERT_EQ(Rows(*list).size(), 1u) << "the first person is listed";
         taro = list->GetRecordOfRow(0);
-        OnEditScreen(Typing(L"Élodie /Lefèvre/", L"14 JUL 1938", L"Lyon"), IDC_SEX_FEMALE);
-        s.Frame()->SendMessage(WM_COMMAND, kAddUnrelated);
+        {
+            ModalSteps step({EditScreen(Typing(L"Élodie /Lefèvre/", L"14 JUL 1938", L"Lyon")),
+                             SexQuestion(IDC_SEX_FEMALE)});
+            s.Frame()->SendMessage(WM_COMMAND, kAddUnrelated);
+        }
         ASSERT_EQ(Rows(*list).size(), 2u) << "the second person is listed";
         elodie = Rows(*list)[0] == taro ? Rows(*list)[1] : Rows(*list)[0];
         ASSERT_GT(taro, 0);
@@ -210,11 +210,13 @@ TEST(IndividualListPath, AddSortFindEditAndReopen)
 
         // Enter edits her: the screen shows her name; the place is completed.
         std::wstring shownName;
-        OnEditScreen([&](CEditIndividualDlg& dlg) {
-            shownName = (const wchar_t*)dlg.m_copy.GetNameText(kNamePrimary);
-            TypeIntoField(dlg, dlg.m_person.FindPlaceAttribute(0, kKeyBirth), L"Lyon, Rhône, France");
-        });
-        list->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+        {
+            ModalSteps step({EditScreen([&](CEditIndividualDlg& dlg) {
+                shownName = (const wchar_t*)dlg.m_copy.GetNameText(kNamePrimary);
+                TypeIntoField(dlg, dlg.m_person.FindPlaceAttribute(0, kKeyBirth), L"Lyon, Rhône, France");
+            })});
+            list->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+        }
         EXPECT_EQ(shownName, L"Élodie /Lefèvre/");
         EXPECT_EQ(list->SelectedRin(), elodie);
         EXPECT_FALSE(list->m_pTypeAheadLabel) << "editing ends the type-ahead";

@@ -91,14 +91,22 @@ void RecorderAssociations::Set(const std::wstring& key, const std::wstring& text
     WriteDefault(saved.key, text);
 }
 
-RecorderAssociations::RecorderAssociations()
+RecorderAssociations::RecorderAssociations() : m_class(L"KyvTestRecorder")
 {
     const std::wstring command = L"\"" + RecorderPath() + L"\" \"%1\"";
-    Set(L"KyvTestRecorder\\shell\\open\\command", command);
+    Set(m_class + L"\\shell\\open\\command", command);
     Set(L"http\\shell\\open\\command", command);
     Set(L"https\\shell\\open\\command", command);
     for (const wchar_t* ext : {L".rtf", L".pdf", L".html"})
-        Set(ext, L"KyvTestRecorder");
+        Set(ext, m_class);
+}
+
+RecorderAssociations::RecorderAssociations(const wchar_t* className, std::initializer_list<const wchar_t*> extensions)
+    : m_class(className)
+{
+    Set(m_class + L"\\shell\\open\\command", L"\"" + RecorderPath() + L"\" \"%1\"");
+    for (const wchar_t* ext : extensions)
+        Set(ext, m_class);
 }
 
 RecorderAssociations::~RecorderAssociations()
@@ -117,8 +125,9 @@ RecorderAssociations::~RecorderAssociations()
             }
         }
     }
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\KyvTestRecorder");
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\KyvTestRecorder");
+    const std::wstring classKey = kClasses + m_class;
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, classKey.c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, classKey.c_str());
 }
 
 } // namespace apptest

@@ -1,12 +1,14 @@
 // tests/app/ShellRecorder.h
 // The recorder program (helpers/Recorder.cpp) as the program the shell
 // starts: for http and https addresses and .rtf, .pdf and .html documents
-// while the object lives (the machine's class keys, which the shell reads,
+// (or, under a class name of its own, the extensions a test names) while the
+// object lives (the machine's class keys, which the shell reads,
 // are put back afterwards), and its log of the arguments it got.
 #ifndef KYV_TESTS_APP_SHELLRECORDER_H
 #define KYV_TESTS_APP_SHELLRECORDER_H
 
 #include <windows.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,13 @@ private:
 
 class RecorderAssociations {
 public:
+    // The recorder opens http and https addresses and .rtf, .pdf and .html
+    // documents.
     RecorderAssociations();
+    // The recorder, under a class name of the caller's, opens files of the
+    // given extensions only; another test program running at the same time
+    // with its own associations leaves these alone.
+    RecorderAssociations(const wchar_t* className, std::initializer_list<const wchar_t*> extensions);
     ~RecorderAssociations();
     RecorderAssociations(const RecorderAssociations&) = delete;
     RecorderAssociations& operator=(const RecorderAssociations&) = delete;
@@ -46,6 +54,7 @@ private:
     };
     void Set(const std::wstring& key, const std::wstring& text);
     std::vector<Saved> m_saved;
+    std::wstring m_class;     // the recorder's class key under HKLM\Software\Classes
 };
 
 } // namespace apptest

@@ -12,14 +12,22 @@
 #include "db/model/UserEvent.h"
 #include "tests/search/SearchTestFamily.h"
 
-class EditFamily : public SearchTestFamily {
-public:
-    EditFamily()
+// The record classes load and store through the engine while it lives
+// (also for a family file that SearchTestFamily keeps in memory).
+struct RecordStoreScope {
+    RecordStoreScope()
     {
         K5_InstallRecordCalls();
         K5_InstallRecordStore(1);
     }
-    ~EditFamily() { K5_InstallRecordStore(0); }
+    ~RecordStoreScope() { K5_InstallRecordStore(0); }
+    RecordStoreScope(const RecordStoreScope&) = delete;
+    RecordStoreScope& operator=(const RecordStoreScope&) = delete;
+};
+
+class EditFamily : public SearchTestFamily {
+public:
+    RecordStoreScope store;
 
     // A person with dates given as typed texts (null: none).
     LONG Person(const wchar_t* name, char sex, const wchar_t* birth = nullptr, const wchar_t* death = nullptr,

@@ -369,6 +369,38 @@ TEST(EditIndividualScreen, ChosenTemplateKeepsEarlierEditsModified)
     EXPECT_EQ(boxes.Boxes().size(), 1u) << "7236 still asked after the template";
 }
 
+TEST(EditIndividualScreen, TemplateEditorEntryOpensThePreferencesOnTheTemplatesPage)
+{
+    ScreenFixture f;
+    static std::vector<std::pair<int, int>> asked;
+    asked.clear();
+    EditHooks hooks;
+    hooks.templateFolder = []() { return edittest::TemplateFolder(); };
+    hooks.runPreferences = [](int page, int option) { asked.emplace_back(page, option); };
+    SetEditHooks(hooks);
+    CIndividual person;
+    ASSERT_EQ(person.Load(f.taro), 1);
+    CEditIndividualDlg dlg(nullptr, &person, nullptr, 0, 0);
+    uitest::RunSoon([&] {
+        const CString shown = dlg.m_template.GetTitle();
+        int define = -1;
+        for (int i = 0; i < dlg.m_templates.GetCount(); ++i)
+            if (reinterpret_cast<CTemplate*>(dlg.m_templates.GetItemData(i))->IsDefineEntry())
+                define = i;
+        ASSERT_GE(define, 0) << "the chooser offers the entry";
+        dlg.m_templates.SetCurSel(define);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ES_TEMPLATES, CBN_SELCHANGE), (LPARAM)dlg.m_templates.m_hWnd);
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{9, 1}})) << "templates page, quiet start";
+        uitest::Pump(50);   // the chooser is filled again and the screen's template chosen
+        CString selected;
+        dlg.m_templates.GetLBText(dlg.m_templates.GetCurSel(), selected);
+        EXPECT_EQ(selected, shown);
+        EXPECT_EQ(dlg.m_template.GetTitle(), shown);
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST(EditIndividualScreen, CitationsOfAnEmptyCustomEventLineLeaveNoEvent)
 {
     edittest::EditScope scope;

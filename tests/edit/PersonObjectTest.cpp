@@ -291,3 +291,43 @@ TEST(PersonObjects, EventTypeFieldsFollowAllFourFlags)
     EXPECT_EQ(group.AddEventTypeFields(2009, &none, 0), nullptr);
     EXPECT_EQ(group.GetChildCount(), 0);
 }
+
+TEST(PersonObjects, StoreSortsCustomEventsByDateAndDropsTheDeleted)
+{
+    edittest::EditScope scope;
+    EditFamily family;
+    const LONG kim = family.Person(L"민준 /김/", 'M', L"1920");
+    const LONG type = family.EventType(L"Residence", 1, 1, 1, 0);
+    // In the chain: 1990, undated A, 1950, undated B, 1970 (deleted on the screen), 1930.
+    const LONG e1990 = family.UserEvent(kim, type, L"1990", L"서울");
+    const LONG undatedA = family.UserEvent(kim, type, nullptr, L"부산");
+    const LONG e1950 = family.UserEvent(kim, type, L"1950", L"대구");
+    const LONG undatedB = family.UserEvent(kim, type, nullptr, L"인천");
+    const LONG e1970 = family.UserEvent(kim, type, L"1970", L"광주");
+    const LONG e1930 = family.UserEvent(kim, type, L"1930", L"대전");
+    CIndividual person;
+    ASSERT_EQ(person.Load(kim), 1);
+    CUIIndividual ui;
+    CDefaultIndividualTemplate standard;
+    ui.TakeTemplateTree(&standard);
+    ui.LoadIndividual(&person, 0, 0, 0, 0);
+    for (CUserEvent* e = person.FirstUserEvent(0); e; e = person.NextUserEvent())
+        if (e->GetRecordNumber() == e1970)
+            e->SetDeleteMark(1);
+    // Written by another screen after this one loaded the person: it stays.
+    const LONG later = family.UserEvent(kim, type, L"1900", L"울산");
+
+    ASSERT_EQ(StorePersonRecord(ui, person), 1);
+    std::vector<int32_t> chain;
+    K5_GetRinList(chain, 139, kim, 'I');
+    auto at = [&](LONG n) { return std::find(chain.begin(), chain.end(), n) - chain.begin(); };
+    ASSERT_EQ(chain.size(), 6u) << "the deleted one left the chain";
+    EXPECT_EQ(K5_IsRecordDeleted(139, e1970), 1);
+    EXPECT_LT(at(e1930), at(e1950));
+    EXPECT_LT(at(e1950), at(e1990));
+    EXPECT_LT(at(undatedA), at(undatedB)) << "equal dates keep their order";
+    EXPECT_LT(at(undatedB), at(e1930)) << "undated events come first";
+    EXPECT_EQ(chain.back(), later) << "an event the screen never held comes last";
+    // Nothing to sort: no owner, or an owner without events.
+    EXPECT_EQ(SortEventsByDate(nullptr), 1);
+}

@@ -8,8 +8,13 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "afx/Dialog.h"
 
 namespace dialogwait {
 
@@ -67,6 +72,79 @@ inline void WhenUpAfterWork(int controlId, std::function<void(HWND)> fn, DWORD t
         delete w;
     });
 }
+
+// The modal dialogs of one step of a test, driven from a thread timer
+// (which ticks inside every modal loop, nested ones included): each
+// handler runs once, on the first visible dialog of this thread it takes
+// (returns true for). A step that is not over within timeoutMs (a dialog
+// that never came, or one that stays open) fails, and every dialog of the
+// thread still up is ended with IDCANCEL on each tick from then on, so the
+// test goes on instead of hanging. One step at a time; it ends when the
+// object goes, and fails then when a handler never ran.
+class ModalSteps {
+public:
+    using Handler = std::function<bool(HWND)>;
+    explicit ModalSteps(std::vector<Handler> handlers, DWORD timeoutMs = 20000)
+        : m_handlers(std::move(handlers)), m_ran(m_handlers.size(), false), m_deadline(GetTickCount() + timeoutMs)
+    {
+        Current() = this;
+        m_timer = SetTimer(nullptr, 0, 30, Tick);
+    }
+    ~ModalSteps()
+    {
+        KillTimer(nullptr, m_timer);
+        Current() = nullptr;
+        for (size_t i = 0; i < m_ran.size(); ++i)
+            if (!m_ran[i])
+                ADD_FAILURE() << "the dialog of handler " << i << " never came up";
+    }
+    ModalSteps(const ModalSteps&) = delete;
+    ModalSteps& operator=(const ModalSteps&) = delete;
+
+private:
+    static ModalSteps*& Current()
+    {
+        static ModalSteps* s_current = nullptr;
+        return s_current;
+    }
+    static void End(HWND h)
+    {
+        if (CDialog* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h)))
+            dlg->EndDialog(IDCANCEL);   // no question on the way out
+        else
+            ::EndDialog(h, IDCANCEL);
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ModalSteps* self = Current();
+        if (!self)
+            return;
+        if ((LONG)(GetTickCount() - self->m_deadline) > 0) {
+            if (!self->m_timedOut)
+                ADD_FAILURE() << "a dialog of the step did not come or did not close in time";
+            self->m_timedOut = true;
+            for (HWND h : uitest::ThreadDialogs())
+                End(h);
+            return;
+        }
+        for (size_t i = 0; i < self->m_handlers.size(); ++i) {
+            if (self->m_ran[i])
+                continue;
+            for (HWND h : uitest::ThreadDialogs()) {
+                self->m_ran[i] = true;   // first: a loop inside the handler ticks too
+                if (self->m_handlers[i](h))
+                    break;
+                self->m_ran[i] = false;
+            }
+        }
+    }
+
+    std::vector<Handler> m_handlers;
+    std::vector<bool> m_ran;
+    DWORD m_deadline;
+    UINT_PTR m_timer = 0;
+    bool m_timedOut = false;
+};
 
 } // namespace dialogwait
 

@@ -22,6 +22,7 @@
 #include "media/MediaServices.h"
 #include "media/SamplePortraits.h"
 #include "afx/WinApp.h"
+#include "tests/media/MediaFixtures.h"
 #include "tests/media/MediaTestKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -30,63 +31,14 @@
 #include <memory>
 #include <vector>
 
+using mediatest::Canvas;
+using mediatest::FamilyFixture;
+using mediatest::Item;
+using mediatest::List;
 using mediatest::Quadrants;
+using mediatest::ScratchApp;
 
 namespace {
-
-// A family file on disk, open in its own engine object for the test.
-struct FamilyFixture {
-    testpaths::ScratchDir dir;
-    CFamilyFile engine;
-    CFamilyFile* previous = nullptr;
-    std::wstring path;
-    FamilyFixture()
-    {
-        EngineServices quiet = {};
-        quiet.MessageBox = [](const wchar_t*, const wchar_t*, unsigned) { return IDOK; };
-        SetEngineServices(quiet);
-        previous = K5_SetEngine(&engine);
-        path = dir.File(L"Família Ωμέγα.kyv");
-        EXPECT_EQ(K5_CreateFile(path.c_str(), 0), 1);
-        EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
-        K5_InstallUiServices();
-    }
-    ~FamilyFixture()
-    {
-        K5_CloseFile(path.c_str());
-        K5_SetEngine(previous);
-        SetFamilyFilePathHook(nullptr);
-        SetEngineServices(EngineServices{});
-    }
-    LONG Person(char sex = 'M')
-    {
-        CIndividual ind;
-        ind.GetIndividualSex().SetLetter(sex);
-        return K5_AddRecord(100, 0, &ind);
-    }
-    // A picture file in the family file's folder.
-    std::wstring Picture(const wchar_t* name, int32_t w = 40, int32_t h = 30)
-    {
-        const std::wstring p = dir.File(name);
-        EXPECT_EQ(SaveImageFile(p.c_str(), Quadrants(w, h), ImageFormatFromExtension(name), 24), kImgOk);
-        return p;
-    }
-};
-
-CMediaItem* Item(const wchar_t* path, char type, uint16_t flags, CMediaItem* next = nullptr)
-{
-    CMediaItem* item = new CMediaItem;
-    item->m_path = path;
-    item->m_cType = type;
-    item->m_nFlags = flags;
-    item->m_pNext = next;
-    return item;
-}
-
-struct ListDeleter {
-    void operator()(CMediaItem* p) const { FreeMediaItemList(p); }
-};
-using List = std::unique_ptr<CMediaItem, ListDeleter>;
 
 std::vector<LocateRequest> g_located;
 int CountLocate(const LocateRequest& r)
@@ -94,39 +46,6 @@ int CountLocate(const LocateRequest& r)
     g_located.push_back(r);
     return IDCANCEL;
 }
-
-struct ScratchApp : CWinApp {
-    ScratchApp() : CWinApp(L"Media Test") { SetRegistryKey(L"Orvane\\Tessaly\\KyvolonMediaTest"); }
-    ~ScratchApp() override { WriteProfileString(L"Multimedia", nullptr, nullptr); }
-};
-
-// A 32-bit memory device context (top-down), white.
-struct Canvas {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP dib;
-    uint32_t* bits = nullptr;
-    int w, h;
-    HGDIOBJ old;
-    Canvas(int width, int height) : w(width), h(height)
-    {
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-        dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
-        old = SelectObject(dc, dib);
-        for (int i = 0; i < w * h; ++i) bits[i] = 0xFFFFFF;
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
-    }
-    uint32_t At(int x, int y)
-    {
-        GdiFlush();
-        return bits[y * w + x] & 0xFFFFFF;
-    }
-};
 
 } // namespace
 

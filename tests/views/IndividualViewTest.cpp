@@ -3,14 +3,19 @@
 // through the K5_ functions: owner-data rows, sorting both ways with the
 // current person kept, type-ahead and its label, the keys, deleting one and
 // several people, the sort field and column layout kept across views, the
-// status panes, printing through the list base, and the screenshot.
+// status panes, printing through the list base, rows dragged out (and a
+// real drag onto the pedigree view), and the screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/Template.h"
+#include "edit/TemplatesPage.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/views/FamilyViewTestHost.h"
@@ -19,6 +24,7 @@
 #include "ui/Profile.h"
 #include "views/IndividualView.h"
 #include "views/JXDoc.h"
+#include "views/PedigreeView.h"
 #include "views/ListColumns.h"
 
 namespace famtest {
@@ -335,6 +341,193 @@ TEST_F(ListViewTest, DeletingOneMakesTheNeighbourCurrentAndSeveralDeletesExactly
     for (LONG gone : chosen)
         EXPECT_NE(K5_GetRIN(gone, 114, 111), gone);
     EXPECT_NE(K5_GetRIN(marriage, 115, 111), marriage) << "the couple's empty marriage went with them";
+}
+
+TEST_F(ListViewTest, SelectedRowsAreOfferedForADrag)
+{
+    SixPeople();
+    OpenList();
+    SortByNameAscending();   // Ahn, Lefèvre Élodie, Lefèvre Émile, Moreau, Smith, Zeller
+    RegisterIndividualClipboardFormats();
+    auto read = [](IDataObject& data, UINT format) -> HGLOBAL {
+        FORMATETC fe = {(CLIPFORMAT)format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium = {};
+        return SUCCEEDED(data.GetData(&fe, &medium)) ? medium.hGlobal : nullptr;
+    };
+    SelectRows({});
+    COleDataSource none;
+    EXPECT_FALSE(m_pList->OfferSelectedIndividuals(none));
+    // One row: the whole individual in "Individual".
+    SelectRows({3});
+    COleDataSource one;
+    ASSERT_TRUE(m_pList->OfferSelectedIndividuals(one));
+    HGLOBAL block = read(one, GetIndividualClipboardFormat());
+    ASSERT_NE(block, nullptr);
+    std::unique_ptr<CIndividual> person(ReadCIndividual(block));
+    ::GlobalFree(block);
+    EXPECT_EQ(person->GetRecordNumber(), m_people[5]);
+    EXPECT_EQ(person->GetNameText(kNamePrimary), CString(L"Dana /Moreau/"));
+    EXPECT_EQ(read(one, GetIndividualListClipboardFormat()), nullptr);
+    // Several rows: all of them in "ListOfIndividuals", in row order.
+    SelectRows({0, 4});
+    COleDataSource two;
+    ASSERT_TRUE(m_pList->OfferSelectedIndividuals(two));
+    block = read(two, GetIndividualListClipboardFormat());
+    ASSERT_NE(block, nullptr);
+    std::unique_ptr<CObListEx> list(ReadIndividualList(block));
+    ::GlobalFree(block);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(static_cast<CIndividual*>(list->GetHead())->GetRecordNumber(), m_people[2]);
+    EXPECT_EQ(static_cast<CIndividual*>(list->GetTail())->GetRecordNumber(), m_people[4]);
+}
+
+// A row dragged with the real mouse from the list onto an empty father box
+// of a pedigree view in the same program.
+TEST_F(ListViewTest, RowDraggedOntoThePedigreeBecomesAParent)
+{
+    struct OleScope {
+        bool ok = SUCCEEDED(::OleInitialize(nullptr));
+        ~OleScope()
+        {
+            if (ok)
+                ::OleUninitialize();
+        }
+    } ole;
+    ASSERT_TRUE(ole.ok);
+    const LONG child = Person(L"Ἀλέξανδρος /Παππάς/", 'M', L"1950");
+    Couple(0, Person(L"Ελένη /Παππά/", 'F', L"1925"), {child});
+    const LONG jean = Person(L"Jean /Dupré/", 'M', L"1921");
+    OpenList(jean);
+    // The pedigree of the child below the list.
+    K5_SetHeaderDword730(child);
+    CJXDoc* pedDoc = new CJXDoc;
+    auto* pedFrame = new RecordingFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CJXView);
+    context.m_pCurrentDoc = pedDoc;
+    ASSERT_TRUE(pedFrame->Create(nullptr, L"Stammbaum", WS_OVERLAPPEDWINDOW, CRect(0, 470, 900, 1000), nullptr,
+                                 nullptr, 0, &context));
+    pedFrame->InitialUpdateFrame(pedDoc, TRUE);
+    auto* ped = dynamic_cast<CJXView*>(pedFrame->GetActiveView());
+    ASSERT_NE(ped, nullptr);
+    uitest::Pump(100);
+    ASSERT_EQ(ped->RootRin(), child);
+    ASSERT_FALSE(ped->m_data.Occupied(1));
+
+    int row = -1;
+    for (int r = 0; r < Count(); ++r)
+        if (m_pList->GetRecordOfRow(r) == jean)
+            row = r;
+    ASSERT_GE(row, 0);
+    RECT item = {LVIR_LABEL, 0, 0, 0};
+    m_pList->SendMessage(LVM_GETITEMRECT, (WPARAM)row, (LPARAM)&item);
+    POINT from = {item.left + 40, (item.top + item.bottom) / 2};
+    ::ClientToScreen(m_pList->m_hWnd, &from);
+    const RECT box = ped->ToDevice(PedigreeBoxRect(1));
+    POINT to = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ::ClientToScreen(ped->m_hWnd, &to);
+
+    // The mouse is driven from another thread while this one runs the
+    // drag's loop; a drag that is still running after the release is
+    // cancelled with Escape, so the test never hangs.
+    std::atomic<bool> done{false};
+    std::thread driver([&] {
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN) - 1, cy = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+        auto send = [&](POINT p, DWORD flags) {
+            INPUT in = {};
+            in.type = INPUT_MOUSE;
+            in.mi.dx = p.x * 65535 / cx;
+            in.mi.dy = p.y * 65535 / cy;
+            in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+            ::SendInput(1, &in, sizeof in);
+            ::Sleep(30);
+        };
+        send(from, 0);
+        send(from, MOUSEEVENTF_LEFTDOWN);
+        for (int i = 1; i <= 20; ++i)
+            send(POINT{from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20}, 0);
+        send(to, 0);
+        send(to, MOUSEEVENTF_LEFTUP);
+        for (int i = 0; i < 250 && !done; ++i)
+            ::Sleep(20);
+        if (!done) {
+            INPUT key[2] = {};
+            key[0].type = key[1].type = INPUT_KEYBOARD;
+            key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+            key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            ::SendInput(2, key, sizeof key[0]);
+        }
+    });
+    const DWORD start = ::GetTickCount();
+    while (!ped->m_data.Occupied(1) && ::GetTickCount() - start < 10000)
+        uitest::Pump(30);
+    done = true;
+    driver.join();
+    uitest::Pump(50);
+
+    ASSERT_TRUE(ped->m_data.Occupied(1)) << "the drop never arrived";
+    EXPECT_NE(ped->m_data.Rin(1), jean) << "a copy, not the listed person";
+    EXPECT_EQ(ped->m_data.Person(1)->GetNameText(kNamePrimary), CString(L"Jean /Dupré/"));
+    EXPECT_EQ(K5_GetRIN(jean, 114, 111), jean) << "the dragged row's person stays";
+    pedFrame->DestroyWindow();
+    uitest::Pump(20);
+}
+
+// The template editor as the test tells it: it drops the sex column of the
+// copy it is given, then answers.
+struct ColumnEditor {
+    static INT_PTR s_answer;
+    static int s_palette, s_columnsSeen;
+    static INT_PTR Run(CWnd*, CTemplate& columns, int palette)
+    {
+        s_palette = palette;
+        s_columnsSeen = ColumnCount(columns);
+        CAttribute* sex = ColumnField(columns, 2);
+        if (CUIObject* parent = sex ? columns.FindParentOf(sex) : nullptr)
+            parent->RemoveChild(sex, TRUE);
+        return s_answer;
+    }
+};
+INT_PTR ColumnEditor::s_answer = IDCANCEL;
+int ColumnEditor::s_palette = 0, ColumnEditor::s_columnsSeen = 0;
+
+TEST_F(ListViewTest, CustomizeEditsTheColumnsInTheTemplateEditor)
+{
+    SixPeople();
+    OpenList();
+    TemplateEditorFn previous = SetTemplateEditor(ColumnEditor::Run);
+    for (INT_PTR answer : {IDCANCEL, IDOK}) {
+        ColumnEditor::s_answer = answer;
+        EXPECT_EQ(m_pList->m_header.CustomizeColumns(), answer);
+        uitest::Pump(30);
+        EXPECT_EQ(ColumnEditor::s_palette, 5873);
+        EXPECT_EQ(ColumnEditor::s_columnsSeen, 5) << "the editor works on all the columns";
+        EXPECT_EQ(m_pList->m_header.GetItemCount(), answer == IDOK ? 4 : 5);
+    }
+    SetTemplateEditor(previous);
+    // The edited columns are the list's layout from now on.
+    CloseList();
+    OpenList();
+    EXPECT_EQ(m_pList->m_header.GetItemCount(), 4);
+    EXPECT_EQ(Count(), 6);
+}
+
+TEST_F(ListViewTest, FontChangeRecreatesTheListInItsFrame)
+{
+    SixPeople();
+    OpenList(m_people[3]);
+    Profile().WriteInt(L"Windows", L"Individual left", 10);
+    HWND old = m_pList->m_hWnd;
+    CDocument* doc = m_pList->GetDocument();
+    m_pList->PostMessage(kMsgRecreateList);
+    uitest::Pump(50);
+    EXPECT_FALSE(::IsWindow(old));
+    m_pList = dynamic_cast<CIndividualView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(m_pList, nullptr);
+    EXPECT_EQ(m_pList->GetDocument(), doc);
+    EXPECT_EQ(Count(), 6);
+    EXPECT_EQ(Selected(), m_people[3]) << "the current person is kept";
+    EXPECT_EQ(Profile().GetInt(L"Windows", L"Individual left", -1), -1) << "the edit screens' sizes are gone";
 }
 
 TEST_F(ListViewTest, SortFieldAndColumnLayoutOutliveTheView)

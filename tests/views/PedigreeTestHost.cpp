@@ -80,6 +80,9 @@ void PedigreeViewTest::Open(LONG root, int width, int height)
 {
     if (root)
         K5_SetHeaderDword730(root);
+    // Keys move the real pointer: it is put away from the new window, so no
+    // move over a box arrives unasked.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2);
     m_pDoc = new CJXDoc;
     m_pFrame = new famtest::RecordingFrame;
     CCreateContext context;

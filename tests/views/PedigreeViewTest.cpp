@@ -2,14 +2,20 @@
 // The pedigree view on real windows: loading the 31 boxes with their
 // buttons, moves by arrows, keys, button 700 and Ctrl+double-click with
 // the navigation history, clicks on empty boxes, the info box's hover and
-// click rules and its jumps, a loop of ancestors, and the screenshot of
-// five generations.
+// click rules and its jumps, the pointer following the keys and Shift+Tab
+// out of the info box, individuals dropped on empty parent boxes, a loop of
+// ancestors, and the screenshot of five generations.
 #include "tests/views/PedigreeTestHost.h"
 
+#include "afx/OleDataSource.h"
 #include "db/engine/K5.h"
+#include "db/model/Marriage.h"
 #include "tests/dates/DateTestSupport.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/ui/UiTestSupport.h"
+#include "lang/ids/commands.h"
 #include "lang/ids/pedigree.h"
+#include "ui/AppServices.h"
 #include "views/JXDoc.h"
 
 namespace pedtest {
@@ -279,6 +285,165 @@ TEST_F(PedigreeViewTest, InfoBoxLinesAndJumps)
     EXPECT_NE(Root(), m_rootChildren[1]);
     EXPECT_EQ(m_pView->m_data.Rin(0), m_pView->m_jump.target);
     EXPECT_EQ(m_pDoc->m_history, (std::vector<LONG>{m_rootChildren[1], m_box[0]}));
+}
+
+TEST_F(PedigreeViewTest, KeysMoveThePointerAndShiftTabLeavesTheInfoBox)
+{
+    BuildFiveGenerations();
+    Open(m_box[0]);
+    CInfoBox* info = m_pView->m_pInfoBox;
+    auto boxUnderPointer = [&] {
+        POINT p = {};
+        ::GetCursorPos(&p);
+        ::ScreenToClient(m_pView->m_hWnd, &p);
+        return PedigreeBoxAt(m_pView->ToLogical(p));
+    };
+    // Nothing locked: the pointer goes to the box and the hover logic shows
+    // its info box; the move the pointer makes changes nothing more.
+    for (UINT vk : {(UINT)'F', (UINT)'M', (UINT)VK_LEFT}) {
+        KeyUp(vk);
+        uitest::Pump(60);
+        const int expected = vk == 'F' ? 1 : vk == 'M' ? 4 : 1;
+        EXPECT_EQ(m_pView->m_nCurrent, expected);
+        EXPECT_EQ(boxUnderPointer(), expected);
+        ASSERT_TRUE(info->IsShown());
+        EXPECT_EQ(info->m_pPerson->GetRecordNumber(), m_box[expected]);
+    }
+    // Locked: the lock follows the pointer.
+    ClickBox(1);
+    KeyUp(VK_HOME);
+    EXPECT_EQ(m_pView->m_nLocked, 0);
+    EXPECT_EQ(boxUnderPointer(), 0);
+
+    // Tab goes into the full info box; Shift+Tab in the spouse box comes
+    // back, and the Tab's release in the view does not send it back again.
+    ASSERT_EQ(info->m_nForm, 2);
+    KeyUp(VK_TAB);
+    HWND spouses = ::GetDlgItem(info->m_hWnd, IDC_INFO_SPOUSES);
+    HWND focus = ::GetFocus();
+    ASSERT_TRUE(focus == spouses || ::IsChild(spouses, focus));
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    MSG msg = {focus, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(info->PreTranslateMessage(&msg));
+    EXPECT_EQ(::GetFocus(), m_pView->m_hWnd);
+    EXPECT_EQ(m_pView->m_bBackTabPending, 1);
+    KeyUp(VK_TAB);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(::GetFocus(), m_pView->m_hWnd);
+    EXPECT_EQ(m_pView->m_bBackTabPending, 0);
+    // A plain Tab from the view goes in again.
+    KeyUp(VK_TAB);
+    focus = ::GetFocus();
+    EXPECT_TRUE(focus == spouses || ::IsChild(spouses, focus));
+}
+
+// An individual offered in the "Individual" format, as the list drags one.
+struct DraggedPerson {
+    COleDataSource data;
+    explicit DraggedPerson(LONG rin)
+    {
+        CIndividual person;
+        EXPECT_EQ(K5_GetRecord(rin, 100, &person, 0, 111, 0, 0), 1);
+        RegisterIndividualClipboardFormats();
+        HGLOBAL block = MakeIndividualClipboardData(person);
+        data.CacheBytes((CLIPFORMAT)GetIndividualClipboardFormat(), ::GlobalLock(block), ::GlobalSize(block));
+        ::GlobalUnlock(block);
+        ::GlobalFree(block);
+    }
+};
+
+TEST_F(PedigreeViewTest, DroppedIndividualsBecomeParentsAfterTheGates)
+{
+    const LONG child = Person(L"Ἀλέξανδρος /Παππάς/", 'M', L"1950");
+    const LONG mother = Person(L"Ελένη /Παππά/", 'F', L"1925");
+    const LONG family = Couple(0, mother, {child});
+    const LONG man = Person(L"Jean /Dupré/", 'M', L"1921");
+    const LONG woman = Person(L"Анна /Орлова/", 'F', L"1899");
+    ASSERT_GT(K5_SetNoteText(man, L"Note of the original.", 0, 0, 100), 0);
+    Open(child);
+    DraggedPerson he(man), she(woman);
+    COleDataSource foreign;
+    const wchar_t text[] = L"Jean";
+    foreign.CacheBytes(CF_UNICODETEXT, text, sizeof text);
+    IDropTarget& target = m_pView->m_dropTarget;
+    auto at = [&](int box) {
+        const RECT d = m_pView->ToDevice(PedigreeBoxRect(box));
+        POINT p = {(d.left + d.right) / 2, (d.top + d.bottom) / 2};
+        ::ClientToScreen(m_pView->m_hWnd, &p);
+        return POINTL{p.x, p.y};
+    };
+    auto over = [&](IDataObject* data, int box) {
+        DWORD effect = DROPEFFECT_MOVE;
+        target.DragEnter(data, MK_LBUTTON, at(box), &effect);
+        target.DragLeave();
+        return effect;
+    };
+    auto drop = [&](IDataObject* data, int box) {
+        DWORD effect = DROPEFFECT_MOVE;
+        target.DragEnter(data, MK_LBUTTON, at(box), &effect);
+        target.Drop(data, 0, at(box), &effect);
+        Settle();
+        return effect;
+    };
+    // Only an empty parent box above a person takes a drop, of the fitting sex.
+    const struct {
+        IDataObject* data;
+        int box;
+        DWORD effect;
+        const char* why;
+    } cases[] = {
+        {&he.data, 1, DROPEFFECT_MOVE, "the root's missing father"},
+        {&she.data, 1, DROPEFFECT_NONE, "a woman is no father"},
+        {&she.data, 2, DROPEFFECT_NONE, "the mother's box is taken"},
+        {&he.data, 0, DROPEFFECT_NONE, "the root"},
+        {&she.data, 6, DROPEFFECT_MOVE, "the mother's missing mother"},
+        {&he.data, 3, DROPEFFECT_NONE, "nobody in the child box 1"},
+        {&foreign, 1, DROPEFFECT_NONE, "not an individual"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(over(c.data, c.box), c.effect) << c.why;
+
+    // The gates: a refused password and a read-only file write nothing.
+    const int people = K5_GetActiveRecordCount(100);
+    SetEditPasswordCheckHook([] { return 0; });
+    EXPECT_EQ(drop(&he.data, 1), (DWORD)DROPEFFECT_NONE);
+    SetEditPasswordCheckHook(nullptr);
+    {
+        uitest::MessageBoxCapture boxes;
+        m_engine.SetReadOnlyState(1);
+        EXPECT_EQ(drop(&he.data, 1), (DWORD)DROPEFFECT_NONE);
+        m_engine.SetReadOnlyState(0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_FILE_READ_ONLY));
+    }
+    EXPECT_EQ(K5_GetActiveRecordCount(100), people);
+    EXPECT_FALSE(m_pView->m_data.Occupied(1));
+
+    // A copy of the man becomes the husband of the root's parents' family;
+    // the original keeps his record, his note and no family.
+    EXPECT_EQ(drop(&he.data, 1), (DWORD)DROPEFFECT_MOVE);
+    EXPECT_EQ(K5_GetActiveRecordCount(100), people + 1);
+    const LONG father = m_pView->m_data.Rin(1);
+    ASSERT_GT(father, 0);
+    EXPECT_NE(father, man);
+    EXPECT_EQ(m_pView->m_data.Person(1)->GetNameText(kNamePrimary), CString(L"Jean /Dupré/"));
+    CMarriage parents;
+    ASSERT_EQ(K5_GetRecord(family, 102, &parents, 0, 111, 0, 0), 1);
+    EXPECT_EQ(parents.m_nHusband, father);
+    CIndividual copy;
+    ASSERT_EQ(K5_GetRecord(father, 100, &copy, 0, 111, 0, 0), 1);
+    EXPECT_EQ(copy.GetNoteLink(), 0) << "the copy shares no note chain";
+    std::vector<int32_t> families;
+    EXPECT_LE(K5_GetRelationList(families, 101, 0, man, 0), 0) << "the original gained no family";
+    // A woman dropped above the mother makes a new family of the two.
+    EXPECT_EQ(drop(&she.data, 6), (DWORD)DROPEFFECT_MOVE);
+    ASSERT_TRUE(m_pView->m_data.Occupied(6));
+    EXPECT_EQ(m_pView->m_data.m_boxes[2].mother, m_pView->m_data.Rin(6));
+    EXPECT_EQ(K5_GetActiveRecordCount(100), people + 2);
 }
 
 TEST_F(PedigreeViewTest, OwnAncestorLoopEndsAndShowsWhatFits)

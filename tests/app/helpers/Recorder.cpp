@@ -5,7 +5,9 @@
 // command line, then the current folder after "cwd=", then "--". Started
 // with an argument "/lang=..." it plays the temple-submission program: it
 // shows a window of class "ORVVSWin" until the window is closed. With
-// KYV_RECORDER_HOLD_MS set it stays that many milliseconds before it ends.
+// KYV_RECORDER_HOLD_MS set it stays that many milliseconds before it ends,
+// holding meanwhile the mutex named by KYV_RECORDER_MUTEX (when set) so that
+// a test can tell it still runs.
 // Its version resource says 1.0.92.
 #include <windows.h>
 #include <shellapi.h>
@@ -64,7 +66,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             DispatchMessageW(&msg);
     }
     const std::wstring hold = Env(L"KYV_RECORDER_HOLD_MS");
-    if (!hold.empty())
+    if (!hold.empty()) {
+        const std::wstring name = Env(L"KYV_RECORDER_MUTEX");
+        HANDLE running = name.empty() ? nullptr : CreateMutexW(nullptr, FALSE, name.c_str());
         Sleep((DWORD)_wtoi(hold.c_str()));
+        if (running)
+            CloseHandle(running);
+    }
     return 0;
 }
