@@ -247,6 +247,8 @@ void CIndividualListWnd::ShowDetails()
     SetDlgItemText(IDC_INDLIST_NAME, loaded ? ind.FormatDisplayName(g_nAppendVal, 199, 0, nullptr) : CString());
     const char sex = loaded ? ind.GetSexLetter() : ' ';
     SetDlgItemText(IDC_INDLIST_SEX, sex == 'M' ? Str(IDS_INDLIST_MALE) : sex == 'F' ? Str(IDS_INDLIST_FEMALE) : CString(L" "));
+    SetDlgItemText(IDC_INDLIST_CVN, loaded ? ind.GetCvn() : CString());
+    SetDlgItemText(IDC_INDLIST_ID_NUMBER, loaded ? ind.GetIdNumber() : CString());
     const CKyvEvent* events[4] = {&ind.GetBirth(), &ind.GetChristening(), &ind.GetDeath(), &ind.GetBurial()};
     for (int i = 0; i < 4; ++i) {
         SetDlgItemText(IDC_INDLIST_BIRTH_DATE + i, loaded ? events[i]->FormatDate() : CString());

@@ -175,6 +175,8 @@
 #define IDC_INDLIST_SEX               901
 #define IDC_INDLIST_BIRTH_DATE        903   // 903..906 birth, christening, death, burial
 #define IDC_INDLIST_BIRTH_PLACE       907   // 907..910 their places
+#define IDC_INDLIST_CVN               902   // archive record number (name type 10)
+#define IDC_INDLIST_ID_NUMBER         1393  // user ID number (name type 11)
 #define IDC_INDLIST_ORD_CAPTION       911   // 911..913 baptism, endowment, sealing to parents
 #define IDC_INDLIST_ORD_HEADING       914
 #define IDC_INDLIST_ORD_STATE         915   // 915..917 date, or the state in ordinance mode

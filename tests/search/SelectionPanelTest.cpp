@@ -349,6 +349,7 @@ TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
     ind.GetBaptism().GetDate().SetText(L"1900");
     ind.GetBaptism().GetTempleRef().SetCode(L"LOGAN");
     ind.GetBaptism().SetHasTemple(1);
+    ind.SetNameText(L"AFN-7731", kNameCvn, 1);
     ASSERT_EQ(K5_UpdateRecord(f.p, 100, &ind, 0), 1);
     const auto weight = [](HWND h, int id) {
         LOGFONTW lf = {};
@@ -368,6 +369,7 @@ TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"1900");
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_DETAIL), L"LOGAN");
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE + 1), L"") << "no endowment";
+        EXPECT_STREQ(Text(h, IDC_INDLIST_CVN), L"AFN-7731") << "the archive record number beside them";
     });
     open(1, [&](HWND h) {
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"1900") << "done: its date and temple";
