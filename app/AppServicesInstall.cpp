@@ -27,6 +27,10 @@
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
 #include "edit/EditScreens.h"
+#include "edit/SelectSpouseDlg.h"
+#include "views/SpouseFamilyChoice.h"
+#include "edit/SourceListCache.h"
+#include "views/JXDoc.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
 
@@ -120,6 +124,15 @@ void RunPreferencesOnPage(int page, int option)
         app->RunPreferences(page, option);
 }
 
+// The source-list cache of the active family document.
+CSourceListCache* ActiveDocumentSourceCache()
+{
+    CJXApp* app = GetJXApp();
+    CFrameWnd* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    CJXDoc* doc = frame && frame->m_hWnd ? dynamic_cast<CJXDoc*>(frame->GetActiveDocument()) : nullptr;
+    return doc ? &doc->m_sourceCache : nullptr;
+}
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -159,6 +172,8 @@ void InstallApplicationServices(COptions& options)
     edit.runPreferences = RunPreferencesOnPage;
     SetEditHooks(edit);
     InstallFamilyListRunner();
+    SetSpouseFamilyChoice(ChooseSpouseFamilyDialog);
+    SetSourceCacheProvider(ActiveDocumentSourceCache);
     SetLocateFileHook(RunLocateFileDialog);
     InstallPictureWindows();
 }

@@ -10,6 +10,7 @@
 #include "exchange/GedcomImportDialogs.h"
 #include "exchange/GedcomImportLog.h"
 #include "lang/KyvRes.h"
+#include "views/JXDoc.h"
 #include "ui/AppServices.h"
 
 namespace {
@@ -36,6 +37,10 @@ CView* ViewOfType(CJXApp& app, int type)
 // starts the family or pedigree view afresh on the people read.
 void ReloadViews(CJXApp& app, bool wasEmpty, bool ran)
 {
+    // The records read may include sources: the source list reads them anew.
+    if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(app.m_pMainWnd); ran && frame && frame->m_hWnd)
+        if (CJXDoc* doc = dynamic_cast<CJXDoc*>(frame->GetActiveDocument()))
+            doc->m_sourceCache.Clear();
     if (ran && wasEmpty) {
         if (CView* pedigree = ViewOfType(app, 1)) {
             SetClearHistory(pedigree);

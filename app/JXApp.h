@@ -31,6 +31,7 @@ class CView;
 class CFamilyFileSettings;
 class CMainFrame;
 class CIndividual;
+struct EditIndividualOptions;
 
 // What a test (or the program) may set before InitInstance runs.
 struct AppStartOptions {
@@ -224,6 +225,8 @@ protected:
     void OnRelationships();
     void OnSearchAndReplace();
     void OnSoundex();
+    void OnSourceList();
+    void OnRepositoryList();
     void OnGedcomImport();
     void OnGedcomExport();
     void OnOrdinanceExport();
@@ -249,6 +252,38 @@ protected:
     void OnParentLinks(UINT nID);
     void OnUpdateParentLinks(CCmdUI* pCmdUI);
     void OnRestore();
+    // JXAppRelatives.cpp: adding relatives and marriages.
+    // The view a relative is added in and the person, marriage and box it
+    // works on.
+    struct RelativeTarget {
+        CView* view = nullptr;
+        int viewType = -1;
+        LONG person = 0;
+        LONG marriage = 0;
+        int box = -1;
+    };
+    RelativeTarget FindRelativeTarget(int command);
+    void ReloadAfterRelative(const RelativeTarget& t, LONG person);
+    void FinishRelative(const RelativeTarget& t);
+    CWnd* ScreenParent(const RelativeTarget& t) const;
+    LONG AddIndividualInScreen(const RelativeTarget& t, EditIndividualOptions options);
+    void OpenNewMarriage(const RelativeTarget& t, LONG mrin);
+    void OnAddFather();
+    void OnAddMother();
+    void AddFatherOrMotherCommand(bool father);
+    void AddParent(const RelativeTarget& t, CIndividual& person, bool father, bool existing);
+    void OnAddSpouse();
+    void AddSpouse(const RelativeTarget& t, CIndividual& person, bool existing);
+    void AddUnknownSpouse(const RelativeTarget& t, CIndividual& person);
+    void OnAddChild();
+    void AddChild(const RelativeTarget& t, CIndividual* person, bool existing);
+    // Mode -1 husband, -2 wife, n > 0 the n-th child: the person's number,
+    // 0 for none, -1 when cancelled.
+    LONG PickOrAddPerson(int mode, const CString& presetSurname);
+    void UndoNewMarriage(LONG mrin);
+    void ShowInFamilyView(LONG rin, LONG mrin);
+    void OnAddMarriage();
+    void OnAddUnrelated();
     // Replaces the active child's view by one of the type, with the
     // navigation-history rules of the view left and the one entered.
     void SwitchView(int viewType);

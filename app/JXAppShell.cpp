@@ -2,18 +2,19 @@
 // CJXApp: the shell services the views, the frame and the menus share:
 // the view menu's texts, the outside web-search entries, the status line
 // of a person, the active view, the return-as-tab preference and the
-// parent-links commands (their dialog comes with the edit screens' issue;
-// until then it answers with the "not built yet" message).
+// parent-links commands (the parent-links dialog of the edit layer).
 // Calls: the main frame, the views (0x806D, 0x806E), the K5_ interface,
 // the shell tables, the settings.
 #include "app/JXApp.h"
 
 #include "afx/MDIWnd.h"
-#include "app/LaterSubsystems.h"
+#include "app/ViewKinds.h"
 #include "app/MainFrame.h"
 #include "app/ShellTables.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "edit/ParentLinksDlg.h"
+#include "views/FamilyView.h"
 #include "lang/KyvRes.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
@@ -97,5 +98,32 @@ void CJXApp::OnParentLinks(UINT nID)
         return;
     if (nID == ID_EDIT_PARENT_LINKS && !CheckEditPassword())
         return;
-    ShowNotBuiltYet(L"The parent-links dialog");
+    const LONG rin = ParentLinksPerson();
+    CView* view = m_pViews[m_nViewType];
+    const int box = SelectedBoxOf(view);
+    PedigreeInfoBox(false, 0);
+    CIndividual person;
+    if (!person.Load(rin))
+        return;
+    CParentLinksDlg dlg(&person, 0, m_pMainWnd);
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        if (m_pMainWnd && m_pMainWnd->m_hWnd)
+            m_pMainWnd->SendMessage(0x8071, 0, 0);
+        // The family chosen in the dialog is the first link's now: the
+        // views show it as the person's parents.
+        if (m_nViewType == 1) {
+            PedigreeInfoBox(true);
+            view->PostMessage(0x806F, 2, rin);
+            return;
+        }
+    } else if (m_nViewType == 1) {
+        PedigreeInfoBox(true);
+        return;
+    }
+    if (CJXView2* fam = dynamic_cast<CJXView2*>(view)) {
+        fam->SendMessage(0x8072, 0, 0);
+        if (box >= 0)
+            fam->SelectBox(box);
+    }
 }

@@ -27,6 +27,8 @@
 #include "search/SearchServices.h"
 #include "search/SearchReplaceDlg.h"
 #include "search/SoundexDlg.h"
+#include "edit/RepositoryDlgs.h"
+#include "edit/SourceListDlg.h"
 
 void CJXApp::RefreshCurrentView()
 {
@@ -35,6 +37,22 @@ void CJXApp::RefreshCurrentView()
     CDocument* doc = frame && frame->m_hWnd ? frame->GetActiveDocument() : nullptr;
     if (m_bFileOpen && doc)
         doc->UpdateAllViews(nullptr);
+}
+
+// The Sources and Repositories commands manage all sources and repositories.
+void CJXApp::OnSourceList()
+{
+    if (!m_bFileOpen) return;
+    CSourceListDlg dlg(m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CJXApp::OnRepositoryList()
+{
+    if (!m_bFileOpen) return;
+    CRepositoryListDlg dlg(m_pMainWnd, 0);
+    dlg.m_bManage = true;
+    dlg.DoModal();
 }
 
 void CJXApp::OnSoundex()

@@ -16,7 +16,9 @@ int RunIndividualScreen(CWnd* parent, CIndividual* person, const EditIndividualO
                         CIndividual* savedCopy)
 {
     CEditIndividualDlg dlg(parent, person, nullptr, person ? 0 : 1, options.parentsMarriage);
-    if (options.titleId)
+    if (!options.title.IsEmpty())
+        dlg.m_title = options.title;
+    else if (options.titleId)
         dlg.m_title = LoadStringText(options.titleId).c_str();
     dlg.m_presetSurname = options.presetSurname;
     if (options.sexPreset >= 0)

@@ -21,6 +21,7 @@ class CIndividual;
 // What a caller may set on the edit-individual screen before it opens.
 struct EditIndividualOptions {
     UINT titleId = 0;            // caption string; 0: the screen's own (add)
+    CString title;               // caption text; wins over titleId when not empty
     CString presetSurname;       // surname put into the new name; empty none
     int sexPreset = -1;          // 0 male, 1 female, 2 unknown; -1 from the person
     int hasSpouses = -1;         // sex line read-only; -1 from the file

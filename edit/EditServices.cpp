@@ -2,6 +2,8 @@
 // The edit layer's hooks and their defaults (EditServices.h).
 #include "edit/EditServices.h"
 
+#include "edit/CitationDlg.h"
+
 #include "afx/afxwin.h"
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
@@ -11,7 +13,7 @@ namespace {
 
 EditHooks g_hooks;
 
-LONG DefaultCitations(const CitationRequest& request) { return request.citationWord; }
+LONG DefaultCitations(const CitationRequest& request) { return RunCitationDialogFor(request); }
 void DefaultPreferences(int, int) {}
 void DefaultHelp(HWND, UINT, DWORD_PTR) {}
 int DefaultReturnAsTab() { return GetReturnAsTabSetting() > 0; }

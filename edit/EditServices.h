@@ -30,8 +30,8 @@ struct CitationRequest {
 
 struct EditHooks {
     // Runs the citation dialog modally (no parent: it is owned by the main
-    // window's last active popup) and returns the citation it ends on, 0
-    // when none is left. Default: the request's citation word unchanged.
+    // window's last active popup) and returns the part's first citation, 0
+    // when none is left. Default: the edit layer's citation dialog.
     LONG (*editCitations)(const CitationRequest& request) = nullptr;
     // Runs the preferences at a page with a start option. Default: nothing.
     void (*runPreferences)(int page, int option) = nullptr;

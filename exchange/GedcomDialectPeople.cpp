@@ -3,7 +3,7 @@
 // ordinances, family links, custom events and addresses (GedcomDialect.h).
 #include "exchange/GedcomDialect.h"
 
-#include "exchange/CitationExportText.h"
+#include "edit/SourceTexts.h"
 #include "media/MediaItems.h"
 
 #include "db/engine/K5.h"
@@ -331,7 +331,7 @@ int CGedcomDialect::WriteCitationNotes40(const CIndividual& ind)
         for (int32_t c : list) {
             CitationRecord cit;
             if (!K5_GetRecord(c, kKindCitation, RecordRef(&cit))) continue;
-            LongText(1, L"NOTE", std::wstring(word) + FormatCitationForExport(cit));
+            LongText(1, L"NOTE", std::wstring(word) + FormatForExport(cit));
         }
     };
     static const struct { char code; const wchar_t* word; } kOwn[] = {

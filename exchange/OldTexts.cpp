@@ -18,22 +18,6 @@ std::wstring DecodeAnselField(const uint8_t* field, int size)
     return out;
 }
 
-std::wstring FitUtf8(const std::wstring& text, int bytes)
-{
-    int used = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const wchar_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        const int need = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-        if (used + need > bytes) break;
-        used += need;
-        i += pair ? 2 : 1;
-    }
-    return text.substr(0, i);
-}
-
 namespace {
 
 std::wstring Trim(const std::wstring& s)

@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "text/Utf8.h"   // FitUtf8
+
 // Decodes an ANSEL field of `size` bytes: up to its first zero, or the
 // whole field when it has none.
 std::wstring DecodeAnselField(const uint8_t* field, int size);
-// The longest prefix of whole characters whose UTF-8 form takes at most
-// `bytes` bytes; a surrogate pair is never split.
-std::wstring FitUtf8(const std::wstring& text, int bytes);
 // One part of an old name: its slash-separated alternatives, trimmed,
 // empty ones dropped, joined with " or ".
 std::wstring JoinAlternatives(const std::wstring& part);

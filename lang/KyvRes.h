@@ -29,6 +29,8 @@
 #include "lang/ids/reports.h"
 #include "lang/ids/collect.h"
 #include "lang/ids/commands.h"
+#include "lang/ids/relatives.h"
+#include "lang/ids/sources.h"
 #include "lang/ids/notes.h"
 
 #endif

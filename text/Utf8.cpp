@@ -150,3 +150,39 @@ int Utf8ToUtf16(wchar_t* out, const char* src, int nLimit)
     int read = 0;
     return ConvertUtf8ToUtf16(out, src, &read, nLimit) ? read : -1;
 }
+
+namespace {
+
+// Bytes of the UTF-8 form of the character at text[i]; *units gets 2 for a
+// surrogate pair, else 1.
+int Utf8CharBytes(const std::wstring& text, size_t i, size_t* units)
+{
+    const wchar_t c = text[i];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] <= 0xDFFF;
+    *units = pair ? 2 : 1;
+    return pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+} // namespace
+
+std::wstring FitUtf8(const std::wstring& text, int bytes)
+{
+    int used = 0;
+    size_t i = 0, units = 1;
+    while (i < text.size()) {
+        const int need = Utf8CharBytes(text, i, &units);
+        if (used + need > bytes) break;
+        used += need;
+        i += units;
+    }
+    return text.substr(0, i);
+}
+
+int Utf8Length(const std::wstring& text)
+{
+    int used = 0;
+    size_t units = 1;
+    for (size_t i = 0; i < text.size(); i += units) used += Utf8CharBytes(text, i, &units);
+    return used;
+}

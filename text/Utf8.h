@@ -14,6 +14,8 @@
 #ifndef KYV_TEXT_UTF8_H
 #define KYV_TEXT_UTF8_H
 
+#include <string>
+
 // Worker: encodes the zero-terminated UTF-16 text src. With out == nullptr
 // only counts. *pnCount receives the bytes needed or written plus one for the
 // terminator. Returns false when src is missing or out is too small (then
@@ -35,5 +37,11 @@ int Utf16ToUtf8(const wchar_t* src, char* out, int capacity);
 
 // Source bytes consumed (terminator not counted); -1 when src is missing.
 int Utf8ToUtf16(wchar_t* out, const char* src, int nLimit);
+
+// The longest prefix of whole characters of text whose UTF-8 form takes at
+// most `bytes` bytes (no terminator counted); a surrogate pair is never split.
+std::wstring FitUtf8(const std::wstring& text, int bytes);
+// Bytes of the UTF-8 form of text, no terminator counted.
+int Utf8Length(const std::wstring& text);
 
 #endif

@@ -46,7 +46,7 @@ int ColumnItemHeight(HWND hwnd, HFONT font)
 }
 
 void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring& text, HFONT font,
-                    const ColumnTabStops& tabs, HWND hwndCtl)
+                    const ColumnTabStops& tabs, HWND hwndCtl, const ColumnColours* colours)
 {
     if (dis.CtlType != ctlType || text.empty()) return;
     HDC dc = dis.hDC;
@@ -62,12 +62,18 @@ void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring&
         back = COLOR_HIGHLIGHT;
         fore = COLOR_HIGHLIGHTTEXT;
     }
-    COLORREF backColour = ::GetSysColor(back);
-    ::SelectObject(dc, ::GetSysColorBrush(back));
+    COLORREF backColour = ::GetSysColor(back), foreColour = ::GetSysColor(fore);
+    if (colours && !(dis.itemState & ODS_DISABLED)) {
+        const bool selected = (dis.itemState & ODS_SELECTED) != 0;
+        backColour = selected ? colours->selectedBack : colours->back;
+        foreColour = selected ? colours->selectedText : colours->text;
+    }
+    scoped::Brush brush(::CreateSolidBrush(backColour));
+    ::SelectObject(dc, brush.Get() ? brush.Get() : ::GetSysColorBrush(back));
     ::SelectObject(dc, ::GetStockObject(NULL_PEN));
     const RECT& item = dis.rcItem;
     ::Rectangle(dc, item.left, item.top, item.right + 1, item.bottom + 1);
-    ::SetTextColor(dc, ::GetSysColor(fore));
+    ::SetTextColor(dc, foreColour);
     ::SetBkColor(dc, backColour);
     ::SetBkMode(dc, OPAQUE);
 

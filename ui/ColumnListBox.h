@@ -23,11 +23,18 @@
 
 #include <string>
 
+// The colours of an item that a caller chooses instead of the system's.
+struct ColumnColours {
+    COLORREF text, back;                   // a line
+    COLORREF selectedText, selectedBack;   // the selected line
+};
+
 // Draws one item of a column list or combo box (record type `ctlType`):
-// background by state, the columns by `tabs` (dialog units, converted with
-// the dialog that holds `hwndCtl`), and the focus rectangle.
+// background by state (the system's colours unless `colours` are given),
+// the columns by `tabs` (dialog units, converted with the dialog that holds
+// `hwndCtl`), and the focus rectangle.
 void DrawColumnItem(const DRAWITEMSTRUCT& dis, UINT ctlType, const std::wstring& text, HFONT font,
-                    const ColumnTabStops& tabs, HWND hwndCtl);
+                    const ColumnTabStops& tabs, HWND hwndCtl, const ColumnColours* colours = nullptr);
 // The control's font, or the default GUI font when it has none.
 HFONT ColumnControlFont(HWND hwnd);
 // Height of "S" in the font (the item height of the column controls).

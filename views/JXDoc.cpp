@@ -79,7 +79,11 @@ void CJXDoc::PopHistory(LONG rin)
         m_history.erase(m_history.begin(), m_history.begin() + i + 1);
 }
 
-void CJXDoc::ClearOwnedObjects() { m_ownedObjects.clear(); }
+void CJXDoc::ClearOwnedObjects()
+{
+    m_ownedObjects.clear();
+    m_sourceCache.Clear();
+}
 
 LONG CJXDoc::ChooseSpouseFamily(CIndividual* pIndividual, int mode, CIndividual* pChild)
 {

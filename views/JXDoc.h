@@ -10,7 +10,8 @@
 // one of its views first becomes active; never changed afterwards).
 // Invariants:
 //  (1) the history holds individual record numbers, oldest first;
-//  (2) the owned objects and the selection are deleted with the document;
+//  (2) the owned objects, the source-list cache and the selection are
+//      deleted with the document; ClearOwnedObjects empties the cache too;
 //  (3) closing a document never asks to save: nothing sets the modified
 //      flag.
 // Calls: the K5_ interface, the program's message box, the view shell.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "afx/Document.h"
+#include "edit/SourceListCache.h"
 #include "views/FamilyFileSettings.h"
 
 class CIndividual;
@@ -38,6 +40,7 @@ public:
     LONG m_nRememberedMarriage = 0;        // current marriage at that moment, 0 none
     std::vector<LONG> m_history;           // individuals visited, oldest first, keeps (1)
     std::vector<std::unique_ptr<CObject>> m_ownedObjects;   // keeps (2)
+    CSourceListCache m_sourceCache;        // the source list's numbers and titles, keeps (2)
     std::wstring m_strFamilyFile;          // full path of its family file; empty until bound
     int m_nFileKind = 100;                 // kind of that file (K5_GetFileKind codes)
     int m_nLayoutSuppression = 1;          // read by the views' size handling

@@ -175,10 +175,10 @@ void CRecordCodec::LoadSource(int32_t n, const uint8_t* rec, SourceRecord& src)
 {
     src.Clear();
     src.m_nRecord = n;
-    src.m_author = FieldText(rec + kSrcAuthor, 124).c_str();
+    src.m_author = FieldText(rec + kSrcAuthor, kSourceAuthorBytes).c_str();
     src.m_title = FieldText(rec + kSrcTitle, 124).c_str();
-    src.m_callNumber = FieldText(rec + kSrcCallNumber, 92).c_str();
-    src.m_publication = FieldText(rec + kSrcPublication, 124).c_str();
+    src.m_callNumber = FieldText(rec + kSrcCallNumber, kSourceCallNumberBytes).c_str();
+    src.m_publication = FieldText(rec + kSrcPublication, kSourcePublicationBytes).c_str();
     if (W(rec, words::kSrcNotes) > 0)
         src.SetNotes(m_file.GetOwnerNoteText(W(rec, words::kSrcNotes), 1, 0).c_str());
     if (W(rec, words::kSrcSecondNotes) > 0)
@@ -192,16 +192,16 @@ void CRecordCodec::LoadSource(int32_t n, const uint8_t* rec, SourceRecord& src)
 
 int CRecordCodec::FillSourceRecord(int32_t n, const SourceRecord& src, uint8_t* rec)
 {
-    int titleChanged = m_file.UpdateUtf8FieldIfChanged(rec + kSrcTitle, Text(src.m_title), 121);
+    int titleChanged = m_file.UpdateUtf8FieldIfChanged(rec + kSrcTitle, Text(src.m_title), kSourceTitleBytes);
     if (rec[kSrcTitle] == 0) {
         // A source always has a title to be sorted by: its number.
         const std::wstring number = L"#" + std::to_wstring(n);
-        PutFieldText(rec + kSrcTitle, number.c_str(), 121);
+        PutFieldText(rec + kSrcTitle, number.c_str(), kSourceTitleBytes);
         titleChanged = 1;
     }
-    PutFieldText(rec + kSrcAuthor, Text(src.m_author), 124);
-    PutFieldText(rec + kSrcPublication, Text(src.m_publication), 124);
-    PutFieldText(rec + kSrcCallNumber, Text(src.m_callNumber), 92);
+    PutFieldText(rec + kSrcAuthor, Text(src.m_author), kSourceAuthorBytes);
+    PutFieldText(rec + kSrcPublication, Text(src.m_publication), kSourcePublicationBytes);
+    PutFieldText(rec + kSrcCallNumber, Text(src.m_callNumber), kSourceCallNumberBytes);
     int32_t head = W(rec, words::kSrcNotes);
     m_file.SetNoteField(head, Text(src.m_notes), n, 'S');
     SetW(rec, words::kSrcNotes, head);
@@ -228,17 +228,19 @@ int CRecordCodec::LoadRepository(int32_t n, RepositoryRecord& rep)
     uint8_t rec[kMaxRecordSize];
     if (m_file.GetRecordState(kTypeRepository, n, rec) != 1) return 0;
     rep.m_nRecord = n;
-    rep.m_name = FieldText(rec + kRepName, 84).c_str();
-    for (int i = 0; i < 4; ++i) rep.m_address[i] = FieldText(rec + kRepAddress + 84 * i, 84).c_str();
-    rep.m_phone = FieldText(rec + kRepPhone, 52).c_str();
+    rep.m_name = FieldText(rec + kRepName, kRepositoryNameBytes + 1).c_str();
+    for (int i = 0; i < kRepositoryAddressLines; ++i)
+        rep.m_address[i] = FieldText(rec + kRepAddress + kRepositoryAddressBytes * i, kRepositoryAddressBytes).c_str();
+    rep.m_phone = FieldText(rec + kRepPhone, kRepositoryPhoneBytes).c_str();
     return 1;
 }
 
 void CRecordCodec::FillRepositoryRecord(int32_t n, const RepositoryRecord& rep, uint8_t* rec)
 {
-    const int changed = m_file.UpdateUtf8FieldIfChanged(rec + kRepName, Text(rep.m_name), 83);
-    for (int i = 0; i < 4; ++i) PutFieldText(rec + kRepAddress + 84 * i, Text(rep.m_address[i]), 84);
-    PutFieldText(rec + kRepPhone, Text(rep.m_phone), 52);
+    const int changed = m_file.UpdateUtf8FieldIfChanged(rec + kRepName, Text(rep.m_name), kRepositoryNameBytes);
+    for (int i = 0; i < kRepositoryAddressLines; ++i)
+        PutFieldText(rec + kRepAddress + kRepositoryAddressBytes * i, Text(rep.m_address[i]), kRepositoryAddressBytes);
+    PutFieldText(rec + kRepPhone, Text(rep.m_phone), kRepositoryPhoneBytes);
     if (changed) m_file.InsertRepositorySorted(rec, n);
 }
 
@@ -254,7 +256,7 @@ int CRecordCodec::LoadCitation(int32_t n, CitationRecord& cit)
         EngineMessageBox(L"Invalid Citation\n\nDeleted", EngineLoadString(IDS_APP_TITLE).c_str(), 0);
         return 0;
     }
-    cit.m_text = FieldText(rec + kCitText, 92).c_str();
+    cit.m_text = FieldText(rec + kCitText, kCitationPageBytes).c_str();
     const int context = cit.m_date.Value().GetContext();
     cit.m_date.Clear();
     m_file.DecodeDate(rec + kCitDate, cit.m_date.Value(), context);
@@ -276,7 +278,7 @@ int CRecordCodec::LoadCitation(int32_t n, CitationRecord& cit)
 int CRecordCodec::FillCitationRecord(int32_t n, const CitationRecord& cit, uint8_t* rec)
 {
     SetW(rec, words::kCitSource, cit.m_nSource);
-    PutFieldText(rec + kCitText, Text(cit.m_text), 92);
+    PutFieldText(rec + kCitText, Text(cit.m_text), kCitationPageBytes);
     m_file.EncodeDate(&cit.m_date.Value(), rec + kCitDate);
     int32_t head = W(rec, words::kCitSecondNotes);
     m_file.SetNoteField(head, Text(cit.m_comments), n, 'C');

@@ -35,6 +35,7 @@ void CitationRecord::Clear()
     m_cOwner = ' ';
     m_nState = 2;
     m_text.Empty();
+    m_reference.Empty();
     m_date.Clear();
 }
 

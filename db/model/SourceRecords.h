@@ -12,6 +12,19 @@
 
 #include <cstdint>
 
+// Bytes of UTF-8 each fixed text keeps in the family file; the record codec
+// cuts a longer text at a character boundary, and the dialogs limit typing
+// to the same figures.
+constexpr int kSourceTitleBytes = 121;
+constexpr int kSourceAuthorBytes = 124;
+constexpr int kSourcePublicationBytes = 124;
+constexpr int kSourceCallNumberBytes = 92;
+constexpr int kCitationPageBytes = 92;
+constexpr int kRepositoryNameBytes = 83;
+constexpr int kRepositoryAddressBytes = 84;
+constexpr int kRepositoryPhoneBytes = 52;
+constexpr int kRepositoryAddressLines = 4;
+
 // Frees an owned multimedia list and takes another (SetMediaItems).
 class CMediaItemOwner {
 public:
@@ -58,7 +71,8 @@ public:
     void SetComments(const wchar_t* text) { m_comments = text; }
     void SetActualText(const wchar_t* text) { m_actualText = text; }
 
-    CString m_text;              // the citation's text
+    CString m_text;              // the page: where in the source
+    CString m_reference;         // reference text; held in memory only (no field in the family file)
     CDate m_date;
     CString m_comments;          // empty when none
     CString m_actualText;        // empty when none
@@ -70,7 +84,8 @@ public:
     int32_t m_nOwner = 0;
     int32_t m_nOwner2 = 0;       // stored when the owner letter is 'P'
     char m_cOwner = ' ';         // owner letter
-    int32_t m_nState = 2;        // 2 after Clear, 3 after loading
+    int32_t m_nState = 2;        // applies to: 0 date and place, 1 place, 2 date, 3+ nothing;
+                                 // 2 after Clear, 3 after loading
 };
 
 class RepositoryRecord {
@@ -80,7 +95,7 @@ public:
 
     int32_t m_nRecord = 0;
     CString m_name;
-    CString m_address[4];
+    CString m_address[kRepositoryAddressLines];
     CString m_phone;
     CString m_noteText;
     int32_t m_nLink1 = 0;

@@ -16,11 +16,17 @@
 #include "app/ViewKinds.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "edit/EditMarriageDlg.h"
+#include "ui/PromptDialogs.h"
+#include "ui/RecordNumberDlg.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
 #include "maint/MergeDlg.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
+#include "tests/edit/ScreenDriving.h"
+#include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
@@ -599,7 +605,9 @@ TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
         ASSERT_EQ(boxes->Boxes().size(), 1u) << id;
         EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(message)) << id;
     };
-    for (UINT id : {ID_CAPITALISE, ID_SEARCH_REPLACE, ID_DELETE_INDIVIDUAL}) {
+    // Adding relatives is refused before any screen, as deleting is.
+    for (UINT id : {ID_CAPITALISE, ID_SEARCH_REPLACE, ID_DELETE_INDIVIDUAL, ID_ADD_FATHER, ID_ADD_MOTHER,
+                    ID_ADD_SPOUSE, ID_ADD_CHILD}) {
         onlyMessage(id, IDS_FILE_READ_ONLY);
         // Editing locked: 3387 before anything else.
         s.app.m_options.SetPassword(kPassword);
@@ -869,4 +877,194 @@ TEST(Commands, ViewMenuOfTheFamilyViewFollowsTheRules)
     EXPECT_EQ(GetMenuState(viewMenu, ID_VIEW_PEDIGREE, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), 0u);
     EXPECT_EQ(MenuText(viewMenu, ID_VIEW_PEDIGREE), LoadStringText(IDS_MENU_PEDIGREE_OF_PRIMARY));
     EXPECT_NE(GetFileAttributesW(apptest::Artefact(L"family-view-menu.png").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// ---- Adding relatives ----------------------------------------------------------------------
+
+TEST(Commands, AddRelativeRulesInBothViews)
+{
+    SampleApp a(IDNO);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(FamilyView(s), nullptr);
+    const UINT ids[] = {ID_ADD_FATHER, ID_ADD_MOTHER, ID_ADD_SPOUSE, ID_ADD_CHILD};
+    struct Case {
+        UINT view;           // the view command that shows the view first
+        const char* why;
+        const wchar_t* person;
+        int box;
+        const char* states[4];
+    };
+    const Case cases[] = {
+        {ID_VIEW_FAMILY, "with parents, box 0", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
+        {ID_VIEW_FAMILY, "with parents, marriage box", L"Νικόλαος", 1, {"d", "d", "d", "e"}},
+        {ID_VIEW_FAMILY, "no parents, box 0", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
+        {ID_VIEW_FAMILY, "no parents, empty father box", L"Jean-Baptiste", 3, {"e", "e", "d", "d"}},
+        {ID_VIEW_PEDIGREE, "pedigree, a person without parents", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
+        {ID_VIEW_PEDIGREE, "pedigree, his empty father box", L"Jean-Baptiste", 1, {"d", "d", "d", "d"}},
+        {ID_VIEW_PEDIGREE, "pedigree, a person with parents", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
+        {ID_VIEW_PEDIGREE, "pedigree, his father, whose parents are recorded", L"Νικόλαος", 1, {"d", "d", "e", "e"}},
+    };
+    for (const Case& c : cases) {
+        s.Frame()->SendMessage(WM_COMMAND, c.view);
+        ShowPerson(s, FindPerson(c.person));
+        uitest::Pump(30);   // the pedigree view loads by a posted message
+        SelectBox(s, c.box);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(UpdateState(s.Frame(), ids[i]), c.states[i]) << c.why << ": " << ids[i];
+    }
+}
+
+namespace {
+
+LONG AnyWoman()
+{
+    for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112))
+        if (K5_GetSex(n) == 'F')
+            return n;
+    return 0;
+}
+
+// Answers the next choice with button n, then waits for what follows.
+void Answer(int n, std::function<void()> then = nullptr)
+{
+    screendriving::OnDialog<CChoiceDlg>([n, then](CChoiceDlg& dlg) {
+        dlg.PostMessage(WM_COMMAND, IDC_CHOICE_FIRST + n);
+        if (then)
+            screendriving::AfterGone(dlg.m_hWnd, then);
+    });
+}
+
+} // namespace
+
+TEST(Commands, AddRelativeRoadsThatLinkNothing)
+{
+    SampleApp a(IDNO);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    s.app.m_options.m_nEditMarr = 0;
+    ASSERT_NE(FamilyView(s), nullptr);
+    const LONG jb = FindPerson(L"Jean-Baptiste");
+    ASSERT_GT(jb, 0);
+    const int people = K5_GetActiveRecordCount(100), marriages = K5_GetActiveRecordCount(102);
+    std::vector<int32_t> families;
+    ASSERT_GT(K5_GetRelationList(families, 101, 0, jb, 0), 0);
+    std::vector<int32_t> children;
+    K5_GetRelationList(children, 108, 0, families[0], 0);
+    const size_t childCount = children.size();
+
+    // An existing father who fails the check (a woman): the message, and
+    // no link.
+    ShowPerson(s, jb);
+    a.boxes.emplace(IDOK);
+    const LONG woman = AnyWoman();
+    Answer(1, [woman] {
+        screendriving::OnDialog<CRecordNumberDlg>([woman](CRecordNumberDlg& dlg) {
+            dlg.SetDlgItemInt(IDC_RECNUM_FIELD, (UINT)woman, FALSE);
+            dlg.SendMessage(WM_COMMAND, IDOK);
+        });
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_ADD_FATHER);
+    ASSERT_EQ(a.boxes->Boxes().size(), 1u);
+    EXPECT_EQ(a.boxes->Boxes()[0].text, LoadStringText(IDS_LINK_MUST_BE_MALE));
+    EXPECT_EQ(K5_HasParents(jb), 0) << "a refused choice links nothing";
+    EXPECT_EQ(K5_GetActiveRecordCount(102), marriages);
+
+    // A new child cancelled in his screen: no record, no link; the
+    // another-child question is answered No.
+    a.boxes.emplace(IDNO);
+    ShowPerson(s, jb);
+    SelectBox(s, 0);
+    Answer(0, [] { screendriving::OnScreen<CEditIndividualDlg>([](CEditIndividualDlg&) {}, 0, IDCANCEL); });
+    s.Frame()->SendMessage(WM_COMMAND, ID_ADD_CHILD);
+    EXPECT_EQ(K5_GetActiveRecordCount(100), people) << "no empty record left";
+    K5_GetRelationList(children, 108, 0, families[0], 0);
+    EXPECT_EQ(children.size(), childCount);
+    ASSERT_EQ(a.boxes->Boxes().size(), 1u);
+    EXPECT_NE(a.boxes->Boxes()[0].text.find(L"Jean-Baptiste"), std::wstring::npos);
+
+    // Spouse unknown: a marriage of him alone, and its screen whatever
+    // EditMarr says.
+    ShowPerson(s, jb);
+    SelectBox(s, 0);
+    bool screen = false;
+    Answer(2, [&] {
+        screendriving::OnScreen<CEditMarriageDlg>([&](CEditMarriageDlg& dlg) {
+            screen = true;
+            EXPECT_EQ(dlg.m_pMarriage ? dlg.m_pMarriage->m_nHusband : 0, jb);
+        });
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_ADD_SPOUSE);
+    EXPECT_TRUE(screen);
+    EXPECT_EQ(K5_GetActiveRecordCount(102), marriages + 1);
+
+    // Add marriage without husband or wife: Cancel in its screen removes
+    // it again; deleting it in the screen removes it once.
+    for (UINT button : {(UINT)IDCANCEL, (UINT)IDC_ES_DELETE_MARRIAGE}) {
+        const int before = K5_GetActiveRecordCount(102);
+        a.boxes.emplace(IDOK);
+        LONG made = 0;
+        Answer(2, [&] {
+            Answer(2, [&] {
+                screendriving::WhenDialogUp([&](HWND h) {
+                    auto* dlg = dynamic_cast<CEditMarriageDlg*>(CWnd::FromHandlePermanent(h));
+                    if (!dlg)
+                        return false;
+                    made = dlg->m_pMarriage ? dlg->m_pMarriage->GetRecordNumber() : 0;
+                    dlg->SendMessage(WM_COMMAND, button);
+                    return true;
+                });
+            });
+        });
+        s.Frame()->SendMessage(WM_COMMAND, ID_ADD_MARRIAGE);
+        EXPECT_GT(made, 0);
+        EXPECT_EQ(K5_GetActiveRecordCount(102), before) << button;
+        EXPECT_EQ(K5_IsRecordDeleted(102, made), 1);
+        // Its number is free once: two new marriages get two numbers.
+        const LONG m1 = K5_SetRelation(jb, 0, 106, 0), m2 = K5_SetRelation(jb, 0, 106, 0);
+        EXPECT_GT(m1, 0);
+        EXPECT_NE(m1, m2);
+    }
+}
+
+// ---- Sources and repositories ----------------------------------------------------------
+
+TEST(Commands, SourcesAndRepositoriesOpenTheirListsOnTheDocumentsCache)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(ActiveView(s)->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->m_sourceCache.Clear();
+
+    // The source list manages (no Select button) and fills the document's cache.
+    bool manage = false, listed = false;
+    uitest::RunSoon([&] {
+        uitest::Pump(50);
+        for (HWND d : uitest::ThreadDialogs()) {
+            if (!GetDlgItem(d, IDC_SRCLIST_CAPTION)) continue;
+            listed = true;
+            manage = !IsWindowVisible(GetDlgItem(d, IDOK));
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    f->SendMessage(WM_COMMAND, ID_SOURCE_LIST);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(manage);
+    EXPECT_TRUE(doc->m_sourceCache.IsFilled()) << "kept by the document for the next opening";
+
+    // The repository list manages too: no OK, Enter edits.
+    bool repositories = false;
+    dialogwait::WhenUpAfterWork(IDC_REPLIST_NAME, [&](HWND d) {
+        if (!d) {   // never came: close what is up so the command returns
+            for (HWND up : uitest::ThreadDialogs()) PostMessageW(up, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        repositories = !IsWindowVisible(GetDlgItem(d, IDOK));
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    f->SendMessage(WM_COMMAND, ID_REPOSITORY_LIST);
+    EXPECT_TRUE(repositories);
 }

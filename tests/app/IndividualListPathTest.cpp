@@ -21,6 +21,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "tests/app/StartedApp.h"
+#include "tests/edit/ScreenDriving.h"
 #include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -35,6 +36,8 @@ namespace {
 const UINT kAddUnrelated = 32796;   // the list's Add unrelated individual
 
 using dialogwait::ModalSteps;
+using screendriving::TypeIntoField;
+using screendriving::Typing;
 
 // The edit-individual screen once it is up and active (typing goes where
 // the focus is): `fill` types into its fields, then OK is pressed (a
@@ -65,36 +68,6 @@ ModalSteps::Handler SexQuestion(int button)
         CheckRadioButton(q, IDC_SEX_MALE, IDC_SEX_UNKNOWN, button);
         PostMessageW(q, WM_COMMAND, IDOK, 0);
         return true;
-    };
-}
-
-// Opens a field of the screen's list as a click would, replaces its text by
-// typing into the window that has the focus (the field's own text box), and
-// leaves the field keeping the value.
-void TypeIntoField(CEditIndividualDlg& dlg, CAttribute* field, const wchar_t* text)
-{
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(dlg.m_list.OpenField(1, dlg.m_list.RowOfAttribute(field), TRUE));
-    ASSERT_TRUE(field->GetControl(1) && field->GetControl(1)->GetWindow());
-    CWnd* box = field->GetControl(1)->GetWindow();
-    const HWND focus = ::GetFocus();
-    ASSERT_TRUE(focus == box->m_hWnd || ::IsChild(box->m_hWnd, focus));
-    SendMessageW(focus, EM_SETSEL, 0, -1);
-    for (const wchar_t* p = text; *p; ++p)
-        SendMessageW(focus, WM_CHAR, *p, 1);
-    CString shown;
-    box->GetWindowText(shown);
-    EXPECT_EQ(shown, CString(text));
-    ASSERT_TRUE(dlg.m_list.CloseCurrent(1, 1));
-}
-
-// Fills name, birth date and birth place of the screen.
-std::function<void(CEditIndividualDlg&)> Typing(const wchar_t* name, const wchar_t* date, const wchar_t* place)
-{
-    return [=](CEditIndividualDlg& dlg) {
-        TypeIntoField(dlg, dlg.m_person.FindNameAttribute(kNamePrimary), name);
-        TypeIntoField(dlg, dlg.m_person.FindDateAttribute(0, kKeyBirth), date);
-        TypeIntoField(dlg, dlg.m_person.FindPlaceAttribute(0, kKeyBirth), place);
     };
 }
 

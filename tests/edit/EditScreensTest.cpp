@@ -8,6 +8,7 @@
 // screenshots edit-individual.png and edit-marriage.png.
 #include "tests/edit/EditFamily.h"
 #include "tests/edit/EditTestKit.h"
+#include "tests/exchange/DialogWaits.h"
 
 #include <functional>
 
@@ -419,7 +420,15 @@ TEST(EditIndividualScreen, CitationsOfAnEmptyCustomEventLineLeaveNoEvent)
     const int events = K5_GetActiveRecordCount(139);
     CUserEventAttribute* ue = dynamic_cast<CUserEventAttribute*>(line);
     ASSERT_NE(ue, nullptr);
-    EXPECT_EQ(ue->EditCitations(&ui), 0) << "no citation made (the default dialog)";
+    // The citation dialog opens on the source choice; cancelling it makes
+    // no citation.
+    bool chosen = false;
+    dialogwait::WhenUp(IDC_SRCLIST_CAPTION, [&](HWND list) {
+        chosen = list != nullptr;
+        for (HWND d : uitest::ThreadDialogs()) PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ue->EditCitations(&ui), 0) << "no citation made";
+    EXPECT_TRUE(chosen);
     EXPECT_EQ(K5_GetActiveRecordCount(139), events) << "the event made for the dialog went again";
     EXPECT_EQ(ue->m_pPart, nullptr);
     EXPECT_TRUE(ui.GetNewUserEventNumbers().empty());

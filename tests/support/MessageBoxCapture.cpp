@@ -10,10 +10,16 @@ namespace {
 
 std::vector<CapturedBox> g_boxes;
 int g_answer = IDOK;
+std::vector<int> g_queued;   // answers before g_answer, first at the back
 
 int CaptureBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
     g_boxes.push_back({owner, text ? text : L"", caption ? caption : L"", type});
+    if (!g_queued.empty()) {
+        const int answer = g_queued.back();
+        g_queued.pop_back();
+        return answer;
+    }
     return g_answer;
 }
 
@@ -22,6 +28,7 @@ int CaptureBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT typ
 MessageBoxCapture::MessageBoxCapture(int answer)
 {
     g_boxes.clear();
+    g_queued.clear();
     g_answer = answer;
     SetAppMessageFunction(CaptureBox);
 }
@@ -29,5 +36,7 @@ MessageBoxCapture::MessageBoxCapture(int answer)
 MessageBoxCapture::~MessageBoxCapture() { SetAppMessageFunction(nullptr); }
 
 const std::vector<CapturedBox>& MessageBoxCapture::Boxes() const { return g_boxes; }
+
+void MessageBoxCapture::QueueAnswers(std::vector<int> answers) { g_queued.assign(answers.rbegin(), answers.rend()); }
 
 } // namespace testsupport

@@ -26,6 +26,9 @@ public:
     MessageBoxCapture(const MessageBoxCapture&) = delete;
     MessageBoxCapture& operator=(const MessageBoxCapture&) = delete;
     const std::vector<CapturedBox>& Boxes() const;
+    // The next messages answer these, in order; then the answer given at
+    // construction again.
+    void QueueAnswers(std::vector<int> answers);
 };
 
 } // namespace testsupport
