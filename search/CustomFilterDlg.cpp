@@ -142,7 +142,7 @@ bool CCustomFilterDlg::RunListCondition(FilterCriterion& c)
         caption.FormatMessage(IDS_LISTCOND_EVENT_TYPE, (const wchar_t*)field);
     } else {
         if (!SourceChoices(choices)) {
-            ShowMessageBoxIds(m_hWnd, IDS_LISTCOND_NO_SOURCES, 0, MB_OK | MB_ICONEXCLAMATION);
+            ShowMessageBoxIds(m_hWnd, IDS_SRC_LIST_UNREADABLE, 0, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         caption.FormatMessage(IDS_LISTCOND_SOURCE, (const wchar_t*)field);

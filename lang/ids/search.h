@@ -331,7 +331,6 @@
 #define IDC_LISTCOND_LIST             1346
 #define IDS_LISTCOND_EVENT_TYPE       4797  // caption, %1 the field's name
 #define IDS_LISTCOND_SOURCE           4772  // caption, %1 the field's name
-#define IDS_LISTCOND_NO_SOURCES       5468
 #define IDS_FILTER_CONNECTOR_EXPECTED 3556
 #define IDS_FILTER_CONDITION          3557
 #define IDS_FILTER_PARENTHESIS        3558
