@@ -27,6 +27,7 @@
 #include "views/FamilyListDlg.h"
 #include "search/SearchServices.h"
 #include "edit/EditScreens.h"
+#include "edit/RepositoryDlgs.h"
 #include "edit/SelectSpouseDlg.h"
 #include "views/SpouseFamilyChoice.h"
 #include "edit/SourceListCache.h"
@@ -112,6 +113,14 @@ int EditIndividualFromPicker(CWnd* parent, LONG rin, UINT titleId)
 
 int EditMarriageFromPicker(CWnd* parent, LONG mrin) { return EditMarriage(parent, mrin) == IDOK ? 1 : 0; }
 
+// The repository list for the custom filter's repository condition: the
+// repository chosen, 0 for Cancel or none.
+LONG ChooseRepositoryForFilter(CWnd* parent, LONG current)
+{
+    CRepositoryListDlg dlg(parent, current);
+    return dlg.DoModal() == IDOK ? dlg.m_nChosen : 0;
+}
+
 bool EditIndividualFromMerge(CWnd* parent, int32_t rin, UINT captionId)
 {
     return EditIndividual(parent, rin, captionId) == IDOK;
@@ -163,6 +172,7 @@ void InstallApplicationServices(COptions& options)
     SetShowOrdinancesHook(ShowOrdinances);
     SetEditIndividualHook(EditIndividualFromPicker);
     SetEditMarriageHook(EditMarriageFromPicker);
+    SetChooseRepositoryHook(ChooseRepositoryForFilter);
     // The match-and-merge dialog's edit buttons; its other hooks stay.
     MergeDlgUi merge = SetMergeDlgUi(MergeDlgUi());
     merge.EditIndividual = EditIndividualFromMerge;

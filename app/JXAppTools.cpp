@@ -81,12 +81,14 @@ static void BackUpThroughCommand()
 
 void CJXApp::OnMatchMerge()
 {
-    // Until the family view exists the preset is the family file's start-up
-    // person; the edit screens the dialog can call keep their safe defaults.
-    MergeDlgUi ui;
+    // The left person starts as the active view's current one (the file's
+    // start-up person when no view names one); the edit screen installed at
+    // start-up stays.
+    MergeDlgUi ui = SetMergeDlgUi(MergeDlgUi());
     ui.BackUp = BackUpThroughCommand;
     const MergeDlgUi previous = SetMergeDlgUi(ui);
-    const int merges = MatchMergeCommand(m_pMainWnd, K5_GetHeaderDword730());
+    const LONG viewPerson = GetSelectedIndividual();
+    const int merges = MatchMergeCommand(m_pMainWnd, viewPerson > 0 ? viewPerson : K5_GetHeaderDword730());
     SetMergeDlgUi(previous);
     if (merges > 0) RefreshCurrentView();
 }

@@ -2,7 +2,11 @@
 // The condition dialogs of the custom filter (ConditionDlg.h).
 #include "search/ConditionDlg.h"
 
+#include "db/engine/RecordRef.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "db/model/Temple.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "search/SearchText.h"
@@ -332,5 +336,90 @@ void CSubFieldChooserDlg::OnOK()
     const int sel = m_list.GetCurSel();
     if (sel < 0 || sel >= (int)m_ids.size()) return;
     m_nChosen = m_ids[(size_t)sel];
+    EndDialog(IDOK);
+}
+
+// ---- List dialog ------------------------------------------------------------------
+
+std::vector<ListChoice> EventTypeChoices(char owner)
+{
+    std::vector<ListChoice> out;
+    std::vector<int32_t> numbers;
+    if (!K5_GetRecord(1, kKindEventTypeList, RecordRef(&numbers))) return out;
+    for (int32_t n : numbers) {
+        CEventType type;
+        if (!type.Load(n) || type.GetOwnerLetter() != owner) continue;
+        out.push_back({type.GetTitle(), type.GetGedcomTag().CompareNoCase(L"CHR") == 0 ? 0 : n});
+    }
+    return out;
+}
+
+bool SourceChoices(std::vector<ListChoice>& out)
+{
+    out.clear();
+    std::vector<int32_t> numbers;
+    if (!K5_GetRecord(1, kKindAllSources, RecordRef(&numbers))) return false;
+    for (int32_t n : numbers) {
+        SourceRecord src;
+        if (K5_GetRecord(n, kKindSource, RecordRef(&src)) == 1) out.push_back({src.m_title, n});
+    }
+    return true;
+}
+
+std::vector<ListChoice> RepositoryChoices()
+{
+    std::vector<ListChoice> out;
+    std::vector<int32_t> numbers;
+    if (!K5_GetRecord(1, kKindRepositoryList, RecordRef(&numbers))) return out;
+    for (int32_t n : numbers) {
+        RepositoryRecord repo;
+        if (K5_GetRecord(n, kKindRepository, RecordRef(&repo)) == 1) out.push_back({repo.m_name, n});
+    }
+    return out;
+}
+
+BEGIN_MESSAGE_MAP(CListConditionDlg, CKyvDialog)
+    ON_LBN_DBLCLK(IDC_LISTCOND_LIST, OnOK)
+END_MESSAGE_MAP()
+
+CListConditionDlg::CListConditionDlg(CWnd* pParent, FilterCriterion& c, std::vector<ListChoice> choices,
+                                     const CString& caption, bool withOperator)
+    : CKyvDialog(IDD_CONDITION_LIST, pParent), m_c(c), m_choices(std::move(choices)), m_caption(caption),
+      m_bOperator(withOperator)
+{
+}
+
+void CListConditionDlg::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDC_LISTCOND_LIST, m_list); }
+
+BOOL CListConditionDlg::OnInitDialog()
+{
+    CKyvDialog::OnInitDialog();
+    CenterWindow();
+    SetWindowText(m_caption);
+    HWND ops = ::GetDlgItem(m_hWnd, IDC_COND_OPERATOR);
+    for (UINT id = IDS_FILTER_TEXT_WORDS; id <= IDS_FILTER_TEXT_WORDS + 1; ++id)
+        ::SendMessageW(ops, CB_ADDSTRING, 0, (LPARAM)(const wchar_t*)Str(id));
+    ::SendMessageW(ops, CB_SETCURSEL, m_c.m_nOperator == 1 ? 1 : 0, 0);
+    ::ShowWindow(ops, m_bOperator ? SW_SHOW : SW_HIDE);
+    for (const ListChoice& choice : m_choices) m_list.AddString(choice.text);
+    // The row of the criterion's text, else the first.
+    int row = 0;
+    if (m_c.GetText1() && *m_c.GetText1()) {
+        const int found = (int)m_list.SendMessage(LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)m_c.GetText1());
+        if (found >= 0) row = found;
+    }
+    m_list.SetCurSel(row);
+    return TRUE;
+}
+
+void CListConditionDlg::OnOK()
+{
+    const int row = m_list.GetCurSel();
+    if (row < 0 || row >= (int)m_choices.size()) return;   // an empty list offers nothing to take
+    const int op = (int)::SendDlgItemMessageW(m_hWnd, IDC_COND_OPERATOR, CB_GETCURSEL, 0, 0);
+    m_c.m_nKind = m_bOperator ? kCritCode : kCritRepository;
+    m_c.m_nOperator = (int16_t)(m_bOperator && op == 1 ? 1 : 0);
+    m_c.SetText1(m_choices[(size_t)row].text);
+    m_c.m_nValue1 = m_choices[(size_t)row].number;
     EndDialog(IDOK);
 }

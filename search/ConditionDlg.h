@@ -2,8 +2,10 @@
 // The small dialogs in which the custom filter's conditions are entered:
 // one window class serves every kind of condition (name, place, date,
 // record number, count, temple, text, code, yes/no, notes), showing the
-// operator words of its kind and the fields the chosen operator needs; and
-// the sub-field chooser of custom-event and sources conditions.
+// operator words of its kind and the fields the chosen operator needs; the
+// sub-field chooser of custom-event and sources conditions; and the list
+// dialog that picks an event type, a source or a repository of the open
+// family file.
 // Invariants:
 //  (1) the criterion changes only on OK; Cancel leaves it as it was;
 //  (2) a date the date parser refuses keeps the dialog open with the focus
@@ -66,6 +68,42 @@ protected:
 
     UINT m_nTitleId, m_nFirst;
     std::vector<int> m_ids;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// One row of the list dialog: its text and the number it stands for.
+struct ListChoice {
+    CString text;
+    int32_t number;
+};
+// The event types of an owner letter ('I' individuals, 'M' marriages) by
+// title; the christening type (tag "CHR") stands for number 0.
+std::vector<ListChoice> EventTypeChoices(char owner);
+// Every source by title; false when the source list cannot be read.
+bool SourceChoices(std::vector<ListChoice>& out);
+// Every repository by name.
+std::vector<ListChoice> RepositoryChoices();
+
+// Picks one row of a list (template 420): an event type or a source under
+// "is" or "is not", or a repository without an operator. On OK text 1 is
+// the row's text and value 1 its number (1).
+class CListConditionDlg : public CKyvDialog {
+public:
+    CListConditionDlg(CWnd* pParent, FilterCriterion& c, std::vector<ListChoice> choices, const CString& caption,
+                      bool withOperator);
+
+    CColumnListBox m_list;   // 1346
+    FilterCriterion& m_c;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    std::vector<ListChoice> m_choices;
+    CString m_caption;
+    bool m_bOperator;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,9 @@
 #include "search/CustomFilterDlg.h"
 
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "search/ConditionDlg.h"
 #include "search/CustomFilterRules.h"
@@ -106,19 +109,54 @@ std::unique_ptr<FilterCriterion> CCustomFilterDlg::RunConditionDialog(int fieldI
             c->m_nSubField = 0;
         }
     }
-    // Lists of event types and sources and the repository list are not
-    // offered here yet: no criterion.
-    if (kind == kDlgNone || kind == kDlgChooser || kind == kDlgList || kind == kDlgRepository) return nullptr;
+    if (kind == kDlgNone || kind == kDlgChooser) return nullptr;
+    if (kind == kDlgList || kind == kDlgRepository) return RunListCondition(*c) ? std::move(c) : nullptr;
     CConditionDlg dlg(this, kind, *c, true);
     if (dlg.DoModal() != IDOK) return nullptr;
     return c;
+}
+
+bool CCustomFilterDlg::RunListCondition(FilterCriterion& c)
+{
+    const CString field = Str((UINT)c.m_nField);
+    if (c.m_nSubField == 4754) {
+        // The repository list screen when the shell has one, else the
+        // repositories of the file in the list dialog.
+        if (const ChooseRepositoryFn choose = GetChooseRepositoryHook()) {
+            const LONG repo = choose(this, c.m_nValue1);
+            RepositoryRecord record;
+            if (repo <= 0 || K5_GetRecord(repo, kKindRepository, RecordRef(&record)) != 1) return false;
+            c.m_nKind = kCritRepository;
+            c.m_nOperator = 0;
+            c.m_nValue1 = repo;
+            c.SetText1(record.m_name);
+            return true;
+        }
+        CListConditionDlg dlg(this, c, RepositoryChoices(), field + L" (" + Str(4754) + L")", false);
+        return dlg.DoModal() == IDOK;
+    }
+    std::vector<ListChoice> choices;
+    CString caption;
+    if (c.m_nSubField == 4781) {
+        choices = EventTypeChoices(c.m_nField == 4835 ? 'M' : 'I');
+        caption.FormatMessage(IDS_LISTCOND_EVENT_TYPE, (const wchar_t*)field);
+    } else {
+        if (!SourceChoices(choices)) {
+            ShowMessageBoxIds(m_hWnd, IDS_SRC_LIST_UNREADABLE, 0, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        caption.FormatMessage(IDS_LISTCOND_SOURCE, (const wchar_t*)field);
+    }
+    CListConditionDlg dlg(this, c, std::move(choices), caption, true);
+    return dlg.DoModal() == IDOK;
 }
 
 bool CCustomFilterDlg::EditCondition(FilterCriterion& c)
 {
     ConditionDialog kind = ConditionDialogOf(c.m_nField);
     if (kind == kDlgChooser) kind = SubFieldDialogOf(c.m_nValue1 == 4777 ? 4777 : c.m_nSubField);
-    if (kind == kDlgNone || kind == kDlgChooser || kind == kDlgList || kind == kDlgRepository) return false;
+    if (kind == kDlgNone || kind == kDlgChooser) return false;
+    if (kind == kDlgList || kind == kDlgRepository) return RunListCondition(c);
     CConditionDlg dlg(this, kind, c, false);
     return dlg.DoModal() == IDOK;
 }

@@ -61,6 +61,9 @@ public:
     int SaveFile(const wchar_t* path);
     // The condition dialog of a field: a new criterion, or null on Cancel.
     std::unique_ptr<FilterCriterion> RunConditionDialog(int fieldId);
+    // The event type, source or repository of a condition chosen from a
+    // list (its sub-field set); true when one was taken.
+    bool RunListCondition(FilterCriterion& c);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -221,6 +221,21 @@ int MatchOrdinanceTemple(const CTemple* temple, int op, const CString& code)
     }
 }
 
+// ---- Ordinance states -------------------------------------------------------------
+
+// An ordinance with neither a date nor a word that completes it still
+// needs doing; submitted, cleared and not-needed ones do not.
+bool IsIncomplete(const CKyvEvent& ordinance) { return ordinance.GetOrdinanceState() == 0; }
+
+// "Needed" of an incomplete ordinance: a done one (status 1) never holds;
+// yes holds when it may be submitted (status 0), no when it may not.
+int MatchNeeded(LONG rin, LONG mrin, int kind, int op)
+{
+    int code = 0;
+    const int status = GetOrdinanceStatusByRin(rin, mrin, kind, code);
+    return status == kOrdinanceDoneOrNotNeeded ? 0 : MatchYesNo(status == kOrdinanceMaySubmit, op);
+}
+
 // ---- Custom events --------------------------------------------------------------
 
 // The custom events of a person ('I') or of a marriage ('M'), loaded.
@@ -721,6 +736,29 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
             if (Decides(r, op)) return r;
         }
         return DefaultResult(op);
+    }
+    if (f == 4881) {   // the first of baptism and endowment that is incomplete
+        if (IsIncomplete(ind.GetBaptism())) return MatchNeeded(rin, 0, kOrdinanceBaptism, op);
+        if (IsIncomplete(ind.GetEndowment())) return MatchNeeded(rin, 0, kOrdinanceEndowment, op);
+        return 0;
+    }
+    if (f == 4882) {
+        if (!IsIncomplete(ind.GetSealingToParents())) return 0;
+        const std::vector<int32_t> parents = ParentFamiliesOf(rin);
+        return MatchNeeded(rin, parents.empty() ? 0 : parents.front(), kOrdinanceSealingToParents, op);
+    }
+    if (f == 4883) {   // yes: some marriage needs its sealing; no: every one cannot have it
+        const std::vector<int32_t> marriages = MarriagesOf(rin);
+        if (marriages.empty()) return 0;
+        for (int32_t mrin : marriages) {
+            int v = 0;
+            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) == 1 &&
+                IsIncomplete(m_scratchMarriage.GetSealingToSpouse()))
+                v = MatchNeeded(rin, mrin, kOrdinanceSealingToSpouse, op);
+            if (op == 0 && v == 1) return 1;
+            if (op == 1 && v == 0) return 0;
+        }
+        return op != 0;
     }
     if (f == 4832 || f == 4833) {   // 1 at the first marriage that holds
         const std::vector<int32_t> marriages = MarriagesOf(rin);

@@ -15,8 +15,9 @@
 // tagged section), the contact fields, the relative counts, the "any date"
 // and "any place" scans, the custom events of individuals and marriages,
 // sources through citations, temples, the marriage conditions (MRIN, date, place,
-// status, notes, sealing date), the presumed-deceased and no-parents facts
-// and the ordinance dates. Any other field answers 0.
+// status, notes, sealing date), the presumed-deceased and no-parents facts,
+// the ordinance dates and whether an ordinance is still needed. Any other
+// field answers 0.
 //
 // Invariants:
 //  (1) comparison texts are prepared once per run (lower-cased copies,

@@ -7,9 +7,11 @@
 #include "db/model/Marriage.h"
 #include "db/model/ModelSettings.h"
 #include "db/model/OrdinanceStatus.h"
+#include "db/model/Place.h"
 #include "db/model/StartupTables.h"
 #include "lang/KyvRes.h"
 #include "search/RelativeMarking.h"
+#include "search/RelativePickerDlg.h"
 #include "search/SearchServices.h"
 #include "search/SearchText.h"
 #include "ui/ColumnLayout.h"
@@ -158,6 +160,18 @@ BOOL CIndividualListWnd::OnInitDialog()
     if (m_bOrdinanceMode) SetDlgItemText(IDC_INDLIST_MORE, Str(IDS_PANEL_ORV_BUTTON));
     else if (m_bMarkingMode) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_MORE), SW_HIDE);
 
+    // The ordinance rows only with ordinances shown; in ordinance mode the
+    // states that need attention are drawn in bold.
+    if (!GetShowOrdinances())
+        for (UINT id = IDC_INDLIST_ORD_CAPTION; id <= IDC_INDLIST_ORD_HEADING; ++id) ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
+    if (m_bOrdinanceMode) {
+        LOGFONTW lf = {};
+        if (HFONT font = (HFONT)SendMessage(WM_GETFONT); font && ::GetObjectW(font, sizeof(lf), &lf)) {
+            lf.lfWeight = FW_BOLD;
+            m_boldFont.CreateFontIndirect(&lf);
+        }
+    }
+
     // The order of the user's last choice; an empty index keeps record numbers.
     m_nOrder = GetOptions().m_nSortDef == 1 ? 1 : 0;
     if (m_nOrder == 1 && K5_GetRIN(1, 120, 109) < 1) m_nOrder = 0;
@@ -233,6 +247,8 @@ void CIndividualListWnd::ShowDetails()
     SetDlgItemText(IDC_INDLIST_NAME, loaded ? ind.FormatDisplayName(g_nAppendVal, 199, 0, nullptr) : CString());
     const char sex = loaded ? ind.GetSexLetter() : ' ';
     SetDlgItemText(IDC_INDLIST_SEX, sex == 'M' ? Str(IDS_INDLIST_MALE) : sex == 'F' ? Str(IDS_INDLIST_FEMALE) : CString(L" "));
+    SetDlgItemText(IDC_INDLIST_CVN, loaded ? ind.GetCvn() : CString());
+    SetDlgItemText(IDC_INDLIST_ID_NUMBER, loaded ? ind.GetIdNumber() : CString());
     const CKyvEvent* events[4] = {&ind.GetBirth(), &ind.GetChristening(), &ind.GetDeath(), &ind.GetBurial()};
     for (int i = 0; i < 4; ++i) {
         SetDlgItemText(IDC_INDLIST_BIRTH_DATE + i, loaded ? events[i]->FormatDate() : CString());
@@ -240,7 +256,9 @@ void CIndividualListWnd::ShowDetails()
     }
     CString father, mother, fatherBirth, motherBirth;
     CMarriage parents;
-    if (loaded && ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, 102, &parents, 0, 111, 0, 0) == 1) {
+    const bool hasParents =
+        loaded && ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, 102, &parents, 0, 111, 0, 0) == 1;
+    if (hasParents) {
         CIndividual p;
         if (parents.m_nHusband > 0 && K5_LoadIndividual(parents.m_nHusband, &p, 10) == 1) {
             father = p.FormatNameAndNumber(1, GetOptions().m_nCapSurname);
@@ -255,6 +273,7 @@ void CIndividualListWnd::ShowDetails()
     SetDlgItemText(IDC_INDLIST_MOTHER, mother);
     SetDlgItemText(IDC_INDLIST_FATHER_BIRTH, fatherBirth);
     SetDlgItemText(IDC_INDLIST_MOTHER_BIRTH, motherBirth);
+    ShowOrdinances(loaded ? &ind : nullptr, hasParents ? &parents : nullptr);
     std::vector<int32_t> marriages;
     if (loaded) K5_GetRelationList(marriages, 101, 1, rin, 0);
     const UINT dateIds[2] = {IDC_INDLIST_MARRIAGE1, IDC_INDLIST_MARRIAGE2};
@@ -272,6 +291,41 @@ void CIndividualListWnd::ShowDetails()
         }
         SetDlgItemText(dateIds[k], date);
         SetDlgItemText(spouseIds[k], spouse);
+    }
+}
+
+void CIndividualListWnd::ShowOrdinances(const CIndividual* ind, const CMarriage* parents)
+{
+    const bool shown = ind && GetShowOrdinances();
+    for (int k = 0; k < 3; ++k) {
+        CString first, second;
+        bool bold = false;
+        if (shown) {
+            const CKyvEvent& o = k == 0 ? (const CKyvEvent&)ind->GetBaptism()
+                                 : k == 1 ? (const CKyvEvent&)ind->GetEndowment()
+                                          : (const CKyvEvent&)ind->GetSealingToParents();
+            int reason = 0;
+            const int state = m_bOrdinanceMode ? GetOrdinanceStatus(*ind, parents, k, reason) : kOrdinanceDoneOrNotNeeded;
+            if (!m_bOrdinanceMode || (state == kOrdinanceDoneOrNotNeeded && reason == 3)) {
+                // The date and the temple code (the baptism's place when it
+                // was not in a temple).
+                const CTemple* temple = o.GetTemple();
+                first = o.FormatDate();
+                if (temple && !temple->GetCode().IsEmpty()) second = temple->GetCode();
+                else if (k == 0 && !o.GetHasTemple()) second = FormatPlaceFitted(&o, 81, L",", nullptr, 0);
+            } else {
+                first = Str(state == kOrdinanceMaySubmit     ? IDS_ORD_STATE_READY
+                            : state == kOrdinanceDoneOrNotNeeded ? IDS_ORD_STATE_DONE
+                                                                 : IDS_ORD_STATE_CANNOT);
+                second = OrdinanceReasonText(state, reason);
+                bold = state != kOrdinanceDoneOrNotNeeded;
+            }
+        }
+        const UINT ids[2] = {IDC_INDLIST_ORD_STATE + (UINT)k, IDC_INDLIST_ORD_DETAIL + (UINT)k};
+        const HFONT font = bold && m_boldFont.m_hObject ? (HFONT)m_boldFont : (HFONT)SendMessage(WM_GETFONT);
+        for (UINT id : ids) ::SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, (WPARAM)font, FALSE);
+        SetDlgItemText(ids[0], first);
+        SetDlgItemText(ids[1], second);
     }
 }
 

@@ -31,7 +31,9 @@
 
 #include <memory>
 
+class CIndividual;
 class CIndividualListDlg;
+class CMarriage;
 
 class CIndividualListWnd : public CPagedListDlg {
 public:
@@ -107,6 +109,10 @@ protected:
     void OnCurrentChanged() override;
     void SetLookupText();
     void ShowDetails();
+    // The baptism, endowment and sealing to parents rows of the detail
+    // panel: date and temple, or in ordinance mode each one's state and
+    // reason; empty with ordinances not shown or nobody current.
+    void ShowOrdinances(const CIndividual* ind, const CMarriage* parents);
     void SetRangeForOrder();
     // The title: plain or marking, with the selection's name.
     void SetTitle();
@@ -122,6 +128,7 @@ protected:
     bool m_bSettingText = false;
     int m_nPanelHeight = 0;     // pixels the panel adds to the window
     bool m_bPanelShown = true;
+    CFont m_boldFont;           // ordinance mode: states that need attention
 
     DECLARE_MESSAGE_MAP()
 };

@@ -90,10 +90,10 @@ void CListPager::FillFrom(LONG pos)
     pos = std::max(std::min(pos, m_high), m_low);
     LONG p = m_source->Step(pos, kNavThisOrNext);
     if (p < m_low || p > m_high) p = 0;
-    for (; p && (int)m_page.size() < kPageLines; p = Next(p)) m_page.push_back({p, m_source->RecordAt(p)});
+    for (; p && (int)m_page.size() < m_nLines; p = Next(p)) m_page.push_back({p, m_source->RecordAt(p)});
     // Near the end the page is topped up from above, so that it is full
-    // whenever the range holds 16 entries.
-    while ((int)m_page.size() < kPageLines && !m_page.empty()) {
+    // whenever the range holds a page of entries.
+    while ((int)m_page.size() < m_nLines && !m_page.empty()) {
         const LONG q = Prev(m_page.front().pos);
         if (!q) break;
         m_page.insert(m_page.begin(), {q, m_source->RecordAt(q)});
@@ -110,8 +110,8 @@ void CListPager::FillEndingAt(LONG pos)
         FillFrom(m_low);
         return;
     }
-    for (; p && (int)m_page.size() < kPageLines; p = Prev(p)) m_page.insert(m_page.begin(), {p, m_source->RecordAt(p)});
-    while ((int)m_page.size() < kPageLines && !m_page.empty()) {
+    for (; p && (int)m_page.size() < m_nLines; p = Prev(p)) m_page.insert(m_page.begin(), {p, m_source->RecordAt(p)});
+    while ((int)m_page.size() < m_nLines && !m_page.empty()) {
         const LONG q = Next(m_page.back().pos);
         if (!q) break;
         m_page.push_back({q, m_source->RecordAt(q)});
@@ -124,7 +124,7 @@ bool CListPager::LineUp()
     const LONG q = Prev(m_page.front().pos);
     if (!q) return false;
     m_page.insert(m_page.begin(), {q, m_source->RecordAt(q)});
-    if ((int)m_page.size() > kPageLines) m_page.pop_back();   // keeps (2)
+    if ((int)m_page.size() > m_nLines) m_page.pop_back();   // keeps (2)
     return true;
 }
 
@@ -134,16 +134,16 @@ bool CListPager::LineDown()
     const LONG q = Next(m_page.back().pos);
     if (!q) return false;
     m_page.push_back({q, m_source->RecordAt(q)});
-    if ((int)m_page.size() > kPageLines) m_page.erase(m_page.begin());
+    if ((int)m_page.size() > m_nLines) m_page.erase(m_page.begin());
     return true;
 }
 
 LONG CListPager::Span() const
 {
-    // With 16 entries or fewer there is nothing to scroll; the last page
-    // starts 16 entries before the end, so the span is count - 16.
+    // With a page of entries or fewer there is nothing to scroll; the last
+    // page starts a page before the end, so the span is count - lines.
     const LONG count = m_ordinals ? m_ordinals->Count() : m_high - m_low + 1;
-    return std::max<LONG>(count - kPageLines, 0);
+    return std::max<LONG>(count - m_nLines, 0);
 }
 
 LONG CListPager::Scale() const
@@ -176,7 +176,7 @@ void CListPager::ScrollTo(LONG thumb)
         else FillEndingAt(m_high);
     } else {
         const LONG target = m_low + thumb * Scale();
-        if (target + kPageLines - 1 >= m_high) FillEndingAt(m_high);
+        if (target + m_nLines - 1 >= m_high) FillEndingAt(m_high);
         else FillFrom(target);
     }
 }

@@ -1,5 +1,6 @@
 // search/ListPager.h
-// The page of a picker list: at most 16 entries of an ordered range of
+// The page of a picker list: at most 16 entries (21 for the marriage list)
+// of an ordered range of
 // positions, filled from a position or ending at one and moved one entry
 // at a time, with the scroll-bar scale that maps the whole range onto at
 // most 32,767 thumb positions. The order is a PagerSource: record numbers
@@ -9,7 +10,7 @@
 // Invariants:
 //  (1) every entry of the page lies in [low, high] and the entries follow
 //      the order without gaps;
-//  (2) the page holds at most kPageLines entries;
+//  (2) the page holds at most PageLines() entries;
 //  (3) the scroll maximum is at most 32,767.
 // Calls: K5_GetRIN and K5_GetRecord (index rows) through the sources.
 #ifndef KYV_SEARCH_LISTPAGER_H
@@ -67,8 +68,12 @@ public:
 
 class CListPager {
 public:
-    static constexpr int kPageLines = 16;
+    static constexpr int kDefaultPageLines = 16;
     static constexpr LONG kMaxThumb = 32767;
+
+    // Lines of a full page; set before the first fill.
+    void SetPageLines(int lines) { m_nLines = lines; }
+    int PageLines() const { return m_nLines; }
 
     struct Entry {
         LONG pos;
@@ -118,6 +123,7 @@ private:
     const PagerOrdinals* m_ordinals = nullptr;
     LONG m_low = 0;
     LONG m_high = 0;
+    int m_nLines = kDefaultPageLines;
     std::vector<Entry> m_page;
 };
 

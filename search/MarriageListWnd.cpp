@@ -34,18 +34,27 @@ END_MESSAGE_MAP()
 CMarriageListWnd::CMarriageListWnd(CWnd* pParent)
     : CPagedListDlg(IDD_MARRIAGE_LIST, IDC_MARLIST_LIST, IDC_MARLIST_SCROLL, pParent)
 {
+    m_pager.SetPageLines(kMarriagePageLines);
+    m_nPageStep = kMarriagePageLines - 1;
 }
 
 CString CMarriageListWnd::MarriageLine(LONG mrin)
 {
+    const auto orBlank = [](const CString& s) { return s.IsEmpty() ? CString(L" ") : s; };
     CMarriage m;
     CString line;
     if (K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) {
-        line.Format(L"%ld\t\t\t", mrin);
+        line.Format(L"%6ld\t \t \t ", mrin);
         return line;
     }
-    line.Format(L"%ld\t%s\t%s\t%s", mrin, (const wchar_t*)NameOf(m.m_nHusband), (const wchar_t*)NameOf(m.m_nWife),
-                (const wchar_t*)m.GetMarriageEvent().FormatDate());
+    CString date = m.GetMarriageEvent().FormatDate();
+    if (m.m_cStatus == 'D' || m.m_cStatus == 'N') {
+        CString word;
+        word.LoadString(m.m_cStatus == 'D' ? IDS_MARLIST_DIVORCED : IDS_MARLIST_NOT_MARRIED);
+        date += L" " + word;
+    }
+    line.Format(L"%6ld\t%s\t%s\t%s", mrin, (const wchar_t*)orBlank(NameOf(m.m_nHusband)),
+                (const wchar_t*)orBlank(NameOf(m.m_nWife)), (const wchar_t*)orBlank(date));
     return line;
 }
 
@@ -56,7 +65,8 @@ BOOL CMarriageListWnd::OnInitDialog()
         m_nFirstMrin = K5_GetRIN(1, 115, 109);
         m_nLastMrin = K5_GetRIN(0x7FFFFFFF, 115, 110);
     }
-    if (m_nFirstMrin < 1 || K5_GetRIN(m_nFirstMrin, 115, 109) < 1) {
+    const LONG start = std::max(m_nInitialMrin - kMarriagePageLines / 2, m_nFirstMrin);
+    if (m_nFirstMrin < 1 || K5_GetRIN(start, 115, 109) < 1) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
@@ -66,12 +76,16 @@ BOOL CMarriageListWnd::OnInitDialog()
         what.LoadString(m_nTitleId);
         SetWindowText(caption + L" " + what);
     }
-    const int stops[3] = {30, 140, 250};   // husband, wife, marriage date
+    const int stops[3] = {28, 154, 280};   // husband, wife, marriage date
     SetUpList(3, stops, nullptr);
     ::SendDlgItemMessageW(m_hWnd, IDC_MARLIST_LOOKUP, EM_LIMITTEXT, 7, 0);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MARLIST_EDIT), GetEditMarriageHook() != nullptr);
     m_pager.SetRange(&m_source, m_nFirstMrin, m_nLastMrin);
-    ShowAround(std::max(m_nInitialMrin, m_nFirstMrin));
+    // The page starts ten marriages before the initial one; its line is
+    // selected, the first line when it is not on the page.
+    m_pager.FillFrom(start);
+    ShowPage();
+    SelectLine(std::max(m_pager.LineOf(m_nInitialMrin), 0));
     return TRUE;
 }
 

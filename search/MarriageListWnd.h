@@ -1,7 +1,7 @@
 // search/MarriageListWnd.h
 // The marriage list (template 320): the marriages of a range one page of
-// 16 lines at a time in record-number order (MRIN, husband, wife, marriage
-// date), a lookup field that jumps to a typed MRIN, the list's own scroll
+// 21 lines at a time in record-number order (MRIN, husband, wife, marriage
+// date with the divorced or not-married word), a lookup field that jumps to a typed MRIN, the list's own scroll
 // bar and keys. It runs for ui's CMarriageListDlg.
 // Invariants:
 //  (1) a typed number selects the marriage at it, else the next one, else
@@ -20,6 +20,7 @@ class CMarriageListDlg;
 class CMarriageListWnd : public CPagedListDlg {
 public:
     explicit CMarriageListWnd(CWnd* pParent = nullptr);
+    static constexpr int kMarriagePageLines = 21;   // Page Up and Page Down move 20
 
     LONG m_nFirstMrin = -1;
     LONG m_nLastMrin = -1;

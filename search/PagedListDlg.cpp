@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kLines = CListPager::kPageLines;
-}
-
 BEGIN_MESSAGE_MAP(CPagedListDlg, CKyvDialog)
     ON_MESSAGE(WM_VSCROLL, OnVScrollMsg)
     ON_MESSAGE(WM_VKEYTOITEM, OnVKeyToItem)
@@ -28,7 +24,7 @@ void CPagedListDlg::SetUpList(int stopCount, const int* stops, const int* aligns
 {
     RECT r = {};
     m_list.GetClientRect(&r);
-    m_list.SendMessage(LB_SETITEMHEIGHT, 0, std::max<LONG>((r.bottom - r.top) / kLines, 1));
+    m_nItemHeight = std::max<LONG>((r.bottom - r.top) / m_pager.PageLines(), 1);
     m_list.SetTabStopsEx(stopCount, stops, aligns);
 }
 
@@ -61,7 +57,11 @@ void CPagedListDlg::ShowPage()
 {
     m_list.SendMessage(WM_SETREDRAW, FALSE);
     m_list.RemoveAllStrings();
-    for (const CListPager::Entry& e : m_pager.Page()) m_list.AddString(LineText(e));   // keeps (1)
+    for (const CListPager::Entry& e : m_pager.Page()) {
+        // Each line gets a page's share of the list's height.
+        const int line = m_list.AddString(LineText(e));   // keeps (1)
+        if (line >= 0 && m_nItemHeight > 0) m_list.SendMessage(LB_SETITEMHEIGHT, (WPARAM)line, m_nItemHeight);
+    }
     m_list.SendMessage(WM_SETREDRAW, TRUE);
     m_list.Invalidate();
     UpdateScrollBar();
@@ -102,10 +102,10 @@ void CPagedListDlg::OnScroll(int code, int thumb)
     case SB_LINEUP: m_pager.LineUp(); break;
     case SB_LINEDOWN: m_pager.LineDown(); break;
     case SB_PAGEUP:
-        for (int i = 0; i < kLines && m_pager.LineUp(); ++i) {}
+        for (int i = 0; i < m_nPageStep && m_pager.LineUp(); ++i) {}
         break;
     case SB_PAGEDOWN:
-        for (int i = 0; i < kLines && m_pager.LineDown(); ++i) {}
+        for (int i = 0; i < m_nPageStep && m_pager.LineDown(); ++i) {}
         break;
     case SB_TOP: m_pager.FillFrom(m_pager.Low()); break;
     case SB_BOTTOM: m_pager.FillEndingAt(m_pager.High()); break;
@@ -142,14 +142,14 @@ int CPagedListDlg::OnListKey(UINT vk)
     switch (vk) {
     case VK_PRIOR: {
         int done = 0;
-        while (done < kLines && m_pager.LineUp()) ++done;
-        caret = std::max(caret - (kLines - done), 0);
+        while (done < m_nPageStep && m_pager.LineUp()) ++done;
+        caret = std::max(caret - (m_nPageStep - done), 0);
         break;
     }
     case VK_NEXT: {
         int done = 0;
-        while (done < kLines && m_pager.LineDown()) ++done;
-        caret += kLines - done;
+        while (done < m_nPageStep && m_pager.LineDown()) ++done;
+        caret += m_nPageStep - done;
         break;
     }
     case VK_HOME:
@@ -158,7 +158,7 @@ int CPagedListDlg::OnListKey(UINT vk)
         break;
     case VK_END:
         if (!m_pager.AtHigh()) m_pager.FillEndingAt(m_pager.High());
-        caret = kLines;
+        caret = m_pager.PageLines();
         break;
     case VK_UP:
         if (caret > 0) --caret;

@@ -1,6 +1,6 @@
 // search/PagedListDlg.h
-// CPagedListDlg, the base of the pickers that show a long list one page of
-// 16 lines at a time (the person picker, the marriage list): the list box
+// CPagedListDlg, the base of the pickers that show a long list one page at
+// a time (16 lines in the person picker, 21 in the marriage list): the list box
 // with the page's lines, its own scroll bar, the list's keys (Page Up,
 // Page Down, Home, End, Up, Down) and the current line. A derived window
 // gives each line's text and answers a change of the current entry.
@@ -27,6 +27,7 @@ public:
     int m_nLine = -1;
     LONG m_nPos = 0;
     LONG m_nChosen = 0;   // after OK: the selected line's record; 0 after Cancel
+    int m_nPageStep = CListPager::kDefaultPageLines;   // lines moved by Page Up and Page Down
 
     // One of the list's keys; the line to select (-2 handled, -1 not).
     int OnListKey(UINT vk);
@@ -40,7 +41,7 @@ protected:
     // OK takes the selected line's record; with no line selected the window
     // ends with Cancel.
     void OnOK() override;
-    // Item height (a sixteenth of the list) and the tab stops.
+    // Item height (the list's height over the page's lines) and the tab stops.
     void SetUpList(int stopCount, const int* stops, const int* aligns);
     // The page from 8 entries before `pos` with pos's line current.
     void ShowAround(LONG pos);
@@ -59,6 +60,7 @@ protected:
 
     UINT m_nListId;
     UINT m_nScrollId;
+    int m_nItemHeight = 0;   // pixels: the list's height over the page's lines
 
     DECLARE_MESSAGE_MAP()
 };

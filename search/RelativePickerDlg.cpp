@@ -9,6 +9,7 @@
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/temple.h"
 #include "search/SearchServices.h"
 #include "search/SearchText.h"
 #include "ui/AppServices.h"
@@ -58,15 +59,21 @@ bool CRelativePickerDlg::FormatLine(LONG rin, LONG mrin, const CSearchFilter* se
         const CSealingToSpouse& s = m.GetSealingToSpouse();
         const CTemple* temple = s.GetTemple();
         line += OrBlank(s.FormatDate()) + L"\t" + (temple ? temple->GetCode() : CString());
-    } else if (state == kOrdinanceDoneOrNotNeeded) {
-        line += Str(IDS_ORD_STATE_DONE) + L"\t" + Str(IDS_ORD_REASON_DONE + (UINT)reason);
     } else {
-        // Reason 15 (no primary name) would land on the GEDCOM import's
-        // warning text, which says something else: the state stands alone.
-        const CString why = reason == 15 ? CString() : Str(IDS_ORD_REASON_CANNOT + (UINT)std::max(reason, 0));
-        line += Str(IDS_ORD_STATE_CANNOT) + L"\t" + why;
+        line += Str(state == kOrdinanceDoneOrNotNeeded ? IDS_ORD_STATE_DONE : IDS_ORD_STATE_CANNOT) + L"\t" +
+                OrdinanceReasonText(state, reason);
     }
     return true;
+}
+
+CString OrdinanceReasonText(int state, int reason)
+{
+    if (reason <= 0) return CString();
+    if (state == kOrdinanceMaySubmit) return Str(IDS_ORD_REASON_READY + (UINT)reason);
+    if (state == kOrdinanceDoneOrNotNeeded) return Str(IDS_ORD_REASON_DONE + (UINT)reason);
+    // Reason 15 (no primary name) has a text of its own: 5807 + 15 is the
+    // GEDCOM import's warning.
+    return Str(reason == 15 ? IDS_ORD_CANNOT_NO_NAME : IDS_ORD_REASON_CANNOT + (UINT)reason);
 }
 
 BOOL CRelativePickerDlg::OnInitDialog()

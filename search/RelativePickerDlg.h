@@ -19,6 +19,11 @@
 
 #include <vector>
 
+// The reason of an ordinance's state (0 may be submitted, 1 done or not
+// needed, 2 cannot be submitted); empty for a submittable one without a
+// reason.
+CString OrdinanceReasonText(int state, int reason);
+
 class CRelativePickerDlg : public CKyvDialog {
 public:
     CRelativePickerDlg(CWnd* pParent, LONG rin, const CSearchFilter* selection, bool resultsOnly);

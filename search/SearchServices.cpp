@@ -15,6 +15,7 @@ RefreshActiveViewFn g_refresh = NoRefresh;
 ShowOrdinancesFn g_ordinances = NoOrdinances;
 EditIndividualFn g_edit = nullptr;
 EditMarriageFn g_editMarriage = nullptr;
+ChooseRepositoryFn g_chooseRepository = nullptr;
 
 LONG EveryMarriage(CWnd*, LONG) { return 0; }
 ChooseMarriageFn g_chooseMarriage = EveryMarriage;
@@ -46,6 +47,10 @@ int GetShowOrdinances() { return g_ordinances(); }
 void SetEditIndividualHook(EditIndividualFn fn) { g_edit = fn; }
 
 EditIndividualFn GetEditIndividualHook() { return g_edit; }
+
+void SetChooseRepositoryHook(ChooseRepositoryFn fn) { g_chooseRepository = fn; }
+
+ChooseRepositoryFn GetChooseRepositoryHook() { return g_chooseRepository; }
 
 void SetChooseMarriageHook(ChooseMarriageFn fn) { g_chooseMarriage = fn ? fn : EveryMarriage; }
 

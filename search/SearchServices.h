@@ -50,6 +50,13 @@ using EditMarriageFn = int (*)(CWnd* parent, LONG mrin);
 void SetEditMarriageHook(EditMarriageFn fn);
 EditMarriageFn GetEditMarriageHook();
 
+// The repository list in its choose-one mode: the number of the repository
+// chosen, 0 for Cancel; `current` starts selected. Null until the shell
+// installs the screen (the custom filter then lists the repositories itself).
+using ChooseRepositoryFn = LONG (*)(CWnd* parent, LONG current);
+void SetChooseRepositoryHook(ChooseRepositoryFn fn);
+ChooseRepositoryFn GetChooseRepositoryHook();
+
 // The spouse chooser in its choose-one mode: the MRIN of one marriage of the
 // individual, 0 for every marriage (also when none is installed).
 using ChooseMarriageFn = LONG (*)(CWnd* parent, LONG rin);

@@ -175,6 +175,12 @@
 #define IDC_INDLIST_SEX               901
 #define IDC_INDLIST_BIRTH_DATE        903   // 903..906 birth, christening, death, burial
 #define IDC_INDLIST_BIRTH_PLACE       907   // 907..910 their places
+#define IDC_INDLIST_CVN               902   // archive record number (name type 10)
+#define IDC_INDLIST_ID_NUMBER         1393  // user ID number (name type 11)
+#define IDC_INDLIST_ORD_CAPTION       911   // 911..913 baptism, endowment, sealing to parents
+#define IDC_INDLIST_ORD_HEADING       914
+#define IDC_INDLIST_ORD_STATE         915   // 915..917 date, or the state in ordinance mode
+#define IDC_INDLIST_ORD_DETAIL        918   // 918..920 temple code or place, or the reason
 #define IDC_INDLIST_FATHER            921
 #define IDC_INDLIST_MOTHER            922
 #define IDC_INDLIST_MARRIAGE1         923
@@ -194,8 +200,10 @@
 // ---- Marriage list (template 320) ----------------------------------------
 #define IDD_MARRIAGE_LIST             320
 #define IDC_MARLIST_LIST              1633
-#define IDC_MARLIST_SCROLL            897
-#define IDC_MARLIST_LOOKUP            1681
+#define IDC_MARLIST_SCROLL            983
+#define IDC_MARLIST_LOOKUP            981
+#define IDS_MARLIST_DIVORCED          3494  // after the date of a marriage of status 'D'
+#define IDS_MARLIST_NOT_MARRIED       3678  // after the date of a marriage of status 'N
 
 // ---- Soundex calculator (template 365) -----------------------------------
 #define IDD_SOUNDEX                   365
@@ -319,6 +327,10 @@
 #define IDD_SUBFIELD_CHOOSER          418
 #define IDC_SUBFIELD_LIST             1346
 #define IDC_SUBFIELD_LABEL            1369
+#define IDD_CONDITION_LIST            420   // an event type, a source or a repository
+#define IDC_LISTCOND_LIST             1346
+#define IDS_LISTCOND_EVENT_TYPE       4797  // caption, %1 the field's name
+#define IDS_LISTCOND_SOURCE           4772  // caption, %1 the field's name
 #define IDS_FILTER_CONNECTOR_EXPECTED 3556
 #define IDS_FILTER_CONDITION          3557
 #define IDS_FILTER_PARENTHESIS        3558

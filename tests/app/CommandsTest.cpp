@@ -22,6 +22,7 @@
 #include "ui/RecordNumberDlg.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
+#include "maint/MergeDlg.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/ScreenDriving.h"
@@ -728,6 +729,51 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     EXPECT_STREQ(before, after);
     ASSERT_EQ(boxes.Boxes().size(), shown + 1);
     EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+}
+
+// ---- Match and merge -------------------------------------------------------------------
+
+// Cancels every dialog of the thread on a timer (it fires once the queue is
+// empty) until none is left, for a few seconds at most.
+int g_closeTurns = 0;
+void CALLBACK CloseThreadDialogs(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (timer) KillTimer(nullptr, timer);
+    const std::vector<HWND> dialogs = uitest::ThreadDialogs();
+    for (HWND d : dialogs) PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    if (!dialogs.empty() && g_closeTurns-- > 0) SetTimer(nullptr, 0, 50, CloseThreadDialogs);
+}
+
+TEST(Commands, MatchAndMergeStartsOnTheFamilyViewsPerson)
+{
+    SampleApp a(IDOK);   // the backup offer is answered without a backup
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    const LONG hanako = FindPerson(L"花子");
+    ASSERT_NE(hanako, (LONG)K5_GetHeaderDword730()) << "someone other than the start-up person";
+    ShowPerson(s, hanako);
+    // The left chooser offers the view's person; the chooser installed at
+    // start-up stays in place for the command.
+    static int32_t s_preset;
+    s_preset = -1;
+    MergeDlgUi ui = SetMergeDlgUi(MergeDlgUi());
+    const MergeDlgUi installed = ui;
+    ui.ChooseIndividual = [](CWnd*, int32_t preset) -> int32_t {
+        s_preset = preset;
+        return 0;
+    };
+    SetMergeDlgUi(ui);
+    uitest::RunSoon([&] {
+        for (HWND d : uitest::ThreadDialogs())
+            if (dynamic_cast<CMergeDlg*>(CWnd::FromHandlePermanent(d)))
+                SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_MG_CHOOSE_LEFT, BN_CLICKED), (LPARAM)GetDlgItem(d, IDC_MG_CHOOSE_LEFT));
+        g_closeTurns = 100;
+        CloseThreadDialogs(nullptr, 0, 0, 0);
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_MATCH_MERGE);
+    SetMergeDlgUi(installed);
+    EXPECT_EQ(s_preset, hanako);
+    EXPECT_TRUE(uitest::ThreadDialogs().empty());
 }
 
 // ---- The family list -------------------------------------------------------------------

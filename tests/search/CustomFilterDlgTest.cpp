@@ -7,6 +7,10 @@
 // new selection, Cancel during a run; the screenshot custom-filter.png.
 #include "base/Progress.h"
 #include "base/SettingsFiles.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "search/ConditionDlg.h"
 #include "search/CustomFilterDlg.h"
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -253,6 +258,146 @@ TEST(CustomFilterDlg, CancelLeavesTheSelectionAndLoadedOrdinanceRowsShow)
         ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(selection.GetCriteriaCount(), 1) << "Cancel keeps the selection's criteria";
+}
+
+LONG g_chosenRepository = 0;
+
+// Answers the list dialog that the next step opens over the filter dialog.
+// The step may dispatch messages before the dialog exists (the engine does
+// while it walks its lists): until the dialog shows, the answer looks again
+// on a timer, which fires only once the queue is empty, for a few seconds.
+struct ListAnswer {
+    HWND filter;
+    std::function<void(CListConditionDlg&)> answer;
+    int turns;
+};
+ListAnswer g_listAnswer;
+
+void CALLBACK LookForList(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (timer) ::KillTimer(nullptr, timer);
+    for (HWND d : uitest::ThreadDialogs())
+        if (auto* list = d != g_listAnswer.filter ? dynamic_cast<CListConditionDlg*>(CWnd::FromHandlePermanent(d)) : nullptr) {
+            g_listAnswer.answer(*list);
+            return;
+        }
+    ASSERT_GT(g_listAnswer.turns--, 0) << "the list dialog never showed";
+    ::SetTimer(nullptr, 0, 20, LookForList);
+}
+
+void AnswerList(HWND filter, std::function<void(CListConditionDlg&)> answer)
+{
+    g_listAnswer = {filter, std::move(answer), 200};
+    uitest::RunSoon([] { LookForList(nullptr, 0, 0, 0); });
+}
+
+TEST(CustomFilterDlg, ListConditionsPickEventTypesSourcesAndRepositories)
+{
+    LanguageLibraryScope english;
+    FilterFamily f;
+    auto type = [](const wchar_t* title, char owner, const wchar_t* tag) {
+        CEventType t;
+        t.SetTitle(title);
+        t.SetOwnerLetter(owner);
+        t.SetGedcomTag(tag);
+        return K5_AddRecord(kKindEventType, 0, &t);
+    };
+    const LONG graduation = type(L"卒業", 'I', L"GRAD");
+    type(L"Engagement", 'M', L"ENGA");
+    type(L"Christening", 'I', L"chr");
+    auto source = [](const wchar_t* title) {
+        SourceRecord s;
+        s.m_title = title;
+        return K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    };
+    source(L"Census 1911");
+    const LONG cadastre = source(L"Κτηματολόγιο");
+    RepositoryRecord archive;
+    archive.m_name = L"Государственный архив";
+    const LONG repo = K5_AddRecord(kKindRepository, 0, RecordRef(&archive));
+    ASSERT_GT(repo, 0);
+
+    // Event types of the owner letter by title; the christening type (its
+    // tag in any case) stands for 0.
+    std::map<std::wstring, int32_t> types;
+    for (const ListChoice& choice : EventTypeChoices('I')) types[(const wchar_t*)choice.text] = choice.number;
+    EXPECT_EQ(types, (std::map<std::wstring, int32_t>{{L"卒業", graduation}, {L"Christening", 0}}));
+    EXPECT_EQ(EventTypeChoices('M').size(), 1u);
+
+    CCustomFilterDlg dlg;
+    RunDialog(dlg, [&] {
+        HWND h = dlg.m_hWnd;
+        // Marriage sources by title: the sub-field chooser, then the sources.
+        dlg.m_fields.SetCurSel(FieldRow(dlg, 4834));
+        uitest::RunSoon([&] {
+            HWND chooser = nullptr;
+            for (int i = 0; i < 100 && !chooser; ++i, uitest::Pump(20))
+                if (HWND d = NewestDialog(); d != h && dynamic_cast<CSubFieldChooserDlg*>(CWnd::FromHandlePermanent(d)))
+                    chooser = d;
+            ASSERT_NE(chooser, nullptr);
+            auto* ch = static_cast<CSubFieldChooserDlg*>(CWnd::FromHandlePermanent(chooser));
+            ASSERT_NE(ch, nullptr);
+            ch->m_list.SetCurSel(1);   // source title
+            AnswerList(h, [&](CListConditionDlg& l) {
+                HWND list = l.m_hWnd;
+                CString caption;
+                l.GetWindowText(caption);
+                EXPECT_EQ(caption, CString(L"Marriage sources: choose a source"));
+                const std::vector<std::wstring> rows = Lines(l.m_list);
+                ASSERT_EQ(rows.size(), 2u);
+                l.m_list.SetCurSel(rows[0] == L"Κτηματολόγιο" ? 0 : 1);
+                ::SendDlgItemMessageW(list, IDC_COND_OPERATOR, CB_SETCURSEL, 1, 0);   // is not
+                Screenshot(list, L"filter-source-list.png");
+                ClickOk(list);
+            });
+            ClickOk(chooser);
+        });
+        Click(h, IDC_CF_ADD);
+        ASSERT_EQ(dlg.m_working.size(), 1u);
+        const FilterCriterion& c = *dlg.m_working[0];
+        EXPECT_EQ(c.m_nField, 4834) << "the marriage sources keep their field";
+        EXPECT_EQ(c.m_nSubField, 4751);
+        EXPECT_EQ(c.m_nKind, kCritCode);
+        EXPECT_EQ(c.m_nOperator, 1);
+        EXPECT_EQ(c.m_nValue1, cadastre);
+        EXPECT_STREQ(c.GetText1(), L"Κτηματολόγιο");
+
+        // Editing reopens the list on the chosen source.
+        dlg.m_criteria.SetCurSel(0);
+        int selected = -1;
+        AnswerList(h, [&](CListConditionDlg& l) {
+            CString text;
+            l.m_list.GetText(l.m_list.GetCurSel(), text);
+            selected = text == L"Κτηματολόγιο" ? 1 : 0;
+            ::PostMessageW(l.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        });
+        Click(h, IDC_CF_EDIT);
+        EXPECT_EQ(selected, 1);
+
+        // A repository: without the shell's screen the repositories are
+        // listed here, without an operator; with it, its choice is taken.
+        FilterCriterion byRepo(4825, kCritRepository);
+        byRepo.m_nSubField = 4754;
+        SetChooseRepositoryHook(nullptr);
+        AnswerList(h, [&](CListConditionDlg& l) {
+            EXPECT_EQ(Lines(l.m_list), std::vector<std::wstring>{L"Государственный архив"});
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(l.m_hWnd, IDC_COND_OPERATOR))) << "no operator";
+            ClickOk(l.m_hWnd);
+        });
+        ASSERT_TRUE(dlg.RunListCondition(byRepo));
+        EXPECT_EQ(byRepo.m_nValue1, repo);
+        EXPECT_EQ(byRepo.m_nKind, kCritRepository);
+        EXPECT_STREQ(byRepo.GetText1(), L"Государственный архив");
+        g_chosenRepository = 0;
+        SetChooseRepositoryHook([](CWnd*, LONG) -> LONG { return g_chosenRepository; });
+        FilterCriterion cancelled(4825, kCritRepository);
+        cancelled.m_nSubField = 4754;
+        EXPECT_FALSE(dlg.RunListCondition(cancelled)) << "the screen cancelled";
+        g_chosenRepository = repo;
+        EXPECT_TRUE(dlg.RunListCondition(cancelled));
+        EXPECT_STREQ(cancelled.GetText1(), L"Государственный архив");
+        SetChooseRepositoryHook(nullptr);
+    });
 }
 
 } // namespace

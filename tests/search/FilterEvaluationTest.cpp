@@ -119,6 +119,7 @@ struct FilterFamily : SearchTestFamily {
         zoe = Person(L"Ζωή /Παππᾶ/", 'F');
         nobody = Person(L"/Unknown/", 'U');
         oldest = Person(L"Иван /Петров/", 'M');
+        K5_InstallRecordCalls();   // events are added and relatives read through the record calls
         Update(smith, [](CIndividual& i) {
             i.GetBirth().GetDate().SetText(L"3 Mar 1901");
             i.GetBirth().GetPlace().SetText(L"Leeds, Yorkshire, England");
@@ -237,7 +238,11 @@ TEST(FilterEvaluation, CustomEventConditions)
 {
     FilterFamily f;
     using V = std::vector<LONG>;
-    CUserEvent ev(f.smith, 'I', 1);
+    CEventType occupation;
+    occupation.SetTitle(L"Occupation");
+    const LONG type = K5_AddRecord(kKindEventType, 0, &occupation);
+    ASSERT_GT(type, 0);
+    CUserEvent ev(f.smith, 'I', type);
     ev.GetDate().SetText(L"1930");
     ev.GetPlace().SetText(L"Bradford, England");
     const LONG n = ev.Add(0);
@@ -252,6 +257,9 @@ TEST(FilterEvaluation, CustomEventConditions)
     EXPECT_EQ(f.Holding(std::move(place)), V{f.smith}) << "the event's place";
     EXPECT_EQ(f.Holding(DateCond(4803, 0, L"1930")), V{f.smith}) << "any date scans the custom events";
     EXPECT_EQ(f.Holding(Cond(4804, 2, L"bradford")), V{f.smith}) << "any place too";
+    EXPECT_EQ(f.Holding(Cond(4813, 0, L"Occupation", type, 0, 4781)), V{f.smith}) << "the event's type";
+    EXPECT_EQ(f.Holding(Cond(4813, 1, L"Occupation", type, 0, 4781)), V{}) << "is not: his only event is of it";
+    EXPECT_EQ(f.Holding(Cond(4813, 0, L"Other", type + 1, 0, 4781)), V{}) << "another type";
 }
 
 TEST(FilterEvaluation, SourcesConditions)
@@ -272,7 +280,8 @@ TEST(FilterEvaluation, SourcesConditions)
         EXPECT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
     };
     cite(f.smith, 'B', source(L"Parish register of Leeds"), L"p. 12");   // on the birth
-    cite(f.smyth, 'I', source(L"Census 1911"), L"sheet 4");               // on the person
+    const LONG census = source(L"Census 1911");
+    cite(f.smyth, 'I', census, L"sheet 4");                               // on the person
     EXPECT_EQ(f.Holding(Cond(4825, 2, L"leeds", 0, 0, 4751)), V{f.smith}) << "a source title contains";
     EXPECT_EQ(f.Holding(Cond(4825, 3, L"leeds", 0, 0, 4751)), (V{f.smyth, f.zoe, f.nobody, f.oldest}))
         << "does not contain: no citation matches, not every person";
@@ -280,6 +289,94 @@ TEST(FilterEvaluation, SourcesConditions)
     EXPECT_EQ(f.Holding(Cond(4825, 5, nullptr, 0, 0, 4750)), (V{f.zoe, f.nobody, f.oldest}));
     EXPECT_EQ(f.Holding(Cond(4825, 2, L"sheet", 0, 0, 4750)), V{f.smyth}) << "any text";
     EXPECT_EQ(f.Holding(Cond(4825, 0, L"p. 12", 0, 0, 4758)), V{f.smith}) << "the citation's detail";
+
+    // A source and a repository chosen from their lists: by number.
+    auto chosen = [](int16_t op, const wchar_t* text, int32_t number, int16_t sub, int16_t kind) {
+        auto c = Cond(4825, op, text, number, 0, sub);
+        c->m_nKind = kind;
+        return c;
+    };
+    EXPECT_EQ(f.Holding(chosen(0, L"Census 1911", census, 4751, kCritCode)), V{f.smyth}) << "source is";
+    EXPECT_EQ(f.Holding(chosen(1, L"Census 1911", census, 4751, kCritCode)), (V{f.smith, f.zoe, f.nobody, f.oldest}))
+        << "source is not: no citation of it";
+    RepositoryRecord archive;
+    archive.m_name = L"Государственный архив";
+    const LONG repo = K5_AddRecord(kKindRepository, 0, RecordRef(&archive));
+    ASSERT_GT(repo, 0);
+    SourceRecord src;
+    ASSERT_EQ(K5_GetRecord(census, kKindSource, RecordRef(&src)), 1);
+    src.m_nRepository = repo;
+    ASSERT_EQ(K5_UpdateRecord(census, kKindSource, RecordRef(&src), 0), 1);
+    EXPECT_EQ(f.Holding(chosen(0, archive.m_name, repo, 4754, kCritRepository)), V{f.smyth}) << "the source's repository";
+    EXPECT_EQ(f.Holding(chosen(0, L"", repo + 1, 4754, kCritRepository)), V{});
+}
+
+// Whether an ordinance is still needed: only ordinances without a state
+// count; yes holds when it may be submitted, no when it may not; a done
+// one answers neither.
+TEST(FilterEvaluation, OrdinanceStateConditions)
+{
+    SearchTestFamily f;
+    K5_InstallRecordCalls();   // the status rules read relatives through the record calls
+    auto person = [&](const wchar_t* name, char sex, const wchar_t* birth, const wchar_t* death,
+                      std::initializer_list<const wchar_t*> ordinances = {}) {
+        const LONG rin = f.Person(name, sex);
+        CIndividual ind;
+        EXPECT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111, 0, 0), 1);
+        ind.GetBirth().GetDate().SetText(birth);
+        ind.GetBirth().GetPlace().SetText(L"Leeds, England");
+        if (death) {
+            ind.GetDeath().GetDate().SetText(death);
+            ind.GetDeath().GetPlace().SetText(L"Leeds, England");
+        }
+        CKyvEvent* kinds[3] = {&ind.GetBaptism(), &ind.GetEndowment(), &ind.GetSealingToParents()};
+        int k = 0;
+        for (const wchar_t* date : ordinances) kinds[k++]->GetDate().SetText(date);
+        EXPECT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
+        return rin;
+    };
+    const LONG robert = person(L"Robert /Smith/", 'M', L"1850", L"1920");
+    const LONG mary = person(L"Mary /Brown/", 'F', L"1852", L"1925");
+    const LONG john = person(L"John /Smith/", 'M', L"1875", L"1940");
+    const LONG young = person(L"Юлия /Молодая/", 'F', L"1990", nullptr);             // presumed living
+    const LONG half = person(L"Ζήνων /Μισός/", 'M', L"1800", L"1870", {L"1900"});     // baptised only
+    const LONG done = person(L"山田 /花子/", 'F', L"1800", L"1870", {L"1900", L"1901"});
+    const LONG greta = person(L"Greta /Gone/", 'F', L"1805", L"1880");
+    const LONG parents = f.Couple(robert, mary, {john});
+    CMarriage m;
+    ASSERT_EQ(K5_GetRecord(parents, 102, &m, 0, 111, 0, 0), 1);
+    m.GetMarriageEvent().GetDate().SetText(L"1870");
+    m.GetMarriageEvent().GetPlace().SetText(L"York, England");
+    ASSERT_EQ(K5_UpdateRecord(parents, 102, &m, 0), 1);
+    f.Couple(half, greta);   // no marriage date: the sealing cannot be submitted
+
+    using V = std::vector<LONG>;
+    struct Case {
+        int16_t field, op;
+        V holding;
+        const char* why;
+    };
+    const Case cases[] = {
+        {4881, 0, {robert, mary, john, half, greta}, "baptism, else endowment (half), may be submitted"},
+        {4881, 1, {young}, "presumed living: cannot be submitted"},
+        {4882, 0, {john}, "only john has parents to be sealed to"},
+        {4882, 1, {robert, mary, young, half, done, greta}, "no parents' family"},
+        {4883, 0, {robert, mary}, "married 1870 in York"},
+        {4883, 1, {half, greta}, "a marriage without a date; nobody without marriages"},
+    };
+    for (const Case& c : cases) {
+        FilterCriteria list;
+        list.push_back(Cond(c.field, c.op));
+        list.back()->m_nKind = kCritYesNo;
+        CFilterEvaluator e(list);
+        V got;
+        for (LONG r : {robert, mary, john, young, half, done, greta}) {
+            CIndividual ind;
+            ASSERT_EQ(K5_GetRecord(r, 100, &ind, 0, 111, 0, 0), 1);
+            if (e.Evaluate(ind)) got.push_back(r);
+        }
+        EXPECT_EQ(got, c.holding) << c.field << " " << c.op << ": " << c.why;
+    }
 }
 
 // Cancels at the first step.

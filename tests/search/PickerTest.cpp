@@ -279,27 +279,35 @@ TEST(IndividualList, EmptyRangeEndsWithCancel)
     EXPECT_EQ(call.DoModal(), IDCANCEL) << "no individual in the file";
 }
 
-TEST(MarriageList, PagesLookupAndOk)
+TEST(MarriageList, PagesTwentyOneLinesLookupAndOk)
 {
     LanguageLibraryScope english;
     PickerFamily f;
-    for (int i = 0; i < 20; ++i) f.Couple(f.taro, 0);
+    for (int i = 0; i < 22; ++i) f.Couple(f.taro, 0);   // 25 marriages, 4 .. 25 without a wife
     CMarriage m;
     ASSERT_EQ(K5_GetRecord(f.mar2, 102, &m, 0, 111, 0, 0), 1);
     m.GetMarriageEvent().GetDate().SetText(L"12 May 1954");
+    m.m_cStatus = 'D';
     ASSERT_EQ(K5_UpdateRecord(f.mar2, 102, &m, 0), 1);
     CMarriageListDlg call;
     call.m_nStartMRIN = f.mar2;
     const INT_PTR result = RunCall(call, [&](HWND h) {
         auto* w = static_cast<CMarriageListWnd*>(CWnd::FromHandlePermanent(h));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->m_list.GetCount(), 16);
+        EXPECT_EQ(w->m_list.GetCount(), 21);
         EXPECT_EQ(w->CurrentRecord(), f.mar2);
-        EXPECT_EQ(Line(w->m_list, w->m_nLine), L"2\t一郎 山田\tAnna Müller\t12 May 1954");
+        EXPECT_EQ(Line(w->m_list, w->m_nLine), L"     2\t一郎 山田\tAnna Müller\t12 May 1954 (divorced)");
+        EXPECT_EQ(Line(w->m_list, 3), L"     4\t太郎 山田\t \t ") << "no wife, no date: blanks";
         EXPECT_STREQ(Text(h, IDC_MARLIST_LOOKUP), L"2");
         Screenshot(h, L"marriage-list.png");
+        // Page Down moves 20 lines: the caret stays on its line at the end.
+        w->OnListKey(VK_NEXT);
+        EXPECT_TRUE(w->m_pager.AtHigh());
+        EXPECT_EQ(w->m_pager.Page().front().pos, 5);
+        w->OnScroll(SB_PAGEUP, 0);
+        EXPECT_TRUE(w->m_pager.AtLow());
         ::SetDlgItemTextW(h, IDC_MARLIST_LOOKUP, L"999");
-        EXPECT_EQ(w->CurrentRecord(), 23) << "beyond the last: the last";
+        EXPECT_EQ(w->CurrentRecord(), 25) << "beyond the last: the last";
         EXPECT_TRUE(w->m_pager.AtHigh());
         w->OnListKey(VK_HOME);
         EXPECT_EQ(w->CurrentRecord(), 1);
@@ -307,6 +315,24 @@ TEST(MarriageList, PagesLookupAndOk)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(call.m_nChosenMRIN, 1);
+}
+
+TEST(MarriageList, TwentyOneMarriagesFitAndAGoneInitialSelectsTheFirstLine)
+{
+    LanguageLibraryScope english;
+    PickerFamily f;
+    for (int i = 0; i < 18; ++i) f.Couple(f.taro, 0);   // 21 marriages
+    K5_DetachRecord(15, 102);
+    ASSERT_EQ(K5_DeleteRecord(15, 102), 1);
+    CMarriageListDlg call;
+    call.m_nStartMRIN = 15;
+    RunCall(call, [&](HWND h) {
+        auto* w = static_cast<CMarriageListWnd*>(CWnd::FromHandlePermanent(h));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_list.GetCount(), 20);
+        EXPECT_EQ(w->m_nLine, 0) << "the page starts ten before it; line 0";
+        EXPECT_EQ(w->m_pager.ScrollMax(), 0) << "the whole range fits";
+    });
 }
 
 TEST(Soundex, CodeOfTheFirst256Characters)

@@ -321,13 +321,70 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
         auto* w = static_cast<CMarriageListWnd*>(CWnd::FromHandlePermanent(h));
         ASSERT_TRUE(Enabled(h, IDC_MARLIST_EDIT));
         Click(h, IDC_MARLIST_EDIT);
-        EXPECT_EQ(Line(w->m_list, w->m_pager.LineOf(3)), L"3\t太郎 山田\tÉlise Dupont\t3 Mar 1950");
+        EXPECT_EQ(Line(w->m_list, w->m_pager.LineOf(3)), L"     3\t太郎 山田\tÉlise Dupont\t3 Mar 1950");
         SetEditMarriageHook(DeleteMarriage);
         Click(h, IDC_MARLIST_EDIT);
         EXPECT_EQ(w->m_pager.LineOf(3), -1) << "the deleted marriage's line is gone";
         EXPECT_EQ(w->m_list.GetCount(), 3);
     });
     SetEditMarriageHook(nullptr);
+
+    // A person without a name cannot be sealed, with a reason of its own.
+    const LONG nameless = f.Person(L"", 'M');
+    ASSERT_TRUE(CRelativePickerDlg::FormatLine(nameless, f.Couple(nameless, f.w2), &sel, false, line));
+    EXPECT_NE(std::wstring(line).find(L"\tNot ready\tthe person has no name"), std::wstring::npos)
+        << "reason 15";
+}
+
+// The ordinance rows of the detail panel: date and temple; in ordinance
+// mode each one's state and reason, those that need attention in bold;
+// hidden with ordinances not shown.
+TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
+{
+    LanguageLibraryScope english;
+    MemoryProfile profile;
+    PanelFamily f;
+    CIndividual ind;
+    ASSERT_EQ(K5_GetRecord(f.p, 100, &ind, 0, 111, 0, 0), 1);
+    ind.GetBaptism().GetDate().SetText(L"1900");
+    ind.GetBaptism().GetTempleRef().SetCode(L"LOGAN");
+    ind.GetBaptism().SetHasTemple(1);
+    ind.SetNameText(L"AFN-7731", kNameCvn, 1);
+    ASSERT_EQ(K5_UpdateRecord(f.p, 100, &ind, 0), 1);
+    const auto weight = [](HWND h, int id) {
+        LOGFONTW lf = {};
+        ::GetObjectW((HFONT)::SendDlgItemMessageW(h, id, WM_GETFONT, 0, 0), sizeof(lf), &lf);
+        return lf.lfWeight;
+    };
+    const auto open = [&](int ordinanceMode, std::function<void(HWND)> check) {
+        CIndividualListDlg call;
+        call.m_nStartRIN = f.p;
+        call.m_bMarkingMode = ordinanceMode;
+        call.m_bOrdinanceMode = ordinanceMode;
+        call.m_nShowPanel = 0;
+        RunCall(call, check);
+    };
+    SetShowOrdinancesHook([] { return 1; });
+    open(0, [&](HWND h) {
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"1900");
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_DETAIL), L"LOGAN");
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE + 1), L"") << "no endowment";
+        EXPECT_STREQ(Text(h, IDC_INDLIST_CVN), L"AFN-7731") << "the archive record number beside them";
+    });
+    open(1, [&](HWND h) {
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"1900") << "done: its date and temple";
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_DETAIL), L"LOGAN");
+        EXPECT_LT(weight(h, IDC_INDLIST_ORD_STATE), FW_BOLD);
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE + 1), L"Not ready");
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_DETAIL + 1), L"Presumed living");
+        EXPECT_EQ(weight(h, IDC_INDLIST_ORD_STATE + 1), FW_BOLD);
+        Screenshot(h, L"person-picker-ordinances.png");
+    });
+    SetShowOrdinancesHook(nullptr);
+    open(0, [&](HWND h) {
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, IDC_INDLIST_ORD_CAPTION)));
+        EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"");
+    });
 }
 
 TEST(FindText, FindReplaceAndReplaceAll)
