@@ -264,6 +264,11 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path)
 
 int CountInkPixels(HWND hwnd, COLORREF background)
 {
+    // Windows of other test programs on the same display clip what this one
+    // paints: its top-level window is raised (not activated) and repainted
+    // before the pixels are read.
+    SetWindowPos(GetAncestor(hwnd, GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT r;
     GetClientRect(hwnd, &r);
     HDC dc = GetDC(hwnd);
