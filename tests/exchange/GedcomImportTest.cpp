@@ -292,6 +292,10 @@ TEST(GedcomImport, RoundTripThroughOurExporterKeepsTheTextsAndReachesAFixedPoint
         K5_CloseFile(family.path.c_str());
         ASSERT_EQ(ExportWholeFamilyFile(family.path, ged), 1);
     }
+    // The date library runs for the trip too (the family's own scope has
+    // ended): without it the change dates are written empty, and each
+    // import stamps its records with the moment's clock instead.
+    DateLibraryScope dates;
     SetShowOrdinancesHook([] { return 1; });
     const std::vector<std::string> problems = GedcomRoundTrip(ged, dir.Path());
     SetShowOrdinancesHook(nullptr);
