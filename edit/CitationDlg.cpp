@@ -234,7 +234,7 @@ bool CCitationDlg::StoreCurrent()
     m_cit.m_text = typed.m_text;
     m_cit.SetComments(comments);
     m_cit.m_date.Clear();
-    if (!dateText.IsEmpty()) m_cit.m_date.CheckEnteredText(dateText, false, false, true);
+    if (!dateText.IsEmpty()) m_cit.m_date.CheckEnteredText(dateText, true, false, true);
     if (m_mode == Mode::kNew) {
         const LONG n = K5_AddRecord(kKindCitation, 0, RecordRef(&m_cit));
         if (n <= 0) {
@@ -327,7 +327,7 @@ void CCitationDlg::OnRemember()
     r.Clear();
     r.m_text = GetItemText(m_hWnd, IDC_CIT_PAGE);
     CString dateText = GetItemText(m_hWnd, IDC_CIT_DATE);
-    if (!dateText.IsEmpty()) r.m_date.CheckEnteredText(dateText, false, false, true);
+    if (!dateText.IsEmpty()) r.m_date.CheckEnteredText(dateText, true, false, true);
     r.m_reference = m_cit.m_reference;
     r.SetComments(GetItemTextCrLf(m_hWnd, IDC_CIT_COMMENTS));
     r.SetActualText(m_cit.m_actualText);

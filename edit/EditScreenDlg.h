@@ -59,6 +59,10 @@ public:
     int m_bCancelled = 0;
     int m_bFirstTemplate = 1;          // the first application stores nothing first
 
+    // The bitmap id a toolbar slot shows (0 notes, 1 citation overview,
+    // 2 address, 3 multimedia); 0 before the first update.
+    UINT ShownBitmap(int slot) const { return slot >= 0 && slot < 4 ? m_shownBitmap[slot] : 0; }
+
 protected:
     // The screen's person object (the derived screen's member).
     virtual CUIPersonObject& Person() = 0;

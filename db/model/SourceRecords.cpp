@@ -36,7 +36,10 @@ void CitationRecord::Clear()
     m_nState = 2;
     m_text.Empty();
     m_reference.Empty();
-    m_date.Clear();
+    // A new empty date, not an emptied one: an emptied date keeps the
+    // calendar it had, and a long-lived record (the remembered citation)
+    // must not keep one of an earlier date library.
+    m_date = CDate();
 }
 
 void RepositoryRecord::Clear()

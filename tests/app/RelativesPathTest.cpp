@@ -1,9 +1,10 @@
 // tests/app/RelativesPathTest.cpp
 // Adding relatives through the started program's commands: a family built
 // by hand in a new file (unrelated individual with a note holding a
-// !BIRTH: section, spouse with the marriage screen, two children with the surname preset and the question between
-// them, a new father, an existing mother chosen by record number), closed
-// and opened again; and the parent-links command making another family the
+// !BIRTH: section and his birth cited from a new source, spouse with the
+// marriage screen, two children with the surname preset and the question
+// between them, a new father, an existing mother chosen by record number),
+// closed and opened again; and the parent-links command making another family the
 // preferred parents shown by the family view. The refusals and cancelled
 // roads are with the other command tests (CommandsTest.cpp). Keeps
 // add-relative-choice.png.
@@ -17,6 +18,8 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "edit/EditMarriageDlg.h"
 #include "edit/NoteSections.h"
 #include "edit/NotesEditorDlg.h"
@@ -24,6 +27,7 @@
 #include "lang/KyvRes.h"
 #include "ui/PromptDialogs.h"
 #include "ui/RecordNumberDlg.h"
+#include "tests/app/EvidenceSteps.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/NotesTestKit.h"
 #include "tests/edit/ScreenDriving.h"
@@ -35,6 +39,7 @@
 
 using apptest::StartedApp;
 using namespace screendriving;
+using notestest::Section;
 
 namespace {
 
@@ -102,13 +107,6 @@ CString NameOf(LONG rin)
 
 const wchar_t kTaroNotes[] = L"長男。戦後、新宿区役所に勤める。\r\n\r\n!BIRTH: 昭和10年3月5日、東京都新宿区の病院で生まれる。";
 
-// The section of a tag in the person's notes ("<null>" without one).
-std::wstring Section(LONG rin, const wchar_t* tag)
-{
-    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, 100), std::free);
-    return text ? text.get() : L"<null>";
-}
-
 struct PathProfile {
     testpaths::ScratchProfile profile;
     PathProfile()
@@ -154,6 +152,15 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
             editor.SendMessage(WM_COMMAND, IDOK);
         });
         s.Frame()->SendMessage(WM_COMMAND, ID_NOTES);
+
+        // His birth cited from a new source, kept at a new repository, on
+        // his edit screen.
+        fam->SelectBox(0);
+        OnEditScreen([](CEditIndividualDlg& dlg) {
+            evidence::CiteNewSource({L"東京都戸籍", L"新宿区役所", L"", L"第3頁", L"昭和10年3月", true, false, L""});
+            evidence::PressSourcesButton(dlg, dlg.m_person.FindDateAttribute(0, kKeyBirth));
+        });
+        s.Frame()->SendMessage(WM_COMMAND, ID_EDIT_INDIVIDUAL);
 
         // His spouse, new (the only other choice with one person in the
         // file); the marriage screen follows: married 1962 in Lyon.
@@ -251,6 +258,15 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
     EXPECT_EQ(m.GetMarriageEvent().GetDate().GetYear(), 1962);
     EXPECT_EQ(m.GetMarriageEvent().GetPlace().GetText(), CString(L"Lyon"));
     EXPECT_EQ(Section(taro, L"!BIRTH:"), L"昭和10年3月5日、東京都新宿区の病院で生まれる。");
+    std::vector<int32_t> cited;
+    K5_GetRinList(cited, kKindCitation, taro, 'B');
+    ASSERT_EQ(cited.size(), 1u) << "his birth is cited";
+    CitationRecord citation;
+    ASSERT_EQ(K5_GetRecord(cited[0], kKindCitation, RecordRef(&citation)), 1);
+    EXPECT_EQ(citation.m_text, CString(L"第3頁"));
+    SourceRecord source;
+    ASSERT_EQ(K5_GetRecord(citation.m_nSource, kKindSource, RecordRef(&source)), 1);
+    EXPECT_EQ(source.m_title, CString(L"東京都戸籍"));
     std::vector<int32_t> parents;
     ASSERT_GT(K5_GetRelationList(parents, 103, 1, elodie, 0), 0);
     EXPECT_EQ(parents[1], francois);

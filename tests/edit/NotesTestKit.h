@@ -7,9 +7,12 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <string>
 
+#include "edit/NoteSections.h"
 #include "edit/NotesEditorRules.h"
 #include "lang/KyvRes.h"
 #include "tests/ui/UiTestSupport.h"
@@ -47,6 +50,13 @@ inline HWND WaitForDialog(const wchar_t* caption)
         uitest::Pump(20);
     }
     return nullptr;
+}
+
+// The section of a tag in an individual's notes ("<null>" without one).
+inline std::wstring Section(LONG rin, const wchar_t* tag)
+{
+    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, 100), std::free);
+    return text ? text.get() : L"<null>";
 }
 
 } // namespace notestest
