@@ -131,6 +131,9 @@ public:
     // Panes 0-2 for the person (may be null); marking -1 asks the file.
     void UpdatePersonStatus(CIndividual* pIndividual, int marking);
     CView* GetActiveView() const;
+    // The view of the current type (family, pedigree or list) while its
+    // window is up, else null.
+    CView* CurrentTypeView() const;
     // True when Enter in the edit screens moves to the next field (asks
     // once, message 4027, while undecided).
     bool GetReturnAsTab();

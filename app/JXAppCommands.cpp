@@ -50,10 +50,21 @@ namespace {
 // The view of the current type when it is the family or pedigree view.
 CView* FamilyOrPedigreeView(const CJXApp& app)
 {
-    if (app.m_nViewType != 0 && app.m_nViewType != 1)
-        return nullptr;
-    CView* view = app.m_pViews[app.m_nViewType];
-    return view && view->m_hWnd ? view : nullptr;
+    return app.m_nViewType == 0 || app.m_nViewType == 1 ? app.CurrentTypeView() : nullptr;
+}
+
+// A command on a view's selection: the family view runs its own command
+// (0 back); the other views give the record their query names (0x806E the
+// individual, 0x806D the marriage); 0 without an open file or a view.
+LONG ViewSelection(const CJXApp& app, CView* view, UINT familyCommand, UINT query)
+{
+    if (!app.m_bFileOpen || !view)
+        return 0;
+    if (dynamic_cast<CJXView2*>(view)) {
+        view->SendMessage(WM_COMMAND, familyCommand, 0);
+        return 0;
+    }
+    return (LONG)view->SendMessage(query, 0, 0);
 }
 
 // The next live individual from a number (navigation 109 or 112), else the
@@ -149,11 +160,11 @@ CommandState CJXApp::ReadCommandState() const
         s.writable = (K5_GetReadOnlyState() & 1) == 0;
         s.highestSource = K5_GetHighestRecordNumber(130);
     }
-    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    CView* view = CurrentTypeView();
     if (s.fileOpen)
         ReadViewState(view, m_nViewType, s);
     else
-        s.viewType = view && view->m_hWnd ? m_nViewType : -1;
+        s.viewType = view ? m_nViewType : -1;
     return s;
 }
 
@@ -301,36 +312,22 @@ LONG CJXApp::RememberedPerson() const
 
 // ---- Editing --------------------------------------------------------------------------
 
-// The family view edits with its own commands (the selected person, its
-// current marriage); the other views hand over the selected
-// individual (0x806E) or the current marriage (0x806D), and are reloaded
-// after a change.
 // The family view shows its selected person's picture itself; the other
 // views' selected person goes to the picture window here.
 void CJXApp::OnPictureWindow()
 {
-    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
-    if (!m_bFileOpen || !view || !view->m_hWnd)
-        return;
-    if (dynamic_cast<CJXView2*>(view)) {
-        view->SendMessage(WM_COMMAND, kCmdPicture, 0);
-        return;
-    }
-    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    const LONG rin = ViewSelection(*this, CurrentTypeView(), kCmdPicture, 0x806E);
     if (rin > 0)
         FamilyViewHost().ShowPicture(rin);
 }
 
+// The family view edits with its own commands (the selected person, its
+// current marriage); the other views hand over the selected
+// individual (0x806E) or the current marriage (0x806D), and are reloaded
+// after a change.
 void CJXApp::OnEditIndividual()
 {
-    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
-    if (!m_bFileOpen || !view || !view->m_hWnd)
-        return;
-    if (dynamic_cast<CJXView2*>(view)) {
-        view->SendMessage(WM_COMMAND, kCmdEdit, 0);
-        return;
-    }
-    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    const LONG rin = ViewSelection(*this, CurrentTypeView(), kCmdEdit, 0x806E);
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -345,8 +342,8 @@ void CJXApp::OnEditIndividual()
 // tags list or the notes editor, with the info box hidden meanwhile.
 void CJXApp::OnNotes()
 {
-    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
-    if (!m_bFileOpen || !view || !view->m_hWnd)
+    CView* view = CurrentTypeView();
+    if (!m_bFileOpen || !view)
         return;
     const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
     if (rin <= 0)
@@ -358,30 +355,12 @@ void CJXApp::OnNotes()
     PedigreeInfoBox(true);
 }
 
-// A command on the selection of the family or pedigree view: the family
-// view runs its own command (0 back); the pedigree view gives the record
-// its query names (0x806E the individual, 0x806D the marriage); 0 without
-// an open file or either view.
-namespace {
-LONG PedigreeSelection(CJXApp& app, UINT familyCommand, UINT query)
-{
-    CView* view = FamilyOrPedigreeView(app);
-    if (!app.m_bFileOpen || !view)
-        return 0;
-    if (dynamic_cast<CJXView2*>(view)) {
-        view->SendMessage(WM_COMMAND, familyCommand, 0);
-        return 0;
-    }
-    return (LONG)view->SendMessage(query, 0, 0);
-}
-} // namespace
-
 // The scrapbook of the selected person: the family view runs its own
 // command; the pedigree view's info box is hidden meanwhile. The list view
 // answers the command itself.
 void CJXApp::OnScrapbook()
 {
-    const LONG rin = PedigreeSelection(*this, kCmdScrapbook, 0x806E);
+    const LONG rin = ViewSelection(*this, FamilyOrPedigreeView(*this), kCmdScrapbook, 0x806E);
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -391,7 +370,7 @@ void CJXApp::OnScrapbook()
 
 void CJXApp::OnEditMarriage()
 {
-    const LONG mrin = PedigreeSelection(*this, kCmdEditMarriage, 0x806D);
+    const LONG mrin = ViewSelection(*this, FamilyOrPedigreeView(*this), kCmdEditMarriage, 0x806D);
     if (mrin <= 0)
         return;
     PedigreeInfoBox(false);

@@ -262,8 +262,8 @@ void CJXApp::CloseFamilyFile(int offerBackup)
         // The current person: the carried-over one, else what the view of
         // the current type reports as its person.
         LONG person = m_nCarriedOverPerson;
-        CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
-        if (!person && view && view->m_hWnd)
+        CView* view = CurrentTypeView();
+        if (!person && view)
             person = (LONG)view->SendMessage(0x806E, 0, 0);
         if (person > 0)
             m_pFileSettings->m_nLastPerson = person;

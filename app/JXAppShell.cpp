@@ -32,6 +32,12 @@ CView* CJXApp::GetActiveView() const
     return child ? child->GetActiveView() : nullptr;
 }
 
+CView* CJXApp::CurrentTypeView() const
+{
+    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
+    return view && view->m_hWnd ? view : nullptr;
+}
+
 void CJXApp::UpdateViewMenuTexts()
 {
     SetViewMenuTexts(FrameMenu(m_pMainWnd), m_nViewType);

@@ -132,8 +132,8 @@ void CJXApp::OnOrdinanceImport()
     const LONG remembered = std::max<LONG>(0, GetSelectedIndividual());
     if (TempleReturnImportCommand(m_pMainWnd) < 0)
         return;
-    CView* view = m_nViewType >= 0 && m_nViewType <= 2 ? m_pViews[m_nViewType] : nullptr;
-    if (m_nViewType == 0 && view && view->m_hWnd) {
+    CView* view = CurrentTypeView();
+    if (m_nViewType == 0 && view) {
         SetClearHistory(view);
         view->SendMessage(0x8072, 0, remembered);
     } else {
