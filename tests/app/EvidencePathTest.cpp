@@ -111,13 +111,6 @@ void WriteNotesAndSections(CEditIndividualDlg& screen)
     EXPECT_TRUE(tagsSeen) << "the note tags list came up";
 }
 
-// Selects a line of the scrapbook's list as a click would.
-void SelectLine(CScrapbookDlg& book, int line)
-{
-    ::SendDlgItemMessageW(book.m_hWnd, IDC_SCRAP_LIST, LB_SETCURSEL, (WPARAM)line, 0);
-    book.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCRAP_LIST, LBN_SELCHANGE), (LPARAM)::GetDlgItem(book.m_hWnd, IDC_SCRAP_LIST));
-}
-
 // Adds an item through the item dialog.
 void AddItem(CScrapbookDlg& book, int type, const std::wstring& path, const wchar_t* title)
 {
@@ -143,14 +136,9 @@ void FillScrapbook(CEditIndividualDlg& screen, const std::wstring& picture, cons
         AddItem(book, kTypeSound, sound, kSoundTitle);
         AddItem(book, kTypePicture, picture, kPictureTitle);
         ASSERT_EQ(::SendDlgItemMessageW(book.m_hWnd, IDC_SCRAP_LIST, LB_GETCOUNT, 0, 0), 2);
-        SelectLine(book, 1);
+        uitest::SelectListLine(book.m_hWnd, IDC_SCRAP_LIST, 1);
         Click(book, IDC_SCRAP_PRIMARY);
-        HWND spin = ::GetDlgItem(book.m_hWnd, IDC_SCRAP_MOVE);
-        RECT r;
-        ::GetClientRect(spin, &r);
-        const LPARAM upper = MAKELPARAM(r.right / 2, r.bottom / 4);
-        ::SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, upper);
-        ::SendMessageW(spin, WM_LBUTTONUP, 0, upper);
+        uitest::ClickUpDownArrow(::GetDlgItem(book.m_hWnd, IDC_SCRAP_MOVE), true);
         EXPECT_EQ(::SendDlgItemMessageW(book.m_hWnd, IDC_SCRAP_LIST, LB_GETCURSEL, 0, 0), 0) << "the picture moved up";
         Screenshot(book.m_hWnd, L"scrapbook-path.png");
         ClickToClose(book, IDOK);

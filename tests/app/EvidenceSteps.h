@@ -23,10 +23,7 @@ namespace evidence {
 using namespace screendriving;
 
 // A button of a dialog clicked as the mouse would (its parent is told).
-inline void Click(CWnd& dlg, int id)
-{
-    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(dlg.m_hWnd, id));
-}
+inline void Click(CWnd& dlg, int id) { uitest::ClickButton(dlg.m_hWnd, id); }
 
 // Presses the button that ends the dialog (OK, or a button that chooses);
 // a dialog that stays open (a refused entry) fails the step and is ended,

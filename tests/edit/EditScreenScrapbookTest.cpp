@@ -18,7 +18,7 @@
 
 namespace {
 
-void Click(HWND dlg, int id) { SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
+using uitest::ClickButton;
 
 void CloseEverything()
 {
@@ -37,9 +37,9 @@ void AddSoundInScrapbook(const std::wstring& title, bool toTop = false)
             SendDlgItemMessageW(item, IDC_MITEM_TYPE, CB_SETCURSEL, kTypeSound, 0);
             SetDlgItemTextW(item, IDC_MITEM_PATH, L"chanson.wav");
             SetDlgItemTextW(item, IDC_MITEM_TITLE, title.c_str());
-            Click(item, IDOK);
+            ClickButton(item, IDOK);
         });
-        Click(scrapbook, IDC_SCRAP_ADD);
+        ClickButton(scrapbook, IDC_SCRAP_ADD);
         HWND spin = GetDlgItem(scrapbook, IDC_SCRAP_MOVE);
         RECT r;
         GetClientRect(spin, &r);
@@ -48,7 +48,7 @@ void AddSoundInScrapbook(const std::wstring& title, bool toTop = false)
             SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, up);
             SendMessageW(spin, WM_LBUTTONUP, 0, up);
         }
-        Click(scrapbook, IDOK);
+        ClickButton(scrapbook, IDOK);
     });
 }
 

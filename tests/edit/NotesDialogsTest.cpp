@@ -479,29 +479,15 @@ TEST(NoteTags, ListAddsTagsAndOpensTheEditorOnOne)
     FreeResourceNameList();
 }
 
-namespace {
-
-// The edit screens with their toolbar state in reach.
-struct IndividualScreen : CEditIndividualDlg {
-    using CEditIndividualDlg::CEditIndividualDlg;
-    using CEditIndividualDlg::m_shownBitmap;
-};
-struct MarriageScreen : CEditMarriageDlg {
-    using CEditMarriageDlg::CEditMarriageDlg;
-    using CEditMarriageDlg::m_shownBitmap;
-};
-
-} // namespace
-
 TEST(NotesEditor, EditScreensFollowTheNotes)
 {
     NotesFixture f;
     uitest::MessageBoxCapture boxes(IDNO);
     CIndividual hanako = f.Load(f.hanako);
     {
-        IndividualScreen screen(nullptr, &hanako, nullptr, 0, 0);
+        CEditIndividualDlg screen(nullptr, &hanako, nullptr, 0, 0);
         RunDialog(screen, [&](HWND h) {
-            EXPECT_EQ(screen.m_shownBitmap[0], (UINT)IDB_EDIT_NOTES_NONE);
+            EXPECT_EQ(screen.ShownBitmap(0), (UINT)IDB_EDIT_NOTES_NONE);
             uitest::RunSoon([] {
                 HWND editor = WaitForDialog(L"Notes");
                 ASSERT_NE(editor, nullptr);
@@ -509,7 +495,7 @@ TEST(NotesEditor, EditScreensFollowTheNotes)
                 SendMessageW(editor, WM_COMMAND, IDOK, 0);
             });
             SendMessageW(h, WM_COMMAND, IDC_ES_NOTES, 0);
-            EXPECT_EQ(screen.m_shownBitmap[0], (UINT)IDB_EDIT_NOTES_SOME);
+            EXPECT_EQ(screen.ShownBitmap(0), (UINT)IDB_EDIT_NOTES_SOME);
             EXPECT_EQ(screen.m_person.m_nNoteChain, K5_GetNoteChainHead(f.hanako, 100));
             SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
         });
@@ -519,7 +505,7 @@ TEST(NotesEditor, EditScreensFollowTheNotes)
 
     CMarriage m;
     ASSERT_EQ(m.Load(f.marriage), 1);
-    MarriageScreen screen(nullptr, &m);
+    CEditMarriageDlg screen(nullptr, &m);
     RunDialog(screen, [&](HWND h) {
         uitest::RunSoon([] {
             HWND editor = WaitForDialog(L"Notes");
@@ -531,7 +517,7 @@ TEST(NotesEditor, EditScreensFollowTheNotes)
             SendMessageW(editor, WM_COMMAND, IDOK, 0);
         });
         SendMessageW(h, WM_COMMAND, IDC_ES_NOTES, 0);
-        EXPECT_EQ(screen.m_shownBitmap[0], (UINT)IDB_EDIT_NOTES_SOME);
+        EXPECT_EQ(screen.ShownBitmap(0), (UINT)IDB_EDIT_NOTES_SOME);
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(NoteOf(f.marriage, 102), L"昭和37年、東京で結婚。");

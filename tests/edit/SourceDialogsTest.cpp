@@ -32,7 +32,7 @@ bool Arrived(HWND h, const char* what = "a dialog")
     return false;
 }
 
-void Click(HWND dlg, int id) { SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
+using uitest::ClickButton;
 
 // Selects the combo item whose data is the number.
 void SelectData(HWND dlg, int id, LONG number)
@@ -146,7 +146,7 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
         if (!Arrived(list)) return;
         uitest::Pump(30);   // the list fills itself after opening
         SelectData(list, IDC_SRCLIST_COMBO, koseki);
-        Click(list, IDOK);
+        ClickButton(list, IDOK);
         WhenUp(IDC_CIT_TABS, [&](HWND h) {
             if (!Arrived(h)) return;
             position = ItemText(h, IDC_CIT_POSITION);
@@ -163,18 +163,18 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
                 PostMessageW(l2, WM_COMMAND, IDCANCEL, 0);
                 WhenUp(IDC_CIT_TABS, [&, h](HWND) {
                     afterCancelledNew = ItemText(h, IDC_CIT_POSITION);
-                    Click(h, IDC_CIT_REMEMBER);
-                    Click(h, IDC_CIT_REUSE);
+                    ClickButton(h, IDC_CIT_REMEMBER);
+                    ClickButton(h, IDC_CIT_REUSE);
                     afterReuse = ItemText(h, IDC_CIT_POSITION) + L"|" + ItemText(h, IDC_CIT_PAGE);
                     tabs = (int)SendDlgItemMessageW(h, IDC_CIT_TABS, TCM_GETITEMCOUNT, 0, 0);
                     SetDlgItemTextW(h, IDC_CIT_PAGE, L"第4頁");
-                    Click(h, IDC_CIT_PREVIOUS);
+                    ClickButton(h, IDC_CIT_PREVIOUS);
                     afterPrevious = ItemText(h, IDC_CIT_POSITION) + L"|" + ItemText(h, IDC_CIT_PAGE);
-                    Click(h, IDOK);
+                    ClickButton(h, IDOK);
                     if (IsWindow(h)) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
                 });
             });
-            Click(h, IDC_CIT_NEW);
+            ClickButton(h, IDC_CIT_NEW);
         });
     });
     const LONG first = RunCitationDialogFor(Request(taro, 'B'));
@@ -202,12 +202,12 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
         SetDlgItemTextW(h, IDC_CIT_PAGE, L"p. 9");
         g_password = 0;
         SetEditPasswordCheckHook([]() { return g_password; });
-        Click(h, IDC_CIT_NEXT);
+        ClickButton(h, IDC_CIT_NEXT);
         refused = ItemText(h, IDC_CIT_POSITION) + L"|" + ItemText(h, IDC_CIT_PAGE);
         SetEditPasswordCheckHook(nullptr);
         SetDlgItemTextW(h, IDC_CIT_PAGE, L"第3頁");
-        Click(h, IDC_CIT_DELETE);
-        Click(h, IDC_CIT_DELETE);
+        ClickButton(h, IDC_CIT_DELETE);
+        ClickButton(h, IDC_CIT_DELETE);
         if (IsWindow(h)) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(RunCitationDialogFor(Request(taro, 'B')), 0);
@@ -221,10 +221,10 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
         if (!Arrived(list)) return;
         uitest::Pump(30);
         offered = IsWindowVisible(GetDlgItem(list, IDC_SRCLIST_USE_REMEMBERED)) != FALSE;
-        Click(list, IDC_SRCLIST_USE_REMEMBERED);
+        ClickButton(list, IDC_SRCLIST_USE_REMEMBERED);
         WhenUp(IDC_CIT_TABS, [&](HWND h) {
             if (!Arrived(h)) return;
-            Click(h, IDOK);
+            ClickButton(h, IDOK);
             if (IsWindow(h)) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
         });
     });
@@ -287,19 +287,19 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
         WhenUp(IDC_SRCEDIT_PREVIEW, [&](HWND editor) {
             if (!Arrived(editor)) return;
             SetDlgItemTextW(editor, IDC_SRCEDIT_TITLE, L"Registre de Nîmes");
-            Click(editor, IDOK);
+            ClickButton(editor, IDOK);
         });
-        Click(h, IDC_SRCLIST_NEW);
+        ClickButton(h, IDC_SRCLIST_NEW);
         afterNew = ComboTexts(h, IDC_SRCLIST_COMBO);
         SelectData(h, IDC_SRCLIST_COMBO, koseki);
         WhenUp(IDC_SRCEDIT_PREVIEW, [&](HWND editor) {
             if (!Arrived(editor)) return;
             SetDlgItemTextW(editor, IDC_SRCEDIT_TITLE, L"東京都戸籍 (写し)");
-            Click(editor, IDOK);
+            ClickButton(editor, IDOK);
         });
-        Click(h, IDC_SRCLIST_COPY);
+        ClickButton(h, IDC_SRCLIST_COPY);
         SelectData(h, IDC_SRCLIST_COMBO, lyon);
-        Click(h, IDC_SRCLIST_DELETE);
+        ClickButton(h, IDC_SRCLIST_DELETE);
         afterDelete = ComboTexts(h, IDC_SRCLIST_COMBO);
         // Item data stays the record number: the item after the deleted
         // one still shows its own source.
@@ -339,10 +339,10 @@ TEST(SourceEditor, LongTextsAreCutAtCharactersAndSaidSo)
         if (!Arrived(h)) return;
         SendDlgItemMessageW(h, IDC_SRCEDIT_TITLE, EM_LIMITTEXT, 0, 0);
         SetDlgItemTextW(h, IDC_SRCEDIT_TITLE, longTitle.c_str());
-        Click(h, IDOK);
+        ClickButton(h, IDOK);
         told = (int)boxes.Boxes().size();
         kept = ItemText(h, IDC_SRCEDIT_TITLE);
-        Click(h, IDOK);
+        ClickButton(h, IDOK);
         if (IsWindow(h)) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     CSourceEditDlg dlg(nullptr, 0);
@@ -372,12 +372,12 @@ TEST(RepositoryDialogs, NewRepositoryIsListedAndAFifthLineIsTold)
             if (!Arrived(editor, "the repository editor")) return;
             SetDlgItemTextW(editor, IDC_REPEDIT_NAME, L"新宿区役所");
             SetDlgItemTextW(editor, IDC_REPEDIT_ADDRESS, L"一\r\n二\r\n\r\n四\r\n五");
-            Click(editor, IDOK);
+            ClickButton(editor, IDOK);
             toldFifth = boxes.Boxes().empty() ? L"" : boxes.Boxes().back().text;
-            Click(editor, IDOK);
+            ClickButton(editor, IDOK);
             if (IsWindow(editor)) PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
         });
-        Click(list, IDC_REPLIST_NEW);
+        ClickButton(list, IDC_REPLIST_NEW);
         names = ComboTexts(list, IDC_REPLIST_COMBO);
         shownAddress = ItemText(list, IDC_REPLIST_ADDRESS);
         PostMessageW(list, WM_COMMAND, IDCANCEL, 0);
@@ -501,14 +501,14 @@ TEST(SourcePicture, AddRemoveAndCancelKeepsTheItem)
             SetDlgItemTextW(item, IDC_MITEM_PATH, picture.c_str());
             SetDlgItemTextW(item, IDC_MITEM_TITLE, L"戸籍の写し");
             SendDlgItemMessageW(item, IDC_MITEM_TYPE, CB_SETCURSEL, 0, 0);   // picture
-            Click(item, IDOK);
+            ClickButton(item, IDOK);
             if (IsWindow(item)) PostMessageW(item, WM_COMMAND, IDCANCEL, 0);
         });
-        Click(h, IDC_SRCPIC_CHANGE);
+        ClickButton(h, IDC_SRCPIC_CHANGE);
         removeEnabled = IsWindowEnabled(GetDlgItem(h, IDC_SRCPIC_REMOVE)) != FALSE;
         viewEnabled = IsWindowEnabled(GetDlgItem(h, IDC_SRCPIC_VIEW)) != FALSE;
         ink = BluePixelsOfFrame(h);
-        Click(h, IDOK);
+        ClickButton(h, IDOK);
         if (IsWindow(h)) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_TRUE(RunSourcePictureDialog(nullptr, L"Birth of 山田 太郎", cit));
@@ -525,7 +525,7 @@ TEST(SourcePicture, AddRemoveAndCancelKeepsTheItem)
     for (int ok = 0; ok <= 1; ++ok) {
         WhenUp(IDC_SRCPIC_FRAME, [&, ok](HWND h) {
             if (!Arrived(h, "the picture dialog")) return;
-            Click(h, IDC_SRCPIC_REMOVE);
+            ClickButton(h, IDC_SRCPIC_REMOVE);
             PostMessageW(h, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
         });
         EXPECT_EQ(RunSourcePictureDialog(nullptr, L"", cit), ok == 1);

@@ -108,7 +108,7 @@ private:
     AppMessageFn m_previous = nullptr;
 };
 
-void Click(HWND dlg, int id) { SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); }
+using uitest::ClickButton;
 
 // Ends every dialog of the thread: a wait that never saw its dialog fails
 // the test instead of leaving it hanging.
@@ -130,22 +130,10 @@ std::vector<std::wstring> Lines(HWND dlg)
     return lines;
 }
 
-void Select(HWND dlg, int line)
-{
-    SendDlgItemMessageW(dlg, IDC_SCRAP_LIST, LB_SETCURSEL, (WPARAM)line, 0);
-    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDC_SCRAP_LIST, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, IDC_SCRAP_LIST));
-}
+void Select(HWND dlg, int line) { uitest::SelectListLine(dlg, IDC_SCRAP_LIST, line); }
 
 // Clicks the upper (up) or lower (down) arrow of the up-down control.
-void ClickArrow(HWND dlg, bool up)
-{
-    HWND spin = GetDlgItem(dlg, IDC_SCRAP_MOVE);
-    RECT r;
-    GetClientRect(spin, &r);
-    const LPARAM at = MAKELPARAM(r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
-    SendMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(spin, WM_LBUTTONUP, 0, at);
-}
+void ClickArrow(HWND dlg, bool up) { uitest::ClickUpDownArrow(GetDlgItem(dlg, IDC_SCRAP_MOVE), up); }
 
 // True while the dialog's modal loop goes on (EndDialog not yet called).
 bool Running(HWND dlg)
@@ -191,7 +179,7 @@ void WhenItemDialog(const Entry& e, int button = IDOK)
         SetDlgItemTextW(h, IDC_MITEM_PATH, e.path.c_str());
         SetDlgItemTextW(h, IDC_MITEM_TITLE, e.title.c_str());
         SetDlgItemTextW(h, IDC_MITEM_DESCRIPTION, e.description.c_str());
-        Click(h, button);
+        ClickButton(h, button);
     });
 }
 
@@ -376,9 +364,9 @@ TEST(Scrapbook, ChangesAreStoredOnlyAtOk)
         EXPECT_EQ(dialogwait::ItemText(h, IDCANCEL), L"Cancel");
 
         WhenItemDialog({kTypeSound, L"voix.wav", L"Voix d'Éloïse", L"Enregistrée en 1936"});
-        Click(h, IDC_SCRAP_ADD);
+        ClickButton(h, IDC_SCRAP_ADD);
         WhenItemDialog({kTypePicture, L"富士山.png", L"富士山の写真", L"Premier voyage\r\nau Japon"});
-        Click(h, IDC_SCRAP_ADD);
+        ClickButton(h, IDC_SCRAP_ADD);
         EXPECT_EQ(Lines(h), (std::vector<std::wstring>{LineOf(L"*", IDS_MEDIA_PICTURE, L"結婚式 (昭和10年)"),
                                                         LineOf(L" ", IDS_MEDIA_SOUND, L"Voix d'Éloïse"),
                                                         LineOf(L" ", IDS_MEDIA_PICTURE, L"富士山の写真")}));
@@ -388,11 +376,11 @@ TEST(Scrapbook, ChangesAreStoredOnlyAtOk)
         // The second picture becomes primary; the sound too.
         Select(h, 2);
         EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_PRIMARY), LoadStringText(IDS_SCRAP_SET_PRIMARY));
-        Click(h, IDC_SCRAP_PRIMARY);
+        ClickButton(h, IDC_SCRAP_PRIMARY);
         EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_PRIMARY), LoadStringText(IDS_SCRAP_CLEAR_PRIMARY));
         Select(h, 1);
         EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_SHOW), LoadStringText(IDS_SCRAP_PLAY));
-        Click(h, IDC_SCRAP_PRIMARY);
+        ClickButton(h, IDC_SCRAP_PRIMARY);
         EXPECT_EQ(Lines(h)[0].substr(0, 1), L" ") << "the first picture lost its mark";
         EXPECT_EQ(Lines(h)[1].substr(0, 1), L"*");
         EXPECT_EQ(Lines(h)[2].substr(0, 1), L"*");
@@ -412,21 +400,21 @@ TEST(Scrapbook, ChangesAreStoredOnlyAtOk)
             EXPECT_EQ(dialogwait::ItemText(d, IDC_MITEM_TITLE), L"結婚式 (昭和10年)");
             EXPECT_EQ(dialogwait::ItemText(d, IDC_MITEM_PATH), L"結婚式.png");
             SetDlgItemTextW(d, IDC_MITEM_TITLE, L"Le mariage, été 1935");
-            Click(d, IDOK);
+            ClickButton(d, IDOK);
         });
-        Click(h, IDC_SCRAP_EDIT);
+        ClickButton(h, IDC_SCRAP_EDIT);
         EXPECT_EQ(Lines(h)[0], LineOf(L" ", IDS_MEDIA_PICTURE, L"Le mariage, été 1935"));
 
         // Delete the sound, now last; No first keeps it.
         Select(h, 2);
         answers.Push(IDNO);
-        Click(h, IDC_SCRAP_DELETE);
+        ClickButton(h, IDC_SCRAP_DELETE);
         EXPECT_EQ(Lines(h).size(), 3u);
         answers.Push(IDYES);
-        Click(h, IDC_SCRAP_DELETE);
+        ClickButton(h, IDC_SCRAP_DELETE);
         EXPECT_EQ(Lines(h).size(), 2u);
         EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_PATH), L"富士山.png") << "the last line is selected";
-        Click(h, IDOK);
+        ClickButton(h, IDOK);
     });
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -467,11 +455,11 @@ TEST(Scrapbook, CancelAsksAboutChanges)
         Answers answers(c.answers);
         WhenScrapbook([&](HWND h) {
             WhenItemDialog({kTypePicture, L"moulin.png", L"Le moulin de Grand-père", L""});
-            Click(h, IDC_SCRAP_ADD);
-            Click(h, IDCANCEL);
+            ClickButton(h, IDC_SCRAP_ADD);
+            ClickButton(h, IDCANCEL);
             if (c.answers.size() == 2) {
                 EXPECT_TRUE(Running(h)) << "Cancel in the question keeps the scrapbook";
-                Click(h, IDCANCEL);
+                ClickButton(h, IDCANCEL);
             }
         });
         CScrapbookDlg dlg(&f.person, nullptr);
@@ -482,7 +470,7 @@ TEST(Scrapbook, CancelAsksAboutChanges)
     }
     // Without changes Cancel closes at once.
     Answers none;
-    WhenScrapbook([](HWND h) { Click(h, IDCANCEL); });
+    WhenScrapbook([](HWND h) { ClickButton(h, IDCANCEL); });
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(none.texts.empty());
@@ -500,8 +488,8 @@ TEST(Scrapbook, NoIndividualRefusedPasswordAndReadOnlyFile)
         WhenScrapbook([](HWND h) {
             EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_CAPTION), LoadStringText(IDS_SCRAP_NO_INDIVIDUAL));
             WhenItemDialog({kTypePicture, L"portrait.png", L"Портрет", L""});
-            Click(h, IDC_SCRAP_ADD);
-            Click(h, IDOK);
+            ClickButton(h, IDC_SCRAP_ADD);
+            ClickButton(h, IDOK);
         });
         CScrapbookDlg dlg(nullptr, nullptr);
         dlg.SetItemList(Item(L"old.jpg", 'P', kMediaFlagPrimary));
@@ -517,17 +505,17 @@ TEST(Scrapbook, NoIndividualRefusedPasswordAndReadOnlyFile)
     Answers answers({IDNO});
     WhenScrapbook([&](HWND h) {
         WhenItemDialog({kTypePicture, L"portrait.png", L"Πορτρέτο", L""});
-        Click(h, IDC_SCRAP_ADD);
-        Click(h, IDOK);
+        ClickButton(h, IDC_SCRAP_ADD);
+        ClickButton(h, IDOK);
         EXPECT_TRUE(Running(h)) << "a refused password keeps it open";
         allowed = 1;
         readOnly = 1;
-        Click(h, IDOK);
+        ClickButton(h, IDOK);
         EXPECT_TRUE(Running(h)) << "a read-only file keeps it open";
         ASSERT_EQ(answers.texts.size(), 1u);
         EXPECT_EQ(answers.texts[0], LoadStringText(IDS_FILE_READ_ONLY));
         readOnly = 0;
-        Click(h, IDCANCEL);
+        ClickButton(h, IDCANCEL);
     });
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -558,7 +546,7 @@ TEST(MediaItemDialog, PathChangeResetsTransformsAndCancelRestores)
         SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_MITEM_PATH, EN_KILLFOCUS), (LPARAM)GetDlgItem(d, IDC_MITEM_PATH));
         EXPECT_EQ(item.m_crop[0] + item.m_crop[1] + item.m_crop[2] + item.m_crop[3], 0);
         EXPECT_EQ(item.m_nFlags, kMediaFlagPrimary | kMediaFlagScrapbook);
-        Click(d, IDCANCEL);
+        ClickButton(d, IDCANCEL);
     });
     {
         CMediaItemDlg dlg(nullptr);
@@ -573,11 +561,11 @@ TEST(MediaItemDialog, PathChangeResetsTransformsAndCancelRestores)
     dialogwait::WhenUp(IDC_MITEM_TYPE, [&](HWND d) {
         if (!d) return CloseEverything();
         SetDlgItemTextW(d, IDC_MITEM_PATH, L"");
-        Click(d, IDOK);
+        ClickButton(d, IDOK);
         EXPECT_TRUE(Running(d)) << "an empty path keeps the dialog";
         SetDlgItemTextW(d, IDC_MITEM_PATH, L"c.png");
         SetDlgItemTextW(d, IDC_MITEM_DESCRIPTION, L"une ligne\r\nune autre");
-        Click(d, IDOK);
+        ClickButton(d, IDOK);
     });
     CMediaItemDlg add(nullptr);
     EXPECT_EQ(add.DoModal(), IDOK);
@@ -624,7 +612,7 @@ TEST(Scrapbook, PreviewAndPlay)
         Select(h, 1);
         EXPECT_EQ(dlg.PreviewLine(), -1);
         EXPECT_FALSE(dlg.Preview().IsLoaded()) << "a sound has no preview";
-        Click(h, IDC_SCRAP_SHOW);
+        ClickButton(h, IDC_SCRAP_SHOW);
         ASSERT_EQ(answers.texts.size(), 1u) << "a program is not started";
         EXPECT_NE(answers.texts[0].find(L"installer.exe"), std::wstring::npos);
         EXPECT_EQ(GetMediaPlaybackState(), kPlaybackIdle);
@@ -632,22 +620,22 @@ TEST(Scrapbook, PreviewAndPlay)
         Select(h, 0);
         EXPECT_TRUE(dlg.Preview().IsLoaded());
         CheckDlgButton(h, IDC_SCRAP_SHOW_PREVIEW, BST_UNCHECKED);
-        Click(h, IDC_SCRAP_SHOW_PREVIEW);
+        ClickButton(h, IDC_SCRAP_SHOW_PREVIEW);
         EXPECT_FALSE(dlg.Preview().IsLoaded()) << "the preview is off";
         CheckDlgButton(h, IDC_SCRAP_SHOW_PREVIEW, BST_CHECKED);
-        Click(h, IDC_SCRAP_SHOW_PREVIEW);
+        ClickButton(h, IDC_SCRAP_SHOW_PREVIEW);
         EXPECT_TRUE(dlg.Preview().IsLoaded());
         EXPECT_TRUE(Enabled(h, IDC_SCRAP_CROP)) << "crop and size is for pictures";
 
         // Show opens the picture window, titled with the file name as the
         // item has no title; showing again reuses it.
         EXPECT_EQ(dialogwait::ItemText(h, IDC_SCRAP_SHOW), LoadStringText(IDS_SCRAP_SHOW));
-        Click(h, IDC_SCRAP_SHOW);
-        Click(h, IDC_SCRAP_SHOW);
+        ClickButton(h, IDC_SCRAP_SHOW);
+        ClickButton(h, IDC_SCRAP_SHOW);
         const std::vector<HWND> shown = WindowsTitled(L"結婚式.png");
         ASSERT_EQ(shown.size(), 1u);
         picture = shown[0];
-        Click(h, IDCANCEL);
+        ClickButton(h, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(IsWindow(picture)) << "closing the scrapbook closes its picture window";
@@ -685,10 +673,10 @@ TEST(Scrapbook, Screenshot)
             if (!d) return CloseEverything();
             uitest::Pump(200);
             EXPECT_TRUE(uitest::SaveWindowPng(d, uitest::ArtefactDir() + L"\\media-item.png"));
-            Click(d, IDCANCEL);
+            ClickButton(d, IDCANCEL);
         });
-        Click(h, IDC_SCRAP_EDIT);
-        Click(h, IDCANCEL);
+        ClickButton(h, IDC_SCRAP_EDIT);
+        ClickButton(h, IDCANCEL);
     });
     CScrapbookDlg dlg(&f.person, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -737,11 +725,11 @@ TEST(Scrapbook, BrowseStoresRelativePathsAndRemembersTheFolder)
             dialogwait::WhenUp(IDC_MITEM_TYPE, [&](HWND d) {
                 if (!d) return CloseEverything();
                 SendDlgItemMessageW(d, IDC_MITEM_TYPE, CB_SETCURSEL, (WPARAM)c.type, 0);
-                Click(d, IDC_MITEM_BROWSE);
+                ClickButton(d, IDC_MITEM_BROWSE);
                 field = dialogwait::ItemText(d, IDC_MITEM_PATH);
-                Click(d, IDCANCEL);
+                ClickButton(d, IDCANCEL);
             });
-            Click(h, IDC_SCRAP_ADD);
+            ClickButton(h, IDC_SCRAP_ADD);
             ASSERT_FALSE(requests.empty());
             EXPECT_EQ(std::wstring(requests.back().caption), c.caption);
             EXPECT_EQ(field, c.field) << "stored relative when inside the family file's folder";
@@ -756,7 +744,7 @@ TEST(Scrapbook, BrowseStoresRelativePathsAndRemembersTheFolder)
         int ink = 0;
         for (int i = 0; i < canvas.w * canvas.h; ++i) ink += (canvas.bits[i] & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_GT(ink, 0) << "painting again once the chooser closed";
-        Click(h, IDCANCEL);
+        ClickButton(h, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     SetMultimediaChooserHook(nullptr);

@@ -86,6 +86,26 @@ void RunSoon(std::function<void()> fn)
     PostThreadMessageW(GetCurrentThreadId(), RunSoonMessage(), 0, 0);
 }
 
+void ClickButton(HWND dlg, int id)
+{
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+}
+
+void SelectListLine(HWND dlg, int id, int line)
+{
+    SendDlgItemMessageW(dlg, id, LB_SETCURSEL, (WPARAM)line, 0);
+    SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, id));
+}
+
+void ClickUpDownArrow(HWND updown, bool up)
+{
+    RECT r;
+    GetClientRect(updown, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
+    SendMessageW(updown, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(updown, WM_LBUTTONUP, 0, at);
+}
+
 void RunWhenAttached(CWnd& wnd, std::function<void()> fn, int tries)
 {
     RunSoon([&wnd, fn, tries] {

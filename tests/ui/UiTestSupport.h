@@ -57,6 +57,13 @@ std::vector<std::pair<UINT, bool>> ReadOpenMenu();
 // Lets waiting messages through for a short while.
 void Pump(int milliseconds = 50);
 
+// A button of a dialog clicked as the mouse would: its parent is told.
+void ClickButton(HWND dlg, int id);
+// Selects a line of a dialog's list box as a click would (LBN_SELCHANGE).
+void SelectListLine(HWND dlg, int id, int line);
+// Clicks the upper (up) or lower (down) arrow of an up-down control.
+void ClickUpDownArrow(HWND updown, bool up);
+
 // The text a system control keeps of `text`: the text itself on the NT
 // family; on Windows 95/98/Me (the wide-API layer's 8-bit path) what the
 // ANSI code page holds of it.
