@@ -278,6 +278,9 @@ TEST(MediaPlayback, WaitingForTheShellsPlayer)
     EXPECT_EQ(PlayMediaFile(m.mpeg.c_str(), 1), 1);
     took = GetTickCount() - start;
     EXPECT_LT(took, 3500u) << "the key ended the wait";
+    // The key may come before the player has started up (it holds for 4 s
+    // once running): it is given the time to appear.
+    for (int i = 0; i < 50 && !RecorderRuns(); ++i) Sleep(100);
     EXPECT_TRUE(RecorderRuns()) << "the player was not ended";
     WaitForRecorders(10000);
 
