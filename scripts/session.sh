@@ -11,6 +11,11 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # a failure instead of waiting under Xvfb for a crash dialog nobody closes.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 KYV_BUILD_DIR="${KYV_BUILD_DIR:-$KYV_ROOT/build}"
+# The compiler cache sees paths below the checkout's parent folder as
+# relative ones, so several checkouts (git worktrees) side by side share it.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$KYV_ROOT")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 KYV_XVFB_PID=""
 KYV_STARTED_WINESERVER=""
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PKGS=(
-  cmake make ninja-build
+  cmake make ninja-build ccache
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   libz-mingw-w64-dev
   googletest
