@@ -70,8 +70,12 @@ void CGedcomImporter::ReadHeader(const Node& rec)
 
 void CGedcomImporter::ReadSubmitter(const Node& rec)
 {
-    for (const Node& k : rec.kids)
+    // The name goes into the report; the family file keeps no submitter of
+    // the files it reads, so the rest is listed as not imported.
+    for (const Node& k : rec.kids) {
         if (k.line.code == kTagName) m_header.submitter = k.line.value;
+        else Unread(k, IDS_GEDIMP_CTX_SUBMITTER);
+    }
 }
 
 void CGedcomImporter::ReadNoteRecord(const Node& rec)

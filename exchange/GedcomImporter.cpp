@@ -538,6 +538,10 @@ void CGedcomImporter::LinkPass()
                 Famc want;
                 for (const Famc& f : e.famc)
                     if (f.marriage == mrin && (f.father != 'b' || f.mother != 'b' || f.status != 'V')) want = f;
+                if (want.father != want.mother) {
+                    // One letter serves both parents in the family file.
+                    m_log.Warning(&e.locus, IDS_GEDIMP_ONE_RELATIONSHIP, {xref});
+                }
                 if (fl.GetFatherRelationship() != want.father || fl.GetMotherRelationship() != want.mother ||
                     fl.GetStatus() != want.status) {
                     fl.SetFatherRelationship(want.father);

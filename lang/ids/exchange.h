@@ -116,6 +116,8 @@
 #define IDS_GEDIMP_SECOND_NAME_KEPT      3894   // %1 the name, %2 where it was kept
 #define IDS_GEDIMP_DATE_AS_TEXT          3895   // %1 the date
 #define IDS_GEDIMP_MEDIUM                3979   // %1 the MEDI value
+#define IDS_GEDIMP_CTX_SUBMITTER         3913
+#define IDS_GEDIMP_ONE_RELATIONSHIP      3898   // %1 the child's identifier
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

@@ -12,6 +12,8 @@
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/UniqueId.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "search/SearchServices.h"
@@ -247,6 +249,73 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          },
          {},
          {"2 DATE 1 JAN 2001", "3 TIME 10:00:00", "2 DATE 2 FEB 2002", "3 TIME 11:12:13"},
+         {}},
+        {L"kept-on-import.ged",
+         [](ImportedFile& f) {
+             const LONG maria = f.Person(L"Maria /Lopez/");
+             ASSERT_GT(maria, 0);
+             const CIndividual m = Load(maria);
+             EXPECT_EQ(W(m.GetMarriedName()), L"Maria /Garcia/") << "a second NAME of TYPE married";
+             CString uid;
+             ASSERT_TRUE(FormatUniqueId(m.m_uniqueId, uid, 0));
+             EXPECT_EQ(W(uid), L"9F3A1C2E5B7D4E218A6C0D1E2F3A4B5C") << "a GUID with dashes is the same identifier";
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, maria, 'I');
+             ASSERT_EQ(events.size(), 1u);
+             CUserEvent bapm;
+             ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &bapm, 0, kNavExact, 0, 0), 1);
+             CEventType type;
+             ASSERT_EQ(K5_GetRecord(bapm.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(W(type.GetGedcomTag()), L"BAPM") << "BAPM with a TYPE stays a baptism";
+             EXPECT_EQ(W(bapm.GetDescription()), L"Baptism of Maria Lopez");
+             const LONG ana = f.Person(L"Ana /Garcia/");
+             const std::vector<int32_t> parents = Relation(kRelParents, ana, 3);
+             ASSERT_EQ(parents.size(), 4u);
+             CFamilyLink link;
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(link.GetFatherRelationship(), 'a') << "_FREL under CHIL (one letter for both parents)";
+             CMarriage family;
+             ASSERT_EQ(K5_GetRecord(parents[0], kKindMarriage, &family, 0, kNavExact, 0, 0), 1);
+             EXPECT_NE(family.m_cStatus, 'D') << "DIV N is no divorce";
+             SourceRecord src;
+             ASSERT_EQ(K5_GetRecord(1, kKindSource, RecordRef(&src)), 1);
+             EXPECT_EQ(W(src.m_callNumber), L"12/34");
+             EXPECT_NE(W(src.m_notes).find(L"Medium: Book"), std::wstring::npos);
+         },
+         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_AS_TEXT, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
+          IDS_GEDIMP_ONE_RELATIONSHIP},
+         {"2 _MARNM Maria /Garcia/", "1 BAPM Baptism of Maria Lopez", "2 DATE BET 1794 AND 1796", "2 DATE 4 APR 1801",
+          "2 PEDI adopted", "1 CALN 12/34"},
+         {"1 DIV Y", "2 TYPE Baptism of Maria Lopez"}},
+        {L"sealing-status.ged",
+         [](ImportedFile& f) {
+             const LONG ole = f.Person(L"Ole /Berg/");
+             const std::vector<int32_t> parents = Relation(kRelParents, ole, 3);
+             ASSERT_EQ(parents.size(), 4u);
+             CFamilyLink link;
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(link.GetSealing().IsSubmittedQualifier(), 1) << "the STAT of a sealing to parents";
+             EXPECT_EQ(link.GetSealing().GetDate().GetYear(), 1990);
+             EXPECT_EQ(CitedTitles(parents[3], 'p'), std::vector<std::wstring>{L"Temple records | sealing record"});
+         },
+         {},
+         {"1 SLGC", "2 STAT SUBMITTED", "3 DATE 1 JAN 1990", "3 PAGE sealing record"},
+         {}},
+        {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
+         {}, {}},
+        {L"ansi-1252.ged",
+         [](ImportedFile& f) {
+             const LONG jose = f.Person(L"Jos\u00e9 /Nu\u00f1ez/");
+             ASSERT_GT(jose, 0) << "ANSI is Windows-1252";
+             EXPECT_EQ(W(Load(jose).GetBirth().GetPlace().GetText()), L"La Coru\u00f1a");
+         },
+         {},
+         {},
+         {}},
+        {L"ansel-utf8-bytes.ged",
+         [](ImportedFile& f) { EXPECT_GT(f.Person(L"Jos\u00e9 /N\u00fa\u00f1ez/"), 0) << "UTF-8 bytes under CHAR ANSEL"; },
+         {IDS_GEDIMP_CHAR_CONTRADICTED},
+         {},
          {}},
     };
     for (const FaultFile& c : cases) {
