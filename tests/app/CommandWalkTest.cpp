@@ -155,9 +155,9 @@ void ResourceMenuIds(UINT menuId, std::set<UINT>& ids)
 
 std::vector<ACCEL> Accelerators(HACCEL table)
 {
-    std::vector<ACCEL> keys((size_t)std::max(0, CopyAcceleratorTableW(table, nullptr, 0)));
+    std::vector<ACCEL> keys((size_t)std::max(0, CopyAcceleratorTableA(table, nullptr, 0)));
     if (!keys.empty())
-        CopyAcceleratorTableW(table, keys.data(), (int)keys.size());
+        CopyAcceleratorTableA(table, keys.data(), (int)keys.size());
     return keys;
 }
 
