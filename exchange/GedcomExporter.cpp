@@ -43,10 +43,8 @@ int IGedcomExportHost::Ask(UINT id, const std::wstring& text, UINT type)
 
 CGedcomExporter::CGedcomExporter() = default;
 
-CGedcomExporter::~CGedcomExporter()
-{
-    CloseOutput(true);
-}
+// An exporter that never ran leaves the files as they were.
+CGedcomExporter::~CGedcomExporter() = default;
 
 // ---- marks ------------------------------------------------------------------------------
 
@@ -282,7 +280,7 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
     ok = ok && WriteMarkedRecords(dialect);
     ok = ok && dialect.WriteTrailer() && FlushPending();
     m_nCut = lines.CutCount();
-    CloseOutput(ok);
+    ok = CloseOutput(ok);
     if (ok && m_options.destination == kDestArchive) {
         // Recorded only once the whole file is on disk: keeps (5).
         const LONG now = (LONG)GetExchangeTime();
