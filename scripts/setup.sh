@@ -13,6 +13,7 @@ PKGS=(
   fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
   python3 zip unzip
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  pandoc libreoffice-writer-nogui
 )
 
 missing=()
