@@ -16,12 +16,6 @@
 
 namespace {
 
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 // A message text by id with its two numbers inserted as %1 and %2.
 std::wstring Message(UINT id, long a = 0, long b = 0)
 {

@@ -841,9 +841,9 @@ int CBuild::Write(const std::string& path, const std::string& baseName, const st
     }
 
     // Whole file to a temp file beside it, then into place: keeps (1).
-    const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), nullptr, 0);
-    std::wstring widePath((size_t)(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), &widePath[0], n);
+    const int wide = MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), nullptr, 0);
+    std::wstring widePath((size_t)(wide > 0 ? wide : 0), L'\0');
+    if (wide > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), &widePath[0], wide);
     CReplacementFile file;
     if (widePath.empty() || file.Create(widePath) != 0) return kPdbWriteFailed;
     if (!file.Sink().Write(out.data(), out.size())) return kPdbWriteFailed;   // the destructor drops the temp file
