@@ -65,11 +65,11 @@ TEST(ExportSubmitter, MissingSubmitterOpensItsPreferencesPageOnce)
     }
     K5_CloseFile(nullptr);
     // ... while the defaults for new files are complete.
-    const std::wstring section = ScratchProfile::Key() + L"\\Submitter";
+    const std::wstring section = std::wstring(ScratchProfile::Key()) + L"\\Submitter";
     ScratchProfile::SetText(section, L"Name", L"Default Person");
     ScratchProfile::SetText(section, L"Address1", L"1 Default Road");
     ScratchProfile::SetText(section, L"Address3", L"Defaulttown");
-    ScratchProfile::SetInt(ScratchProfile::Key() + L"\\Start Up", L"ReturnAsTab", 0);
+    ScratchProfile::SetInt(std::wstring(ScratchProfile::Key()) + L"\\Start Up", L"ReturnAsTab", 0);
 
     uitest::MessageBoxCapture boxes(IDOK);
     apptest::StartedApp s(file);

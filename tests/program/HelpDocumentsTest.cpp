@@ -36,7 +36,7 @@ TEST(HelpDocuments, TheHelpMenuOpensTheDocumentsBesideTheProgram)
     testpaths::ScratchDir dir;
     const std::wstring file = dir.File(apptest::SampleFileName());
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
-    const std::wstring startUp = ScratchProfile::Key() + L"\\Start Up";
+    const std::wstring startUp = std::wstring(ScratchProfile::Key()) + L"\\Start Up";
     ScratchProfile::SetText(startUp, L"FamilyFile", file);
     ScratchProfile::SetInt(startUp, L"Maximized", 0);
     ScratchProfile::SetInt(startUp, L"ReturnAsTab", 0);
