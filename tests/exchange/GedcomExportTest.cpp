@@ -279,10 +279,11 @@ TEST(GedcomExport, FailedOrCancelledRunsKeepWhatWasThere)
             const Export e = RunExport(path, FullOptions(), &host, &disk);
             EXPECT_EQ(e.ok, 0) << c.why;
             EXPECT_TRUE(e.volumes.empty()) << c.why;
-            if (over)
+            if (over) {
                 EXPECT_EQ(ReadFileBytes(path), older) << c.why;
-            else
+            } else {
                 EXPECT_FALSE(Exists(path)) << c.why;
+            }
             EXPECT_FALSE(Exists(family.dir.File(L"failed.G00"))) << c.why;
             EXPECT_TRUE(TempFilesIn(family.dir.Path()).empty()) << c.why;
             if (c.expectedQuestion) {

@@ -71,6 +71,8 @@ TEST(HelpDocuments, TheHelpMenuOpensTheDocumentsBesideTheProgram)
         const std::string bytes = testpaths::ReadFileBytes(e.path);
         EXPECT_GT(bytes.size(), 2000u) << "an existing document";
         EXPECT_EQ(bytes.compare(0, strlen(e.starts), e.starts), 0);
-        if (e.mentions) EXPECT_NE(bytes.find(e.mentions), std::string::npos);
+        if (e.mentions) {
+            EXPECT_NE(bytes.find(e.mentions), std::string::npos);
+        }
     }
 }
