@@ -473,7 +473,7 @@ TEST(HandheldExport, FailureOrCancelKeepsTheOlderDatabase)
     std::vector<std::string> lines;
     for (int i = 1; i <= 400; ++i)
         lines = lines + Person(i, "Anna " + std::to_string(i) + " /Lindqvist/",
-                               {"1 NOTE " + std::string(300, (char)('a' + i % 26))});
+                               {"1 NOTE Note " + std::to_string(i) + " " + std::string(300, (char)('a' + i % 26))});
     SetReplacementWriteLimit(64 * 1024);
     const Built cut = Build(dir, lines);
     SetReplacementWriteLimit(UINT64_MAX);
