@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,21 +34,35 @@ const char* const kSurname[] = {"Andersson", "Berg", "Dahl", "Ek", "Forsberg", "
                                 "Nord", "\xc3\x96" "berg", "Sandberg", "Str\xc3\xb6m", "Wall", "Muller",
                                 "M\xc3\xbcller", "Garc\xc3\xad" "a", "Nakamura", "Kowalski"};
 
+// The processor time of the calling thread (user and kernel), in seconds.
+double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    auto s = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
+
+// Wall-clock and processor time since its start. On a machine shared with
+// other work the processor time is the steadier figure; the two differ
+// also by the time spent waiting for the disk.
 class CTimer {
 public:
-    CTimer() : m_start(std::chrono::steady_clock::now()) {}
+    CTimer() : m_start(std::chrono::steady_clock::now()), m_cpu(ThreadSeconds()) {}
     double Seconds() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     }
+    double CpuSeconds() const { return ThreadSeconds() - m_cpu; }
 
 private:
     std::chrono::steady_clock::time_point m_start;
+    double m_cpu;
 };
 
-void Report(const char* phase, long count, double seconds)
+void Report(const char* phase, long count, double seconds, double cpu)
 {
-    printf("%-34s %9ld records %8.3f s %12.0f records/s\n", phase, count, seconds,
+    printf("%-42s %9ld records %8.3f s (processor %8.3f s) %10.0f records/s\n", phase, count, seconds, cpu,
            seconds > 0 ? count / seconds : 0.0);
 }
 
@@ -95,6 +110,16 @@ struct Row {
     std::vector<double> values;
 };
 
+// A phase name that lives as long as the program (rows keep pointers).
+const char* InternedName(const std::string& name)
+{
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& n : names)
+        if (*n == name) return n->c_str();
+    names.emplace_back(new std::string(name));
+    return names.back()->c_str();
+}
+
 Row& RowOf(std::vector<Row>& rows, const char* phase, const char* unit)
 {
     for (Row& r : rows)
@@ -103,10 +128,14 @@ Row& RowOf(std::vector<Row>& rows, const char* phase, const char* unit)
     return rows.back();
 }
 
-void Note(std::vector<Row>& rows, const char* phase, long count, double seconds)
+// Reports a phase and keeps its wall-clock and processor time per record.
+void Note(std::vector<Row>& rows, const char* phase, long count, const CTimer& t)
 {
-    Report(phase, count, seconds);
-    RowOf(rows, phase, "us").values.push_back(count > 0 ? seconds * 1e6 / count : 0.0);
+    const double wall = t.Seconds(), cpu = t.CpuSeconds();
+    Report(phase, count, wall, cpu);
+    RowOf(rows, phase, "us").values.push_back(count > 0 ? wall * 1e6 / count : 0.0);
+    const std::string cpuPhase = std::string("  processor: ") + phase;
+    RowOf(rows, InternedName(cpuPhase), "us").values.push_back(count > 0 ? cpu * 1e6 / count : 0.0);
 }
 
 double FileMegabytes(const std::wstring& path)
@@ -137,7 +166,7 @@ bool RunStore(long count, std::vector<Row>& rows)
         store.BeginBatch();
         for (long i = 0; i < count; ++i) AddPerson(store, rng, 0);
         store.EndBatch();
-        Note(rows, "store create (name, place, index)", count, t.Seconds());
+        Note(rows, "store create (name, place, index)", count, t);
     }
     {
         CTimer t;
@@ -154,7 +183,7 @@ bool RunStore(long count, std::vector<Row>& rows)
             store.GetStringText(at, place);
             ++read;
         }
-        Note(rows, "store read by number", read, t.Seconds());
+        Note(rows, "store read by number", read, t);
     }
     {
         CTimer t;
@@ -162,7 +191,7 @@ bool RunStore(long count, std::vector<Row>& rows)
         int32_t n = store.HeaderWord(hdr::kIndexRoot);
         for (int32_t p = n; p > 0; p = store.IndexPrevious(p)) n = p;
         for (; n > 0; n = store.IndexNext(n)) ++walked;
-        Note(rows, "store alphabetical walk", walked, t.Seconds());
+        Note(rows, "store alphabetical walk", walked, t);
     }
     const long tenth = count / 10;
     {
@@ -177,7 +206,7 @@ bool RunStore(long count, std::vector<Row>& rows)
                 ++deleted;
             }
         store.EndBatch();
-        Note(rows, "store delete 10%", deleted, t.Seconds());
+        Note(rows, "store delete 10%", deleted, t);
     }
     {
         CTimer t;
@@ -188,7 +217,7 @@ bool RunStore(long count, std::vector<Row>& rows)
             ++added;
         }
         store.EndBatch();
-        Note(rows, "store re-add with free-slot reuse", added, t.Seconds());
+        Note(rows, "store re-add with free-slot reuse", added, t);
     }
     printf("highest individual %d, live %d\n", store.HighestIndividual(), store.LiveIndividuals());
     store.CloseHandleAndSaveHeader();
@@ -233,13 +262,13 @@ bool RunK5(long count, std::vector<Row>& rows)
     printf("K5_ functions, %ld individuals\n", count);
     CTimer t;
     const std::vector<LONG> people = benchfamily::AddIndividuals(count);
-    Note(rows, "K5_ create individual (+note, citations)", count, t.Seconds());
+    Note(rows, "K5_ create individual (+note, citations)", count, t);
     // Every individual from the 4,000th on is somebody's child: enough
     // marriages for them, at least 40% of the individuals, at most half.
     const long marriages = std::min(count / 2, std::max(count * 4 / 10, (count - 4000) * 10 / 24 + 1));
     CTimer tm;
     benchfamily::AddMarriages(people, marriages);
-    Note(rows, "K5_ marriages with children", marriages, tm.Seconds());
+    Note(rows, "K5_ marriages with children", marriages, tm);
     K5_CloseFile(nullptr);
     const double mb = FileMegabytes(path);
     printf("K5_ file size %.1f MB\n", mb);
@@ -266,11 +295,11 @@ int main(int argc, char** argv)
     for (long n : sizes)
         if (!RunStore(n, rows) || !RunK5(n, rows)) return 1;
 
-    printf("\n%-42s", "per record (us), or as marked");
+    printf("\n%-47s", "per record (us), or as marked");
     for (long n : sizes) printf(" %11ld", n);
     printf("\n");
     for (const Row& r : rows) {
-        printf("%-37s %4s", r.phase, r.unit);
+        printf("%-44s %4s", r.phase, r.unit);
         for (double v : r.values) printf(" %11.2f", v);
         printf("\n");
     }

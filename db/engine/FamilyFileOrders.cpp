@@ -12,6 +12,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/ListedState.h"
 #include "lang/KyvRes.h"
 
 #include <memory>
@@ -253,7 +254,7 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
     uint8_t rec[kMaxRecordSize];
     for (int64_t k = 1; k <= highest; ++k) {  // 64 bits: ends also at the largest number
         const int32_t n = (int32_t)k;
-        if (byRecord ? GetListedState(kTypeIndividual, n, rec) == 1 : m_deleted.find(n) == m_deleted.end())
+        if (byRecord ? GetListedState(*this, kTypeIndividual, n, rec) == 1 : m_deleted.find(n) == m_deleted.end())
             m_rins.push_back(n);
         if (n % 100 == 0) progress.SetPos(n);
     }

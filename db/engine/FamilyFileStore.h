@@ -374,11 +374,6 @@ public:
     // 1 live, -1 deleted or free, 0 when n is out of 1..highest or the record
     // cannot be read; the record is left in buf.
     int GetRecordState(int type, int32_t n, uint8_t* buf);
-    // As GetRecordState, but in a file whose header was found damaged a
-    // record of all zero bytes (a place never written, which a highest
-    // number mended to the blocks' capacity may include) is no record: 0.
-    // What counts and number walks list.
-    int GetListedState(int type, int32_t n, uint8_t* buf);
     // 1 when the mark of the record of that kind says deleted (no range test).
     int IsRecordDeleted(int kind, int32_t n);
     // 1 when the record that the owner letter names is live (A B C D E I P R

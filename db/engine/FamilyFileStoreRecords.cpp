@@ -19,6 +19,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/FamilyFileStoreWords.h"
+#include "db/engine/ListedState.h"
 
 #include <objbase.h>
 #include <algorithm>
@@ -101,10 +102,10 @@ int CFamilyFileStore::GetRecordState(int type, int32_t n, uint8_t* buf)
     return IsDeletedImage(*t, buf) ? -1 : 1;
 }
 
-int CFamilyFileStore::GetListedState(int type, int32_t n, uint8_t* buf)
+int GetListedState(CFamilyFileStore& store, int type, int32_t n, uint8_t* buf)
 {
-    const int state = GetRecordState(type, n, buf);
-    if (state != 1 || !IsDamaged()) return state;
+    const int state = store.GetRecordState(type, n, buf);
+    if (state != 1 || !store.IsDamaged()) return state;
     return AllZero(buf, FindRecordType(type)->size) ? 0 : 1;
 }
 
@@ -116,7 +117,7 @@ static int32_t CountListed(CFamilyFileStore& store, int type)
     int32_t live = 0;
     const int32_t highest = store.HeaderWord(FindRecordType(type)->slot + hdr::kSlotHighest);
     for (int64_t n = 1; n <= highest; ++n)  // 64 bits: ends also at the largest number
-        if (store.GetListedState(type, (int32_t)n, rec) == 1) ++live;
+        if (GetListedState(store, type, (int32_t)n, rec) == 1) ++live;
     return live;
 }
 
