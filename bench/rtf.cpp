@@ -75,7 +75,7 @@ int main()
                 output.AddChild(o);
             list->RemoveAllChildren();
         }
-        output.AddChild(new CRTFCode(L"\\par \\pard \\par \\page \\par "));
+        output.AddChild(new CRTFCode(L"\\pard \\par \\pard \\par \\page \\par "));
     }
     const double addSeconds = Since(t0);
     const size_t afterAdd = WorkingSetMB();

@@ -45,6 +45,9 @@
 
 class CMediaItem;
 
+// The RTF words of a page break between two report pages.
+const wchar_t kRtfPageBreak[] = L"\\pard \\par \\pard \\par \\page \\par ";
+
 // ---- Report state and shared collection facts ------------------------------------
 int GetReportState();
 void SetReportState(int state);

@@ -527,6 +527,10 @@ void CReport::AddRtfPageBreak(bool pageBreak)
             out->AddChild(o);
         page->RemoveAllChildren();
     }
+    // The page break begins with "\\pard": a page whose last object is a
+    // positioned run still has that run's frame words in force, and the
+    // empty paragraph that ends the page would join its frame (readers then
+    // move the run into the flow).
     if (pageBreak)
-        out->AddChild(new CRTFCode(L"\\par \\pard \\par \\page \\par "));
+        out->AddChild(new CRTFCode(kRtfPageBreak));
 }

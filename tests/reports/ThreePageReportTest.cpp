@@ -195,8 +195,9 @@ private:
             OutputColumnText(c.key, pDC, -1, -1, c.heading);   // RTF mode only: the heading row
         if (IsRtfMode())
             OutputRtfColumnRow(pDC, 0);
-        MoveTo(pDC, 750, y - 250);
-        LineTo(pDC, 7500, y - 250);
+        // The rule under the headings has no RTF form (the rows flow).
+        MoveToDCOnly(pDC, 750, y - 250);
+        LineToDCOnly(pDC, 7500, y - 250);
         struct Row {
             const wchar_t* name;
             const wchar_t* born;
