@@ -115,6 +115,7 @@ def unrtf(check):
 
 
 def main(build, what):
+    build = os.path.abspath(build)
     check = os.path.join(build, "report-check")
     if not os.path.exists(os.path.join(check, "job.txt")):
         print("report_check: test_reports made no report (no printer); skipped")
