@@ -13,6 +13,8 @@ PKGS=(
   fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
   python3 zip unzip
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  # RTF reports read back by other programs (large; no recommends).
+  libreoffice-writer unrtf fonts-noto-cjk
 )
 
 missing=()
