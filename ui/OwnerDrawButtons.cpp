@@ -70,11 +70,14 @@ LRESULT CScriptButton::SetCaption(WPARAM, LPARAM text)
     return 1;
 }
 
-void CScriptButton::DrawItem(LPDRAWITEMSTRUCT)
+void CScriptButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItem)
 {
     CRect client;
     GetClientRect(&client);
-    HDC own = ::GetDC(m_hWnd);
+    // The record's context when there is one (a paint or a picture of the
+    // window, WM_PRINTCLIENT), else one of its own window.
+    const bool given = lpDrawItem && lpDrawItem->hDC;
+    HDC own = given ? lpDrawItem->hDC : ::GetDC(m_hWnd);
     {
         ::FillRect(own, &client, ::GetSysColorBrush(COLOR_BTNFACE));
         ButtonDC dc(m_hWnd, own, client);
@@ -118,7 +121,8 @@ void CScriptButton::DrawItem(LPDRAWITEMSTRUCT)
             ::DrawFocusRect(dc.Get(), &focus);
         }
     }
-    ::ReleaseDC(m_hWnd, own);
+    if (!given)
+        ::ReleaseDC(m_hWnd, own);
 }
 
 // ---- CToggleButton ------------------------------------------------------------
@@ -127,6 +131,7 @@ BEGIN_MESSAGE_MAP(CToggleButton, CButton)
     ON_WM_LBUTTONUP()
     ON_WM_PAINT()
     ON_WM_TIMER()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_MESSAGE(WM_SETTEXTU, SetCaption)
     ON_MESSAGE_REFLECT(WM_DRAWITEM, OnReflectedDrawItem)
 END_MESSAGE_MAP()
@@ -190,6 +195,21 @@ void CToggleButton::OnPaint()
     }
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
+    PaintTo(dc);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+// WM_PRINTCLIENT: the same drawing into the context handed in (pictures of
+// the window taken without the screen).
+LRESULT CToggleButton::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    if (wParam)
+        PaintTo((HDC)wParam);
+    return 0;
+}
+
+void CToggleButton::PaintTo(HDC dc)
+{
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = (UINT)GetDlgCtrlID();
@@ -201,7 +221,6 @@ void CToggleButton::OnPaint()
     dis.hDC = dc;
     GetClientRect(&dis.rcItem);
     DrawItem(&dis);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 void CToggleButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItem)
