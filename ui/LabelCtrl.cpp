@@ -108,7 +108,6 @@ BEGIN_MESSAGE_MAP(CLabelCtrl, CStatic)
     ON_MESSAGE(WM_SETTEXTU, OnSetTextU)
     ON_MESSAGE(WM_GETTEXTU, OnGetTextU)
     ON_MESSAGE(WM_GETTEXTLENGTHU, OnGetTextLengthU)
-    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 END_MESSAGE_MAP()
 
 CLabelCtrl::CLabelCtrl()
@@ -152,24 +151,8 @@ void CLabelCtrl::OnEnable(BOOL)
 
 void CLabelCtrl::OnPaint()
 {
-    CPaintDC dc(this);
-    Paint(dc);
-}
-
-// WM_PRINTCLIENT: the same drawing into the context handed in (pictures of
-// the window taken without the screen).
-LRESULT CLabelCtrl::OnPrintClient(WPARAM wParam, LPARAM)
-{
-    CDC dc;
-    if (dc.Attach((HDC)wParam))
-        Paint(dc);
-    dc.Detach();
-    return 0;
-}
-
-void CLabelCtrl::Paint(CDC& dc)
-{
     std::wstring text((const wchar_t*)m_strText, (size_t)m_strText.GetLength());
+    CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, m_bSysBackground ? ::GetSysColor(COLOR_BTNFACE) : m_crBackground);

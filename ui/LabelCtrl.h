@@ -34,8 +34,6 @@ public:
 
 protected:
     void OnPaint();
-    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
-    void Paint(CDC& dc);
     void OnEnable(BOOL bEnable);
     LRESULT OnSetTextU(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetTextU(WPARAM wParam, LPARAM lParam);

@@ -131,7 +131,6 @@ BEGIN_MESSAGE_MAP(CToggleButton, CButton)
     ON_WM_LBUTTONUP()
     ON_WM_PAINT()
     ON_WM_TIMER()
-    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_MESSAGE(WM_SETTEXTU, SetCaption)
     ON_MESSAGE_REFLECT(WM_DRAWITEM, OnReflectedDrawItem)
 END_MESSAGE_MAP()
@@ -195,21 +194,6 @@ void CToggleButton::OnPaint()
     }
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    PaintTo(dc);
-    ::EndPaint(m_hWnd, &ps);
-}
-
-// WM_PRINTCLIENT: the same drawing into the context handed in (pictures of
-// the window taken without the screen).
-LRESULT CToggleButton::OnPrintClient(WPARAM wParam, LPARAM)
-{
-    if (wParam)
-        PaintTo((HDC)wParam);
-    return 0;
-}
-
-void CToggleButton::PaintTo(HDC dc)
-{
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = (UINT)GetDlgCtrlID();
@@ -221,6 +205,7 @@ void CToggleButton::PaintTo(HDC dc)
     dis.hDC = dc;
     GetClientRect(&dis.rcItem);
     DrawItem(&dis);
+    ::EndPaint(m_hWnd, &ps);
 }
 
 void CToggleButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItem)

@@ -55,8 +55,6 @@ public:
 protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnPaint();
-    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
-    void PaintTo(HDC dc);
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnReflectedDrawItem(WPARAM, LPARAM lParam);
     void BecomeOwnerDrawn();

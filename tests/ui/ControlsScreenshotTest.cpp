@@ -3,8 +3,8 @@
 // on the real display: the owner-drawn list and combo box must put ink on
 // the screen, and the picture is kept as a build artefact
 // (artefacts/controls-dialog.bmp). Then a fixed table of names in every
-// script of the family files, drawn by a dialog's label and check box, a
-// column list box and the views' line output at the program's list, field
+// script of the family files, drawn by a dialog's push button and check box,
+// a column list box and the views' line output at the program's list, field
 // and view sizes, each compared region by region with the same name drawn by
 // the platform's DrawTextW (font linking) into a bitmap of its own; kept as
 // artefacts/scripts-table.png.
@@ -18,7 +18,6 @@
 #include "ui/ColumnListBox.h"
 #include "ui/FontFaces.h"
 #include "ui/KyvDialog.h"
-#include "ui/LabelCtrl.h"
 #include "ui/OwnerDrawButtons.h"
 #include "ui/RichEditField.h"
 
@@ -31,10 +30,33 @@ namespace {
 
 // The face of the program's dialogs (their templates name it); the
 // prefix's font links give it Greek, Cyrillic, CJK and Hangul.
-const wchar_t* SampleFace() { return L"MS Shell Dlg"; }
+const wchar_t* DialogFace() { return L"MS Shell Dlg"; }
+
+// The sample dialog's face: one that holds CJK and Hangul itself, hinted for
+// small sizes, since rich-edit fields under Wine take no glyph from linked
+// faces; the dialog face when it is not installed.
+const wchar_t* SampleFace()
+{
+    static const wchar_t* face = nullptr;
+    if (!face) {
+        LOGFONTW lf = {};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        wcscpy(lf.lfFaceName, L"Noto Sans CJK JP");
+        HDC dc = GetDC(nullptr);
+        bool found = false;
+        EnumFontFamiliesExW(dc, &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM l) -> int {
+            *reinterpret_cast<bool*>(l) = true;
+            return 0;
+        }, (LPARAM)&found, 0);
+        ReleaseDC(nullptr, dc);
+        face = found ? L"Noto Sans CJK JP" : DialogFace();
+    }
+    return face;
+}
 
 // An empty dialog template (controls are created in code).
-std::vector<WORD> EmptyTemplate(const wchar_t* title, short cx, short cy, WORD points = 9)
+std::vector<WORD> EmptyTemplate(const wchar_t* title, short cx, short cy, WORD points = 9,
+                                const wchar_t* face = SampleFace())
 {
     std::vector<WORD> t(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     DLGTEMPLATE* d = reinterpret_cast<DLGTEMPLATE*>(t.data());
@@ -48,7 +70,7 @@ std::vector<WORD> EmptyTemplate(const wchar_t* title, short cx, short cy, WORD p
     for (const wchar_t* p = title; *p; ++p) t.push_back(*p);
     t.push_back(0);
     t.push_back(points);
-    for (const wchar_t* p = SampleFace(); *p; ++p) t.push_back(*p);
+    for (const wchar_t* p = face; *p; ++p) t.push_back(*p);
     t.push_back(0);
     return t;
 }
@@ -253,23 +275,23 @@ std::vector<TableSize> ProgramSizes()
     std::wstring face = ChooseFace(ANSI_CHARSET, FaceScoreKind::Primary, false);
     if (face.empty())
         face = L"Arial";
-    return {{"list", SampleFace(), MulDiv(8, dpi, 72), DEFAULT_QUALITY},
+    return {{"list", DialogFace(), MulDiv(8, dpi, 72), DEFAULT_QUALITY},
             {"field", face, MulDiv(10, dpi, 72), DEFAULT_QUALITY},
             {"view", face, 15, CLEARTYPE_QUALITY}};
 }
 
-// The dialog of the table: a label, a check box and a column list box, all
-// the program's own controls, in the program's dialog face.
+// The dialog of the table: a push button, a check box and a column list
+// box, all the program's own controls, in the program's dialog face.
 class TableDialog : public CKyvDialog {
 public:
-    CLabelCtrl label;
+    CScriptButton button;
     CToggleButton check;
     CColumnListBox list;
 
     BOOL OnInitDialog() override
     {
         CKyvDialog::OnInitDialog();
-        label.Create(L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_LEFTNOWORDWRAP, CRect(8, 8, 408, 40), this, 20);
+        button.Create(L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT, CRect(8, 8, 408, 40), this, 20);
         check.Create(L"", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, CRect(8, 44, 408, 76), this, 21);
         list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOINTEGRALHEIGHT, CRect(8, 80, 408, 300), this, 22);
         return TRUE;
@@ -283,14 +305,14 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
     if (testpaths::RunsAsNineX())
         GTEST_SKIP() << "the reference is the platform's wide text output, which the 8-bit path converts";
     uitest::UseEnglishLibrary();
-    std::vector<WORD> tmpl = EmptyTemplate(L"Scripts", 300, 220, 8);
+    std::vector<WORD> tmpl = EmptyTemplate(L"Scripts", 300, 220, 8, DialogFace());
     TableDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr));
     uitest::Pump(100);
 
     const int nNames = (int)(sizeof kScriptNames / sizeof kScriptNames[0]);
     const int kCell = 400, kRow = 30;
-    const char* const kColumns[] = {"DrawTextW", "label", "check box", "list", "view line"};
+    const char* const kColumns[] = {"DrawTextW", "push button", "check box", "list", "view line"};
     const std::vector<TableSize> sizes = ProgramSizes();
     // The picture: one row per size and name, one column per drawing.
     Canvas table(kCell * 5, kRow * nNames * (int)sizes.size(), RGB(255, 255, 255));
@@ -300,14 +322,14 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
         HFONT font = CreateFontW(-size.pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, size.quality, 0,
                                  size.face.c_str());
         ASSERT_TRUE(font);
-        for (CWnd* w : std::initializer_list<CWnd*>{&dlg.label, &dlg.check, &dlg.list})
+        for (CWnd* w : std::initializer_list<CWnd*>{&dlg.button, &dlg.check, &dlg.list})
             w->SendMessage(WM_SETFONT, (WPARAM)font, FALSE);
         dlg.list.ResetContent();
         for (const wchar_t* name : kScriptNames)
             dlg.list.AddString(name);
 
         Canvas reference(kCell, kRow, RGB(255, 255, 255)), boxes(kCell, kRow, RGB(255, 255, 255));
-        Canvas label(kCell, kRow, GetSysColor(COLOR_BTNFACE)), check(kCell, kRow, GetSysColor(COLOR_BTNFACE));
+        Canvas button(kCell, kRow + 12, GetSysColor(COLOR_BTNFACE)), check(kCell, kRow, GetSysColor(COLOR_BTNFACE));
         Canvas list(kCell + 8, 240, GetSysColor(COLOR_WINDOW)), view(kCell, kRow, RGB(255, 255, 255));
         list.Clear();
         dlg.list.SendMessage(WM_PRINTCLIENT, (WPARAM)list.Dc(), PRF_CLIENT);
@@ -333,14 +355,21 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
             r = cell;
             DrawTextW(boxes.Dc(), missing.c_str(), n, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             SelectObject(boxes.Dc(), old);
-            // The program's drawings: the label and the check box painted
-            // into bitmaps of their own, the list's item, the views' line.
-            dlg.label.SetWindowText(name);
-            label.Clear();
-            dlg.label.SendMessage(WM_PRINTCLIENT, (WPARAM)label.Dc(), PRF_CLIENT);
-            dlg.check.SendMessage(WM_SETTEXTU, 0, (LPARAM)name);   // its owners' way
+            // The program's drawings: the push button and the check box
+            // drawn into bitmaps of their own (their draw-item record's
+            // context), the list's item, the views' line.
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_BUTTON;
+            dis.itemAction = ODA_DRAWENTIRE;
+            dlg.button.SendMessage(WM_SETTEXTU, 0, (LPARAM)name);   // their owners' way
+            button.Clear();
+            dis.hDC = button.Dc();
+            dlg.button.DrawItem(&dis);
+            dlg.check.SendMessage(WM_SETTEXTU, 0, (LPARAM)name);
             check.Clear();
-            dlg.check.SendMessage(WM_PRINTCLIENT, (WPARAM)check.Dc(), PRF_CLIENT);
+            dis.hDC = check.Dc();
+            dlg.check.GetClientRect(&dis.rcItem);
+            dlg.check.DrawItem(&dis);
             view.Clear();
             old = SelectObject(view.Dc(), font);
             SetBkMode(view.Dc(), TRANSPARENT);
@@ -355,8 +384,9 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
             ASSERT_GT(ref.count, 0) << "the platform draws the name";
             EXPECT_GT(Mismatch(ref, InkOf(boxes, cell)), 0.3)
                 << "the platform's output shows the name, not box glyphs: the prefix's fallback faces are there";
-            const Ink drawn[4] = {InkOf(label, cell), InkOf(check, RECT{16, 0, kCell, kRow}), InkOf(list, item),
-                                  InkOf(view, cell)};
+            // Inside the button's frame and right of the check box.
+            const Ink drawn[4] = {InkOf(button, RECT{3, 3, kCell - 3, kRow + 9}), InkOf(check, RECT{16, 0, kCell, kRow}),
+                                  InkOf(list, item), InkOf(view, cell)};
             for (int k = 0; k < 4; ++k) {
                 SCOPED_TRACE(kColumns[k + 1]);
                 ASSERT_GT(drawn[k].count, 0) << "ink drawn";
@@ -366,7 +396,7 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
             }
 
             // Into the picture: each drawing's ink box with a margin.
-            const Canvas* from[5] = {&reference, &label, &check, &list, &view};
+            const Canvas* from[5] = {&reference, &button, &check, &list, &view};
             const Ink* inks[5] = {&ref, &drawn[0], &drawn[1], &drawn[2], &drawn[3]};
             const int y = ((int)si * nNames + i) * kRow;
             for (int k = 0; k < 5; ++k)
@@ -374,7 +404,7 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
                        std::min(inks[k]->height + 4, kRow - 6), from[k]->Dc(), inks[k]->left - 2,
                        inks[k]->top - 2, SRCCOPY);
         }
-        for (CWnd* w : std::initializer_list<CWnd*>{&dlg.label, &dlg.check, &dlg.list})
+        for (CWnd* w : std::initializer_list<CWnd*>{&dlg.button, &dlg.check, &dlg.list})
             w->SendMessage(WM_SETFONT, 0, FALSE);
         DeleteObject(font);
     }
