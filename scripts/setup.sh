@@ -64,9 +64,13 @@ fi
 # Debian's fonts-noto-core is left out on purpose: its two hundred faces
 # would all be enumerated by the program's face choice at every start.
 # The marker holds the version of these settings: a prefix made with an
-# older version gets the new ones on the next run.
+# older version gets the new ones on the next run. Wine itself rewrites the
+# links of Tahoma and Microsoft Sans Serif when a process starts under a
+# CJK code page (the Japanese 8-bit test copies do): they are set again
+# when they are not ours.
 kyv_fonts_version=2
-if [ "$(cat "$WINEPREFIX/.kyv-fonts" 2>/dev/null)" != "$kyv_fonts_version" ]; then
+if [ "$(cat "$WINEPREFIX/.kyv-fonts" 2>/dev/null)" != "$kyv_fonts_version" ] ||
+   ! grep -q '^"Tahoma"=str(7):"DejaVuSans.ttf' "$WINEPREFIX/system.reg" 2>/dev/null; then
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
   cp -f /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts"/ 2>/dev/null || true

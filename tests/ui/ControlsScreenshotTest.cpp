@@ -384,8 +384,9 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
             ASSERT_GT(ref.count, 0) << "the platform draws the name";
             EXPECT_GT(Mismatch(ref, InkOf(boxes, cell)), 0.3)
                 << "the platform's output shows the name, not box glyphs: the prefix's fallback faces are there";
-            // Inside the button's frame and right of the check box.
-            const Ink drawn[4] = {InkOf(button, RECT{3, 3, kCell - 3, kRow + 9}), InkOf(check, RECT{16, 0, kCell, kRow}),
+            // Inside the button's frame (its client is kCell by 32) and right
+            // of the check box.
+            const Ink drawn[4] = {InkOf(button, RECT{4, 4, kCell - 4, 28}), InkOf(check, RECT{16, 0, kCell, kRow}),
                                   InkOf(list, item), InkOf(view, cell)};
             for (int k = 0; k < 4; ++k) {
                 SCOPED_TRACE(kColumns[k + 1]);
