@@ -14,6 +14,8 @@ PKGS=(
   fonts-noto-cjk
   python3 zip unzip
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  # RTF reports read back by other programs (large; no recommends).
+  libreoffice-writer unrtf fonts-noto-cjk
 )
 
 missing=()
