@@ -14,8 +14,9 @@ PKGS=(
   fonts-noto-cjk
   python3 zip unzip
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  # RTF reports read back by other programs (large; no recommends).
-  libreoffice-writer unrtf fonts-noto-cjk
+  # RTF reports read back by other programs (large; no recommends); with
+  # pandoc it also makes the help documents (doc/).
+  libreoffice-writer unrtf fonts-noto-cjk pandoc
 )
 
 missing=()
