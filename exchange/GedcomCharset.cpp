@@ -3,7 +3,6 @@
 #include "exchange/GedcomCharset.h"
 
 #include "text/Ansel.h"
-#include "text/TextFileCodec.h"
 #include "text/Utf8.h"
 
 #include <windows.h>
@@ -48,9 +47,15 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         return;
     }
     case kGedcomAnsi: {
-        size_t mark = 0;
-        const std::vector<uint8_t> bytes = EncodeTextFile(text, kTextAnsi, &mark);
-        out.append((const char*)bytes.data() + mark, bytes.size() - mark);
+        // ANSI in GEDCOM is Windows-1252 whatever the machine's code page,
+        // so the file reads the same on every machine; keeps (7).
+        if (text.empty()) return;
+        const int need = WideCharToMultiByte(kGedcomAnsiCodePage, 0, text.data(), (int)text.size(), nullptr, 0, nullptr,
+                                             nullptr);
+        if (need <= 0) return;
+        const size_t at = out.size();
+        out.resize(at + (size_t)need);
+        WideCharToMultiByte(kGedcomAnsiCodePage, 0, text.data(), (int)text.size(), &out[at], need, nullptr, nullptr);
         return;
     }
     default: {
@@ -241,7 +246,11 @@ GedcomInputChoice ChooseGedcomInput(const std::string& bytes)
     const std::wstring u = GedcomUpper(c.declared);
     bool high = false;
     const bool valid = IsValidUtf8(bytes, c.start, &high);
-    if (named == kGedInUtf16Le || named < 0 || (named == kGedInUtf8 && !valid) || (u == L"ASCII" && high)) {
+    // ANSEL bytes above 0x7F are never valid UTF-8 (a mark stands before an
+    // ASCII letter), so valid UTF-8 with such bytes is what another program
+    // wrote while calling it ANSEL.
+    const bool anselUtf8 = named == kGedInAnsel && high && valid;
+    if (named == kGedInUtf16Le || named < 0 || (named == kGedInUtf8 && !valid) || (u == L"ASCII" && high) || anselUtf8) {
         // Keeps (5): what the bytes show.
         c.set = valid ? kGedInUtf8 : kGedInAnsi;
         c.contradicted = named >= 0 ? 1 : 0;   // an unknown name has its own message
@@ -261,7 +270,7 @@ void DecodeGedcomBytes(const char* bytes, size_t n, int set, std::wstring& out)
         for (size_t i = 0; i + 1 < n; i += 2)
             out.push_back((wchar_t)(set == kGedInUtf16Le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]));
         return;
-    case kGedInAnsi: DecodeCodePage(bytes, n, CP_ACP, out); return;
+    case kGedInAnsi: DecodeCodePage(bytes, n, kGedcomAnsiCodePage, out); return;   // keeps (7)
     case kGedInAnsel: DecodeAnsel(bytes, n, out); return;
     case kGedInIbmPc: DecodeCodePage(bytes, n, 437, out); return;
     case kGedInCp1252: DecodeCodePage(bytes, n, 1252, out); return;

@@ -7,8 +7,8 @@
 //   1     UNICODE    UTF-16 little-endian                         FF FE
 //   2     ANSEL      ANSEL, marks before their base letter;       none
 //                    a character without a code as "&#NNNNN;"
-//   3     ANSI       the machine's ANSI code page; a character    none
-//                    outside it as the code page's default
+//   3     ANSI       Windows-1252 (ANSI's meaning in GEDCOM);     none
+//                    a character outside it as its default
 // Invariants:
 //  (1) a line is encoded whole, never cut: the output grows to hold it;
 //  (2) the conversions are the text layer's own (one home each).
@@ -22,14 +22,20 @@
 //  (5) a CHAR the bytes contradict gives way to what they show: UNICODE on
 //      8-bit text, ASCII with bytes above 0x7F and UTF-8 that is not valid
 //      are read as UTF-8 when the bytes are valid UTF-8, else in the ANSI
-//      code page; the choice says so (contradicted) for a warning;
+//      code page; ANSEL whose bytes above 0x7F are valid UTF-8 is read as
+//      UTF-8; the choice says so (contradicted) for a warning;
 //  (6) decoding never drops the rest of a value: each byte sequence that
-//      cannot be decoded becomes one U+FFFD.
+//      cannot be decoded becomes one U+FFFD;
+//  (7) ANSI is Windows-1252 both ways, never the machine's code page, so a
+//      file means the same under every locale.
 #ifndef KYV_EXCHANGE_GEDCOMCHARSET_H
 #define KYV_EXCHANGE_GEDCOMCHARSET_H
 
 #include <cstdint>
 #include <string>
+
+// The code page of CHAR ANSI, read and written; keeps (7).
+const unsigned kGedcomAnsiCodePage = 1252;
 
 enum GedcomCharset : int {
     kGedcomUtf8 = 0,
@@ -48,7 +54,7 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out);
 // The sets a GEDCOM file is read in.
 enum GedcomInputSet : int {
     kGedInUtf8 = 0,
-    kGedInAnsi = 1,       // the machine's ANSI code page
+    kGedInAnsi = 1,       // ANSI: Windows-1252, keeps (7)
     kGedInAnsel = 2,
     kGedInIbmPc = 3,      // code page 437
     kGedInUtf16Le = 4,

@@ -8,6 +8,7 @@
 #include "db/model/MediaItem.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
+#include "dates/Calendar.h"
 #include "dates/Date.h"
 #include "dates/DateServices.h"
 #include "exchange/ExchangeServices.h"
@@ -15,6 +16,7 @@
 #include "search/SearchServices.h"
 #include "text/Unicode.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <unordered_set>
 #include <vector>
@@ -65,10 +67,76 @@ int CGedcomDialect::LongText(int level, const wchar_t* tag, const std::wstring& 
     return m_lines.LongText(GedFormat(L"%d %ls ", level, tag), level, text);
 }
 
+namespace {
+
+bool AllDigits(const std::wstring& s)
+{
+    if (s.empty()) return false;
+    for (wchar_t c : s)
+        if (c < L'0' || c > L'9') return false;
+    return true;
+}
+
+std::wstring NoLeadingZeros(const std::wstring& s)
+{
+    const size_t first = s.find_first_not_of(L'0');
+    return first == std::wstring::npos ? L"0" : s.substr(first);
+}
+
+} // namespace
+
+std::wstring GedcomDateForm(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(L' ', at), text.size());
+        if (end > at) words.push_back(GedcomUpper(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    for (std::wstring& w : words) {
+        const size_t slash = w.find(L'/');
+        if (slash == std::wstring::npos) {
+            if (AllDigits(w) && w.size() > 1 && w[0] == L'0') w = NoLeadingZeros(w);
+            continue;
+        }
+        const std::wstring a = w.substr(0, slash), b = w.substr(slash + 1);
+        if (!AllDigits(a) || !AllDigits(b) || a.size() < 3) continue;
+        const long first = std::stol(a), second = std::stol(b);
+        wchar_t two[8];
+        swprintf(two, 8, L"%02ld", second % 100);
+        w = NoLeadingZeros(a) + L"/" + (second == first + 1 ? std::wstring(two) : NoLeadingZeros(b));
+    }
+    if (!words.empty() && words.back() == L"TO") words.pop_back();
+    std::wstring out;
+    for (const std::wstring& w : words) out += (out.empty() ? L"" : L" ") + w;
+    return out;
+}
+
 std::wstring CGedcomDialect::GedcomDate(const CDate& date)
 {
+    const CDateValue& v = date.Value();
+    // A text the date library did not understand goes out as it came in.
+    const bool understood = !(v.First.Flags & ~DATE_EMPTY_FLAGS) && !(v.Second.DayNumber == 0 && v.Second.Flags);
+    if ((!understood || date.IsTextOnly()) && v.GetTextLength() > 0) return std::wstring(v.GetTextBuffer());
     CDate copy(date);
-    return W(copy.FormatText(true));
+    const std::wstring text = W(copy.FormatText(true));
+    const int type = v.First.CalendarType;
+    if (date.IsTextOnly() || !(type == 0 || type == kCalTypeGregorian || type == kCalTypeJulian)) return text;
+    return GedcomDateForm(text);
+}
+
+bool CGedcomDialect::IsHappenedOnly(const CDate& date)
+{
+    return date.Value().GetStatus() == kGedcomStatusDeceased && date.Value().First.DayNumber == 0;
+}
+
+bool CGedcomDialect::HasCitations(LONG owner, char code) const
+{
+    if (!m_options.sources || owner < 1) return false;
+    std::vector<int32_t> list;
+    K5_GetRinList(list, kKindCitation, owner, code);
+    return !list.empty();
 }
 
 // ---- header and submitter -----------------------------------------------------------------

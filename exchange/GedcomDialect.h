@@ -68,6 +68,15 @@ struct GedcomSubmitter {
 // be done, -1 not loaded; code receives the reason.
 int SealingToParentsStatus(const CIndividual& individual, LONG marriage, int& code);
 
+// The status word DECEASED of the date library's status table: a death
+// known to have happened, without a date ("1 DEAT Y").
+const int kGedcomStatusDeceased = 7;
+
+// The date formatter's English text in the GEDCOM form: keywords and months
+// in upper case, years without leading zeros ("794"), a dual year with its
+// last two digits ("1716/17"), no "TO" without a date after it.
+std::wstring GedcomDateForm(const std::wstring& text);
+
 // The maker's postal address in the header, three lines.
 extern const wchar_t* const kGedcomMakerAddress[3];
 
@@ -97,6 +106,9 @@ public:
     static std::wstring PedigreeValue(char father, char mother, char status);
     // A date in the GEDCOM form (English pattern for Gregorian and Julian).
     static std::wstring GedcomDate(const CDate& date);
+    // Whether a date says only that its event happened (the status word
+    // DECEASED alone): written as "1 DEAT Y" without a DATE line.
+    static bool IsHappenedOnly(const CDate& date);
 
     // The ordinance preference in force for this export (option and ShowORV).
     bool WritesOrdinances() const { return m_bOrdinances; }
@@ -119,9 +131,13 @@ private:
     int WriteFamilyLinks(const CIndividual& individual, bool withSealings);
     int WriteUserEvents(LONG owner, char ownerLetter);
     int WriteAddress(const CIndividual& individual);
+    // "1 CHAN" with the change time (seconds, 0 none: nothing written).
+    int WriteChange(uint32_t stamp);
     int WriteMediaChain(LONG firstItem);
     int WriteCitationNotes40(const CIndividual& individual);
     std::wstring NoteText(LONG owner, int kind, LONG chain) const;
+    // Whether citations are stored under the owner and code (sources option on).
+    bool HasCitations(LONG owner, char code) const;
 
     const GedcomOptions& m_options;
     CGedcomLines& m_lines;

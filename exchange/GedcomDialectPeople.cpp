@@ -128,10 +128,15 @@ int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
 
 int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owner, char code)
 {
-    const bool hasDate = e.GetDate().HasValue();
+    const bool happened = IsHappenedOnly(e.GetDate());   // "1 DEAT Y"
+    const bool hasDate = e.GetDate().HasValue() && !happened;
     const bool hasPlace = !e.GetPlace().GetText().IsEmpty();
-    if (!hasDate && !hasPlace && e.GetNoteLink() == 0 && e.GetReferenceWord() == 0) return m_lines.Failed() ? 0 : 1;
-    Format(L"1 %ls", tag);
+    // An event the file holds is written: with a date or place, a note
+    // chain, a second link word, citations, or the mark that it happened.
+    if (!hasDate && !hasPlace && !happened && e.GetNoteLink() == 0 && e.GetReferenceWord() == 0 &&
+        !(m_b55 && HasCitations(owner, code)))
+        return m_lines.Failed() ? 0 : 1;
+    Format(happened && !hasPlace ? L"1 %ls Y" : L"1 %ls", tag);
     if (hasDate) Tag(2, L"DATE", GedcomDate(e.GetDate()));
     Tag(2, L"PLAC", W(e.GetPlace().GetText()));
     LongText(2, L"NOTE", NoteText(0, 0, e.GetNoteLink()));
@@ -165,7 +170,7 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
             Tag(2, L"STAT", W(date.GetQualifierText(true, false)));
             CDate plain(date);
             plain.Value().SetPattern(L"e<<<d/d2 Mmm/Mmm2 yyyy/yyyy2>>>");
-            Tag(3, L"DATE", W(plain.GetDisplayString()));
+            Tag(3, L"DATE", GedcomDateForm(W(plain.GetDisplayString())));
         } else if (date.HasStatus()) {
             Tag(2, L"STAT", GedcomDate(date));
         } else if (date.HasValue()) {
@@ -278,15 +283,17 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
         const bool templeKind = e.GetHasTemple() != 0;
         const std::wstring temple = templeKind ? Upper(e.GetTempleRef().GetCode()) : std::wstring();
         const std::wstring place = templeKind ? std::wstring() : W(e.GetPlace().GetText());
-        if (!e.GetDate().HasValue() && place.empty() && temple.empty() && description.empty()) continue;
+        // Every event the file holds is written, an empty one too (its notes
+        // may stand in the owner's notes; it keeps its place and type).
         CEventType type;
         const bool haveType = K5_GetRecord(e.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0) != 0;
         const std::wstring tag = haveType ? W(type.GetGedcomTag()) : std::wstring();
+        // No blank after a tag without a value: other readers keep it.
         if (!tag.empty()) {
-            m_lines.Line(GedFormat(L"1 %ls ", tag.c_str()) + description);
+            m_lines.Line(GedFormat(description.empty() ? L"1 %ls" : L"1 %ls ", tag.c_str()) + description);
         } else {
-            m_lines.Line(L"1 EVEN " + description);
-            m_lines.Line(GedFormat(L"2 TYPE %ls ", haveType ? (const wchar_t*)type.GetTitle() : L""));
+            m_lines.Line(description.empty() ? std::wstring(L"1 EVEN") : L"1 EVEN " + description);
+            Tag(2, L"TYPE", haveType ? W(type.GetTitle()) : std::wstring());
         }
         if (haveType) m_usedEventTypes.SetBit(e.GetEventTypeNumber());
         if (e.GetDate().HasValue()) Tag(2, L"DATE", GedcomDate(e.GetDate()));
@@ -379,7 +386,7 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
         if (!cause.empty()) {
             const CDeath& d = ind.GetDeath();
             if (!d.GetDate().HasValue() && d.GetPlace().GetText().IsEmpty() && d.GetNoteLink() == 0 &&
-                d.GetReferenceWord() == 0)
+                d.GetReferenceWord() == 0 && !(m_b55 && HasCitations(rin, 'D')))
                 m_lines.Line(L"1 DEAT");
             Tag(2, L"CAUS", cause);
         }
@@ -414,16 +421,7 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
         LongText(1, L"NOTE", NoteText(rin, kKindIndividual, 0));
         WriteCitationNotes40(ind);
     }
-    if (m_b55 && ind.GetTimeStamp() != 0) {
-        const time_t t = (time_t)ind.GetTimeStamp();
-        CDate changed;
-        changed.SetFromTime(t);
-        m_lines.Line(L"1 CHAN");
-        Tag(2, L"DATE", GedcomDate(changed));
-        struct tm local = {};
-        localtime_s(&local, &t);
-        Format(L"3 TIME %02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
-    }
+    if (m_b55) WriteChange(ind.GetTimeStamp());
     if (m_b55 && m_options.address) WriteAddress(ind);
     if (m_b55 && m_options.multimedia) WriteMediaChain(FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)));
     return m_lines.Failed() ? 0 : 1;
@@ -452,11 +450,25 @@ int CGedcomDialect::WriteFamily(CMarriage& mar)
                 return m_lines.Failed() ? 0 : 1;
         }
     }
-    const CMarriageEvent& me = mar.GetMarriageEvent();
-    if (me.GetDate().HasValue() || !me.GetPlace().GetText().IsEmpty()) WriteEvent(me, L"MARR", mrin, 'G');
+    WriteEvent(mar.GetMarriageEvent(), L"MARR", mrin, 'G');
     if (m_bOrdinances) WriteOrdinance(mar.GetSealingToSpouse(), L"SLGS", mrin, 'S', 0, SpouseSealingDontDoIt(mar));
     if (m_b55) WriteNoteAndCitations(mrin, kKindMarriage, 0, mrin, 'M', 1);
     else LongText(1, L"NOTE", NoteText(mrin, kKindMarriage, 0));
     WriteUserEvents(mrin, 'M');
+    if (m_b55) WriteChange(mar.GetTimeStamp());
+    return m_lines.Failed() ? 0 : 1;
+}
+
+int CGedcomDialect::WriteChange(uint32_t stamp)
+{
+    if (stamp == 0) return m_lines.Failed() ? 0 : 1;
+    const time_t t = (time_t)stamp;
+    CDate changed;
+    changed.SetFromTime(t);
+    m_lines.Line(L"1 CHAN");
+    Tag(2, L"DATE", GedcomDate(changed));
+    struct tm local = {};
+    localtime_s(&local, &t);
+    Format(L"3 TIME %02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
     return m_lines.Failed() ? 0 : 1;
 }

@@ -206,8 +206,14 @@ int CGedcomExporter::CheckCancel()
 int CGedcomExporter::WriteMarkedRecords(CGedcomDialect& dialect)
 {
     bool titleRestored = false;
+    // Whether every individual and family of the file is written: then the
+    // sources and repositories no record cites are written too.
+    bool everything = true;
     for (LONG rin = 1; (size_t)rin < m_individualMarks.size(); ++rin) {
-        if (!m_individualMarks[(size_t)rin]) continue;
+        if (!m_individualMarks[(size_t)rin]) {
+            if (everything && !K5_IsRecordDeleted(kKindIndividual, rin)) everything = false;
+            continue;
+        }
         if (!titleRestored) {
             m_pHost->SetTitle(IDS_GEDEXP_CAPTION);
             titleRestored = true;
@@ -220,7 +226,10 @@ int CGedcomExporter::WriteMarkedRecords(CGedcomDialect& dialect)
         if (!dialect.WriteIndividual(ind)) return 0;
     }
     for (LONG mrin = 1; (size_t)mrin < m_familyMarks.size(); ++mrin) {
-        if (!m_familyMarks[(size_t)mrin]) continue;
+        if (!m_familyMarks[(size_t)mrin]) {
+            if (everything && !K5_IsRecordDeleted(kKindMarriage, mrin)) everything = false;
+            continue;
+        }
         if (!CheckCancel()) return 0;
         ++m_nFamiliesWritten;
         m_pHost->ShowCounts(m_nIndividualsWritten, m_nFamiliesWritten);
@@ -238,10 +247,14 @@ int CGedcomExporter::WriteMarkedRecords(CGedcomDialect& dialect)
             if (dialect.m_usedEventTypes.GetBit(t) && !dialect.WriteEventDefinition(t)) return 0;
     }
     if (m_options.Is55()) {
-        for (LONG s = 1; s < dialect.m_usedSources.GetBitCount(); ++s)
-            if (dialect.m_usedSources.GetBit(s) && !dialect.WriteSource(s)) return 0;
-        for (LONG r = 1; r < dialect.m_usedRepositories.GetBitCount(); ++r)
-            if (dialect.m_usedRepositories.GetBit(r) && !dialect.WriteRepository(r)) return 0;
+        const bool all = everything && m_options.sources && m_options.destination <= kDestNoDefinitions;
+        const LONG sources = all ? K5_GetHighestRecordNumber(kKindSource) : dialect.m_usedSources.GetBitCount() - 1;
+        for (LONG s = 1; s <= sources; ++s)
+            if ((all || dialect.m_usedSources.GetBit(s)) && !dialect.WriteSource(s)) return 0;
+        const LONG repositories =
+            all ? K5_GetHighestRecordNumber(kKindRepository) : dialect.m_usedRepositories.GetBitCount() - 1;
+        for (LONG r = 1; r <= repositories; ++r)
+            if ((all || dialect.m_usedRepositories.GetBit(r)) && !dialect.WriteRepository(r)) return 0;
     }
     dialect.m_usedEventTypes.Reset();
     dialect.m_usedSources.Reset();

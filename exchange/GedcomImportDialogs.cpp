@@ -112,13 +112,24 @@ int ImportGedcomWithDialogs(const std::wstring& gedcomPath, GedcomImportStart st
     const bool hadPeople = K5_GetActiveRecordCount(kKindIndividual) > 0;
     const int result = RunGedcomImport(gedcomPath, options.m_bReuse, options.m_bKeepUnread, owner, 1, nullptr);
     if (!hadPeople) return result;
+    // The report's window has just opened: it comes back to the front once
+    // the follow-up question is answered, instead of staying behind the
+    // main window that the question gives the focus back to.
+    HWND report = GetActiveWindow();
+    const CWnd* top = owner ? owner->GetTopLevelParent() : nullptr;
+    if (owner && (report == owner->m_hWnd || (top && report == top->m_hWnd))) report = nullptr;
+    bool help = false;
     if (start == GedcomImportStart::NamedFile) {
-        if (ShowMessageId(IDS_IMPORT_LINK_HELP, MB_YESNO | MB_ICONQUESTION) == IDYES) ShowLinkingHelp(owner);
+        help = ShowMessageId(IDS_IMPORT_LINK_HELP, MB_YESNO | MB_ICONQUESTION) == IDYES;
     } else if (!GetViewLinkHelpDlg()) {
         CImportQuestionDlg question(owner);
-        const INT_PTR answer = question.DoModal();
+        help = question.DoModal() == IDOK;
         if (question.m_bDontAsk) SetViewLinkHelpDlg();
-        if (answer == IDOK) ShowLinkingHelp(owner);
+    }
+    if (help) ShowLinkingHelp(owner);
+    else if (report && IsWindow(report)) {
+        SetWindowPos(report, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(report);
     }
     return result;
 }

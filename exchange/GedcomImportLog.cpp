@@ -2,6 +2,8 @@
 // The import's message log and report (GedcomImportLog.h).
 #include "exchange/GedcomImportLog.h"
 
+#include "exchange/GedcomCharset.h"
+
 #include "lang/ids/temple.h"
 
 #include "base/CoreServices.h"
@@ -143,8 +145,12 @@ std::wstring GedcomImportReportText(const GedcomReportHead& head, const CGedcomI
     out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_FILE) + L" " + head.volumeName;
     if (!head.fileDate.empty()) out += L" (" + head.fileDate + L")";
     out += L"\r\n";
-    out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_SOURCE) + L" " + head.sourceId + L" " + head.sourceName + L" " +
-           head.sourceVersion + L"\r\n";
+    // The program's identifier, its name (when it says more) and version.
+    std::wstring writer = head.sourceId;
+    if (!head.sourceName.empty() && GedcomUpper(head.sourceName) != GedcomUpper(head.sourceId))
+        writer += L" " + head.sourceName;
+    if (!head.sourceVersion.empty()) writer += L" " + head.sourceVersion;
+    out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_SOURCE) + L" " + writer + L"\r\n";
     out += L"    " + LoadStringText(IDS_GEDIMP_REPORT_SUBMITTER) + L" " +
            (head.submitter.empty() ? LoadStringText(IDS_UNKNOWN) : head.submitter) + L"\r\n";
     const struct { UINT id; long n; } counts[] = {{IDS_GEDIMP_REPORT_INDIVIDUALS, head.individuals},

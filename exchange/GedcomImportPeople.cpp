@@ -3,12 +3,15 @@
 // ordinances, addresses and family links (GedcomImporter.h).
 #include "exchange/GedcomImporter.h"
 
+#include "exchange/GedcomDialect.h"
+
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "db/model/MediaItem.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/Temple.h"
 #include "db/model/UniqueId.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
@@ -58,6 +61,16 @@ char PedigreeLetter(const std::wstring& word)
     for (const auto& w : kWords)
         if (u == w.word) return w.letter;
     return 0;
+}
+
+// A _UID value as hexadecimal digits alone: other programs write it as a
+// GUID with dashes and braces.
+std::wstring UidDigits(const std::wstring& v)
+{
+    std::wstring digits;
+    for (wchar_t c : v)
+        if (c != L'-' && c != L'{' && c != L'}' && c != L' ') digits.push_back(c);
+    return digits;
 }
 
 // The tag of an event's notes inside its owner's notes.
@@ -111,7 +124,7 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
         case kTagTemp:
             if (k.line.code == kTagDate) {
                 dateText = v;
-                ev.GetDate().SetText(v.c_str());
+                ReadDate(k, ev.GetDate());
             } else if (k.line.code == kTagTemp && ev.GetTemple()) {
                 CTemple t;
                 t.SetCode(v.c_str());
@@ -152,20 +165,57 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
     }
 }
 
+std::wstring CGedcomImporter::TempleCode(const Node& k)
+{
+    // The code: up to the first blank, tab, '-' or '/', in upper case.
+    std::wstring v = k.line.value;
+    while (!v.empty() && std::iswspace(v.back())) v.pop_back();
+    const std::wstring code = GedcomUpper(v.substr(0, v.find_first_of(L" \t-/")));
+    if (GetTempleCount() == 0 || FindTempleByCode(code.c_str())) return code;
+    // Not in the temple table: the value as written, warned.
+    const ImportLocus at = At(k);
+    m_log.Warning(&at, IDS_GEDIMP_TEMPLE_UNKNOWN,
+                  {v, LoadStringText(IDS_GEDIMP_CTX_ORDINANCE), std::to_wstring(k.line.level) + L" " + k.line.tag + L" " + v});
+    return v;
+}
+
+void CGedcomImporter::ReadDate(const Node& k, CDate& date)
+{
+    std::wstring v = k.line.value;
+    const ImportLocus at = At(k);
+    if (v.size() >= kMaxDateChars) {
+        m_log.Warning(&at, IDS_GEDIMP_DATE_CUT, {std::to_wstring(kMaxDateChars), L"DATE " + v});
+        v.resize(kMaxDateChars);
+        while (!v.empty() && std::iswspace(v.back())) v.pop_back();
+    }
+    // A text the date library does not understand stays the date's text,
+    // written back as it came (keeps the file's form); the report says so.
+    if (date.SetText(v.c_str()) != 1) m_log.Warning(&at, IDS_GEDIMP_DATE_AS_TEXT, {v});
+}
+
 void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending)
 {
     std::wstring typeText = n.line.tag;
     std::wstring tag = n.line.tag;
     bool typed = n.line.code != kTagEven;
+    std::wstring description = n.line.pointer ? std::wstring() : n.line.value;
     for (const Node& k : n.kids) {
-        if (k.line.code == kTagType && !k.line.value.empty()) {
+        if (k.line.code != kTagType || k.line.value.empty()) continue;
+        if (n.line.code == kTagEven) {
+            // EVEN is named by its TYPE.
             typeText = k.line.value;
             tag.clear();
             typed = true;
-            break;
+        } else if (description.empty()) {
+            // The TYPE of an event with a tag of its own describes this one
+            // event ("BAPM" with "TYPE Baptism of Martin"): the event keeps
+            // its tag's type, the text becomes its description.
+            description = k.line.value;
+        } else {
+            Unread(k, IDS_GEDIMP_CTX_EVENT, &notes);
         }
+        break;
     }
-    const std::wstring description = n.line.pointer ? std::wstring() : n.line.value;
     if (!typed) {
         typeText = description.empty() ? L"EVEN" : description;
         const ImportLocus at = At(n);
@@ -184,11 +234,17 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
                                     Pending& pending, char citationLetter, LONG owner)
 {
     bool dated = false;
+    if ((m_header.programCode & 4) && !n.line.pointer && !Trim(n.line.value).empty()) {
+        // Older files of this program write the date and status on the
+        // ordinance line itself.
+        ord.GetDate().SetText(n.line.value.substr(0, 120).c_str());
+        dated = true;
+    }
     for (const Node& k : n.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
         case kTagDate:
-            ord.GetDate().SetText(v.c_str());
+            ReadDate(k, ord.GetDate());
             dated = true;
             break;
         case kTagTemp:
@@ -197,7 +253,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
             if (k.line.code == kTagPlac && noteTag == L"BAPTISM") {
                 ord.GetPlace().SetText(v.substr(0, kMaxPlace).c_str());
             } else {
-                ord.GetTempleRef().SetCode(v.substr(0, 40).c_str());
+                ord.GetTempleRef().SetCode(TempleCode(k).substr(0, 40).c_str());
                 ord.SetHasTemple(1);
             }
             break;
@@ -228,6 +284,32 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_ORDINANCE, &notes);
     }
+}
+
+void CGedcomImporter::ReadSealingToParents(const Node& n, Entry& child, LONG family, std::wstring& notes)
+{
+    Sealing sealing;
+    sealing.family = family;
+    for (const Node& k : n.kids) {
+        if (k.line.code != kTagFamc || !k.line.pointer || family) continue;
+        const LONG m = Lookup(kKindMarriage, k.line.value, At(k), false);
+        if (m <= 0) continue;
+        sealing.family = m;
+        // The sealing's family is a parents' family of the child.
+        bool known = false;
+        for (const Famc& f : child.famc) known = known || f.marriage == m;
+        if (!known) {
+            Famc f;
+            f.marriage = m;
+            child.famc.push_back(f);
+        }
+    }
+    auto ordinance = std::make_shared<CSealingToParents>();
+    Pending pending;
+    ReadOrdinance(n, *ordinance, L"SEALING_PARENTS", notes, pending, 'p', 0);
+    sealing.ordinance = ordinance;
+    for (const Pending::Citation& c : pending.citations) sealing.citations.push_back(*c.node);
+    child.sealings.push_back(std::move(sealing));
 }
 
 void CGedcomImporter::Finish(Pending& pending, char ownerLetter, LONG owner)
@@ -289,6 +371,14 @@ void CGedcomImporter::ReadName(const Node& n, CIndividual& ind, std::wstring& no
     if (Trim((const wchar_t*)ind.GetNameText(kNamePrimary)).empty() && (!given.empty() || !surname.empty())) {
         std::replace(given.begin(), given.end(), L'\t', L' ');
         ind.SetNameParts(Trim(given).c_str(), surname.c_str(), suffix.c_str());
+    } else if (!Trim(suffix).empty()) {
+        // A suffix the NAME value leaves out goes after the surname, where
+        // the name text keeps it.
+        const std::wstring full = (const wchar_t*)ind.GetNameText(kNamePrimary);
+        const size_t close = full.rfind(L'/');
+        const std::wstring after = close == std::wstring::npos ? std::wstring() : Trim(full.substr(close + 1));
+        if (close != std::wstring::npos && after.empty() && full.find(L'/') < close)
+            ind.SetFullNameText((Trim(full) + L" " + Trim(suffix)).c_str());
     }
 }
 
@@ -321,7 +411,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     m_cKind = 'I';
     m_nRecord = rin;
     Entry scratch;
-    Entry* e = Find(rec.line.xref);
+    Entry* e = Find(kKindIndividual, rec.line.xref);
     if (!e || e->record != rin) e = &scratch;   // a second definition keeps its links to itself
     CIndividual ind;
     if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) return;
@@ -336,9 +426,29 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
         switch (code) {
         case kTagName:
             if (named) {
+                // A further name goes where the family file holds one more
+                // name of a person: the married name when its TYPE says so,
+                // else the also-known-as name, while that place is free.
+                std::wstring text = k.line.pointer ? std::wstring() : Trim(k.line.value), type;
+                std::replace(text.begin(), text.end(), L'_', L' ');
+                for (const Node& t : k.kids)
+                    if (t.line.code == kTagType) type = GedcomUpper(Trim(t.line.value));
+                const int slot = type == L"MARRIED" && ind.GetMarriedName().IsEmpty() ? kNameMarried
+                                 : ind.GetAlsoKnownAs().IsEmpty() ? kNameAlsoKnownAs : 0;
                 const ImportLocus at = At(k);
-                m_log.Error(&at, IDS_GEDIMP_SECOND_NAME);
-                Unread(k, IDS_GEDIMP_CTX_NAME, &notes);
+                if (text.empty() || !slot) {
+                    m_log.Error(&at, IDS_GEDIMP_SECOND_NAME);
+                    Unread(k, IDS_GEDIMP_CTX_NAME, &notes);
+                    continue;
+                }
+                if (slot == kNameMarried) ind.SetMarriedNameText(text.c_str());
+                else ind.SetAlsoKnownAsText(text.c_str());
+                m_log.Warning(&at, IDS_GEDIMP_SECOND_NAME_KEPT,
+                              {text, slot == kNameMarried ? L"married name (_MARNM)" : L"also-known-as name (_AKA)"});
+                for (const Node& d : k.kids)
+                    if (d.line.code != kTagType && d.line.code != kTagGivn && d.line.code != kTagSurn &&
+                        d.line.code != kTagNsfx && d.line.code != kTagNpfx)
+                        Unread(d, IDS_GEDIMP_CTX_NAME, &notes);
             } else {
                 ReadName(k, ind, notes, pending, rin);
                 named = true;
@@ -389,6 +499,9 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                 std::wstring cause;
                 ReadEventDetails(k, slot, StandardEventWord(code), notes, pending, -1, letter, rin, &cause);
                 if (!cause.empty()) ind.SetCauseOfDeathText(cause.c_str());
+                // "1 DEAT Y": known to have died, no date or place given.
+                if (code == kTagDeat && IsEmpty(&slot) && GedcomUpper(Trim(v)) == L"Y")
+                    slot.GetDate().Value().SetStatus(kGedcomStatusDeceased);
             } else {
                 ReadUserEvent(k, 'I', rin, notes, pending);
             }
@@ -400,14 +513,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
                           StandardEventWord(code), notes, pending, code == kTagBapl ? 'A' : 'E', rin);
             continue;
         case kTagSlgc:
-            e->sealing = true;
-            for (const Node& s : k.kids) {
-                if (s.line.code == kTagDate) e->sealingDate = s.line.value;
-                else if (s.line.code == kTagTemp) e->sealingTemple = s.line.value.substr(0, 10);
-                else if (s.line.code == kTagFamc && s.line.pointer)
-                    e->sealingFamily = std::max<LONG>(0, Lookup(kKindMarriage, s.line.value, At(s), false));
-                else Unread(s, IDS_GEDIMP_CTX_ORDINANCE, &notes);
-            }
+            ReadSealingToParents(k, *e, 0, notes);
             continue;
         case kTagFamc: {
             Famc f;
@@ -449,10 +555,12 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
         case kTagSour: pending.citations.push_back({&k, 'I', rin, -1}); continue;
         case kTagChan: changed = ReadChangeTime(k); continue;
         case kTagObje:
-            *pending.tail = ReadMediaLink(k);
-            pending.tail = &(*pending.tail)->m_pNext;
+            if (CMediaItem* item = ReadMediaLink(k)) {
+                *pending.tail = item;
+                pending.tail = &item->m_pNext;
+            }
             continue;
-        case kTagUid: ParseUniqueId(v.c_str(), ind.m_uniqueId); break;
+        case kTagUid: ParseUniqueId(UidDigits(v).c_str(), ind.m_uniqueId); break;
         case kTagAnci:
         case kTagDesi:
         case kTagResn:
@@ -530,8 +638,20 @@ void CGedcomImporter::ReadFamily(const Node& rec)
                 Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
                 continue;
             }
+            if (side == 1 && r == spouses[0]) {
+                // One person cannot be both spouses: the husband's line stands.
+                const ImportLocus at = At(k);
+                m_log.Error(&at, IDS_GEDIMP_BOTH_SPOUSES, {v});
+                Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
+                continue;
+            }
+            if (side == 0 && r == spouses[1]) {
+                const ImportLocus at = At(k);
+                m_log.Error(&at, IDS_GEDIMP_BOTH_SPOUSES, {v});
+                spouses[1] = 0;
+            }
             spouses[side] = r;
-            Entry* e = Find(v);
+            Entry* e = Find(kKindIndividual, v);
             const char role = side == 0 ? 'M' : 'F';
             if (e && e->role && e->role != role) {
                 const ImportLocus at = At(k);
@@ -557,13 +677,26 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             ReadOrdinance(k, mar.GetSealingToSpouse(), StandardEventWord(code), notes, pending, 'S', mrin);
             continue;
         case kTagDiv:
-            mar.m_cStatus = 'D';
             if (!k.kids.empty()) ReadUserEvent(k, 'M', mrin, notes, pending);
+            else mar.m_cStatus = GedcomUpper(Trim(v)) == L"N" ? 'M' : 'D';   // "DIV N": not divorced
             continue;
+        case kTagStatCustom: {
+            const std::wstring u = GedcomUpper(Trim(v));
+            if (u == L"MARRIED") mar.m_cStatus = 'M';
+            else if (u == L"NOT_MARRIED" || u == L"NOT MARRIED") mar.m_cStatus = 'N';
+            else {
+                const ImportLocus at = At(k);
+                m_log.Error(&at, IDS_GEDIMP_BAD_STAT, {v});
+            }
+            break;
+        }
+        case kTagRefn: ReadUserEvent(k, 'M', mrin, notes, pending); continue;
         case kTagNote: AppendParagraph(notes, NoteOf(k, 'M', mrin)); continue;
         case kTagSour: pending.citations.push_back({&k, 'M', mrin, -1}); continue;
-        case kTagUid: ParseUniqueId(v.c_str(), mar.m_uniqueId); break;
+        case kTagUid: ParseUniqueId(UidDigits(v).c_str(), mar.m_uniqueId); break;
         case kTagChan:
+            if (const LONG t = ReadChangeTime(k)) m_familyChangeTimes.push_back({mrin, t});
+            continue;
         case kTagRin:
         case kTagRfn: break;
         default:
@@ -579,6 +712,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
     K5_UpdateRecord(mrin, kKindMarriage, &mar, 0);
     if (spouses[0] > 0) K5_SetRelation(spouses[0], 0, kRelHusband, mrin);
     if (spouses[1] > 0) K5_SetRelation(spouses[1], 0, kRelWife, mrin);
+    m_spouses[mrin] = {spouses[0], spouses[1]};
     for (const auto& c : children) {
         const ImportLocus at = At(*c.second);
         // Keeps (4).
@@ -591,7 +725,29 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             continue;
         }
         if (K5_SetRelation(c.first, 0, kRelFather, mrin) > 0) m_children.insert({c.first, mrin});
-        for (const Node& d : c.second->kids) Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
+        // The child's relationship and sealing given under CHIL; the link
+        // pass writes them into the family link.
+        Entry* child = Find(kKindIndividual, c.second->line.value);
+        Famc f;
+        f.marriage = mrin;
+        bool letters = false;
+        for (const Node& d : c.second->kids) {
+            const char l = d.line.code == kTagAdop ? 'a' : PedigreeLetter(d.line.value);
+            if (!child) {
+                Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
+            } else if (d.line.code == kTagAdop) {
+                f.father = f.mother = 'a';
+                letters = true;
+            } else if ((d.line.code == kTagFrel || d.line.code == kTagMrel) && l) {
+                (d.line.code == kTagFrel ? f.father : f.mother) = l;
+                letters = true;
+            } else if (d.line.code == kTagSlgc) {
+                ReadSealingToParents(d, *child, mrin, notes);
+            } else {
+                Unread(d, IDS_GEDIMP_CTX_FAMILY, &notes);
+            }
+        }
+        if (child && letters) child->famc.push_back(f);
     }
     if (!notes.empty()) K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage);
     Finish(pending, 'M', mrin);

@@ -4,6 +4,7 @@
 // (GedcomImporter.h).
 #include "exchange/GedcomImporter.h"
 
+#include "base/CoreServices.h"
 #include "dates/Date.h"
 #include "db/engine/K5.h"
 #include "db/model/MediaItem.h"
@@ -15,6 +16,25 @@
 #include <cwctype>
 
 namespace {
+
+// The longest start of the text whose UTF-8 takes at most bytes bytes, cut
+// between whole characters and without trailing blanks.
+std::wstring FitUtf8Bytes(const std::wstring& text, size_t bytes)
+{
+    size_t used = 0, i = 0;
+    while (i < text.size()) {
+        const wchar_t c = text[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+        const size_t need = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        if (used + need > bytes) break;
+        used += need;
+        i += pair ? 2 : 1;
+    }
+    if (i == text.size()) return text;
+    std::wstring fit = text.substr(0, i);
+    while (!fit.empty() && std::iswspace(fit.back())) fit.pop_back();
+    return fit;
+}
 
 bool StartsYes(const std::wstring& v)
 {
@@ -50,21 +70,21 @@ void CGedcomImporter::ReadHeader(const Node& rec)
 
 void CGedcomImporter::ReadSubmitter(const Node& rec)
 {
-    for (const Node& k : rec.kids)
+    // The name goes into the report; the family file keeps no submitter of
+    // the files it reads, so the rest is listed as not imported.
+    for (const Node& k : rec.kids) {
         if (k.line.code == kTagName) m_header.submitter = k.line.value;
+        else Unread(k, IDS_GEDIMP_CTX_SUBMITTER);
+    }
 }
 
 void CGedcomImporter::ReadNoteRecord(const Node& rec)
 {
     const ImportLocus at = At(rec);
-    Entry* e = Find(rec.line.xref);
-    if (e && e->kind != kKindNote) {
-        m_log.Error(&at, IDS_GEDIMP_KIND_MISMATCH, {rec.line.xref});
-        return;
-    }
+    Entry* e = Find(kKindNote, rec.line.xref);
     if (!e) {
         Lookup(kKindNote, rec.line.xref, at, true);
-        e = Find(rec.line.xref);
+        e = Find(kKindNote, rec.line.xref);
         if (!e) return;
     }
     e->defined = true;
@@ -98,17 +118,19 @@ void CGedcomImporter::ReadSource(const Node& rec)
         case kTagPubl: src.m_publication = v.c_str(); break;
         case kTagText: src.m_text = v.c_str(); break;
         case kTagOther: src.m_other = v.c_str(); break;
-        case kTagCaln: src.m_callNumber = v.c_str(); break;
+        case kTagCaln: ReadCallNumber(k, src, notes); continue;
         case kTagNote: AppendParagraph(notes, NoteOf(k, '3', n)); continue;
         case kTagItalic: src.m_bItalic = StartsYes(v) ? 1 : 0; break;
         case kTagParen: src.m_bParentheses = StartsYes(v) ? 1 : 0; break;
         case kTagMaster: src.m_bFirstFlag = StartsYes(v) ? 1 : 0; break;
-        case kTagObje: src.SetMediaItems(ReadMediaLink(k), 1); continue;   // a later one replaces it
+        case kTagObje:
+            if (CMediaItem* item = ReadMediaLink(k)) src.SetMediaItems(item, 1);   // a later one replaces it
+            continue;
         case kTagRepo: {
             const LONG r = k.line.pointer ? Lookup(kKindRepository, v, At(k), false) : -1;
             if (r > 0) src.m_nRepository = r;
             for (const Node& c : k.kids) {
-                if (c.line.code == kTagCaln) src.m_callNumber = c.line.value.c_str();
+                if (c.line.code == kTagCaln) ReadCallNumber(c, src, notes);
                 else if (c.line.code == kTagNote && !c.line.pointer) AppendParagraph(notes, c.line.value);
                 else Unread(c, IDS_GEDIMP_CTX_SOURCE, &notes);
             }
@@ -121,6 +143,22 @@ void CGedcomImporter::ReadSource(const Node& rec)
     }
     src.m_notes = notes.c_str();
     K5_UpdateRecord(n, kKindSource, RecordRef(&src));
+}
+
+void CGedcomImporter::ReadCallNumber(const Node& n, SourceRecord& src, std::wstring& notes)
+{
+    src.m_callNumber = n.line.value.c_str();
+    for (const Node& m : n.kids) {
+        // The medium has no field of its own: a paragraph of the notes.
+        if (m.line.code == kTagMedi && !m.line.value.empty()) {
+            CString text;
+            text.FormatMessage(LoadStringText(IDS_GEDIMP_MEDIUM).c_str(), m.line.value.c_str());
+            AppendParagraph(notes, (const wchar_t*)text);
+            for (const Node& d : m.kids) Unread(d, IDS_GEDIMP_CTX_SOURCE, &notes);
+        } else {
+            Unread(m, IDS_GEDIMP_CTX_SOURCE, &notes);
+        }
+    }
 }
 
 void CGedcomImporter::ReadRepository(const Node& rec)
@@ -260,7 +298,14 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
     }
     for (const Node& k : n.kids) {
         switch (k.line.code) {
-        case kTagPage: cit.m_text = k.line.value.c_str(); break;
+        case kTagPage: {
+            // The family file keeps kCitationPageBytes bytes of UTF-8: a longer
+            // page keeps what fits there and the whole of it in the notes.
+            const std::wstring page = FitUtf8Bytes(k.line.value, kCitationPageBytes);
+            cit.m_text = page.c_str();
+            if (page.size() < k.line.value.size()) AppendParagraph(comments, L"PAGE: " + k.line.value);
+            break;
+        }
         case kTagData:
             for (const Node& d : k.kids) {
                 if (d.line.code == kTagDate) cit.m_date.SetText(d.line.value.c_str());
@@ -272,8 +317,9 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
             if (k.line.pointer) notes.push_back(&k);
             else AppendParagraph(comments, k.line.value);
             break;
-        case kTagQuay: break;
-        case kTagObje: cit.SetMediaItems(ReadMediaLink(k), 1); break;
+        case kTagObje:
+            if (CMediaItem* item = ReadMediaLink(k)) cit.SetMediaItems(item, 1);
+            break;
         default: Unread(k, IDS_GEDIMP_CTX_CITATION); break;
         }
     }
@@ -307,6 +353,12 @@ LONG CGedcomImporter::ReadChangeTime(const Node& n)
 
 CMediaItem* CGedcomImporter::ReadMediaLink(const Node& n)
 {
+    if (n.line.pointer) {
+        // A link to a multimedia record: such records are not imported.
+        const ImportLocus at = At(n);
+        m_log.Error(&at, IDS_GEDIMP_MEDIA_POINTER, {n.line.value});
+        return nullptr;
+    }
     CMediaItem* item = new CMediaItem;
     item->m_cType = 'P';
     item->m_nFlags = 0x02 | 0x04;

@@ -34,6 +34,14 @@ int CountedIndex(int kind)
     }
 }
 
+// The key of an identifier in the map: the kind first, so each kind has its own.
+std::wstring XrefKey(int kind, const std::wstring& xref)
+{
+    return std::to_wstring(kind) + L":" + xref;
+}
+
+const int kXrefKinds[] = {kKindIndividual, kKindMarriage, kKindSource, kKindRepository, kKindNote};
+
 std::wstring FolderOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
@@ -82,8 +90,8 @@ CGedcomImporter::~CGedcomImporter() = default;
 
 LONG CGedcomImporter::RecordOf(int kind, const std::wstring& xref) const
 {
-    auto it = m_xrefs.find(xref);
-    return it != m_xrefs.end() && it->second.kind == kind ? it->second.record : 0;
+    auto it = m_xrefs.find(XrefKey(kind, xref));
+    return it != m_xrefs.end() ? it->second.record : 0;
 }
 
 // ---- reading ------------------------------------------------------------------------
@@ -138,7 +146,10 @@ void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& 
 
 void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
 {
-    if (n.line.code == kTagChan || n.line.code == kTagQuay || n.line.code == kTagRfn || n.line.code == kTagRin) return;
+    // Change dates and the writer's own record numbers carry nothing the
+    // family file lacks; everything else not taken is listed (QUAY too: a
+    // citation has no place for its quality).
+    if (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
     while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
@@ -211,10 +222,20 @@ void CGedcomImporter::Dispatch(const Node& rec)
 
 // ---- identifiers ----------------------------------------------------------------------
 
-CGedcomImporter::Entry* CGedcomImporter::Find(const std::wstring& xref)
+CGedcomImporter::Entry* CGedcomImporter::Find(int kind, const std::wstring& xref)
 {
-    auto it = m_xrefs.find(xref);
+    auto it = m_xrefs.find(XrefKey(kind, xref));
     return it == m_xrefs.end() ? nullptr : &it->second;
+}
+
+bool CGedcomImporter::DefinedAsOther(int kind, const std::wstring& xref) const
+{
+    for (int k : kXrefKinds) {
+        if (k == kind) continue;
+        auto it = m_xrefs.find(XrefKey(k, xref));
+        if (it != m_xrefs.end() && (it->second.defined || it->second.reserved)) return true;
+    }
+    return false;
 }
 
 LONG CGedcomImporter::Lookup(int kind, const std::wstring& xref, const ImportLocus& at, bool define)
@@ -241,23 +262,27 @@ LONG CGedcomImporter::Lookup(int kind, const std::wstring& xref, const ImportLoc
     const int c = CountedIndex(kind);
     if (define && c >= 0) ++m_read[c];
     if (xref.empty()) return newRecord();
-    Entry* e = Find(xref);
+    Entry* e = Find(kind, xref);
     if (!e) {
+        // Keeps (1): a reference to what the file defined as another kind
+        // goes nowhere (a forward one is found out at the end).
+        if (!define && DefinedAsOther(kind, xref)) {
+            m_log.Error(&at, IDS_GEDIMP_KIND_MISMATCH, {xref});
+            return -1;
+        }
         const LONG n = kind == kKindNote ? 0 : newRecord();
         if (n < 0) return -1;
-        Entry& ne = m_xrefs[xref];
+        const std::wstring key = XrefKey(kind, xref);
+        Entry& ne = m_xrefs[key];
         ne.kind = kind;
+        ne.xref = xref;
         ne.record = n;
         ne.defined = define;
         ne.locus = at;
-        m_order.push_back(xref);
+        m_order.push_back(key);
         return n;
     }
-    if (e->kind != kind) {
-        // Keeps (1): never into a record of another kind.
-        m_log.Error(&at, IDS_GEDIMP_KIND_MISMATCH, {xref});
-        return define ? newRecord() : -1;
-    }
+    if (!define) e->named = true;
     if (define) {
         if (e->defined) {
             m_log.Error(&at, IDS_GEDIMP_DUPLICATE_XREF, {xref});
@@ -267,6 +292,52 @@ LONG CGedcomImporter::Lookup(int kind, const std::wstring& xref, const ImportLoc
         e->locus = at;
     }
     return e->record;
+}
+
+void CGedcomImporter::DropUnreadReserved()
+{
+    for (const std::wstring& key : m_order) {
+        Entry& e = m_xrefs[key];
+        if (!e.reserved || e.defined || e.named || e.record <= 0) continue;
+        if (K5_DeleteRecord(e.record, e.kind)) {
+            const int c = CountedIndex(e.kind);
+            if (c >= 0 && m_created[c] > 0) --m_created[c];
+        }
+        e.record = 0;
+    }
+}
+
+void CGedcomImporter::CheckUndefined()
+{
+    for (const std::wstring& key : m_order) {
+        Entry& e = m_xrefs[key];
+        if (e.defined || e.record <= 0) continue;
+        const bool other = DefinedAsOther(e.kind, e.xref);
+        if (e.kind == kKindMarriage) {
+            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {e.xref});
+            m_undefinedFamilies.insert(e.record);
+            K5_DeleteRecord(e.record, kKindMarriage);
+            if (m_created[kMarriages] > 0) --m_created[kMarriages];
+        } else if (e.kind == kKindSource || e.kind == kKindRepository) {
+            const UINT id = other ? IDS_GEDIMP_KIND_MISMATCH
+                                  : e.kind == kKindSource ? IDS_GEDIMP_SOURCE_UNDEFINED : IDS_GEDIMP_REPO_UNDEFINED;
+            m_log.Error(&e.locus, id, {e.xref});
+            const CString placeholder = LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str();
+            if (e.kind == kKindSource) {
+                SourceRecord src;
+                if (K5_GetRecord(e.record, kKindSource, RecordRef(&src))) {
+                    src.m_title = placeholder;
+                    K5_UpdateRecord(e.record, kKindSource, RecordRef(&src));
+                }
+            } else {
+                RepositoryRecord rep;
+                if (K5_GetRecord(e.record, kKindRepository, RecordRef(&rep))) {
+                    rep.m_name = placeholder;
+                    K5_UpdateRecord(e.record, kKindRepository, RecordRef(&rep));
+                }
+            }
+        }
+    }
 }
 
 void CGedcomImporter::LoadEventTypes()
@@ -325,11 +396,28 @@ void CGedcomImporter::Progress(UINT phase, int percent)
     m_pHost->ShowPhase(phase, percent);
 }
 
+void CGedcomImporter::ReserveRecords()
+{
+    CGedcomImportLog quiet;   // the real reading reports what this look sees
+    CGedcomLineReader scan(quiet);
+    if (!scan.Open(m_gedcomPath)) return;
+    GedcomLine line;
+    while (scan.NextRecordLine(line)) {
+        if (line.code == kTagTrlr) break;   // what follows is not read
+        if (line.xref.empty()) continue;
+        const int kind = line.code == kTagIndi ? kKindIndividual : line.code == kTagFam ? kKindMarriage
+                         : line.code == kTagSour ? kKindSource : line.code == kTagRepo ? kKindRepository : 0;
+        if (kind && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false) > 0)
+            Find(kind, line.xref)->reserved = true;
+    }
+}
+
 int CGedcomImporter::Run()
 {
     if (!m_reader.Open(m_gedcomPath)) return 0;
     K5_SetRinOrderStale(1);
     LoadEventTypes();
+    if (!m_bReturnMode) ReserveRecords();   // keeps (8)
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
     Node rec;
@@ -349,7 +437,11 @@ int CGedcomImporter::Run()
         result = 0;
     }
     while (result && ReadRecord(rec)) {
-        if (rec.line.level == 0 && rec.line.code == kTagTrlr) break;
+        if (rec.line.level == 0 && rec.line.code == kTagTrlr) {
+            // What follows the trailer is not read, but listed.
+            while (ReadRecord(rec)) Unread(rec, IDS_GEDIMP_CTX_AFTER_TRAILER);
+            break;
+        }
         Dispatch(rec);
         if (m_reader.Volume() != volume) {
             volume = m_reader.Volume();
@@ -362,9 +454,13 @@ int CGedcomImporter::Run()
         }
     }
     m_pHost->ShowCounts(m_read, nullptr);
+    if (!result && !m_bReturnMode) DropUnreadReserved();
+    if (!m_bReturnMode) CheckUndefined();
     if (result && !m_bReturnMode) LinkPass();
+    if (result && !m_bReturnMode) CheckAncestryLoops();
     ResolveNotes();
     for (const auto& c : m_changeTimes) K5_SetIndividualTime(c.first, kKindIndividual, c.second);   // keeps (6)
+    for (const auto& c : m_familyChangeTimes) K5_SetIndividualTime(c.first, kKindMarriage, c.second);
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
     h.fileDate = m_header.fileDate;
@@ -392,9 +488,10 @@ int CGedcomImporter::Run()
 void CGedcomImporter::LinkPass()
 {
     size_t done = 0;
-    for (const std::wstring& xref : m_order) {
+    for (const std::wstring& key : m_order) {
         if (++done % 256 == 0) Progress(IDS_GEDIMP_PHASE_LINKING, (int)(done * 100 / m_order.size()));
-        Entry& e = m_xrefs[xref];
+        Entry& e = m_xrefs[key];
+        const std::wstring& xref = e.xref;
         if (e.kind != kKindIndividual || e.record <= 0) continue;
         const LONG rin = e.record;
         if (!e.defined) {
@@ -404,11 +501,12 @@ void CGedcomImporter::LinkPass()
                 ind.SetFullNameText(LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str());
                 K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
             }
-            m_log.Error(&e.locus, IDS_GEDIMP_UNDEFINED, {xref});
+            m_log.Error(&e.locus, DefinedAsOther(kKindIndividual, xref) ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED,
+                        {xref});
         }
         // Parents named by FAMC only (CHIL made the others); keeps (4).
         for (const Famc& f : e.famc) {
-            if (f.marriage <= 0 || m_children.count({rin, f.marriage})) continue;
+            if (f.marriage <= 0 || m_undefinedFamilies.count(f.marriage) || m_children.count({rin, f.marriage})) continue;
             CMarriage mar;
             if (!K5_GetRecord(f.marriage, kKindMarriage, &mar, 0, kNavExact, 0, 0)) continue;
             if (mar.m_nHusband == rin || mar.m_nWife == rin) {
@@ -418,32 +516,56 @@ void CGedcomImporter::LinkPass()
             if (K5_SetRelation(rin, 0, kRelFather, f.marriage) > 0) m_children.insert({rin, f.marriage});
         }
         // Relationship letters and the sealing of the family links.
-        bool letters = e.sealing;
+        // Every link gets the letters the file gave (birth when it gave
+        // none): the engine's own rule for a further family is not the file's.
+        bool letters = !e.sealings.empty();
         for (const Famc& f : e.famc) letters = letters || f.father != 'b' || f.mother != 'b' || f.status != 'V';
+        if (!letters) {
+            auto it = m_children.lower_bound({rin, 0});
+            letters = it != m_children.end() && it->first == rin && ++it != m_children.end() && it->first == rin;
+        }
         if (letters) {
             std::vector<int32_t> parents;   // MRIN, father, mother, family link
             K5_GetRelationList(parents, kRelParents, 3, rin, 0);
+            std::vector<bool> placed(e.sealings.size(), false);
             for (size_t i = 0; i + 3 < parents.size(); i += 4) {
                 const LONG mrin = parents[i], link = parents[i + 3];
                 CFamilyLink fl;
                 if (link <= 0 || !K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0)) continue;
                 bool changed = false;
-                for (const Famc& f : e.famc) {
-                    if (f.marriage != mrin) continue;
-                    fl.SetFatherRelationship(f.father);
-                    fl.SetMotherRelationship(f.mother);
-                    fl.SetStatus(f.status);
+                // The letters given for this family (FAMC's PEDI or the
+                // family's CHIL line), birth when none were.
+                Famc want;
+                for (const Famc& f : e.famc)
+                    if (f.marriage == mrin && (f.father != 'b' || f.mother != 'b' || f.status != 'V')) want = f;
+                if (want.father != want.mother) {
+                    // One letter serves both parents in the family file.
+                    m_log.Warning(&e.locus, IDS_GEDIMP_ONE_RELATIONSHIP, {xref});
+                }
+                if (fl.GetFatherRelationship() != want.father || fl.GetMotherRelationship() != want.mother ||
+                    fl.GetStatus() != want.status) {
+                    fl.SetFatherRelationship(want.father);
+                    fl.SetMotherRelationship(want.mother);
+                    fl.SetStatus(want.status);
                     changed = true;
                 }
-                if (e.sealing && (e.sealingFamily == mrin || (e.sealingFamily == 0 && i == 0))) {
-                    fl.GetSealing().GetDate().SetText(e.sealingDate.c_str());
-                    if (!e.sealingTemple.empty()) {
-                        fl.GetSealing().GetTempleRef().SetCode(e.sealingTemple.c_str());
-                        fl.GetSealing().SetHasTemple(1);
+                std::vector<const Node*> citations;
+                for (size_t k = 0; k < e.sealings.size(); ++k) {
+                    const Sealing& sl = e.sealings[k];
+                    if (placed[k] || !(sl.family == mrin || (sl.family == 0 && i == 0))) continue;
+                    placed[k] = true;
+                    CSealingToParents& to = fl.GetSealing();
+                    to.GetDate() = sl.ordinance->GetDate();
+                    to.GetPlace() = sl.ordinance->GetPlace();
+                    if (sl.ordinance->GetHasTemple()) {
+                        to.GetTempleRef().SetCode(sl.ordinance->GetTempleRef().GetCode());
+                        to.SetHasTemple(1);
                     }
+                    for (const Node& c : sl.citations) citations.push_back(&c);
                     changed = true;
                 }
                 if (changed) K5_UpdateRecord(link, kKindFamilyLink, &fl, 0);
+                for (const Node* c : citations) StoreCitation(*c, 'p', link);
             }
         }
         // Keeps (3): the role fills an unknown sex only; a SEX line stays.
@@ -473,6 +595,49 @@ void CGedcomImporter::LinkPass()
     }
 }
 
+void CGedcomImporter::CheckAncestryLoops()
+{
+    // Parents of each child from the links made: child -> parents.
+    std::unordered_map<LONG, std::vector<LONG>> parents;
+    for (const auto& link : m_children) {
+        auto it = m_spouses.find(link.second);
+        if (it == m_spouses.end()) continue;
+        for (LONG p : {it->second.first, it->second.second})
+            if (p > 0) parents[link.first].push_back(p);
+    }
+    std::unordered_map<LONG, std::wstring> names;
+    for (const std::wstring& key : m_order) {
+        const Entry& e = m_xrefs[key];
+        if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, e.xref);
+    }
+    // Depth-first over the parents, without recursion: 1 on the path, 2 done.
+    std::unordered_map<LONG, char> state;
+    for (const auto& start : parents) {
+        if (state[start.first]) continue;
+        std::vector<std::pair<LONG, size_t>> path{{start.first, 0}};
+        state[start.first] = 1;
+        while (!path.empty()) {
+            const LONG rin = path.back().first;
+            const std::vector<LONG>* ps = nullptr;
+            auto it = parents.find(rin);
+            if (it != parents.end()) ps = &it->second;
+            if (!ps || path.back().second >= ps->size()) {
+                state[rin] = 2;
+                path.pop_back();
+                continue;
+            }
+            const LONG p = (*ps)[path.back().second++];
+            char& s = state[p];
+            if (s == 1) {
+                m_log.Warning(nullptr, IDS_GEDIMP_OWN_ANCESTOR, {names.count(p) ? names[p] : std::to_wstring(p)});
+            } else if (s == 0) {
+                s = 1;
+                path.push_back({p, 0});
+            }
+        }
+    }
+}
+
 namespace {
 
 // A note record's text put before the notes of a source, repository or
@@ -492,14 +657,18 @@ void PrependNote(LONG number, int kind, CString Record::*notes, const std::wstri
 
 void CGedcomImporter::ResolveNotes()
 {
+    // A note record no one refers to has no record to belong to: listed.
+    std::set<std::wstring> named;
+    for (const DeferredNote& d : m_deferred) named.insert(d.note);
+    for (const std::wstring& key : m_order) {
+        const Entry& e = m_xrefs[key];
+        if (e.kind == kKindNote && e.defined && !named.count(e.xref)) m_log.Error(&e.locus, IDS_GEDIMP_NOTE_UNCITED, {e.xref});
+    }
     for (const DeferredNote& d : m_deferred) {
-        Entry* e = Find(d.note);
-        if (!e) {
-            m_log.Error(&d.locus, IDS_GEDIMP_NOTE_UNKNOWN, {d.note});
-            continue;
-        }
-        if (e->kind != kKindNote) {
-            m_log.Error(&d.locus, IDS_GEDIMP_KIND_MISMATCH, {d.note});
+        Entry* e = Find(kKindNote, d.note);
+        if (!e || !e->defined) {
+            m_log.Error(&d.locus, DefinedAsOther(kKindNote, d.note) ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_NOTE_UNKNOWN,
+                        {d.note});
             continue;
         }
         if (e->note.empty() || d.record <= 0) continue;

@@ -24,7 +24,11 @@
 //  (1) an identifier names one record of one kind: a reference of another
 //      kind is logged and dropped, never written into a record of the wrong
 //      kind; an identifier defined twice gives the second definition a new
-//      record (logged);
+//      record (logged). Identifiers are kept per kind, so a record defined
+//      with an identifier that another kind already uses is a record of its
+//      own that the references of its kind reach; a reference whose record
+//      is never defined in its kind is logged at the end, and a family that
+//      is never defined gets no links (its record is removed);
 //  (2) a record object is written back before anything else changes that
 //      record (events, citations and links are made after it), so a
 //      handler never overwrites links with a stale copy;
@@ -38,7 +42,11 @@
 //  (7) return mode (the temple-submission program's ".oup" file, see
 //      GedcomImportReturn.cpp) creates no individual and no marriage: it
 //      changes only records whose number, name, sex or spouses it has
-//      checked, and only with ordinances it accepted.
+//      checked, and only with ordinances it accepted;
+//  (8) records are numbered in the order the file defines them (a first
+//      look at the level-0 lines reserves them), not in the order they are
+//      first named, so our own export of the import lists them in the
+//      file's order and a second import numbers them the same.
 // Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
 // record classes of db/model.
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
@@ -56,7 +64,9 @@
 #include <unordered_map>
 #include <vector>
 
+class CDate;
 class CIndividual;
+class SourceRecord;
 class CKyvEvent;
 class CMediaItem;
 class COrdinance;
@@ -134,20 +144,29 @@ private:
         char father = 'b', mother = 'b', status = 'V';
         bool primary = false;
     };
+    // A sealing to parents read from SLGC (under INDI or under a family's
+    // CHIL), with its citations kept until its family link exists.
+    struct Sealing {
+        LONG family = 0;          // 0: the first parents' family
+        std::shared_ptr<COrdinance> ordinance;
+        std::vector<Node> citations;
+    };
     struct Entry {
         int kind = 0;             // 100, 102, 122 note, 130, 131
+        std::wstring xref;        // as written, without '@'
         LONG record = 0;
         bool defined = false;
+        bool reserved = false;    // its definition was seen ahead (ReserveRecords)
+        bool named = false;       // a reference reached it
         ImportLocus locus;        // definition or first reference
         char role = 0;            // individual: 'M' HUSB, 'F' WIFE
         char sex = 0;             // individual: the SEX letter read, 0 none
         std::vector<Famc> famc;   // individual
         std::vector<LONG> fams;   // individual, in file order
         std::wstring note;        // note record text
-        // individual: sealing to parents read without its family
-        bool sealing = false;
-        std::wstring sealingDate, sealingTemple;
-        LONG sealingFamily = 0;
+        // individual: sealings to parents, stored in their family links
+        // by the link pass
+        std::vector<Sealing> sealings;
     };
     struct DeferredNote {
         char letter;              // 'I', 'M', '3' source, '2' repository, '1' citation
@@ -169,7 +188,15 @@ private:
     // ---- identifiers ----
     // The record of an identifier; define: the record itself. -1 when none.
     LONG Lookup(int kind, const std::wstring& xref, const ImportLocus& at, bool define);
-    Entry* Find(const std::wstring& xref);
+    Entry* Find(int kind, const std::wstring& xref);
+    // Whether xref is defined as a record of a kind other than kind.
+    bool DefinedAsOther(int kind, const std::wstring& xref) const;
+    // Logs the references whose records were never defined; removes the
+    // families never defined (before LinkPass, which then links none).
+    void CheckUndefined();
+    // After a Cancel: removes the records reserved ahead that were neither
+    // read nor named, so a stopped import leaves no empty records behind.
+    void DropUnreadReserved();
     LONG FindEventType(char owner, const std::wstring& text, const std::wstring& tag);
     void LoadEventTypes();
 
@@ -181,6 +208,8 @@ private:
     void ReadRepository(const Node& rec);
     void ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag);
     LONG StoreCitation(const Node& n, char ownerLetter, LONG owner);
+    // CALN: the call number, each MEDI below it a paragraph of the notes.
+    void ReadCallNumber(const Node& n, SourceRecord& src, std::wstring& notes);
     LONG ReadChangeTime(const Node& n);
     // A multimedia link (OBJE); the caller owns the item.
     CMediaItem* ReadMediaLink(const Node& n);
@@ -195,8 +224,18 @@ private:
     void ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
                           Pending& pending, int eventIndex, char citationLetter, LONG citationOwner,
                           std::wstring* cause = nullptr);
+    // A DATE line's value into a date: cut at kMaxDateChars (warned), kept as
+    // text when not understood (warned).
+    void ReadDate(const Node& k, CDate& date);
+    static const size_t kMaxDateChars = 50;
+    // A TEMP value as a temple code: cut and upper-cased when the temple
+    // table knows it, else as written (warned).
+    std::wstring TempleCode(const Node& k);
     void ReadOrdinance(const Node& n, COrdinance& ord, const std::wstring& noteTag, std::wstring& notes,
                        Pending& pending, char citationLetter, LONG owner);
+    // A sealing to parents (SLGC) for the family given (0: from its FAMC
+    // line, else the first parents); kept in the child's entry.
+    void ReadSealingToParents(const Node& n, Entry& child, LONG family, std::wstring& notes);
     void ReadAddress(const Node& n, CIndividual& ind, std::wstring& notes);
     // A custom event of an individual ('I') or a family ('M').
     void ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending);
@@ -214,7 +253,12 @@ private:
     LONG m_nLastLogged[2] = {-1, -1};   // imported, rejected: the person of the last line
 
     // ---- the end ----
+    // Keeps (8).
+    void ReserveRecords();
     void LinkPass();
+    // Warns of every person who is his or her own ancestor (the family
+    // links read form a loop); nothing is changed.
+    void CheckAncestryLoops();
     void ResolveNotes();
     void Progress(UINT phase, int percent);
 
@@ -230,13 +274,16 @@ private:
     long m_nRecords = 0;       // level-0 records read
     int m_nShownPercent = -1;
     UINT m_nPhase = 0;
-    std::unordered_map<std::wstring, Entry> m_xrefs;
-    std::vector<std::wstring> m_order;                       // identifiers in first-mention order
+    std::unordered_map<std::wstring, Entry> m_xrefs;         // by kind and identifier (XrefKey)
+    std::vector<std::wstring> m_order;                       // their keys in first-mention order
+    std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
     std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
+    std::unordered_map<LONG, std::pair<LONG, LONG>> m_spouses;   // marriage -> husband, wife linked
     std::vector<DeferredNote> m_deferred;
     std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
     std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
+    std::vector<std::pair<LONG, LONG>> m_familyChangeTimes;  // family, CHAN time: stamped at the end
 };
 
 // The temple-submission return file: 0 when it may be read into the

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <unordered_map>
 
@@ -194,7 +195,7 @@ int CGedcomLineReader::Percent() const
 
 // ---- physical lines -----------------------------------------------------------------
 
-int CGedcomLineReader::NextRawLine(std::wstring& text)
+int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
 {
     const size_t unit = (size_t)m_choice.unitBytes;
     const bool le = m_choice.set != kGedInUtf16Be;
@@ -221,6 +222,14 @@ int CGedcomLineReader::NextRawLine(std::wstring& text)
         }
     }
     ++m_nLine;
+    if (level0Only) {
+        size_t p = start;
+        while (p < end && (unitAt(p) == ' ' || unitAt(p) == '\t')) p += unit;
+        if (p >= end || unitAt(p) != '0' || (p + unit < end && unitAt(p + unit) >= '0' && unitAt(p + unit) <= '9')) {
+            text.clear();
+            return 2;
+        }
+    }
     // Keeps (1): a line is cut before decoding when its bytes alone pass the
     // limit by far, and after decoding between whole characters.
     size_t bytes = end - start;
@@ -229,6 +238,14 @@ int CGedcomLineReader::NextRawLine(std::wstring& text)
     if (bytes > byteLimit) bytes = byteLimit, cut = true;
     text.clear();
     DecodeGedcomBytes(m_bytes.data() + start, bytes, m_choice.set, text);
+    // Keeps (7): a NUL would end the value wherever it is stored as a C string.
+    if (text.find(L'\0') != std::wstring::npos) {
+        text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
+        ImportLocus at;
+        at.volume = m_nVolume;
+        at.line = m_nLine;
+        m_log.Warning(&at, IDS_GEDIMP_NUL);
+    }
     if (text.size() > kMaxLineChars) {
         size_t keep = kMaxLineChars;
         if (text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
@@ -252,6 +269,7 @@ void CGedcomLineReader::Report(const ImportLocus& at, UINT id, const ImportArgs&
 int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
 {
     line = GedcomLine();
+    m_nDroppedLevel = -1;
     line.locus.volume = m_nVolume;
     line.locus.line = m_nLine;
     const size_t n = text.size();
@@ -267,6 +285,7 @@ int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
         return 0;
     }
     line.level = level;
+    m_nDroppedLevel = level;   // a drop from here on takes the lines under it along, keeps (8)
     if (i >= n || !IsBlank(text[i])) {
         Report(line.locus, IDS_GEDIMP_NO_BLANK, {text.substr(0, 40)});
         return 0;
@@ -328,6 +347,7 @@ int CGedcomLineReader::ReadPhysical(GedcomLine& line)
     if (m_bEnded) return 0;
     for (;;) {
         if (!NextRawLine(text)) {
+            EndSkip();
             m_bEnded = true;
             if (m_bTrailer) return 0;
             // Keeps (6).
@@ -349,13 +369,47 @@ int CGedcomLineReader::ReadPhysical(GedcomLine& line)
             continue;
         }
         const int r = Tokenize(text, line);
-        if (r <= 0) continue;
+        if (r < 0) continue;
+        if (r == 0) {
+            // Keeps (8): the lines under a dropped line go with it.
+            if (m_nDroppedLevel >= 0 && (m_nSkipBelow < 0 || m_nDroppedLevel < m_nSkipBelow)) {
+                EndSkip();
+                m_nSkipBelow = m_nDroppedLevel;
+                m_skipAt = line.locus;
+            }
+            continue;
+        }
+        if (m_nSkipBelow >= 0) {
+            if (line.level > m_nSkipBelow) {
+                ++m_nSkipped;
+                continue;
+            }
+            EndSkip();
+        }
         if (line.level > m_nLastLevel + 1) {
             Report(line.locus, IDS_GEDIMP_LEVEL_JUMP, {std::to_wstring(line.level), std::to_wstring(m_nLastLevel)});
             continue;
         }
         m_nLastLevel = line.level;
         if (line.level == 0 && line.code == kTagTrlr) m_bTrailer = true;
+        return 1;
+    }
+}
+
+void CGedcomLineReader::EndSkip()
+{
+    if (m_nSkipBelow >= 0 && m_nSkipped > 0) Report(m_skipAt, IDS_GEDIMP_SUBLINES_SKIPPED, {std::to_wstring(m_nSkipped)});
+    m_nSkipBelow = -1;
+    m_nSkipped = 0;
+}
+
+int CGedcomLineReader::NextRecordLine(GedcomLine& line)
+{
+    std::wstring text;
+    for (;;) {
+        const int r = NextRawLine(text, true);
+        if (r == 0) return 0;
+        if (r == 2 || Tokenize(text, line) <= 0 || line.level != 0) continue;
         return 1;
     }
 }

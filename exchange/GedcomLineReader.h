@@ -27,7 +27,12 @@
 //      in any other value reads as one '@';
 //  (6) a first volume that ends without TRLR goes on in the next volume only
 //      when that file exists; when it does not, a warning says the file ended
-//      without a trailer.
+//      without a trailer;
+//  (7) NUL characters are removed from a line (reported), so a value is
+//      never cut where it is stored as a C string;
+//  (8) the lines under a dropped line are dropped with it (reported once
+//      with their count), so they never join the record or structure
+//      before it.
 // Calls: GedcomCharset (decoding), GedcomImportLog.
 #ifndef KYV_EXCHANGE_GEDCOMLINEREADER_H
 #define KYV_EXCHANGE_GEDCOMLINEREADER_H
@@ -58,7 +63,7 @@ enum GedcomTag : int {
     kTagShortTitle = 170, kTagTypeCustom = 173, kTagUid = 174, kTagWifeRel = 176, kTagSshow = 183,
     kTagName2 = 188, kTagFrel = 189, kTagMrel = 190, kTagClip = 177, kTagUnits = 178, kTagTop = 179,
     kTagBottom = 180, kTagLeft = 181, kTagRight = 182, kTagStime = 184, kTagFlip = 185, kTagRotate = 186,
-    kTagSound = 187,
+    kTagSound = 187, kTagStatCustom = 171,
 };
 
 // The code of a tag text (case-insensitive), 0 when not in the table.
@@ -97,6 +102,10 @@ public:
     int Next(GedcomLine& line);
     // The next line is the one given (a handler peeked at it).
     void PushBack(const GedcomLine& line);
+    // The next level-0 line of the first volume, skipping every other line
+    // without decoding it (the importer's look at which records come in what
+    // order); 0 at the end. Not to be mixed with Next on one reader.
+    int NextRecordLine(GedcomLine& line);
 
     // A source-program code with a bit of 0xFFC0: its writer drops the blank
     // at which it splits a CONC line; keeps (3).
@@ -112,13 +121,17 @@ public:
 private:
     // Loads volume index into memory and chooses its set; 0 when absent.
     int LoadVolume(const std::wstring& path, bool first);
-    // The next physical line as text; 0 at the end of the volume.
-    int NextRawLine(std::wstring& text);
+    // The next physical line as text; 0 at the end of the volume. With
+    // level0Only a line that does not start with the digit 0 is passed over
+    // undecoded and returned empty (2).
+    int NextRawLine(std::wstring& text, bool level0Only = false);
     // Splits one physical line; 0 when it was reported and dropped.
     int Tokenize(const std::wstring& text, GedcomLine& line);
     // The next accepted physical line across volumes; 0 at the end.
     int ReadPhysical(GedcomLine& line);
     void Report(const ImportLocus& at, UINT id, const ImportArgs& args = ImportArgs());
+    // Reports the lines dropped under a dropped line; keeps (8).
+    void EndSkip();
 
     CGedcomImportLog& m_log;
     std::wstring m_base;            // path without extension
@@ -135,6 +148,10 @@ private:
     bool m_bOverflowReported = false;
     bool m_bHaveAhead = false;      // m_ahead holds the next physical line
     GedcomLine m_ahead;
+    int m_nDroppedLevel = -1;       // level of the line Tokenize dropped, -1 unknown
+    int m_nSkipBelow = -1;          // lines deeper than this are dropped, -1 none
+    long m_nSkipped = 0;            // lines dropped under it
+    ImportLocus m_skipAt;           // the dropped line
     bool m_bHavePushed = false;
     GedcomLine m_pushed;
 };

@@ -195,9 +195,11 @@ int CFamilyFileStore::GetSex(int32_t n)
 int CFamilyFileStore::SetIndividualTime(int32_t n, int kind, int32_t time)
 {
     uint8_t rec[kMaxRecordSize];
-    if (kind != kKindIndividual || GetRecordState(kTypeIndividual, n, rec) != 1) return 0;
-    le::PutI32LE(rec + kIndTime, time);
-    return WriteRecord(kTypeIndividual, n, rec);
+    // A marriage keeps its change time in word 0 the same way.
+    const int type = kind == kKindIndividual ? kTypeIndividual : kind == kKindMarriage ? kTypeMarriage : -1;
+    if (type < 0 || GetRecordState(type, n, rec) != 1) return 0;
+    le::PutI32LE(rec + (type == kTypeIndividual ? kIndTime : kMarTime), time);
+    return WriteRecord(type, n, rec);
 }
 
 int CFamilyFileStore::SetIndividualWord24(int32_t n, int ignored, int32_t value)

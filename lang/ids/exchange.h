@@ -100,6 +100,24 @@
 #define IDS_GEDIMP_PHASE_READING         5480
 #define IDS_GEDIMP_PHASE_LINKING         5483
 #define IDS_GEDIMP_CAPTION               3632
+#define IDS_GEDIMP_SUBLINES_SKIPPED      3932   // %1 lines under a skipped line
+#define IDS_GEDIMP_NUL                   3933
+#define IDS_GEDIMP_CTX_AFTER_TRAILER     3934
+#define IDS_GEDIMP_FAMILY_UNDEFINED      3935   // %1 the identifier
+#define IDS_GEDIMP_SOURCE_UNDEFINED      3936   // %1 the identifier
+#define IDS_GEDIMP_REPO_UNDEFINED        3889   // %1 the identifier
+#define IDS_GEDIMP_MEDIA_POINTER         3890   // %1 the identifier
+#define IDS_GEDIMP_BOTH_SPOUSES          3891   // %1 the identifier
+#define IDS_GEDIMP_NOTE_UNCITED          3892   // %1 the identifier
+#define IDS_GEDIMP_OWN_ANCESTOR          3893   // %1 the identifier
+#define IDS_GEDIMP_BAD_STAT              3902   // %1 the _STAT value
+#define IDS_GEDIMP_DATE_CUT              3918   // %1 the limit, %2 the line
+#define IDS_GEDIMP_TEMPLE_UNKNOWN        3919   // %1 the code, %2 the context, %3 the line
+#define IDS_GEDIMP_SECOND_NAME_KEPT      3894   // %1 the name, %2 where it was kept
+#define IDS_GEDIMP_DATE_AS_TEXT          3895   // %1 the date
+#define IDS_GEDIMP_MEDIUM                3979   // %1 the MEDI value
+#define IDS_GEDIMP_CTX_SUBMITTER         3913
+#define IDS_GEDIMP_ONE_RELATIONSHIP      3898   // %1 the child's identifier
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

@@ -4,6 +4,7 @@
 // that cannot be opened gives a non-zero exit code.
 #include "tests/exchange/ExportFamily.h"
 #include "tests/exchange/ExportTestKit.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,17 @@ TEST(Gedcli, ImportsAndRunsTheRoundTrip)
     EXPECT_EQ(RunTool(L"roundtrip \"" + ged + L"\" \"" + family.dir.Path() + L"\"", printed), 0u) << printed;
     EXPECT_EQ(RunTool(L"import \"" + family.dir.File(L"none.ged") + L"\" \"" + family.dir.File(L"x.kyv") + L"\"", printed),
               1u) << "a file that cannot be read";
+}
+
+TEST(Gedcli, EchoesTheReportWithItsAccentedAndCyrillicLetters)
+{
+    testpaths::ScratchDir dir;
+    const std::wstring ged = dir.File(L"accents.ged");
+    // "Généalogie" and "Тверь" in UTF-8, in the report's writer and submitter lines.
+    ASSERT_TRUE(testpaths::WriteFileBytes(ged, "0 HEAD\n1 SOUR G\xC3\xA9n\xC3\xA9alogie\n1 SUBM @U1@\n1 CHAR UTF-8\n"
+                                               "0 @U1@ SUBM\n1 NAME \xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C\n0 TRLR\n"));
+    std::string printed;
+    ASSERT_EQ(RunTool(L"import \"" + ged + L"\" \"" + dir.File(L"accents.kyv") + L"\"", printed), 0u) << printed;
+    EXPECT_NE(printed.find("G\xC3\xA9n\xC3\xA9alogie"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C"), std::string::npos) << printed;
 }

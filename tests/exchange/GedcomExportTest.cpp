@@ -92,7 +92,7 @@ TEST(GedcomExport, MendedDialectFaults)
     EXPECT_TRUE(Has(repo, L"2 CONT Тверь"));
     // The source's master flag goes out for the reader to take back.
     EXPECT_TRUE(Has(Record(e.lines, L"0 @S1@ SOUR"), L"1 _MASTER Y"));
-    EXPECT_FALSE(Contains(e.lines, L"A source nobody cites")) << "an uncited source is not written";
+    EXPECT_TRUE(Contains(e.lines, L"A source nobody cites")) << "the whole file is written: its uncited sources too";
     // Private paragraphs and confidential events stay home; a tilde inside a paragraph does not hide it.
     EXPECT_FALSE(Contains(e.lines, L"owed money"));
     EXPECT_TRUE(Contains(e.lines, L"~This line stays"));
@@ -105,7 +105,7 @@ TEST(GedcomExport, MendedDialectFaults)
     const auto georgios = Record(e.lines, L"0 @I1@ INDI");
     EXPECT_EQ(IndexOf(georgios, L"2 PLAC Άγιος Νικόλαος, Σπάρτη"), IndexOf(georgios, L"1 BAPL") + 1);
     const auto hanako = Record(e.lines, L"0 @I9@ INDI");
-    EXPECT_EQ(IndexOf(hanako, L"3 DATE 9 May 1991"), IndexOf(hanako, L"2 STAT SUBMITTED") + 1);
+    EXPECT_EQ(IndexOf(hanako, L"3 DATE 9 MAY 1991"), IndexOf(hanako, L"2 STAT SUBMITTED") + 1);
     EXPECT_TRUE(Has(hanako, L"2 TEMP TOKYO"));
     EXPECT_TRUE(Has(hanako, L"2 ROMN Hanako /Yoshida/"));
     EXPECT_TRUE(Has(hanako, L"1 NAME 花子 /𠮷田/"));

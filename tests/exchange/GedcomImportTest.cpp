@@ -15,6 +15,7 @@
 #include "lang/KyvRes.h"
 #include "tests/exchange/BuiltInEventTypes.h"
 #include "tests/exchange/ExportFamily.h"
+#include "tests/exchange/ImportedFile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/GedcomRoundTrip.h"
 #include "text/Utf8.h"
@@ -62,48 +63,6 @@ std::vector<DataRow> ReadmeRows(const std::wstring& readme)
     }
     return rows;
 }
-
-// Imports text into a new family file in dir and opens it for the checks.
-class ImportedFile {
-public:
-    explicit ImportedFile(const std::string& gedcom)
-    {
-        UseBuiltInEventTypes();
-        const std::wstring ged = m_dir.File(L"in.ged");
-        EXPECT_TRUE(testpaths::WriteFileBytes(ged, gedcom));
-        path = m_dir.File(L"in.kyv");
-        outcome = ImportIntoNewFamilyFile(ged, path);
-        EXPECT_EQ(outcome.created, 1);
-        EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
-    }
-    ~ImportedFile() { K5_CloseFile(path.c_str()); }
-
-    // The individual whose primary name is exactly name (0 none).
-    LONG Person(const std::wstring& name) const
-    {
-        for (LONG n = 1; n <= K5_GetHighestRecordNumber(kKindIndividual); ++n) {
-            CIndividual ind;
-            if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact, 0, 0) &&
-                std::wstring((const wchar_t*)ind.GetNameText(kNamePrimary)) == name)
-                return n;
-        }
-        return 0;
-    }
-    std::wstring NoteOf(LONG n, int kind) const
-    {
-        wchar_t* t = K5_GetNoteText(n, 0, kind, 0, 1, 0);
-        std::wstring s = t ? t : L"";
-        K5_FreeText(t);
-        return s;
-    }
-    bool Logged(UINT id) const { return outcome.messages.count(id) != 0; }
-
-    GedcomImportOutcome outcome;
-    std::wstring path;
-
-private:
-    testpaths::ScratchDir m_dir;
-};
 
 const char kHead[] = "0 HEAD\n1 SOUR TEST\n1 CHAR UTF-8\n";
 

@@ -127,6 +127,9 @@ std::vector<std::string> CheckGedcomVolumes(const std::vector<std::string>& volu
             if (c >= 0x80 && c <= 0xA0) fail("a byte outside ANSEL");
     // Line form, levels, identifiers and pointers.
     std::set<std::string> defined, used;
+    // Family links as each side states them: (family, individual, S or C).
+    std::set<std::string> fromPeople, fromFamilies;
+    std::string record, recordTag;   // the level-0 record's identifier and tag
     int previous = -1;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string s = Narrow(lines[i]);
@@ -149,16 +152,28 @@ std::vector<std::string> CheckGedcomVolumes(const std::vector<std::string>& volu
             }
             if (level != 0) fail(where + "identifier below level 0");
             if (!defined.insert(rest.substr(0, close + 1)).second) fail(where + "identifier defined twice");
+            if (level == 0) record = rest.substr(0, close + 1);
             rest = rest.substr(close + 2);
+        } else if (level == 0) {
+            record.clear();
         }
         const size_t blank = rest.find(' ');
         const std::string tag = rest.substr(0, blank), value = blank == std::string::npos ? "" : rest.substr(blank + 1);
         if (tag.empty()) fail(where + "no tag");
+        if (level == 0) recordTag = tag;
+        if (level == 1 && recordTag == "INDI" && (tag == "FAMS" || tag == "FAMC"))
+            fromPeople.insert(value + " " + record + " " + tag.substr(3));
+        if (level == 1 && recordTag == "FAM" && (tag == "HUSB" || tag == "WIFE" || tag == "CHIL"))
+            fromFamilies.insert(record + " " + value + " " + (tag == "CHIL" ? "C" : "S"));
         if (value.size() > 2 && value.front() == '@' && value.back() == '@' && value.find(' ') == std::string::npos)
             used.insert(value);
     }
     for (const std::string& u : used)
         if (!defined.count(u)) fail("pointer " + u + " names no record");
+    for (const std::string& l : fromPeople)
+        if (!fromFamilies.count(l)) fail("family link " + l + " is not stated by the family");
+    for (const std::string& l : fromFamilies)
+        if (!fromPeople.count(l)) fail("family link " + l + " is not stated by the individual");
     if (lines.empty() || Narrow(lines.back()) != "0 TRLR") fail("0 TRLR is not the last line");
     return problems;
 }

@@ -11,6 +11,7 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UniqueId.h"
 #include "db/model/UserEvent.h"
+#include "exchange/GedcomDialect.h"
 #include "exchange/GedcomExporter.h"
 #include "exchange/GedcomImportCommand.h"
 #include "media/MediaItems.h"
@@ -37,10 +38,11 @@ std::string Narrow(const std::wstring& s)
     return out;
 }
 
+// The date as the export writes it: the display form of a date follows
+// the case and the digits it was typed with, the export's form does not.
 std::wstring DateText(const CDate& d)
 {
-    CDate copy(d);
-    return d.HasValue() || d.HasStatus() ? W(copy.FormatText(true)) : std::wstring();
+    return d.HasValue() || d.HasStatus() ? CGedcomDialect::GedcomDate(d) : std::wstring();
 }
 
 std::wstring EventText(const CKyvEvent& e)
@@ -275,6 +277,7 @@ std::vector<std::string> GedcomRoundTrip(const std::wstring& ged, const std::wst
         if (x != y) problems.push_back("record text differs: " + Narrow(x) + " <> " + Narrow(y));
     }
     if (!ExportWholeFamilyFile(bk, c)) return {"the second export failed"};
+    for (const std::string& p : CompareExports(b, c)) problems.push_back("the second export differs: " + p);
     ImportIntoNewFamilyFile(c, ck);
     if (!ExportWholeFamilyFile(ck, d)) return {"the third export failed"};
     for (const std::string& p : CompareExports(c, d)) problems.push_back("not a fixed point: " + p);

@@ -4,8 +4,9 @@
 // on, and the round trip that checks the two against each other:
 //   IN.ged -> a.kyv -> b.ged -> b.kyv -> c.ged -> c.kyv -> d.ged
 // a.kyv and b.kyv must hold the same people (by unique identifier, or by
-// order when a file has none) with the same texts, and c.ged and d.ged must
-// be the same file but for HEAD's DATE, TIME and FILE lines (a fixed point).
+// order when a file has none) with the same texts, and b.ged, c.ged and
+// d.ged must be the same file but for HEAD's DATE, TIME and FILE lines (the
+// first export is already the fixed point).
 #ifndef KYV_TESTS_TOOLS_GEDCOMROUNDTRIP_H
 #define KYV_TESTS_TOOLS_GEDCOMROUNDTRIP_H
 

@@ -80,6 +80,24 @@ void LoadLibraries()
     InitDateLibrary(TRUE, 0x09, strings, program);
 }
 
+// Text to the error stream whole: to a console as UTF-16, to a pipe or a
+// file as UTF-8 (the C library's wide output keeps only ASCII there).
+void Echo(const std::wstring& text)
+{
+    HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0, done = 0;
+    fflush(stderr);
+    if (GetConsoleMode(h, &mode)) {
+        WriteConsoleW(h, text.data(), (DWORD)text.size(), &done, nullptr);
+        return;
+    }
+    const int need = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    if (need <= 0) return;
+    std::string bytes((size_t)need, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), &bytes[0], need, nullptr, nullptr);
+    WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, nullptr);
+}
+
 int Import(const std::wstring& ged, const std::wstring& kyv)
 {
     LoadLibraries();
@@ -91,7 +109,8 @@ int Import(const std::wstring& ged, const std::wstring& kyv)
     }
     wprintf(L"complete %d\nindividuals %ld\nmarriages %ld\nsources %ld\nrepositories %ld\nerrors %d\n", r.ok,
             r.individuals, r.marriages, r.sources, r.repositories, r.errors);
-    fwprintf(stderr, L"%ls", r.report.c_str());
+    fflush(stdout);
+    Echo(r.report);
     return r.ok ? 0 : 1;   // 1: the input could not be read whole (no file, no header, cancelled)
 }
 

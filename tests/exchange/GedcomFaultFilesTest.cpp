@@ -1,0 +1,423 @@
+// tests/exchange/GedcomFaultFilesTest.cpp
+// Small GEDCOM files of tests/data/gedcom/faults, one per shape that other
+// programs write and that was once imported into the wrong record, invented,
+// or lost on the way out: each is checked field by field after the import,
+// line by line in the export, its losses in the import log, and its round
+// trip (import, export, import, export) must give the same file twice.
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/MediaItem.h"
+#include "db/model/OrdinanceStatus.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UniqueId.h"
+#include "db/model/UserEvent.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "search/SearchServices.h"
+#include "tests/dates/DateTestSupport.h"
+#include "tests/exchange/ImportedFile.h"
+#include "tests/support/LanguageLibraryScope.h"
+#include "tests/tools/GedcomCheck.h"
+#include "tests/tools/GedcomRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+std::wstring W(const CString& s)
+{
+    return std::wstring((const wchar_t*)s, (size_t)s.GetLength());
+}
+
+CIndividual Load(LONG rin)
+{
+    CIndividual ind;
+    EXPECT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0), 1) << rin;
+    K5_LoadIndividual(rin, &ind, 9);
+    return ind;
+}
+
+std::vector<int32_t> Relation(int code, LONG n, int option = 0)
+{
+    std::vector<int32_t> list;
+    K5_GetRelationList(list, code, option, n, 0);
+    return list;
+}
+
+// The live records of a kind.
+int LiveCount(int kind)
+{
+    int n = 0;
+    for (LONG r = 1; r <= K5_GetHighestRecordNumber(kind); ++r)
+        if (!K5_IsRecordDeleted(kind, r)) ++n;
+    return n;
+}
+
+// The titles of the sources the record's citations name.
+std::vector<std::wstring> CitedTitles(LONG owner, char code)
+{
+    std::vector<int32_t> list;
+    K5_GetRinList(list, kKindCitation, owner, code);
+    std::vector<std::wstring> titles;
+    for (int32_t c : list) {
+        CitationRecord cit;
+        SourceRecord src;
+        if (K5_GetRecord(c, kKindCitation, RecordRef(&cit)) && K5_GetRecord(cit.m_nSource, kKindSource, RecordRef(&src)))
+            titles.push_back(W(src.m_title) + L" | " + W(cit.m_text));
+    }
+    return titles;
+}
+
+std::vector<std::string> Lines(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    std::stringstream ss(bytes);
+    std::string line;
+    while (std::getline(ss, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+struct FaultFile {
+    const wchar_t* file;
+    std::function<void(ImportedFile&)> imported;            // checks on the family file
+    std::vector<UINT> logged;                                // messages the import log must hold
+    std::vector<std::string> exported, notExported;          // lines of the export
+};
+
+} // namespace
+
+TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixedPoint)
+{
+    LanguageLibraryScope strings;
+    DateLibraryScope dates;
+    SetShowOrdinancesHook([] { return 1; });
+    const FaultFile cases[] = {
+        {L"long-xref.ged",
+         [](ImportedFile& f) {
+             const LONG ann = f.Person(L"Ann /Lee/");
+             ASSERT_GT(ann, 0);
+             EXPECT_EQ(f.Person(L"Bob /Long/"), 0) << "the record with the long identifier is skipped whole";
+             const CIndividual a = Load(ann);
+             EXPECT_EQ(a.GetSexLetter(), 'F') << "the skipped record's SEX did not land on the one before";
+             EXPECT_FALSE(a.GetDeath().GetDate().HasValue());
+             EXPECT_TRUE(Relation(kRelSpouses, ann).empty());
+             EXPECT_GT(f.Person(L"Cy /Lee/"), 0);
+         },
+         {IDS_GEDIMP_BAD_XREF, IDS_GEDIMP_SUBLINES_SKIPPED},
+         {},
+         {"1 DEAT", "1 FAMS @F1@"}},
+        {L"fam-xref-reused.ged",
+         [](ImportedFile& f) {
+             const LONG dan = f.Person(L"Dan /Ray/"), eve = f.Person(L"Eve /Ray/");
+             const LONG fay = f.Person(L"Fay /Ray/"), gus = f.Person(L"Gus /Ray/");
+             ASSERT_EQ(Relation(kRelSpouses, dan).size(), 1u) << "Gus is not married into Dan's family";
+             CMarriage first, second;
+             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, dan)[0], kKindMarriage, &first, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(first.m_nHusband, dan);
+             EXPECT_EQ(first.m_nWife, eve);
+             ASSERT_EQ(Relation(kRelSpouses, gus).size(), 1u);
+             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, gus)[0], kKindMarriage, &second, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(second.m_nHusband, gus);
+             EXPECT_EQ(second.m_nWife, fay) << "the family @P3@ is a family of its own";
+             EXPECT_EQ(LiveCount(kKindMarriage), 2);
+         },
+         {},
+         {"1 HUSB @I1@", "1 WIFE @I2@", "1 HUSB @I4@", "1 WIFE @I3@"},
+         {}},
+        {L"after-trailer.ged",
+         [](ImportedFile& f) {
+             EXPECT_GT(f.Person(L"Early /One/"), 0);
+             EXPECT_EQ(f.Person(L"Late /One/"), 0);
+             EXPECT_NE(f.outcome.report.find(L"the lines after the trailer"), std::wstring::npos)
+                 << "what follows the trailer is listed in the report";
+             EXPECT_NE(f.outcome.report.find(L"1 NAME Late /One/"), std::wstring::npos);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {},
+         {}},
+        {L"nul-byte.ged",
+         [](ImportedFile& f) { EXPECT_GT(f.Person(L"NullByte /Person/"), 0) << "the NUL is removed, the name kept"; },
+         {IDS_GEDIMP_NUL},
+         {"1 NAME NullByte /Person/"},
+         {}},
+        {L"pedi-none.ged",
+         [](ImportedFile& f) {
+             const LONG kim = f.Person(L"Kim /Two/");
+             const std::vector<int32_t> parents = Relation(kRelParents, kim, 3);
+             ASSERT_EQ(parents.size(), 8u);
+             for (size_t i = 0; i < parents.size(); i += 4) {
+                 CFamilyLink link;
+                 ASSERT_EQ(K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+                 EXPECT_EQ(link.GetFatherRelationship(), 'b') << "no PEDI is a birth link, for the second family too";
+                 EXPECT_EQ(link.GetMotherRelationship(), 'b');
+             }
+         },
+         {},
+         {"1 FAMC @F1@", "1 FAMC @F2@"},
+         {"2 PEDI adopted"}},
+        {L"famc-source.ged",
+         [](ImportedFile& f) {
+             const LONG kid = f.Person(L"Kid /Src/");
+             EXPECT_TRUE(Relation(kRelParents, kid, 3).empty()) << "FAMC to a source makes no family";
+             EXPECT_EQ(LiveCount(kKindMarriage), 0);
+             EXPECT_EQ(CitedTitles(kid, 'I'), std::vector<std::wstring>{L"Book | p. 4"})
+                 << "the source keeps its identifier for its citations";
+         },
+         {IDS_GEDIMP_KIND_MISMATCH},
+         {"1 TITL Book"},
+         {"1 FAMC @F1@", "0 @F1@ FAM"}},
+        {L"missing-pointers.ged",
+         [](ImportedFile& f) {
+             const LONG lost = f.Person(L"Lost /Links/");
+             EXPECT_TRUE(Relation(kRelParents, lost, 3).empty());
+             EXPECT_EQ(LiveCount(kKindMarriage), 0) << "families never defined are not made";
+             EXPECT_EQ(FindMediaChainHead(GetMediaItemLink(lost, kKindIndividual)), 0) << "no empty media link";
+             EXPECT_EQ(CitedTitles(lost, 'I'), std::vector<std::wstring>{L"(not in the GEDCOM file) | "});
+         },
+         {IDS_GEDIMP_FAMILY_UNDEFINED, IDS_GEDIMP_SOURCE_UNDEFINED, IDS_GEDIMP_MEDIA_POINTER},
+         {},
+         {"1 OBJE"}},
+        {L"husband-and-wife.ged",
+         [](ImportedFile& f) {
+             const LONG pat = f.Person(L"Pat /Both/");
+             ASSERT_EQ(Relation(kRelSpouses, pat).size(), 1u);
+             CMarriage m;
+             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, pat)[0], kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(m.m_nHusband, pat);
+             EXPECT_EQ(m.m_nWife, 0) << "one person takes one role";
+             EXPECT_EQ(Relation(kRelChildren, m.GetRecordNumber()).size(), 1u);
+         },
+         {IDS_GEDIMP_BOTH_SPOUSES},
+         {"1 HUSB @I1@"},
+         {"1 WIFE @I1@"}},
+        {L"event-value-only.ged",
+         [](ImportedFile& f) {
+             const CIndividual old = Load(f.Person(L"Old /Man/"));
+             EXPECT_EQ(IsPresumedDeceased(old), 1) << "DEAT Y: known to have died";
+         },
+         {},
+         {"1 DEAT Y", "1 NAME Old /Man/"},
+         {"1 NAME LIVING", "2 DATE DECEASED"}},
+        {L"events-without-date.ged",
+         [](ImportedFile& f) {
+             const LONG ida = f.Person(L"Ida /Cite/");
+             EXPECT_EQ(CitedTitles(ida, 'B'), std::vector<std::wstring>{L"Parish register | birth entry"});
+             const std::vector<int32_t> marriages = Relation(kRelSpouses, ida);
+             ASSERT_EQ(marriages.size(), 1u);
+             EXPECT_EQ(CitedTitles(marriages[0], 'G'), std::vector<std::wstring>{L"Parish register | marriage entry"});
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, ida, 'I');
+             EXPECT_EQ(events.size(), 3u) << "RESI, OCCU and EVEN";
+         },
+         {},
+         {"1 BIRT", "1 MARR", "1 RESI", "1 OCCU", "1 EVEN", "2 TYPE Party", "3 PAGE birth entry",
+          "3 PAGE marriage entry", "3 PAGE trade list"},
+         {"1 EVEN ", "2 TYPE Party "}},
+        {L"name-suffix.ged",
+         [](ImportedFile& f) { EXPECT_GT(f.Person(L"John /Smith/ Jr."), 0) << "NSFX joins the name text"; },
+         {},
+         {"1 NAME John /Smith/ Jr.", "2 NSFX Jr.", "2 GIVN John"},
+         {}},
+        {L"uncited-records.ged",
+         [](ImportedFile& f) { EXPECT_EQ(LiveCount(kKindSource), 1); },
+         {IDS_GEDIMP_NOTE_UNCITED},
+         {"1 TITL Census of 1851", "1 AUTH Registrar"},
+         {}},
+        {L"family-change.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(f.outcome.errors, 0) << "a family's change date is no error";
+             CMarriage m;
+             ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+             CDate day;
+             day.SetText(L"1 JAN 2001");
+             EXPECT_EQ((LONG)m.GetTimeStamp(), (LONG)day.GetTimeT() + 10 * 3600);
+         },
+         {},
+         {"2 DATE 1 JAN 2001", "3 TIME 10:00:00", "2 DATE 2 FEB 2002", "3 TIME 11:12:13"},
+         {}},
+        {L"kept-on-import.ged",
+         [](ImportedFile& f) {
+             const LONG maria = f.Person(L"Maria /Lopez/");
+             ASSERT_GT(maria, 0);
+             const CIndividual m = Load(maria);
+             EXPECT_EQ(W(m.GetMarriedName()), L"Maria /Garcia/") << "a second NAME of TYPE married";
+             CString uid;
+             ASSERT_TRUE(FormatUniqueId(m.m_uniqueId, uid, 0));
+             EXPECT_EQ(W(uid), L"9F3A1C2E5B7D4E218A6C0D1E2F3A4B5C") << "a GUID with dashes is the same identifier";
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, maria, 'I');
+             ASSERT_EQ(events.size(), 1u);
+             CUserEvent bapm;
+             ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &bapm, 0, kNavExact, 0, 0), 1);
+             CEventType type;
+             ASSERT_EQ(K5_GetRecord(bapm.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(W(type.GetGedcomTag()), L"BAPM") << "BAPM with a TYPE stays a baptism";
+             EXPECT_EQ(W(bapm.GetDescription()), L"Baptism of Maria Lopez");
+             const LONG ana = f.Person(L"Ana /Garcia/");
+             const std::vector<int32_t> parents = Relation(kRelParents, ana, 3);
+             ASSERT_EQ(parents.size(), 4u);
+             CFamilyLink link;
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(link.GetFatherRelationship(), 'a') << "_FREL under CHIL (one letter for both parents)";
+             CMarriage family;
+             ASSERT_EQ(K5_GetRecord(parents[0], kKindMarriage, &family, 0, kNavExact, 0, 0), 1);
+             EXPECT_NE(family.m_cStatus, 'D') << "DIV N is no divorce";
+             SourceRecord src;
+             ASSERT_EQ(K5_GetRecord(1, kKindSource, RecordRef(&src)), 1);
+             EXPECT_EQ(W(src.m_callNumber), L"12/34");
+             EXPECT_NE(W(src.m_notes).find(L"Medium: Book"), std::wstring::npos);
+         },
+         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_AS_TEXT, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
+          IDS_GEDIMP_ONE_RELATIONSHIP},
+         {"2 _MARNM Maria /Garcia/", "1 BAPM Baptism of Maria Lopez", "2 DATE BET 1794 AND 1796", "2 DATE 4 APR 1801",
+          "2 PEDI adopted", "1 CALN 12/34"},
+         {"1 DIV Y", "2 TYPE Baptism of Maria Lopez"}},
+        {L"sealing-status.ged",
+         [](ImportedFile& f) {
+             const LONG ole = f.Person(L"Ole /Berg/");
+             const std::vector<int32_t> parents = Relation(kRelParents, ole, 3);
+             ASSERT_EQ(parents.size(), 4u);
+             CFamilyLink link;
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(link.GetSealing().IsSubmittedQualifier(), 1) << "the STAT of a sealing to parents";
+             EXPECT_EQ(link.GetSealing().GetDate().GetYear(), 1990);
+             EXPECT_EQ(CitedTitles(parents[3], 'p'), std::vector<std::wstring>{L"Temple records | sealing record"});
+         },
+         {},
+         {"1 SLGC", "2 STAT SUBMITTED", "3 DATE 1 JAN 1990", "3 PAGE sealing record"},
+         {}},
+        {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
+         {}, {}},
+        {L"ansi-1252.ged",
+         [](ImportedFile& f) {
+             const LONG jose = f.Person(L"Jos\u00e9 /Nu\u00f1ez/");
+             ASSERT_GT(jose, 0) << "ANSI is Windows-1252";
+             EXPECT_EQ(W(Load(jose).GetBirth().GetPlace().GetText()), L"La Coru\u00f1a");
+         },
+         {},
+         {},
+         {}},
+        {L"ansel-utf8-bytes.ged",
+         [](ImportedFile& f) { EXPECT_GT(f.Person(L"Jos\u00e9 /N\u00fa\u00f1ez/"), 0) << "UTF-8 bytes under CHAR ANSEL"; },
+         {IDS_GEDIMP_CHAR_CONTRADICTED},
+         {},
+         {}},
+    };
+    for (const FaultFile& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.file, c.file + wcslen(c.file))));
+        const std::wstring path = testpaths::DataDir() + L"\\gedcom\\faults\\" + c.file;
+        testpaths::ScratchDir dir;
+        std::wstring kyv;
+        {
+            ImportedFile f(testpaths::ReadFileBytes(path));
+            c.imported(f);
+            for (UINT id : c.logged) EXPECT_TRUE(f.Logged(id)) << "message " << id << " in the report";
+            kyv = dir.File(L"kept.kyv");
+            K5_CloseFile(f.path.c_str());
+            ASSERT_TRUE(CopyFileW(f.path.c_str(), kyv.c_str(), FALSE));
+            K5_OpenFile(f.path.c_str(), 104);
+        }
+        const std::wstring ged = dir.File(L"out.ged");
+        ASSERT_EQ(ExportWholeFamilyFile(kyv, ged), 1);
+        for (const std::string& p : CheckGedcomFiles({ged})) ADD_FAILURE() << p;
+        const std::vector<std::string> lines = Lines(testpaths::ReadFileBytes(ged));
+        for (const std::string& l : c.exported) EXPECT_TRUE(Has(lines, l)) << "exported: " << l;
+        for (const std::string& l : c.notExported) EXPECT_FALSE(Has(lines, l)) << "not exported: " << l;
+        for (const std::string& p : GedcomRoundTrip(path, dir.Path())) ADD_FAILURE() << p;
+    }
+    SetShowOrdinancesHook(nullptr);
+}
+
+namespace {
+
+// A file of n people in couples and children, every shape of the fault
+// files mixed in by number: forms of dates, events without a date, a second
+// NAME, suffixes, GUIDs with dashes, sealings with a status, relationships
+// under CHIL, marriages listed out of number order, change dates of families.
+std::string MixedShapesFile(int n)
+{
+    static const char* const kDates[] = {"794",         "3 MAR 1850",      "ABT 1716",         "1716/17",
+                                         "BEF 12 JUN 1790", "FROM 22 AUG 1485", "BET 1794 AND 1796", "AFT 1900",
+                                         "MAY 1812",    "EST 1600",        "(unknown)",        "32 JAN 1800"};
+    const int kDateCount = (int)(sizeof kDates / sizeof kDates[0]);
+    std::string s = "0 HEAD\n1 SOUR MIXER\n2 NAME Mixer\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+    const int families = n / 3;
+    auto id = [](char c, int k) { return "@" + std::string(1, c) + std::to_string(k) + "@"; };
+    for (int p = 1; p <= n; ++p) {
+        s += "0 " + id('P', p) + " INDI\n1 NAME Given" + std::to_string(p) + " /Family" + std::to_string(p % 97) + "/";
+        s += p % 11 == 0 ? "\n2 NSFX Jr.\n" : "\n";
+        if (p % 13 == 0) s += "1 NAME Other" + std::to_string(p) + " /Alias/\n";
+        s += std::string("1 SEX ") + (p % 3 == 1 ? "M" : "F") + "\n";
+        s += "1 BIRT\n2 DATE " + std::string(kDates[p % kDateCount]) + "\n2 PLAC Town " + std::to_string(p % 50) + "\n";
+        if (p % 7 == 0) s += "1 DEAT Y\n";
+        if (p % 9 == 0) s += "1 BURI\n2 SOUR @S1@\n3 PAGE grave " + std::to_string(p) + "\n";
+        if (p % 10 == 0) s += "1 RESI\n2 NOTE Lived at " + std::to_string(p) + ".\n";
+        if (p % 12 == 0) s += "1 OCCU Smith\n2 SOUR @S2@\n";
+        if (p % 17 == 0) s += "1 _UID 1234ABCD-0000-4000-8000-" + std::string(12 - std::to_string(p).size(), '0') + std::to_string(p) + "\n";
+        // Couples: men 3k+1 with women 3k+2 (family k+1); a few men marry twice,
+        // the later family listed first.
+        const int k = (p - 1) / 3;
+        if (p % 3 == 1 && k + 1 <= families) {
+            if (k % 10 == 5 && k + 2 <= families) s += "1 FAMS " + id('F', k + 2) + "\n";
+            if (!(k >= 1 && (k - 1) % 10 == 5)) s += "1 FAMS " + id('F', k + 1) + "\n";   // else his family is another's
+        }
+        if (p % 3 == 2 && k + 1 <= families) s += "1 FAMS " + id('F', k + 1) + "\n";
+        if (p % 3 == 0 && k >= 2) {
+            s += "1 FAMC " + id('F', k / 2) + "\n";
+            if (p % 15 == 0) s += "2 PEDI adopted\n";
+            if (p % 21 == 0) s += "1 SLGC\n2 FAMC " + id('F', k / 2) + "\n2 STAT SUBMITTED\n3 DATE 1 JAN 1990\n2 TEMP SLAKE\n";
+        }
+        s += "1 CHAN\n2 DATE " + std::to_string(1 + p % 28) + " FEB 2003\n3 TIME 10:11:12\n";
+    }
+    for (int f = 1; f <= families; ++f) {
+        s += "0 " + id('F', f) + " FAM\n";
+        const int husband = 3 * (f - 1) + 1, wife = 3 * (f - 1) + 2;
+        if (f >= 2 && (f - 2) % 10 == 5) s += "1 HUSB " + id('P', 3 * (f - 2) + 1) + "\n";   // his second family
+        else s += "1 HUSB " + id('P', husband) + "\n";
+        s += "1 WIFE " + id('P', wife) + "\n";
+        for (int c = 3; c <= n; c += 3)
+            if ((c - 1) / 3 >= 2 && ((c - 1) / 3) / 2 == f) {
+                s += "1 CHIL " + id('P', c) + "\n";
+                if (c % 33 == 0) s += "2 _FREL Adopted\n2 _MREL Natural\n";
+            }
+        if (f % 4 == 0) s += "1 MARR\n2 SOUR @S1@\n3 PAGE banns " + std::to_string(f) + "\n";
+        else s += "1 MARR\n2 DATE " + std::string(kDates[f % kDateCount]) + "\n";
+        if (f % 19 == 0) s += "1 DIV N\n";
+        s += "1 CHAN\n2 DATE 1 JAN 2001\n3 TIME 09:00:00\n";
+    }
+    s += "0 @S1@ SOUR\n1 TITL Parish register\n0 @S2@ SOUR\n1 TITL Trade directory\n1 REPO @R1@\n";
+    s += "0 @S3@ SOUR\n1 TITL Nobody cites this\n0 @R1@ REPO\n1 NAME City archive\n0 TRLR\n";
+    return s;
+}
+
+} // namespace
+
+TEST(GedcomFaultFiles, AGeneratedFileOfEveryShapeRoundTripsWithoutADifference)
+{
+    LanguageLibraryScope strings;
+    DateLibraryScope dates;
+    SetShowOrdinancesHook([] { return 1; });
+    testpaths::ScratchDir dir;
+    const std::wstring ged = dir.File(L"mixed.ged");
+    ASSERT_TRUE(testpaths::WriteFileBytes(ged, MixedShapesFile(5000)));
+    const GedcomImportOutcome first = ImportIntoNewFamilyFile(ged, dir.File(L"first.kyv"));
+    EXPECT_EQ(first.individuals, 5000);
+    EXPECT_EQ(first.marriages, 1666);
+    for (const std::string& p : GedcomRoundTrip(ged, dir.Path())) ADD_FAILURE() << p;
+    SetShowOrdinancesHook(nullptr);
+}
