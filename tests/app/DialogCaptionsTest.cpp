@@ -119,12 +119,6 @@ std::string Cut(HWND ctl)
     return out.str();
 }
 
-BOOL CALLBACK CollectId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
-{
-    if (IS_INTRESOURCE(name)) ((std::vector<WORD>*)param)->push_back((WORD)(ULONG_PTR)name);
-    return TRUE;
-}
-
 } // namespace
 
 TEST(DialogCaptions, EveryCaptionOfTheEnglishLibraryFitsItsControl)
@@ -139,8 +133,10 @@ TEST(DialogCaptions, EveryCaptionOfTheEnglishLibraryFitsItsControl)
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
     LoadLibraryW(L"riched20.dll");
+    // Every dialog template of the library, by number.
     std::vector<WORD> ids;
-    EnumResourceNamesW(lib, RT_DIALOG, CollectId, (LONG_PTR)&ids);
+    for (WORD id = 1; id < 0x8000; ++id)
+        if (FindResourceW(lib, MAKEINTRESOURCEW(id), RT_DIALOG)) ids.push_back(id);
     ASSERT_GT(ids.size(), 50u);
 
     // Child templates (property pages, panels) are opened in a hidden host.
