@@ -124,6 +124,7 @@ public:
     void DocumentClosing(CJXDoc* pDoc) override;
     void DocumentDestroyed(CJXDoc* pDoc) override;
     void SetReportHandBack(int state) override { m_nReportsResult = (short)state; }
+    int GetReportHandBack() const override { return m_nReportsResult; }
 
     // ---- Shell services of the views and menus (JXAppShell.cpp) ----
     void UpdateViewMenuTexts();

@@ -5,6 +5,7 @@
 #include "db/engine/ChainGuard.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
+#include "media/ImageFile.h"
 #include "media/MediaImage.h"
 #include "media/MediaServices.h"
 #include "base/CoreServices.h"
@@ -269,6 +270,23 @@ int GetPrimaryPictureSize(int32_t owner, int kind, SIZE* size)
 
 // ---- Drawing ------------------------------------------------------------------------
 
+// Loads an item's picture for a device rectangle with its crop, flip and
+// turns set; a failure is told once per owner and kind while printing,
+// keeps (3), never on screen. 1 loaded.
+static int LoadItemPicture(const CMediaItem& item, int32_t owner, int kind, const RECT& device, int screen,
+                    CMediaImage& image)
+{
+    const bool tell = !screen && MayTell(kind, owner);
+    const SIZE wanted{device.right - device.left, device.bottom - device.top};
+    const CString discId = GetMediaVolumeId(item.m_path);
+    if (!image.Load(ResolveMediaPath(item), discId, item.m_nRecord, &wanted, tell ? 1 : 0)) {
+        if (tell) MarkTold(kind, owner);
+        return 0;
+    }
+    SetTransformsFromItem(image, item);
+    return 1;
+}
+
 int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen, int alignment, CMediaItem* list)
 {
     ListOwner read{nullptr};
@@ -292,13 +310,8 @@ int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen
         return kDrawnPicture;
     }
 
-    // Keeps (3): on screen never, when printing once per owner and kind.
-    const bool tell = !screen && MayTell(kind, owner);
     CMediaImage image;
-    const SIZE wanted{device.right - device.left, device.bottom - device.top};
-    const CString discId = GetMediaVolumeId(item.m_path);
-    if (!image.Load(ResolveMediaPath(item), discId, item.m_nRecord, &wanted, tell ? 1 : 0)) {
-        if (tell) MarkTold(kind, owner);
+    if (!LoadItemPicture(item, owner, kind, device, screen, image)) {
         // The text stands lower in wide rectangles: its top moves into the
         // rectangle by half the width less 150 logical units.
         RECT text = rect;
@@ -308,7 +321,6 @@ int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen
         DrawGreyText(out, rect, text, IDS_MEDIA_MISSING_PICTURE, DT_CENTER | DT_WORDBREAK);
         return kPictureMissing;
     }
-    SetTransformsFromItem(image, item);
 
     // Screen and printer alike get the picture at the device size from our
     // own scaling (it stands in for the paint quality switches); a printer
@@ -323,6 +335,24 @@ int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen
     }
     rect = ToLogical(attrib, device, callers);
     return result;
+}
+
+int RenderPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int alignment, CMediaItem* list,
+                         const wchar_t* outputPath)
+{
+    ListOwner read{nullptr};
+    if (!list) list = read.list = GetPrimaryMediaItems(owner, kind, nullptr);
+    if (!list || list->m_cType != 'P' || !pDC || !pDC->m_hDC) return kNoPrimaryPicture;
+    HDC attrib = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
+    const RECT callers = rect;
+    RECT device = ToDevice(attrib, rect);
+    CMediaImage image;
+    if (!LoadItemPicture(*list, owner, kind, device, 0, image)) return kPictureMissing;
+    if (image.ApplyTransformsFitted(device, alignment) != 1 ||
+        !SaveImageFile(outputPath, image.m_bitmap, kImgFormatPng, 24))
+        return kPicturePaintFailed;
+    rect = ToLogical(attrib, device, callers);
+    return kDrawnPicture;
 }
 
 void CreatePictureCaptionFont(int create, int points)

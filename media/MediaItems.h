@@ -76,6 +76,13 @@ enum DrawPictureResult : int {
 // print previews when `PPrevPH` is set).
 int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen, int alignment,
                        CMediaItem* list = nullptr);
+// The owner's primary picture as DrawPrimaryPicture would print it
+// (cropped, mirrored, turned, fitted into the rectangle at the device's
+// resolution), written as a PNG file instead of drawn; the rectangle
+// receives the place it takes. The same results; a failure to load is
+// told as when printing.
+int RenderPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int alignment, CMediaItem* list,
+                         const wchar_t* outputPath);
 // Begins (on != 0) or ends the picture output of a report.
 void SetReportPictureMode(int on);
 // Creates (create != 0) or deletes the caption font of report pictures.

@@ -38,6 +38,8 @@ public:
     // The report hand-back state the Reports framework reads after a
     // preview (4: print after preview).
     virtual void SetReportHandBack(int state) = 0;
+    // The report state last set (0 when the shell keeps none).
+    virtual int GetReportHandBack() const { return 0; }
 };
 
 // Installs the application's shell (null: none); the previous one.

@@ -14,6 +14,7 @@
 #ifndef KYV_DB_MODEL_TEMPFILEOBJECTSTORE_H
 #define KYV_DB_MODEL_TEMPFILEOBJECTSTORE_H
 
+#include "db/model/BufferedFlatFile.h"
 #include "db/model/PersistentObject.h"
 
 class CTempFileObjectStore : public CPersistentObject {
@@ -40,7 +41,7 @@ private:
 
     CString m_fileName;         // the temp file, made at construction
     BOOL m_bDelete;             // remove the file with the store
-    CFlatFile m_file;           // closed when not in use
+    CBufferedFlatFile m_file;   // closed when not in use; written and read in blocks
     BOOL m_bReopen = TRUE;      // the next add creates the file afresh
     LONG m_count = 0;           // objects in the file
 };

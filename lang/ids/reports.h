@@ -3,4 +3,17 @@
 #ifndef KYV_LANG_IDS_REPORTS_H
 #define KYV_LANG_IDS_REPORTS_H
 
+#define IDS_RTF_WRITING_CAPTION       7330    // caption of the progress window while an RTF file is written
+#define IDS_RTF_PAGE                  7099    // "Page", before the page number of a report footer
+#define IDS_RTF_INCOMPLETE            7331    // an RTF report could not be written completely
+
+#define IDS_REL_MARK_CHALLENGED       4049    // relationship marker of a challenged link
+#define IDS_REL_MARK_DISPROVED        4051    // ... disproved
+#define IDS_REL_MARK_GUARDIAN         4052    // ... guardian (foster)
+#define IDS_REL_MARK_SEALING          4053    // ... sealing
+#define IDS_REL_MARK_ADOPTED          4054    // ... adopted
+#define IDS_REL_LEGEND_TITLE          5254    // title of the relationship legend
+#define IDS_REL_LEGEND_PARENTS        5255    // legend text of "{+}": several sets of parents
+#define IDS_FOOTNOTE_MARKS_PREFIX     5271    // before the footnote marks of a fact in their full form
+
 #endif

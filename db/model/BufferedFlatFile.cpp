@@ -1,0 +1,125 @@
+// db/model/BufferedFlatFile.cpp
+// See BufferedFlatFile.h.
+#include "db/model/BufferedFlatFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const size_t kFlatBlock = 64 * 1024;   // bytes handed to or taken from the system at once
+}
+
+CBufferedFlatFile::~CBufferedFlatFile()
+{
+    Abort();
+}
+
+BOOL CBufferedFlatFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    m_write.clear();
+    m_read.clear();
+    m_readPos = 0;
+    return CFlatFile::Open(lpszFileName, nOpenFlags, pError);
+}
+
+void CBufferedFlatFile::FlushWrites()
+{
+    if (m_write.empty())
+        return;
+    std::vector<char> pending;
+    pending.swap(m_write);
+    CFile::Write(pending.data(), (UINT)pending.size());
+}
+
+void CBufferedFlatFile::DropReadAhead()
+{
+    const size_t unread = m_read.size() - m_readPos;
+    m_read.clear();
+    m_readPos = 0;
+    if (unread)
+        CFile::Seek(-(LONGLONG)unread, CFile::current);
+}
+
+UINT CBufferedFlatFile::Read(void* lpBuf, UINT nCount)
+{
+    FlushWrites();
+    char* out = static_cast<char*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        if (m_readPos == m_read.size()) {
+            if (nCount - done >= kFlatBlock) {   // a large read goes straight through
+                done += CFile::Read(out + done, nCount - done);
+                break;
+            }
+            m_read.resize(kFlatBlock);
+            m_read.resize(CFile::Read(m_read.data(), (UINT)kFlatBlock));
+            m_readPos = 0;
+            if (m_read.empty())
+                break;
+        }
+        const size_t n = std::min<size_t>(nCount - done, m_read.size() - m_readPos);
+        memcpy(out + done, m_read.data() + m_readPos, n);
+        m_readPos += n;
+        done += (UINT)n;
+    }
+    return done;
+}
+
+void CBufferedFlatFile::Write(const void* lpBuf, UINT nCount)
+{
+    DropReadAhead();
+    const char* p = static_cast<const char*>(lpBuf);
+    m_write.insert(m_write.end(), p, p + nCount);
+    if (m_write.size() >= kFlatBlock)
+        FlushWrites();
+}
+
+ULONGLONG CBufferedFlatFile::Seek(LONGLONG lOff, UINT nFrom)
+{
+    FlushWrites();
+    if (nFrom == CFile::current)
+        lOff -= (LONGLONG)(m_read.size() - m_readPos);
+    m_read.clear();
+    m_readPos = 0;
+    return CFile::Seek(lOff, nFrom);
+}
+
+ULONGLONG CBufferedFlatFile::GetLength() const
+{
+    const ULONGLONG position = CFile::GetPosition() + m_write.size();
+    return std::max(CFile::GetLength(), position);
+}
+
+ULONGLONG CBufferedFlatFile::GetPosition() const
+{
+    return CFile::GetPosition() + m_write.size() - (m_read.size() - m_readPos);
+}
+
+void CBufferedFlatFile::Flush()
+{
+    FlushWrites();
+    CFile::Flush();
+}
+
+void CBufferedFlatFile::Close()
+{
+    FlushWrites();
+    m_read.clear();
+    m_readPos = 0;
+    CFlatFile::Close();
+}
+
+void CBufferedFlatFile::Abort()
+{
+    if (m_hFile != hFileNull) {
+        try {
+            FlushWrites();
+        } catch (CException* e) {
+            e->Delete();   // the store finds the objects missing when it reads
+        }
+    }
+    m_write.clear();
+    m_read.clear();
+    m_readPos = 0;
+    CFlatFile::Abort();
+}

@@ -1,0 +1,253 @@
+// reports/framework/Report.cpp
+// The report protocol of CReport: the print hooks, the report state, the
+// print dialog of report runs and the writing of the RTF file (see
+// Report.h). The drawing primitives are in ReportPrimitives.cpp, the
+// column tables in ReportColumns.cpp, the shared texts in ReportTexts.cpp.
+#include "reports/framework/Report.h"
+
+#include "base/CoreServices.h"
+#include "base/SafeReplace.h"
+#include "db/engine/K5.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/prefs.h"
+#include "reports/rtf/RTFOutputFile.h"
+#include "afx/MDIWnd.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+#include "views/JXDoc.h"
+#include "views/ViewShell.h"
+
+#include <shellapi.h>
+
+namespace {
+
+int g_nLocalState = 0;     // the report state when no shell keeps it
+int g_nSavedPages = 0;     // pages of the last collection pass
+
+void OpenWithShell(const wchar_t* path)
+{
+    ::ShellExecuteW(nullptr, nullptr, path, nullptr, nullptr, SW_SHOW);
+}
+RtfOpenHook g_openHook = nullptr;
+
+// The system's text of a file error, as the class library reports it.
+void ShowFileError(DWORD error, const std::wstring& path)
+{
+    CFileException e(CFileException::OsErrorToException((LONG)error), (LONG)error, path.c_str());
+    wchar_t text[512] = L"";
+    e.GetErrorMessage(text, 512);
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The document of the active view: the active child window's in the
+// main window of many documents.
+CDocument* ActiveDocument()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (CMDIFrameWnd* mdi = dynamic_cast<CMDIFrameWnd*>(main)) {
+        CMDIChildWnd* child = mdi->MDIGetActive();
+        return child ? child->GetActiveDocument() : nullptr;
+    }
+    CFrameWnd* frame = dynamic_cast<CFrameWnd*>(main);
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+} // namespace
+
+int GetReportState()
+{
+    IViewShell* shell = GetViewShell();
+    return shell ? shell->GetReportHandBack() : g_nLocalState;
+}
+
+void SetReportState(int state)
+{
+    if (IViewShell* shell = GetViewShell())
+        shell->SetReportHandBack(state);
+    else
+        g_nLocalState = state;
+}
+
+int GetSavedPageCount() { return g_nSavedPages; }
+void SetSavedPageCount(int pages) { g_nSavedPages = pages; }
+
+RtfOpenHook SetRtfOpenHook(RtfOpenHook hook)
+{
+    RtfOpenHook old = g_openHook;
+    g_openHook = hook;
+    return old;
+}
+
+// ---- Print dialog ---------------------------------------------------------------------
+
+CReportPrintDialog::CReportPrintDialog() : CPrintDialog(FALSE, PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE, nullptr)
+{
+    m_pd.nMinPage = 1;
+}
+
+BOOL CReportPrintDialog::OnInitDialog()
+{
+    CPrintDialog::OnInitDialog();
+    CenterWindow();
+    if (HWND printers = ::GetDlgItem(m_hWnd, 1139))
+        ::EnableWindow(printers, FALSE);
+    if (HWND properties = ::GetDlgItem(m_hWnd, 1025))
+        ::ShowWindow(properties, SW_HIDE);
+    return TRUE;
+}
+
+// ---- The report object ---------------------------------------------------------------------
+
+CReport::CReport()
+{
+    const CString& face = GetOptions().m_strAltFaceSerif;
+    m_hProbeFont = ::CreateFontW(-100, 0, 0, 0, 800, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS,
+                                 face.IsEmpty() ? L"Times New Roman" : face.GetString());
+    m_hProbePen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    m_hProbeBrush = ::CreateSolidBrush(RGB(0, 0, 0));
+}
+
+CReport::~CReport()
+{
+    m_rowEntries.DeleteAll();
+    delete m_pPendingColumns;
+    delete m_pPendingHeadings;
+    ::DeleteObject(m_hProbeBrush);
+    ::DeleteObject(m_hProbePen);
+    ::DeleteObject(m_hProbeFont);
+    for (const std::wstring& f : m_pictureFiles)
+        ::DeleteFileW(f.c_str());
+}
+
+void CReport::SetDocumentTitle(const CString& title)
+{
+    if (CDocument* doc = ActiveDocument())
+        doc->SetTitle(title);
+}
+
+void CReport::RestoreDocumentTitle()
+{
+    SetDocumentTitle(FamilyFileTitle(IsFamilyFileShown() ? K5_GetFileName() : nullptr).c_str());
+}
+
+BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    m_bRunOpen = true;
+    delete pInfo->m_pPD;
+    pInfo->m_pPD = new CReportPrintDialog;
+    int pages = 0;
+    if (GetReportState() == 4 && m_bCollected) {
+        pages = GetSavedPageCount();   // keeps (1)
+    } else {
+        LoadMargins();
+        if (ShouldCancel()) {
+            OnEndPrinting(nullptr, pInfo);
+            return FALSE;
+        }
+        CPrintDialog defaults(FALSE);
+        CWinApp* app = AfxGetApp();
+        if (!app || !app->GetPrinterDeviceDefaults(&defaults.m_pd)) {
+            ShowMessageId(IDS_NO_DEFAULT_PRINTER, MB_OK | MB_ICONEXCLAMATION);
+            OnEndPrinting(nullptr, pInfo);
+            return FALSE;
+        }
+        HDC dc = defaults.CreatePrinterDC();
+        PrintableAreaRecord area{};
+        if (dc)
+            GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
+        CDC printer;
+        printer.Attach(dc);
+        FreeData();   // one collection at a time
+        m_bCollected = false;
+        pages = dc ? CollectData(pInfo, area.width, area.height, &printer, 0) : 0;
+        printer.Detach();
+        if (dc)
+            ::DeleteDC(dc);
+        SetSavedPageCount(pages);
+        if (pages <= 0) {
+            OnEndPrinting(nullptr, pInfo);
+            return FALSE;
+        }
+        m_bCollected = true;
+    }
+    SetDocumentTitle(GetTitle());   // keeps (3)
+    pInfo->SetMaxPage((UINT)pages);
+    return TRUE;
+}
+
+void CReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CPrintObject::OnBeginPrinting(pDC, pInfo);
+}
+
+void CReport::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC)
+        return;
+    ::SetMapMode(pDC->m_hDC, MM_HIENGLISH);
+    ::SetBkMode(pDC->m_hDC, TRANSPARENT);
+    RenderPage(pDC, pInfo);
+}
+
+void CReport::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!m_bRunOpen)
+        return;   // keeps (2): the run has ended already
+    m_bRunOpen = false;
+    const int state = GetReportState();
+    // A preview that closes for a print started in it keeps its collection
+    // for that print, keeps (1).
+    const bool keep = m_bPreview && state == 4 && m_bCollected;
+    if (!keep) {
+        FinishOutput(pDC, pInfo);
+        m_bCollected = false;
+        if (state == 4)
+            SetReportState(5);
+    }
+    RestoreDocumentTitle();
+}
+
+void CReport::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    RestoreDocumentTitle();
+    const int state = GetReportState();
+    if (state == 2 || state == 3) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_COMMAND, ID_REPORTS);
+        SetReportState(6);
+    }
+}
+
+void CReport::WriteRtfFileAndOpen(CDC* pDC, CPrintInfo* pInfo)
+{
+    AddRtfPageBreak(false);
+    WriteRtfFile(pDC, pInfo);
+}
+
+void CReport::WriteRtfFile(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!IsRtfMode() || !pInfo || !pInfo->m_bContinuePrinting)
+        return;
+    const std::wstring path = m_strOutputPath.GetString();
+    CReplacementFile file;
+    if (const DWORD error = file.Create(path)) {
+        ShowFileError(error, path);
+        return;
+    }
+    CRTFOutputFile out(&file.Sink());
+    int written = GetOutputDocument()->Write(out);
+    if (!out.Flush())
+        written = 0;
+    out.Attach(nullptr);
+    if (!written) {
+        // keeps (6): the user's old file stays; a cut file is never opened.
+        file.Discard();
+        ShowMessageId(IDS_RTF_INCOMPLETE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (const DWORD error = file.Commit()) {
+        ShowFileError(error, path);
+        return;
+    }
+    (g_openHook ? g_openHook : OpenWithShell)(path.c_str());
+}

@@ -1,0 +1,209 @@
+// reports/framework/Report.h
+// CReport: the base of every report the Reports dialog prints, previews or
+// writes as an RTF file. It turns the views' print hooks into one protocol
+// (load margins, maybe stop, collect once against the default printer, set
+// page count and document title, draw page after page, free, write the
+// file) and offers the drawing primitives every renderer draws through:
+// each draws on the device context, or, when the report is printed to a
+// file, adds RTF objects to the current page.
+//
+// Report state (kept by the application, read and set here):
+//   0 idle; 1 print from the Reports dialog; 2, 3 preview from it;
+//   4 print started in the preview window; 5 that print has ended;
+//   6 the Reports dialog is to open again with its saved choices.
+// Invariants:
+//  (1) a run collects once: a print started in the preview (state 4) takes
+//      the page count of the preview only while the preview's collection is
+//      still held (the preview's end keeps it for that print);
+//  (2) every run that was prepared ends with exactly one OnEndPrinting
+//      (also an empty or refused run, with no device context);
+//  (3) the document title is the report's title from collection to the end
+//      of the run, then the family file's again;
+//  (4) in RTF mode only one page's objects are held in the three page
+//      lists; EndRtfPage moves them to the output document;
+//  (5) texts handed to the primitives lose every ESC character: only the
+//      report's own texts (page-number field) carry raw RTF;
+//  (6) the RTF file is written beside itself and replaces the user's file
+//      only when complete: a failed or cancelled write leaves the old file.
+// Units: drawing in 0.001 inch (MM_HIENGLISH, y negative down the page);
+// RTF objects in twips from the paper's top-left corner.
+// Calls: the views' print object, the RTF layer, the picture services,
+// the script-aware text path, the program's message function.
+#ifndef KYV_REPORTS_FRAMEWORK_REPORT_H
+#define KYV_REPORTS_FRAMEWORK_REPORT_H
+
+#include "afx/Print.h"
+#include "reports/rtf/RTFColumns.h"
+#include "reports/rtf/RTFDocument.h"
+#include "reports/framework/StyleTags.h"
+#include "reports/rtf/RTFText.h"
+#include "views/PrintObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMediaItem;
+
+// The RTF words of a page break between two report pages.
+const wchar_t kRtfPageBreak[] = L"\\pard \\par \\pard \\par \\page \\par ";
+
+// ---- Report state and shared collection facts ------------------------------------
+int GetReportState();
+void SetReportState(int state);
+// The page count of the last collection pass.
+int GetSavedPageCount();
+void SetSavedPageCount(int pages);
+
+// Opens a written RTF file in its associated program; tests replace it
+// (null: the shell's). Returns the previous hook.
+using RtfOpenHook = void (*)(const wchar_t* path);
+RtfOpenHook SetRtfOpenHook(RtfOpenHook hook);
+
+// The print dialog of every report run: the printer cannot be changed,
+// since the report was paginated for the default printer.
+class CReportPrintDialog : public CPrintDialog {
+public:
+    CReportPrintDialog();
+    BOOL OnInitDialog() override;
+};
+
+class CReport : public CPrintObject {
+public:
+    CReport();
+    ~CReport() override;
+
+    // ---- Print hooks ----
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // ---- Report slots (subclasses) ----
+    virtual CRTFDocument* GetOutputDocument() { return &m_output; }
+    virtual int ShouldCancel() { return 0; }
+    virtual CString GetTitle() { return CString(); }
+    virtual void FreeData() {}
+    // Pages collected, 0 when there is nothing to print.
+    virtual int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) { return 0; }
+    virtual void LoadMargins() {}
+    // Writes the output document to the RTF path and opens it, keeps (6).
+    virtual void WriteRtfFile(CDC* pDC, CPrintInfo* pInfo);
+    virtual int OutputText(CDC* pDC, int x, int y, const CString& text);
+    virtual int OutputPicture(int32_t owner, CDC* pDC, const RECT& rect, CMediaItem* list, int showMessages);
+    virtual int OutputFooterText(CDC* pDC, int x, int y, const CString& text);
+    virtual void OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo);
+    virtual void RenderPage(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void FinishOutput(CDC* pDC, CPrintInfo* pInfo) {}
+
+    // Moves the current page's objects to the output document, then writes and opens.
+    void WriteRtfFileAndOpen(CDC* pDC, CPrintInfo* pInfo);
+
+    // ---- Modes ----
+    bool IsRtfMode() const { return m_bPrintToFile && !m_bPreview; }
+
+    // ---- Coordinates and measuring ----
+    POINT PointToPage(CDC* pDC, POINT pt, bool addOffset) const;
+    RECT RectToPage(CDC* pDC, RECT rc, bool addOffset) const;
+    static CSize GetStringExtent(CDC* pDC, const CString& text);
+    // Draws at (x, y) honouring the text alignment; 1, or 0 without a context.
+    static int DrawTextAligned(CDC* pDC, int x, int y, const CString& text);
+    struct RtfFont {
+        int index = 0, size = 20, bold = 0, italic = 0, underline = 0;
+    };
+    RtfFont GetRtfFontOfDC(CDC* pDC);
+    void GetPenOfDC(CDC* pDC, COLORREF& color, int& width) const;
+    void GetBrushColorOfDC(CDC* pDC, COLORREF& color) const;
+
+    // ---- Text primitives ----
+    int OutputTextLength(CDC* pDC, int x, int y, const wchar_t* text, int length);
+    int OutputAlignedTextInRect(CDC* pDC, const CString& text, const RECT& rect, int alignment);
+    int OutputHeaderText(CDC* pDC, int x, int y, const CString& text);
+    int OutputPageNumber(CDC* pDC, int x, int y, const CString& text);
+    CSize OutputTextRun(CDC* pDC, int x, int y, const CString& text);
+    CString FitTextToWidth(CDC* pDC, const RECT& rect, const CString& text);
+    int OutputFittedText(CDC* pDC, int x, int y, const RECT& rect, const CString& text);
+    // Outputs the run of a tagged text that starts at index, see Report.cpp;
+    // the index after the run's closing or opening tag, 0 at the end.
+    int OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index);
+
+    // ---- Drawing primitives ----
+    POINT MoveTo(CDC* pDC, int x, int y);
+    int LineTo(CDC* pDC, int x, int y);
+    int Rectangle(CDC* pDC, const RECT& rect);
+    int RectangleXY(CDC* pDC, int left, int top, int right, int bottom);
+    void FillRect(CDC* pDC, const RECT& rect, HBRUSH brush);
+    void FillRgn(CDC* pDC, HRGN region, HBRUSH brush);
+    int Arc(CDC* pDC, const RECT& box, POINT start, POINT end);
+    POINT MoveToDCOnly(CDC* pDC, int x, int y);
+    int LineToDCOnly(CDC* pDC, int x, int y);
+    void FillRectDCOnly(CDC* pDC, const RECT& rect, HBRUSH brush);
+    int RectangleDCOnly(CDC* pDC, const RECT& rect);
+    int TextOutDCOnly(CDC* pDC, int x, int y, const CString& text);
+
+    // ---- RTF pages ----
+    RECT SetRtfPageFromPrinter(CDC* pDC);
+    void AddRtfPageBreak(bool pageBreak);
+    void EndRtfPage() { AddRtfPageBreak(true); }
+
+    // ---- Column tables ----
+    int OutputColumnHeader(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
+                           const CString& text);
+    int OutputColumnText(int key, CDC* pDC, int x, int y, const CString& text);
+    void EndRtfColumnLayout(CDC* pDC, bool keepPositions);
+    void AddRtfPageHeader(CDC* pDC, CPrintInfo* pInfo, bool positionsKept);
+    void OutputRtfColumnRow(CDC* pDC, int layout);
+    // target: the output document or a header (anything taking children).
+    void AddRtfColumnRowText(CDC* pDC, CRTFObject& target, const CRTFColumnLayout* layout,
+                             CPersistentArray& entries);
+    int FindColumnEntry(const CRTFReportObject& entry, int layout) const;
+
+    // ---- Chart texts ----
+    // The relationship indicator of an individual (see Report.cpp); the code.
+    int GetRelationshipIndicator(CString& text, DWORD& flags, int32_t individual, int checkRelationships,
+                                 int checkParentFamilies, int32_t parentsMarriage);
+
+
+    int m_margins[4] = {0, 0, 0, 0};      // left, top, right, bottom, 0.001 inch (LoadMargins)
+    CRTFDocument m_output;                // the RTF file being built
+    CRTFDocument m_pageText;              // the current page's texts
+    CRTFDocument m_pageDrawing;           // the current page's lines, rectangles, arcs
+    CRTFDocument m_pagePictures;          // the current page's pictures
+    int m_bRtfPageSet = 0;                // SetRtfPageFromPrinter has run
+    int m_bResourcesCreated = 0;          // the subclass made its fonts and brushes
+    HFONT m_hProbeFont = nullptr;         // the report font, selected to read the renderer's
+    HPEN m_hProbePen = nullptr;
+    HBRUSH m_hProbeBrush = nullptr;
+    POINT m_current{0, 0};                // RTF mode's current position, twips
+    CRTFColumnLayout* m_pPendingColumns = nullptr;     // the layout being defined
+    std::vector<std::unique_ptr<CRTFColumnLayout>> m_layouts;   // finished layouts
+    int m_nCurrentLayout = -1;            // the layout whose tab set was written last
+    std::vector<std::unique_ptr<CRTFReportColumnHeaderEntry>>* m_pPendingHeadings = nullptr;
+    std::vector<std::vector<std::unique_ptr<CRTFReportColumnHeaderEntry>>> m_headingRows;
+    CPersistentArray m_rowEntries;        // the entries of the row being output
+    RECT m_rtfMargins{0, 0, 0, 0};        // twips
+    std::unique_ptr<CRTFText> m_pHeaderText;       // pending page header
+    std::unique_ptr<CRTFText> m_pFooterText;       // pending footer, left part
+    std::unique_ptr<CRTFText> m_pPageNumberText;   // pending footer, page number
+
+protected:
+    void RestoreDocumentTitle();
+    void SetDocumentTitle(const CString& title);
+    int RtfFontSize(const LOGFONTW& lf) const;
+
+private:
+    bool m_bCollected = false;   // a collection is held, keeps (1)
+    bool m_bRunOpen = false;     // prepared and not yet ended, keeps (2)
+    std::vector<std::wstring> m_pictureFiles;   // rendered pictures, removed with the report
+};
+
+// ---- Texts that charts and books share -----------------------------------------------
+
+// Inserts the number into the ascending array unless it is there.
+void InsertSortedUnique(int number, std::vector<int>& numbers);
+// The footnote marks "1,3,12" (full form: string 5271 first, "." last);
+// the text grows to hold every number.
+std::wstring FormatFootnoteMarks(const std::vector<int>& numbers, bool fullForm);
+
+#endif

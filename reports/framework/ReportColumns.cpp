@@ -1,0 +1,156 @@
+// reports/framework/ReportColumns.cpp
+// Column tables, page header and footer of CReport in RTF mode: list
+// reports define column layouts and headings on the first page; each row's
+// values become one text with tabs, under a tab set of the row's layout.
+#include "reports/framework/Report.h"
+
+#include "reports/rtf/RTFSections.h"
+
+#include <cwchar>
+
+int CReport::OutputColumnHeader(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
+                                const CString& text)
+{
+    if (!IsRtfMode())
+        return DrawTextAligned(pDC, x, y, StripRtfEscape(text));
+    const int l = PointToPage(pDC, POINT{left, 0}, true).x, r = PointToPage(pDC, POINT{right, 0}, true).x;
+    if (!m_pPendingColumns)
+        m_pPendingColumns = new CRTFColumnLayout;
+    if (m_pPendingColumns->IndexOfKey(key) < 0)
+        m_pPendingColumns->InsertSorted(new CRTFReportColumn(key, l, r, alignment));
+    if (!m_pPendingHeadings)
+        m_pPendingHeadings = new std::vector<std::unique_ptr<CRTFReportColumnHeaderEntry>>;
+    m_pPendingHeadings->push_back(std::make_unique<CRTFReportColumnHeaderEntry>(key, StripRtfEscape(text)));
+    return 1;
+}
+
+int CReport::OutputColumnText(int key, CDC* pDC, int x, int y, const CString& text)
+{
+    if (!IsRtfMode())
+        return DrawTextAligned(pDC, x, y, StripRtfEscape(text));
+    (new CRTFReportColumnEntry(key, StripRtfEscape(text)))->AddToSorted(0, 0, m_rowEntries, 0);
+    return 1;
+}
+
+void CReport::EndRtfColumnLayout(CDC*, bool keepPositions)
+{
+    if (m_pPendingHeadings)
+        m_headingRows.push_back(std::move(*m_pPendingHeadings));
+    delete m_pPendingHeadings;
+    m_pPendingHeadings = nullptr;
+    if (keepPositions && m_pPendingColumns)
+        m_layouts.emplace_back(m_pPendingColumns);
+    else
+        delete m_pPendingColumns;
+    m_pPendingColumns = nullptr;
+}
+
+void CReport::OutputRtfHeaderFooter(CDC*, CPrintInfo* pInfo)
+{
+    if (!pInfo || !IsRtfMode())
+        return;
+    if (pInfo->m_nCurPage < 2) {
+        // Stops relative to the left margin: the centre and the right edge
+        // of the text area.
+        CRTFDocument* out = GetOutputDocument();
+        const int area = (int)(out->m_nPaperWidth - m_rtfMargins.left - m_rtfMargins.right);
+        wchar_t spec[64];
+        swprintf(spec, 64, L"%d|c %d|r", area / 2, area);
+        CRTFFooter* footer = new CRTFFooter(new CRTFTabSet(spec), new CRTFCode(L"\\brdrt\\brdrs\\brdrw15\\brsp150"));
+        footer->AddChild(m_pFooterText.release());
+        footer->AddChild(m_pPageNumberText.release());
+        out->AddChild(footer);
+    } else {
+        m_pFooterText.reset();
+        m_pPageNumberText.reset();
+        delete m_pPendingColumns;
+        m_pPendingColumns = nullptr;
+    }
+}
+
+void CReport::AddRtfPageHeader(CDC* pDC, CPrintInfo* pInfo, bool positionsKept)
+{
+    if (!IsRtfMode())
+        return;
+    if (pInfo && pInfo->m_nCurPage >= 2) {
+        m_headingRows.clear();
+        m_pHeaderText.reset();
+        delete m_pPendingColumns;
+        m_pPendingColumns = nullptr;
+        return;
+    }
+    if (!positionsKept && m_pPendingColumns) {
+        m_layouts.emplace_back(m_pPendingColumns);
+        m_pPendingColumns = nullptr;
+    }
+    CRTFHeader* header = new CRTFHeader(m_pHeaderText.release(), nullptr);
+    for (size_t i = 0; i < m_headingRows.size() && !m_layouts.empty(); ++i) {
+        const CRTFColumnLayout* layout = m_layouts[std::min(i, m_layouts.size() - 1)].get();
+        header->AddChild(new CRTFTabSet(layout->BuildTabSpec(m_rtfMargins.left)));
+        if (i + 1 == m_headingRows.size())
+            header->AddChild(new CRTFCode(L"\\brdrb\\brdrs\\brdrw15\\brsp50"));
+        CPersistentArray entries;
+        for (auto& e : m_headingRows[i])
+            entries.Add(e.release());
+        AddRtfColumnRowText(pDC, *header, layout, entries);
+    }
+    m_headingRows.clear();
+    CRTFDocument* out = GetOutputDocument();
+    out->m_nMarginLeft = m_rtfMargins.left;
+    out->m_nMarginTop = m_rtfMargins.top;
+    out->m_nMarginRight = m_rtfMargins.right;
+    out->m_nMarginBottom = m_rtfMargins.bottom;
+    out->AddChild(header);
+}
+
+void CReport::OutputRtfColumnRow(CDC* pDC, int layout)
+{
+    if (!IsRtfMode())
+        return;
+    if (layout < 0 || layout >= (int)m_layouts.size()) {
+        m_rowEntries.DeleteAll();
+        return;
+    }
+    CRTFDocument* out = GetOutputDocument();
+    if (layout != m_nCurrentLayout) {
+        out->AddChild(new CRTFTabSet(m_layouts[layout]->BuildTabSpec(m_rtfMargins.left)));
+        m_nCurrentLayout = layout;
+    }
+    AddRtfColumnRowText(pDC, *out, m_layouts[layout].get(), m_rowEntries);
+}
+
+void CReport::AddRtfColumnRowText(CDC* pDC, CRTFObject& target, const CRTFColumnLayout* layout,
+                                  CPersistentArray& entries)
+{
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    const int origin = layout ? layout->GetTabOrigin(m_rtfMargins.left) : 0;
+    CString line;
+    int previous = -1;
+    for (INT_PTR i = 0; layout && i < entries.GetSize(); ++i) {
+        const CRTFReportObject* entry = dynamic_cast<const CRTFReportObject*>(entries.GetAt(i));
+        const int column = entry ? entry->FindColumn(layout, origin) : -1;
+        if (column < 0 || column >= (int)layout->GetSize())
+            continue;
+        // One tab per column passed; a left column on the margin starts the
+        // line itself and needs none.
+        for (int c = previous + 1; c <= column; ++c) {
+            const CRTFReportColumn* col = layout->GetColumn(c);
+            if (!(col && col->m_alignment == L'l' && col->m_left == m_rtfMargins.left))
+                line.AppendChar(L'\t');
+        }
+        previous = std::max(previous, column);
+        line += entry->GetText();
+    }
+    if (!line.IsEmpty()) {
+        line.AppendChar(L'\r');
+        target.AddChild(new CRTFText(line, f.index, f.size, f.bold, f.italic, f.underline, 0, 0));
+    }
+    entries.DeleteAll();
+}
+
+int CReport::FindColumnEntry(const CRTFReportObject& entry, int layout) const
+{
+    if (layout < 0 || layout >= (int)m_layouts.size())
+        return -1;
+    return entry.FindColumn(m_layouts[layout].get(), m_layouts[layout]->GetTabOrigin(m_rtfMargins.left));
+}

@@ -1,0 +1,140 @@
+// reports/rtf/RTFShapes.cpp
+// See RTFShapes.h.
+#include "reports/rtf/RTFShapes.h"
+
+#include "reports/rtf/RTFDocument.h"
+#include "reports/rtf/RTFOutputFile.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <initializer_list>
+
+IMPLEMENT_SERIAL(CRTFLine, CRTFObject, 1)
+IMPLEMENT_SERIAL(CRTFRectangle, CRTFObject, 1)
+IMPLEMENT_SERIAL(CRTFArc, CRTFObject, 1)
+
+namespace {
+
+const int kEmuPerTwip = 635;
+
+void WriteLongs(CFlatFile& file, std::initializer_list<LONG> values)
+{
+    for (LONG v : values)
+        file.WriteLong(v);
+}
+
+void ReadLongs(CFlatFile& file, std::initializer_list<LONG*> values)
+{
+    for (LONG* v : values)
+        file.ReadLong(*v);
+}
+
+// Formats into a string long enough for any shape's text.
+template <class... A> std::wstring Fmt(const wchar_t* format, A... args)
+{
+    wchar_t buf[1024];
+    swprintf(buf, 1024, format, args...);
+    return buf;
+}
+
+} // namespace
+
+// ---- Line ---------------------------------------------------------------------------
+
+void CRTFLine::WriteToFile(CFlatFile& file)
+{
+    CRTFObject::WriteToFile(file);
+    WriteLongs(file, {m_x1, m_y1, m_x2, m_y2, m_nWidth, m_color});
+}
+
+void CRTFLine::ReadFromFile(CFlatFile& file)
+{
+    CRTFObject::ReadFromFile(file);
+    ReadLongs(file, {&m_x1, &m_y1, &m_x2, &m_y2, &m_nWidth, &m_color});
+}
+
+void CRTFLine::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
+{
+    const int left = std::min(m_x1, m_x2), right = std::max(m_x1, m_x2);
+    const int top = std::min(m_y1, m_y2), bottom = std::max(m_y1, m_y2);
+    // The box's diagonal runs from top-left to bottom-right; a line whose
+    // ends rise to the right is that diagonal flipped upside down.
+    const int flipV = (long long)(m_x2 - m_x1) * (m_y2 - m_y1) < 0 ? 1 : 0;
+    const int w = right - left, h = bottom - top;
+    const int order = doc.TakeShapeOrder(), id = doc.TakeShapeId();
+    out.WriteString(Fmt(
+        L"\r\n\\pard{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\\shpfhdr0\\shpbxpage"
+        L"\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%d\\shplid%d{\\sp{\\sn shapeType}{\\sv 20}}"
+        L"{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv %d}}{\\sp{\\sn lineWidth}{\\sv %d}}"
+        L"{\\sp{\\sn lineColor}{\\sv %d}}{\\sp{\\sn fShadow}{\\sv 0}}}{\\shprslt{\\*\\do\\dobxpage\\dobypage"
+        L"\\dodhgt8192\\dpline\\dpptx0\\dppty%d\\dpptx%d\\dppty%d\\dpx%d\\dpy%d\\dpxsize%d\\dpysize%d\\dplinew%d"
+        L"\\dplinecor0\\dplinecog0\\dplinecob0}}}",
+        left, top, right, bottom, order, id, flipV, (int)(m_nWidth * kEmuPerTwip), (int)m_color,
+        flipV ? h : 0, w, flipV ? 0 : h, left, top, w, h, (int)m_nWidth));
+}
+
+// ---- Rectangle ----------------------------------------------------------------------
+
+void CRTFRectangle::WriteToFile(CFlatFile& file)
+{
+    CRTFObject::WriteToFile(file);
+    WriteLongs(file, {m_left, m_top, m_right, m_bottom, m_nWidth, m_bLine, m_lineColor, m_bFilled, m_fillColor});
+}
+
+void CRTFRectangle::ReadFromFile(CFlatFile& file)
+{
+    CRTFObject::ReadFromFile(file);
+    ReadLongs(file, {&m_left, &m_top, &m_right, &m_bottom, &m_nWidth, &m_bLine, &m_lineColor, &m_bFilled,
+                     &m_fillColor});
+}
+
+void CRTFRectangle::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
+{
+    const int order = doc.TakeShapeOrder(), id = doc.TakeShapeId();
+    const COLORREF fill = (COLORREF)m_fillColor, line = (COLORREF)m_lineColor;
+    out.WriteString(Fmt(
+        L"\r\n\\pard{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\\shpfhdr0\\shpbxpage"
+        L"\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%d\\shplid%d{\\sp{\\sn shapeType}{\\sv 1}}"
+        L"{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}{\\sp{\\sn fillColor}{\\sv %d}}"
+        L"{\\sp{\\sn fFilled}{\\sv %d}}{\\sp{\\sn lineColor}{\\sv %d}}{\\sp{\\sn fLine}{\\sv %d}}"
+        L"{\\sp{\\sn lineWidth}{\\sv %d}}{\\sp{\\sn pWrapPolygonVertices}{\\sv 8;5;(-220,0);(-220,21600);"
+        L"(21820,21600);(21820,0);(-220,0)}}{\\sp{\\sn fEditedWrap}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}}"
+        L"{\\shprslt{\\*\\do\\dobxpage\\dobypage\\dodhgt0\\dprect\\dpx%d\\dpy%d\\dpxsize%d\\dpysize%d"
+        L"\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255\\dpfillbgcr%d\\dpfillbgcg%d\\dpfillbgcb%d\\dpfillpat1"
+        L"\\dplinew%d\\dplinecor%d\\dplinecog%d\\dplinecob%d%ls}}}",
+        (int)m_left, (int)m_top, (int)m_right, (int)m_bottom, order, id, (int)m_fillColor, (int)m_bFilled,
+        (int)m_lineColor, (int)m_bLine, (int)(m_nWidth * kEmuPerTwip), (int)m_left, (int)m_top,
+        (int)(m_right - m_left), (int)(m_bottom - m_top), GetRValue(fill), GetGValue(fill), GetBValue(fill),
+        (int)m_nWidth, GetRValue(line), GetGValue(line), GetBValue(line), m_bLine ? L"" : L"\\dplinehollow"));
+}
+
+// ---- Arc ------------------------------------------------------------------------------
+
+void CRTFArc::WriteToFile(CFlatFile& file)
+{
+    CRTFObject::WriteToFile(file);
+    WriteLongs(file, {m_left, m_top, m_right, m_bottom, m_bFlipH, m_bFlipV, m_nWidth, m_color});
+}
+
+void CRTFArc::ReadFromFile(CFlatFile& file)
+{
+    CRTFObject::ReadFromFile(file);
+    ReadLongs(file, {&m_left, &m_top, &m_right, &m_bottom, &m_bFlipH, &m_bFlipV, &m_nWidth, &m_color});
+}
+
+void CRTFArc::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
+{
+    const int order = doc.TakeShapeOrder(), id = doc.TakeShapeId();
+    const COLORREF c = (COLORREF)m_color;
+    out.WriteString(Fmt(
+        L"{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\\shpfhdr0\\shpbxpage\\shpbypage"
+        L"\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%d\\shplid%d{\\sp{\\sn shapeType}{\\sv 19}}{\\sp{\\sn fFlipH}{\\sv %d}}"
+        L"{\\sp{\\sn fFlipV}{\\sv %d}}{\\sp{\\sn lineColor}{\\sv %d}}{\\sp{\\sn lineWidth}{\\sv %d}}"
+        L"{\\sp{\\sn fEditedWrap}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}}{\\shprslt{\\*\\do\\dobxpage"
+        L"\\dobypage\\dodhgt8192\\dprect\\dpx%d\\dpy%d\\dpxsize%d\\dpysize%d\\dpfillfgcr255\\dpfillfgcg255"
+        L"\\dpfillfgcb255\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat0\\dplinew%d\\dplinecor%d"
+        L"\\dplinecog%d\\dplinecob%d}}}",
+        (int)m_left, (int)m_top, (int)m_right, (int)m_bottom, order, id, (int)m_bFlipH, (int)m_bFlipV, (int)m_color,
+        (int)(m_nWidth * kEmuPerTwip), (int)m_left, (int)m_top, (int)(m_right - m_left), (int)(m_bottom - m_top),
+        (int)m_nWidth, GetRValue(c), GetGValue(c), GetBValue(c)));
+}

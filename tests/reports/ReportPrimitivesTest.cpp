@@ -1,0 +1,256 @@
+// tests/reports/ReportPrimitivesTest.cpp
+// The report primitives in RTF mode on a device context of our own in the
+// renderers' mapping mode: twips and offsets, the font probe, the baseline
+// shift, one page's objects per page, the footer of page 1 only, column
+// rows under their tab sets, raw RTF refused from renderer texts, and the
+// page metrics of a printer's device mode.
+#include <gtest/gtest.h>
+
+#include "reports/framework/Report.h"
+#include "reports/rtf/RTFOutputFile.h"
+#include "tests/ui/UiTestSupport.h"
+#include "text/ScriptText.h"
+
+#include <cmath>
+
+namespace {
+
+struct Init {
+    Init() { RegisterRtfClasses(); }
+} g_init;
+
+// A report in RTF mode drawing on a memory context in MM_HIENGLISH.
+class PageReport : public CReport {
+public:
+    PageReport()
+    {
+        uitest::UseEnglishLibrary();
+        m_bPrintToFile = 1;
+        m_dc.Attach(::CreateCompatibleDC(nullptr));
+        ::SetMapMode(m_dc.m_hDC, MM_HIENGLISH);
+        m_font = ::CreateFontW(-104, 0, 0, 0, 700, 1, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+        m_old = ::SelectObject(m_dc.m_hDC, m_font);
+    }
+    ~PageReport() override
+    {
+        ::SelectObject(m_dc.m_hDC, m_old);
+        ::DeleteObject(m_font);
+        ::DeleteDC(m_dc.Detach());
+    }
+    // The output document's RTF after the objects of the page.
+    std::string Written()
+    {
+        CMemoryByteSink sink;
+        CRTFOutputFile out(&sink);
+        struct Quiet : IProgress {
+            void SetRange(int, int) override {}
+            void SetPosition(int) override {}
+            void SetStatusId(UINT) override {}
+            int IsCancelled() override { return 0; }
+        } quiet;
+        EXPECT_EQ(1, m_output.Write(out, &quiet));
+        out.Flush();
+        return sink.m_bytes;
+    }
+    CDC m_dc;
+    HFONT m_font;
+    HGDIOBJ m_old;
+};
+
+size_t Count(const std::string& s, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+TEST(ReportPrimitives, TwipsFontProbeAndBaseline)
+{
+    PageReport r;
+    const POINT p = r.PointToPage(&r.m_dc, POINT{1000, -2000}, true);
+    EXPECT_EQ(1440, p.x);   // a memory context has no unprintable border
+    EXPECT_EQ(2880, p.y);
+    const RECT rc = r.RectToPage(&r.m_dc, RECT{10, -20, 1001, -999}, false);
+    EXPECT_EQ(14, rc.left);
+    EXPECT_EQ(28, rc.top);
+    EXPECT_EQ(1441, rc.right);
+    EXPECT_EQ(1438, rc.bottom);
+
+    // 0.104 inch: 14.976 half-points, rounded up to 15; weight 700 bold, italic.
+    const CReport::RtfFont f = r.GetRtfFontOfDC(&r.m_dc);
+    EXPECT_EQ(15, f.size);
+    EXPECT_EQ(1, f.bold);
+    EXPECT_EQ(1, f.italic);
+    EXPECT_EQ(0, f.underline);
+    EXPECT_EQ(0, f.index);
+    EXPECT_EQ(0, r.m_output.GetFontIndex(L"Arial"));
+
+    // Top alignment: 20 twips up; baseline: (H - h) / 2 + h up.
+    ::SetTextAlign(r.m_dc.m_hDC, TA_TOP);
+    EXPECT_EQ(1, r.OutputText(&r.m_dc, 1000, -3000, L"Top"));
+    ::SetTextAlign(r.m_dc.m_hDC, TA_BASELINE);
+    EXPECT_EQ(1, r.OutputText(&r.m_dc, 1000, -3000, L"Base"));
+    EXPECT_EQ(0, r.OutputText(&r.m_dc, 1000, -3000, L""));
+    EXPECT_EQ(0, r.OutputText(nullptr, 1000, -3000, L"none"));
+    const int H = CReport::GetStringExtent(&r.m_dc, L"Base").cy;
+    const int up = ((H - 104) / 2 + 104) * 1440 / 1000;
+    r.EndRtfPage();
+    const std::string rtf = r.Written();
+    EXPECT_NE(std::string::npos, rtf.find("\\posx1440\\posy4300\\faauto\\itap0{\\b\\i\\f0\\fs15 Top"));
+    EXPECT_NE(std::string::npos,
+              rtf.find("\\posx1440\\posy" + std::to_string(4320 - up) + "\\faauto\\itap0{\\b\\i\\f0\\fs15 Base"));
+    EXPECT_NE(std::string::npos, rtf.find("{\\f0\\fcharset0\\fprq2 Arial;}"));
+}
+
+TEST(ReportPrimitives, PagesFooterColumnsAndRawText)
+{
+    PageReport r;
+    r.m_rtfMargins = RECT{720, 720, 720, 720};
+    r.m_output.m_nPaperWidth = 12240;
+    CPrintInfo info;
+    // Page 1: a line, a rectangle, texts, a footer with the page number.
+    HPEN pen = ::CreatePen(PS_SOLID, 10, RGB(255, 0, 0));
+    HGDIOBJ oldPen = ::SelectObject(r.m_dc.m_hDC, pen);
+    r.MoveTo(&r.m_dc, 0, -1000);
+    r.LineTo(&r.m_dc, 1000, 0);   // rising to the right
+    ::SelectObject(r.m_dc.m_hDC, oldPen);
+    ::DeleteObject(pen);
+    r.RectangleXY(&r.m_dc, 100, -100, 600, -400);
+    r.OutputText(&r.m_dc, 100, -100, L"Ann\x1B\\b bold\x1B {x}");
+    r.OutputFooterText(&r.m_dc, 0, 0, L"Family of Lef\x00E8vre");
+    r.OutputPageNumber(&r.m_dc, 0, 0, L"ignored");
+    info.m_nCurPage = 1;
+    r.OutputRtfHeaderFooter(&r.m_dc, &info);
+    EXPECT_EQ(3, r.m_pageDrawing.GetChildCount() + r.m_pageText.GetChildCount());
+    r.EndRtfPage();
+    EXPECT_EQ(0, r.m_pageDrawing.GetChildCount());
+    EXPECT_EQ(0, r.m_pageText.GetChildCount());
+    // Page 2: its footer texts are dropped.
+    r.OutputFooterText(&r.m_dc, 0, 0, L"second footer");
+    info.m_nCurPage = 2;
+    r.OutputRtfHeaderFooter(&r.m_dc, &info);
+    // A table: three columns, a heading row, a row of two values.
+    r.OutputColumnHeader(0, L'l', 500, 2000, &r.m_dc, 0, 0, L"Name");
+    r.OutputColumnHeader(1, L'r', 2000, 3000, &r.m_dc, 0, 0, L"Born");
+    r.OutputColumnHeader(2, L'c', 3000, 5000, &r.m_dc, 0, 0, L"Place");
+    r.EndRtfColumnLayout(&r.m_dc, true);
+    info.m_nCurPage = 1;
+    r.AddRtfPageHeader(&r.m_dc, &info, true);
+    r.OutputColumnText(2, &r.m_dc, 0, 0, L"Lyon");
+    r.OutputColumnText(0, &r.m_dc, 0, 0, L"\x5C71\x7530");
+    r.OutputRtfColumnRow(&r.m_dc, 0);
+    r.OutputColumnText(1, &r.m_dc, 0, 0, L"1872");
+    r.OutputRtfColumnRow(&r.m_dc, 0);
+    r.WriteRtfFileAndOpen(&r.m_dc, nullptr);   // no print information: moves the page, writes nothing
+    const std::string rtf = r.Written();
+
+    // Raw RTF from a renderer's text is text: the backslash is doubled.
+    EXPECT_NE(std::string::npos, rtf.find("Ann\\\\b bold \\{x\\}"));
+    // One footer, centre of the text area (12240 - 1440) / 2, the page-number field raw.
+    EXPECT_EQ(1u, Count(rtf, "{\\footer"));
+    EXPECT_NE(std::string::npos, rtf.find("{\\footer \\pard \\pard\\tqc \\tx5400\\tqr \\tx10800\\brdrt"));
+    EXPECT_NE(std::string::npos, rtf.find("\\tab Page \\chpgn \\par"));
+    EXPECT_NE(std::string::npos, rtf.find("Lef\\'e8vre"));
+    EXPECT_EQ(std::string::npos, rtf.find("second footer"));
+    // The rising line is flipped; red, 10 thousandths = 14 twips.
+    EXPECT_NE(std::string::npos, rtf.find("{\\sn fFlipV}{\\sv 1}}{\\sp{\\sn lineWidth}{\\sv 8890}}{\\sp{\\sn lineColor}{\\sv 255}}"));
+    EXPECT_NE(std::string::npos, rtf.find("\\shpleft144\\shptop144\\shpright864\\shpbottom576"));
+    // Columns: stops at the name's left, the date's right, the place's centre.
+    EXPECT_NE(std::string::npos, rtf.find("{\\header\\pard\\pard\\tx0\\tqr \\tx3600\\tqc \\tx5040\\brdrb"));
+    EXPECT_NE(std::string::npos, rtf.find("Name\\tab Born\\tab Place\\par"));
+    // The first column starts on the margin: no tab before it; the row
+    // passes the empty middle column with a second tab.
+    EXPECT_NE(std::string::npos, rtf.find("\\fs15 \\u23665\\'3f\\u30000\\'3f\\tab \\tab Lyon\\par"));
+    EXPECT_NE(std::string::npos, rtf.find("\\fs15 \\tab 1872\\par"));
+    EXPECT_EQ(1u, Count(rtf, "\\pard\\tx0\\tqr \\tx3600\\tqc \\tx5040{"));   // the row's tab set once
+}
+
+TEST(ReportTexts, FootnoteMarksStylesAndFitting)
+{
+    std::vector<int> numbers;
+    for (int n : {12, 1, 3, 12, 3})
+        InsertSortedUnique(n, numbers);
+    EXPECT_EQ((std::vector<int>{1, 3, 12}), numbers);
+    EXPECT_EQ(L"1,3,12", FormatFootnoteMarks(numbers, false));
+    // Every number is kept, however many.
+    std::vector<int> many;
+    for (int n = 1; n <= 60; ++n)
+        many.push_back(n * 1000);
+    const std::wstring all = FormatFootnoteMarks(many, true);
+    EXPECT_NE(std::wstring::npos, all.find(L"59000,60000."));
+
+    struct Tag {
+        const wchar_t* text;
+        int index, code;
+    } tags[] = {{L"<I>x", 0, 1}, {L"x</I>", 1, -1}, {L"<B>", 0, 2}, {L"</B>", 0, -2}, {L"<S>", 0, 4},
+                {L"</S>", 0, -4}, {L"<i>", 0, 0}, {L"<X>", 0, 0}, {L"a<I", 1, 0}, {L"x", 5, 0}};
+    for (const Tag& t : tags)
+        EXPECT_EQ(t.code, ParseStyleTag(t.text, t.index)) << std::string(t.text, t.text + wcslen(t.text));
+
+    PageReport r;
+    const CString name = L"Zo\x00EB M\x00FCller-\x0141ukasiewicz";
+    const int full = CReport::GetStringExtent(&r.m_dc, name).cx;
+    EXPECT_EQ(name, r.FitTextToWidth(&r.m_dc, RECT{0, 0, full + 1, 0}, name));
+    const CString part = r.FitTextToWidth(&r.m_dc, RECT{0, 0, full / 2, 0}, name);
+    EXPECT_LT(CReport::GetStringExtent(&r.m_dc, part).cx, full / 2);
+    EXPECT_GE(CReport::GetStringExtent(&r.m_dc, name.Left(part.GetLength() + 1)).cx, full / 2);
+    EXPECT_EQ(L"", std::wstring(r.FitTextToWidth(&r.m_dc, RECT{0, 0, 0, 0}, name)));
+}
+
+TEST(PageMetrics, DeviceModesAsATable)
+{
+    PrinterCaps caps;
+    caps.logPixelsX = caps.logPixelsY = 300;
+    caps.physOffsetX = caps.physOffsetY = 59;
+    caps.horzRes = 2362;
+    caps.vertRes = 3390;
+    caps.physWidth = 2480;
+    caps.physHeight = 3508;
+    struct Case {
+        DWORD fields;
+        short paper, length, width, scale, orientation;
+        double w, h;
+        int landscape;
+        PrinterCaps caps;
+        const char* why;
+    } cases[] = {
+        {DM_PAPERSIZE, 9, 0, 0, 0, 0, 8.267716535433072, 11.692913385826772, 0, caps, "A4 by code"},
+        {DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH, 1, 2970, 2100, 0, 0, 2100 / 254.0, 2970 / 254.0, 0, caps,
+         "paper fields win over the code"},
+        {DM_PAPERSIZE | DM_ORIENTATION | DM_SCALE, 1, 0, 0, 50, DMORIENT_LANDSCAPE, 5.5, 4.25, 1, caps,
+         "scaled, then swapped"},
+        {DM_PAPERSIZE, 35, 0, 0, 0, 0, 6.929133858267717, 4.921259842519685, 0, caps, "code 35 is wide"},
+        {DM_PAPERSIZE, 250, 0, 0, 0, 0, 2480 / 300.0, 3508 / 300.0, 0, caps, "unknown code: the device's page"},
+        {0, 0, 0, 0, 0, 0, 2480 / 300.0, 3508 / 300.0, 0, caps, "no paper field: the device's page"},
+    };
+    for (const Case& c : cases) {
+        DEVMODEW dm{};
+        dm.dmSize = sizeof dm;
+        dm.dmFields = c.fields;
+        dm.dmPaperSize = c.paper;
+        dm.dmPaperLength = c.length;
+        dm.dmPaperWidth = c.width;
+        dm.dmScale = c.scale;
+        dm.dmOrientation = c.orientation;
+        const PageMetrics m = ComputePageMetrics(&dm, c.caps, PageMetrics());
+        EXPECT_NEAR(c.w, m.width, 1e-9) << c.why;
+        EXPECT_NEAR(c.h, m.height, 1e-9) << c.why;
+        EXPECT_EQ(c.landscape, m.landscape) << c.why;
+    }
+    DEVMODEW dm{};
+    dm.dmFields = DM_PAPERSIZE;
+    dm.dmPaperSize = 9;
+    PrinterCaps zero = caps;
+    zero.logPixelsX = zero.logPixelsY = 0;
+    const PageMetrics m = ComputePageMetrics(&dm, zero, PageMetrics());
+    EXPECT_EQ(300.0, m.dpiX);
+    EXPECT_NEAR(60.0 / 300, m.left, 1e-9);
+    EXPECT_NEAR(2360.0 / 300 + 60.0 / 300, m.right, 1e-9);
+    // Without a device mode the page stays as it was.
+    PageMetrics before;
+    before.width = 3;
+    EXPECT_EQ(3.0, ComputePageMetrics(nullptr, caps, before).width);
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// tests/reports/ReportProtocolTest.cpp
+// The report protocol in the started program on the sample family file: a
+// report that counts its slots is handed to the active view (0x8092) and
+// printed, previewed and written as an RTF file through the view's
+// commands, as the Reports dialog does. The print dialog of a report run
+// keeps the printer fixed (artefact report-print-dialog.png).
+#include <gtest/gtest.h>
+
+#include "afx/Preview.h"
+#include "lang/KyvRes.h"
+#include "reports/framework/Report.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "views/JXDoc.h"
+#include "views/ViewPrinting.h"
+
+namespace {
+
+// An object whose class cannot be read back from the document's store.
+class CUnreadable : public CRTFCode {
+public:
+    CUnreadable() : CRTFCode(L"x") {}
+    CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
+    static CRuntimeClass s_class;
+};
+CRuntimeClass CUnreadable::s_class = {"CRTFUnreadable", (int)sizeof(CUnreadable), 1, nullptr, RUNTIME_CLASS(CRTFCode),
+                                      nullptr};
+
+// A report that counts its slots and draws a line of text per page.
+class CountingReport : public CReport {
+public:
+    int pages = 2;
+    int collects = 0, finishes = 0, renders = 0, margins = 0;
+    std::wstring titleWhileCollecting;
+    std::wstring rtfPath;   // the save dialog's answer; empty: cancelled
+    bool spoil = false;     // the file cannot be written completely
+
+    CString GetTitle() override { return L"Counting report"; }
+    void LoadMargins() override
+    {
+        ++margins;
+        for (int& m : m_margins)
+            m = 500;
+    }
+    int CollectData(CPrintInfo*, int width, int height, CDC* printer, int) override
+    {
+        ++collects;
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+        EXPECT_NE(printer, nullptr);
+        return pages;
+    }
+    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        ++renders;
+        if (IsRtfMode())
+            SetRtfPageFromPrinter(pDC);
+        OutputText(pDC, 1000, -1000, CString(L"Page body ") + CString(std::to_wstring(pInfo->m_nCurPage)));
+        if (IsRtfMode() && spoil)
+            m_output.AddChild(new CUnreadable);
+        if (IsRtfMode() && pInfo->m_nCurPage < (UINT)pages)
+            EndRtfPage();
+    }
+    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        ++finishes;
+        if (IsRtfMode())
+            WriteRtfFileAndOpen(pDC, pInfo);
+    }
+    int ShowSaveRtfDialog(CString& path) override
+    {
+        path = rtfPath.c_str();
+        return rtfPath.empty() ? 0 : 1;
+    }
+};
+
+std::vector<std::wstring> g_opened;
+void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
+
+// What the print dialog of a run showed, and the button pressed in it.
+struct DialogSeen {
+    bool shown = false, printersEnabled = true, propertiesVisible = true;
+};
+void AnswerPrintDialog(DialogSeen* seen, int button, bool screenshot, int tries = 100)
+{
+    uitest::RunSoon([=] {
+        std::vector<HWND> dialogs = uitest::ThreadDialogs();
+        if (dialogs.empty() && tries > 0) {
+            ::Sleep(50);
+            AnswerPrintDialog(seen, button, screenshot, tries - 1);
+            return;
+        }
+        if (dialogs.empty())
+            return;
+        HWND dlg = dialogs.front();
+        seen->shown = true;
+        seen->printersEnabled = ::IsWindowEnabled(::GetDlgItem(dlg, 1139)) != FALSE;
+        seen->propertiesVisible = ::IsWindowVisible(::GetDlgItem(dlg, 1025)) != FALSE;
+        if (screenshot) {
+            ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\report-print-dialog.png");
+        }
+        ::SendMessageW(dlg, WM_COMMAND, button, (LPARAM)::GetDlgItem(dlg, button));
+    });
+}
+
+// Takes the Reports command the report posted to the main window, if any.
+bool TakeReportsCommand(HWND main)
+{
+    MSG msg;
+    bool found = false;
+    while (::PeekMessageW(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        if (LOWORD(msg.wParam) == ID_REPORTS)
+            found = true;
+    }
+    return found;
+}
+
+bool HasPrinter()
+{
+    DWORD needed = 0;
+    return !::GetDefaultPrinterW(nullptr, &needed) && needed > 0;
+}
+
+class ReportProtocol : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HasPrinter())
+            GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
+        m_file = m_dir.File(L"Lef\x00E8vre family.kyv");
+        ASSERT_TRUE(::CopyFileW(apptest::SampleFamilyPath().c_str(), m_file.c_str(), FALSE));
+        m_app = std::make_unique<apptest::StartedApp>(m_file);
+        ASSERT_TRUE(m_app->started);
+        m_oldHook = SetRtfOpenHook(RecordOpen);
+        g_opened.clear();
+    }
+    void TearDown() override
+    {
+        SetRtfOpenHook(m_oldHook);
+        if (m_app && m_app->Frame())
+            TakeReportsCommand(m_app->Frame()->m_hWnd);
+        m_app.reset();
+    }
+    CView* View()
+    {
+        CMDIChildWnd* child = m_app->Frame()->MDIGetActive();
+        return child ? child->GetActiveView() : nullptr;
+    }
+    CString DocTitle() { return View()->GetDocument()->GetTitle(); }
+    CountingReport* Hand(CountingReport* report)
+    {
+        View()->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+        return report;
+    }
+
+    testpaths::ScratchProfile m_profile;
+    testpaths::ScratchDir m_dir;
+    uitest::MessageBoxCapture m_boxes{IDOK};
+    std::wstring m_file;
+    std::unique_ptr<apptest::StartedApp> m_app;
+    RtfOpenHook m_oldHook = nullptr;
+};
+
+TEST_F(ReportProtocol, PreviewThenPrintCollectsOnceAndRestoresTheTitle)
+{
+    ASSERT_NE(View(), nullptr);
+    const CString familyTitle = DocTitle();
+    CountingReport* report = Hand(new CountingReport);
+    SetReportState(2);
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(m_app->Frame()->IsInPreviewMode());
+    uitest::Pump(100);
+    EXPECT_EQ(1, report->collects);
+    EXPECT_EQ(1, report->margins);
+    EXPECT_GE(report->renders, 1);
+    CPreviewView* preview = dynamic_cast<CPreviewView*>(m_app->Frame()->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(L"Counting report", std::wstring(preview->m_pOrigView->GetDocument()->GetTitle()));
+
+    // Print in the preview: the preview's pages, no second collection.
+    DialogSeen seen;
+    AnswerPrintDialog(&seen, IDOK, true);
+    const int rendersBefore = report->renders;
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    uitest::Pump(100);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_FALSE(seen.printersEnabled) << "the printer the report was paginated for stays";
+    EXPECT_FALSE(seen.propertiesVisible);
+    EXPECT_FALSE(m_app->Frame()->IsInPreviewMode());
+    EXPECT_EQ(1, report->collects);
+    EXPECT_EQ(rendersBefore + 2, report->renders);
+    EXPECT_EQ(1, report->finishes);
+    EXPECT_EQ(5, GetReportState());
+    EXPECT_EQ(familyTitle, DocTitle());
+    EXPECT_FALSE(TakeReportsCommand(m_app->Frame()->m_hWnd)) << "the Reports dialog does not reopen after the print";
+    for (const auto& box : m_boxes.Boxes())
+        ADD_FAILURE() << "message: " << std::string(box.text.begin(), box.text.end());
+
+    // A later print of the same report (state 5): collected afresh.
+    AnswerPrintDialog(&seen, IDCANCEL, false);
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(2, report->collects);
+    EXPECT_EQ(2, report->finishes) << "a cancelled print dialog still ends the run once";
+}
+
+TEST_F(ReportProtocol, ClosingThePreviewReopensTheReportsDialog)
+{
+    CountingReport* report = Hand(new CountingReport);
+    const CString familyTitle = DocTitle();
+    SetReportState(2);
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(m_app->Frame()->IsInPreviewMode());
+    m_app->Frame()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_FALSE(m_app->Frame()->IsInPreviewMode());
+    EXPECT_EQ(6, GetReportState());
+    EXPECT_TRUE(TakeReportsCommand(m_app->Frame()->m_hWnd));
+    EXPECT_EQ(1, report->collects);
+    EXPECT_EQ(1, report->finishes);
+    EXPECT_EQ(familyTitle, DocTitle());
+}
+
+TEST_F(ReportProtocol, EmptyAndRefusedRunsEndOnce)
+{
+    CountingReport* report = Hand(new CountingReport);
+    report->pages = 0;
+    SetReportState(1);
+    DialogSeen seen;
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_FALSE(seen.shown);
+    EXPECT_EQ(1, report->collects);
+    EXPECT_EQ(1, report->finishes);
+    EXPECT_EQ(0, report->renders);
+    EXPECT_EQ(0, GetSavedPageCount());
+    ASSERT_FALSE(m_boxes.Boxes().empty());
+}
+
+TEST_F(ReportProtocol, PrintToFileWritesOpensAndKeepsTheOldFileOnFailure)
+{
+    CountingReport* report = Hand(new CountingReport);
+    report->m_bPrintToFile = 1;
+    report->pages = 3;
+    report->rtfPath = m_dir.File(L"\x5C71\x7530 report.rtf");
+    SetReportState(1);
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ASSERT_EQ(1u, g_opened.size());
+    EXPECT_EQ(report->rtfPath, g_opened[0]);
+    const std::string rtf = testpaths::ReadFileBytes(report->rtfPath);
+    for (const char* page : {"Page body 1", "Page body 2", "Page body 3"})
+        EXPECT_NE(std::string::npos, rtf.find(page)) << page;
+    EXPECT_NE(std::string::npos, rtf.find("\\page"));
+    EXPECT_EQ('}', rtf.back());
+    EXPECT_EQ(1, report->collects);
+    EXPECT_EQ(1, report->finishes);
+
+    // An unwritable folder: the file error, nothing opened.
+    g_opened.clear();
+    report->rtfPath = m_dir.File(L"missing\\report.rtf");
+    const size_t boxes = m_boxes.Boxes().size();
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_EQ(boxes + 1, m_boxes.Boxes().size());
+
+    // A write that fails keeps the user's old file whole and opens nothing.
+    report->rtfPath = m_dir.File(L"old.rtf");
+    ASSERT_TRUE(testpaths::WriteFileBytes(report->rtfPath, "{\\rtf1 old}"));
+    report->spoil = true;
+    m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_EQ("{\\rtf1 old}", testpaths::ReadFileBytes(report->rtfPath));
+    ASSERT_EQ(boxes + 2, m_boxes.Boxes().size());
+    CString incomplete;
+    incomplete.LoadString(IDS_RTF_INCOMPLETE);
+    EXPECT_EQ(std::wstring(incomplete), m_boxes.Boxes().back().text);
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW(m_dir.File(L"*.tmp").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, find) << "no temp file is left beside it";
+    if (find != INVALID_HANDLE_VALUE)
+        ::FindClose(find);
+}
+
+} // namespace
