@@ -148,6 +148,10 @@ CJXApp::~CJXApp()
         if (m)
             ::FreeLibrary(m);
     SetOptionsRecord(nullptr);
+    // The message box start-up installed shows through this application's
+    // windows and options; with the application gone, messages go back to
+    // the debugger's output.
+    SetAppMessageFunction(nullptr);
     if (g_pJXApp == this)
         g_pJXApp = nullptr;
     if (GetViewShell() == this)

@@ -232,6 +232,7 @@ TEST(Application, ClosingWritesStartUpAndANewStartTakesIt)
         CMainFrame* f = s.Frame();
         f->MoveWindow(60, 50, 900, 640);
         s.app.OpenFamilyView(-1);   // a second child; closing handles both
+        uitest::MessageBoxCapture boxes(IDNO);   // no backup now
         f->SendMessage(WM_CLOSE);
         uitest::Pump(100);
         EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Maximized"), 0);
