@@ -10,7 +10,7 @@
 // UTF-16 units then the units:
 //   every class      in-table flag (integer), first
 //   CRTFCode         code (string)
-//   CRTFTabSet       specification (string)
+//   CRTFTabSet       tab stops (string)
 //   CRTFText         font index, size, bold, italic, underline, alignment,
 //                    superscript (7 integers); text (string); x, y
 //   CRTFBullet       level, indent; symbol (object); children (list)
