@@ -62,6 +62,20 @@ public:
     // CArchiveException when the record names no class that can be made,
     // keeps (3).
     static void ReadChildObject(CFlatFile& file, CObject*& slot);
+    // Reads one object record into a slot of class T: as ReadChildObject,
+    // and a record of another class raises badClass as an unknown one does.
+    template <class T>
+    static void ReadChildAs(CFlatFile& file, T*& slot)
+    {
+        CObject* read = slot;
+        slot = nullptr;
+        ReadChildObject(file, read);
+        slot = dynamic_cast<T*>(read);
+        if (read && !slot) {
+            delete read;
+            AfxThrowArchiveException(CArchiveException::badClass, file.GetFilePath());
+        }
+    }
     // Writes the object's record, or the tag 0 when there is none (1).
     static void WriteChildObject(CFlatFile& file, const CObject* object);
 
