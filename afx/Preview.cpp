@@ -85,6 +85,28 @@ void CPreviewView::PrinterGeometry(CSize& paper, CRect& printable) const
     printable = CRect(CPoint(x, y), CSize(width, height));
 }
 
+// A metric or English mapping mode chosen by the view is replaced on the
+// metafile's context by the same mapping as the printer's context computes
+// it: a metafile context may map those modes with the screen's resolution
+// (so under Wine), which drew the page at the screen-to-printer ratio (about
+// a third) of its printed size. The origins set by the view are kept.
+void CPreviewView::MapAsPrinter(HDC meta) const
+{
+    const int mode = ::GetMapMode(meta);
+    if (mode == MM_TEXT || mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC || !m_dcPrinter.m_hDC)
+        return;
+    HDC printer = m_dcPrinter.m_hDC;
+    const int saved = ::SaveDC(printer);
+    ::SetMapMode(printer, mode);
+    SIZE window, viewport;
+    ::GetWindowExtEx(printer, &window);
+    ::GetViewportExtEx(printer, &viewport);
+    ::RestoreDC(printer, saved);
+    ::SetMapMode(meta, MM_ANISOTROPIC);
+    ::SetWindowExtEx(meta, window.cx, window.cy, nullptr);
+    ::SetViewportExtEx(meta, viewport.cx, viewport.cy, nullptr);
+}
+
 HENHMETAFILE CPreviewView::PageMetafile(UINT nPage)
 {
     auto it = m_pages.find(nPage);
@@ -110,6 +132,7 @@ HENHMETAFILE CPreviewView::PageMetafile(UINT nPage)
     info->m_nCurPage = nPage;
     info->m_bContinuePrinting = TRUE;
     m_pPrintView->OnPrepareDC(&dc, info);
+    MapAsPrinter(meta);
     const bool exists = info->m_bContinuePrinting != FALSE;
     if (exists) {
         info->m_rectDraw.SetRect(0, 0, printable.Width(), printable.Height());

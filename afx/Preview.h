@@ -102,6 +102,7 @@ protected:
     HENHMETAFILE PageMetafile(UINT nPage);
     // Page size and printable area of the printer, device units.
     void PrinterGeometry(CSize& paper, CRect& printable) const;
+    void MapAsPrinter(HDC meta) const;
     // Pixels per printer unit at the current zoom.
     double Scale() const;
     void UpdateScrollBars();

@@ -31,6 +31,8 @@
 #include "edit/SelectSpouseDlg.h"
 #include "views/SpouseFamilyChoice.h"
 #include "edit/SourceListCache.h"
+#include "exchange/GedcomExportDlg.h"
+#include "views/FamilyFileSettings.h"
 #include "views/JXDoc.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
@@ -133,6 +135,26 @@ void RunPreferencesOnPage(int page, int option)
         app->RunPreferences(page, option);
 }
 
+// The export's submitter: the one kept for the open family file (its
+// Preferences page), not the defaults for new files.
+GedcomSubmitter FamilyFileSubmitter()
+{
+    GedcomSubmitter s;
+    CJXApp* app = GetJXApp();
+    if (app && app->m_pFileSettings)
+        for (int f = 0; f < 9; ++f)
+            s.texts[f] = app->m_pFileSettings->m_submitter[f];
+    return s;
+}
+
+// The export's "enter them in the Preferences": the sheet on its submitter
+// page (the fourth while a family file is open).
+void EditSubmitterInPreferences(CWnd*)
+{
+    if (CJXApp* app = GetJXApp())
+        app->RunPreferences(3, 0);
+}
+
 // The source-list cache of the active family document.
 CSourceListCache* ActiveDocumentSourceCache()
 {
@@ -185,6 +207,9 @@ void InstallApplicationServices(COptions& options)
     SetSpouseFamilyChoice(ChooseSpouseFamilyDialog);
     SetSourceCacheProvider(ActiveDocumentSourceCache);
     SetLocateFileHook(RunLocateFileDialog);
+    ExportDialogServices& exportServices = GetExportDialogServices();
+    exportServices.submitter = FamilyFileSubmitter;
+    exportServices.editSubmitter = EditSubmitterInPreferences;
     InstallPictureWindows();
 }
 

@@ -124,6 +124,16 @@ bool CFileSink::Write(const void* p, size_t n)
     auto* in = static_cast<const uint8_t*>(p);
     while (n > 0) {
         DWORD piece = (DWORD)(n < kMaxPiece ? n : kMaxPiece);
+        if (m_limit - m_pos < piece) {
+            // What fits is written, then the disk is full.
+            piece = (DWORD)(m_limit - m_pos);
+            DWORD put = 0;
+            if (piece)
+                WriteFile(m_h, in, piece, &put, nullptr);
+            m_pos += put;
+            m_error = ERROR_DISK_FULL;
+            return false;
+        }
         DWORD put = 0;
         if (!WriteFile(m_h, in, piece, &put, nullptr) || put != piece) {
             m_error = GetLastError() ? GetLastError() : ERROR_DISK_FULL;

@@ -79,10 +79,14 @@ public:
     uint64_t Position() const override { return m_pos; }
     // The system error of the first failed call, 0 when none failed.
     DWORD LastError() const { return m_error; }
+    // Appending past `bytes` fails as on a full disk (the bytes before the
+    // limit are written); UINT64_MAX: no limit, the default.
+    void SetLimit(uint64_t bytes) { m_limit = bytes; }
 
 private:
     HANDLE m_h = INVALID_HANDLE_VALUE;
     uint64_t m_pos = 0;
+    uint64_t m_limit = UINT64_MAX;
     DWORD m_error = 0;
 };
 

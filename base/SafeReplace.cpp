@@ -5,6 +5,12 @@
 
 #include "winshim/DiskSpace.h"
 
+namespace {
+uint64_t g_writeLimit = UINT64_MAX;   // SetReplacementWriteLimit
+}
+
+void SetReplacementWriteLimit(uint64_t bytes) { g_writeLimit = bytes; }
+
 DWORD CReplacementFile::Create(const std::wstring& target)
 {
     Discard();
@@ -24,6 +30,7 @@ DWORD CReplacementFile::Create(const std::wstring& target)
         return e ? e : ERROR_OPEN_FAILED;
     }
     m_sink.Attach(h);
+    m_sink.SetLimit(g_writeLimit);
     m_target = target;
     return 0;
 }

@@ -44,6 +44,12 @@ private:
     CFileSink m_sink;
 };
 
+// Fault injection for the tests of the callers, who create their own
+// replacement files: while set, every replacement file created fails its
+// writes as on a full disk once `bytes` were written; UINT64_MAX (the
+// default) turns it off.
+void SetReplacementWriteLimit(uint64_t bytes);
+
 // The folder part of a path, with its trailing backslash ("" for a bare name).
 std::wstring FolderOf(const std::wstring& path);
 // The file-name part of a path.

@@ -1,11 +1,16 @@
 // bench/engine.cpp
-// Speed of the family-file storage engine: creates a family file of N
-// individuals with names and places, reads every record back by number,
-// walks the alphabetical index in order, deletes 10% and adds them again,
-// then closes and opens the file again many times. Prints records per
-// second for each phase, the time of one open and the file size.
-// Usage: bench_engine [N] (default 100000).
+// Speed of the family-file storage engine at several sizes. The block store
+// alone: a family file of N individuals with names and places, every record
+// read back by number, the alphabetical index walked in order, 10% deleted
+// and added again on their free numbers, the file opened again. Then the
+// K5_ functions: N individuals with note and citations, marriages with
+// children. Prints each phase as it ends, then a table of the cost per
+// record (and the file sizes) with one column a size.
+// Usage: bench_engine [N ...] [--million] (default 10000 and 100000;
+// --million adds 1,000,000).
+#include "bench/BenchFamily.h"
 #include "db/engine/FamilyFileStore.h"
+#include "db/engine/K5.h"
 
 #include <windows.h>
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,21 +34,35 @@ const char* const kSurname[] = {"Andersson", "Berg", "Dahl", "Ek", "Forsberg", "
                                 "Nord", "\xc3\x96" "berg", "Sandberg", "Str\xc3\xb6m", "Wall", "Muller",
                                 "M\xc3\xbcller", "Garc\xc3\xad" "a", "Nakamura", "Kowalski"};
 
+// The processor time of the calling thread (user and kernel), in seconds.
+double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    auto s = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
+
+// Wall-clock and processor time since its start. On a machine shared with
+// other work the processor time is the steadier figure; the two differ
+// also by the time spent waiting for the disk.
 class CTimer {
 public:
-    CTimer() : m_start(std::chrono::steady_clock::now()) {}
+    CTimer() : m_start(std::chrono::steady_clock::now()), m_cpu(ThreadSeconds()) {}
     double Seconds() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     }
+    double CpuSeconds() const { return ThreadSeconds() - m_cpu; }
 
 private:
     std::chrono::steady_clock::time_point m_start;
+    double m_cpu;
 };
 
-void Report(const char* phase, long count, double seconds)
+void Report(const char* phase, long count, double seconds, double cpu)
 {
-    printf("%-34s %9ld records %8.3f s %12.0f records/s\n", phase, count, seconds,
+    printf("%-42s %9ld records %8.3f s (processor %8.3f s) %10.0f records/s\n", phase, count, seconds, cpu,
            seconds > 0 ? count / seconds : 0.0);
 }
 
@@ -83,11 +103,53 @@ int32_t AddPerson(CFamilyFileStore& store, std::mt19937& rng, int reuse)
     return n;
 }
 
-} // namespace
+// One row of the closing table: a phase and its cost per record at each size.
+struct Row {
+    const char* phase;
+    const char* unit;  // "us" per record, "MB", "ms"
+    std::vector<double> values;
+};
 
-int main(int argc, char** argv)
+// A phase name that lives as long as the program (rows keep pointers).
+const char* InternedName(const std::string& name)
 {
-    const long count = argc > 1 ? atol(argv[1]) : 100000;
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& n : names)
+        if (*n == name) return n->c_str();
+    names.emplace_back(new std::string(name));
+    return names.back()->c_str();
+}
+
+Row& RowOf(std::vector<Row>& rows, const char* phase, const char* unit)
+{
+    for (Row& r : rows)
+        if (!strcmp(r.phase, phase)) return r;
+    rows.push_back({phase, unit, {}});
+    return rows.back();
+}
+
+// Reports a phase and keeps its wall-clock and processor time per record.
+void Note(std::vector<Row>& rows, const char* phase, long count, const CTimer& t)
+{
+    const double wall = t.Seconds(), cpu = t.CpuSeconds();
+    Report(phase, count, wall, cpu);
+    RowOf(rows, phase, "us").values.push_back(count > 0 ? wall * 1e6 / count : 0.0);
+    const std::string cpuPhase = std::string("  processor: ") + phase;
+    RowOf(rows, InternedName(cpuPhase), "us").values.push_back(count > 0 ? cpu * 1e6 / count : 0.0);
+}
+
+double FileMegabytes(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA fa;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa)) return 0;
+    return ((double)fa.nFileSizeHigh * 4294967296.0 + fa.nFileSizeLow) / 1048576.0;
+}
+
+// The block store alone: individuals with a name, a place and an index
+// node; read back, walked in alphabetical order, 10% deleted and added
+// again on their free numbers; the file opened again.
+bool RunStore(long count, std::vector<Row>& rows)
+{
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"kyv-bench-engine.kyv";
@@ -96,16 +158,15 @@ int main(int argc, char** argv)
     CFamilyFileStore store;
     if (!store.CreateNew(path) || store.OpenStore(path, 0) != 1) {
         printf("cannot create %ls\n", path.c_str());
-        return 1;
+        return false;
     }
-    printf("family file of %ld individuals\n", count);
-
+    printf("block store, %ld individuals\n", count);
     {
         CTimer t;
         store.BeginBatch();
         for (long i = 0; i < count; ++i) AddPerson(store, rng, 0);
         store.EndBatch();
-        Report("create (name, place, index)", count, t.Seconds());
+        Note(rows, "store create (name, place, index)", count, t);
     }
     {
         CTimer t;
@@ -122,7 +183,7 @@ int main(int argc, char** argv)
             store.GetStringText(at, place);
             ++read;
         }
-        Report("read by number (record, name, place)", read, t.Seconds());
+        Note(rows, "store read by number", read, t);
     }
     {
         CTimer t;
@@ -130,7 +191,7 @@ int main(int argc, char** argv)
         int32_t n = store.HeaderWord(hdr::kIndexRoot);
         for (int32_t p = n; p > 0; p = store.IndexPrevious(p)) n = p;
         for (; n > 0; n = store.IndexNext(n)) ++walked;
-        Report("alphabetical walk", walked, t.Seconds());
+        Note(rows, "store alphabetical walk", walked, t);
     }
     const long tenth = count / 10;
     {
@@ -145,7 +206,7 @@ int main(int argc, char** argv)
                 ++deleted;
             }
         store.EndBatch();
-        Report("delete 10%", deleted, t.Seconds());
+        Note(rows, "store delete 10%", deleted, t);
     }
     {
         CTimer t;
@@ -156,15 +217,15 @@ int main(int argc, char** argv)
             ++added;
         }
         store.EndBatch();
-        Report("re-add with reuse", added, t.Seconds());
+        Note(rows, "store re-add with free-slot reuse", added, t);
     }
     printf("highest individual %d, live %d\n", store.HighestIndividual(), store.LiveIndividuals());
     store.CloseHandleAndSaveHeader();
     {
-        // The fastest of many opens: the figure least disturbed by other
+        // The fastest of several opens: the figure least disturbed by other
         // work on the machine.
-        const int kOpens = 200;
-        double best = 1e9, total = 0;
+        const int kOpens = 20;
+        double best = 1e9;
         for (int i = 0; i < kOpens; ++i) {
             CTimer t;
             const int r = store.OpenStore(path, 0);
@@ -175,13 +236,73 @@ int main(int argc, char** argv)
                 break;
             }
             best = std::min(best, s);
-            total += s;
         }
-        printf("open of the file: fastest %.3f ms, mean %.3f ms of %d\n", best * 1000, total * 1000 / kOpens, kOpens);
+        printf("open of the file: fastest %.3f ms of %d\n", best * 1000, kOpens);
+        RowOf(rows, "store open (fastest)", "ms").values.push_back(best * 1000);
     }
-    WIN32_FILE_ATTRIBUTE_DATA fa;
-    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa))
-        printf("file size %.1f MB\n", ((double)fa.nFileSizeHigh * 4294967296.0 + fa.nFileSizeLow) / 1048576.0);
+    const double mb = FileMegabytes(path);
+    printf("store file size %.1f MB\n", mb);
+    RowOf(rows, "store file size", "MB").values.push_back(mb);
     DeleteFileW(path.c_str());
+    return true;
+}
+
+// The K5_ level with realistic records (bench/BenchFamily.h): individuals
+// with names, events, ordinances, a note and two citations; marriages with
+// a marriage event and 2.4 children each.
+bool RunK5(long count, std::vector<Row>& rows)
+{
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + L"kyv-bench-engine-k5.kyv";
+    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+        printf("cannot create %ls\n", path.c_str());
+        return false;
+    }
+    printf("K5_ functions, %ld individuals\n", count);
+    CTimer t;
+    const std::vector<LONG> people = benchfamily::AddIndividuals(count);
+    Note(rows, "K5_ create individual (+note, citations)", count, t);
+    // Every individual from the 4,000th on is somebody's child: enough
+    // marriages for them, at least 40% of the individuals, at most half.
+    const long marriages = std::min(count / 2, std::max(count * 4 / 10, (count - 4000) * 10 / 24 + 1));
+    CTimer tm;
+    benchfamily::AddMarriages(people, marriages);
+    Note(rows, "K5_ marriages with children", marriages, tm);
+    K5_CloseFile(nullptr);
+    const double mb = FileMegabytes(path);
+    printf("K5_ file size %.1f MB\n", mb);
+    RowOf(rows, "K5_ file size", "MB").values.push_back(mb);
+    DeleteFileW(path.c_str());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> sizes;
+    bool million = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--million")) million = true;
+        else if (atol(argv[i]) > 0) sizes.push_back(atol(argv[i]));
+    }
+    if (sizes.empty()) sizes = {10000, 100000};
+    if (million) sizes.push_back(1000000);
+    benchfamily::StartDateLibrary();
+
+    std::vector<Row> rows;
+    for (long n : sizes)
+        if (!RunStore(n, rows) || !RunK5(n, rows)) return 1;
+
+    printf("\n%-47s", "per record (us), or as marked");
+    for (long n : sizes) printf(" %11ld", n);
+    printf("\n");
+    for (const Row& r : rows) {
+        printf("%-44s %4s", r.phase, r.unit);
+        for (double v : r.values) printf(" %11.2f", v);
+        printf("\n");
+    }
+    InitDateLibrary(FALSE, 0, nullptr, nullptr);
     return 0;
 }

@@ -331,6 +331,11 @@ int CEditIndividualDlg::Save()
         m_copy.SetTimeStamp((uint32_t)time(nullptr));
     const LONG rin = m_person.m_nRecordNumber;
     m_copy.SetRecordNumber(rin);
+    // What the views show until the record is written: put back when the
+    // write fails, so no view shows a change the file does not hold.
+    CIndividual shown;
+    shown.CopyData(*m_pIndividual);
+    shown.SetRecordNumber(m_pIndividual->GetRecordNumber());
     m_pIndividual->CopyData(m_copy);
     m_pIndividual->SetRecordNumber(rin);
     if (m_pIndividual->m_nFirstFamilyLink == 0) {
@@ -351,7 +356,12 @@ int CEditIndividualDlg::Save()
     scratch.Clear();
     scratch.CopyData(*m_pIndividual);
     scratch.SetRecordNumber(rin);
-    return StorePersonRecord(m_person, scratch);
+    const int stored = StorePersonRecord(m_person, scratch);
+    if (!stored) {
+        m_pIndividual->CopyData(shown);
+        m_pIndividual->SetRecordNumber(shown.GetRecordNumber());
+    }
+    return stored;
 }
 
 void CEditIndividualDlg::OnCancel()

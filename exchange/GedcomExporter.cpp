@@ -16,12 +16,6 @@
 
 namespace {
 
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 // A message text by id with its two numbers inserted as %1 and %2.
 std::wstring Message(UINT id, long a = 0, long b = 0)
 {
@@ -43,10 +37,8 @@ int IGedcomExportHost::Ask(UINT id, const std::wstring& text, UINT type)
 
 CGedcomExporter::CGedcomExporter() = default;
 
-CGedcomExporter::~CGedcomExporter()
-{
-    CloseOutput(true);
-}
+// An exporter that never ran leaves the files as they were.
+CGedcomExporter::~CGedcomExporter() = default;
 
 // ---- marks ------------------------------------------------------------------------------
 
@@ -295,7 +287,7 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
     ok = ok && WriteMarkedRecords(dialect);
     ok = ok && dialect.WriteTrailer() && FlushPending();
     m_nCut = lines.CutCount();
-    CloseOutput(ok);
+    ok = CloseOutput(ok);
     if (ok && m_options.destination == kDestArchive) {
         // Recorded only once the whole file is on disk: keeps (5).
         const LONG now = (LONG)GetExchangeTime();

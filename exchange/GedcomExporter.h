@@ -22,8 +22,10 @@
 //      read is asked about (3586) while marking, so no FAMS, FAMC, HUSB, WIFE
 //      or CHIL line ever names a record that is not in the file;
 //  (2) a run that does not end with "0 TRLR" on disk (a failed write, an
-//      unreadable individual, Cancel, a refused question) deletes every
-//      volume it wrote, returns 0, and its summary says it failed;
+//      unreadable individual, Cancel, a refused question) leaves no volume
+//      of its own: a file the user already had under the chosen name keeps
+//      its bytes (volumes are written beside it and replace it only when
+//      complete); it returns 0, and its summary says it failed;
 //  (3) a line is never split between volumes; each volume starts with the
 //      character set's byte-order mark;
 //  (4) each walk visits an individual at most once per walk kind, so a
@@ -39,6 +41,7 @@
 #ifndef KYV_EXCHANGE_GEDCOMEXPORTER_H
 #define KYV_EXCHANGE_GEDCOMEXPORTER_H
 
+#include "base/SafeReplace.h"
 #include "base/ScopedHandles.h"
 #include "exchange/GedcomDialect.h"
 #include "exchange/GedcomOptions.h"
@@ -178,8 +181,10 @@ private:
     int SelectForSubmission();
     int WriteMarkedRecords(CGedcomDialect& dialect);
     int CheckCancel();
-    // Closes the output; after a failure deletes every volume.
-    void CloseOutput(bool keep);
+    // Closes the output: with keep, every volume replaces its file (false
+    // when one cannot: message 3627); else every volume is dropped and the
+    // files that were there stay as they were (keeps (2)).
+    bool CloseOutput(bool keep);
     // The next continuation volume ready for bytes more; 0 = give up.
     int NextVolume(size_t bytes);
     int OpenVolume(const std::wstring& path);
@@ -195,7 +200,11 @@ private:
     GedcomSubmitter m_submitter;
 
     static const size_t kPendingBytes = 1 << 16;   // gathered before a write
-    scoped::File m_output;             // the current volume
+    // The volumes, each written to a temp file beside its name; a volume
+    // replaces its file only once complete (at the end, or before the next
+    // disk of a removable drive is asked for).
+    std::vector<std::unique_ptr<CReplacementFile>> m_files;
+    size_t m_nCommitted = 0;           // volumes already in place
     std::string m_pending;             // bytes of the current volume not yet written
     std::wstring m_outputPath;         // the first volume's full path
     UINT m_nDriveType = DRIVE_FIXED;

@@ -5,6 +5,7 @@
 #include "exchange/GedcomExporter.h"
 
 #include "base/Paths.h"
+#include "base/SafeReplace.h"
 #include "base/TempFiles.h"
 #include "exchange/GedcomCharset.h"
 #include "search/SearchText.h"
@@ -45,9 +46,9 @@ ULONGLONG IGedcomMedium::FreeBytes(const std::wstring& path)
 
 int CGedcomExporter::OpenVolume(const std::wstring& path)
 {
-    m_output.Reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!m_output) return 0;
+    auto file = std::make_unique<CReplacementFile>();
+    if (file->Create(path) != 0) return 0;
+    m_files.push_back(std::move(file));
     m_volumes.push_back(path);
     m_nBytesWritten = 0;
     m_bVolumeStarted = false;
@@ -72,22 +73,37 @@ int CGedcomExporter::OpenOutput(const std::wstring& outputPath, const std::wstri
     return 1;
 }
 
-void CGedcomExporter::CloseOutput(bool keep)
+bool CGedcomExporter::CloseOutput(bool keep)
 {
     m_pending.clear();
-    m_output.Reset();
+    if (keep) {
+        for (; m_nCommitted < m_files.size(); ++m_nCommitted)
+            if (m_files[m_nCommitted]->Commit() != 0) {
+                m_pHost->Ask(IDS_GEDEXP_CANNOT_CREATE,
+                             Message(IDS_GEDEXP_CANNOT_CREATE, m_volumes[m_nCommitted].c_str()), MB_OK | MB_ICONWARNING);
+                keep = false;
+                break;
+            }
+    }
     if (!keep) {
         // A file that does not end in TRLR is never left behind: keeps (2).
-        for (const std::wstring& v : m_volumes) DeleteFileW(v.c_str());
+        // Volumes not yet in place are only dropped; those already put in
+        // place on earlier removable disks are deleted.
+        for (size_t v = 0; v < m_nCommitted && v < m_volumes.size(); ++v) DeleteFileW(m_volumes[v].c_str());
         m_volumes.clear();
     }
+    m_files.clear();   // discards what was not committed
+    m_nCommitted = 0;
+    return keep;
 }
 
 int CGedcomExporter::NextVolume(size_t bytes)
 {
     if (!FlushPending()) return 0;
+    // The full disk leaves the drive: its volume goes in place now.
+    for (; m_nCommitted < m_files.size(); ++m_nCommitted)
+        if (m_files[m_nCommitted]->Commit() != 0) return 0;
     for (;;) {
-        m_output.Reset();
         const std::wstring number = std::wstring((const wchar_t*)searchtext::Number((long)m_volumes.size() + 1));
         if (m_pHost->Ask(IDS_GEDEXP_NEXT_DISK, Message(IDS_GEDEXP_NEXT_DISK, number.c_str()),
                          MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
@@ -114,7 +130,7 @@ int CGedcomExporter::PutLine(const std::wstring& line)
     std::string bytes;
     EncodeGedcomText(line + L"\r\n", m_options.charset, bytes);
     if (m_options.destination == kDestHandheld && m_receiver) return m_receiver(bytes) == 0 ? 1 : 0;
-    if (!m_output) return 0;
+    if (m_files.size() <= m_nCommitted) return 0;
     const std::string mark = m_bVolumeStarted ? std::string() : GedcomByteOrderMark(m_options.charset);
     const ULONGLONG need = m_nBytesWritten + mark.size() + bytes.size() + 1;
     if (m_nDriveType == DRIVE_REMOVABLE) {
@@ -137,9 +153,7 @@ int CGedcomExporter::PutLine(const std::wstring& line)
 int CGedcomExporter::FlushPending()
 {
     if (m_pending.empty()) return 1;
-    DWORD written = 0;
-    const bool ok = m_output && WriteFile(m_output.Get(), m_pending.data(), (DWORD)m_pending.size(), &written, nullptr) &&
-                    written == m_pending.size();
+    const bool ok = m_files.size() > m_nCommitted && m_files.back()->Sink().Write(m_pending.data(), m_pending.size());
     m_pending.clear();
     return ok ? 1 : 0;
 }

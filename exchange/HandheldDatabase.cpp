@@ -3,7 +3,7 @@
 // packing and the file writer (format and invariants in HandheldDatabase.h).
 #include "exchange/HandheldDatabase.h"
 
-#include "base/ScopedHandles.h"
+#include "base/SafeReplace.h"
 
 #include <algorithm>
 #include <array>
@@ -841,24 +841,13 @@ int CBuild::Write(const std::string& path, const std::string& baseName, const st
     }
 
     // Whole file to a temp file beside it, then into place: keeps (1).
-    const std::string temp = path + ".tmp";
-    {
-        scoped::File file(CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid()) return kPdbWriteFailed;
-        DWORD written = 0;
-        const bool ok = WriteFile(file.Get(), out.data(), (DWORD)out.size(), &written, nullptr) && written == out.size();
-        if (!ok) {
-            file.Reset();
-            DeleteFileA(temp.c_str());
-            return kPdbWriteFailed;
-        }
-    }
-    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(temp.c_str());
-        return kPdbWriteFailed;
-    }
-    return kPdbDone;
+    const int wide = MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), nullptr, 0);
+    std::wstring widePath((size_t)(wide > 0 ? wide : 0), L'\0');
+    if (wide > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), (int)path.size(), &widePath[0], wide);
+    CReplacementFile file;
+    if (widePath.empty() || file.Create(widePath) != 0) return kPdbWriteFailed;
+    if (!file.Sink().Write(out.data(), out.size())) return kPdbWriteFailed;   // the destructor drops the temp file
+    return file.Commit() == 0 ? kPdbDone : kPdbWriteFailed;
 }
 
 int CBuild::Finish(const std::string& baseName, const std::string& folder, const std::string& title, time_t exportTime)
@@ -925,6 +914,8 @@ int PdbAddLine(const std::string& line)
     if (result != kPdbDone) g_build.reset();
     return result;
 }
+
+void PdbCancel() { g_build.reset(); }
 
 int PdbFinish(const std::string& baseName, const std::string& folder, const std::string& title, time_t exportTime)
 {

@@ -7,7 +7,7 @@
 //
 // Use: PdbBegin, then PdbAddLine for every line, then PdbFinish. One build
 // at a time (module state); a nonzero result of PdbAddLine ends the build,
-// and PdbFinish always ends it.
+// and PdbFinish or PdbCancel always ends it.
 //
 // File layout (every number big-endian; n = I + F + S records):
 //   offset        size   content
@@ -37,16 +37,17 @@
 // String reference: 2 string record number, 2 offset in it. 0xFFFF: none.
 //
 // Invariants:
-//  (1) the file is written whole to a temp file beside it and renamed into
-//      place only after the last byte was written: a failed build leaves no
-//      partial file and an older file of that name untouched;
+//  (1) the file is written whole through the safe-replace helper (a temp
+//      file beside it, renamed into place only after the last byte was
+//      written): a failed build leaves no partial file and an older file of
+//      that name untouched;
 //  (2) a build that the format cannot hold (more than 65,535 records, more
 //      than 255 spouse families or children in one record) is refused
 //      before anything is written;
 //  (3) individuals are ordered by sorting (ties: the one read later first)
 //      and cross-references are found through maps, so sorted input costs
 //      no more than random input and nothing recurses.
-// Calls: nothing but the C++ library and the Win32 file functions.
+// Calls: the C++ library and base's safe-replace helper.
 #ifndef KYV_EXCHANGE_HANDHELDDATABASE_H
 #define KYV_EXCHANGE_HANDHELDDATABASE_H
 
@@ -76,6 +77,9 @@ int PdbAddLine(const std::string& line);
 // Links, numbers and writes folder + baseName + ".pdb"; folder ends with a
 // path separator; exportTime in seconds since 1970 UTC. Ends the build.
 int PdbFinish(const std::string& baseName, const std::string& folder, const std::string& title, time_t exportTime);
+
+// Ends a build without writing anything (the export stopped).
+void PdbCancel();
 
 // The handheld's character for an ANSEL text (code page 1252).
 std::string PdbAnselToHandheld(const std::string& ansel);

@@ -46,12 +46,15 @@ HandheldExport RunHandheldExport(const GedcomOptions& options, const std::wstrin
         return builder;
     });
     result.exported = exporter.OpenOutput(std::wstring(), familyPath) ? exporter.Run(nullptr, selection) : 0;
-    // The builder is ended either way: keeps (2).
-    const int finished = PdbFinish(Ansi(base), Ansi(folder), Ansi(base), GetExchangeTime());
-    result.builder = builder != kPdbDone ? builder : finished;
+    // The builder is ended either way: keeps (2). A stopped writer (Cancel,
+    // an unreadable record) writes nothing, so an older file stays: keeps (1).
+    if (!result.exported) {
+        PdbCancel();
+        result.builder = builder;
+    } else {
+        result.builder = builder != kPdbDone ? builder : PdbFinish(Ansi(base), Ansi(folder), Ansi(base), GetExchangeTime());
+    }
     if (!result.exported && result.builder == kPdbDone) {
-        // The writer stopped (Cancel, an unreadable record): no file.
-        DeleteFileW(result.pdbPath.c_str());
         result.messageId = IDS_HANDHELD_NOT_WRITTEN;
     } else if (result.builder == kPdbTooLarge) {
         result.messageId = IDS_HANDHELD_TOO_LARGE;

@@ -1,45 +1,11 @@
 // text/ScriptText.cpp
-// Uniscribe measuring and output (see ScriptText.h, (1) and (2)).
+// The program's one text path (see ScriptText.h, (1) to (3)).
 #include "text/ScriptText.h"
 
 #include <usp10.h>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-const DWORD kMeasureFlags = SSA_GLYPHS | SSA_FALLBACK;          // 0xA0
-
-// One script-string analysis, freed on destruction (keeps (1)).
-class Analysis {
-public:
-    Analysis(HDC dc, const wchar_t* text, int length, DWORD flags)
-    {
-        SCRIPT_CONTROL control{};
-        control.fContextDigits = 1;
-        SCRIPT_STATE state{};
-        m_hr = ::ScriptStringAnalyse(dc, text, length, length * 3 / 2 + 16, -1, flags, 0, &control,
-                                     &state, nullptr, nullptr, nullptr, &m_ssa);
-        if (FAILED(m_hr))
-            m_ssa = nullptr;
-    }
-    ~Analysis() { if (m_ssa) ::ScriptStringFree(&m_ssa); }
-    Analysis(const Analysis&) = delete;
-    Analysis& operator=(const Analysis&) = delete;
-    bool Ok() const { return m_ssa != nullptr; }
-    HRESULT Result() const { return m_hr; }
-    SCRIPT_STRING_ANALYSIS Get() const { return m_ssa; }
-    SIZE Size() const
-    {
-        const SIZE* s = ::ScriptString_pSize(m_ssa);
-        return s ? *s : SIZE{0, 0};
-    }
-
-private:
-    SCRIPT_STRING_ANALYSIS m_ssa = nullptr;
-    HRESULT m_hr = E_FAIL;
-};
 
 int LengthOf(const wchar_t* text, int length)
 {
@@ -48,30 +14,14 @@ int LengthOf(const wchar_t* text, int length)
 
 bool IsComplex(const wchar_t* text, int length)
 {
-    return ::ScriptIsComplex(text, length, SIC_COMPLEX) == S_OK;
+    return length > 0 && ::ScriptIsComplex(text, length, SIC_COMPLEX) == S_OK;
 }
 
-// Draws with ExtTextOutW using the analysis's logical widths as advances.
-void DrawSimple(HDC dc, int x, int y, const RECT* rect, const wchar_t* text, int length, bool clip,
-                const Analysis& a)
+// Extent of one run through the platform (keeps (1)); false on failure.
+bool RunExtent(HDC dc, const wchar_t* text, int length, SIZE* size)
 {
-    std::vector<int> widths((size_t)length);
-    if (FAILED(::ScriptStringGetLogicalWidths(a.Get(), widths.data())))
-        return;
-    UINT align = ::GetTextAlign(dc);
-    UINT horizontal = align & (TA_CENTER | TA_RIGHT);
-    if (horizontal == TA_CENTER || horizontal == TA_RIGHT) {
-        int w = 0;
-        ::ScriptStringCPtoX(a.Get(), length - 1, TRUE, &w);
-        if (horizontal == TA_CENTER)
-            x = rect ? rect->left + (rect->right - rect->left) / 2 - w / 2 : x - w / 2;
-        else
-            x = rect ? rect->right - w : x - w;
-        ::SetTextAlign(dc, align & ~(TA_CENTER | TA_RIGHT));
-    }
-    ::ExtTextOutW(dc, x, y, clip ? ETO_CLIPPED : 0, rect, text, (UINT)length, widths.data());
-    if (horizontal == TA_CENTER || horizontal == TA_RIGHT)
-        ::SetTextAlign(dc, align);
+    *size = SIZE{0, 0};
+    return ::GetTextExtentPoint32W(dc, text, length, size) != FALSE;
 }
 
 } // namespace
@@ -83,11 +33,7 @@ bool GetTextExtentScript(HDC dc, const wchar_t* text, int length, SIZE* size)
     length = LengthOf(text, length);
     if (length == 0)
         return false;
-    Analysis a(dc, text, length, kMeasureFlags);
-    if (!a.Ok())
-        return false;
-    *size = a.Size();
-    return true;
+    return RunExtent(dc, text, length, size);
 }
 
 bool GetTextExtentScriptDC(CDC* pDC, const wchar_t* text, int length, CSize* size)
@@ -111,7 +57,7 @@ CSize GetTextExtentScriptString(HDC dc, const CString& text)
 bool MeasureMultilineTextScript(HDC dc, const wchar_t* text, int maxWidth, SIZE* size)
 {
     std::wstring all(text ? text : L"");
-    bool ok = true;
+    bool ok = dc != nullptr;
     long width = 0, height = 0;
     size_t start = 0;
     for (;;) {
@@ -119,19 +65,16 @@ bool MeasureMultilineTextScript(HDC dc, const wchar_t* text, int maxWidth, SIZE*
         std::wstring line = all.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         if (line.empty())
             line = L" ";
-        Analysis a(dc, line.c_str(), (int)line.size(), kMeasureFlags);
-        if (!a.Ok()) {
+        SIZE s{};
+        if (!dc || !RunExtent(dc, line.c_str(), (int)line.size(), &s)) {
             ok = false;
+        } else if (maxWidth > 0 && s.cx > maxWidth) {
+            height += s.cy * ((s.cx + maxWidth - 1) / maxWidth);
+            width = maxWidth;
         } else {
-            SIZE s = a.Size();
-            if (maxWidth > 0 && s.cx > maxWidth) {
-                height += s.cy * ((s.cx + maxWidth - 1) / maxWidth);
-                width = maxWidth;
-            } else {
-                height += s.cy;
-                if (s.cx > width)
-                    width = s.cx;
-            }
+            height += s.cy;
+            if (s.cx > width)
+                width = s.cx;
         }
         if (end == std::wstring::npos)
             break;
@@ -150,30 +93,43 @@ void TextOutScript(HDC dc, int x, int y, const RECT* rect, const wchar_t* text, 
         return;
     length = LengthOf(text, length);
     std::wstring copy(text, (size_t)length);
-    if (copy.empty())
-        return;
-    bool complex = IsComplex(copy.c_str(), (int)copy.size());
-    if (complex) {
+    if (IsComplex(copy.c_str(), (int)copy.size())) {   // keeps (3)
         std::wstring kept;
         for (wchar_t c : copy)
             if (c >= 0x20)
                 kept += c;
         copy.swap(kept);
-        if (copy.empty())
-            return;
-        complex = IsComplex(copy.c_str(), (int)copy.size());
     }
-    const int n = (int)copy.size();
-    std::unique_ptr<Analysis> a(new Analysis(dc, copy.c_str(), n, SSA_GLYPHS));
-    if (a->Result() == USP_E_SCRIPT_NOT_IN_FONT)
-        a.reset(new Analysis(dc, copy.c_str(), n, SSA_GLYPHS | SSA_FALLBACK));
-    if (!a->Ok())
+    if (copy.empty())
         return;
-    if (complex && SUCCEEDED(::ScriptStringOut(a->Get(), x, y, clip ? ETO_CLIPPED : 0, clip ? rect : nullptr,
-                                               0, 0, FALSE)))
-        return;
-    DrawSimple(dc, x, y, rect, copy.c_str(), n, clip, *a);
+    const bool clipped = clip && rect;
+    ::ExtTextOutW(dc, x, y, clipped ? ETO_CLIPPED : 0, clipped ? rect : nullptr, copy.c_str(), (UINT)copy.size(),
+                  nullptr);
 }
+
+namespace {
+
+// The longest start of the text that fits the width with "..." after it,
+// never ending inside a surrogate pair; "..." alone when nothing fits.
+CString CutWithEllipsis(HDC dc, const CString& text, int width)
+{
+    static const wchar_t kDots[] = L"...";
+    int low = 0, high = text.GetLength();   // low fits, high is the first count tried that may not
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        CString candidate = text.Left(mid) + kDots;
+        SIZE s{};
+        if (RunExtent(dc, candidate, candidate.GetLength(), &s) && s.cx <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0 && IS_HIGH_SURROGATE(text[low - 1]))
+        --low;
+    return text.Left(low) + kDots;
+}
+
+} // namespace
 
 int DrawTextInRectScript(HDC dc, const CString& text, const RECT& rect, UINT flags)
 {
@@ -183,6 +139,10 @@ int DrawTextInRectScript(HDC dc, const CString& text, const RECT& rect, UINT fla
     SIZE size{};
     if (!GetTextExtentScript(dc, text, n, &size))
         return 0;
+    if ((flags & kScriptEllipsis) && size.cx > rect.right - rect.left) {
+        const CString cut = CutWithEllipsis(dc, text, rect.right - rect.left);
+        return DrawTextInRectScript(dc, cut, rect, flags & ~kScriptEllipsis);
+    }
     UINT align = TA_LEFT | TA_TOP;
     int x = rect.left, y = rect.top;
     if (flags & kScriptCenter) {
@@ -211,53 +171,40 @@ CSize ScriptTextOutSize(HDC dc, int x, int y, const wchar_t* text, int length)
 {
     if (!dc || !text || length <= 0)
         return CSize(0, 0);
-    // Tabs are expanded here to the default stops (every eight average
-    // character widths) rather than by the analysis's own tab flag, which
-    // the platform's script engine under Wine cannot take together with
-    // glyph generation. Each tab is analysed as a blank and then widened.
-    std::wstring analysed(text, (size_t)length);
-    for (wchar_t& c : analysed)
-        if (c == L'\t')
-            c = L' ';
-    std::unique_ptr<Analysis> a(new Analysis(dc, analysed.c_str(), length, kMeasureFlags));
-    if (a->Result() == USP_E_SCRIPT_NOT_IN_FONT)
-        a.reset(new Analysis(dc, analysed.c_str(), length, kMeasureFlags));
-    if (!a->Ok())
-        return CSize(0, 0);
-    std::vector<int> widths((size_t)length);
-    if (FAILED(::ScriptStringGetLogicalWidths(a->Get(), widths.data())))
-        return CSize(0, 0);
+    // Tabs move the pen to the next default stop (every eight average
+    // character widths from x); the runs between them are drawn whole,
+    // left-aligned at the pen, so each keeps its fallback faces (keeps (1)).
     TEXTMETRICW tm{};
-    ::GetTextMetricsW(dc, &tm);
+    if (!::GetTextMetricsW(dc, &tm))
+        return CSize(0, 0);
     const int stop = tm.tmAveCharWidth > 0 ? 8 * tm.tmAveCharWidth : 64;
-    int pos = 0;
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == L'\t')
-            widths[(size_t)i] = stop - pos % stop;
-        pos += widths[(size_t)i];
-    }
-    CSize size(pos, a->Size().cy);
-    bool hasTab = analysed != std::wstring(text, (size_t)length);
-    if (!hasTab && IsComplex(text, length) && SUCCEEDED(::ScriptStringOut(a->Get(), x, y, 0, nullptr, 0, 0, FALSE)))
-        return size;
-    // Tabs are drawn as space: each one's width goes to the character
-    // before it (a leading tab moves the start instead).
-    std::wstring kept;
-    std::vector<int> advances;
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == L'\t') {
-            if (advances.empty())
-                x += widths[(size_t)i];
-            else
-                advances.back() += widths[(size_t)i];
-            continue;
+    const UINT align = ::GetTextAlign(dc);
+    if ((align & (TA_CENTER | TA_RIGHT | TA_UPDATECP)) != 0)
+        ::SetTextAlign(dc, align & ~(TA_CENTER | TA_RIGHT | TA_UPDATECP));
+    int pos = 0, height = tm.tmHeight;
+    bool ok = true;
+    for (int start = 0; start <= length;) {
+        int end = start;
+        while (end < length && text[end] != L'\t')
+            ++end;
+        if (end > start) {
+            SIZE s{};
+            if (!RunExtent(dc, text + start, end - start, &s)) {
+                ok = false;
+                break;
+            }
+            ::ExtTextOutW(dc, x + pos, y, 0, nullptr, text + start, (UINT)(end - start), nullptr);
+            pos += s.cx;
+            height = s.cy > height ? s.cy : height;
         }
-        kept += text[i];
-        advances.push_back(widths[(size_t)i]);
+        if (end == length)
+            break;
+        pos += stop - pos % stop;   // the tab
+        start = end + 1;
     }
-    if (!kept.empty())
-        ::ExtTextOutW(dc, x, y, 0, nullptr, kept.c_str(), (UINT)kept.size(), advances.data());
-    return size;
+    if ((align & (TA_CENTER | TA_RIGHT | TA_UPDATECP)) != 0)
+        ::SetTextAlign(dc, align);
+    return ok ? CSize(pos, height) : CSize(0, 0);
 }
 
 DWORD ScriptTextOut(HDC dc, int x, int y, const wchar_t* text, int length)

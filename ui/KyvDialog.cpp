@@ -35,22 +35,32 @@ BOOL CreateDialogFont(CFont& font, BYTE charset)
 namespace {
 
 struct FontMetrics {
-    int avgWidth;     // average character width
+    int avgWidth;     // average width of the letters A-Z and a-z, pixels
     int lineHeight;   // character height + external leading
 };
 
+// The average width is the one dialog units are made of (the extent of the
+// 52 letters over 52, rounded), not the font's own average character
+// width: faces give that figure very differently (Wine's Tahoma gives 7
+// where its letters average 6, its Arial 6 where they average 7), and a
+// dialog scaled by it to a wider face cut its captions.
 FontMetrics MeasureFont(HDC dc, HFONT font)
 {
     if (font)
         ::SelectObject(dc, font);
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc, &tm);
-    return {tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+    static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, kLetters, 52, &extent);
+    const int average = extent.cx > 0 ? (int)(extent.cx / 26 + 1) / 2 : tm.tmAveCharWidth;
+    return {average, tm.tmHeight + tm.tmExternalLeading};
 }
 
 } // namespace
 
-// Keeps (4).
+// Keeps (4). Scales by the ratio of the two fonts' dialog-unit widths (the
+// letters A-Z and a-z averaged, see MeasureFont) and of their line heights.
 void ScaleWindowToFont(HWND hwnd, HFONT font, int mode)
 {
     if (!hwnd)

@@ -70,11 +70,14 @@ LRESULT CScriptButton::SetCaption(WPARAM, LPARAM text)
     return 1;
 }
 
-void CScriptButton::DrawItem(LPDRAWITEMSTRUCT)
+void CScriptButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItem)
 {
     CRect client;
     GetClientRect(&client);
-    HDC own = ::GetDC(m_hWnd);
+    // The record's context when there is one (a paint or a picture of the
+    // window, WM_PRINTCLIENT), else one of its own window.
+    const bool given = lpDrawItem && lpDrawItem->hDC;
+    HDC own = given ? lpDrawItem->hDC : ::GetDC(m_hWnd);
     {
         ::FillRect(own, &client, ::GetSysColorBrush(COLOR_BTNFACE));
         ButtonDC dc(m_hWnd, own, client);
@@ -118,7 +121,8 @@ void CScriptButton::DrawItem(LPDRAWITEMSTRUCT)
             ::DrawFocusRect(dc.Get(), &focus);
         }
     }
-    ::ReleaseDC(m_hWnd, own);
+    if (!given)
+        ::ReleaseDC(m_hWnd, own);
 }
 
 // ---- CToggleButton ------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaImage.h"
 #include "media/MediaItems.h"
+#include "text/ScriptText.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -40,17 +41,12 @@ void Fill(HDC dc, const RECT& r, COLORREF colour)
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
 }
 
-// The text cut to the rectangle's width (left-aligned, or centred). The
-// system's text output reaches the glyphs of other scripts through the
-// face's linked fonts with their own advances, which keeps Greek and CJK
-// names evenly spaced in faces that lack them.
+// The text cut to the rectangle's width (left-aligned, or centred), through
+// the program's one text path, which reaches the glyphs of other scripts
+// through the face's linked fonts with their own advances.
 void DrawFitted(HDC dc, const CString& text, const RECT& r, bool centre = false)
 {
-    if (text.IsEmpty())
-        return;
-    RECT box = r;
-    ::DrawTextW(dc, text, text.GetLength(), &box,
-                (centre ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextInRectScript(dc, text, r, (centre ? kScriptCenter : 0) | kScriptVCenter | kScriptEllipsis);
 }
 
 // The event's date and place, or "*" and the alternative's when the date
@@ -118,7 +114,7 @@ void CJXView2::OnDraw(CDC* pDC)
         const CString text = Str(l.id);
         const RECT at = ToDevice(RECT{l.x, l.y, l.x, l.y});
         ::SetTextAlign(dc, (l.centre ? TA_CENTER : TA_LEFT) | TA_TOP);
-        ::TextOutW(dc, at.left, at.top, text, text.GetLength());
+        TextOutScript(dc, at.left, at.top, nullptr, text, text.GetLength(), false);
     }
     ::SetTextAlign(dc, TA_LEFT | TA_TOP);
 

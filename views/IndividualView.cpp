@@ -13,6 +13,7 @@
 #include "edit/TemplatesPage.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listview.h"
+#include "text/ScriptText.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -461,13 +462,12 @@ void CIndividualView::DrawItem(LPDRAWITEMSTRUCT dis)
             filled = true;
         }
         if (cell.pszText && *cell.pszText) {
-            // The system's text output reaches the glyphs of other scripts
-            // (Hangul, CJK) through the face's linked fonts, as the family
-            // view's boxes do; the cell is inset by 5 pixels each side.
+            // The program's one text path reaches the glyphs of other
+            // scripts (Hangul, CJK) through the face's linked fonts, as the
+            // family view's boxes do; the cell is inset by 5 pixels each side.
             RECT inset = {r.left + 5, r.top, r.right - 5, r.bottom};
-            ::DrawTextW(dc, cell.pszText, -1, &inset,
-                        (alignment == 2 ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX |
-                            DT_END_ELLIPSIS);
+            DrawTextInRectScript(dc, cell.pszText, inset,
+                                 (alignment == 2 ? kScriptRight : 0) | kScriptVCenter | kScriptEllipsis);
         }
     }
     ::SetBkMode(dc, oldMode);

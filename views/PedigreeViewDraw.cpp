@@ -12,6 +12,7 @@
 #include "base/ScopedHandles.h"
 #include "db/engine/K5.h"
 #include "text/NumberWords.h"
+#include "text/ScriptText.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "views/JXDoc.h"
@@ -121,7 +122,7 @@ void CJXView::DrawPage(HDC dc, int cx, int cy)
         for (int g = 1; g <= 5; ++g) {
             CString label;
             FormatOrdinalNumber(label, history + g);
-            ::TextOutW(dc, kPedLabelX[g - 1], kPedHeaderBand.top, label, label.GetLength());
+            TextOutScript(dc, kPedLabelX[g - 1], kPedHeaderBand.top, nullptr, label, label.GetLength(), false);
         }
     }
 
@@ -191,6 +192,6 @@ void CJXView::DrawBox(HDC dc, int box)
             slot.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width[1].x - width[0].x, dc));
     }
     const CString name = slot.person->GetDisplayName();
-    ::TextOutW(dc, r.left + 4, r.top - 1, name, name.GetLength());
+    TextOutScript(dc, r.left + 4, r.top - 1, nullptr, name, name.GetLength(), false);
     DrawMarkers(dc, r, slot.hasNote, slot.hasMedia, fg);
 }

@@ -2,6 +2,8 @@
 // See ViewTabs.h.
 #include "views/ViewTabs.h"
 
+#include <algorithm>
+
 #include "base/ScopedHandles.h"
 #include "lang/KyvRes.h"
 #include "text/ScriptText.h"
@@ -42,7 +44,34 @@ void DrawTab(HDC dc, RECT r, const CString& caption, COLORREF background)
 
 } // namespace
 
-RECT ViewTabRect(int tab) { return RECT{7 + 98 * tab, 2, 105 + 98 * tab, 23}; }
+HFONT CreateViewTabFont()
+{
+    const COptions& options = GetOptions();
+    CString face;
+    ParseFontDescription(options.m_fonts[kFontPedSized], face);
+    return ::CreateFontW(18, 0, 0, 0, FW_BOLD, 0, 0, 0, (BYTE)options.m_nCharSet, 0, 0, 0, 0, face);
+}
+
+int ViewTabWidth()
+{
+    scoped::WindowDc screen(nullptr);
+    scoped::Font font(CreateViewTabFont());
+    scoped::Select keep(screen.Get(), font.Get());
+    int width = 98;
+    for (UINT id : kTabCaption) {
+        const std::wstring caption = LoadStringText(id);
+        SIZE extent = {};
+        ::GetTextExtentPoint32W(screen.Get(), caption.c_str(), (int)caption.size(), &extent);
+        width = std::max(width, (int)extent.cx + 2 * kViewTabPadding + 3);
+    }
+    return width;
+}
+
+RECT ViewTabRect(int tab)
+{
+    const int width = ViewTabWidth();
+    return RECT{7 + width * tab, 2, 7 + width * (tab + 1), 23};
+}
 
 int HitTestViewTab(int x, int y)
 {
@@ -62,9 +91,7 @@ void DrawViewTabStrip(HDC dc, const RECT& rect, int selected)
     const COLORREF background = options.m_colors[kColorBackground];
     scoped::Brush fill(::CreateSolidBrush(background));
     ::FillRect(dc, &rect, fill.Get());
-    CString face;
-    ParseFontDescription(options.m_fonts[kFontPedSized], face);
-    scoped::Font font(::CreateFontW(18, 0, 0, 0, FW_BOLD, 0, 0, 0, (BYTE)options.m_nCharSet, 0, 0, 0, 0, face));
+    scoped::Font font(CreateViewTabFont());
     scoped::Select keepFont(dc, font.Get());
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));

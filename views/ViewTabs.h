@@ -1,7 +1,9 @@
 // views/ViewTabs.h
 // The strip of three view tabs drawn at the top of each view (tab 0 the
 // family view, 1 the pedigree view, 2 the individual list) and its hit
-// test. Tab i occupies (7 + 98 i, 2)-(105 + 98 i, 23); a click on another
+// test. Tab i occupies (7 + w i, 2)-(7 + w (i + 1), 23), where w is 98
+// pixels or, when a caption of the language library needs more, that
+// caption's width with its padding: no caption is cut. A click on another
 // tab than the current one runs that view's switch command.
 // Calls: the options record (background colour, screen font, character
 // set), the script-aware text output, the main window.
@@ -13,6 +15,13 @@
 const int kViewTabCount = 3;
 const int kViewTabStripHeight = 23;   // pixels; the two edge lines lie at y = 23 and 24
 
+const int kViewTabPadding = 6;        // pixels at least between a caption and its tab's sides
+
+// The captions' font: bold, cell height 18, the face of the screen font
+// (the options' PedSized description) in the options' character set.
+HFONT CreateViewTabFont();
+// Width of every tab in pixels (see above).
+int ViewTabWidth();
 // The rectangle of tab i (0..2) in strip coordinates.
 RECT ViewTabRect(int tab);
 // Index of the tab under the point (tested in order 0, 1, 2), or -1.

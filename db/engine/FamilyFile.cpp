@@ -6,6 +6,7 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/ListedState.h"
 #include "lang/KyvRes.h"
 
 #include "base/FileChecks.h"
@@ -162,7 +163,7 @@ int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
         for (int64_t steps = 0; steps <= (int64_t)highest + 1; ++steps) {
             n = ApplyNavigation(n, highest, nav);
             if (n < 1 || n > highest) return 0;
-            if (GetRecordState(type, n, rec) == 1) return n;
+            if (GetListedState(*this, type, n, rec) == 1) return n;
             if (nav == kNavExact) return 0;
             if (nav == kNavThisOrNext) nav = kNavNext;
             else if (nav == kNavThisOrPrevious) nav = kNavPrevious;

@@ -12,6 +12,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/EngineServices.h"
+#include "db/engine/ListedState.h"
 #include "lang/KyvRes.h"
 
 #include <memory>
@@ -247,9 +248,14 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
     const int32_t highest = GetHighestRecordNumber(kKindIndividual);
     RebuildProgress progress(m_orderProgress, highest >= kRinProgressFrom, IDS_RIN_ORDER_CAPTION, IDS_RIN_ORDER_STATUS, highest);
     m_rins.reserve((size_t)std::max<int32_t>(highest, 0));
+    // A damaged header's counts may reach past the records: there each
+    // number is listed by its record.
+    const bool byRecord = IsDamaged();
+    uint8_t rec[kMaxRecordSize];
     for (int64_t k = 1; k <= highest; ++k) {  // 64 bits: ends also at the largest number
         const int32_t n = (int32_t)k;
-        if (m_deleted.find(n) == m_deleted.end()) m_rins.push_back(n);
+        if (byRecord ? GetListedState(*this, kTypeIndividual, n, rec) == 1 : m_deleted.find(n) == m_deleted.end())
+            m_rins.push_back(n);
         if (n % 100 == 0) progress.SetPos(n);
     }
     m_rinCursor = 0;

@@ -23,7 +23,7 @@
 //                       number never takes more than its own block)
 //                         -> the capacity
 //   free list           head and count in 0..highest, head 0 exactly when
-//                       the count is 0
+//                       the count is 0, a head other than 0 a free record
 //                         -> the list as it can be walked from a head in
 //                            range (head and length), else empty
 //   tree roots          0..highest; the index root's copy (30) equals 50
@@ -158,12 +158,13 @@ void CFamilyFileStore::CheckFixedType(const RecordTypeInfo& t)
 
     const int headAt = t.slot + hdr::kSlotFreeHead, countAt = t.slot + hdr::kSlotFreeCount;
     const int32_t head = HeaderWord(headAt), count = HeaderWord(countAt);
-    if (InRange(head, 0, highest) && InRange(count, 0, highest) && (head == 0) == (count == 0)) return;
+    uint8_t rec[kMaxRecordSize];
+    const bool headFree = head == 0 || (InRange(head, 1, highest) && ReadRecord(t.type, head, rec) && IsDeletedImage(t, rec));
+    if (InRange(head, 0, highest) && InRange(count, 0, highest) && (head == 0) == (count == 0) && headFree) return;
     // The list as far as it can be walked from a head in range.
     int32_t length = 0;
     if (InRange(head, 1, highest)) {
         CChainGuard guard(1, highest);
-        uint8_t rec[kMaxRecordSize];
         for (int32_t n = head; guard.Visit(n) && ReadRecord(t.type, n, rec) && IsDeletedImage(t, rec);
              n = le::GetI32LE(rec + t.freeLink))
             ++length;

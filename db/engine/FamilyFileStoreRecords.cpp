@@ -12,12 +12,14 @@
 //      that makes them true; a failed write restores both;
 //  (4) a number taken from a free list is handed out only when it lies in
 //      1..highest and its record carries the deleted mark, so a damaged list
-//      never hands out a live record or a number twice.
+//      never hands out a live record or a number twice; the head left in
+//      its place is 0 or such a number too, never the one handed out.
 #include "db/engine/FamilyFileStore.h"
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/FamilyFileStoreWords.h"
+#include "db/engine/ListedState.h"
 
 #include <objbase.h>
 #include <algorithm>
@@ -98,6 +100,25 @@ int CFamilyFileStore::GetRecordState(int type, int32_t n, uint8_t* buf)
     }
     if (!ReadFixedRecord(buf, t->size, n, type, t->perBlock)) return 0;
     return IsDeletedImage(*t, buf) ? -1 : 1;
+}
+
+int GetListedState(CFamilyFileStore& store, int type, int32_t n, uint8_t* buf)
+{
+    const int state = store.GetRecordState(type, n, buf);
+    if (state != 1 || !store.IsDamaged()) return state;
+    return AllZero(buf, FindRecordType(type)->size) ? 0 : 1;
+}
+
+// The live records of a type in a file whose header was found damaged, by
+// their records: its counters are not to be trusted there.
+static int32_t CountListed(CFamilyFileStore& store, int type)
+{
+    uint8_t rec[kMaxRecordSize];
+    int32_t live = 0;
+    const int32_t highest = store.HeaderWord(FindRecordType(type)->slot + hdr::kSlotHighest);
+    for (int64_t n = 1; n <= highest; ++n)  // 64 bits: ends also at the largest number
+        if (GetListedState(store, type, (int32_t)n, rec) == 1) ++live;
+    return live;
 }
 
 int CFamilyFileStore::IsRecordDeleted(int kind, int32_t n)
@@ -221,17 +242,42 @@ void CFamilyFileStore::FillBlank(const RecordTypeInfo& t, int32_t n, uint8_t* bu
     if (t.selfLinkB >= 0) le::PutI32LE(buf + t.selfLinkB, n);
 }
 
+// True when n may stand on the free list of the type: in 1..highest, and its
+// record reads with the deleted (free) mark. rec receives the record.
+static bool IsFreeEntry(CFamilyFileStore& store, const RecordTypeInfo& t, int32_t n, uint8_t* rec)
+{
+    return n >= 1 && n <= store.HeaderWord(t.slot + hdr::kSlotHighest) && store.ReadRecord(t.type, n, rec) &&
+           IsDeletedImage(t, rec);
+}
+
+// Sets a free list's head and count, or empties the list when the two could
+// not be true together: a count below 1, a head of 0 with records counted,
+// a head that is the number just handed out (the chain loops) or that names
+// no free record. Records an emptied list leaves behind keep their deleted
+// mark; Check and Repair links them again. Keeps (4) for the next pop.
+static void SetSoundHead(CFamilyFileStore& store, const RecordTypeInfo& t, int32_t head, int32_t count,
+                         int32_t taken)
+{
+    uint8_t rec[kMaxRecordSize];
+    if (count < 1 || head == taken || !IsFreeEntry(store, t, head, rec)) head = count = 0;
+    store.SetHeaderWord(t.slot + hdr::kSlotFreeHead, head);
+    store.SetHeaderWord(t.slot + hdr::kSlotFreeCount, count);
+}
+
 // Takes the head off one free list: the head moves to the record's link and
-// the count drops (the head becomes 0 when the count falls below 1). The
-// counter region is written by the caller. 0 when the list is empty or its
-// head cannot be read; out receives the popped record.
+// the count drops, both checked first (SetSoundHead). The counter region is
+// written by the caller. 0 when the list is empty; -1 when its head names no
+// free record (the list is then emptied); out receives the popped record.
 static int32_t TakeHead(CFamilyFileStore& store, const RecordTypeInfo& t, uint8_t* rec)
 {
     const int32_t n = store.HeaderWord(t.slot + hdr::kSlotFreeHead);
-    if (n < 1 || !store.ReadRecord(t.type, n, rec)) return 0;
+    if (n == 0 && store.HeaderWord(t.slot + hdr::kSlotFreeCount) == 0) return 0;
+    if (!IsFreeEntry(store, t, n, rec)) {  // keeps (4)
+        SetSoundHead(store, t, 0, 0, 0);
+        return -1;
+    }
     const int32_t count = store.HeaderWord(t.slot + hdr::kSlotFreeCount) - 1;
-    store.SetHeaderWord(t.slot + hdr::kSlotFreeCount, count);
-    store.SetHeaderWord(t.slot + hdr::kSlotFreeHead, count < 1 ? 0 : le::GetI32LE(rec + t.freeLink));
+    SetSoundHead(store, t, le::GetI32LE(rec + t.freeLink), count, n);
     return n;
 }
 
@@ -242,29 +288,23 @@ int32_t CFamilyFileStore::PopFreeList(const RecordTypeInfo& t)
     uint8_t rec[kMaxRecordSize];
     const int32_t n = TakeHead(*this, t, rec);
     if (n == 0) return 0;
-    if (t.type == kTypeIndividual) {
+    if (n > 0 && t.type == kTypeIndividual) {
         // Individuals and index nodes share numbers: the node comes off its
         // list together with the individual.
         const RecordTypeInfo& node = *FindRecordType(kTypeIndexNode);
+        const int32_t nodeHead = HeaderWord(node.slot + hdr::kSlotFreeHead);
+        int32_t next = nodeHead;
         uint8_t nodeRec[16];
-        ReadRecord(kTypeIndexNode, n, nodeRec);
-        // Never below 0: a node list that ran empty before the individuals'
-        // (a node that could not be freed) must not go negative.
-        const int32_t count = std::max(HeaderWord(node.slot + hdr::kSlotFreeCount) - 1, 0);
-        SetHeaderWord(node.slot + hdr::kSlotFreeCount, count);
-        SetHeaderWord(node.slot + hdr::kSlotFreeHead, count < 1 ? 0 : le::GetI32LE(nodeRec));
+        if (nodeHead == n && IsFreeEntry(*this, node, n, nodeRec)) next = le::GetI32LE(nodeRec + node.freeLink);
+        SetSoundHead(*this, node, next, HeaderWord(node.slot + hdr::kSlotFreeCount) - 1, n);
     }
     if (!WriteHeaderCounters()) {
         memcpy(m_header + hdr::kCounterStart, saved, sizeof saved);  // keeps (3)
         return 0;
     }
-    // Keeps (4): the entry stays off the list, the caller gets a new number.
-    if (n > Highest(t) || !IsDeletedImage(t, rec)) {
-        if (t.type == kTypeIndividual) RecountActive(1);
-        if (t.type == kTypeMarriage) RecountActive(2);
-        return 0;
-    }
-    return n;
+    // Keeps (4): a list whose head was no free record is emptied, and the
+    // caller takes a new number.
+    return n > 0 ? n : 0;
 }
 
 int32_t CFamilyFileStore::PopFree(int type)
@@ -392,11 +432,11 @@ int CFamilyFileStore::RecountActive(int counterKind)
     switch (counterKind) {
     case 1:
         m_highestIndividual = HeaderWord(22);
-        m_liveIndividuals = HeaderWord(22) - HeaderWord(38);
+        m_liveIndividuals = IsDamaged() ? CountListed(*this, kTypeIndividual) : HeaderWord(22) - HeaderWord(38);
         return 1;
     case 2:
         m_highestMarriage = HeaderWord(130);
-        m_liveMarriages = HeaderWord(130) - HeaderWord(146);
+        m_liveMarriages = IsDamaged() ? CountListed(*this, kTypeMarriage) : HeaderWord(130) - HeaderWord(146);
         return 1;
     case 3:
         m_poolAStrings = HeaderWord(hdr::kPoolA);

@@ -54,9 +54,9 @@ void CReport::OutputRtfHeaderFooter(CDC*, CPrintInfo* pInfo)
         // of the text area.
         CRTFDocument* out = GetOutputDocument();
         const int area = (int)(out->m_nPaperWidth - m_rtfMargins.left - m_rtfMargins.right);
-        wchar_t spec[64];
-        swprintf(spec, 64, L"%d|c %d|r", area / 2, area);
-        CRTFFooter* footer = new CRTFFooter(new CRTFTabSet(spec), new CRTFCode(L"\\brdrt\\brdrs\\brdrw15\\brsp150"));
+        wchar_t stops[64];
+        swprintf(stops, 64, L"%d|c %d|r", area / 2, area);
+        CRTFFooter* footer = new CRTFFooter(new CRTFTabSet(stops), new CRTFCode(L"\\brdrt\\brdrs\\brdrw15\\brsp150"));
         footer->AddChild(m_pFooterText.release());
         footer->AddChild(m_pPageNumberText.release());
         out->AddChild(footer);

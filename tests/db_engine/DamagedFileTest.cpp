@@ -486,4 +486,214 @@ TEST(DamagedFiles, ExceptionsNeverLeaveTheK5Functions)
     }
 }
 
+// ---- Free lists that lie ---------------------------------------------------------------
+
+// A record kind with a free list, and one add that takes a number from it.
+struct FreeList {
+    const char* what;
+    int type;
+    std::function<int32_t(CFamilyFile&)> add;
+};
+
+std::vector<FreeList> FreeLists()
+{
+    auto byKind = [](int kind) { return [kind](CFamilyFile&) { return (int32_t)K5_AddRecord(kind, 1, nullptr); }; };
+    return {
+        {"individuals", kTypeIndividual, byKind(100)},
+        {"index nodes", kTypeIndexNode, byKind(100)},
+        {"marriages", kTypeMarriage, byKind(102)},
+        {"notes", kTypeNote, [](CFamilyFile& f) { return f.NewNoteRecordNumber(1, 1, 'I'); }},
+        {"family links", kTypeFamilyLink, byKind(142)},
+        {"citations", kTypeCitation,
+         [](CFamilyFile& f) {
+             uint8_t rec[kMaxRecordSize];
+             const int32_t n = f.NewRecordNumber(kTypeCitation, 1, rec);
+             return n > 0 && f.WriteRecord(kTypeCitation, n, rec) ? n : 0;
+         }},
+        {"sources", kTypeSource, byKind(130)},
+        {"repositories", kTypeRepository, byKind(131)},
+        {"events", kTypeEvent, byKind(139)},
+        {"event types", kTypeEventType, byKind(141)},
+        {"contacts", kTypeContact, byKind(145)},
+    };
+}
+
+// A file changed through the block store (records written as the engine writes them).
+std::string ChangedFile(const std::string& bytes, const std::function<void(CFamilyFileStore&)>& change)
+{
+    kit::MemoryOpener files;
+    files.Set(L"c.kyv", bytes);
+    CFamilyFileStore s;
+    s.SetFileOpener(&files);
+    EXPECT_EQ(s.OpenStore(L"c.kyv", 0), 1);
+    EXPECT_FALSE(s.IsDamaged());
+    change(s);
+    s.CloseHandleAndSaveHeader();
+    return files.Get(L"c.kyv");
+}
+
+// True when the file opens with a header found sound.
+bool OpensSound(const std::string& bytes)
+{
+    kit::MemoryOpener files;
+    files.Set(L"s.kyv", bytes);
+    CFamilyFileStore s;
+    s.SetFileOpener(&files);
+    return s.OpenStore(L"s.kyv", 1) == 1 && !s.IsDamaged();
+}
+
+// What became of a file opened by the program, given one add of the list's
+// kind and closed: its open result (1 writable, 2 damaged and read-only),
+// the numbers the two adds got, and the file as written.
+struct AddOutcome {
+    int opened = 0;
+    int32_t first = 0, second = 0;
+    std::string after;
+};
+
+AddOutcome OpenAndAdd(const std::string& bytes, const FreeList& list)
+{
+    kit::MemoryOpener files;
+    files.Set(L"a.kyv", bytes);
+    CFamilyFile engine;
+    engine.SetFileOpener(&files);
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    AddOutcome out;
+    out.opened = K5_OpenFile(L"a.kyv", 104);
+    out.first = list.add(engine);
+    out.second = list.add(engine);
+    K5_CloseFile(nullptr);
+    K5_SetEngine(previous);
+    out.after = files.Get(L"a.kyv");
+    return out;
+}
+
+// A free-list head aimed at a live record (record 1): the open sees it and
+// keeps the file read-only with the damage message; nothing is written.
+TEST(DamagedFiles, FreeListHeadAtALiveRecordIsFoundAtOpen)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    rlkit::MessageCapture messages;
+    for (const FreeList& list : FreeLists()) {
+        SCOPED_TRACE(list.what);
+        const size_t headAt = (size_t)FindRecordType(list.type)->slot + hdr::kSlotFreeHead;
+        ASSERT_GT(kit::Word(pristine, headAt), 1) << "the fixture's list holds a record";
+        std::string damaged = pristine;
+        kit::PutWord(damaged, headAt, 1);
+        messages.Take();
+        const AddOutcome r = OpenAndAdd(damaged, list);
+        EXPECT_EQ(r.opened, 2);
+        EXPECT_EQ(messages.Take().size(), 1u) << "the damage is reported";
+        EXPECT_TRUE(r.after == damaged) << "nothing written";
+    }
+}
+
+// A list whose head is free but whose link leads to a live record, to the
+// head itself or past the highest number: the open cannot see it. The add
+// takes the head, the next one a new number, the live record is left as it
+// was and the file opens sound again.
+TEST(DamagedFiles, FreeListLinksAreCheckedBeforeTheHeadMoves)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    rlkit::MessageCapture messages;
+    for (const FreeList& list : FreeLists()) {
+        const RecordTypeInfo& t = *FindRecordType(list.type);
+        const int32_t head = kit::Word(pristine, (size_t)t.slot + hdr::kSlotFreeHead);
+        const int32_t highest = kit::Word(pristine, (size_t)t.slot + hdr::kSlotHighest);
+        const struct {
+            const char* why;
+            int32_t link;
+        } links[] = {{"a live record", 1}, {"itself", head}, {"past the highest", highest + 1}};
+        for (const auto& l : links) {
+            SCOPED_TRACE(std::string(list.what) + ", link to " + l.why);
+            uint8_t live[kMaxRecordSize], liveAfter[kMaxRecordSize];
+            const std::string damaged = ChangedFile(pristine, [&](CFamilyFileStore& s) {
+                s.SetHeaderWord(t.slot + hdr::kSlotFreeCount, 2);  // the link is believed
+                s.WriteHeaderCounters();
+                EXPECT_EQ(s.SetRecordWord(list.type, head, t.freeLink, l.link), 1);
+                s.ReadRecord(list.type, 1, live);
+            });
+            const AddOutcome r = OpenAndAdd(damaged, list);
+            EXPECT_EQ(r.opened, 1);
+            EXPECT_EQ(r.first, head) << "the free head is taken";
+            EXPECT_TRUE(OpensSound(r.after));
+            ChangedFile(r.after, [&](CFamilyFileStore& s) { s.ReadRecord(list.type, 1, liveAfter); });
+            EXPECT_EQ(memcmp(live, liveAfter, (size_t)t.size), 0) << "the live record is untouched";
+            // The index nodes go with the individuals, whose own list still
+            // holds numbers.
+            if (list.type != kTypeIndexNode) EXPECT_GT(r.second, highest) << "then a new number";
+        }
+    }
+}
+
+// Free-list heads set to random numbers in range, each file opened, given
+// an add and closed: it was refused writable at open, or it reopens sound.
+TEST(DamagedFiles, RandomFreeListHeadsNeverLeaveADamagedFile)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    rlkit::MessageCapture messages;
+    const std::vector<FreeList> lists = FreeLists();
+    std::mt19937 rng(1215);
+    int writable = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        const FreeList& list = lists[rng() % lists.size()];
+        const RecordTypeInfo& t = *FindRecordType(list.type);
+        const int32_t highest = kit::Word(pristine, (size_t)t.slot + hdr::kSlotHighest);
+        const int32_t value = 1 + (int32_t)(rng() % (uint32_t)highest);
+        SCOPED_TRACE(std::string(list.what) + " head = " + std::to_string(value));
+        std::string damaged = pristine;
+        kit::PutWord(damaged, (size_t)t.slot + hdr::kSlotFreeHead, value);
+        const AddOutcome r = OpenAndAdd(damaged, list);
+        ASSERT_TRUE(r.opened == 1 || r.opened == 2);
+        if (r.opened == 2) {
+            ++refused;
+            EXPECT_TRUE(r.after == damaged);
+        } else {
+            ++writable;
+            EXPECT_TRUE(OpensSound(r.after));
+        }
+    }
+    EXPECT_GT(writable, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// With the highest-number words of individuals and marriages damaged (and
+// so taken as the blocks' capacity), counts and number walks list the
+// records there are, not the places the blocks have room for.
+TEST(DamagedFiles, CountsOfADamagedFileAreTheRecordsThatLoad)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    rlkit::MessageCapture messages;
+    std::string damaged = pristine;
+    kit::PutWord(damaged, (size_t)FindRecordType(kTypeIndividual)->slot, -1);
+    kit::PutWord(damaged, (size_t)FindRecordType(kTypeMarriage)->slot, -1);
+    kit::MemoryOpener files;
+    files.Set(L"d.kyv", damaged);
+    CFamilyFile engine;
+    engine.SetFileOpener(&files);
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    EXPECT_EQ(K5_OpenFile(L"d.kyv", 104), 2);
+    ASSERT_GT(engine.GetHighestRecordNumber(kKindIndividual), 520) << "the capacity stands in";
+    ASSERT_GT(engine.GetHighestRecordNumber(kKindMarriage), 90);
+    EXPECT_EQ(K5_GetActiveRecordCount(100), 517);  // 520 made, 3 deleted
+    EXPECT_EQ(K5_GetActiveRecordCount(102), 89);   // 90 made, 1 deleted
+    const std::vector<int32_t>& order = K5_GetRinOrder();
+    EXPECT_EQ(order.size(), 517u);
+    EXPECT_EQ(order.back(), 520);
+    int marriages = 0;
+    LONG last = 0;
+    for (LONG m = K5_GetRIN(0L, 115, 109); m > 0; m = K5_GetRIN(m, 115, 112)) {
+        ++marriages;
+        last = m;
+    }
+    EXPECT_EQ(marriages, 89);
+    EXPECT_EQ(last, 90);
+    K5_CloseFile(nullptr);
+    K5_SetEngine(previous);
+}
+
 } // namespace

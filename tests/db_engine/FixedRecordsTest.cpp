@@ -129,7 +129,7 @@ TEST(FixedRecords, DamagedFreeListsNeverHandOutALiveRecord)
     } cases[] = {
         {"head names a live individual", 3, 1, 0},
         {"head beyond the highest number", 30, 2, 0},
-        {"head that cannot be read", 5000, 1, 5000},
+        {"head that cannot be read", 5000, 1, 0},  // a list that lies is emptied
     };
     for (const Case& c : cases) {
         kit::MemStore m;

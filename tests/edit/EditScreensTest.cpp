@@ -326,6 +326,7 @@ TEST(EditIndividualScreen, OkStaysOpenWhenItCannotSave)
         }
         EXPECT_TRUE(stayed);
         EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(person.GetNameText(kNamePrimary), CString(L"太郎 /山田/")) << "the caller's person (what a view shows) is unchanged";
         if (c.message) {
             ASSERT_FALSE(boxes.Boxes().empty());
             EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(c.message));

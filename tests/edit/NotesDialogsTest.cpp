@@ -378,8 +378,9 @@ TEST(NotesEditor, Screenshot)
 {
     NotesFixture f;
     uitest::MessageBoxCapture boxes(IDNO);
-    // A notes font with CJK and Latin glyphs (the rich-edit field does no font linking).
-    SetNotesEditFontHook([] { return std::wstring(L"WenQuanYi Zen Hei;Normal;10pt"); });
+    // A notes font with CJK and Latin glyphs, hinted for small sizes (the
+    // rich-edit field does no font linking): the one a Japanese user picks.
+    SetNotesEditFontHook([] { return std::wstring(L"Noto Sans CJK JP;Normal;10pt"); });
     CIndividual taro = f.Load(f.taro);
     taro.m_nHasCitations = 1;
     CNotesDlg dlg(nullptr, &taro, 'I', 0);

@@ -133,7 +133,9 @@ TEST(ExportSelection, RecordsThatCannotBeRead)
     ASSERT_EQ(K5_DeleteRecord(b, 100), 1);
 
     // A family that cannot be read is asked about while the records are
-    // chosen: Yes leaves it out, No stops the run.
+    // chosen: Yes leaves it out, No stops the run (the file of the Yes run
+    // stays as it was).
+    std::string written;
     for (int answer : {IDYES, IDNO}) {
         RecordingHost host;
         host.answers[IDS_GEDEXP_NO_FAMILY] = answer;
@@ -152,7 +154,12 @@ TEST(ExportSelection, RecordsThatCannotBeRead)
         });
         EXPECT_EQ(exporter.Run(nullptr, nullptr), answer == IDYES ? 1 : 0);
         EXPECT_EQ(host.asked, std::vector<UINT>{IDS_GEDEXP_NO_FAMILY});
-        EXPECT_EQ(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, answer == IDYES);
+        if (answer == IDYES) {
+            written = ReadFileBytes(path);
+            EXPECT_FALSE(written.empty());
+        } else {
+            EXPECT_TRUE(ReadFileBytes(path) == written) << "the earlier file keeps its bytes";
+        }
     }
 
     // An individual that cannot be read ends the run without a file.

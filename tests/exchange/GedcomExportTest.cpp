@@ -5,11 +5,12 @@
 // written, the faults the dialect had (repository address, NAME of
 // destination 2, source master flag, 4.0 custom-event citations), privacy,
 // identifiers, continuation volumes on a small removable disk, and runs
-// that fail or are cancelled leaving no file behind.
+// that fail or are cancelled leaving the user's older file as it was.
 #include "tests/exchange/ExportFamily.h"
 #include "tests/exchange/ExportTestKit.h"
 
 #include "dates/DateServices.h"
+#include "base/SafeReplace.h"
 #include "exchange/GedcomCharset.h"
 
 #include <gtest/gtest.h>
@@ -231,7 +232,21 @@ TEST(GedcomExport, VolumesOnASmallRemovableDisk)
     EXPECT_EQ(std::count(host.asked.begin(), host.asked.end(), IDS_GEDEXP_NEXT_DISK), (long)split.volumes.size() - 1);
 }
 
-TEST(GedcomExport, FailedOrCancelledRunsLeaveNoFile)
+// The files of a folder whose names begin with the safe-replace helper's
+// temp prefix: none may be left after a run.
+static std::vector<std::wstring> TempFilesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((folder + L"\\kyv*.tmp").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return found;
+    do found.push_back(d.cFileName);
+    while (FindNextFileW(h, &d));
+    FindClose(h);
+    return found;
+}
+
+TEST(GedcomExport, FailedOrCancelledRunsKeepWhatWasThere)
 {
     ExportFamily family;
     struct Case {
@@ -247,34 +262,82 @@ TEST(GedcomExport, FailedOrCancelledRunsLeaveNoFile)
         {"Cancel at the next disk", DRIVE_REMOVABLE, 4000, -1, IDS_GEDEXP_NEXT_DISK, -1},
         {"Cancel confirmed at the third individual", DRIVE_FIXED, 1 << 30, 3, 0, 2},
     };
+    // Each case without a file of the name (none is left) and over the
+    // user's older file (it keeps every byte).
+    const std::string older = "0 HEAD\r\n1 NOTE the user's older export\r\n0 TRLR\r\n";
     for (const Case& c : cases) {
-        RecordingHost host;
-        host.cancelAt = c.cancelAt;
-        TestDisk disk(c.drive, c.capacity);
-        const std::wstring path = family.dir.File(L"failed.ged");
-        const Export e = RunExport(path, FullOptions(), &host, &disk);
-        EXPECT_EQ(e.ok, 0) << c.why;
-        EXPECT_TRUE(e.volumes.empty()) << c.why;
-        EXPECT_FALSE(Exists(path)) << c.why;
-        EXPECT_FALSE(Exists(family.dir.File(L"failed.G00"))) << c.why;
-        if (c.expectedQuestion) {
-            EXPECT_EQ(host.asked, std::vector<UINT>{c.expectedQuestion}) << c.why;
-        }
-        ASSERT_EQ(host.summary.size(), 4u) << c.why;
-        EXPECT_EQ(host.summary[0], 0) << "the summary says it failed: " << c.why;
-        if (c.individuals >= 0) {
-            EXPECT_EQ(host.summary[1], c.individuals) << c.why;
+        for (bool over : {false, true}) {
+            // A removable disk's volume goes in place before the next disk
+            // is asked for (the README says an older file there is lost).
+            if (over && c.drive == DRIVE_REMOVABLE) continue;
+            RecordingHost host;
+            host.cancelAt = c.cancelAt;
+            TestDisk disk(c.drive, c.capacity);
+            const std::wstring path = family.dir.File(L"failed.ged");
+            DeleteFileW(path.c_str());
+            if (over) WriteBytes(path, older);
+            const Export e = RunExport(path, FullOptions(), &host, &disk);
+            EXPECT_EQ(e.ok, 0) << c.why;
+            EXPECT_TRUE(e.volumes.empty()) << c.why;
+            if (over) {
+                EXPECT_EQ(ReadFileBytes(path), older) << c.why;
+            } else {
+                EXPECT_FALSE(Exists(path)) << c.why;
+            }
+            EXPECT_FALSE(Exists(family.dir.File(L"failed.G00"))) << c.why;
+            EXPECT_TRUE(TempFilesIn(family.dir.Path()).empty()) << c.why;
+            if (c.expectedQuestion) {
+                EXPECT_EQ(host.asked, std::vector<UINT>{c.expectedQuestion}) << c.why;
+            }
+            ASSERT_EQ(host.summary.size(), 4u) << c.why;
+            EXPECT_EQ(host.summary[0], 0) << "the summary says it failed: " << c.why;
+            if (c.individuals >= 0) {
+                EXPECT_EQ(host.summary[1], c.individuals) << c.why;
+            }
         }
     }
 
-    // The ordinance-need selection cancelled: its empty file goes too.
+    // The ordinance-need selection cancelled: nothing replaces the file.
     CGedcomExporter exporter;
     exporter.m_options.destination = kDestTemple;
     const std::wstring temple = family.dir.File(L"temple.ged");
+    WriteBytes(temple, older);
     ASSERT_EQ(exporter.OpenOutput(temple, L""), 1);
     exporter.SetNeedSelection([](CGedcomExporter&) { return 0; });
     EXPECT_EQ(exporter.Run(nullptr, nullptr), 0);
-    EXPECT_FALSE(Exists(temple));
+    EXPECT_EQ(ReadFileBytes(temple), older);
+}
+
+// A device that fails after the first 64 KB of a large export reached the
+// disk: the user's older file keeps its bytes and no temp file is left;
+// the same export without the fault replaces it whole.
+TEST(GedcomExport, WriteFaultAfter64KBKeepsTheOlderFile)
+{
+    ExportFamily family;
+    for (int i = 0; i < 700; ++i)
+        family.Add((L"Θεόδωρος " + std::to_wstring(i) + L" /Κωνσταντίνου/").c_str(), 'M', 1850 + i % 100,
+                   1900 + i % 100, L"Θεσσαλονίκη, Μακεδονία, Ελλάδα");
+    const std::wstring path = family.dir.File(L"large.ged");
+    std::string older(70000, 'o');
+    WriteBytes(path, older);
+
+    RecordingHost host;
+    SetReplacementWriteLimit(80 * 1024);
+    const Export failed = RunExport(path, FullOptions(), &host);
+    SetReplacementWriteLimit(UINT64_MAX);
+    EXPECT_EQ(failed.ok, 0);
+    EXPECT_EQ(ReadFileBytes(path), older);
+    EXPECT_TRUE(TempFilesIn(family.dir.Path()).empty());
+    ASSERT_EQ(host.summary.size(), 4u);
+    EXPECT_EQ(host.summary[0], 0) << "the summary says it failed";
+    EXPECT_GT(host.summary[1], 100) << "the fault came after the first 64 KB were written";
+
+    const Export whole = RunExport(path, FullOptions());
+    ASSERT_EQ(whole.ok, 1);
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_GT(bytes.size(), 80u * 1024) << "large enough to pass the fault";
+    EXPECT_EQ(whole.lines.back(), L"0 TRLR");
+    EXPECT_TRUE(TempFilesIn(family.dir.Path()).empty());
 }
 
 TEST(GedcomExport, EmptySelectionWritesHeaderAndTrailer)

@@ -2,11 +2,13 @@
 // The handheld database builder and its file, byte by byte: header, record
 // list, the two zero bytes, AppInfo with the alphabet index, the order of
 // individuals, string packing and sharing, the ANSEL conversion, notes,
-// both epochs, and the limits the format cannot pass. Files are read back
+// both epochs, the limits the format cannot pass, and an older file kept
+// whole when a write fails or the export is cancelled. Files are read back
 // by a small reader of this test; pdb_check.py (run by CTest after this
 // program) reads the files left in build/handheld-fixtures independently.
 #include "exchange/HandheldDatabase.h"
 
+#include "base/SafeReplace.h"
 #include "exchange/HandheldExport.h"
 #include "lang/ids/temple.h"
 #include "tests/exchange/TempleFamily.h"
@@ -458,4 +460,46 @@ TEST(HandheldExport, FamilyFileWalkedByTheIndependentReader)
     const HandheldExport failed = RunHandheldExport(options, dir.File(L"missing\\family.kyv"), nullptr, nullptr);
     EXPECT_EQ(failed.builder, kPdbWriteFailed);
     EXPECT_EQ(failed.messageId, (UINT)IDS_HANDHELD_WRITE_FAILED);
+}
+
+// The user's older database keeps every byte when the write fails after
+// the first 64 KB, and when the export is cancelled; no temp file is left.
+TEST(HandheldExport, FailureOrCancelKeepsTheOlderDatabase)
+{
+    const std::string older(70000, 'p');
+    testpaths::ScratchDir dir;
+    const std::wstring pdb = dir.File(L"family.pdb");
+    ASSERT_TRUE(testpaths::WriteFileBytes(pdb, older));
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 400; ++i)
+        lines = lines + Person(i, "Anna " + std::to_string(i) + " /Lindqvist/",
+                               {"1 NOTE Note " + std::to_string(i) + " " + std::string(300, (char)('a' + i % 26))});
+    SetReplacementWriteLimit(64 * 1024);
+    const Built cut = Build(dir, lines);
+    SetReplacementWriteLimit(UINT64_MAX);
+    EXPECT_EQ(cut.result, kPdbWriteFailed);
+    EXPECT_TRUE(testpaths::ReadFileBytes(pdb) == older) << "the older file is untouched";
+    const Built whole = Build(dir, lines);
+    ASSERT_EQ(whole.result, kPdbDone);
+    EXPECT_GT(testpaths::ReadFileBytes(pdb).size(), 64u * 1024) << "the database passes the fault's limit";
+
+    struct CancelAtOnce : IGedcomExportHost {
+        int CancelRequested() override { return 1; }
+    } cancel;
+    TempleFamily f;
+    const std::wstring beside = f.path.substr(0, f.path.find_last_of(L'.')) + L".pdb";
+    ASSERT_TRUE(testpaths::WriteFileBytes(beside, older));
+    GedcomOptions options;
+    options.notes = options.living = 1;
+    const HandheldExport e = RunHandheldExport(options, f.path, nullptr, &cancel);
+    EXPECT_EQ(e.exported, 0);
+    EXPECT_EQ(e.messageId, (UINT)IDS_HANDHELD_NOT_WRITTEN);
+    EXPECT_TRUE(testpaths::ReadFileBytes(beside) == older) << "Cancel keeps the older file";
+    WIN32_FIND_DATAW found;
+    const std::wstring folder = f.path.substr(0, f.path.find_last_of(L'\\') + 1);
+    for (const std::wstring& d : {dir.Path() + L"\\", folder}) {
+        HANDLE h = FindFirstFileW((d + L"kyv*.tmp").c_str(), &found);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a temp file was left beside the database";
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    }
 }

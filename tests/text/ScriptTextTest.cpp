@@ -97,6 +97,12 @@ TEST(ScriptText, DrawingAndAlignment)
     EXPECT_GT(c.Ink(CRect(150, 30, 250, 70)), 0);
 
     c.Clear();
+    CRect narrow(0, 0, 60, 30);
+    DrawTextInRectScript(c.dc, CString(L"Papadopoulou-Georgiou"), narrow, kScriptEllipsis | kScriptNoClip);
+    EXPECT_GT(c.Ink(narrow), 0);
+    EXPECT_EQ(c.Ink(CRect(60, 0, 400, 30)), 0) << "a text too wide is cut with dots that fit, even unclipped";
+
+    c.Clear();
     CRect clip(0, 0, 20, 100);
     TextOutScript(c.dc, 0, 0, &clip, L"Clipped text here", 0, true);
     EXPECT_EQ(c.Ink(CRect(20, 0, 400, 100)), 0) << "clipped to the rectangle";

@@ -80,17 +80,14 @@ void LoadLibraries()
     InitDateLibrary(TRUE, 0x09, strings, program);
 }
 
-// Text to the error stream whole: to a console as UTF-16, to a pipe or a
-// file as UTF-8 (the C library's wide output keeps only ASCII there).
+// Text to the error stream whole, as UTF-8 (the C library's wide output
+// keeps only ASCII); a console is switched to UTF-8 output first.
 void Echo(const std::wstring& text)
 {
     HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0, done = 0;
     fflush(stderr);
-    if (GetConsoleMode(h, &mode)) {
-        WriteConsoleW(h, text.data(), (DWORD)text.size(), &done, nullptr);
-        return;
-    }
+    if (GetConsoleMode(h, &mode)) SetConsoleOutputCP(CP_UTF8);
     const int need = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
     if (need <= 0) return;
     std::string bytes((size_t)need, '\0');

@@ -2,29 +2,46 @@
 // A dialog holding each shared control with CJK and accented text, drawn
 // on the real display: the owner-drawn list and combo box must put ink on
 // the screen, and the picture is kept as a build artefact
-// (artefacts/controls-dialog.bmp).
+// (artefacts/controls-dialog.bmp). Then a fixed table of names in every
+// script of the family files, drawn by a dialog's push button and check box,
+// a column list box and the views' line output at the program's list, field
+// and view sizes, each compared region by region with the same name drawn by
+// the platform's DrawTextW (font linking) into a bitmap of its own; kept as
+// artefacts/scripts-table.png.
 #include <gtest/gtest.h>
 
+#include "tests/support/ScreenCapture.h"
+#include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "text/ScriptText.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/ColumnListBox.h"
+#include "ui/FontFaces.h"
 #include "ui/KyvDialog.h"
+#include "ui/OwnerDrawButtons.h"
 #include "ui/RichEditField.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A face that holds CJK as well as Latin, Greek and Cyrillic, so the picture
-// shows every script; Tahoma when it is not installed.
+// The face of the program's dialogs (their templates name it); the
+// prefix's font links give it Greek, Cyrillic, CJK and Hangul.
+const wchar_t* DialogFace() { return L"MS Shell Dlg"; }
+
+// The sample dialog's face: one that holds CJK and Hangul itself, hinted for
+// small sizes, since rich-edit fields under Wine take no glyph from linked
+// faces; the dialog face when it is not installed.
 const wchar_t* SampleFace()
 {
     static const wchar_t* face = nullptr;
     if (!face) {
         LOGFONTW lf = {};
         lf.lfCharSet = DEFAULT_CHARSET;
-        wcscpy(lf.lfFaceName, L"WenQuanYi Zen Hei");
+        wcscpy(lf.lfFaceName, L"Noto Sans CJK JP");
         HDC dc = GetDC(nullptr);
         bool found = false;
         EnumFontFamiliesExW(dc, &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM l) -> int {
@@ -32,13 +49,14 @@ const wchar_t* SampleFace()
             return 0;
         }, (LPARAM)&found, 0);
         ReleaseDC(nullptr, dc);
-        face = found ? L"WenQuanYi Zen Hei" : L"Tahoma";
+        face = found ? L"Noto Sans CJK JP" : DialogFace();
     }
     return face;
 }
 
 // An empty dialog template (controls are created in code).
-std::vector<WORD> EmptyTemplate(const wchar_t* title, short cx, short cy)
+std::vector<WORD> EmptyTemplate(const wchar_t* title, short cx, short cy, WORD points = 9,
+                                const wchar_t* face = SampleFace())
 {
     std::vector<WORD> t(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     DLGTEMPLATE* d = reinterpret_cast<DLGTEMPLATE*>(t.data());
@@ -51,8 +69,8 @@ std::vector<WORD> EmptyTemplate(const wchar_t* title, short cx, short cy)
     t.push_back(0);   // default class
     for (const wchar_t* p = title; *p; ++p) t.push_back(*p);
     t.push_back(0);
-    t.push_back(9);   // point size
-    for (const wchar_t* p = SampleFace(); *p; ++p) t.push_back(*p);
+    t.push_back(points);
+    for (const wchar_t* p = face; *p; ++p) t.push_back(*p);
     t.push_back(0);
     return t;
 }
@@ -134,4 +152,275 @@ TEST(ControlsScreenshot, DialogWithWideTextIsDrawnAndSaved)
     std::wstring path = uitest::ArtefactDir() + L"\\controls-dialog.bmp";
     EXPECT_TRUE(uitest::SaveWindowBitmap(dlg.m_hWnd, path)) << "screenshot saved";
     dlg.DestroyWindow();
+}
+
+namespace {
+
+// The table of names: Latin with its accented letters, polytonic Greek,
+// Cyrillic, Japanese kanji and kana, Chinese and Korean.
+const wchar_t* const kScriptNames[] = {
+    L"Dvořák Straße-Ångström", L"Ἀλέξανδρος Ἑλένη Γεωργίου ᾶ", L"Фёдор Ёлкин Щукина",
+    L"山田 花子 やまだ はなこ 長男", L"张伟 李娜 北京", L"김지우 박민준 부산",
+};
+
+// A 32-bit top-down bitmap of its own with a memory context; pixels are
+// read from it, never from the screen.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF background) : m_w(width), m_h(height), m_back(background)
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof bi.bmiHeader, width, -height, 1, 32, BI_RGB};
+        m_dc = CreateCompatibleDC(nullptr);
+        m_bmp = CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
+        m_old = SelectObject(m_dc, m_bmp);
+        Clear();
+    }
+    ~Canvas()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bmp);
+        DeleteDC(m_dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    void Clear()
+    {
+        HBRUSH brush = CreateSolidBrush(m_back);
+        RECT r{0, 0, m_w, m_h};
+        FillRect(m_dc, &r, brush);
+        DeleteObject(brush);
+        GdiFlush();
+    }
+    HDC Dc() const { return m_dc; }
+    int Width() const { return m_w; }
+    int Height() const { return m_h; }
+    COLORREF Back() const { return m_back; }
+    uint32_t Pixel(int x, int y) const { return m_bits[(size_t)y * (size_t)m_w + (size_t)x]; }
+    uint32_t* Row(int y) { return m_bits + (size_t)y * (size_t)m_w; }
+
+private:
+    int m_w, m_h;
+    COLORREF m_back;
+    HDC m_dc = nullptr;
+    HBITMAP m_bmp = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
+
+int Luma(uint32_t bgr) { return (int)((bgr >> 16 & 0xFF) * 3 + (bgr >> 8 & 0xFF) * 6 + (bgr & 0xFF)) / 10; }
+int Luma(COLORREF c) { return (GetRValue(c) * 3 + GetGValue(c) * 6 + GetBValue(c)) / 10; }
+
+// The ink of a region (dark text on a light background): pixels darker than
+// the background by more than a third of the background's brightness, as a
+// mask cropped to their bounding box.
+struct Ink {
+    int left = 0, top = 0, width = 0, height = 0, count = 0;
+    std::vector<char> mask;   // width x height, 1 for ink
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && mask[(size_t)(y * width + x)]; }
+};
+
+Ink InkOf(const Canvas& c, const RECT& r)
+{
+    const int back = Luma(c.Back()), limit = back - back / 3;
+    int l = r.right, t = r.bottom, rt = r.left - 1, b = r.top - 1;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (Luma(c.Pixel(x, y)) < limit) {
+                l = std::min(l, x), t = std::min(t, y), rt = std::max(rt, x), b = std::max(b, y);
+            }
+    Ink ink;
+    if (rt < l)
+        return ink;
+    ink.left = l, ink.top = t, ink.width = rt - l + 1, ink.height = b - t + 1;
+    ink.mask.assign((size_t)(ink.width * ink.height), 0);
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= rt; ++x)
+            if (Luma(c.Pixel(x, y)) < limit) {
+                ink.mask[(size_t)((y - t) * ink.width + x - l)] = 1;
+                ++ink.count;
+            }
+    return ink;
+}
+
+// Share of the reference's ink that the other drawing misses or adds, the
+// two aligned on their bounding boxes' top left corners (0 = the same).
+double Mismatch(const Ink& reference, const Ink& other)
+{
+    if (reference.count == 0)
+        return 1.0;
+    int differ = 0;
+    const int w = std::max(reference.width, other.width), h = std::max(reference.height, other.height);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differ += reference.At(x, y) != other.At(x, y);
+    return (double)differ / reference.count;
+}
+
+struct TableSize {
+    const char* what;
+    std::wstring face;
+    int pixels;     // character height (negative font height)
+    BYTE quality;
+};
+
+// The program's sizes: its dialogs' and lists' font (the templates' face at
+// 8 points), its fields' (the face it chooses, at its default 10 points)
+// and the family view's text (that face at its full 15 pixels, smoothed).
+std::vector<TableSize> ProgramSizes()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::wstring face = ChooseFace(ANSI_CHARSET, FaceScoreKind::Primary, false);
+    if (face.empty())
+        face = L"Arial";
+    return {{"list", DialogFace(), MulDiv(8, dpi, 72), DEFAULT_QUALITY},
+            {"field", face, MulDiv(10, dpi, 72), DEFAULT_QUALITY},
+            {"view", face, 15, CLEARTYPE_QUALITY}};
+}
+
+// The dialog of the table: a push button, a check box and a column list
+// box, all the program's own controls, in the program's dialog face.
+class TableDialog : public CKyvDialog {
+public:
+    CScriptButton button;
+    CToggleButton check;
+    CColumnListBox list;
+
+    BOOL OnInitDialog() override
+    {
+        CKyvDialog::OnInitDialog();
+        button.Create(L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT, CRect(8, 8, 408, 40), this, 20);
+        check.Create(L"", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, CRect(8, 44, 408, 76), this, 21);
+        list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOINTEGRALHEIGHT, CRect(8, 80, 408, 300), this, 22);
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
+{
+    if (testpaths::RunsAsNineX())
+        GTEST_SKIP() << "the reference is the platform's wide text output, which the 8-bit path converts";
+    uitest::UseEnglishLibrary();
+    std::vector<WORD> tmpl = EmptyTemplate(L"Scripts", 300, 220, 8, DialogFace());
+    TableDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr));
+    uitest::Pump(100);
+
+    const int nNames = (int)(sizeof kScriptNames / sizeof kScriptNames[0]);
+    const int kCell = 400, kRow = 30;
+    const char* const kColumns[] = {"DrawTextW", "push button", "check box", "list", "view line"};
+    const std::vector<TableSize> sizes = ProgramSizes();
+    // The picture: one row per size and name, one column per drawing.
+    Canvas table(kCell * 5, kRow * nNames * (int)sizes.size(), RGB(255, 255, 255));
+
+    for (size_t si = 0; si < sizes.size(); ++si) {
+        const TableSize& size = sizes[si];
+        HFONT font = CreateFontW(-size.pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, size.quality, 0,
+                                 size.face.c_str());
+        ASSERT_TRUE(font);
+        for (CWnd* w : std::initializer_list<CWnd*>{&dlg.button, &dlg.check, &dlg.list})
+            w->SendMessage(WM_SETFONT, (WPARAM)font, FALSE);
+        dlg.list.ResetContent();
+        for (const wchar_t* name : kScriptNames)
+            dlg.list.AddString(name);
+
+        Canvas reference(kCell, kRow, RGB(255, 255, 255)), boxes(kCell, kRow, RGB(255, 255, 255));
+        Canvas button(kCell, kRow + 12, GetSysColor(COLOR_BTNFACE)), check(kCell, kRow, GetSysColor(COLOR_BTNFACE));
+        Canvas list(kCell + 8, 240, GetSysColor(COLOR_WINDOW)), view(kCell, kRow, RGB(255, 255, 255));
+        list.Clear();
+        dlg.list.SendMessage(WM_PRINTCLIENT, (WPARAM)list.Dc(), PRF_CLIENT);
+        GdiFlush();
+        for (int i = 0; i < nNames; ++i) {
+            const wchar_t* name = kScriptNames[i];
+            const int n = (int)wcslen(name);
+            SCOPED_TRACE(testing::Message() << size.what << " size, name " << i);
+            const RECT cell{0, 0, kCell, kRow};
+
+            // The platform's own output with font linking.
+            reference.Clear();
+            HGDIOBJ old = SelectObject(reference.Dc(), font);
+            SetBkMode(reference.Dc(), TRANSPARENT);
+            RECT r = cell;
+            DrawTextW(reference.Dc(), name, n, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(reference.Dc(), old);
+            // As many characters missing from every face: the box glyphs.
+            boxes.Clear();
+            old = SelectObject(boxes.Dc(), font);
+            SetBkMode(boxes.Dc(), TRANSPARENT);
+            std::wstring missing((size_t)n, L'\x0378');
+            r = cell;
+            DrawTextW(boxes.Dc(), missing.c_str(), n, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(boxes.Dc(), old);
+            // The program's drawings: the push button and the check box
+            // drawn into bitmaps of their own (their draw-item record's
+            // context), the list's item, the views' line.
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_BUTTON;
+            dis.itemAction = ODA_DRAWENTIRE;
+            dlg.button.SendMessage(WM_SETTEXTU, 0, (LPARAM)name);   // their owners' way
+            button.Clear();
+            dis.hDC = button.Dc();
+            dlg.button.DrawItem(&dis);
+            dlg.check.SendMessage(WM_SETTEXTU, 0, (LPARAM)name);
+            check.Clear();
+            dis.hDC = check.Dc();
+            dlg.check.GetClientRect(&dis.rcItem);
+            dlg.check.DrawItem(&dis);
+            view.Clear();
+            old = SelectObject(view.Dc(), font);
+            SetBkMode(view.Dc(), TRANSPARENT);
+            DrawTextInRectScript(view.Dc(), name, cell, 0);
+            SelectObject(view.Dc(), old);
+            GdiFlush();
+
+            RECT item{};
+            dlg.list.SendMessage(LB_GETITEMRECT, (WPARAM)i, (LPARAM)&item);
+            item.bottom = std::min<LONG>(item.bottom, list.Height());
+            const Ink ref = InkOf(reference, cell);
+            ASSERT_GT(ref.count, 0) << "the platform draws the name";
+            EXPECT_GT(Mismatch(ref, InkOf(boxes, cell)), 0.3)
+                << "the platform's output shows the name, not box glyphs: the prefix's fallback faces are there";
+            // Inside the button's frame (its client is kCell by 32) and right
+            // of the check box.
+            const Ink drawn[4] = {InkOf(button, RECT{4, 4, kCell - 4, 28}), InkOf(check, RECT{16, 0, kCell, kRow}),
+                                  InkOf(list, item), InkOf(view, cell)};
+            for (int k = 0; k < 4; ++k) {
+                SCOPED_TRACE(kColumns[k + 1]);
+                ASSERT_GT(drawn[k].count, 0) << "ink drawn";
+                EXPECT_NEAR(drawn[k].width, ref.width, std::max(2.0, ref.width * 0.05))
+                    << "no letter-spacing or overprint: the width is the platform's within 5 %";
+                EXPECT_LE(Mismatch(ref, drawn[k]), 0.25) << "the same glyphs as the platform's (no box glyph)";
+            }
+
+            // Into the picture: each drawing's ink box with a margin.
+            const Canvas* from[5] = {&reference, &button, &check, &list, &view};
+            const Ink* inks[5] = {&ref, &drawn[0], &drawn[1], &drawn[2], &drawn[3]};
+            const int y = ((int)si * nNames + i) * kRow;
+            for (int k = 0; k < 5; ++k)
+                BitBlt(table.Dc(), k * kCell + 4, y + 4, std::min(inks[k]->width + 4, kCell - 8),
+                       std::min(inks[k]->height + 4, kRow - 6), from[k]->Dc(), inks[k]->left - 2,
+                       inks[k]->top - 2, SRCCOPY);
+        }
+        for (CWnd* w : std::initializer_list<CWnd*>{&dlg.button, &dlg.check, &dlg.list})
+            w->SendMessage(WM_SETFONT, 0, FALSE);
+        DeleteObject(font);
+    }
+    dlg.DestroyWindow();
+
+    GdiFlush();
+    screencapture::Shot shot;
+    shot.width = table.Width();
+    shot.height = table.Height();
+    shot.bits.assign((size_t)shot.Stride() * (size_t)shot.height, '\0');
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t p = table.Row(y)[x];
+            char* out = &shot.bits[(size_t)y * shot.Stride() + (size_t)x * 3];
+            out[0] = (char)(p & 0xFF), out[1] = (char)(p >> 8 & 0xFF), out[2] = (char)(p >> 16 & 0xFF);
+        }
+    EXPECT_TRUE(screencapture::SavePng(shot, uitest::ArtefactDir() + L"\\scripts-table.png"));
 }

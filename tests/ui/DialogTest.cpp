@@ -71,12 +71,17 @@ CRect ChildRect(HWND dlg, int id)
     return r;
 }
 
+// The font's metrics, with tmAveCharWidth the width dialogs scale by: the
+// letters A-Z and a-z averaged, rounded.
 TEXTMETRICW Metrics(HWND hwnd, HFONT font)
 {
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    tm.tmAveCharWidth = (letters.cx / 26 + 1) / 2;
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     return tm;

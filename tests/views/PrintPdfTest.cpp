@@ -134,6 +134,32 @@ TEST_F(PrintPdf, PreviewShowsTheSamePages)
     EXPECT_EQ(preview->GetPageCount(), 2u);
     EXPECT_GT(uitest::CountInkPixels(preview->m_hWnd, ::GetSysColor(COLOR_APPWORKSPACE)), 1000);
     EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\print-preview.png"));
+    // How far down the first page its lowest ink (the footer) lies; the
+    // check after this program finds the same on the printed page, within
+    // 2 % of the page's height.
+    int width = 0, height = 0;
+    const std::vector<BYTE> shot = uitest::CaptureWindowPixels(preview->m_hWnd, 24, true, &width, &height);
+    ASSERT_FALSE(shot.empty());
+    const size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
+    RECT window;
+    ::GetWindowRect(preview->m_hWnd, &window);
+    POINT client = {0, 0};
+    ::ClientToScreen(preview->m_hWnd, &client);
+    CRect page = preview->GetPageRect(0);
+    page.OffsetRect(client.x - window.left, client.y - window.top);
+    int lowest = -1;
+    for (int y = page.bottom - 3; y > page.top + 2 && lowest < 0; --y)
+        for (int x = page.left + 2; x < page.right - 2 && lowest < 0; ++x) {
+            const BYTE* p = &shot[(size_t)y * stride + (size_t)x * 3];
+            if (p[0] + p[1] + p[2] < 3 * 160) lowest = y;
+        }
+    ASSERT_GT(lowest, page.top + page.Height() / 2) << "the footer lies in the page's lower half";
+    const double share = (double)(lowest + 1 - page.top) / page.Height();
+    const std::wstring folder = testpaths::BinDir() + L"\\..\\print-check";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    char text[32];
+    snprintf(text, sizeof text, "%.4f\n", share);
+    EXPECT_TRUE(testpaths::WriteFileBytes(folder + L"\\preview.txt", text));
     m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     uitest::Pump(50);
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());

@@ -122,7 +122,7 @@ const Names* NamesForThisPage()
 {
     static const Names cyrillic = {L"Tahoma", L"Картотека семьи", L"Имя:", L"OK", L"Ярослава Петровна Кузнецова",
                                    {L"Алексей Иванов", L"Мария Сергеевна", L"Фёдор Ёлкин", L"Щукина Ольга"}};
-    static const Names japanese = {L"Droid Sans Fallback", L"家族ファイル", L"名前：", L"決定", L"山田 花子 (やまだ はなこ)",
+    static const Names japanese = {L"MS UI Gothic", L"家族ファイル", L"名前：", L"決定", L"山田 花子 (やまだ はなこ)",
                                    {L"佐藤 太郎", L"鈴木 一郎", L"高橋 美咲", L"ｶﾀｶﾅ ﾀﾛｳ"}};
     if (AcpHas(cyrillic.edit) && GetACP() == 1251)
         return &cyrillic;

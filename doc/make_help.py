@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Makes the help documents that lie beside the program from one Markdown
+source (doc/guide.md):
+
+  readme.rtf               the chapters marked {.readme}, by pandoc
+  <program>.pdf            the whole guide: pandoc to OpenDocument, then
+                           LibreOffice (headless) to PDF
+  lessons-EN/<program>.html  the whole guide as one self-contained page
+
+Pictures named in the source are the screenshots the tests keep in the
+build's artefacts folder; a picture that is not there yet is left out with
+a line naming it (the test run makes the documents again once the
+screenshots exist). Each document is written beside its place and renamed
+over it only when complete.
+
+usage: make_help.py SOURCE ARTEFACTS OUTDIR WORKDIR [PROGRAM]
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+IMAGE = re.compile(r"!\[([^\]]*)\]\(([^)\s]+\.png)\)")
+
+
+def split_chapters(text):
+    """The front matter and the level-1 chapters of the Markdown text."""
+    parts = re.split(r"(?m)^(?=# )", text)
+    return parts[0], parts[1:]
+
+
+def with_pictures(text, artefacts, work):
+    """The text with each picture copied from the artefacts, or left out."""
+    def one(m):
+        caption, name = m.group(1), m.group(2)
+        found = os.path.join(artefacts, name)
+        if os.path.isfile(found):
+            shutil.copyfile(found, os.path.join(work, name))
+            return m.group(0)
+        return "*(%s: the screenshot %s is made by the tests.)*" % (caption, name)
+    return IMAGE.sub(one, text)
+
+
+def run(args, **kw):
+    subprocess.run(args, check=True, **kw)
+
+
+def replace(made, target):
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    os.replace(made, target)
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    source, artefacts, outdir, work = (os.path.abspath(a) for a in sys.argv[1:5])
+    program = sys.argv[5] if len(sys.argv) > 5 else "Kyvolon"
+    os.makedirs(work, exist_ok=True)
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    guide = with_pictures(text, artefacts, work)
+    front, chapters = split_chapters(guide)
+    readme = front + "".join(c for c in chapters if "{.readme}" in c.splitlines()[0])
+    style = os.path.join(os.path.dirname(source), "lessons.css")
+
+    guide_md = os.path.join(work, "guide.md")
+    readme_md = os.path.join(work, "readme.md")
+    with open(guide_md, "w", encoding="utf-8") as f:
+        f.write(guide)
+    with open(readme_md, "w", encoding="utf-8") as f:
+        f.write(readme.replace("title: Kyvolon User Guide", "title: Kyvolon Readme"))
+
+    pandoc = ["pandoc", "--from", "markdown", "--resource-path", work]
+    # The Readme.
+    run(pandoc + ["-s", "-o", os.path.join(work, "readme.rtf"), readme_md])
+    replace(os.path.join(work, "readme.rtf"), os.path.join(outdir, "readme.rtf"))
+    # The Lessons page: one file, pictures inside.
+    html = os.path.join(work, "lessons.html")
+    run(pandoc + ["-s", "--self-contained", "--toc", "--css", style, "-o", html, guide_md])
+    replace(html, os.path.join(outdir, "lessons-EN", program + ".html"))
+    # The User Guide: OpenDocument by pandoc, PDF by LibreOffice, with a
+    # profile of its own so that other builds' LibreOffice runs do not meet.
+    odt = os.path.join(work, "guide.odt")
+    run(pandoc + ["-o", odt, guide_md])
+    profile = "file://" + os.path.join(work, "lo-profile")
+    run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
+         "--outdir", work, odt], stdout=subprocess.DEVNULL)
+    replace(os.path.join(work, "guide.pdf"), os.path.join(outdir, program + ".pdf"))
+
+
+if __name__ == "__main__":
+    main()
