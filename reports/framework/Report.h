@@ -130,6 +130,11 @@ public:
     POINT PointToPage(CDC* pDC, POINT pt, bool addOffset) const;
     RECT RectToPage(CDC* pDC, RECT rc, bool addOffset) const;
     static CSize GetStringExtent(CDC* pDC, const CString& text);
+    static CSize GetTextExtentOnDC(CDC* pDC, const wchar_t* text, int length)
+    {
+        return GetStringExtent(pDC, CountedText(text, length));
+    }
+    static int RectWidth(const RECT& rect) { return rect.right - rect.left; }
     // Draws at (x, y) honouring the text alignment; 1, or 0 without a context.
     static int DrawTextAligned(CDC* pDC, int x, int y, const CString& text);
     struct RtfFont {
@@ -144,8 +149,16 @@ public:
     int OutputHeaderText(CDC* pDC, int x, int y, const CString& text);
     int OutputPageNumber(CDC* pDC, int x, int y, const CString& text);
     CSize OutputTextRun(CDC* pDC, int x, int y, const CString& text);
+    CSize OutputTextRunStr(CDC* pDC, int x, int y, const wchar_t* text, int length)
+    {
+        return OutputTextRun(pDC, x, y, CountedText(text, length));
+    }
     CString FitTextToWidth(CDC* pDC, const RECT& rect, const CString& text);
     int OutputFittedText(CDC* pDC, int x, int y, const RECT& rect, const CString& text);
+    int OutputFittedTextStr(CDC* pDC, int x, int y, const RECT& rect, const wchar_t* text, int length)
+    {
+        return OutputFittedText(pDC, x, y, rect, CountedText(text, length));
+    }
     // Outputs the run of a tagged text that starts at index, see Report.cpp;
     // the index after the run's closing or opening tag, 0 at the end.
     int OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index);
@@ -158,11 +171,19 @@ public:
     void FillRect(CDC* pDC, const RECT& rect, HBRUSH brush);
     void FillRgn(CDC* pDC, HRGN region, HBRUSH brush);
     int Arc(CDC* pDC, const RECT& box, POINT start, POINT end);
+    int ArcXY(CDC* pDC, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+    {
+        return Arc(pDC, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
+    }
     POINT MoveToDCOnly(CDC* pDC, int x, int y);
     int LineToDCOnly(CDC* pDC, int x, int y);
     void FillRectDCOnly(CDC* pDC, const RECT& rect, HBRUSH brush);
     int RectangleDCOnly(CDC* pDC, const RECT& rect);
     int TextOutDCOnly(CDC* pDC, int x, int y, const CString& text);
+    int TextOutDCOnlyStr(CDC* pDC, int x, int y, const wchar_t* text, int length)
+    {
+        return TextOutDCOnly(pDC, x, y, CountedText(text, length));
+    }
 
     // ---- RTF pages ----
     RECT SetRtfPageFromPrinter(CDC* pDC);
@@ -227,6 +248,11 @@ public:
     std::unique_ptr<CRTFText> m_pPageNumberText;   // pending footer, page number
 
 protected:
+    // The first `length` units of the text (none for a negative length).
+    static CString CountedText(const wchar_t* text, int length)
+    {
+        return text && length > 0 ? CString(std::wstring(text, (size_t)length).c_str()) : CString();
+    }
     // The text drawn at (x, y) on the device context, clipped to the
     // rectangle; 0 without a device context.
     int DrawClippedText(CDC* pDC, int x, int y, const RECT& rect, const CString& text);

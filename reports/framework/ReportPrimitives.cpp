@@ -204,7 +204,7 @@ int CReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
 
 int CReport::OutputTextLength(CDC* pDC, int x, int y, const wchar_t* text, int length)
 {
-    return OutputText(pDC, x, y, CString(std::wstring(text, (size_t)std::max(0, length))));
+    return OutputText(pDC, x, y, CountedText(text, length));
 }
 
 int CReport::OutputAlignedTextInRect(CDC* pDC, const CString& raw, const RECT& rect, int alignment)

@@ -10,6 +10,7 @@
 #include "lang/KyvRes.h"
 #include "reports/framework/Report.h"
 #include "reports/rtf/RTFOutputFile.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/ScriptText.h"
 
@@ -263,6 +264,19 @@ public:
                 }
         return r;
     }
+    // The bitmap as a PNG artefact, for a look at it.
+    bool Save(const std::wstring& path)
+    {
+        ::GdiFlush();
+        screencapture::Shot shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        shot.bits.resize((size_t)shot.Stride() * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                memcpy(&shot.bits[(size_t)y * shot.Stride() + 3 * (size_t)x], &m_bits[y * kWidth + x], 3);
+        return screencapture::SavePng(shot, path);
+    }
     // Pixels of a length in 0.001 inch.
     int Px(int thousandths) { return ::MulDiv(thousandths, ::GetDeviceCaps(m_dc.m_hDC, LOGPIXELSX), 1000); }
 
@@ -329,6 +343,9 @@ TEST(ReportTexts, RelationshipLegend)
     EXPECT_LT(top.right, top.left + ink.Px(first)) << "the first half only";
     EXPECT_LT(bottom.right, bottom.left + ink.Px(second));
     EXPECT_GT(bottom.top, top.bottom) << "the second half below the first";
+    device.DrawRelationshipLegend(&ink.m_dc, 200, -100, bold, normal, all, limit, 1, 1, 1);
+    device.DrawRelationshipLegend(&ink.m_dc, 200, -1100, bold, normal, all, limit, 0, 1, 1);
+    EXPECT_TRUE(ink.Save(uitest::ArtefactDir() + L"\\report-legend.png"));
 
     // Nothing without flags, and nothing in a report written as RTF.
     ink.Clear();
