@@ -3,7 +3,7 @@
 // blocks, for temp stores of many small records.
 // Invariants:
 //  (1) position, length and seeks see the buffered bytes as written;
-//  (2) reading, seeking, flushing, closing, aborting and destruction hand
+//  (2) reading, seeking, sizing, flushing, closing, aborting and destruction hand
 //      the pending bytes to the system first (abort and destruction ignore
 //      a failure: the reader then finds the records missing).
 // Calls: the class library's file.
@@ -27,6 +27,7 @@ public:
     ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
     ULONGLONG GetLength() const override;
     ULONGLONG GetPosition() const override;
+    void SetLength(ULONGLONG dwNewLen) override;
     void Flush() override;
     void Close() override;
     void Abort() override;
@@ -34,10 +35,14 @@ public:
 private:
     void FlushWrites();     // raises CFileException as CFile::Write does
     void DropReadAhead();   // moves the system's position back to the caller's
+    // Forgets the system's position and length, asked again when needed.
+    void Invalidate() { m_osPos = m_length = ~0ULL; }
 
     std::vector<char> m_write;   // bytes written, not yet handed over
     std::vector<char> m_read;    // bytes read ahead
     size_t m_readPos = 0;        // next byte of m_read for the caller
+    mutable ULONGLONG m_osPos = ~0ULL;    // the system's position, ~0 = ask
+    mutable ULONGLONG m_length = ~0ULL;   // the system's length, ~0 = ask
 };
 
 #endif

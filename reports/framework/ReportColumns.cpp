@@ -32,6 +32,21 @@ int CReport::OutputColumnText(int key, CDC* pDC, int x, int y, const CString& te
     return 1;
 }
 
+int CReport::OutputColumnHeaderFitted(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
+                                      const RECT& rect, const CString& text)
+{
+    if (!IsRtfMode())
+        return DrawClippedText(pDC, x, y, rect, text);
+    return OutputColumnHeader(key, alignment, left, right, pDC, x, y, FitTextToWidth(pDC, rect, text));
+}
+
+int CReport::OutputColumnTextFitted(int key, CDC* pDC, int x, int y, const RECT& rect, const CString& text)
+{
+    if (!IsRtfMode())
+        return DrawClippedText(pDC, x, y, rect, text);
+    return OutputColumnText(key, pDC, x, y, FitTextToWidth(pDC, rect, text));
+}
+
 void CReport::EndRtfColumnLayout(CDC*, bool keepPositions)
 {
     if (m_pPendingHeadings)
@@ -54,9 +69,9 @@ void CReport::OutputRtfHeaderFooter(CDC*, CPrintInfo* pInfo)
         // of the text area.
         CRTFDocument* out = GetOutputDocument();
         const int area = (int)(out->m_nPaperWidth - m_rtfMargins.left - m_rtfMargins.right);
-        wchar_t spec[64];
-        swprintf(spec, 64, L"%d|c %d|r", area / 2, area);
-        CRTFFooter* footer = new CRTFFooter(new CRTFTabSet(spec), new CRTFCode(L"\\brdrt\\brdrs\\brdrw15\\brsp150"));
+        wchar_t stops[64];
+        swprintf(stops, 64, L"%d|c %d|r", area / 2, area);
+        CRTFFooter* footer = new CRTFFooter(new CRTFTabSet(stops), new CRTFCode(L"\\brdrt\\brdrs\\brdrw15\\brsp150"));
         footer->AddChild(m_pFooterText.release());
         footer->AddChild(m_pPageNumberText.release());
         out->AddChild(footer);

@@ -42,19 +42,19 @@ int CRTFColumnLayout::GetTabOrigin(int origin) const
 CString CRTFColumnLayout::BuildTabSpec(int origin) const
 {
     const int base = GetTabOrigin(origin);
-    CString spec;
+    CString stops;
     for (int i = 0; i < (int)GetSize(); ++i) {
         const CRTFReportColumn* c = GetColumn(i);
         if (!c)
             continue;
         if (c->m_alignment == L'r')
-            spec.AppendFormat(L"%d|r ", (int)(c->m_right - base));
+            stops.AppendFormat(L"%d|r ", (int)(c->m_right - base));
         else if (c->m_alignment == L'c')
-            spec.AppendFormat(L"%d|c ", (int)((c->m_left + c->m_right) / 2 - base));
+            stops.AppendFormat(L"%d|c ", (int)((c->m_left + c->m_right) / 2 - base));
         else
-            spec.AppendFormat(L"%d ", (int)(c->m_left - base));
+            stops.AppendFormat(L"%d ", (int)(c->m_left - base));
     }
-    return spec;
+    return stops;
 }
 
 // ---- Entries ----------------------------------------------------------------------------

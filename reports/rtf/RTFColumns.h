@@ -39,7 +39,7 @@ public:
     // The smaller of the proposed origin and the first column's edge (left
     // for a left-aligned column, else right); 0 for an empty layout.
     int GetTabOrigin(int origin) const;
-    // The tab set's specification of the layout, relative to GetTabOrigin:
+    // The tab stops of the layout, relative to GetTabOrigin:
     // "N|r" at a right column's right edge, "N|c" at a centred column's
     // centre, "N" at a left column's left edge, each followed by a blank.
     CString BuildTabSpec(int origin) const;

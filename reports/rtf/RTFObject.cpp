@@ -114,14 +114,7 @@ void CRTFContainer::ReadList(CFlatFile& file)
     if (tag != CFlatFile::kTagNone)
         file.ReadLong(count);
     file.Seek((LONGLONG)start, CFile::begin);
-    CObject* list = m_pChildren;
-    m_pChildren = nullptr;
-    ReadChildObject(file, list);
-    m_pChildren = dynamic_cast<CPersistentArray*>(list);
-    if (list && !m_pChildren) {
-        delete list;
-        AfxThrowArchiveException(CArchiveException::badClass, file.GetFilePath());
-    }
+    ReadChildAs(file, m_pChildren);
     if (m_pChildren && m_pChildren->GetSize() != count)
         AfxThrowArchiveException(CArchiveException::badIndex, file.GetFilePath());
 }

@@ -10,7 +10,7 @@
 // UTF-16 units then the units:
 //   every class      in-table flag (integer), first
 //   CRTFCode         code (string)
-//   CRTFTabSet       specification (string)
+//   CRTFTabSet       tab stops (string)
 //   CRTFText         font index, size, bold, italic, underline, alignment,
 //                    superscript (7 integers); text (string); x, y
 //   CRTFBullet       level, indent; symbol (object); children (list)
@@ -62,6 +62,20 @@ public:
     // CArchiveException when the record names no class that can be made,
     // keeps (3).
     static void ReadChildObject(CFlatFile& file, CObject*& slot);
+    // Reads one object record into a slot of class T: as ReadChildObject,
+    // and a record of another class raises badClass as an unknown one does.
+    template <class T>
+    static void ReadChildAs(CFlatFile& file, T*& slot)
+    {
+        CObject* read = slot;
+        slot = nullptr;
+        ReadChildObject(file, read);
+        slot = dynamic_cast<T*>(read);
+        if (read && !slot) {
+            delete read;
+            AfxThrowArchiveException(CArchiveException::badClass, file.GetFilePath());
+        }
+    }
     // Writes the object's record, or the tag 0 when there is none (1).
     static void WriteChildObject(CFlatFile& file, const CObject* object);
 

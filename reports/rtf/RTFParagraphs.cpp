@@ -57,14 +57,7 @@ void CRTFBullet::ReadFromFile(CFlatFile& file)
     CRTFObject::ReadFromFile(file);
     file.ReadLong(m_nLevel);
     file.ReadLong(m_nIndent);
-    CObject* symbol = m_pSymbol;
-    m_pSymbol = nullptr;
-    ReadChildObject(file, symbol);
-    m_pSymbol = dynamic_cast<CRTFObject*>(symbol);
-    if (symbol && !m_pSymbol) {
-        delete symbol;
-        AfxThrowArchiveException(CArchiveException::badClass, file.GetFilePath());
-    }
+    ReadChildAs(file, m_pSymbol);
     ReadList(file);
 }
 

@@ -140,13 +140,13 @@ void CRTFText::WriteRtf(CRTFDocument&, CRTFOutputFile& out)
 void CRTFTabSet::WriteToFile(CFlatFile& file)
 {
     CRTFObject::WriteToFile(file);
-    file.WriteString(m_spec);
+    file.WriteString(m_stops);
 }
 
 void CRTFTabSet::ReadFromFile(CFlatFile& file)
 {
     CRTFObject::ReadFromFile(file);
-    file.ReadString(m_spec);
+    file.ReadString(m_stops);
 }
 
 void CRTFTabSet::WriteRtf(CRTFDocument&, CRTFOutputFile& out)
@@ -154,16 +154,16 @@ void CRTFTabSet::WriteRtf(CRTFDocument&, CRTFOutputFile& out)
     std::wstring s;
     if (!m_bInTable)
         s += L"\\pard";
-    const std::wstring spec = m_spec.GetString();
+    const std::wstring stops = m_stops.GetString();
     size_t i = 0;
-    while (i < spec.size()) {
-        while (i < spec.size() && spec[i] == L' ')
+    while (i < stops.size()) {
+        while (i < stops.size() && stops[i] == L' ')
             ++i;
-        size_t end = spec.find(L' ', i);
+        size_t end = stops.find(L' ', i);
         if (end == std::wstring::npos)
-            end = spec.size();
+            end = stops.size();
         if (end > i) {
-            const std::wstring token = spec.substr(i, end - i);
+            const std::wstring token = stops.substr(i, end - i);
             const size_t bar = token.find(L'|');
             if (bar != std::wstring::npos && bar + 1 < token.size()) {
                 s += L"\\tq";

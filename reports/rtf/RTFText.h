@@ -54,14 +54,14 @@ public:
     CRTFTabSet() = default;
     // Stops separated by blanks, each a position in twips optionally
     // followed by "|" and l, c or r: "360|l 2880|c 5040|r".
-    explicit CRTFTabSet(LPCWSTR spec) : m_spec(spec) {}
+    explicit CRTFTabSet(LPCWSTR stops) : m_stops(stops) {}
 
     void WriteToFile(CFlatFile& file) override;
     void ReadFromFile(CFlatFile& file) override;
     // "\pard" outside a table, then "\tqX " and "\txN" per stop.
     void WriteRtf(CRTFDocument& doc, CRTFOutputFile& out) override;
 
-    CString m_spec;
+    CString m_stops;
 };
 
 // The text with every ESC (U+001B) removed: texts from the family file or
