@@ -19,6 +19,7 @@ BOOL CBufferedFlatFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileExcepti
     m_write.clear();
     m_read.clear();
     m_readPos = 0;
+    Invalidate();
     return CFlatFile::Open(lpszFileName, nOpenFlags, pError);
 }
 
@@ -28,6 +29,7 @@ void CBufferedFlatFile::FlushWrites()
         return;
     std::vector<char> pending;
     pending.swap(m_write);
+    Invalidate();
     CFile::Write(pending.data(), (UINT)pending.size());
 }
 
@@ -37,7 +39,10 @@ void CBufferedFlatFile::DropReadAhead()
     m_read.clear();
     m_readPos = 0;
     if (unread)
+    {
+        Invalidate();
         CFile::Seek(-(LONGLONG)unread, CFile::current);
+    }
 }
 
 UINT CBufferedFlatFile::Read(void* lpBuf, UINT nCount)
@@ -48,10 +53,12 @@ UINT CBufferedFlatFile::Read(void* lpBuf, UINT nCount)
     while (done < nCount) {
         if (m_readPos == m_read.size()) {
             if (nCount - done >= kFlatBlock) {   // a large read goes straight through
+                Invalidate();
                 done += CFile::Read(out + done, nCount - done);
                 break;
             }
             m_read.resize(kFlatBlock);
+            Invalidate();
             m_read.resize(CFile::Read(m_read.data(), (UINT)kFlatBlock));
             m_readPos = 0;
             if (m_read.empty())
@@ -81,18 +88,22 @@ ULONGLONG CBufferedFlatFile::Seek(LONGLONG lOff, UINT nFrom)
         lOff -= (LONGLONG)(m_read.size() - m_readPos);
     m_read.clear();
     m_readPos = 0;
+    Invalidate();
     return CFile::Seek(lOff, nFrom);
 }
 
 ULONGLONG CBufferedFlatFile::GetLength() const
 {
-    const ULONGLONG position = CFile::GetPosition() + m_write.size();
-    return std::max(CFile::GetLength(), position);
+    if (m_length == ~0ULL)
+        m_length = CFile::GetLength();
+    return std::max(m_length, GetPosition());
 }
 
 ULONGLONG CBufferedFlatFile::GetPosition() const
 {
-    return CFile::GetPosition() + m_write.size() - (m_read.size() - m_readPos);
+    if (m_osPos == ~0ULL)
+        m_osPos = CFile::GetPosition();
+    return m_osPos + m_write.size() - (m_read.size() - m_readPos);
 }
 
 void CBufferedFlatFile::Flush()
@@ -106,6 +117,7 @@ void CBufferedFlatFile::Close()
     FlushWrites();
     m_read.clear();
     m_readPos = 0;
+    Invalidate();
     CFlatFile::Close();
 }
 
@@ -121,5 +133,6 @@ void CBufferedFlatFile::Abort()
     m_write.clear();
     m_read.clear();
     m_readPos = 0;
+    Invalidate();
     CFlatFile::Abort();
 }

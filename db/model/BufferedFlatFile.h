@@ -34,10 +34,14 @@ public:
 private:
     void FlushWrites();     // raises CFileException as CFile::Write does
     void DropReadAhead();   // moves the system's position back to the caller's
+    // Forgets the system's position and length, asked again when needed.
+    void Invalidate() { m_osPos = m_length = ~0ULL; }
 
     std::vector<char> m_write;   // bytes written, not yet handed over
     std::vector<char> m_read;    // bytes read ahead
     size_t m_readPos = 0;        // next byte of m_read for the caller
+    mutable ULONGLONG m_osPos = ~0ULL;    // the system's position, ~0 = ask
+    mutable ULONGLONG m_length = ~0ULL;   // the system's length, ~0 = ask
 };
 
 #endif
