@@ -1,11 +1,12 @@
-// tests/db_engine/PageCacheTest.cpp
-// The page cache under the block store, against a plain model of the file:
+// tests/db_engine/MemoryHelpersTest.cpp
+// The block store's memory helpers against plain models. The page cache:
 // random reads and writes in every mode (write-through, write-back, a hold
 // committed or dropped) with a cache far smaller than the file, so pages
-// are dropped and read again all the time. And the walk guard past its
-// small list.
+// are dropped and read again all the time. The decoded-text cache: random
+// puts, finds and forgets. And the walk guard past its small list.
 #include "db/engine/ChainGuard.h"
 #include "db/engine/PageCacheFile.h"
+#include "db/engine/TextCache.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -103,6 +105,46 @@ TEST(PageCache, AgreesWithTheFileInEveryModeWhilePagesAreDropped)
         ASSERT_TRUE(cache.WriteBack());
         EXPECT_EQ(disk, model);
     }
+}
+
+TEST(TextCache, AgreesWithAMapAndKeepsEveryTextInPlace)
+{
+    std::mt19937 rng(99);
+    CTextCache cache;
+    std::unordered_map<int32_t, std::wstring> model;
+    std::unordered_map<int32_t, const wchar_t*> where;  // the pointer a put gave
+    for (int step = 0; step < 200000; ++step) {
+        const int32_t pos = 1 + (int32_t)(rng() % 5000);
+        const unsigned op = rng() % 10;
+        if (op < 4) {
+            std::wstring text((size_t)(rng() % 300), L'a');
+            for (wchar_t& c : text) c = (wchar_t)(L'a' + rng() % 26);
+            const CTextCache::Text held = cache.Put(pos, text.c_str(), (int)text.size());
+            ASSERT_EQ(std::wstring(held.text, (size_t)held.length), text);
+            ASSERT_EQ(held.text[held.length], 0);
+            model[pos] = text;
+            where[pos] = held.text;
+        } else if (op < 5) {
+            cache.Forget(pos);
+            model.erase(pos);
+        } else {
+            const CTextCache::Text held = cache.Find(pos);
+            auto it = model.find(pos);
+            if (it == model.end()) {
+                ASSERT_EQ(held.text, nullptr) << step;
+            } else {
+                ASSERT_EQ(held.text, where[pos]) << step;  // never moved
+                ASSERT_EQ(std::wstring(held.text, (size_t)held.length), it->second) << step;
+            }
+        }
+        ASSERT_EQ(cache.Size(), model.size());
+    }
+    EXPECT_EQ(cache.Find(0).text, nullptr);
+    EXPECT_EQ(cache.Put(0, L"x", 1).text, nullptr);
+    EXPECT_EQ(cache.Put(-1, L"x", 1).text, nullptr);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_EQ(cache.Find(model.begin()->first).text, nullptr);
 }
 
 TEST(ChainGuard, RefusesARepeatAndAnOutOfRangeValueAtAnyLength)
