@@ -144,6 +144,13 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
     WriteHeaderCounters();
     // Keeps (3): the link to the new string comes last.
     if (found == -1 || found == -2) WriteWordAt(parent, pos, found == -1 ? kRight : kLeft);
+    // The walks that pass the new string later find its text decoded: the
+    // text as stored (it may have been cut), now below the next write
+    // position. A read-only file holds none of it.
+    if (!m_readOnly) {
+        const std::wstring stored = Utf8FieldToText(rec + kText, kMaxText);
+        m_texts.Put(pos, stored.c_str(), (int)stored.size());
+    }
     return pos;
 }
 

@@ -222,7 +222,15 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
 
     uint8_t name[namerec::kBufferSize];
     std::wstring key;
-    if (ReadNameRecord(pos, name) != 0) key = FormatIndexSortName(ReadNameRecordTextOnly(name));
+    if (ReadNameRecord(pos, name) != 0) {
+        key = FormatIndexSortName(ReadNameRecordTextOnly(name));
+        // The walks of later insertions pass this node: its sort name is
+        // decoded now, as CachedSortName would (a valid record below the
+        // next write position only).
+        if (!m_readOnly && IsValidNameRecord(name) && pos < HeaderWord(hdr::kNameArea + 12) &&
+            !m_texts.Find(pos).text)
+            m_texts.Put(pos, key.c_str(), (int)key.size());
+    }
     if (n > HeaderWord(22)) {
         if (n > CapacityOf(kTypeIndividual)) return;  // keeps (3)
         SetHeaderWord(22, n);

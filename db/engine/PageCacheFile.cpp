@@ -6,9 +6,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-constexpr size_t kMaxDirtyPages = 8192;  // 32 MB waiting at most
-}
 
 CPageCacheFile::CPageCacheFile(std::unique_ptr<IFileAccess> file, size_t maxBytes)
     : m_file(std::move(file)), m_maxPages(std::max<size_t>(maxBytes / kPageSize, 64)), m_size(m_file->Size())
@@ -129,7 +126,10 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
         done += chunk;
     }
     m_size = std::max<int64_t>(m_size, pos + len);
-    if (!m_hold && m_dirty.size() > kMaxDirtyPages) WriteBack();
+    // Changed pages wait until they fill three quarters of the cache: the
+    // rest stays free for reading, and the pages of a long batch go out in
+    // few, long runs instead of many scattered writes.
+    if (!m_hold && m_dirty.size() > m_maxPages / 4 * 3) WriteBack();
     return true;
 }
 
