@@ -6,20 +6,25 @@
 
 #include "afx/Print.h"
 #include "lang/KyvRes.h"
-#include "ui/FileDialogU.h"
+#include "ui/SaveDlg.h"
 #include "ui/ProfileSettings.h"
 
 int CPrintObject::ShowSaveRtfDialog(CString& path)
 {
     CString filter;
     filter.LoadString(IDS_RTF_FILTER);
-    CFileDialogU dlg(FALSE, L"rtf", L"*.rtf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, AfxGetMainWnd());
-    const std::wstring folder = GetReportFolder();
-    if (!folder.empty())
+    // The program's save dialog: it completes ".rtf" and asks before an
+    // existing file is replaced; the folder of the chosen path must exist.
+    CSaveDlg dlg(L".rtf", L"*.rtf", OFN_PATHMUSTEXIST, filter, AfxGetMainWnd());
+    std::wstring folder = GetReportFolder();
+    if (!folder.empty()) {
+        if (folder.back() != L'\\')
+            folder += L'\\';
         dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    if (dlg.DoModal() != IDOK)
+    }
+    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
         return 0;
-    path = dlg.GetPathName();
+    path = dlg.m_strPath;
     return 1;
 }
 

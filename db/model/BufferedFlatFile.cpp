@@ -106,6 +106,14 @@ ULONGLONG CBufferedFlatFile::GetPosition() const
     return m_osPos + m_write.size() - (m_read.size() - m_readPos);
 }
 
+void CBufferedFlatFile::SetLength(ULONGLONG dwNewLen)
+{
+    FlushWrites();
+    DropReadAhead();
+    Invalidate();
+    CFile::SetLength(dwNewLen);
+}
+
 void CBufferedFlatFile::Flush()
 {
     FlushWrites();

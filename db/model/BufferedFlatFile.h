@@ -3,7 +3,7 @@
 // blocks, for temp stores of many small records.
 // Invariants:
 //  (1) position, length and seeks see the buffered bytes as written;
-//  (2) reading, seeking, flushing, closing, aborting and destruction hand
+//  (2) reading, seeking, sizing, flushing, closing, aborting and destruction hand
 //      the pending bytes to the system first (abort and destruction ignore
 //      a failure: the reader then finds the records missing).
 // Calls: the class library's file.
@@ -27,6 +27,7 @@ public:
     ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
     ULONGLONG GetLength() const override;
     ULONGLONG GetPosition() const override;
+    void SetLength(ULONGLONG dwNewLen) override;
     void Flush() override;
     void Close() override;
     void Abort() override;

@@ -18,16 +18,33 @@ CTempFileObjectStore::~CTempFileObjectStore()
         ::DeleteFileW(m_fileName);   // keeps (3); errors ignored
 }
 
+void CTempFileObjectStore::Restart()
+{
+    m_count = 0;
+    if (!IsOpen())
+        return;
+    try {
+        m_file.Seek(0, CFile::begin);
+        m_file.SetLength(0);
+        m_file.SetLastClassName(L"");   // the first record names its class again
+    } catch (CException* e) {
+        e->Delete();
+        m_file.Abort();   // keeps (2): a file that cannot be emptied is given up
+    }
+}
+
 void CTempFileObjectStore::Add(CObject* object)
 {
     if (m_bReopen) {
-        if (IsOpen())
-            m_file.Abort();
         m_bReopen = FALSE;
-        m_count = 0;
-        if (m_fileName.IsEmpty() ||
-            !m_file.Open(m_fileName, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
-            return;   // keeps (2)
+        if (IsOpen()) {
+            Restart();   // keeps (1), (4)
+        } else {
+            m_count = 0;
+            if (m_fileName.IsEmpty() ||
+                !m_file.Open(m_fileName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite))
+                return;   // keeps (2)
+        }
     }
     if (!object || !IsOpen())
         return;
@@ -41,14 +58,11 @@ void CTempFileObjectStore::Add(CObject* object)
 
 CObject* CTempFileObjectStore::GetFirst(LONGLONG position)
 {
-    if (IsOpen())
-        m_file.Abort();
-    if (m_fileName.IsEmpty() || !m_file.Open(m_fileName, CFile::modeRead | CFile::shareDenyWrite))
-        return nullptr;
     m_bReopen = TRUE;
+    if (!IsOpen())
+        return nullptr;   // nothing was ever added, or the file could not be made (2)
     try {
-        if (position != -1)
-            m_file.Seek(position, CFile::begin);
+        m_file.Seek(position != -1 ? position : 0, CFile::begin);
     } catch (CException* e) {
         e->Delete();
         return nullptr;
@@ -59,6 +73,12 @@ CObject* CTempFileObjectStore::GetFirst(LONGLONG position)
 CObject* CTempFileObjectStore::GetNext()
 {
     return m_file.ReadNextObject();   // keeps (2)
+}
+
+void CTempFileObjectStore::Clear()
+{
+    Restart();
+    m_bReopen = !IsOpen();   // a file never made (or given up) is made by the next add
 }
 
 LONGLONG CTempFileObjectStore::GetPosition()

@@ -10,6 +10,7 @@
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
+#include "media/MediaItems.h"
 #include "reports/rtf/RTFOutputFile.h"
 #include "afx/MDIWnd.h"
 #include "ui/Options.h"
@@ -171,6 +172,7 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
         m_bCollected = true;
     }
     SetDocumentTitle(GetTitle());   // keeps (3)
+    SetReportPictureMode(1);        // keeps (7)
     pInfo->SetMaxPage((UINT)pages);
     return TRUE;
 }
@@ -205,6 +207,7 @@ void CReport::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
             SetReportState(5);
     }
     RestoreDocumentTitle();
+    SetReportPictureMode(0);   // keeps (7)
 }
 
 void CReport::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)

@@ -25,6 +25,8 @@
 //      report's own texts (page-number field) carry raw RTF;
 //  (6) the RTF file is written beside itself and replaces the user's file
 //      only when complete: a failed or cancelled write leaves the old file.
+//  (7) from a run's preparation to its end, a picture that cannot be
+//      loaded is told once per individual, however many pages show it.
 // Units: drawing in 0.001 inch (MM_HIENGLISH, y negative down the page);
 // RTF objects in twips from the paper's top-left corner.
 // Calls: the views' print object, the RTF layer, the picture services,
@@ -90,8 +92,29 @@ public:
     virtual void LoadMargins() {}
     // Writes the output document to the RTF path and opens it, keeps (6).
     virtual void WriteRtfFile(CDC* pDC, CPrintInfo* pInfo);
+    // Text slots: the counted and the placed forms end in OutputText; the
+    // "ignored" argument of the placed forms is the callers' and unused.
+    virtual int OutputTextLengthAt(CDC* pDC, int ignored, int x, int y, const wchar_t* text, int length)
+    {
+        return OutputTextLength(pDC, x, y, text, length);
+    }
+    virtual int OutputTextAt(CDC* pDC, int ignored, int x, int y, const CString& text)
+    {
+        return OutputText(pDC, x, y, text);
+    }
+    virtual int OutputTextLength(CDC* pDC, int x, int y, const wchar_t* text, int length);
     virtual int OutputText(CDC* pDC, int x, int y, const CString& text);
-    virtual int OutputPicture(int32_t owner, CDC* pDC, const RECT& rect, CMediaItem* list, int showMessages);
+    // Picture slots: the owner's primary picture (or the list's first item)
+    // of record kind `kind` fitted into the rectangle; screen != 0 for a
+    // preview. 0 drawn, 1 no picture, 2 the picture failed (told once).
+    // OutputPictureAt takes the kind last, as the renderers pass it.
+    virtual int OutputPictureAt(int32_t owner, CDC* pDC, const RECT& rect, int screen, int alignment,
+                                CMediaItem* list, int kind)
+    {
+        return OutputPicture(owner, kind, pDC, rect, screen, alignment, list);
+    }
+    virtual int OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+                              CMediaItem* list);
     virtual int OutputFooterText(CDC* pDC, int x, int y, const CString& text);
     virtual void OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo);
     virtual void RenderPage(CDC* pDC, CPrintInfo* pInfo) {}
@@ -107,6 +130,11 @@ public:
     POINT PointToPage(CDC* pDC, POINT pt, bool addOffset) const;
     RECT RectToPage(CDC* pDC, RECT rc, bool addOffset) const;
     static CSize GetStringExtent(CDC* pDC, const CString& text);
+    static CSize GetTextExtentOnDC(CDC* pDC, const wchar_t* text, int length)
+    {
+        return GetStringExtent(pDC, CountedText(text, length));
+    }
+    static int RectWidth(const RECT& rect) { return rect.right - rect.left; }
     // Draws at (x, y) honouring the text alignment; 1, or 0 without a context.
     static int DrawTextAligned(CDC* pDC, int x, int y, const CString& text);
     struct RtfFont {
@@ -117,13 +145,20 @@ public:
     void GetBrushColorOfDC(CDC* pDC, COLORREF& color) const;
 
     // ---- Text primitives ----
-    int OutputTextLength(CDC* pDC, int x, int y, const wchar_t* text, int length);
     int OutputAlignedTextInRect(CDC* pDC, const CString& text, const RECT& rect, int alignment);
     int OutputHeaderText(CDC* pDC, int x, int y, const CString& text);
     int OutputPageNumber(CDC* pDC, int x, int y, const CString& text);
     CSize OutputTextRun(CDC* pDC, int x, int y, const CString& text);
+    CSize OutputTextRunStr(CDC* pDC, int x, int y, const wchar_t* text, int length)
+    {
+        return OutputTextRun(pDC, x, y, CountedText(text, length));
+    }
     CString FitTextToWidth(CDC* pDC, const RECT& rect, const CString& text);
     int OutputFittedText(CDC* pDC, int x, int y, const RECT& rect, const CString& text);
+    int OutputFittedTextStr(CDC* pDC, int x, int y, const RECT& rect, const wchar_t* text, int length)
+    {
+        return OutputFittedText(pDC, x, y, rect, CountedText(text, length));
+    }
     // Outputs the run of a tagged text that starts at index, see Report.cpp;
     // the index after the run's closing or opening tag, 0 at the end.
     int OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index);
@@ -136,11 +171,19 @@ public:
     void FillRect(CDC* pDC, const RECT& rect, HBRUSH brush);
     void FillRgn(CDC* pDC, HRGN region, HBRUSH brush);
     int Arc(CDC* pDC, const RECT& box, POINT start, POINT end);
+    int ArcXY(CDC* pDC, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+    {
+        return Arc(pDC, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
+    }
     POINT MoveToDCOnly(CDC* pDC, int x, int y);
     int LineToDCOnly(CDC* pDC, int x, int y);
     void FillRectDCOnly(CDC* pDC, const RECT& rect, HBRUSH brush);
     int RectangleDCOnly(CDC* pDC, const RECT& rect);
     int TextOutDCOnly(CDC* pDC, int x, int y, const CString& text);
+    int TextOutDCOnlyStr(CDC* pDC, int x, int y, const wchar_t* text, int length)
+    {
+        return TextOutDCOnly(pDC, x, y, CountedText(text, length));
+    }
 
     // ---- RTF pages ----
     RECT SetRtfPageFromPrinter(CDC* pDC);
@@ -151,6 +194,11 @@ public:
     int OutputColumnHeader(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
                            const CString& text);
     int OutputColumnText(int key, CDC* pDC, int x, int y, const CString& text);
+    // The same with the text cut to the rectangle's width in RTF mode, and
+    // drawn clipped to the rectangle on a device context.
+    int OutputColumnHeaderFitted(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
+                                 const RECT& rect, const CString& text);
+    int OutputColumnTextFitted(int key, CDC* pDC, int x, int y, const RECT& rect, const CString& text);
     void EndRtfColumnLayout(CDC* pDC, bool keepPositions);
     void AddRtfPageHeader(CDC* pDC, CPrintInfo* pInfo, bool positionsKept);
     void OutputRtfColumnRow(CDC* pDC, int layout);
@@ -163,6 +211,18 @@ public:
     // The relationship indicator of an individual (see Report.cpp); the code.
     int GetRelationshipIndicator(CString& text, DWORD& flags, int32_t individual, int checkRelationships,
                                  int checkParentFamilies, int32_t parentsMarriage);
+    // Draws the legend of the markers whose flags are set (device contexts
+    // only; see ReportTexts.cpp): layout 0 one line, centred between x and
+    // the right limit when it fits; layouts 1 and 2 the first and second
+    // half, both starting at the limit less half the line. Nothing unless
+    // drawAll (relationship markers) or extraMarker ("{+}") is set. The
+    // width drawn, 0 when nothing.
+    int DrawRelationshipLegend(CDC* pDC, int x, int y, HFONT markerFont, HFONT textFont, DWORD flags,
+                               int rightLimit, int layout, int drawAll, int extraMarker);
+    // Draws the form note (string 7156) at (x, y) in the report face, 0.085
+    // inch high, on the device context in every mode; the renderer's font
+    // stays selected. 1, or 0 without a device context.
+    int DrawTextWithFont(CDC* pDC, int x, int y);
 
 
     int m_margins[4] = {0, 0, 0, 0};      // left, top, right, bottom, 0.001 inch (LoadMargins)
@@ -188,6 +248,14 @@ public:
     std::unique_ptr<CRTFText> m_pPageNumberText;   // pending footer, page number
 
 protected:
+    // The first `length` units of the text (none for a negative length).
+    static CString CountedText(const wchar_t* text, int length)
+    {
+        return text && length > 0 ? CString(std::wstring(text, (size_t)length).c_str()) : CString();
+    }
+    // The text drawn at (x, y) on the device context, clipped to the
+    // rectangle; 0 without a device context.
+    int DrawClippedText(CDC* pDC, int x, int y, const RECT& rect, const CString& text);
     void RestoreDocumentTitle();
     void SetDocumentTitle(const CString& title);
     int RtfFontSize(const LOGFONTW& lf) const;
@@ -199,6 +267,16 @@ private:
 };
 
 // ---- Texts that charts and books share -----------------------------------------------
+
+// One entry of the relationship legend: marker and what it means.
+struct RelationshipLegendEntry {
+    std::wstring marker;        // "{+}" or a relationship marker
+    std::wstring description;
+};
+// The legend's entries for the flags, in flag order: "{+}" (flag 0x1)
+// only with extraMarker; a relationship marker for each of its flags set.
+// None when neither drawAll nor extraMarker is set.
+std::vector<RelationshipLegendEntry> GetRelationshipLegendEntries(DWORD flags, int drawAll, int extraMarker);
 
 // Inserts the number into the ascending array unless it is there.
 void InsertSortedUnique(int number, std::vector<int>& numbers);

@@ -32,6 +32,21 @@ int CReport::OutputColumnText(int key, CDC* pDC, int x, int y, const CString& te
     return 1;
 }
 
+int CReport::OutputColumnHeaderFitted(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,
+                                      const RECT& rect, const CString& text)
+{
+    if (!IsRtfMode())
+        return DrawClippedText(pDC, x, y, rect, text);
+    return OutputColumnHeader(key, alignment, left, right, pDC, x, y, FitTextToWidth(pDC, rect, text));
+}
+
+int CReport::OutputColumnTextFitted(int key, CDC* pDC, int x, int y, const RECT& rect, const CString& text)
+{
+    if (!IsRtfMode())
+        return DrawClippedText(pDC, x, y, rect, text);
+    return OutputColumnText(key, pDC, x, y, FitTextToWidth(pDC, rect, text));
+}
+
 void CReport::EndRtfColumnLayout(CDC*, bool keepPositions)
 {
     if (m_pPendingHeadings)

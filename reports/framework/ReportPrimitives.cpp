@@ -6,11 +6,13 @@
 // that comes back and selects it again.
 #include "reports/framework/Report.h"
 
+#include "base/ScopedHandles.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "reports/rtf/RTFImage.h"
 #include "reports/rtf/RTFShapes.h"
 #include "text/ScriptText.h"
+#include "ui/Options.h"
 #include "ui/PageMetrics.h"
 
 #include <algorithm>
@@ -202,7 +204,7 @@ int CReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
 
 int CReport::OutputTextLength(CDC* pDC, int x, int y, const wchar_t* text, int length)
 {
-    return OutputText(pDC, x, y, CString(std::wstring(text, (size_t)std::max(0, length))));
+    return OutputText(pDC, x, y, CountedText(text, length));
 }
 
 int CReport::OutputAlignedTextInRect(CDC* pDC, const CString& raw, const RECT& rect, int alignment)
@@ -294,16 +296,22 @@ CString CReport::FitTextToWidth(CDC* pDC, const RECT& rect, const CString& text)
     return text.Left(lo);
 }
 
+int CReport::DrawClippedText(CDC* pDC, int x, int y, const RECT& rect, const CString& raw)
+{
+    if (!pDC || !pDC->m_hDC)
+        return 0;
+    const CString text = StripRtfEscape(raw);   // keeps (5)
+    TextOutScript(pDC->m_hDC, x, y, &rect, text.GetString(), text.GetLength(), true);
+    return 1;
+}
+
 int CReport::OutputFittedText(CDC* pDC, int x, int y, const RECT& rect, const CString& raw)
 {
     if (!pDC || !pDC->m_hDC)
         return 0;
-    const CString text = StripRtfEscape(raw);
-    if (!IsRtfMode()) {
-        TextOutScript(pDC->m_hDC, x, y, &rect, text.GetString(), text.GetLength(), true);
-        return 1;
-    }
-    OutputText(pDC, x, y, FitTextToWidth(pDC, rect, text));
+    if (!IsRtfMode())
+        return DrawClippedText(pDC, x, y, rect, raw);
+    OutputText(pDC, x, y, FitTextToWidth(pDC, rect, raw));
     return 1;
 }
 
@@ -458,22 +466,39 @@ int CReport::TextOutDCOnly(CDC* pDC, int x, int y, const CString& text)
     return 1;
 }
 
+int CReport::DrawTextWithFont(CDC* pDC, int x, int y)
+{
+    if (!pDC || !pDC->m_hDC)
+        return 0;
+    const COptions& options = GetOptions();
+    const CString& face = options.m_strPrimaryFace.IsEmpty() ? options.m_strAltFaceSans : options.m_strPrimaryFace;
+    const scoped::Font font(::CreateFontW(-85, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                         face.GetString()));
+    if (!font)
+        return 0;
+    const scoped::Select selected(pDC->m_hDC, font.Get());
+    CString note;
+    note.LoadString(IDS_REPORT_FORM_NOTE);
+    return DrawTextAligned(pDC, x, y, note);
+}
+
 // ---- Pictures -------------------------------------------------------------------------------
 
-int CReport::OutputPicture(int32_t owner, CDC* pDC, const RECT& rect, CMediaItem* list, int showMessages)
+int CReport::OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+                           CMediaItem* list)
 {
     if (!pDC || !pDC->m_hDC)
         return 0;
     RECT place = rect;
     if (!IsRtfMode())
-        return DrawPrimaryPicture(owner, 100, pDC, place, 0, 1, list);
+        return DrawPrimaryPicture(owner, kind, pDC, place, screen, alignment, list);
     // The picture as the page shows it, made by the picture object and
     // embedded in the file.
     const std::wstring file = TempPictureName();
     if (file.empty())
         return kPicturePaintFailed;
     m_pictureFiles.push_back(file);
-    const int result = RenderPrimaryPicture(owner, 100, pDC, place, 1, list, file.c_str());
+    const int result = RenderPrimaryPicture(owner, kind, pDC, place, alignment, list, file.c_str());
     if (result != kDrawnPicture)
         return result;
     const RECT r = RectToPage(pDC, place, true);

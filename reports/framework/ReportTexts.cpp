@@ -1,8 +1,12 @@
 // reports/framework/ReportTexts.cpp
 // Texts the renderers share through CReport: styled runs, footnote marks,
 // the relationship indicator of a person and its legend.
+// Legend line (device contexts only): the title, then per entry its marker
+// in the marker font, a blank and its text in the text font, each item
+// followed by a gap of two blanks; entries in the order of their flags.
 #include "reports/framework/Report.h"
 
+#include "base/ScopedHandles.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/RecordKinds.h"
@@ -10,6 +14,8 @@
 #include "text/ScriptText.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 int CReport::OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index)
 {
@@ -64,14 +70,19 @@ namespace {
 
 struct RelationLetter {
     char letter;
-    UINT marker;    // string id of its marker
-    DWORD bit;      // legend flag
+    UINT marker;        // string id of its marker
+    DWORD bit;          // legend flag
+    UINT description;   // string id of its legend text
 };
+// In the order of their legend flags, the legend's order.
 const RelationLetter kLetters[] = {
-    {'a', IDS_REL_MARK_ADOPTED, 0x10},        {'c', IDS_REL_MARK_CHALLENGED, 0x10000},
-    {'d', IDS_REL_MARK_DISPROVED, 0x100000},  {'g', IDS_REL_MARK_GUARDIAN, 0x100},
-    {'s', IDS_REL_MARK_SEALING, 0x1000},
+    {'a', IDS_REL_MARK_ADOPTED, 0x10, IDS_FAM_REL_ADOPTED},
+    {'g', IDS_REL_MARK_GUARDIAN, 0x100, IDS_FAM_REL_FOSTER},
+    {'s', IDS_REL_MARK_SEALING, 0x1000, IDS_FAM_REL_SEALING},
+    {'c', IDS_REL_MARK_CHALLENGED, 0x10000, IDS_FAM_REL_CHALLENGED},
+    {'d', IDS_REL_MARK_DISPROVED, 0x100000, IDS_FAM_REL_DISPROVED},
 };
+const DWORD kSeveralParentsBit = 0x1;   // "{+}"
 
 const RelationLetter* FindLetter(char letter)
 {
@@ -89,10 +100,11 @@ int CReport::GetRelationshipIndicator(CString& text, DWORD& flags, int32_t indiv
 {
     int code = 0;
     text.Empty();
+    // The person's links to parents' families, each naming its marriage.
     std::vector<int32_t> links;
-    K5_GetRelationList(links, 103, 0, individual, 0);
+    K5_GetRelationList(links, kKindFamilyLink, 103, individual, 0);
     if (checkParentFamilies && links.size() > 1) {
-        flags |= 0x1;
+        flags |= kSeveralParentsBit;
         code = 1;
     }
     CString letterText;
@@ -131,4 +143,103 @@ int CReport::GetRelationshipIndicator(CString& text, DWORD& flags, int32_t indiv
     if (code >= 2)
         text += letterText;
     return code;
+}
+
+std::vector<RelationshipLegendEntry> GetRelationshipLegendEntries(DWORD flags, int drawAll, int extraMarker)
+{
+    std::vector<RelationshipLegendEntry> entries;
+    if (!drawAll && !extraMarker)
+        return entries;
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return std::wstring(s.GetString());
+    };
+    // "{+}" only where the chart marks several sets of parents: a chart
+    // that also marks relationships still shows what its "{+}" means.
+    if ((flags & kSeveralParentsBit) && extraMarker)
+        entries.push_back({L"{+}", text(IDS_REL_LEGEND_PARENTS)});
+    for (const RelationLetter& l : kLetters) {
+        if (flags & l.bit)
+            entries.push_back({text(l.marker), text(l.description)});
+    }
+    return entries;
+}
+
+namespace {
+
+// The font's height in logical units, positive.
+int FontHeight(HDC dc, HFONT font)
+{
+    const scoped::Select selected(dc, font);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    return std::abs((int)tm.tmHeight);
+}
+
+int WidthIn(CDC* pDC, HFONT font, const std::wstring& text)
+{
+    const scoped::Select selected(pDC->m_hDC, font);
+    return CReport::GetStringExtent(pDC, text.c_str()).cx;
+}
+
+void DrawIn(CDC* pDC, HFONT font, int x, int y, const std::wstring& text)
+{
+    const scoped::Select selected(pDC->m_hDC, font);
+    CReport::DrawTextAligned(pDC, x, y, text.c_str());
+}
+
+} // namespace
+
+int CReport::DrawRelationshipLegend(CDC* pDC, int x, int y, HFONT markerFont, HFONT textFont, DWORD flags,
+                                    int rightLimit, int layout, int drawAll, int extraMarker)
+{
+    if (!pDC || !pDC->m_hDC || IsRtfMode() || !markerFont || !textFont)
+        return 0;
+    const std::vector<RelationshipLegendEntry> entries = GetRelationshipLegendEntries(flags, drawAll, extraMarker);
+    if (entries.empty())
+        return 0;
+    CString title;
+    title.LoadString(IDS_REL_LEGEND_TITLE);
+    // Item 0 is the title, then one item per entry; each ends in the gap.
+    const int gap = WidthIn(pDC, textFont, L"  "), blank = WidthIn(pDC, textFont, L" ");
+    std::vector<int> widths{WidthIn(pDC, markerFont, title.GetString()) + gap};
+    for (const RelationshipLegendEntry& e : entries)
+        widths.push_back(WidthIn(pDC, markerFont, e.marker) + blank + WidthIn(pDC, textFont, e.description) + gap);
+    int line = 0;
+    for (int w : widths)
+        line += w;
+    const size_t half = (widths.size() + 1) / 2;
+    size_t first = 0, last = widths.size();
+    int left = x;
+    if (layout == 0) {
+        if (rightLimit > x && line <= rightLimit - x)
+            left = x + (rightLimit - x - line) / 2;   // centred between x and the limit
+    } else {
+        // Two lines under each other, both starting where the whole line
+        // would end at the limit had it been cut in half.
+        if (rightLimit > 0)
+            left = rightLimit - line / 2;
+        if (layout == 1)
+            last = half;
+        else
+            first = half;
+    }
+    // The description stands centred on the marker's line.
+    const int markerHeight = FontHeight(pDC->m_hDC, markerFont);
+    const int textHeight = FontHeight(pDC->m_hDC, textFont);
+    const int textY = y + (textHeight - markerHeight) / 2;
+    int at = left;
+    for (size_t i = first; i < last; ++i) {
+        if (i == 0) {
+            DrawIn(pDC, markerFont, at, y, title.GetString());
+        } else {
+            const RelationshipLegendEntry& e = entries[i - 1];
+            DrawIn(pDC, markerFont, at, y, e.marker);
+            const int markerWidth = WidthIn(pDC, markerFont, e.marker);
+            DrawIn(pDC, textFont, at + markerWidth + blank, textY, e.description);
+        }
+        at += widths[i];
+    }
+    return at - left;
 }

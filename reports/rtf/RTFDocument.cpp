@@ -87,8 +87,8 @@ CRTFObject* CRTFDocument::GetNextChild()
 
 void CRTFDocument::RemoveAllChildren()
 {
-    delete m_store;
-    m_store = nullptr;
+    if (m_store)
+        m_store->Clear();   // the store's file stays for the next page's objects
 }
 
 int CRTFDocument::Write(CRTFOutputFile& out, IProgress* progress)

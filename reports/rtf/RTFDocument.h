@@ -48,7 +48,8 @@ public:
     CRTFObject* GetNextChild();
     // Objects stored since the store was last started.
     LONG GetChildCount() const { return m_store ? m_store->GetCount() : 0; }
-    // Removes the store's file; objects added afterwards start a new one.
+    // Empties the store; objects added afterwards go to the same temp file,
+    // so a page list filled and emptied per page makes no file per page.
     void RemoveAllChildren();
     // The store's temp file ("" before the first add).
     CString GetStorePath() const { return m_store ? m_store->GetFileName() : CString(); }

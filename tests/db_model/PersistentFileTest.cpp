@@ -139,6 +139,41 @@ TEST(TempFileObjectStore, ReadsBackInOrderAndStartsAfreshAfterAReadStart)
     EXPECT_FALSE(Exists(path));
 }
 
+// A store emptied between rounds (a report's page lists) keeps its one file:
+// nothing of the last round is read back, the first record of a round names
+// its class again, and a store that was never filled is made by its next add.
+TEST(TempFileObjectStore, ClearEmptiesInPlaceForTheNextRound)
+{
+    CTempFileObjectStore never(TRUE);
+    never.Clear();
+    never.Add(new CTestEntry(5, L"after a clear of nothing"));
+    EXPECT_EQ(Drain(never.GetFirst(-1), [&] { return never.GetNext(); }),
+              (std::vector<std::wstring>{L"5:after a clear of nothing"}));
+
+    CTempFileObjectStore store(TRUE);
+    const CString path = store.GetFileName();
+    for (int round = 0; round < 3; ++round) {
+        const std::wstring text = L"round " + std::to_wstring(round);
+        store.Add(new CTestEntry(round, text.c_str()));
+        store.Add(new CTestEntry(round + 10, text.c_str()));
+        EXPECT_EQ(Drain(store.GetFirst(-1), [&] { return store.GetNext(); }),
+                  (std::vector<std::wstring>{std::to_wstring(round) + L":" + text,
+                                             std::to_wstring(round + 10) + L":" + text}));
+        store.Clear();
+        EXPECT_EQ(store.GetCount(), 0);
+        EXPECT_EQ(store.GetFirst(-1), nullptr) << "round " << round << " is gone";
+        EXPECT_EQ(store.GetFileName(), path);
+        EXPECT_EQ(testpaths::ReadFileBytes(std::wstring(path)).size(), 0u) << "emptied at once";
+    }
+    store.Add(new CTestEntry(7, L"x"));
+    CObject* first = store.GetFirst(-1);   // hands the buffered bytes to the file
+    EXPECT_NE(first, nullptr);
+    delete first;
+    const std::string bytes = testpaths::ReadFileBytes(std::wstring(path));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x01\0", 2)) << "the first record names its class";
+}
+
 TEST(PagedObjectList, MergeSteps)
 {
     const int expected[][2] = {{1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 6}, {8, 7}, {9, 11}};

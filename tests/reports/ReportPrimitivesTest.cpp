@@ -2,15 +2,19 @@
 // The report primitives in RTF mode on a device context of our own in the
 // renderers' mapping mode: twips and offsets, the font probe, the baseline
 // shift, one page's objects per page, the footer of page 1 only, column
-// rows under their tab sets, raw RTF refused from renderer texts, and the
+// rows under their tab sets, raw RTF refused from renderer texts, the
+// relationship legend and the form note on a bitmap of our own, and the
 // page metrics of a printer's device mode.
 #include <gtest/gtest.h>
 
+#include "lang/KyvRes.h"
 #include "reports/framework/Report.h"
 #include "reports/rtf/RTFOutputFile.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/ScriptText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,6 +97,11 @@ TEST(ReportPrimitives, TwipsFontProbeAndBaseline)
     EXPECT_EQ(1, r.OutputText(&r.m_dc, 1000, -3000, L"Base"));
     EXPECT_EQ(0, r.OutputText(&r.m_dc, 1000, -3000, L""));
     EXPECT_EQ(0, r.OutputText(nullptr, 1000, -3000, L"none"));
+    // The placed and counted forms end in the same text run.
+    ::SetTextAlign(r.m_dc.m_hDC, TA_TOP);
+    EXPECT_EQ(1, r.OutputTextAt(&r.m_dc, 77, 1000, -4000, L"Placed"));
+    EXPECT_EQ(1, r.OutputTextLengthAt(&r.m_dc, 77, 1000, -5000, L"Counted too long", 7));
+    ::SetTextAlign(r.m_dc.m_hDC, TA_BASELINE);
     const int H = CReport::GetStringExtent(&r.m_dc, L"Base").cy;
     const int up = ((H - 104) / 2 + 104) * 1440 / 1000;
     r.EndRtfPage();
@@ -100,6 +109,8 @@ TEST(ReportPrimitives, TwipsFontProbeAndBaseline)
     EXPECT_NE(std::string::npos, rtf.find("\\posx1440\\posy4300\\faauto\\itap0{\\b\\i\\f0\\fs15 Top"));
     EXPECT_NE(std::string::npos,
               rtf.find("\\posx1440\\posy" + std::to_string(4320 - up) + "\\faauto\\itap0{\\b\\i\\f0\\fs15 Base"));
+    EXPECT_NE(std::string::npos, rtf.find("\\posx1440\\posy5740\\faauto\\itap0{\\b\\i\\f0\\fs15 Placed"));
+    EXPECT_NE(std::string::npos, rtf.find("\\posx1440\\posy7180\\faauto\\itap0{\\b\\i\\f0\\fs15 Counted\r\n"));
     EXPECT_NE(std::string::npos, rtf.find("{\\f0\\fcharset0\\fprq2 Arial;}"));
 }
 
@@ -142,6 +153,13 @@ TEST(ReportPrimitives, PagesFooterColumnsAndRawText)
     r.OutputRtfColumnRow(&r.m_dc, 0);
     r.OutputColumnText(1, &r.m_dc, 0, 0, L"1872");
     r.OutputRtfColumnRow(&r.m_dc, 0);
+    // A fitted cell: cut to its rectangle's width.
+    const CString place = L"Villeurbanne-sur-Rh\x00F4ne";
+    const int placeWidth = CReport::GetStringExtent(&r.m_dc, place).cx;
+    r.OutputColumnTextFitted(2, &r.m_dc, 0, 0, RECT{0, 0, placeWidth / 2, 0}, place);
+    r.OutputRtfColumnRow(&r.m_dc, 0);
+    const CString fitted = r.FitTextToWidth(&r.m_dc, RECT{0, 0, placeWidth / 2, 0}, place);
+    ASSERT_LT(fitted.GetLength(), 19) << "the cut lies before the only letter above U+007F";
     r.WriteRtfFileAndOpen(&r.m_dc, nullptr);   // no print information: moves the page, writes nothing
     const std::string rtf = r.Written();
 
@@ -163,6 +181,8 @@ TEST(ReportPrimitives, PagesFooterColumnsAndRawText)
     // passes the empty middle column with a second tab.
     EXPECT_NE(std::string::npos, rtf.find("\\fs15 \\u23665\\'3f\\u30000\\'3f\\tab \\tab Lyon\\par"));
     EXPECT_NE(std::string::npos, rtf.find("\\fs15 \\tab 1872\\par"));
+    const std::string cut(fitted.GetString(), fitted.GetString() + fitted.GetLength());
+    EXPECT_NE(std::string::npos, rtf.find("\\fs15 \\tab \\tab " + cut + "\\par"));
     EXPECT_EQ(1u, Count(rtf, "\\pard\\tx0\\tqr \\tx3600\\tqc \\tx5040{"));   // the row's tab set once
 }
 
@@ -196,6 +216,161 @@ TEST(ReportTexts, FootnoteMarksStylesAndFitting)
     EXPECT_LT(CReport::GetStringExtent(&r.m_dc, part).cx, full / 2);
     EXPECT_GE(CReport::GetStringExtent(&r.m_dc, name.Left(part.GetLength() + 1)).cx, full / 2);
     EXPECT_EQ(L"", std::wstring(r.FitTextToWidth(&r.m_dc, RECT{0, 0, 0, 0}, name)));
+}
+
+// A white bitmap of our own in the renderers' mapping mode, and where ink
+// fell on it (pixels).
+class InkBitmap {
+public:
+    InkBitmap()
+    {
+        m_dc.Attach(::CreateCompatibleDC(nullptr));
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = kWidth;
+        bi.bmiHeader.biHeight = -kHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bi, DIB_RGB_COLORS, (void**)&m_bits, nullptr, 0);
+        m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
+        Clear();
+        ::SetMapMode(m_dc.m_hDC, MM_HIENGLISH);
+        ::SetBkMode(m_dc.m_hDC, TRANSPARENT);
+        ::SetTextAlign(m_dc.m_hDC, TA_TOP);
+    }
+    ~InkBitmap()
+    {
+        ::SelectObject(m_dc.m_hDC, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc.Detach());
+    }
+    void Clear()
+    {
+        ::GdiFlush();
+        std::fill(m_bits, m_bits + kWidth * kHeight, 0xFFFFFFu);
+    }
+    // Left, top, right, bottom pixel of the ink; right < left when none.
+    RECT Ink()
+    {
+        ::GdiFlush();
+        RECT r{kWidth, kHeight, -1, -1};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if ((m_bits[y * kWidth + x] & 0xFFFFFFu) != 0xFFFFFFu) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.right = std::max<LONG>(r.right, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.bottom = std::max<LONG>(r.bottom, y);
+                }
+        return r;
+    }
+    // The bitmap as a PNG artefact, for a look at it.
+    bool Save(const std::wstring& path)
+    {
+        ::GdiFlush();
+        screencapture::Shot shot;
+        shot.width = kWidth;
+        shot.height = kHeight;
+        shot.bits.resize((size_t)shot.Stride() * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                memcpy(&shot.bits[(size_t)y * shot.Stride() + 3 * (size_t)x], &m_bits[y * kWidth + x], 3);
+        return screencapture::SavePng(shot, path);
+    }
+    // Pixels of a length in 0.001 inch.
+    int Px(int thousandths) { return ::MulDiv(thousandths, ::GetDeviceCaps(m_dc.m_hDC, LOGPIXELSX), 1000); }
+
+    static const int kWidth = 1100, kHeight = 160;
+    CDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    uint32_t* m_bits = nullptr;
+};
+
+TEST(ReportTexts, RelationshipLegend)
+{
+    uitest::UseEnglishLibrary();
+    const DWORD all = 0x1 | 0x10 | 0x100 | 0x1000 | 0x10000 | 0x100000;
+    const struct {
+        DWORD flags;
+        int drawAll, extra;
+        std::vector<std::wstring> markers;
+        const char* why;
+    } cases[] = {
+        {0x1 | 0x10, 0, 1, {L"{+}", L"{A}"}, "several parents marked, and a relationship met"},
+        {0x1 | 0x10, 1, 0, {L"{A}"}, "no \"{+}\" without its marker"},
+        {0x1 | 0x10, 1, 1, {L"{+}", L"{A}"}, "both options: \"{+}\" is still explained"},
+        {all, 1, 1, {L"{+}", L"{A}", L"{G}", L"{S}", L"{C}", L"{D}"}, "every entry, in flag order"},
+        {0x100000 | 0x100, 1, 0, {L"{G}", L"{D}"}, "only the flags set"},
+        {all, 0, 0, {}, "neither option"},
+        {0, 1, 1, {}, "no flag"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::wstring> markers;
+        for (const RelationshipLegendEntry& e : GetRelationshipLegendEntries(c.flags, c.drawAll, c.extra))
+            markers.push_back(e.marker);
+        EXPECT_EQ(c.markers, markers) << c.why;
+    }
+    const auto entries = GetRelationshipLegendEntries(0x1 | 0x10, 0, 1);
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(L"More than one set of parents", entries[0].description);
+    EXPECT_EQ(L"Adopted", entries[1].description);
+
+    // Drawn: one line centred between x and the limit; two half lines
+    // under each other, both starting half a line before the limit.
+    InkBitmap ink;
+    HFONT bold = ::CreateFontW(-100, 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HFONT normal = ::CreateFontW(-80, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    CReport device;
+    const int limit = 10000;
+    const int width = device.DrawRelationshipLegend(&ink.m_dc, 200, -100, bold, normal, all, limit, 0, 1, 1);
+    ASSERT_GT(width, 0);
+    ASSERT_LT(width, limit - 200) << "the line fits the bitmap";
+    RECT line = ink.Ink();
+    ASSERT_LE(line.left, line.right);
+    const int gap = CReport::GetStringExtent(&ink.m_dc, L"  ").cx;   // the line ends in a gap
+    EXPECT_NEAR(ink.Px((200 + limit) / 2), (line.left + line.right + ink.Px(gap)) / 2, 6);
+
+    ink.Clear();
+    const int first = device.DrawRelationshipLegend(&ink.m_dc, 200, -100, bold, normal, all, limit, 1, 1, 1);
+    const RECT top = ink.Ink();
+    ink.Clear();
+    const int second = device.DrawRelationshipLegend(&ink.m_dc, 200, -600, bold, normal, all, limit, 2, 1, 1);
+    const RECT bottom = ink.Ink();
+    EXPECT_EQ(width, first + second) << "the halves share the entries";
+    EXPECT_NEAR(ink.Px(limit - width / 2), top.left, 2);
+    EXPECT_NEAR(top.left, bottom.left, 3);
+    EXPECT_LT(top.right, top.left + ink.Px(first)) << "the first half only";
+    EXPECT_LT(bottom.right, bottom.left + ink.Px(second));
+    EXPECT_GT(bottom.top, top.bottom) << "the second half below the first";
+    device.DrawRelationshipLegend(&ink.m_dc, 200, -100, bold, normal, all, limit, 1, 1, 1);
+    device.DrawRelationshipLegend(&ink.m_dc, 200, -1100, bold, normal, all, limit, 0, 1, 1);
+    EXPECT_TRUE(ink.Save(uitest::ArtefactDir() + L"\\report-legend.png"));
+
+    // Nothing without flags, and nothing in a report written as RTF.
+    ink.Clear();
+    EXPECT_EQ(0, device.DrawRelationshipLegend(&ink.m_dc, 200, -100, bold, normal, 0, limit, 0, 1, 1));
+    CReport file;
+    file.m_bPrintToFile = 1;
+    EXPECT_EQ(0, file.DrawRelationshipLegend(&ink.m_dc, 200, -100, bold, normal, all, limit, 0, 1, 1));
+    EXPECT_GT(ink.Ink().left, ink.Ink().right);
+
+    // The form note: small, on the context in every mode, the renderer's
+    // font selected again afterwards.
+    HGDIOBJ old = ::SelectObject(ink.m_dc.m_hDC, bold);
+    EXPECT_EQ(1, file.DrawTextWithFont(&ink.m_dc, 200, -100));
+    EXPECT_EQ(bold, ::GetCurrentObject(ink.m_dc.m_hDC, OBJ_FONT));
+    const RECT note = ink.Ink();
+    ASSERT_LE(note.left, note.right);
+    EXPECT_LE(note.bottom - note.top + 1, ink.Px(85) + 2);
+    EXPECT_GE(note.bottom - note.top + 1, ink.Px(85) / 2);
+    CString text;
+    text.LoadString(IDS_REPORT_FORM_NOTE);
+    ::SelectObject(ink.m_dc.m_hDC, old);
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_EQ(0, file.DrawTextWithFont(nullptr, 0, 0));
+    ::DeleteObject(bold);
+    ::DeleteObject(normal);
 }
 
 TEST(PageMetrics, DeviceModesAsATable)

@@ -3,17 +3,27 @@
 // report that counts its slots is handed to the active view (0x8092) and
 // printed, previewed and written as an RTF file through the view's
 // commands, as the Reports dialog does. The print dialog of a report run
-// keeps the printer fixed (artefact report-print-dialog.png).
+// keeps the printer fixed (artefact report-print-dialog.png); the RTF file
+// is chosen in the program's save dialog.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <dlgs.h>
+
 #include "afx/Preview.h"
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "media/MediaServices.h"
 #include "reports/framework/Report.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/ProfileSettings.h"
 #include "views/JXDoc.h"
 #include "views/ViewPrinting.h"
 
@@ -37,6 +47,8 @@ public:
     std::wstring titleWhileCollecting;
     std::wstring rtfPath;   // the save dialog's answer; empty: cancelled
     bool spoil = false;     // the file cannot be written completely
+    int32_t pictureOwner = 0;           // an individual whose picture each page shows
+    std::vector<int> pictureResults;    // what each page's picture gave
 
     CString GetTitle() override { return L"Counting report"; }
     void LoadMargins() override
@@ -59,6 +71,9 @@ public:
         if (IsRtfMode())
             SetRtfPageFromPrinter(pDC);
         OutputText(pDC, 1000, -1000, CString(L"Page body ") + CString(std::to_wstring(pInfo->m_nCurPage)));
+        if (pictureOwner)
+            pictureResults.push_back(
+                OutputPictureAt(pictureOwner, pDC, RECT{1000, -1500, 3000, -4000}, m_bPreview, 1, nullptr, 100));
         if (IsRtfMode() && spoil)
             m_output.AddChild(new CUnreadable);
         if (IsRtfMode() && pInfo->m_nCurPage < (UINT)pages)
@@ -238,6 +253,97 @@ TEST_F(ReportProtocol, EmptyAndRefusedRunsEndOnce)
     ASSERT_FALSE(m_boxes.Boxes().empty());
 }
 
+// The relationship indicator of the sample's adopted child (both parents'
+// letters 'a'), then with a second set of parents.
+TEST_F(ReportProtocol, RelationshipIndicatorOfAnAdoptedChild)
+{
+    int32_t adopted = 0, adoptiveMarriage = 0;
+    for (int32_t n = 1; n <= K5_GetHighestRecordNumber(kKindIndividual) && !adopted; ++n) {
+        std::vector<int32_t> links;
+        K5_GetRelationList(links, kKindFamilyLink, 103, n, 0);
+        CFamilyLink link;
+        if (links.size() == 1 && K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact, 0, 0) == 1 &&
+            link.GetFatherRelationship() == 'a' && link.GetMotherRelationship() == 'a') {
+            adopted = n;
+            adoptiveMarriage = link.GetParentsMarriage();
+        }
+    }
+    ASSERT_NE(0, adopted) << "the sample holds an adopted child";
+    const int32_t otherMarriage = adoptiveMarriage == 1 ? 2 : 1;
+    struct Case {
+        int checkRelationships, checkParents;
+        int32_t marriage;
+        int code;
+        const wchar_t* text;
+        DWORD flags;
+        const char* why;
+    };
+    const Case one[] = {
+        {1, 1, 0, 2, L"{A}", 0x10, "both letters 'a': the text once"},
+        {1, 1, adoptiveMarriage, 2, L"{A}", 0x10, "the link of the given marriage"},
+        {1, 1, otherMarriage, 0, L"", 0, "no link to that marriage"},
+        {0, 1, 0, 0, L"", 0, "relationships not checked"},
+    };
+    CReport report;
+    auto check = [&](const Case& c) {
+        CString text;
+        DWORD flags = 0;
+        EXPECT_EQ(c.code, report.GetRelationshipIndicator(text, flags, adopted, c.checkRelationships, c.checkParents,
+                                                          c.marriage))
+            << c.why;
+        EXPECT_EQ(std::wstring(c.text), (const wchar_t*)text) << c.why;
+        EXPECT_EQ(c.flags, flags) << c.why;
+    };
+    for (const Case& c : one)
+        check(c);
+
+    ASSERT_GT(K5_SetRelation(adopted, 0, 103, otherMarriage), 0);
+    const Case two[] = {
+        {1, 1, adoptiveMarriage, 3, L"{+}{A}", 0x11, "several parents, then the letter"},
+        {1, 1, otherMarriage, 1, L"{+}", 0x1, "a birth link has no letter"},
+        {1, 0, adoptiveMarriage, 2, L"{A}", 0x10, "several parents not checked"},
+    };
+    for (const Case& c : two)
+        check(c);
+}
+
+std::vector<std::wstring> g_located;
+int RecordLocate(const LocateRequest& request)
+{
+    g_located.push_back(request.path);
+    return IDCANCEL;
+}
+
+// A picture that cannot be loaded gives code 2 on every page and is told
+// once per run, printed or written as RTF; the next run tells again.
+TEST_F(ReportProtocol, AMissingPictureIsToldOncePerRun)
+{
+    CMediaItem item;
+    item.m_path = m_dir.File(L"gone \x5C71\x7530.jpg").c_str();
+    item.m_cType = 'P';
+    item.m_nFlags = 0x0007;
+    ASSERT_EQ(1, SetMediaItems(1, &item, 100));
+    SetLocateFileHook(RecordLocate);
+    for (int toFile : {1, 0}) {
+        g_located.clear();
+        CountingReport* report = Hand(new CountingReport);
+        report->pages = 3;
+        report->pictureOwner = 1;
+        report->m_bPrintToFile = toFile;
+        report->rtfPath = m_dir.File(L"pictures.rtf");
+        SetReportState(1);
+        DialogSeen seen;
+        if (!toFile)
+            AnswerPrintDialog(&seen, IDOK, false);
+        m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        EXPECT_EQ((std::vector<int>{kPictureMissing, kPictureMissing, kPictureMissing}), report->pictureResults)
+            << (toFile ? "written" : "printed");
+        EXPECT_EQ(1u, g_located.size()) << (toFile ? "written" : "printed");
+    }
+    SetLocateFileHook(nullptr);
+    View()->SendMessage(kMsgSetPrintObject, 0);
+}
+
 TEST_F(ReportProtocol, PrintToFileWritesOpensAndKeepsTheOldFileOnFailure)
 {
     CountingReport* report = Hand(new CountingReport);
@@ -280,6 +386,56 @@ TEST_F(ReportProtocol, PrintToFileWritesOpensAndKeepsTheOldFileOnFailure)
     EXPECT_EQ(INVALID_HANDLE_VALUE, find) << "no temp file is left beside it";
     if (find != INVALID_HANDLE_VALUE)
         ::FindClose(find);
+}
+
+// Types a name into the save dialog that is up on this thread and presses
+// OK; tried again until the dialog is there.
+void AnswerSaveDialog(const std::wstring& name, int tries = 200)
+{
+    uitest::RunSoon([name, tries] {
+        HWND found = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND w, LPARAM out) -> BOOL {
+            wchar_t cls[16] = L"";
+            ::GetClassNameW(w, cls, 16);
+            if (::IsWindowVisible(w) && wcscmp(cls, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(out) = w;
+                return FALSE;
+            }
+            return TRUE;
+        }, (LPARAM)&found);
+        if (!found) {
+            if (tries > 0) {
+                ::Sleep(20);
+                AnswerSaveDialog(name, tries - 1);
+            }
+            return;
+        }
+        ::SendMessageW(found, CDM_SETCONTROLTEXT, cmb13, (LPARAM)name.c_str());
+        ::SendMessageW(found, CDM_SETCONTROLTEXT, edt1, (LPARAM)name.c_str());
+        ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(found, IDOK));
+    });
+}
+
+// The RTF file is chosen in the program's save dialog, which opens in the
+// report folder, completes the extension and asks itself before a file
+// is replaced.
+TEST_F(ReportProtocol, TheRtfFileIsChosenInTheReportFolder)
+{
+    testpaths::ScratchDir folder;
+    testpaths::ScratchProfile::SetText(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Folders", L"Report",
+                                       folder.Path());   // no backslash at the end
+    ASSERT_EQ(folder.Path(), GetReportFolder());
+    const std::wstring existing = folder.File(L"Lef\x00E8vre report.rtf");
+    ASSERT_TRUE(testpaths::WriteFileBytes(existing, "{\\rtf1 old}"));
+    uitest::MessageBoxCapture boxes(IDYES);
+    CReport report;
+    CString path = L"unchanged";
+    AnswerSaveDialog(L"Lef\x00E8vre report");
+    ASSERT_EQ(1, report.ShowSaveRtfDialog(path));
+    EXPECT_EQ(0, _wcsicmp(path, existing.c_str())) << "a bare name lands in the report folder with \".rtf\": "
+                                                   << testing::PrintToString(std::wstring(path.GetString()));
+    ASSERT_EQ(1u, boxes.Boxes().size()) << "the replace question is the program's own";
+    EXPECT_NE(std::wstring::npos, boxes.Boxes()[0].text.find(L"Lef\x00E8vre report.rtf"));
 }
 
 } // namespace

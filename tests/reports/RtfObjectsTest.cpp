@@ -5,6 +5,8 @@
 // making the write fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFDocument.h"
 #include "reports/rtf/RTFImage.h"
@@ -65,7 +67,7 @@ const std::string kColors =
     "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;";
 const std::string kMargins = "\\margl720\\margr720\\margt720\\margb720\\widowctrl\\ftnbj\\ftnrestart\\aftnnar\\sbknone\\endnhere";
 
-TEST(RtfDocument, HeaderTablesPageWordsAndCancel)
+TEST(RtfDocument, HeaderTablesPageWordsCancelAndProgress)
 {
     {
         CRTFDocument doc;   // empty: header, tables, page words, "}"
@@ -104,6 +106,28 @@ TEST(RtfDocument, HeaderTablesPageWordsAndCancel)
         EXPECT_EQ(0, result);
         EXPECT_EQ('}', bytes.back());
         EXPECT_LT(bytes.size(), kHead.size() + kColors.size() + 200 + 3000u);
+    }
+    {
+        // More objects than a 16-bit range holds: the bar's range stays
+        // fixed and moves in steps of the whole, ending full.
+        struct Recorded : IProgress {
+            void SetRange(int low, int high) override { range = {low, high}; }
+            void SetPosition(int pos) override { positions.push_back(pos); }
+            void SetStatusId(UINT) override {}
+            int IsCancelled() override { return 0; }
+            std::pair<int, int> range{-1, -1};
+            std::vector<int> positions;
+        } recorded;
+        CRTFDocument doc;
+        for (int i = 0; i < 70000; ++i)
+            doc.AddChild(new CRTFCode(L"x"));
+        auto [result, bytes] = WriteDoc(doc, &recorded);
+        EXPECT_EQ(1, result);
+        EXPECT_EQ(std::make_pair(0, 1000), recorded.range);
+        ASSERT_FALSE(recorded.positions.empty());
+        EXPECT_LE(recorded.positions.size(), 1001u) << "not a step per object";
+        EXPECT_TRUE(std::is_sorted(recorded.positions.begin(), recorded.positions.end()));
+        EXPECT_EQ(1000, recorded.positions.back());
     }
     {
         CRTFDocument doc;   // a closed output: nothing written

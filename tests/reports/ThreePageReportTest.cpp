@@ -169,7 +169,8 @@ private:
     {
         f.old = ::SelectObject(pDC->m_hDC, f.bold);
         OutputText(pDC, 750, -750, L"Portrait");
-        m_nPictureResult = OutputPicture(m_nPictureOwner, pDC, RECT{1500, -1500, 4500, -5500}, nullptr, 1);
+        m_nPictureResult = OutputPictureAt(m_nPictureOwner, pDC, RECT{1500, -1500, 4500, -5500}, m_bPreview, 1,
+                                           nullptr, 100);
         ::SelectObject(pDC->m_hDC, f.cjk);
         OutputText(pDC, 1500, -5800, L"\x5C71\x7530 \x592A\x90CE");
     }
