@@ -11,14 +11,12 @@
 #include "db/engine/K5RecordStore.h"
 #include "ui/K5UiServices.h"
 #include "ui/IndividualDialogs.h"
-#include "db/model/ModelSettings.h"
 #include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
-#include "text/ScriptText.h"
 #include "maint/CheckRepairLaunch.h"
 #include "maint/MergeDlg.h"
 #include "media/LocateFileDlg.h"
@@ -40,12 +38,6 @@
 namespace {
 
 int DateMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
-
-int MeasureText(HDC dc, const wchar_t* text, int len)
-{
-    SIZE size = {};
-    return GetTextExtentScript(dc, text, len, &size) ? size.cx : 0;
-}
 
 int FontMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
 
@@ -172,7 +164,6 @@ void InstallApplicationServices(COptions& options)
     InstallLanguageStringLoader();
     InstallClassLibraryMessageBox();
     SetDateMessageFunction(DateMessage);
-    SetDateMeasureFunction(MeasureText);
     SetFontMessageHook(FontMessage);
     SetDefaultFontFaceHook(DefaultFace);
     SetDialogFontSettingHook(DialogFont);
@@ -215,10 +206,6 @@ void InstallApplicationServices(COptions& options)
 
 void CopyDisplaySettings(const COptions& options)
 {
-    g_nTrim = options.m_nTrim;
-    g_nPlaceDisplayMode = options.m_nFPos;
-    g_nAppendVal = options.m_nAppendVal;
-    g_nCapSurname = options.m_nCapSurname;
     g_nDateOrder = GetDateEntrySetting();
     SetPrintFontFace(TextWithDefault{std::wstring((const wchar_t*)options.m_strPrimaryFace),
                                      std::wstring((const wchar_t*)options.m_strAltFaceSans)});

@@ -14,7 +14,6 @@ std::wstring& DisplayPattern()
     return pattern;
 }
 DateMessageFn g_message = nullptr;
-DateMeasureFn g_measure = nullptr;
 }
 
 int32_t g_nDateOrder = -1;
@@ -58,19 +57,4 @@ DateMessageFn SetDateMessageFunction(DateMessageFn fn)
 int ShowDateMessage(const wchar_t* text, UINT type)
 {
     return g_message ? g_message(text, type) : IDNO;
-}
-
-DateMeasureFn SetDateMeasureFunction(DateMeasureFn fn)
-{
-    DateMeasureFn old = g_measure;
-    g_measure = fn;
-    return old;
-}
-
-int MeasureDateText(HDC dc, const wchar_t* text, int len)
-{
-    if (g_measure)
-        return g_measure(dc, text, len);
-    SIZE size = {};
-    return GetTextExtentPoint32W(dc, text, len, &size) ? size.cx : 0;
 }

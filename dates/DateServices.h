@@ -1,10 +1,9 @@
 // dates/DateServices.h
 // The few application services the date library uses: the user-interface
 // language code, the program-wide date-order setting, the user's date
-// display pattern, the program's message box and complex-script text
-// measuring. This is their least form (fixed defaults, no message shown,
-// plain text measuring); the application shell sets the values at start-up
-// and whenever the options change, and installs the two functions.
+// display pattern and the program's message box. This is their least form
+// (fixed defaults, no message shown); the application shell sets the values
+// at start-up and whenever the options change, and installs the function.
 #ifndef KYV_DATES_DATESERVICES_H
 #define KYV_DATES_DATESERVICES_H
 
@@ -32,11 +31,5 @@ void SetDateDisplayPattern(const wchar_t* pattern);
 using DateMessageFn = int (*)(const wchar_t* text, UINT type);
 DateMessageFn SetDateMessageFunction(DateMessageFn fn);  // returns the previous one
 int ShowDateMessage(const wchar_t* text, UINT type);
-
-// Width in device units of len characters of text drawn in dc. Without an
-// installed function, GetTextExtentPoint32W.
-using DateMeasureFn = int (*)(HDC dc, const wchar_t* text, int len);
-DateMeasureFn SetDateMeasureFunction(DateMeasureFn fn);  // returns the previous one
-int MeasureDateText(HDC dc, const wchar_t* text, int len);
 
 #endif

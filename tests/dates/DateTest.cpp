@@ -229,11 +229,13 @@ TEST(Date, SentenceForms)
 TEST(Date, FitToWidth)
 {
     DateLibraryScope lib;
-    DateMeasureFn old = SetDateMeasureFunction([](HDC, const wchar_t*, int len) { return len * 10; });
-    EXPECT_STREQ(L"5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, nullptr)) << "first words go";
-    EXPECT_STREQ(L"abt 5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(140, nullptr));
-    EXPECT_STREQ(L"unknown...", CDate(L"unknown date text").FitToWidth(100, nullptr)) << "text-only dates are cut";
-    SetDateMeasureFunction(old);
+    struct : ITextWidth {
+        int Measure(const wchar_t*, int len) const override { return len * 10; }
+    } tenEach;
+    EXPECT_STREQ(L"5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, &tenEach)) << "first words go";
+    EXPECT_STREQ(L"abt 5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(140, &tenEach));
+    EXPECT_STREQ(L"unknown...", CDate(L"unknown date text").FitToWidth(100, &tenEach)) << "text-only dates are cut";
+    EXPECT_STREQ(L"unknown date text", CDate(L"unknown date text").FitToWidth(10, nullptr)) << "no measure: whole";
 }
 
 TEST(Date, ArchiveKeepsTextsAndDayNumbers)
