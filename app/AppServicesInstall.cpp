@@ -37,8 +37,6 @@
 
 namespace {
 
-int DateMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
-
 int FontMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
 
 CString DefaultFace() { return GetOptions().m_strPrimaryFace.IsEmpty() ? CString(L"Arial") : GetOptions().m_strPrimaryFace; }
@@ -64,14 +62,7 @@ int EditPassword()
     return app ? app->CheckEditPassword() : 1;
 }
 
-int EngineMessage(const wchar_t* text, const wchar_t* caption, unsigned type)
-{
-    return ShowMessageBox(GetMessageBoxOwner(), text, caption, type);
-}
-
 std::wstring EngineString(unsigned id) { return LoadStringText(id); }
-
-void EnginePump() { PumpMessages(nullptr); }
 
 // The individual selected in the active view: the views answer 0x806E
 // (wParam 0) with his record number.
@@ -163,7 +154,11 @@ void InstallApplicationServices(COptions& options)
     SetOptionsRecord(&options);
     InstallLanguageStringLoader();
     InstallClassLibraryMessageBox();
-    SetDateMessageFunction(DateMessage);
+    // The one message function of the layers below the user interface (the
+    // storage engine's and the date library's messages among them) shows the
+    // program's message box, unless a capture was installed first.
+    if (!HasAppMessageFunction())
+        SetAppMessageFunction(ShowMessageBoxDialog);
     SetFontMessageHook(FontMessage);
     SetDefaultFontFaceHook(DefaultFace);
     SetDialogFontSettingHook(DialogFont);
@@ -171,9 +166,7 @@ void InstallApplicationServices(COptions& options)
     SetEditPasswordCheckHook(EditPassword);
     SetEditingLockedHook(EditingLocked);
     EngineServices engine = {};
-    engine.MessageBox = EngineMessage;
     engine.LoadString = EngineString;
-    engine.PumpMessages = EnginePump;
     SetEngineServices(engine);
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);

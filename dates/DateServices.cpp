@@ -2,6 +2,8 @@
 // Least form of the application settings the date library reads.
 #include "dates/DateServices.h"
 
+#include "base/CoreServices.h"
+
 #include "dates/DateLibrary.h"
 
 namespace {
@@ -13,7 +15,6 @@ std::wstring& DisplayPattern()
     static std::wstring pattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
     return pattern;
 }
-DateMessageFn g_message = nullptr;
 }
 
 int32_t g_nDateOrder = -1;
@@ -47,14 +48,7 @@ void SetDateDisplayPattern(const wchar_t* pattern)
     DisplayPattern() = pattern ? pattern : L"";
 }
 
-DateMessageFn SetDateMessageFunction(DateMessageFn fn)
-{
-    DateMessageFn old = g_message;
-    g_message = fn;
-    return old;
-}
-
 int ShowDateMessage(const wchar_t* text, UINT type)
 {
-    return g_message ? g_message(text, type) : IDNO;
+    return ShowMessage(text, type);
 }

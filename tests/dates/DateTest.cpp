@@ -4,6 +4,8 @@
 // the editing of the display pattern.
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
+
 #include "dates/Date.h"
 #include "tests/dates/DateTestSupport.h"
 
@@ -13,15 +15,15 @@ namespace {
 struct MessageCapture {
     static CString lastText;
     static int answer;
-    static int Show(const wchar_t* text, UINT type)
+    static int Show(HWND, const wchar_t* text, const wchar_t*, UINT type)
     {
         lastText = text;
         EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), type);
         return answer;
     }
-    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetDateMessageFunction(Show); }
-    ~MessageCapture() { SetDateMessageFunction(old); }
-    DateMessageFn old;
+    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetAppMessageFunction(Show); }
+    ~MessageCapture() { SetAppMessageFunction(old); }
+    AppMessageFn old;
 };
 CString MessageCapture::lastText;
 int MessageCapture::answer = IDNO;
