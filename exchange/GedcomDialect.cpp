@@ -202,9 +202,13 @@ int CGedcomDialect::WriteEventDefinition(LONG number)
 {
     CEventType type;
     if (!K5_GetRecord(number, kKindEventType, &type, 0, kNavExact, 0, 0)) return m_lines.Failed() ? 0 : 1;
+    // A type of a tag of its own ("_MILT") is a record of that tag; a
+    // standard tag (OCCU, RESI, ...) names no record in GEDCOM, so its
+    // definition is an _EVENT_DEFN keyed by the tag, which other readers
+    // take and our import matches to the type of that tag.
     const std::wstring tag = W(type.GetGedcomTag());
-    if (!tag.empty()) Format(L"0 @ET%ld@ %ls", number, tag.c_str());
-    else Tag(0, L"_EVENT_DEFN", W(type.GetTitle()));
+    if (!tag.empty() && tag[0] == L'_') Format(L"0 @ET%ld@ %ls", number, tag.c_str());
+    else Tag(0, L"_EVENT_DEFN", tag.empty() ? W(type.GetTitle()) : tag);
     const char owner = type.GetOwnerLetter();
     if (owner == 'I' || owner == 'M') Format(L"1 TYPE %c", owner);
     Tag(1, L"TITL", W(type.GetTitle()));

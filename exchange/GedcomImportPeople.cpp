@@ -6,6 +6,8 @@
 #include "exchange/GedcomDialect.h"
 
 #include "base/CoreServices.h"
+#include "dates/Calendar.h"
+#include "dates/Date.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -187,6 +189,21 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
         m_log.Warning(&at, IDS_GEDIMP_DATE_CUT, {std::to_wstring(kMaxDateChars), L"DATE " + v});
         v.resize(kMaxDateChars);
         while (!v.empty() && std::iswspace(v.back())) v.pop_back();
+    }
+    // A calendar escape: the date after "@#DJULIAN@" is read when the
+    // family file's own calendar for its year is the Julian one (before
+    // 1583), after "@#DGREGORIAN@" when it is the Gregorian one; any other
+    // stays text as written (a later export writes it back unchanged).
+    if (v.compare(0, 3, L"@#D") == 0) {
+        const size_t close = v.find(L'@', 3);
+        const std::wstring escape = GedcomUpper(v.substr(0, close == std::wstring::npos ? v.size() : close + 1));
+        const int calendar = escape == L"@#DJULIAN@" ? kCalTypeJulian : escape == L"@#DGREGORIAN@" ? kCalTypeGregorian : 0;
+        if (calendar && date.SetText(Trim(v.substr(close + 1)).c_str()) == 1 && !date.IsTextOnly() &&
+            date.Value().First.CalendarType == calendar)
+            return;
+        date.SetText(v.c_str());
+        m_log.Warning(&at, IDS_GEDIMP_DATE_AS_TEXT, {v});
+        return;
     }
     // A text the date library does not understand stays the date's text,
     // written back as it came (keeps the file's form); the report says so.
@@ -589,7 +606,9 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     }
     K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
     if (!notes.empty()) K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
-    if (changed) m_changeTimes.push_back({rin, changed});   // set last, after every later write
+    // Set last, after every later write; a record without CHAN keeps none
+    // (0), not the time of the import.
+    m_changeTimes.push_back({rin, changed});
     if (pending.media) {
         // Appended to the items the individual has.
         std::vector<CMediaItem*> items;
@@ -625,6 +644,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
     std::wstring notes;
     Pending pending;
     LONG spouses[2] = {0, 0};
+    LONG changed = 0;   // the CHAN time, 0 none
     std::vector<std::pair<LONG, const Node*>> children;
     for (const Node& k : rec.kids) {
         const std::wstring& v = k.line.value;
@@ -694,9 +714,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         case kTagNote: AppendParagraph(notes, NoteOf(k, 'M', mrin)); continue;
         case kTagSour: pending.citations.push_back({&k, 'M', mrin, -1}); continue;
         case kTagUid: ParseUniqueId(UidDigits(v).c_str(), mar.m_uniqueId); break;
-        case kTagChan:
-            if (const LONG t = ReadChangeTime(k)) m_familyChangeTimes.push_back({mrin, t});
-            continue;
+        case kTagChan: changed = ReadChangeTime(k); continue;
         case kTagRin:
         case kTagRfn: break;
         default:
@@ -750,5 +768,6 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         if (child && letters) child->famc.push_back(f);
     }
     if (!notes.empty()) K5_SetNoteText(mrin, notes.c_str(), 0, 0, kKindMarriage);
+    m_familyChangeTimes.push_back({mrin, changed});
     Finish(pending, 'M', mrin);
 }

@@ -208,12 +208,22 @@ void CGedcomImporter::Dispatch(const Node& rec)
     case kTagNote: ReadNoteRecord(rec); return;
     case kTagSour: ReadSource(rec); return;
     case kTagRepo: ReadRepository(rec); return;
-    case kTagEventDefn: ReadEventDefinition(rec, rec.line.value, std::wstring()); return;
+    case kTagEventDefn: {
+        // Keyed by a standard event tag ("0 _EVENT_DEFN OCCU"): the
+        // definition of the type of that tag.
+        const std::wstring& key = rec.line.value;
+        const bool tagged = key.size() <= 4 && key == GedcomUpper(key) && IsGedcomEventTag(FindGedcomTag(key)) &&
+                            FindGedcomTag(key) != kTagEven;
+        ReadEventDefinition(rec, key, tagged ? key : std::wstring());
+        return;
+    }
     case kTagSubn: return;
     default: break;
     }
-    // "0 @ETn@ TAG": the definition of the custom event written with TAG.
-    if (!rec.line.xref.empty() && rec.line.code == 0 && !rec.line.tag.empty() && rec.line.tag[0] == L'_') {
+    // "0 @ETn@ TAG": the definition of the custom event written with TAG
+    // (earlier exports wrote standard tags such as OCCU so too).
+    if (!rec.line.xref.empty() && !rec.line.tag.empty() &&
+        ((rec.line.code == 0 && rec.line.tag[0] == L'_') || (IsGedcomEventTag(rec.line.code) && rec.line.code != kTagEven))) {
         ReadEventDefinition(rec, rec.line.tag, rec.line.tag);
         return;
     }

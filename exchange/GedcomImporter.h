@@ -37,8 +37,10 @@
 //      linked to one family once;
 //  (5) Cancel and a missing header skip only the link pass: what was read
 //      stays, with its notes, and the report is written;
-//  (6) an individual's CHAN time is stamped after every other write to it
-//      (citations, links, notes), so the change time read is the one kept;
+//  (6) the CHAN time of an individual or family is stamped after every
+//      other write to it (citations, links, notes), so the change time read
+//      is the one kept; a record read without CHAN gets none (0), never the
+//      time of the import;
 //  (7) return mode (the temple-submission program's ".oup" file, see
 //      GedcomImportReturn.cpp) creates no individual and no marriage: it
 //      changes only records whose number, name, sex or spouses it has

@@ -390,6 +390,8 @@ public:
     int32_t NextDeletedMarriage(int32_t n);
     // Byte 202 of an individual ('M', 'F', 'U', 'D'); 0 when it cannot be read.
     int GetSex(int32_t n);
+    // The change time of an individual or marriage (kind 100 or 102), as
+    // given: 0 leaves it without one.
     int SetIndividualTime(int32_t n, int kind, int32_t time);
     int SetIndividualWord24(int32_t n, int ignored, int32_t value);
 

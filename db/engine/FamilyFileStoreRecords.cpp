@@ -220,7 +220,10 @@ int CFamilyFileStore::SetIndividualTime(int32_t n, int kind, int32_t time)
     const int type = kind == kKindIndividual ? kTypeIndividual : kind == kKindMarriage ? kTypeMarriage : -1;
     if (type < 0 || GetRecordState(type, n, rec) != 1) return 0;
     le::PutI32LE(rec + (type == kTypeIndividual ? kIndTime : kMarTime), time);
-    return WriteRecord(type, n, rec);
+    // Written as given: 0 leaves the record without a change time (a GEDCOM
+    // record that had none), where a plain write would stamp the present.
+    const RecordTypeInfo* t = FindRecordType(type);
+    return WriteFixedRecord(rec, t->size, n, type, t->perBlock);
 }
 
 int CFamilyFileStore::SetIndividualWord24(int32_t n, int ignored, int32_t value)

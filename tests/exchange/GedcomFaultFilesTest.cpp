@@ -14,6 +14,7 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UniqueId.h"
 #include "db/model/UserEvent.h"
+#include "exchange/GedcomDialect.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "search/SearchServices.h"
@@ -303,6 +304,54 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {}},
         {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
          {}, {}},
+        {L"event-definitions.ged",
+         [](ImportedFile& f) {
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, f.Person(L"Tom /Baker/"), 'I');
+             std::vector<std::wstring> titles;
+             for (int32_t e : events) {
+                 CUserEvent ev;
+                 CEventType type;
+                 if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact, 0, 0) &&
+                     K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0))
+                     titles.push_back(W(type.GetGedcomTag()) + L" " + W(type.GetTitle()));
+             }
+             EXPECT_EQ(titles, (std::vector<std::wstring>{L"OCCU Occupation", L"_VOYG Voyage at sea"}))
+                 << "the definitions of earlier exports (0 @ETn@ OCCU) are read";
+         },
+         {},
+         {"0 _EVENT_DEFN OCCU", "1 TITL Occupation", "1 OCCU Baker", "1 _VOYG", "1 TITL Voyage at sea"},
+         {}},
+        {L"no-change-date.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(Load(f.Person(L"No /Change/")).GetTimeStamp(), 0u) << "no CHAN: no change time, not the import's";
+             EXPECT_NE(Load(f.Person(L"Has /Change/")).GetTimeStamp(), 0u);
+             CMarriage m;
+             ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+             EXPECT_EQ(m.GetTimeStamp(), 0u);
+         },
+         {},
+         {"2 DATE 3 MAR 2003", "3 TIME 10:20:30"},
+         {}},
+        {L"impossible-dates.ged",
+         [](ImportedFile& f) {
+             CIndividual bad = Load(f.Person(L"Bad /Date/"));
+             EXPECT_EQ(CGedcomDialect::GedcomDate(bad.GetBirth().GetDate()), L"32 JAN 1800") << "kept as its text";
+             EXPECT_EQ(CGedcomDialect::GedcomDate(bad.GetDeath().GetDate()), L"-5 MAR -1200");
+         },
+         {IDS_GEDIMP_DATE_AS_TEXT},
+         {"2 DATE 32 JAN 1800", "2 DATE -5 MAR -1200", "2 DATE 45 DEC 1850"},
+         {}},
+        {L"calendar-escapes.ged",
+         [](ImportedFile& f) {
+             CIndividual old = Load(f.Person(L"Ivan /Old/"));
+             EXPECT_EQ(old.GetBirth().GetDate().GetYear(), 1400) << "a Julian date of the Julian years is a date";
+             EXPECT_FALSE(old.GetBirth().GetDate().IsTextOnly());
+             EXPECT_EQ(old.GetChristening().GetDate().GetYear(), 1850);
+         },
+         {IDS_GEDIMP_DATE_AS_TEXT},
+         {"2 DATE 3 MAR 1400", "2 DATE 5 MAY 1850", "2 DATE @#DJULIAN@ 1716/17", "2 DATE @#DHEBREW@ 1 TSH 5500"},
+         {}},
         {L"ansi-1252.ged",
          [](ImportedFile& f) {
              const LONG jose = f.Person(L"Jos\u00e9 /Nu\u00f1ez/");
@@ -338,6 +387,9 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         const std::vector<std::string> lines = Lines(testpaths::ReadFileBytes(ged));
         for (const std::string& l : c.exported) EXPECT_TRUE(Has(lines, l)) << "exported: " << l;
         for (const std::string& l : c.notExported) EXPECT_FALSE(Has(lines, l)) << "not exported: " << l;
+        for (const std::string& l : lines)
+            if (l.compare(0, 5, "0 @ET") == 0)
+                EXPECT_EQ(l[l.find("@ ") + 2], '_') << "a standard tag names no record: " << l;
         for (const std::string& p : GedcomRoundTrip(path, dir.Path())) ADD_FAILURE() << p;
     }
     SetShowOrdinancesHook(nullptr);
