@@ -143,9 +143,11 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
         CMDIChildWnd* child = MDIGetActive();
         if (child && child->m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, child->m_hAccelTable, pMsg))
             return TRUE;
-        if (m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
-            return TRUE;
+        // The frame's own keys come before the system's MDI keys, so a key
+        // the program gives a command (Ctrl+Tab) runs that command.
         if (m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg))
+            return TRUE;
+        if (m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
             return TRUE;
     }
     return FALSE;
@@ -174,9 +176,21 @@ BOOL CMDIFrameWnd::OnWindowCommand(UINT nID)
         return TRUE;
     }
     case ID_WINDOW_ARRANGE:   MDIIconArrange(); return TRUE;
-    case ID_WINDOW_CASCADE:   MDICascade(); return TRUE;
-    case ID_WINDOW_TILE_HORZ: MDITile(MDITILE_HORIZONTAL); return TRUE;
-    case ID_WINDOW_TILE_VERT: MDITile(MDITILE_VERTICAL); return TRUE;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT: {
+        // A maximised child is restored first, so it is arranged with the
+        // others (the client leaves a maximised one as it is).
+        BOOL maximized = FALSE;
+        if (CMDIChildWnd* active = MDIGetActive(&maximized))
+            if (maximized)
+                MDIRestore(active);
+        if (nID == ID_WINDOW_CASCADE)
+            MDICascade();
+        else
+            MDITile(nID == ID_WINDOW_TILE_HORZ ? MDITILE_HORIZONTAL : MDITILE_VERTICAL);
+        return TRUE;
+    }
     case ID_WINDOW_NEXT:      MDINext(); return TRUE;
     default:                  return FALSE;
     }
@@ -329,8 +343,13 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         ShowWindow(nCmdShow);
     MDIActivate();
     RecalcLayout();
-    if (frame)
+    if (frame) {
         frame->DelayUpdateFrameTitle();
+        // The child was made hidden, so the window menu's list left it out:
+        // the list is made again now that it shows.
+        ::SendMessageW(frame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+        ::DrawMenuBar(frame->m_hWnd);
+    }
 }
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG*)

@@ -3,6 +3,8 @@
 #include "app/AppServicesInstall.h"
 
 #include "app/JXApp.h"
+#include "app/ShellBackupHost.h"
+#include "base/BackupCodes.h"
 #include "dates/DateServices.h"
 #include "text/LangStrings.h"
 #include "db/engine/EngineServices.h"
@@ -17,9 +19,12 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
+#include "maint/CheckRepairDlg.h"
 #include "maint/CheckRepairLaunch.h"
+#include "lang/KyvRes.h"
 #include "maint/MergeDlg.h"
 #include "media/LocateFileDlg.h"
+#include "media/MediaServices.h"
 #include "media/PictureWindowsInstall.h"
 #include "search/SearchPickers.h"
 #include "views/FamilyListDlg.h"
@@ -29,9 +34,11 @@
 #include "edit/SelectSpouseDlg.h"
 #include "views/SpouseFamilyChoice.h"
 #include "edit/SourceListCache.h"
+#include "views/FamilyViewHost.h"
 #include "exchange/GedcomExportDlg.h"
 #include "views/FamilyFileSettings.h"
 #include "views/JXDoc.h"
+#include "ui/KyvDialog.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
 
@@ -118,6 +125,30 @@ void RunPreferencesOnPage(int page, int option)
         app->RunPreferences(page, option);
 }
 
+// Check and repair's Backup button: the open family file through the
+// Backup command, another one into the archive chosen; 1 when backed up.
+int BackUpCheckedFile(const std::wstring& path)
+{
+    CJXApp* app = GetJXApp();
+    if (!app)
+        return 0;
+    CShellBackupHost host(*app);
+    if (!path.empty() && _wcsicmp(path.c_str(), host.OpenFamilyFilePath().c_str()) == 0) {
+        if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+            app->m_pMainWnd->SendMessage(WM_COMMAND, ID_BACKUP);
+        return 1;
+    }
+    return BackUpOtherFamilyFile(host, path) == kBackupDone ? 1 : 0;
+}
+
+// The edit screens' help: the program's help file at the screen's topic.
+void ShowEditScreenHelp(HWND window, UINT command, DWORD_PTR data)
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pszHelpFilePath && *app->m_pszHelpFilePath)
+        AfxHtmlHelp(window, app->m_pszHelpFilePath, command, data);
+}
+
 // The export's submitter: the one kept for the open family file (its
 // Preferences page), not the defaults for new files.
 GedcomSubmitter FamilyFileSubmitter()
@@ -147,18 +178,28 @@ CSourceListCache* ActiveDocumentSourceCache()
     return doc ? &doc->m_sourceCache : nullptr;
 }
 
+// The caption font of report pictures: the primary face of the options
+// record in the character set of the code page.
+CaptionFontSetting ReportCaptionFont()
+{
+    CaptionFontSetting setting;
+    setting.face.assign((const wchar_t*)DefaultFace(), DefaultFace().GetLength());
+    setting.charset = GetCharsetForCodePage();
+    return setting;
+}
+
+// The search layer's spouse chooser in its choose-one mode: the marriage
+// chosen in the spouse choice dialog, 0 for Cancel.
+LONG ChooseOneMarriage(CWnd*, LONG rin) { return FamilyViewHost().ChooseMarriage(rin, 0); }
+
 } // namespace
 
 void InstallApplicationServices(COptions& options)
 {
     SetOptionsRecord(&options);
     InstallLanguageStringLoader();
-    InstallClassLibraryMessageBox();
-    // The one message function of the layers below the user interface (the
-    // storage engine's and the date library's messages among them) shows the
-    // program's message box, unless a capture was installed first.
-    if (!HasAppMessageFunction())
-        SetAppMessageFunction(ShowMessageBoxDialog);
+    // The program's message box: every message of every layer is shown.
+    InstallMessageBox();
     SetFontMessageHook(FontMessage);
     SetDefaultFontFaceHook(DefaultFace);
     SetDialogFontSettingHook(DialogFont);
@@ -172,6 +213,9 @@ void InstallApplicationServices(COptions& options)
     K5_InstallRecordStore(1);
     K5_InstallUiServices();
     InstallCheckRepair();
+    CheckRepairUi checkRepair = SetCheckRepairUi(CheckRepairUi());
+    checkRepair.BackUpFamilyFile = BackUpCheckedFile;
+    SetCheckRepairUi(checkRepair);
     InstallIndividualDialogHooks();
     SetSelectedIndividualHook(SelectedIndividual);
     SetRefreshActiveViewHook(RefreshView);
@@ -179,6 +223,8 @@ void InstallApplicationServices(COptions& options)
     SetEditIndividualHook(EditIndividualFromPicker);
     SetEditMarriageHook(EditMarriageFromPicker);
     SetChooseRepositoryHook(ChooseRepositoryForFilter);
+    SetChooseMarriageHook(ChooseOneMarriage);
+    SetCaptionFontSettingHook(ReportCaptionFont);
     // The match-and-merge dialog's edit buttons; its other hooks stay.
     MergeDlgUi merge = SetMergeDlgUi(MergeDlgUi());
     merge.EditIndividual = EditIndividualFromMerge;
@@ -186,6 +232,7 @@ void InstallApplicationServices(COptions& options)
     InstallSearchPickers();
     EditHooks edit;
     edit.runPreferences = RunPreferencesOnPage;
+    edit.showHelp = ShowEditScreenHelp;
     SetEditHooks(edit);
     InstallFamilyListRunner();
     SetSpouseFamilyChoice(ChooseSpouseFamilyDialog);

@@ -113,6 +113,25 @@ std::wstring RestoreTargetPath(const std::wstring& archive, const std::wstring& 
 
 // ---- The commands -------------------------------------------------------------
 
+namespace {
+
+// The backup's save dialog for a family file.
+ArchiveDialogSetup BackupDialogSetup(IBackupHost& host, const std::wstring& familyFile)
+{
+    return ArchiveDialogSetup{true, L"zip", DefaultBackupName(familyFile), 0x1004, IDS_BACKUP_FILTER,
+                              IDS_BACKUP_TITLE, IDS_BACKUP_OK_TEXT, host.FolderSetting(L"Backup")};
+}
+
+} // namespace
+
+int BackUpOtherFamilyFile(IBackupHost& host, const std::wstring& familyFile)
+{
+    std::wstring archive;
+    if (!host.ChooseArchive(BackupDialogSetup(host, familyFile), archive))
+        return -1;
+    return BackupFamilyFile(familyFile, archive);
+}
+
 void RunBackupCommand(IBackupHost& host)
 {
     if (!CheckEditPassword())
@@ -120,8 +139,7 @@ void RunBackupCommand(IBackupHost& host)
     std::wstring open = host.OpenFamilyFilePath();
     if (!open.empty())
         host.SetInfoBoxShown(false);
-    ArchiveDialogSetup setup{true, L"zip", DefaultBackupName(open), 0x1004, IDS_BACKUP_FILTER, IDS_BACKUP_TITLE,
-                           IDS_BACKUP_OK_TEXT, host.FolderSetting(L"Backup")};
+    const ArchiveDialogSetup setup = BackupDialogSetup(host, open);
     std::wstring archive;
     if (host.ChooseArchive(setup, archive)) {
         if (open.empty()) {

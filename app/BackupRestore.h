@@ -89,5 +89,9 @@ std::wstring RestoreTargetPath(const std::wstring& archive, const std::wstring& 
 
 void RunBackupCommand(IBackupHost& host);
 void RunRestoreCommand(IBackupHost& host);
+// A family file that is not the open one (check and repair's Backup
+// button): the backup's save dialog, then the archive packed; the code, -1
+// for Cancel.
+int BackUpOtherFamilyFile(IBackupHost& host, const std::wstring& familyFile);
 
 #endif

@@ -14,6 +14,7 @@ enum Rule {
     kFileOpenWritable,
     kNoFileOrWritable,
     kSelection,
+    kSelectionAnyView,   // a selected person in any of the three views
     kEditIndividual,     // selection, not the family view's marriage box
     kMoreThanOneIndividual,
     kScrapbook,
@@ -89,7 +90,7 @@ const Row kTable[] = {
     {ID_MERGE_SOURCES, ID_MERGE_SOURCES, kDuplicateSources},
     {ID_WEB_LINK_3, ID_USER_GUIDE, kAlways},
     {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, kAlways},
-    {ID_WEB_SEARCH_FIRST, ID_WEB_SEARCH_SITE4, kSelection},
+    {ID_WEB_SEARCH_FIRST, ID_WEB_SEARCH_SITE4, kSelectionAnyView},
     {ID_FAMILY_FILE_SAVE_AS, ID_FAMILY_FILE_SAVE_AS, kFileOpen},
     {ID_WEB_LINK_4, ID_WEB_LINK_4, kAlways},
     {ID_ORDINANCE_EXPORT, ID_ORDINANCE_EXPORT, kHasIndividuals},
@@ -126,6 +127,7 @@ bool Enabled(Rule rule, const CommandState& s)
     case kFileOpenWritable: return s.fileOpen && s.writable;
     case kNoFileOrWritable: return !s.fileOpen || s.writable;
     case kSelection: return Selection(s);
+    case kSelectionAnyView: return s.viewType >= 0 && s.viewType <= 2 && s.selected > 0;
     case kEditIndividual: return Selection(s) && !(Family(s) && s.box == 1);
     case kMoreThanOneIndividual: return s.fileOpen && s.individuals > 1;
     case kScrapbook: return HasIndividuals(s) && (Pedigree(s) || s.viewType == 2 || FamilyPersonBox(s));

@@ -126,8 +126,13 @@ BEGIN_MESSAGE_MAP(CJXApp, CWinApp)
     ON_COMMAND_RANGE(ID_WEB_SEARCH_FIRST, ID_WEB_SEARCH_SITE4, OnWebSearch)
     ON_COMMAND_RANGE(ID_ADDON_FIRST, ID_ADDON_LAST, OnAddOnTool)
     ON_COMMAND(ID_PICTURE_WINDOW, OnPictureWindow)
-    ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnNotBuiltCommand)
+    // The family view's own commands by their application ids; elsewhere
+    // they do nothing.
+    ON_COMMAND_RANGE(ID_FAMILY_UNLINK, ID_FAMILY_UNLINK, OnFamilyViewCommand)
+    ON_COMMAND_RANGE(ID_SPOUSE_CHOICE, ID_PARENT_FAMILIES, OnFamilyViewCommand)
+    ON_COMMAND_RANGE(ID_REPORTS, ID_ORDINANCE_IMPORT, OnOtherTableCommand)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 CJXApp::CJXApp() : CWinApp(L"Kyvolon")
@@ -143,6 +148,10 @@ CJXApp::~CJXApp()
         if (m)
             ::FreeLibrary(m);
     SetOptionsRecord(nullptr);
+    // The message box start-up installed shows through this application's
+    // windows and options; with the application gone, messages go back to
+    // the debugger's output.
+    SetAppMessageFunction(nullptr);
     if (g_pJXApp == this)
         g_pJXApp = nullptr;
     if (GetViewShell() == this)
@@ -254,6 +263,27 @@ int CJXApp::CheckEditPassword()
 void CJXApp::OnNotBuiltCommand(UINT nID)
 {
     ShowNotBuiltYet(CommandName(nID).c_str());
+}
+
+// The ids of the table no handler above took: the Reports sheet is still
+// to come; the others are a view's own commands sent while another view is
+// current, which do nothing there.
+void CJXApp::OnOtherTableCommand(UINT nID)
+{
+    if (nID == ID_REPORTS)
+        OnNotBuiltCommand(nID);
+}
+
+// 32851 runs the family view's unlink (32832), 32923 its parent-families
+// button (702), 32922 its marriage choice; only while the family view is
+// the current view.
+void CJXApp::OnFamilyViewCommand(UINT id)
+{
+    CView* view = m_nViewType == 0 ? CurrentTypeView() : nullptr;
+    if (!m_bFileOpen || !view || !view->m_hWnd)
+        return;
+    const UINT own = id == ID_FAMILY_UNLINK ? 32832u : id == ID_PARENT_FAMILIES ? 702u : id;
+    view->SendMessage(WM_COMMAND, own, 0);
 }
 
 void CJXApp::OnBackup()

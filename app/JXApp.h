@@ -186,8 +186,6 @@ public:
     CSingleInstance m_instance;
     bool m_bShowHiddenReport = false;        // -v
     bool m_bMaximizeNextView = false;        // one-shot: the next new view maximises its frame
-    std::vector<std::wstring> m_sexChoices;          // strings 7079, 7238, 7239
-    std::vector<std::wstring> m_confidentialChoices; // strings 3700, 3701
 
     // The template of a view type (1 pedigree, 2 list, else family).
     CMultiDocTemplate* TemplateOfType(int viewType) const;
@@ -239,6 +237,7 @@ protected:
     void OnOrdinanceExport();
     void OnOrdinanceImport();
     void OnNotBuiltCommand(UINT nID);
+    void OnOtherTableCommand(UINT nID);
     void OnPictureWindow();
     void OnAbout();
     void OnFileInformation();
@@ -249,6 +248,7 @@ protected:
     void OnLessons();
     void OnVersionCheck();
     void OnWebSearch(UINT nID);
+    void OnFamilyViewCommand(UINT id);
     void OnAddOnTool(UINT nID);
     void OnBackup();
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);

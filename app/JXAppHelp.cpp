@@ -77,7 +77,7 @@ void CJXApp::OnVersionCheck()
 void CJXApp::OnWebSearch(UINT nID)
 {
     const int site = WebSearchSiteOfCommand(nID);
-    if (site < 0 || (m_nViewType != 0 && m_nViewType != 1))
+    if (site < 0 || m_nViewType < 0 || m_nViewType > 2)
         return;
     CView* view = m_pViews[m_nViewType];
     const CIndividual* person =

@@ -254,10 +254,9 @@ BOOL CJXApp::InitInstance()
     // 27.-30.
     m_nReturnAsTab = GetReturnAsTabSetting();
     LoadDittoLists(&Profile());
-    for (UINT id : {7079u, 7238u, 7239u})
-        m_sexChoices.push_back(LoadStringText(id));
-    for (UINT id : {3700u, 3701u})
-        m_confidentialChoices.push_back(LoadStringText(id));
+    // The temple choices, the sex words (7079, 7238, 7239) and the
+    // confidential words (3700, 3701) the edit screens offer.
+    BuildFixedChoiceLists();
     AddBuiltInAddOns();
     // 31. The first view.
     if (m_bFileOpen)
@@ -268,6 +267,9 @@ BOOL CJXApp::InitInstance()
         ShowStartupDialog();
     // 32.-35.
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_APP_ACCELERATORS));
+    // The same keys in the main window and its views (the edit screens take
+    // them through the message filter while they are open).
+    frame->m_hAccelTable = m_hAccelTable;
     UpdateViewMenuTexts();
     CheckSystemClock();
     return TRUE;

@@ -166,8 +166,10 @@ void CMainFrame::WinHelp(DWORD_PTR data, UINT command)
         return;
     const wchar_t* file = AfxGetHelpFilePath();
     if (!file || !file[0] || ::GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) {
-        // The help files of each language come with a later part.
-        ShowNotBuiltYet(CommandName(ID_HELP_FINDER).c_str());
+        // No help file beside the program: the user is told which one.
+        CString text;
+        text.FormatMessage(IDS_TEXT_NOT_FOUND, file ? file : L"");
+        ShowMessage(text, MB_OK | MB_ICONINFORMATION);
         return;
     }
     // Help windows of another asker are closed first.

@@ -55,6 +55,8 @@ void SetClearHistory(CView* view)
 void ReadViewState(CView* view, int viewType, CommandState& s)
 {
     s.viewType = view && view->m_hWnd ? viewType : -1;
+    if (s.viewType == 2)
+        s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
     if (s.viewType != 0 && s.viewType != 1)
         return;
     s.selected = (LONG)view->SendMessage(0x806E, 0, 0);

@@ -2,6 +2,7 @@
 // Defaults and hooks of the application services of the lower layers (see
 // CoreServices.h).
 #include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 
 #include "afx/afx.h"
 #include "afx/WinApp.h"
@@ -12,6 +13,7 @@
 namespace {
 
 AppMessageFn g_message = nullptr;
+AppMessageFn g_capture = nullptr;
 
 // No message function: the message reaches the debugger's output only
 // (keeps (1)).
@@ -44,9 +46,24 @@ AppMessageFn SetAppMessageFunction(AppMessageFn fn)
 
 int HasAppMessageFunction() { return g_message != nullptr; }
 
+AppMessageFn GetAppMessageFunction() { return g_message; }
+
+AppMessageFn SetAppMessageCapture(AppMessageFn fn)
+{
+    AppMessageFn old = g_capture;
+    g_capture = fn;
+    return old;
+}
+
+AppMessageFn GetAppMessageCapture() { return g_capture; }
+
 int ShowAppMessage(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
-    return g_message ? g_message(owner, text ? text : L"", caption, type) : DefaultMessage(owner, text, caption, type);
+    if (g_message)
+        return g_message(owner, text ? text : L"", caption, type);
+    if (g_capture)   // (2) of MessageCapture.h
+        return g_capture(owner, text ? text : L"", caption, type);
+    return DefaultMessage(owner, text, caption, type);
 }
 
 std::wstring GetAppName()

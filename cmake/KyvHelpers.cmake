@@ -86,8 +86,10 @@ function(kyv_ansi_copy name target codepage locale)
   add_custom_target(${name}_copy ALL DEPENDS ${outputs})
   set(setups "")
   foreach(c ${copies})
+    # Wine's reg tool now and then never returns when started under load:
+    # each try is bounded and tried again.
     add_test(NAME ${name}_setup_${c}
-      COMMAND ${KYV_WINE64} reg add "HKCU\\Software\\Wine\\AppDefaults\\${c}_${codepage}.exe" /v Version /d win98 /f)
+      COMMAND sh -c "for try in 1 2 3; do timeout 90 '${KYV_WINE64}' reg add 'HKCU\\Software\\Wine\\AppDefaults\\${c}_${codepage}.exe' /v Version /d win98 /f && exit 0; done; exit 1")
     set_tests_properties(${name}_setup_${c} PROPERTIES FIXTURES_SETUP ${name}_win98)
   endforeach()
   # The C library's form of the locale, built once into the build folder:

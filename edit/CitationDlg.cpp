@@ -366,7 +366,7 @@ void CCitationDlg::OnDelete()
 
 bool CCitationDlg::ChooseSource(bool forNew)
 {
-    if (!forNew && m_cit.m_nSource > 0 && ShowMessageId(IDS_CIT_REPLACE_SOURCE, MB_YESNO | MB_ICONQUESTION) == IDNO)
+    if (!forNew && m_cit.m_nSource > 0 && ShowMessageId(IDS_CIT_REPLACE_SOURCE, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     CWnd* parent = ::IsWindowVisible(m_hWnd) ? static_cast<CWnd*>(this) : GetParent();
     CSourceListDlg list(parent);

@@ -244,9 +244,10 @@ BOOL CParentLinksDlg::OnInitDialog()
     FillRelationshipCombo(m_relation, m_bShowORV != 0);
     if (m_bShowORV) {
         m_temple.SendMessage(CB_LIMITTEXT, kTempleChars);
+        // Every line, the leading empty one (no temple) too.
         CStringListIter& temples = GetTempleChoices();
-        for (CString t = temples.GetFirst(); !t.IsEmpty(); t = temples.GetNext())
-            m_temple.AddString(t);
+        for (POSITION pos = temples.GetHeadPosition(); pos;)
+            m_temple.AddString(temples.CStringList::GetNext(pos));
     }
     SetDlgItemText(IDC_PLINKS_RELATION_LABEL, LoadStringText(IDS_PLINKS_RELATION_LABEL).c_str());
 

@@ -243,7 +243,7 @@ void CSourceListDlg::OnDelete()
         ask.Format(IDS_SRC_DELETE_CITATIONS, (LPCWSTR)src.m_title, citations);
     else
         ask.Format(IDS_SRC_DELETE_ASK, (LPCWSTR)src.m_title);
-    if (ShowMessage(ask, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+    if (ShowMessage(ask, MB_YESNO | MB_ICONQUESTION) != IDYES) return;   // no box shown deletes nothing
     K5_DeleteRecord(n, kKindSource);
     m_pCache->Remove(n);   // by number (1)
     const int i = (int)Combo(m_hWnd, CB_GETCURSEL);

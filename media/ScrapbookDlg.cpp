@@ -422,7 +422,7 @@ void CScrapbookDlg::OnCancel()
 {
     if (m_items.m_bModified) {
         const int answer = ShowMessageId(IDS_SAVE_TEXT_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDCANCEL) return;
+        if (answer != IDYES && answer != IDNO) return;   // Cancel, or no box shown: nothing dropped
         if (answer == IDYES) {
             OnOK();
             return;

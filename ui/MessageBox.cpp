@@ -9,6 +9,7 @@
 #include "afx/WinApp.h"
 #include "lang/KyvRes.h"
 #include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 #include "ui/AppServices.h"
 #include "text/ScriptText.h"
 #include "winshim/TextMessages.h"
@@ -41,7 +42,9 @@ std::vector<UINT> ShownButtons(UINT type)
 
 } // namespace
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return SetAppMessageFunction(hook); }
+// A test's hook is the capture of base/MessageCapture.h: the route that
+// start-up installed stays, only the showing is replaced.
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return SetAppMessageCapture(hook); }
 
 void InstallClassLibraryMessageBox() { AfxSetMessageBoxProc(ClassLibraryBox); }
 
@@ -53,6 +56,8 @@ void InstallMessageBox()
 
 int ShowMessageBoxDialog(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)
 {
+    if (AppMessageFn capture = GetAppMessageCapture())   // (1) of MessageCapture.h
+        return capture(owner, text ? text : L"", caption, type);
     CMessageBoxDlg dlg(text ? text : L"", caption, type, CWnd::FromHandle(owner));
     return (int)dlg.DoModal();
 }

@@ -57,6 +57,7 @@ BEGIN_MESSAGE_MAP(CJXView2, CKyvView)
     ON_COMMAND(kCmdAddMarriage, OnAddMarriageCommand)
     ON_COMMAND_RANGE(kCmdParentLinks, kCmdEditParentLinks, OnParentLinksCommand)
     ON_COMMAND(kCmdFindByList, OnFindByList)
+    ON_COMMAND(32892, OnFindByListPanel)
     ON_COMMAND(kCmdFindByNumber, OnFindByNumber)
     ON_COMMAND(kCmdSpouseOrder, SpouseOrder)
     ON_COMMAND(kCmdChildrenOrder, ChildrenOrder)
@@ -182,6 +183,10 @@ void CJXView2::OnInitialUpdate()
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
     LayoutControls(client.right, client.bottom);
+    // Only the creation's size changes are held back: a later one (Window >
+    // Cascade, maximising) lays the controls out on the new size.
+    if (CJXDoc* doc = GetFamilyDoc())
+        doc->m_nLayoutSuppression = 0;
     // Not the base: its update would reload the family and empty the history.
     Invalidate(TRUE);
 }
@@ -203,6 +208,8 @@ void CJXView2::OnSize(UINT nType, int cx, int cy)
         return;
     }
     LayoutControls(cx, cy);
+    // The page is stretched over the whole client: all of it is drawn again.
+    Invalidate(TRUE);
 }
 
 void CJXView2::LayoutControls(int cx, int cy)

@@ -53,6 +53,7 @@ enum FamilyViewCommand : UINT {
     kCmdParentLinks = 32883, kCmdEditParentLinks = 32884, kCmdEditIndividualApp = 32793,
     kCmdGoRemembered = 32875, kCmdFindByList = 32865, kCmdFindByNumber = 32797,
     kCmdSpouseOrder = 32858, kCmdChildrenOrder = 32859, kCmdSpouseChoice = 32922,
+    kCmdDeleteIndividualApp = 32852,   // the application's delete, which 32838 runs
 };
 
 class CJXView2 : public CKyvView {
@@ -90,7 +91,9 @@ public:
     void MakePrimary();                  // 32830
     // Finds a person by the individual list (byList) or by record number;
     // the view's own command answers.
-    void FindPerson(BOOL byList, LONG preset);
+    // byList: the person picker (its selection panel shown with `panel`),
+    // else the record-number dialog.
+    void FindPerson(BOOL byList, LONG preset, bool panel = false);
     // Selects a box (and child row in box 5), redrawing what changed.
     void SelectBox(int box, int child = -1);
 
@@ -179,6 +182,7 @@ protected:
     void OnDeleteIndividualCommand();
     void OnAddChildCommand();
     void OnFindByList() { FindPerson(TRUE, 0); }
+    void OnFindByListPanel() { FindPerson(TRUE, 0, true); }
     void OnFindByNumber() { FindPerson(FALSE, 0); }
 
     // The double-click (or Enter) on the selected box.

@@ -110,7 +110,7 @@ void CJXView2::OnParentLinksCommand(UINT nID)
 void CJXView2::OnDeleteIndividualCommand()
 {
     if (m_sel.box != 1)
-        RunApplicationCommand(kCmdDeleteIndividual);
+        RunApplicationCommand(kCmdDeleteIndividualApp);
 }
 
 void CJXView2::OnAddChildCommand()
@@ -331,7 +331,7 @@ void CJXView2::SpouseOrder()
 
 // ---- Finding a person -------------------------------------------------------------------------
 
-void CJXView2::FindPerson(BOOL byList, LONG preset)
+void CJXView2::FindPerson(BOOL byList, LONG preset, bool panel)
 {
     CJXDoc* doc = GetFamilyDoc();
     const LONG selected = m_sel.box == 1 ? m_family.m_primary.rin : SelectedRin();
@@ -344,6 +344,8 @@ void CJXView2::FindPerson(BOOL byList, LONG preset)
         dlg.m_nStartRIN = preset ? preset : selected;
         if (CIndividual* p = SelectedPerson())
             dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();
+        if (panel)
+            dlg.m_nShowPanel = 1;
         const INT_PTR answer = dlg.DoModal();
         changed = dlg.m_nOptions[1] != 0;
         if (answer == IDOK)

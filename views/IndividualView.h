@@ -191,6 +191,10 @@ protected:
     void OnScrapbookCommand();
     void OnSlideShowCommand();
     void OnNeverCommand() {}
+    void PersonSearch(bool panel);          // 32865, 32892
+    void OnPersonSearch() { PersonSearch(false); }
+    void OnPersonSearchPanel() { PersonSearch(true); }
+    void OnFindByNumber();                  // 32797
     void OnUpdateOneSelected(CCmdUI* pCmdUI);
     void OnUpdateHasRecordSelected(CCmdUI* pCmdUI);
     void OnUpdateFileHasIndividuals(CCmdUI* pCmdUI);

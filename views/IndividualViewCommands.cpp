@@ -20,6 +20,8 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
+#include "ui/RecordNumberDlg.h"
+#include "ui/SelectionDialogs.h"
 #include "views/FamilyView.h"
 #include "views/FamilyViewHost.h"
 #include "views/JXDoc.h"
@@ -33,7 +35,8 @@ const UINT kReadOnlyMessage = 3411;       // the family file is open for reading
 enum : UINT {
     kCmdEditIndividual = 32793, kCmdNotesOfList = 32807, kCmdScrapbookOfList = 32824, kCmdSlideShow = 32825,
     kCmdDeleteOfList = 32852, kCmdAddUnrelatedOfList = 32796, kCmdFamilyListOfList = 32863,
-    kCmdGoRememberedOfList = 32875,
+    kCmdGoRememberedOfList = 32875, kCmdPersonSearch = 32865, kCmdPersonSearchPanel = 32892,
+    kCmdFindByNumberOfList = 32797,
 };
 
 void SendStatus(int pane, LPARAM value)
@@ -81,6 +84,9 @@ BEGIN_MESSAGE_MAP(CIndividualView, CVirtualListView)
     ON_COMMAND(kCmdAddUnrelatedOfList, AddUnrelated)
     ON_COMMAND(kCmdFamilyListOfList, FamilyListOfSelected)
     ON_COMMAND(kCmdGoRememberedOfList, GoToRemembered)
+    ON_COMMAND(kCmdPersonSearch, OnPersonSearch)
+    ON_COMMAND(kCmdPersonSearchPanel, OnPersonSearchPanel)
+    ON_COMMAND(kCmdFindByNumberOfList, OnFindByNumber)
     ON_COMMAND(32851, OnNeverCommand)
     ON_COMMAND(32858, OnNeverCommand)
     ON_COMMAND(32859, OnNeverCommand)
@@ -95,6 +101,9 @@ BEGIN_MESSAGE_MAP(CIndividualView, CVirtualListView)
     ON_UPDATE_COMMAND_UI(kCmdDeleteOfList, OnUpdateOneSelected)
     ON_UPDATE_COMMAND_UI(kCmdFamilyListOfList, OnUpdateHasRecordSelected)
     ON_UPDATE_COMMAND_UI(kCmdGoRememberedOfList, OnUpdateFileHasIndividuals)
+    ON_UPDATE_COMMAND_UI(kCmdPersonSearch, OnUpdateHasRecordSelected)
+    ON_UPDATE_COMMAND_UI(kCmdPersonSearchPanel, OnUpdateFileHasIndividuals)
+    ON_UPDATE_COMMAND_UI(kCmdFindByNumberOfList, OnUpdateFileHasIndividuals)
     ON_UPDATE_COMMAND_UI(32851, OnUpdateNever)
     ON_UPDATE_COMMAND_UI(32858, OnUpdateNever)
     ON_UPDATE_COMMAND_UI(32859, OnUpdateNever)
@@ -227,6 +236,42 @@ void CIndividualView::FamilyListOfSelected()
     const LONG chosen = FamilyViewHost().ChooseFromFamilyList(rin);
     if (chosen > 0)
         MakeCurrent(chosen);
+}
+
+// The person picker over the whole file, preset with the selected person
+// (its panel shown for 32892); the chosen person becomes current.
+void CIndividualView::PersonSearch(bool panel)
+{
+    CIndividual* person = SelectedIndividual();
+    if (!person)
+        return;
+    CIndividualListDlg dlg(this);
+    dlg.m_nFirstRIN = K5_GetRIN(0L, 114, kNavThisOrNext);
+    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    dlg.m_nStartRIN = person->GetRecordNumber();
+    dlg.m_strText2 = person->GetSurname() + L", " + person->GetFirstGivenName();
+    if (panel)
+        dlg.m_nShowPanel = 1;
+    if (dlg.DoModal() == IDOK && dlg.m_nChosenRIN > 0)
+        MakeCurrent(dlg.m_nChosenRIN);
+}
+
+// The record-number dialog with individuals and marriages allowed, preset
+// with the selected person; a chosen individual becomes current.
+void CIndividualView::OnFindByNumber()
+{
+    if (!FileHasIndividuals())
+        return;
+    CRecordNumberDlg dlg(this);
+    dlg.m_bIndividualsAllowed = 1;
+    dlg.m_bMarriagesAllowed = 1;
+    dlg.m_nNumber = 0;
+    if (CIndividual* person = SelectedIndividual()) {
+        dlg.m_nNumber = person->GetRecordNumber();
+        dlg.m_strText2 = person->GetSurname() + L", " + person->GetFirstGivenName();
+    }
+    if (dlg.DoModal() == IDOK && dlg.m_nMarriageMode == 0 && dlg.m_nNumber > 0)
+        MakeCurrent(dlg.m_nNumber);
 }
 
 void CIndividualView::GoToRemembered()

@@ -55,6 +55,7 @@ BEGIN_MESSAGE_MAP(CJXView, CKyvView)
     ON_COMMAND(kIdPedBack, OnBackButton)
     ON_COMMAND_RANGE(kIdPedFirstArrow, kIdPedLastArrow, OnArrowButton)
     ON_COMMAND(32865, OnFindByList)
+    ON_COMMAND(32892, OnFindByListPanel)
     ON_COMMAND(32860, OnEditMarriageCommand)
 END_MESSAGE_MAP()
 
@@ -186,6 +187,9 @@ void CJXView::OnInitialUpdate()
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
     LayoutView(client.right, client.bottom);
+    // Only the creation's size changes are held back (see the family view).
+    if (CJXDoc* doc = GetPedigreeDoc())
+        doc->m_nLayoutSuppression = 0;
     // Not the base: its update would reload the chart.
     Invalidate(TRUE);
 }
@@ -573,7 +577,7 @@ void CJXView::GoToPersonFromInfoBox(const PedigreeJump& jump)
     PostMessage(kMsgPedLoad, 99, (LPARAM)m_pJumpTarget.get());
 }
 
-void CJXView::FindPerson(LONG preset)
+void CJXView::FindPerson(LONG preset, bool panel)
 {
     SendMessage(kMsgPedHideInfo, 1, 0);
     CIndividualListDlg dlg(this);
@@ -582,6 +586,8 @@ void CJXView::FindPerson(LONG preset)
     dlg.m_nStartRIN = preset ? preset : CurrentRin();
     if (CIndividual* p = m_data.Person(m_nCurrent))
         dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();
+    if (panel)
+        dlg.m_nShowPanel = 1;
     const INT_PTR answer = dlg.DoModal();
     const bool changed = dlg.m_nOptions[1] != 0;
     if (answer == IDOK && dlg.m_nChosenRIN > 0) {

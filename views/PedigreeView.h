@@ -131,7 +131,8 @@ public:
     void MoveRootTo(int box);               // Ctrl+double-click
     void GoToPersonFromInfoBox(const PedigreeJump& jump);
     // The application's individual list (32865) and edit marriage (32860).
-    void FindPerson(LONG preset);
+    // The person picker (its selection panel shown with `panel`).
+    void FindPerson(LONG preset, bool panel = false);
     void EditMarriage();
 
     // ---- Info box ----
@@ -200,6 +201,7 @@ protected:
     void OnBackButton() { PressBack(); }
     void OnArrowButton(UINT nID) { PressArrow((int)(nID - kIdPedFirstArrow)); }
     void OnFindByList() { FindPerson(0); }
+    void OnFindByListPanel() { FindPerson(0, true); }
     void OnEditMarriageCommand() { EditMarriage(); }
 
     // Keys and mouse (PedigreeViewInput.cpp).

@@ -8,6 +8,7 @@
 #include "afx/MDIWnd.h"
 #include "db/engine/K5.h"
 #include "db/model/StartupTables.h"
+#include "lang/ids/listview.h"
 #include "lang/ids/pedigree.h"
 #include "ui/AppServices.h"
 #include "ui/Options.h"
@@ -153,14 +154,14 @@ void CJXView::OnRButtonUp(UINT, CPoint point)
     UINT menuId = 0;
     if (!m_data.Occupied(box)) {
         if (box == 0) {
-            menuId = IDR_PED_ADD_ROOT_MENU;
+            menuId = IDR_LIST_EMPTY_MENU;
         } else if (m_data.Occupied(PedChild(box))) {
             if (CJXDoc* doc = GetPedigreeDoc())
                 doc->m_pPendingPerson = m_data.Person(PedChild(box));
             menuId = box % 2 ? IDR_PED_ADD_FATHER_MENU : IDR_PED_ADD_MOTHER_MENU;
         }
     } else if (box == m_nCurrent) {
-        menuId = IDR_PED_PERSON_MENU;
+        menuId = IDR_LIST_ROWS_MENU;
     }
     if (!menuId)
         return;

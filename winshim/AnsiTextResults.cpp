@@ -349,6 +349,22 @@ UINT WINAPI GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWSTR n
     return r;
 }
 
+// The program's path in a result buffer of MAX_PATH characters, as the
+// wide function writes it; an empty result when no program was found.
+HINSTANCE WINAPI FindExecutableW(LPCWSTR file, LPCWSTR directory, LPWSTR result)
+{
+    if (result)
+        result[0] = 0;
+    AnsiArg f(file, kName), d(directory, kName);
+    if (!AllExact(f, d))
+        return (HINSTANCE)(INT_PTR)SE_ERR_FNF;
+    char out[MAX_PATH * 2 + 2] = "";
+    HINSTANCE r = ::FindExecutableA(f.get(), d.get(), out);
+    if ((INT_PTR)r > 32 && result)
+        AnsiToWide(out, -1, result, MAX_PATH);
+    return r;
+}
+
 // ---- cut texts (2) -----------------------------------------------------------
 
 // A window of this process is asked by message (see SetWindowTextW).

@@ -115,6 +115,7 @@ int WINAPIV KyvwsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 #define GetShortPathNameW KyvGetShortPathNameW
 #define GetFullPathNameW KyvGetFullPathNameW
 #define GetTempFileNameW KyvGetTempFileNameW
+#define FindExecutableW KyvFindExecutableW
 #define GetLocaleInfoW KyvGetLocaleInfoW
 #define GetNumberFormatW KyvGetNumberFormatW
 #define GetTextFaceW KyvGetTextFaceW

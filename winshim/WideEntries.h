@@ -177,6 +177,8 @@ KYV_WIDE(DWORD, GetFullPathNameW, (LPCWSTR lpFileName, DWORD nBufferLength, LPWS
          (lpFileName, nBufferLength, lpBuffer, lpFilePart))
 KYV_WIDE(UINT, GetTempFileNameW, (LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName),
          (lpPathName, lpPrefixString, uUnique, lpTempFileName))
+KYV_WIDE(HINSTANCE, FindExecutableW, (LPCWSTR lpFile, LPCWSTR lpDirectory, LPWSTR lpResult),
+         (lpFile, lpDirectory, lpResult))
 KYV_WIDE(int, GetLocaleInfoW, (LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData),
          (Locale, LCType, lpLCData, cchData))
 KYV_WIDE(int, GetNumberFormatW,

@@ -180,6 +180,13 @@ bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFam
     K5_SetHeaderDword730(local.root);   // the file opens on the youngest generation
     K5_SaveHeader();
     K5_CloseFile(nullptr);
+    // Building the sample is not a change of the user's: the file starts
+    // with no modified closes, so its first close offers no backup.
+    if (ok && K5_OpenFile(path.c_str(), 104) > 0) {
+        K5_SetModificationCount(0);
+        K5_SaveHeader();
+        K5_CloseFile(nullptr);
+    }
     if (info)
         *info = local;
     return ok;

@@ -6,7 +6,7 @@
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
 
-#include <ctime>
+#include <windows.h>
 
 namespace {
 
@@ -15,7 +15,16 @@ std::wstring DefaultLoadString(unsigned id) { return LoadStringText(id); }
 
 void DefaultLocalTime(SYSTEMTIME* out) { GetLocalTime(out); }
 
-uint32_t DefaultSeconds() { return (uint32_t)time(nullptr); }
+// Seconds since 1970-01-01 UTC from the system clock. Not the C library's
+// time(), which looks up the time zone on every call: a system call or
+// more for each record stamped.
+uint32_t DefaultSeconds()
+{
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    const uint64_t ticks = (uint64_t)ft.dwHighDateTime << 32 | ft.dwLowDateTime;  // 100 ns since 1601
+    return (uint32_t)((ticks - 116444736000000000ull) / 10000000ull);
+}
 
 const EngineServices kDefaults = {DefaultLoadString, DefaultLocalTime, DefaultSeconds};
 

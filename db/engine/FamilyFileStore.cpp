@@ -48,6 +48,23 @@ void CFamilyFileStore::SegmentMap::Rebuild()
     }
 }
 
+void CFamilyFileStore::SegmentMap::AddBlock(int block, int type)
+{
+    // Blocks are taken in ascending order, so the new one ends its type's
+    // group; a map that says otherwise (a damaged file) is grouped anew.
+    const int at = start[type + 1];
+    const bool fits = bytes[block] == 0 && (at == start[type] || blocks[at - 1] < block);
+    bytes[block] = (uint8_t)type;
+    if (!fits) {
+        Rebuild();
+        return;
+    }
+    const int total = start[geo::kMaxTypes + 1];
+    memmove(blocks + at + 1, blocks + at, sizeof blocks[0] * (size_t)(total - at));
+    blocks[at] = (uint16_t)block;
+    for (int t = type + 1; t <= geo::kMaxTypes + 1; ++t) ++start[t];
+}
+
 // ---- Construction -------------------------------------------------------------
 
 CFamilyFileStore::CFamilyFileStore() : m_opener(&DefaultFileOpener())
@@ -69,7 +86,7 @@ void CFamilyFileStore::CloseFile()
 {
     if (m_snapshot) RollbackTransaction();
     m_damage.clear();
-    m_texts.clear();
+    m_texts.Clear();
     m_nameFree.Invalidate();
     m_file.reset();
     m_cache = nullptr;
@@ -325,14 +342,12 @@ int64_t CFamilyFileStore::AllocateBlock(int type)
     le::PutU16LE(bytes, (uint16_t)(m_blockCounts[entry] + 1));
     if (!WriteAt(geo::kTableOffset + 2 * entry, bytes, 2)) return 0;
     ++m_blockCounts[entry];
-    SegmentMap& map = *m_maps[segment];
-    map.bytes[block] = code;
+    m_maps[segment]->AddBlock(block, type);
 
     SetHeaderWord(hdr::kUsedBlocks, used + 1);
     SetHeaderWord(slot + hdr::kSlotBlocks, HeaderWord(slot + hdr::kSlotBlocks) + 1);
     WriteHeader();
     FlushFile();
-    map.Rebuild();
     return pos;
 }
 

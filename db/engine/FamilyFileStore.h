@@ -110,6 +110,7 @@
 #include "db/engine/NameFreeIndex.h"
 #include "db/engine/PageCacheFile.h"
 #include "db/engine/RecordTypes.h"
+#include "db/engine/TextCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -457,7 +458,7 @@ public:
     // Writes one word at pos + offset inside the addressable range.
     int WriteWordAt(int32_t pos, int32_t value, int offset);
     // Forgets the decoded text kept for the record at pos (its text changes).
-    void ForgetText(int32_t pos) { m_texts.erase(pos); }
+    void ForgetText(int32_t pos) { m_texts.Forget(pos); }
     // Type code of the block that holds pos; 0 when pos lies in no used block.
     int BlockTypeAt(int64_t pos) const;
 
@@ -651,8 +652,11 @@ protected:
     // texts) by position, so that tree walks decode each text once. Only
     // positions below the area's next write position are kept, and every
     // operation that rewrites a text in place forgets its position.
-    const std::wstring* CachedSortName(int32_t pos);
-    const std::wstring* CachedPoolText(int32_t pos, const uint8_t* rec);
+    // A text's pointer lasts until the next decode (TextCache.h (1)); a text
+    // of null: the name record is not valid.
+    CTextCache::Text CachedSortName(int32_t pos);
+    CTextCache::Text CachedPoolText(int32_t pos, const uint8_t* rec);
+    int CompareSortNameAt(const wchar_t* key, int keyLength, int32_t pos);
     // The key of record n of a sorted tree (title, name, event-type title).
     std::wstring TreeKey(const TreeInfo& tree, const uint8_t* rec);
     int32_t TreeNeighbour(const TreeInfo& tree, int32_t n, bool next);
@@ -679,7 +683,8 @@ protected:
     bool m_indexDeferred = false;  // names wait for EndDeferredIndex
     int m_modified = 0;     // set by every successful record or string write
     CChangeLog m_changeLog;
-    std::unordered_map<int32_t, std::wstring> m_texts;  // see CachedSortName
+    CTextCache m_texts;      // see CachedSortName
+    std::wstring m_uncached;  // the last text decoded but not kept
     CNameFreeIndex m_nameFree;  // mirror of the name free list (NameFreeIndex.h)
 
 private:
@@ -690,6 +695,8 @@ private:
         uint16_t start[geo::kMaxTypes + 2];
         uint16_t blocks[geo::kBlocksPerSegment];
         void Rebuild();
+        // Block (above every block of its type in the segment) given to a type.
+        void AddBlock(int block, int type);
         int Count(int type) const { return start[type + 1] - start[type]; }
     };
 

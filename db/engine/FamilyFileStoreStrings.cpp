@@ -43,19 +43,20 @@ int CFamilyFileStore::ReadPoolString(int32_t pos, uint8_t* buf)
     return n + 14;
 }
 
-const std::wstring* CFamilyFileStore::CachedPoolText(int32_t pos, const uint8_t* rec)
+CTextCache::Text CFamilyFileStore::CachedPoolText(int32_t pos, const uint8_t* rec)
 {
-    auto it = m_texts.find(pos);
-    if (it != m_texts.end()) return &it->second;
+    const CTextCache::Text held = m_texts.Find(pos);
+    if (held.text) return held;
     std::wstring text = Utf8FieldToText(rec + kText, kMaxText);
     const int base = PoolBase(rec[kKind]);
     if (pos >= HeaderWord(base + 12)) {
-        static std::wstring s_uncached;
-        s_uncached.swap(text);
-        return &s_uncached;
+        m_uncached.swap(text);
+        CTextCache::Text out;
+        out.text = m_uncached.c_str();
+        out.length = (int)m_uncached.size();
+        return out;
     }
-    if (m_texts.size() > (4u << 20)) m_texts.clear();
-    return &m_texts.emplace(pos, std::move(text)).first->second;
+    return m_texts.Put(pos, text.c_str(), (int)text.size());
 }
 
 int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec, int32_t* parent)
@@ -64,11 +65,25 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
     int32_t cur = HeaderWord(base + 8);
     if (parent) *parent = 0;
     if (cur == 0) return 0;
+    const int length = (int)wcslen(text);
     CChainGuard guard(1, geo::kEndOfRange);
     for (;;) {
-        if (!guard.Visit(cur) || ReadPoolString(cur, rec) == 0) return -3;
-        int cmp = CompareStringsExact(text, CachedPoolText(cur, rec)->c_str());
+        if (!guard.Visit(cur)) return -3;
+        // A text decoded before needs only the string's links and kind.
+        CTextCache::Text other = m_texts.Find(cur);
+        bool whole = false;
+        if (other.text) {
+            const int type = BlockTypeAt(cur);
+            if (type != kTypePoolA && type != kTypePoolB) return -3;  // keeps (2)
+            if (ReadAt(cur, rec, kText) < (uint32_t)kText) return -3;
+        } else {
+            if (ReadPoolString(cur, rec) == 0) return -3;
+            other = CachedPoolText(cur, rec);
+            whole = true;
+        }
+        int cmp = CompareStringsExactN(text, length, other.text, other.length);
         if (cmp == 0) {
+            if (rec[kKind] == kind && !whole && ReadPoolString(cur, rec) == 0) return -3;
             if (rec[kKind] == kind) {
                 if (parent) *parent = le::GetI32LE(rec + kParent);
                 return cur;
@@ -129,6 +144,13 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
     WriteHeaderCounters();
     // Keeps (3): the link to the new string comes last.
     if (found == -1 || found == -2) WriteWordAt(parent, pos, found == -1 ? kRight : kLeft);
+    // The walks that pass the new string later find its text decoded: the
+    // text as stored (it may have been cut), now below the next write
+    // position. A read-only file holds none of it.
+    if (!m_readOnly) {
+        const std::wstring stored = Utf8FieldToText(rec + kText, kMaxText);
+        m_texts.Put(pos, stored.c_str(), (int)stored.size());
+    }
     return pos;
 }
 

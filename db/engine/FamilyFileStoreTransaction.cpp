@@ -69,6 +69,6 @@ int CFamilyFileStore::RollbackTransaction()
     m_batch = s->batch;
     m_modified = s->modified;
     m_nameFree = s->nameFree;
-    m_texts.clear();  // texts decoded from dropped pages
+    m_texts.Clear();  // texts decoded from dropped pages
     return 1;
 }

@@ -160,28 +160,34 @@ int32_t CFamilyFileStore::NavigateIndex(int32_t n, int code, int mode)
 
 // ---- Insertion ---------------------------------------------------------------------------
 
-const std::wstring* CFamilyFileStore::CachedSortName(int32_t pos)
+CTextCache::Text CFamilyFileStore::CachedSortName(int32_t pos)
 {
-    auto it = m_texts.find(pos);
-    if (it != m_texts.end()) return &it->second;
+    const CTextCache::Text held = m_texts.Find(pos);
+    if (held.text) return held;
     uint8_t rec[namerec::kBufferSize];
-    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return nullptr;
+    if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return CTextCache::Text();
     std::wstring name = FormatIndexSortName(ReadNameRecordTextOnly(rec));
     if (pos >= HeaderWord(hdr::kNameArea + 12)) {
-        static std::wstring s_uncached;
-        s_uncached.swap(name);
-        return &s_uncached;
+        m_uncached.swap(name);
+        CTextCache::Text out;
+        out.text = m_uncached.c_str();
+        out.length = (int)m_uncached.size();
+        return out;
     }
-    if (m_texts.size() > (4u << 20)) m_texts.clear();
-    return &m_texts.emplace(pos, std::move(name)).first->second;
+    return m_texts.Put(pos, name.c_str(), (int)name.size());
 }
 
 int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int32_t pos)
 {
-    const std::wstring* name = CachedSortName(pos);
-    if (!name) return -1;
-    if (!key || !*key) return 1;
-    return CompareStringsLoose(key, name->c_str());
+    return CompareSortNameAt(key, key ? (int)wcslen(key) : 0, pos);
+}
+
+int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int keyLength, int32_t pos)
+{
+    const CTextCache::Text name = CachedSortName(pos);
+    if (!name.text) return -1;
+    if (!key || keyLength == 0) return 1;
+    return CompareStringsLooseN(key, keyLength, name.text, name.length);
 }
 
 void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
@@ -216,7 +222,15 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
 
     uint8_t name[namerec::kBufferSize];
     std::wstring key;
-    if (ReadNameRecord(pos, name) != 0) key = FormatIndexSortName(ReadNameRecordTextOnly(name));
+    if (ReadNameRecord(pos, name) != 0) {
+        key = FormatIndexSortName(ReadNameRecordTextOnly(name));
+        // The walks of later insertions pass this node: its sort name is
+        // decoded now, as CachedSortName would (a valid record below the
+        // next write position only).
+        if (!m_readOnly && IsValidNameRecord(name) && pos < HeaderWord(hdr::kNameArea + 12) &&
+            !m_texts.Find(pos).text)
+            m_texts.Put(pos, key.c_str(), (int)key.size());
+    }
     if (n > HeaderWord(22)) {
         if (n > CapacityOf(kTypeIndividual)) return;  // keeps (3)
         SetHeaderWord(22, n);
@@ -230,7 +244,7 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
     uint8_t rec[16];
     while (guard.Visit(next) && ReadRecord(kTypeIndexNode, next, rec)) {
         last = next;
-        cmp = CompareSortNameAt(key.c_str(), le::GetI32LE(rec + 12));
+        cmp = CompareSortNameAt(key.c_str(), (int)key.size(), le::GetI32LE(rec + 12));
         next = le::GetI32LE(rec + (cmp == 1 ? 0 : 4));
         if (next <= 0) break;
     }
@@ -315,9 +329,9 @@ int CFamilyFileStore::EndDeferredIndex()
         const int32_t a = le::GetI32LE(node), b = le::GetI32LE(node + 4), parent = le::GetI32LE(node + 8);
         const int32_t pos = le::GetI32LE(node + 12);
         if (parent < 0 || (a == n && b == n) || pos <= 0) continue;
-        const std::wstring* name = CachedSortName(pos);
+        const CTextCache::Text name = CachedSortName(pos);
         members.push_back(n);
-        keys[(size_t)n] = name ? *name : std::wstring();
+        if (name.text) keys[(size_t)n].assign(name.text, (size_t)name.length);
         positions[(size_t)n] = pos;
     }
     SortByIndexKey(members, keys);

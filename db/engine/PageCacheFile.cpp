@@ -6,62 +6,78 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-constexpr size_t kMaxDirtyPages = 8192;  // 32 MB waiting at most
-}
 
 CPageCacheFile::CPageCacheFile(std::unique_ptr<IFileAccess> file, size_t maxBytes)
     : m_file(std::move(file)), m_maxPages(std::max<size_t>(maxBytes / kPageSize, 64)), m_size(m_file->Size())
 {
     if (m_size < 0) m_size = 0;
+    m_table.reserve((size_t)(m_size / kPageSize) + 1);
 }
 
 CPageCacheFile::~CPageCacheFile() { WriteBack(); }
 
-void CPageCacheFile::Touch(int64_t index, Page& page)
+// The clock: pages used since the hand last passed get a second chance,
+// waiting pages are never dropped. A bounded sweep keeps a miss cheap; when
+// it meets only waiting pages they are written back first (outside a hold).
+CPageCacheFile::Page* CPageCacheFile::Reclaim()
 {
-    if (page.lru != m_lru.begin()) m_lru.splice(m_lru.begin(), m_lru, page.lru);
+    const size_t n = m_ring.size();
+    if (n == 0) return nullptr;
+    Page* fallback = nullptr;
+    for (size_t step = 0, steps = std::min<size_t>(n, 1024); step < steps; ++step) {
+        if (m_hand >= n) m_hand = 0;
+        Page* p = m_ring[m_hand++].get();
+        if (p->dirty) continue;
+        if (p->referenced) {
+            p->referenced = false;
+            if (!fallback) fallback = p;
+            continue;
+        }
+        return Detach(p);
+    }
+    if (fallback) return Detach(fallback);
+    if (m_hold || !WriteBack()) return nullptr;  // a hold keeps its pages (3)
+    if (m_hand >= n) m_hand = 0;
+    return Detach(m_ring[m_hand++].get());
 }
 
-// Drops the least recently used clean pages until the cache fits; waiting
-// pages are written back first when they are all that is left.
-void CPageCacheFile::Evict()
+// Takes a cached page out of the table (it stays in the ring for reuse).
+CPageCacheFile::Page* CPageCacheFile::Detach(Page* page)
 {
-    while (m_pages.size() > m_maxPages) {
-        auto it = m_lru.end();
-        bool dropped = false;
-        for (size_t tries = 0; tries < 64 && it != m_lru.begin(); ++tries) {
-            --it;
-            auto page = m_pages.find(*it);
-            if (!page->second->dirty) {
-                m_lru.erase(it);
-                m_pages.erase(page);
-                dropped = true;
-                break;
-            }
-        }
-        if (!dropped && (m_hold || !WriteBack())) return;  // a hold keeps its pages (3)
-    }
+    m_table[(size_t)page->index] = nullptr;
+    if (m_last == page) m_last = nullptr;
+    return page;
 }
 
 CPageCacheFile::Page* CPageCacheFile::GetPage(int64_t index, bool wholeWrite)
 {
-    auto it = m_pages.find(index);
-    if (it != m_pages.end()) {
-        Touch(index, *it->second);
-        return it->second.get();
+    if (m_last && m_last->index == index) {
+        m_last->referenced = true;
+        return m_last;
     }
-    std::unique_ptr<Page> page(new Page);
+    if ((uint64_t)index < m_table.size() && m_table[(size_t)index]) {
+        Page* page = m_table[(size_t)index];
+        page->referenced = true;
+        m_last = page;
+        return page;
+    }
+    Page* page = m_ring.size() >= m_maxPages ? Reclaim() : nullptr;
+    if (!page) {
+        m_ring.emplace_back(new Page);
+        page = m_ring.back().get();
+        page->slot = m_ring.size() - 1;
+    }
     const int64_t start = index * kPageSize;
     uint32_t got = 0;
     if (!wholeWrite && start < m_size) got = m_file->ReadAt(start, page->bytes, kPageSize);
     memset(page->bytes + got, 0, kPageSize - got);
-    m_lru.push_front(index);
-    page->lru = m_lru.begin();
-    Page* raw = page.get();
-    m_pages.emplace(index, std::move(page));
-    Evict();
-    return raw;
+    page->index = index;
+    page->dirty = false;
+    page->referenced = true;
+    if ((uint64_t)index >= m_table.size()) m_table.resize((size_t)index + 1, nullptr);
+    m_table[(size_t)index] = page;
+    m_last = page;
+    return page;
 }
 
 uint32_t CPageCacheFile::ReadAt(int64_t pos, void* buf, uint32_t len)
@@ -84,7 +100,8 @@ uint32_t CPageCacheFile::ReadAt(int64_t pos, void* buf, uint32_t len)
 bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
 {
     if (pos < 0) return false;
-    if (!m_writeBack && !m_hold) {
+    const bool keep = m_writeBack || m_hold;
+    if (!keep) {
         // Write-through: the file first, then the cached copies.
         if (!m_file->WriteAt(pos, buf, len)) return false;
     }
@@ -94,8 +111,7 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
         const int64_t index = at / kPageSize;
         const uint32_t offset = (uint32_t)(at % kPageSize);
         const uint32_t chunk = std::min<uint32_t>(len - done, kPageSize - offset);
-        const bool keep = m_writeBack || m_hold;
-        if (!keep && m_pages.find(index) == m_pages.end()) {
+        if (!keep && ((uint64_t)index >= m_table.size() || !m_table[(size_t)index])) {
             done += chunk;  // not cached: nothing to keep current
             continue;
         }
@@ -105,12 +121,15 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
         memcpy(page->bytes + offset, in + done, chunk);
         if (keep && !page->dirty) {
             page->dirty = true;
-            m_dirty.emplace(index, page);
+            m_dirty.push_back(page);
         }
         done += chunk;
     }
     m_size = std::max<int64_t>(m_size, pos + len);
-    if (!m_hold && m_dirty.size() > kMaxDirtyPages) WriteBack();
+    // Changed pages wait until they fill three quarters of the cache: the
+    // rest stays free for reading, and the pages of a long batch go out in
+    // few, long runs instead of many scattered writes.
+    if (!m_hold && m_dirty.size() > m_maxPages / 4 * 3) WriteBack();
     return true;
 }
 
@@ -118,6 +137,7 @@ bool CPageCacheFile::WriteBack()
 {
     if (m_hold || m_dirty.empty()) return !m_failed;
     // Ascending order, neighbouring pages in one write, the header page last.
+    std::sort(m_dirty.begin(), m_dirty.end(), [](const Page* a, const Page* b) { return a->index < b->index; });
     std::vector<uint8_t> run;
     int64_t runStart = -1, runNext = -1;
     auto flushRun = [&]() {
@@ -127,9 +147,8 @@ bool CPageCacheFile::WriteBack()
         runStart = -1;
     };
     Page* header = nullptr;
-    for (auto& entry : m_dirty) {
-        const int64_t index = entry.first;
-        Page* page = entry.second;
+    for (Page* page : m_dirty) {
+        const int64_t index = page->index;
         page->dirty = false;
         if (index == 0) {
             header = page;
@@ -183,16 +202,23 @@ bool CPageCacheFile::CommitHold()
 void CPageCacheFile::DropHold()
 {
     if (!m_hold) return;
-    for (auto& entry : m_dirty) {
-        auto it = m_pages.find(entry.first);
-        if (it == m_pages.end()) continue;
-        m_lru.erase(it->second->lru);
-        m_pages.erase(it);
-    }
+    for (Page* page : m_dirty) Forget(page);
     m_dirty.clear();
     m_size = m_holdSize;
     m_hold = false;
     m_writeBack = m_holdWriteBack;
+}
+
+// Takes a page out of the cache altogether (its memory is freed).
+void CPageCacheFile::Forget(Page* page)
+{
+    Detach(page);
+    const size_t slot = page->slot;
+    if (slot + 1 != m_ring.size()) {
+        m_ring[slot] = std::move(m_ring.back());
+        m_ring[slot]->slot = slot;
+    }
+    m_ring.pop_back();
 }
 
 bool CPageCacheFile::Flush()

@@ -1,6 +1,6 @@
 // db/engine/PageCacheFile.h
 // A page cache between the storage engine and its file: 4096-byte pages of
-// the file held in memory (least recently used dropped first), so that the
+// the file held in memory (a clock drops the pages not used lately), so that the
 // many small reads of record walks cost no system call.
 //
 // Writes go through to the file at once (write-through) unless write-back is
@@ -23,10 +23,8 @@
 
 #include "db/engine/FileAccess.h"
 
-#include <list>
-#include <map>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 class CPageCacheFile : public IFileAccess {
 public:
@@ -58,16 +56,24 @@ public:
     // Ends the hold and forgets every page changed during it.
     void DropHold();
     bool IsHolding() const { return m_hold; }
+    // Pages held in memory now (tests bound it).
+    size_t CachedPages() const { return m_ring.size(); }
 
 private:
     struct Page {
         uint8_t bytes[kPageSize];
+        int64_t index = 0;        // page number in the file
+        size_t slot = 0;          // place in m_ring
         bool dirty = false;
-        std::list<int64_t>::iterator lru;
+        bool referenced = false;  // used since the clock hand last passed
     };
     Page* GetPage(int64_t index, bool wholeWrite);
-    void Touch(int64_t index, Page& page);
-    void Evict();
+    // A cached page to reuse, taken out of the table: a clean page not used
+    // since the clock hand last passed; null when every page waits to be
+    // written and a hold keeps them (the cache then grows).
+    Page* Reclaim();
+    Page* Detach(Page* page);
+    void Forget(Page* page);
 
     std::unique_ptr<IFileAccess> m_file;
     size_t m_maxPages;
@@ -77,9 +83,15 @@ private:
     bool m_hold = false;              // see (3)
     bool m_holdWriteBack = false;     // write-back mode before the hold
     int64_t m_holdSize = 0;           // size when the hold began
-    std::unordered_map<int64_t, std::unique_ptr<Page>> m_pages;
-    std::list<int64_t> m_lru;               // most recent at the front
-    std::map<int64_t, Page*> m_dirty;       // waiting pages, ascending
+    // The cached pages by page number (null: not cached): a lookup is one
+    // index, with no hashing, at 8 bytes per page of the file.
+    std::vector<Page*> m_table;
+    // Every cached page, swept by the clock hand to find the page to drop
+    // (the least recently used, nearly).
+    std::vector<std::unique_ptr<Page>> m_ring;
+    size_t m_hand = 0;
+    std::vector<Page*> m_dirty;       // waiting pages, in the order changed
+    Page* m_last = nullptr;           // the page of the last access
 };
 
 #endif

@@ -72,3 +72,13 @@ int CompareStringsLoose(const wchar_t* key, const wchar_t* other)
 {
     return Reduce(CompareCollated(key, other, 0));
 }
+
+int CompareStringsExactN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength)
+{
+    return Reduce(CompareCollatedN(key, keyLength, other, otherLength, 1));
+}
+
+int CompareStringsLooseN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength)
+{
+    return Reduce(CompareCollatedN(key, keyLength, other, otherLength, 0));
+}

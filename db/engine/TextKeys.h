@@ -28,5 +28,8 @@ std::wstring FormatIndexSortName(const std::wstring& name);
 // 0 equal, 1 the key collates after the other text, 2 before.
 int CompareStringsExact(const wchar_t* key, const wchar_t* other);
 int CompareStringsLoose(const wchar_t* key, const wchar_t* other);
+// The same for texts of known lengths (no zero inside).
+int CompareStringsExactN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength);
+int CompareStringsLooseN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength);
 
 #endif

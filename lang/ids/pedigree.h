@@ -9,10 +9,10 @@
 // ---- Pedigree view -----------------------------------------------------------
 #define IDB_PED_BACK                  146     // button 700 (same bitmap as the family view's child arrow)
 #define IDB_PED_ARROW                 147     // buttons 701..716
-#define IDR_PED_PERSON_MENU           106     // right click on the current box with a person
+// Right click on the current box with a person or on an empty root box:
+// the individual list's menus 106 and 111 (lang/ids/listview.h).
 #define IDR_PED_ADD_FATHER_MENU       109     // right click on an empty father box
 #define IDR_PED_ADD_MOTHER_MENU       110     // right click on an empty mother box
-#define IDR_PED_ADD_ROOT_MENU         111     // right click on an empty root box
 #define IDS_PED_DROP_FAILED           7417    // a dropped individual could not be added as a parent
 
 // ---- Info box (template 312) -----------------------------------------------------

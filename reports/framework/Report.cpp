@@ -15,10 +15,13 @@
 #include "afx/MDIWnd.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
+#include "ui/ProfileBinary.h"
 #include "views/JXDoc.h"
 #include "views/ViewShell.h"
 
 #include <shellapi.h>
+
+#include <cwctype>
 
 namespace {
 
@@ -252,5 +255,18 @@ void CReport::WriteRtfFile(CDC* pDC, CPrintInfo* pInfo)
         ShowFileError(error, path);
         return;
     }
+    // When Word is the file's program, its Word 97 settings value is
+    // adjusted before the file opens (ui/ProfileBinary.h).
+    wchar_t program[1000] = L"";
+    if ((INT_PTR)::FindExecutableW(path.c_str(), L"", program) > 32 && IsWordProgram(program))
+        AdjustWord97Settings();
     (g_openHook ? g_openHook : OpenWithShell)(path.c_str());
+}
+
+bool IsWordProgram(const wchar_t* programPath)
+{
+    std::wstring upper = programPath ? programPath : L"";
+    for (wchar_t& c : upper)
+        c = (wchar_t)::towupper(c);
+    return upper.find(L"WINWORD.EXE") != std::wstring::npos;
 }

@@ -57,7 +57,10 @@ void SetReportState(int state);
 int GetSavedPageCount();
 void SetSavedPageCount(int pages);
 
-// Opens a written RTF file in its associated program; tests replace it
+// Whether the program path names Word (any case, any folder).
+bool IsWordProgram(const wchar_t* programPath);
+// Opens a written RTF file in its associated program (after Word 97's
+// settings are prepared when Word opens it); tests replace the opening
 // (null: the shell's). Returns the previous hook.
 using RtfOpenHook = void (*)(const wchar_t* path);
 RtfOpenHook SetRtfOpenHook(RtfOpenHook hook);

@@ -232,6 +232,7 @@ TEST(Application, ClosingWritesStartUpAndANewStartTakesIt)
         CMainFrame* f = s.Frame();
         f->MoveWindow(60, 50, 900, 640);
         s.app.OpenFamilyView(-1);   // a second child; closing handles both
+        uitest::MessageBoxCapture boxes(IDNO);   // no backup now
         f->SendMessage(WM_CLOSE);
         uitest::Pump(100);
         EXPECT_EQ(testpaths::ScratchProfile::Int(kStartUp, L"Maximized"), 0);
@@ -510,12 +511,12 @@ TEST(Application, HelpOpensTheLanguagesHelpFile)
         return calls;
     };
 
-    // Without the help file: said to be not built yet.
+    // Without the help file: the missing file is named.
     AfxSetHelpFilePath(dir.File(L"none.chm").c_str());
     f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
     EXPECT_TRUE(shown().empty());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, L"Help topics is not built yet.");
+    EXPECT_EQ(boxes.Boxes()[0].text, L"Cannot find \"" + dir.File(L"none.chm") + L"\".");
 
     // With it: the contents, a topic by number; the index opens nothing.
     const std::wstring chm = dir.File(L"Kyvolon.chm");

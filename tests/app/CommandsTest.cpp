@@ -284,11 +284,11 @@ TEST(Commands, EnableRulesInEveryState)
         SelectBox(s, 0);
         check(s, {"pedigree view, box 0", {"e", "e", "e", "e", "e", "e", "e+", "e", "e", "e",
                                            "e", "e", "d", "e", "d", "d", "e", "e", "e", "d"}});
-        // The list answers for its one selected row; marriage commands
-        // mean nothing there.
+        // The list answers for its one selected row (web search too);
+        // marriage commands mean nothing there.
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
         check(s, {"list view", {"e", "e", "e", "e", "d", "e", "e", "e+", "e", "d",
-                                "e", "e", "d", "d", "d", "d", "d", "e", "d", "d"}});
+                                "e", "e", "d", "d", "d", "d", "d", "e", "e", "d"}});
     }
     {
         // Read-only: nothing that adds records, no import into it.

@@ -2,6 +2,11 @@
 // See StartedApp.h.
 #include "tests/app/StartedApp.h"
 
+#include <memory>
+
+#include "base/MessageCapture.h"
+#include "tests/support/MessageBoxCapture.h"
+
 #include "app/StartupDlg.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -39,6 +44,11 @@ StartedApp::StartedApp(const std::wstring& familyFile, const wchar_t* commandLin
 
 StartedApp::~StartedApp()
 {
+    // The user leaving answers No to the program's questions at the end
+    // (the backup offer after changes), unless the test answers them.
+    std::unique_ptr<testsupport::MessageBoxCapture> leaving;
+    if (!GetAppMessageCapture())
+        leaving = std::make_unique<testsupport::MessageBoxCapture>(IDNO);
     if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
         app.m_pMainWnd->SendMessage(WM_CLOSE);
     uitest::Pump(50);

@@ -515,6 +515,7 @@ TEST(Scrapbook, NoIndividualRefusedPasswordAndReadOnlyFile)
         ASSERT_EQ(answers.texts.size(), 1u);
         EXPECT_EQ(answers.texts[0], LoadStringText(IDS_FILE_READ_ONLY));
         readOnly = 0;
+        answers.Push(IDNO);   // drop the added item
         ClickButton(h, IDCANCEL);
     });
     CScrapbookDlg dlg(&f.person, nullptr);

@@ -373,6 +373,23 @@ TEST(ReportTexts, RelationshipLegend)
     ::DeleteObject(normal);
 }
 
+TEST(ReportFile, WordIsKnownByItsProgramPath)
+{
+    const struct {
+        const wchar_t* program;
+        bool word;
+    } cases[] = {
+        {L"C:\\Program Files\\Microsoft Office\\Office\\WINWORD.EXE", true},
+        {L"c:\\progra~1\\office\\winword.exe", true},
+        {L"C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe", false},
+        {L"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.word, IsWordProgram(c.program))
+            << testing::PrintToString(std::wstring(c.program ? c.program : L"(null)"));
+}
+
 TEST(PageMetrics, DeviceModesAsATable)
 {
     PrinterCaps caps;

@@ -2,7 +2,7 @@
 // See MessageBoxCapture.h.
 #include "tests/support/MessageBoxCapture.h"
 
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 
 namespace testsupport {
 
@@ -30,10 +30,10 @@ MessageBoxCapture::MessageBoxCapture(int answer)
     g_boxes.clear();
     g_queued.clear();
     g_answer = answer;
-    SetAppMessageFunction(CaptureBox);
+    SetAppMessageCapture(CaptureBox);
 }
 
-MessageBoxCapture::~MessageBoxCapture() { SetAppMessageFunction(nullptr); }
+MessageBoxCapture::~MessageBoxCapture() { SetAppMessageCapture(nullptr); }
 
 const std::vector<CapturedBox>& MessageBoxCapture::Boxes() const { return g_boxes; }
 

@@ -1,0 +1,106 @@
+// db/engine/TextCache.cpp
+// The decoded-text cache of the block store (see TextCache.h).
+#include "db/engine/TextCache.h"
+
+#include <cstring>
+
+namespace {
+constexpr size_t kChunkUnits = 1u << 18;     // 512 KB of UTF-16 a chunk
+constexpr size_t kMaxEntries = 4u << 20;     // then everything is dropped ...
+constexpr size_t kMaxChunks = 128;           // ... or at 64 MB of texts
+} // namespace
+
+size_t CTextCache::Slot(int32_t pos) const
+{
+    return (size_t)(((uint32_t)pos * 2654435761u) ^ ((uint32_t)pos >> 16)) & (m_table.size() - 1);
+}
+
+CTextCache::Text CTextCache::Find(int32_t pos) const
+{
+    Text out;
+    if (pos < 1 || m_table.empty()) return out;  // keeps (2)
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = Slot(pos);; i = (i + 1) & mask) {
+        const Entry& e = m_table[i];
+        if (e.pos == pos) {
+            out.text = e.text;
+            out.length = e.length;
+            return out;
+        }
+        if (e.pos == 0) return out;
+    }
+}
+
+void CTextCache::Forget(int32_t pos)
+{
+    if (pos < 1 || m_table.empty()) return;
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = Slot(pos);; i = (i + 1) & mask) {
+        Entry& e = m_table[i];
+        if (e.pos == pos) {
+            e.pos = -1;
+            --m_live;
+            return;
+        }
+        if (e.pos == 0) return;
+    }
+}
+
+void CTextCache::Clear()
+{
+    m_table.clear();
+    m_table.shrink_to_fit();
+    m_used = m_live = 0;
+    m_chunks.clear();
+    m_chunkUsed = 0;
+}
+
+void CTextCache::Grow()
+{
+    std::vector<Entry> old;
+    old.swap(m_table);
+    // Twice the live entries' room; forgotten entries are left behind.
+    size_t size = 1024;
+    while (size < (m_live + 1) * 4) size *= 2;
+    m_table.assign(size, Entry{0, 0, nullptr});
+    m_used = m_live;
+    const size_t mask = size - 1;
+    for (const Entry& e : old) {
+        if (e.pos < 1) continue;
+        size_t i = Slot(e.pos);
+        while (m_table[i].pos != 0) i = (i + 1) & mask;
+        m_table[i] = e;
+    }
+}
+
+const wchar_t* CTextCache::Store(const wchar_t* text, int length)
+{
+    const size_t need = (size_t)length + 1;
+    if (m_chunks.empty() || m_chunkUsed + need > kChunkUnits) {
+        m_chunks.emplace_back(new wchar_t[need > kChunkUnits ? need : kChunkUnits]);
+        m_chunkUsed = 0;
+    }
+    wchar_t* at = m_chunks.back().get() + m_chunkUsed;
+    memcpy(at, text, sizeof(wchar_t) * (size_t)length);
+    at[length] = 0;
+    m_chunkUsed += need;
+    return at;
+}
+
+CTextCache::Text CTextCache::Put(int32_t pos, const wchar_t* text, int length)
+{
+    Text out;
+    if (pos < 1 || length < 0) return out;  // keeps (2)
+    if (m_live >= kMaxEntries || m_chunks.size() >= kMaxChunks) Clear();  // keeps (1) for callers
+    Forget(pos);
+    if ((m_used + 1) * 2 > m_table.size()) Grow();
+    out.text = Store(text, length);
+    out.length = length;
+    const size_t mask = m_table.size() - 1;
+    size_t i = Slot(pos);
+    while (m_table[i].pos > 0) i = (i + 1) & mask;
+    if (m_table[i].pos == 0) ++m_used;
+    m_table[i] = Entry{pos, length, out.text};
+    ++m_live;
+    return out;
+}

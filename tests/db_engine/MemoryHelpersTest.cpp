@@ -1,0 +1,170 @@
+// tests/db_engine/MemoryHelpersTest.cpp
+// The block store's memory helpers against plain models. The page cache:
+// random reads and writes in every mode (write-through, write-back, a hold
+// committed or dropped) with a cache far smaller than the file, so pages
+// are dropped and read again all the time. The decoded-text cache: random
+// puts, finds and forgets. And the walk guard past its small list.
+#include "db/engine/ChainGuard.h"
+#include "db/engine/PageCacheFile.h"
+#include "db/engine/TextCache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// A file in memory; counts the writes that reach it.
+class CMemoryFile : public IFileAccess {
+public:
+    explicit CMemoryFile(std::string* bytes) : m_bytes(bytes) {}
+    uint32_t ReadAt(int64_t pos, void* buf, uint32_t len) override
+    {
+        if (pos < 0 || pos >= (int64_t)m_bytes->size()) return 0;
+        const uint32_t n = (uint32_t)std::min<int64_t>(len, (int64_t)m_bytes->size() - pos);
+        memcpy(buf, m_bytes->data() + pos, n);
+        return n;
+    }
+    bool WriteAt(int64_t pos, const void* buf, uint32_t len) override
+    {
+        if (m_bytes->size() < (size_t)pos + len) m_bytes->resize((size_t)pos + len, '\0');
+        memcpy(&(*m_bytes)[(size_t)pos], buf, len);
+        return true;
+    }
+    bool Flush() override { return true; }
+    int64_t Size() override { return (int64_t)m_bytes->size(); }
+
+private:
+    std::string* m_bytes;
+};
+
+enum class Mode { WriteThrough, WriteBack, HoldCommitted, HoldDropped };
+
+TEST(PageCache, AgreesWithTheFileInEveryModeWhilePagesAreDropped)
+{
+    constexpr int kPage = CPageCacheFile::kPageSize;
+    constexpr size_t kCachePages = 64;
+    for (Mode mode : {Mode::WriteThrough, Mode::WriteBack, Mode::HoldCommitted, Mode::HoldDropped}) {
+        SCOPED_TRACE((int)mode);
+        std::mt19937 rng(7 + (int)mode);
+        std::string disk(300 * kPage + 123, '\0');
+        for (char& c : disk) c = (char)rng();
+        const std::string before = disk;
+        std::string model = disk;
+        CPageCacheFile cache(std::unique_ptr<IFileAccess>(new CMemoryFile(&disk)), kCachePages * kPage);
+        if (mode == Mode::WriteBack) cache.SetWriteBack(true);
+        if (mode == Mode::HoldCommitted || mode == Mode::HoldDropped) {
+            ASSERT_TRUE(cache.BeginHold());
+        }
+
+        std::string buf;
+        for (int step = 0; step < 6000; ++step) {
+            // Mostly small accesses, some across page ends, some past the end.
+            const int64_t pos = (int64_t)(rng() % (model.size() + 2 * kPage));
+            const uint32_t len = rng() % 8 == 0 ? rng() % (3 * kPage) : 1 + rng() % 300;
+            if (rng() % 3 == 0) {
+                buf.assign(len, '\0');
+                for (char& c : buf) c = (char)rng();
+                ASSERT_TRUE(cache.WriteAt(pos, buf.data(), len));
+                if (model.size() < (size_t)pos + len) model.resize((size_t)pos + len, '\0');
+                model.replace((size_t)pos, len, buf);
+            } else {
+                buf.assign(len, '\x55');
+                const uint32_t expected =
+                    pos >= (int64_t)model.size() ? 0 : (uint32_t)std::min<int64_t>(len, (int64_t)model.size() - pos);
+                ASSERT_EQ(cache.ReadAt(pos, &buf[0], len), expected) << step;
+                if (expected > 0) {
+                    ASSERT_EQ(buf.substr(0, expected), model.substr((size_t)pos, expected)) << step;
+                }
+            }
+            ASSERT_EQ(cache.Size(), (int64_t)model.size());
+            if (mode == Mode::WriteThrough) {
+                ASSERT_EQ(disk, model) << step;
+            }
+            if (mode == Mode::WriteThrough || mode == Mode::WriteBack) {
+                ASSERT_LE(cache.CachedPages(), kCachePages);
+            }
+        }
+        if (mode == Mode::HoldDropped) {
+            EXPECT_EQ(disk, before);  // nothing reached the file during the hold
+            cache.DropHold();
+            model = before;
+            EXPECT_EQ(cache.Size(), (int64_t)before.size());
+            // What the cache reads now is the file as it was.
+            std::string all(model.size(), '\0');
+            ASSERT_EQ(cache.ReadAt(0, &all[0], (uint32_t)all.size()), (uint32_t)all.size());
+            EXPECT_EQ(all, before);
+        } else if (mode == Mode::HoldCommitted) {
+            EXPECT_EQ(disk, before);
+            ASSERT_TRUE(cache.CommitHold());
+        }
+        ASSERT_TRUE(cache.WriteBack());
+        EXPECT_EQ(disk, model);
+    }
+}
+
+TEST(TextCache, AgreesWithAMapAndKeepsEveryTextInPlace)
+{
+    std::mt19937 rng(99);
+    CTextCache cache;
+    std::unordered_map<int32_t, std::wstring> model;
+    std::unordered_map<int32_t, const wchar_t*> where;  // the pointer a put gave
+    for (int step = 0; step < 200000; ++step) {
+        const int32_t pos = 1 + (int32_t)(rng() % 5000);
+        const unsigned op = rng() % 10;
+        if (op < 4) {
+            std::wstring text((size_t)(rng() % 300), L'a');
+            for (wchar_t& c : text) c = (wchar_t)(L'a' + rng() % 26);
+            const CTextCache::Text held = cache.Put(pos, text.c_str(), (int)text.size());
+            ASSERT_EQ(std::wstring(held.text, (size_t)held.length), text);
+            ASSERT_EQ(held.text[held.length], 0);
+            model[pos] = text;
+            where[pos] = held.text;
+        } else if (op < 5) {
+            cache.Forget(pos);
+            model.erase(pos);
+        } else {
+            const CTextCache::Text held = cache.Find(pos);
+            auto it = model.find(pos);
+            if (it == model.end()) {
+                ASSERT_EQ(held.text, nullptr) << step;
+            } else {
+                ASSERT_EQ(held.text, where[pos]) << step;  // never moved
+                ASSERT_EQ(std::wstring(held.text, (size_t)held.length), it->second) << step;
+            }
+        }
+        ASSERT_EQ(cache.Size(), model.size());
+    }
+    EXPECT_EQ(cache.Find(0).text, nullptr);
+    EXPECT_EQ(cache.Put(0, L"x", 1).text, nullptr);
+    EXPECT_EQ(cache.Put(-1, L"x", 1).text, nullptr);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_EQ(cache.Find(model.begin()->first).text, nullptr);
+}
+
+TEST(ChainGuard, RefusesARepeatAndAnOutOfRangeValueAtAnyLength)
+{
+    for (int length : {1, 47, 48, 49, 200, 5000}) {
+        SCOPED_TRACE(length);
+        CChainGuard guard(1, 100000);
+        std::mt19937 rng(length);
+        std::vector<int64_t> seen;
+        for (int i = 0; i < length; ++i) {
+            int64_t v;
+            do v = 1 + rng() % 100000;
+            while (std::find(seen.begin(), seen.end(), v) != seen.end());
+            ASSERT_TRUE(guard.Visit(v)) << i;
+            seen.push_back(v);
+        }
+        for (int64_t v : seen) ASSERT_FALSE(guard.Visit(v));
+        EXPECT_FALSE(guard.Visit(0));
+        EXPECT_FALSE(guard.Visit(100001));
+    }
+}
+
+} // namespace
