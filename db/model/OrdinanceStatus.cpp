@@ -6,7 +6,7 @@
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "db/model/RecordAccess.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
 

@@ -3,7 +3,7 @@
 // title, and check and repair: a plain failure while no check run is
 // installed, the run's own result once one is, the file reopened after.
 #include "afx/afx.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/UserEvent.h"
 #include "tests/db_engine/RecordLayerKit.h"
 #include "tests/support/TestPaths.h"

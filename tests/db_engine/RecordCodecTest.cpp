@@ -10,7 +10,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordEngine.h"
 #include "db/model/SourceRecords.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/UserEvent.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/db_engine/RecordLayerKit.h"

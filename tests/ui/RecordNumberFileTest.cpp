@@ -10,7 +10,7 @@
 #include "db/engine/K5.h"
 #include "ui/K5UiServices.h"
 #include "db/model/Individual.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "lang/KyvRes.h"
 #include "tests/db_engine/FamilyOnFile.h"
 #include "tests/db_engine/RecordLayerKit.h"
