@@ -521,8 +521,8 @@ LONG CJXApp::PickOrAddPerson(int mode, const CString& presetSurname)
         }
         CIndividualListDlg list(m_pMainWnd);
         list.m_strTitle = LoadStringText(title).c_str();
-        list.m_nFirstRIN = K5_GetRIN((LONG)0, 114, kNavThisOrNext);
-        list.m_nLastRIN = K5_GetRIN((LONG)0x7FFFFFFF, 114, kNavThisOrPrevious);
+        list.m_nFirstRIN = K5_GetRIN((LONG)0, kRinIndividual, kNavThisOrNext);
+        list.m_nLastRIN = K5_GetRIN((LONG)0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
         list.m_nStartRIN = list.m_nFirstRIN;
         if (list.DoModal() != IDOK || list.m_nChosenRIN <= 0)
             continue;

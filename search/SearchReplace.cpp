@@ -235,7 +235,7 @@ bool CSearchReplaceJob::ReplaceTemple(CTemple& temple, UINT kindName, long numbe
 
 void CSearchReplaceJob::ReplaceInMediaPaths()
 {
-    const long highest = K5_GetHighestRecordNumber(148);
+    const long highest = K5_GetHighestRecordNumber(kKindMedia);
     for (long n = 1; n <= highest; ++n) {
         std::wstring path;
         if (K5_GetMultimediaText(n, path) == 1) {
@@ -260,7 +260,7 @@ bool LoadForReplace(long n, CIndividual& ind) { return K5_LoadIndividual(n, &ind
 template <class T>
 bool LoadForReplace(long n, T& record)
 {
-    return K5_GetRecord(n, record.GetRecordKind(), &record, 0, 111, 0, 0) == 1;
+    return K5_GetRecord(n, record.GetRecordKind(), &record, 0, kNavExact, 0, 0) == 1;
 }
 
 // The kind name and number of a record's report lines: a user event's are

@@ -8,7 +8,7 @@
 
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
 #include "media/MediaImage.h"
 #include "ui/AppServices.h"

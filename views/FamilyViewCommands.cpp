@@ -340,7 +340,7 @@ void CJXView2::FindPerson(BOOL byList, LONG preset, bool panel)
     if (byList) {
         CIndividualListDlg dlg(this);
         dlg.m_nFirstRIN = FindLiveIndividual(1);
-        dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), 114, kNavThisOrPrevious);
+        dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), kRinIndividual, kNavThisOrPrevious);
         dlg.m_nStartRIN = preset ? preset : selected;
         if (CIndividual* p = SelectedPerson())
             dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();

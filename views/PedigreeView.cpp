@@ -582,7 +582,7 @@ void CJXView::FindPerson(LONG preset, bool panel)
     SendMessage(kMsgPedHideInfo, 1, 0);
     CIndividualListDlg dlg(this);
     dlg.m_nFirstRIN = FindLiveIndividual(1);
-    dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), 114, kNavThisOrPrevious);
+    dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = preset ? preset : CurrentRin();
     if (CIndividual* p = m_data.Person(m_nCurrent))
         dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();
