@@ -255,7 +255,7 @@ void CJXApp::OnDeleteIndividual()
     }
     int32_t parents[3] = {};
     K5_GetRelation(rin, kRelParents, 0, parents);
-    const int spouseCount = std::max(0, K5_GetRelationCount(rin, kRelSpouses, 0, 1));
+    const int spouseCount = std::max(0, K5_GetRelationCount(rin, kRelSpouses, 1));
     std::vector<int32_t> spouseFamilies((size_t)spouseCount);
     if (spouseCount)
         K5_GetRelation(rin, kRelMarriages, spouseCount, spouseFamilies.data());

@@ -340,7 +340,7 @@ void CJXApp::AddSpouse(const RelativeTarget& t, CIndividual& person, bool existi
         if (t.viewType == 1) {
             open = t.marriage;
         } else if (CJXView2* fam = dynamic_cast<CJXView2*>(t.view)) {
-            const bool hasSpouses = K5_GetRelationCount(rin, kRelSpouses, 1, 1) > 0;
+            const bool hasSpouses = K5_GetRelationCount(rin, kRelSpouses, 1) > 0;
             if (hasSpouses && (t.box == 0 || t.box == 2) && fam->m_family.m_nMarriage && !fam->m_family.m_spouse.rin &&
                 ShowMessageId(IDS_ADDREL_COMPLETE_MARRIAGE, MB_YESNO | MB_ICONQUESTION) == IDYES)
                 open = fam->m_family.m_nMarriage;

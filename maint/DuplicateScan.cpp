@@ -577,6 +577,6 @@ bool CDuplicateScan::IsParentOrChild(const CIndividual* a, const CIndividual* b)
 bool CDuplicateScan::IsParentOrChildByRin(int32_t a, int32_t b)
 {
     CIndividual x, y;
-    if (K5_GetRecord(a, kKindIndividual, &x, 0, kNavExact, 0, 0) != 1 || K5_GetRecord(b, kKindIndividual, &y, 0, kNavExact, 0, 0) != 1) return false;
+    if (K5_GetRecord(a, kKindIndividual, &x, 0, kNavExact) != 1 || K5_GetRecord(b, kKindIndividual, &y, 0, kNavExact) != 1) return false;
     return IsParentOrChild(&x, &y);
 }

@@ -60,7 +60,7 @@ void SetChecked(HWND dlg, UINT id, bool on) { ::CheckDlgButton(dlg, id, on ? BST
 std::wstring NameOf(int32_t n)
 {
     CIndividual ind;
-    if (n <= 0 || K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact, 0, 0) != 1) return std::wstring();
+    if (n <= 0 || K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) return std::wstring();
     return (const wchar_t*)ind.FormatNameSurnameFirst(80, 0, nullptr);
 }
 
@@ -150,7 +150,7 @@ public:
         const UINT captions[2] = {IDS_MERGE_MARRIAGE_X, IDS_MERGE_MARRIAGE_M};
         for (int side = 0; side < 2; ++side) {
             CMarriage mar;
-            K5_GetRecord(m_n[side], kKindMarriage, &mar, 0, kNavExact, 0, 0);
+            K5_GetRecord(m_n[side], kKindMarriage, &mar, 0, kNavExact);
             const UINT base = side ? 7 : 0, fields = side ? 5 : 0;
             wchar_t title[200];
             swprintf(title, 200, L"%ls - %ld", LoadStringText(captions[side]).c_str(), (long)m_n[side]);
@@ -467,7 +467,7 @@ void CMergeDlg::FillColumn(bool right)
     person.reset();
     if (n > 0) {
         person.reset(new CIndividual);
-        if (K5_GetRecord(n, kKindIndividual, person.get(), 0, kNavExact, 0, 0) != 1) person.reset();
+        if (K5_GetRecord(n, kKindIndividual, person.get(), 0, kNavExact) != 1) person.reset();
     }
     for (UINT id = IDC_MG_LEFT_CHANGED; id <= IDC_MG_LEFT_SPOUSE1 + 2; ++id)
         if (id != IDC_MG_ORV_CAPTION && (id < 519 || id > 522)) SetText(m_hWnd, id + off, L"");
@@ -511,7 +511,7 @@ void CMergeDlg::FillColumn(bool right)
         SetText(m_hWnd, IDC_MG_LEFT_BAPTISM_TEMPLE + i + off, Temple(*ords[i]).c_str());
     }
     CMarriage parents;
-    if (ParentsOf(p) > 0 && K5_GetRecord(ParentsOf(p), kKindMarriage, &parents, 0, kNavExact, 0, 0) == 1) {
+    if (ParentsOf(p) > 0 && K5_GetRecord(ParentsOf(p), kKindMarriage, &parents, 0, kNavExact) == 1) {
         SetText(m_hWnd, IDC_MG_LEFT_FATHER + off, NameOf(parents.m_nHusband).c_str());
         SetText(m_hWnd, IDC_MG_LEFT_MOTHER + off, NameOf(parents.m_nWife).c_str());
     }
@@ -662,7 +662,7 @@ void CMergeDlg::FillMarriageList(bool right)
     if (n > 0) K5_GetRelationList(marriages, kRelSpouses, 0, n, 0);
     for (int32_t m : marriages) {
         CMarriage mar;
-        if (K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact, 0, 0) != 1) continue;
+        if (K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact) != 1) continue;
         const int32_t spouse = mar.m_nHusband == n ? mar.m_nWife : mar.m_nHusband;
         std::wstring place = (const wchar_t*)mar.GetMarriageEvent().GetPlace().GetText();
         if (place.size() > 80) place.resize(80);
@@ -688,7 +688,7 @@ void CMergeDlg::FillParentsTab(bool right)
     HWND list = ::GetDlgItem(m_hWnd, IDC_MG_LEFT_CHILDREN + off);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     CMarriage parents;
-    if (!p || ParentsOf(*p) <= 0 || K5_GetRecord(ParentsOf(*p), kKindMarriage, &parents, 0, kNavExact, 0, 0) != 1) return;
+    if (!p || ParentsOf(*p) <= 0 || K5_GetRecord(ParentsOf(*p), kKindMarriage, &parents, 0, kNavExact) != 1) return;
     SetText(m_hWnd, IDC_MG_LEFT_HUSBAND + off, NameOf(parents.m_nHusband).c_str());
     SetText(m_hWnd, IDC_MG_LEFT_WIFE + off, NameOf(parents.m_nWife).c_str());
     std::vector<int32_t> kids;

@@ -36,8 +36,8 @@ std::vector<int32_t> MarriagesOf(int32_t n)
     return list;
 }
 
-bool LoadIndividual(int32_t n, CIndividual& ind) { return n > 0 && K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact, 0, 0) == 1; }
-bool LoadMarriage(int32_t n, CMarriage& mar) { return n > 0 && K5_GetRecord(n, kKindMarriage, &mar, 0, kNavExact, 0, 0) == 1; }
+bool LoadIndividual(int32_t n, CIndividual& ind) { return n > 0 && K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) == 1; }
+bool LoadMarriage(int32_t n, CMarriage& mar) { return n > 0 && K5_GetRecord(n, kKindMarriage, &mar, 0, kNavExact) == 1; }
 
 std::wstring NoteOf(int32_t n, int kind)
 {
@@ -249,14 +249,14 @@ bool MergeUserEvents(int32_t kept, int32_t removed, char ownerLetter, int moveCi
     std::vector<std::unique_ptr<CUserEvent>> keptEvents;
     for (int32_t e : UserEvents(kept, ownerLetter)) {
         std::unique_ptr<CUserEvent> ev(new CUserEvent);
-        if (K5_GetRecord(e, kKindEvent, ev.get(), 0, kNavExact, 0, 0) == 1) {
+        if (K5_GetRecord(e, kKindEvent, ev.get(), 0, kNavExact) == 1) {
             ev->SetRecordNumber(e);
             keptEvents.push_back(std::move(ev));
         }
     }
     for (int32_t e : UserEvents(removed, ownerLetter)) {
         CUserEvent ev;
-        if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact, 0, 0) != 1) return false;
+        if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) != 1) return false;
         const CUserEvent* twin = nullptr;
         for (const auto& k : keptEvents)
             if (IdenticalEvents(*k, ev)) {
@@ -269,7 +269,7 @@ bool MergeUserEvents(int32_t kept, int32_t removed, char ownerLetter, int moveCi
             if (moveCitations && !MoveChain(e, twin->GetRecordNumber(), citeCode)) return false;
             continue;
         }
-        K5_MoveEvent(e, 0, kept, removed, ownerLetter);
+        K5_MoveEvent(e, kept, removed, ownerLetter);
         std::vector<int32_t> now = UserEvents(kept, ownerLetter);
         if (std::find(now.begin(), now.end(), e) == now.end()) return false;
     }

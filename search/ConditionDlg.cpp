@@ -9,13 +9,13 @@
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "db/engine/K5.h"
 #include "ui/MessageBox.h"
 
 #include <cwctype>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 

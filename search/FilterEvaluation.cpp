@@ -613,7 +613,7 @@ int CFilterEvaluator::EvaluateScan(const CIndividual& ind, const FilterCriterion
     else if (dates) members.assign(std::begin(kDates), std::end(kDates));
     else members.assign(std::begin(kPlaces), std::end(kPlaces));
     const bool ordinances = c.m_nField == 4870 || GetShowOrdinances();
-    const bool spouses = K5_GetRelationCount(ind.GetRecordNumber(), kRelSpouses, 0, 1) > 0;
+    const bool spouses = K5_GetRelationCount(ind.GetRecordNumber(), kRelSpouses, 1) > 0;
     for (int member : members) {
         if (!ordinances && member >= 4870) continue;
         if ((member == 4830 || member == 4831 || member == 4879) && !spouses) break;
@@ -670,7 +670,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
     if (f == 4824) return MatchNotes(ind.GetNoteLink(), c, 100);
     if (f >= 4844 && f <= 4846) {
         static const int kRelation[3] = {101, 108, 104};
-        const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 0, 1);
+        const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 1);
         return op == 0 ? n == c.m_nValue1 : op == 1 ? n < c.m_nValue1 : op == 2 ? n > c.m_nValue1 : 0;
     }
     if (f == 4803 || f == 4804 || f == 4870) return EvaluateScan(ind, c, p);
@@ -726,7 +726,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         const std::vector<int32_t> marriages = MarriagesOf(rin);
         if (marriages.empty()) return DefaultResult(op);
         for (int32_t mrin : marriages) {
-            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact, 0, 0) != 1) continue;
+            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) != 1) continue;
             const CKyvEvent& e = m_scratchMarriage.GetMarriageEvent();
             const CSealingToSpouse& sealing = m_scratchMarriage.GetSealingToSpouse();
             const int r = f == 4830   ? MatchDate(&e.GetDate(), c)
@@ -752,7 +752,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         if (marriages.empty()) return 0;
         for (int32_t mrin : marriages) {
             int v = 0;
-            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact, 0, 0) == 1 &&
+            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) == 1 &&
                 IsIncomplete(m_scratchMarriage.GetSealingToSpouse()))
                 v = MatchNeeded(rin, mrin, kOrdinanceSealingToSpouse, op);
             if (op == 0 && v == 1) return 1;
@@ -764,7 +764,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         const std::vector<int32_t> marriages = MarriagesOf(rin);
         if (marriages.empty()) return f == 4832 && op != 0 ? 1 : 0;
         for (int32_t mrin : marriages) {
-            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact, 0, 0) != 1) continue;
+            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) != 1) continue;
             const int r = f == 4832 ? MatchCode(m_scratchMarriage.m_cStatus, c)
                                     : MatchNotes(m_scratchMarriage.GetNoteLink(), c, 102);
             if (r) return 1;
@@ -825,7 +825,7 @@ int CFilterEvaluator::Run(CSearchFilter& selection, const FilterCriteria& criter
     for (LONG rin = first > 0 ? K5_GetRIN(first, kRinIndividual, kNavThisOrNext) : 0; rin > 0 && rin <= last;
          rin = K5_GetRIN(rin, kRinIndividual, kNavNext)) {
         ind.Clear();
-        if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0) == 1 && evaluator.Evaluate(ind))   // keeps (5)
+        if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) == 1 && evaluator.Evaluate(ind))   // keeps (5)
             matches.push_back(rin);
         if (++counted % 100 == 0 && progress) {
             progress->SetPosition(counted / 100);

@@ -16,7 +16,7 @@
 #include "search/RelativeMarking.h"
 #include "search/RelativesDialogs.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
@@ -24,7 +24,7 @@
 
 #include <vector>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -119,7 +119,7 @@ private:
 bool DeleteFamilyIfEmpty(HWND owner, LONG mrin, bool ask)
 {
     CMarriage m;
-    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact, 0, 0) != 1) return false;
+    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1) return false;
     std::vector<int32_t> children;
     if (K5_GetRelationList(children, kRelChildren, 0, mrin, 0) < 0) children.clear();
     if (m.m_nHusband > 0 || m.m_nWife > 0 || !children.empty()) return false;

@@ -12,7 +12,7 @@
 #include "search/RelativeMarking.h"
 #include "search/RelativePickerDlg.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/ColumnLayout.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <vector>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -256,7 +256,7 @@ void CIndividualListWnd::ShowDetails()
     CString father, mother, fatherBirth, motherBirth;
     CMarriage parents;
     const bool hasParents =
-        loaded && ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact, 0, 0) == 1;
+        loaded && ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact) == 1;
     if (hasParents) {
         CIndividual p;
         if (parents.m_nHusband > 0 && K5_LoadIndividual(parents.m_nHusband, &p, 10) == 1) {
@@ -282,7 +282,7 @@ void CIndividualListWnd::ShowDetails()
         const size_t i = k * 3;
         if (i + 2 < marriages.size()) {
             CMarriage m;
-            if (K5_GetRecord(marriages[i], kKindMarriage, &m, 0, kNavExact, 0, 0) == 1) date = m.GetMarriageEvent().FormatDate();
+            if (K5_GetRecord(marriages[i], kKindMarriage, &m, 0, kNavExact) == 1) date = m.GetMarriageEvent().FormatDate();
             const LONG partner = sex == 'F' ? marriages[i + 1] : marriages[i + 2];
             CIndividual p;
             if (partner > 0 && K5_LoadIndividual(partner, &p, 3) == 1)

@@ -43,7 +43,7 @@ CString CMarriageListWnd::MarriageLine(LONG mrin)
     const auto orBlank = [](const CString& s) { return s.IsEmpty() ? CString(L" ") : s; };
     CMarriage m;
     CString line;
-    if (K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact, 0, 0) != 1) {
+    if (K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1) {
         line.Format(L"%6ld\t \t \t ", mrin);
         return line;
     }

@@ -10,7 +10,7 @@
 #include "lang/KyvRes.h"
 #include "search/RelationshipText.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/DcTextWidth.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using searchtext::Str;
+using texthelp::Str;
 
 const UINT kNameId[2] = {IDC_REL_NAME_FIRST, IDC_REL_NAME_SECOND};
 const UINT kRinId[2] = {IDC_REL_RIN_FIRST, IDC_REL_RIN_SECOND};
@@ -158,7 +158,7 @@ CString CRelationshipDlg::FittedName(LONG rin, int pixels, int numberOption)
 CString CRelationshipDlg::CoupleText(LONG mrin)
 {
     CMarriage mar;
-    const bool loaded = K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0) == 1;
+    const bool loaded = K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact) == 1;
     const LONG husband = loaded ? mar.m_nHusband : 0, wife = loaded ? mar.m_nWife : 0;
     return FittedName(husband, kCoupleHusbandWidth, GetOptions().m_nAppendVal) + L" & " +
            FittedName(wife, kLineNameWidth, GetOptions().m_nAppendVal);
@@ -199,7 +199,7 @@ void CRelationshipDlg::SetPerson(int side, LONG rin)
             if (partner > 0) spouse[k] = FittedName(partner, ControlWidth(this, kSpouseId[side][k]), GetOptions().m_nAppendVal);
         }
         CMarriage parents;
-        if (ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact, 0, 0) == 1) {
+        if (ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact) == 1) {
             if (parents.m_nHusband > 0)
                 father = FittedName(parents.m_nHusband, ControlWidth(this, kFatherId[side]), GetOptions().m_nAppendVal);
             if (parents.m_nWife > 0)
@@ -319,7 +319,7 @@ void CRelationshipDlg::ShowDescription(const RelationshipResult& r)
     s.ancestorIsPerson = !r.couple && (r.ancestor == m_nPerson[0] || r.ancestor == m_nPerson[1]);
     if (r.couple) {
         CMarriage mar;
-        const bool loaded = K5_GetRecord(r.ancestor, kKindMarriage, &mar, 0, kNavExact, 0, 0) == 1;
+        const bool loaded = K5_GetRecord(r.ancestor, kKindMarriage, &mar, 0, kNavExact) == 1;
         s.husbandName = FittedName(loaded ? mar.m_nHusband : 0, kSentenceNameWidth, GetOptions().m_nAppendVal);
         s.wifeName = FittedName(loaded ? mar.m_nWife : 0, kSentenceNameWidth, GetOptions().m_nAppendVal);
     } else {

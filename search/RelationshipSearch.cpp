@@ -217,7 +217,7 @@ void CRelationshipSearch::AddResult(int32_t ancestor, int trail1, int trail2)
     } else {
         if (K5_GetSex(ancestor) == 'F') {
             CMarriage family;
-            if (K5_GetRecord(family1, kKindMarriage, &family, 0, kNavExact, 0, 0) == 1 && family.m_nHusband > 0) return;
+            if (K5_GetRecord(family1, kKindMarriage, &family, 0, kNavExact) == 1 && family.m_nHusband > 0) return;
         }
         r.ancestor = family1;
         r.couple = 1;

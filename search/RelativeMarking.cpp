@@ -10,13 +10,13 @@
 #include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/Profile.h"
 
 #include <deque>
 #include <utility>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -29,7 +29,7 @@ CString NameOf(LONG rin, int chars)
 CString MarriageDate(LONG mrin)
 {
     CMarriage m;
-    return K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact, 0, 0) == 1 ? m.GetMarriageEvent().FormatDate() : CString();
+    return K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) == 1 ? m.GetMarriageEvent().FormatDate() : CString();
 }
 
 // Top of a control in dialog client coordinates.

@@ -24,7 +24,7 @@ void CFamilyFileSettings::SaveHeaderValues()
 void CFamilyFileSettings::LoadSubmitter()
 {
     SubmitterData data;
-    if (K5_GetRecord(1, kKindSubmitter, &data, 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(1, kKindSubmitter, &data, 0, kNavExact) != 1)
         return;
     for (int i = 0; i < 9; ++i)
         m_submitter[i] = data.texts[i];

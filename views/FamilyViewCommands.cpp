@@ -41,7 +41,7 @@ CString DisplayName(const CIndividual& person)
 LONG FirstSpouse(LONG mrin)
 {
     CMarriage mar;
-    if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact) != 1)
         return 0;
     for (LONG n : {mar.m_nHusband, mar.m_nWife})
         if (n > 0 && FindLiveIndividual(n) == n)

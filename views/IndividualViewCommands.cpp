@@ -182,7 +182,7 @@ bool CIndividualView::OfferSelectedIndividuals(COleDataSource& source)
     for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
         std::unique_ptr<CIndividual> person(new CIndividual);
         const LONG rin = GetRecordOfRow(row);
-        if (rin > 0 && K5_GetRecord(rin, kKindIndividual, person.get(), 0, kNavExact, 0, 0) == 1)
+        if (rin > 0 && K5_GetRecord(rin, kKindIndividual, person.get(), 0, kNavExact) == 1)
             people.push_back(std::move(person));
     }
     if (people.empty())

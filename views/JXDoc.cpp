@@ -88,7 +88,7 @@ void CJXDoc::ClearOwnedObjects()
 
 LONG CJXDoc::ChooseSpouseFamily(CIndividual* pIndividual, int mode, CIndividual* pChild)
 {
-    if (!pIndividual || K5_GetRelationCount(pIndividual->GetRecordNumber(), kRelSpouses, 1, 1) <= 0)
+    if (!pIndividual || K5_GetRelationCount(pIndividual->GetRecordNumber(), kRelSpouses, 1) <= 0)
         return 0;
     if (HWND main = GetMainWindowHandle())
         ::SendMessageW(main, kMsgSetAccelWindow, 0, 0);   // no screen's accelerators meanwhile

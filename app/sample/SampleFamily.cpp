@@ -35,7 +35,7 @@ LONG Marry(LONG husband, LONG wife, const wchar_t* date, const wchar_t* place)
     if (m <= 0)
         return 0;
     CMarriage mar;
-    if (K5_GetRecord(m, kKindMarriage, &mar, 1, kNavExact, 0, 0) == 1 && date) {
+    if (K5_GetRecord(m, kKindMarriage, &mar, 1, kNavExact) == 1 && date) {
         mar.GetMarriageEvent().GetDate().SetText(date);
         mar.GetMarriageEvent().GetPlace().SetText(place);
         K5_UpdateRecord(m, kKindMarriage, &mar, 0);
@@ -52,7 +52,7 @@ bool AddChild(LONG child, LONG marriage, char relationship = 'b')
         return false;
     if (relationship != 'b') {
         CFamilyLink fl;
-        if (K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0) != 1)
+        if (K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact) != 1)
             return false;
         fl.SetFatherRelationship(relationship);
         fl.SetMotherRelationship(relationship);
@@ -169,7 +169,7 @@ bool AddGeneratedFamilies(int totalPersons)
 bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFamilyInfo* info)
 {
     ::DeleteFileW(path.c_str());
-    if (!K5_CreateFile(path.c_str(), 0) || K5_OpenFile(path.c_str(), 104) <= 0)
+    if (!K5_CreateFile(path.c_str()) || K5_OpenFile(path.c_str(), 104) <= 0)
         return false;
     SampleFamilyInfo local;
     bool ok = BuildFamily(local);

@@ -123,7 +123,7 @@ LONG FindPerson(const wchar_t* part)
 {
     for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
         CIndividual ind;
-        if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1)
+        if (K5_GetRecord(n, 100, &ind, 0, 111) != 1)
             continue;
         const CString name = ind.GetNameText(kNamePrimary);
         if (std::wstring((const wchar_t*)name, name.GetLength()).find(part) != std::wstring::npos)

@@ -8,7 +8,7 @@
 #include "db/engine/RecordCodec.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
-#include "db/model/RecordEngine.h"
+#include "db/model/RecordAccess.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/BuiltInTables.h"
 #include "db/model/UserEvent.h"
