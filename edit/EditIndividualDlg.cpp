@@ -8,6 +8,7 @@
 #include "dates/Date.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
+#include "edit/FileWrites.h"
 #include "ui/IndividualDialogs.h"
 #include "edit/EditScreenRules.h"
 #include "edit/CitationOverviewDlg.h"
@@ -61,7 +62,8 @@ CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, v
     } else {
         m_nMode = 1;
         m_bNewPerson = 1;
-        m_nReservedRin = K5_AddRecord(100, 1, nullptr);
+        // A file that can only be read gets no record: OK refuses there.
+        m_nReservedRin = m_bReadOnly ? 0 : K5_AddRecord(100, 1, nullptr);
         m_pCreated.reset(new CIndividual);
         m_pCreated->m_nRefCount++;
         if (m_nReservedRin > 0)
@@ -276,10 +278,8 @@ void CEditIndividualDlg::OnOK()
         }
         return;
     }
-    if (GetFamilyFileReadOnlyFlag() & 1) {
-        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONEXCLAMATION);
+    if (!FamilyFileTakesWrites())
         return;
-    }
     if (IsBlankName(m_person.GetNameText(kKeyPrimaryName))) {
         ShowMessageId(IDS_ES_NAME_BLANK, MB_OK | MB_ICONEXCLAMATION);
         const int row = m_list.RowOfNameType(kKeyPrimaryName);
@@ -389,8 +389,8 @@ void CEditIndividualDlg::Discard()
         return;
     }
     const LONG rin = m_person.m_nRecordNumber;
-    if (rin <= 0 || !m_pIndividual)
-        return;
+    if (rin <= 0 || !m_pIndividual || m_bReadOnly)
+        return;   // a read-only file: nothing was written, nothing to put back
     if (m_person.m_nNoteChain != 0)
         K5_UpdateRecord(rin, 150, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
     m_person.AddNewPartsToRecord(&m_copy);
