@@ -13,6 +13,7 @@
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
+#include "ui/RichEditFaces.h"
 #include "ui/RichEditField.h"
 
 #include <richedit.h>
@@ -118,6 +119,7 @@ void CSourceEditDlg::UpdatePreview()
         ::SendMessageW(preview, EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
     }
     ::SendMessageW(preview, EM_SETSEL, 0, 0);
+    BindRichEditFaces(preview);
 }
 
 void CSourceEditDlg::MarkPictures()
