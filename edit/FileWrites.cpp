@@ -2,6 +2,7 @@
 // See FileWrites.h.
 #include "edit/FileWrites.h"
 
+#include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "ui/MessageBox.h"
@@ -16,7 +17,12 @@ bool Refused()
 
 } // namespace
 
-bool FamilyFileTakesWrites() { return (K5_GetReadOnlyState() & 1) ? Refused() : true; }   // keeps (1)
+// The engine's state, or the read-only flag the screens read (the same
+// engine's, installed at start-up).
+bool FamilyFileTakesWrites()
+{
+    return ((K5_GetReadOnlyState() & 1) || (GetFamilyFileReadOnlyFlag() & 1)) ? Refused() : true;   // keeps (1)
+}
 
 bool WriteDone(int result) { return result == 1 ? true : Refused(); }   // keeps (2)
 
