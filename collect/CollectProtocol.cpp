@@ -171,6 +171,9 @@ int64_t CCollectTempFile::Size()
     return m_size;
 }
 
+CCollectTempFile g_ReportTempFile;
+CCollectTempFile g_ReportIndexFile;
+
 uint64_t PerRecordFileSize(int32_t highest, int recordSize)
 {
     if (highest < 0)
@@ -308,16 +311,25 @@ void SetCollectCounter(HWND dlg, int value)
 
 BOOL PumpProgressMessages(HWND dlg)
 {
+    // The dialog's own messages and those of its controls (a peek filtered
+    // on the dialog alone would leave the Cancel button unpainted and deaf
+    // to the mouse).
+    std::vector<HWND> windows{dlg};
+    for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        windows.push_back(child);
     MSG msg;
     BOOL got = FALSE;
-    while ((got = PeekMessageW(&msg, dlg, 0, 0, PM_REMOVE)) != FALSE) {
-        if (msg.message == WM_QUIT) {   // for the main loop, after the dialog
-            PostQuitMessage((int)msg.wParam);
-            break;
-        }
-        if (!IsDialogMessageW(dlg, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+    for (HWND w : windows) {
+        while (PeekMessageW(&msg, w, 0, 0, PM_REMOVE)) {
+            got = TRUE;
+            if (msg.message == WM_QUIT) {   // for the main loop, after the dialog
+                PostQuitMessage((int)msg.wParam);
+                return got;
+            }
+            if (!IsDialogMessageW(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
         }
     }
     return got;

@@ -70,8 +70,6 @@ extern int32_t g_ReportLineCounter;   // rows on the current page / index rows w
 
 // Deletes the page entries of one collector (invariant (1)).
 void ClearPageEntries(int collector);
-// Frees every collection held (each collector's free function).
-void FreeAllCollections();
 
 // ---- Per-record temp files -----------------------------------------------------------
 
@@ -109,6 +107,11 @@ private:
     CFileHandle m_file;
     int64_t m_size = 0;       // bytes, kept as written
 };
+
+// The collection's main temp file (placement or visited records) and the
+// pedigree chart's name index; closed (and so deleted) when not in use.
+extern CCollectTempFile g_ReportTempFile;
+extern CCollectTempFile g_ReportIndexFile;
 
 // The folder a collector's temp files go to: ChooseTempFolder unless a
 // test installed a chooser (to simulate a full or unwritable folder).
@@ -158,8 +161,8 @@ public:
 bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
 // Writes a number into the counter (control 1075) as "%d".
 void SetCollectCounter(HWND dlg, int value);
-// Takes every waiting message of the dialog (and its controls) off the
-// queue and dispatches it; the result of the last peek.
+// Takes every waiting message of the dialog and of its controls off the
+// queue and dispatches it; TRUE when there was any.
 BOOL PumpProgressMessages(HWND dlg);
 // Posts WM_REPORT_CONTINUE while running; true when posted.
 bool PostCollectContinue(HWND dlg);

@@ -9,6 +9,8 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/PersonObject.h"
+#include "collect/CollectProtocol.h"
+#include "lang/KyvRes.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace collecttest {
@@ -69,6 +71,54 @@ std::vector<std::wstring> CollectFamily::FilesLike(const std::wstring& folder, c
     FindClose(h);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+namespace {
+
+CancelPress* g_press = nullptr;
+
+void CALLBACK PressWhenCounterMoves(HWND dlg, UINT, UINT_PTR id, DWORD)
+{
+    wchar_t text[16] = {};
+    GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
+    if (!g_press || g_press->pressed || _wtoi(text) < g_press->pressAt)
+        return;
+    KillTimer(dlg, id);
+    if (g_press->screenshot) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GdiFlush();
+        Sleep(300);   // the display shows what was drawn
+        g_press->shot = apptest::SaveWindowPng(dlg, apptest::Artefact(g_press->screenshot));
+    }
+    g_press->pagesWhenPressed = (int)g_ReportPageIndex.size();
+    g_press->pressed = true;
+    uitest::ClickButton(dlg, IDCANCEL);
+}
+
+// Runs from the dialog's own loop; tries again until the dialog is up.
+void StartPressTimer()
+{
+    const auto dialogs = uitest::ThreadDialogs();
+    if (!g_press)
+        return;
+    if (dialogs.empty()) {
+        uitest::RunSoon(StartPressTimer);
+        return;
+    }
+    SetTimer(dialogs.front(), 1, 1, PressWhenCounterMoves);
+}
+
+} // namespace
+
+CancelPress::CancelPress(int at, const wchar_t* shotName) : pressAt(at), screenshot(shotName)
+{
+    g_press = this;
+    uitest::RunSoon(StartPressTimer);
+}
+
+CancelPress::~CancelPress()
+{
+    g_press = nullptr;
 }
 
 std::wstring TempFolder()

@@ -46,6 +46,21 @@ private:
     std::unique_ptr<apptest::StartedApp> m_app;
 };
 
+// Presses Cancel in the collection's progress dialog once its counter has
+// reached `pressAt`, as a user would while the work goes on (a timer on the
+// dialog, whose messages the worker lets through); with a name, the dialog
+// is kept as a screenshot artefact first. One at a time.
+class CancelPress {
+public:
+    CancelPress(int pressAt, const wchar_t* screenshot);
+    ~CancelPress();
+    int pressAt;
+    const wchar_t* screenshot;
+    bool pressed = false;
+    bool shot = false;
+    int pagesWhenPressed = 0;   // page entries held at the press
+};
+
 // The system temp folder with its backslash.
 std::wstring TempFolder();
 

@@ -1,0 +1,23 @@
+// collect/Collections.cpp
+// See Collections.h.
+#include "collect/Collections.h"
+
+#include "collect/ChartCollect.h"
+#include "collect/PedigreeCollect.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A collection still held when the program ends goes with it.
+struct FreeAtExit {
+    ~FreeAtExit() { FreeAllCollections(); }
+} g_freeAtExit;
+
+} // namespace
+
+void FreeAllCollections()
+{
+    FreePedigreeCollection();
+    FreeChartCollection();
+}
