@@ -50,6 +50,22 @@ function(kyv_test name folder)
     TIMEOUT 900)
 endfunction()
 
+# kyv_codepage_prefix(codepage locale): the fixture wineprefix_cp<codepage>
+# that makes the Wine prefix of the tests run under that code page
+# ($WINEPREFIX-cp<codepage>, scripts/codepage-prefix.sh): Wine rewrites a
+# prefix's font links whenever a process starts under another code page than
+# the one before, so those tests never share the prefix of the others. A test
+# joins it with FIXTURES_REQUIRED wineprefix_cp<codepage> and
+# ENVIRONMENT_MODIFICATION "WINEPREFIX=string_append:-cp<codepage>".
+function(kyv_codepage_prefix codepage locale)
+  if(NOT TEST wineprefix_cp${codepage})
+    add_test(NAME wineprefix_cp${codepage}
+      COMMAND bash ${KYV_ROOT}/scripts/codepage-prefix.sh ${codepage} ${locale})
+    set_tests_properties(wineprefix_cp${codepage} PROPERTIES FIXTURES_SETUP wineprefix_cp${codepage}
+      FIXTURES_REQUIRED ansi_locale_${locale} ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locale" TIMEOUT 300)
+  endif()
+endfunction()
+
 # kyv_ansi_copy(name target codepage locale [PROGRAM program suffix...]):
 # a copy of a test program, named <target>_<codepage>.exe, that Wine runs as
 # Windows 98 (HKCU\Software\Wine\AppDefaults\<copy>\Version = "win98",
@@ -84,14 +100,6 @@ function(kyv_ansi_copy name target codepage locale)
   endif()
   add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS ${deps} VERBATIM)
   add_custom_target(${name}_copy ALL DEPENDS ${outputs})
-  set(setups "")
-  foreach(c ${copies})
-    # Wine's reg tool now and then never returns when started under load:
-    # each try is bounded and tried again.
-    add_test(NAME ${name}_setup_${c}
-      COMMAND sh -c "for try in 1 2 3; do timeout 90 '${KYV_WINE64}' reg add 'HKCU\\Software\\Wine\\AppDefaults\\${c}_${codepage}.exe' /v Version /d win98 /f && exit 0; done; exit 1")
-    set_tests_properties(${name}_setup_${c} PROPERTIES FIXTURES_SETUP ${name}_win98)
-  endforeach()
   # The C library's form of the locale, built once into the build folder:
   # Wine takes the code page from LC_ALL, but reads file names in the
   # locale's character set, which must be UTF-8.
@@ -101,9 +109,22 @@ function(kyv_ansi_copy name target codepage locale)
       COMMAND sh -c "test -f '${CMAKE_BINARY_DIR}/locale/${locale}/LC_CTYPE' || { mkdir -p '${CMAKE_BINARY_DIR}/locale' && localedef -i ${locale_base} -f UTF-8 '${CMAKE_BINARY_DIR}/locale/${locale}'; }")
     set_tests_properties(ansi_locale_${locale} PROPERTIES FIXTURES_SETUP ansi_locale_${locale})
   endif()
+  kyv_codepage_prefix(${codepage} ${locale})
+  set(setups "")
+  foreach(c ${copies})
+    # Wine's reg tool now and then never returns when started under load:
+    # each try is bounded and tried again.
+    add_test(NAME ${name}_setup_${c}
+      COMMAND sh -c "for try in 1 2 3; do timeout 90 '${KYV_WINE64}' reg add 'HKCU\\Software\\Wine\\AppDefaults\\${c}_${codepage}.exe' /v Version /d win98 /f && exit 0; done; exit 1")
+    set_tests_properties(${name}_setup_${c} PROPERTIES FIXTURES_SETUP ${name}_win98
+      FIXTURES_REQUIRED wineprefix_cp${codepage}
+      ENVIRONMENT "LC_ALL=${locale};LOCPATH=${CMAKE_BINARY_DIR}/locale"
+      ENVIRONMENT_MODIFICATION "WINEPREFIX=string_append:-cp${codepage}")
+  endforeach()
   add_test(NAME ${name} COMMAND ${KYV_WINE64} ${dir}/${target}_${codepage}.exe)
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED "${name}_win98;ansi_locale_${locale}"
+    FIXTURES_REQUIRED "${name}_win98;ansi_locale_${locale};wineprefix_cp${codepage}"
+    ENVIRONMENT_MODIFICATION "WINEPREFIX=string_append:-cp${codepage}"
     ENVIRONMENT "${env}LC_ALL=${locale};LOCPATH=${CMAKE_BINARY_DIR}/locale;KYV_EXPECT_PLATFORM=9x;KYV_EXPECT_ACP=${codepage};KYV_TESTDATA=Z:${KYV_ROOT}/tests/data;KYV_SHARED=Z:${KYV_SHARED};KYV_BUILD=Z:${CMAKE_BINARY_DIR}"
     RESOURCE_LOCK ${target}
     TIMEOUT 900)

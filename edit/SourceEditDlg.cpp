@@ -12,6 +12,7 @@
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
+#include "ui/RichEditFaces.h"
 #include "ui/RichEditField.h"
 
 #include <richedit.h>
@@ -117,6 +118,7 @@ void CSourceEditDlg::UpdatePreview()
         ::SendMessageW(preview, EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
     }
     ::SendMessageW(preview, EM_SETSEL, 0, 0);
+    BindRichEditFaces(preview);
 }
 
 void CSourceEditDlg::MarkPictures()

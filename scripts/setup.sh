@@ -31,6 +31,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The Wine prefix: created once, reused by every later run.
+source "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh"
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-kyvolon}"
 export WINEARCH=win64
 export WINEDEBUG=-all
@@ -67,72 +68,20 @@ fi
 # Debian's fonts-noto-core is left out on purpose: its two hundred faces
 # would all be enumerated by the program's face choice at every start.
 # The marker holds the version of these settings: a prefix made with an
-# older version gets the new ones on the next run. Wine itself rewrites the
-# links of Tahoma and Microsoft Sans Serif when a process starts under a
-# CJK code page (the Japanese 8-bit test copies do): they are set again
-# when they are not ours.
+# older version gets the new ones on the next run. Wine keeps one code page
+# per prefix (HKCU\Software\Wine\Fonts, "Codepages") and rewrites the links
+# of Tahoma, Microsoft Sans Serif and Lucida Sans Unicode and the dialog
+# faces' substitutes whenever a process starts under another one: the tests'
+# copies that run under other code pages have prefixes of their own
+# (scripts/codepage-prefix.sh), and links that are not ours (a prefix used
+# otherwise) are set again here.
 kyv_fonts_version=2
 if [ "$(cat "$WINEPREFIX/.kyv-fonts" 2>/dev/null)" != "$kyv_fonts_version" ] ||
    ! grep -q '^"Tahoma"=str(7):"DejaVuSans.ttf' "$WINEPREFIX/system.reg" 2>/dev/null; then
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
   cp -f /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts"/ 2>/dev/null || true
-  # All settings go in one registry file, imported by one Wine process.
-  python3 - "$WINEPREFIX/kyv-fonts.reg" <<'PY'
-import sys
-
-def text(s):
-    return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
-
-def multi(*items):   # REG_MULTI_SZ as UTF-16LE hex
-    data = ('\0'.join(items) + '\0\0').encode('utf-16-le')
-    return 'hex(7):' + ','.join('%02x' % b for b in data)
-
-regular = ['DejaVuSans.ttf,DejaVu Sans', 'NotoSansCJK-Regular.ttc,Noto Sans CJK JP',
-           'DroidSansFallbackFull.ttf,Droid Sans Fallback']
-bold = ['DejaVuSans-Bold.ttf,DejaVu Sans', 'NotoSansCJK-Bold.ttc,Noto Sans CJK JP',
-        'DroidSansFallbackFull.ttf,Droid Sans Fallback']
-links = {}
-# One link list per weight: each file is the face of that weight.
-for face in ['Tahoma', 'Microsoft Sans Serif']:
-    links[face] = regular
-    links[face + ' Bold'] = bold
-# Faces that have Greek and Cyrillic but lack CJK reach it through the CJK
-# faces alone.
-for face in ['DejaVu Sans', 'DejaVu Serif']:
-    links[face] = regular[1:]
-    links[face + ' Bold'] = bold[1:]
-# The faces of Japanese, Chinese and Korean systems (edit controls and
-# dialogs of those languages name them) are the matching Noto CJK face; those
-# faces take the Latin letters they lack (such as r with caron), Greek and
-# Cyrillic from DejaVu Sans.
-replacements = {}
-for region, faces in [('JP', ['MS UI Gothic', 'Meiryo UI', 'Meiryo', 'Yu Gothic UI', 'MS Gothic', 'MS PGothic',
-                              'MS Mincho']),
-                      ('SC', ['SimSun', 'NSimSun', 'Microsoft YaHei']),
-                      ('TC', ['PMingLiU', 'MingLiU', 'Microsoft JhengHei']),
-                      ('KR', ['Gulim', 'Dotum', 'Batang', 'Malgun Gothic'])]:
-    links['Noto Sans CJK ' + region] = regular[:1]
-    links['Noto Sans CJK ' + region + ' Bold'] = bold[:1]
-    for face in faces:
-        replacements[face] = 'Noto Sans CJK ' + region
-        links[face] = regular[:1]
-
-out = ['Windows Registry Editor Version 5.00', '',
-       r'[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]']
-out += ['%s=%s' % (text(k), multi(*v)) for k, v in links.items()]
-out += ['', r'[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]']
-out += ['%s=%s' % (text(k), text(v)) for k, v in replacements.items()]
-# Grey smoothing (standard, not subpixel).
-out += ['', r'[HKEY_CURRENT_USER\Control Panel\Desktop]', '"FontSmoothing"="2"',
-        '"FontSmoothingType"=dword:00000001', '"FontSmoothingGamma"=dword:00000578',
-        '"FontSmoothingOrientation"=dword:00000001']
-out += ['', r'[HKEY_CURRENT_USER\Software\Wine\X11 Driver]', '"Decorated"="N"', '']
-open(sys.argv[1], 'w', encoding='utf-16').write('\r\n'.join(out))
-PY
-  regfile="Z:${WINEPREFIX//\//\\}\\kyv-fonts.reg"
-  /usr/lib/wine/wine64 regedit /S "$regfile" >/dev/null 2>&1 || true
-  rm -f "$WINEPREFIX/kyv-fonts.reg"
+  kyv_import_fonts
   wineserver -w || true
   echo "$kyv_fonts_version" > "$WINEPREFIX/.kyv-fonts"
 fi

@@ -2,10 +2,13 @@
 // The rich-edit text field (invariants in RichEditField.h).
 #include "ui/RichEditField.h"
 
+#include <imm.h>
+
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/CharPickerDlg.h"
 #include "ui/KyvDialog.h"
+#include "ui/RichEditFaces.h"
 #include "ui/SelectionDialogs.h"
 
 namespace {
@@ -103,6 +106,7 @@ void CRichEditField::SetText(LPCWSTR text)
 {
     SETTEXTEX st = {ST_DEFAULT, kCodePageUtf16};
     SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)(text ? text : L""));
+    BindRichEditFaces(m_hWnd);
 }
 
 int CRichEditField::GetTextBuffer(LPWSTR buffer, int size)
@@ -281,6 +285,14 @@ void CRichEditField::OnChange()
         m_pCompanion->PreTranslateMessage(&msg);
     }
     m_bSuppressChange = 0;
+    // Typed or pasted characters the face lacks get a linked face, except
+    // while an input method composes (moving the selection would end it).
+    bool composing = false;
+    if (HIMC imc = ::ImmGetContext(m_hWnd)) {
+        composing = ::ImmGetCompositionStringW(imc, GCS_COMPSTR, nullptr, 0) > 0;
+        ::ImmReleaseContext(m_hWnd, imc);
+    }
+    if (!composing) BindRichEditFaces(m_hWnd);
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     m_bChanged = 1;
 }

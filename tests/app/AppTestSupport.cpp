@@ -13,8 +13,6 @@
 
 namespace apptest {
 
-bool SaveWindowPng(HWND hwnd, const std::wstring& path) { return uitest::SaveWindowPng(hwnd, path); }
-
 std::wstring Artefact(const wchar_t* name)
 {
     return uitest::ArtefactDir() + L"\\" + name;

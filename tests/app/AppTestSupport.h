@@ -1,6 +1,6 @@
 // tests/app/AppTestSupport.h
-// Pieces of the application-shell tests: a PNG screenshot of a window (the
-// artefacts under build/artefacts), a scratch registry key removed
+// Pieces of the application-shell tests: the path of an artefact under
+// build/artefacts, a scratch registry key removed
 // afterwards, and the sample family file built once per test run.
 #ifndef KYV_TESTS_APP_APPTESTSUPPORT_H
 #define KYV_TESTS_APP_APPTESTSUPPORT_H
@@ -10,8 +10,6 @@
 
 namespace apptest {
 
-// Saves the screen area of a window as a PNG file; true on success.
-bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // build/artefacts/<name>.
 std::wstring Artefact(const wchar_t* name);
 // A window's title.

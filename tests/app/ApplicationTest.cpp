@@ -97,7 +97,7 @@ TEST(Application, StartsOnTheSampleFileWithItsFrame)
 
     SetWindowPos(f->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     uitest::Pump(300);
-    apptest::SaveWindowPng(f->m_hWnd, apptest::Artefact(L"main-frame.png"));
+    windowshot::Screenshot(f->m_hWnd, L"main-frame.png");
     SetWindowPos(f->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     // The view switch keeps the document; the same class keeps the view.

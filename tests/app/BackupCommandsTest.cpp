@@ -17,7 +17,7 @@
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "tests/dates/DateTestSupport.h"
-#include "tests/support/ScreenCapture.h"
+#include "tests/support/WindowShot.h"
 #include "tests/support/TestPaths.h"
 #include "ui/MessageBox.h"
 
@@ -258,15 +258,15 @@ void WriteTwoVolumeSet(const std::wstring& first)
     testpaths::WriteFileBytes(second, std::string((const char*)head, 4) + stream.substr(3));
 }
 
-// True when the screen shows the dialog colour just inside the window's
-// lower right corner.
+// True when the window has drawn the dialog colour just inside its lower
+// right corner.
 bool ShowsFace(HWND hwnd)
 {
     RECT r;
     GetWindowRect(hwnd, &r);
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, r.right - 6, r.bottom - 6);
-    ReleaseDC(nullptr, screen);
+    HDC own = GetWindowDC(hwnd);
+    COLORREF c = GetPixel(own, r.right - r.left - 6, r.bottom - r.top - 6);
+    ReleaseDC(hwnd, own);
     return c == GetSysColor(COLOR_BTNFACE);
 }
 
@@ -324,8 +324,6 @@ TEST_F(BackupCommands, BakVolumeQuestionStandsOverTheProgressWindow)
     std::wstring png = ArtefactDir() + L"\\restore-bak-volume.png";
     DeleteFileW(png.c_str());
     static HWND s_progress;
-    static std::wstring s_png;
-    s_png = png;
     g_onBox = [](const wchar_t* text, UINT type, HWND owner) {
         if (!(type & MB_OKCANCEL))
             return IDOK;
@@ -349,14 +347,7 @@ TEST_F(BackupCommands, BakVolumeQuestionStandsOverTheProgressWindow)
                 }
                 Sleep(50);
             }
-            RECT a, b, u;
-            GetWindowRect(s_progress, &a);
-            GetWindowRect(box, &b);
-            UnionRect(&u, &a, &b);
-            InflateRect(&u, 12, 12);
-            screencapture::Shot shot;
-            if (screencapture::Capture(u, shot))
-                screencapture::SavePng(shot, s_png);
+            windowshot::Screenshot({s_progress, box}, L"restore-bak-volume.png");
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
         int answer = ShowMessageBox(owner, text, nullptr, type);

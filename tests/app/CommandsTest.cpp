@@ -380,7 +380,7 @@ TEST(Commands, PasswordDialogShowsANewPasswordAndHidesAnAskedOne)
                 SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
                 UpdateWindow(d);
                 uitest::Pump(300);
-                uitest::SaveWindowPng(d, apptest::Artefact(L"password.png"));
+                windowshot::Screenshot(d, L"password.png");
             }
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         });
@@ -843,7 +843,7 @@ void CALLBACK ShootMenu(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     if (HWND menu = FindWindowW(L"#32768", nullptr))
-        uitest::SaveWindowPng(menu, apptest::Artefact(L"family-view-menu.png"));
+        windowshot::Screenshot(menu, L"family-view-menu.png");
     EndMenu();
 }
 

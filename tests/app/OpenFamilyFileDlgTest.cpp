@@ -92,7 +92,7 @@ TEST(OpenFamilyFileDlg, ShowsTheSelectedFamilyFile)
         shownDate = text;
         unreadableHidden = !IsWindowVisible(GetDlgItem(dlg.m_hWnd, 1382));
         searchShown = IsWindowVisible(GetDlgItem(dlg.m_hWnd, 1318)) != FALSE;
-        apptest::SaveWindowPng(frame, apptest::Artefact(L"open-family-file.png"));
+        windowshot::Screenshot(frame, L"open-family-file.png");
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(shownRin, L"23");

@@ -567,7 +567,7 @@ TEST_F(Preferences, SystemColoursAndOkRemoveTheStoredColours)
     CColorsDlg dlg(app.m_pMainWnd);
     uitest::RunSoon([&] {
         uitest::Pump(100);
-        apptest::SaveWindowPng(dlg.m_hWnd, apptest::Artefact(L"colours.png"));
+        windowshot::Screenshot(dlg.m_hWnd, L"colours.png");
         dlg.SendMessage(WM_COMMAND, IDC_COLORS_SYSTEM);
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
@@ -644,7 +644,7 @@ TEST_F(Preferences, Screenshots)
             if (i == 1)
                 rootName = Text(page, IDC_PREF_ROOT_NAME);
             uitest::Pump(150);
-            EXPECT_TRUE(apptest::SaveWindowPng(Sheet(), apptest::Artefact(shots[i]))) << i;
+            EXPECT_TRUE(windowshot::Screenshot(Sheet(), shots[i])) << i;
         }
         Press(PSBTN_CANCEL);
     });

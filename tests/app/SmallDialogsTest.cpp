@@ -140,7 +140,7 @@ TEST(AboutBox, TitleVersionHeightPictureAndText)
         HELPINFO hi{sizeof hi, HELPINFO_WINDOW, IDC_ABOUT_TITLE, GetDlgItem(h, IDC_ABOUT_TITLE), 0, {}};
         SendMessageW(h, WM_HELP, 0, (LPARAM)&hi);
         uitest::Pump(100);
-        apptest::SaveWindowPng(h, apptest::Artefact(L"about.png"));
+        windowshot::Screenshot(h, L"about.png");
         uitest::RunSoon([&] {
             std::vector<HWND> dialogs = uitest::ThreadDialogs();
             ASSERT_FALSE(dialogs.empty());
@@ -180,7 +180,7 @@ TEST(FileInformation, ShowsTheSampleFamilyFile)
         EXPECT_EQ(ItemText(h, IDC_FILEINFO_DATE), facts.saved);
         EXPECT_NE(ItemText(h, IDC_FILEINFO_PATH).find(L".kyv"), std::wstring::npos);
         uitest::Pump(100);
-        apptest::SaveWindowPng(h, apptest::Artefact(L"file-information.png"));
+        windowshot::Screenshot(h, L"file-information.png");
         PostMessageW(h, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -198,7 +198,7 @@ TEST(StartupDialog, ButtonsEndWithTheirIdsAndEscapeCancels)
             bold = FontOf(GetDlgItem(h, IDC_STARTUP_TITLE)).lfWeight == FW_BOLD;
             if (button == IDC_STARTUP_OPEN) {
                 uitest::Pump(100);
-                apptest::SaveWindowPng(h, apptest::Artefact(L"startup.png"));
+                windowshot::Screenshot(h, L"startup.png");
             }
             PostMessageW(h, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(h, button));
         });
@@ -281,7 +281,7 @@ TEST_F(DiskSearch, DialogsListTheFileFoundAndSayWhenThereIsNone)
                 return;
             shot = true;
             uitest::Pump(150);
-            apptest::SaveWindowPng(m_hWnd, apptest::Artefact(L"find-files.png"));
+            windowshot::Screenshot(m_hWnd, L"find-files.png");
         }
     } search;
     search.m_roots = {m_tree};
@@ -294,7 +294,7 @@ TEST_F(DiskSearch, DialogsListTheFileFoundAndSayWhenThereIsNone)
         SendDlgItemMessageW(found, IDC_FOUND_LIST, LB_GETTEXT, 0, (LPARAM)text);
         line = text;
         uitest::Pump(100);
-        apptest::SaveWindowPng(found, apptest::Artefact(L"found-files.png"));
+        windowshot::Screenshot(found, L"found-files.png");
         PostMessageW(found, WM_COMMAND, IDOK, 0);
     });
     {

@@ -42,7 +42,7 @@ TEST(Splash, TopmostForItsTimeThenGone)
     EXPECT_EQ(r.left, SplashPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 448, 272).x);
     EXPECT_EQ(r.right - r.left, 448);
     EXPECT_GT(uitest::CountInkPixels(h, RGB(255, 255, 255)), 1000) << "the picture is painted";
-    apptest::SaveWindowPng(h, apptest::Artefact(L"splash.png"));
+    windowshot::Screenshot(h, L"splash.png");
     for (int i = 0; i < 40 && IsWindow(h); ++i)
         uitest::Pump(50);
     EXPECT_FALSE(IsWindow(h)) << "gone after its time (the object deleted itself)";

@@ -72,7 +72,7 @@ TEST(WindowMenu, ListsTheWindowsAndCascadeLaysTheFamilyViewOut)
     ASSERT_NE(frame->MDIGetActive(&maximized), nullptr);
     EXPECT_FALSE(maximized);
     ExpectControlsInside(view, "cascaded");
-    uitest::SaveWindowPng(frame->m_hWnd, apptest::Artefact(L"window-cascade.png"));
+    windowshot::Screenshot(frame->m_hWnd, L"window-cascade.png");
 
     // Maximised again: laid out on the whole client.
     frame->MDIMaximize(frame->MDIGetActive());
@@ -84,5 +84,5 @@ TEST(WindowMenu, ListsTheWindowsAndCascadeLaysTheFamilyViewOut)
     GetWindowRect(GetDlgItem(view->m_hWnd, kIdFatherButton), &father);
     MapWindowPoints(nullptr, view->m_hWnd, (POINT*)&father, 2);
     EXPECT_GT(father.right, client.right * 3 / 4) << "the father's button sits at the right of the whole view";
-    uitest::SaveWindowPng(frame->m_hWnd, apptest::Artefact(L"window-maximised.png"));
+    windowshot::Screenshot(frame->m_hWnd, L"window-maximised.png");
 }

@@ -159,7 +159,7 @@ TEST(AttributeList, ShowsTheLoadedIndividual)
     RedrawWindow(f.host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     uitest::Pump(200);
     EXPECT_GT(uitest::CountInkPixels(f.list.m_hWnd, RGB(255, 255, 255)), 2000);
-    EXPECT_TRUE(uitest::SaveWindowPng(f.host.m_hWnd, uitest::ArtefactDir() + L"\\attribute-list.png"));
+    EXPECT_TRUE(windowshot::Screenshot(f.host.m_hWnd, L"attribute-list.png"));
 }
 
 TEST(AttributeList, FieldsOpenOverTheirCells)

@@ -226,7 +226,7 @@ TEST(CitationOverview, DialogShowsPagesAndScreenshot)
         length = (DWORD)GetWindowTextLengthW(field);
         SendMessageW(field, WM_VSCROLL, SB_TOP, 0);   // the screenshot shows the first lines
         uitest::Pump(50);
-        uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\citation-overview.png");
+        windowshot::Screenshot(h, L"citation-overview.png");
         PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     dlg.DoModal();

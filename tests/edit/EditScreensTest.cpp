@@ -454,7 +454,7 @@ TEST(EditMarriageScreen, ShowsTheCoupleStoresTheDivorceAndDeletes)
             dlg.ShowWindow(SW_SHOW);
             SetForegroundWindow(dlg.m_hWnd);
             uitest::Pump(200);
-            uitest::SaveWindowPng(dlg.m_hWnd, uitest::ArtefactDir() + L"\\edit-marriage.png");
+            windowshot::Screenshot(dlg.m_hWnd, L"edit-marriage.png");
             ::CheckDlgButton(dlg.m_hWnd, IDC_ES_DIVORCED, BST_CHECKED);
             dlg.SendMessage(WM_COMMAND, IDOK);
         });
@@ -506,7 +506,7 @@ TEST(EditIndividualScreen, Screenshot)
         dlg->m_list.CloseCurrent(0, 0);
         SetForegroundWindow(h);
         uitest::Pump(200);
-        uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\edit-individual.png");
+        windowshot::Screenshot(h, L"edit-individual.png");
         SendMessageW(h, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(EditIndividualObject(nullptr, person, options), IDOK);

@@ -415,7 +415,7 @@ TEST(EventTypeDefinition, IndividualTabsAndScreenshot)
         sample = ItemText(h, IDC_ET_SAMPLE);
         SetWindowTextW(h, L"イベントの種類 — 七五三");
         uitest::Pump(50);
-        uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\event-type.png");
+        windowshot::Screenshot(h, L"event-type.png");
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     dlg.DoModal();

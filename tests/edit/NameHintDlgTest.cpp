@@ -44,7 +44,7 @@ TEST(NameHint, ShowsTheMarkedSurnameLive)
         SendMessageW(field, EM_SETSEL, 0, 0);
         uitest::Pump(30);
         CheckDlgButton(h, IDC_NAME_HINT_NOMORE, BST_CHECKED);
-        uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\name-hint.png");
+        windowshot::Screenshot(h, L"name-hint.png");
         PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -397,7 +397,7 @@ TEST(NotesEditor, Screenshot)
         ShowWindow(h, SW_SHOW);
         SetForegroundWindow(h);
         uitest::Pump(200);
-        EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\notes-editor.png"));
+        EXPECT_TRUE(windowshot::Screenshot(h, L"notes-editor.png"));
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     SetNotesEditFontHook(nullptr);
@@ -470,7 +470,7 @@ TEST(NoteTags, ListAddsTagsAndOpensTheEditorOnOne)
         ShowWindow(h, SW_SHOW);
         SetForegroundWindow(h);
         uitest::Pump(200);
-        EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\note-tags.png"));
+        EXPECT_TRUE(windowshot::Screenshot(h, L"note-tags.png"));
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
     std::unique_ptr<wchar_t, void (*)(void*)> section(GetNoteSectionByTag(f.hanako, L"出生：", 0, 100), std::free);

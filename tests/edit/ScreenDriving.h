@@ -144,17 +144,8 @@ inline std::function<void(CEditIndividualDlg&)> Typing(const wchar_t* name, cons
     };
 }
 
-// Keeps a picture of the dialog as build/artefacts/<name> once it has been
-// shown and painted.
-inline void Screenshot(HWND h, const std::wstring& name)
-{
-    ::ShowWindow(h, SW_SHOW);
-    ::SetForegroundWindow(h);
-    uitest::Pump(200);
-    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    uitest::Pump(50);
-    EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\" + name)) << "screenshot";
-}
+// Keeps a picture of the dialog as build/artefacts/<name>.
+using windowshot::Screenshot;
 
 // Runs then() once the window is gone (bounded wait), so that the next
 // step never mistakes a closing dialog for the one it waits for.

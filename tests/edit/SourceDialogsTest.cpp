@@ -156,7 +156,7 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
             SetDlgItemTextW(h, IDC_CIT_COMMENTS, L"原本は区役所に保管。\r\nCopie conforme délivrée à Lyon, reçue le 12 février.");
             SetForegroundWindow(h);
             uitest::Pump(200);
-            uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\citation.png");
+            windowshot::Screenshot(h, L"citation.png");
             // New, then cancelling the source choice, returns to 1 of 1.
             WhenUp(IDC_SRCLIST_CAPTION, [&, h](HWND l2) {
                 if (!Arrived(l2)) return;
@@ -310,7 +310,7 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
         SelectData(h, IDC_SRCLIST_COMBO, koseki);
         SetForegroundWindow(h);
         uitest::Pump(200);
-        uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\source-list.png");
+        windowshot::Screenshot(h, L"source-list.png");
     });
     EXPECT_EQ(afterNew.size(), 4u) << "the new source is listed (the one behind the cache is not)";
     EXPECT_NE(std::find(afterDelete.begin(), afterDelete.end(), L"東京都戸籍 (写し)"), afterDelete.end()) << "the copy";

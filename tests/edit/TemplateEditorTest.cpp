@@ -215,7 +215,7 @@ TEST(TemplateEditor, DropsThroughTheDropTargetsOnTheRealDialog)
         dlg.m_paletteTree.SendMessage(TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
                                       (LPARAM)dlg.m_paletteTree.FindItem(GroupOf(dlg.m_palette, kKeyUserEventGroup)));
         uitest::Pump(200);
-        EXPECT_TRUE(uitest::SaveWindowPng(dlg.m_hWnd, uitest::ArtefactDir() + L"\\template-editor.png"));
+        EXPECT_TRUE(windowshot::Screenshot(dlg.m_hWnd, L"template-editor.png"));
         // Without the sex field OK is refused.
         CAttribute* sex = t->FindGenderAttribute();
         dlg.m_fieldTree.SelectItem(dlg.m_fieldTree.FindItem(sex));

@@ -43,15 +43,7 @@ HWND Newest()
     return nullptr;
 }
 
-// Saves a screenshot artefact with the window above any other.
-void Screenshot(HWND h, const wchar_t* name)
-{
-    ::SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    uitest::Pump(300);
-    EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\" + name));
-    ::SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+using windowshot::Screenshot;
 
 // Runs the dialog with `step` acting on its window; a dialog still open
 // afterwards is cancelled.

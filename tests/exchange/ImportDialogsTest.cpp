@@ -68,7 +68,7 @@ TEST_F(GedcomImportDialogs, OptionsReportQuestionAndHelp)
         keepUnread = Checked(dlg, IDC_IMPOPT_KEEP_UNREAD);
         Click(dlg, IDC_IMPOPT_KEEP_UNREAD);
         uitest::Pump(100);
-        uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\gedcom-import-options.png");
+        windowshot::Screenshot(dlg, L"gedcom-import-options.png");
         dialogwait::WhenUpAfterWork(IDC_IMPQ_DONT_ASK, [&](HWND q) {
             ASSERT_NE(q, nullptr);
             asked = true;
@@ -94,7 +94,7 @@ TEST_F(GedcomImportDialogs, OptionsReportQuestionAndHelp)
     ASSERT_NE(report, nullptr) << "the report opens in the text viewer";
     ::SetWindowPos(report->m_hWnd, HWND_TOP, 0, 0, 760, 520, SWP_NOMOVE);
     uitest::Pump(150);
-    uitest::SaveWindowPng(report->m_hWnd, uitest::ArtefactDir() + L"\\gedcom-import-report.png");
+    windowshot::Screenshot(report->m_hWnd, L"gedcom-import-report.png");
     CloseAllTextViewers();
 
     // Asked not to, the command no longer asks; Cancel in the options reads nothing.

@@ -31,7 +31,7 @@ public:
             count = text;
             GetDlgItemTextW(dlg, IDC_GEDIMP_PHASE, text, 256);
             phase = text;
-            shot = uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\gedcom-import-progress.png");
+            shot = windowshot::Screenshot(dlg, L"gedcom-import-progress.png");
         }
         if (pressCancel && read[0] >= 64)
             ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, IDCANCEL));

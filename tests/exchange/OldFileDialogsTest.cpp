@@ -48,7 +48,7 @@ private:
             uitest::Pump(100);
             const int ids[4] = {IDC_OLDP_VERSION, IDC_OLDP_PEOPLE, IDC_OLDP_STATUS, IDCANCEL};
             for (int i = 0; i < 4; ++i) progressText[i] = ItemText(dlg->m_hWnd, ids[i]);
-            uitest::SaveWindowPng(dlg->m_hWnd, uitest::ArtefactDir() + L"\\older-file-progress.png");
+            windowshot::Screenshot(dlg->m_hWnd, L"older-file-progress.png");
             ::PostMessageW(dlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
         });
     }
@@ -73,7 +73,7 @@ TEST(OldFileDialogs, QuestionAndProgressOnTheDisplay)
         version = ItemText(dlg, IDC_OLDQ_VERSION);
         people = ItemText(dlg, IDC_OLDQ_PEOPLE);
         uitest::Pump(100);
-        uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\older-file-question.png");
+        windowshot::Screenshot(dlg, L"older-file-question.png");
         ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
     });
     COldFileConverter converter(host);

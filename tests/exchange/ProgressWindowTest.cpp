@@ -32,7 +32,7 @@ public:
             uitest::Pump(150);
             destination = DlgText(dlg, IDC_GEDEXP_DESTINATION);
             count = DlgText(dlg, IDC_GEDEXP_INDIVIDUALS);
-            shot = uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\gedcom-export-progress.png");
+            shot = windowshot::Screenshot(dlg, L"gedcom-export-progress.png");
         }
         if (pressCancel && individuals == 8)
             ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, IDCANCEL));

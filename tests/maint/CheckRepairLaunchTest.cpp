@@ -13,7 +13,7 @@
 #include "maint/CheckRepairLaunch.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/maint/CheckTestKit.h"
-#include "tests/maint/Screenshot.h"
+#include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
 #include "ui/TextViewerDlg.h"
@@ -190,7 +190,7 @@ TEST(CheckRepairDlg, ChoosesBacksUpTheShownFileAndEnds)
             };
             click(IDC_CR_CHOOSE);
             click(IDC_CR_BACKUP);
-            if (button == IDC_CR_REPAIR) crkit::SaveWindowPng(h, L"check-repair.png");
+            if (button == IDC_CR_REPAIR) windowshot::Screenshot(h, L"check-repair.png");
             click((int)button);
         });
         EXPECT_EQ(dlg.DoModal(), button);

@@ -11,7 +11,7 @@
 #include "maint/CheckReport.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/maint/CheckTestKit.h"
-#include "tests/maint/Screenshot.h"
+#include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
 #include "ui/TextViewerDlg.h"
@@ -111,7 +111,7 @@ TEST(CheckReport, ARepairWritesItsReportAndOpensIt)
         ::SendMessageW(child, WM_VSCROLL, SB_BOTTOM, 0);
         return TRUE;
     }, 0);
-    crkit::SaveWindowPng(viewer->m_hWnd, L"check-repair-report.png");
+    windowshot::Screenshot(viewer->m_hWnd, L"check-repair-report.png");
     CloseAllTextViewers();
     EXPECT_TRUE(crkit::RunCheck(f.path, 0).capture.FindingIds().empty());
 }
@@ -206,7 +206,7 @@ TEST(CheckReport, ProgressWindowScreenshot)
         {
             const int r = CCheckReport::Progress(heading, step, total, overall);
             if (heading == IDS_CR_HEAD_MARRIAGES && step == 2 && !taken)
-                taken = crkit::SaveWindowPng(Window(), L"check-repair-progress.png");
+                taken = windowshot::Screenshot(Window(), L"check-repair-progress.png");
             return r;
         }
     } report(1);

@@ -10,7 +10,7 @@
 
 #include "lang/KyvRes.h"
 #include "tests/maint/MergeTestKit.h"
-#include "tests/maint/Screenshot.h"
+#include "tests/support/WindowShot.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/ui/ProfileTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -78,7 +78,7 @@ TEST(MergeOptionsDlg, MatchTypeRulesProfileKeysAndYearsRange)
         EXPECT_FALSE(::IsWindowEnabled(Item(h, IDC_MO_CRITERIA)));
         EXPECT_TRUE(::IsWindowEnabled(Item(h, IDC_MO_AUTO)));
         ::CheckDlgButton(h, IDC_MO_AUTO, BST_CHECKED);
-        crkit::SaveWindowPng(h, L"merge-options.png");
+        windowshot::Screenshot(h, L"merge-options.png");
         ::CheckRadioButton(h, IDC_MO_TYPE_SOUNDEX, IDC_MO_TYPE_ID, IDC_MO_TYPE_NAMES);
         Click(h, IDC_MO_TYPE_NAMES);
         // The criteria: 1000 years is refused and the dialog stays; 0 is taken.
@@ -148,13 +148,13 @@ TEST(MergeDlg, StepsTabsExchangesConfirmsAndMerges)
         EXPECT_FALSE(shown.birthDate) << "the left person has one";
         EXPECT_FALSE(shown.name);
         EXPECT_FALSE(::IsWindowEnabled(Item(h, IDC_MG_PARENTS))) << "the same parents";
-        crkit::SaveWindowPng(h, L"match-merge.png");
+        windowshot::Screenshot(h, L"match-merge.png");
 
         dlg.ShowTab(1);
         EXPECT_FALSE(::IsWindowVisible(Item(h, IDC_MG_LEFT_NAME)));
         EXPECT_EQ(::SendDlgItemMessageW(h, IDC_MG_RIGHT_MARRIAGES, LB_GETCOUNT, 0, 0), 1);
         EXPECT_EQ(::SendDlgItemMessageW(h, IDC_MG_RIGHT_MARRIAGES, LB_GETSELCOUNT, 0, 0), 1) << "all marriages move";
-        crkit::SaveWindowPng(h, L"match-merge-marriages.png");
+        windowshot::Screenshot(h, L"match-merge-marriages.png");
         dlg.ShowTab(2);
         wchar_t line[200] = {};
         ::SendDlgItemMessageW(h, IDC_MG_LEFT_CHILDREN, LB_GETTEXT, 0, (LPARAM)line);
@@ -176,7 +176,7 @@ TEST(MergeDlg, StepsTabsExchangesConfirmsAndMerges)
                 HWND d = NewestDialog(h);
                 if (!d || d == v) return;
                 marriageAsked = true;
-                crkit::SaveWindowPng(d, L"duplicate-marriage.png");
+                windowshot::Screenshot(d, L"duplicate-marriage.png");
                 Click(d, IDOK);
             });
             Click(v, IDYES);

@@ -185,7 +185,7 @@ TEST(LocateFileDialog, EachModeShowsItsControls)
             if (c.mode == kLocateModeLocate) {
                 RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 uitest::Pump(50);
-                uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\locate-file.png");
+                windowshot::Screenshot(h, L"locate-file.png");
             }
         });
         EXPECT_EQ(path, c.path) << c.why;

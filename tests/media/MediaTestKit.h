@@ -56,30 +56,6 @@ inline uint32_t QuadrantColour(const CImageBitmap& b, int q)
     return b.At(x, y);
 }
 
-// The picture on screen of a window (frame included).
-inline CImageBitmap GrabWindow(HWND hwnd)
-{
-    CImageBitmap out;
-    RECT r;
-    if (!GetWindowRect(hwnd, &r) || out.Allocate(r.right - r.left, r.bottom - r.top) != 1) return out;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = out.DibHeader();
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, out.m_width, out.m_height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    const uint32_t* src = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < out.m_pixels.size(); ++i) out.m_pixels[i] = src[i] | 0xFF000000u;
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return out;
-}
-
 } // namespace mediatest
 
 #endif

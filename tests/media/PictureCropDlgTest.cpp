@@ -387,7 +387,7 @@ TEST(PictureCrop, Screenshot)
     RunModal(dlg, [&](HWND h) {
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         uitest::Pump(100);
-        saved = uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\crop-dialog.png");
+        saved = windowshot::Screenshot(h, L"crop-dialog.png");
     });
     EXPECT_TRUE(saved);
 }

@@ -111,9 +111,7 @@ TEST(PictureOpenDlg, ShowsSizeColoursAndPreviewAndKeepsTheSettingAfterCancel)
             previewLoaded = dlg.m_preview.m_image.IsLoaded();
             RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             uitest::Pump(200);
-            const CImageBitmap shot = mediatest::GrabWindow(frame);
-            EXPECT_EQ(SaveImageFile((uitest::ArtefactDir() + L"\\picture-open.png").c_str(), shot, kImgFormatPng, 24),
-                      kImgOk);
+            windowshot::Screenshot(frame, L"picture-open.png");
 
             Choose(dlg, L"cut.bmp");
             cutShown = Visible(child, IDC_FILEINFO_VALUE1);

@@ -334,7 +334,7 @@ TEST(PictureWindows, ScrapbookViewShowsSixAPage)
         };
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         uitest::Pump(150);
-        uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\scrapbook-view.png");
+        windowshot::Screenshot(h, L"scrapbook-view.png");
         page1 = titles();
         next1 = IsWindowEnabled(GetDlgItem(h, IDC_SBV_NEXT));
         RECT button;
@@ -399,7 +399,7 @@ TEST(PictureWindows, Screenshots)
     ASSERT_TRUE(ShowPictureInWindow(nullptr, *picture, picture->m_title, window));
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
     uitest::Pump(150);
-    EXPECT_TRUE(uitest::SaveWindowPng(window, uitest::ArtefactDir() + L"\\picture-window.png"));
+    EXPECT_TRUE(windowshot::Screenshot(window, L"picture-window.png"));
     DestroyWindow(window);
 
     app.WriteProfileInt(L"Multimedia", L"SlideSize", 1);
@@ -410,7 +410,7 @@ TEST(PictureWindows, Screenshots)
     ASSERT_TRUE(show);
     RedrawWindow(show, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     uitest::Pump(150);
-    EXPECT_TRUE(uitest::SaveWindowPng(show, uitest::ArtefactDir() + L"\\slideshow.png"));
+    EXPECT_TRUE(windowshot::Screenshot(show, L"slideshow.png"));
     SendMessageW(show, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(IsWindow(show));
 }

@@ -668,12 +668,12 @@ TEST(Scrapbook, Screenshot)
         uitest::Pump(200);
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         uitest::Pump(200);
-        EXPECT_TRUE(uitest::SaveWindowPng(h, uitest::ArtefactDir() + L"\\scrapbook.png"));
+        EXPECT_TRUE(windowshot::Screenshot(h, L"scrapbook.png"));
         // The item dialog on the first picture.
         dialogwait::WhenUp(IDC_MITEM_TYPE, [](HWND d) {
             if (!d) return CloseEverything();
             uitest::Pump(200);
-            EXPECT_TRUE(uitest::SaveWindowPng(d, uitest::ArtefactDir() + L"\\media-item.png"));
+            EXPECT_TRUE(windowshot::Screenshot(d, L"media-item.png"));
             ClickButton(d, IDCANCEL);
         });
         ClickButton(h, IDC_SCRAP_EDIT);

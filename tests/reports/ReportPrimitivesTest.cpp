@@ -10,7 +10,7 @@
 #include "lang/KyvRes.h"
 #include "reports/framework/Report.h"
 #include "reports/rtf/RTFOutputFile.h"
-#include "tests/support/ScreenCapture.h"
+#include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/ScriptText.h"
 
@@ -268,14 +268,14 @@ public:
     bool Save(const std::wstring& path)
     {
         ::GdiFlush();
-        screencapture::Shot shot;
+        windowshot::Shot shot;
         shot.width = kWidth;
         shot.height = kHeight;
         shot.bits.resize((size_t)shot.Stride() * kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 memcpy(&shot.bits[(size_t)y * shot.Stride() + 3 * (size_t)x], &m_bits[y * kWidth + x], 3);
-        return screencapture::SavePng(shot, path);
+        return windowshot::SavePng(shot, path);
     }
     // Pixels of a length in 0.001 inch.
     int Px(int thousandths) { return ::MulDiv(thousandths, ::GetDeviceCaps(m_dc.m_hDC, LOGPIXELSX), 1000); }

@@ -116,7 +116,7 @@ void AnswerPrintDialog(DialogSeen* seen, int button, bool screenshot, int tries 
         seen->propertiesVisible = ::IsWindowVisible(::GetDlgItem(dlg, 1025)) != FALSE;
         if (screenshot) {
             ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            uitest::SaveWindowPng(dlg, uitest::ArtefactDir() + L"\\report-print-dialog.png");
+            windowshot::Screenshot(dlg, L"report-print-dialog.png");
         }
         ::SendMessageW(dlg, WM_COMMAND, button, (LPARAM)::GetDlgItem(dlg, button));
     });

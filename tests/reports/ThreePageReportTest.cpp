@@ -300,7 +300,7 @@ TEST(ThreePageReport, PrintedPreviewedAndWrittenAsRtf)
     CPreviewView* preview = dynamic_cast<CPreviewView*>(app.Frame()->GetActiveView());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(2u, preview->GetPageCount()) << "two of the three pages side by side";
-    EXPECT_TRUE(uitest::SaveWindowPng(app.Frame()->m_hWnd, uitest::ArtefactDir() + L"\\report-preview.png"));
+    EXPECT_TRUE(windowshot::Screenshot(app.Frame()->m_hWnd, L"report-preview.png"));
     app.Frame()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     uitest::Pump(50);
     ::SetWindowPos(app.Frame()->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -106,33 +106,8 @@ inline INT_PTR RunDialog(CDialog& dlg, std::function<void()> step)
     return dlg.DoModal();
 }
 
-// True when the window shows on top at its corners and centre (no window
-// of another test program sharing the display lies over it).
-inline bool ShowsOnTop(HWND hwnd)
-{
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
-    const POINT points[] = {{r.left + 4, r.top + 4}, {r.right - 5, r.top + 4}, {r.left + 4, r.bottom - 5},
-                            {r.right - 5, r.bottom - 5}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
-    for (const POINT& p : points)
-        if (::GetAncestor(::WindowFromPoint(p), GA_ROOT) != hwnd) return false;
-    return true;
-}
-
-// Saves the window as a screenshot artefact; the window is brought above
-// the windows of other test programs sharing the display, and the picture
-// is taken once it shows on top (or after a few seconds in any case).
-inline void Screenshot(HWND hwnd, const wchar_t* name)
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-        uitest::Pump(100);
-        if (ShowsOnTop(hwnd)) break;
-    }
-    EXPECT_TRUE(uitest::SaveWindowPng(hwnd, uitest::ArtefactDir() + L"\\" + name)) << "screenshot saved";
-    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+// Saves the window as a screenshot artefact.
+using windowshot::Screenshot;
 
 } // namespace searchui
 

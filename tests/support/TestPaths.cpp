@@ -50,6 +50,13 @@ std::wstring BinDir()
     size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".\\bin") : path.substr(0, slash);
 }
+std::wstring ArtefactDir()
+{
+    std::wstring dir = BinDir();
+    dir = dir.substr(0, dir.find_last_of(L'\\')) + L"\\artefacts";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
 bool RunsAsNineX() { return FromEnv(L"KYV_EXPECT_PLATFORM", L"") == L"9x"; }
 std::wstring ProgramFile() { return BinDir() + L"\\" + FromEnv(L"KYV_PROGRAM", L"Kyvolon") + L".exe"; }
 

@@ -22,6 +22,9 @@ std::wstring SharedFile(const std::wstring& relative);
 std::string MissingShared(const std::wstring& relative);
 // The build folder's bin/ (Kyvolon.exe, language libraries).
 std::wstring BinDir();
+// build/artefacts beside bin/ (created when missing): the screenshots and
+// other pictures a reviewer looks at.
+std::wstring ArtefactDir();
 // True in the copies of a test started as Windows 98 (KYV_EXPECT_PLATFORM).
 bool RunsAsNineX();
 // The program the test starts: bin/Kyvolon.exe, or the copy named by

@@ -10,7 +10,7 @@
 // artefacts/scripts-table.png.
 #include <gtest/gtest.h>
 
-#include "tests/support/ScreenCapture.h"
+#include "tests/support/WindowShot.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "text/ScriptText.h"
@@ -138,19 +138,7 @@ TEST(ControlsScreenshot, DialogWithWideTextIsDrawnAndSaved)
     EXPECT_TRUE(dlg.places.HasField()) << "the combo box's edit part is a rich-edit field";
     EXPECT_GT(uitest::CountInkPixels(dlg.list.m_hWnd, GetSysColor(COLOR_WINDOW)), 500) << "items drawn";
     EXPECT_GT(uitest::CountInkPixels(dlg.name.m_hWnd, GetSysColor(COLOR_WINDOW)), 200) << "field text drawn";
-    // The display shows the dialog once a window-coloured pixel of the list
-    // reaches the screen; then the picture is taken.
-    RECT lr;
-    GetWindowRect(dlg.list.m_hWnd, &lr);
-    for (int i = 0; i < 60; ++i) {
-        HDC screen = GetDC(nullptr);
-        COLORREF c = GetPixel(screen, lr.right - 4, lr.bottom - 4);
-        ReleaseDC(nullptr, screen);
-        if (c == GetSysColor(COLOR_WINDOW)) break;
-        uitest::Pump(50);
-    }
-    std::wstring path = uitest::ArtefactDir() + L"\\controls-dialog.bmp";
-    EXPECT_TRUE(uitest::SaveWindowBitmap(dlg.m_hWnd, path)) << "screenshot saved";
+    windowshot::Screenshot(dlg.m_hWnd, L"controls-dialog.png");
     dlg.DestroyWindow();
 }
 
@@ -412,7 +400,7 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
     dlg.DestroyWindow();
 
     GdiFlush();
-    screencapture::Shot shot;
+    windowshot::Shot shot;
     shot.width = table.Width();
     shot.height = table.Height();
     shot.bits.assign((size_t)shot.Stride() * (size_t)shot.height, '\0');
@@ -422,5 +410,5 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
             char* out = &shot.bits[(size_t)y * shot.Stride() + (size_t)x * 3];
             out[0] = (char)(p & 0xFF), out[1] = (char)(p >> 8 & 0xFF), out[2] = (char)(p >> 16 & 0xFF);
         }
-    EXPECT_TRUE(screencapture::SavePng(shot, uitest::ArtefactDir() + L"\\scripts-table.png"));
+    EXPECT_TRUE(windowshot::SavePng(shot, uitest::ArtefactDir() + L"\\scripts-table.png"));
 }

@@ -164,15 +164,12 @@ TEST(MessageBoxDialog, HookCapturesInsteadOfShowing)
 TEST(MessageBoxDialog, ScreenshotArtefact)
 {
     uitest::UseEnglishLibrary();
-    std::wstring path = uitest::ArtefactDir() + L"\\message-box.bmp";
+    std::wstring path = uitest::ArtefactDir() + L"\\message-box.png";
     DeleteFileW(path.c_str());
     RunBox(MB_YESNOCANCEL | MB_ICONQUESTION,
            L"The family file \"Smith family\" has changed.\nSave the changes before closing?",
            [&](HWND box) {
-               UpdateWindow(box);
-               RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-               uitest::Pump(100);
-               EXPECT_TRUE(uitest::SaveWindowBitmap(box, path));
+               windowshot::Screenshot(box, L"message-box.png");
            },
            IDYES, L"Kyvolon");
     EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);

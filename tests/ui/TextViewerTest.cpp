@@ -356,8 +356,7 @@ TEST(TextViewer, ScreenshotOfAViewerWithText)
     ::SetWindowPos(v->m_hWnd, HWND_TOP, 20, 20, 560, 300, SWP_SHOWWINDOW);
     ::UpdateWindow(v->m_hWnd);
     uitest::Pump(200);
-    const std::wstring shot = uitest::ArtefactDir() + L"\\text-viewer.bmp";
-    EXPECT_TRUE(uitest::SaveWindowBitmap(v->m_hWnd, shot)) << "screenshot saved";
+    windowshot::Screenshot(v->m_hWnd, L"text-viewer.png");
     EXPECT_NE(FieldText(v).Find(L"\u5C71\u7530"), -1) << "CJK text loaded from UTF-8";
     CloseAllTextViewers();
 }

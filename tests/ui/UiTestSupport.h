@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
 
 class CWnd;
 
@@ -77,15 +79,8 @@ namespace uitest {
 
 // The visible dialog windows of this thread, newest first.
 std::vector<HWND> ThreadDialogs();
-// The screen area of a window as device-independent pixels (24 or 32 bits,
-// rows padded to four bytes, top-down or bottom-up); empty on failure.
-std::vector<BYTE> CaptureWindowPixels(HWND hwnd, int bitsPerPixel, bool topDown, int* width, int* height);
-// Saves the screen area of a window as a 24-bit BMP; true on success.
-bool SaveWindowBitmap(HWND hwnd, const std::wstring& path);
-// Saves the screen area of a window as a PNG file; true on success.
-bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // build/artefacts under the build folder (created when missing).
-std::wstring ArtefactDir();
+using testpaths::ArtefactDir;
 // Number of pixels in the window's client area that differ from `background`.
 int CountInkPixels(HWND hwnd, COLORREF background);
 

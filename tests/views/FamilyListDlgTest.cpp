@@ -91,7 +91,7 @@ TEST_F(FamilyListTest, RowsOfTwoParentFamiliesAndThreeMarriages)
     dlg->m_list.GetText(2, text);
     EXPECT_NE(text.Find(L"\t1930\t2001"), -1);
     uitest::Pump(50);
-    EXPECT_TRUE(uitest::SaveWindowPng(dlg->m_hWnd, uitest::ArtefactDir() + L"\\family-list.png"));
+    EXPECT_TRUE(windowshot::Screenshot(dlg->m_hWnd, L"family-list.png"));
 
     dlg->m_list.SetCurSel(11);
     dlg->Recentre(1);              // the mother: herself, her husband and their two children

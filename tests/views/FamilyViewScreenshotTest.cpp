@@ -115,7 +115,7 @@ TEST_F(FamilyViewTest, ScreenshotOfTheYamadaFamily)
     Click(kBoxChildren, 2);
     m_pFrame->UpdateWindow();
     uitest::Pump(50);
-    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\family-view.png"));
+    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"family-view.png"));
 }
 
 } // namespace

@@ -689,7 +689,7 @@ TEST_F(ListViewTest, Screenshot)
     uitest::Pump(100);
     ASSERT_TRUE(m_pList->m_pTypeAheadLabel);
     EXPECT_TRUE(::IsWindowVisible(m_pList->m_pTypeAheadLabel->m_hWnd));
-    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\individual-list.png"));
+    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"individual-list.png"));
     ::SetWindowPos(m_pFrame->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -103,7 +103,7 @@ TEST_F(OrderDlgTest, ChildrenAreReorderedAndWritten)
     dlg.m_list.GetText(0, first);
     EXPECT_NE(first.Find(L"Πετρόπουλος"), -1) << testing::PrintToString(std::wstring((const wchar_t*)first));
     uitest::Pump(30);
-    EXPECT_TRUE(uitest::SaveWindowPng(dlg.m_hWnd, uitest::ArtefactDir() + L"\\order-children.png"));
+    EXPECT_TRUE(windowshot::Screenshot(dlg.m_hWnd, L"order-children.png"));
 
     // Read-only: message 3411, the dialog stays, nothing written.
     {
@@ -157,7 +157,7 @@ TEST_F(OrderDlgTest, SpousesAreReorderedAndChosen)
     EXPECT_EQ(choice.m_list.GetCount(), 3);
     EXPECT_EQ(choice.m_list.GetCurSel(), 1);
     uitest::Pump(30);
-    EXPECT_TRUE(uitest::SaveWindowPng(choice.m_hWnd, uitest::ArtefactDir() + L"\\spouse-choice.png"));
+    EXPECT_TRUE(windowshot::Screenshot(choice.m_hWnd, L"spouse-choice.png"));
 }
 
 TEST_F(OrderDlgTest, ModalResultsAndAnEmptyList)

@@ -503,14 +503,14 @@ TEST_F(PedigreeViewTest, PaintsCurrentAndLockedBoxesAndTheScreenshot)
     KeyUp(VK_HOME);
     m_pFrame->UpdateWindow();
     uitest::Pump(80);
-    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\pedigree.png"));
-    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\pedigree-view.png"));
+    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"pedigree.png"));
+    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"pedigree-view.png"));
     // The full info box of the root, locked by a click.
     m_options.m_nShowORV = 1;
     ClickBox(0);
     ASSERT_TRUE(m_pView->m_pInfoBox->IsShown());
     uitest::Pump(80);
-    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\info-box-full.png"));
+    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"info-box-full.png"));
 }
 
 } // namespace

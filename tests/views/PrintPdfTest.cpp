@@ -133,14 +133,12 @@ TEST_F(PrintPdf, PreviewShowsTheSamePages)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetPageCount(), 2u);
     EXPECT_GT(uitest::CountInkPixels(preview->m_hWnd, ::GetSysColor(COLOR_APPWORKSPACE)), 1000);
-    EXPECT_TRUE(uitest::SaveWindowPng(m_pFrame->m_hWnd, uitest::ArtefactDir() + L"\\print-preview.png"));
+    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"print-preview.png"));
     // How far down the first page its lowest ink (the footer) lies; the
     // check after this program finds the same on the printed page, within
     // 2 % of the page's height.
-    int width = 0, height = 0;
-    const std::vector<BYTE> shot = uitest::CaptureWindowPixels(preview->m_hWnd, 24, true, &width, &height);
-    ASSERT_FALSE(shot.empty());
-    const size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
+    windowshot::Shot shot;
+    ASSERT_TRUE(windowshot::Capture(preview->m_hWnd, shot));
     RECT window;
     ::GetWindowRect(preview->m_hWnd, &window);
     POINT client = {0, 0};
@@ -150,8 +148,8 @@ TEST_F(PrintPdf, PreviewShowsTheSamePages)
     int lowest = -1;
     for (int y = page.bottom - 3; y > page.top + 2 && lowest < 0; --y)
         for (int x = page.left + 2; x < page.right - 2 && lowest < 0; ++x) {
-            const BYTE* p = &shot[(size_t)y * stride + (size_t)x * 3];
-            if (p[0] + p[1] + p[2] < 3 * 160) lowest = y;
+            const COLORREF c = shot.At(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 160) lowest = y;
         }
     ASSERT_GT(lowest, page.top + page.Height() / 2) << "the footer lies in the page's lower half";
     const double share = (double)(lowest + 1 - page.top) / page.Height();

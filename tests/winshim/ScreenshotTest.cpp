@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <wincodec.h>
-
 #include "WinshimTestKit.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
 
 using namespace winshimtest;
 
@@ -63,51 +62,6 @@ private:
 };
 
 INT_PTR CALLBACK Plain(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
-
-// Saves the screen area of a window as a PNG through the imaging component.
-bool SavePng(HWND hwnd, const std::wstring& path)
-{
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof bi.bmiHeader, w, -h, 1, 24, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    bool ok = false;
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    UINT stride = ((UINT)w * 3 + 3) & ~3u;
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   (void**)&factory)) &&
-        SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-        SUCCEEDED(frame->SetSize((UINT)w, (UINT)h)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
-        SUCCEEDED(frame->WritePixels((UINT)h, stride, stride * (UINT)h, (BYTE*)bits)) &&
-        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
-        ok = true;
-    if (frame) frame->Release();
-    if (encoder) encoder->Release();
-    if (stream) stream->Release();
-    if (factory) factory->Release();
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return ok;
-}
 
 struct Names {
     const wchar_t* face;   // a face with the page's script
@@ -163,11 +117,9 @@ TEST(Screenshot, SystemControlsOnTheEightBitPath)
     EXPECT_STREQ(back, n->caption);
     EXPECT_EQ(KyvSendDlgItemMessageW(dlg, 103, CB_GETLBTEXT, 2, (LPARAM)back), (LRESULT)wcslen(n->items[2]));
     EXPECT_STREQ(back, n->items[2]);
-    std::wstring dir = testpaths::BinDir();
-    dir = dir.substr(0, dir.find_last_of(L'\\')) + L"\\artefacts";
-    CreateDirectoryW(dir.c_str(), nullptr);
-    std::wstring path = dir + L"\\ansi-" + std::to_wstring(GetACP()) + L".png";
-    EXPECT_TRUE(SavePng(dlg, path));
+    const std::wstring name = L"ansi-" + std::to_wstring(GetACP()) + L".png";
+    const std::wstring path = testpaths::ArtefactDir() + L"\\" + name;
+    EXPECT_TRUE(windowshot::Screenshot(dlg, name));
     EXPECT_GT(testpaths::ReadFileBytes(path).size(), 1000u);
     DestroyWindow(dlg);
 }
