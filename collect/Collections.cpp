@@ -3,9 +3,8 @@
 #include "collect/Collections.h"
 
 #include "collect/ChartCollect.h"
+#include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -20,4 +19,5 @@ void FreeAllCollections()
 {
     FreePedigreeCollection();
     FreeChartCollection();
+    FreeFamilyGroupCollection();
 }

@@ -12,6 +12,7 @@
 #include "collect/CollectProtocol.h"
 #include "lang/KyvRes.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowShot.h"
 
 namespace collecttest {
 
@@ -85,10 +86,7 @@ void CALLBACK PressWhenCounterMoves(HWND dlg, UINT, UINT_PTR id, DWORD)
         return;
     KillTimer(dlg, id);
     if (g_press->screenshot) {
-        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        GdiFlush();
-        Sleep(300);   // the display shows what was drawn
-        g_press->shot = apptest::SaveWindowPng(dlg, apptest::Artefact(g_press->screenshot));
+        g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
     }
     g_press->pagesWhenPressed = (int)g_ReportPageIndex.size();
     g_press->pressed = true;
