@@ -69,7 +69,7 @@ void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
         return;
     CIndividual ind;
     std::wstring key;
-    if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0) == 1)
+    if (K5_LoadIndividual(rin, &ind, 3) == 1)   // the names, without the events
         key = MakePedigreeIndexKey(ind.GetSurname(), ind.GetFirstGivenName(), ind.GetSecondGivenName());
     else
         key = MakePedigreeIndexKey(L"", L"", L"");
@@ -99,11 +99,13 @@ int32_t ContinuationNumber(int32_t chart, int32_t position)
 // last generation of a chart starts a continuation chart instead.
 void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, HWND dlg)
 {
-    if (dlg) {
+    // The dialog's messages every 32 people: it stays alive and Cancel is seen at once.
+    static unsigned s_assigned = 0;
+    if (dlg && (++s_assigned & 31) == 0) {
         PumpProgressMessages(dlg);
-        if (!g_ReportRunning)
-            return;
     }
+    if (dlg && !g_ReportRunning)
+        return;
     if (rin < 1 || rin > g_ped.highestRin)
         return;
     PedigreePlacement placed;

@@ -10,6 +10,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "tests/collect/CollectDump.h"
 #include "tests/collect/CollectFamily.h"
@@ -163,6 +164,30 @@ TEST(FamilyGroupRecord, PagesBreakByLayoutAsWorkedOutByHand)
     EXPECT_EQ(first->footnotes, last->footnotes) << "one footnote list per family";
     FreeFamilyGroupCollection();
     EXPECT_EQ(nullptr, GetFamilyGroupPageEntry(1));
+}
+
+TEST(FamilyGroupRecord, ChildrensConfidentialEventsCountOnlyWithConfident)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG h = f.Person(L"Hans /Tall/", 'M'), w = f.Person(L"Wera /Tall/", 'F'), c = f.Person(L"Kim /Tall/", 'M');
+    const LONG m = f.Couple(h, w, {c});
+    for (char flag : {'N', 'Y'}) {
+        CUserEvent ev(c, 'I', 0);
+        ev.SetFlagLetter(flag);
+        const LONG n = K5_AddRecord(kKindEvent, 0, &ev);
+        ASSERT_GT(n, 0);
+        ASSERT_EQ(1, K5_LinkRecord(n, kKindEvent, c, 'I', 0, 0));
+    }
+    MeasureDC d;
+    // The child: 4 event lines, 1 other event (2 with the confidential
+    // one), 2 blank marriage lines: 1710 or 1920 high below y = 4080.
+    FamilyGroupOptions o = Options(d.dc, m, 5800, 0);
+    o.settings.otherEvents = 1;
+    EXPECT_EQ(1, CollectFamilyGroupReport(o)) << "the confidential event is left out";
+    o.settings.confident = 1;
+    EXPECT_EQ(2, CollectFamilyGroupReport(o)) << "with Confident it takes its line";
+    FreeFamilyGroupCollection();
 }
 
 TEST(FamilyGroupRecord, NotesStartTheirOwnPageAndFootnotesFollowTheLetterOrder)
