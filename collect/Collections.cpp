@@ -6,17 +6,15 @@
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
 
-namespace {
-
-// A collection still held when the program ends goes with it.
-struct FreeAtExit {
-    ~FreeAtExit() { FreeAllCollections(); }
-} g_freeAtExit;
-
-} // namespace
+#include <cstdlib>
 
 void FreeAllCollections()
 {
+    // Registered at the first collection, after the module's state exists,
+    // so it runs before that state is destroyed: a collection still held
+    // when the program ends takes its temp files with it.
+    static const bool s_atExit = (std::atexit([] { FreeAllCollections(); }), true);
+    (void)s_atExit;
     FreePedigreeCollection();
     FreeChartCollection();
     FreeFamilyGroupCollection();

@@ -10,6 +10,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/Individual.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "tests/collect/CollectDump.h"
@@ -172,13 +173,29 @@ TEST(FamilyGroupRecord, ChildrensConfidentialEventsCountOnlyWithConfident)
     ASSERT_TRUE(f.Started());
     const LONG h = f.Person(L"Hans /Tall/", 'M'), w = f.Person(L"Wera /Tall/", 'F'), c = f.Person(L"Kim /Tall/", 'M');
     const LONG m = f.Couple(h, w, {c});
+    CEventType type;
+    type.SetTitle(L"Occupation");
+    type.SetFlag(0, 1);
+    type.SetFlag(2, 1);
+    const LONG occupation = K5_AddRecord(kKindEventType, 0, &type);
+    ASSERT_GT(occupation, 0);
     for (char flag : {'N', 'Y'}) {
-        CUserEvent ev(c, 'I', 0);
+        CUserEvent ev(c, 'I', occupation);
         ev.SetFlagLetter(flag);
         const LONG n = K5_AddRecord(kKindEvent, 0, &ev);
         ASSERT_GT(n, 0);
         ASSERT_EQ(1, K5_LinkRecord(n, kKindEvent, c, 'I', 0, 0));
     }
+    std::vector<int32_t> linked;
+    K5_GetRinList(linked, kKindEvent, c, 'I');
+    ASSERT_EQ(2u, linked.size());
+    CIndividual loaded;
+    ASSERT_EQ(1, K5_GetRecord(c, kKindIndividual, &loaded, 0, kNavExact, 0, 0));
+    int seen = 0, confidential = 0;
+    for (CUserEvent* e = loaded.FirstUserEvent(1); e; e = loaded.NextUserEvent())
+        ++seen, confidential += e->GetFlagLetter() == 'Y';
+    EXPECT_EQ(2, seen);
+    EXPECT_EQ(1, confidential);
     MeasureDC d;
     // The child: 4 event lines, 1 other event (2 with the confidential
     // one), 2 blank marriage lines: 1710 or 1920 high below y = 4080.
