@@ -13,14 +13,12 @@
 #include "db/engine/K5RecordStore.h"
 #include "ui/K5UiServices.h"
 #include "ui/IndividualDialogs.h"
-#include "db/model/ModelSettings.h"
 #include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
-#include "text/ScriptText.h"
 #include "maint/CheckRepairDlg.h"
 #include "maint/CheckRepairLaunch.h"
 #include "lang/KyvRes.h"
@@ -45,14 +43,6 @@
 #include "afx/View.h"
 
 namespace {
-
-int DateMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
-
-int MeasureText(HDC dc, const wchar_t* text, int len)
-{
-    SIZE size = {};
-    return GetTextExtentScript(dc, text, len, &size) ? size.cx : 0;
-}
 
 int FontMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
 
@@ -79,14 +69,7 @@ int EditPassword()
     return app ? app->CheckEditPassword() : 1;
 }
 
-int EngineMessage(const wchar_t* text, const wchar_t* caption, unsigned type)
-{
-    return ShowMessageBox(GetMessageBoxOwner(), text, caption, type);
-}
-
 std::wstring EngineString(unsigned id) { return LoadStringText(id); }
-
-void EnginePump() { PumpMessages(nullptr); }
 
 // The individual selected in the active view: the views answer 0x806E
 // (wParam 0) with his record number.
@@ -217,8 +200,6 @@ void InstallApplicationServices(COptions& options)
     InstallLanguageStringLoader();
     // The program's message box: every message of every layer is shown.
     InstallMessageBox();
-    SetDateMessageFunction(DateMessage);
-    SetDateMeasureFunction(MeasureText);
     SetFontMessageHook(FontMessage);
     SetDefaultFontFaceHook(DefaultFace);
     SetDialogFontSettingHook(DialogFont);
@@ -226,9 +207,7 @@ void InstallApplicationServices(COptions& options)
     SetEditPasswordCheckHook(EditPassword);
     SetEditingLockedHook(EditingLocked);
     EngineServices engine = {};
-    engine.MessageBox = EngineMessage;
     engine.LoadString = EngineString;
-    engine.PumpMessages = EnginePump;
     SetEngineServices(engine);
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
@@ -267,10 +246,6 @@ void InstallApplicationServices(COptions& options)
 
 void CopyDisplaySettings(const COptions& options)
 {
-    g_nTrim = options.m_nTrim;
-    g_nPlaceDisplayMode = options.m_nFPos;
-    g_nAppendVal = options.m_nAppendVal;
-    g_nCapSurname = options.m_nCapSurname;
     g_nDateOrder = GetDateEntrySetting();
     SetPrintFontFace(TextWithDefault{std::wstring((const wchar_t*)options.m_strPrimaryFace),
                                      std::wstring((const wchar_t*)options.m_strAltFaceSans)});

@@ -15,8 +15,9 @@ class COptions;
 
 // Installs every hook; `options` stays the options record the hooks read.
 void InstallApplicationServices(COptions& options);
-// Copies the display settings of the options record (and the date entry
-// setting) into the process-wide places the formatters read.
+// Copies the date entry setting and the print font faces of the options
+// record into the places the date library and the printing read (the record
+// model reads the record itself).
 void CopyDisplaySettings(const COptions& options);
 
 #endif

@@ -5,7 +5,6 @@
 #include "app/JXApp.h"
 #include "base/Paths.h"
 #include "dates/DateServices.h"
-#include "db/model/ModelSettings.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
 #include "ui/Options.h"
@@ -77,10 +76,8 @@ void COptionsPropSheet::SaveAll()
     }
     o.m_nShowORV = m_general.m_nShowORV ? 1 : 0;
     o.m_nAppendVal = m_names.m_nAppendVal >= 0 && m_names.m_nAppendVal <= 3 ? m_names.m_nAppendVal : 0;
-    g_nAppendVal = o.m_nAppendVal;
     o.m_nVerifyNew = m_general.m_nVerifyNew;
     o.m_nCapSurname = m_names.m_nCapSurname;
-    g_nCapSurname = o.m_nCapSurname;
     o.m_nUseFathersSurname = m_names.m_nUseFathersSurname;
     o.m_nShowOrvRpt = m_general.m_nShowOrvRpt ? 1 : 0;
     o.m_nNoteTool = m_general.m_nNoteTool ? 1 : 0;

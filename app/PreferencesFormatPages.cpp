@@ -13,13 +13,13 @@
 #include "base/CoreServices.h"
 #include "base/Paths.h"
 #include "db/model/KyvEvent.h"
-#include "db/model/ModelSettings.h"
 #include "db/model/Place.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/Profile.h"
+#include "ui/DcTextWidth.h"
 
 void FillComboFromString(CWnd* page, int controlId, UINT stringId)
 {
@@ -232,7 +232,6 @@ void CDisplayFormatsPage::OnTrim(UINT id)
 {
     COptions& o = m_pApp->m_options;
     o.m_nTrim = id == IDC_PREF_TRIM_INITIALS ? 1 : 0;
-    g_nTrim = o.m_nTrim;
     SetDlgItemText(IDC_PREF_NAME_SAMPLE, o.m_nTrim ? kSampleNameInitials : kSampleNameFull);
     RefreshSamples();
 }
@@ -243,7 +242,6 @@ void CDisplayFormatsPage::OnPlaceStyle()
     if (style < 0)
         return;
     m_pApp->m_options.m_nFPos = style;
-    g_nPlaceDisplayMode = style;
     RefreshSamples();
 }
 
@@ -285,7 +283,7 @@ void CDisplayFormatsPage::RefreshSamples()
     for (int id : {IDC_PREF_PLACE_FIT1, IDC_PREF_PLACE_FIT2, IDC_PREF_PLACE_FIT3}) {
         HWND control = ::GetDlgItem(m_hWnd, id);
         ::SetWindowTextW(control, FitToControl(control, [&place](HDC dc, int width) {
-                             return FormatPlaceFitted(place, 80, L", ", dc, width);
+                             return FormatPlaceFitted(place, 80, L", ", CDcTextWidth(dc).Get(), width);
                          }));
     }
 }
@@ -298,9 +296,7 @@ void CDisplayFormatsPage::OnReset()
         return;
     COptions& o = m_pApp->m_options;
     o.m_nTrim = m_nSavedTrim;
-    g_nTrim = m_nSavedTrim;
     o.m_nFPos = m_nSavedFPos;
-    g_nPlaceDisplayMode = m_nSavedFPos;
     o.SetDatePicture(m_strSavedPicture);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/RecordNumberDlg.h"
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyFileSettings.h"
+#include "ui/DcTextWidth.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ void CFamilyFilePage::ShowRoot()
     CIndividual ind;
     if (m_nHasRoot && K5_GetRecord(K5_GetHeaderOption(1), 100, &ind, 0, kNavExact, 0, 0) == 1)
         name = FitToControl(::GetDlgItem(m_hWnd, IDC_PREF_ROOT_NAME),
-                            [&ind](HDC dc, int width) { return ind.FormatDisplayName(0, 100, width, dc); });
+                            [&ind](HDC dc, int width) { return ind.FormatDisplayName(0, 100, width, CDcTextWidth(dc).Get()); });
     SetDlgItemText(IDC_PREF_ROOT_NAME, name);
 }
 

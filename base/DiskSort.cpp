@@ -487,17 +487,8 @@ int DiskSortFile(const DiskSortFileInfo& info)
 {
     if (info.hFile == INVALID_HANDLE_VALUE || !info.hFile || info.recordSize <= 0 || !info.compare)
         return 0;
-    HWND status = info.dialog ? GetDlgItem(info.dialog, info.control) : nullptr;
-    CString saved;
-    if (status) {
-        int n = GetWindowTextLengthW(status);
-        std::vector<wchar_t> text((size_t)n + 1);
-        GetWindowTextW(status, text.data(), n + 1);
-        saved = text.data();
-        CString sorting;
-        sorting.LoadString(IDS_DISK_SORTING);
-        SetWindowTextW(status, sorting);
-    }
+    if (info.progress)
+        info.progress->SetStatusId(IDS_DISK_SORTING);
     int ok = DiskSortInit(info.recordSize, kDiskSortPlain, info.compare) >= 0;
     const size_t size = (size_t)info.recordSize;
     const uint32_t chunk = (uint32_t)std::max<size_t>(1, kFileSortChunkBytes / size);
@@ -524,8 +515,6 @@ int DiskSortFile(const DiskSortFileInfo& info)
         ok = ok && WriteAt(info.hFile, (uint64_t)i * size, buf.data(), n * size);
     }
     DiskSortCleanup();
-    if (status)
-        SetWindowTextW(status, saved);
     return ok;
 }
 

@@ -40,6 +40,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Progress.h"
+
 // Below 0, 0 or above 0 as record a sorts before, with or after record b.
 typedef int (*DiskSortCompare)(const void* a, const void* b);
 
@@ -80,8 +82,7 @@ struct DiskSortFileInfo {
                                // sort reads and writes through its own)
     int recordSize;            // bytes per record
     DiskSortCompare compare;
-    HWND dialog;               // shows string 4526 in control `control` meanwhile; may be null
-    int control;
+    IProgress* progress;       // told string 4526 (IDS_DISK_SORTING) as its status meanwhile; may be null
 };
 
 // Sorts the file's records in place: record j of the sorted sequence is

@@ -624,20 +624,20 @@ CString CDate::FormatLocalized(bool fullWord, int style)
     return out;
 }
 
-CString CDate::FitToWidth(int width, HDC dc)
+CString CDate::FitToWidth(int width, const ITextWidth* measure)
 {
     CString text = FormatText(false);
-    auto measure = [&](const CString& s) { return MeasureDateText(dc, s, s.GetLength()); };
-    if (measure(text) <= width)
+    auto widthOf = [&](const CString& s) { return MeasureTextWidth(measure, s, s.GetLength()); };
+    if (widthOf(text) <= width)
         return text;
     if (IsTextOnly()) {
-        int room = width - measure(L"...");
+        int room = width - widthOf(L"...");
         int len = text.GetLength();
-        while (len > 0 && MeasureDateText(dc, text, len) > room)
+        while (len > 0 && MeasureTextWidth(measure, text, len) > room)
             --len;
         return text.Left(len) + L"...";
     }
-    while (measure(text) > width) {
+    while (widthOf(text) > width) {
         int space = text.Find(L' ');
         if (space < 0)
             break;

@@ -29,6 +29,7 @@
 
 #include "dates/DateValue.h"
 #include "base/KyvObject.h"
+#include "text/TextWidth.h"
 
 // The nine parts of a display pattern (SplitDatePattern).
 struct CDatePatternParts {
@@ -115,8 +116,9 @@ public:
     CString FormatMonthPart(int form, bool pad) const;
     CString FormatYearPart(bool zero, bool space, bool withSecond) const;
     CString GetQualifierText(bool full, bool lower) const;
-    // The FormatText text shortened until it is at most width wide in dc.
-    CString FitToWidth(int width, HDC dc);
+    // The FormatText text shortened until it is at most width wide by the
+    // measure (whole without one).
+    CString FitToWidth(int width, const ITextWidth* measure);
 
     // The display text as a 32-bit count and its UTF-16 characters.
     void WriteText(CFile& file);

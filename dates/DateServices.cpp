@@ -2,6 +2,8 @@
 // Least form of the application settings the date library reads.
 #include "dates/DateServices.h"
 
+#include "base/CoreServices.h"
+
 #include "dates/DateLibrary.h"
 
 namespace {
@@ -13,8 +15,6 @@ std::wstring& DisplayPattern()
     static std::wstring pattern = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
     return pattern;
 }
-DateMessageFn g_message = nullptr;
-DateMeasureFn g_measure = nullptr;
 }
 
 int32_t g_nDateOrder = -1;
@@ -48,29 +48,7 @@ void SetDateDisplayPattern(const wchar_t* pattern)
     DisplayPattern() = pattern ? pattern : L"";
 }
 
-DateMessageFn SetDateMessageFunction(DateMessageFn fn)
-{
-    DateMessageFn old = g_message;
-    g_message = fn;
-    return old;
-}
-
 int ShowDateMessage(const wchar_t* text, UINT type)
 {
-    return g_message ? g_message(text, type) : IDNO;
-}
-
-DateMeasureFn SetDateMeasureFunction(DateMeasureFn fn)
-{
-    DateMeasureFn old = g_measure;
-    g_measure = fn;
-    return old;
-}
-
-int MeasureDateText(HDC dc, const wchar_t* text, int len)
-{
-    if (g_measure)
-        return g_measure(dc, text, len);
-    SIZE size = {};
-    return GetTextExtentPoint32W(dc, text, len, &size) ? size.cx : 0;
+    return ShowMessage(text, type);
 }

@@ -1,10 +1,10 @@
 // dates/DateServices.h
 // The few application services the date library uses: the user-interface
 // language code, the program-wide date-order setting, the user's date
-// display pattern, the program's message box and complex-script text
-// measuring. This is their least form (fixed defaults, no message shown,
-// plain text measuring); the application shell sets the values at start-up
-// and whenever the options change, and installs the two functions.
+// display pattern and the program's message box. The settings hold fixed
+// defaults until the application shell sets them at start-up and whenever
+// the options change; messages go through the lower layers' one message
+// function.
 #ifndef KYV_DATES_DATESERVICES_H
 #define KYV_DATES_DATESERVICES_H
 
@@ -27,16 +27,9 @@ int32_t GetDateOrderSetting();
 std::wstring GetDateDisplayPattern();
 void SetDateDisplayPattern(const wchar_t* pattern);
 
-// The program's message box (text, MB_ type bits; IDOK..IDNO). Without an
-// installed function nothing is shown and the answer is IDNO.
-using DateMessageFn = int (*)(const wchar_t* text, UINT type);
-DateMessageFn SetDateMessageFunction(DateMessageFn fn);  // returns the previous one
+// A question of the date library (text, MB_ type bits) through the
+// program's one message function (ShowMessage of base/CoreServices.h);
+// the button pressed, -1 when no box could be shown.
 int ShowDateMessage(const wchar_t* text, UINT type);
-
-// Width in device units of len characters of text drawn in dc. Without an
-// installed function, GetTextExtentPoint32W.
-using DateMeasureFn = int (*)(HDC dc, const wchar_t* text, int len);
-DateMeasureFn SetDateMeasureFunction(DateMeasureFn fn);  // returns the previous one
-int MeasureDateText(HDC dc, const wchar_t* text, int len);
 
 #endif

@@ -14,6 +14,7 @@
 #include "edit/NotesEditorDlg.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/DcTextWidth.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void CEditMarriageDlg::UpdateSpouseLabel(bool husband)
     label->GetClientRect(&client);
     HDC dc = ::GetDC(label->m_hWnd);
     HGDIOBJ old = ::SelectObject(dc, (HFONT)label->SendMessage(WM_GETFONT));
-    const CString text = spouse.FormatDisplayName(0, kLabelChars, client.right, dc);
+    const CString text = spouse.FormatDisplayName(0, kLabelChars, client.right, CDcTextWidth(dc).Get());
     ::SelectObject(dc, old);
     ::ReleaseDC(label->m_hWnd, dc);
     shown = text;

@@ -13,6 +13,7 @@
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/DcTextWidth.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ BOOL CNoteTagsDlg::OnInitDialog()
         scoped::Select font(dc.Get(), (HGDIOBJ)SendMessage(WM_GETFONT));
         CString label;
         label.Format(IDS_NOTE_TAGS_LABEL,
-                     (const wchar_t*)m_pIndividual->FormatDisplayName(0, kNameChars, kNamePixels, dc.Get()));
+                     (const wchar_t*)m_pIndividual->FormatDisplayName(0, kNameChars, kNamePixels, CDcTextWidth(dc.Get()).Get()));
         SetDlgItemText(IDC_NOTE_TAGS_LABEL, label);
     }
     if (CWnd* spare = GetDlgItem(IDC_NOTE_TAGS_SPARE)) {

@@ -20,6 +20,7 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
+#include "ui/DcTextWidth.h"
 
 BEGIN_MESSAGE_MAP(CParentLinksDlg, CKyvDialog)
     ON_LBN_SELCHANGE(IDC_PLINKS_LIST, OnListSelChange)
@@ -212,7 +213,7 @@ std::wstring CParentLinksDlg::LineText(int index, HDC dc) const
     for (int i = 0; i < 2; ++i) {
         CIndividual p;
         if (spouses[i] > 0 && p.Load(spouses[i]))
-            text += (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, 60, m_nNameWidth, dc);
+            text += (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, 60, m_nNameWidth, CDcTextWidth(dc).Get());
         else
             text += L" ";
         if (i == 0)

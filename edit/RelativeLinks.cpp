@@ -14,6 +14,7 @@
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
+#include "ui/DcTextWidth.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ CString RelativeDisplayName(const CIndividual& person)
 {
     HDC dc = ::GetDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-    CString name = person.FormatDisplayName(GetOptions().m_nAppendVal, 60, 480, dc);
+    CString name = person.FormatDisplayName(GetOptions().m_nAppendVal, 60, 480, CDcTextWidth(dc).Get());
     ::SelectObject(dc, old);
     ::ReleaseDC(nullptr, dc);
     return name;

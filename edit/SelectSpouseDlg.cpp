@@ -10,6 +10,7 @@
 #include "edit/RelativeLinks.h"
 #include "lang/KyvRes.h"
 #include "ui/Options.h"
+#include "ui/DcTextWidth.h"
 
 BEGIN_MESSAGE_MAP(CSelectSpouseDlg, CKyvDialog)
     ON_LBN_DBLCLK(IDC_SELSPOUSE_LIST, OnListDblClk)
@@ -54,7 +55,7 @@ std::vector<SpouseLine> BuildSpouseLines(LONG individual, bool onlyWithoutSpouse
         std::wstring text = number;
         CIndividual person;
         if (spouse > 0 && person.Load(spouse))
-            text += (const wchar_t*)person.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNamePixels, dc);
+            text += (const wchar_t*)person.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNamePixels, CDcTextWidth(dc).Get());
         else
             text += LoadStringText(IDS_NO_SPOUSE);
         text += L"\t";

@@ -238,12 +238,12 @@ public:
     void Visited(int count) override
     {
         ::SetDlgItemInt(m_hWnd, IDC_SP_VISITED, (UINT)count, FALSE);
-        PumpWaitingMessages();
+        PumpMessages();
     }
     void Written(int position) override
     {
         ::SetDlgItemInt(m_hWnd, IDC_SP_WRITTEN, (UINT)position, FALSE);
-        PumpWaitingMessages();
+        PumpMessages();
     }
     bool Cancelled() override { return m_cancelled; }
 

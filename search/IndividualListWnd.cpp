@@ -5,7 +5,6 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
-#include "db/model/ModelSettings.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
 #include "db/model/StartupTables.h"
@@ -35,7 +34,7 @@ CString NameOf(LONG rin)
 {
     CIndividual ind;
     if (rin <= 0 || K5_LoadIndividual(rin, &ind, 3) != 1) return CString();
-    return ind.FormatDisplayName(g_nAppendVal, 120, 0, nullptr);
+    return ind.FormatDisplayName(GetOptions().m_nAppendVal, 120, 0, nullptr);
 }
 
 // The lookup key of a typed name: the surname part, a comma, a blank and
@@ -244,7 +243,7 @@ void CIndividualListWnd::ShowDetails()
     const LONG rin = m_nLine >= 0 ? m_pager.Page()[(size_t)m_nLine].record : 0;
     CIndividual ind;
     const bool loaded = rin > 0 && K5_LoadIndividual(rin, &ind, 10) == 1;
-    SetDlgItemText(IDC_INDLIST_NAME, loaded ? ind.FormatDisplayName(g_nAppendVal, 199, 0, nullptr) : CString());
+    SetDlgItemText(IDC_INDLIST_NAME, loaded ? ind.FormatDisplayName(GetOptions().m_nAppendVal, 199, 0, nullptr) : CString());
     const char sex = loaded ? ind.GetSexLetter() : ' ';
     SetDlgItemText(IDC_INDLIST_SEX, sex == 'M' ? Str(IDS_INDLIST_MALE) : sex == 'F' ? Str(IDS_INDLIST_FEMALE) : CString(L" "));
     SetDlgItemText(IDC_INDLIST_CVN, loaded ? ind.GetCvn() : CString());

@@ -11,6 +11,7 @@
 #include "search/SearchServices.h"
 #include "ui/AppServices.h"
 #include "ui/RecordNumberDlg.h"
+#include "ui/DcTextWidth.h"
 
 BEGIN_MESSAGE_MAP(CMarkRelationshipsDlg, CKyvDialog)
     ON_BN_CLICKED(IDC_MARK_CHOOSE_ROOT, OnChooseRoot)
@@ -45,7 +46,7 @@ void CMarkRelationshipsDlg::SetRoot(LONG rin)
         CClientDC dc(&m_rootName);
         CFont* font = m_rootName.GetFont();
         CSelectGuard select(dc.m_hDC, font ? font->m_hObject : nullptr);
-        name = ind.FormatDisplayName(0, 120, r.right - r.left, dc.m_hDC);
+        name = ind.FormatDisplayName(0, 120, r.right - r.left, CDcTextWidth(dc.m_hDC).Get());
     }
     m_rootName.SetWindowText(name);
     UpdateOk();

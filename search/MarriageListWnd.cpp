@@ -5,7 +5,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
-#include "db/model/ModelSettings.h"
+#include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "ui/AppServices.h"
@@ -19,7 +19,7 @@ CString NameOf(LONG rin)
 {
     CIndividual ind;
     if (rin <= 0 || K5_LoadIndividual(rin, &ind, 3) != 1) return CString();
-    return ind.FormatDisplayName(g_nAppendVal, 120, 0, nullptr);
+    return ind.FormatDisplayName(GetOptions().m_nAppendVal, 120, 0, nullptr);
 }
 
 } // namespace

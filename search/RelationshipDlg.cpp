@@ -5,7 +5,7 @@
 #include "dates/DateServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Marriage.h"
-#include "db/model/ModelSettings.h"
+#include "ui/Options.h"
 #include "db/model/OrdinanceStatus.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipText.h"
@@ -13,6 +13,7 @@
 #include "search/SearchText.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordNumberDlg.h"
+#include "ui/DcTextWidth.h"
 
 #include <richedit.h>
 #include <cwchar>
@@ -151,7 +152,7 @@ CString CRelationshipDlg::FittedName(LONG rin, int pixels, int numberOption)
     CClientDC dc(this);
     CFont* font = m_name[0].GetFont();
     CSelectGuard select(dc.m_hDC, font ? font->m_hObject : nullptr);
-    return ind.FormatDisplayName(numberOption, kMaxNameChars, pixels, dc.m_hDC);
+    return ind.FormatDisplayName(numberOption, kMaxNameChars, pixels, CDcTextWidth(dc.m_hDC).Get());
 }
 
 CString CRelationshipDlg::CoupleText(LONG mrin)
@@ -159,20 +160,20 @@ CString CRelationshipDlg::CoupleText(LONG mrin)
     CMarriage mar;
     const bool loaded = K5_GetRecord(mrin, 102, &mar, 0, 111, 0, 0) == 1;
     const LONG husband = loaded ? mar.m_nHusband : 0, wife = loaded ? mar.m_nWife : 0;
-    return FittedName(husband, kCoupleHusbandWidth, g_nAppendVal) + L" & " +
-           FittedName(wife, kLineNameWidth, g_nAppendVal);
+    return FittedName(husband, kCoupleHusbandWidth, GetOptions().m_nAppendVal) + L" & " +
+           FittedName(wife, kLineNameWidth, GetOptions().m_nAppendVal);
 }
 
 CString CRelationshipDlg::PathLine(LONG rin)
 {
     CString event;
     GetDisplayEventDate(rin, event, nullptr, 0);
-    return FittedName(rin, kLineNameWidth, g_nAppendVal) + L"\t" + event;
+    return FittedName(rin, kLineNameWidth, GetOptions().m_nAppendVal) + L"\t" + event;
 }
 
 CString CRelationshipDlg::ResultLine(const RelationshipResult& r)
 {
-    CString line = r.couple ? CoupleText(r.ancestor) : FittedName(r.ancestor, kLineNameWidth, g_nAppendVal);
+    CString line = r.couple ? CoupleText(r.ancestor) : FittedName(r.ancestor, kLineNameWidth, GetOptions().m_nAppendVal);
     line += L"\t";
     if (GetLanguageUI() == L"EN")   // keeps (3)
         line += EnglishRelationWords(r.generations1, r.generations2, m_cSex[0], m_cSex[1]);
@@ -195,14 +196,14 @@ void CRelationshipDlg::SetPerson(int side, LONG rin)
         K5_GetRelationList(marriages, 101, 1, rin, 0);
         for (size_t i = 0, k = 0; i + 2 < marriages.size() && k < 2; i += 3, ++k) {
             const LONG partner = sex == 'F' ? marriages[i + 1] : marriages[i + 2];
-            if (partner > 0) spouse[k] = FittedName(partner, ControlWidth(this, kSpouseId[side][k]), g_nAppendVal);
+            if (partner > 0) spouse[k] = FittedName(partner, ControlWidth(this, kSpouseId[side][k]), GetOptions().m_nAppendVal);
         }
         CMarriage parents;
         if (ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, 102, &parents, 0, 111, 0, 0) == 1) {
             if (parents.m_nHusband > 0)
-                father = FittedName(parents.m_nHusband, ControlWidth(this, kFatherId[side]), g_nAppendVal);
+                father = FittedName(parents.m_nHusband, ControlWidth(this, kFatherId[side]), GetOptions().m_nAppendVal);
             if (parents.m_nWife > 0)
-                mother = FittedName(parents.m_nWife, ControlWidth(this, kMotherId[side]), g_nAppendVal);
+                mother = FittedName(parents.m_nWife, ControlWidth(this, kMotherId[side]), GetOptions().m_nAppendVal);
         }
     }
     m_name[side].SetWindowText(name);
@@ -311,18 +312,18 @@ void CRelationshipDlg::ShowDescription(const RelationshipResult& r)
     s.generations1 = r.generations1;
     s.generations2 = r.generations2;
     s.firstFemale = m_cSex[0] == 'F';
-    s.firstName = FittedName(m_nPerson[0], kSentenceNameWidth, g_nAppendVal);
-    s.secondName = FittedName(m_nPerson[1], kSentenceNameWidth, g_nAppendVal);
-    s.secondLabelName = FittedName(m_nPerson[1], ControlWidth(this, IDC_REL_NAME_SECOND), g_nAppendVal);
+    s.firstName = FittedName(m_nPerson[0], kSentenceNameWidth, GetOptions().m_nAppendVal);
+    s.secondName = FittedName(m_nPerson[1], kSentenceNameWidth, GetOptions().m_nAppendVal);
+    s.secondLabelName = FittedName(m_nPerson[1], ControlWidth(this, IDC_REL_NAME_SECOND), GetOptions().m_nAppendVal);
     s.couple = r.couple != 0;
     s.ancestorIsPerson = !r.couple && (r.ancestor == m_nPerson[0] || r.ancestor == m_nPerson[1]);
     if (r.couple) {
         CMarriage mar;
         const bool loaded = K5_GetRecord(r.ancestor, 102, &mar, 0, 111, 0, 0) == 1;
-        s.husbandName = FittedName(loaded ? mar.m_nHusband : 0, kSentenceNameWidth, g_nAppendVal);
-        s.wifeName = FittedName(loaded ? mar.m_nWife : 0, kSentenceNameWidth, g_nAppendVal);
+        s.husbandName = FittedName(loaded ? mar.m_nHusband : 0, kSentenceNameWidth, GetOptions().m_nAppendVal);
+        s.wifeName = FittedName(loaded ? mar.m_nWife : 0, kSentenceNameWidth, GetOptions().m_nAppendVal);
     } else {
-        s.ancestorName = FittedName(r.ancestor, kSentenceNameWidth, g_nAppendVal);
+        s.ancestorName = FittedName(r.ancestor, kSentenceNameWidth, GetOptions().m_nAppendVal);
     }
     SetTextByScript(m_description, BuildRelationshipDescription(s));
 }

@@ -5,7 +5,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
-#include "db/model/ModelSettings.h"
+#include "ui/Options.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
 #include "lang/KyvRes.h"
@@ -46,7 +46,7 @@ bool CRelativePickerDlg::FormatLine(LONG rin, LONG mrin, const CSearchFilter* se
     if (resultsOnly && !(member(rin) && member(spouse))) return false;   // keeps (1)
     CString name;
     CIndividual partner;
-    if (spouse > 0 && K5_LoadIndividual(spouse, &partner, 3) == 1) name = partner.FormatDisplayName(g_nAppendVal, 60, 0, nullptr);
+    if (spouse > 0 && K5_LoadIndividual(spouse, &partner, 3) == 1) name = partner.FormatDisplayName(GetOptions().m_nAppendVal, 60, 0, nullptr);
     if (spouse > 0) line.Format(L"%c\t%6ld\t", member(spouse) ? L'\x00BB' : L' ', (long)mrin);
     else line.Format(L" \t%6ld\t", (long)mrin);
     line += OrBlank(name) + L"\t" + OrBlank(m.GetMarriageEvent().FormatDate()) + L"\t" +
@@ -83,7 +83,7 @@ BOOL CRelativePickerDlg::OnInitDialog()
     const int stops[6] = {7, 34, 110, 156, 224, 270};
     m_list.SetTabStops(6, stops);
     CIndividual person;
-    if (K5_LoadIndividual(m_nRin, &person, 3) == 1) SetDlgItemText(IDC_RELPICK_NAME, person.FormatDisplayName(g_nAppendVal, 120, 0, nullptr));
+    if (K5_LoadIndividual(m_nRin, &person, 3) == 1) SetDlgItemText(IDC_RELPICK_NAME, person.FormatDisplayName(GetOptions().m_nAppendVal, 120, 0, nullptr));
     std::vector<int32_t> marriages;
     if (K5_GetRelationList(marriages, 101, 1, m_nRin, 0) < 0) marriages.clear();
     for (size_t i = 0; i + 2 < marriages.size(); i += 3) {

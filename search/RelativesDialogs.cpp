@@ -5,7 +5,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
-#include "db/model/ModelSettings.h"
+#include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
 #include "search/SearchText.h"
@@ -23,7 +23,7 @@ CString NameOf(LONG rin, int chars)
 {
     CIndividual ind;
     if (rin <= 0 || K5_LoadIndividual(rin, &ind, 3) != 1) return CString();
-    return ind.FormatDisplayName(g_nAppendVal, chars, 0, nullptr);
+    return ind.FormatDisplayName(GetOptions().m_nAppendVal, chars, 0, nullptr);
 }
 
 CString MarriageDate(LONG mrin)

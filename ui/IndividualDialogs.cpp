@@ -3,7 +3,7 @@
 // (see IndividualDialogs.h, (1), (2)).
 #include "ui/IndividualDialogs.h"
 
-#include "db/model/ModelSettings.h"
+#include "ui/Options.h"
 #include "ui/PromptDialogs.h"
 
 static_assert(kContactFieldCount == kContactTextCount, "one field per contact text");
@@ -25,7 +25,7 @@ namespace {
 
 CString QuestionName(const CIndividual& individual)
 {
-    return individual.FormatDisplayName(g_nAppendVal, 127, 480, nullptr);
+    return individual.FormatDisplayName(GetOptions().m_nAppendVal, 127, 480, nullptr);
 }
 
 } // namespace

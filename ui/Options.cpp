@@ -330,4 +330,8 @@ COptions& GetOptions()
     static COptions defaults;   // made on first use, after the string loader exists
     return defaults;
 }
-void SetOptionsRecord(COptions* options) { g_options = options; }
+void SetOptionsRecord(COptions* options)
+{
+    g_options = options;
+    SetModelSettings(options);
+}

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "afx/afx.h"
+#include "db/model/ModelSettings.h"
 
 class IProfileStore;
 
@@ -51,7 +52,10 @@ enum OptionsColor {
     kColorBackground, kOptionsColorCount
 };
 
-class COptions {
+// The display settings the record model reads (m_nTrim, m_nFPos,
+// m_nAppendVal, m_nCapSurname, ...) are this record's own members through
+// its base: one copy that every layer reads (db/model/ModelSettings.h).
+class COptions : public CModelSettings {
 public:
     COptions();
 
@@ -64,9 +68,6 @@ public:
     // ---- Section "Options" (defaults set by InitDefaults) ----
     int m_nFloaterOpt;          // 0..2 info-box hover mode
     int m_nSelectOpt;           // 0..2 info-box click mode
-    int m_nTrim;                // 0/1 later given names as initials
-    int m_nFPos;                // 0..5 place-shortening style
-    int m_nAppendVal;           // 0..3 number appended to names
     int m_nMarkType;            // 0..3 how a typed name marks its surname
     int m_nFirstReportsPage;    // not stored
     int m_nInfoTimeOut;         // ms, 0..60000
@@ -78,7 +79,6 @@ public:
     int m_nEditNote;
     int m_nVerifyNew;
     int m_nEditMarr;
-    int m_nCapSurname;
     int m_nUseFathersSurname;
     int m_nMarkSurname;
     int m_nCheckSurname;
@@ -155,7 +155,8 @@ int DefaultFamilyReunionYear(const SYSTEMTIME& today);
 // missing or empty.
 std::wstring ReadLanguageUISetting();
 // The application's options record (installed by the application at
-// start-up); a record of defaults until then.
+// start-up, and with it the record model's display settings); a record of
+// defaults until then.
 COptions& GetOptions();
 void SetOptionsRecord(COptions* options);
 

@@ -14,6 +14,7 @@
 #include "ui/RecordNumberDlg.h"
 #include "views/FamilyData.h"
 #include "ui/Options.h"
+#include "ui/DcTextWidth.h"
 
 BEGIN_MESSAGE_MAP(CFamilyListDlg, CKyvDialog)
     ON_BN_CLICKED(IDC_FAMLIST_BACK, OnBack)
@@ -173,7 +174,7 @@ std::wstring CFamilyListDlg::RowText(const FamilyListRow& row, HDC dc) const
         unknown.LoadString(IDS_RELLIST_UNKNOWN);
         return text + (const wchar_t*)unknown;
     }
-    text += (const wchar_t*)person.FormatDisplayName(GetOptions().m_nAppendVal, 125, 275, dc);
+    text += (const wchar_t*)person.FormatDisplayName(GetOptions().m_nAppendVal, 125, 275, CDcTextWidth(dc).Get());
     auto dateOf = [](const CKyvEvent& main, const CKyvEvent& other) {
         if (!main.GetDate().HasValue() && other.GetDate().HasValue())
             return CString(L"*") + other.FormatDate();

@@ -21,6 +21,7 @@
 #include "ui/Options.h"
 #include "views/ViewShell.h"
 #include "views/ViewTabs.h"
+#include "ui/DcTextWidth.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ void DrawFitted(HDC dc, const CString& text, const RECT& r, bool centre = false)
 CString EventLine(const CKyvEvent& main, const CKyvEvent& alternative, HDC dc, int pixels)
 {
     if (!main.GetDate().HasValue() && alternative.GetDate().HasValue())
-        return L"*" + alternative.FormatDateAndPlace(kNameCharLimit, dc, pixels, 0);
-    return main.FormatDateAndPlace(kNameCharLimit, dc, pixels, 0);
+        return L"*" + alternative.FormatDateAndPlace(kNameCharLimit, CDcTextWidth(dc).Get(), pixels, 0);
+    return main.FormatDateAndPlace(kNameCharLimit, CDcTextWidth(dc).Get(), pixels, 0);
 }
 
 } // namespace
@@ -208,7 +209,7 @@ void CJXView2::DrawPersonBox(CDC* pDC, int box)
     const int width = text.right - text.left;
     const CIndividual& ind = *p->person;
     const CString lines[3] = {
-        ind.FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width, dc),
+        ind.FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width, CDcTextWidth(dc).Get()),
         EventLine(ind.GetBirth(), ind.GetChristening(), dc, width),
         EventLine(ind.GetDeath(), ind.GetBurial(), dc, width),
     };
@@ -281,7 +282,7 @@ void CJXView2::DrawChildren(CDC* pDC)
         }
         const RECT nameRect = column(row, 3, 53);
         DrawFitted(dc, c.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit,
-                                                   nameRect.right - nameRect.left, dc),
+                                                   nameRect.right - nameRect.left, CDcTextWidth(dc).Get()),
                    nameRect);
         const CIndividual& ind = *c.person;
         CString birth;

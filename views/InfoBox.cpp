@@ -16,6 +16,7 @@
 #include "ui/Options.h"
 #include "views/ViewShell.h"
 #include "winshim/TextMessages.h"
+#include "ui/DcTextWidth.h"
 
 IMPLEMENT_DYNCREATE(CInfoBox, CKyvDialog)
 
@@ -265,7 +266,7 @@ LRESULT CInfoBox::OnFill(WPARAM, LPARAM lParam)
     const bool christening = InfoUsesChristening(p);
     const CKyvEvent& first = christening ? (const CKyvEvent&)p.GetChristening() : (const CKyvEvent&)p.GetBirth();
     SetLine(IDC_INFO_FIRST_CAPTION, christening ? IDS_ABBREV_CHRISTENING : IDS_ABBREV_BIRTH, m_first,
-            first.FormatDateAndPlace(kLineLimit, dc, LabelWidth(m_first.m_hWnd), 0));
+            first.FormatDateAndPlace(kLineLimit, CDcTextWidth(dc).Get(), LabelWidth(m_first.m_hWnd), 0));
 
     // 4. The family: the lists in the full form, else only the marriage line.
     m_spouseFamilies = SpouseFamilies(p.GetRecordNumber());
@@ -274,7 +275,7 @@ LRESULT CInfoBox::OnFill(WPARAM, LPARAM lParam)
         m_nFamilyIndex = m_spouseFamilies.empty() ? -1 : 0;
         m_marriage.SendMessage(WM_SETTEXTU, 0,
                                (LPARAM)(const wchar_t*)(m_pFamily ? m_pFamily->GetMarriageEvent().FormatDateAndPlace(
-                                                                        kLineLimit, dc, LabelWidth(m_marriage.m_hWnd), 0)
+                                                                        kLineLimit, CDcTextWidth(dc).Get(), LabelWidth(m_marriage.m_hWnd), 0)
                                                                   : CString()));
     } else {
         FillFull();
@@ -308,7 +309,7 @@ LRESULT CInfoBox::OnFill(WPARAM, LPARAM lParam)
     const bool burial = InfoUsesBurial(p);
     const CKyvEvent& last = burial ? (const CKyvEvent&)p.GetBurial() : (const CKyvEvent&)p.GetDeath();
     SetLine(IDC_INFO_LAST_CAPTION, burial ? IDS_ABBREV_BURIAL : IDS_ABBREV_DEATH, m_last,
-            last.FormatDateAndPlace(kLineLimit, dc, LabelWidth(m_last.m_hWnd) * 10 / 9, 0));
+            last.FormatDateAndPlace(kLineLimit, CDcTextWidth(dc).Get(), LabelWidth(m_last.m_hWnd) * 10 / 9, 0));
     ::ReleaseDC(m_hWnd, dc);
 
     // 7.
@@ -345,7 +346,7 @@ void CInfoBox::FillFull()
         K5_GetRelation(mrin, kRelSpouses, 2, couple);
         const LONG partner = PartnerIn(rin, couple[0], couple[1]);
         std::unique_ptr<CIndividual> spouse = LoadName(partner);
-        m_spouses.AddString(spouse ? spouse->FormatDisplayName(GetOptions().m_nAppendVal, 120, 274, dc)
+        m_spouses.AddString(spouse ? spouse->FormatDisplayName(GetOptions().m_nAppendVal, 120, 274, CDcTextWidth(dc).Get())
                                    : Str(IDS_UNKNOWN));
     }
     ::ReleaseDC(m_spouses.m_hWnd, dc);
@@ -368,7 +369,7 @@ void CInfoBox::FillFamily()
     HDC dc = ::GetDC(m_hWnd);
     CSelectGuard font(dc, (HFONT)SendMessage(WM_GETFONT));
     const CString line =
-        m_pFamily->GetMarriageEvent().FormatDateAndPlace(kLineLimit, dc, LabelWidth(m_marriage.m_hWnd), 0);
+        m_pFamily->GetMarriageEvent().FormatDateAndPlace(kLineLimit, CDcTextWidth(dc).Get(), LabelWidth(m_marriage.m_hWnd), 0);
     m_marriage.SendMessage(WM_SETTEXTU, 0, (LPARAM)(const wchar_t*)line);
     std::vector<int32_t> kids;
     if (K5_GetRelationList(kids, kRelChildren, 0, m_pFamily->GetRecordNumber(), 0) > 0)
@@ -378,7 +379,7 @@ void CInfoBox::FillFamily()
                 continue;
             CString text;
             text.Format(L"%c\t%s", K5_HasChildren(c, kKindIndividual) ? L'<' : L' ',
-                        (const wchar_t*)child->FormatDisplayName(GetOptions().m_nAppendVal, 120, 260, dc));
+                        (const wchar_t*)child->FormatDisplayName(GetOptions().m_nAppendVal, 120, 260, CDcTextWidth(dc).Get()));
             m_children.AddString(text);
             m_childRins.push_back(c);
         }

@@ -14,6 +14,7 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
+#include "ui/DcTextWidth.h"
 
 BEGIN_MESSAGE_MAP(COrderDlg, CKyvDialog)
     ON_LBN_SELCHANGE(IDC_ORDER_LIST, OnSelChange)
@@ -42,7 +43,7 @@ std::wstring Name(LONG rin, HDC dc)
     CIndividual p;
     if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact, 0, 0) != 1)
         return (const wchar_t*)Str(IDS_RELLIST_UNKNOWN);
-    return (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, dc);
+    return (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, CDcTextWidth(dc).Get());
 }
 
 std::vector<LONG> List(int relation, LONG number)
@@ -100,7 +101,7 @@ std::wstring ChildEntryText(LONG child, HDC dc)
     CIndividual p;
     if (child <= 0 || K5_GetRecord(child, kKindIndividual, &p, 0, kNavExact, 0, 0) != 1)
         return (const wchar_t*)Str(IDS_RELLIST_UNKNOWN);
-    std::wstring text = (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, dc);
+    std::wstring text = (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, CDcTextWidth(dc).Get());
     text += L"\t";
     if (!p.GetBirth().GetDate().HasValue() && p.GetChristening().GetDate().HasValue())
         text += L"*" + std::wstring((const wchar_t*)p.GetChristening().FormatDate());

@@ -18,6 +18,7 @@
 #include "views/JXDoc.h"
 #include "views/ViewShell.h"
 #include "views/ViewTabs.h"
+#include "ui/DcTextWidth.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void CJXView::DrawBox(HDC dc, int box)
         POINT width[2] = {{0, 0}, {kPedNameWidth, 0}};
         ::LPtoDP(dc, width, 2);
         slot.person->SetDisplayName(
-            slot.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width[1].x - width[0].x, dc));
+            slot.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width[1].x - width[0].x, CDcTextWidth(dc).Get()));
     }
     const CString name = slot.person->GetDisplayName();
     TextOutScript(dc, r.left + 4, r.top - 1, nullptr, name, name.GetLength(), false);

@@ -4,21 +4,14 @@
 #include "db/engine/EngineServices.h"
 
 #include "base/CoreServices.h"
+#include "lang/KyvRes.h"
 
 #include <windows.h>
 
 namespace {
 
-// The lower layers' one message function, strings by id and message pump
-// (base/CoreServices.h) are the defaults.
-int DefaultMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
-{
-    return ShowAppMessage(GetMessageBoxOwner(), text, caption, type);
-}
-
+// The lower layers' strings by id (base/CoreServices.h) are the default.
 std::wstring DefaultLoadString(unsigned id) { return LoadStringText(id); }
-
-void DefaultPumpMessages() { PumpMessages(); }
 
 void DefaultLocalTime(SYSTEMTIME* out) { GetLocalTime(out); }
 
@@ -33,8 +26,7 @@ uint32_t DefaultSeconds()
     return (uint32_t)((ticks - 116444736000000000ull) / 10000000ull);
 }
 
-const EngineServices kDefaults = {DefaultMessageBox, DefaultLoadString, DefaultPumpMessages,
-                                  DefaultLocalTime, DefaultSeconds};
+const EngineServices kDefaults = {DefaultLoadString, DefaultLocalTime, DefaultSeconds};
 
 EngineServices& Current()
 {
@@ -47,18 +39,20 @@ EngineServices& Current()
 void SetEngineServices(const EngineServices& s)
 {
     EngineServices& c = Current();
-    c.MessageBox = s.MessageBox ? s.MessageBox : kDefaults.MessageBox;
     c.LoadString = s.LoadString ? s.LoadString : kDefaults.LoadString;
-    c.PumpMessages = s.PumpMessages ? s.PumpMessages : kDefaults.PumpMessages;
     c.LocalTime = s.LocalTime ? s.LocalTime : kDefaults.LocalTime;
     c.Seconds = s.Seconds ? s.Seconds : kDefaults.Seconds;
 }
 
-int EngineMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type)
+int EngineMessageText(const std::wstring& text, unsigned captionId, unsigned type)
 {
-    return Current().MessageBox(text, caption, type);
+    const std::wstring caption = EngineLoadString(captionId ? captionId : IDS_APP_TITLE);
+    return ShowAppMessage(GetMessageBoxOwner(), text.c_str(), caption.c_str(), type);
+}
+int EngineMessage(unsigned textId, unsigned captionId, unsigned type)
+{
+    return EngineMessageText(EngineLoadString(textId), captionId, type);
 }
 std::wstring EngineLoadString(unsigned id) { return Current().LoadString(id); }
-void EnginePumpMessages() { Current().PumpMessages(); }
 void EngineLocalTime(SYSTEMTIME* out) { Current().LocalTime(out); }
 uint32_t EngineSeconds() { return Current().Seconds(); }

@@ -1,11 +1,15 @@
 // db/engine/EngineServices.h
-// The few application services the storage engine needs, behind one narrow
-// hook: the program's message box, strings by id, the message pump and the
-// clock. The defaults are the lower layers' own services (ShowAppMessage,
-// LoadStringText and PumpMessages of base/CoreServices.h) and the system
-// clock; tests install captures and a fixed clock.
-// The engine itself reports by return values; it shows a message only
-// through EngineMessageBox.
+// The few application services the storage engine needs: strings by id and
+// the clock behind one narrow hook, and its messages. The defaults are the
+// lower layers' strings (LoadStringText of base/CoreServices.h) and the
+// system clock; tests install a fixed clock.
+// Invariants:
+//  (1) the engine reports by return values; where it must show a message it
+//      calls EngineMessage / EngineMessageText, which go through the
+//      program's one message function (ShowAppMessage), so one capture sees
+//      them; every text and caption is a string of the language library;
+//  (2) the engine sets no cursor and dispatches no window messages: callers
+//      that wait show the cursor and pump through IProgress.
 #ifndef KYV_DB_ENGINE_ENGINESERVICES_H
 #define KYV_DB_ENGINE_ENGINESERVICES_H
 
@@ -14,13 +18,8 @@
 #include <string>
 
 struct EngineServices {
-    // Shows a message box; returns the button pressed (IDOK ...), -1 when
-    // no box could be shown.
-    int (*MessageBox)(const wchar_t* text, const wchar_t* caption, unsigned type);
     // The string of the language library with this id, empty when missing.
     std::wstring (*LoadString)(unsigned id);
-    // Dispatches the window messages waiting for the thread.
-    void (*PumpMessages)();
     // The current local time (change log, save time of the header).
     void (*LocalTime)(SYSTEMTIME* out);
     // Seconds since 1 January 1970 (record time stamps): stored unsigned,
@@ -31,9 +30,14 @@ struct EngineServices {
 // Replaces the services; a null member keeps (or restores) its default.
 void SetEngineServices(const EngineServices& services);
 
-int EngineMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type);
+// Shows the string textId with the string captionId as caption (0: the
+// application title) through ShowAppMessage (keeps (1)); returns the button
+// pressed, -1 when no box could be shown.
+int EngineMessage(unsigned textId, unsigned captionId, unsigned type);
+// The same for a text the engine made from strings of the language library
+// (a path or number put in) or the system's error text.
+int EngineMessageText(const std::wstring& text, unsigned captionId, unsigned type);
 std::wstring EngineLoadString(unsigned id);
-void EnginePumpMessages();
 void EngineLocalTime(SYSTEMTIME* out);
 uint32_t EngineSeconds();
 

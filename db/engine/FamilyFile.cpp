@@ -82,7 +82,7 @@ int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
         std::wstring text = EngineLoadString(IDS_FILE_DAMAGED);
         const size_t at = text.find(L"%s");
         if (at != std::wstring::npos) text.replace(at, 2, path);
-        EngineMessageBox(text.c_str(), EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+        EngineMessageText(text, 0, MB_ICONEXCLAMATION);
     }
     return r;
 }
@@ -112,7 +112,7 @@ int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRep
     if (r != 1) {
         if (r == -2) {
             DWORD code = GetLastError();
-            if (code != 0) EngineMessageBox(SystemErrorText(code).c_str(), L"Error", 0x40);
+            if (code != 0) EngineMessageText(SystemErrorText(code), IDS_ENG_CAPTION_ERROR, 0x40);
             return 0;
         }
         return -1;
@@ -182,7 +182,7 @@ int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
     case kRinDeletedMarriage:
         return NextDeletedMarriage(n);
     default:
-        EngineMessageBox(L"Unknown Type in GetRIN", L"Yo", 0);
+        EngineMessage(IDS_ENG_UNKNOWN_TYPE_GETRIN, IDS_ENG_CAPTION_YO, 0);
         return 0;
     }
 }
@@ -204,6 +204,6 @@ int CFamilyFile::GetActiveRecordCount(int kind)
 {
     if (kind == kKindIndividual) return LiveIndividuals();
     if (kind == kKindMarriage) return LiveMarriages();
-    EngineMessageBox(L"Bad Type", L"GetActiveRecordCount", MB_ICONEXCLAMATION);
+    EngineMessage(IDS_ENG_BAD_TYPE, IDS_ENG_CAPTION_ACTIVE_COUNT, MB_ICONEXCLAMATION);
     return -1;
 }

@@ -20,7 +20,9 @@
 //  (2) every walk of the index tree or of a free list is bounded by the
 //      highest number of its type, which the open has checked against the
 //      type's blocks, so a damaged file cannot make it loop or run long;
-//  (3) messages go only through EngineMessageBox (EngineServices.h).
+//  (3) messages go only through EngineMessage / EngineMessageText
+//      (EngineServices.h), strings of the language library shown through
+//      the program's one message function.
 // Calls: the block store (FamilyFileStore.h), the date codec (DateCodec.h),
 // the record codecs (RecordCodec.h).
 #ifndef KYV_DB_ENGINE_FAMILYFILE_H

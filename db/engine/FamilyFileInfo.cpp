@@ -26,9 +26,9 @@ namespace {
 constexpr int kEventTypeTitle = 0;   // event type: pool position of the title
 constexpr int kHighestEventType = 250;
 
-void ShowMessage(const wchar_t* text)
+void ShowMessage(unsigned textId)
 {
-    EngineMessageBox(text, EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+    EngineMessage(textId, 0, MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -43,13 +43,13 @@ int CFamilyFile::AddDefaultEventTypes()
         if (!builtIn) continue;
         const int32_t n = AddRecord(kKindEventType, 1, nullptr);
         if (n < 1) {
-            ShowMessage(L"Problem adding event type");
+            ShowMessage(IDS_ENG_EVENT_TYPE_ADD);
             break;
         }
         CEventType type(*builtIn);
         type.SetRecordNumber(n);
         if (UpdateRecord(n, kKindEventType, &type, 0) != 1) {
-            ShowMessage(L"Problem updating event type");
+            ShowMessage(IDS_ENG_EVENT_TYPE_UPDATE);
             break;
         }
         ++added;

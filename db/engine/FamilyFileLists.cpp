@@ -20,7 +20,6 @@ struct TreeWalk {
     int before;      // offset of the before-link in the record
     int after;       // offset of the after-link
     bool report;     // 7164 and end of the list on a link beyond the highest
-    int pumpEvery;   // nodes between two message dispatches
 };
 
 } // namespace
@@ -43,7 +42,6 @@ static std::vector<int32_t> WalkSorted(CFamilyFile& f, const TreeWalk& w)
         return link;
     };
     int32_t cur = follow(f.HeaderWord(w.root));
-    long visited = 0;
     while (!damaged) {
         while (cur > 0 && guard.Visit(cur) && f.ReadRecord(w.type, cur, rec)) {
             stack.push_back(cur);
@@ -53,29 +51,27 @@ static std::vector<int32_t> WalkSorted(CFamilyFile& f, const TreeWalk& w)
         if (damaged || stack.empty()) break;
         int32_t n = stack.back();
         stack.pop_back();
-        if (++visited % w.pumpEvery == 0) EnginePumpMessages();
         out.push_back(n);
         if (!f.ReadRecord(w.type, n, rec)) break;
         cur = follow(le::GetI32LE(rec + w.after));
     }
     if (damaged) {
-        EngineMessageBox(EngineLoadString(IDS_SORTED_TREE_DAMAGED).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
-                         MB_ICONEXCLAMATION);
+        EngineMessage(IDS_SORTED_TREE_DAMAGED, 0, MB_ICONEXCLAMATION);
     }
     return out;
 }
 
 std::vector<int32_t> CFamilyFile::LoadAllSources()
 {
-    return WalkSorted(*this, {kTypeSource, hdr::kSourceRoot, 468, 472, false, 64});
+    return WalkSorted(*this, {kTypeSource, hdr::kSourceRoot, 468, 472, false});
 }
 
 std::vector<int32_t> CFamilyFile::LoadRepositoryList()
 {
-    return WalkSorted(*this, {kTypeRepository, hdr::kRepositoryRoot, 472, 476, true, 1});
+    return WalkSorted(*this, {kTypeRepository, hdr::kRepositoryRoot, 472, 476, true});
 }
 
 std::vector<int32_t> CFamilyFile::LoadEventTypeList()
 {
-    return WalkSorted(*this, {kTypeEventType, hdr::kEventTypeRoot, 4, 8, true, 1});
+    return WalkSorted(*this, {kTypeEventType, hdr::kEventTypeRoot, 4, 8, true});
 }

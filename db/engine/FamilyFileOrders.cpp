@@ -152,7 +152,7 @@ int CFamilyFile::BuildAlphaIndex()
         }
         uint32_t want = (uint32_t)(count * kNodeSize);
         if (ReadAt(at, buf.data(), want) != want) {
-            EngineMessageBox(L"Individual Index Read Failure", L"Error", 0);
+            EngineMessage(IDS_ENG_INDEX_READ, IDS_ENG_CAPTION_ERROR, 0);
             SetCursor(old);
             return 0;
         }
@@ -193,7 +193,7 @@ int32_t CFamilyFile::NextInAlphaOrder()
 int32_t CFamilyFile::GetAlphaEntry(int32_t position, int32_t count)
 {
     if (position < 1 || position > count || position > AlphaCount()) {
-        EngineMessageBox(L"Indiv Alpha Error", L"Error", 0);
+        EngineMessage(IDS_ENG_ALPHA_ERROR, IDS_ENG_CAPTION_ERROR, 0);
         return 0;
     }
     return m_alpha[(size_t)position - 1];

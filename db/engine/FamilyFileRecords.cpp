@@ -29,13 +29,10 @@
 
 namespace {
 
-// A fixed text of the record layer with the application title as caption.
-void ShowMessage(const wchar_t* text, unsigned type)
-{
-    EngineMessageBox(text, EngineLoadString(IDS_APP_TITLE).c_str(), type);
-}
+// A string of the record layer with the application title as caption.
+void ShowMessage(unsigned id, unsigned type) { EngineMessage(id, 0, type); }
 
-void ShowMessageId(unsigned id) { ShowMessage(EngineLoadString(id).c_str(), 0); }
+void ShowMessageId(unsigned id) { ShowMessage(id, 0); }
 
 int FixedTypeOfKind(int kind)
 {
@@ -93,7 +90,7 @@ int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, in
         CMarriage* mar = As<CMarriage>(object);
         if (!mar) return 0;
         if (GetRecordState(kTypeMarriage, m, rec) != 1) {
-            ShowMessage(L"Failed to load a marriage", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_LOAD_MARRIAGE, MB_ICONEXCLAMATION);
             return 0;  // reported as a failure: the object was not loaded
         }
         codec.LoadMarriage(m, rec, *mar, option);
@@ -137,7 +134,7 @@ int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, in
         CFamilyLink* link = As<CFamilyLink>(object);
         if (!link) return 0;
         if (GetRecordState(kTypeFamilyLink, m, rec) != 1) {
-            EngineMessageBox(L"Failed to load a family link record", L"Yo", 0);
+            EngineMessage(IDS_ENG_LOAD_LINK, IDS_ENG_CAPTION_YO, 0);
             return 0;
         }
         codec.LoadFamilyLink(rec, m, *link);
@@ -211,7 +208,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         CitationRecord* cit = object.citation;
         if (!cit || GetRecordState(kTypeSource, cit->m_nSource, rec) != 1 ||
             !RecordExistsByLetter(cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner)) {
-            ShowMessage(L"Unable to add new citation", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_ADD_CITATION, MB_ICONEXCLAMATION);
             return 0;
         }
         type = kTypeCitation;
@@ -222,7 +219,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
     default:
         type = FixedTypeOfKind(kind);
         if (!type || kind == kKindNote) {
-            EngineMessageBox(L"Unknown Record Type", L"AddRecord", MB_ICONEXCLAMATION);
+            EngineMessage(IDS_ENG_UNKNOWN_RECORD_TYPE, IDS_ENG_CAPTION_ADD_RECORD, MB_ICONEXCLAMATION);
             return 0;
         }
         n = NewRecordNumber(type, reuse, rec);
@@ -321,7 +318,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         if (!object.source || !live()) return 0;
         const int ok = codec.FillSourceRecord(n, *object.source, rec);
         if (WriteRecord(kTypeSource, n, rec) != 1) {
-            EngineMessageBox(L"Failed", L"UpdateSource", MB_ICONEXCLAMATION);
+            EngineMessage(IDS_ENG_FAILED, IDS_ENG_CAPTION_UPDATE_SOURCE, MB_ICONEXCLAMATION);
             return 0;
         }
         LogChange(kKindSource, 'M', n, 0, Title(object).c_str());
@@ -331,7 +328,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         if (!object.repository || !live()) return 0;
         codec.FillRepositoryRecord(n, *object.repository, rec);
         if (WriteRecord(kTypeRepository, n, rec) != 1) {
-            ShowMessage(L"Unable to update repository", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_UPDATE_REPOSITORY, MB_ICONEXCLAMATION);
             return 0;
         }
         LogChange(kKindRepository, 'M', n, 0, Title(object).c_str());
@@ -340,7 +337,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         CitationRecord* cit = object.citation;
         uint8_t src[kMaxRecordSize];
         if (!cit || !live()) {
-            ShowMessage(L"Unable to update citation", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_UPDATE_CITATION, MB_ICONEXCLAMATION);
             return 0;
         }
         // The citation stays in the chain it is linked in: its owner is the
@@ -348,7 +345,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         const int32_t owner = le::GetI32LE(rec + words::kCitOwner);
         const char letter = (char)rec[words::kCitLetter];
         if (GetRecordState(kTypeSource, cit->m_nSource, src) != 1 || !RecordExistsByLetter(owner, letter)) {
-            ShowMessage(L"Unable to update citation", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_UPDATE_CITATION, MB_ICONEXCLAMATION);
             return 0;
         }
         cit->m_cOwner = letter;
@@ -358,7 +355,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
             cit->m_nOwner = owner;
         const int ok = codec.FillCitationRecord(n, *cit, rec);
         if (WriteRecord(kTypeCitation, n, rec) != 1) {
-            ShowMessage(L"Unable to update citation", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_UPDATE_CITATION, MB_ICONEXCLAMATION);
             return 0;
         }
         return ok;
@@ -378,7 +375,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         if (!et || !live()) return 0;
         codec.FillEventTypeRecord(n, *et, rec);
         if (WriteRecord(kTypeEventType, n, rec) != 1) {
-            ShowMessage(L"Failed to update event type", MB_ICONEXCLAMATION);
+            ShowMessage(IDS_ENG_UPDATE_EVENT_TYPE, MB_ICONEXCLAMATION);
             return 0;
         }
         return 1;
@@ -404,7 +401,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         codec.FillMediaItemRecord(*object.media, rec);
         return WriteRecord(kTypeMedia, n, rec) == 1 ? 1 : 0;
     default:
-        EngineMessageBox(L"Bad Type", L"UpdateRecord", MB_ICONEXCLAMATION);
+        EngineMessage(IDS_ENG_BAD_TYPE, IDS_ENG_CAPTION_UPDATE_RECORD, MB_ICONEXCLAMATION);
         return 0;
     }
 }

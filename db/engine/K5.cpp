@@ -50,7 +50,7 @@ void ShowMessageIdWithPath(unsigned id, const wchar_t* path)
     std::wstring text = EngineLoadString(id);
     size_t at = text.find(L"%s");
     if (at != std::wstring::npos) text.replace(at, 2, path ? path : L"");
-    EngineMessageBox(text.c_str(), EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+    EngineMessageText(text, 0, MB_ICONEXCLAMATION);
 }
 
 std::wstring Extension(const std::wstring& path)
@@ -111,8 +111,7 @@ int OlderHeaderKind(const uint8_t* head)
 void ReportEngineFailure() noexcept
 {
     try {
-        EngineMessageBox(EngineLoadString(IDS_ENGINE_FAILED).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
-                         MB_ICONEXCLAMATION);
+        EngineMessage(IDS_ENGINE_FAILED, 0, MB_ICONEXCLAMATION);
     } catch (...) {
         // Not even the message could be had (no memory left for its text).
     }
@@ -199,8 +198,7 @@ int K5_GetFileKind(const wchar_t* path)
         uint8_t head[14];
         int r = ReadKindHeader(path, head);
         if (r == 0) {
-            EngineMessageBox(EngineLoadString(IDS_FILE_CANNOT_OPEN).c_str(), EngineLoadString(IDS_APP_TITLE).c_str(),
-                             MB_ICONEXCLAMATION);
+            EngineMessage(IDS_FILE_CANNOT_OPEN, 0, MB_ICONEXCLAMATION);
             return 0;
         }
         if (r == 1 && std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) {
@@ -806,17 +804,6 @@ LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex)
         if (outIndex) *outIndex = -1;  // also what a failed call leaves
         return Engine().FindInAlphaOrder(text, prefix, outIndex);
     });
-}
-
-// ---- Message pump --------------------------------------------------------------------
-
-void PumpWaitingMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 // ---- Record functions of the record classes --------------------------------------------

@@ -238,8 +238,4 @@ void K5_SetRinOrderStale(int stale);
 // (when given) gets that row's 0-based index, -1 when none.
 LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex);
 
-// ---- Message pump --------------------------------------------------------------------
-// Dispatches every window message waiting for the thread.
-void PumpWaitingMessages();
-
 #endif

@@ -253,7 +253,7 @@ int CRecordCodec::LoadCitation(int32_t n, CitationRecord& cit)
     const int state = m_file.GetRecordState(kTypeCitation, n, rec);
     if (state == 0) return 0;
     if (state != 1) {
-        EngineMessageBox(L"Invalid Citation\n\nDeleted", EngineLoadString(IDS_APP_TITLE).c_str(), 0);
+        EngineMessage(IDS_ENG_INVALID_CITATION, 0, 0);
         return 0;
     }
     cit.m_text = FieldText(rec + kCitText, kCitationPageBytes).c_str();

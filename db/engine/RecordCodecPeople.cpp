@@ -502,8 +502,7 @@ int CRecordCodec::FillIndividualRecord(int32_t n, CIndividual& now, const CIndiv
             if (m_file.WriteRecord(kTypeContact, contact, crec) != 1) contact = 0;
         }
         if (contact == 0) {
-            EngineMessageBox(L"Indiv Write Failed during update contact record",
-                             EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+            EngineMessage(IDS_ENG_CONTACT_WRITE, 0, MB_ICONEXCLAMATION);
             ok = 0;
         }
     } else if (contact > 0 && now.m_nContactLoaded) {

@@ -156,7 +156,7 @@ int CFamilyFile::GetRelation(int32_t n, int code, int count, int32_t* out)
         }
         return 0;
     default:
-        EngineMessageBox(L"Bad Relation", L"GetRelation", MB_ICONEXCLAMATION);
+        EngineMessage(IDS_ENG_BAD_RELATION, IDS_ENG_CAPTION_GET_RELATION, MB_ICONEXCLAMATION);
         return 0;
     }
 }
@@ -178,7 +178,7 @@ int CFamilyFile::CountMarriages(int32_t individual)
             // A chain that comes back on itself: reported, counted so far.
             wchar_t text[512];
             swprintf(text, 512, EngineLoadString(IDS_MARRIAGE_CHAIN_LOOP).c_str(), (long)individual);
-            EngineMessageBox(text, EngineLoadString(IDS_APP_TITLE).c_str(), 0);
+            EngineMessageText(text, 0, 0);
             break;
         }
         m = next;
@@ -191,7 +191,7 @@ int CFamilyFile::GetRelationCount(int32_t n, int code, int isIndividual)
     Rec rec;
     if (!isIndividual) {
         if (code != 108) {
-            EngineMessageBox(L"MRin can't have that relationship", L"Yo", 0);
+            EngineMessage(IDS_ENG_MRIN_RELATION, IDS_ENG_CAPTION_YO, 0);
             return 0;
         }
         if (GetRecordState(kTypeMarriage, n, rec.b) != 1) return 0;
@@ -211,8 +211,7 @@ int CFamilyFile::GetRelationCount(int32_t n, int code, int isIndividual)
         return total;
     }
     default:
-        EngineMessageBox(L"Unsupported case in GetRelationCount", EngineLoadString(IDS_APP_TITLE).c_str(),
-                         MB_ICONEXCLAMATION);
+        EngineMessage(IDS_ENG_RELATION_COUNT_CASE, 0, MB_ICONEXCLAMATION);
         return 0;
     }
 }
@@ -387,7 +386,7 @@ int32_t CFamilyFile::SetRelation(int32_t a, int32_t b, int code, int32_t marriag
         case 107: return AppendWifeMarriage(a, marriage, 1);
         case 108: return LinkChild(b, marriage, 0);
         default:
-            EngineMessageBox(L"Bad relation in SETKYV5RELATION", L"Error", 0);
+            EngineMessage(IDS_ENG_BAD_RELATION_SETKYV5, IDS_ENG_CAPTION_ERROR, 0);
             return -1;
         }
     }
@@ -398,7 +397,7 @@ int32_t CFamilyFile::SetRelation(int32_t a, int32_t b, int code, int32_t marriag
     case 107: return MakeMarriage(b, a);
     case 108: return AddChildToParent(b, a);
     default:
-        EngineMessageBox(L"Bad relation in SetRelation", L"Error", 0);
+        EngineMessage(IDS_ENG_BAD_RELATION_SET, IDS_ENG_CAPTION_ERROR, 0);
         return -1;
     }
 }
@@ -410,7 +409,7 @@ int CFamilyFile::UnSetRelation(int32_t individual, int32_t marriage, int code)
     case 105: case 107: UnlinkMarriageFromIndividual(individual, marriage, 107); return 0;
     case 108: UnlinkChild(marriage, individual); return 0;
     default:
-        EngineMessageBox(L"Bad Relation Type", L"K5_UnSetRelation", MB_ICONEXCLAMATION);
+        EngineMessage(IDS_ENG_BAD_RELATION_TYPE, IDS_ENG_CAPTION_UNSET_RELATION, MB_ICONEXCLAMATION);
         return -1;
     }
 }
@@ -430,7 +429,7 @@ int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count
         return WriteRecord(kTypeIndividual, n, rec.b) == 1 ? 1 : 0;
     }
     if (code != 108) {
-        EngineMessageBox(L"Bad Relation Type in K5_SetOrder", L"Yo", 0);
+        EngineMessage(IDS_ENG_BAD_RELATION_ORDER, IDS_ENG_CAPTION_YO, 0);
         return 0;
     }
     if (count == 1) return 1;
@@ -494,8 +493,7 @@ int CFamilyFile::GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, 
         CChainGuard guard(1, GetHighestRecordNumber(kKindEvent));
         for (int32_t e = EventChainHead(owner, letter, 0, 0); e > 0;) {
             if (!guard.Visit(e)) {
-                EngineMessageBox(EngineLoadString(IDS_EVENT_CHAIN_LOOP).c_str(),
-                                 EngineLoadString(IDS_APP_TITLE).c_str(), 0);
+                EngineMessage(IDS_EVENT_CHAIN_LOOP, 0, 0);
                 break;
             }
             if (!ReadRecord(kTypeEvent, e, rec.b)) break;
@@ -504,7 +502,7 @@ int CFamilyFile::GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, 
         }
         return 1;
     }
-    EngineMessageBox(L"Unknown case in GetRinList", EngineLoadString(IDS_APP_TITLE).c_str(), MB_ICONEXCLAMATION);
+    EngineMessage(IDS_ENG_RIN_LIST_CASE, 0, MB_ICONEXCLAMATION);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // db/model/FamilyCache.cpp
-// Counting and loading of shared family objects; the ownership protocol is
+// Counting of shared family objects and the loading of a marriage's
+// children; the ownership protocol is
 // in FamilyCache.h, whose numbered rules the code cites.
 // Calls: the record store for records, relation counts and lists.
 #include "db/model/FamilyCache.h"
@@ -8,44 +9,6 @@
 #include "db/model/RecordAccess.h"
 
 #include <memory>
-
-namespace {
-
-// Reads an individual into the scratch individual after clearing its cached
-// pointers (keeps (3)); 1 when the record was found.
-int ReadScratchIndividual(int rin, int option)
-{
-    CIndividual& scratch = ScratchIndividual();
-    AssignMarriage(scratch.m_pParentFamily, nullptr);
-    AssignMarriage(scratch.m_pOwnFamily, nullptr);
-    return LoadRecord(rin, kKindIndividual, &scratch, option);
-}
-
-// Reads a marriage into the scratch marriage after releasing its cached
-// individuals (keeps (3)); 1 when the record was found.
-int ReadScratchMarriage(int mrin, int option)
-{
-    CMarriage& scratch = ScratchMarriage();
-    AssignIndividual(scratch.m_pHusband, nullptr);
-    AssignIndividual(scratch.m_pWife, nullptr);
-    AssignIndividual(scratch.m_pThird, nullptr);
-    ReleaseChildren(&scratch);
-    return LoadRecord(mrin, kKindMarriage, &scratch, option);
-}
-
-} // namespace
-
-CIndividual& ScratchIndividual()
-{
-    static CIndividual scratch;
-    return scratch;
-}
-
-CMarriage& ScratchMarriage()
-{
-    static CMarriage scratch;
-    return scratch;
-}
 
 // ---- counting --------------------------------------------------------------
 
@@ -155,79 +118,7 @@ void ReleaseParentFamily(CIndividual* individual)
     else --family->m_nRefCount;
 }
 
-// ---- loaders ---------------------------------------------------------------
-
-void LoadSpouseFamilies(CIndividual* individual, int level, int numberOption, int pixelLimit, HDC dc)
-{
-    const int rin = individual->GetRecordNumber();
-    if (individual->m_nMarriageCount == -1)
-        individual->m_nMarriageCount = int16_t(RecordStore().GetRelationCount(rin, kRelSpouses, 1, 1));
-    if (individual->m_nMarriageCount <= 0) return;
-    std::vector<int32_t> numbers;
-    RecordStore().GetRelation(rin, kRelMarriages, individual->m_nMarriageCount, numbers);
-
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        CMarriage* marriage = GetSpouseFamily(individual, int(i));
-        if (!marriage) {
-            if (individual->m_pOwnFamily && individual->m_pOwnFamily->GetRecordNumber() == numbers[i]) {
-                marriage = individual->m_pOwnFamily;
-            } else {
-                // A marriage that cannot be read ends the loading: the
-                // positions of the array follow the family file's order.
-                if (!ReadScratchMarriage(numbers[i], 1)) break;
-                marriage = new CMarriage(ScratchMarriage());
-            }
-            AddSpouseFamily(individual, marriage);
-        }
-        int spouse;
-        CIndividual** spouseSlot;
-        if (marriage->m_nHusband == rin) {
-            AssignIndividual(marriage->m_pHusband, individual);
-            spouse = marriage->m_nWife;
-            spouseSlot = &marriage->m_pWife;
-        } else {
-            AssignIndividual(marriage->m_pWife, individual);
-            spouse = marriage->m_nHusband;
-            spouseSlot = &marriage->m_pHusband;
-        }
-        if (spouse != 0 && !*spouseSlot && ReadScratchIndividual(spouse, 0))
-            AssignIndividual(*spouseSlot, new CIndividual(ScratchIndividual(), numberOption, pixelLimit, dc));
-    }
-}
-
-void LoadParentFamily(CIndividual* individual, int level, int numberOption, int linkFlag,
-                      int countFlag, int pixelLimit, HDC dc)
-{
-    const int family = individual->m_nChosenParents ? individual->m_nChosenParents
-                                                    : individual->m_nParentsMarriage;
-    if (family == 0) return;
-    if (!individual->m_pParentFamily) {
-        if (!ReadScratchMarriage(family, 0)) return;
-        AssignMarriage(individual->m_pParentFamily, new CMarriage(ScratchMarriage()));
-        if (linkFlag) AssignIndividual(individual->m_pParentFamily->m_pThird, individual);
-    } else if (countFlag) {
-        ++individual->m_pParentFamily->m_nRefCount;
-    }
-    CMarriage* parents = individual->m_pParentFamily;
-    parents->LoadSpouse(1, level, numberOption, linkFlag, countFlag, pixelLimit, dc);
-    parents->LoadSpouse(0, level, numberOption, linkFlag, countFlag, pixelLimit, dc);
-}
-
-int CMarriage::LoadSpouse(int husband, int level, int numberOption, int linkFlag, int countFlag,
-                          int pixelLimit, HDC dc)
-{
-    const int rin = husband ? m_nHusband : m_nWife;
-    if (rin == 0) return 0;
-    CIndividual*& slot = husband ? m_pHusband : m_pWife;
-    if (!slot) {
-        if (!ReadScratchIndividual(rin, 1)) return 0;
-        AssignIndividual(slot, new CIndividual(ScratchIndividual(), numberOption, pixelLimit, dc));
-        if (linkFlag) AssignMarriage(slot->m_pOwnFamily, this);
-    } else if (countFlag) {
-        ++slot->m_nRefCount;
-    }
-    return 1;
-}
+// ---- children --------------------------------------------------------------
 
 void CMarriage::LoadChildren()
 {
@@ -239,23 +130,7 @@ void CMarriage::LoadChildren()
     for (size_t i = m_children.GetSize(); i < numbers.size(); ++i) {
         CIndividual loaded;
         if (!LoadRecord(numbers[i], kKindIndividual, &loaded, 0)) break;
-        ::AddChild(this, new CIndividual(loaded, 3, 0, nullptr));
-    }
-}
-
-void LoadMarriageChildren(CMarriage* marriage, int level, int numberOption, int pixelLimit, HDC dc)
-{
-    std::vector<int32_t> numbers;
-    RecordStore().GetRelationList(numbers, kRelChildren, 0, marriage->GetRecordNumber(), 0);
-    marriage->m_nChildCount = int16_t(numbers.size());
-    for (size_t i = marriage->m_children.GetSize(); i < numbers.size(); ++i) {
-        CIndividual* third = marriage->m_pThird;
-        if (third && third->GetRecordNumber() == numbers[i]) {
-            AddChild(marriage, third);
-            continue;
-        }
-        if (!ReadScratchIndividual(numbers[i], 0)) break;
-        AddChild(marriage, new CIndividual(ScratchIndividual(), numberOption, pixelLimit, dc));
+        ::AddChild(this, new CIndividual(loaded, 3));
     }
 }
 

@@ -8,23 +8,16 @@
 // is released.
 //
 // Ownership protocol:
-//  (1) cached objects are always heap objects made by the loaders (or by the
-//      caller with new); a holder that keeps one takes a count;
+//  (1) cached objects are always heap objects (made by LoadChildren or by
+//      the caller with new); a holder that keeps one takes a count;
 //  (2) an individual and the marriage that holds it keep each other's counts
 //      above 0, so a holder takes a family apart before letting go:
 //      ForgetSpouseFamilies and ReleaseParentFamily on the individuals it
-//      holds, ForgetChildren on the marriages, then its own releases;
-//  (3) the scratch individual and scratch marriage are where loaders read
-//      records; they are never cached themselves, and a loader clears their
-//      cached pointers before it reads into them.
+//      holds, ForgetChildren on the marriages, then its own releases.
 #ifndef KYV_DB_MODEL_FAMILYCACHE_H
 #define KYV_DB_MODEL_FAMILYCACHE_H
 
 #include "db/model/Marriage.h"
-
-// The program-wide scratch objects records are read into.
-CIndividual& ScratchIndividual();
-CMarriage& ScratchMarriage();
 
 // ---- counting ----
 // Puts the individual into the slot: the previous occupant is released, the
@@ -48,17 +41,8 @@ void ForgetChildren(CMarriage* marriage);
 // Gives back the counts LoadParentFamily took on the cached parents' family.
 void ReleaseParentFamily(CIndividual* individual);
 
-// ---- loaders ----
-// The individual's marriages in the family file's order, with spouses.
-void LoadSpouseFamilies(CIndividual* individual, int level, int numberOption, int pixelLimit, HDC dc);
-// The parents' family (the chosen parents, else the first link's), with
-// husband and wife. With linkFlag the individual becomes the family's third
-// individual; with countFlag an already cached family and its spouses gain
-// a count.
-void LoadParentFamily(CIndividual* individual, int level, int numberOption, int linkFlag,
-                      int countFlag, int pixelLimit, HDC dc);
-// The marriage's children with caller-chosen display arguments.
-void LoadMarriageChildren(CMarriage* marriage, int level, int numberOption, int pixelLimit, HDC dc);
+// ---- children ----
+// The marriage's children, read on first use (CMarriage::LoadChildren).
 CIndividual* FirstChild(CMarriage* marriage);
 CIndividual* NextChild(CMarriage* marriage);
 

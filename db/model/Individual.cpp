@@ -42,39 +42,17 @@ CIndividual::CIndividual()
     ResetCachedFamilies();
 }
 
-CIndividual::CIndividual(int numberOption, int maxWidth, HDC dc)
-    : CIndividual()
-{
-    m_displayName = FormatDisplayName(numberOption, 100, maxWidth, dc);
-}
-
 CIndividual::CIndividual(const CIndividual& other)
     : CIndividual()
 {
     CopyFrom(other);
 }
 
-CIndividual::CIndividual(const CIndividual& loaded, int numberOption, int maxWidth, HDC dc)
+CIndividual::CIndividual(const CIndividual& loaded, int numberOption)
     : CIndividual()
 {
     CopyFrom(loaded);
-    if (numberOption >= 0) m_displayName = FormatDisplayName(numberOption, 100, maxWidth, dc);
-}
-
-CIndividual::CIndividual(const CPersonObject& person, int numberOption, int maxWidth, HDC dc)
-    : CIndividual()
-{
-    CPersonObject::CopyFrom(person);
-    if (numberOption > 1) {
-        CIndividual& scratch = ScratchIndividual();
-        AssignMarriage(scratch.m_pParentFamily, nullptr);
-        AssignMarriage(scratch.m_pOwnFamily, nullptr);
-        if (LoadRecord(person.GetRecordNumber(), kKindIndividual, &scratch, 0)) {
-            SetNameText(scratch.GetNameText(kNameCvn), kNameCvn, 0);
-            SetNameText(scratch.GetNameText(kNameReference), kNameReference, 0);
-        }
-    }
-    m_displayName = FormatDisplayName(numberOption, 100, maxWidth, dc);
+    if (numberOption >= 0) m_displayName = FormatDisplayName(numberOption, 100, 0, nullptr);
 }
 
 CIndividual::~CIndividual()
@@ -314,19 +292,19 @@ int CIndividual::HasNoAddress(const CIndividual* individual)
     return individual && individual->HasAddress() ? 0 : 1;
 }
 
-CString CIndividual::FormatBirthText(int charLimit, HDC dc, int pixelLimit) const
+CString CIndividual::FormatBirthText(int charLimit, const ITextWidth* measure, int pixelLimit) const
 {
-    return m_birth.FormatDateAndPlace(charLimit, dc, pixelLimit, 0);
+    return m_birth.FormatDateAndPlace(charLimit, measure, pixelLimit, 0);
 }
 
-CString CIndividual::FormatDeathText(int charLimit, HDC dc, int pixelLimit) const
+CString CIndividual::FormatDeathText(int charLimit, const ITextWidth* measure, int pixelLimit) const
 {
-    return m_death.FormatDateAndPlace(charLimit, dc, pixelLimit, 0);
+    return m_death.FormatDateAndPlace(charLimit, measure, pixelLimit, 0);
 }
 
-void CIndividual::RebuildDisplayName(int numberOption, int maxWidth, HDC dc)
+void CIndividual::RebuildDisplayName(int numberOption, int maxWidth, const ITextWidth* measure)
 {
-    m_displayName = FormatDisplayName(numberOption, 100, maxWidth, dc);
+    m_displayName = FormatDisplayName(numberOption, 100, maxWidth, measure);
 }
 
 CString CIndividual::GetContactField(ContactField field) const

@@ -40,15 +40,10 @@ class CIndividual : public CPersonObject {
     DECLARE_SERIAL(CIndividual)
 public:
     CIndividual();
-    // Default construction, then the display name is built.
-    CIndividual(int numberOption, int maxWidth, HDC dc);
     CIndividual(const CIndividual& other);
     // A kept copy of a loaded individual; with numberOption >= 0 its display
-    // name is built.
-    CIndividual(const CIndividual& loaded, int numberOption, int maxWidth, HDC dc);
-    // An individual built from a person's names and events; with a number
-    // option above 1 the CVN and reference number are read from its record.
-    CIndividual(const CPersonObject& person, int numberOption, int maxWidth, HDC dc);
+    // name is built (100 characters at most).
+    CIndividual(const CIndividual& loaded, int numberOption);
     ~CIndividual() override;
     CIndividual& operator=(const CIndividual& other) { return CopyFrom(other); }
 
@@ -87,10 +82,10 @@ public:
 
     // ---- display names ----
     // Given names first, the surname, the suffix and the number text, fitted
-    // to charLimit characters and, with dc, pixelLimit pixels.
-    CString FormatDisplayName(int numberOption, int charLimit, int pixelLimit, HDC dc) const;
+    // to charLimit characters and, with a measure, pixelLimit wide.
+    CString FormatDisplayName(int numberOption, int charLimit, int pixelLimit, const ITextWidth* measure) const;
     // "SURNAME, Given Suffix" fitted to charLimit (at most 90) characters.
-    CString FormatNameSurnameFirst(int charLimit, int pixelLimit, HDC dc) const;
+    CString FormatNameSurnameFirst(int charLimit, int pixelLimit, const ITextWidth* measure) const;
     // "Surname, First S" plus the second letter of the second given name.
     CString FormatSortName() const;
     // "Surname," then the given names and the suffix when present.
@@ -105,13 +100,13 @@ public:
     // ---- other operations ----
     int HasAddress() const;
     static int HasNoAddress(const CIndividual* individual);
-    CString FormatBirthText(int charLimit, HDC dc, int pixelLimit) const;
-    CString FormatDeathText(int charLimit, HDC dc, int pixelLimit) const;
+    CString FormatBirthText(int charLimit, const ITextWidth* measure, int pixelLimit) const;
+    CString FormatDeathText(int charLimit, const ITextWidth* measure, int pixelLimit) const;
     CString GetRelationCode() const { return m_relationCode; }
     void SetRelationCode(const wchar_t* text) { m_relationCode = text; }
     CString GetDisplayName() const { return m_displayName; }
     void SetDisplayName(const wchar_t* text) { m_displayName = text; }
-    void RebuildDisplayName(int numberOption, int maxWidth, HDC dc);
+    void RebuildDisplayName(int numberOption, int maxWidth, const ITextWidth* measure);
     CGender& GetIndividualSex() { return m_sex; }
     const CGender& GetIndividualSex() const { return m_sex; }
     char GetSexLetter() const { return m_sex.GetLetter(); }

@@ -29,28 +29,28 @@ enum { kCodeGiven1 = 101, kCodeGiven2 = 102, kCodeGiven3 = 103, kCodeTitle = 104
 CString SurnameForDisplay(const CIndividual& person)
 {
     CString surname = person.GetSurname();
-    if (g_nCapSurname) UniCStringUpper(surname);
+    if (ModelSettings().m_nCapSurname) UniCStringUpper(surname);
     return surname;
 }
 
-// Cuts text to count characters, then (with dc) removes characters from its
+// Cuts text to count characters, then (with a measure) removes characters from its
 // end while it is wider than maxWidth and longer than one character.
-void ShortenToFit(CString& text, int count, HDC dc, int maxWidth)
+void ShortenToFit(CString& text, int count, const ITextWidth* measure, int maxWidth)
 {
     if (count < 0) count = 0;
     if (text.GetLength() > count) text.Truncate(count);
-    if (!dc) return;
-    while (text.GetLength() > 1 && MeasureTextWidth(dc, text) > maxWidth) text.Truncate(text.GetLength() - 1);
+    if (!measure) return;
+    while (text.GetLength() > 1 && MeasureTextWidth(measure, text) > maxWidth) text.Truncate(text.GetLength() - 1);
 }
 
 // The shortening of prepared name parts. chars/pixels: the running totals;
-// charLimit: the totals must stay below it; pixelLimit: within it (dc only).
-void FitNameParts(std::vector<CTextPart>& parts, int chars, int pixels, int charLimit, int pixelLimit, HDC dc)
+// charLimit: the totals must stay below it; pixelLimit: within it (with a measure only).
+void FitNameParts(std::vector<CTextPart>& parts, int chars, int pixels, int charLimit, int pixelLimit, const ITextWidth* measure)
 {
     auto fits = [&](int extraChars, int extraPixels) {
-        return chars + extraChars < charLimit && (!dc || pixels + extraPixels <= pixelLimit);
+        return chars + extraChars < charLimit && (!measure || pixels + extraPixels <= pixelLimit);
     };
-    if (g_nTrim) {
+    if (ModelSettings().m_nTrim) {
         for (CTextPart& p : parts) {
             if (!fits(2, p.initialWidth)) return;   // later parts stay left out
             p.state = 1;
@@ -88,12 +88,12 @@ void FitNameParts(std::vector<CTextPart>& parts, int chars, int pixels, int char
             continue;
         }
         if (chars1 + p.length - 2 >= charLimit) {
-            p.Truncate(charLimit - chars1 - 2, dc, pixelLimit - pixels1 - p.initialWidth);
+            p.Truncate(charLimit - chars1 - 2, measure, pixelLimit - pixels1 - p.initialWidth);
             p.state = 3;
             return;
         }
-        if (dc && pixels1 + p.width - p.initialWidth > pixelLimit) {
-            p.Truncate(charLimit - chars1 + 2, dc, pixelLimit - pixels1 + p.initialWidth);
+        if (measure && pixels1 + p.width - p.initialWidth > pixelLimit) {
+            p.Truncate(charLimit - chars1 + 2, measure, pixelLimit - pixels1 + p.initialWidth);
             p.state = 3;
             return;
         }
@@ -112,11 +112,11 @@ CString ShownNamePart(const CTextPart& p)
     return p.code <= 200 ? initial + L' ' : L' ' + initial;
 }
 
-void PreparePart(std::vector<CTextPart>& parts, const CString& text, int code, HDC dc)
+void PreparePart(std::vector<CTextPart>& parts, const CString& text, int code, const ITextWidth* measure)
 {
     if (text.IsEmpty()) return;
     parts.emplace_back();
-    parts.back().Init(text, code, dc);
+    parts.back().Init(text, code, measure);
 }
 
 } // namespace
@@ -133,24 +133,24 @@ CString CIndividual::GetNumberText(int numberOption) const
     return n;
 }
 
-CString CIndividual::FormatDisplayName(int numberOption, int charLimit, int pixelLimit, HDC dc) const
+CString CIndividual::FormatDisplayName(int numberOption, int charLimit, int pixelLimit, const ITextWidth* measure) const
 {
     CString surname = SurnameForDisplay(*this);
     const CString number = GetNumberText(numberOption);
-    const int numberWidth = number.IsEmpty() ? 0 : MeasureTextWidth(dc, number);
+    const int numberWidth = number.IsEmpty() ? 0 : MeasureTextWidth(measure, number);
     int available = charLimit - number.GetLength();
     if (available < 0) available = 0;
     const int pixelRoom = pixelLimit - numberWidth;
 
     if (surname.GetLength() >= available) {
-        ShortenToFit(surname, available, dc, pixelRoom);
+        ShortenToFit(surname, available, measure, pixelRoom);
         return surname + number;
     }
     int width = 0;
-    if (dc) {
-        width = MeasureTextWidth(dc, surname + L' ');
+    if (measure) {
+        width = MeasureTextWidth(measure, surname + L' ');
         if (width > pixelRoom) {
-            ShortenToFit(surname, surname.GetLength(), dc, pixelRoom);
+            ShortenToFit(surname, surname.GetLength(), measure, pixelRoom);
             return surname + number;
         }
     }
@@ -158,14 +158,14 @@ CString CIndividual::FormatDisplayName(int numberOption, int charLimit, int pixe
     CString p[9];
     SplitPrimaryName(p);
     std::vector<CTextPart> parts;
-    PreparePart(parts, GetTitle(), kCodeTitle, dc);
-    PreparePart(parts, p[0], kCodeGiven1, dc);
-    PreparePart(parts, p[1], kCodeGiven2, dc);
-    PreparePart(parts, p[2], kCodeGiven3, dc);
-    PreparePart(parts, p[6], kCodeSuffix1, dc);
-    PreparePart(parts, p[7], kCodeSuffix1 + 1, dc);
-    PreparePart(parts, p[8], kCodeSuffix1 + 2, dc);
-    FitNameParts(parts, surname.GetLength(), width, available, pixelRoom, dc);
+    PreparePart(parts, GetTitle(), kCodeTitle, measure);
+    PreparePart(parts, p[0], kCodeGiven1, measure);
+    PreparePart(parts, p[1], kCodeGiven2, measure);
+    PreparePart(parts, p[2], kCodeGiven3, measure);
+    PreparePart(parts, p[6], kCodeSuffix1, measure);
+    PreparePart(parts, p[7], kCodeSuffix1 + 1, measure);
+    PreparePart(parts, p[8], kCodeSuffix1 + 2, measure);
+    FitNameParts(parts, surname.GetLength(), width, available, pixelRoom, measure);
 
     CString out;
     size_t i = 0;
@@ -176,22 +176,22 @@ CString CIndividual::FormatDisplayName(int numberOption, int charLimit, int pixe
     return out.Left(charLimit);   // keeps (1)
 }
 
-CString CIndividual::FormatNameSurnameFirst(int charLimit, int pixelLimit, HDC dc) const
+CString CIndividual::FormatNameSurnameFirst(int charLimit, int pixelLimit, const ITextWidth* measure) const
 {
     if (charLimit < 1) return CString();
     if (charLimit > 90) charLimit = 90;
     CString surname = SurnameForDisplay(*this);
     if (charLimit < surname.GetLength()) {
-        ShortenToFit(surname, charLimit, dc, pixelLimit);
+        ShortenToFit(surname, charLimit, measure, pixelLimit);
         return surname;
     }
-    if (dc && MeasureTextWidth(dc, surname) > pixelLimit) {
-        ShortenToFit(surname, surname.GetLength(), dc, pixelLimit);
+    if (measure && MeasureTextWidth(measure, surname) > pixelLimit) {
+        ShortenToFit(surname, surname.GetLength(), measure, pixelLimit);
         return surname;
     }
     surname += L',';
-    const int width = MeasureTextWidth(dc, surname + L' ');
-    if (surname.GetLength() > charLimit || (dc && width >= pixelLimit)) {
+    const int width = MeasureTextWidth(measure, surname + L' ');
+    if (surname.GetLength() > charLimit || (measure && width >= pixelLimit)) {
         surname.Truncate(surname.GetLength() - 1);
         return surname;
     }
@@ -202,9 +202,9 @@ CString CIndividual::FormatNameSurnameFirst(int charLimit, int pixelLimit, HDC d
     int code = kCodeSuffix1;
     for (int k : {0, 1, 2, 6, 7, 8}) {
         if (p[k].IsEmpty()) continue;
-        PreparePart(parts, p[k], code++, dc);
+        PreparePart(parts, p[k], code++, measure);
     }
-    FitNameParts(parts, surname.GetLength(), width, charLimit, pixelLimit, dc);
+    FitNameParts(parts, surname.GetLength(), width, charLimit, pixelLimit, measure);
 
     CString out = surname;
     for (const CTextPart& part : parts) out += ShownNamePart(part);

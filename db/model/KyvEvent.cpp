@@ -181,26 +181,26 @@ CString CKyvEvent::FormatDate() const
     return m_date.HasValue() ? DisplayText(m_date) : CString();
 }
 
-CString CKyvEvent::FormatDateFitted(int charLimit, HDC dc) const
+CString CKyvEvent::FormatDateFitted(int charLimit, const ITextWidth* measure) const
 {
     if (!m_date.HasValue()) return CString();
     CDate copy(m_date);
-    return copy.FitToWidth(charLimit, dc);
+    return copy.FitToWidth(charLimit, measure);
 }
 
-CString CKyvEvent::FormatDateAndPlace(int charLimit, HDC dc, int pixelLimit, long recordNumber) const
+CString CKyvEvent::FormatDateAndPlace(int charLimit, const ITextWidth* measure, int pixelLimit, long recordNumber) const
 {
     CString number;
-    if (recordNumber != 0 && g_nRecordNumberDisplay == 1) number.Format(L" -- %ld", recordNumber);
+    if (recordNumber != 0 && ModelSettings().m_nRecordNumberDisplay == 1) number.Format(L" -- %ld", recordNumber);
     CString head = m_date.HasValue() ? DisplayText(m_date) + L" - " : CString(L"- ");
-    if (!dc) pixelLimit = 3;   // only characters count
-    int headWidth = MeasureTextWidth(dc, head);
-    int numberWidth = MeasureTextWidth(dc, number);
+    if (!measure) pixelLimit = 3;   // only characters count
+    int headWidth = MeasureTextWidth(measure, head);
+    int numberWidth = MeasureTextWidth(measure, number);
 
     CString out;
     if (head.GetLength() + number.GetLength() < charLimit && headWidth + numberWidth < pixelLimit) {
         CString place = FormatPlaceFitted(m_place, charLimit - head.GetLength() - number.GetLength(),
-                                          L", ", dc, pixelLimit - headWidth - numberWidth);
+                                          L", ", measure, pixelLimit - headWidth - numberWidth);
         out = head + place + number;
     } else if (number.IsEmpty()) {
         out = head;

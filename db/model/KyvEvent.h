@@ -90,12 +90,12 @@ public:
 
     // The date's display text, or empty when the date has no value.
     CString FormatDate() const;
-    // The same fitted to a character limit and, with dc, a pixel width.
-    CString FormatDateFitted(int charLimit, HDC dc) const;
-    // "date - place" fitted to charLimit characters and, with dc, pixelLimit
-    // pixels; the record number follows as " -- n" when it is not 0 and the
+    // The same fitted to a character limit and, with a measure, a width.
+    CString FormatDateFitted(int charLimit, const ITextWidth* measure) const;
+    // "date - place" fitted to charLimit characters and, with a measure, pixelLimit
+    // wide; the record number follows as " -- n" when it is not 0 and the
     // program shows record numbers. Empty without date and place.
-    CString FormatDateAndPlace(int charLimit, HDC dc, int pixelLimit, long recordNumber) const;
+    CString FormatDateAndPlace(int charLimit, const ITextWidth* measure, int pixelLimit, long recordNumber) const;
 
     // Ordinance state 0..3 from the date's status word, qualifier and year.
     int GetOrdinanceState() const;

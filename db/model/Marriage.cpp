@@ -121,9 +121,9 @@ void CMarriage::SetSealingToSpouse(const CSealingToSpouse& sealing)
     m_sealingToSpouse.CopyFrom(sealing);
 }
 
-CString CMarriage::FormatMarriageText(int charLimit, HDC dc, int pixelLimit) const
+CString CMarriage::FormatMarriageText(int charLimit, const ITextWidth* measure, int pixelLimit) const
 {
-    return m_marriageEvent.FormatDateAndPlace(charLimit, dc, pixelLimit, GetRecordNumber());
+    return m_marriageEvent.FormatDateAndPlace(charLimit, measure, pixelLimit, GetRecordNumber());
 }
 
 CString CMarriage::FormatMarriageDate() const

@@ -47,7 +47,7 @@ public:
     CMarriageEvent& GetMarriageEvent() { return m_marriageEvent; }
     const CMarriageEvent& GetMarriageEvent() const { return m_marriageEvent; }
     // The marriage event's line with the marriage's record number.
-    CString FormatMarriageText(int charLimit, HDC dc, int pixelLimit) const;
+    CString FormatMarriageText(int charLimit, const ITextWidth* measure, int pixelLimit) const;
     // The display text of the marriage date.
     CString FormatMarriageDate() const;
 
@@ -56,8 +56,6 @@ public:
     void AddChild(CIndividual* child);
     CIndividual* FirstChild();
     CIndividual* NextChild();
-    int LoadSpouse(int husband, int level, int numberOption, int linkFlag, int countFlag,
-                   int pixelLimit, HDC dc);
     void LoadChildren();
     void ReleaseChildren();
 

@@ -1,10 +1,20 @@
 // db/model/ModelSettings.cpp
-// Defaults of the program-wide display settings of the record model.
+// The display settings in force for the record model (see ModelSettings.h).
 #include "db/model/ModelSettings.h"
 
-int32_t g_nCapSurname = 0;
-int32_t g_nTrim = 0;
-int32_t g_nAppendVal = 0;
-int32_t g_nPlaceDisplayMode = 0;
-int32_t g_bPlaceAbbreviation = 0;
-int32_t g_nRecordNumberDisplay = 0;
+namespace {
+CModelSettings* g_installed = nullptr;
+}
+
+CModelSettings& ModelSettings()
+{
+    static CModelSettings defaults;
+    return g_installed ? *g_installed : defaults;
+}
+
+CModelSettings* SetModelSettings(CModelSettings* settings)
+{
+    CModelSettings* old = g_installed;
+    g_installed = settings;
+    return old;
+}

@@ -73,7 +73,7 @@ void SplitCommaParts(const wchar_t* text, CString parts[4])
 
 // ---- CTextPart -------------------------------------------------------------
 
-void CTextPart::Init(const wchar_t* partText, int partCode, HDC dc)
+void CTextPart::Init(const wchar_t* partText, int partCode, const ITextWidth* measure)
 {
     state = 0;
     width = abbrWidth = initialWidth = 0;
@@ -94,16 +94,16 @@ void CTextPart::Init(const wchar_t* partText, int partCode, HDC dc)
     }
     length = text.GetLength();
     abbrLength = abbreviation.GetLength();
-    if (!dc) return;
-    width = MeasureTextWidth(dc, text);
-    abbrWidth = MeasureTextWidth(dc, abbreviation);
+    if (!measure) return;
+    width = MeasureTextWidth(measure, text);
+    abbrWidth = MeasureTextWidth(measure, abbreviation);
     const CString& source = abbrWidth != 0 ? abbreviation : text;
     int at = leadingBlank ? 1 : 0;
-    if (at < source.GetLength()) initialWidth = MeasureTextWidth(dc, source.GetString() + at, 1);
-    if (code > 100) initialWidth += MeasureTextWidth(dc, L" ", 1);
+    if (at < source.GetLength()) initialWidth = MeasureTextWidth(measure, source.GetString() + at, 1);
+    if (code > 100) initialWidth += MeasureTextWidth(measure, L" ", 1);
 }
 
-void CTextPart::Truncate(int count, HDC dc, int maxWidth)
+void CTextPart::Truncate(int count, const ITextWidth* measure, int maxWidth)
 {
     auto cutTo = [this](int n) {
         text.Truncate(n);
@@ -112,12 +112,12 @@ void CTextPart::Truncate(int count, HDC dc, int maxWidth)
     };
     if (count < 0) count = 0;
     if (count < length) cutTo(count);
-    if (dc) {
+    if (measure) {
         if (maxWidth < 0) maxWidth = 0;
-        width = MeasureTextWidth(dc, text);
+        width = MeasureTextWidth(measure, text);
         while (length > 0 && width > maxWidth) {
             cutTo(length - 1);
-            width = MeasureTextWidth(dc, text);
+            width = MeasureTextWidth(measure, text);
         }
     }
 }
@@ -180,7 +180,7 @@ struct FitBudget {
     int level = 1;
     int charLimit = 0;
     int pixelLimit = 0;
-    HDC dc = nullptr;
+    const ITextWidth* measure = nullptr;
     int sepLength = 0;
     int sepWidth = 0;
 
@@ -192,20 +192,20 @@ struct FitBudget {
         chars += (partLevel - level) * sepLength;
         pixels += (partLevel - level) * (sepWidth + 1);
         level = partLevel;
-        return !(chars >= charLimit || (dc && pixels >= pixelLimit));
+        return !(chars >= charLimit || (measure && pixels >= pixelLimit));
     }
     // True when extra characters and pixels stay within the limits (the
     // characters strictly below).
     bool Fits(int extraChars, int extraPixels) const
     {
-        return chars + extraChars < charLimit && (!dc || pixels + extraPixels <= pixelLimit);
+        return chars + extraChars < charLimit && (!measure || pixels + extraPixels <= pixelLimit);
     }
 };
 
 } // namespace
 
 CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* separator,
-                          HDC dc, int pixelLimit)
+                          const ITextWidth* measure, int pixelLimit)
 {
     if (!separator) separator = L"";
     charLimit = std::min(charLimit, kMaxPlaceChars);
@@ -221,25 +221,25 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
     for (int i = 0; i < 4; ++i) {
         if (levels[i].IsEmpty()) continue;
         parts.emplace_back();
-        parts.back().Init(levels[i], i + 1, dc);
+        parts.back().Init(levels[i], i + 1, measure);
     }
     const int n = int(parts.size());
-    int mode = g_nPlaceDisplayMode;
+    int mode = ModelSettings().m_nFPos;
     if (mode < 0 || mode > 5) mode = 0;
 
     FitBudget b;
     b.charLimit = charLimit;
     b.pixelLimit = pixelLimit;
-    b.dc = dc;
+    b.measure = measure;
     b.sepLength = int(wcslen(separator));
-    b.sepWidth = MeasureTextWidth(dc, separator, b.sepLength);
+    b.sepWidth = MeasureTextWidth(measure, separator, b.sepLength);
     CTextPart& main = parts[mode <= 2 ? 0 : n - 1];
     b.level = mode <= 2 ? main.code : lastLevel;
     b.chars = (b.level - 1) * b.sepLength;
-    b.pixels = dc ? (b.level - 1) * (b.sepWidth + 1) : 0;
+    b.pixels = measure ? (b.level - 1) * (b.sepWidth + 1) : 0;
 
-    if (main.length + b.chars >= charLimit || (dc && main.width + b.pixels > pixelLimit) || n == 1) {
-        main.Truncate(charLimit - b.chars - 1, dc, pixelLimit - b.pixels);
+    if (main.length + b.chars >= charLimit || (measure && main.width + b.pixels > pixelLimit) || n == 1) {
+        main.Truncate(charLimit - b.chars - 1, measure, pixelLimit - b.pixels);
         main.state = 3;
         return JoinTextParts(parts, separator);
     }
@@ -248,7 +248,7 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
     b.pixels += main.width;
     const std::vector<int> order = OtherPartOrder(mode, n);
 
-    if (g_bPlaceAbbreviation) {
+    if (ModelSettings().m_bPlaceAbbreviation) {
         bool fitted = true;
         for (int i : order) {
             CTextPart& p = parts[size_t(i)];
@@ -285,12 +285,12 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
             if (!b.PayGap(p.code)) break;
             if (!b.Fits(1, p.initialWidth)) break;
             p.state = 3;
-            if (b.chars + p.length <= charLimit && (!dc || b.pixels + p.width <= pixelLimit)) {
+            if (b.chars + p.length <= charLimit && (!measure || b.pixels + p.width <= pixelLimit)) {
                 b.chars += p.length;
                 b.pixels += p.width;
                 continue;
             }
-            p.Truncate(charLimit - b.chars, dc, pixelLimit - b.pixels);
+            p.Truncate(charLimit - b.chars, measure, pixelLimit - b.pixels);
             break;
         }
     }
@@ -298,8 +298,8 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
 }
 
 CString FormatPlaceFitted(const CKyvEvent* event, int charLimit, const wchar_t* separator,
-                          HDC dc, int pixelLimit)
+                          const ITextWidth* measure, int pixelLimit)
 {
     if (!event) return CString();
-    return FormatPlaceFitted(event->GetPlace(), charLimit, separator, dc, pixelLimit);
+    return FormatPlaceFitted(event->GetPlace(), charLimit, separator, measure, pixelLimit);
 }

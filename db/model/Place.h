@@ -8,6 +8,7 @@
 
 #include "afx/afx.h"
 #include "base/KyvObject.h"
+#include "text/TextWidth.h"
 
 #include <vector>
 
@@ -57,10 +58,10 @@ struct CTextPart {
 
     // Name parts up to code 200 get a blank after text and abbreviation,
     // higher codes one before them.
-    void Init(const wchar_t* partText, int partCode, HDC dc);
-    // Cuts the text to count characters, then (with dc) until it is no
+    void Init(const wchar_t* partText, int partCode, const ITextWidth* measure);
+    // Cuts the text to count characters, then (with a measure) until it is no
     // wider than maxWidth; given-name parts keep a blank as last character.
-    void Truncate(int count, HDC dc, int maxWidth);
+    void Truncate(int count, const ITextWidth* measure, int maxWidth);
     // The one character shown for state 1.
     wchar_t Initial() const;
     // The text the part contributes in its state (without separators).
@@ -72,11 +73,11 @@ struct CTextPart {
 CString JoinTextParts(const std::vector<CTextPart>& parts, const wchar_t* separator);
 
 // The place fitted into charLimit characters (at most 81) and, with a
-// device context, pixelLimit pixels, by the program's place display mode.
+// measure, pixelLimit wide, by the program's place display mode.
 CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* separator,
-                          HDC dc, int pixelLimit);
+                          const ITextWidth* measure, int pixelLimit);
 // The same for an event's place; empty for a null event.
 CString FormatPlaceFitted(const CKyvEvent* event, int charLimit, const wchar_t* separator,
-                          HDC dc, int pixelLimit);
+                          const ITextWidth* measure, int pixelLimit);
 
 #endif

@@ -7,7 +7,6 @@
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
 #include "text/StringTokenizer.h"
-#include "text/ScriptText.h"
 
 #include <cwchar>
 
@@ -46,11 +45,4 @@ UINT CheckTypedText(const wchar_t* text, TypedTextKind kind)
             return name ? IDS_NAME_UNKNOWN_WORD : IDS_PLACE_UNKNOWN_WORD;
     }
     return 0;
-}
-
-int MeasureTextWidth(HDC dc, const wchar_t* text, int len)
-{
-    if (!dc || !text || len <= 0) return 0;
-    SIZE size = {0, 0};
-    return GetTextExtentScript(dc, text, len, &size) ? size.cx : 0;
 }

@@ -1,10 +1,11 @@
 // db/model/TextCheck.h
-// The check of typed names and places, and text measuring for the fitting
-// of names and places.
+// The check of typed names and places, and the width of a whole text for
+// the fitting of names and places (text/TextWidth.h).
 #ifndef KYV_DB_MODEL_TEXTCHECK_H
 #define KYV_DB_MODEL_TEXTCHECK_H
 
 #include "afx/afx.h"
+#include "text/TextWidth.h"
 
 enum class TypedTextKind { Name, Place };
 
@@ -14,12 +15,10 @@ enum class TypedTextKind { Name, Place };
 // (whole words, case ignored).
 UINT CheckTypedText(const wchar_t* text, TypedTextKind kind);
 
-// Width in pixels of the first len characters of text on the device
-// context (complex scripts included); 0 without a device context.
-int MeasureTextWidth(HDC dc, const wchar_t* text, int len);
-inline int MeasureTextWidth(HDC dc, const CString& text)
+// Width of a whole text by the caller's measure; 0 without one.
+inline int MeasureTextWidth(const ITextWidth* measure, const CString& text)
 {
-    return MeasureTextWidth(dc, text, text.GetLength());
+    return MeasureTextWidth(measure, text, text.GetLength());
 }
 
 #endif

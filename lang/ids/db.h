@@ -23,4 +23,39 @@
 #define IDS_RIN_ORDER_STATUS        9114  //   its status
 #define IDS_ALPHA_INDEX_BUILDING    9115  //   status while the order is built from the nodes
 
+// ---- Storage engine messages: internal faults, shown as the engine always worded them ----
+#define IDS_ENG_INVALID_CITATION         6440
+#define IDS_ENG_EVENT_TYPE_ADD           6441
+#define IDS_ENG_EVENT_TYPE_UPDATE        6442
+#define IDS_ENG_INDEX_READ               6443
+#define IDS_ENG_ALPHA_ERROR              6444
+#define IDS_ENG_UNKNOWN_TYPE_GETRIN      6445
+#define IDS_ENG_BAD_TYPE                 6446
+#define IDS_ENG_LOAD_MARRIAGE            6447
+#define IDS_ENG_LOAD_LINK                6448
+#define IDS_ENG_ADD_CITATION             6449
+#define IDS_ENG_UNKNOWN_RECORD_TYPE      6450
+#define IDS_ENG_FAILED                   6451
+#define IDS_ENG_UPDATE_REPOSITORY        6452
+#define IDS_ENG_UPDATE_CITATION          6453
+#define IDS_ENG_UPDATE_EVENT_TYPE        6454
+#define IDS_ENG_CONTACT_WRITE            6455
+#define IDS_ENG_BAD_RELATION             6456
+#define IDS_ENG_MRIN_RELATION            6457
+#define IDS_ENG_RELATION_COUNT_CASE      6458
+#define IDS_ENG_BAD_RELATION_SETKYV5     6459
+#define IDS_ENG_BAD_RELATION_SET         6460
+#define IDS_ENG_BAD_RELATION_TYPE        6461
+#define IDS_ENG_BAD_RELATION_ORDER       6462
+#define IDS_ENG_RIN_LIST_CASE            6463
+// captions of those messages
+#define IDS_ENG_CAPTION_ERROR            6470
+#define IDS_ENG_CAPTION_YO               6471
+#define IDS_ENG_CAPTION_ACTIVE_COUNT     6472
+#define IDS_ENG_CAPTION_ADD_RECORD       6473
+#define IDS_ENG_CAPTION_UPDATE_SOURCE    6474
+#define IDS_ENG_CAPTION_UPDATE_RECORD    6475
+#define IDS_ENG_CAPTION_GET_RELATION     6476
+#define IDS_ENG_CAPTION_UNSET_RELATION   6477
+
 #endif

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "afx/AfxBytes.h"
+#include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "base/DiskSort.h"
 #include "base/TempFiles.h"
@@ -265,8 +266,16 @@ TEST(DiskSort, SortsAFileInPlace)
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     Rec one;
-    DiskSortFileInfo info = {h, n, one.b, kSize, CompareKeys, nullptr, 0};
+    struct StatusLog : IProgress {
+        std::vector<UINT> ids;
+        void SetRange(int, int) override {}
+        void SetPosition(int) override {}
+        void SetStatusId(UINT id) override { ids.push_back(id); }
+        int IsCancelled() override { return 0; }
+    } progress;
+    DiskSortFileInfo info = {h, n, one.b, kSize, CompareKeys, &progress};
     EXPECT_EQ(DiskSortFile(info), 1);
+    EXPECT_EQ(progress.ids, std::vector<UINT>{IDS_DISK_SORTING}) << "the sort names itself to whoever watches";
     CloseHandle(h);
 
     std::string sorted = testpaths::ReadFileBytes(path);

@@ -4,6 +4,8 @@
 // the editing of the display pattern.
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
+
 #include "dates/Date.h"
 #include "tests/dates/DateTestSupport.h"
 
@@ -13,15 +15,15 @@ namespace {
 struct MessageCapture {
     static CString lastText;
     static int answer;
-    static int Show(const wchar_t* text, UINT type)
+    static int Show(HWND, const wchar_t* text, const wchar_t*, UINT type)
     {
         lastText = text;
         EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), type);
         return answer;
     }
-    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetDateMessageFunction(Show); }
-    ~MessageCapture() { SetDateMessageFunction(old); }
-    DateMessageFn old;
+    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetAppMessageFunction(Show); }
+    ~MessageCapture() { SetAppMessageFunction(old); }
+    AppMessageFn old;
 };
 CString MessageCapture::lastText;
 int MessageCapture::answer = IDNO;
@@ -229,11 +231,13 @@ TEST(Date, SentenceForms)
 TEST(Date, FitToWidth)
 {
     DateLibraryScope lib;
-    DateMeasureFn old = SetDateMeasureFunction([](HDC, const wchar_t*, int len) { return len * 10; });
-    EXPECT_STREQ(L"5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, nullptr)) << "first words go";
-    EXPECT_STREQ(L"abt 5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(140, nullptr));
-    EXPECT_STREQ(L"unknown...", CDate(L"unknown date text").FitToWidth(100, nullptr)) << "text-only dates are cut";
-    SetDateMeasureFunction(old);
+    struct : ITextWidth {
+        int Measure(const wchar_t*, int len) const override { return len * 10; }
+    } tenEach;
+    EXPECT_STREQ(L"5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, &tenEach)) << "first words go";
+    EXPECT_STREQ(L"abt 5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(140, &tenEach));
+    EXPECT_STREQ(L"unknown...", CDate(L"unknown date text").FitToWidth(100, &tenEach)) << "text-only dates are cut";
+    EXPECT_STREQ(L"unknown date text", CDate(L"unknown date text").FitToWidth(10, nullptr)) << "no measure: whole";
 }
 
 TEST(Date, ArchiveKeepsTextsAndDayNumbers)

@@ -5,6 +5,8 @@
 #ifndef KYV_TESTS_DB_ENGINE_RECORDLAYERKIT_H
 #define KYV_TESTS_DB_ENGINE_RECORDLAYERKIT_H
 
+#include "base/CoreServices.h"
+#include "tests/support/LanguageLibraryScope.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
@@ -18,20 +20,27 @@
 
 namespace rlkit {
 
-// Every message the engine shows while the object lives: "caption|text".
+// Every message the engine shows while the object lives: "caption|text",
+// worded by the English language library as in the program.
 class MessageCapture {
 public:
     MessageCapture()
     {
         Messages().clear();
         EngineServices s = {};
-        s.MessageBox = [](const wchar_t* text, const wchar_t* caption, unsigned) {
+        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t* text, const wchar_t* caption, UINT) {
             Messages().push_back(std::wstring(caption ? caption : L"") + L"|" + (text ? text : L""));
             return IDOK;
-        };
+        });
         SetEngineServices(s);
     }
-    ~MessageCapture() { SetEngineServices(EngineServices{}); }
+    ~MessageCapture()
+    {
+        SetEngineServices(EngineServices{});
+        SetAppMessageFunction(m_previousMessage);
+    }
+    AppMessageFn m_previousMessage = nullptr;
+    LanguageLibraryScope m_language;   // the engine's texts are strings of the library
     static std::vector<std::wstring>& Messages()
     {
         static std::vector<std::wstring> list;

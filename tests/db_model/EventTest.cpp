@@ -110,7 +110,7 @@ TEST(Event, ArchiveWritesSequenceDateAndPlaceOnly)
 TEST(Event, DateAndPlaceLine)
 {
     EnglishStrings strings;
-    const int savedDisplay = g_nRecordNumberDisplay;
+    const int savedDisplay = ModelSettings().m_nRecordNumberDisplay;
     struct Case { const wchar_t* date; const wchar_t* place; int display; long number; int limit; const wchar_t* expected; };
     const Case cases[] = {
         {L"", L"", 0, 0, 60, L""},
@@ -122,13 +122,13 @@ TEST(Event, DateAndPlaceLine)
         {L"5 JAN 1900", L"Boston, Suffolk", 0, 0, 20, L"5 Jan 1900 - Boston"},
     };
     for (const Case& c : cases) {
-        g_nRecordNumberDisplay = c.display;
+        ModelSettings().m_nRecordNumberDisplay = c.display;
         const CDate date(c.date);
         const CPlace place(c.place);
         CBirth birth(&date, &place);
         EXPECT_STREQ(birth.FormatDateAndPlace(c.limit, nullptr, 0, c.number), c.expected) << c.date << c.place;
     }
-    g_nRecordNumberDisplay = savedDisplay;
+    ModelSettings().m_nRecordNumberDisplay = savedDisplay;
 }
 
 TEST(Event, OrdinanceStates)

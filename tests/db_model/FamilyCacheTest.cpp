@@ -1,6 +1,6 @@
 // tests/db_model/FamilyCacheTest.cpp
-// Shared family objects: the loaders reuse cached objects, counts go up and
-// down as the holders take and give back families, and taking a family
+// Shared family objects: a marriage's children are read once, counts go up
+// and down as the holders take and give back families, and taking a family
 // apart frees every object exactly once (the counting allocator of the test
 // program shows that no block is left behind and none is freed twice).
 #include <gtest/gtest.h>
@@ -31,14 +31,6 @@ protected:
         store.childrenOf[10] = {3, 4};
     }
 
-    // A kept copy of an individual of the store, held by the test (one count).
-    CIndividual* Hold(int rin)
-    {
-        CIndividual* ind = nullptr;
-        AssignIndividual(ind, new CIndividual(*store.individuals[rin], 0, 0, nullptr));
-        return ind;
-    }
-
     // Runs the scenario twice and checks that the second run leaves exactly
     // as many heap blocks alive as before it. (The first run settles what the
     // program-wide scratch objects keep between loads.)
@@ -52,101 +44,6 @@ protected:
 
     FakeStore store;
 };
-
-TEST_F(FamilyCache, SpouseFamiliesReuseTheOwnFamilyAndLoadOnce)
-{
-    ExpectNoLeak([this] {
-        CIndividual* john = Hold(1);
-        AssignMarriage(john->m_pOwnFamily, new CMarriage(*store.marriages[10]));
-        CMarriage* own = john->m_pOwnFamily;
-
-        LoadSpouseFamilies(john, 0, 0, 0, nullptr);
-        ASSERT_EQ(john->m_nMarriageCount, 2);
-        ASSERT_EQ(GetSpouseFamily(john, 0), own);   // the same object, not a second copy
-        CMarriage* second = GetSpouseFamily(john, 1);
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(GetSpouseFamily(john, 2), nullptr);
-        EXPECT_EQ(own->m_nRefCount, 2);             // own-family pointer and the array
-        EXPECT_EQ(second->m_nRefCount, 1);
-        EXPECT_EQ(john->m_nRefCount, 3);            // the test and two husband slots
-        ASSERT_NE(own->m_pWife, nullptr);
-        EXPECT_EQ(own->m_pWife->GetRecordNumber(), 2);
-        EXPECT_EQ(second->m_pWife->GetRecordNumber(), 5);
-        EXPECT_EQ(own->m_pHusband, john);
-
-        const int loads = store.loads;
-        LoadSpouseFamilies(john, 0, 0, 0, nullptr);   // nothing new, no count changes
-        EXPECT_EQ(store.loads, loads);
-        EXPECT_EQ(own->m_nRefCount, 2);
-        EXPECT_EQ(john->m_nRefCount, 3);
-        EXPECT_EQ(own->m_pWife->m_nRefCount, 1);
-
-        // Taken apart in the order the holders follow.
-        ForgetSpouseFamilies(john);
-        EXPECT_EQ(john->m_nMarriageCount, -1);
-        EXPECT_EQ(john->m_nRefCount, 2);   // marriage 11 is gone, marriage 10 still holds John
-        AssignMarriage(john->m_pOwnFamily, nullptr);
-        EXPECT_EQ(john->m_nRefCount, 1);
-        AssignIndividual(john, nullptr);
-    });
-}
-
-TEST_F(FamilyCache, ParentFamilyCountsComeBackOneByOne)
-{
-    ExpectNoLeak([this] {
-        CIndividual* ann = Hold(3);
-        LoadParentFamily(ann, 0, 0, 0, 0, 0, nullptr);
-        CMarriage* parents = ann->m_pParentFamily;
-        ASSERT_NE(parents, nullptr);
-        ASSERT_NE(parents->m_pHusband, nullptr);
-        ASSERT_NE(parents->m_pWife, nullptr);
-        LoadParentFamily(ann, 0, 0, 0, 1, 0, nullptr);   // cached: counts instead of loading
-        LoadParentFamily(ann, 0, 0, 0, 1, 0, nullptr);
-        EXPECT_EQ(ann->m_pParentFamily, parents);
-        EXPECT_EQ(parents->m_nRefCount, 3);
-        EXPECT_EQ(parents->m_pHusband->m_nRefCount, 3);
-
-        ReleaseParentFamily(ann);
-        EXPECT_EQ(ann->m_pParentFamily, parents);         // still cached
-        EXPECT_EQ(parents->m_nRefCount, 2);
-        EXPECT_EQ(parents->m_pHusband->m_nRefCount, 2);
-        EXPECT_EQ(parents->m_pWife->m_nRefCount, 2);
-        ReleaseParentFamily(ann);
-        ReleaseParentFamily(ann);                         // the last count: destroyed
-        EXPECT_EQ(ann->m_pParentFamily, nullptr);
-        AssignIndividual(ann, nullptr);
-    });
-}
-
-TEST_F(FamilyCache, LinkedParentFamilyHoldsTheChildAndItsSpousesHoldIt)
-{
-    ExpectNoLeak([this] {
-        CIndividual* ann = Hold(3);
-        LoadParentFamily(ann, 0, 0, 1, 0, 0, nullptr);
-        CMarriage* parents = ann->m_pParentFamily;
-        ASSERT_NE(parents, nullptr);
-        EXPECT_EQ(parents->m_pThird, ann);
-        EXPECT_EQ(ann->m_nRefCount, 2);
-        EXPECT_EQ(parents->m_nRefCount, 3);   // the child and both spouses' own-family pointers
-        EXPECT_EQ(parents->m_pHusband->m_pOwnFamily, parents);
-
-        // The children: the third individual is reused for its own number.
-        LoadMarriageChildren(parents, 0, 0, 0, nullptr);
-        ASSERT_EQ(parents->m_nChildCount, 2);
-        EXPECT_EQ(parents->GetChild(0), ann);
-        EXPECT_EQ(parents->GetChild(1)->GetRecordNumber(), 4);
-        EXPECT_EQ(ann->m_nRefCount, 3);
-
-        // Taken apart: children first, then the spouses' hold on the family.
-        ForgetChildren(parents);
-        EXPECT_EQ(parents->m_nChildCount, -1);
-        AssignMarriage(parents->m_pHusband->m_pOwnFamily, nullptr);
-        AssignMarriage(parents->m_pWife->m_pOwnFamily, nullptr);
-        AssignMarriage(ann->m_pParentFamily, nullptr);
-        EXPECT_EQ(ann->m_nRefCount, 1);
-        AssignIndividual(ann, nullptr);
-    });
-}
 
 TEST_F(FamilyCache, ChildrenOfAMarriageReadWithTheirCount)
 {

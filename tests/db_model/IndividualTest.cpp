@@ -261,7 +261,7 @@ TEST(Individual, NameParts)
 
 TEST(DisplayName, FittedToCharacterLimits)
 {
-    const int savedTrim = g_nTrim, savedCaps = g_nCapSurname;
+    const int savedTrim = ModelSettings().m_nTrim, savedCaps = ModelSettings().m_nCapSurname;
     struct Case { const wchar_t* name; int trim; int caps; int option; int limit; const wchar_t* expected; };
     const Case cases[] = {
         {L"John Henry /Smith/ Jr", 0, 0, 1, 60, L"John Henry Smith Jr-27"},
@@ -273,8 +273,8 @@ TEST(DisplayName, FittedToCharacterLimits)
         {L"Alexander Benjamin Charles /Smith/", 1, 0, 0, 60, L"Alexander Benjamin Charles Smith"},
     };
     for (const Case& c : cases) {
-        g_nTrim = c.trim;
-        g_nCapSurname = c.caps;
+        ModelSettings().m_nTrim = c.trim;
+        ModelSettings().m_nCapSurname = c.caps;
         CIndividual ind;
         ind.SetRecordNumber(27);
         ind.SetNameText(c.name, kNamePrimary, 1);
@@ -285,34 +285,31 @@ TEST(DisplayName, FittedToCharacterLimits)
         // Without a device context the pixel limit plays no part.
         EXPECT_STREQ(ind.FormatDisplayName(c.option, c.limit, 5, nullptr), out);
     }
-    g_nTrim = savedTrim;
-    g_nCapSurname = savedCaps;
+    ModelSettings().m_nTrim = savedTrim;
+    ModelSettings().m_nCapSurname = savedCaps;
 }
 
 TEST(DisplayName, FittedToPixelWidths)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    ASSERT_NE(dc, nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    const int savedTrim = g_nTrim;
+    const modeltest::CProportionalWidth widths;
+    const ITextWidth* measure = &widths;
+    const int savedTrim = ModelSettings().m_nTrim;
     CIndividual ind;
     ind.SetRecordNumber(27);
     ind.SetNameText(L"Alexander Benjamin Charles /Smith/ Jr", kNamePrimary, 1);
-    const CString whole = ind.FormatDisplayName(1, 100, 2000, dc);
+    const CString whole = ind.FormatDisplayName(1, 100, 2000, measure);
     EXPECT_STREQ(whole, L"Alexander Benjamin Charles Smith Jr-27");
-    const int full = MeasureTextWidth(dc, whole);
+    const int full = MeasureTextWidth(measure, whole);
     for (int trim : {0, 1}) {
-        g_nTrim = trim;
+        ModelSettings().m_nTrim = trim;
         for (int limit : {full, full * 3 / 4, full / 2, full / 3}) {
-            CString out = ind.FormatDisplayName(1, 100, limit, dc);
-            EXPECT_LE(MeasureTextWidth(dc, out), limit) << "trim " << trim << " limit " << limit << " " << out.GetString();
+            CString out = ind.FormatDisplayName(1, 100, limit, measure);
+            EXPECT_LE(MeasureTextWidth(measure, out), limit) << "trim " << trim << " limit " << limit << " " << out.GetString();
             EXPECT_NE(out.Find(L"Smith"), -1) << out.GetString();   // the surname is kept whole while it fits
             EXPECT_EQ(out.Right(3), L"-27");
         }
     }
-    g_nTrim = savedTrim;
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
+    ModelSettings().m_nTrim = savedTrim;
 }
 
 TEST(DisplayName, OtherNameForms)

@@ -10,6 +10,9 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordAccess.h"
 #include "db/model/RecordEngine.h"
+#include "text/TextWidth.h"
+
+#include <cwchar>
 
 #include <map>
 #include <memory>
@@ -98,6 +101,21 @@ CObject* LoadObject(const std::vector<BYTE>& bytes, CRuntimeClass* expected);
 // Counts live heap blocks of the test program (every operator new and
 // delete); used to show that cached families are freed exactly once.
 long LiveAllocations();
+
+// Widths of a proportional face without a device: narrow letters and
+// punctuation 3 units, capitals 9, everything else 6.
+class CProportionalWidth : public ITextWidth {
+public:
+    int Measure(const wchar_t* text, int len) const override
+    {
+        int width = 0;
+        for (int i = 0; i < len; ++i) {
+            const wchar_t c = text[i];
+            width += wcschr(L"iljtf ,.'-", c) ? 3 : (c >= L'A' && c <= L'Z') ? 9 : 6;
+        }
+        return width;
+    }
+};
 
 } // namespace modeltest
 

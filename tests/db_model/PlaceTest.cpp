@@ -16,15 +16,15 @@ namespace {
 // Sets the place display settings for one test and puts them back.
 struct PlaceSettings {
     PlaceSettings(int mode, int abbreviate)
-        : m_mode(g_nPlaceDisplayMode), m_abbreviate(g_bPlaceAbbreviation)
+        : m_mode(ModelSettings().m_nFPos), m_abbreviate(ModelSettings().m_bPlaceAbbreviation)
     {
-        g_nPlaceDisplayMode = mode;
-        g_bPlaceAbbreviation = abbreviate;
+        ModelSettings().m_nFPos = mode;
+        ModelSettings().m_bPlaceAbbreviation = abbreviate;
     }
     ~PlaceSettings()
     {
-        g_nPlaceDisplayMode = m_mode;
-        g_bPlaceAbbreviation = m_abbreviate;
+        ModelSettings().m_nFPos = m_mode;
+        ModelSettings().m_bPlaceAbbreviation = m_abbreviate;
     }
     int m_mode, m_abbreviate;
 };
@@ -94,21 +94,18 @@ TEST(Place, FittingByCharacters)
 
 TEST(Place, FittingByPixels)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    ASSERT_NE(dc, nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const modeltest::CProportionalWidth widths;
+    const ITextWidth* measure = &widths;
     PlaceSettings settings(0, 0);
     const CPlace place(L"Boston, Suffolk, Massachusetts, USA");
-    const int whole = MeasureTextWidth(dc, place.GetText());
+    const int whole = MeasureTextWidth(measure, place.GetText());
     ASSERT_GT(whole, 20);
     for (int limit : {whole + 40, whole / 2, whole / 4}) {
-        CString out = FormatPlaceFitted(place, 81, L", ", dc, limit);
-        EXPECT_LE(MeasureTextWidth(dc, out), limit) << limit;
+        CString out = FormatPlaceFitted(place, 81, L", ", measure, limit);
+        EXPECT_LE(MeasureTextWidth(measure, out), limit) << limit;
         EXPECT_EQ(out.Left(3), L"Bos") << limit;
     }
-    EXPECT_STREQ(FormatPlaceFitted(place, 81, L", ", dc, whole + 40), place.GetText());
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
+    EXPECT_STREQ(FormatPlaceFitted(place, 81, L", ", measure, whole + 40), place.GetText());
 }
 
 } // namespace

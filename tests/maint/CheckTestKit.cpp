@@ -1,5 +1,6 @@
 // tests/maint/CheckTestKit.cpp
 // The family, the sink and the runs of the check-and-repair tests.
+#include "base/CoreServices.h"
 #include "tests/maint/CheckTestKit.h"
 
 #include "afx/ByteOrder.h"
@@ -25,10 +26,15 @@ struct QuietEngine {
     QuietEngine()
     {
         EngineServices s = {};
-        s.MessageBox = [](const wchar_t*, const wchar_t*, unsigned) { return IDOK; };
+        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; });
         SetEngineServices(s);
     }
-    ~QuietEngine() { SetEngineServices(EngineServices{}); }
+    ~QuietEngine()
+    {
+        SetEngineServices(EngineServices{});
+        SetAppMessageFunction(m_previousMessage);
+    }
+    AppMessageFn m_previousMessage = nullptr;
 };
 
 bool IsSummary(unsigned id)

@@ -7,6 +7,7 @@
 #ifndef KYV_TESTS_MAINT_MERGETESTKIT_H
 #define KYV_TESTS_MAINT_MERGETESTKIT_H
 
+#include "base/CoreServices.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -28,10 +29,10 @@ public:
     explicit Family(bool inMemory = true) : m_inMemory(inMemory)
     {
         EngineServices s = {};
-        s.MessageBox = [](const wchar_t* text, const wchar_t*, unsigned) {
+        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t* text, const wchar_t*, UINT) {
             Messages().push_back(text ? text : L"");
             return IDOK;
-        };
+        });
         s.Seconds = []() -> uint32_t { return 1015319250; };
         SetEngineServices(s);
         Messages().clear();
@@ -46,7 +47,9 @@ public:
         m_engine.Close();
         K5_SetEngine(m_previous == &m_engine ? nullptr : m_previous);
         SetEngineServices(EngineServices{});
+        SetAppMessageFunction(m_previousMessage);
     }
+    AppMessageFn m_previousMessage = nullptr;   // restored at the end
     Family(const Family&) = delete;
     Family& operator=(const Family&) = delete;
 

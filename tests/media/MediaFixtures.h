@@ -36,7 +36,7 @@ struct FamilyFixture {
     FamilyFixture()
     {
         EngineServices quiet = {};
-        quiet.MessageBox = [](const wchar_t*, const wchar_t*, unsigned) { return IDOK; };
+        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; });
         SetEngineServices(quiet);
         previous = K5_SetEngine(&engine);
         path = dir.File(L"Família Ωμέγα.kyv");
@@ -50,7 +50,9 @@ struct FamilyFixture {
         K5_SetEngine(previous);
         SetFamilyFilePathHook(nullptr);
         SetEngineServices(EngineServices{});
+        SetAppMessageFunction(m_previousMessage);
     }
+    AppMessageFn m_previousMessage = nullptr;   // restored at the end
     LONG Person(char sex = 'M')
     {
         CIndividual ind;

@@ -9,6 +9,7 @@
 #ifndef KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 #define KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 
+#include "base/CoreServices.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Marriage.h"
@@ -30,10 +31,10 @@ public:
     explicit SearchTestFamily(bool inMemory = false) : m_inMemory(inMemory)
     {
         EngineServices s = {};
-        s.MessageBox = [](const wchar_t* text, const wchar_t* caption, unsigned) {
+        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t* text, const wchar_t* caption, UINT) {
             EngineMessages().push_back(std::wstring(caption ? caption : L"") + L"|" + (text ? text : L""));
             return IDOK;
-        };
+        });
         s.Seconds = []() -> uint32_t { return kClock; };
         SetEngineServices(s);
         EngineMessages().clear();
@@ -58,9 +59,11 @@ public:
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
         SetEngineServices(EngineServices{});
+        SetAppMessageFunction(m_previousMessage);
     }
     SearchTestFamily(const SearchTestFamily&) = delete;
     SearchTestFamily& operator=(const SearchTestFamily&) = delete;
+    AppMessageFn m_previousMessage = nullptr;   // restored at the end
 
     // Closes the file on disk and opens it again for reading only.
     void ReopenReadOnly()

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/IndividualDialogs.h"
-#include "db/model/ModelSettings.h"
+#include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/PromptDialogs.h"
@@ -22,18 +22,18 @@ TEST(IndividualDialogs, QuestionNamesTheIndividual)
         EXPECT_TRUE(dlg.m_strQuestion.IsEmpty()) << "no name without the record layer's hook";
     }
     InstallIndividualDialogHooks();
-    const int saved = g_nAppendVal;
+    const int saved = GetOptions().m_nAppendVal;
     struct Case { int option; const wchar_t* expected; };
     const Case cases[] = {
         {0, L"The file John Henry Smith Jr could not be opened."},
         {1, L"The file John Henry Smith Jr-27 could not be opened."},
     };
     for (const Case& c : cases) {
-        g_nAppendVal = c.option;
+        GetOptions().m_nAppendVal = c.option;
         CChoiceDlg dlg(ind, IDS_CANNOT_OPEN_FILE, 1, nullptr);
         EXPECT_STREQ(dlg.m_strQuestion, c.expected);
     }
-    g_nAppendVal = saved;
+    GetOptions().m_nAppendVal = saved;
     CChoiceDlg::SetIndividualNameHook(previous);
 }
 
