@@ -209,7 +209,17 @@ void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* pCmdUI)
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    // The system's child procedure learns of a maximised child here: the
+    // frame's title then names its document and the menu bar takes the
+    // child's window buttons.
+    Default();
+    CFrameWnd::OnSize(nType, cx, cy);
+}
 
 BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                           CMDIFrameWnd* pParentWnd, CCreateContext* pContext)
