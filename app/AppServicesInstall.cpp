@@ -41,6 +41,7 @@
 #include "ui/KyvDialog.h"
 #include "afx/MDIWnd.h"
 #include "afx/View.h"
+#include "views/ViewMessages.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int EditPassword()
 
 std::wstring EngineString(unsigned id) { return LoadStringText(id); }
 
-// The individual selected in the active view: the views answer 0x806E
+// The individual selected in the active view: the views answer kMsgSelectedIndividual
 // (wParam 0) with his record number.
 LONG SelectedIndividual()
 {
@@ -79,7 +80,7 @@ LONG SelectedIndividual()
     CMDIFrameWnd* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
     CMDIChildWnd* child = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
     CView* view = child ? child->GetActiveView() : nullptr;
-    return view && view->m_hWnd ? (LONG)view->SendMessage(0x806E, 0, 0) : 0;
+    return view && view->m_hWnd ? (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0) : 0;
 }
 
 void RefreshView()

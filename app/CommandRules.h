@@ -25,7 +25,7 @@ struct CommandState {
     int marriages = 0;            // live marriages of the open file
     bool writable = false;        // access state 0 or 2
     int viewType = -1;            // 0 family, 1 pedigree, 2 individual list, -1 none
-    LONG selected = 0;            // the view's selected person (0x806E with 0), 0 none
+    LONG selected = 0;            // the view's selected person (kMsgSelectedIndividual with 0), 0 none
     int box = -1;                 // the selected box, -1 none
     LONG boxPerson = 0;           // the person shown in the selected box, 0 none
     LONG primary = 0;             // family view: its primary individual

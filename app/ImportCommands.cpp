@@ -44,13 +44,13 @@ void ReloadViews(CJXApp& app, bool wasEmpty, bool ran)
     if (ran && wasEmpty) {
         if (CView* pedigree = ViewOfType(app, 1)) {
             SetClearHistory(pedigree);
-            pedigree->SendMessage(0x806F, 1, 0);
+            pedigree->SendMessage(kMsgPedLoad, 1, 0);
             pedigree->Invalidate(TRUE);
         }
         // The family view starts on the first person read.
         if (CView* family = ViewOfType(app, 0)) {
             SetClearHistory(family);
-            family->SendMessage(0x8072, 0, app.RememberedPerson());
+            family->SendMessage(kMsgShowFamily, 0, app.RememberedPerson());
         }
     } else {
         app.PedigreeInfoBox(true);

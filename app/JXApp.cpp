@@ -222,7 +222,7 @@ void CJXApp::PedigreeInfoBox(bool show, WPARAM hideParam)
 {
     CView* pedigree = m_nViewType == 1 ? m_pViews[1] : nullptr;
     if (pedigree && pedigree->m_hWnd)
-        pedigree->SendMessage(show ? 0x8069 : 0x8068, show ? 0 : hideParam, 0);
+        pedigree->SendMessage(show ? kMsgPedShowInfo : kMsgPedHideInfo, show ? 0 : hideParam, 0);
 }
 
 void CJXApp::UpdateOrdinanceCommands()

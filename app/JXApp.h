@@ -68,7 +68,7 @@ public:
     void RefreshCurrentView();
     // Shows or hides the ordinance commands by ShowORV.
     void UpdateOrdinanceCommands();
-    // Hides (0x8068, with the hide parameter) or shows again (0x8069) the
+    // Hides (kMsgPedHideInfo, with the hide parameter) or shows again (kMsgPedShowInfo) the
     // pedigree view's info box around a modal screen; nothing when the
     // pedigree view is not the active kind.
     void PedigreeInfoBox(bool show, WPARAM hideParam = 1);
@@ -173,7 +173,7 @@ public:
     std::wstring m_strFileFolder;            // with its trailing backslash
     COptions m_options;
     CFamilyFileSettings* m_pFileSettings = nullptr;   // of the current document
-    HWND m_hAccelWindow = nullptr;           // set by message 0x8065
+    HWND m_hAccelWindow = nullptr;           // set by message kMsgSetAccelWindow
     HACCEL m_hAccelTable = nullptr;          // accelerators 102
 
     // ---- Start-up inputs and resources ----

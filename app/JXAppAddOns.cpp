@@ -24,6 +24,7 @@
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/apptools.h"
+#include "views/ViewMessages.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ void CJXApp::OnAddOnTool(UINT nID)
         return;
     const CAddOnEntry entry = m_addOns.m_entries[index];
     CView* view = GetActiveView();
-    const LONG individual = view && view->m_hWnd ? (LONG)view->SendMessage(0x806E, 0, 0) : 0;
-    const LONG marriage = view && view->m_hWnd ? (LONG)view->SendMessage(0x806D, 0, 0) : 0;
+    const LONG individual = view && view->m_hWnd ? (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0) : 0;
+    const LONG marriage = view && view->m_hWnd ? (LONG)view->SendMessage(kMsgSelectedMarriage, 0, 0) : 0;
     const std::wstring path = m_strFilePath;
     const bool wasOpen = m_bFileOpen != 0;
     if (wasOpen) {

@@ -54,8 +54,8 @@ CView* FamilyOrPedigreeView(const CJXApp& app)
 }
 
 // A command on a view's selection: the family view runs its own command
-// (0 back); the other views give the record their query names (0x806E the
-// individual, 0x806D the marriage); 0 without an open file or a view.
+// (0 back); the other views give the record their query names (kMsgSelectedIndividual the
+// individual, kMsgSelectedMarriage the marriage); 0 without an open file or a view.
 LONG ViewSelection(const CJXApp& app, CView* view, UINT familyCommand, UINT query)
 {
     if (!app.m_bFileOpen || !view)
@@ -81,10 +81,10 @@ void JumpTo(CView* view, int viewType, LONG person)
 {
     SetClearHistory(view);
     if (viewType == 1) {
-        view->SendMessage(0x806A, 0, person);
-        view->PostMessage(0x806F, 4, 2);
+        view->SendMessage(kMsgPedSetPending, 0, person);
+        view->PostMessage(kMsgPedLoad, 4, 2);
     } else {
-        view->SendMessage(0x8072, 0, person);
+        view->SendMessage(kMsgShowFamily, 0, person);
     }
 }
 
@@ -132,11 +132,11 @@ int CJXApp::RunPreferences(int page, int startOption)
         // view keeps its person and the path walked to him.
         if (CView* boxes = FamilyOrPedigreeView(*this)) {
             if (m_nViewType == 0) {
-                boxes->SendMessage(0x8072, 0, 0);
+                boxes->SendMessage(kMsgShowFamily, 0, 0);
             } else if (const LONG root = PedigreeBoxPersonOf(boxes, 0)) {
                 SetClearHistory(boxes);
-                boxes->SendMessage(0x806A, 0, NearestIndividual(root, 109, 110));
-                boxes->PostMessage(0x806F, 4, 2);
+                boxes->SendMessage(kMsgPedSetPending, 0, NearestIndividual(root, 109, 110));
+                boxes->PostMessage(kMsgPedLoad, 4, 2);
             }
         } else {
             RefreshCurrentView();
@@ -194,12 +194,12 @@ void CJXApp::SwitchView(int viewType)
             // Leaving the family view from a parent, a child or an empty
             // box leaves the walked path.
             const int box = SelectedBoxOf(from);
-            if (box == 3 || box == 4 || box == 5 || from->SendMessage(0x806E, 0, 0) == 0)
+            if (box == 3 || box == 4 || box == 5 || from->SendMessage(kMsgSelectedIndividual, 0, 0) == 0)
                 doc->m_history.clear();
         } else if (m_nViewType == 1 && viewType == 0) {
             // The people between the selected box and box 0 become the
             // path the family view steps back along.
-            const int box = (int)from->SendMessage(0x8070, 0, 0);
+            const int box = (int)from->SendMessage(kMsgPedGetCurrent, 0, 0);
             for (LONG person : PedigreePathToRoot(box, [&](int b) { return PedigreeBoxPersonOf(from, b); }))
                 doc->m_history.push_back(person);
         } else if (m_nViewType == 1) {
@@ -222,13 +222,13 @@ void CJXApp::OnMakePrimary()
     CJXDoc* doc = view ? dynamic_cast<CJXDoc*>(view->GetDocument()) : nullptr;
     if (!doc)
         return;
-    const int box = (int)view->SendMessage(0x8070, 0, 0);
+    const int box = (int)view->SendMessage(kMsgPedGetCurrent, 0, 0);
     const LONG person = PedigreeBoxPersonOf(view, box);
     if (box <= 0 || person <= 0)
         return;
     for (LONG p : PedigreePathToRoot(box, [&](int b) { return PedigreeBoxPersonOf(view, b); }))
         doc->m_history.push_back(p);
-    view->PostMessage(0x806F, 1, person);
+    view->PostMessage(kMsgPedLoad, 1, person);
 }
 
 // ---- Commands on the selected person -----------------------------------------------------
@@ -247,7 +247,7 @@ void CJXApp::OnDeleteIndividual()
         return;
     const int viewType = m_nViewType;
     PedigreeInfoBox(false);
-    const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
+    const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(kMsgSelectedIndividual, 1, 0));
     const LONG rin = person ? person->GetRecordNumber() : 0;
     if (rin <= 0) {
         PedigreeInfoBox(true);
@@ -273,7 +273,7 @@ void CJXApp::OnDeleteIndividual()
         PedigreeInfoBox(true);
         return;
     }
-    const bool wasPrimary = view->SendMessage(0x806E, 0, 0) == rin && SelectedBoxOf(view) <= 1;
+    const bool wasPrimary = view->SendMessage(kMsgSelectedIndividual, 0, 0) == rin && SelectedBoxOf(view) <= 1;
     K5_DetachRecord(rin, 100);
     K5_DeleteRecord(rin, 100);
     int marriagesDeleted = 0;
@@ -290,13 +290,13 @@ void CJXApp::OnDeleteIndividual()
             SetClearHistory(view);
             root = NearestIndividual(rin, 112, 113);
         }
-        view->SendMessage(0x806A, 0, root);
-        view->PostMessage(0x806F, 4, 2);
+        view->SendMessage(kMsgPedSetPending, 0, root);
+        view->PostMessage(kMsgPedLoad, 4, 2);
         PedigreeInfoBox(true);
     } else if (marriagesDeleted) {
         JumpTo(view, 0, RememberedPerson());
     } else {
-        view->SendMessage(0x8072, 0, wasPrimary ? -1 : 0);
+        view->SendMessage(kMsgShowFamily, 0, wasPrimary ? -1 : 0);
     }
     view->Invalidate(TRUE);
 }
@@ -316,18 +316,18 @@ LONG CJXApp::RememberedPerson() const
 // views' selected person goes to the picture window here.
 void CJXApp::OnPictureWindow()
 {
-    const LONG rin = ViewSelection(*this, CurrentTypeView(), kCmdPicture, 0x806E);
+    const LONG rin = ViewSelection(*this, CurrentTypeView(), kCmdPicture, kMsgSelectedIndividual);
     if (rin > 0)
         FamilyViewHost().ShowPicture(rin);
 }
 
 // The family view edits with its own commands (the selected person, its
 // current marriage); the other views hand over the selected
-// individual (0x806E) or the current marriage (0x806D), and are reloaded
+// individual (kMsgSelectedIndividual) or the current marriage (kMsgSelectedMarriage), and are reloaded
 // after a change.
 void CJXApp::OnEditIndividual()
 {
-    const LONG rin = ViewSelection(*this, CurrentTypeView(), kCmdEdit, 0x806E);
+    const LONG rin = ViewSelection(*this, CurrentTypeView(), kCmdEdit, kMsgSelectedIndividual);
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -345,7 +345,7 @@ void CJXApp::OnNotes()
     CView* view = CurrentTypeView();
     if (!m_bFileOpen || !view)
         return;
-    const LONG rin = (LONG)view->SendMessage(0x806E, 0, 0);
+    const LONG rin = (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0);
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -360,7 +360,7 @@ void CJXApp::OnNotes()
 // answers the command itself.
 void CJXApp::OnScrapbook()
 {
-    const LONG rin = ViewSelection(*this, FamilyOrPedigreeView(*this), kCmdScrapbook, 0x806E);
+    const LONG rin = ViewSelection(*this, FamilyOrPedigreeView(*this), kCmdScrapbook, kMsgSelectedIndividual);
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -370,7 +370,7 @@ void CJXApp::OnScrapbook()
 
 void CJXApp::OnEditMarriage()
 {
-    const LONG mrin = ViewSelection(*this, FamilyOrPedigreeView(*this), kCmdEditMarriage, 0x806D);
+    const LONG mrin = ViewSelection(*this, FamilyOrPedigreeView(*this), kCmdEditMarriage, kMsgSelectedMarriage);
     if (mrin <= 0)
         return;
     PedigreeInfoBox(false);
@@ -405,7 +405,7 @@ void CJXApp::OnGoToRecord()
         return;
     PedigreeInfoBox(false);
     CRecordNumberDlg dlg(m_pMainWnd);
-    if (const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0))) {
+    if (const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(kMsgSelectedIndividual, 1, 0))) {
         dlg.m_nNumber = person->GetRecordNumber();
         dlg.m_strText2 = person->GetSurname() + L", " + person->GetFirstGivenName();
     }
@@ -430,7 +430,7 @@ void CJXApp::OnMarriageList()
     }
     PedigreeInfoBox(false);
     CMarriageListDlg dlg(m_pMainWnd);
-    const LONG current = (LONG)view->SendMessage(0x806D, 0, 0);
+    const LONG current = (LONG)view->SendMessage(kMsgSelectedMarriage, 0, 0);
     dlg.m_nFirstMRIN = 1;
     dlg.m_nLastMRIN = K5_GetHighestRecordNumber(102);
     dlg.m_nStartMRIN = current > 0 ? current : 1;
@@ -458,7 +458,7 @@ void CJXApp::OnFamilyList()
     CJXDoc* doc = dynamic_cast<CJXDoc*>(view->GetDocument());
     PedigreeInfoBox(false);
     CFamilyListDlg dlg(m_pMainWnd);
-    dlg.m_nFocus = (LONG)view->SendMessage(0x806E, 0, 0);
+    dlg.m_nFocus = (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0);
     if (dlg.m_nFocus <= 0 || dlg.DoModal() != IDOK || dlg.m_nFocus <= 0) {
         PedigreeInfoBox(true);
         return;
@@ -475,8 +475,8 @@ void CJXApp::OnFamilyList()
                 doc->m_history.push_back(p);
         else
             SetClearHistory(view);
-        view->SendMessage(0x806A, 0, person);
-        view->PostMessage(0x806F, 4, 2);
+        view->SendMessage(kMsgPedSetPending, 0, person);
+        view->PostMessage(kMsgPedLoad, 4, 2);
         PedigreeInfoBox(true);
         return;
     }
@@ -505,7 +505,7 @@ void CJXApp::OnFamilyList()
     } else {
         family->m_bClearHistory = 1;
     }
-    view->SendMessage(0x8072, 0, person);
+    view->SendMessage(kMsgShowFamily, 0, person);
 }
 
 // ---- Tools -------------------------------------------------------------------------------

@@ -220,7 +220,10 @@ int CJXApp::OpenFamilyFile(const std::wstring& path, int kind)
     bool reportFailure = true;
     int result = 0;
     for (;;) {
-        result = K5_OpenFile(path.c_str(), kind);
+        {
+            CWaitCursor wait;   // a large file's header and orders are read
+            result = K5_OpenFile(path.c_str(), kind);
+        }
         if (result > 0) {
             m_bFileOpen = 1;
             K5_IsWritable(path.c_str());   // marks the engine read-only when the file is
@@ -264,7 +267,7 @@ void CJXApp::CloseFamilyFile(int offerBackup)
         LONG person = m_nCarriedOverPerson;
         CView* view = CurrentTypeView();
         if (!person && view)
-            person = (LONG)view->SendMessage(0x806E, 0, 0);
+            person = (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0);
         if (person > 0)
             m_pFileSettings->m_nLastPerson = person;
     }

@@ -4,7 +4,7 @@
 // the selected person's names. Every target reaches the shell through
 // OpenWithShell as the file to open.
 // Calls: the web-link rules (WebLinks.h), the version check, the views
-// (0x806E), the program's message box.
+// (kMsgSelectedIndividual), the program's message box.
 #include "app/JXApp.h"
 
 #include "app/VersionCheck.h"
@@ -14,6 +14,7 @@
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/apptools.h"
+#include "views/ViewMessages.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void CJXApp::OnWebSearch(UINT nID)
         return;
     CView* view = m_pViews[m_nViewType];
     const CIndividual* person =
-        view && view->m_hWnd ? reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0)) : nullptr;
+        view && view->m_hWnd ? reinterpret_cast<const CIndividual*>(view->SendMessage(kMsgSelectedIndividual, 1, 0)) : nullptr;
     if (!person)
         return;
     WebSearchNames names;

@@ -42,7 +42,7 @@
 
 namespace {
 
-const UINT kMsgFlush = 0x8071;
+const UINT kMsgFlush = kMsgFlushFamilyFile;
 const int kRelationFather = 846, kRelationMother = 847, kRelationSpouse = 849, kRelationChild = 851;
 
 // The question of how to add a relative, with answer buttons that say it.
@@ -106,8 +106,8 @@ CJXApp::RelativeTarget CJXApp::FindRelativeTarget(int command)
         if ((command == ID_ADD_FATHER || command == ID_ADD_MOTHER) && doc && doc->m_pPendingPerson)
             t.person = doc->m_pPendingPerson->GetRecordNumber();
         else
-            t.person = (LONG)t.view->SendMessage(0x806E, 0, 0);
-        t.marriage = (LONG)t.view->SendMessage(0x806D, 0, 0);
+            t.person = (LONG)t.view->SendMessage(kMsgSelectedIndividual, 0, 0);
+        t.marriage = (LONG)t.view->SendMessage(kMsgSelectedMarriage, 0, 0);
         return t;
     }
     CJXView2* fam = dynamic_cast<CJXView2*>(t.view);
@@ -115,7 +115,7 @@ CJXApp::RelativeTarget CJXApp::FindRelativeTarget(int command)
         return t;
     const LONG primary = fam->m_family.m_primary.rin;
     const LONG current = fam->m_family.m_nMarriage;
-    const LONG selected = (LONG)t.view->SendMessage(0x806E, 0, 0);
+    const LONG selected = (LONG)t.view->SendMessage(kMsgSelectedIndividual, 0, 0);
     switch (command) {
     case ID_ADD_FATHER:
     case ID_ADD_MOTHER:
@@ -152,14 +152,14 @@ void CJXApp::ReloadAfterRelative(const RelativeTarget& t, LONG person)
         return;
     if (t.viewType == 1) {
         if (person) {
-            t.view->PostMessage(0x806F, 2, person);
+            t.view->PostMessage(kMsgPedLoad, 2, person);
         } else {
             if (const LONG root = PedigreeBoxPersonOf(t.view, 0))
-                t.view->SendMessage(0x806A, 0, root);
-            t.view->PostMessage(0x806F, 4, 2);
+                t.view->SendMessage(kMsgPedSetPending, 0, root);
+            t.view->PostMessage(kMsgPedLoad, 4, 2);
         }
     } else {
-        t.view->SendMessage(0x8072, 0, 0);
+        t.view->SendMessage(kMsgShowFamily, 0, 0);
     }
 }
 
@@ -422,7 +422,7 @@ void CJXApp::OnAddChild()
         if (ShowMessage(NameMessage(IDS_ADDREL_ANOTHER_CHILD, person), MB_YESNO | MB_ICONQUESTION) != IDYES)
             break;
         if (t.viewType == 1 && t.view && t.view->m_hWnd && t.box >= 0)
-            t.view->SendMessage(0x8074, (WPARAM)t.box, 0);
+            t.view->SendMessage(kMsgPedSetCurrent, (WPARAM)t.box, 0);
     }
 }
 
@@ -547,7 +547,7 @@ void CJXApp::ShowInFamilyView(LONG rin, LONG mrin)
         return;
     SetClearHistory(fam);
     if (rin > 0) {
-        fam->SendMessage(0x8072, 0, rin);
+        fam->SendMessage(kMsgShowFamily, 0, rin);
         if (mrin > 0 && fam->m_family.m_nMarriage != mrin) {
             // Shown with that marriage, not his first.
             fam->m_nPreferredMarriage = mrin;
@@ -556,7 +556,7 @@ void CJXApp::ShowInFamilyView(LONG rin, LONG mrin)
     } else {
         if (mrin > 0)
             fam->m_family.LoadMarriageAlone(mrin);
-        fam->SendMessage(0x8072, 0, 0);
+        fam->SendMessage(kMsgShowFamily, 0, 0);
     }
 }
 
@@ -655,11 +655,11 @@ void CJXApp::OnAddUnrelated()
     SetClearHistory(view);
     if (m_nViewType == 1) {
         if (ok) {
-            view->SendMessage(0x806A, 0, added);
-            view->PostMessage(0x806F, 4, 2);
+            view->SendMessage(kMsgPedSetPending, 0, added);
+            view->PostMessage(kMsgPedLoad, 4, 2);
         }
         PedigreeInfoBox(true);
     } else if (ok) {
-        view->SendMessage(0x8072, 0, added);
+        view->SendMessage(kMsgShowFamily, 0, added);
     }
 }

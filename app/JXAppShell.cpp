@@ -3,7 +3,7 @@
 // the view menu's texts, the outside web-search entries, the status line
 // of a person, the active view, the return-as-tab preference and the
 // parent-links commands (the parent-links dialog of the edit layer).
-// Calls: the main frame, the views (0x806D, 0x806E), the K5_ interface,
+// Calls: the main frame, the views (kMsgSelectedMarriage, kMsgSelectedIndividual), the K5_ interface,
 // the shell tables, the settings.
 #include "app/JXApp.h"
 
@@ -64,7 +64,7 @@ void CJXApp::UpdatePersonStatus(CIndividual* pIndividual, int marking)
     } else if (m_nViewType == 2) {
         view = GetActiveView();
     }
-    const LONG marriage = view && view->m_hWnd ? (LONG)view->SendMessage(0x806D, which, 0) : 0;
+    const LONG marriage = view && view->m_hWnd ? (LONG)view->SendMessage(kMsgSelectedMarriage, which, 0) : 0;
     const PersonStatusTexts panes =
         ComputePersonStatus(pIndividual != nullptr, pIndividual ? pIndividual->GetRecordNumber() : 0,
                             pIndividual ? (const wchar_t*)pIndividual->GetRelationCode() : L"", marking, marriage);
@@ -92,7 +92,7 @@ LONG CJXApp::ParentLinksPerson() const
     if (!m_bFileOpen || (m_nViewType != 0 && m_nViewType != 1))
         return 0;
     CView* view = m_pViews[m_nViewType];
-    const LONG person = view && view->m_hWnd ? (LONG)view->SendMessage(0x806E, 0, 0) : 0;
+    const LONG person = view && view->m_hWnd ? (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0) : 0;
     return person > 0 && K5_HasParents(person) ? person : 0;
 }
 
@@ -115,12 +115,12 @@ void CJXApp::OnParentLinks(UINT nID)
     const INT_PTR result = dlg.DoModal();
     if (result == IDOK) {
         if (m_pMainWnd && m_pMainWnd->m_hWnd)
-            m_pMainWnd->SendMessage(0x8071, 0, 0);
+            m_pMainWnd->SendMessage(kMsgFlushFamilyFile, 0, 0);
         // The family chosen in the dialog is the first link's now: the
         // views show it as the person's parents.
         if (m_nViewType == 1) {
             PedigreeInfoBox(true);
-            view->PostMessage(0x806F, 2, rin);
+            view->PostMessage(kMsgPedLoad, 2, rin);
             return;
         }
     } else if (m_nViewType == 1) {
@@ -128,7 +128,7 @@ void CJXApp::OnParentLinks(UINT nID)
         return;
     }
     if (CJXView2* fam = dynamic_cast<CJXView2*>(view)) {
-        fam->SendMessage(0x8072, 0, 0);
+        fam->SendMessage(kMsgShowFamily, 0, 0);
         if (box >= 0)
             fam->SelectBox(box);
     }

@@ -31,6 +31,7 @@
 #include "edit/SourceMerge.h"
 #include "edit/RepositoryDlgs.h"
 #include "edit/SourceListDlg.h"
+#include "views/ViewMessages.h"
 
 void CJXApp::RefreshCurrentView()
 {
@@ -135,7 +136,7 @@ void CJXApp::OnOrdinanceImport()
     CView* view = CurrentTypeView();
     if (m_nViewType == 0 && view) {
         SetClearHistory(view);
-        view->SendMessage(0x8072, 0, remembered);
+        view->SendMessage(kMsgShowFamily, 0, remembered);
     } else {
         RefreshCurrentView();
     }

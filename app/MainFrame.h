@@ -11,7 +11,7 @@
 // Invariants:
 //  (1) pane 5 always shows whether caps lock is on (checked for every
 //      message the frame translates);
-//  (2) messages 0x8066 and 0x8067 act only on an active family document;
+//  (2) messages kMsgGetDittoRecord and kMsgSetDittoRecord act only on an active family document;
 //      without one they answer 0 and change nothing;
 //  (3) the frame is never smaller than 400 x 350 pixels.
 // Calls: the class library's frames and control bars, the application.
@@ -20,17 +20,13 @@
 
 #include "afx/ControlBar.h"
 #include "afx/MDIWnd.h"
+#include "views/ViewMessages.h"
 
 class CJXApp;
 class CJXDoc;
 
 // Private messages to the main frame.
-const UINT kMsgSetStatusText = 0x8064;    // wParam pane 1-4 (number) or 100 (text); lParam -1 empties
-const UINT kMsgSetAccelWindow = 0x8065;   // wParam the window whose accelerators go first, 0 none
-const UINT kMsgGetDittoRecord = 0x8066;   // wParam type 0-2; the record number
-const UINT kMsgSetDittoRecord = 0x8067;   // wParam type 0-2, lParam the record number
-const UINT kMsgFlushFamilyFile = 0x8071;
-const UINT kMsgTextViewerClosed = 0x809A; // posted; lParam the viewer object
+// (The messages the views and the application send it: views/ViewMessages.h.)
 const UINT kMsgOpenHandedOver = 0x81FF;   // posted to itself; lParam a new std::wstring path
 
 const int kStatusPaneCount = 7;

@@ -20,6 +20,7 @@
 #include "ui/Options.h"
 #include "ui/Profile.h"
 #include "ui/DcTextWidth.h"
+#include "views/ViewMessages.h"
 
 void FillComboFromString(CWnd* page, int controlId, UINT stringId)
 {
@@ -161,7 +162,7 @@ BOOL CFontsPage::OnApply()
         return FALSE;
     if (!m_bQuiet)
         if (CView* view = m_pApp->GetActiveView())
-            view->PostMessage(0x809B);
+            view->PostMessage(kMsgRecreateList);
     return TRUE;
 }
 

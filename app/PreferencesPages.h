@@ -147,7 +147,7 @@ class CFontsPage : public CPreferencesPage {
 public:
     explicit CFontsPage(CJXApp* app);
     CString m_fonts[4];   // "PedSized", "Dialogs", "NotesEdit", "NotesRpt"
-    int m_bQuiet = 0;     // no 0x809B to the view when accepted
+    int m_bQuiet = 0;     // no kMsgRecreateList to the view when accepted
 
     BOOL OnApply() override;
 

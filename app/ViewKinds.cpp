@@ -56,10 +56,10 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
 {
     s.viewType = view && view->m_hWnd ? viewType : -1;
     if (s.viewType == 2)
-        s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
+        s.selected = (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0);
     if (s.viewType != 0 && s.viewType != 1)
         return;
-    s.selected = (LONG)view->SendMessage(0x806E, 0, 0);
+    s.selected = (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0);
     s.box = SelectedBoxOf(view);
     if (auto* f = dynamic_cast<CJXView2*>(view)) {
         // The family as the view shows it.

@@ -235,8 +235,12 @@ void CLocateFileDlg::OnOK()
         ShowMessage(Formatted(IDS_LOCATE_MOVE_FOLDER, oldFolder, newFolder),
                     MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES) {
         CFamilyFile* engine = K5_GetEngine();
-        if (engine && engine->ReplaceMediaFolder(StoredFolder(oldFolder), StoredFolder(newFolder)) &&
-            m_hOwnerWnd)
+        int moved = 0;
+        if (engine) {
+            CWaitCursor wait;   // every item of the file is read
+            moved = engine->ReplaceMediaFolder(StoredFolder(oldFolder), StoredFolder(newFolder));
+        }
+        if (moved && m_hOwnerWnd)
             ::SendMessageW(m_hOwnerWnd, kMsgMediaLocated, 1, 0);
     }
     EndDialog(IDOK);

@@ -1,5 +1,5 @@
 // views/FamilyView.cpp
-// CJXView2: its windows, loading (0x8072), navigation, keys, mouse and the
+// CJXView2: its windows, loading (kMsgShowFamily), navigation, keys, mouse and the
 // messages the application asks it. Painting: FamilyViewDraw.cpp; the
 // commands of the selected box: FamilyViewCommands.cpp.
 #include "views/FamilyView.h"

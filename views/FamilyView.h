@@ -34,14 +34,10 @@
 #include "views/FamilyData.h"
 #include "views/FamilyLayout.h"
 #include "views/KyvView.h"
+#include "views/ViewMessages.h"
 
 class CJXDoc;
 class CMediaImage;
-
-// Private messages of the views.
-const UINT kMsgShowFamily = 0x8072;           // lParam > 0 person, < 0 see Show, 0 refresh; returns 1
-const UINT kMsgSelectedMarriage = 0x806D;     // wParam 0 number, 1 object, 2 the current marriage's number
-const UINT kMsgSelectedIndividual = 0x806E;   // wParam 0 number, 1 object
 
 // Commands the family view handles for its selected box.
 enum FamilyViewCommand : UINT {
@@ -190,7 +186,7 @@ protected:
     // The pop-up menu of a box at a client point.
     void ShowBoxMenu(CPoint client);
 
-    // Loading (0x8072) and showing (FamilyView.cpp).
+    // Loading (kMsgShowFamily) and showing (FamilyView.cpp).
     void LoadFamily(LPARAM lParam);
     void AfterShow();
     void ApplyButtons();

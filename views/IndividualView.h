@@ -39,15 +39,13 @@
 #include "edit/Template.h"
 #include "ui/LabelCtrl.h"
 #include "views/KyvListView.h"
+#include "views/ViewMessages.h"
 #include "views/ViewTabs.h"
 
 class CIndividual;
 class CIndividualView;
 class CJXDoc;
 
-// Messages of the individual list.
-const UINT kMsgRebuildColumns = 0x8097;   // rebuilds the columns from the template; returns 0
-const UINT kMsgRecreateList = 0x809B;     // the fonts changed: a fresh list in the frame; returns 0
 const UINT kTypeAheadTimer = 100;         // 1-second ticks of the type-ahead
 const int kTypeAheadTicks = 10;           // the text expires after more ticks than this
 const UINT kTypeAheadLabelId = 103;

@@ -28,7 +28,6 @@
 
 namespace {
 
-const UINT kStatusPaneMessage = 0x8064;   // wParam pane, lParam number (-1 empties)
 const UINT kReadOnlyMessage = 3411;       // the family file is open for reading only
 
 // Commands of the view (the application's command ids).
@@ -42,7 +41,7 @@ enum : UINT {
 void SendStatus(int pane, LPARAM value)
 {
     if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, kStatusPaneMessage, (WPARAM)pane, value);
+        ::SendMessageW(main, kMsgSetStatusText, (WPARAM)pane, value);
 }
 
 bool FileHasIndividuals() { return K5_GetActiveRecordCount(100) > 0; }

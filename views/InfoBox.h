@@ -6,9 +6,9 @@
 // also the person's spouses and the children of the chosen family, from
 // which the user jumps to a spouse or a child. The pedigree view creates
 // it (as a child window of the view), decides when and where it is shown
-// and feeds it with private messages; the info box answers with 0x8081.
+// and feeds it with private messages; the info box answers with kMsgPedGoToPerson.
 // Form states: 4 full hidden (after creation) / 3 compact hidden;
-//   0x807E -> 2 full shown, 0x8080 -> 1 compact shown, 0x807D -> 3 or 4.
+//   kMsgInfoShowFull -> 2 full shown, kMsgInfoShowCompact -> 1 compact shown, kMsgInfoHide -> 3 or 4.
 // Invariants:
 //  (1) the person and the family it shows are copies it owns; clearing or
 //      hiding drops them, so nothing it showed stays referenced;
@@ -32,13 +32,7 @@
 #include "ui/KyvDialog.h"
 #include "ui/LabelCtrl.h"
 #include "views/PedigreeView.h"
-
-// Messages of the info box.
-const UINT kMsgInfoShowFull = 0x807E;      // wParam person key, lParam InfoBoxPlacement*
-const UINT kMsgInfoFill = 0x807F;          // lParam InfoBoxCell*; 1 compact, 0 full
-const UINT kMsgInfoShowCompact = 0x8080;   // as 0x807E
-const UINT kMsgInfoHide = 0x807D;
-const UINT kMsgInfoClear = 0x8082;
+#include "views/ViewMessages.h"
 
 // Where the info box goes: mode 0 top-left corner at (x, y), 1 bottom-left,
 // 2 top-right, 3 bottom-right; client coordinates of the owner view.

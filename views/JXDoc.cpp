@@ -11,6 +11,7 @@
 #include "ui/MessageBox.h"
 #include "views/SpouseFamilyChoice.h"
 #include "views/ViewShell.h"
+#include "views/ViewMessages.h"
 
 IMPLEMENT_DYNCREATE(CJXDoc, CDocument)
 
@@ -90,7 +91,7 @@ LONG CJXDoc::ChooseSpouseFamily(CIndividual* pIndividual, int mode, CIndividual*
     if (!pIndividual || K5_GetRelationCount(pIndividual->GetRecordNumber(), 101, 1, 1) <= 0)
         return 0;
     if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, 0x8065, 0, 0);   // no screen's accelerators meanwhile
+        ::SendMessageW(main, kMsgSetAccelWindow, 0, 0);   // no screen's accelerators meanwhile
     return RunSpouseFamilyChoice(pIndividual, mode, pChild);
 }
 

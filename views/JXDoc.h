@@ -35,7 +35,7 @@ public:
     ~CJXDoc() override;
 
     CFamilyFileSettings m_settings;        // the per-file settings of its family file
-    LONG m_nDitto[3] = {};                 // ditto record numbers by type 0..2 (0x8066/0x8067)
+    LONG m_nDitto[3] = {};                 // ditto record numbers by type 0..2 (kMsgGetDittoRecord/kMsgSetDittoRecord)
     LONG m_nRememberedIndividual = 0;      // current person when its last view went, 0 none
     LONG m_nRememberedMarriage = 0;        // current marriage at that moment, 0 none
     std::vector<LONG> m_history;           // individuals visited, oldest first, keeps (1)

@@ -1,7 +1,7 @@
 // views/KyvListView.h
 // The list-control views of the program.
 // CKyvListView: a list view that prints and previews the print object a
-// report command hands it (0x8092, as the box views do: ViewPrinting.h),
+// report command hands it (kMsgSetPrintObject, as the box views do: ViewPrinting.h),
 // gives owner-drawn rows a height that follows the control's font, and
 // walks the selected rows.
 // CVirtualListView: an owner-data list on top of it. The control keeps only

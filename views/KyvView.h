@@ -1,7 +1,7 @@
 // views/KyvView.h
 // CKyvView: the base of the family and pedigree views. It draws nothing of
 // its own; its job is printing. The Reports dialog hands it a print object
-// (message 0x8092) and then sends the print (57607) or preview (57609)
+// (message kMsgSetPrintObject) and then sends the print (57607) or preview (57609)
 // command; the view runs the class library's print loop or preview and
 // forwards every printing hook to the object (views/ViewPrinting.h, whose
 // invariants the view keeps). With the object in print-to-file mode the

@@ -1,5 +1,5 @@
 // views/PedigreeView.cpp
-// CJXView: its windows, loading (0x806F), navigation, the info box's
+// CJXView: its windows, loading (kMsgPedLoad), navigation, the info box's
 // showing and hiding, and the messages the application asks it. Painting:
 // PedigreeViewDraw.cpp; keys and mouse: PedigreeViewInput.cpp; dropped
 // individuals: PedigreeViewDrop.cpp.
@@ -44,8 +44,8 @@ BEGIN_MESSAGE_MAP(CJXView, CKyvView)
     ON_MESSAGE(kMsgPedLoad, OnLoad)
     ON_MESSAGE(kMsgPedGetCurrent, OnGetCurrent)
     ON_MESSAGE(kMsgPedSetCurrent, OnSetCurrent)
-    ON_MESSAGE(0x806E, OnSelectedIndividual)
-    ON_MESSAGE(0x806D, OnSelectedMarriage)
+    ON_MESSAGE(kMsgSelectedIndividual, OnSelectedIndividual)
+    ON_MESSAGE(kMsgSelectedMarriage, OnSelectedMarriage)
     ON_MESSAGE(kMsgPedHideInfo, OnHideInfo)
     ON_MESSAGE(kMsgPedShowInfo, OnShowInfo)
     ON_MESSAGE(kMsgPedInfoClosed, OnInfoClosed)

@@ -16,16 +16,16 @@
 //                         box's child are pushed, root first.
 // Info box states: hidden; hovering (shown for the hover box, nothing
 // locked); locked (shown for the locked box after a click). A click on the
-// locked box, a click on nothing, 0x807D, or any move of the root goes
+// locked box, a click on nothing, kMsgPedInfoClosed, or any move of the root goes
 // back to hidden.
 // Invariants:
 //  (1) the current box always lies in 0..30 between loads; a value above
 //      100 is a position remembered across an arrow move and is decoded by
 //      the next load;
 //  (2) every modal screen the view opens is bracketed by hiding the info
-//      box (0x8068) and showing it again (0x8069);
+//      box (kMsgPedHideInfo) and showing it again (kMsgPedShowInfo);
 //  (3) the hand-over record of a jump from the info box holds record
-//      numbers only, so no road through 0x8081 can leave a reference behind.
+//      numbers only, so no road through kMsgPedGoToPerson can leave a reference behind.
 // Calls: the K5_ interface, the document, the view shell and the family
 // view host (bookkeeping, edit screens), the options record, the family
 // list dialog, the info box, the program's message box.
@@ -38,20 +38,10 @@
 #include "base/ScopedHandles.h"
 #include "views/KyvView.h"
 #include "views/PedigreeData.h"
+#include "views/ViewMessages.h"
 
 class CJXDoc;
 class CInfoBox;
-
-// Private messages of the pedigree view.
-const UINT kMsgPedSetPending = 0x806A;     // lParam record number; returns 1
-const UINT kMsgPedLoad = 0x806F;           // wParam mode, lParam record number or object
-const UINT kMsgPedGetCurrent = 0x8070;     // returns the current box
-const UINT kMsgPedSetCurrent = 0x8074;     // lParam the box
-const UINT kMsgPedHideInfo = 0x8068;       // wParam 1: for a modal screen, 0: unlock
-const UINT kMsgPedShowInfo = 0x8069;       // after 0x8068 with 1
-const UINT kMsgPedInfoClosed = 0x807D;     // the info box was closed
-const UINT kMsgPedGoToPerson = 0x8081;     // lParam a PedigreeJump
-const UINT kMsgPedInfoFocus = 0x8083;      // wParam the focus code
 
 // What the info box hands over when the user chooses a spouse or a child;
 // record numbers only, keeps (3).
@@ -97,7 +87,7 @@ public:
     int m_nCurrent = 0;              // (1)
     int m_nLocked = -1;              // box whose info box a click opened
     int m_nHover = -1;               // box whose info box is shown
-    LONG m_nPendingRin = 0;          // set by 0x806A
+    LONG m_nPendingRin = 0;          // set by kMsgPedSetPending
     UINT_PTR m_nTimer = 0;           // hover timer 301 while it runs
     int m_nTimerBox = -1;            // the box the timer waits for
     POINT m_lastMouse = {-1, -1};
@@ -109,7 +99,7 @@ public:
     int m_bRefitNames = 0;
     int m_nZoomState = -1;           // main and child frame both maximised, -1 unknown
     int m_bBackTabPending = 0;       // focus came back from the info box by Shift+Tab
-    PedigreeJump m_jump;             // the last hand-over of 0x8081, keeps (3)
+    PedigreeJump m_jump;             // the last hand-over of kMsgPedGoToPerson, keeps (3)
     CInfoBox* m_pInfoBox = nullptr;  // owned by its window
     CPedigreeDropTarget m_dropTarget{this};   // registered while the window exists
 
@@ -121,7 +111,7 @@ public:
     // spouse family; 0 none.
     LONG OwnFamilyOfBox(int box) const;
 
-    // ---- Loading (0x806F) ----
+    // ---- Loading (kMsgPedLoad) ----
     // Returns 1 when the view was emptied or nothing could be shown.
     LRESULT Load(WPARAM mode, LPARAM lParam);
 
@@ -231,7 +221,7 @@ protected:
     void ReportCurrent();
     // The empty view: all boxes released, buttons hidden, history emptied.
     void EmptyView();
-    // Pending root through 0x806A and a posted load (4, mode).
+    // Pending root through kMsgPedSetPending and a posted load (4, mode).
     void ShowPending(LONG rin, int mode);
 
     // Drawing (PedigreeViewDraw.cpp).
@@ -244,7 +234,7 @@ protected:
     scoped::Font m_font;             // the view font, in logical units
     SIZE m_infoSize[2] = {};         // compact and full info box in logical units
     std::unique_ptr<CIndividual> m_pJumpTarget;   // the target of a jump until it is loaded
-    std::unique_ptr<CIndividual> m_pSelectedObject;   // the current person as 0x806E hands it out
+    std::unique_ptr<CIndividual> m_pSelectedObject;   // the current person as kMsgSelectedIndividual hands it out
 
     HWND Button(UINT id) const
     {

@@ -1,7 +1,7 @@
 // views/ViewPrinting.h
 // The printing that every view of the program shares, whatever window it
 // is (the box views and the list views): a print object handed over with
-// message 0x8092 is printed through the class library's print loop,
+// message kMsgSetPrintObject is printed through the class library's print loop,
 // previewed, or, in print-to-file mode, laid out on the default printer's
 // device context without a print job while the object writes an RTF file.
 // The view keeps the object and the printing-ended flag; this class works
@@ -24,9 +24,8 @@
 #include "afx/Preview.h"
 #include "afx/View.h"
 #include "views/PrintObject.h"
+#include "views/ViewMessages.h"
 
-const UINT kMsgSetPrintObject = 0x8092;   // wParam the object (ownership passes); returns 0
-const UINT kMsgGetPrintObject = 0x8093;   // returns the object (ownership stays)
 
 // Key AllowRawPrintToFile of section Reports (default 0): 1 lets the print
 // dialog offer its print-to-file box.
@@ -39,7 +38,7 @@ public:
     CViewPrinting(CView& view, CPrintObject*& object, int& ended, bool limitPrintToFile)
         : m_view(view), m_pObject(object), m_bEnded(ended), m_bLimitPrintToFile(limitPrintToFile) {}
 
-    // 0x8092; keeps (1).
+    // kMsgSetPrintObject; keeps (1).
     void SetObject(CPrintObject* object);
     // The view's hooks, keep (2).
     void PrepareDC(CDC* pDC, CPrintInfo* pInfo);

@@ -10,6 +10,7 @@
 #include "afx/View.h"
 #include "db/engine/K5.h"
 #include "ui/AppServices.h"
+#include "views/ViewMessages.h"
 
 namespace {
 IViewShell* g_shell = nullptr;
@@ -29,7 +30,7 @@ bool IsFamilyFileShown() { return g_shell ? g_shell->IsFamilyFileOpen() : K5_Get
 void SendStatusPane(int pane, long value)
 {
     if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, 0x8064, (WPARAM)pane, (LPARAM)value);
+        ::SendMessageW(main, kMsgSetStatusText, (WPARAM)pane, (LPARAM)value);
 }
 
 CView* ReplaceFrameView(CFrameWnd* frame, CRuntimeClass* viewClass)

@@ -50,7 +50,7 @@ IViewShell* GetViewShell();
 // Whether a family file is open: the shell's answer, or without a shell
 // whether the engine has a file.
 bool IsFamilyFileShown();
-// Sends a number to a status pane of the main window (message 0x8064; -1
+// Sends a number to a status pane of the main window (message kMsgSetStatusText; -1
 // empties the pane); nothing without a main window.
 void SendStatusPane(int pane, long value);
 

@@ -100,7 +100,6 @@ int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRep
     // The open mode belongs to the file being opened: a probe of an earlier
     // file does not carry over to it.
     m_readOnlyState = 0;
-    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // A file that is not on the disk is left to the opener (tests open
     // files held in memory); one on the disk opens read-only when it cannot
     // be written or lies on a CD-ROM drive.
@@ -108,7 +107,6 @@ int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRep
     bool readOnly = readOnlyWanted || (onDisk && (FileAccess(path.c_str(), 2) != 0 || IsOnCdRom(path)));
     SetLastError(0);
     int r = OpenStore(path, readOnly ? 1 : 0, forRepair);
-    SetCursor(old);
     if (r != 1) {
         if (r == -2) {
             DWORD code = GetLastError();

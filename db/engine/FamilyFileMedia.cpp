@@ -118,7 +118,6 @@ int CFamilyFile::ReplaceMediaFolder(const wchar_t* oldFolder, const wchar_t* new
 {
     if (IsReadOnly()) return 1;  // keeps (1)
     if (!oldFolder || !newFolder) return 0;
-    HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     int result = 1;
     const int32_t highest = GetHighestRecordNumber(kKindMedia);
     uint8_t rec[kMaxRecordSize];
@@ -138,6 +137,5 @@ int CFamilyFile::ReplaceMediaFolder(const wchar_t* oldFolder, const wchar_t* new
         le::PutI32LE(rec + kMedPath, AddString(moved.c_str(), kPartKindOther));
         WriteRecord(kTypeMedia, n, rec);
     }
-    SetCursor(cursor);
     return result;
 }

@@ -135,7 +135,6 @@ int CFamilyFile::BuildAlphaIndex()
         return 1;
     }
 
-    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     m_alpha.clear();
     m_alphaStale = 1;
     RebuildProgress progress(m_orderProgress, n >= kAlphaProgressFrom, IDS_ALPHA_INDEX_CAPTION, IDS_ALPHA_INDEX_READING, n);
@@ -146,14 +145,11 @@ int CFamilyFile::BuildAlphaIndex()
         const int32_t first = (int32_t)block;
         int32_t count = (int32_t)std::min<int64_t>(kNodesPerBlock, (int64_t)n - first + 1);
         int64_t at = RecordOffset(first, kTypeIndexNode, kNodeSize, kNodesPerBlock);
-        if (at == 0) {
-            SetCursor(old);
+        if (at == 0)
             return 0;
-        }
         uint32_t want = (uint32_t)(count * kNodeSize);
         if (ReadAt(at, buf.data(), want) != want) {
             EngineMessage(IDS_ENG_INDEX_READ, IDS_ENG_CAPTION_ERROR, 0);
-            SetCursor(old);
             return 0;
         }
         for (int32_t i = 0; i < count; ++i) {
@@ -168,7 +164,6 @@ int CFamilyFile::BuildAlphaIndex()
     m_alpha.shrink_to_fit();
     m_alphaStale = 0;
     m_alphaCursor = 0;
-    SetCursor(old);
     return 1;
 }
 
@@ -242,7 +237,6 @@ int CFamilyFile::CollectDeletedRins()
 const std::vector<int32_t>& CFamilyFile::GetRinOrder()
 {
     if (!m_rinStale) return m_rins;
-    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     CollectDeletedRins();
     m_rins.clear();
     const int32_t highest = GetHighestRecordNumber(kKindIndividual);
@@ -259,7 +253,6 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
         if (n % 100 == 0) progress.SetPos(n);
     }
     m_rinCursor = 0;
-    SetCursor(old);
     return m_rins;
 }
 

@@ -81,8 +81,6 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
     };
     const Case cases[] = {
         {"message function: the program's message box", [] { return GetAppMessageFunction() == &ShowMessageBoxDialog; }},
-        {"date library's messages", [] { return Installed(SetDateMessageFunction); }},
-        {"date library's text measuring", [] { return Installed(SetDateMeasureFunction); }},
         {"font parser's messages", [] { return Installed(SetFontMessageHook); }},
         {"views' application shell", [&] { return GetViewShell() == &s.app; }},
         {"family view's host", [] {

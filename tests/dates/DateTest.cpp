@@ -4,7 +4,7 @@
 // the editing of the display pattern.
 #include <gtest/gtest.h>
 
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 
 #include "dates/Date.h"
 #include "tests/dates/DateTestSupport.h"
@@ -21,8 +21,8 @@ struct MessageCapture {
         EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), type);
         return answer;
     }
-    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetAppMessageFunction(Show); }
-    ~MessageCapture() { SetAppMessageFunction(old); }
+    MessageCapture(int reply) { answer = reply; lastText = L""; old = SetAppMessageCapture(Show); }
+    ~MessageCapture() { SetAppMessageCapture(old); }
     AppMessageFn old;
 };
 CString MessageCapture::lastText;

@@ -5,7 +5,7 @@
 #ifndef KYV_TESTS_DB_ENGINE_RECORDLAYERKIT_H
 #define KYV_TESTS_DB_ENGINE_RECORDLAYERKIT_H
 
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/FamilyFile.h"
@@ -28,7 +28,7 @@ public:
     {
         Messages().clear();
         EngineServices s = {};
-        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t* text, const wchar_t* caption, UINT) {
+        m_previousMessage = SetAppMessageCapture([](HWND, const wchar_t* text, const wchar_t* caption, UINT) {
             Messages().push_back(std::wstring(caption ? caption : L"") + L"|" + (text ? text : L""));
             return IDOK;
         });
@@ -37,7 +37,7 @@ public:
     ~MessageCapture()
     {
         SetEngineServices(EngineServices{});
-        SetAppMessageFunction(m_previousMessage);
+        SetAppMessageCapture(m_previousMessage);
     }
     AppMessageFn m_previousMessage = nullptr;
     LanguageLibraryScope m_language;   // the engine's texts are strings of the library

@@ -1,6 +1,6 @@
 // tests/maint/CheckTestKit.cpp
 // The family, the sink and the runs of the check-and-repair tests.
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 #include "tests/maint/CheckTestKit.h"
 
 #include "afx/ByteOrder.h"
@@ -26,13 +26,13 @@ struct QuietEngine {
     QuietEngine()
     {
         EngineServices s = {};
-        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; });
+        m_previousMessage = SetAppMessageCapture([](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; });
         SetEngineServices(s);
     }
     ~QuietEngine()
     {
         SetEngineServices(EngineServices{});
-        SetAppMessageFunction(m_previousMessage);
+        SetAppMessageCapture(m_previousMessage);
     }
     AppMessageFn m_previousMessage = nullptr;
 };

@@ -7,7 +7,7 @@
 #ifndef KYV_TESTS_MAINT_MERGETESTKIT_H
 #define KYV_TESTS_MAINT_MERGETESTKIT_H
 
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -29,7 +29,7 @@ public:
     explicit Family(bool inMemory = true) : m_inMemory(inMemory)
     {
         EngineServices s = {};
-        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t* text, const wchar_t*, UINT) {
+        m_previousMessage = SetAppMessageCapture([](HWND, const wchar_t* text, const wchar_t*, UINT) {
             Messages().push_back(text ? text : L"");
             return IDOK;
         });
@@ -47,7 +47,7 @@ public:
         m_engine.Close();
         K5_SetEngine(m_previous == &m_engine ? nullptr : m_previous);
         SetEngineServices(EngineServices{});
-        SetAppMessageFunction(m_previousMessage);
+        SetAppMessageCapture(m_previousMessage);
     }
     AppMessageFn m_previousMessage = nullptr;   // restored at the end
     Family(const Family&) = delete;

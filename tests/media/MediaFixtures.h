@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "afx/WinApp.h"
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -36,7 +36,7 @@ struct FamilyFixture {
     FamilyFixture()
     {
         EngineServices quiet = {};
-        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; });
+        m_previousMessage = SetAppMessageCapture([](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; });
         SetEngineServices(quiet);
         previous = K5_SetEngine(&engine);
         path = dir.File(L"Família Ωμέγα.kyv");
@@ -50,7 +50,7 @@ struct FamilyFixture {
         K5_SetEngine(previous);
         SetFamilyFilePathHook(nullptr);
         SetEngineServices(EngineServices{});
-        SetAppMessageFunction(m_previousMessage);
+        SetAppMessageCapture(m_previousMessage);
     }
     AppMessageFn m_previousMessage = nullptr;   // restored at the end
     LONG Person(char sex = 'M')

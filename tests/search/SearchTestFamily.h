@@ -9,7 +9,7 @@
 #ifndef KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 #define KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 
-#include "base/CoreServices.h"
+#include "base/MessageCapture.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Marriage.h"
@@ -31,7 +31,7 @@ public:
     explicit SearchTestFamily(bool inMemory = false) : m_inMemory(inMemory)
     {
         EngineServices s = {};
-        m_previousMessage = SetAppMessageFunction([](HWND, const wchar_t* text, const wchar_t* caption, UINT) {
+        m_previousMessage = SetAppMessageCapture([](HWND, const wchar_t* text, const wchar_t* caption, UINT) {
             EngineMessages().push_back(std::wstring(caption ? caption : L"") + L"|" + (text ? text : L""));
             return IDOK;
         });
@@ -59,7 +59,7 @@ public:
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
         SetEngineServices(EngineServices{});
-        SetAppMessageFunction(m_previousMessage);
+        SetAppMessageCapture(m_previousMessage);
     }
     SearchTestFamily(const SearchTestFamily&) = delete;
     SearchTestFamily& operator=(const SearchTestFamily&) = delete;
