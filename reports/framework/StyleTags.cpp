@@ -4,21 +4,29 @@
 
 ReportStyleFonts g_ReportStyleFonts;
 
-int ParseStyleTag(const CString& text, int index)
+int ParseStyleTagAt(const wchar_t* p)
 {
-    const int n = text.GetLength();
-    if (index < 0 || index >= n || text[index] != L'<')
+    if (!p || *p != L'<')
         return 0;
     static const struct {
         const wchar_t* tag;
         int code;
     } tags[] = {{L"<I>", 1}, {L"</I>", -1}, {L"<B>", 2}, {L"</B>", -2}, {L"<S>", 4}, {L"</S>", -4}};
     for (const auto& t : tags) {
-        const int len = (int)wcslen(t.tag);
-        if (index + len <= n && wcsncmp(text.GetString() + index, t.tag, (size_t)len) == 0)
+        // A text ending inside the tag differs at its NUL, so no read runs past it.
+        const size_t len = wcslen(t.tag);
+        if (wcsncmp(p, t.tag, len) == 0)
             return t.code;
     }
     return 0;
+}
+
+int ParseStyleTag(const CString& text, int index)
+{
+    const int n = text.GetLength();
+    if (index < 0 || index >= n)
+        return 0;
+    return ParseStyleTagAt(text.GetString() + index);
 }
 
 HFONT StyleFont(const ReportStyleFonts& set, int code)

@@ -22,6 +22,8 @@ extern ReportStyleFonts g_ReportStyleFonts;
 
 // The style code of the tag that starts at index, 0 when none does.
 int ParseStyleTag(const CString& text, int index);
+// The same for a zero-terminated text at p (null or no "<": 0).
+int ParseStyleTagAt(const wchar_t* p);
 // The font of a style code's style (either sign), null when it has none.
 HFONT StyleFont(const ReportStyleFonts& set, int code);
 // Switches to the tag's font when the set has one for it: the index moves

@@ -1,0 +1,202 @@
+// bench/collect.cpp
+// Report data collection in the application (started in this process on a
+// scratch profile) on the sample family file of 100,000 persons, to which
+// a descendancy tree (three children a couple, ten generations) and a
+// complete pedigree of fourteen generations are added through the K5_
+// functions: the descendancy chart of 10 generations, the ancestry chart,
+// the pedigree chart with continuation charts and name index, the family
+// group record's descendant cascade of 5 generations, and how soon a
+// Cancel press in the progress dialog ends a collection.
+// Aims: each collection under 5 s, Cancel seen within 0.2 s.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchApp.h"
+#include "collect/ChartCollect.h"
+#include "collect/FamilyGroupCollect.h"
+#include "collect/PedigreeCollect.h"
+#include "db/model/Individual.h"
+#include "lang/KyvRes.h"
+
+namespace {
+
+using benchapp::Pump;
+using benchapp::Seconds;
+
+LONG Person(const wchar_t* name, char sex)
+{
+    CIndividual ind;
+    ind.AddName(new CName(name, kNamePrimary));
+    ind.GetIndividualSex().SetLetter(sex);
+    return K5_AddRecord(100, 0, &ind);
+}
+
+LONG Couple(LONG h, LONG w)
+{
+    return K5_SetRelation(h, w, 106, 0);
+}
+
+void Child(LONG m, LONG c)
+{
+    K5_SetRelation(c, 0, 104, m);
+}
+
+// A couple whose descendants marry and have three children each.
+LONG BuildDescendants(int generations, LONG* firstMarriage)
+{
+    std::vector<LONG> level{Person(L"Root /Tree/", 'M')};
+    const LONG root = level[0];
+    for (int g = 1; g < generations; ++g) {
+        std::vector<LONG> next;
+        for (LONG p : level) {
+            const LONG m = Couple(p, Person(L"Spouse /Wed/", 'F'));
+            if (p == root)
+                *firstMarriage = m;
+            for (int c = 0; c < 3; ++c) {
+                const LONG child = Person(L"Heir /Tree/", 'M');
+                Child(m, child);
+                next.push_back(child);
+            }
+        }
+        level.swap(next);
+    }
+    return root;
+}
+
+// A complete pedigree of `generations` generations; the first person.
+LONG BuildAncestors(int generations)
+{
+    std::vector<LONG> level{Person(L"Young /Line/", 'M')};
+    const LONG first = level[0];
+    for (int g = 1; g < generations; ++g) {
+        std::vector<LONG> next;
+        for (LONG p : level) {
+            const LONG f = Person(L"Father /Line/", 'M'), mo = Person(L"Mother /Line/", 'F');
+            Child(Couple(f, mo), p);
+            next.push_back(f);
+            next.push_back(mo);
+        }
+        level.swap(next);
+    }
+    return first;
+}
+
+LARGE_INTEGER g_pressed{};
+int g_pressAt = 0;
+
+void CALLBACK PressCancel(HWND dlg, UINT, UINT_PTR id, DWORD)
+{
+    wchar_t text[16] = {};
+    GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
+    if (_wtoi(text) < g_pressAt)
+        return;
+    KillTimer(dlg, id);
+    QueryPerformanceCounter(&g_pressed);
+    SendMessageW(dlg, WM_COMMAND, IDCANCEL, (LPARAM)GetDlgItem(dlg, IDCANCEL));
+}
+
+// Sets the cancel timer on the collection's dialog once it is up.
+HHOOK g_hook = nullptr;
+LRESULT CALLBACK WatchDialog(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && g_pressAt > 0)
+        SetTimer((HWND)wParam, 7, 1, PressCancel);
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-collect", persons);
+    if (!session.Start())
+        return 2;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+
+    QueryPerformanceCounter(&t0);
+    K5_BeginBatch();
+    LONG firstMarriage = 0;
+    const LONG root = BuildDescendants(10, &firstMarriage);
+    const LONG young = BuildAncestors(14);
+    K5_EndBatch();
+    QueryPerformanceCounter(&t1);
+    printf("added a descendancy tree of 10 generations and a pedigree of 14: %ld persons in all (%.1f s)\n",
+           (long)K5_GetActiveRecordCount(100), Seconds(t0, t1, f));
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetMapMode(dc, MM_HIENGLISH);
+    HFONT font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+
+    auto report = [&](const char* what, int pages) {
+        QueryPerformanceCounter(&t1);
+        printf("%-62s %6d pages %7.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
+    };
+    int gens = 10, repeat = 0;
+    QueryPerformanceCounter(&t0);
+    report("descendancy chart, 10 generations", CollectDescendancyChart(gens, repeat, root, 40, 50, 0));
+    gens = 99;
+    QueryPerformanceCounter(&t0);
+    report("ancestry chart, 14 generations", CollectAncestryChart(gens, repeat, young, 40, 50));
+    PedigreeOptions o;
+    o.mode = 2;
+    o.indexWanted = 1;
+    o.totalGenerations = 14;
+    o.generationsPerChart = 4;
+    o.rin = young;
+    o.indexRowsPerPage = 60;
+    QueryPerformanceCounter(&t0);
+    int pages = CollectPedigreeChart(o);
+    const PedigreePageEntry* last = SortPedigreeIndex(pages);   // the index is sorted at its first page
+    report("pedigree chart with continuation charts and name index", last ? pages : -1);
+    FamilyGroupOptions g;
+    g.mode = 2;
+    g.generations = 5;
+    g.rin = root;
+    g.mrin = firstMarriage;
+    g.dc = dc;
+    g.textWidth = 7000;
+    g.usableHeight = 9500;
+    g.noteLineHeight = 150;
+    QueryPerformanceCounter(&t0);
+    report("family group records, descendant cascade of 5 generations", CollectFamilyGroupReport(g));
+
+    // Cancel: pressed once the counter has moved; the time until the
+    // collector has returned.
+    g_hook = SetWindowsHookExW(WH_CBT, WatchDialog, nullptr, GetCurrentThreadId());
+    double worst = 0;
+    for (int run = 0; run < 4; ++run) {
+        g_pressAt = 3;
+        gens = 10;
+        LARGE_INTEGER done;
+        if (run == 0)
+            CollectDescendancyChart(gens, repeat, root, 40, 50, 0);
+        else if (run == 1)
+            (gens = 99, CollectAncestryChart(gens, repeat, young, 40, 50));
+        else if (run == 2)
+            CollectPedigreeChart(o);
+        else
+            CollectFamilyGroupReport(g);
+        QueryPerformanceCounter(&done);
+        g_pressAt = 0;
+        const double s = g_pressed.QuadPart ? Seconds(g_pressed, done, f) : -1;
+        worst = s > worst ? s : worst;
+        g_pressed.QuadPart = 0;
+    }
+    UnhookWindowsHookEx(g_hook);
+    printf("Cancel seen within %.3f s at worst over four collections (aim < 0.2 s)\n", worst);
+
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    DeleteDC(dc);
+    FreeChartCollection();
+    FreePedigreeCollection();
+    FreeFamilyGroupCollection();
+    session.End();
+    return 0;
+}

@@ -1,0 +1,448 @@
+// collect/ChartCollect.cpp
+// See ChartCollect.h. Keeps its invariants (1)-(4).
+#include "collect/ChartCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/Collections.h"
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+
+#include <algorithm>
+
+namespace {
+
+// Ancestry walk states.
+enum : uint8_t { kStateMotherStarted = 0, kStateBoxPlaced = 1, kStateFatherDone = 2, kStateNew = 3 };
+
+struct AncestryItem {
+    int32_t person = 0;
+    int32_t child = 0;            // through whom the person was reached (first person: itself)
+    int32_t parents = 0;          // MRIN of the person's parents' family, 0 = go no further
+    int32_t mother = 0;           // the mother still to be walked
+    int32_t childFamily = 0;      // the family in which the person is a parent
+    int generation = 1;           // 1 for the first person
+    uint8_t state = kStateNew;
+    uint8_t sex = 0;
+};
+
+struct DescendancyItem {
+    int32_t number = 0;           // RIN (I) or MRIN (M)
+    int generation = 1;
+    uint8_t pending = 1;          // 1 until the row is placed
+    char last = 'Y';              // Y: last of its siblings
+    char kind = 'I';
+};
+
+struct ChartState {
+    bool descendancy = false;
+    int chartKind = 0;            // 1: wall chart
+    int32_t first = 0;            // RIN of the chart's first person
+    int rowsFirst = 1, rowsLater = 1;
+    int limit = 1;                // generations
+    int deepest = 0;
+    int repeat = 0;
+    int32_t highestRin = 0, highestMrin = 0;
+    uint16_t legend = 0;
+    bool failed = false;          // a placement record could not be written
+    std::vector<AncestryItem> stack;
+    std::vector<DescendancyItem> list;
+};
+
+ChartState g_chart;
+
+const CollectStart& StartOf(bool descendancy)
+{
+    static const CollectStart ancestry{IDS_ANCESTRY_CHART, IDS_ANCESTRY_CHART, IDS_COLLECT_TEMP_FILE};
+    static const CollectStart descend{IDS_DESCENDANCY_CHART, IDS_DESCENDANCY_CHART, IDS_COLLECT_TEMP_FILE};
+    return descendancy ? descend : ancestry;
+}
+
+bool ValidRin(int32_t n) { return n >= 1 && n <= g_chart.highestRin; }
+bool ValidMrin(int32_t n) { return n >= 1 && n <= g_chart.highestMrin; }
+
+bool Exists(int32_t rin)
+{
+    return ValidRin(rin) && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
+}
+
+// Placement record {page, second} of a RIN; zeros when unreadable.
+void ReadPlacement(int32_t rin, int32_t& page, int32_t& second)
+{
+    uint8_t rec[8] = {};
+    page = second = 0;
+    if (g_ReportTempFile.ReadRecord(rin, rec, 8)) {
+        page = (int32_t)GetU32LE(rec);
+        second = (int32_t)GetU32LE(rec + 4);
+    }
+}
+
+void WritePlacement(int32_t rin, int32_t page, int32_t second)
+{
+    uint8_t rec[8];
+    PutU32LE(rec, (uint32_t)page);
+    PutU32LE(rec + 4, (uint32_t)second);
+    if (!g_ReportTempFile.WriteRecord(rin, rec, 8) && !g_chart.failed) {
+        g_chart.failed = true;
+        ReportTempWriteError(StartOf(g_chart.descendancy), GetLastError());
+    }
+}
+
+// Places one row: a new page when the current one is full (2).
+void PlaceRow(HWND dlg, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
+{
+    const int perPage = std::max(1, g_ReportPageCounter <= 1 ? g_chart.rowsFirst : g_chart.rowsLater);
+    if (g_ReportLineCounter >= perPage) {
+        ++g_ReportPageCounter;
+        SetCollectCounter(dlg, g_ReportPageCounter);
+        std::unique_ptr<ChartPageEntry> entry(new ChartPageEntry);
+        entry->page = g_ReportPageCounter;
+        entry->path = path;
+        entry->states = states;
+        g_ReportPageIndex.push_back(std::move(entry));
+        g_ReportLineCounter = 1;
+    } else {
+        ++g_ReportLineCounter;
+    }
+}
+
+void AncestryPath(std::vector<int32_t>& path, std::vector<uint16_t>& states)
+{
+    path.clear();
+    states.clear();
+    for (const AncestryItem& it : g_chart.stack) {
+        path.push_back(it.person);
+        states.push_back(it.state);
+    }
+}
+
+// An item for a parent reached through `child`.
+AncestryItem ParentItem(int32_t parent, const AncestryItem& child)
+{
+    AncestryItem it;
+    it.person = parent;
+    it.child = child.person;
+    it.parents = GetParentFamily(parent).marriage;
+    it.childFamily = child.parents;
+    it.generation = child.generation + 1;
+    it.state = kStateNew;
+    it.sex = (uint8_t)K5_GetSex(parent);
+    return it;
+}
+
+// Sets the child field of a parent's placement record when it is still empty.
+void ClaimParent(int32_t parent, int32_t child)
+{
+    int32_t page, through;
+    ReadPlacement(parent, page, through);
+    if (through == 0)
+        WritePlacement(parent, page, child);
+}
+
+// One item of the ancestry walk.
+void AncestryStep(HWND dlg)
+{
+    const size_t top = g_chart.stack.size() - 1;
+    AncestryItem it = g_chart.stack[top];
+    g_chart.deepest = std::max(g_chart.deepest, it.generation);
+    if (it.generation >= g_chart.limit)
+        it.parents = 0;
+    switch (it.state) {
+    case kStateNew: {
+        it.state = kStateFatherDone;
+        if (ValidMrin(it.parents)) {
+            int32_t page, through;
+            ReadPlacement(it.person, page, through);
+            if (through != 0 && through != it.child && !(through == it.person && it.generation == 1)) {
+                // Charted before through another child: cut off here (1).
+                it.parents = 0;
+                g_chart.repeat = std::max<int>(g_chart.repeat, it.generation);
+            }
+        }
+        int32_t husband = 0, wife = 0;
+        if (ValidMrin(it.parents) && GetSpouses(it.parents, husband, wife)) {
+            it.mother = ValidRin(wife) ? wife : 0;
+            if (it.mother)
+                ClaimParent(it.mother, it.person);
+            g_chart.stack[top] = it;
+            if (Exists(husband)) {
+                ClaimParent(husband, it.person);
+                AddChartLegendFlags(husband);
+                g_chart.stack.push_back(ParentItem(husband, it));
+            }
+            return;
+        }
+        break;
+    }
+    case kStateFatherDone: {
+        std::vector<int32_t> path;
+        std::vector<uint16_t> states;
+        AncestryPath(path, states);
+        PlaceRow(dlg, path, states);
+        int32_t page, through;
+        ReadPlacement(it.person, page, through);
+        if (through == it.child)
+            WritePlacement(it.person, g_ReportPageCounter, through);
+        it.state = kStateBoxPlaced;
+        break;
+    }
+    case kStateBoxPlaced:
+        it.state = kStateMotherStarted;
+        if (it.mother && Exists(it.mother)) {
+            g_chart.stack[top] = it;
+            AddChartLegendFlags(it.mother);   // every charted person has its marks (4)
+            g_chart.stack.push_back(ParentItem(it.mother, it));
+            return;
+        }
+        it.mother = 0;
+        break;
+    default:
+        break;
+    }
+    g_chart.stack[top] = it;
+    while (!g_chart.stack.empty() && g_chart.stack.back().state == kStateMotherStarted)
+        g_chart.stack.pop_back();
+}
+
+// Removes the item at i and, while the removed one was the last of its
+// siblings, the item before it (its finished parent).
+void RemoveChain(size_t i)
+{
+    auto& list = g_chart.list;
+    for (;;) {
+        const bool wasLast = list[i].last == 'Y';
+        list.erase(list.begin() + (std::ptrdiff_t)i);
+        if (!wasLast || i == 0)
+            return;
+        --i;
+        if (list[i].pending)
+            return;
+    }
+}
+
+// One item of the descendancy walk; false when no pending item is left.
+bool DescendancyStep(HWND dlg)
+{
+    auto& list = g_chart.list;
+    size_t i = 0;
+    while (i < list.size() && !list[i].pending)
+        ++i;
+    if (i == list.size())
+        return false;
+    g_chart.deepest = std::max<int>(g_chart.deepest, list[i].generation);
+    {
+        std::vector<int32_t> path;
+        std::vector<uint16_t> kinds;
+        for (size_t k = 0; k <= i; ++k) {
+            path.push_back(list[k].number);
+            kinds.push_back((uint16_t)list[k].kind);
+        }
+        PlaceRow(dlg, path, kinds);
+    }
+    DescendancyItem it = list[i];
+    if (it.kind == 'I') {
+        int32_t page, row;
+        ReadPlacement(it.number, page, row);
+        if (page != 0) {   // reached before: the row stays, the walk does not repeat (1)
+            RemoveChain(i);
+            return true;
+        }
+        WritePlacement(it.number, g_ReportPageCounter, g_ReportLineCounter);
+    }
+    list[i].pending = 0;
+    std::vector<DescendancyItem> inserted;
+    if (it.kind == 'I') {
+        std::vector<int32_t> marriages;
+        GetMarriages(it.number, marriages);
+        for (int32_t m : marriages)
+            if (ValidMrin(m))
+                inserted.push_back(DescendancyItem{m, it.generation, 1, 'N', 'M'});
+    } else if (it.generation < g_chart.limit) {
+        std::vector<int32_t> children;
+        GetChildren(it.number, children);
+        for (int32_t c : children) {
+            if (!Exists(c))
+                continue;
+            AddChartLegendFlags(c);
+            inserted.push_back(DescendancyItem{c, it.generation + 1, 1, 'N', 'I'});
+        }
+        if (!inserted.empty() && g_chart.chartKind == 1)
+            --g_ReportLineCounter;   // the wall chart gives the marriage's row back
+    }
+    if (inserted.empty()) {
+        RemoveChain(i);
+        return true;
+    }
+    inserted.back().last = 'Y';
+    list.insert(list.begin() + (std::ptrdiff_t)i + 1, inserted.begin(), inserted.end());
+    return true;
+}
+
+class ChartWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        g_ReportLineCounter = 8000;   // the first row opens page 1
+        g_ReportPageCounter = 0;
+        g_chart.deepest = g_chart.repeat = 0;
+        if (!Exists(g_chart.first)) {
+            PostCollectDone(dlg, 0, 0);
+            return false;
+        }
+        AddChartLegendFlags(g_chart.first);
+        if (g_chart.descendancy) {
+            g_chart.list.push_back(DescendancyItem{g_chart.first, 1, 1, 'Y', 'I'});
+        } else {
+            AncestryItem it;
+            it.person = it.child = g_chart.first;
+            it.parents = GetParentFamily(g_chart.first).marriage;
+            it.sex = (uint8_t)K5_GetSex(g_chart.first);
+            g_chart.stack.push_back(it);
+            WritePlacement(g_chart.first, 0, g_chart.first);
+        }
+        return Slice(dlg);
+    }
+    bool Continue(HWND dlg) override { return Slice(dlg); }
+    void Done(int first, int second) override
+    {
+        deepest = first;
+        repeat = second;
+    }
+    int deepest = 0, repeat = 0;
+
+private:
+    // At most 50 items, then the dialog's messages, then a continuation (3).
+    bool Slice(HWND dlg)
+    {
+        for (int n = 0; n < 50; ++n) {
+            bool more = !g_chart.failed;
+            if (more && g_chart.descendancy) {
+                more = DescendancyStep(dlg);
+            } else if (more) {
+                if (!g_chart.stack.empty())
+                    AncestryStep(dlg);
+                more = !g_chart.stack.empty();
+            }
+            if (!more) {
+                PostCollectDone(dlg, g_chart.deepest, g_chart.descendancy ? 0 : g_chart.repeat);
+                return false;
+            }
+        }
+        PumpProgressMessages(dlg);
+        if (g_ReportRunning)
+            PostCollectContinue(dlg);
+        return false;
+    }
+};
+
+int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, int rowsFirst, int rowsLater,
+                 int chartKind)
+{
+    FreeAllCollections();
+    ResetTempWriteError();
+    g_chart.legend = 0;
+    g_chart.failed = false;
+    g_chart.descendancy = descendancy;
+    g_chart.chartKind = chartKind;
+    g_chart.first = rin;
+    g_chart.rowsFirst = rowsFirst;
+    g_chart.rowsLater = rowsLater;
+    g_chart.limit = std::max(1, generations);
+    g_chart.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    g_chart.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
+    repeat = 0;
+    const CollectStart& start = StartOf(descendancy);
+    if (!OpenCollectTempFile(g_ReportTempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(g_chart.highestRin, 8),
+                             g_chart.highestRin, 8))
+        return 0;
+    SetReportPictureMode(1);
+    ChartWorker worker;
+    const bool complete = RunCollectDialog(worker, start.captionId, 0, true);
+    g_chart.stack.clear();
+    g_chart.list.clear();
+    if (!complete || g_chart.failed) {
+        // Cancelled or a record could not be written: nothing is printed (2 of the protocol).
+        FreeChartCollection();
+        return 0;
+    }
+    generations = worker.deepest;
+    repeat = descendancy ? 0 : worker.repeat;
+    int pages = 0;
+    for (const auto& e : g_ReportPageIndex)
+        if (e && e->collector == kCollectorChart)
+            ++pages;
+    if (pages == 0)
+        FreeChartCollection();
+    return pages;
+}
+
+} // namespace
+
+int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages)
+{
+    return CollectChart(false, generations, repeat, rin, rowsFirstPage, rowsLaterPages, 0);
+}
+
+int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
+                            int chartKind)
+{
+    return CollectChart(true, generations, repeat, rin, rowsFirstPage, rowsLaterPages, chartKind);
+}
+
+void FreeChartCollection()
+{
+    g_chart.stack.clear();
+    g_chart.list.clear();
+    const bool held = g_ReportTempFile.IsOpen() ||
+                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+                                  [](const std::unique_ptr<CollectPageEntry>& e) {
+                                      return e && e->collector == kCollectorChart;
+                                  });
+    if (!held)
+        return;
+    ClearPageEntries(kCollectorChart);
+    g_ReportTempFile.Close();
+    SetReportPictureMode(0);
+}
+
+const ChartPageEntry* FindChartPageEntry(int page)
+{
+    for (const auto& e : g_ReportPageIndex)
+        if (e && e->collector == kCollectorChart) {
+            const auto* c = static_cast<const ChartPageEntry*>(e.get());
+            if (c->page == page)
+                return c;
+        }
+    return nullptr;
+}
+
+uint16_t GetChartLegendFlags()
+{
+    return g_chart.legend;
+}
+
+void AddChartLegendFlags(int32_t individual)
+{
+    std::vector<int32_t> links;
+    if (K5_GetRelationList(links, kRelFamilyLinks, kRelParents, individual, 0) <= 0)
+        return;
+    if (links.size() > 1)
+        g_chart.legend |= kLegendSeveralParents;
+    CFamilyLink link;
+    if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact, 0, 0) != 1)
+        return;
+    auto mark = [](char code) {
+        switch (code) {
+        case 'a': g_chart.legend |= kLegendAdopted; break;
+        case 'g': g_chart.legend |= kLegendGuardian; break;
+        case 's': g_chart.legend |= kLegendSealed; break;
+        default: break;
+        }
+    };
+    const char father = link.GetFatherRelationship(), mother = link.GetMotherRelationship();
+    mark(father);
+    if (mother != father && mother != 'b')
+        mark(mother);
+}

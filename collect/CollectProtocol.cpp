@@ -1,0 +1,391 @@
+// collect/CollectProtocol.cpp
+// See CollectProtocol.h. Keeps its invariants (1)-(5).
+#include "collect/CollectProtocol.h"
+
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "ui/KyvDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/WindowPaths.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::vector<std::unique_ptr<CollectPageEntry>> g_ReportPageIndex;
+int32_t g_ReportRunning = 0;
+int32_t g_ReportNextPage = 1;
+int32_t g_ReportPageCounter = 0;
+int32_t g_ReportLineCounter = 0;
+
+void ClearPageEntries(int collector)
+{
+    auto& v = g_ReportPageIndex;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [collector](const std::unique_ptr<CollectPageEntry>& e) {
+                               return !e || e->collector == collector;
+                           }),
+            v.end());
+}
+
+// ---- Temp files ---------------------------------------------------------------------
+
+namespace {
+
+CollectFolderChooser g_folderChooser = nullptr;
+bool g_writeErrorTold = false;
+
+void SplitFixedName(const wchar_t* fixedName, std::wstring& stem, std::wstring& ext)
+{
+    const std::wstring name = fixedName ? fixedName : L"~JX";
+    const size_t dot = name.rfind(L'.');
+    stem = dot == std::wstring::npos ? name : name.substr(0, dot);
+    ext = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+}
+
+// The cause of the class library's file errors for a system error.
+int CauseOfError(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return 2;
+    case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME: return 3;
+    case ERROR_TOO_MANY_OPEN_FILES: return 4;
+    case ERROR_ACCESS_DENIED: case ERROR_WRITE_PROTECT: return 5;
+    case ERROR_INVALID_HANDLE: return 6;
+    case ERROR_SHARING_VIOLATION: return 11;
+    case ERROR_LOCK_VIOLATION: return 12;
+    case ERROR_HANDLE_DISK_FULL: case ERROR_DISK_FULL: return 13;
+    case 0: return 0;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+CollectFolderChooser SetCollectFolderChooser(CollectFolderChooser chooser)
+{
+    CollectFolderChooser old = g_folderChooser;
+    g_folderChooser = chooser;
+    return old;
+}
+
+DWORD CCollectTempFile::Create(const std::wstring& folder, const wchar_t* fixedName)
+{
+    Close();
+    std::wstring stem, ext;
+    SplitFixedName(fixedName, stem, ext);
+    DWORD error = ERROR_FILE_EXISTS;
+    tempfiles::WalkCounters(tempfiles::StartCounter(), [&](uint32_t n) {
+        wchar_t counter[8];
+        swprintf(counter, 8, L"%05X", (unsigned)n);
+        const std::wstring path = folder + stem + counter + ext;
+        DWORD e = 0;
+        if (m_file.Open(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, &e)) {
+            error = 0;
+            return true;
+        }
+        error = e;
+        // Only a taken name is worth another counter; any other failure ends the search.
+        return e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS;
+    });
+    if (error == 0)
+        m_size = 0;
+    return error;
+}
+
+DWORD CCollectTempFile::PreSize(int32_t highest, int recordSize)
+{
+    const uint64_t total = PerRecordFileSize(highest, recordSize);
+    const uint64_t block = 50ull * (uint64_t)recordSize;
+    std::vector<uint8_t> zeros((size_t)std::min<uint64_t>(total, block * 160), 0);
+    uint64_t written = 0;
+    while (written < total) {
+        const DWORD n = (DWORD)std::min<uint64_t>(zeros.size(), total - written);
+        if (!WriteAt((int64_t)written, zeros.data(), n))
+            return GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+        written += n;
+    }
+    return 0;
+}
+
+void CCollectTempFile::Close()
+{
+    if (!IsOpen())
+        return;
+    const std::wstring path = m_file.Path();
+    m_file.Close();
+    DeleteFileW(path.c_str());   // gone already with its handle; a second try costs nothing
+    m_size = 0;
+}
+
+bool CCollectTempFile::ReadAt(int64_t offset, void* data, DWORD n)
+{
+    if (!IsOpen() || offset < 0)
+        return false;
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    DWORD got = 0;
+    return SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) &&
+           ReadFile(m_file.Handle(), data, n, &got, nullptr) && got == n;
+}
+
+bool CCollectTempFile::WriteAt(int64_t offset, const void* data, DWORD n)
+{
+    if (!IsOpen() || offset < 0)
+        return false;
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    DWORD put = 0;
+    if (!SetFilePointerEx(m_file.Handle(), at, nullptr, FILE_BEGIN) ||
+        !WriteFile(m_file.Handle(), data, n, &put, nullptr) || put != n)
+        return false;
+    m_size = std::max<int64_t>(m_size, offset + n);
+    return true;
+}
+
+bool CCollectTempFile::Append(const void* data, DWORD n)
+{
+    return WriteAt(m_size, data, n);
+}
+
+bool CCollectTempFile::ReadRecord(int32_t k, void* data, int recordSize)
+{
+    const int64_t at = (int64_t)k * recordSize;
+    if (k < 1 || at + recordSize > m_size)
+        return false;
+    return ReadAt(at, data, (DWORD)recordSize);
+}
+
+bool CCollectTempFile::WriteRecord(int32_t k, const void* data, int recordSize)
+{
+    const int64_t at = (int64_t)k * recordSize;
+    if (k < 1 || at + recordSize > m_size)
+        return false;
+    return WriteAt(at, data, (DWORD)recordSize);
+}
+
+int64_t CCollectTempFile::Size()
+{
+    return m_size;
+}
+
+CCollectTempFile g_ReportTempFile;
+CCollectTempFile g_ReportIndexFile;
+
+uint64_t PerRecordFileSize(int32_t highest, int recordSize)
+{
+    if (highest < 0)
+        highest = 0;
+    return ((uint64_t)highest / 50 + 1) * 50ull * (uint64_t)recordSize;
+}
+
+bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, const wchar_t* fixedName,
+                         uint64_t need, int32_t highest, int recordSize)
+{
+    wchar_t folder[MAX_PATH] = {};
+    const DWORD required = (DWORD)std::min<uint64_t>(need, 0xFFFFFFFFull);
+    const DWORD free = g_folderChooser ? g_folderChooser(folder, MAX_PATH, required)
+                                       : ChooseTempFolder(folder, MAX_PATH, required);
+    if (free < required) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
+        return false;
+    }
+    DWORD error = file.Create(folder, fixedName);
+    if (error == 0 && recordSize > 0)
+        error = file.PreSize(highest, recordSize);
+    if (error != 0) {
+        file.Close();
+        ShowFileError(CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
+                      LoadStringText(start.roleId).c_str());
+        return false;
+    }
+    return true;
+}
+
+void ReportTempWriteError(const CollectStart& start, DWORD error)
+{
+    if (g_writeErrorTold)
+        return;
+    g_writeErrorTold = true;
+    ShowFileError(CauseOfError(error ? error : ERROR_WRITE_FAULT), LoadStringText(start.reportNameId).c_str(),
+                  LoadStringText(start.roleId).c_str());
+}
+
+void ResetTempWriteError()
+{
+    g_writeErrorTold = false;
+}
+
+// ---- The progress dialog --------------------------------------------------------------
+
+namespace {
+
+struct DialogRun {
+    ICollectWorker* worker;
+    UINT captionId;
+    int counterStart;
+    bool cancellable;
+    CFont font;
+    HFONT previousFont = nullptr;
+};
+
+INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    DialogRun* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG: {
+        run = reinterpret_cast<DialogRun*>(lParam);
+        SetWindowLongPtrW(dlg, DWLP_USER, (LONG_PTR)run);
+        CWnd wnd;
+        wnd.Attach(dlg);
+        run->previousFont = ApplyDialogFont(&wnd, &run->font);
+        wnd.Detach();
+        CenterWindowOnParent(dlg);
+        SetWindowTextW(dlg, LoadStringText(run->captionId).c_str());
+        SetCollectCounter(dlg, run->counterStart);
+        if (!run->cancellable)
+            ShowWindow(GetDlgItem(dlg, IDCANCEL), SW_HIDE);
+        PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (!run)
+            return FALSE;
+        if (LOWORD(wParam) == IDOK) {
+            if (run->worker->Start(dlg) && g_ReportRunning)
+                EndDialog(dlg, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            if (!run->cancellable)
+                return TRUE;
+            // Keeps (2): the worker below the pump unwinds; the caller frees.
+            g_ReportRunning = 0;
+            EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_REPORT_CONTINUE:
+        if (run && g_ReportRunning && run->worker->Continue(dlg) && g_ReportRunning)
+            EndDialog(dlg, IDOK);
+        return TRUE;
+    case WM_REPORT_DONE:
+        if (run) {
+            run->worker->Done((int)LOWORD(wParam), (int)lParam);
+            if (g_ReportRunning)
+                EndDialog(dlg, IDOK);
+        }
+        return TRUE;
+    case WM_DESTROY:
+        if (run && run->previousFont)
+            SendMessageW(dlg, WM_SETFONT, (WPARAM)run->previousFont, TRUE);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
+{
+    DialogRun run{&worker, captionId, counterStart, cancellable};
+    g_ReportRunning = 1;
+    HWND owner = GetActiveWindow();
+    if (!owner)
+        owner = GetMessageBoxOwner();
+    const INT_PTR result = DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDD_COLLECT_PROGRESS), owner,
+                                           CollectDialogProc, (LPARAM)&run);
+    const bool complete = result == IDOK && g_ReportRunning;
+    g_ReportRunning = 0;
+    return complete;
+}
+
+void SetCollectCounter(HWND dlg, int value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", value);
+    SetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text);
+}
+
+BOOL PumpProgressMessages(HWND dlg)
+{
+    // The dialog's own messages and those of its controls (a peek filtered
+    // on the dialog alone would leave the Cancel button unpainted and deaf
+    // to the mouse).
+    std::vector<HWND> windows{dlg};
+    for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        windows.push_back(child);
+    MSG msg;
+    BOOL got = FALSE;
+    for (HWND w : windows) {
+        while (PeekMessageW(&msg, w, 0, 0, PM_REMOVE)) {
+            got = TRUE;
+            if (msg.message == WM_QUIT) {   // for the main loop, after the dialog
+                PostQuitMessage((int)msg.wParam);
+                return got;
+            }
+            if (!IsDialogMessageW(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    return got;
+}
+
+bool PostCollectContinue(HWND dlg)
+{
+    return g_ReportRunning && PostMessageW(dlg, WM_REPORT_CONTINUE, 0, 0);
+}
+
+void PostCollectDone(HWND dlg, int first, int second)
+{
+    PostMessageW(dlg, WM_REPORT_DONE, (WPARAM)(first & 0xFFFF), (LPARAM)second);
+}
+
+// ---- Walking helpers -------------------------------------------------------------------
+
+ParentFamily GetParentFamily(int32_t individual)
+{
+    ParentFamily p;
+    int32_t out[3] = {0, 0, 0};
+    if (individual > 0 && K5_GetRelation(individual, kRelParents, 0, out)) {
+        p.marriage = out[0] > 0 ? out[0] : 0;
+        p.father = p.marriage && out[1] > 0 ? out[1] : 0;
+        p.mother = p.marriage && out[2] > 0 ? out[2] : 0;
+    }
+    return p;
+}
+
+bool GetSpouses(int32_t marriage, int32_t& husband, int32_t& wife)
+{
+    int32_t out[2] = {0, 0};
+    husband = wife = 0;
+    if (marriage <= 0 || !K5_GetRelation(marriage, kRelSpouses, 0, out))
+        return false;
+    husband = out[0] > 0 ? out[0] : 0;
+    wife = out[1] > 0 ? out[1] : 0;
+    return true;
+}
+
+int GetChildren(int32_t marriage, std::vector<int32_t>& out)
+{
+    out.clear();
+    if (marriage <= 0)
+        return -1;
+    const int n = K5_GetRelationList(out, kRelChildren, 0, marriage, 0);
+    if (n < 0) {
+        out.clear();
+        return -1;
+    }
+    return n;
+}
+
+void GetMarriages(int32_t individual, std::vector<int32_t>& out)
+{
+    out.clear();
+    if (individual > 0 && K5_GetRelationList(out, kRelSpouses, 0, individual, 0) < 0)
+        out.clear();
+}

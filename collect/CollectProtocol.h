@@ -1,0 +1,188 @@
+// collect/CollectProtocol.h
+// What every report data collector shares: the page index the renderers
+// draw from, the run flag and counters, the per-record temp files, the
+// free-space check, the progress dialog (template 456) in which the work
+// runs, and the messages of a failed start.
+//
+// A collection is in one of four states; each transition has one owner:
+//   Idle       nothing collected, no temp file open;
+//   Collecting inside the progress dialog: Begin... of the collector, then
+//              RunCollectDialog;
+//   Collected  page entries and temp files held; the renderer reads them in
+//              any order, any number of times;
+//   Cancelled  Cancel cleared g_ReportRunning; the collector frees after the
+//              dialog has ended and returns 0.
+//   Collected/Cancelled -- the collector's Free function --> Idle.
+// Invariants:
+//  (1) only one collection exists at a time: every collector frees its own
+//      previous collection first; a free function may run any number of
+//      times and does nothing when nothing is held;
+//  (2) Cancel never frees anything: it clears g_ReportRunning; the worker
+//      still on the stack below the pump sees the flag and unwinds, and the
+//      collector frees once the dialog has ended;
+//  (3) a temp file's name is the collector's fixed name with a unique
+//      counter (never an existing file: created new, not shared), and the
+//      file is deleted when its handle closes, also when the program ends
+//      with a collection still held;
+//  (4) page entries are numbered 1, 2, 3 ... densely in index order;
+//  (5) a per-record file is created at its full size, (highest / 50 + 1)
+//      blocks of 50 zero records; record k lies at byte k x record size and
+//      slot 0 is never used; accessors refuse numbers outside the file.
+// Calls: the K5_ functions (record counts), the temp-folder chooser, the
+// program's message box, the language library (template 456, captions).
+#ifndef KYV_COLLECT_COLLECTPROTOCOL_H
+#define KYV_COLLECT_COLLECTPROTOCOL_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/TempFiles.h"
+
+// Private messages of the sliced workers' progress dialog.
+const UINT WM_REPORT_CONTINUE = 0x808A;   // call the worker again
+const UINT WM_REPORT_DONE = 0x808B;       // wParam low 16 bits and lParam: the two results
+
+// Which collector made a page entry (a free function removes only its own).
+enum CollectorKind {
+    kCollectorPedigree = 1,
+    kCollectorFamilyGroup = 2,
+    kCollectorChart = 3,      // ancestry and descendancy charts
+};
+
+// One printed page of a collection; each collector derives its own entry.
+struct CollectPageEntry {
+    explicit CollectPageEntry(int kind) : collector(kind) {}
+    virtual ~CollectPageEntry() = default;
+    int collector;            // CollectorKind of the collector that made it
+};
+
+// ---- Module state ------------------------------------------------------------------
+// One entry per printed page in page order; the element count is the page count.
+extern std::vector<std::unique_ptr<CollectPageEntry>> g_ReportPageIndex;
+extern int32_t g_ReportRunning;       // 1 while a collection runs; Cancel sets 0
+extern int32_t g_ReportNextPage;      // number of the next page entry
+extern int32_t g_ReportPageCounter;   // page in record / page being filled
+extern int32_t g_ReportLineCounter;   // rows on the current page / index rows written
+
+// Deletes the page entries of one collector (invariant (1)).
+void ClearPageEntries(int collector);
+
+// ---- Per-record temp files -----------------------------------------------------------
+
+// A temp file of one collection: created new under a unique name made of a
+// fixed stem and a counter, read and written at byte offsets, deleted when
+// closed (keeps (3)).
+class CCollectTempFile {
+public:
+    CCollectTempFile() = default;
+    CCollectTempFile(const CCollectTempFile&) = delete;
+    CCollectTempFile& operator=(const CCollectTempFile&) = delete;
+    ~CCollectTempFile() { Close(); }
+
+    // Creates "<folder><stem><5 hex digits><extension>" for the fixed name
+    // (stem and extension split at its last dot). 0 with the system error.
+    DWORD Create(const std::wstring& folder, const wchar_t* fixedName);
+    // Writes (highest / 50 + 1) blocks of 50 zero records (keeps (5)).
+    // 0 on success, else the system error.
+    DWORD PreSize(int32_t highest, int recordSize);
+    bool IsOpen() const { return m_file.Handle() != INVALID_HANDLE_VALUE; }
+    const std::wstring& Path() const { return m_file.Path(); }
+    // Closes (the file goes with its handle) and deletes it.
+    void Close();
+    // Reads or writes n bytes at offset; false on any failure or short count.
+    bool ReadAt(int64_t offset, void* data, DWORD n);
+    bool WriteAt(int64_t offset, const void* data, DWORD n);
+    // Appends n bytes at the end; false on failure.
+    bool Append(const void* data, DWORD n);
+    // Record k of a per-record file (1 .. records - 1); false out of range.
+    bool ReadRecord(int32_t k, void* data, int recordSize);
+    bool WriteRecord(int32_t k, const void* data, int recordSize);
+    int64_t Size();
+
+private:
+    CFileHandle m_file;
+    int64_t m_size = 0;       // bytes, kept as written
+};
+
+// The collection's main temp file (placement or visited records) and the
+// pedigree chart's name index; closed (and so deleted) when not in use.
+extern CCollectTempFile g_ReportTempFile;
+extern CCollectTempFile g_ReportIndexFile;
+
+// The folder a collector's temp files go to: ChooseTempFolder unless a
+// test installed a chooser (to simulate a full or unwritable folder).
+using CollectFolderChooser = DWORD (*)(wchar_t* out, int capacity, DWORD required);
+CollectFolderChooser SetCollectFolderChooser(CollectFolderChooser chooser);
+
+// What a collector needs for its start: the report's caption id (messages
+// and dialog) and its report name id (file errors).
+struct CollectStart {
+    UINT captionId;           // caption of the space message
+    UINT reportNameId;        // report name in a file error
+    UINT roleId;              // role of the file in a file error
+};
+
+// Steps 3-5 of a start: the free-space check for `need` bytes (message 3487
+// with the caption when short), the file created new (file error with the
+// report name and role when it fails) and, with a record size, pre-sized
+// for the highest record number. True when the file is ready.
+bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, const wchar_t* fixedName,
+                         uint64_t need, int32_t highest, int recordSize);
+// Free bytes asked of a per-record file: (highest / 50 + 1) x 50 x size.
+uint64_t PerRecordFileSize(int32_t highest, int recordSize);
+// Tells a failed write of a temp file once per collection (file error with
+// the report name and role); later calls of the same collection are silent.
+void ReportTempWriteError(const CollectStart& start, DWORD error);
+void ResetTempWriteError();
+
+// ---- The progress dialog -------------------------------------------------------------
+
+// The work of one collection inside the dialog. Start runs once the dialog
+// is shown; Continue after each WM_REPORT_CONTINUE. Each returns true when
+// the work is complete (the dialog then ends with IDOK), false when it
+// posted a continuation or stopped on a cleared run flag.
+class ICollectWorker {
+public:
+    virtual ~ICollectWorker() = default;
+    virtual bool Start(HWND dlg) = 0;
+    virtual bool Continue(HWND dlg) { return true; }
+    // Results of WM_REPORT_DONE (low 16 bits of wParam, lParam).
+    virtual void Done(int first, int second) {}
+};
+
+// Runs the modal dialog over the active window: caption, counter 1075 at
+// its start value, Cancel hidden when the work cannot be cancelled. Sets
+// g_ReportRunning to 1 first when cancellable. True when the work ended
+// complete; false when cancelled (keeps (2)) or the dialog failed.
+bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
+// Writes a number into the counter (control 1075) as "%d".
+void SetCollectCounter(HWND dlg, int value);
+// Takes every waiting message of the dialog and of its controls off the
+// queue and dispatches it; TRUE when there was any.
+BOOL PumpProgressMessages(HWND dlg);
+// Posts WM_REPORT_CONTINUE while running; true when posted.
+bool PostCollectContinue(HWND dlg);
+// Posts WM_REPORT_DONE with the two results.
+void PostCollectDone(HWND dlg, int first, int second);
+
+// ---- Shared walking helpers ------------------------------------------------------------
+
+struct ParentFamily {
+    int32_t marriage = 0;     // MRIN of the first parents' family, 0 = none
+    int32_t father = 0;
+    int32_t mother = 0;
+};
+// The first parents' family of an individual (relation 103).
+ParentFamily GetParentFamily(int32_t individual);
+// Husband and wife of a marriage; false when it cannot be read.
+bool GetSpouses(int32_t marriage, int32_t& husband, int32_t& wife);
+// Children of a marriage in order; -1 when the marriage cannot be read.
+int GetChildren(int32_t marriage, std::vector<int32_t>& out);
+// Marriages of an individual in order.
+void GetMarriages(int32_t individual, std::vector<int32_t>& out);
+
+#endif

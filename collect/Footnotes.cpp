@@ -1,0 +1,52 @@
+// collect/Footnotes.cpp
+// See Footnotes.h. Keeps its invariants (1)-(3).
+#include "collect/Footnotes.h"
+
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+
+#include <algorithm>
+
+std::unique_ptr<std::vector<int32_t>> g_NumberedCitations;
+std::unique_ptr<std::vector<int32_t>> g_CitedSources;
+
+void DropFootnoteScope()
+{
+    g_NumberedCitations.reset();
+    g_CitedSources.reset();
+}
+
+int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
+                   const std::vector<int32_t>* scopeStarts, int entryIndex)
+{
+    if (!g_NumberedCitations)
+        g_NumberedCitations.reset(new std::vector<int32_t>);
+    if (!g_CitedSources)
+        g_CitedSources.reset(new std::vector<int32_t>);
+    int32_t scope = 0;
+    if (entryIndex > 1 && scopeStarts && (size_t)(entryIndex - 2) < scopeStarts->size())
+        scope = (*scopeStarts)[(size_t)(entryIndex - 2)];
+    scope = std::max<int32_t>(0, std::min<int32_t>(scope, (int32_t)g_NumberedCitations->size()));
+
+    CitationRecord record;
+    int32_t number = citation, source = 0;
+    if (K5_GetRecord(citation, kKindCitation, RecordRef(&record)) == 1) {
+        if (record.m_nRecord > 0)
+            number = record.m_nRecord;
+        source = record.m_nSource;
+    }
+    const auto& numbered = *g_NumberedCitations;
+    for (size_t p = (size_t)scope; p < numbered.size(); ++p)
+        if (numbered[p] == number)
+            return (int)(p - (size_t)scope) + 1;
+
+    footnotes.push_back(number);
+    g_NumberedCitations->push_back(number);
+    auto& sources = *g_CitedSources;
+    const bool repeat = source > 0 && std::find(sources.begin(), sources.end(), source) != sources.end();
+    if (!repeat && source > 0)
+        sources.push_back(source);
+    repeatFlags.push_back(repeat ? 1 : 0);
+    return (int)footnotes.size() - scope;
+}

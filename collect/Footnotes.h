@@ -1,0 +1,44 @@
+// collect/Footnotes.h
+// The numbering of citation footnotes within one report entry (a family, a
+// person, a book entry): a citation cited twice in the entry keeps its
+// number; a citation of a source already cited gets a new number with its
+// repeat flag set, so the citation text can shorten the source's title.
+// Invariants:
+//  (1) g_NumberedCitations and g_CitedSources are null between scopes; the
+//      first NumberCitation of a scope creates them empty, and a collector
+//      starting a new scope drops both (DropFootnoteScope);
+//  (2) the footnote list and the repeat flags grow together, one element
+//      per footnote, in footnote order;
+//  (3) scope starts are 32-bit element positions of g_NumberedCitations.
+// Calls: the K5_ functions (citation records, kind 132).
+#ifndef KYV_COLLECT_FOOTNOTES_H
+#define KYV_COLLECT_FOOTNOTES_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "reports/framework/Report.h"
+
+// Every citation numbered in the scope, in footnote order; null between scopes.
+extern std::unique_ptr<std::vector<int32_t>> g_NumberedCitations;
+// Every source cited in the scope; null between scopes.
+extern std::unique_ptr<std::vector<int32_t>> g_CitedSources;
+
+// Ends the footnote scope (invariant (1)).
+void DropFootnoteScope();
+
+// The 1-based footnote number the citation gets in the current scope.
+// scopeStarts (may be null) with entryIndex > 1: element entryIndex - 2 is
+// where the entry's scope begins in g_NumberedCitations.
+int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
+                   const std::vector<int32_t>* scopeStarts, int entryIndex);
+
+// The footnote marks behind one fact: inserts the number into the ascending
+// array unless it is there.
+inline void AppendCitationNumber(int number, std::vector<int>& numbers)
+{
+    InsertSortedUnique(number, numbers);
+}
+
+#endif

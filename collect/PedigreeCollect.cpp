@@ -1,0 +1,461 @@
+// collect/PedigreeCollect.cpp
+// See PedigreeCollect.h. Keeps its invariants (1)-(4).
+#include "collect/PedigreeCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/Collections.h"
+#include "base/CoreServices.h"
+#include "base/DiskSort.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "text/Collate.h"
+#include "text/Unicode.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+const int kRowSize = 124;
+const int kKeyUnits = 56;
+
+struct PendingChart {
+    int depth;
+    int32_t chart;
+    int32_t rin;
+};
+
+struct PedigreeState {
+    PedigreeOptions options;
+    int32_t highestRin = 0;
+    int32_t nextChart = 0;        // the next continuation chart number
+    bool indexWanted = false;
+    bool sorted = false;
+    bool indexFailed = false;     // a row could not be written: told once (3)
+    std::deque<PendingChart> queue;
+};
+
+PedigreeState g_ped;
+
+const CollectStart kTempStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLECT_TEMP_FILE};
+const CollectStart kIndexStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLECT_INDEX_FILE};
+
+void AppendPage(int kind, std::unique_ptr<PedigreeChartRecord> chart, int32_t firstRow)
+{
+    std::unique_ptr<PedigreePageEntry> e(new PedigreePageEntry);
+    e->page = g_ReportNextPage++;
+    e->kind = kind;
+    e->chart = std::move(chart);
+    e->firstRow = firstRow;
+    g_ReportPageIndex.push_back(std::move(e));
+}
+
+void WritePlacement(int32_t rin, int32_t chart, int32_t position)
+{
+    uint8_t rec[8];
+    PutU32LE(rec, (uint32_t)chart);
+    PutU32LE(rec + 4, (uint32_t)position);
+    g_ReportTempFile.WriteRecord(rin, rec, 8);
+}
+
+// Appends the person's index row; the count grows only for a whole row (3).
+void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
+{
+    if (!g_ped.indexWanted || rin < 1 || rin > g_ped.highestRin || g_ped.indexFailed)
+        return;
+    CIndividual ind;
+    std::wstring key;
+    if (K5_LoadIndividual(rin, &ind, 3) == 1)   // the names, without the events
+        key = MakePedigreeIndexKey(ind.GetSurname(), ind.GetFirstGivenName(), ind.GetSecondGivenName());
+    else
+        key = MakePedigreeIndexKey(L"", L"", L"");
+    uint8_t row[kRowSize];
+    for (int i = 0; i < kKeyUnits; ++i)
+        PutU16LE(row + 2 * i, (uint16_t)key[(size_t)i]);
+    PutU32LE(row + 112, (uint32_t)rin);
+    PutU32LE(row + 116, (uint32_t)chart);
+    PutU32LE(row + 120, (uint32_t)position);
+    if (g_ReportIndexFile.Append(row, kRowSize)) {
+        ++g_ReportLineCounter;
+        return;
+    }
+    g_ped.indexFailed = true;
+    ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_WRITE, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+}
+
+int32_t ContinuationNumber(int32_t chart, int32_t position)
+{
+    if (g_ped.options.numbering != 0)
+        return g_ped.nextChart;
+    const int64_t span = (int64_t)1 << std::min(30, g_ped.options.generationsPerChart - 1);
+    return (int32_t)(span * (chart - 2) + position + 2);
+}
+
+// Places a person and, within the chart, its ancestors; a person in the
+// last generation of a chart starts a continuation chart instead.
+void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, HWND dlg)
+{
+    // The dialog's messages every 32 people: it stays alive and Cancel is seen at once.
+    static unsigned s_assigned = 0;
+    if (dlg && (++s_assigned & 31) == 0) {
+        PumpProgressMessages(dlg);
+    }
+    if (dlg && !g_ReportRunning)
+        return;
+    if (rin < 1 || rin > g_ped.highestRin)
+        return;
+    PedigreePlacement placed;
+    if (FindPedigreeChartEntry(rin, placed))
+        return;   // keeps (1)
+    WritePlacement(rin, chart, position);
+    AppendIndexRow(rin, chart, position);
+    if (depth >= g_ped.options.totalGenerations)
+        return;
+    const ParentFamily parents = GetParentFamily(rin);
+    if (!parents.father && !parents.mother)
+        return;
+    // The last generation of a chart: depths 1 + k (generations per chart - 1).
+    const bool lastOfChart = (depth - 1) % (g_ped.options.generationsPerChart - 1) == 0;
+    if (!lastOfChart) {
+        Assign(parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, dlg);
+        if (g_ReportRunning || !dlg)
+            Assign(parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, dlg);
+        return;
+    }
+    const int32_t number = ContinuationNumber(chart, position);
+    if (!g_ped.options.indexOnly) {
+        std::unique_ptr<PedigreeChartRecord> rec(new PedigreeChartRecord);
+        rec->rin = rin;
+        rec->spouse = other;
+        rec->marriage = parentsMrin;
+        rec->chart = number;
+        rec->previousChart = chart;
+        rec->firstContinuation = -1;
+        rec->previousPosition = position;
+        rec->generation = depth;
+        AppendPage(0, std::move(rec), 0);
+    }
+    g_ped.queue.push_back(PendingChart{depth, number, rin});
+    ++g_ped.nextChart;
+}
+
+class PedigreeWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        while (!g_ped.queue.empty()) {
+            SetCollectCounter(dlg, g_ReportNextPage);
+            const PendingChart item = g_ped.queue.front();
+            for (size_t i = 1; i < g_ReportPageIndex.size(); ++i) {
+                auto* e = static_cast<PedigreePageEntry*>(g_ReportPageIndex[i].get());
+                if (e->collector == kCollectorPedigree && e->kind == 0 && e->chart && e->chart->rin == item.rin) {
+                    e->chart->firstContinuation = g_ped.nextChart;
+                    break;
+                }
+            }
+            const ParentFamily parents = GetParentFamily(item.rin);
+            Assign(parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, dlg);
+            if (g_ReportRunning)
+                Assign(parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, dlg);
+            if (!g_ReportRunning)
+                return false;
+            g_ped.queue.pop_front();   // keeps (2)
+        }
+        if (g_ped.indexWanted)
+            for (int32_t start = 0; start < g_ReportLineCounter; start += g_ped.options.indexRowsPerPage)
+                AppendPage(1, nullptr, start);
+        return true;
+    }
+};
+
+bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
+{
+    return e && e->collector == kCollectorPedigree;
+}
+
+// Rewrites the index file as 12-byte rows in the order of `rows`.
+bool WriteTails(const std::vector<uint8_t>& tails)
+{
+    return tails.empty() || g_ReportIndexFile.WriteAt(0, tails.data(), (DWORD)tails.size());
+}
+
+void SortIndex()
+{
+    g_ped.sorted = true;   // keeps (4): one rewrite, whatever happens
+    const int32_t rows = g_ReportLineCounter;
+    std::vector<uint8_t> all((size_t)rows * kRowSize);
+    if (rows > 0 && !g_ReportIndexFile.ReadAt(0, all.data(), (DWORD)all.size())) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+        g_ReportLineCounter = 0;
+        return;
+    }
+    std::vector<uint8_t> tails;
+    tails.reserve((size_t)rows * 12);
+    auto unsorted = [&] {
+        tails.clear();
+        for (int32_t r = 0; r < rows; ++r)
+            tails.insert(tails.end(), all.begin() + (ptrdiff_t)r * kRowSize + 112,
+                         all.begin() + (ptrdiff_t)r * kRowSize + kRowSize);
+    };
+    const int capacity = DiskSortInit(kRowSize, kDiskSortSlotHinted, ComparePedigreeIndexKeys);
+    if (capacity < 0) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_START, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+        unsorted();
+    } else {
+        bool ok = true;
+        wchar_t key[kKeyUnits + 1];
+        for (int32_t r = 0; r < rows && ok; ++r) {
+            const uint8_t* row = all.data() + (size_t)r * kRowSize;
+            for (int i = 0; i < kKeyUnits; ++i)
+                key[i] = (wchar_t)GetU16LE(row + 2 * i);
+            key[kKeyUnits] = 0;
+            ok = DiskSortAdd(row, DiskSortEstimateSlot(capacity, 0, key)) == 1;
+        }
+        if (ok) {
+            DiskSortFinish();
+            for (int32_t r = 0; r < rows && ok; ++r) {
+                const uint8_t* row = static_cast<const uint8_t*>(DiskSortNext());
+                if (!row)
+                    ok = false;
+                else
+                    tails.insert(tails.end(), row + 112, row + kRowSize);
+            }
+        }
+        DiskSortCleanup();
+        if (!ok) {
+            ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+            unsorted();
+        }
+    }
+    if (!WriteTails(tails))
+        g_ReportLineCounter = 0;   // nothing readable: the index pages print empty
+}
+
+} // namespace
+
+std::wstring MakePedigreeIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven)
+{
+    std::wstring key;
+    auto part = [&key](const wchar_t* text, size_t width) {
+        std::wstring s(text ? text : L"");
+        s = s.substr(0, std::min(s.size(), width));
+        for (wchar_t& c : s)
+            c = UniCharUpper(c);
+        s.resize(width, L' ');
+        key += s;
+    };
+    part(surname, 30);
+    part(firstGiven, 24);
+    part(secondGiven, 2);
+    // Runs of blanks in the first 55 units become one blank.
+    std::wstring collapsed;
+    for (size_t i = 0; i < 55; ++i) {
+        const wchar_t c = UniIsBlank(key[i]) ? L' ' : key[i];
+        if (c == L' ' && !collapsed.empty() && collapsed.back() == L' ')
+            continue;
+        collapsed += c;
+    }
+    collapsed += key[55];
+    collapsed.resize(kKeyUnits, L' ');
+    return collapsed;
+}
+
+int ComparePedigreeIndexKeys(const void* a, const void* b)
+{
+    const uint8_t* pa = static_cast<const uint8_t*>(a);
+    const uint8_t* pb = static_cast<const uint8_t*>(b);
+    wchar_t ka[kKeyUnits], kb[kKeyUnits];
+    for (int i = 0; i < kKeyUnits; ++i) {
+        ka[i] = (wchar_t)GetU16LE(pa + 2 * i);
+        kb[i] = (wchar_t)GetU16LE(pb + 2 * i);
+    }
+    // Word by word in the program's collation: a key that begins with its
+    // blank (no surname) has an empty first word and sorts first.
+    auto nextWord = [](const wchar_t* k, int& i, int& start, int& len) {
+        int j = i;
+        while (j < kKeyUnits && k[j] == L' ')
+            ++j;
+        if (i >= kKeyUnits || j == kKeyUnits)
+            return false;
+        int e = i;
+        while (e < kKeyUnits && k[e] != L' ')
+            ++e;
+        start = i;
+        len = e - i;
+        i = e + 1;
+        return true;
+    };
+    int ia = 0, ib = 0;
+    for (;;) {
+        int sa = 0, la = 0, sb = 0, lb = 0;
+        const bool ha = nextWord(ka, ia, sa, la), hb = nextWord(kb, ib, sb, lb);
+        if (!ha || !hb)
+            return (int)ha - (int)hb;
+        if (la == 0 || lb == 0) {
+            if (la != lb)
+                return la == 0 ? -1 : 1;
+            continue;
+        }
+        const int c = CompareCollatedN(ka + sa, la, kb + sb, lb);
+        if (c != 0)
+            return c;
+    }
+}
+
+int CollectPedigreeChart(const PedigreeOptions& options)
+{
+    FreeAllCollections();
+    g_ReportRunning = 0;
+    if (options.mode == 0)
+        return 1;
+    if (options.generationsPerChart < 2) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_GENS_PER_CHART, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (options.indexWanted && options.indexRowsPerPage < 1) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_INDEX_ROWS, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    g_ped = PedigreeState();
+    g_ped.options = options;
+    g_ped.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    if (!OpenCollectTempFile(g_ReportTempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(g_ped.highestRin, 8),
+                             g_ped.highestRin, 8))
+        return 0;
+    g_ped.indexWanted = options.indexWanted != 0;
+    if (g_ped.indexWanted &&
+        !OpenCollectTempFile(g_ReportIndexFile, kIndexStart, L"pedindex",
+                             (uint64_t)std::max(1, g_ped.highestRin) * kRowSize, 0, 0)) {
+        if (options.indexOnly) {
+            FreePedigreeCollection();
+            return 0;
+        }
+        g_ped.indexWanted = false;
+    }
+    if (options.mode == 1)
+        g_ped.options.totalGenerations = std::min(options.totalGenerations, options.generationsPerChart);
+    SetReportPictureMode(1);
+    g_ReportNextPage = 1;
+    g_ReportLineCounter = 0;
+    g_ped.sorted = false;
+    g_ped.nextChart = options.nextChart;
+
+    // The first chart's spouse: the partner with the other RIN.
+    int32_t spouse = 0;
+    int32_t husband = 0, wife = 0;
+    if (options.marriage && GetSpouses(options.marriage, husband, wife)) {
+        if (husband == options.rin)
+            spouse = wife;
+        else if (wife == options.rin)
+            spouse = husband;
+        else
+            spouse = K5_GetSex(options.rin) == 'F' ? husband : wife;
+    }
+    if (!options.indexOnly) {
+        std::unique_ptr<PedigreeChartRecord> rec(new PedigreeChartRecord);
+        rec->rin = options.rin;
+        rec->spouse = spouse;
+        rec->marriage = options.marriage;
+        rec->chart = options.firstChart;
+        rec->previousChart = options.previousChart;
+        rec->firstContinuation = options.nextChart;
+        rec->previousPosition = options.previousPosition;
+        rec->generation = 1;
+        AppendPage(0, std::move(rec), 0);
+    }
+    AppendIndexRow(options.rin, options.firstChart, 1);
+    if (spouse)
+        AppendIndexRow(spouse, options.firstChart, 0);
+    if (options.rin >= 1 && options.rin <= g_ped.highestRin)
+        WritePlacement(options.rin, options.firstChart, 1);
+
+    const ParentFamily parents = GetParentFamily(options.rin);
+    if (g_ped.options.totalGenerations > 1 && (g_ped.indexWanted || options.mode == 2) &&
+        (parents.father || parents.mother)) {
+        g_ReportRunning = 1;
+        Assign(parents.father, parents.mother, parents.marriage, options.firstChart, 2, 2, nullptr);
+        Assign(parents.mother, parents.father, parents.marriage, options.firstChart, 3, 2, nullptr);
+    }
+    if (!g_ped.queue.empty() || g_ped.indexWanted) {
+        PedigreeWorker worker;
+        if (!RunCollectDialog(worker, IDS_PEDIGREE_CHART, 1, true)) {
+            FreePedigreeCollection();
+            return 0;
+        }
+    }
+    g_ReportRunning = 0;
+    g_ped.queue.clear();
+    const int pages = (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
+    if (pages == 0)
+        FreePedigreeCollection();
+    return pages;
+}
+
+void FreePedigreeCollection()
+{
+    g_ped.queue.clear();
+    const bool held = g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
+                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
+    if (!held)
+        return;
+    ClearPageEntries(kCollectorPedigree);
+    g_ReportTempFile.Close();
+    g_ReportIndexFile.Close();
+    SetReportPictureMode(0);
+}
+
+int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)
+{
+    out = PedigreePlacement();
+    uint8_t rec[8];
+    if (!g_ReportTempFile.ReadRecord(rin, rec, 8))
+        return 0;
+    const int32_t chart = (int32_t)GetU32LE(rec);
+    if (chart == 0)
+        return 0;
+    out.chart = chart;
+    out.position = (int32_t)GetU32LE(rec + 4);
+    return 1;
+}
+
+void UpdatePedigreeRecord(int32_t rin, int32_t chart, int32_t position)
+{
+    PedigreePlacement placed;
+    if (!FindPedigreeChartEntry(rin, placed))
+        WritePlacement(rin, chart, position);
+}
+
+const PedigreePageEntry* SortPedigreeIndex(int page)
+{
+    for (const auto& e : g_ReportPageIndex) {
+        if (!IsPedigreeEntry(e))
+            continue;
+        auto* p = static_cast<const PedigreePageEntry*>(e.get());
+        if (p->page != page)
+            continue;
+        if (p->kind == 1 && !g_ped.sorted)
+            SortIndex();
+        return p;
+    }
+    return nullptr;
+}
+
+bool ReadPedigreeRecord(int32_t row, int32_t out[3])
+{
+    uint8_t rec[12];
+    if (row < 0 || row >= g_ReportLineCounter || !g_ped.sorted ||
+        !g_ReportIndexFile.ReadAt((int64_t)row * 12, rec, 12))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = (int32_t)GetU32LE(rec + 4 * i);
+    return true;
+}
+
+int32_t PedigreeIndexRowCount()
+{
+    return g_ReportLineCounter;
+}

@@ -1,0 +1,265 @@
+// reports/framework/StyleWrap.cpp
+// See StyleWrap.h. Keeps its invariants (1)-(4).
+#include "reports/framework/StyleWrap.h"
+
+#include <usp10.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+// The 27 characters after (or, for the opening ones, before) which a line may break.
+bool IsBreakCharacter(wchar_t c)
+{
+    static const wchar_t kBreaks[] = L",.;:-?_+=/\"\\!&(){}[]<>*^~\x3002\xFF0C";
+    return c && wcschr(kBreaks, c) != nullptr;
+}
+
+bool IsOpeningCharacter(wchar_t c)
+{
+    return c && wcschr(L"({[<_~", c) != nullptr;
+}
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
+
+HFONT FontOfStyle(const ReportStyleFonts& set, int style)
+{
+    HFONT f = style ? StyleFont(set, style) : nullptr;
+    return f ? f : set.plain;
+}
+
+// The analysis of a prefix of the line: per-character widths (device units)
+// and break attributes, valid for the first `length` units.
+class LineAnalysis {
+public:
+    ~LineAnalysis() { Free(); }
+    bool Analyse(HDC dc, const wchar_t* text, int length)
+    {
+        Free();
+        if (length <= 0)
+            return false;
+        SCRIPT_CONTROL control = {};
+        control.fContextDigits = 1;
+        SCRIPT_STATE state = {};
+        const int glyphs = length * 3 / 2 + 16;
+        HRESULT hr = ScriptStringAnalyse(dc, text, length, glyphs, -1, SSA_GLYPHS | SSA_BREAK | SSA_TAB, 0,
+                                         &control, &state, nullptr, nullptr, nullptr, &m_ssa);
+        if (hr == USP_E_SCRIPT_NOT_IN_FONT)
+            hr = ScriptStringAnalyse(dc, text, length, glyphs, -1,
+                                     SSA_GLYPHS | SSA_BREAK | SSA_TAB | SSA_FALLBACK, 0, &control, &state,
+                                     nullptr, nullptr, nullptr, &m_ssa);
+        if (FAILED(hr) || !m_ssa) {
+            m_ssa = nullptr;
+            return false;
+        }
+        m_widths.assign((size_t)length, 0);
+        if (FAILED(ScriptStringGetLogicalWidths(m_ssa, m_widths.data()))) {
+            Free();
+            return false;
+        }
+        m_attrs = ScriptString_pLogAttr(m_ssa);
+        if (!m_attrs) {
+            Free();
+            return false;
+        }
+        m_length = length;
+        return true;
+    }
+    void Free()
+    {
+        if (m_ssa)
+            ScriptStringFree(&m_ssa);
+        m_ssa = nullptr;
+        m_attrs = nullptr;
+        m_length = 0;
+    }
+    int Length() const { return m_length; }
+    int Width(int i) const { return m_widths[(size_t)i]; }
+    const SCRIPT_LOGATTR& Attr(int i) const { return m_attrs[i]; }
+
+private:
+    SCRIPT_STRING_ANALYSIS m_ssa = nullptr;
+    std::vector<int> m_widths;
+    const SCRIPT_LOGATTR* m_attrs = nullptr;
+    int m_length = 0;
+};
+
+// The number of units of text before its NUL, counting at most `limit`.
+int KnownLength(const wchar_t* text, int limit)
+{
+    int n = 0;
+    while (n < limit && text[n])
+        ++n;
+    return n;
+}
+
+// The width in device units of `width` logical units of the context.
+int DeviceWidth(HDC dc, int width)
+{
+    POINT pts[2] = {{0, 0}, {width, 0}};
+    if (!LPtoDP(dc, pts, 2))
+        return width;
+    return std::abs(pts[1].x - pts[0].x);
+}
+
+} // namespace
+
+const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallbackCount, ReportStyleFonts* set)
+{
+    if (!text || !*text)
+        return text;
+    HGDIOBJ previousFont = nullptr;
+    if (set && set->plain)
+        previousFont = SelectObject(dc, FontOfStyle(*set, set->currentStyle));
+    else if (dc)
+        previousFont = GetCurrentObject(dc, OBJ_FONT);
+    const int limit = dc ? DeviceWidth(dc, width) : 0;
+
+    LineAnalysis analysis;
+    int analysed = 0;
+    bool ok = dc != nullptr;
+    auto analyse = [&](int wanted) {
+        analysed = KnownLength(text, wanted);
+        ok = ok && analysis.Analyse(dc, text, analysed);
+    };
+
+    int end = -1;
+    BYTE style = set ? set->currentStyle : 0;
+    if (ok) {
+        analyse(256);
+        int used = 0, lastBreak = -1;
+        BYTE styleAtBreak = style;
+        for (int i = 0; ok; ++i) {
+            // Tags with a font take no width and change the font: analyse again.
+            bool tagged = false;
+            for (int code; set && (code = ParseStyleTagAt(text + i)) != 0;) {
+                int at = i;
+                if (!ApplyStyleTag(dc, code, set, at))
+                    break;
+                i = at;
+                style = set->currentStyle;
+                tagged = true;
+            }
+            if (tagged || i + 4 >= analysed) {
+                const int more = KnownLength(text + analysed, 1) ? 256 : 0;
+                if (tagged || more) {
+                    analyse(std::max(analysed, i + 1) + more);
+                    if (!ok)
+                        break;
+                }
+            }
+            const wchar_t c = text[i];
+            if (c == 0 || (c == L'\r' && text[i + 1] == L'\n')) {
+                end = i;
+                break;
+            }
+            if (c == L'\n') {   // a lone LF ends the line and is stepped over (2)
+                end = i + 1;
+                break;
+            }
+            if (i >= analysis.Length()) {
+                ok = false;
+                break;
+            }
+            used += analysis.Width(i);
+            if (used > limit) {
+                if (lastBreak > 0) {
+                    end = lastBreak;
+                    style = styleAtBreak;
+                } else {
+                    // The cluster of the previous character moves on too; at
+                    // least one cluster stays on the line (2).
+                    int start = i - 1;
+                    while (start > 0 && !analysis.Attr(start).fCharStop)
+                        --start;
+                    if (start > 0) {
+                        end = start;
+                    } else if (i > 0) {
+                        end = i;
+                    } else {
+                        end = 1;
+                        while (end < analysis.Length() && !analysis.Attr(end).fCharStop)
+                            ++end;
+                    }
+                }
+                break;
+            }
+            const bool nextStop = i + 1 < analysis.Length() &&
+                                  (analysis.Attr(i + 1).fSoftBreak || analysis.Attr(i + 1).fWordStop);
+            if (analysis.Attr(i).fWhiteSpace || IsBlank(c) || nextStop || IsBreakCharacter(c)) {
+                const int at = IsOpeningCharacter(c) ? i : i + 1;
+                if (at > 0) {
+                    lastBreak = at;
+                    styleAtBreak = style;
+                }
+            }
+        }
+    }
+    if (!ok || end < 0) {
+        // The text cannot be analysed: a line of the fallback count (2).
+        const int n = KnownLength(text, std::max(1, fallbackCount));
+        end = std::max(1, n);
+        if (set)
+            style = set->currentStyle;
+    } else {
+        while (text[end] && text[end] != L'\r' && text[end] != L'\n' && IsBlank(text[end]))
+            ++end;
+    }
+    if (previousFont && dc)
+        SelectObject(dc, previousFont);
+    if (set)
+        set->currentStyle = style;
+    return text + end;
+}
+
+const wchar_t* WrapIndividualSummaryText(const wchar_t* text, int& linesLeft, HDC dc, int width,
+                                         ReportStyleFonts* set)
+{
+    const wchar_t* p = text;
+    while (p && *p && linesLeft > 0) {
+        p = WrapStyledText(p, dc, width, width / 80, set);
+        --linesLeft;
+        if (p[0] == L'\r' && p[1] == L'\n') {
+            if (p[2] == L'\r' && p[3] == L'\n' && linesLeft > 0) {
+                --linesLeft;   // an empty line
+                p += 4;
+            } else {
+                p += 2;
+            }
+        }
+    }
+    return p && *p ? p : nullptr;
+}
+
+CReportStyleFontSet::CReportStyleFontSet(HFONT plain, bool withSmall)
+{
+    m_set.plain = plain;
+    LOGFONTW lf = {};
+    if (!plain || !GetObjectW(plain, sizeof lf, &lf))
+        return;
+    LOGFONTW italic = lf;
+    italic.lfItalic = lf.lfItalic ? 0 : 1;
+    m_set.italic = CreateFontIndirectW(&italic);
+    LOGFONTW bold = lf;
+    const int weight = (lf.lfWeight ? lf.lfWeight : FW_NORMAL) * 2;
+    bold.lfWeight = weight >= 899 ? 900 : weight;
+    m_set.bold = CreateFontIndirectW(&bold);
+    if (withSmall) {
+        LOGFONTW small = lf;
+        small.lfHeight = lf.lfHeight * 4 / 5;
+        small.lfWeight = FW_MEDIUM;
+        m_set.small = CreateFontIndirectW(&small);
+    }
+}
+
+CReportStyleFontSet::~CReportStyleFontSet()
+{
+    for (HFONT f : {m_set.italic, m_set.bold, m_set.small})
+        if (f)
+            DeleteObject(f);
+}

@@ -1,0 +1,132 @@
+// tests/collect/CollectFamily.cpp
+// See CollectFamily.h.
+#include "tests/collect/CollectFamily.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/PersonObject.h"
+#include "collect/CollectProtocol.h"
+#include "lang/KyvRes.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowShot.h"
+
+namespace collecttest {
+
+CollectFamily::CollectFamily(bool sample)
+{
+    if (sample) {
+        path = dir.File(L"Sample family.kyv");
+        EXPECT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), path.c_str(), FALSE));
+    } else {
+        path = dir.File(L"Small family.kyv");
+        EXPECT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+        K5_CloseFile(path.c_str());
+    }
+    m_app.reset(new apptest::StartedApp(path));
+}
+
+CollectFamily::~CollectFamily()
+{
+    m_app.reset();
+}
+
+LONG CollectFamily::Person(const wchar_t* name, char sex)
+{
+    CIndividual ind;
+    ind.AddName(new CName(name, kNamePrimary));
+    ind.GetIndividualSex().SetLetter(sex);
+    const LONG n = K5_AddRecord(100, 0, &ind);
+    EXPECT_GT(n, 0) << "person added";
+    return n;
+}
+
+LONG CollectFamily::Couple(LONG husband, LONG wife, std::initializer_list<LONG> children)
+{
+    const LONG m = husband > 0 ? K5_SetRelation(husband, wife, 106, 0) : K5_SetRelation(wife, 0, 107, 0);
+    EXPECT_GT(m, 0) << "marriage made";
+    for (LONG c : children)
+        Child(m, c);
+    return m;
+}
+
+void CollectFamily::Child(LONG marriage, LONG child)
+{
+    EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0) << "child linked";
+}
+
+std::vector<std::wstring> CollectFamily::FilesLike(const std::wstring& folder, const wchar_t* prefix)
+{
+    std::vector<std::wstring> out;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + prefix + L"*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return out;
+    do
+        if (wcscmp(fd.cFileName, L".") != 0 && wcscmp(fd.cFileName, L"..") != 0)
+            out.push_back(fd.cFileName);
+    while (FindNextFileW(h, &fd));
+    FindClose(h);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
+
+CancelPress* g_press = nullptr;
+
+void CALLBACK PressWhenCounterMoves(HWND dlg, UINT, UINT_PTR id, DWORD)
+{
+    wchar_t text[16] = {};
+    GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
+    if (!g_press || g_press->pressed || _wtoi(text) < g_press->pressAt)
+        return;
+    KillTimer(dlg, id);
+    if (g_press->screenshot) {
+        g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
+    }
+    g_press->pagesWhenPressed = (int)g_ReportPageIndex.size();
+    g_press->pressed = true;
+    uitest::ClickButton(dlg, IDCANCEL);
+}
+
+// Runs from the dialog's own loop; tries again until the dialog is up.
+void StartPressTimer()
+{
+    const auto dialogs = uitest::ThreadDialogs();
+    if (!g_press)
+        return;
+    if (dialogs.empty()) {
+        uitest::RunSoon(StartPressTimer);
+        return;
+    }
+    SetTimer(dialogs.front(), 1, 1, PressWhenCounterMoves);
+}
+
+} // namespace
+
+CancelPress::CancelPress(int at, const wchar_t* shotName) : pressAt(at), screenshot(shotName)
+{
+    g_press = this;
+    uitest::RunSoon(StartPressTimer);
+}
+
+CancelPress::~CancelPress()
+{
+    g_press = nullptr;
+}
+
+std::wstring TempFolder()
+{
+    wchar_t buf[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, buf);
+    std::wstring s(buf, n);
+    if (!s.empty() && s.back() != L'\\')
+        s += L'\\';
+    return s;
+}
+
+} // namespace collecttest

@@ -1,0 +1,69 @@
+// tests/collect/CollectFamily.h
+// The program started as users start it, on the sample family or on a
+// small family file made for one case: people and couples are added through
+// the K5_ functions while the program holds the file open. Messages are
+// captured; the scratch profile is the program's settings.
+#ifndef KYV_TESTS_COLLECT_COLLECTFAMILY_H
+#define KYV_TESTS_COLLECT_COLLECTFAMILY_H
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/app/StartedApp.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace collecttest {
+
+class CollectFamily {
+public:
+    // sample: the sample family file; else a new empty family file.
+    explicit CollectFamily(bool sample);
+    ~CollectFamily();
+    CollectFamily(const CollectFamily&) = delete;
+    CollectFamily& operator=(const CollectFamily&) = delete;
+
+    bool Started() const { return m_app && m_app->started; }
+    // A person with a name in slash form and a sex letter.
+    LONG Person(const wchar_t* name, char sex);
+    // A couple (a missing spouse is 0) with its children in order; the MRIN.
+    LONG Couple(LONG husband, LONG wife, std::initializer_list<LONG> children = {});
+    void Child(LONG marriage, LONG child);
+    // The files of a folder whose names begin with the prefix.
+    static std::vector<std::wstring> FilesLike(const std::wstring& folder, const wchar_t* prefix);
+
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    uitest::MessageBoxCapture boxes{IDOK};
+    std::wstring path;
+
+private:
+    std::unique_ptr<apptest::StartedApp> m_app;
+};
+
+// Presses Cancel in the collection's progress dialog once its counter has
+// reached `pressAt`, as a user would while the work goes on (a timer on the
+// dialog, whose messages the worker lets through); with a name, the dialog
+// is kept as a screenshot artefact first. One at a time.
+class CancelPress {
+public:
+    CancelPress(int pressAt, const wchar_t* screenshot);
+    ~CancelPress();
+    int pressAt;
+    const wchar_t* screenshot;
+    bool pressed = false;
+    bool shot = false;
+    int pagesWhenPressed = 0;   // page entries held at the press
+};
+
+// The system temp folder with its backslash.
+std::wstring TempFolder();
+
+} // namespace collecttest
+
+#endif
