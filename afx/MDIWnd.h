@@ -102,7 +102,6 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CCreateContext* GetCreateContext(LPCREATESTRUCTW lpcs) override;
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
-    void OnSize(UINT nType, int cx, int cy);
     // Puts this child's menu (or, on deactivation, the frame's) on the bar.
     void OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd);
 
