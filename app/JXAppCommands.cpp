@@ -30,6 +30,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"
+#include "edit/FileWrites.h"
 #include "edit/NotesCommand.h"
 #include "lang/KyvRes.h"
 #include "media/ScrapbookDlg.h"
@@ -275,7 +276,11 @@ void CJXApp::OnDeleteIndividual()
     }
     const bool wasPrimary = view->SendMessage(kMsgSelectedIndividual, 0, 0) == rin && SelectedBoxOf(view) <= 1;
     K5_DetachRecord(rin, 100);
-    K5_DeleteRecord(rin, 100);
+    if (!WriteDone(K5_DeleteRecord(rin, 100))) {
+        RefreshCurrentView();
+        PedigreeInfoBox(true);
+        return;
+    }
     int marriagesDeleted = 0;
     if (m_pCurrentDoc) {
         if (parents[0] > 0)

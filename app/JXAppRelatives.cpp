@@ -31,6 +31,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "edit/EditScreens.h"
+#include "edit/FileWrites.h"
 #include "edit/RelativeLinks.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listview.h"
@@ -249,19 +250,23 @@ void CJXApp::AddParent(const RelativeTarget& t, CIndividual& person, bool father
     const LONG family = person.m_nChosenParents ? person.m_nChosenParents : person.m_nParentsMarriage;
     LONG made = 0;
     if (family > 0) {
-        K5_SetRelation(parent, 0, side, family);
+        RecordMade(K5_SetRelation(parent, 0, side, family));
     } else {
         CJXDoc* doc = t.view ? dynamic_cast<CJXDoc*>(t.view->GetDocument()) : nullptr;
         const LONG chosen = doc ? doc->ChooseSpouseFamily(&parentObj, 0, &person) : 0;
         if (chosen > 0) {
-            K5_SetRelation(person.GetRecordNumber(), parent, father ? kRelFather : kRelMother, chosen);
+            RecordMade(K5_SetRelation(person.GetRecordNumber(), parent, father ? kRelFather : kRelMother, chosen));
         } else {
             // A new family: the engine would otherwise put the child into
             // the parent's first marriage.
             std::vector<int32_t> own;
-            if (K5_GetRelationList(own, kRelSpouses, 0, parent, 0) > 0)
-                made = K5_SetRelation(parent, 0, side, 0);
+            if (K5_GetRelationList(own, kRelSpouses, 0, parent, 0) > 0 && !RecordMade(made = K5_SetRelation(parent, 0, side, 0))) {
+                ReloadAfterRelative(t, 0);
+                return;
+            }
             made = K5_SetRelation(person.GetRecordNumber(), parent, father ? kRelFather : kRelMother, made);
+            if (!RecordMade(made))
+                made = 0;
         }
     }
     ReloadAfterRelative(t, t.viewType == 1 ? person.GetRecordNumber() : 0);
@@ -355,22 +360,22 @@ void CJXApp::AddSpouse(const RelativeTarget& t, CIndividual& person, bool existi
     if (open > 0) {
         const LONG husband = SpouseOf(open, 0), wife = SpouseOf(open, 1);
         if (husband == rin && !wife) {
-            K5_SetRelation(partner, 0, kRelWife, open);
+            RecordMade(K5_SetRelation(partner, 0, kRelWife, open));
             completed = true;
         } else if (wife == rin && !husband) {
-            K5_SetRelation(partner, 0, kRelHusband, open);
+            RecordMade(K5_SetRelation(partner, 0, kRelHusband, open));
             completed = true;
         } else if (husband == partner && !wife) {
-            K5_SetRelation(rin, 0, kRelWife, open);
+            RecordMade(K5_SetRelation(rin, 0, kRelWife, open));
             completed = true;
         } else if (wife == partner && !husband) {
-            K5_SetRelation(rin, 0, kRelHusband, open);
+            RecordMade(K5_SetRelation(rin, 0, kRelHusband, open));
             completed = true;
         }
     }
     LONG made = 0;
-    if (!completed)
-        made = K5_SetRelation(rin, partner, sex == 'M' ? kRelHusband : kRelWife, chosen);
+    if (!completed && !RecordMade(made = K5_SetRelation(rin, partner, sex == 'M' ? kRelHusband : kRelWife, chosen)))
+        made = 0;
     ReloadAfterRelative(t, 0);
     if (made > 0 && m_options.m_nEditMarr) {
         OpenNewMarriage(t, made);
@@ -383,6 +388,8 @@ void CJXApp::AddUnknownSpouse(const RelativeTarget& t, CIndividual& person)
     const LONG rin = person.GetRecordNumber();
     const LONG made = K5_SetRelation(rin, 0, SexOf(rin) == 'F' ? kRelWife : kRelHusband, 0);
     ReloadAfterRelative(t, 0);
+    if (!RecordMade(made))
+        return;
     // A marriage without a partner means nothing until it is described.
     OpenNewMarriage(t, made);
     ReloadAfterRelative(t, 0);
@@ -474,11 +481,11 @@ void CJXApp::AddChild(const RelativeTarget& t, CIndividual* person, bool existin
         if (t.viewType == 1)
             if (CJXDoc* doc = dynamic_cast<CJXDoc*>(t.view->GetDocument()))
                 marriage = doc->ChooseSpouseFamily(person, 0, nullptr);
-        if (marriage <= 0)
-            marriage = made = K5_SetRelation(rin, 0, SexOf(rin) == 'F' ? kRelWife : kRelHusband, 0);
+        if (marriage <= 0 && !RecordMade(marriage = made = K5_SetRelation(rin, 0, SexOf(rin) == 'F' ? kRelWife : kRelHusband, 0)))
+            made = 0;
     }
     if (marriage > 0)
-        K5_SetRelation(0, child, kRelChildren, marriage);
+        RecordMade(K5_SetRelation(0, child, kRelChildren, marriage));
     ReloadAfterRelative(t, 0);
     if (made > 0 && m_options.m_nEditMarr) {
         OpenNewMarriage(t, made);
@@ -537,7 +544,7 @@ LONG CJXApp::PickOrAddPerson(int mode, const CString& presetSurname)
 void CJXApp::UndoNewMarriage(LONG mrin)
 {
     K5_DetachRecord(mrin, kKindMarriage);
-    K5_DeleteRecord(mrin, kKindMarriage);
+    WriteDone(K5_DeleteRecord(mrin, kKindMarriage));
 }
 
 void CJXApp::ShowInFamilyView(LONG rin, LONG mrin)
@@ -587,7 +594,7 @@ void CJXApp::OnAddMarriage()
         }
     }
     const LONG m = husband > 0 ? K5_SetRelation(husband, wife, kRelHusband, 0) : K5_SetRelation(wife, 0, kRelWife, 0);
-    if (m <= 0)
+    if (!RecordMade(m))
         return;
     ShowInFamilyView(husband > 0 ? husband : wife, m);
     CWnd* parent = m_pViews[0];
@@ -614,7 +621,7 @@ void CJXApp::OnAddMarriage()
                     ShowMessageId(code, MB_OK | MB_ICONEXCLAMATION);
                 --i;
             } else {
-                K5_SetRelation(parent, child, kRelChildren, m);
+                RecordMade(K5_SetRelation(parent, child, kRelChildren, m));
             }
         } else {
             --i;

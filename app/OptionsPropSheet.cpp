@@ -131,10 +131,8 @@ void COptionsPropSheet::SaveAll()
     o.m_nCheckSurname = m_names.m_nCheckSurname;
 
     o.Save();
-    if (file) {
-        file->SaveHeaderValues();
-        file->SaveSubmitter();
-    }
+    if (file)
+        file->SaveEdited();
 }
 
 INT_PTR RunPreferencesSheet(CJXApp& app, int page, int quiet, int* rootChanged)

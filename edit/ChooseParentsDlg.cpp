@@ -7,6 +7,7 @@
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
 #include "edit/EditScreens.h"
+#include "edit/FileWrites.h"
 #include "edit/ParentLinksDlg.h"
 #include "edit/RelativeLinks.h"
 #include "edit/SelectSpouseDlg.h"
@@ -33,13 +34,14 @@ namespace {
 // A new marriage of the husband and the wife (either may be 0).
 LONG NewCouple(LONG husband, LONG wife)
 {
-    const LONG m = K5_AddRecord(kKindMarriage, 1, (CDataBaseObject*)nullptr);
-    if (m <= 0)
+    if (!FamilyFileTakesWrites())
         return 0;
-    if (husband > 0)
-        K5_SetRelation(husband, 0, kRelHusband, m);
-    if (wife > 0)
-        K5_SetRelation(wife, 0, kRelWife, m);
+    const LONG m = K5_AddRecord(kKindMarriage, 1, (CDataBaseObject*)nullptr);
+    if (!RecordMade(m))
+        return 0;
+    if ((husband > 0 && !RecordMade(K5_SetRelation(husband, 0, kRelHusband, m))) ||
+        (wife > 0 && !RecordMade(K5_SetRelation(wife, 0, kRelWife, m))))
+        return 0;
     return m;
 }
 
@@ -155,10 +157,10 @@ bool CChooseParentsDlg::TakeCouple(LONG marriage)
 
 void CChooseParentsDlg::TakeParent(LONG parent, bool father)
 {
-    if (parent <= 0)
+    if (parent <= 0 || !FamilyFileTakesWrites())
         return;
     if (m_couple.GetRecordNumber() > 0) {
-        K5_SetRelation(parent, 0, father ? kRelHusband : kRelWife, m_couple.GetRecordNumber());
+        RecordMade(K5_SetRelation(parent, 0, father ? kRelHusband : kRelWife, m_couple.GetRecordNumber()));
         ReloadCouple();
         Refresh();
         return;
@@ -175,7 +177,7 @@ void CChooseParentsDlg::TakeParent(LONG parent, bool father)
     if (m_couple.GetRecordNumber() > 0)
         return;
     const LONG m = K5_SetRelation(parent, 0, person.GetSexLetter() == 'F' ? kRelWife : kRelHusband, 0);
-    if (m > 0) {
+    if (RecordMade(m)) {
         m_couple.Load(m);
         EditNewMarriage(this, m);
         ReloadCouple();
@@ -265,10 +267,12 @@ void CChooseParentsDlg::OnEditCouple()
 
 void CChooseParentsDlg::OnOK()
 {
-    if (m_couple.GetRecordNumber() <= 0)
+    if (m_couple.GetRecordNumber() <= 0 || !FamilyFileTakesWrites())
         return;   // keeps (2)
     m_nMarriageResult = m_couple.GetRecordNumber();
     m_nLinkResult = K5_SetRelation(Child(), 0, kRelParents, m_nMarriageResult);
+    if (!RecordMade(m_nLinkResult))
+        return;
     CKyvDialog::OnOK();
 }
 

@@ -5,6 +5,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "edit/EditScreenDlg.h"
+#include "edit/FileWrites.h"
 #include "edit/SourceDialogText.h"
 #include "edit/SourceEditDlg.h"
 #include "edit/SourceListDlg.h"
@@ -230,7 +231,7 @@ bool CCitationDlg::StoreCurrent()
         m_cit.m_actualText == m_loaded.m_actualText && m_cit.m_nSource == m_loaded.m_nSource &&
         m_cit.m_nState == m_loaded.m_nState)
         return true;
-    if (!CheckEditPassword()) return false;   // (1)
+    if (!CheckEditPassword() || !FamilyFileTakesWrites()) return false;   // (1)
     m_cit.m_text = typed.m_text;
     m_cit.SetComments(comments);
     m_cit.m_date.Clear();
@@ -245,8 +246,9 @@ bool CCitationDlg::StoreCurrent()
         m_nPos = (int)m_list.size();
         Load(n);
     } else {
-        K5_UpdateRecord(m_list[(size_t)m_nPos - 1], kKindCitation, RecordRef(&m_cit));
+        const bool written = WriteDone(K5_UpdateRecord(m_list[(size_t)m_nPos - 1], kKindCitation, RecordRef(&m_cit)));
         Load(m_list[(size_t)m_nPos - 1]);
+        return written;
     }
     return true;
 }
@@ -342,9 +344,10 @@ void CCitationDlg::OnRemember()
 void CCitationDlg::OnDelete()
 {
     if (!CheckEditPassword()) return;
+    if (m_mode == Mode::kShowing && !FamilyFileTakesWrites()) return;
     if (ShowMessageId(IDS_CIT_DELETE_ASK, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     if (m_mode == Mode::kShowing) {
-        K5_DeleteRecord(m_list[(size_t)m_nPos - 1], kKindCitation);
+        if (!WriteDone(K5_DeleteRecord(m_list[(size_t)m_nPos - 1], kKindCitation))) return;
         m_list.erase(m_list.begin() + (m_nPos - 1));
     }
     ::SendDlgItemMessageW(m_hWnd, IDC_CIT_TABS, TCM_DELETEITEM, (WPARAM)(m_nPos - 1), 0);

@@ -8,6 +8,7 @@
 #include "dates/Date.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
+#include "edit/FileWrites.h"
 #include "ui/IndividualDialogs.h"
 #include "edit/EditScreenRules.h"
 #include "edit/CitationOverviewDlg.h"
@@ -61,7 +62,12 @@ CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, v
     } else {
         m_nMode = 1;
         m_bNewPerson = 1;
-        m_nReservedRin = K5_AddRecord(100, 1, nullptr);
+        // A file that can only be read gets no record: OK refuses there.
+        // Else the record is held back from the file until it is kept (2).
+        if (!m_bReadOnly) {
+            m_bHeld = K5_BeginTransaction() == 1;
+            m_nReservedRin = K5_AddRecord(100, 1, nullptr);
+        }
         m_pCreated.reset(new CIndividual);
         m_pCreated->m_nRefCount++;
         if (m_nReservedRin > 0)
@@ -75,6 +81,8 @@ CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, v
 
 CEditIndividualDlg::~CEditIndividualDlg()
 {
+    if (m_bHeld)
+        K5_RollbackTransaction();   // ended without OK or Cancel: keeps (2)
     if (HWND main = GetMainWindowHandle())
         ::PostMessageW(main, WM_KYV_FLUSH_FAMILY_FILE, 0, 0);
 }
@@ -276,10 +284,8 @@ void CEditIndividualDlg::OnOK()
         }
         return;
     }
-    if (GetFamilyFileReadOnlyFlag() & 1) {
-        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONEXCLAMATION);
+    if (!FamilyFileTakesWrites())
         return;
-    }
     if (IsBlankName(m_person.GetNameText(kKeyPrimaryName))) {
         ShowMessageId(IDS_ES_NAME_BLANK, MB_OK | MB_ICONEXCLAMATION);
         const int row = m_list.RowOfNameType(kKeyPrimaryName);
@@ -312,6 +318,7 @@ void CEditIndividualDlg::OnOK()
         ShowMessageId(IDS_ES_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);   // keeps (1)
         return;
     }
+    KeepReservedRecord();
     m_typedEvents.clear();   // saved with the person
     if (m_newMedia) {
         // A new person's scrapbook, kept until the person had a record.
@@ -364,9 +371,29 @@ int CEditIndividualDlg::Save()
     return stored;
 }
 
+void CEditIndividualDlg::KeepReservedRecord()
+{
+    if (!m_bHeld)
+        return;
+    m_bHeld = false;
+    K5_CommitTransaction();
+}
+
+// A modal sub-dialog disables its owner, the screen, before anything in it
+// can write: the reserved record is made real first (2).
+LRESULT CEditIndividualDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENABLE && !wParam && !m_bAskingCancel)
+        KeepReservedRecord();
+    return CEditScreenDlg::WindowProc(message, wParam, lParam);
+}
+
 void CEditIndividualDlg::OnCancel()
 {
-    if (!ConfirmCancel())
+    m_bAskingCancel = true;
+    const bool leave = ConfirmCancel();
+    m_bAskingCancel = false;
+    if (!leave)
         return;
     Discard();
     EndDialog(IDCANCEL);
@@ -377,7 +404,10 @@ void CEditIndividualDlg::Discard()
     m_bCancelled = 1;
     DiscardTypedEvents();   // (3) of the base
     if (m_nMode == 1) {
-        if (m_nReservedRin > 0) {
+        if (m_bHeld) {
+            m_bHeld = false;
+            K5_RollbackTransaction();   // the file as it was (2)
+        } else if (m_nReservedRin > 0) {
             // The record's delete frees the note chain it names: the head
             // goes into the record first, so the chain is freed once (2).
             if (m_person.m_nNoteChain != 0)
@@ -389,8 +419,8 @@ void CEditIndividualDlg::Discard()
         return;
     }
     const LONG rin = m_person.m_nRecordNumber;
-    if (rin <= 0 || !m_pIndividual)
-        return;
+    if (rin <= 0 || !m_pIndividual || m_bReadOnly)
+        return;   // a read-only file: nothing was written, nothing to put back
     if (m_person.m_nNoteChain != 0)
         K5_UpdateRecord(rin, 150, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
     m_person.AddNewPartsToRecord(&m_copy);

@@ -11,8 +11,11 @@
 //  (1) OK closes with IDOK only after the record was written: a refused
 //      password, a read-only file or a failed write keep the screen open
 //      with a message; once editing is locked the screen ends as Cancel;
-//  (2) a new person leaves no record behind unless saved: Cancel deletes
-//      the reserved individual, whose delete frees its note chain (once);
+//  (2) a new person leaves no record behind unless saved: the reserved
+//      individual is held back from the file (an engine transaction) until
+//      OK or the first sub-dialog, and Cancel drops it, so the file stays
+//      byte for byte as it was; once a sub-dialog made it real, Cancel
+//      deletes it, whose delete frees its note chain (once);
 //  (3) the sex of a new person of unknown sex is asked once per OK.
 // Calls: the shared screen base, person objects, templates, the record
 // layer (K5_ functions, CIndividual, CFamilyLink), the address dialog, the
@@ -69,6 +72,11 @@ protected:
     // What Cancel undoes without asking (2); leaves the dialog to the caller.
     void Discard();
 
+    // The reserved record of a new person made real in the file: a
+    // sub-dialog may write through it (2).
+    void KeepReservedRecord();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     void OnNotes();
     void OnCitationOverview();
     void OnAddress();
@@ -84,6 +92,8 @@ private:
     std::unique_ptr<CIndividual> m_pCreated;   // a new person's individual
     CIndividual* m_pIndividual = nullptr;      // the caller's (or m_pCreated)
     CFont m_headingFont;
+    bool m_bHeld = false;          // the reserved record is still held back from the file (2)
+    bool m_bAskingCancel = false;  // Cancel's own question is up: it writes nothing
 
     DECLARE_MESSAGE_MAP()
 };

@@ -9,6 +9,7 @@
 #include "db/model/Individual.h"
 #include "edit/CitationOverviewDlg.h"
 #include "edit/EditServices.h"
+#include "edit/FileWrites.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "edit/NotesEditorDlg.h"
@@ -190,7 +191,7 @@ void CEditMarriageDlg::OnCitations()
 
 void CEditMarriageDlg::OnDeleteMarriage()
 {
-    if (!m_pMarriage || !CheckEditPassword())
+    if (!m_pMarriage || !CheckEditPassword() || !FamilyFileTakesWrites())
         return;
     if (ShowMessageId(IDS_ES_DELETE_MARRIAGE, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
@@ -198,7 +199,8 @@ void CEditMarriageDlg::OnDeleteMarriage()
     EndEditing(false);
     DiscardTypedEvents();
     K5_DetachRecord(mrin, 102);
-    K5_DeleteRecord(mrin, 102);
+    if (!WriteDone(K5_DeleteRecord(mrin, 102)))
+        return;
     m_pMarriage = nullptr;
     m_bDeleted = 1;
     CDialog::OnCancel();
@@ -212,10 +214,8 @@ void CEditMarriageDlg::OnOK()
         return;
     if (!CheckEditPassword())   // (1)
         return;
-    if (K5_GetReadOnlyState() == 1 || K5_GetReadOnlyState() == 3) {
-        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONEXCLAMATION);
+    if (!FamilyFileTakesWrites())
         return;
-    }
     if (!Save()) {
         ShowMessageId(IDS_ES_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);   // (1)
         return;

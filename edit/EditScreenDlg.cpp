@@ -12,6 +12,7 @@
 #include "edit/EditScreenRules.h"
 #include "edit/EditServices.h"
 #include "edit/EventTypeListDlg.h"
+#include "edit/FileWrites.h"
 #include "edit/GroupAttributes.h"
 #include "edit/PersonObject.h"
 #include "lang/KyvRes.h"
@@ -481,7 +482,7 @@ void CEditScreenDlg::OnDeleteEvent()
 // edited in place.
 void CEditScreenDlg::OnAddEvent()
 {
-    if (!CheckEditPassword())
+    if (!CheckEditPassword() || !FamilyFileTakesWrites())
         return;
     CPersonObject* record = Person().GetRecord();
     const char owner = Person().GetTypeLetter();
@@ -495,7 +496,7 @@ void CEditScreenDlg::OnAddEvent()
         return;
     std::unique_ptr<CUserEvent> event(new CUserEvent(Person().m_nRecordNumber, owner, types.m_nResult));
     const LONG number = K5_AddRecord(kKindEvent, 0, event.get());
-    if (number <= 0)
+    if (!RecordMade(number))
         return;
     event->SetRecordNumber(number);
     K5_LinkRecord(number, kKindEvent, Person().m_nRecordNumber, owner, 0, 1);

@@ -8,6 +8,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "edit/EventTypeDlg.h"
+#include "edit/FileWrites.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
@@ -97,6 +98,8 @@ int CEventTypeListDlg::ListType(CEventType* type)
 
 void CEventTypeListDlg::OnAdd()
 {
+    if (!FamilyFileTakesWrites())
+        return;
     CEventTypeDlg dlg(m_cOwner, this);
     dlg.m_pNames = &m_names;
     if (dlg.DoModal() != IDOK)
@@ -107,7 +110,7 @@ void CEventTypeListDlg::OnAdd()
     type->SetOwnerLetter(m_cOwner);
     dlg.CopyTo(*type);
     const LONG number = K5_AddRecord(kKindEventType, 1, type.get());
-    if (number <= 0)
+    if (!RecordMade(number))
         return;
     type->SetRecordNumber(number);
     m_names.Add(*type);
@@ -124,7 +127,7 @@ void CEventTypeListDlg::OnEdit()
     CEventTypeDlg dlg(m_cOwner, this);
     dlg.m_pNames = &m_names;
     dlg.FillFrom(*type);
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != IDOK || !FamilyFileTakesWrites())
         return;
     const CString oldTitle = EventTypeNameKey(type->GetTitle());
     const CString oldAbbreviation = EventTypeNameKey(AbbreviationOrTitle(*type));
@@ -151,7 +154,10 @@ void CEventTypeListDlg::OnEdit()
         type->SetExtraWord(1);
         type->SetHasTag(0);
     }
-    K5_UpdateRecord(type->GetRecordNumber(), kKindEventType, type, 0);
+    if (!WriteDone(K5_UpdateRecord(type->GetRecordNumber(), kKindEventType, type, 0))) {
+        type->Load(type->GetRecordNumber());   // what the file holds
+        relist = true;
+    }
     if (relist) {
         m_list.DeleteString(line);
         ListType(type);
@@ -175,7 +181,7 @@ void CEventTypeListDlg::OnDelete()
     text.FormatMessage(LoadStringText(IDS_ET_DELETE_QUESTION).c_str(), (const wchar_t*)type->GetTitle());
     if (ShowMessage(text, MB_YESNO | MB_ICONQUESTION) != IDYES || !CheckEditPassword())
         return;
-    if (!K5_DeleteRecord(type->GetRecordNumber(), kKindEventType))
+    if (!WriteDone(K5_DeleteRecord(type->GetRecordNumber(), kKindEventType)))
         return;
     m_names.titles.erase(EventTypeNameKey(type->GetTitle()));
     m_names.abbreviations.erase(EventTypeNameKey(AbbreviationOrTitle(*type)));

@@ -13,6 +13,7 @@
 #include "db/model/RecordKinds.h"
 #include "edit/ChooseParentsDlg.h"
 #include "edit/DittoList.h"
+#include "edit/FileWrites.h"
 #include "edit/NotesEditorDlg.h"
 #include "edit/EditServices.h"
 #include "edit/RelativeLinks.h"
@@ -573,8 +574,8 @@ void CParentLinksDlg::OnOK()
     }
     bool firstChanged = false;
     if (m_nSel >= 0 && m_nSel < (int)m_links.size()) {
-        if (SelectedChanged())
-            SaveSelected();
+        if (SelectedChanged() && !WriteDone(SaveSelected() ? 1 : 0))
+            return;
         const CFamilyLink& sel = *m_links[(size_t)m_nSel].link;
         if (sel.GetRecordNumber() == m_individual.m_nFirstFamilyLink)
             m_individual.GetSealingToParents().CopyFrom(sel.GetSealing());
@@ -597,14 +598,23 @@ void CParentLinksDlg::OnOK()
                 m_links[i].changed = true;
             }
     }
-    for (Entry& e : m_links)
-        if (e.changed && K5_UpdateRecord(e.link->GetRecordNumber(), kKindFamilyLink, e.link.get(), 0) == 1)
+    int written = 1;
+    for (Entry& e : m_links) {
+        if (!e.changed)
+            continue;
+        if (K5_UpdateRecord(e.link->GetRecordNumber(), kKindFamilyLink, e.link.get(), 0) == 1)
             e.changed = false;
+        else
+            written = 0;
+    }
     if (firstChanged) {
         CIndividual scratch(m_individual);
         scratch.SetRecordNumber(m_individual.GetRecordNumber());
-        K5_UpdateRecord(m_individual.GetRecordNumber(), kKindIndividual, &scratch, 1);
+        if (K5_UpdateRecord(m_individual.GetRecordNumber(), kKindIndividual, &scratch, 1) != 1)
+            written = 0;
     }
+    if (!WriteDone(written))
+        return;
     m_nSel = m_links.empty() ? -1 : 0;   // keeps (3)
     CKyvDialog::OnOK();
 }

@@ -4,6 +4,7 @@
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "edit/FileWrites.h"
 #include "edit/SourceDialogText.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
@@ -166,13 +167,13 @@ void CRepositoryListDlg::OnDelete()
         ShowMessageId(IDS_REPO_DELETE_NONE, MB_ICONINFORMATION);
         return;
     }
-    if (!CheckEditPassword()) return;
+    if (!CheckEditPassword() || !FamilyFileTakesWrites()) return;
     RepositoryRecord rep;
     K5_GetRecord(n, kKindRepository, RecordRef(&rep));
     CString ask;
     ask.Format(IDS_REPO_DELETE_ASK, (LPCWSTR)rep.m_name);
     if (ShowMessage(ask, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    K5_DeleteRecord(n, kKindRepository);
+    if (!WriteDone(K5_DeleteRecord(n, kKindRepository))) return;
     const int i = (int)Combo(m_hWnd, CB_GETCURSEL);
     Combo(m_hWnd, CB_DELETESTRING, (WPARAM)i);
     const int count = (int)Combo(m_hWnd, CB_GETCOUNT);
@@ -202,7 +203,7 @@ BOOL CRepositoryEditDlg::OnInitDialog()
 
 void CRepositoryEditDlg::OnOK()
 {
-    if (!CheckEditPassword()) return;
+    if (!CheckEditPassword() || !FamilyFileTakesWrites()) return;
     RepositoryRecord rep = m_rep;
     if (!FitItemText(m_hWnd, IDC_REPEDIT_NAME, kRepositoryNameBytes, rep.m_name)) return;
     if (rep.m_name.IsEmpty()) {
@@ -236,7 +237,7 @@ void CRepositoryEditDlg::OnOK()
         }
     }
     rep.m_nRecord = m_nRecord;
-    K5_UpdateRecord(m_nRecord, kKindRepository, RecordRef(&rep));
+    if (!WriteDone(K5_UpdateRecord(m_nRecord, kKindRepository, RecordRef(&rep)))) return;
     m_rep = rep;
     CKyvDialog::OnOK();
 }

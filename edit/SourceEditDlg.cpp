@@ -4,6 +4,7 @@
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "edit/FileWrites.h"
 #include "edit/RepositoryDlgs.h"
 #include "edit/SourceDialogText.h"
 #include "edit/SourceListCache.h"
@@ -156,7 +157,7 @@ void CSourceEditDlg::OnOK()
     }
     for (const FixedField& f : kFixedFields)   // (1)
         if (!FitItemText(m_hWnd, f.id, f.bytes, src.*f.text)) return;
-    if (!CheckEditPassword()) return;
+    if (!CheckEditPassword() || !FamilyFileTakesWrites()) return;
     if (m_nRecord <= 0) {
         m_nRecord = K5_AddRecord(kKindSource, 0, RecordRef(nullptr));
         if (m_nRecord <= 0) {
@@ -175,7 +176,10 @@ void CSourceEditDlg::OnOK()
     m_src.m_other.Empty();
     m_src.m_bFirstFlag = 1;
     m_src.m_nRecord = m_nRecord;
-    K5_UpdateRecord(m_nRecord, kKindSource, RecordRef(&m_src));
+    if (!WriteDone(K5_UpdateRecord(m_nRecord, kKindSource, RecordRef(&m_src)))) {
+        K5_GetRecord(m_nRecord, kKindSource, RecordRef(&m_src));   // what the file holds
+        return;
+    }
     if (CSourceListCache* cache = GetDocumentSourceCache(); cache && cache->IsFilled()) cache->Update(m_src);   // (2)
     CKyvDialog::OnOK();
 }

@@ -5,6 +5,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/engine/TextKeys.h"
+#include "edit/FileWrites.h"
 #include "edit/SourceDialogText.h"
 #include "edit/SourceEditDlg.h"
 #include "lang/KyvRes.h"
@@ -232,7 +233,7 @@ void CSourceListDlg::OnDelete()
         ShowMessageId(IDS_SRC_DELETE_NONE, MB_ICONINFORMATION);
         return;
     }
-    if (!CheckEditPassword()) return;
+    if (!CheckEditPassword() || !FamilyFileTakesWrites()) return;
     SourceRecord src;
     K5_GetRecord(n, kKindSource, RecordRef(&src));
     // The family file deletes the source's citations with it: the question
@@ -244,7 +245,7 @@ void CSourceListDlg::OnDelete()
     else
         ask.Format(IDS_SRC_DELETE_ASK, (LPCWSTR)src.m_title);
     if (ShowMessage(ask, MB_YESNO | MB_ICONQUESTION) != IDYES) return;   // no box shown deletes nothing
-    K5_DeleteRecord(n, kKindSource);
+    if (!WriteDone(K5_DeleteRecord(n, kKindSource))) return;
     m_pCache->Remove(n);   // by number (1)
     const int i = (int)Combo(m_hWnd, CB_GETCURSEL);
     Combo(m_hWnd, CB_DELETESTRING, (WPARAM)i);

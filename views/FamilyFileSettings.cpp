@@ -3,6 +3,7 @@
 #include "views/FamilyFileSettings.h"
 
 #include "db/engine/K5.h"
+#include "edit/FileWrites.h"
 
 void CFamilyFileSettings::LoadHeaderValues(int flag)
 {
@@ -31,11 +32,32 @@ void CFamilyFileSettings::LoadSubmitter()
     m_nSubmitterValue = data.value;
 }
 
-void CFamilyFileSettings::SaveSubmitter()
+bool CFamilyFileSettings::SaveSubmitter()
 {
     SubmitterData data;
     for (int i = 0; i < 9; ++i)
         data.texts[i] = m_submitter[i];
     data.value = m_nSubmitterValue;
-    K5_UpdateRecord(1, 125, &data, 0);
+    return WriteDone(K5_UpdateRecord(1, 125, &data, 0));
+}
+
+bool CFamilyFileSettings::SaveEdited()
+{
+    CFamilyFileSettings held;
+    held.LoadHeaderValues(1);
+    held.LoadSubmitter();
+    bool same = held.m_nStartupPerson == m_nStartupPerson && held.m_bChangeLog == m_bChangeLog;
+    for (int i = 0; i < 9; ++i)
+        same = same && held.m_submitter[i] == m_submitter[i];
+    if (same)
+        return true;
+    if (!FamilyFileTakesWrites()) {
+        m_nStartupPerson = held.m_nStartupPerson;
+        m_bChangeLog = held.m_bChangeLog;
+        for (int i = 0; i < 9; ++i)
+            m_submitter[i] = held.m_submitter[i];
+        return false;
+    }
+    SaveHeaderValues();
+    return SaveSubmitter();
 }

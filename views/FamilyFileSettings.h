@@ -25,7 +25,14 @@ public:
     void SaveHeaderValues();
     // The submitter block (record 1 of kind 125); empty texts when none.
     void LoadSubmitter();
-    void SaveSubmitter();
+    // Writes the submitter block; false after message 3411 when the file
+    // took no write.
+    bool SaveSubmitter();
+    // What the Preferences changed (the start-up person, the change-log
+    // switch, the submitter) into the file: nothing when all equal what the
+    // file holds; false after message 3411 when the file takes no write,
+    // the settings then back to what the file holds.
+    bool SaveEdited();
 };
 
 #endif

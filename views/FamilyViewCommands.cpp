@@ -9,6 +9,7 @@
 #include "afx/WinApp.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
+#include "edit/FileWrites.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "ui/AppServices.h"
@@ -143,10 +144,9 @@ void CJXView2::EditSelected()
     if (FamilyViewHost().EditIndividual(person, IDS_FAM_ADD_TITLE) != IDOK || person.GetRecordNumber() <= 0)
         return;
     const LONG rin = person.GetRecordNumber();
-    if (m_family.m_bMarriageAlone && m_family.m_nMarriage) {
-        K5_SetRelation(rin, 0, person.GetSexLetter() == 'F' ? kRelWife : kRelHusband, m_family.m_nMarriage);
+    if (m_family.m_bMarriageAlone && m_family.m_nMarriage &&
+        RecordMade(K5_SetRelation(rin, 0, person.GetSexLetter() == 'F' ? kRelWife : kRelHusband, m_family.m_nMarriage)))
         m_nPreferredMarriage = m_family.m_nMarriage;
-    }
     ShowIndividual(rin);
 }
 
@@ -219,7 +219,7 @@ void CJXView2::AddMarriage()
     const LONG rin = primary.rin;
     const int relation = sex == 'M' ? kRelHusband : kRelWife;
     const LONG mrin = K5_SetRelation(rin, 0, relation, 0);
-    if (mrin <= 0)
+    if (!RecordMade(mrin))
         return;
     m_nPreferredMarriage = mrin;
     ShowIndividual(rin);
@@ -228,7 +228,7 @@ void CJXView2::AddMarriage()
     if (FamilyViewHost().EditMarriage(mrin) == IDCANCEL) {
         // Keeps (3): the person lets go of the marriage before it is deleted.
         K5_UnSetRelation(rin, mrin, relation);
-        K5_DeleteRecord(mrin, kKindMarriage);
+        WriteDone(K5_DeleteRecord(mrin, kKindMarriage));
         m_bEditMarriageCancelled = 1;
         m_nPreferredMarriage = 0;
         ShowIndividual(rin);

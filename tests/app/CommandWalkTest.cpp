@@ -8,7 +8,8 @@
 // record is the artefact command-walk.txt. It fails on a "not built yet"
 // answer (the Reports sheet and the web-page dialog excepted), on an id
 // that nothing handles, on a command that stays grey in a view where it is
-// to be enabled, and on a command that takes 10 s or more.
+// to be enabled, on a message box or question that shows no text, and on a
+// command that takes 10 s or more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ namespace {
 struct Opened {
     std::wstring caption;
     std::wstring text;
+    bool question;   // a message box or a question of how to go on: its text must not be empty
 };
 
 std::vector<Opened> g_opened;     // what opened during the current command
@@ -59,19 +61,28 @@ std::wstring ClassOf(HWND h)
     return cls;
 }
 
+// A static text as shown: the program's labels keep theirs behind their
+// own text message, the others as window text.
+std::wstring StaticText(HWND c)
+{
+    wchar_t buffer[1024] = {};
+    if (GetWindowTextU(c, buffer, 1024) > 0)
+        return buffer;
+    return WindowText(c);
+}
+
+bool IsQuestion(HWND dlg) { return GetDlgItem(dlg, IDC_MSGBOX_TEXT) || GetDlgItem(dlg, IDC_CHOICE_QUESTION); }
+
 // The message box's text, else the dialog's static texts.
 std::wstring DialogText(HWND dlg)
 {
-    if (HWND msg = GetDlgItem(dlg, IDC_MSGBOX_TEXT)) {
-        wchar_t buffer[1024] = {};
-        GetWindowTextU(msg, buffer, 1024);   // the label's own text message
-        return buffer;
-    }
+    if (HWND msg = GetDlgItem(dlg, IDC_MSGBOX_TEXT))
+        return StaticText(msg);
     std::wstring all;
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         if (ClassOf(c) != L"Static" || !IsWindowVisible(c))
             continue;
-        const std::wstring t = WindowText(c);
+        const std::wstring t = StaticText(c);
         if (!t.empty() && all.size() < 400)
             all += (all.empty() ? L"" : L" / ") + t;
     }
@@ -99,8 +110,10 @@ void AnswerOpenWindows()
         if (!IsWindow(h) || !IsWindowEnabled(h))
             continue;   // a window under a modal one of its own waits its turn
         int& ticks = g_seenTicks[h];
-        if (ticks++ == 0)
-            g_opened.push_back({WindowText(h), ClassOf(h) == L"#32770" ? DialogText(h) : L""});
+        if (ticks++ == 0) {
+            const bool dialog = ClassOf(h) == L"#32770";
+            g_opened.push_back({WindowText(h), dialog ? DialogText(h) : L"", dialog && IsQuestion(h)});
+        }
         if (ClassOf(h) == L"#32770" && ticks < 6) {
             const int id = Pressable(h, IDNO) ? IDNO : Pressable(h, IDCANCEL) || !Pressable(h, IDOK) ? IDCANCEL : IDOK;
             PostMessageW(h, WM_COMMAND, id, 0);
@@ -359,9 +372,12 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
                 st.handled ? 1 : 0, (unsigned long)ms, opened.c_str());
         fflush(out);
         EXPECT_LT(ms, 10000u) << Narrow(view) << " view, command " << id;
-        for (const Opened& o : g_opened)
+        for (const Opened& o : g_opened) {
             EXPECT_FALSE(SaysNotBuilt(o) && !MayAnswerNotBuilt(id))
                 << Narrow(view) << " view, command " << id << ": " << Narrow(o.caption) << ": " << Narrow(o.text);
+            EXPECT_FALSE(o.question && o.text.empty())
+                << Narrow(view) << " view, command " << id << ": " << Narrow(o.caption) << " shows no text";
+        }
     };
 
     for (int view = 0; view < 3; ++view) {
@@ -385,8 +401,9 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
                 PumpAsProgram(s.app, 100);
             }
             const WalkState st = StateOf(frame, id);
-            if (views[id] & (1u << view))
+            if (views[id] & (1u << view)) {
                 EXPECT_TRUE(st.handled) << Narrow(kViewNames[view]) << " view: nothing handles command " << id;
+            }
             runCommand(kViewNames[view], id, st);
         }
         ASSERT_TRUE(s.app.m_bFileOpen) << "the walk keeps the family file open";
@@ -412,8 +429,10 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
             PumpAsProgram(s.app, 50);
         }
         std::string opened;
-        for (const Opened& o : g_opened)
+        for (const Opened& o : g_opened) {
             opened += (opened.empty() ? "" : " | ") + Narrow(o.caption) + ": " + Narrow(o.text);
+            EXPECT_FALSE(o.question && o.text.empty()) << "key " << a.key << ": " << Narrow(o.caption) << " shows no text";
+        }
         fprintf(out, "keys\t%u\tkey %u%s%s\t-\t-\t-\t%s\n", a.cmd, a.key, a.fVirt & FCONTROL ? " ctrl" : "",
                 a.fVirt & FSHIFT ? " shift" : "", opened.c_str());
         EXPECT_NE(std::find(g_keyCommands.begin(), g_keyCommands.end(), (UINT)a.cmd), g_keyCommands.end())

@@ -579,6 +579,22 @@ TEST(Commands, EditCommandsOpenTheEditScreensAndTheScrapbookOfTheFamilyView)
         EXPECT_EQ(names.find(L"Νικόλαος") != std::wstring::npos, c.namesHim) << "command " << c.command;
         EXPECT_FALSE(names.empty()) << "command " << c.command;
     }
+    // Edit > Individual from the pedigree view opens the same screen, under
+    // its own title (not the merge's).
+    s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    ShowPerson(s, nik);
+    SelectBox(s, 0);
+    std::wstring caption;
+    uitest::RunSoon([&] {
+        for (HWND h : uitest::ThreadDialogs()) {
+            wchar_t text[128] = L"";
+            GetWindowTextW(h, text, 128);
+            caption = text;
+            SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_EDIT_INDIVIDUAL);
+    EXPECT_EQ(caption, individualCaption) << "the pedigree view's Edit > Individual";
 }
 
 TEST(Commands, RecordChangingCommandsCheckPasswordAndReadOnlyFirst)
@@ -1025,6 +1041,77 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
         EXPECT_GT(m1, 0);
         EXPECT_NE(m1, m2);
     }
+}
+
+// Each add of a new individual cancelled in the edit screen, after a name
+// was typed and the question about the change answered No, leaves the file
+// as it was: no record, no number taken, no link, every byte as before.
+TEST(Commands, CancelledAddsLeaveTheFileAsItWas)
+{
+    SampleApp a(IDNO);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    s.app.m_options.m_nEditMarr = 0;
+    const LONG jb = FindPerson(L"Jean-Baptiste");
+    ASSERT_GT(jb, 0);
+    struct Case {
+        UINT view;
+        UINT command;
+        bool asked;   // the question of how to add comes first
+    };
+    const Case cases[] = {
+        {ID_VIEW_FAMILY, ID_ADD_FATHER, true},    {ID_VIEW_FAMILY, ID_ADD_MOTHER, true},
+        {ID_VIEW_FAMILY, ID_ADD_SPOUSE, true},    {ID_VIEW_FAMILY, ID_ADD_CHILD, true},
+        {ID_VIEW_FAMILY, ID_ADD_UNRELATED, false}, {ID_VIEW_PEDIGREE, ID_ADD_FATHER, true},
+        {ID_VIEW_PEDIGREE, ID_ADD_SPOUSE, true},  {ID_VIEW_PEDIGREE, ID_ADD_UNRELATED, false},
+    };
+    auto state = [jb] {
+        std::vector<int32_t> spouses;
+        K5_GetRelationList(spouses, 101, 0, jb, 0);
+        const int parentLinks = K5_GetRelationCount(jb, 142, 0, 1);
+        return std::vector<LONG>{K5_GetActiveRecordCount(100), K5_GetHighestRecordNumber(100),
+                                 K5_GetActiveRecordCount(102), K5_GetHighestRecordNumber(102),
+                                 (LONG)spouses.size(), K5_HasParents(jb), parentLinks};
+    };
+    K5_Flush();
+    const std::string bytes = testpaths::ReadFileBytes(a.file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << ", command " << c.command);
+        s.Frame()->SendMessage(WM_COMMAND, c.view);
+        ShowPerson(s, jb);
+        uitest::Pump(30);
+        SelectBox(s, 0);
+        const std::vector<LONG> before = state();
+        bool screen = false;
+        auto cancelScreen = [&] {
+            screendriving::OnDialog<CEditIndividualDlg>([&](CEditIndividualDlg& dlg) {
+                screen = true;
+                ::SetForegroundWindow(dlg.m_hWnd);
+                ::SetActiveWindow(dlg.m_hWnd);
+                screendriving::PumpUntil([&] { return ::GetActiveWindow() == dlg.m_hWnd; }, 5000);
+                screendriving::TypeIntoField(dlg, dlg.m_person.FindNameAttribute(kNamePrimary), L"Annulé /Personne/");
+                dlg.SendMessage(WM_COMMAND, IDCANCEL);   // asked about the change: No (the default answer)
+                if (::IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1) {
+                    ADD_FAILURE() << "the screen could not be left";
+                    screendriving::EndLeftOpen(dlg.m_hWnd);
+                }
+            });
+        };
+        if (c.asked)
+            Answer(0, cancelScreen);
+        else
+            cancelScreen();
+        s.Frame()->SendMessage(WM_COMMAND, c.command);
+        uitest::Pump(100);
+        EXPECT_TRUE(screen) << "the edit screen opened";
+        EXPECT_EQ(state(), before) << "people, highest number, marriages, his links";
+    }
+    K5_Flush();
+    EXPECT_TRUE(testpaths::ReadFileBytes(a.file) == bytes) << "the file keeps every byte";
+    // The next new individual takes the number the cancelled ones had.
+    const LONG highest = K5_GetHighestRecordNumber(100);
+    const LONG next = K5_AddRecord(100, 1, (CDataBaseObject*)nullptr);
+    EXPECT_EQ(next, highest + 1);
 }
 
 // ---- Sources and repositories ----------------------------------------------------------

@@ -2,10 +2,17 @@
 // A family file that can only be read, on the started program: a name
 // edited on the edit screen and confirmed with OK is refused with the
 // read-only message, the file keeps every byte, and after the screen is
-// left the family view and the file still hold the old name.
+// left the family view and the file still hold the old name. Then a table
+// of the other writes a user can reach there (a marriage deleted on its
+// screen, a new individual, a custom event added on the edit screen, the
+// submitter changed in the Preferences): each is refused with the same
+// message, what the program holds stays as the file holds it, and the
+// file keeps every byte.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "afx/MDIWnd.h"
 #include "base/CoreServices.h"
@@ -19,6 +26,12 @@
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "app/MainFrame.h"
+#include "edit/EditMarriageDlg.h"
+#include "edit/EventTypeListDlg.h"
+#include "lang/ids/app.h"
+#include "views/FamilyFileSettings.h"
+#include "views/FamilyView.h"
 
 using namespace screendriving;
 
@@ -72,6 +85,155 @@ TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
         EXPECT_TRUE(stayedOpen) << "OK did not close the screen as if it had saved";
         uitest::Pump(100);
         EXPECT_EQ(shown(), oldName) << "the view shows the old name";
+    }
+    EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+namespace {
+
+// What a case reads of the program's state before and after: the engine's
+// answers, which the views show.
+struct Held {
+    int people, marriages, events;
+    LONG highestPerson;
+    std::wstring submitter;
+    bool operator==(const Held& o) const
+    {
+        return people == o.people && marriages == o.marriages && events == o.events &&
+               highestPerson == o.highestPerson && submitter == o.submitter;
+    }
+};
+
+Held ReadHeld(apptest::StartedApp& s)
+{
+    return {K5_GetActiveRecordCount(100), K5_GetActiveRecordCount(102), K5_GetActiveRecordCount(139),
+            K5_GetHighestRecordNumber(100), s.app.m_pFileSettings ? s.app.m_pFileSettings->m_submitter[0] : L"?"};
+}
+
+// Makes the screen active so typing reaches it, as in the first test.
+void Activate(HWND h)
+{
+    ::SetForegroundWindow(h);
+    ::SetActiveWindow(h);
+    PumpUntil([h] { return ::GetActiveWindow() == h; }, 5000);
+}
+
+// Leaves a screen with Cancel, its question about a change answered No.
+void LeaveWithCancel(CDialog& dlg, uitest::MessageBoxCapture& boxes)
+{
+    boxes.QueueAnswers({IDNO});
+    dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    if (::IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1) {
+        ADD_FAILURE() << "the screen could not be left";
+        EndLeftOpen(dlg.m_hWnd);
+    }
+}
+
+struct WriteCase {
+    const char* what;
+    UINT command;   // sent to the main window
+    // Drives the dialog the command opens up to the refused write; false
+    // when the refusal closed a screen that had to stay open.
+    std::function<void(uitest::MessageBoxCapture&, bool& stayedOpen)> drive;
+};
+
+} // namespace
+
+TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"read-only copy.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string before = testpaths::ReadFileBytes(file);
+
+    uitest::MessageBoxCapture boxes(IDYES);
+    {
+        apptest::StartedApp s(file);
+        ASSERT_TRUE(s.started);
+        ASSERT_EQ(K5_GetReadOnlyState() & 1, 1);
+        CMDIChildWnd* child = s.Frame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        auto* fam = dynamic_cast<CJXView2*>(child->GetActiveView());
+        ASSERT_NE(fam, nullptr);
+        // A person with a marriage, so the marriage screen has one to delete.
+        for (LONG n = K5_GetRIN(0L, 114, 109); n > 0 && !fam->m_family.m_nMarriage; n = K5_GetRIN(n, 114, 112))
+            fam->ShowIndividual(n);
+        const LONG marriage = fam->m_family.m_nMarriage;
+        ASSERT_GT(marriage, 0);
+
+        const WriteCase cases[] = {
+            {"a marriage deleted on its screen", ID_EDIT_MARRIAGE,
+             [&](uitest::MessageBoxCapture& b, bool& open) {
+                 OnDialog<CEditMarriageDlg>([&](CEditMarriageDlg& dlg) {
+                     dlg.SendMessage(WM_COMMAND, IDC_ES_DELETE_MARRIAGE);
+                     open = ::IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;
+                     if (open)
+                         LeaveWithCancel(dlg, b);
+                 });
+             }},
+            {"a new individual confirmed with OK", ID_ADD_UNRELATED,
+             [&](uitest::MessageBoxCapture& b, bool& open) {
+                 OnDialog<CEditIndividualDlg>([&](CEditIndividualDlg& dlg) {
+                     Activate(dlg.m_hWnd);
+                     TypeIntoField(dlg, dlg.m_person.FindNameAttribute(kNamePrimary), L"Nouvelle /Personne/");
+                     dlg.SendMessage(WM_COMMAND, IDOK);
+                     open = ::IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;
+                     if (open)
+                         LeaveWithCancel(dlg, b);
+                 });
+             }},
+            {"a custom event added on the edit screen", ID_EDIT_INDIVIDUAL,
+             [&](uitest::MessageBoxCapture& b, bool& open) {
+                 OnDialog<CEditIndividualDlg>([&](CEditIndividualDlg& dlg) {
+                     Activate(dlg.m_hWnd);
+                     // A list of event types opening (modal) would be
+                     // ended here as a failure.
+                     uitest::RunSoon([] {
+                         for (HWND h : uitest::ThreadDialogs())
+                             if (dynamic_cast<CEventTypeListDlg*>(CWnd::FromHandlePermanent(h))) {
+                                 ADD_FAILURE() << "the event-type list opened";
+                                 EndLeftOpen(h);
+                             }
+                     });
+                     dlg.SendMessage(WM_COMMAND, ID_ES_ADD_EVENT);
+                     open = ::IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;
+                     if (open)
+                         LeaveWithCancel(dlg, b);
+                 });
+             }},
+            {"the submitter changed in the Preferences", ID_PREFERENCES,
+             [&](uitest::MessageBoxCapture&, bool& open) {
+                 open = true;   // the sheet closes with OK: only its message counts
+                 WhenDialogUp([](HWND sheet) {
+                     if (!::SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0))
+                         return false;
+                     ::SendMessageW(sheet, PSM_SETCURSEL, 3, 0);   // general, family file, names, submitter
+                     HWND page = (HWND)::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+                     ::SetDlgItemTextW(page, 1000, L"Someone Else");
+                     ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                     return true;
+                 });
+             }},
+        };
+        for (const WriteCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Held held = ReadHeld(s);
+            const size_t first = boxes.Boxes().size();
+            bool stayedOpen = false;
+            c.drive(boxes, stayedOpen);
+            s.Frame()->SendMessage(WM_COMMAND, c.command);
+            uitest::Pump(100);
+            int refusals = 0;
+            for (size_t i = first; i < boxes.Boxes().size(); ++i)
+                refusals += boxes.Boxes()[i].text == LoadStringText(IDS_FILE_READ_ONLY) ? 1 : 0;
+            EXPECT_EQ(refusals, 1) << "the read-only message, once";
+            EXPECT_TRUE(stayedOpen) << "the refusal did not close the screen as if it had saved";
+            EXPECT_TRUE(ReadHeld(s) == held) << "what the program holds stays as the file holds it";
+            EXPECT_EQ(K5_IsRecordDeleted(102, marriage), 0);
+        }
     }
     EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
