@@ -157,11 +157,20 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     if (!(m_dwFrameStyle & FWS_ADDTOTITLE))
         return;
-    // A maximised child's title is shown by the system beside the frame's.
+    // A maximised child has no caption of its own: the frame's title names
+    // it in brackets ("Kyvolon - [family.kyv]"). The child's size changes
+    // stay with the frame layout (keeps (3)), so the system never learns of
+    // the maximised child and this title is the only one.
     BOOL maximized = FALSE;
     CMDIChildWnd* child = MDIGetActive(&maximized);
     CDocument* pDoc = child ? child->GetActiveDocument() : nullptr;
-    UpdateFrameTitleForDocument(bAddToTitle && pDoc && !maximized ? (LPCWSTR)pDoc->GetTitle() : nullptr);
+    if (bAddToTitle && pDoc && maximized) {
+        CString childTitle;
+        child->GetWindowText(childTitle);
+        UpdateFrameTitleForDocument(L"[" + (childTitle.IsEmpty() ? pDoc->GetTitle() : childTitle) + L"]");
+        return;
+    }
+    UpdateFrameTitleForDocument(bAddToTitle && pDoc ? (LPCWSTR)pDoc->GetTitle() : nullptr);
 }
 
 BOOL CMDIFrameWnd::OnWindowCommand(UINT nID)
@@ -210,6 +219,7 @@ void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* pCmdUI)
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
+
 
 BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                           CMDIFrameWnd* pParentWnd, CCreateContext* pContext)

@@ -36,6 +36,42 @@ private:
     CWnd* Bar() const { return m_pOther; }
 };
 
+// Loads a button bitmap with its grey, silver and light grey in the
+// system's 3-D colours. The loader maps them only in bitmaps with a colour
+// table; in a true-colour bitmap they are mapped here pixel by pixel, since
+// the control draws a disabled button from the pixels that are not the
+// button face's colour (a silver left unmapped makes a grey square).
+HBITMAP LoadButtonBitmap(HINSTANCE module, UINT nIDResource)
+{
+    HBITMAP bitmap = (HBITMAP)::LoadImageW(module, MAKEINTRESOURCEW(nIDResource), IMAGE_BITMAP, 0, 0,
+                                           LR_LOADMAP3DCOLORS | LR_CREATEDIBSECTION);
+    if (!bitmap)
+        return nullptr;
+    DIBSECTION dib{};
+    if (::GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits ||
+        (dib.dsBm.bmBitsPixel != 24 && dib.dsBm.bmBitsPixel != 32))
+        return bitmap;
+    struct Map { COLORREF from; int to; };
+    const Map maps[] = {{RGB(128, 128, 128), COLOR_3DSHADOW}, {RGB(192, 192, 192), COLOR_3DFACE},
+                        {RGB(223, 223, 223), COLOR_3DLIGHT}};
+    ::GdiFlush();
+    const int bytes = dib.dsBm.bmBitsPixel / 8;
+    for (int y = 0; y < dib.dsBm.bmHeight; ++y) {
+        BYTE* row = static_cast<BYTE*>(dib.dsBm.bmBits) + (size_t)y * (size_t)dib.dsBm.bmWidthBytes;
+        for (int x = 0; x < dib.dsBm.bmWidth; ++x) {
+            BYTE* p = row + (size_t)x * (size_t)bytes;   // blue, green, red
+            const COLORREF c = RGB(p[2], p[1], p[0]);
+            for (const Map& m : maps)
+                if (c == m.from) {
+                    const COLORREF to = ::GetSysColor(m.to);
+                    p[0] = GetBValue(to), p[1] = GetGValue(to), p[2] = GetRValue(to);
+                    break;
+                }
+        }
+    }
+    return bitmap;
+}
+
 } // namespace
 
 // Keeps (4). Two layouts exist, told apart by their exact lengths:
@@ -154,9 +190,8 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
 
 BOOL CToolBar::LoadBitmap(UINT nIDResource)
 {
-    // Grey, silver and white of the bitmap follow the system's 3-D colours.
-    HBITMAP bitmap = (HBITMAP)::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource), IMAGE_BITMAP,
-                                           0, 0, LR_LOADMAP3DCOLORS);
+    // Grey, silver and light grey of the bitmap follow the system's 3-D colours.
+    HBITMAP bitmap = LoadButtonBitmap(AfxGetResourceHandle(), nIDResource);
     if (!bitmap)
         return FALSE;
     if (!m_hWnd) {

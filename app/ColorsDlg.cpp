@@ -7,6 +7,7 @@
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
+#include "text/ScriptText.h"
 #include "ui/Options.h"
 
 ColorSampleLayout LayoutColorSample(const RECT& r)
@@ -124,7 +125,7 @@ void CColorsDlg::OnPaint()
         ::DeleteObject(brush);
         ::SetTextColor(dc, b.text);
         const std::wstring text = LoadStringText(b.id);
-        ::TextOutW(dc, b.at.x, b.at.y, text.c_str(), (int)text.size());
+        TextOutScript(dc, b.at.x, b.at.y, nullptr, text.c_str(), (int)text.size(), false);
     }
     const int L = l.sample.left, T = l.sample.top;
     ::MoveToEx(dc, L + 2 * l.w, T + 4 * l.h, nullptr);

@@ -21,6 +21,7 @@
 #include "app/ImportCommands.h"
 #include "app/LaterSubsystems.h"
 #include "edit/DittoList.h"
+#include "reports/framework/ReportSettings.h"
 #include "exchange/OldFileConverter.h"
 #include "app/MainFrame.h"
 #include "app/SettingsMigration.h"
@@ -151,6 +152,7 @@ BOOL CJXApp::InitInstance()
         if (LoadLanguageResources(code) == 1)
             SetLanguageUISetting(code.c_str());
     m_bShowHiddenReport = m_cmdLine.showHiddenReport;
+    SetHiddenPedigreeChartAllowed(m_bShowHiddenReport);
     // 11. Faces, language library, default fonts, the options record.
     m_options.InitFontFaces();
     const std::wstring language = ReadLanguageUISetting();

@@ -8,6 +8,7 @@
 #include "lang/KyvRes.h"
 
 #include <commctrl.h>
+#include <algorithm>
 #include <stdlib.h>
 
 // ---- Span arithmetic ------------------------------------------------------------
@@ -199,16 +200,19 @@ BOOL CDateCalculatorDlg::OnInitDialog()
             f.field->LimitText(f.limit);
     }
     CKyvDialog::OnInitDialog();
+    // Each calendar gets its minimum size, centred on its place; where the
+    // calendar needs more than its place (a wider face than the template's),
+    // the controls right of it and below it move away and the dialog grows,
+    // so the two calendars never overlap each other or the fields below.
     for (bool first : { true, false }) {
         HWND cal = ::GetDlgItem(m_hWnd, CalendarId(first));
         HWND display = ::GetDlgItem(m_hWnd, DisplayId(first));
         if (cal) {
-            // Shrink the calendar to its minimum size, centred on its place;
-            // the display stands on the same rectangle.
             CRect place, need;
             ::GetWindowRect(cal, &place);
             ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&place, 2);
             if (MonthCal_GetMinReqRect(cal, &need) && need.Width() > 0) {
+                MakeRoom(place, need.Width(), need.Height());
                 int x = place.left + (place.Width() - need.Width()) / 2;
                 int y = place.top + (place.Height() - need.Height()) / 2;
                 place = CRect(x, y, x + need.Width(), y + need.Height());
@@ -221,6 +225,28 @@ BOOL CDateCalculatorDlg::OnInitDialog()
         ShowCalendar(first, true);
     }
     return TRUE;
+}
+
+void CDateCalculatorDlg::MakeRoom(CRect& place, int width, int height)
+{
+    const int wider = std::max(0, width - place.Width()), taller = std::max(0, height - place.Height());
+    if (!wider && !taller) return;
+    // Every other child right of the place moves right, every child below
+    // it moves down; the place itself grows.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&r, 2);
+        if (r == place) continue;   // the calendar and the display on its place
+        const int dx = r.left >= place.right ? wider : 0, dy = r.top >= place.bottom ? taller : 0;
+        if (dx || dy) ::SetWindowPos(child, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    place.right += wider;
+    place.bottom += taller;
+    CRect window;
+    ::GetWindowRect(m_hWnd, &window);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.Width() + wider, window.Height() + taller,
+                   SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void CDateCalculatorDlg::OnCancel()

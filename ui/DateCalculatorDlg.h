@@ -95,6 +95,9 @@ protected:
     // back, so the focus changes this causes check nothing again.
     bool m_bReporting = false;
     void ShowCalendar(bool first, bool show);
+    // Grows a calendar's place (client coordinates) to width x height,
+    // moving the controls right of it and below it and growing the dialog.
+    void MakeRoom(CRect& place, int width, int height);
     CRichEditField& DateField(bool first) { return first ? m_firstField : m_secondField; }
 
     DECLARE_MESSAGE_MAP()

@@ -17,4 +17,18 @@
 #define IDS_FOOTNOTE_MARKS_PREFIX     5271    // before the footnote marks of a fact in their full form
 #define IDS_REPORT_FORM_NOTE          7156    // small note at the foot of printed blank forms
 
+// Report title defaults (prefix before the start person's name, suffix after it).
+#define IDS_IND_TITLE_PREFIX          3225    // individual summary
+#define IDS_IND_TITLE_SUFFIX          3226
+#define IDS_AHN_TITLE_PREFIX          3312    // Ahnentafel book
+#define IDS_AHN_TITLE_SUFFIX          3313
+#define IDS_SCRAP_TITLE_PREFIX        3403    // scrapbook
+#define IDS_SCRAP_TITLE_SUFFIX        3404
+#define IDS_MR_TITLE_PREFIX           3531    // modified register book
+#define IDS_MR_TITLE_SUFFIX           3532
+#define IDS_ANC_TITLE_PREFIX          3533    // ancestry chart
+#define IDS_ANC_TITLE_SUFFIX          3534
+#define IDS_DESC_TITLE_PREFIX         5465    // descendancy chart (a blank follows it)
+#define IDS_DESC_TITLE_SUFFIX         5466
+
 #endif

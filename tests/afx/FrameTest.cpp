@@ -228,6 +228,35 @@ TEST_F(FrameTest, ToolbarButtonsUpdatedAtIdle)
     EXPECT_FALSE(ctrl.IsButtonChecked(ID_TEST_BETA));
     EXPECT_FALSE(ctrl.IsButtonEnabled(ID_TEST_ZETA));
 
+    // The disabled button is drawn from its image's shape: the image's
+    // silver background stays the button face, not a grey square. The bar
+    // paints into a bitmap of its own.
+    {
+        RECT r;
+        ASSERT_TRUE(ctrl.SendMessage(TB_GETITEMRECT, ctrl.SendMessage(TB_COMMANDTOINDEX, ID_TEST_ZETA), (LPARAM)&r));
+        RECT bar;
+        ctrl.GetClientRect(&bar);
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bmp = ::CreateCompatibleBitmap(screen, bar.right, bar.bottom);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(dc, bmp);
+        const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+        HBRUSH brush = ::CreateSolidBrush(face);
+        ::FillRect(dc, &bar, brush);
+        ::DeleteObject(brush);
+        ctrl.SendMessage(WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
+        // The image's 16 x 15 pixels in the middle of the button.
+        const int x0 = (r.left + r.right - 16) / 2, y0 = (r.top + r.bottom - 15) / 2;
+        int faced = 0;
+        for (int y = y0; y < y0 + 15; ++y)
+            for (int x = x0; x < x0 + 16; ++x) faced += ::GetPixel(dc, x, y) == face;
+        ::SelectObject(dc, old);
+        ::DeleteObject(bmp);
+        ::DeleteDC(dc);
+        EXPECT_GT(faced, 16 * 15 / 3) << "the disabled button shows a square instead of its image's shape";
+    }
+
     // With no document open the document's command has no handler.
     m_app->CloseAllDocuments(FALSE);
     m_app->OnIdle(0);

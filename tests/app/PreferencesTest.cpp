@@ -561,8 +561,12 @@ TEST_F(Preferences, SystemColoursAndOkRemoveTheStoredColours)
 {
     const wchar_t* keys[] = {L"ColorSelectedNameText", L"ColorSelectedNameBackground", L"ColorNameText",
                              L"ColorNameBackground", L"ColorBackground"};
-    for (const wchar_t* k : keys)
-        ScratchProfile::SetInt(kKey + L"\\Options", k, 0x123456);
+    // A chosen scheme a user could have: white on navy for the selected
+    // name, dark red on pale yellow for names, on a pale green list (as
+    // COLORREF values, 0x00BBGGRR).
+    const int chosen[] = {0xFFFFFF, 0x800000, 0x000080, 0xE0FFFF, 0xE0F0E0};
+    for (int i = 0; i < 5; ++i)
+        ScratchProfile::SetInt(kKey + L"\\Options", keys[i], chosen[i]);
     app.m_options.LoadColors();
     CColorsDlg dlg(app.m_pMainWnd);
     uitest::RunSoon([&] {

@@ -84,5 +84,9 @@ TEST(WindowMenu, ListsTheWindowsAndCascadeLaysTheFamilyViewOut)
     GetWindowRect(GetDlgItem(view->m_hWnd, kIdFatherButton), &father);
     MapWindowPoints(nullptr, view->m_hWnd, (POINT*)&father, 2);
     EXPECT_GT(father.right, client.right * 3 / 4) << "the father's button sits at the right of the whole view";
+    // The frame's title names the maximised window's family file.
+    wchar_t title[256] = L"";
+    GetWindowTextW(frame->m_hWnd, title, 256);
+    EXPECT_NE(std::wstring(title).find(L"family"), std::wstring::npos) << "the frame title names no file";
     windowshot::Screenshot(frame->m_hWnd, L"window-maximised.png");
 }

@@ -9,6 +9,7 @@
 #include "ui/DateCalculatorDlg.h"
 #include "ui/RecordNumberServices.h"
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -220,4 +221,30 @@ TEST(DateCalculator, IndividualRinSpan)
     SetRecordNumberServices(nullptr);
     using Call = std::tuple<LONG, int, int>;
     EXPECT_EQ((std::vector<Call>{ Call(0x7FFFFFFF, 114, 110), Call(1, 114, 109) }), g_rinCalls);
+}
+
+TEST(DateCalculator, CalendarsStandApartInsideTheDialog)
+{
+    DateLibraryScope dates;
+    CalculatorWindow w;
+    ASSERT_TRUE(w.created);
+    auto placeOf = [&](int id) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(w.dlg.m_hWnd, id), &r);
+        ::MapWindowPoints(nullptr, w.dlg.m_hWnd, (POINT*)&r, 2);
+        return r;
+    };
+    CRect client;
+    w.dlg.GetClientRect(&client);
+    const CRect first = placeOf(IDC_DATECALC_CALENDAR1), second = placeOf(IDC_DATECALC_CALENDAR2);
+    CRect both;
+    EXPECT_FALSE(both.IntersectRect(&first, &second)) << "the two calendars overlap";
+    for (int id : {IDC_DATECALC_CALENDAR1, IDC_DATECALC_CALENDAR2, IDC_DATECALC_YEARS, IDC_DATECALC_DAYS, IDCANCEL}) {
+        CRect r = placeOf(id), inside;
+        inside.IntersectRect(&r, &client);
+        EXPECT_EQ(inside, r) << "control " << id << " reaches past the dialog";
+    }
+    for (int id : {IDC_DATECALC_YEARS, IDC_DATECALC_CALCULATE})
+        EXPECT_GE(placeOf(id).top, std::max(first.bottom, second.bottom)) << "control " << id << " under a calendar";
+    windowshot::Screenshot(w.dlg.m_hWnd, L"date-calculator.png");
 }
