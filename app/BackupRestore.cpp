@@ -148,11 +148,11 @@ void RunBackupCommand(IBackupHost& host)
         }
         host.SetViewFileOpen(false);
         bool logOn = K5_GetChangeLogEnabled() != 0;
-        K5_CloseFileSimple(0);
+        K5_CloseFileSimple();
         int code = BackupFamilyFile(open, archive);
         if (code == kBackupDone && logOn)   // keeps (1)
             K5_LogChange('B', 'A', 0, 0, archive.c_str());
-        if (K5_OpenFileDefault(open.c_str(), 0) <= 0) {
+        if (K5_OpenFileDefault(open.c_str()) <= 0) {
             ShowMessageId(IDS_FILE_CANNOT_OPEN, MB_OK | MB_ICONEXCLAMATION);
             host.CloseDocument();
             return;

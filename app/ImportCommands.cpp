@@ -68,7 +68,7 @@ void ImportGedcomFile(const std::wstring& path)
     CJXApp* app = GetJXApp();
     if (!app || !FamilyFileForImport(*app, FormatImportMessage(IDS_IMPORT_NAMED_NEEDS_FILE, {path})))
         return;
-    const bool wasEmpty = K5_GetActiveRecordCount(100) <= 0;
+    const bool wasEmpty = K5_GetActiveRecordCount(kKindIndividual) <= 0;
     app->PedigreeInfoBox(false);
     const int result = ImportGedcomWithDialogs(path, GedcomImportStart::NamedFile, GetMainFrame());
     ReloadViews(*app, wasEmpty, result >= 0);
@@ -79,7 +79,7 @@ int ImportGedcomCommand()
     CJXApp* app = GetJXApp();
     if (!app || !FamilyFileForImport(*app, LoadStringText(IDS_IMPORT_NEEDS_FILE)))
         return 0;
-    const bool wasEmpty = K5_GetActiveRecordCount(100) <= 0;
+    const bool wasEmpty = K5_GetActiveRecordCount(kKindIndividual) <= 0;
     app->PedigreeInfoBox(false);
     const int result = GedcomImportCommand(GetMainFrame());
     ReloadViews(*app, wasEmpty, result >= 0);

@@ -111,8 +111,8 @@ FamilyFileFacts ReadFamilyFileFacts(const std::wstring& path)
     f.notes = HighestOf(122);
     f.events = HighestOf(139);
     f.media = HighestOf(148);
-    f.deletedIndividuals = f.individuals - (long)K5_GetActiveRecordCount(100);
-    f.deletedMarriages = f.marriages - (long)K5_GetActiveRecordCount(102);
+    f.deletedIndividuals = f.individuals - (long)K5_GetActiveRecordCount(kKindIndividual);
+    f.deletedMarriages = f.marriages - (long)K5_GetActiveRecordCount(kKindMarriage);
     return f;
 }
 

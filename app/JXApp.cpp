@@ -21,7 +21,7 @@
 #include "app/ShellBackupHost.h"
 #include "dates/DateLibrary.h"
 #include "db/engine/K5.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
 #include "base/CoreServices.h"

@@ -70,13 +70,13 @@ void CJXApp::OnAddOnTool(UINT nID)
     const std::wstring path = m_strFilePath;
     const bool wasOpen = m_bFileOpen != 0;
     if (wasOpen) {
-        K5_CloseFileSimple(0);
+        K5_CloseFileSimple();
         m_bFileOpen = 0;
     }
     RunAddOn(entry, path, individual, marriage);
     if (!wasOpen)
         return;
-    if (K5_OpenFileDefault(path.c_str(), 0) > 0) {
+    if (K5_OpenFileDefault(path.c_str()) > 0) {
         m_bFileOpen = 1;
         RefreshCurrentView();
         return;

@@ -72,8 +72,8 @@ LONG ViewSelection(const CJXApp& app, CView* view, UINT familyCommand, UINT quer
 // previous one (110 or 113); 0 in an empty file.
 LONG NearestIndividual(LONG from, int forward, int backward)
 {
-    const LONG next = K5_GetRIN(from, 114, forward);
-    return next > 0 ? next : std::max<LONG>(0, K5_GetRIN(from, 114, backward));
+    const LONG next = K5_GetRIN(from, kRinIndividual, forward);
+    return next > 0 ? next : std::max<LONG>(0, K5_GetRIN(from, kRinIndividual, backward));
 }
 
 // Shows the person in the family or pedigree view as a jump off the
@@ -156,10 +156,10 @@ CommandState CJXApp::ReadCommandState() const
     CommandState s;
     s.fileOpen = m_bFileOpen != 0;
     if (s.fileOpen) {
-        s.individuals = K5_GetActiveRecordCount(100);
-        s.marriages = K5_GetActiveRecordCount(102);
+        s.individuals = K5_GetActiveRecordCount(kKindIndividual);
+        s.marriages = K5_GetActiveRecordCount(kKindMarriage);
         s.writable = (K5_GetReadOnlyState() & 1) == 0;
-        s.highestSource = K5_GetHighestRecordNumber(130);
+        s.highestSource = K5_GetHighestRecordNumber(kKindSource);
     }
     CView* view = CurrentTypeView();
     if (s.fileOpen)
@@ -255,11 +255,11 @@ void CJXApp::OnDeleteIndividual()
         return;
     }
     int32_t parents[3] = {};
-    K5_GetRelation(rin, 103, 0, parents);
-    const int spouseCount = std::max(0, K5_GetRelationCount(rin, 101, 0, 1));
+    K5_GetRelation(rin, kRelParents, 0, parents);
+    const int spouseCount = std::max(0, K5_GetRelationCount(rin, kRelSpouses, 1));
     std::vector<int32_t> spouseFamilies((size_t)spouseCount);
     if (spouseCount)
-        K5_GetRelation(rin, 102, spouseCount, spouseFamilies.data());
+        K5_GetRelation(rin, kRelMarriages, spouseCount, spouseFamilies.data());
 
     std::wstring question = Text(person->FormatDisplayName(0, 60, 480, nullptr)) + L"\n\n" +
                             LoadStringText(IDS_DELETE_INDIVIDUAL_ASK) + L" ";
@@ -275,8 +275,8 @@ void CJXApp::OnDeleteIndividual()
         return;
     }
     const bool wasPrimary = view->SendMessage(kMsgSelectedIndividual, 0, 0) == rin && SelectedBoxOf(view) <= 1;
-    K5_DetachRecord(rin, 100);
-    if (!WriteDone(K5_DeleteRecord(rin, 100))) {
+    K5_DetachRecord(rin, kKindIndividual);
+    if (!WriteDone(K5_DeleteRecord(rin, kKindIndividual))) {
         RefreshCurrentView();
         PedigreeInfoBox(true);
         return;
@@ -437,11 +437,11 @@ void CJXApp::OnMarriageList()
     CMarriageListDlg dlg(m_pMainWnd);
     const LONG current = (LONG)view->SendMessage(kMsgSelectedMarriage, 0, 0);
     dlg.m_nFirstMRIN = 1;
-    dlg.m_nLastMRIN = K5_GetHighestRecordNumber(102);
+    dlg.m_nLastMRIN = K5_GetHighestRecordNumber(kKindMarriage);
     dlg.m_nStartMRIN = current > 0 ? current : 1;
     if (dlg.DoModal() == IDOK && dlg.m_nChosenMRIN > 0) {
         int32_t spouses[2] = {};
-        if (!K5_GetRelation(dlg.m_nChosenMRIN, 101, 2, spouses)) {   // not a live marriage
+        if (!K5_GetRelation(dlg.m_nChosenMRIN, kRelSpouses, 2, spouses)) {   // not a live marriage
             ShowMessageId(IDS_RECNUM_MARRIAGE_UNREADABLE, MB_OK | MB_ICONEXCLAMATION);
         } else if (spouses[0] <= 0 && spouses[1] <= 0) {
             CString number, text;

@@ -295,7 +295,7 @@ int CJXApp::CreateFamilyFile(const std::wstring& path, int kind, int openAfterwa
     const std::wstring previous = m_strFilePath;
     const int previousKind = m_nFileKind;
     CloseFamilyFile(0);
-    if (!K5_CreateFile(path.c_str(), kind)) {
+    if (!K5_CreateFile(path.c_str())) {
         ShowMessageId(IDS_CREATE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         if (!previous.empty())
             OpenFamilyFile(previous, previousKind);

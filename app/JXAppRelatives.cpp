@@ -345,7 +345,7 @@ void CJXApp::AddSpouse(const RelativeTarget& t, CIndividual& person, bool existi
         if (t.viewType == 1) {
             open = t.marriage;
         } else if (CJXView2* fam = dynamic_cast<CJXView2*>(t.view)) {
-            const bool hasSpouses = K5_GetRelationCount(rin, kRelSpouses, 1, 1) > 0;
+            const bool hasSpouses = K5_GetRelationCount(rin, kRelSpouses, 1) > 0;
             if (hasSpouses && (t.box == 0 || t.box == 2) && fam->m_family.m_nMarriage && !fam->m_family.m_spouse.rin &&
                 ShowMessageId(IDS_ADDREL_COMPLETE_MARRIAGE, MB_YESNO | MB_ICONQUESTION) == IDYES)
                 open = fam->m_family.m_nMarriage;
@@ -528,8 +528,8 @@ LONG CJXApp::PickOrAddPerson(int mode, const CString& presetSurname)
         }
         CIndividualListDlg list(m_pMainWnd);
         list.m_strTitle = LoadStringText(title).c_str();
-        list.m_nFirstRIN = K5_GetRIN((LONG)0, 114, kNavThisOrNext);
-        list.m_nLastRIN = K5_GetRIN((LONG)0x7FFFFFFF, 114, kNavThisOrPrevious);
+        list.m_nFirstRIN = K5_GetRIN((LONG)0, kRinIndividual, kNavThisOrNext);
+        list.m_nLastRIN = K5_GetRIN((LONG)0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
         list.m_nStartRIN = list.m_nFirstRIN;
         if (list.DoModal() != IDOK || list.m_nChosenRIN <= 0)
             continue;

@@ -32,7 +32,7 @@
 #include "dates/DateServices.h"
 #include "dates/MonthNames.h"
 #include "db/engine/K5.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
 #include "base/CoreServices.h"

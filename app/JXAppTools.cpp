@@ -115,7 +115,7 @@ void CJXApp::OnGedcomExport()
     const wchar_t* path = K5_GetFileName();
     const INT_PTR result = RunGedcomExportDialog(m_pMainWnd, GetDocumentSelection(), std::wstring(), path ? path : L"");
     // An export can mark ordinances as submitted: the view shows them anew.
-    if (result == IDOK || K5_GetActiveRecordCount(100) == 0)
+    if (result == IDOK || K5_GetActiveRecordCount(kKindIndividual) == 0)
         RefreshCurrentView();
 }
 

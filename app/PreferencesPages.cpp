@@ -332,7 +332,7 @@ void CFamilyFilePage::ShowRoot()
     SetDlgItemText(IDC_PREF_ROOT_STATE, LoadStringText(m_nHasRoot ? IDS_ROOT_SET : IDS_ROOT_NOT_SET).c_str());
     CString name;
     CIndividual ind;
-    if (m_nHasRoot && K5_GetRecord(K5_GetHeaderOption(1), 100, &ind, 0, kNavExact, 0, 0) == 1)
+    if (m_nHasRoot && K5_GetRecord(K5_GetHeaderOption(1), kKindIndividual, &ind, 0, kNavExact) == 1)
         name = FitToControl(::GetDlgItem(m_hWnd, IDC_PREF_ROOT_NAME),
                             [&ind](HDC dc, int width) { return ind.FormatDisplayName(0, 100, width, CDcTextWidth(dc).Get()); });
     SetDlgItemText(IDC_PREF_ROOT_NAME, name);

@@ -84,7 +84,7 @@ bool CShellBackupHost::OpenFamilyFile(const std::wstring& path)
     // A backup closes the engine's file under the open views and reopens it;
     // a restore has closed everything and opens the restored file anew.
     if (m_app.m_bFileOpen && path == m_app.m_strFilePath) {
-        if (K5_OpenFileDefault(path.c_str(), 0) > 0) {
+        if (K5_OpenFileDefault(path.c_str()) > 0) {
             RedrawViews(m_app);
             return true;
         }

@@ -23,7 +23,7 @@ namespace {
 bool HasParent(LONG rin, int which)
 {
     int32_t family[3] = {};
-    return rin > 0 && K5_GetRelation(rin, 103, 0, family) && family[1 + which] > 0;
+    return rin > 0 && K5_GetRelation(rin, kRelParents, 0, family) && family[1 + which] > 0;
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
         int32_t family[3] = {};
         if (s.box == 5)
             s.personMarriage = s.viewMarriage;
-        else if (person > 0 && K5_GetRelation(person, 103, 0, family))
+        else if (person > 0 && K5_GetRelation(person, kRelParents, 0, family))
             s.personMarriage = family[0];
     }
     if (s.selected > 0) {

@@ -133,7 +133,7 @@ int WriteSettingsFileHeader(const wchar_t* path, const wchar_t* displayName, BOO
 
 // ---- Files of one kind ----------------------------------------------------------
 
-CSettingsFileKind::CSettingsFileKind(const wchar_t* extension)
+CSettingsFileSpec::CSettingsFileSpec(const wchar_t* extension)
     : m_bProgramFolder(TRUE), m_strFolder(ProgramFolder())
 {
     CString ext(extension);
@@ -142,7 +142,7 @@ CSettingsFileKind::CSettingsFileKind(const wchar_t* extension)
     m_strPattern = L"*" + ext;
 }
 
-CSettingsFileKind::CSettingsFileKind(wchar_t letter)
+CSettingsFileSpec::CSettingsFileSpec(wchar_t letter)
     : m_bProgramFolder(FALSE)
 {
     CString family = CString(GetFamilyFilePath().c_str());
@@ -154,9 +154,9 @@ CSettingsFileKind::CSettingsFileKind(wchar_t letter)
     m_strPattern = title.Left(3) + L"*" + ext.Left(3) + letter;
 }
 
-int CSettingsFileKind::OnListEntry(const CString&, const CString&) { return 1; }
+int CSettingsFileSpec::OnListEntry(const CString&, const CString&) { return 1; }
 
-int CSettingsFileKind::ListFiles()
+int CSettingsFileSpec::ListFiles()
 {
     int counted = 0;
     if (m_strFolder.IsEmpty())   // a family kind without an open family file
@@ -219,7 +219,7 @@ int CSettingsFileKind::ListFiles()
     return counted;
 }
 
-CString CSettingsFileKind::MakeStem(const wchar_t* displayName) const
+CString CSettingsFileSpec::MakeStem(const wchar_t* displayName) const
 {
     CString stem;
     if (m_bProgramFolder) {
@@ -238,7 +238,7 @@ CString CSettingsFileKind::MakeStem(const wchar_t* displayName) const
     return stem;
 }
 
-BOOL CSettingsFileKind::CreateFile(const wchar_t* displayName)
+BOOL CSettingsFileSpec::CreateFile(const wchar_t* displayName)
 {
     if (m_strFolder.IsEmpty())   // never fall back to the current drive's root
         return FALSE;

@@ -55,14 +55,14 @@ int WriteSettingsFileHeader(const wchar_t* path, const wchar_t* displayName, BOO
 // ---- Files of one kind --------------------------------------------------------
 // Where the files of one kind live and how they are named; the listing
 // callback is its one overridable operation.
-class CSettingsFileKind {
+class CSettingsFileSpec {
 public:
     // A kind kept in the program's folder, by its extension (".fld" or "fld").
-    explicit CSettingsFileKind(const wchar_t* extension);
+    explicit CSettingsFileSpec(const wchar_t* extension);
     // A kind kept beside the open family file, by its letter ('t' gives the
     // extension kyt for a family file with extension kyv).
-    explicit CSettingsFileKind(wchar_t letter);
-    virtual ~CSettingsFileKind() = default;
+    explicit CSettingsFileSpec(wchar_t letter);
+    virtual ~CSettingsFileSpec() = default;
 
     // Called for each file listed: negative stops the listing, 0 skips the
     // entry, positive counts it. The default counts every entry.

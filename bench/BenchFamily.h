@@ -128,7 +128,7 @@ inline LONG Marry(LONG husband, LONG wife, long i, int year)
 {
     LONG m = K5_SetRelation(husband, wife, 106, 0);
     CMarriage mar;
-    K5_GetRecord(m, 102, &mar, 0, 111, 0, 0);
+    K5_GetRecord(m, 102, &mar, 0, 111);
     mar.GetMarriageEvent().GetDate() = CDate(year, 6, 1 + i % 28);
     mar.GetMarriageEvent().GetPlace().SetText(kPlaces[i % 6]);
     K5_UpdateRecord(m, 102, &mar, 0);

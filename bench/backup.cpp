@@ -75,7 +75,7 @@ int main()
     std::wstring family = std::wstring(dir) + L"bench_backup.kyv";
     std::wstring archive = std::wstring(dir) + L"bench_backup.zip";
     std::wstring restored = std::wstring(dir) + L"bench_restored.kyv";
-    if (K5_CreateFile(family.c_str(), 0) != 1 || K5_OpenFileDefault(family.c_str(), 0) != 1) {
+    if (K5_CreateFile(family.c_str()) != 1 || K5_OpenFileDefault(family.c_str()) != 1) {
         std::printf("cannot create %ls\n", family.c_str());
         return 1;
     }

@@ -78,7 +78,7 @@ int main()
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"bench_checkrepair.kyv";
-    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
         std::printf("cannot create %ls\n", path.c_str());
         return 1;
     }

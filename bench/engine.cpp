@@ -255,7 +255,7 @@ bool RunK5(long count, std::vector<Row>& rows)
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"kyv-bench-engine-k5.kyv";
-    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
         printf("cannot create %ls\n", path.c_str());
         return false;
     }

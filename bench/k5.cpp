@@ -46,7 +46,7 @@ int main()
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     std::wstring path = std::wstring(dir) + L"bench_k5.kyv";
-    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
         std::printf("cannot create %ls\n", path.c_str());
         return 1;
     }
@@ -67,7 +67,7 @@ int main()
     {
         CIndividual ind;
         for (int32_t n : K5_GetRinOrder()) {
-            loaded += K5_GetRecord(n, 100, &ind, 0, 111, 0, 0);
+            loaded += K5_GetRecord(n, 100, &ind, 0, 111);
             names += ind.GetNameCount();
         }
     }
@@ -96,7 +96,7 @@ int main()
     {
         CMarriage mar;
         for (LONG m = K5_GetRIN(0L, 115, 109); m > 0; m = K5_GetRIN(m, 115, 112))
-            marriages += K5_GetRecord(m, 102, &mar, 1, 111, 0, 0);
+            marriages += K5_GetRecord(m, 102, &mar, 1, 111);
     }
     Report("load every marriage (children counted)", Seconds(t), marriages);
 
@@ -108,7 +108,7 @@ int main()
         double best = 1e9, total = 0;
         for (int i = 0; i < kOpens; ++i) {
             t = std::chrono::steady_clock::now();
-            const int r = K5_OpenFileDefault(path.c_str(), 0);
+            const int r = K5_OpenFileDefault(path.c_str());
             const double s = Seconds(t);
             K5_CloseFile(nullptr);
             if (r != 1) {

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     CFamilyFile engine;
     K5_SetEngine(&engine);
     K5_InstallUiServices();
-    if (K5_OpenFileDefault(path.c_str(), 0) != 1) {
+    if (K5_OpenFileDefault(path.c_str()) != 1) {
         printf("the sample file could not be opened\n");
         return 3;
     }

@@ -72,7 +72,7 @@ int main()
     GetTempPathW(MAX_PATH, dir);
     std::wstring path = std::wstring(dir) + L"bench_sources.kyv";
     DeleteFileW(path.c_str());
-    if (K5_CreateFile(path.c_str(), 0) != 1 || K5_OpenFileDefault(path.c_str(), 0) != 1) {
+    if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
         std::printf("cannot create %ls\n", path.c_str());
         return 1;
     }

@@ -431,7 +431,7 @@ void AddChartLegendFlags(int32_t individual)
     if (links.size() > 1)
         g_chart.legend |= kLegendSeveralParents;
     CFamilyLink link;
-    if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) != 1)
         return;
     auto mark = [](char code) {
         switch (code) {

@@ -106,7 +106,7 @@ void CiteMarriage(int32_t mrin, const std::vector<int32_t>& events)
 std::vector<int32_t> MarriageEvents(int32_t mrin)
 {
     CMarriage m;
-    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact, 0, 0) != 1)
+    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1)
         return {};
     return OtherEvents(m);
 }
@@ -151,7 +151,7 @@ int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
     const FgrSettings& s = g_fgr.o.settings;
     const int H = g_fgr.header, L = g_fgr.line;
     CIndividual p;
-    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact, 0, 0) != 1)
+    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
         return H + (s.reserveStd ? (husband ? 7 : 6) : 2) * L;
     const bool cite = s.sourceNotes != 0;
     int lines = PersonLines(p, 4, cite);
@@ -246,7 +246,7 @@ ChildBlock MeasureChild(int32_t rin)
     CIndividual p;
     int lines = 0;
     const bool cite = s.sourceNotes != 0 && !s.notePar;
-    if (rin > 0 && K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact, 0, 0) == 1) {
+    if (rin > 0 && K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) == 1) {
         lines = PersonLines(p, 3, cite);
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);

@@ -64,7 +64,7 @@ std::vector<CollectedCitation> CollectCitations(LONG record, char kind, bool sho
     std::vector<CollectedCitation> out;
     if (kind == 'I') {
         CIndividual person;
-        if (K5_GetRecord(record, kKindIndividual, &person, 0, kNavExact, 0, 0) != 1)
+        if (K5_GetRecord(record, kKindIndividual, &person, 0, kNavExact) != 1)
             return out;
         AddChain(out, person.GetReferenceWord(), L'I', record);
         AddChain(out, person.GetBirth().GetReferenceWord(), L'B', record);
@@ -80,13 +80,13 @@ std::vector<CollectedCitation> CollectCitations(LONG record, char kind, bool sho
             K5_GetRelationList(links, kKindFamilyLink, 103, record, 0);
             for (int32_t l : links) {
                 CFamilyLink link;
-                if (K5_GetRecord(l, kKindFamilyLink, &link, 0, kNavExact, 0, 0) == 1)
+                if (K5_GetRecord(l, kKindFamilyLink, &link, 0, kNavExact) == 1)
                     AddChain(out, link.GetSealing().GetReferenceWord(), L'p', l);
             }
         }
     } else if (kind == 'M') {
         CMarriage marriage;
-        if (K5_GetRecord(record, kKindMarriage, &marriage, 0, kNavExact, 0, 0) != 1)
+        if (K5_GetRecord(record, kKindMarriage, &marriage, 0, kNavExact) != 1)
             return out;
         AddChain(out, marriage.GetReferenceWord(), L'M', record);
         AddChain(out, marriage.GetMarriageEvent().GetReferenceWord(), L'G', record);

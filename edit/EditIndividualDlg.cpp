@@ -58,7 +58,7 @@ CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, v
         m_copy.CopyData(*individual);
         m_pIndividual = individual;
         const LONG rin = individual->GetRecordNumber();
-        m_bHasSpouses = rin > 0 && K5_GetRelationCount(rin, 101, 0, 1) > 0 ? 1 : 0;
+        m_bHasSpouses = rin > 0 && K5_GetRelationCount(rin, 101, 1) > 0 ? 1 : 0;
     } else {
         m_nMode = 1;
         m_bNewPerson = 1;

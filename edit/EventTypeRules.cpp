@@ -7,7 +7,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
 
 CString EventTypeNameKey(const wchar_t* text)

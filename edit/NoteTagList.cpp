@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "text/Unicode.h"
 #include "ui/ProfileSettings.h"
 

@@ -192,7 +192,7 @@ void CParentLinksDlg::LoadLinks()
     for (int32_t n : numbers) {
         Entry e;
         e.link = std::make_unique<CFamilyLink>();
-        if (K5_GetRecord(n, kKindFamilyLink, e.link.get(), 0, kNavExact, 0, 0) != 1)
+        if (K5_GetRecord(n, kKindFamilyLink, e.link.get(), 0, kNavExact) != 1)
             continue;
         m_links.push_back(std::move(e));
     }
@@ -513,7 +513,7 @@ void CParentLinksDlg::AddLink()
         return;
     Entry e;
     e.link = std::make_unique<CFamilyLink>();
-    if (K5_GetRecord(dlg.m_nLinkResult, kKindFamilyLink, e.link.get(), 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(dlg.m_nLinkResult, kKindFamilyLink, e.link.get(), 0, kNavExact) != 1)
         return;
     ++m_individual.m_nParentFamilyCount;
     if (!m_links.empty())

@@ -45,7 +45,7 @@ std::vector<SpouseLine> BuildSpouseLines(LONG individual, bool onlyWithoutSpouse
         return lines;
     for (int32_t m : marriages) {
         CMarriage mar;
-        if (K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact, 0, 0) != 1)
+        if (K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact) != 1)
             continue;
         const LONG spouse = mar.m_nHusband != individual ? mar.m_nHusband : mar.m_nWife;
         if (onlyWithoutSpouse && spouse > 0)

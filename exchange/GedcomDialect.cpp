@@ -201,7 +201,7 @@ int CGedcomDialect::WriteHeader(const std::wstring& fileName, const GedcomSubmit
 int CGedcomDialect::WriteEventDefinition(LONG number)
 {
     CEventType type;
-    if (!K5_GetRecord(number, kKindEventType, &type, 0, kNavExact, 0, 0)) return m_lines.Failed() ? 0 : 1;
+    if (!K5_GetRecord(number, kKindEventType, &type, 0, kNavExact)) return m_lines.Failed() ? 0 : 1;
     // A type of a tag of its own ("_MILT") is a record of that tag; a
     // standard tag (OCCU, RESI, ...) names no record in GEDCOM, so its
     // definition is an _EVENT_DEFN keyed by the tag, which other readers

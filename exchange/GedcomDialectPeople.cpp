@@ -215,7 +215,7 @@ int SealingToParentsStatus(const CIndividual& ind, LONG mrin, int& code)
     for (size_t i = 0; i + 3 < parents.size(); i += 4) {
         if (parents[i] != mrin) continue;
         CFamilyLink link;
-        if (!K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact, 0, 0)) break;
+        if (!K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact)) break;
         // The rules read the individual's own sealing: give it this link's.
         CIndividual copy(ind);
         const CSealingToParents& sealing = link.GetSealing();
@@ -236,7 +236,7 @@ int CGedcomDialect::WriteFamilyLinks(const CIndividual& ind, bool withSealings)
     for (size_t i = 0; i < families && (m_b55 || i == 0); ++i) {
         const LONG mrin = parents[i * 4], link = parents[i * 4 + 3];
         CFamilyLink fl;
-        const bool haveLink = K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0) != 0;
+        const bool haveLink = K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact) != 0;
         if (m_choice.IsFamilyWritten(mrin)) {
             Format(L"1 FAMC @F%ld@", mrin);
             if (m_b55 && haveLink) {
@@ -276,7 +276,7 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
     K5_GetRinList(events, kKindEvent, owner, ownerLetter);
     for (int32_t n : events) {
         CUserEvent e;
-        if (!K5_GetRecord(n, kKindEvent, &e, 0, kNavExact, 0, 0)) continue;
+        if (!K5_GetRecord(n, kKindEvent, &e, 0, kNavExact)) continue;
         const bool confidential = e.GetFlagLetter() == 'Y';
         if (confidential && !m_options.confidential) continue;
         const std::wstring description = W(e.GetDescription());
@@ -286,7 +286,7 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
         // Every event the file holds is written, an empty one too (its notes
         // may stand in the owner's notes; it keeps its place and type).
         CEventType type;
-        const bool haveType = K5_GetRecord(e.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0) != 0;
+        const bool haveType = K5_GetRecord(e.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact) != 0;
         const std::wstring tag = haveType ? W(type.GetGedcomTag()) : std::wstring();
         // No blank after a tag without a value: other readers keep it.
         if (!tag.empty()) {

@@ -18,17 +18,13 @@
 #include "ui/ProfileSettings.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "base/CoreServices.h"
 
 #include <shellapi.h>
 
 namespace {
 
-std::wstring Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return std::wstring((const wchar_t*)s);
-}
+std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 int Message(CWnd* parent, const std::wstring& text, UINT type)
 {

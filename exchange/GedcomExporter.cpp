@@ -8,7 +8,7 @@
 #include "exchange/ExchangeServices.h"
 #include "lang/KyvRes.h"
 #include "search/SearchFilter.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 
 #include <climits>
 #include <deque>
@@ -20,7 +20,7 @@ namespace {
 std::wstring Message(UINT id, long a = 0, long b = 0)
 {
     CString s;
-    s.FormatMessage(id, (const wchar_t*)searchtext::Number(a), (const wchar_t*)searchtext::Number(b));
+    s.FormatMessage(id, (const wchar_t*)texthelp::Number(a), (const wchar_t*)texthelp::Number(b));
     return std::wstring((const wchar_t*)s);
 }
 
@@ -67,7 +67,7 @@ int CGedcomExporter::MarkFamily(LONG mrin, int value)
     uint8_t& mark = m_familyMarks[(size_t)mrin];
     if (mark == 0) {
         CMarriage mar;
-        if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0)) {
+        if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact)) {
             // Asked now, while marking, so no line ever points to it: keeps (1).
             if (m_pHost->Ask(IDS_GEDEXP_NO_FAMILY, Message(IDS_GEDEXP_NO_FAMILY, mrin), MB_YESNO | MB_ICONQUESTION) !=
                 IDYES) {
@@ -226,7 +226,7 @@ int CGedcomExporter::WriteMarkedRecords(CGedcomDialect& dialect)
         ++m_nFamiliesWritten;
         m_pHost->ShowCounts(m_nIndividualsWritten, m_nFamiliesWritten);
         CMarriage mar;
-        if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0)) {
+        if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact)) {
             if (m_pHost->Ask(IDS_GEDEXP_NO_FAMILY, Message(IDS_GEDEXP_NO_FAMILY, mrin), MB_YESNO | MB_ICONQUESTION) !=
                 IDYES)
                 return 0;
@@ -292,7 +292,7 @@ int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSear
         // Recorded only once the whole file is on disk: keeps (5).
         const LONG now = (LONG)GetExchangeTime();
         for (LONG rin = 1; (size_t)rin < m_individualMarks.size(); ++rin)
-            if (m_individualMarks[(size_t)rin]) K5_SetIndividualWord24(rin, 0, now);
+            if (m_individualMarks[(size_t)rin]) K5_SetIndividualWord24(rin, now);
     }
     if (ok && m_options.destination == kDestTemple && (m_options.writeLog || m_options.markSubmitted))
         WriteSubmissionLog(m_options.markSubmitted);

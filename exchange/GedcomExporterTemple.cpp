@@ -23,6 +23,7 @@
 #include "exchange/ExchangeServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
+#include "base/CoreServices.h"
 
 #include <algorithm>
 
@@ -35,12 +36,7 @@ int StatusOf(const CIndividual& ind, LONG marriage, int kind)
                                               : GetOrdinanceStatusOfIndividual(ind, marriage, kind, code);
 }
 
-std::wstring Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return std::wstring((const wchar_t*)s);
-}
+std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 template <class... A>
 std::wstring Formatted(UINT id, const A&... args)
@@ -169,7 +165,7 @@ int CGedcomExporter::SelectNeeds()
         int candidates = 0;
         for (size_t i = 0; i + 3 < parents.size(); i += 4) {
             CFamilyLink link;
-            if (parents.size() > 4 && !K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact, 0, 0))
+            if (parents.size() > 4 && !K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact))
                 continue;
             if (StatusOf(ind, parents[i], kOrdinanceSealingToParents) != kOrdinanceMaySubmit) continue;
             if (++candidates == 1) chosen = parents[i];
@@ -210,7 +206,7 @@ int CGedcomExporter::MarkFamiliesForSubmission(LONG rin)
         StatusOf(ind, parentsFamily, kOrdinanceSealingToParents) == kOrdinanceMaySubmit) {
         if (!MarkFamily(parentsFamily)) return 0;
         CMarriage mar;
-        if (GetFamilyMark(parentsFamily) && K5_GetRecord(parentsFamily, kKindMarriage, &mar, 0, kNavExact, 0, 0)) {
+        if (GetFamilyMark(parentsFamily) && K5_GetRecord(parentsFamily, kKindMarriage, &mar, 0, kNavExact)) {
             if (mar.m_nHusband > 0) MarkIndividual(mar.m_nHusband, 1);
             if (mar.m_nWife > 0) MarkIndividual(mar.m_nWife, 1);
         }
@@ -360,7 +356,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
             for (size_t i = 0; i + 3 < parents.size(); i += 4) {
                 if (parents[i] != family) continue;
                 CFamilyLink link;
-                if (K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact, 0, 0)) {
+                if (K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact)) {
                     link.GetSealing().GetDate() = submitted;
                     K5_UpdateRecord(parents[i + 3], kKindFamilyLink, &link, 0);
                 }
@@ -383,7 +379,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
     for (LONG mrin = 1; (size_t)mrin < m_familyMarks.size(); ++mrin) {
         if (!m_familyMarks[(size_t)mrin]) continue;
         CMarriage mar;
-        if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0)) continue;
+        if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact)) continue;
         m_pHost->ShowCounts(m_nLogIndividuals, ++m_nLogFamilies);
         const LONG husband = mar.m_nHusband, wife = mar.m_nWife;
         auto nameOf = [](LONG rin) {

@@ -6,7 +6,7 @@
 #include "db/engine/K5.h"
 #include "db/engine/K5BulkIndex.h"
 #include "lang/KyvRes.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/TextViewerDlg.h"
 #include "ui/WindowPaths.h"
 
@@ -38,8 +38,8 @@ void CGedcomImportProgress::ShowCounts(const long read[4], const long* created)
     static const int kControls[4] = {IDC_GEDIMP_INDIVIDUALS, IDC_GEDIMP_MARRIAGES, IDC_GEDIMP_SOURCES,
                                      IDC_GEDIMP_REPOSITORIES};
     for (int i = 0; i < 4; ++i) {
-        CString text = searchtext::Number(read[i]);
-        if (created) text += L" / " + searchtext::Number(created[i]);
+        CString text = texthelp::Number(read[i]);
+        if (created) text += L" / " + texthelp::Number(created[i]);
         dlg->SetDlgItemText(kControls[i], text);
     }
 }
@@ -55,7 +55,7 @@ void CGedcomImportProgress::ShowPhase(UINT id, int percent)
 
 void CGedcomImportProgress::ShowErrors(int count)
 {
-    if (CGedcomProgressDlg* dlg = Window()) dlg->SetDlgItemText(IDC_GEDIMP_ERRORS, searchtext::Number(count));
+    if (CGedcomProgressDlg* dlg = Window()) dlg->SetDlgItemText(IDC_GEDIMP_ERRORS, texthelp::Number(count));
 }
 
 void CGedcomImportProgress::End(const std::wstring& reportPath)

@@ -431,7 +431,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     Entry* e = Find(kKindIndividual, rec.line.xref);
     if (!e || e->record != rin) e = &scratch;   // a second definition keeps its links to itself
     CIndividual ind;
-    if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) return;
+    if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) return;
     K5_LoadIndividual(rin, &ind, 9);
     std::wstring notes, title;
     Pending pending;
@@ -640,7 +640,7 @@ void CGedcomImporter::ReadFamily(const Node& rec)
     m_cKind = 'M';
     m_nRecord = mrin;
     CMarriage mar;
-    if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0)) return;
+    if (!K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact)) return;
     std::wstring notes;
     Pending pending;
     LONG spouses[2] = {0, 0};

@@ -264,7 +264,7 @@ void CGedcomImporter::ReadEventDefinition(const Node& rec, const std::wstring& k
     auto it = m_types[owner == 'M' ? 1 : 0].find(GedcomUpper(key));
     if (it == m_types[owner == 'M' ? 1 : 0].end() || it->second.second) return;   // types of the file keep theirs
     CEventType type;
-    if (!K5_GetRecord(n, kKindEventType, &type, 0, kNavExact, 0, 0)) return;
+    if (!K5_GetRecord(n, kKindEventType, &type, 0, kNavExact)) return;
     if (titled) type.SetTitle(def.GetTitle());
     if (!def.GetAbbreviation().IsEmpty()) type.SetAbbreviation(def.GetAbbreviation());
     if (!def.GetShortForm().IsEmpty()) type.SetShortForm(def.GetShortForm());

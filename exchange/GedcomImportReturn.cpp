@@ -217,7 +217,7 @@ void CGedcomImporter::ReadReturnIndividual(const Node& n)
                     if (r.family == 0 ? i == 0 : parents[i] == r.family) link = parents[i + 3];
                 if (r.family > 0) {
                     CFamilyLink fl;
-                    accepted = link > 0 && K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0) != 0;
+                    accepted = link > 0 && K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact) != 0;
                     if (accepted) {
                         TakeReturned(sealing, fl.GetSealing());
                         accepted = K5_UpdateRecord(link, kKindFamilyLink, &fl, 0) != 0;
@@ -268,7 +268,7 @@ void CGedcomImporter::ReadReturnMarriage(const Node& n)
         case kTagRin:
             if (++counter != 1) { match = false; break; }
             mrin = NumberOf(Trimmed(k.line.value));
-            if (mrin <= 0 || !K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0)) match = false, mrin = 0;
+            if (mrin <= 0 || !K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact)) match = false, mrin = 0;
             break;
         case kTagHusb:
             if (++counter != 2 && counter != 3) match = false;

@@ -355,7 +355,7 @@ void CGedcomImporter::LoadEventTypes()
     const LONG high = K5_GetHighestRecordNumber(kKindEventType);
     for (LONG n = 1; n <= high; ++n) {
         CEventType t;
-        if (!K5_GetRecord(n, kKindEventType, &t, 0, kNavExact, 0, 0)) continue;
+        if (!K5_GetRecord(n, kKindEventType, &t, 0, kNavExact)) continue;
         std::wstring key = (const wchar_t*)t.GetGedcomTag();
         if (key.empty()) key = (const wchar_t*)t.GetTitle();
         key = GedcomUpper(key);
@@ -507,7 +507,7 @@ void CGedcomImporter::LinkPass()
         if (!e.defined) {
             // Named but never defined: a placeholder that says so.
             CIndividual ind;
-            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) {
+            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) {
                 ind.SetFullNameText(LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str());
                 K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
             }
@@ -518,7 +518,7 @@ void CGedcomImporter::LinkPass()
         for (const Famc& f : e.famc) {
             if (f.marriage <= 0 || m_undefinedFamilies.count(f.marriage) || m_children.count({rin, f.marriage})) continue;
             CMarriage mar;
-            if (!K5_GetRecord(f.marriage, kKindMarriage, &mar, 0, kNavExact, 0, 0)) continue;
+            if (!K5_GetRecord(f.marriage, kKindMarriage, &mar, 0, kNavExact)) continue;
             if (mar.m_nHusband == rin || mar.m_nWife == rin) {
                 m_log.Error(&e.locus, IDS_GEDIMP_OWN_PARENT, {xref});
                 continue;
@@ -541,7 +541,7 @@ void CGedcomImporter::LinkPass()
             for (size_t i = 0; i + 3 < parents.size(); i += 4) {
                 const LONG mrin = parents[i], link = parents[i + 3];
                 CFamilyLink fl;
-                if (link <= 0 || !K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact, 0, 0)) continue;
+                if (link <= 0 || !K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact)) continue;
                 bool changed = false;
                 // The letters given for this family (FAMC's PEDI or the
                 // family's CHIL line), birth when none were.
@@ -584,7 +584,7 @@ void CGedcomImporter::LinkPass()
         const char want = stated ? e.sex : e.role;
         if (want && sex != want && (stated || (sex != 'M' && sex != 'F'))) {
             CIndividual ind;
-            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) {
+            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) {
                 ind.GetIndividualSex().SetLetter(want);
                 K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
             }

@@ -3,9 +3,9 @@
 #include "exchange/GedcomProgressDlg.h"
 
 #include "base/CoreServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 
-using searchtext::Str;
+using texthelp::Str;
 
 UINT GedcomDestinationNameId(int destination)
 {
@@ -34,8 +34,8 @@ BOOL CGedcomProgressDlg::OnInitDialog()
 
 void CGedcomProgressDlg::SetCounts(long individuals, long families)
 {
-    SetDlgItemText(IDC_GEDEXP_INDIVIDUALS, searchtext::Number(individuals));
-    SetDlgItemText(IDC_GEDEXP_FAMILIES, searchtext::Number(families));
+    SetDlgItemText(IDC_GEDEXP_INDIVIDUALS, texthelp::Number(individuals));
+    SetDlgItemText(IDC_GEDEXP_FAMILIES, texthelp::Number(families));
 }
 
 void CGedcomProgressDlg::OnCancel()
@@ -107,11 +107,11 @@ void CGedcomProgressHost::End()
 void CGedcomProgressHost::Summary(int ok, long individuals, long families, int cut)
 {
     CString text;
-    text.FormatMessage(ok ? IDS_GEDEXP_SUMMARY : IDS_GEDEXP_FAILED, (const wchar_t*)searchtext::Number(individuals),
-                       (const wchar_t*)searchtext::Number(families));
+    text.FormatMessage(ok ? IDS_GEDEXP_SUMMARY : IDS_GEDEXP_FAILED, (const wchar_t*)texthelp::Number(individuals),
+                       (const wchar_t*)texthelp::Number(families));
     if (cut > 0) {
         CString more;
-        more.FormatMessage(IDS_GEDEXP_CUT, (const wchar_t*)searchtext::Number(cut));
+        more.FormatMessage(IDS_GEDEXP_CUT, (const wchar_t*)texthelp::Number(cut));
         text += L"\r\n\r\n" + more;
     }
     ShowAppMessage(GetMessageBoxOwner(), text, Str(IDS_GEDEXP_CAPTION), ok ? MB_OK | MB_ICONINFORMATION

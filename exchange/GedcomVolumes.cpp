@@ -8,7 +8,7 @@
 #include "base/SafeReplace.h"
 #include "base/TempFiles.h"
 #include "exchange/GedcomCharset.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int CGedcomExporter::NextVolume(size_t bytes)
     for (; m_nCommitted < m_files.size(); ++m_nCommitted)
         if (m_files[m_nCommitted]->Commit() != 0) return 0;
     for (;;) {
-        const std::wstring number = std::wstring((const wchar_t*)searchtext::Number((long)m_volumes.size() + 1));
+        const std::wstring number = std::wstring((const wchar_t*)texthelp::Number((long)m_volumes.size() + 1));
         if (m_pHost->Ask(IDS_GEDEXP_NEXT_DISK, Message(IDS_GEDEXP_NEXT_DISK, number.c_str()),
                          MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
             return 0;
@@ -117,7 +117,7 @@ int CGedcomExporter::NextVolume(size_t bytes)
         const size_t mark = GedcomByteOrderMark(m_options.charset).size();
         if (m_nFreeBytes < mark + bytes + 1) {
             // Not even an empty disk holds this line.
-            m_pHost->Ask(IDS_GEDEXP_DISK_FULL, searchtext::Str(IDS_GEDEXP_DISK_FULL).GetString(), MB_OK | MB_ICONWARNING);
+            m_pHost->Ask(IDS_GEDEXP_DISK_FULL, texthelp::Str(IDS_GEDEXP_DISK_FULL).GetString(), MB_OK | MB_ICONWARNING);
             return 0;
         }
         return 1;
@@ -136,7 +136,7 @@ int CGedcomExporter::PutLine(const std::wstring& line)
     if (m_nDriveType == DRIVE_REMOVABLE) {
         if (m_nFreeBytes < need && !NextVolume(bytes.size())) return 0;   // keeps (3)
     } else if (m_nFreeBytes < need) {
-        m_pHost->Ask(IDS_GEDEXP_DISK_FULL, searchtext::Str(IDS_GEDEXP_DISK_FULL).GetString(), MB_OK | MB_ICONWARNING);
+        m_pHost->Ask(IDS_GEDEXP_DISK_FULL, texthelp::Str(IDS_GEDEXP_DISK_FULL).GetString(), MB_OK | MB_ICONWARNING);
         return 0;
     }
     if (!m_bVolumeStarted) {

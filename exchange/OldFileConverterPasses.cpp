@@ -163,7 +163,7 @@ void COldFileConverter::EventTypePass()
     K5_GetRecord(1, kKindEventTypeList, RecordRef(&numbers));  // the number is not used but must be 1 or more
     for (int32_t t : numbers) {
         CEventType et;
-        if (K5_GetRecord(t, kKindEventType, &et, 0, kNavExact, 0, 0) == 1)
+        if (K5_GetRecord(t, kKindEventType, &et, 0, kNavExact) == 1)
             listed.push_back({t, (const wchar_t*)et.GetGedcomTag(), (const wchar_t*)et.GetTitle()});
     }
     const int32_t highest = m_reader->Highest(kOldEventType);
@@ -346,7 +346,7 @@ void COldFileConverter::RecordsPass()
             if (made == n) {
                 linkChild[(size_t)n] = child;
                 CFamilyLink fl;
-                if (K5_GetRecord(n, kKindFamilyLink, &fl, 0, kNavExact, 0, 0) == 1) {
+                if (K5_GetRecord(n, kKindFamilyLink, &fl, 0, kNavExact) == 1) {
                     copy.Ordinance(fl.GetSealing(), rec + kLinkSealing, 'p');
                     K5_UpdateRecord(n, kKindFamilyLink, &fl, 0);
                 }

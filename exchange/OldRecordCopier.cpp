@@ -181,7 +181,7 @@ void COldRecordCopier::Events(int32_t first, int32_t owner, char ownerLetter)
 void COldRecordCopier::MarkEventType(int32_t type)
 {
     CEventType et;
-    if (K5_GetRecord(type, kKindEventType, &et, 0, kNavExact, 0, 0) == 1 && et.GetFlag(3) != 1) {
+    if (K5_GetRecord(type, kKindEventType, &et, 0, kNavExact) == 1 && et.GetFlag(3) != 1) {
         et.SetFlag(3, 1);
         K5_UpdateRecord(type, kKindEventType, &et, 0);
     }
@@ -263,7 +263,7 @@ bool COldRecordCopier::Individual(int32_t n, const uint8_t* rec, const std::wstr
         Events(OldDword(ext + kExtEvents), n, 'I');
         SaveMedia(OldDword(ext + kExtMedia), n, kKindIndividual);
     }
-    K5_SetIndividualWord24(n, 0, OldDword(rec + kIndWord262));
+    K5_SetIndividualWord24(n, OldDword(rec + kIndWord262));
     K5_SetIndividualTime(n, kKindIndividual, OldDword(rec + kIndTime));
     return true;
 }

@@ -11,7 +11,7 @@
 #include "lang/ids/dates.h"
 #include "lang/ids/ui.h"
 #include "lang/ids/controls.h"
-#include "lang/ids/rest.h"
+#include "lang/ids/uishared.h"
 #include "lang/ids/db.h"
 #include "lang/ids/model.h"
 #include "lang/ids/app.h"

@@ -3,7 +3,7 @@
 // file form and invariants in CheckReport.h).
 #include "maint/CheckReport.h"
 
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "lang/KyvRes.h"
 #include "maint/CheckMessages.h"
 #include "ui/AppServices.h"

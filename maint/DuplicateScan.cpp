@@ -86,7 +86,7 @@ using Triples = std::vector<int32_t>;
 Triples ParentTriples(int32_t n)
 {
     Triples out;
-    if (n > 0 && K5_GetRelationList(out, 103, 1, n, 0) < 0) out.clear();
+    if (n > 0 && K5_GetRelationList(out, kRelParents, 1, n, 0) < 0) out.clear();
     return out;
 }
 
@@ -577,6 +577,6 @@ bool CDuplicateScan::IsParentOrChild(const CIndividual* a, const CIndividual* b)
 bool CDuplicateScan::IsParentOrChildByRin(int32_t a, int32_t b)
 {
     CIndividual x, y;
-    if (K5_GetRecord(a, 100, &x, 0, 111, 0, 0) != 1 || K5_GetRecord(b, 100, &y, 0, 111, 0, 0) != 1) return false;
+    if (K5_GetRecord(a, kKindIndividual, &x, 0, kNavExact) != 1 || K5_GetRecord(b, kKindIndividual, &y, 0, kNavExact) != 1) return false;
     return IsParentOrChild(&x, &y);
 }

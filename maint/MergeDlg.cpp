@@ -60,7 +60,7 @@ void SetChecked(HWND dlg, UINT id, bool on) { ::CheckDlgButton(dlg, id, on ? BST
 std::wstring NameOf(int32_t n)
 {
     CIndividual ind;
-    if (n <= 0 || K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1) return std::wstring();
+    if (n <= 0 || K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) return std::wstring();
     return (const wchar_t*)ind.FormatNameSurnameFirst(80, 0, nullptr);
 }
 
@@ -150,7 +150,7 @@ public:
         const UINT captions[2] = {IDS_MERGE_MARRIAGE_X, IDS_MERGE_MARRIAGE_M};
         for (int side = 0; side < 2; ++side) {
             CMarriage mar;
-            K5_GetRecord(m_n[side], 102, &mar, 0, 111, 0, 0);
+            K5_GetRecord(m_n[side], kKindMarriage, &mar, 0, kNavExact);
             const UINT base = side ? 7 : 0, fields = side ? 5 : 0;
             wchar_t title[200];
             swprintf(title, 200, L"%ls - %ld", LoadStringText(captions[side]).c_str(), (long)m_n[side]);
@@ -164,7 +164,7 @@ public:
             HWND list = ::GetDlgItem(m_hWnd, IDC_MG_LEFT_CHILDREN + base);
             ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
             std::vector<int32_t> kids;
-            K5_GetRelationList(kids, 108, 0, m_n[side], 0);
+            K5_GetRelationList(kids, kRelChildren, 0, m_n[side], 0);
             for (int32_t c : kids) ::SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)NameOf(c).c_str());
         }
         const bool orv = GetOptions().m_nShowORV != 0;
@@ -254,7 +254,7 @@ private:
             ::SetWindowLongPtrW(h, DWLP_USER, lp);
             CenterWindowOnParent(h);
             ::SetWindowTextW(h, LoadStringText(IDS_SCAN_PROGRESS_CAPTION).c_str());
-            ::SetDlgItemInt(h, IDC_SP_TOTAL, (UINT)std::max(0, K5_GetActiveRecordCount(100)), FALSE);
+            ::SetDlgItemInt(h, IDC_SP_TOTAL, (UINT)std::max(0, K5_GetActiveRecordCount(kKindIndividual)), FALSE);
             ::SetDlgItemInt(h, IDC_SP_VISITED, 0, FALSE);
             ::SetDlgItemInt(h, IDC_SP_WRITTEN, 0, FALSE);
             return TRUE;
@@ -467,7 +467,7 @@ void CMergeDlg::FillColumn(bool right)
     person.reset();
     if (n > 0) {
         person.reset(new CIndividual);
-        if (K5_GetRecord(n, 100, person.get(), 0, 111, 0, 0) != 1) person.reset();
+        if (K5_GetRecord(n, kKindIndividual, person.get(), 0, kNavExact) != 1) person.reset();
     }
     for (UINT id = IDC_MG_LEFT_CHANGED; id <= IDC_MG_LEFT_SPOUSE1 + 2; ++id)
         if (id != IDC_MG_ORV_CAPTION && (id < 519 || id > 522)) SetText(m_hWnd, id + off, L"");
@@ -511,12 +511,12 @@ void CMergeDlg::FillColumn(bool right)
         SetText(m_hWnd, IDC_MG_LEFT_BAPTISM_TEMPLE + i + off, Temple(*ords[i]).c_str());
     }
     CMarriage parents;
-    if (ParentsOf(p) > 0 && K5_GetRecord(ParentsOf(p), 102, &parents, 0, 111, 0, 0) == 1) {
+    if (ParentsOf(p) > 0 && K5_GetRecord(ParentsOf(p), kKindMarriage, &parents, 0, kNavExact) == 1) {
         SetText(m_hWnd, IDC_MG_LEFT_FATHER + off, NameOf(parents.m_nHusband).c_str());
         SetText(m_hWnd, IDC_MG_LEFT_MOTHER + off, NameOf(parents.m_nWife).c_str());
     }
     std::vector<int32_t> spouses;
-    K5_GetRelationList(spouses, 101, 3, n, 0);
+    K5_GetRelationList(spouses, kRelSpouses, 3, n, 0);
     for (size_t i = 0; i < spouses.size() && i < 3; ++i)
         SetText(m_hWnd, IDC_MG_LEFT_SPOUSE1 + (UINT)i + off, NameOf(spouses[i]).c_str());
     Enable(m_hWnd, edit, true);
@@ -659,10 +659,10 @@ void CMergeDlg::FillMarriageList(bool right)
     if (right && m_bListFilled) return;  // built once per right person
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     std::vector<int32_t> marriages;
-    if (n > 0) K5_GetRelationList(marriages, 101, 0, n, 0);
+    if (n > 0) K5_GetRelationList(marriages, kRelSpouses, 0, n, 0);
     for (int32_t m : marriages) {
         CMarriage mar;
-        if (K5_GetRecord(m, 102, &mar, 0, 111, 0, 0) != 1) continue;
+        if (K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact) != 1) continue;
         const int32_t spouse = mar.m_nHusband == n ? mar.m_nWife : mar.m_nHusband;
         std::wstring place = (const wchar_t*)mar.GetMarriageEvent().GetPlace().GetText();
         if (place.size() > 80) place.resize(80);
@@ -688,11 +688,11 @@ void CMergeDlg::FillParentsTab(bool right)
     HWND list = ::GetDlgItem(m_hWnd, IDC_MG_LEFT_CHILDREN + off);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     CMarriage parents;
-    if (!p || ParentsOf(*p) <= 0 || K5_GetRecord(ParentsOf(*p), 102, &parents, 0, 111, 0, 0) != 1) return;
+    if (!p || ParentsOf(*p) <= 0 || K5_GetRecord(ParentsOf(*p), kKindMarriage, &parents, 0, kNavExact) != 1) return;
     SetText(m_hWnd, IDC_MG_LEFT_HUSBAND + off, NameOf(parents.m_nHusband).c_str());
     SetText(m_hWnd, IDC_MG_LEFT_WIFE + off, NameOf(parents.m_nWife).c_str());
     std::vector<int32_t> kids;
-    K5_GetRelationList(kids, 108, 0, ParentsOf(*p), 0);
+    K5_GetRelationList(kids, kRelChildren, 0, ParentsOf(*p), 0);
     for (int32_t c : kids) {
         const std::wstring line = (c == p->GetRecordNumber() ? L"*" : L"") + NameOf(c);
         ::SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)line.c_str());
@@ -712,7 +712,7 @@ bool CMergeDlg::FindNextFirst(int direction)
         int r;
         {
             CScanProgress progress(m_hWnd);
-            r = m_scan.FindNextPair(start, type, rec, direction > 0 ? 'p' : 'q', m_bRebuild, K5_GetMaxRIN(100) + 1,
+            r = m_scan.FindNextPair(start, type, rec, direction > 0 ? 'p' : 'q', m_bRebuild, K5_GetMaxRIN(kKindIndividual) + 1,
                                     progress);
         }
         m_bRebuild = 0;
@@ -890,7 +890,7 @@ void CMergeDlg::OnCancel()
 
 int MatchMergeCommand(CWnd* parent, int32_t currentPerson)
 {
-    if (K5_GetActiveRecordCount(100) <= 0) return 0;
+    if (K5_GetActiveRecordCount(kKindIndividual) <= 0) return 0;
     CMergeDlg dlg(parent);
     dlg.m_nPreset = currentPerson;
     dlg.DoModal();

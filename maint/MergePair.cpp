@@ -36,8 +36,8 @@ std::vector<int32_t> MarriagesOf(int32_t n)
     return list;
 }
 
-bool LoadIndividual(int32_t n, CIndividual& ind) { return n > 0 && K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) == 1; }
-bool LoadMarriage(int32_t n, CMarriage& mar) { return n > 0 && K5_GetRecord(n, 102, &mar, 0, 111, 0, 0) == 1; }
+bool LoadIndividual(int32_t n, CIndividual& ind) { return n > 0 && K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) == 1; }
+bool LoadMarriage(int32_t n, CMarriage& mar) { return n > 0 && K5_GetRecord(n, kKindMarriage, &mar, 0, kNavExact) == 1; }
 
 std::wstring NoteOf(int32_t n, int kind)
 {
@@ -50,14 +50,14 @@ std::wstring NoteOf(int32_t n, int kind)
 std::vector<int32_t> Citations(int32_t owner, char code)
 {
     std::vector<int32_t> list;
-    if (owner > 0) K5_GetRinList(list, 132, owner, code);
+    if (owner > 0) K5_GetRinList(list, kKindCitation, owner, code);
     return list;
 }
 
 std::vector<int32_t> UserEvents(int32_t owner, char letter)
 {
     std::vector<int32_t> list;
-    K5_GetRinList(list, 139, owner, letter);
+    K5_GetRinList(list, kKindEvent, owner, letter);
     return list;
 }
 
@@ -89,7 +89,7 @@ bool MoveChain(int32_t from, int32_t to, char code)
     for (int32_t c : Citations(from, code)) {
         if (std::find(have.begin(), have.end(), c) != have.end()) continue;
         CitationRecord cit;
-        if (K5_GetRecord(c, 132, RecordRef(&cit)) != 1) continue;  // an unreadable one stays
+        if (K5_GetRecord(c, kKindCitation, RecordRef(&cit)) != 1) continue;  // an unreadable one stays
         if (K5_MoveCitation(c, from, code, to, code) != 1) return false;
     }
     return true;
@@ -249,14 +249,14 @@ bool MergeUserEvents(int32_t kept, int32_t removed, char ownerLetter, int moveCi
     std::vector<std::unique_ptr<CUserEvent>> keptEvents;
     for (int32_t e : UserEvents(kept, ownerLetter)) {
         std::unique_ptr<CUserEvent> ev(new CUserEvent);
-        if (K5_GetRecord(e, 139, ev.get(), 0, 111, 0, 0) == 1) {
+        if (K5_GetRecord(e, kKindEvent, ev.get(), 0, kNavExact) == 1) {
             ev->SetRecordNumber(e);
             keptEvents.push_back(std::move(ev));
         }
     }
     for (int32_t e : UserEvents(removed, ownerLetter)) {
         CUserEvent ev;
-        if (K5_GetRecord(e, 139, &ev, 0, 111, 0, 0) != 1) return false;
+        if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) != 1) return false;
         const CUserEvent* twin = nullptr;
         for (const auto& k : keptEvents)
             if (IdenticalEvents(*k, ev)) {
@@ -269,7 +269,7 @@ bool MergeUserEvents(int32_t kept, int32_t removed, char ownerLetter, int moveCi
             if (moveCitations && !MoveChain(e, twin->GetRecordNumber(), citeCode)) return false;
             continue;
         }
-        K5_MoveEvent(e, 0, kept, removed, ownerLetter);
+        K5_MoveEvent(e, kept, removed, ownerLetter);
         std::vector<int32_t> now = UserEvents(kept, ownerLetter);
         if (std::find(now.begin(), now.end(), e) == now.end()) return false;
     }
@@ -365,15 +365,15 @@ bool MergeDuplicateMarriage(int32_t m, const MergeOptions& opt, IMergeHooks& hoo
             if (choice.sealing) kept.GetSealingToSpouse().CopyFrom(removed.GetSealingToSpouse());
         }
         if (kept.m_cStatus != 'D' && kept.m_cStatus != 'M' && kept.m_cStatus != 'N') kept.m_cStatus = removed.m_cStatus;
-        if ((opt.notes || K5_GetNoteChainHead(keptNo, 102) <= 0) && !MergeNotes(keptNo, removedNo, 102)) return false;
+        if ((opt.notes || K5_GetNoteChainHead(keptNo, kKindMarriage) <= 0) && !MergeNotes(keptNo, removedNo, kKindMarriage)) return false;
         if (opt.citations && !MoveCitations(keptNo, removedNo, 'M')) return false;
-        if (K5_UpdateRecord(keptNo, 102, &kept, 0) != 1) return false;
+        if (K5_UpdateRecord(keptNo, kKindMarriage, &kept, 0) != 1) return false;
         std::vector<int32_t> children;
         K5_GetRelationList(children, kRelChildren, 0, removedNo, 0);
         for (int32_t c : children)
             if (c > 0 && K5_MoveChild(c, removedNo, keptNo, opt.citations) < 0) return false;
-        K5_DetachRecord(removedNo, 102);
-        return K5_DeleteRecord(removedNo, 102) == 1;  // only this one duplicate
+        K5_DetachRecord(removedNo, kKindMarriage);
+        return K5_DeleteRecord(removedNo, kKindMarriage) == 1;  // only this one duplicate
     }
     return true;
 }
@@ -403,7 +403,7 @@ UINT CheckMergePair(const CIndividual& left, const CIndividual& right)
 int ItemsDroppedByOptions(int32_t kept, int32_t removed, const MergeOptions& opt)
 {
     int dropped = 0;
-    if (!opt.notes && K5_GetNoteChainHead(kept, 100) > 0 && K5_GetNoteChainHead(removed, 100) > 0 &&
+    if (!opt.notes && K5_GetNoteChainHead(kept, kKindIndividual) > 0 && K5_GetNoteChainHead(removed, kKindIndividual) > 0 &&
         !CombineNoteTexts(NoteOf(kept, 100), NoteOf(removed, 100)).empty())
         dropped |= kDropNotes;
     if (!opt.citations) {
@@ -411,7 +411,7 @@ int ItemsDroppedByOptions(int32_t kept, int32_t removed, const MergeOptions& opt
         for (char code : kIndividualCodes) any = any || !Citations(removed, code).empty();
         for (int32_t e : UserEvents(removed, 'I')) any = any || !Citations(e, 'U').empty();
         std::vector<int32_t> links;
-        K5_GetRelationList(links, 142, 103, removed, 0);
+        K5_GetRelationList(links, kRelFamilyLinks, 103, removed, 0);
         for (int32_t l : links) any = any || !Citations(l, 'p').empty();
         if (any) dropped |= kDropCitations;
     }
@@ -455,10 +455,10 @@ MergeResult MergePair(int32_t kept, int32_t removed, const MergeSelection& sel, 
         }
 
         step(kStepWriteKept);
-        Require(K5_UpdateRecord(kept, 100, &keptInd, 0) == 1);
+        Require(K5_UpdateRecord(kept, kKindIndividual, &keptInd, 0) == 1);
 
         step(kStepNotes);
-        if (opt.notes || K5_GetNoteChainHead(kept, 100) <= 0) Require(MergeNotes(kept, removed, 100));
+        if (opt.notes || K5_GetNoteChainHead(kept, kKindIndividual) <= 0) Require(MergeNotes(kept, removed, kKindIndividual));
 
         step(kStepCitations);
         if (opt.citations) Require(MoveCitations(kept, removed, 'I'));
@@ -473,7 +473,7 @@ MergeResult MergePair(int32_t kept, int32_t removed, const MergeSelection& sel, 
         if (opt.media) Require(MergeMedia(kept, removed));
 
         step(kStepDelete);
-        Require(K5_DeleteRecord(removed, 100) == 1);
+        Require(K5_DeleteRecord(removed, kKindIndividual) == 1);
 
         step(kStepCommit);
     } catch (const StepFailed&) {

@@ -30,6 +30,7 @@
 #include "base/FileChecks.h"
 #include "ui/MessageBox.h"
 #include "base/Paths.h"
+#include "base/CoreServices.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -39,12 +40,7 @@ namespace {
 
 constexpr int kLocateHelpId = 145;
 
-std::wstring Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return std::wstring((const wchar_t*)s, s.GetLength());
-}
+std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 std::wstring StrWith(UINT id, const std::wstring& arg)
 {

@@ -13,6 +13,7 @@
 #include "ui/AppServices.h"
 #include "ui/FileDialogU.h"
 #include "ui/MessageBox.h"
+#include "text/TextHelpers.h"
 
 BEGIN_MESSAGE_MAP(CMediaItemDlg, CKyvDialog)
     ON_EN_KILLFOCUS(IDC_MITEM_PATH, OnPathKillFocus)
@@ -45,7 +46,7 @@ CString DlgText(HWND dlg, int id)
     return text;
 }
 
-CString Str(UINT id) { return CString(LoadStringText(id).c_str()); }
+using texthelp::Str;   // the language library's string by id
 
 // Splits a bar-separated list ("a|b|c|") into its items.
 std::vector<CString> SplitBars(const CString& text)

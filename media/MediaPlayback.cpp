@@ -3,7 +3,7 @@
 // the invariants the code keeps.
 #include "media/MediaPlayback.h"
 
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>

@@ -28,7 +28,7 @@
 //      polls an exit code on the GUI thread;
 //  (4) a failed MCI open or play leaves no device open.
 // Calls: winmm (PlaySound, mciSendCommand), the shell (ShellExecuteEx),
-// db/model/StartupTables.h (GetMediaFileKind).
+// db/model/ModelUtilities.h (GetMediaFileKind).
 #ifndef KYV_MEDIA_MEDIAPLAYBACK_H
 #define KYV_MEDIA_MEDIAPLAYBACK_H
 

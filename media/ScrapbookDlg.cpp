@@ -14,6 +14,7 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
+#include "text/TextHelpers.h"
 
 #include <climits>
 #include <commctrl.h>
@@ -32,7 +33,7 @@ constexpr int kCaptionWidth = 480;
 
 ScrapbookWindows g_windows;
 
-CString Str(UINT id) { return CString(LoadStringText(id).c_str()); }
+using texthelp::Str;   // the language library's string by id
 
 bool ReadOnlyFile() { return (GetFamilyFileReadOnlyFlag() & 1) != 0; }
 

@@ -9,13 +9,13 @@
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "db/engine/K5.h"
 #include "ui/MessageBox.h"
 
 #include <cwctype>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -161,7 +161,7 @@ BOOL CConditionDlg::OnInitDialog()
     m_text2.SetImeMode(1);
     if (m_kind == kDlgNumber) {
         const int kind = field == 4829 ? 115 : 114;
-        const LONG low = K5_GetRIN(1, kind, 109), high = K5_GetRIN(0x7FFFFFFF, kind, 110);
+        const LONG low = K5_GetRIN(1, kind, kNavThisOrNext), high = K5_GetRIN(0x7FFFFFFF, kind, kNavThisOrPrevious);
         CString a, b;
         a.Format(L"%ld", m_bNew ? low : (long)m_c.m_nValue1);
         b.Format(L"%ld", m_bNew ? high : (long)m_c.m_nValue2);

@@ -12,7 +12,7 @@
 #include "search/FilterEvaluation.h"
 #include "search/ProgressMeterDisplay.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/SelectionDialogs.h"
@@ -20,7 +20,7 @@
 
 #include <commctrl.h>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "afx/AfxBytes.h"
 #include "lang/KyvRes.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -273,8 +273,8 @@ CString FilterCriterion::FormatText() const
     }
     if (id == 4801 || id == 4829) {
         CString s = name + kSp + Str(IDS_FILTER_NUMBER_WORDS + code);
-        if (code <= 1) s += kSp + searchtext::Number(m_nValue1);
-        else if (code == 2) s += kSp + Range(searchtext::Number(m_nValue1), searchtext::Number(m_nValue2));
+        if (code <= 1) s += kSp + texthelp::Number(m_nValue1);
+        else if (code == 2) s += kSp + Range(texthelp::Number(m_nValue1), texthelp::Number(m_nValue2));
         return s;
     }
     if (IsOneOf(id, {4802, 4828, 4832})) return name + kSp + Str(IDS_FILTER_TEXT_WORDS + code) + kSp + text1;
@@ -304,7 +304,7 @@ CString FilterCriterion::FormatText() const
     if (id == 4826) return name + kSp + Str(IDS_FILTER_TEXT_WORDS + 4 + code);
     if (id >= 4844 && id <= 4846) {
         static const wchar_t* const kCompare[] = {L" = ", L" < ", L" > "};
-        return name + (code >= 0 && code <= 2 ? kCompare[code] : L" ") + searchtext::Number(m_nValue1);
+        return name + (code >= 0 && code <= 2 ? kCompare[code] : L" ") + texthelp::Number(m_nValue1);
     }
     if (id == 4872) return YesNo(code, IDS_FILTER_YES_TEMPLE, IDS_FILTER_NO_TEMPLE) + kSp + Str(IDS_FILTER_BAPTISM_TEMPLE);
     if (IsOneOf(id, {4871, 4874, 4876, 4878, 4880}) || m_nKind == kCritTemple) {

@@ -10,7 +10,7 @@
 #include "db/model/Place.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "db/model/UserEvent.h"
 #include "search/SearchServices.h"
 #include "text/NameUtils.h"
@@ -158,7 +158,7 @@ int MatchCode(wchar_t letter, const FilterCriterion& c)
 std::vector<int32_t> MarriagesOf(LONG rin)
 {
     std::vector<int32_t> triples, out;
-    if (K5_GetRelationList(triples, 101, 1, rin, 0) < 0) triples.clear();
+    if (K5_GetRelationList(triples, kRelSpouses, 1, rin, 0) < 0) triples.clear();
     for (size_t i = 0; i + 2 < triples.size(); i += 3) out.push_back(triples[i]);
     return out;
 }
@@ -166,7 +166,7 @@ std::vector<int32_t> MarriagesOf(LONG rin)
 std::vector<int32_t> ParentFamiliesOf(LONG rin)
 {
     std::vector<int32_t> triples, out;
-    if (K5_GetRelationList(triples, 103, 1, rin, 0) < 0) triples.clear();
+    if (K5_GetRelationList(triples, kRelParents, 1, rin, 0) < 0) triples.clear();
     for (size_t i = 0; i + 2 < triples.size(); i += 3) out.push_back(triples[i]);
     return out;
 }
@@ -613,7 +613,7 @@ int CFilterEvaluator::EvaluateScan(const CIndividual& ind, const FilterCriterion
     else if (dates) members.assign(std::begin(kDates), std::end(kDates));
     else members.assign(std::begin(kPlaces), std::end(kPlaces));
     const bool ordinances = c.m_nField == 4870 || GetShowOrdinances();
-    const bool spouses = K5_GetRelationCount(ind.GetRecordNumber(), 101, 0, 1) > 0;
+    const bool spouses = K5_GetRelationCount(ind.GetRecordNumber(), kRelSpouses, 1) > 0;
     for (int member : members) {
         if (!ordinances && member >= 4870) continue;
         if ((member == 4830 || member == 4831 || member == 4879) && !spouses) break;
@@ -670,7 +670,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
     if (f == 4824) return MatchNotes(ind.GetNoteLink(), c, 100);
     if (f >= 4844 && f <= 4846) {
         static const int kRelation[3] = {101, 108, 104};
-        const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 0, 1);
+        const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 1);
         return op == 0 ? n == c.m_nValue1 : op == 1 ? n < c.m_nValue1 : op == 2 ? n > c.m_nValue1 : 0;
     }
     if (f == 4803 || f == 4804 || f == 4870) return EvaluateScan(ind, c, p);
@@ -726,7 +726,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         const std::vector<int32_t> marriages = MarriagesOf(rin);
         if (marriages.empty()) return DefaultResult(op);
         for (int32_t mrin : marriages) {
-            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
+            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) != 1) continue;
             const CKyvEvent& e = m_scratchMarriage.GetMarriageEvent();
             const CSealingToSpouse& sealing = m_scratchMarriage.GetSealingToSpouse();
             const int r = f == 4830   ? MatchDate(&e.GetDate(), c)
@@ -752,7 +752,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         if (marriages.empty()) return 0;
         for (int32_t mrin : marriages) {
             int v = 0;
-            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) == 1 &&
+            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) == 1 &&
                 IsIncomplete(m_scratchMarriage.GetSealingToSpouse()))
                 v = MatchNeeded(rin, mrin, kOrdinanceSealingToSpouse, op);
             if (op == 0 && v == 1) return 1;
@@ -764,7 +764,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         const std::vector<int32_t> marriages = MarriagesOf(rin);
         if (marriages.empty()) return f == 4832 && op != 0 ? 1 : 0;
         for (int32_t mrin : marriages) {
-            if (K5_GetRecord(mrin, 102, &m_scratchMarriage, 0, 111, 0, 0) != 1) continue;
+            if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) != 1) continue;
             const int r = f == 4832 ? MatchCode(m_scratchMarriage.m_cStatus, c)
                                     : MatchNotes(m_scratchMarriage.GetNoteLink(), c, 102);
             if (r) return 1;
@@ -814,7 +814,7 @@ void CFilterEvaluator::ScanRange(LONG highest, LONG* first, LONG* last) const
 
 int CFilterEvaluator::Run(CSearchFilter& selection, const FilterCriteria& criteria, IProgress* progress)
 {
-    const LONG highest = K5_GetRIN(0x7FFFFFFF, 114, 110);
+    const LONG highest = K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
     CFilterEvaluator evaluator(criteria);
     LONG first = 1, last = highest;
     evaluator.ScanRange(highest, &first, &last);
@@ -822,10 +822,10 @@ int CFilterEvaluator::Run(CSearchFilter& selection, const FilterCriteria& criter
     std::vector<LONG> matches;   // the run's own result (2)
     int counted = 0;
     CIndividual ind;
-    for (LONG rin = first > 0 ? K5_GetRIN(first, 114, 109) : 0; rin > 0 && rin <= last;
-         rin = K5_GetRIN(rin, 114, 112)) {
+    for (LONG rin = first > 0 ? K5_GetRIN(first, kRinIndividual, kNavThisOrNext) : 0; rin > 0 && rin <= last;
+         rin = K5_GetRIN(rin, kRinIndividual, kNavNext)) {
         ind.Clear();
-        if (K5_GetRecord(rin, 100, &ind, 0, 111, 0, 0) == 1 && evaluator.Evaluate(ind))   // keeps (5)
+        if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) == 1 && evaluator.Evaluate(ind))   // keeps (5)
             matches.push_back(rin);
         if (++counted % 100 == 0 && progress) {
             progress->SetPosition(counted / 100);

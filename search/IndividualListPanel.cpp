@@ -16,7 +16,7 @@
 #include "search/RelativeMarking.h"
 #include "search/RelativesDialogs.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
@@ -24,7 +24,7 @@
 
 #include <vector>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -119,9 +119,9 @@ private:
 bool DeleteFamilyIfEmpty(HWND owner, LONG mrin, bool ask)
 {
     CMarriage m;
-    if (mrin <= 0 || K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) return false;
+    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1) return false;
     std::vector<int32_t> children;
-    if (K5_GetRelationList(children, 108, 0, mrin, 0) < 0) children.clear();
+    if (K5_GetRelationList(children, kRelChildren, 0, mrin, 0) < 0) children.clear();
     if (m.m_nHusband > 0 || m.m_nWife > 0 || !children.empty()) return false;
     if (ask) {
         CString text;
@@ -129,7 +129,7 @@ bool DeleteFamilyIfEmpty(HWND owner, LONG mrin, bool ask)
                     (const wchar_t*)Str(IDS_DELETE_EMPTY_MARRIAGE));
         if (ShowMessageBox(owner, text, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     }
-    return K5_DeleteRecord(mrin, 102) == 1;
+    return K5_DeleteRecord(mrin, kKindMarriage) == 1;
 }
 
 } // namespace
@@ -439,7 +439,7 @@ void CIndividualListWnd::DeleteOne(LONG rin)
 {
     const std::vector<int32_t> parents = GetParentFamilies(rin);
     std::vector<int32_t> marriages;
-    if (K5_GetRelationList(marriages, 101, 1, rin, 0) < 0) marriages.clear();
+    if (K5_GetRelationList(marriages, kRelSpouses, 1, rin, 0) < 0) marriages.clear();
     CString text = DisplayName(rin, 125) + L"\r\n\r\n" + Str(IDS_DELETE_INDIVIDUAL_ASK) + L"\r\n";
     if (!parents.empty()) text += L"\r\n" + Str(IDS_DELETE_UNLINKS_PARENTS);
     if (marriages.size() >= 3) {
@@ -448,7 +448,7 @@ void CIndividualListWnd::DeleteOne(LONG rin)
         text += L"\r\n" + line;
     }
     if (ShowMessageBox(m_hWnd, text, nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) return;
-    if (K5_DetachRecord(rin, 100) != 1 || K5_DeleteRecord(rin, 100) != 1) return;
+    if (K5_DetachRecord(rin, kKindIndividual) != 1 || K5_DeleteRecord(rin, kKindIndividual) != 1) return;
     m_bChanged = TRUE;
     if (m_pSelection) {
         m_pSelection->Select(CSearchFilter::kMarkedSet, rin, 0);
@@ -456,14 +456,14 @@ void CIndividualListWnd::DeleteOne(LONG rin)
     }
     for (size_t i = 0; i < parents.size(); i += 3) DeleteFamilyIfEmpty(m_hWnd, parents[i], true);
     for (size_t i = 0; i + 2 < marriages.size(); i += 3) DeleteFamilyIfEmpty(m_hWnd, marriages[i], true);
-    if (K5_GetActiveRecordCount(100) <= 0) {
+    if (K5_GetActiveRecordCount(kKindIndividual) <= 0) {
         m_nChosen = 0;
         EndDialog(IDOK);
         return;
     }
     // The range may have lost an end; the page closes over the gap.
-    m_nFirstRin = K5_GetRIN(std::max<LONG>(m_nFirstRin, 1), 114, 109);
-    m_nLastRin = K5_GetRIN(m_nLastRin, 114, 110);
+    m_nFirstRin = K5_GetRIN(std::max<LONG>(m_nFirstRin, 1), kRinIndividual, kNavThisOrNext);
+    m_nLastRin = K5_GetRIN(m_nLastRin, kRinIndividual, kNavThisOrPrevious);
     const LONG top = m_pager.Page().empty() ? m_pager.Low() : m_pager.Page().front().pos;
     const int line = std::max(m_nLine, 0);
     AfterSetsChanged();
@@ -487,8 +487,8 @@ void CIndividualListWnd::DeleteResultSet()
         for (LONG rin : members) {
             const std::vector<int32_t> parents = GetParentFamilies(rin);
             std::vector<int32_t> marriages;
-            if (K5_GetRelationList(marriages, 101, 1, rin, 0) < 0) marriages.clear();
-            if (K5_DetachRecord(rin, 100) != 1 || K5_DeleteRecord(rin, 100) != 1) continue;
+            if (K5_GetRelationList(marriages, kRelSpouses, 1, rin, 0) < 0) marriages.clear();
+            if (K5_DetachRecord(rin, kKindIndividual) != 1 || K5_DeleteRecord(rin, kKindIndividual) != 1) continue;
             s.Select(CSearchFilter::kMarkedSet, rin, 0);
             s.Select(CSearchFilter::kFilterSet, rin, 0);
             s.Select(CSearchFilter::kResultSet, rin, 0);
@@ -497,15 +497,15 @@ void CIndividualListWnd::DeleteResultSet()
         }
     }
     m_bChanged = TRUE;
-    if (K5_GetActiveRecordCount(100) <= 0) {
+    if (K5_GetActiveRecordCount(kKindIndividual) <= 0) {
         m_nChosen = 0;
         m_pSelection.reset();
         SetDocumentSelection(nullptr);
         EndDialog(IDOK);
         return;
     }
-    m_nFirstRin = K5_GetRIN(1, 114, 109);
-    m_nLastRin = K5_GetRIN(0x7FFFFFFF, 114, 110);
+    m_nFirstRin = K5_GetRIN(1, kRinIndividual, kNavThisOrNext);
+    m_nLastRin = K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
     s.CombineAll(1);
     AfterSetsChanged();
     m_bResultsOnly = 0;
@@ -513,7 +513,7 @@ void CIndividualListWnd::DeleteResultSet()
     ::CheckDlgButton(m_hWnd, IDC_INDLIST_RESULTS_ONLY, BST_UNCHECKED);
     // The current person, or the next one when he was deleted.
     LONG rin = CurrentRecord();
-    if (K5_GetRIN(rin, 114, 111) != rin) rin = K5_GetRIN(rin, 114, 109);
+    if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin) rin = K5_GetRIN(rin, kRinIndividual, kNavThisOrNext);
     if (rin <= 0) rin = m_nLastRin;
     SetRangeForOrder();
     ShowAround(m_nOrder == 1 ? std::max<LONG>(NameIndexSource::RowOf(rin), 1) : rin);

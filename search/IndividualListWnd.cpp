@@ -7,12 +7,12 @@
 #include "db/model/Marriage.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/Place.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "lang/KyvRes.h"
 #include "search/RelativeMarking.h"
 #include "search/RelativePickerDlg.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/ColumnLayout.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <vector>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -83,7 +83,7 @@ void CIndividualListWnd::SetRangeForOrder()
 {
     const PagerSource& base = m_nOrder == 1 ? (const PagerSource&)m_nameSource : (const PagerSource&)m_rinSource;
     const LONG low = m_nOrder == 1 ? 1 : m_nFirstRin;
-    const LONG high = m_nOrder == 1 ? K5_GetRIN(0x7FFFFFFF, 120, 110) : m_nLastRin;
+    const LONG high = m_nOrder == 1 ? K5_GetRIN(0x7FFFFFFF, kRinAlphaPosition, kNavThisOrPrevious) : m_nLastRin;
     m_pMembers.reset();
     if (m_bResultsOnly && m_pSelection && m_pSelection->GetCount(CSearchFilter::kResultSet) > 0) {
         m_pMembers = std::make_unique<CResultMembers>(base, *m_pSelection, m_nOrder == 0, low, high);
@@ -117,10 +117,10 @@ BOOL CIndividualListWnd::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     if (m_nFirstRin < 1 || m_nLastRin < m_nFirstRin) {
-        m_nFirstRin = K5_GetRIN(1, 114, 109);
-        m_nLastRin = K5_GetRIN(0x7FFFFFFF, 114, 110);
+        m_nFirstRin = K5_GetRIN(1, kRinIndividual, kNavThisOrNext);
+        m_nLastRin = K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
     }
-    if (m_nFirstRin < 1 || K5_GetRIN(m_nFirstRin, 114, 109) < 1) {
+    if (m_nFirstRin < 1 || K5_GetRIN(m_nFirstRin, kRinIndividual, kNavThisOrNext) < 1) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
@@ -173,7 +173,7 @@ BOOL CIndividualListWnd::OnInitDialog()
 
     // The order of the user's last choice; an empty index keeps record numbers.
     m_nOrder = GetOptions().m_nSortDef == 1 ? 1 : 0;
-    if (m_nOrder == 1 && K5_GetRIN(1, 120, 109) < 1) m_nOrder = 0;
+    if (m_nOrder == 1 && K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext) < 1) m_nOrder = 0;
     ::CheckRadioButton(m_hWnd, IDC_INDLIST_BY_RIN, IDC_INDLIST_BY_NAME, m_nOrder ? IDC_INDLIST_BY_NAME : IDC_INDLIST_BY_RIN);
     SetRangeForOrder();
 
@@ -212,7 +212,7 @@ void CIndividualListWnd::OnCurrentChanged()
     SetLookupText();
     if (m_bOrdinanceMode) {   // the relative picker needs a marriage to show
         std::vector<int32_t> marriages;
-        if (K5_GetRelationList(marriages, 101, 1, CurrentRecord(), 0) < 0) marriages.clear();
+        if (K5_GetRelationList(marriages, kRelSpouses, 1, CurrentRecord(), 0) < 0) marriages.clear();
         ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_MORE), !marriages.empty());
     }
 }
@@ -256,7 +256,7 @@ void CIndividualListWnd::ShowDetails()
     CString father, mother, fatherBirth, motherBirth;
     CMarriage parents;
     const bool hasParents =
-        loaded && ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, 102, &parents, 0, 111, 0, 0) == 1;
+        loaded && ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact) == 1;
     if (hasParents) {
         CIndividual p;
         if (parents.m_nHusband > 0 && K5_LoadIndividual(parents.m_nHusband, &p, 10) == 1) {
@@ -274,7 +274,7 @@ void CIndividualListWnd::ShowDetails()
     SetDlgItemText(IDC_INDLIST_MOTHER_BIRTH, motherBirth);
     ShowOrdinances(loaded ? &ind : nullptr, hasParents ? &parents : nullptr);
     std::vector<int32_t> marriages;
-    if (loaded) K5_GetRelationList(marriages, 101, 1, rin, 0);
+    if (loaded) K5_GetRelationList(marriages, kRelSpouses, 1, rin, 0);
     const UINT dateIds[2] = {IDC_INDLIST_MARRIAGE1, IDC_INDLIST_MARRIAGE2};
     const UINT spouseIds[2] = {IDC_INDLIST_SPOUSE1, IDC_INDLIST_SPOUSE2};
     for (size_t k = 0; k < 2; ++k) {
@@ -282,7 +282,7 @@ void CIndividualListWnd::ShowDetails()
         const size_t i = k * 3;
         if (i + 2 < marriages.size()) {
             CMarriage m;
-            if (K5_GetRecord(marriages[i], 102, &m, 0, 111, 0, 0) == 1) date = m.GetMarriageEvent().FormatDate();
+            if (K5_GetRecord(marriages[i], kKindMarriage, &m, 0, kNavExact) == 1) date = m.GetMarriageEvent().FormatDate();
             const LONG partner = sex == 'F' ? marriages[i + 1] : marriages[i + 2];
             CIndividual p;
             if (partner > 0 && K5_LoadIndividual(partner, &p, 3) == 1)
@@ -335,9 +335,9 @@ void CIndividualListWnd::Lookup(const wchar_t* text)
         pos = *text ? _wtol(text) : 1;
         pos = std::max(m_pager.Low(), std::min(pos, m_pager.High()));
         // A number between two live records finds the next one (invariant 2).
-        if (K5_GetRIN(pos, 114, 111) < 1) {
-            const LONG next = K5_GetRIN(pos, 114, 109);
-            pos = next >= 1 && next <= m_pager.High() ? next : K5_GetRIN(pos, 114, 110);
+        if (K5_GetRIN(pos, kRinIndividual, kNavExact) < 1) {
+            const LONG next = K5_GetRIN(pos, kRinIndividual, kNavThisOrNext);
+            pos = next >= 1 && next <= m_pager.High() ? next : K5_GetRIN(pos, kRinIndividual, kNavThisOrPrevious);
         }
     } else {
         pos = NameIndexSource::RowAtName(NameKey(text));
@@ -369,7 +369,7 @@ void CIndividualListWnd::OnLookupChange()
 void CIndividualListWnd::SetOrder(int order)
 {
     if (order == m_nOrder) return;
-    if (order == 1 && K5_GetRIN(1, 120, 109) < 1) {   // an empty index keeps record numbers
+    if (order == 1 && K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext) < 1) {   // an empty index keeps record numbers
         ::CheckRadioButton(m_hWnd, IDC_INDLIST_BY_RIN, IDC_INDLIST_BY_NAME, IDC_INDLIST_BY_RIN);
         return;
     }

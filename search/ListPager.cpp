@@ -39,13 +39,13 @@ LONG NameIndexSource::Step(LONG pos, int navigation) const
 LONG NameIndexSource::RecordAt(LONG pos) const
 {
     CPersonObject row;
-    return K5_GetRecord(pos, kKindIndexRow, &row, 0, kNavExact, 0, 0) == 1 ? row.GetRecordNumber() : 0;
+    return K5_GetRecord(pos, kKindIndexRow, &row, 0, kNavExact) == 1 ? row.GetRecordNumber() : 0;
 }
 
 LONG NameIndexSource::RowOf(LONG rin)
 {
     CPersonObject row;
-    return rin > 0 && K5_GetRecord(rin, kKindRowOfRin, &row, 0, kNavExact, 0, 0) == 1 ? row.GetAlphaPosition() : 0;
+    return rin > 0 && K5_GetRecord(rin, kKindRowOfRin, &row, 0, kNavExact) == 1 ? row.GetAlphaPosition() : 0;
 }
 
 LONG NameIndexSource::RowAtName(const wchar_t* key)

@@ -43,7 +43,7 @@ CString CMarriageListWnd::MarriageLine(LONG mrin)
     const auto orBlank = [](const CString& s) { return s.IsEmpty() ? CString(L" ") : s; };
     CMarriage m;
     CString line;
-    if (K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) {
+    if (K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1) {
         line.Format(L"%6ld\t \t \t ", mrin);
         return line;
     }
@@ -62,11 +62,11 @@ BOOL CMarriageListWnd::OnInitDialog()
 {
     CPagedListDlg::OnInitDialog();
     if (m_nFirstMrin < 1 || m_nLastMrin < m_nFirstMrin) {
-        m_nFirstMrin = K5_GetRIN(1, 115, 109);
-        m_nLastMrin = K5_GetRIN(0x7FFFFFFF, 115, 110);
+        m_nFirstMrin = K5_GetRIN(1, kRinMarriage, kNavThisOrNext);
+        m_nLastMrin = K5_GetRIN(0x7FFFFFFF, kRinMarriage, kNavThisOrPrevious);
     }
     const LONG start = std::max(m_nInitialMrin - kMarriagePageLines / 2, m_nFirstMrin);
-    if (m_nFirstMrin < 1 || K5_GetRIN(start, 115, 109) < 1) {
+    if (m_nFirstMrin < 1 || K5_GetRIN(start, kRinMarriage, kNavThisOrNext) < 1) {
         EndDialog(IDCANCEL);
         return TRUE;
     }

@@ -8,16 +8,16 @@
 #include "dates/DateServices.h"
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "text/NumberWords.h"
 
 #include <cwchar>
 
 namespace {
 
-using searchtext::Lower;
-using searchtext::Number;
-using searchtext::Str;
+using texthelp::Lower;
+using texthelp::Number;
+using texthelp::Str;
 
 // Reads the decimal count at p (no digit: 0) up to `end` (or the end of the
 // text when end is null); -1 when anything else stands there or the count

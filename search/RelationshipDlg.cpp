@@ -10,7 +10,7 @@
 #include "lang/KyvRes.h"
 #include "search/RelationshipText.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/DcTextWidth.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using searchtext::Str;
+using texthelp::Str;
 
 const UINT kNameId[2] = {IDC_REL_NAME_FIRST, IDC_REL_NAME_SECOND};
 const UINT kRinId[2] = {IDC_REL_RIN_FIRST, IDC_REL_RIN_SECOND};
@@ -158,7 +158,7 @@ CString CRelationshipDlg::FittedName(LONG rin, int pixels, int numberOption)
 CString CRelationshipDlg::CoupleText(LONG mrin)
 {
     CMarriage mar;
-    const bool loaded = K5_GetRecord(mrin, 102, &mar, 0, 111, 0, 0) == 1;
+    const bool loaded = K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact) == 1;
     const LONG husband = loaded ? mar.m_nHusband : 0, wife = loaded ? mar.m_nWife : 0;
     return FittedName(husband, kCoupleHusbandWidth, GetOptions().m_nAppendVal) + L" & " +
            FittedName(wife, kLineNameWidth, GetOptions().m_nAppendVal);
@@ -193,13 +193,13 @@ void CRelationshipDlg::SetPerson(int side, LONG rin)
         const char sex = ind.GetSexLetter();
         if (sex == 'M' || sex == 'F') m_cSex[side] = sex;
         std::vector<int32_t> marriages;
-        K5_GetRelationList(marriages, 101, 1, rin, 0);
+        K5_GetRelationList(marriages, kRelSpouses, 1, rin, 0);
         for (size_t i = 0, k = 0; i + 2 < marriages.size() && k < 2; i += 3, ++k) {
             const LONG partner = sex == 'F' ? marriages[i + 1] : marriages[i + 2];
             if (partner > 0) spouse[k] = FittedName(partner, ControlWidth(this, kSpouseId[side][k]), GetOptions().m_nAppendVal);
         }
         CMarriage parents;
-        if (ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, 102, &parents, 0, 111, 0, 0) == 1) {
+        if (ind.m_nParentsMarriage > 0 && K5_GetRecord(ind.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact) == 1) {
             if (parents.m_nHusband > 0)
                 father = FittedName(parents.m_nHusband, ControlWidth(this, kFatherId[side]), GetOptions().m_nAppendVal);
             if (parents.m_nWife > 0)
@@ -277,7 +277,7 @@ void CRelationshipDlg::WarnIfSpouses()
 {
     if (m_nPerson[0] == m_nPerson[1]) return;
     std::vector<int32_t> marriages;
-    K5_GetRelationList(marriages, 101, 1, m_nPerson[0], 0);
+    K5_GetRelationList(marriages, kRelSpouses, 1, m_nPerson[0], 0);
     for (size_t i = 0; i + 2 < marriages.size(); i += 3) {
         if (marriages[i + 1] == m_nPerson[1] || marriages[i + 2] == m_nPerson[1]) {
             ShowMessageBoxIds(m_hWnd, IDS_REL_ARE_SPOUSES, IDS_REL_ARE_SPOUSES_CAPTION, MB_OK | MB_ICONINFORMATION);
@@ -319,7 +319,7 @@ void CRelationshipDlg::ShowDescription(const RelationshipResult& r)
     s.ancestorIsPerson = !r.couple && (r.ancestor == m_nPerson[0] || r.ancestor == m_nPerson[1]);
     if (r.couple) {
         CMarriage mar;
-        const bool loaded = K5_GetRecord(r.ancestor, 102, &mar, 0, 111, 0, 0) == 1;
+        const bool loaded = K5_GetRecord(r.ancestor, kKindMarriage, &mar, 0, kNavExact) == 1;
         s.husbandName = FittedName(loaded ? mar.m_nHusband : 0, kSentenceNameWidth, GetOptions().m_nAppendVal);
         s.wifeName = FittedName(loaded ? mar.m_nWife : 0, kSentenceNameWidth, GetOptions().m_nAppendVal);
     } else {

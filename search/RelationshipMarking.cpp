@@ -16,7 +16,7 @@ namespace {
 std::vector<int32_t> Marriages(int32_t individual)
 {
     std::vector<int32_t> out;
-    if (K5_GetRelationList(out, 101, 1, individual, 0) < 0) out.clear();
+    if (K5_GetRelationList(out, kRelSpouses, 1, individual, 0) < 0) out.clear();
     out.resize(out.size() / 3 * 3);
     return out;
 }
@@ -24,7 +24,7 @@ std::vector<int32_t> Marriages(int32_t individual)
 std::vector<int32_t> Children(int32_t marriage)
 {
     std::vector<int32_t> out;
-    if (K5_GetRelationList(out, 108, 0, marriage, 0) < 0) out.clear();
+    if (K5_GetRelationList(out, kRelChildren, 0, marriage, 0) < 0) out.clear();
     return out;
 }
 
@@ -36,7 +36,7 @@ const int kClearStep = 35;   // record numbers between two moves while clearing
 void CRelationshipMarking::Run(int32_t root, bool markOn)
 {
     const int logging = K5_SetChangeLogging(0);   // keeps (4)
-    const int32_t highest = (int32_t)K5_GetHighestRecordNumber(100);
+    const int32_t highest = (int32_t)K5_GetHighestRecordNumber(kKindIndividual);
     m_blood.Init(highest + 1);
     m_inLaw.Init(highest + 1);
     m_written = 0;
@@ -80,7 +80,7 @@ void CRelationshipMarking::Store(int32_t rin, const RelationCode& code, const CS
 void CRelationshipMarking::BuildRelationCodes(int32_t root)
 {
     if (m_progress) {
-        m_progress->SetRange(0, (int)K5_GetHighestRecordNumber(100));
+        m_progress->SetRange(0, (int)K5_GetHighestRecordNumber(kKindIndividual));
         m_progress->SetPosition(0);
     }
     m_taken = 0;
@@ -190,7 +190,7 @@ void CRelationshipMarking::SpousePass()
 
 void CRelationshipMarking::ClearUnrelatedCodes()
 {
-    const int32_t highest = (int32_t)K5_GetHighestRecordNumber(100);
+    const int32_t highest = (int32_t)K5_GetHighestRecordNumber(kKindIndividual);
     if (m_progress) {
         m_progress->SetRange(0, highest);
         m_progress->SetPosition(0);

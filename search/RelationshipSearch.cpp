@@ -14,12 +14,12 @@
 std::vector<int32_t> GetParentFamilies(int32_t individual)
 {
     std::vector<int32_t> out;
-    if (individual <= 0 || K5_GetRelationList(out, 103, 1, individual, 0) < 0) out.clear();
+    if (individual <= 0 || K5_GetRelationList(out, kRelParents, 1, individual, 0) < 0) out.clear();
     out.resize(out.size() / 3 * 3);
     return out;
 }
 
-bool IsLiveIndividual(int32_t rin) { return rin > 0 && K5_GetRIN(rin, 114, 111) == rin; }
+bool IsLiveIndividual(int32_t rin) { return rin > 0 && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin; }
 
 int32_t GetPrimaryParentsFamily(int32_t individual)
 {
@@ -217,7 +217,7 @@ void CRelationshipSearch::AddResult(int32_t ancestor, int trail1, int trail2)
     } else {
         if (K5_GetSex(ancestor) == 'F') {
             CMarriage family;
-            if (K5_GetRecord(family1, 102, &family, 0, 111, 0, 0) == 1 && family.m_nHusband > 0) return;
+            if (K5_GetRecord(family1, kKindMarriage, &family, 0, kNavExact) == 1 && family.m_nHusband > 0) return;
         }
         r.ancestor = family1;
         r.couple = 1;

@@ -4,10 +4,10 @@
 
 #include "lang/KyvRes.h"
 #include "search/RelationCode.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 
-using searchtext::Number;
-using searchtext::Str;
+using texthelp::Number;
+using texthelp::Str;
 
 CString EnglishRelationWords(int c1, int c2, char firstSex, char secondSex)
 {

@@ -10,13 +10,13 @@
 #include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/Profile.h"
 
 #include <deque>
 #include <utility>
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -30,7 +30,7 @@ using Pair = std::pair<LONG, int>;         // RIN, level
 std::vector<int32_t> Marriages(LONG rin)
 {
     std::vector<int32_t> out;
-    if (rin <= 0 || K5_GetRelationList(out, 101, 1, rin, 0) < 0) out.clear();
+    if (rin <= 0 || K5_GetRelationList(out, kRelSpouses, 1, rin, 0) < 0) out.clear();
     out.resize(out.size() / 3 * 3);
     return out;
 }
@@ -38,7 +38,7 @@ std::vector<int32_t> Marriages(LONG rin)
 std::vector<int32_t> Children(LONG mrin)
 {
     std::vector<int32_t> out;
-    if (mrin <= 0 || K5_GetRelationList(out, 108, 0, mrin, 0) < 0) out.clear();
+    if (mrin <= 0 || K5_GetRelationList(out, kRelChildren, 0, mrin, 0) < 0) out.clear();
     return out;
 }
 
@@ -249,7 +249,7 @@ void CRelativeMarking::MarkEveryone()
 {
     for (LONG r = 1; r <= m_nHighest; ++r) Select(r);
     if (!m_nMark) return;
-    for (LONG r = K5_GetRIN(0L, 128, 0); r > 0; r = K5_GetRIN(r, 128, 0))   // deleted individuals
+    for (LONG r = K5_GetRIN(0L, kRinDeletedIndividual, 0); r > 0; r = K5_GetRIN(r, kRinDeletedIndividual, 0))   // deleted individuals
         m_sel.Select(CSearchFilter::kMarkedSet, r, 0);
 }
 
@@ -321,7 +321,7 @@ int CRelativeMarking::MarkGenerations(LONG rin, int type)
     RelativesScope scope;
     scope.mode = type == 5 ? 1 : 0;
     if (!m_host.AskScope(DisplayName(rin), scope)) return 0;
-    const LONG n = K5_GetMaxRIN(100);
+    const LONG n = K5_GetMaxRIN(kKindIndividual);
     const bool needAnc = type == 5 && Limited(scope.generations);
     const bool needDesc = type == 5 ? Limited(scope.descendantGens) : Limited(scope.generations);
     CGenerationTable anc, desc;

@@ -11,11 +11,11 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
 #include "search/SearchServices.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -38,7 +38,7 @@ bool CRelativePickerDlg::FormatLine(LONG rin, LONG mrin, const CSearchFilter* se
 {
     CIndividual person;
     CMarriage m;
-    if (K5_LoadIndividual(rin, &person, 10) != 1 || K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) return false;
+    if (K5_LoadIndividual(rin, &person, 10) != 1 || K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1) return false;
     const LONG spouse = m.m_nHusband == rin ? m.m_nWife : m.m_nHusband;
     const auto member = [selection](LONG r) {
         return r > 0 && selection && selection->IsSelected(CSearchFilter::kResultSet, r) == 1;
@@ -85,7 +85,7 @@ BOOL CRelativePickerDlg::OnInitDialog()
     CIndividual person;
     if (K5_LoadIndividual(m_nRin, &person, 3) == 1) SetDlgItemText(IDC_RELPICK_NAME, person.FormatDisplayName(GetOptions().m_nAppendVal, 120, 0, nullptr));
     std::vector<int32_t> marriages;
-    if (K5_GetRelationList(marriages, 101, 1, m_nRin, 0) < 0) marriages.clear();
+    if (K5_GetRelationList(marriages, kRelSpouses, 1, m_nRin, 0) < 0) marriages.clear();
     for (size_t i = 0; i + 2 < marriages.size(); i += 3) {
         CString line;
         if (!FormatLine(m_nRin, marriages[i], m_pSelection, m_bResultsOnly, line)) continue;

@@ -8,12 +8,12 @@
 #include "ui/Options.h"
 #include "lang/KyvRes.h"
 #include "search/RelationshipSearch.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "ui/MessageBox.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
 
-using searchtext::Str;
+using texthelp::Str;
 
 namespace {
 
@@ -29,7 +29,7 @@ CString NameOf(LONG rin, int chars)
 CString MarriageDate(LONG mrin)
 {
     CMarriage m;
-    return K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) == 1 ? m.GetMarriageEvent().FormatDate() : CString();
+    return K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) == 1 ? m.GetMarriageEvent().FormatDate() : CString();
 }
 
 // Top of a control in dialog client coordinates.
@@ -154,7 +154,7 @@ void CRelativesListDlg::BuildRows(LONG rin, std::vector<CString>& texts, std::ve
     texts.clear();
     values.clear();
     std::vector<int32_t> marriages;
-    if (K5_GetRelationList(marriages, 101, 1, rin, 0) < 0) marriages.clear();
+    if (K5_GetRelationList(marriages, kRelSpouses, 1, rin, 0) < 0) marriages.clear();
     marriages.resize(marriages.size() / 3 * 3);
     const std::vector<int32_t> parents = GetParentFamilies(rin);
     if (marriages.empty() && parents.empty()) return;

@@ -312,7 +312,7 @@ int CSearchFilter::LoadWithSets(const wchar_t* path)
 {
     CFile file;
     if (!OpenExclusive(file, path, false)) return 1;
-    const LONG highest = K5_GetRIN(LONG_MAX, 114, kNavThisOrPrevious);
+    const LONG highest = K5_GetRIN(LONG_MAX, kRinIndividual, kNavThisOrPrevious);
     CString name;
     if (ReadSettingsFileName(file, &name) == 0) return 1;
 
@@ -334,7 +334,7 @@ int CSearchFilter::LoadWithSets(const wchar_t* path)
     FilterCriteria list;
     if (has == 1) ReadCriteria(file, list);
     if (set1 || set0) {
-        for (LONG r = K5_GetRIN(0L, 128, 0); r > 0; r = K5_GetRIN(r, 128, 0)) {
+        for (LONG r = K5_GetRIN(0L, kRinDeletedIndividual, 0); r > 0; r = K5_GetRIN(r, kRinDeletedIndividual, 0)) {
             if (set1) set1->SetBit(r, 0);
             if (set0) set0->SetBit(r, 0);
         }

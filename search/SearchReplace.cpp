@@ -9,16 +9,16 @@
 #include "db/model/Marriage.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
-#include "search/SearchText.h"
+#include "text/TextHelpers.h"
 #include "search/TextReportFile.h"
 
 #include <functional>
 
 namespace {
 
-using searchtext::Lower;
-using searchtext::Number;
-using searchtext::Upper;
+using texthelp::Lower;
+using texthelp::Number;
+using texthelp::Upper;
 
 const int kPumpEvery = 100;   // records between two moves of the display
 
@@ -235,7 +235,7 @@ bool CSearchReplaceJob::ReplaceTemple(CTemple& temple, UINT kindName, long numbe
 
 void CSearchReplaceJob::ReplaceInMediaPaths()
 {
-    const long highest = K5_GetHighestRecordNumber(148);
+    const long highest = K5_GetHighestRecordNumber(kKindMedia);
     for (long n = 1; n <= highest; ++n) {
         std::wstring path;
         if (K5_GetMultimediaText(n, path) == 1) {
@@ -260,7 +260,7 @@ bool LoadForReplace(long n, CIndividual& ind) { return K5_LoadIndividual(n, &ind
 template <class T>
 bool LoadForReplace(long n, T& record)
 {
-    return K5_GetRecord(n, record.GetRecordKind(), &record, 0, 111, 0, 0) == 1;
+    return K5_GetRecord(n, record.GetRecordKind(), &record, 0, kNavExact) == 1;
 }
 
 // The kind name and number of a record's report lines: a user event's are

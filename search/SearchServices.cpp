@@ -25,10 +25,6 @@ std::unique_ptr<CSearchFilter>& HeldSelection()
     static std::unique_ptr<CSearchFilter> held;
     return held;
 }
-CSearchFilter* HeldGet() { return HeldSelection().get(); }
-void HeldSet(std::unique_ptr<CSearchFilter> selection) { HeldSelection() = std::move(selection); }
-GetSelectionFn g_getSelection = HeldGet;
-SetSelectionFn g_setSelection = HeldSet;
 
 } // namespace
 
@@ -56,15 +52,9 @@ void SetChooseMarriageHook(ChooseMarriageFn fn) { g_chooseMarriage = fn ? fn : E
 
 LONG ChooseMarriage(CWnd* parent, LONG rin) { return g_chooseMarriage(parent, rin); }
 
-void SetDocumentSelectionHooks(GetSelectionFn get, SetSelectionFn set)
-{
-    g_getSelection = get && set ? get : HeldGet;
-    g_setSelection = get && set ? set : HeldSet;
-}
+CSearchFilter* GetDocumentSelection() { return HeldSelection().get(); }
 
-CSearchFilter* GetDocumentSelection() { return g_getSelection(); }
-
-void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection) { g_setSelection(std::move(selection)); }
+void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection) { HeldSelection() = std::move(selection); }
 
 void SetEditMarriageHook(EditMarriageFn fn) { g_editMarriage = fn; }
 

@@ -63,11 +63,9 @@ using ChooseMarriageFn = LONG (*)(CWnd* parent, LONG rin);
 void SetChooseMarriageHook(ChooseMarriageFn fn);
 LONG ChooseMarriage(CWnd* parent, LONG rin);
 
-// The document's selection: null when it has none. Setting hands a new
-// object over (null drops the old one).
-using GetSelectionFn = CSearchFilter* (*)();
-using SetSelectionFn = void (*)(std::unique_ptr<CSearchFilter> selection);
-void SetDocumentSelectionHooks(GetSelectionFn get, SetSelectionFn set);
+// The document's selection, held by this layer for the open family file:
+// null when it has none. Setting hands a new object over (null drops the
+// old one).
 CSearchFilter* GetDocumentSelection();
 void SetDocumentSelection(std::unique_ptr<CSearchFilter> selection);
 

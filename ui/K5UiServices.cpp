@@ -20,13 +20,13 @@ int MarriageMembers(LONG mrin, LONG* husband, LONG* wife, LONG* firstChild)
 {
     *husband = *wife = *firstChild = 0;
     CMarriage marriage;
-    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact, 0, 0) != 1)
+    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
         return 0;
     *husband = marriage.m_nHusband;
     *wife = marriage.m_nWife;
     if (marriage.m_nFirstChildLink > 0) {
         CFamilyLink link;
-        if (K5_GetRecord(marriage.m_nFirstChildLink, kKindFamilyLink, &link, 0, kNavExact, 0, 0) == 1)
+        if (K5_GetRecord(marriage.m_nFirstChildLink, kKindFamilyLink, &link, 0, kNavExact) == 1)
             *firstChild = link.GetChild();
     }
     return 1;

@@ -30,12 +30,12 @@
 // The files of one kind that reports each listed file to a callback of its
 // owner dialog.
 template <class Owner>
-class CSettingsFileSpecFor : public CSettingsFileKind {
+class CSettingsFileSpecListedTo : public CSettingsFileSpec {
 public:
     using Callback = int (Owner::*)(const CString& name, const CString& path);
     template <class Kind>
-    CSettingsFileSpecFor(Kind kind, Owner* owner, Callback callback)
-        : CSettingsFileKind(kind), m_pOwner(owner), m_callback(callback) {}
+    CSettingsFileSpecListedTo(Kind kind, Owner* owner, Callback callback)
+        : CSettingsFileSpec(kind), m_pOwner(owner), m_callback(callback) {}
     int OnListEntry(const CString& name, const CString& path) override
     { return (m_pOwner->*m_callback)(name, path); }
 
@@ -64,7 +64,7 @@ public:
     // the entry's data; 1 (counted).
     int AddEntry(const CString& name, const CString& path);
 
-    CSettingsFileSpecFor<COpenSettingsDlg> m_kind;
+    CSettingsFileSpecListedTo<COpenSettingsDlg> m_kind;
     CObject* m_pOwner;              // not owned; may be null
     CString m_strCaption;           // empty keeps the template's
     CString m_strPrompt;            // control 975; empty keeps the template's
@@ -112,7 +112,7 @@ public:
     // Not empty and unlike every listed name, ignoring case.
     BOOL IsNewName(const CString& name) const;
 
-    CSettingsFileSpecFor<CSaveSettingsDlg> m_kind;
+    CSettingsFileSpecListedTo<CSaveSettingsDlg> m_kind;
     CString m_strName;              // in: the current name; after IDOK: the name saved under
     CString m_strCaption;
     CString m_strPrompt;            // control 975

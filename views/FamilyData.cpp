@@ -26,7 +26,7 @@ bool ReadSlot(FamilySlot& slot, LONG rin)
     if (slot.rin == 0)
         return false;
     std::unique_ptr<CIndividual> ind(new CIndividual);
-    if (K5_GetRecord(rin, kKindIndividual, ind.get(), 0, kNavExact, 0, 0) != 1) {
+    if (K5_GetRecord(rin, kKindIndividual, ind.get(), 0, kNavExact) != 1) {
         slot.missing = true;
         return false;
     }
@@ -60,7 +60,7 @@ void LoadChild(FamilyChild& row, LONG rin, LONG marriage)
     std::vector<int32_t> links;
     if (K5_GetRelationList(links, kRelFamilyLinks, kRelParents, rin, marriage) > 0) {
         CFamilyLink link;
-        if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact, 0, 0) == 1) {
+        if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) == 1) {
             row.fatherLetter = link.GetFatherRelationship();
             row.motherLetter = link.GetMotherRelationship();
             row.ordinances.sealingToParents = link.GetSealing().GetOrdinanceState();
@@ -115,7 +115,7 @@ static void LoadMarriage(CFamilyData& d, LONG mrin)
 {
     d.m_nMarriage = mrin;
     std::unique_ptr<CMarriage> mar(new CMarriage);
-    if (K5_GetRecord(mrin, kKindMarriage, mar.get(), 0, kNavExact, 0, 0) == 1)
+    if (K5_GetRecord(mrin, kKindMarriage, mar.get(), 0, kNavExact) == 1)
         d.m_pMarriage = std::move(mar);
     std::vector<int32_t> children;
     if (K5_GetRelationList(children, kRelChildren, 0, mrin, 0) > 0) {
@@ -163,7 +163,7 @@ bool CFamilyData::LoadMarriageAlone(LONG mrin)
 {
     Clear();
     std::unique_ptr<CMarriage> probe(new CMarriage);
-    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, probe.get(), 0, kNavExact, 0, 0) != 1)
+    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, probe.get(), 0, kNavExact) != 1)
         return false;
     m_bMarriageAlone = true;
     LoadMarriage(*this, mrin);
@@ -230,7 +230,7 @@ LONG StepMarriage(LONG mrin, int step)
 LONG SpouseToShow(LONG mrin)
 {
     CMarriage mar;
-    if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact) != 1)
         return 0;
     for (LONG n : {mar.m_nWife, mar.m_nHusband})
         if (n > 0 && K5_GetRIN(n, kRinOfIndividuals, kNavExact) == n)

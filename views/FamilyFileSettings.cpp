@@ -25,7 +25,7 @@ void CFamilyFileSettings::SaveHeaderValues()
 void CFamilyFileSettings::LoadSubmitter()
 {
     SubmitterData data;
-    if (K5_GetRecord(1, 125, &data, 0, 111, 0, 0) != 1)
+    if (K5_GetRecord(1, kKindSubmitter, &data, 0, kNavExact) != 1)
         return;
     for (int i = 0; i < 9; ++i)
         m_submitter[i] = data.texts[i];
@@ -38,7 +38,7 @@ bool CFamilyFileSettings::SaveSubmitter()
     for (int i = 0; i < 9; ++i)
         data.texts[i] = m_submitter[i];
     data.value = m_nSubmitterValue;
-    return WriteDone(K5_UpdateRecord(1, 125, &data, 0));
+    return WriteDone(K5_UpdateRecord(1, kKindSubmitter, &data, 0));
 }
 
 bool CFamilyFileSettings::SaveEdited()

@@ -64,7 +64,7 @@ std::vector<FamilyListRow> BuildFamilyRows(LONG focus, int& selected)
     std::vector<FamilyListRow> rows;
     selected = -1;
     CIndividual person;
-    if (focus <= 0 || K5_GetRecord(focus, kKindIndividual, &person, 0, kNavExact, 0, 0) != 1)
+    if (focus <= 0 || K5_GetRecord(focus, kKindIndividual, &person, 0, kNavExact) != 1)
         return rows;
     // 2. The preferred parents' family, or the person alone.
     int32_t preferred[3] = {};
@@ -169,7 +169,7 @@ std::wstring CFamilyListDlg::RowText(const FamilyListRow& row, HDC dc) const
     std::wstring text = row.marker ? L"<\t" : L" \t";
     text.append((size_t)(3 * (row.level - 1)), L' ');
     CIndividual person;
-    if (row.rin <= 0 || K5_GetRecord(row.rin, kKindIndividual, &person, 0, kNavExact, 0, 0) != 1) {
+    if (row.rin <= 0 || K5_GetRecord(row.rin, kKindIndividual, &person, 0, kNavExact) != 1) {
         CString unknown;
         unknown.LoadString(IDS_RELLIST_UNKNOWN);
         return text + (const wchar_t*)unknown;

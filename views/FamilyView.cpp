@@ -8,7 +8,7 @@
 
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
 #include "media/MediaImage.h"
 #include "ui/AppServices.h"
@@ -799,7 +799,7 @@ LRESULT CJXView2::OnSelectedMarriage(WPARAM wParam, LPARAM)
         if (mrin && !object) {
             // The parents' family is loaded on request and kept with the document.
             std::unique_ptr<CMarriage> loaded(new CMarriage);
-            if (K5_GetRecord(mrin, kKindMarriage, loaded.get(), 0, kNavExact, 0, 0) != 1)
+            if (K5_GetRecord(mrin, kKindMarriage, loaded.get(), 0, kNavExact) != 1)
                 return 0;
             object = loaded.get();
             if (CJXDoc* doc = GetFamilyDoc())

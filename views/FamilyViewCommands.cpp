@@ -42,7 +42,7 @@ CString DisplayName(const CIndividual& person)
 LONG FirstSpouse(LONG mrin)
 {
     CMarriage mar;
-    if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact) != 1)
         return 0;
     for (LONG n : {mar.m_nHusband, mar.m_nWife})
         if (n > 0 && FindLiveIndividual(n) == n)
@@ -340,7 +340,7 @@ void CJXView2::FindPerson(BOOL byList, LONG preset, bool panel)
     if (byList) {
         CIndividualListDlg dlg(this);
         dlg.m_nFirstRIN = FindLiveIndividual(1);
-        dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), 114, kNavThisOrPrevious);
+        dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), kRinIndividual, kNavThisOrPrevious);
         dlg.m_nStartRIN = preset ? preset : selected;
         if (CIndividual* p = SelectedPerson())
             dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();

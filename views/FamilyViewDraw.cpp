@@ -22,6 +22,7 @@
 #include "views/ViewShell.h"
 #include "views/ViewTabs.h"
 #include "ui/DcTextWidth.h"
+#include "text/TextHelpers.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ const int kNameCharLimit = 128;
 
 const COptions& Opt() { return GetOptions(); }
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;   // the language library's string by id
 
 void Fill(HDC dc, const RECT& r, COLORREF colour)
 {

@@ -87,7 +87,7 @@ LONG IFamilyViewHost::ChooseMarriage(LONG rin, LONG current)
     CSpouseChoiceDlg dlg(GetMainFrame(), rin, 0);
     dlg.m_nIndex = -1;
     std::vector<int32_t> marriages;
-    if (K5_GetRelationList(marriages, 101, 0, rin, 0) > 0)
+    if (K5_GetRelationList(marriages, kRelSpouses, 0, rin, 0) > 0)
         for (size_t i = 0; i < marriages.size(); ++i)
             if (marriages[i] == current)
                 dlg.m_nIndex = (int)i;

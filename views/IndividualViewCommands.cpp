@@ -44,13 +44,13 @@ void SendStatus(int pane, LPARAM value)
         ::SendMessageW(main, kMsgSetStatusText, (WPARAM)pane, value);
 }
 
-bool FileHasIndividuals() { return K5_GetActiveRecordCount(100) > 0; }
+bool FileHasIndividuals() { return K5_GetActiveRecordCount(kKindIndividual) > 0; }
 
 // The individual's marriages (relation 101 triples: marriage, husband, wife).
 std::vector<int32_t> MarriagesOf(LONG rin)
 {
     std::vector<int32_t> list;
-    if (rin <= 0 || K5_GetRelationList(list, 101, 1, rin, 0) < 0)
+    if (rin <= 0 || K5_GetRelationList(list, kRelSpouses, 1, rin, 0) < 0)
         list.clear();
     return list;
 }
@@ -182,7 +182,7 @@ bool CIndividualView::OfferSelectedIndividuals(COleDataSource& source)
     for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
         std::unique_ptr<CIndividual> person(new CIndividual);
         const LONG rin = GetRecordOfRow(row);
-        if (rin > 0 && K5_GetRecord(rin, kKindIndividual, person.get(), 0, kNavExact, 0, 0) == 1)
+        if (rin > 0 && K5_GetRecord(rin, kKindIndividual, person.get(), 0, kNavExact) == 1)
             people.push_back(std::move(person));
     }
     if (people.empty())
@@ -245,8 +245,8 @@ void CIndividualView::PersonSearch(bool panel)
     if (!person)
         return;
     CIndividualListDlg dlg(this);
-    dlg.m_nFirstRIN = K5_GetRIN(0L, 114, kNavThisOrNext);
-    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    dlg.m_nFirstRIN = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext);
+    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = person->GetRecordNumber();
     dlg.m_strText2 = person->GetSurname() + L", " + person->GetFirstGivenName();
     if (panel)
@@ -322,7 +322,7 @@ void CIndividualView::DeleteSelected()
 int CIndividualView::DeleteIndividual(LONG rin, bool ask)
 {
     int32_t parents[3] = {};
-    K5_GetRelation(rin, 103, 0, parents);
+    K5_GetRelation(rin, kRelParents, 0, parents);
     const std::vector<int32_t> marriages = MarriagesOf(rin);
     const int marriageCount = (int)(marriages.size() / 3);
     if (ask) {
@@ -345,7 +345,7 @@ int CIndividualView::DeleteIndividual(LONG rin, bool ask)
         if (ShowMessage(text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
             return 0;
     }
-    if (K5_DetachRecord(rin, 100) != 1 || K5_DeleteRecord(rin, 100) != 1)
+    if (K5_DetachRecord(rin, kKindIndividual) != 1 || K5_DeleteRecord(rin, kKindIndividual) != 1)
         return 0;
     CJXDoc* doc = GetFamilyDoc();
     if (!doc)
@@ -386,7 +386,7 @@ void CIndividualView::ShowStatusPanes()
     const std::vector<int32_t> marriages = MarriagesOf(person->GetRecordNumber());
     const LONG marriage = marriages.empty() ? 0 : marriages[0];
     std::vector<int32_t> children;
-    if (marriage > 0 && K5_GetRelationList(children, 108, 0, marriage, 0) < 0)
+    if (marriage > 0 && K5_GetRelationList(children, kRelChildren, 0, marriage, 0) < 0)
         children.clear();
     SendStatus(2, marriage > 0 ? marriage : -1);
     SendStatus(4, marriage > 0 && !children.empty() ? (LPARAM)children.size() : -1);

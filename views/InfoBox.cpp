@@ -17,6 +17,7 @@
 #include "views/ViewShell.h"
 #include "winshim/TextMessages.h"
 #include "ui/DcTextWidth.h"
+#include "text/TextHelpers.h"
 
 IMPLEMENT_DYNCREATE(CInfoBox, CKyvDialog)
 
@@ -40,12 +41,7 @@ namespace {
 const UINT_PTR kClickTimer = 152;
 const int kLineLimit = 81;
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;   // the language library's string by id
 
 // The spouse families of an individual, in the family file's order.
 std::vector<LONG> SpouseFamilies(LONG rin)
@@ -253,7 +249,7 @@ LRESULT CInfoBox::OnFill(WPARAM, LPARAM lParam)
         return m_nForm % 2;
     // The whole record: the box holds only what it shows.
     std::unique_ptr<CIndividual> person(new CIndividual);
-    if (K5_GetRecord(cell->person->GetRecordNumber(), kKindIndividual, person.get(), 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(cell->person->GetRecordNumber(), kKindIndividual, person.get(), 0, kNavExact) != 1)
         *person = *cell->person;
     Clear();
     m_pPerson = std::move(person);
@@ -325,7 +321,7 @@ void CInfoBox::SetFamily(LONG mrin)
     if (mrin <= 0)
         return;
     std::unique_ptr<CMarriage> family(new CMarriage);
-    if (K5_GetRecord(mrin, kKindMarriage, family.get(), 0, kNavExact, 0, 0) == 1)
+    if (K5_GetRecord(mrin, kKindMarriage, family.get(), 0, kNavExact) == 1)
         m_pFamily = std::move(family);
 }
 

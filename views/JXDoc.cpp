@@ -88,7 +88,7 @@ void CJXDoc::ClearOwnedObjects()
 
 LONG CJXDoc::ChooseSpouseFamily(CIndividual* pIndividual, int mode, CIndividual* pChild)
 {
-    if (!pIndividual || K5_GetRelationCount(pIndividual->GetRecordNumber(), 101, 1, 1) <= 0)
+    if (!pIndividual || K5_GetRelationCount(pIndividual->GetRecordNumber(), kRelSpouses, 1) <= 0)
         return 0;
     if (HWND main = GetMainWindowHandle())
         ::SendMessageW(main, kMsgSetAccelWindow, 0, 0);   // no screen's accelerators meanwhile
@@ -98,9 +98,9 @@ LONG CJXDoc::ChooseSpouseFamily(CIndividual* pIndividual, int mode, CIndividual*
 int CJXDoc::DeleteMarriageIfEmpty(LONG mrin, int bAsk)
 {
     int32_t spouses[2] = {};
-    if (!K5_GetRelation(mrin, 101, 2, spouses))
+    if (!K5_GetRelation(mrin, kRelSpouses, 2, spouses))
         return 0;
-    if (spouses[0] || spouses[1] || K5_HasChildren(mrin, 102))
+    if (spouses[0] || spouses[1] || K5_HasChildren(mrin, kKindMarriage))
         return 0;
     if (bAsk) {
         wchar_t number[48];
@@ -109,6 +109,6 @@ int CJXDoc::DeleteMarriageIfEmpty(LONG mrin, int bAsk)
         if (ShowMessage(text.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
     }
-    K5_DeleteRecord(mrin, 102);
+    K5_DeleteRecord(mrin, kKindMarriage);
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/DcTextWidth.h"
+#include "text/TextHelpers.h"
 
 BEGIN_MESSAGE_MAP(COrderDlg, CKyvDialog)
     ON_LBN_SELCHANGE(IDC_ORDER_LIST, OnSelChange)
@@ -31,17 +32,12 @@ namespace {
 const int kNameChars = 125;
 const int kNameUnits = 200;
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;   // the language library's string by id
 
 std::wstring Name(LONG rin, HDC dc)
 {
     CIndividual p;
-    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact, 0, 0) != 1)
+    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
         return (const wchar_t*)Str(IDS_RELLIST_UNKNOWN);
     return (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, CDcTextWidth(dc).Get());
 }
@@ -87,7 +83,7 @@ int MoveOrderEntry(std::vector<LONG>& entries, int index, int delta)
 std::wstring MarriageEntryText(LONG individual, LONG marriage, HDC dc)
 {
     CMarriage m;
-    if (K5_GetRecord(marriage, kKindMarriage, &m, 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(marriage, kKindMarriage, &m, 0, kNavExact) != 1)
         return (const wchar_t*)Str(IDS_RELLIST_UNKNOWN);
     const LONG spouse = K5_GetSex(individual) == 'F' ? m.m_nHusband : m.m_nWife;
     std::wstring text = Name(spouse, dc) + L"\t" + (const wchar_t*)m.GetMarriageEvent().FormatDate();
@@ -99,7 +95,7 @@ std::wstring MarriageEntryText(LONG individual, LONG marriage, HDC dc)
 std::wstring ChildEntryText(LONG child, HDC dc)
 {
     CIndividual p;
-    if (child <= 0 || K5_GetRecord(child, kKindIndividual, &p, 0, kNavExact, 0, 0) != 1)
+    if (child <= 0 || K5_GetRecord(child, kKindIndividual, &p, 0, kNavExact) != 1)
         return (const wchar_t*)Str(IDS_RELLIST_UNKNOWN);
     std::wstring text = (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, CDcTextWidth(dc).Get());
     text += L"\t";

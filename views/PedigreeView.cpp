@@ -570,7 +570,7 @@ void CJXView::GoToPersonFromInfoBox(const PedigreeJump& jump)
         }
     }
     m_pJumpTarget.reset(new CIndividual);
-    if (K5_GetRecord(jump.target, kKindIndividual, m_pJumpTarget.get(), 0, kNavExact, 0, 0) != 1) {
+    if (K5_GetRecord(jump.target, kKindIndividual, m_pJumpTarget.get(), 0, kNavExact) != 1) {
         m_pJumpTarget.reset();
         return;
     }
@@ -582,7 +582,7 @@ void CJXView::FindPerson(LONG preset, bool panel)
     SendMessage(kMsgPedHideInfo, 1, 0);
     CIndividualListDlg dlg(this);
     dlg.m_nFirstRIN = FindLiveIndividual(1);
-    dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), 114, kNavThisOrPrevious);
+    dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = preset ? preset : CurrentRin();
     if (CIndividual* p = m_data.Person(m_nCurrent))
         dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();
@@ -626,7 +626,7 @@ LRESULT CJXView::OnSelectedIndividual(WPARAM wParam, LPARAM)
         return p->GetRecordNumber();
     // The whole record for the commands (a box holds only what it shows).
     m_pSelectedObject.reset(new CIndividual);
-    if (K5_GetRecord(p->GetRecordNumber(), kKindIndividual, m_pSelectedObject.get(), 0, kNavExact, 0, 0) != 1)
+    if (K5_GetRecord(p->GetRecordNumber(), kKindIndividual, m_pSelectedObject.get(), 0, kNavExact) != 1)
         *m_pSelectedObject = *p;
     return (LRESULT)m_pSelectedObject.get();
 }
@@ -641,7 +641,7 @@ LRESULT CJXView::OnSelectedMarriage(WPARAM wParam, LPARAM)
     // The object is kept with the document.
     std::unique_ptr<CMarriage> loaded(new CMarriage);
     CJXDoc* doc = GetPedigreeDoc();
-    if (!doc || K5_GetRecord(family, kKindMarriage, loaded.get(), 0, kNavExact, 0, 0) != 1)
+    if (!doc || K5_GetRecord(family, kKindMarriage, loaded.get(), 0, kNavExact) != 1)
         return 0;
     CMarriage* object = loaded.get();
     doc->m_ownedObjects.emplace_back(loaded.release());

@@ -7,7 +7,7 @@
 
 #include "afx/MDIWnd.h"
 #include "db/engine/K5.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "lang/ids/listview.h"
 #include "lang/ids/pedigree.h"
 #include "ui/AppServices.h"
@@ -170,7 +170,7 @@ void CJXView::OnRButtonUp(UINT, CPoint point)
         return;
     HideInfoBox(true);
     HMENU popup = ::GetSubMenu(menu, 0);
-    const bool noPeople = !K5_GetFileName() || K5_GetActiveRecordCount(100) <= 0;
+    const bool noPeople = !K5_GetFileName() || K5_GetActiveRecordCount(kKindIndividual) <= 0;
     ::EnableMenuItem(popup, kCmdPedReports, MF_BYCOMMAND | (noPeople ? MF_GRAYED : MF_ENABLED));
     POINT screen = {point.x, point.y};
     ::ClientToScreen(m_hWnd, &screen);

@@ -26,19 +26,19 @@ LONG AddPerson(const PersonSpec& p)
     ind.GetBirth().GetPlace().SetText(p.place);
     if (p.death)
         ind.GetDeath().GetDate().SetText(p.death);
-    return K5_AddRecord(100, 0, &ind);
+    return K5_AddRecord(kKindIndividual, 0, &ind);
 }
 
 LONG Marry(LONG husband, LONG wife, const wchar_t* date, const wchar_t* place)
 {
-    LONG m = K5_SetRelation(husband, wife, 106, 0);
+    LONG m = K5_SetRelation(husband, wife, kRelHusband, 0);
     if (m <= 0)
         return 0;
     CMarriage mar;
-    if (K5_GetRecord(m, 102, &mar, 1, 111, 0, 0) == 1 && date) {
+    if (K5_GetRecord(m, kKindMarriage, &mar, 1, kNavExact) == 1 && date) {
         mar.GetMarriageEvent().GetDate().SetText(date);
         mar.GetMarriageEvent().GetPlace().SetText(place);
-        K5_UpdateRecord(m, 102, &mar, 0);
+        K5_UpdateRecord(m, kKindMarriage, &mar, 0);
     }
     return m;
 }
@@ -47,16 +47,16 @@ LONG Marry(LONG husband, LONG wife, const wchar_t* date, const wchar_t* place)
 // link says so for both parents.
 bool AddChild(LONG child, LONG marriage, char relationship = 'b')
 {
-    LONG link = K5_SetRelation(child, 0, 103, marriage);
+    LONG link = K5_SetRelation(child, 0, kRelParents, marriage);
     if (link <= 0)
         return false;
     if (relationship != 'b') {
         CFamilyLink fl;
-        if (K5_GetRecord(link, 142, &fl, 0, 111, 0, 0) != 1)
+        if (K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact) != 1)
             return false;
         fl.SetFatherRelationship(relationship);
         fl.SetMotherRelationship(relationship);
-        return K5_UpdateRecord(link, 142, &fl, 0) == 1;
+        return K5_UpdateRecord(link, kKindFamilyLink, &fl, 0) == 1;
     }
     return true;
 }
@@ -136,7 +136,7 @@ bool AddGeneratedFamilies(int totalPersons)
                                                L"Gärtner", L"Østergård"};
     static const wchar_t* const kMonths[] = {L"JAN", L"FEB", L"MAR", L"APR", L"MAY", L"JUN",
                                              L"JUL", L"AUG", L"SEP", L"OCT", L"NOV", L"DEC"};
-    int persons = K5_GetActiveRecordCount(100);
+    int persons = K5_GetActiveRecordCount(kKindIndividual);
     unsigned serial = 0;
     wchar_t name[96], birth[32];
     auto make = [&](char sex, int year) {
@@ -169,14 +169,14 @@ bool AddGeneratedFamilies(int totalPersons)
 bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFamilyInfo* info)
 {
     ::DeleteFileW(path.c_str());
-    if (!K5_CreateFile(path.c_str(), 0) || K5_OpenFile(path.c_str(), 104) <= 0)
+    if (!K5_CreateFile(path.c_str()) || K5_OpenFile(path.c_str(), 104) <= 0)
         return false;
     SampleFamilyInfo local;
     bool ok = BuildFamily(local);
-    if (ok && totalPersons > K5_GetActiveRecordCount(100))
+    if (ok && totalPersons > K5_GetActiveRecordCount(kKindIndividual))
         ok = AddGeneratedFamilies(totalPersons);
-    local.persons = K5_GetActiveRecordCount(100);
-    local.marriages = K5_GetActiveRecordCount(102);
+    local.persons = K5_GetActiveRecordCount(kKindIndividual);
+    local.marriages = K5_GetActiveRecordCount(kKindMarriage);
     K5_SetHeaderDword730(local.root);   // the file opens on the youngest generation
     K5_SaveHeader();
     K5_CloseFile(nullptr);

@@ -13,7 +13,8 @@
 
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
+#include "db/model/ModelUtilities.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 

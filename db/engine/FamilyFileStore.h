@@ -394,7 +394,7 @@ public:
     // The change time of an individual or marriage (kind 100 or 102), as
     // given: 0 leaves it without one.
     int SetIndividualTime(int32_t n, int kind, int32_t time);
-    int SetIndividualWord24(int32_t n, int ignored, int32_t value);
+    int SetIndividualWord24(int32_t n, int32_t value);
 
     // A new number of a fixed-size type with buf set to the blank record:
     // from the free list when reuse is set and it gives one, else highest + 1.

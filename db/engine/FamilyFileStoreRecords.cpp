@@ -226,7 +226,7 @@ int CFamilyFileStore::SetIndividualTime(int32_t n, int kind, int32_t time)
     return WriteFixedRecord(rec, t->size, n, type, t->perBlock);
 }
 
-int CFamilyFileStore::SetIndividualWord24(int32_t n, int ignored, int32_t value)
+int CFamilyFileStore::SetIndividualWord24(int32_t n, int32_t value)
 {
     uint8_t rec[kMaxRecordSize];
     const int state = GetRecordState(kTypeIndividual, n, rec);

@@ -11,7 +11,7 @@
 //  (3) the recycle-bin delete removes companion files only after the shell
 //      reports that the family file itself went to the recycle bin.
 // Calls: CFamilyFile (FamilyFile.h), NoteSections.h, EngineServices.h, the
-// shell for the recycle bin; db/model/RecordEngine.h to install the record
+// shell for the recycle bin; db/model/RecordAccess.h to install the record
 // functions.
 #include "db/engine/K5.h"
 #include "db/engine/K5BulkIndex.h"
@@ -19,7 +19,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/NoteSections.h"
-#include "db/model/RecordEngine.h"
+#include "db/model/RecordAccess.h"
 #include "db/model/UserEvent.h"
 #include "base/FileChecks.h"
 #include "lang/KyvRes.h"
@@ -271,7 +271,7 @@ int K5_IsWritable(const wchar_t* path)
     });
 }
 
-int K5_CreateFile(const wchar_t* path, int)
+int K5_CreateFile(const wchar_t* path)
 {
     return Guarded<int>(0, [&]() -> int {
         return path ? Engine().Create(path) : 0;
@@ -285,11 +285,11 @@ int K5_OpenFile(const wchar_t* path, int kind)
     });
 }
 
-int K5_OpenFileDefault(const wchar_t* path, int) { return K5_OpenFile(path, kKindFamilyFile); }
+int K5_OpenFileDefault(const wchar_t* path) { return K5_OpenFile(path, kKindFamilyFile); }
 
 int K5_CloseFile(const wchar_t*) { return Guarded<int>(0, [&]() -> int { return Engine().Close(); }); }
 
-int K5_CloseFileSimple(int) { return Guarded<int>(0, [&]() -> int { return Engine().Close(); }); }
+int K5_CloseFileSimple() { return Guarded<int>(0, [&]() -> int { return Engine().Close(); }); }
 
 void K5_Flush() { RunGuarded([&] { Engine().FlushFile(); }); }
 
@@ -352,7 +352,7 @@ K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run)
     return old;
 }
 
-int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix, int)
+int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix)
 {
     return Guarded<int>(0, [&]() -> int {
         CFamilyFile& engine = Engine();
@@ -449,10 +449,10 @@ int K5_SetIndividualTime(LONG individual, int kind, LONG time)
     });
 }
 
-int K5_SetIndividualWord24(LONG individual, int ignored, LONG value)
+int K5_SetIndividualWord24(LONG individual, LONG value)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().SetIndividualWord24(individual, ignored, value);
+        return Engine().SetIndividualWord24(individual, value);
     });
 }
 
@@ -483,7 +483,7 @@ int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository)
     });
 }
 
-void K5_GetChristeningText(int, std::wstring& out) { RunGuarded([&] { out = EngineLoadString(5244); }); }
+void K5_GetChristeningText(std::wstring& out) { RunGuarded([&] { out = EngineLoadString(5244); }); }
 
 LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType)
 {
@@ -494,7 +494,7 @@ LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType)
 
 // ---- Relations and links -------------------------------------------------------------
 
-int K5_GetRelationCount(LONG number, int relation, int, int isIndividual)
+int K5_GetRelationCount(LONG number, int relation, int isIndividual)
 {
     return Guarded<int>(0, [&]() -> int {
         return Engine().GetRelationCount(number, relation, isIndividual);
@@ -591,7 +591,7 @@ int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter)
     });
 }
 
-int K5_MoveEvent(LONG event, int, LONG newOwner, LONG oldOwner, char ownerLetter)
+int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter)
 {
     return Guarded<int>(0, [&]() -> int {
         Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
@@ -808,7 +808,7 @@ LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex)
 
 // ---- Record functions of the record classes --------------------------------------------
 
-int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int, int)
+int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation)
 {
     return Guarded<int>(0, [&]() -> int {
         return Engine().GetRecord(number, kind, RecordRef(object), option, navigation);
@@ -836,7 +836,7 @@ int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLink
     });
 }
 
-int K5_GetRecord(LONG number, int kind, RecordRef object, int option, int navigation, int, int)
+int K5_GetRecord(LONG number, int kind, RecordRef object, int option, int navigation)
 {
     return Guarded<int>(0, [&]() -> int {
         return Engine().GetRecord(number, kind, object, option, navigation);

@@ -7,7 +7,7 @@
 //
 // Direction: the record classes of db/model sit below this layer and need
 // nothing from it. Their Load, Add, Update and Delete go through the table
-// of function pointers of db/model/RecordEngine.h, which K5_InstallRecordCalls
+// of function pointers of db/model/RecordAccess.h, which K5_InstallRecordCalls
 // fills with the K5_ functions at start-up; the K5_ layer and the record
 // codecs of db/engine include the db/model headers to fill and read the
 // record objects. The block store never does.
@@ -62,14 +62,14 @@ int K5_GetFileKind(const wchar_t* path);
 int K5_ProbeFileKind(const wchar_t* path);
 int K5_IsCurrentFormat(const wchar_t* path);
 int K5_IsWritable(const wchar_t* path);
-int K5_CreateFile(const wchar_t* path, int ignored);
+int K5_CreateFile(const wchar_t* path);
 // 1 opened; 2 opened for reading only because the header is damaged (the
 // message says so; check and repair can mend it); 0 the file cannot be
 // opened; -1 not a readable family file.
 int K5_OpenFile(const wchar_t* path, int kind);
-int K5_OpenFileDefault(const wchar_t* path, int ignored);
+int K5_OpenFileDefault(const wchar_t* path);
 int K5_CloseFile(const wchar_t* path);
-int K5_CloseFileSimple(int ignored);
+int K5_CloseFileSimple();
 void K5_Flush();
 void K5_BeginBatch();
 void K5_EndBatch();
@@ -90,8 +90,7 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path);
 // is not a current family file (message 3885), for a repair of a file that
 // cannot be written (refused, message 9317) and when the file cannot be
 // opened.
-int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix,
-                      int ignored);
+int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const wchar_t* reportPath, int fix);
 // The check-and-repair run of the maintenance layer: runs on the engine
 // with checkPath open; 1 when every phase completed, 0 otherwise.
 using K5CheckRepairRun = int (*)(const wchar_t* checkPath, const wchar_t* reportPath, CFamilyFile* engine, int fix);
@@ -107,11 +106,10 @@ LONG K5_GetRIN(LONG number, int kind, int navigation);
 // Kind 118: the alphabetical position of the name found in the index tree
 // (a text in place of the number, which cannot hold a pointer here).
 LONG K5_GetRIN(const wchar_t* name, int kind, int navigation);
-// The record functions of the record classes (RecordEngine.h): 1 loaded /
+// The record functions of the record classes (RecordAccess.h): 1 loaded /
 // written, 0 not (an object of the wrong class, a record that is not live,
 // a failed write); K5_AddRecord the new number, 0 on failure.
-int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int unused1,
-                 int unused2);
+int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation);
 // K5_GetRecord of kind 118: the index entry at a name text (the row the
 // navigation code leads to); 0 for other kinds. A separate name, because a
 // record number cannot carry the text and a literal 0 must stay a number.
@@ -121,8 +119,7 @@ int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLink
 // The same for the objects that are not record classes (RecordRef.h):
 // sources, repositories, citations, multimedia items, the submitter block
 // (125) and the number lists of kinds 137, 138 and 140.
-int K5_GetRecord(LONG number, int kind, RecordRef object, int option = 0, int navigation = kNavExact, int unused1 = 0,
-                 int unused2 = 0);
+int K5_GetRecord(LONG number, int kind, RecordRef object, int option = 0, int navigation = kNavExact);
 LONG K5_AddRecord(int kind, int reuse, RecordRef object);
 int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks = 0);
 // An individual at a load level (1..10 partial, 11 quick); 1 loaded.
@@ -135,17 +132,17 @@ LONG K5_GetHighestRecordNumber(int kind);
 LONG K5_GetMaxRIN(int kind);
 int K5_GetActiveRecordCount(int kind);
 int K5_SetIndividualTime(LONG individual, int kind, LONG time);
-int K5_SetIndividualWord24(LONG individual, int ignored, LONG value);
+int K5_SetIndividualWord24(LONG individual, LONG value);
 int K5_UpdateIndividualString(LONG individual, const wchar_t* text);
 int K5_ReplaceCitationSource(LONG oldSource, LONG newSource);
 int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository);
-void K5_GetChristeningText(int ignored, std::wstring& out);
+void K5_GetChristeningText(std::wstring& out);
 // The number of the live event type with exactly this title, loaded into
 // the object when given; 0 when none.
 LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType);
 
 // ---- Relations and links ---------------------------------------------------------------
-int K5_GetRelationCount(LONG number, int relation, int ignored, int isIndividual);
+int K5_GetRelationCount(LONG number, int relation, int isIndividual);
 // The relation code as a character ('e', 'f', 'g', 'l', '~'); 'g' with a
 // negative count fills at most -count numbers (CFamilyFile::GetRelation).
 int K5_GetRelation(LONG number, int relation, int count, int32_t* out);
@@ -170,7 +167,7 @@ int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter);
 // Takes a citation out of one owner's chain and links it into another's
 // (CFamilyFileStore::MoveCitation); 1 done.
 int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter);
-int K5_MoveEvent(LONG event, int ignored, LONG newOwner, LONG oldOwner, char ownerLetter);
+int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter);
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge);
 int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink,
                         int moveCitations);

@@ -19,9 +19,9 @@ public:
     {
         return K5_GetRinList(numbers, kind, owner, ownerLetter);
     }
-    int GetRelationCount(int number, int relation, int ignored, int isIndividual) override
+    int GetRelationCount(int number, int relation, int isIndividual) override
     {
-        return K5_GetRelationCount(number, relation, ignored, isIndividual);
+        return K5_GetRelationCount(number, relation, isIndividual);
     }
     // The K5_ call fills a buffer of count numbers followed by zeros; the
     // numbers before the first zero are the related records.

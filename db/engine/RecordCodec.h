@@ -180,7 +180,7 @@ public:
     void LoadFamilyLink(const uint8_t* rec, int32_t n, CFamilyLink& link);
     void FillFamilyLinkRecord(const CFamilyLink& link, uint8_t* rec);
 
-    // ---- Other kinds (RecordCodecOthers.cpp) -------------------------------------------
+    // ---- Events, sources, media (RecordCodecEventsSources.cpp) -------------------------
     void LoadEvent(int32_t n, const uint8_t* rec, CUserEvent& ev, int context);
     void FillEventRecord(const CUserEvent& ev, uint8_t* rec);
     // 1 loaded, 0 when the event type is not live.

@@ -2,7 +2,7 @@
 // The record protocol of CDataBaseObject (see DataBaseObject.h).
 #include "db/model/DataBaseObject.h"
 
-#include "db/model/RecordEngine.h"
+#include "db/model/RecordAccess.h"
 
 IMPLEMENT_SERIAL(CDataBaseObject, CKyvObject, 1)
 
@@ -38,7 +38,7 @@ int CDataBaseObject::GetRecordKind() const
 
 int CDataBaseObject::Load(LONG number)
 {
-    int found = GetRecordEngineCalls().getRecord(number, GetRecordKind(), this, 0, kNavExact, 1, 1);
+    int found = GetRecordEngineCalls().getRecord(number, GetRecordKind(), this, 0, kNavExact);
     if (found)
         SetRecordNumber(number);   // keeps (3)
     return found;

@@ -4,7 +4,7 @@
 // the record protocol, a fixed order of virtual operations through which
 // any caller loads, adds, updates and deletes a record object without
 // knowing its class; the protocol reaches the storage engine through the
-// K5_ record functions (RecordEngine.h) with the record kind the object
+// K5_ record functions (RecordAccess.h) with the record kind the object
 // reports.
 //
 // Virtual operations, in slot order after those of CKyvObject
@@ -27,7 +27,7 @@
 //  (4) Update and Delete report what the engine did: a write or delete that
 //      failed is never reported as done.
 //
-// Calls: the record-function table of RecordEngine.h.
+// Calls: the record-function table of RecordAccess.h.
 #ifndef KYV_DB_MODEL_DATABASEOBJECT_H
 #define KYV_DB_MODEL_DATABASEOBJECT_H
 

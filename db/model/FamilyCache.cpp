@@ -123,7 +123,7 @@ void ReleaseParentFamily(CIndividual* individual)
 void CMarriage::LoadChildren()
 {
     const int mrin = GetRecordNumber();
-    if (m_nChildCount == -1) m_nChildCount = int16_t(RecordStore().GetRelationCount(mrin, kRelChildren, 1, 0));
+    if (m_nChildCount == -1) m_nChildCount = int16_t(RecordStore().GetRelationCount(mrin, kRelChildren, 0));
     if (m_nChildCount <= 0) return;
     std::vector<int32_t> numbers;
     RecordStore().GetRelation(mrin, kRelChildren, m_nChildCount, numbers);

@@ -6,7 +6,7 @@
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "db/model/RecordAccess.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
 
@@ -96,7 +96,7 @@ bool EarliestChildBirth(const std::vector<int32_t>& families, CDate& earliest)
         if (!LoadMarriage(mrin, family))
             continue;
         int count = family.m_nChildCount >= 0 ? family.m_nChildCount
-                                              : RecordStore().GetRelationCount(mrin, kRelChildren, 1, 0);
+                                              : RecordStore().GetRelationCount(mrin, kRelChildren, 0);
         for (int32_t rin : Related(mrin, kRelChildren, count)) {
             CIndividual child;
             if (!LoadIndividual(rin, child))
@@ -122,7 +122,7 @@ bool FindDeathReference(const CIndividual& person, CDate& reference, int& span)
     }
     const int rin = person.GetRecordNumber();
 
-    std::vector<int32_t> own = Related(rin, kRelMarriages, RecordStore().GetRelationCount(rin, kRelSpouses, 0, 1));
+    std::vector<int32_t> own = Related(rin, kRelMarriages, RecordStore().GetRelationCount(rin, kRelSpouses, 1));
     for (int32_t mrin : own) {
         CMarriage family;
         if (!LoadMarriage(mrin, family))
@@ -146,7 +146,7 @@ bool FindDeathReference(const CIndividual& person, CDate& reference, int& span)
         return true;
     }
 
-    std::vector<int32_t> parents = Related(rin, kRelParents, RecordStore().GetRelationCount(rin, kRelFather, 0, 1));
+    std::vector<int32_t> parents = Related(rin, kRelParents, RecordStore().GetRelationCount(rin, kRelFather, 1));
     for (int32_t mrin : parents) {
         CMarriage family;
         if (!LoadMarriage(mrin, family))
@@ -418,7 +418,7 @@ bool FirstDatedMarriage(const CIndividual& person, CMarriage& out)
 {
     const int rin = person.GetRecordNumber();
     int count = person.m_nMarriageCount >= 0 ? person.m_nMarriageCount
-                                             : RecordStore().GetRelationCount(rin, kRelSpouses, 1, 1);
+                                             : RecordStore().GetRelationCount(rin, kRelSpouses, 1);
     for (int32_t mrin : Related(rin, kRelMarriages, count))
         if (LoadMarriage(mrin, out) && Qualifies(out.GetMarriageEvent(), false))
             return true;

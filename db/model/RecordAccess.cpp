@@ -1,9 +1,9 @@
 // db/model/RecordAccess.cpp
-// The default relation store finds nothing; see RecordAccess.h.
+// The replaceable record-function table and the default relation store,
+// which finds nothing; see RecordAccess.h.
 #include "db/model/RecordAccess.h"
 
 #include "db/model/DataBaseObject.h"
-#include "db/model/RecordEngine.h"
 
 int CRecordStore::GetRinList(std::vector<int32_t>& numbers, int, int, char)
 {
@@ -11,7 +11,7 @@ int CRecordStore::GetRinList(std::vector<int32_t>& numbers, int, int, char)
     return 0;
 }
 
-int CRecordStore::GetRelationCount(int, int, int, int)
+int CRecordStore::GetRelationCount(int, int, int)
 {
     return 0;
 }
@@ -48,5 +48,36 @@ CRecordStore* SetRecordStore(CRecordStore* store)
 int LoadRecord(LONG number, int kind, CDataBaseObject* object, int option)
 {
     return GetRecordEngineCalls().getRecord(number, kind, object, option,
-                                            kNavExact, 0, 0);
+                                            kNavExact);
+}
+
+// ---- Record functions ----------------------------------------------------------------
+
+namespace {
+
+// Least defaults: no family file is open.
+int NoGetRecord(LONG, int, CDataBaseObject*, int, int) { return 0; }
+LONG NoAddRecord(int, int, CDataBaseObject*) { return 0; }
+int NoUpdateRecord(LONG, int, CDataBaseObject*, int) { return 0; }
+int NoDeleteRecord(LONG, int) { return 0; }
+
+const RecordEngineCalls kNoEngine = {NoGetRecord, NoAddRecord, NoUpdateRecord, NoDeleteRecord};
+RecordEngineCalls g_calls = kNoEngine;
+
+} // namespace
+
+void SetRecordEngineCalls(const RecordEngineCalls* calls)
+{
+    g_calls = kNoEngine;
+    if (!calls)
+        return;
+    if (calls->getRecord) g_calls.getRecord = calls->getRecord;
+    if (calls->addRecord) g_calls.addRecord = calls->addRecord;
+    if (calls->updateRecord) g_calls.updateRecord = calls->updateRecord;
+    if (calls->deleteRecord) g_calls.deleteRecord = calls->deleteRecord;
+}
+
+const RecordEngineCalls& GetRecordEngineCalls()
+{
+    return g_calls;
 }

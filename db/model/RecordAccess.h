@@ -1,12 +1,19 @@
 // db/model/RecordAccess.h
-// How the record model reaches the family file beyond the record protocol.
-// The model never reads the file itself. Records are read through the
-// protocol's record calls (RecordEngine.h, K5_GetRecord); the chains and
-// relations the family loaders and the user events need are asked of the
-// relation store installed here, which the storage engine's K5_ layer
-// provides (each call forwarding to the K5_ function of the same name). Until
-// one is installed every request finds nothing, so the model works on
-// objects in memory alone; tests install a store of their own.
+// The record model's one door to the family file; the model never reads
+// the file itself.
+//  - The record protocol (CDataBaseObject::Load, Add, Update, Delete) calls
+//    the four record functions of the storage engine's K5_ interface through
+//    a replaceable table. Until the engine's K5_ layer installs itself with
+//    SetRecordEngineCalls({K5_GetRecord, K5_AddRecord, K5_UpdateRecord,
+//    K5_DeleteRecord}) (K5_InstallRecordCalls), the least defaults answer as
+//    for a program without a family file (nothing found, no number given,
+//    nothing written), and tests install their own.
+//  - The chains and relations the family loaders and the user events need
+//    are asked of the relation store installed here, which the storage
+//    engine's K5_ layer provides (each call forwarding to the K5_ function of
+//    the same name). Until one is installed every request finds nothing, so
+//    the model works on objects in memory alone; tests install a store of
+//    their own.
 //
 // Numbers follow the K5_ interface: record kinds 100 individual, 102
 // marriage, 139 event, 141 event type, 142 family link; relation codes 101
@@ -22,6 +29,35 @@
 
 class CDataBaseObject;
 
+// ---- Record functions ----------------------------------------------------------------
+// The storage engine's record functions (defined by the engine's K5_ layer).
+// Loads record `number` of `kind`, found with the navigation code, into the
+// object; 1 when loaded, else 0.
+int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation);
+// Adds a record of `kind` (reusing a free number when the flag says so),
+// written from the object when one is given; the new record number, 0 on failure.
+LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
+// Writes the object back as record `number` of `kind`.
+int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks);
+// Deletes record `number` of `kind`.
+int K5_DeleteRecord(LONG number, int kind);
+
+// The functions the record protocol calls, with the signatures above.
+struct RecordEngineCalls {
+    int (*getRecord)(LONG, int, CDataBaseObject*, int, int);
+    LONG (*addRecord)(int, int, CDataBaseObject*);
+    int (*updateRecord)(LONG, int, CDataBaseObject*, int);
+    int (*deleteRecord)(LONG, int);
+};
+
+// Installs the calls (copied); null restores the least defaults. A null
+// member of the table falls back to its least default too.
+void SetRecordEngineCalls(const RecordEngineCalls* calls);
+// The calls in force.
+const RecordEngineCalls& GetRecordEngineCalls();
+
+// ---- Relation store ------------------------------------------------------------------
+
 class CRecordStore {
 public:
     virtual ~CRecordStore() = default;
@@ -29,7 +65,7 @@ public:
     // 132 citations); 0 when there are none.
     virtual int GetRinList(std::vector<int32_t>& numbers, int kind, int owner, char ownerLetter);
     // K5_GetRelationCount: number of related records.
-    virtual int GetRelationCount(int number, int relation, int ignored, int isIndividual);
+    virtual int GetRelationCount(int number, int relation, int isIndividual);
     // K5_GetRelation: up to count related numbers; returns how many.
     virtual int GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers);
     // K5_GetRelationList: fills the list; returns how many.

@@ -9,7 +9,7 @@
 // language library for the temple strings, the program's message box.
 #include "db/model/Temple.h"
 
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "text/Collate.h"
 #include "text/Unicode.h"
 #include "dates/DateServices.h"

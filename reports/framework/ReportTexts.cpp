@@ -114,7 +114,7 @@ int CReport::GetRelationshipIndicator(CString& text, DWORD& flags, int32_t indiv
         CFamilyLink link;
         bool found = false;
         for (int32_t number : links) {
-            if (K5_GetRecord(number, kKindFamilyLink, &link, 0, kNavExact, 0, 0) == 1 &&
+            if (K5_GetRecord(number, kKindFamilyLink, &link, 0, kNavExact) == 1 &&
                 (!parentsMarriage || link.GetParentsMarriage() == parentsMarriage)) {
                 found = true;
                 break;

@@ -81,7 +81,7 @@ public:
     bool OpenFamilyFile(const std::wstring& path) override
     {
         calls.push_back("open");
-        bool ok = K5_OpenFileDefault(path.c_str(), 0) > 0;
+        bool ok = K5_OpenFileDefault(path.c_str()) > 0;
         if (ok)
             open = path;
         return ok;
@@ -111,8 +111,8 @@ protected:
     std::wstring MakeFamilyFile(const std::wstring& name)
     {
         std::wstring path = m_dir.File(name);
-        EXPECT_EQ(K5_CreateFile(path.c_str(), 0), 1);
-        EXPECT_EQ(K5_OpenFileDefault(path.c_str(), 0), 1);
+        EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
+        EXPECT_EQ(K5_OpenFileDefault(path.c_str()), 1);
         for (const wchar_t* n : {L"Taro /山田/", L"Ἀλέξανδρος /Σμίθ/"}) {
             CIndividual ind;
             ind.AddName(new CName(n, kNamePrimary));
@@ -160,7 +160,7 @@ TEST_F(BackupCommands, BackupPacksTheOpenFileLogsAndReopensIt)
     // The archive restores to a family file holding both individuals.
     K5_CloseFile(nullptr);
     EXPECT_EQ(RestoreBackupFile(host.chosen, m_dir.File(L"Copy.kyv"), nullptr, nullptr), kBackupDone);
-    ASSERT_EQ(K5_OpenFileDefault(m_dir.File(L"Copy.kyv").c_str(), 0), 1);
+    ASSERT_EQ(K5_OpenFileDefault(m_dir.File(L"Copy.kyv").c_str()), 1);
     EXPECT_EQ(K5_GetActiveRecordCount(100), 2);
 }
 
@@ -223,7 +223,7 @@ TEST_F(BackupCommands, FailedRestoreOverTheOpenFileKeepsAndReopensIt)
     {
         K5_CloseFile(nullptr);
         before = testpaths::ReadFileBytes(host.open);
-        K5_OpenFileDefault(host.open.c_str(), 0);
+        K5_OpenFileDefault(host.open.c_str());
     }
     // A damaged archive of the same name: the target is the open file.
     ASSERT_TRUE(testpaths::WriteFileBytes(m_dir.File(L"Jones.zip"), "PK\x03\x04 not really an archive"));

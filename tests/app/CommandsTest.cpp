@@ -123,7 +123,7 @@ LONG FindPerson(const wchar_t* part)
 {
     for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
         CIndividual ind;
-        if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1)
+        if (K5_GetRecord(n, 100, &ind, 0, 111) != 1)
             continue;
         const CString name = ind.GetNameText(kNamePrimary);
         if (std::wstring((const wchar_t*)name, name.GetLength()).find(part) != std::wstring::npos)
@@ -1068,7 +1068,7 @@ TEST(Commands, CancelledAddsLeaveTheFileAsItWas)
     auto state = [jb] {
         std::vector<int32_t> spouses;
         K5_GetRelationList(spouses, 101, 0, jb, 0);
-        const int parentLinks = K5_GetRelationCount(jb, 142, 0, 1);
+        const int parentLinks = K5_GetRelationCount(jb, 142, 1);
         return std::vector<LONG>{K5_GetActiveRecordCount(100), K5_GetHighestRecordNumber(100),
                                  K5_GetActiveRecordCount(102), K5_GetHighestRecordNumber(102),
                                  (LONG)spouses.size(), K5_HasParents(jb), parentLinks};

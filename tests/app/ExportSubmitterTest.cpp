@@ -58,7 +58,7 @@ TEST(ExportSubmitter, MissingSubmitterOpensItsPreferencesPageOnce)
     const std::wstring file = dir.File(L"Dubois family.kyv");
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
     // The family file's own submitter is empty ...
-    ASSERT_EQ(K5_OpenFileDefault(file.c_str(), 0), 1);
+    ASSERT_EQ(K5_OpenFileDefault(file.c_str()), 1);
     {
         CFamilyFileSettings settings;
         settings.SaveSubmitter();

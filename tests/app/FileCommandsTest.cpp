@@ -98,8 +98,8 @@ bool Exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FI
 // A family file with one person of that name, closed.
 void MakeFamilyFile(const std::wstring& path, const wchar_t* name)
 {
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
-    ASSERT_EQ(K5_OpenFileDefault(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
     CIndividual ind;
     ind.AddName(new CName(name, kNamePrimary));
     ASSERT_GT(K5_AddRecord(100, 0, &ind), 0);

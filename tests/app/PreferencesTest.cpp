@@ -55,8 +55,8 @@ using testpaths::ScratchProfile;
 
 void MakeFamilyFile(const std::wstring& path)
 {
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
-    ASSERT_EQ(K5_OpenFileDefault(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
     for (const wchar_t* name : {L"Ελένη /Παπαδοπούλου/", L"花子 /山田/"}) {
         CIndividual ind;
         ind.AddName(new CName(name, kNamePrimary));

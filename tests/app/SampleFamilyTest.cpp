@@ -53,7 +53,7 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     std::wstring all;
     for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(n, 100, &ind, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
         all += (const wchar_t*)ind.GetNameText(kNamePrimary);
     }
     for (const wchar_t* piece : {L"Lefèvre", L"Παπαδοπούλου", L"Иванова", L"王", L"김", L"山田"})
@@ -63,8 +63,8 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     std::vector<int32_t> tenKids = Related(info.tenChildrenFamily, 108, 0);
     EXPECT_EQ(tenKids.size(), 10u);
     CMarriage ten;
-    ASSERT_EQ(K5_GetRecord(info.tenChildrenFamily, 102, &ten, 0, 111, 0, 0), 1);
-    ASSERT_EQ(K5_GetRecord(ten.m_nWife, 100, &hanako, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(info.tenChildrenFamily, 102, &ten, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(ten.m_nWife, 100, &hanako, 0, 111), 1);
     EXPECT_EQ(hanako.GetBirth().GetDate().GetYear(), 1875) << "明治8年 read as an era date";
     EXPECT_FALSE(hanako.GetBirth().GetDate().IsTextOnly());
 
@@ -73,7 +73,7 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     K5_GetRelationList(linkNumbers, 142, 103, info.adopted, 0);
     ASSERT_EQ(linkNumbers.size(), 1u);
     CFamilyLink link;
-    ASSERT_EQ(K5_GetRecord(linkNumbers[0], 142, &link, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(linkNumbers[0], 142, &link, 0, 111), 1);
     EXPECT_EQ(link.GetFatherRelationship(), 'a');
     EXPECT_EQ(link.GetMotherRelationship(), 'a');
     K5_CloseFile(nullptr);

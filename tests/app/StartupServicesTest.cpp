@@ -12,7 +12,7 @@
 #include "base/MessageCapture.h"
 #include "dates/DateServices.h"
 #include "db/model/RecordAccess.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/Temple.h"
 #include "edit/DittoList.h"
 #include "edit/EditServices.h"

@@ -15,7 +15,7 @@ std::wstring g_familyPath;
 std::wstring FamilyPath() { return g_familyPath; }
 
 // A listing whose folder is a scratch folder and that records what it lists.
-template <class Base = CSettingsFileKind>
+template <class Base = CSettingsFileSpec>
 struct RecordingKind : Base {
     template <class A> RecordingKind(A kind, const std::wstring& folder) : Base(kind)
     { if (!folder.empty()) this->m_strFolder = folder.c_str(); }

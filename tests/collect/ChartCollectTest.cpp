@@ -44,7 +44,7 @@ void SetChildRelationship(int32_t child, char father, char mother)
     std::vector<int32_t> links;
     ASSERT_GT(K5_GetRelationList(links, kRelFamilyLinks, kRelParents, child, 0), 0);
     CFamilyLink link;
-    ASSERT_EQ(1, K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact, 0, 0));
+    ASSERT_EQ(1, K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact));
     link.SetFatherRelationship(father);
     link.SetMotherRelationship(mother);
     ASSERT_EQ(1, K5_UpdateRecord(links[0], kKindFamilyLink, &link, 1));

@@ -17,7 +17,7 @@ namespace collecttest {
 std::wstring NameOf(int32_t rin)
 {
     CIndividual ind;
-    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0) != 1)
+    if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) != 1)
         return L"? (" + std::to_wstring(rin) + L")";
     return std::wstring(ind.FormatSurnameGiven().GetString()) + L" (" + std::to_wstring(rin) + L")";
 }

@@ -23,7 +23,7 @@ CollectFamily::CollectFamily(bool sample)
         EXPECT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), path.c_str(), FALSE));
     } else {
         path = dir.File(L"Small family.kyv");
-        EXPECT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+        EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
         K5_CloseFile(path.c_str());
     }
     m_app.reset(new apptest::StartedApp(path));

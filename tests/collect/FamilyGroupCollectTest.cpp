@@ -190,7 +190,7 @@ TEST(FamilyGroupRecord, ChildrensConfidentialEventsCountOnlyWithConfident)
     K5_GetRinList(linked, kKindEvent, c, 'I');
     ASSERT_EQ(2u, linked.size());
     CIndividual loaded;
-    ASSERT_EQ(1, K5_GetRecord(c, kKindIndividual, &loaded, 0, kNavExact, 0, 0));
+    ASSERT_EQ(1, K5_GetRecord(c, kKindIndividual, &loaded, 0, kNavExact));
     int seen = 0, confidential = 0;
     for (CUserEvent* e = loaded.FirstUserEvent(1); e; e = loaded.NextUserEvent())
         ++seen, confidential += e->GetFlagLetter() == 'Y';

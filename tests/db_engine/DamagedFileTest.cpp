@@ -346,15 +346,15 @@ std::vector<Call> OpeningCalls(CFamilyFile& engine)
          [] {
              K5_GetRIN(L"Berg, Anna", 118, 109);
              CIndividual ind;
-             for (LONG p = 1; p <= 40; ++p) K5_GetRecord(p, 120, &ind, 0, 111, 0, 0);
+             for (LONG p = 1; p <= 40; ++p) K5_GetRecord(p, 120, &ind, 0, 111);
              K5_FindInAlphaOrder(L"Dahl", 1, nullptr);
          }},
         {"event-type lookup", [] { K5_FindEventTypeByTitle(L"No such title", nullptr); }},
         {"load", [] {
              CIndividual ind;
-             K5_GetRecord(K5_GetRIN(0L, 114, 109), 100, &ind, 0, 111, 0, 0);
+             K5_GetRecord(K5_GetRIN(0L, 114, 109), 100, &ind, 0, 111);
              CMarriage mar;
-             K5_GetRecord(K5_GetRIN(0L, 115, 109), 102, &mar, 1, 111, 0, 0);
+             K5_GetRecord(K5_GetRIN(0L, 115, 109), 102, &mar, 1, 111);
          }},
         {"add", [] {
              CIndividual ind;
@@ -364,7 +364,7 @@ std::vector<Call> OpeningCalls(CFamilyFile& engine)
         {"update", [] {
              CIndividual ind;
              const LONG n = K5_GetRIN(0L, 114, 109);
-             if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0)) K5_UpdateRecord(n, 100, &ind, 0);
+             if (K5_GetRecord(n, 100, &ind, 0, 111)) K5_UpdateRecord(n, 100, &ind, 0);
          }},
         {"child added", [] { K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, 114, 110), 0, 103, K5_GetRIN(0L, 115, 109)); }},
         {"link added", [] { K5_AddRecord(142, 0, nullptr); }},
@@ -472,7 +472,7 @@ TEST(DamagedFiles, ExceptionsNeverLeaveTheK5Functions)
         files.readThrows = thrown;
         CIndividual ind;
         try {
-            EXPECT_EQ(K5_GetRecord(1, 100, &ind, 0, 111, 0, 0), 0);
+            EXPECT_EQ(K5_GetRecord(1, 100, &ind, 0, 111), 0);
             EXPECT_TRUE(K5_GetAlphaOrder().empty());
             EXPECT_EQ(K5_GetAlphaPosition(1), -1);
             EXPECT_EQ(K5_FindEventTypeByTitle(L"Graduation", nullptr), 0);

@@ -3,7 +3,7 @@
 // title, and check and repair: a plain failure while no check run is
 // installed, the run's own result once one is, the file reopened after.
 #include "afx/afx.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/UserEvent.h"
 #include "tests/db_engine/RecordLayerKit.h"
 #include "tests/support/TestPaths.h"
@@ -29,8 +29,8 @@ TEST(FamilyFileInfo, CurrentOlderAndOtherFiles)
     CFamilyFile engine;
     K5_SetEngine(&engine);
     const std::wstring current = dir.File(L"current.kyv");
-    ASSERT_EQ(K5_CreateFile(current.c_str(), 0), 1);
-    ASSERT_EQ(K5_OpenFileDefault(current.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(current.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(current.c_str()), 1);
     for (int i = 0; i < 3; ++i) ASSERT_GT(K5_AddRecord(kKindIndividual, 0, nullptr), 0);
     for (int i = 0; i < 2; ++i) ASSERT_GT(K5_AddRecord(kKindMarriage, 0, nullptr), 0);
     ASSERT_EQ(K5_CloseFile(nullptr), 1);
@@ -109,7 +109,7 @@ TEST(FamilyFileInfo, BuiltInEventTypesOnOpen)
     CFamilyFile engine;
     K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"types.kyv");
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
     ASSERT_EQ(engine.Open(path, 104, 0), 1);
     EXPECT_EQ(engine.LoadEventTypeList().size(), 0u) << "not asked for";
     K5_CloseFile(nullptr);
@@ -151,13 +151,13 @@ TEST(CheckAndRepair, FailsPlainlyWithoutACheckAndReopens)
     CFamilyFile engine;
     K5_SetEngine(&engine);
     const std::wstring a = dir.File(L"a.kyv"), b = dir.File(L"b.kyv"), ged = dir.File(L"c.ged");
-    ASSERT_EQ(K5_CreateFile(b.c_str(), 0), 1);
-    ASSERT_EQ(K5_CreateFile(a.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(b.c_str()), 1);
+    ASSERT_EQ(K5_CreateFile(a.c_str()), 1);
     ASSERT_TRUE(testpaths::WriteFileBytes(ged, "0 HEAD\r\n"));
-    ASSERT_EQ(K5_OpenFileDefault(a.c_str(), 0), 1);
+    ASSERT_EQ(K5_OpenFileDefault(a.c_str()), 1);
 
     RunLog::Calls() = 0;
-    EXPECT_EQ(K5_CheckAndRepair(a.c_str(), b.c_str(), nullptr, 1, 0), 0) << "nothing was checked";
+    EXPECT_EQ(K5_CheckAndRepair(a.c_str(), b.c_str(), nullptr, 1), 0) << "nothing was checked";
     EXPECT_TRUE(messages.Take().empty());
     EXPECT_TRUE(engine.IsOpen());
     EXPECT_EQ(std::wstring(K5_GetFileName()), a) << "the file is reopened";
@@ -165,18 +165,18 @@ TEST(CheckAndRepair, FailsPlainlyWithoutACheckAndReopens)
     K5_SetCheckRepairRun(&RunLog::Run);
     for (int result : {1, 0}) {
         RunLog::Result() = result;
-        EXPECT_EQ(K5_CheckAndRepair(a.c_str(), b.c_str(), nullptr, 1, 0), result);
+        EXPECT_EQ(K5_CheckAndRepair(a.c_str(), b.c_str(), nullptr, 1), result);
         EXPECT_EQ(RunLog::Path(), b) << "the run works on the file to check, opened";
         EXPECT_EQ(std::wstring(K5_GetFileName()), a);
     }
     EXPECT_EQ(RunLog::Calls(), 2);
 
-    EXPECT_EQ(K5_CheckAndRepair(a.c_str(), ged.c_str(), nullptr, 1, 0), 0);
+    EXPECT_EQ(K5_CheckAndRepair(a.c_str(), ged.c_str(), nullptr, 1), 0);
     EXPECT_EQ(messages.Take().size(), 1u) << "not a current family file";
     EXPECT_EQ(RunLog::Calls(), 2);
     EXPECT_TRUE(engine.IsOpen());
 
-    EXPECT_EQ(K5_CheckAndRepair(L"", b.c_str(), nullptr, 0, 0), 0);
+    EXPECT_EQ(K5_CheckAndRepair(L"", b.c_str(), nullptr, 0), 0);
     EXPECT_FALSE(engine.IsOpen()) << "nothing to reopen";
     K5_SetCheckRepairRun(nullptr);
     K5_SetEngine(nullptr);

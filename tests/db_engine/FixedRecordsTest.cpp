@@ -226,7 +226,7 @@ TEST(FixedRecords, StatesByLetterAndRange)
     uint8_t rec[221];
     m.store.ReadRecord(kTypeIndividual, 1, rec);
     EXPECT_NE(Word(rec + 20), 123);
-    EXPECT_EQ(m.store.SetIndividualWord24(1, 0, 5), -1);
+    EXPECT_EQ(m.store.SetIndividualWord24(1, 5), -1);
     EXPECT_EQ(m.store.SetIndividualTime(2, kKindIndividual, 123), 1);
     m.store.ReadRecord(kTypeIndividual, 2, rec);
     EXPECT_EQ(Word(rec + 20), 123);

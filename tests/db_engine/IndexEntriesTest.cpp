@@ -50,7 +50,7 @@ TEST(IndexEntries, LoadByPositionNumberAndName)
         CIndividual person;
         person.SetAlphaPosition(77);
         const int loaded = c.text ? K5_GetRecordByName(c.text, c.kind, &person, 0, c.nav)
-                                  : K5_GetRecord(c.number, c.kind, &person, 0, c.nav, 0, 0);
+                                  : K5_GetRecord(c.number, c.kind, &person, 0, c.nav);
         EXPECT_EQ(loaded, c.individual ? 1 : 0) << c.why;
         if (!c.individual) continue;
         EXPECT_EQ(person.GetRecordNumber(), c.individual) << c.why;
@@ -58,7 +58,7 @@ TEST(IndexEntries, LoadByPositionNumberAndName)
         EXPECT_EQ(person.GetNameCount(), 1) << c.why;
     }
     CIndividual person;
-    ASSERT_EQ(K5_GetRecord(4, 120, &person, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(4, 120, &person, 0, 111), 1);
     EXPECT_EQ(Primary(person), L"Per /Lund/");
     EXPECT_TRUE(f.messages.Take().empty());
 }
@@ -70,11 +70,11 @@ TEST(IndexEntries, RowOutsideTheOrderLeavesTheNames)
     CIndividual person;
     person.SetRecordNumber(5);
     person.SetFullNameText(L"Kept /Name/");
-    EXPECT_EQ(K5_GetRecord(nameless, 119, &person, 0, 111, 0, 0), 1);
+    EXPECT_EQ(K5_GetRecord(nameless, 119, &person, 0, 111), 1);
     EXPECT_EQ(f.messages.Take(), std::vector<std::wstring>{L"Error|Indiv Alpha Error"});
     EXPECT_EQ(person.GetRecordNumber(), 0);
     EXPECT_EQ(Primary(person), L"Kept /Name/");
-    EXPECT_EQ(K5_GetRecord(0, 120, &person, 0, 111, 0, 0), 0) << "no position 0";
+    EXPECT_EQ(K5_GetRecord(0, 120, &person, 0, 111), 0) << "no position 0";
 }
 
 TEST(IndexEntries, FindInAlphaOrder)

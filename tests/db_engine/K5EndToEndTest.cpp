@@ -82,7 +82,7 @@ Snapshot Take()
     Snapshot s;
     for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
         s.names[n] = (const wchar_t*)ind.GetNameText(kNamePrimary);
         s.places[n] = (const wchar_t*)ind.GetBirth().GetPlace().GetText();
         s.temples[n] = (const wchar_t*)ind.GetEndowment().GetTemple()->GetCode();
@@ -107,7 +107,7 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"family.kyv");
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
     ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
 
     // Three generations.
@@ -135,7 +135,7 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
 
     // The marriage event with its sealing, saved through the marriage codec.
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(fam, 102, &mar, 1, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(fam, 102, &mar, 1, 111), 1);
     EXPECT_EQ(mar.m_nChildCount, 3);
     mar.GetMarriageEvent().GetDate().SetText(L"4 JUL 1874");
     mar.GetMarriageEvent().GetPlace().SetText(L"Boston");
@@ -146,7 +146,7 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     // A marriage object loaded before its first child was linked never cuts
     // the children off when it is saved.
     CMarriage early;
-    ASSERT_EQ(K5_GetRecord(old, 102, &early, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(old, 102, &early, 0, 111), 1);
     CMarriage stale(early);
     stale.m_nFirstChildLink = 0;
     ASSERT_EQ(K5_UpdateRecord(old, 102, &stale, 0), 1);
@@ -246,7 +246,7 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
 
     // Everything else comes back as it was written too.
     CMarriage married;
-    ASSERT_EQ(K5_GetRecord(fam, 102, &married, 1, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(fam, 102, &married, 1, 111), 1);
     EXPECT_EQ(married.GetMarriageEvent().GetPlace().GetText(), L"Boston");
     EXPECT_EQ(married.GetSealingToSpouse().GetTemple()->GetCode(), L"SLAKE");
     EXPECT_EQ(married.m_nChildCount, 2);
@@ -271,13 +271,13 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     K5_GetRinList(events, 139, father, 'I');
     ASSERT_EQ(events, std::vector<int32_t>{(int32_t)e});
     CUserEvent evBack;
-    ASSERT_EQ(K5_GetRecord(e, 139, &evBack, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(e, 139, &evBack, 0, 111), 1);
     EXPECT_EQ(evBack.GetPlace().GetText(), L"Harvard");
     CEventType typeBack;
-    ASSERT_EQ(K5_GetRecord(evBack.GetEventTypeNumber(), 141, &typeBack, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(evBack.GetEventTypeNumber(), 141, &typeBack, 0, 111), 1);
     EXPECT_EQ(typeBack.GetTitle(), L"Graduation");
     CIndividual son;
-    ASSERT_EQ(K5_GetRecord(kid3, 100, &son, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(kid3, 100, &son, 0, 111), 1);
     EXPECT_EQ(son.m_nParentsMarriage, fam);
     EXPECT_EQ(son.GetNameText(kNameNickname), L"Nick");
     CBaptism completed;

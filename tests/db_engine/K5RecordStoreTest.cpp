@@ -24,14 +24,14 @@ TEST(K5RecordStore, RelationsOfTheOpenFamilyFile)
     K5_InstallRecordStore(1);
     CRecordStore& store = RecordStore();
     std::vector<int32_t> numbers;
-    EXPECT_EQ(store.GetRelationCount(1, 101, 0, 1), 2);
+    EXPECT_EQ(store.GetRelationCount(1, 101, 1), 2);
     EXPECT_EQ(store.GetRelation(1, 102, 2, numbers), 2);
     EXPECT_EQ(numbers, (std::vector<int32_t>{first, second}));
     EXPECT_EQ(store.GetRelation(1, 102, 1, numbers), 1) << "at most count";
     EXPECT_EQ(store.GetRelation(first, 108, 5, numbers), 2);
     EXPECT_EQ(numbers, (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(store.GetRelation(second, 108, 5, numbers), 0);
-    EXPECT_EQ(store.GetRelationCount(3, 104, 0, 1), 1);
+    EXPECT_EQ(store.GetRelationCount(3, 104, 1), 1);
     EXPECT_EQ(store.GetRelation(3, 103, 1, numbers), 1);
     EXPECT_EQ(numbers, (std::vector<int32_t>{first}));
     EXPECT_EQ(store.GetRelation(1, 103, 1, numbers), 0) << "no parents";
@@ -42,7 +42,7 @@ TEST(K5RecordStore, RelationsOfTheOpenFamilyFile)
     EXPECT_EQ(store.GetRelationList(numbers, 108, 0, 99, 0), 0) << "not live: an empty list";
     EXPECT_TRUE(numbers.empty());
     K5_InstallRecordStore(0);
-    EXPECT_EQ(RecordStore().GetRelationCount(1, 101, 0, 1), 0) << "the model's default again";
+    EXPECT_EQ(RecordStore().GetRelationCount(1, 101, 1), 0) << "the model's default again";
     EXPECT_TRUE(m.messages.Take().empty());
     K5_SetEngine(nullptr);
 }

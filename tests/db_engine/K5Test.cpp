@@ -132,8 +132,8 @@ TEST(K5Notes, SectionsSurviveAReopenAndEmptyNotesAreDeleted)
     CFamilyFile engine;
     K5_SetEngine(&engine);
     std::wstring path = dir.File(L"notes.kyv");
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
-    ASSERT_EQ(K5_OpenFileDefault(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
     LONG a = K5_AddRecord(100, 0, nullptr);
     LONG b = K5_AddRecord(100, 0, nullptr);
     ASSERT_GT(a, 0);
@@ -148,7 +148,7 @@ TEST(K5Notes, SectionsSurviveAReopenAndEmptyNotesAreDeleted)
     std::wstring longText(400, L'\x00E9');
     EXPECT_GT(K5_SetNoteSection(b, longText.c_str(), L"!BURIAL:", 0, 100), 0);
     ASSERT_EQ(K5_CloseFile(nullptr), 1);
-    ASSERT_EQ(K5_OpenFileDefault(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
 
     const std::wstring whole = L"General remarks.\r\n\r\n!BIRTH: born at home\r\n\r\n!DEATH: lost at sea\r\n\r\n"
                                L"!DEATH: never found\r\n\r\n~private";

@@ -53,8 +53,8 @@ TEST(Relations, MarriageChildrenAndOrder)
     int32_t links = f.file.GetHighestRecordNumber(kKindFamilyLink);
     EXPECT_EQ(K5_SetRelation(c2, 0, 104, m), m) << "already in the family";
     EXPECT_EQ(f.file.GetHighestRecordNumber(kKindFamilyLink), links) << "no new link";
-    EXPECT_EQ(K5_GetRelationCount(m, 108, 0, 0), 3);
-    EXPECT_EQ(K5_GetRelationCount(father, 108, 0, 1), 3);
+    EXPECT_EQ(K5_GetRelationCount(m, 108, 0), 3);
+    EXPECT_EQ(K5_GetRelationCount(father, 108, 1), 3);
 
     int32_t parents[3] = {};
     EXPECT_EQ(K5_GetRelation(c3, 'g', 0, parents), 1);
@@ -96,7 +96,7 @@ TEST(Relations, FurtherFamiliesAndOneParentFamilies)
     EXPECT_EQ(f.LinkLetter(first), 'b');
     int32_t second = K5_SetRelation(child, 0, 103, 0);
     EXPECT_EQ(f.LinkLetter(second), 'a') << "a further family counts as an adoption";
-    EXPECT_EQ(K5_GetRelationCount(child, 104, 0, 1), 2);
+    EXPECT_EQ(K5_GetRelationCount(child, 104, 1), 2);
 
     struct Case {
         char parentSex;
@@ -140,7 +140,7 @@ TEST(Relations, BadCodesAreReported)
     Family f;
     int32_t a = f.Person('M');
     EXPECT_EQ(K5_GetRelation(a, 'x', 0, nullptr), 0);
-    EXPECT_EQ(K5_GetRelationCount(a, 103, 0, 0), 0);
+    EXPECT_EQ(K5_GetRelationCount(a, 103, 0), 0);
     EXPECT_EQ(K5_SetRelation(a, a, 109, 0), -1);
     EXPECT_EQ(K5_UnSetRelation(a, 1, 103), -1);
     EXPECT_EQ(K5_SetOrder(a, nullptr, 103, 0), 0);
@@ -163,13 +163,13 @@ TEST(Relations, MarriageChainThatLoopsIsCountedOnceAndReported)
     const int32_t husband = f.Person('M');
     const int32_t m1 = K5_SetRelation(husband, f.Person('F'), 106, 0);
     const int32_t m2 = K5_SetRelation(husband, f.Person('F'), 106, 0);
-    EXPECT_EQ(K5_GetRelationCount(husband, 102, 0, 1), 2);
+    EXPECT_EQ(K5_GetRelationCount(husband, 102, 1), 2);
     EXPECT_TRUE(f.messages.Take().empty());
     // The second marriage's husband chain comes back to the first.
     ASSERT_EQ(f.file.SetRecordWord(kTypeMarriage, m2, 16, m1), 1);
-    EXPECT_EQ(K5_GetRelationCount(husband, 101, 0, 1), 2);
+    EXPECT_EQ(K5_GetRelationCount(husband, 101, 1), 2);
     EXPECT_EQ(f.messages.Take().size(), 1u) << "the loop is reported";
-    EXPECT_EQ(K5_GetRelationCount(999, 102, 0, 1), 0);
+    EXPECT_EQ(K5_GetRelationCount(999, 102, 1), 0);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST(TimeStamps, ChangesAfter2038AreStampedUnsigned)
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"stamps.kyv");
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
     ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
     const struct { uint32_t seconds; const char* why; } cases[] = {
         {0x7FFFFFFFu, "the last second of a signed stamp (19 January 2038)"},
@@ -48,18 +48,18 @@ TEST(TimeStamps, ChangesAfter2038AreStampedUnsigned)
         LONG n = K5_AddRecord(100, 0, &ind);
         ASSERT_GT(n, 0);
         CIndividual back;
-        ASSERT_EQ(K5_GetRecord(n, 100, &back, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(n, 100, &back, 0, 111), 1);
         ASSERT_EQ(K5_UpdateRecord(n, 100, &back, 0), 1);
         CIndividual again;
-        ASSERT_EQ(K5_GetRecord(n, 100, &again, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(n, 100, &again, 0, 111), 1);
         EXPECT_EQ(again.GetTimeStamp(), c.seconds);
         LONG m = K5_SetRelation(n, 0, 106, 0);
         ASSERT_GT(m, 0);
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
         ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
         CMarriage marBack;
-        ASSERT_EQ(K5_GetRecord(m, 102, &marBack, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(m, 102, &marBack, 0, 111), 1);
         EXPECT_EQ(marBack.GetTimeStamp(), c.seconds);
     }
     K5_CloseFile(nullptr);

@@ -52,9 +52,9 @@ struct TxFamily {
         std::wstring out;
         for (LONG n = K5_GetRIN(1, 114, 109); n > 0; n = K5_GetRIN(n + 1, 114, 109)) {
             CIndividual ind;
-            if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1) continue;
+            if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) continue;
             out += std::to_wstring(n) + L":" + (const wchar_t*)ind.GetNameText(kNamePrimary) + L"/" +
-                   (wchar_t)ind.GetSexLetter() + L" m" + std::to_wstring(K5_GetRelationCount(n, 101, 0, 1));
+                   (wchar_t)ind.GetSexLetter() + L" m" + std::to_wstring(K5_GetRelationCount(n, 101, 1));
             wchar_t* note = K5_GetNoteText(n, 0, 100, 0, 1, 0);
             if (note) out += std::wstring(L" [") + note + L"]";
             K5_FreeText(note);
@@ -76,7 +76,7 @@ struct TxFamily {
         ASSERT_GT(c, 0);
         ASSERT_GT(K5_SetRelation(c, 0, 104, m), 0);
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(a, 100, &ind, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(a, 100, &ind, 0, 111), 1);
         ind.SetNameText(L"Alexandros /Papadopoulos/", kNamePrimary, 0);
         ind.GetBirth().GetPlace().SetText(L"Ναύπλιο");
         ASSERT_EQ(K5_UpdateRecord(a, 100, &ind, 0), 1);

@@ -134,7 +134,7 @@ namespace {
 
 FakeStore* g_activeStore = nullptr;
 
-int GetRecordFromActiveStore(LONG number, int kind, CDataBaseObject* object, int option, int navigation, int, int)
+int GetRecordFromActiveStore(LONG number, int kind, CDataBaseObject* object, int option, int navigation)
 {
     return g_activeStore ? g_activeStore->GetRecord(number, kind, object, option, navigation) : 0;
 }
@@ -251,7 +251,7 @@ int FakeStore::GetRinList(std::vector<int32_t>& numbers, int kind, int owner, ch
     return int(numbers.size());
 }
 
-int FakeStore::GetRelationCount(int number, int relation, int, int isIndividual)
+int FakeStore::GetRelationCount(int number, int relation, int isIndividual)
 {
     std::vector<int32_t> numbers;
     if (isIndividual && relation == 101) relation = 102;

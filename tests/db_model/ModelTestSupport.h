@@ -9,7 +9,6 @@
 #include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
 #include "db/model/RecordAccess.h"
-#include "db/model/RecordEngine.h"
 #include "text/TextWidth.h"
 
 #include <cwchar>
@@ -81,7 +80,7 @@ public:
     // K5_GetRecord on the records above.
     int GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation);
     int GetRinList(std::vector<int32_t>& numbers, int kind, int owner, char ownerLetter) override;
-    int GetRelationCount(int number, int relation, int ignored, int isIndividual) override;
+    int GetRelationCount(int number, int relation, int isIndividual) override;
     int GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers) override;
     int GetRelationList(std::vector<int32_t>& numbers, int relation, int detail, int number,
                         int filter) override;

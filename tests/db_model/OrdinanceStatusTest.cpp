@@ -8,7 +8,7 @@
 #include "tests/db_model/ModelTestSupport.h"
 
 #include "db/model/OrdinanceStatus.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 
 #include <functional>
 

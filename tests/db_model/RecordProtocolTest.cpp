@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/model/DataBaseObject.h"
-#include "db/model/RecordEngine.h"
+#include "db/model/RecordAccess.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ struct EngineLog {
     int written = 1;  // answer of update and delete
 } g_log;
 
-int FakeGet(LONG n, int kind, CDataBaseObject*, int option, int nav, int a, int b)
+int FakeGet(LONG n, int kind, CDataBaseObject*, int option, int nav)
 {
     g_log.calls.push_back("get " + std::to_string(n) + " " + std::to_string(kind) + " " + std::to_string(option) +
-                          " " + std::to_string(nav) + " " + std::to_string(a) + " " + std::to_string(b));
+                          " " + std::to_string(nav));
     return g_log.found;
 }
 LONG FakeAdd(int kind, int option, CDataBaseObject*)
@@ -92,7 +92,7 @@ TEST(RecordProtocol, LoadAddUpdateDeleteGoToTheEngine)
     EXPECT_EQ(r.Delete(), 0) << "a failed delete is reported";
     EXPECT_EQ(r.CanEdit(5, -5), 1);
     const std::vector<std::string> expected = {
-        "get 12 141 0 111 1 1", "get 12 141 0 111 1 1", "add 141 1", "add 141 0", "update 7 141 3", "delete 7 141",
+        "get 12 141 0 111", "get 12 141 0 111", "add 141 1", "add 141 0", "update 7 141 3", "delete 7 141",
         "update 7 141 3", "delete 7 141",
     };
     EXPECT_EQ(g_log.calls, expected);

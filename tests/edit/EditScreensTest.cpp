@@ -485,7 +485,7 @@ TEST(EditMarriageScreen, ShowsTheCoupleStoresTheDivorceAndDeletes)
     EXPECT_EQ(boxes.Boxes().back().text, LoadStringText(IDS_ES_DELETE_MARRIAGE));
     CIndividual husband;
     ASSERT_EQ(husband.Load(f.taro), 1);
-    EXPECT_EQ(K5_GetRelationCount(f.taro, 101, 0, 1), 0) << "the spouses stay, unmarried";
+    EXPECT_EQ(K5_GetRelationCount(f.taro, 101, 1), 0) << "the spouses stay, unmarried";
 }
 
 TEST(EditIndividualScreen, Screenshot)

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "db/model/RecordKinds.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "edit/EditIndividualDlg.h"
 #include "edit/EventTypeDlg.h"
 #include "edit/EventTypeListDlg.h"

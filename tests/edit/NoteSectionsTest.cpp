@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "db/model/Marriage.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/UserEvent.h"
 #include "edit/NoteSections.h"
 #include "edit/NoteTagList.h"

@@ -16,7 +16,7 @@
 
 #include "base/CoreServices.h"
 #include "db/model/Marriage.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "edit/EditIndividualDlg.h"
 #include "edit/EditMarriageDlg.h"
 #include "edit/NoteSections.h"

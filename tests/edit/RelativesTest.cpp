@@ -285,14 +285,14 @@ struct KoreanFamily {
         const LONG link = K5_SetRelation(minjun, 0, 103, adoptive);
         EXPECT_GT(link, 0);
         CFamilyLink l;
-        EXPECT_EQ(K5_GetRecord(link, 142, &l, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(link, 142, &l, 0, 111), 1);
         l.SetFatherRelationship('a');
         l.SetMotherRelationship('a');
         l.GetSealing().GetPlace().SetText(L"Seoul, Korea");   // a sealing recorded with a place
         EXPECT_EQ(K5_UpdateRecord(link, 142, &l, 0), 1);
         // The birth family's sealing: a date and a temple.
         CFamilyLink b;
-        EXPECT_EQ(K5_GetRecord(Links()[0], 142, &b, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(Links()[0], 142, &b, 0, 111), 1);
         CString message;
         b.GetSealing().GetDate().ParseText(L"12 MAY 1990", message);
         b.GetSealing().GetTempleRef().SetCode(L"SEOUL");
@@ -388,7 +388,7 @@ TEST(ParentLinks, BirthAndAdoptiveFamiliesOfMinjun)
     EXPECT_EQ(after[1], before[0]);
     EXPECT_EQ(FirstParentsFamily(k.minjun), k.adoptive) << "the views show the preferred parents";
     CFamilyLink adoptive;
-    ASSERT_EQ(K5_GetRecord(after[0], 142, &adoptive, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(after[0], 142, &adoptive, 0, 111), 1);
     EXPECT_EQ(adoptive.GetFatherRelationship(), 'g');
     EXPECT_EQ(adoptive.GetNextOfChild(), after[1]);
     EXPECT_EQ(adoptive.GetSealing().GetHasTemple(), 0);

@@ -5,7 +5,7 @@
 #ifndef KYV_TESTS_EXCHANGE_BUILTINEVENTTYPES_H
 #define KYV_TESTS_EXCHANGE_BUILTINEVENTTYPES_H
 
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 
 inline void UseBuiltInEventTypes()
 {

@@ -67,7 +67,7 @@ public:
     {
         const LONG m = Couple(husband, wife, children);
         CMarriage mar;
-        EXPECT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
         for (int i = 0; i < 16; ++i) mar.m_uniqueId[i] = (uint8_t)(0xF0 - 7 * i + m);
         if (year) mar.GetMarriageEvent().GetDate() = CDate(year, 6, 1);
         if (place) mar.GetMarriageEvent().GetPlace().SetText(place);
@@ -78,7 +78,7 @@ public:
     void Change(LONG rin, F change)
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111), 1);
         K5_LoadIndividual(rin, &ind, 9);
         change(ind);
         ASSERT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
@@ -170,7 +170,7 @@ public:
             std::vector<int32_t> parents;
             K5_GetRelationList(parents, 103, 3, zoe, 0);
             CFamilyLink l;
-            ASSERT_EQ(K5_GetRecord(parents[3], 142, &l, 0, 111, 0, 0), 1);
+            ASSERT_EQ(K5_GetRecord(parents[3], 142, &l, 0, 111), 1);
             l.SetFatherRelationship('a');
             l.GetSealing().GetDate() = CDate(1992, 1, 20);
             l.GetSealing().GetTempleRef().SetCode(L"PARIS");
@@ -179,7 +179,7 @@ public:
         }
         {
             CMarriage mar;
-            ASSERT_EQ(K5_GetRecord(family3, 102, &mar, 0, 111, 0, 0), 1);
+            ASSERT_EQ(K5_GetRecord(family3, 102, &mar, 0, 111), 1);
             mar.GetSealingToSpouse().GetDate() = CDate(1993, 2, 2);
             mar.GetSealingToSpouse().GetTempleRef().SetCode(L"TOKYO");
             mar.GetSealingToSpouse().SetHasTemple(1);

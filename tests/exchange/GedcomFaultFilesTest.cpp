@@ -40,7 +40,7 @@ std::wstring W(const CString& s)
 CIndividual Load(LONG rin)
 {
     CIndividual ind;
-    EXPECT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0), 1) << rin;
+    EXPECT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1) << rin;
     K5_LoadIndividual(rin, &ind, 9);
     return ind;
 }
@@ -128,11 +128,11 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              const LONG fay = f.Person(L"Fay /Ray/"), gus = f.Person(L"Gus /Ray/");
              ASSERT_EQ(Relation(kRelSpouses, dan).size(), 1u) << "Gus is not married into Dan's family";
              CMarriage first, second;
-             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, dan)[0], kKindMarriage, &first, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, dan)[0], kKindMarriage, &first, 0, kNavExact), 1);
              EXPECT_EQ(first.m_nHusband, dan);
              EXPECT_EQ(first.m_nWife, eve);
              ASSERT_EQ(Relation(kRelSpouses, gus).size(), 1u);
-             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, gus)[0], kKindMarriage, &second, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, gus)[0], kKindMarriage, &second, 0, kNavExact), 1);
              EXPECT_EQ(second.m_nHusband, gus);
              EXPECT_EQ(second.m_nWife, fay) << "the family @P3@ is a family of its own";
              EXPECT_EQ(LiveCount(kKindMarriage), 2);
@@ -163,7 +163,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              ASSERT_EQ(parents.size(), 8u);
              for (size_t i = 0; i < parents.size(); i += 4) {
                  CFamilyLink link;
-                 ASSERT_EQ(K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+                 ASSERT_EQ(K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact), 1);
                  EXPECT_EQ(link.GetFatherRelationship(), 'b') << "no PEDI is a birth link, for the second family too";
                  EXPECT_EQ(link.GetMotherRelationship(), 'b');
              }
@@ -198,7 +198,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              const LONG pat = f.Person(L"Pat /Both/");
              ASSERT_EQ(Relation(kRelSpouses, pat).size(), 1u);
              CMarriage m;
-             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, pat)[0], kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, pat)[0], kKindMarriage, &m, 0, kNavExact), 1);
              EXPECT_EQ(m.m_nHusband, pat);
              EXPECT_EQ(m.m_nWife, 0) << "one person takes one role";
              EXPECT_EQ(Relation(kRelChildren, m.GetRecordNumber()).size(), 1u);
@@ -243,7 +243,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          [](ImportedFile& f) {
              EXPECT_EQ(f.outcome.errors, 0) << "a family's change date is no error";
              CMarriage m;
-             ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact), 1);
              CDate day;
              day.SetText(L"1 JAN 2001");
              EXPECT_EQ((LONG)m.GetTimeStamp(), (LONG)day.GetTimeT() + 10 * 3600);
@@ -264,19 +264,19 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              K5_GetRinList(events, kKindEvent, maria, 'I');
              ASSERT_EQ(events.size(), 1u);
              CUserEvent bapm;
-             ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &bapm, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &bapm, 0, kNavExact), 1);
              CEventType type;
-             ASSERT_EQ(K5_GetRecord(bapm.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(bapm.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact), 1);
              EXPECT_EQ(W(type.GetGedcomTag()), L"BAPM") << "BAPM with a TYPE stays a baptism";
              EXPECT_EQ(W(bapm.GetDescription()), L"Baptism of Maria Lopez");
              const LONG ana = f.Person(L"Ana /Garcia/");
              const std::vector<int32_t> parents = Relation(kRelParents, ana, 3);
              ASSERT_EQ(parents.size(), 4u);
              CFamilyLink link;
-             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
              EXPECT_EQ(link.GetFatherRelationship(), 'a') << "_FREL under CHIL (one letter for both parents)";
              CMarriage family;
-             ASSERT_EQ(K5_GetRecord(parents[0], kKindMarriage, &family, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(parents[0], kKindMarriage, &family, 0, kNavExact), 1);
              EXPECT_NE(family.m_cStatus, 'D') << "DIV N is no divorce";
              SourceRecord src;
              ASSERT_EQ(K5_GetRecord(1, kKindSource, RecordRef(&src)), 1);
@@ -294,7 +294,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              const std::vector<int32_t> parents = Relation(kRelParents, ole, 3);
              ASSERT_EQ(parents.size(), 4u);
              CFamilyLink link;
-             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
              EXPECT_EQ(link.GetSealing().IsSubmittedQualifier(), 1) << "the STAT of a sealing to parents";
              EXPECT_EQ(link.GetSealing().GetDate().GetYear(), 1990);
              EXPECT_EQ(CitedTitles(parents[3], 'p'), std::vector<std::wstring>{L"Temple records | sealing record"});
@@ -312,8 +312,8 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              for (int32_t e : events) {
                  CUserEvent ev;
                  CEventType type;
-                 if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact, 0, 0) &&
-                     K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact, 0, 0))
+                 if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) &&
+                     K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact))
                      titles.push_back(W(type.GetGedcomTag()) + L" " + W(type.GetTitle()));
              }
              EXPECT_EQ(titles, (std::vector<std::wstring>{L"OCCU Occupation", L"_VOYG Voyage at sea"}))
@@ -327,7 +327,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(Load(f.Person(L"No /Change/")).GetTimeStamp(), 0u) << "no CHAN: no change time, not the import's";
              EXPECT_NE(Load(f.Person(L"Has /Change/")).GetTimeStamp(), 0u);
              CMarriage m;
-             ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+             ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact), 1);
              EXPECT_EQ(m.GetTimeStamp(), 0u);
          },
          {},

@@ -146,20 +146,20 @@ TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
     EXPECT_EQ(K5_GetSex(eva), 'F') << "the WIFE role fills an unknown sex";
     std::vector<int32_t> children;
     CMarriage m;
-    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m, 0, kNavExact), 1);
     K5_GetRelationList(children, kRelChildren, 0, 1, 0);
     EXPECT_EQ(std::count(children.begin(), children.end(), cain), 1) << "CHIL twice links once";
     EXPECT_EQ(std::count(children.begin(), children.end(), adam), 0) << "no one is his own child";
     EXPECT_EQ(std::count(children.begin(), children.end(), f.Person(L"Seth /Stone/")), 1);
     EXPECT_EQ(children.size(), 2u);
     CIndividual adamRecord;
-    ASSERT_EQ(K5_GetRecord(adam, kKindIndividual, &adamRecord, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(adam, kKindIndividual, &adamRecord, 0, kNavExact), 1);
     EXPECT_EQ(std::wstring((const wchar_t*)adamRecord.GetNameText(kNamePrimary)), L"Adam /Stone/")
         << "FAMC @I1@ wrote nothing into a family of the individual's number";
     std::vector<std::wstring> alphabetical;
     for (LONG position = 1; position <= 6; ++position) {
         CIndividual ind;
-        if (K5_GetRecord(position, 120, &ind, 0, kNavExact, 0, 0))
+        if (K5_GetRecord(position, 120, &ind, 0, kNavExact))
             alphabetical.push_back((const wchar_t*)ind.GetNameText(kNamePrimary));
     }
     EXPECT_EQ(alphabetical, (std::vector<std::wstring>{L"Abel /Stone/", L"Adam /Stone/", L"Cain /Stone/ Dr",
@@ -188,7 +188,7 @@ TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)
     EXPECT_NE(f.NoteOf(anna, kKindIndividual).find(L"!BIRTH: Born at home."), std::wstring::npos)
         << "an event's note stays marked with its event";
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(anna, kKindIndividual, &ind, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(anna, kKindIndividual, &ind, 0, kNavExact), 1);
     K5_LoadIndividual(anna, &ind, 9);
     EXPECT_EQ(std::wstring((const wchar_t*)ind.GetCvn()), L"KWZ9-Q1P") << "a REFN never replaces the CVN";
     EXPECT_EQ(std::wstring((const wchar_t*)ind.GetIdNumber()), L"KWZ9-Q1Q");
@@ -207,9 +207,9 @@ TEST(GedcomImport, KeepsEventNotesCustomEventsAndTheirDefinitions)
     std::map<std::wstring, CUserEvent> byType;
     for (int32_t e : events) {
         CUserEvent ev;
-        ASSERT_EQ(K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact), 1);
         CEventType t;
-        ASSERT_EQ(K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &t, 0, kNavExact, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &t, 0, kNavExact), 1);
         byType[(const wchar_t*)t.GetTitle()] = ev;
     }
     ASSERT_TRUE(byType.count(L"Ship's crew")) << "the definition titles the custom tag's type";

@@ -440,7 +440,7 @@ TEST(HandheldExport, FamilyFileWalkedByTheIndependentReader)
     }
     for (LONG mrin = 1; mrin <= 9; ++mrin) {
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(mrin, 102, &mar, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(mrin, 102, &mar, 0, 111), 1);
         std::vector<int32_t> children;
         K5_GetRelationList(children, 108, 0, mrin, 0);
         manifest += "F\t" + std::to_string(mrin) + "\t" + (mar.m_nHusband ? std::to_string(mar.m_nHusband) : "") + "\t" +

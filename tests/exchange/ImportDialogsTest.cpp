@@ -50,7 +50,7 @@ TEST_F(GedcomImportDialogs, OptionsReportQuestionAndHelp)
     text.insert(text.rfind("0 TRLR"), "0 @L1@ _LOC\n1 NAME Σπάρτη\n2 DATE FROM 1900 TO 1950\n");
     ASSERT_TRUE(testpaths::WriteFileBytes(ged, text));
     const std::wstring kyv = dir.File(L"Familie Lefèvre-Dürer.kyv");
-    ASSERT_EQ(K5_CreateFile(kyv.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(kyv.c_str()), 1);
     ASSERT_EQ(K5_OpenFile(kyv.c_str(), 104), 1);
     IGedcomImportHost quiet;
     ASSERT_EQ(RunGedcomImport(ged, 1, 0, quiet, nullptr), 1);
@@ -130,7 +130,7 @@ TEST_F(GedcomImportDialogs, NoHelpOfferAfterAnImportIntoAnEmptyFile)
     ASSERT_TRUE(testpaths::WriteFileBytes(ged, FourGenerations()));
     for (GedcomImportStart start : {GedcomImportStart::Command, GedcomImportStart::NamedFile}) {
         const std::wstring kyv = dir.File(start == GedcomImportStart::Command ? L"command.kyv" : L"named.kyv");
-        ASSERT_EQ(K5_CreateFile(kyv.c_str(), 0), 1);
+        ASSERT_EQ(K5_CreateFile(kyv.c_str()), 1);
         ASSERT_EQ(K5_OpenFile(kyv.c_str(), 104), 1);
         std::wstring highest = L"?";
         WhenUp(IDC_IMPOPT_REUSE, [&](HWND dlg) {

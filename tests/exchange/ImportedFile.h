@@ -35,7 +35,7 @@ public:
     {
         for (LONG n = 1; n <= K5_GetHighestRecordNumber(kKindIndividual); ++n) {
             CIndividual ind;
-            if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact, 0, 0) &&
+            if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) &&
                 std::wstring((const wchar_t*)ind.GetNameText(kNamePrimary)) == name)
                 return n;
         }

@@ -259,7 +259,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     K5_GetRelationList(children, kRelChildren, 0, 4, 0);
     EXPECT_EQ(children, (std::vector<int32_t>{9, 8, 10}));
     CMarriage m1;
-    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m1, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &m1, 0, kNavExact), 1);
     EXPECT_EQ(m1.GetMarriageEvent().GetDate().GetYear(), 1845);
     EXPECT_EQ(m1.GetSealingToSpouse().GetDate().GetYear(), 1900);
     EXPECT_EQ(m1.GetSealingToSpouse().GetDate().Value().GetQualifier(), 0);  // no BC, no open range
@@ -268,7 +268,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     ASSERT_EQ(K5_LoadIndividual(10, &orjan, 10), 1);
     EXPECT_EQ(orjan.GetParentLinkId(), 7);
     CFamilyLink link6;
-    ASSERT_EQ(K5_GetRecord(6, kKindFamilyLink, &link6, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(6, kKindFamilyLink, &link6, 0, kNavExact), 1);
     EXPECT_EQ(link6.GetChild(), 10);
     EXPECT_EQ(link6.GetSealing().GetDate().GetYear(), 1930);
 
@@ -291,14 +291,14 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     K5_GetRinList(events, kKindEvent, 1, 'I');
     ASSERT_EQ(events.size(), 2u);
     CUserEvent occupation, confirmation;
-    ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &occupation, 0, kNavExact, 0, 0), 1);
-    ASSERT_EQ(K5_GetRecord(events[1], kKindEvent, &confirmation, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(events[0], kKindEvent, &occupation, 0, kNavExact), 1);
+    ASSERT_EQ(K5_GetRecord(events[1], kKindEvent, &confirmation, 0, kNavExact), 1);
     EXPECT_EQ(Text(occupation.GetDescription()), L"Soyeux");
     CEventType occu, konf;
-    ASSERT_EQ(K5_GetRecord(occupation.GetEventTypeNumber(), kKindEventType, &occu, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(occupation.GetEventTypeNumber(), kKindEventType, &occu, 0, kNavExact), 1);
     EXPECT_EQ(Text(occu.GetGedcomTag()), L"OCCU");
     EXPECT_EQ(Text(occu.GetShortForm()), L"Occup");  // the file's own type, matched by its tag
-    ASSERT_EQ(K5_GetRecord(confirmation.GetEventTypeNumber(), kKindEventType, &konf, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(confirmation.GetEventTypeNumber(), kKindEventType, &konf, 0, kNavExact), 1);
     EXPECT_EQ(Text(konf.GetTitle()), L"Konfirmation");
     EXPECT_EQ(Text(konf.GetGedcomTag()), L"_KONF");
     EXPECT_EQ(Text(konf.GetAbbreviation()), L"Konf.");
@@ -319,13 +319,13 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     K5_GetRinList(mevents, kKindEvent, 1, 'M');
     ASSERT_EQ(mevents.size(), 2u);
     CUserEvent emigration, unknown;
-    ASSERT_EQ(K5_GetRecord(mevents[0], kKindEvent, &emigration, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(mevents[0], kKindEvent, &emigration, 0, kNavExact), 1);
     CEventType emi;
-    ASSERT_EQ(K5_GetRecord(emigration.GetEventTypeNumber(), kKindEventType, &emi, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(emigration.GetEventTypeNumber(), kKindEventType, &emi, 0, kNavExact), 1);
     EXPECT_EQ(Text(emi.GetAbbreviation()), L"Emigr.");
     EXPECT_EQ(emigration.GetDate().Value().GetYear(), 1846);
     EXPECT_EQ(emigration.GetDate().Value().GetYear2(), 1848);
-    ASSERT_EQ(K5_GetRecord(mevents[1], kKindEvent, &unknown, 0, kNavExact, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(mevents[1], kKindEvent, &unknown, 0, kNavExact), 1);
     EXPECT_EQ(unknown.GetEventTypeNumber(), 0);
 
     // Multimedia items of the individual.

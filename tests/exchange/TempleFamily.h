@@ -74,7 +74,7 @@ public:
         SealParents(daniel, adoptive, 1993);
         SealParents(julia, danielAndSigrid, 1994);
         CMarriage mar;
-        EXPECT_EQ(K5_GetRecord(carlAndElise, 102, &mar, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(carlAndElise, 102, &mar, 0, 111), 1);
         Done(mar.GetSealingToSpouse(), 1995);
         EXPECT_EQ(K5_UpdateRecord(carlAndElise, 102, &mar, 0), 1);
 
@@ -109,7 +109,7 @@ public:
     {
         const LONG m = Couple(husband, wife, children);
         CMarriage mar;
-        EXPECT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
         for (int k = 0; k < 16; ++k) mar.m_uniqueId[k] = (uint8_t)(0xE0 - 5 * k + m);
         if (year) {
             mar.GetMarriageEvent().GetDate() = CDate(year, 5, 12);
@@ -145,7 +145,7 @@ public:
     {
         CFamilyLink link;
         const LONG n = LinkOf(child, marriage);
-        ASSERT_EQ(K5_GetRecord(n, 142, &link, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(n, 142, &link, 0, 111), 1);
         Done(link.GetSealing(), year);
         ASSERT_EQ(K5_UpdateRecord(n, 142, &link, 0), 1);
     }

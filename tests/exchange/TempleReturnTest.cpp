@@ -13,6 +13,7 @@
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/support/TestPaths.h"
 #include "text/Utf8.h"
+#include "base/CoreServices.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +72,7 @@ size_t Citations(LONG owner, char code)
     return list.size();
 }
 
-std::wstring Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return (const wchar_t*)s;
-}
+std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 } // namespace
 
@@ -133,7 +129,7 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
     K5_GetRelationList(parents, 103, 3, f.cecilia, 0);
     ASSERT_EQ(parents.size(), 4u);
     CFamilyLink link;
-    ASSERT_EQ(K5_GetRecord(parents[3], 142, &link, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(parents[3], 142, &link, 0, 111), 1);
     EXPECT_EQ(link.GetSealing().GetDate().GetYear(), 2003);
     EXPECT_EQ(link.GetSealing().GetHasTemple(), 0) << "LIVE is no temple";
     std::vector<int32_t> dagsParents;
@@ -141,9 +137,9 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
     EXPECT_TRUE(dagsParents.empty()) << "no child joined to a stranger's family";
 
     CMarriage sealed, other;
-    ASSERT_EQ(K5_GetRecord(f.family, 102, &sealed, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.family, 102, &sealed, 0, 111), 1);
     EXPECT_EQ(sealed.GetSealingToSpouse().GetDate().GetYear(), 2004);
-    ASSERT_EQ(K5_GetRecord(f.other, 102, &other, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.other, 102, &other, 0, 111), 1);
     EXPECT_FALSE(other.GetSealingToSpouse().GetDate().HasValue());
 
     // Nothing created.

@@ -79,7 +79,7 @@ LONG AddCapitals(const wchar_t* name, const wchar_t* place, const wchar_t* templ
 std::wstring Name(LONG n, int type)
 {
     CIndividual ind;
-    K5_GetRecord(n, 100, &ind, 0, 111, 0, 0);
+    K5_GetRecord(n, 100, &ind, 0, 111);
     return (const wchar_t*)ind.GetNameText(type);
 }
 
@@ -93,7 +93,7 @@ TEST(Capitalise, TheCommandRecasesNamesAndPlacesInPlace)
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"capitals.kyv");
-    ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
     ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
     const LONG a = AddCapitals(L"JOHN /MCDONALD/", L"ISLE OF MAN", L"slake");
     const LONG b = AddCapitals(L"ΑΝΝΑ /ΠΑΠΑΔΟΠΟΥΛΟΥ/", L"ISLE OF MAN", L"LOGAN");
@@ -113,10 +113,10 @@ TEST(Capitalise, TheCommandRecasesNamesAndPlacesInPlace)
     EXPECT_EQ(Name(b, 1), L"Αννα /Παπαδοπουλου/");
     EXPECT_EQ(Name(c, 1), L"Özlem /Yilmaz/");
     CIndividual ind;
-    K5_GetRecord(a, 100, &ind, 0, 111, 0, 0);
+    K5_GetRecord(a, 100, &ind, 0, 111);
     EXPECT_EQ(ind.GetBirth().GetPlace().GetText(), L"Isle of Man");
     EXPECT_EQ(ind.GetEndowment().GetTemple()->GetCode(), L"SLAKE");
-    K5_GetRecord(c, 100, &ind, 0, 111, 0, 0);
+    K5_GetRecord(c, 100, &ind, 0, 111);
     EXPECT_EQ(ind.GetEndowment().GetTemple()->GetCode(), L"\u0131ZM") << "its UTF-8 length would change";
     K5_CloseFile(nullptr);
     K5_SetEngine(previous);

@@ -86,7 +86,7 @@ TEST(CheckRepairLaunch, ACheckReadsOnlyAndARepairNeedsAWritableFileAndItsReport)
     OwnEngine k5;
     {
         uitest::MessageBoxCapture boxes(IDOK);
-        EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), dir.File(L"a.rpt").c_str(), 0, 0), 1);
+        EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), dir.File(L"a.rpt").c_str(), 0), 1);
         EXPECT_TRUE(testpaths::ReadFileBytes(f.path) == damaged) << "a check writes nothing";
         CloseAllTextViewers();
     }
@@ -94,7 +94,7 @@ TEST(CheckRepairLaunch, ACheckReadsOnlyAndARepairNeedsAWritableFileAndItsReport)
         // A read-only file: the repair is refused before anything runs.
         uitest::MessageBoxCapture boxes(IDOK);
         ASSERT_TRUE(SetFileAttributesW(f.path.c_str(), FILE_ATTRIBUTE_READONLY));
-        EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), dir.File(L"b.rpt").c_str(), 1, 0), 0);
+        EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), dir.File(L"b.rpt").c_str(), 1), 0);
         SetFileAttributesW(f.path.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_TRUE(BoxContaining(boxes, L"cannot be written, so it cannot be repaired"));
         EXPECT_TRUE(testpaths::ReadFileBytes(f.path) == damaged);
@@ -103,7 +103,7 @@ TEST(CheckRepairLaunch, ACheckReadsOnlyAndARepairNeedsAWritableFileAndItsReport)
     {
         // No report file can be made: the repair does not start.
         uitest::MessageBoxCapture boxes(IDOK);
-        EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), dir.File(L"missing\\c.rpt").c_str(), 1, 0), 0);
+        EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), dir.File(L"missing\\c.rpt").c_str(), 1), 0);
         ASSERT_EQ(boxes.Boxes().size(), 2u);
         EXPECT_EQ(boxes.Boxes()[0].caption, L"ERROR");
         EXPECT_EQ(boxes.Boxes()[1].text, LoadStringText(IDS_CR_NEEDS_REPORT));

@@ -89,7 +89,7 @@ TEST(CheckReport, ARepairWritesItsReportAndOpensIt)
     InstallCheckRepair();
     OwnEngine k5;
     const std::wstring report = dir.File(L"checkfix.rpt");
-    EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), report.c_str(), 1, 0), 1);
+    EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), report.c_str(), 1), 1);
 
     bool bom = false;
     const std::wstring text = ReportText(report, &bom);
@@ -126,7 +126,7 @@ TEST(CheckReport, ACleanRunEndsWithItsMessageAndAShortReport)
     InstallCheckRepair();
     OwnEngine k5;
     const std::wstring report = dir.File(L"checkfix.rpt");
-    EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), report.c_str(), 0, 0), 1);
+    EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), report.c_str(), 0), 1);
     bool bom = false;
     const std::wstring text = ReportText(report, &bom);
     EXPECT_NE(text.find(L"\r\n0 findings.\r\n"), std::wstring::npos) << text;

@@ -156,7 +156,7 @@ Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
     {
         CFamilyFile engine;
         CFamilyFile* previous = K5_SetEngine(&engine);
-        EXPECT_EQ(K5_CreateFile(f.path.c_str(), 0), 1);
+        EXPECT_EQ(K5_CreateFile(f.path.c_str()), 1);
         EXPECT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
         auto& n = f.n;
         n["father"] = AddPerson(L"Ἀλέξανδρος /Παπαδόπουλος/", 'M', L"3 MAR 1850", L"Αθήνα", L"LONDO");
@@ -213,7 +213,7 @@ Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
         n["event"] = K5_AddRecord(139, 0, &ev);
         EXPECT_EQ(K5_LinkRecord(n["event"], 139, n["father"], 'I', 0, 0), 1);
         CIndividual withAddress;
-        EXPECT_EQ(K5_GetRecord(n["kid2"], 100, &withAddress, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(n["kid2"], 100, &withAddress, 0, 111), 1);
         withAddress.SetAddressName(L"李小龙");
         withAddress.SetPhone(L"+86 10 1234");
         EXPECT_EQ(K5_UpdateRecord(n["kid2"], 100, &withAddress, 0), 1);

@@ -54,7 +54,7 @@ bool HasBox(const testsupport::MessageBoxCapture& boxes, const std::wstring& par
 void SetDate(LONG n, const wchar_t* death, const wchar_t* place)
 {
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(n, 100, &ind, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
     ind.GetDeath().GetDate().SetText(death);
     ind.GetDeath().GetPlace().SetText(place);
     ASSERT_EQ(K5_UpdateRecord(n, 100, &ind, 0), 1);
@@ -121,7 +121,7 @@ TEST(MergeDlg, StepsTabsExchangesConfirmsAndMerges)
     const LONG m1 = f.Couple(g1, wife, {son}), m2 = f.Couple(g2, wife, {son});
     for (auto p : {std::make_pair(m1, L"1890"), std::make_pair(m2, L"1891")}) {
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(p.first, 102, &mar, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(p.first, 102, &mar, 0, 111), 1);
         mar.GetMarriageEvent().GetDate().SetText(p.second);
         mar.GetMarriageEvent().GetPlace().SetText(L"Πειραιάς");
         ASSERT_EQ(K5_UpdateRecord(p.first, 102, &mar, 0), 1);
@@ -226,7 +226,7 @@ TEST(MergeDlg, RefusedPairsAndAutomaticMergingOfIdenticalPairs)
     auto withCvn = [&](const wchar_t* name, char sex, const wchar_t* place) {
         const LONG n = f.Person(name, sex, L"1 JAN 1900");
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
         ind.SetCvnText(L"KX7-2M4");
         ind.GetBirth().GetPlace().SetText(place);
         EXPECT_EQ(K5_UpdateRecord(n, 100, &ind, 0), 1);

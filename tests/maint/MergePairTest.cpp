@@ -60,7 +60,7 @@ std::vector<CMediaItem*> Media(LONG n)
 std::wstring Describe(LONG n)
 {
     CIndividual ind;
-    if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1) return L"(none)";
+    if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) return L"(none)";
     std::wstring out;
     for (int i = 0; i < ind.GetNameCount(); ++i)
         out += std::to_wstring(ind.GetNameAt(i)->GetType()) + L"=" + (const wchar_t*)ind.GetNameAt(i)->GetText() + L";";
@@ -123,7 +123,7 @@ struct RichPair : mkit::Family {
     void Update(LONG who, void (*change)(CIndividual&))
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(who, 100, &ind, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(who, 100, &ind, 0, 111), 1);
         change(ind);
         ASSERT_EQ(K5_UpdateRecord(who, 100, &ind, 0), 1);
     }
@@ -201,7 +201,7 @@ TEST(MergePair, CensusFindsEverythingOfTheRemovedPersonOnTheKeptOne)
     EXPECT_EQ(Describe(n["removed"]), L"(none)");
 
     CIndividual kept;
-    ASSERT_EQ(K5_GetRecord(k, 100, &kept, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(k, 100, &kept, 0, 111), 1);
     EXPECT_EQ(kept.GetNameText(kNamePrimary), CString(L"Γιώργος /Παπαδάκης/"));
     EXPECT_EQ(kept.GetTitle(), CString(L"Dr.")) << "own texts stay";
     EXPECT_EQ(kept.GetNickname(), CString(L"Γιωργάκης")) << "empty texts filled";
@@ -243,7 +243,7 @@ TEST(MergePair, CensusFindsEverythingOfTheRemovedPersonOnTheKeptOne)
     // Nothing points at the removed person.
     for (LONG m = K5_GetRIN(1, 115, 109); m > 0; m = K5_GetRIN(m + 1, 115, 109)) {
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
         EXPECT_NE(mar.m_nHusband, n["removed"]);
         EXPECT_NE(mar.m_nWife, n["removed"]);
     }
@@ -308,7 +308,7 @@ TEST(MergePair, MarriageMovesByItsOwnRoleAndHalfCouplesAreNotMerged)
     CountingHooks hooks;
     ASSERT_EQ(MergePair(kept, removed, MergeSelection(), MergeOptions(), hooks), kMergeDone);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
     EXPECT_EQ(mar.m_nHusband, kept);
     EXPECT_EQ(mar.m_nWife, wife);
     std::vector<int32_t> marriages = List(101, 0, kept);
@@ -334,7 +334,7 @@ TEST(MergePair, DuplicateMarriageWithDifferentYearsAsksFirst)
         const LONG x = f.Couple(kept, wife), m = f.Couple(removed, wife);
         for (auto pair : {std::make_pair(x, L"1890"), std::make_pair(m, L"1891")}) {
             CMarriage mar;
-            ASSERT_EQ(K5_GetRecord(pair.first, 102, &mar, 0, 111, 0, 0), 1);
+            ASSERT_EQ(K5_GetRecord(pair.first, 102, &mar, 0, 111), 1);
             mar.GetMarriageEvent().GetDate().SetText(pair.second);
             ASSERT_EQ(K5_UpdateRecord(pair.first, 102, &mar, 0), 1);
         }

@@ -40,7 +40,7 @@ struct FamilyFixture {
         SetEngineServices(quiet);
         previous = K5_SetEngine(&engine);
         path = dir.File(L"Família Ωμέγα.kyv");
-        EXPECT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+        EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
         EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
         K5_InstallUiServices();
     }

@@ -16,6 +16,7 @@
 #include "tests/media/MediaTestKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "base/CoreServices.h"
 
 #include <vector>
 
@@ -57,12 +58,7 @@ struct LocateCapture {
     }
 };
 
-std::wstring Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return (const wchar_t*)s;
-}
+std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 // A 32-bit top-down memory device context of the size.
 struct MemoryCanvas {

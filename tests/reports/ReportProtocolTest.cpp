@@ -262,7 +262,7 @@ TEST_F(ReportProtocol, RelationshipIndicatorOfAnAdoptedChild)
         std::vector<int32_t> links;
         K5_GetRelationList(links, kKindFamilyLink, 103, n, 0);
         CFamilyLink link;
-        if (links.size() == 1 && K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact, 0, 0) == 1 &&
+        if (links.size() == 1 && K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) == 1 &&
             link.GetFatherRelationship() == 'a' && link.GetMotherRelationship() == 'a') {
             adopted = n;
             adoptiveMarriage = link.GetParentsMarriage();

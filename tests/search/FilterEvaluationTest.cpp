@@ -136,7 +136,7 @@ struct FilterFamily : SearchTestFamily {
     void Update(LONG rin, Fn fn)
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111), 1);
         fn(ind);
         ASSERT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
     }
@@ -149,7 +149,7 @@ struct FilterFamily : SearchTestFamily {
         std::vector<LONG> out;
         for (LONG r : {smith, smyth, zoe, nobody, oldest}) {
             CIndividual ind;
-            EXPECT_EQ(K5_GetRecord(r, 100, &ind, 0, 111, 0, 0), 1);
+            EXPECT_EQ(K5_GetRecord(r, 100, &ind, 0, 111), 1);
             if (e.Evaluate(ind)) out.push_back(r);
         }
         return out;
@@ -200,7 +200,7 @@ TEST(FilterEvaluation, MarriageConditionsAndScans)
     const V everyone{f.smith, f.smyth, f.zoe, f.nobody, f.oldest};
     const LONG m = f.Couple(f.smith, f.smyth);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
     mar.GetMarriageEvent().GetDate().SetText(L"1925");
     mar.GetMarriageEvent().GetPlace().SetText(L"York, England");
     mar.m_cStatus = 'D';
@@ -322,7 +322,7 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
                       std::initializer_list<const wchar_t*> ordinances = {}) {
         const LONG rin = f.Person(name, sex);
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111), 1);
         ind.GetBirth().GetDate().SetText(birth);
         ind.GetBirth().GetPlace().SetText(L"Leeds, England");
         if (death) {
@@ -344,7 +344,7 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
     const LONG greta = person(L"Greta /Gone/", 'F', L"1805", L"1880");
     const LONG parents = f.Couple(robert, mary, {john});
     CMarriage m;
-    ASSERT_EQ(K5_GetRecord(parents, 102, &m, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(parents, 102, &m, 0, 111), 1);
     m.GetMarriageEvent().GetDate().SetText(L"1870");
     m.GetMarriageEvent().GetPlace().SetText(L"York, England");
     ASSERT_EQ(K5_UpdateRecord(parents, 102, &m, 0), 1);
@@ -372,7 +372,7 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
         V got;
         for (LONG r : {robert, mary, john, young, half, done, greta}) {
             CIndividual ind;
-            ASSERT_EQ(K5_GetRecord(r, 100, &ind, 0, 111, 0, 0), 1);
+            ASSERT_EQ(K5_GetRecord(r, 100, &ind, 0, 111), 1);
             if (e.Evaluate(ind)) got.push_back(r);
         }
         EXPECT_EQ(got, c.holding) << c.field << " " << c.op << ": " << c.why;

@@ -144,7 +144,7 @@ struct PickerFamily : SearchTestFamily {
 int RenameOnEdit(CWnd*, LONG rin, UINT titleId)
 {
     CIndividual ind;
-    if (titleId != 7078 || K5_GetRecord(rin, 100, &ind, 0, 111, 0, 0) != 1) return 0;
+    if (titleId != 7078 || K5_GetRecord(rin, 100, &ind, 0, 111) != 1) return 0;
     ind.SetNameText(L"Сергей Петрович /Иванов/", kNamePrimary, 1);
     return K5_UpdateRecord(rin, 100, &ind, 0);
 }
@@ -285,7 +285,7 @@ TEST(MarriageList, PagesTwentyOneLinesLookupAndOk)
     PickerFamily f;
     for (int i = 0; i < 22; ++i) f.Couple(f.taro, 0);   // 25 marriages, 4 .. 25 without a wife
     CMarriage m;
-    ASSERT_EQ(K5_GetRecord(f.mar2, 102, &m, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.mar2, 102, &m, 0, 111), 1);
     m.GetMarriageEvent().GetDate().SetText(L"12 May 1954");
     m.m_cStatus = 'D';
     ASSERT_EQ(K5_UpdateRecord(f.mar2, 102, &m, 0), 1);

@@ -64,7 +64,7 @@ struct CalculatorFamily : SearchTestFamily {
     {
         const LONG n = Person(name, sex);
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
         ind.GetBirth().GetDate().SetText(year);
         EXPECT_EQ(K5_UpdateRecord(n, 100, &ind, 0), 1);
         return n;
@@ -280,7 +280,7 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     GetSearchReplaceValues() = SearchReplaceValues();
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111, 0, 0), 1);
+        ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111), 1);
         ind.GetBirth().GetPlace().SetText(L"Kyoto, 京都府, Japan");
         ind.GetBaptism().GetTempleRef().SetCode(L"TOKYO");
         ASSERT_EQ(K5_UpdateRecord(f.mateo, 100, &ind, 0), 1);
@@ -342,7 +342,7 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     ASSERT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_EQ(boxes.Boxes()[2].text, L"1 places were changed.");
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111), 1);
     EXPECT_STREQ(ind.GetBirth().GetPlace().GetText(), L"Kyôto, 京都府, Japan");
 
     // With a report, the report opens in the text viewer.

@@ -27,7 +27,7 @@ std::map<std::string, std::wstring> Fields(LONG n)
 {
     std::map<std::string, std::wstring> f;
     CIndividual ind;
-    if (K5_GetRecord(n, 100, &ind, 0, 111, 0, 0) != 1) return f;
+    if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) return f;
     f["name"] = (const wchar_t*)ind.GetNameText(kNamePrimary);
     f["nickname"] = (const wchar_t*)ind.GetNameText(kNameNickname);
     f["sex"] = std::wstring(1, (wchar_t)ind.GetSexLetter());
@@ -80,7 +80,7 @@ struct ReplaceFamily : SearchTestFamily {
         child = Person(L"Ἑλένη /Smith/", 'F');
         {
             CIndividual ind;
-            EXPECT_EQ(K5_GetRecord(john, 100, &ind, 0, 111, 0, 0), 1);
+            EXPECT_EQ(K5_GetRecord(john, 100, &ind, 0, 111), 1);
             ind.AddName(new CName(L"Johnny", kNameNickname));
             ind.GetBirth().GetPlace().SetText(L"PARIS, FRANCE");
             ind.GetBirth().GetDate().SetText(L"1 JAN 1850");
@@ -98,7 +98,7 @@ struct ReplaceFamily : SearchTestFamily {
         link = K5_SetRelation(child, 0, 103, marriage);
         {
             CMarriage mar;
-            EXPECT_EQ(K5_GetRecord(marriage, 102, &mar, 0, 111, 0, 0), 1);
+            EXPECT_EQ(K5_GetRecord(marriage, 102, &mar, 0, 111), 1);
             mar.GetMarriageEvent().GetPlace().SetText(L"Smithfield");
             mar.GetMarriageEvent().GetDate().SetText(L"1875");
             mar.GetSealingToSpouse().GetTempleRef().SetCode(L"SLAKE");
@@ -108,7 +108,7 @@ struct ReplaceFamily : SearchTestFamily {
         K5_SetNoteText(marriage, L"married by Smith", 0, 0, 102);
         {
             CFamilyLink l;
-            EXPECT_EQ(K5_GetRecord(link, 142, &l, 0, 111, 0, 0), 1);
+            EXPECT_EQ(K5_GetRecord(link, 142, &l, 0, 111), 1);
             l.GetSealing().GetDate().SetText(L"1 JAN 1990");
             l.GetSealing().GetTempleRef().SetCode(L"SLAKE");
             l.GetSealing().SetHasTemple(1);
@@ -196,7 +196,7 @@ TEST(SearchReplace, PlacesPassChangesOnlyThePlaces)
     EXPECT_TRUE(Has(r.report, L"RIN 1: \"Smith Hall\" became \"Smithson Hall\"")) << "the event's owner number";
     EXPECT_TRUE(Has(r.report, L"\r\n\r\n3 places were changed.\r\n")) << "empty line, then the count";
     CUserEvent ev;
-    ASSERT_EQ(K5_GetRecord(f.event, 139, &ev, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.event, 139, &ev, 0, 111), 1);
     EXPECT_STREQ(ev.GetPlace().GetText(), L"Smithson Hall");
     EXPECT_TRUE(SearchTestFamily::EngineMessages().empty());
 }
@@ -222,7 +222,7 @@ TEST(SearchReplace, DatesPassKeepsADateThatNoLongerReads)
     EXPECT_TRUE(Has(r.report, L"MRIN 1: \"1875\" became \"1876\""));
     r = RunJob(kReplaceDates, L"1990", L"1991", 1);
     CFamilyLink link;
-    ASSERT_EQ(K5_GetRecord(f.link, 142, &link, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.link, 142, &link, 0, 111), 1);
     EXPECT_STREQ(link.GetSealing().GetDate().GetDisplayString(), L"1 Jan 1991");
     EXPECT_TRUE(SearchTestFamily::EngineMessages().empty()) << "no box during the run";
 }
@@ -333,6 +333,6 @@ TEST(SearchReplace, CancelStopsAfterTheCurrentRecord)
     EXPECT_EQ(r.outcome.changes, 100) << "the records before the poll stay changed and counted";
     EXPECT_EQ(progress.status, (std::vector<UINT>{IDS_REPLACE_PLACE_PROGRESS}));
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(101, 100, &ind, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(101, 100, &ind, 0, 111), 1);
     EXPECT_STREQ(ind.GetBirth().GetPlace().GetText(), L"Smithtown");
 }

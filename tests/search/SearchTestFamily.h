@@ -46,7 +46,7 @@ public:
             K5_SetEngine(&m_memory);
         } else {
             path = dir.File(L"family.kyv");
-            EXPECT_EQ(K5_CreateFile(path.c_str(), 0), 1);
+            EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
             EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
         }
     }

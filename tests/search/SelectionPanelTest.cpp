@@ -265,7 +265,7 @@ TEST(RelativesScope, DefaultsRangesAndKeys)
 int DateMarriage(CWnd*, LONG mrin)
 {
     CMarriage m;
-    if (K5_GetRecord(mrin, 102, &m, 0, 111, 0, 0) != 1) return 0;
+    if (K5_GetRecord(mrin, 102, &m, 0, 111) != 1) return 0;
     m.GetMarriageEvent().GetDate().SetText(L"3 Mar 1950");
     return K5_UpdateRecord(mrin, 102, &m, 0);
 }
@@ -345,7 +345,7 @@ TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
     MemoryProfile profile;
     PanelFamily f;
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(f.p, 100, &ind, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(f.p, 100, &ind, 0, 111), 1);
     ind.GetBaptism().GetDate().SetText(L"1900");
     ind.GetBaptism().GetTempleRef().SetCode(L"LOGAN");
     ind.GetBaptism().SetHasTemple(1);

@@ -63,7 +63,7 @@ bool g_bWithUid = true;   // DescribeFamilyFile's choice, for NameOf
 std::wstring NameOf(LONG rin)
 {
     CIndividual ind;
-    if (rin <= 0 || !K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) return L"-";
+    if (rin <= 0 || !K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) return L"-";
     CString uid;
     return W(ind.GetNameText(kNamePrimary)) +
            (g_bWithUid && FormatUniqueId(ind.m_uniqueId, uid, 0) ? L"#" + W(uid) : L"");
@@ -99,9 +99,9 @@ void UserEvents(std::vector<std::wstring>& out, LONG owner, char letter)
     K5_GetRinList(events, kKindEvent, owner, letter);
     for (int32_t e : events) {
         CUserEvent ev;
-        if (!K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact, 0, 0)) continue;
+        if (!K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact)) continue;
         CEventType t;
-        K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &t, 0, kNavExact, 0, 0);
+        K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &t, 0, kNavExact);
         out.push_back(L"  event " + W(t.GetTitle()) + L" [" + W(t.GetGedcomTag()) + L"] " + EventText(ev) + L" | " +
                       W(ev.GetDescription()) + L" | " + (wchar_t)(ev.GetFlagLetter() ? ev.GetFlagLetter() : ' ') +
                       L" | " + (ev.GetHasTemple() ? W(ev.GetTempleRef().GetCode()) : L""));
@@ -115,7 +115,7 @@ GedcomImportOutcome ImportIntoNewFamilyFile(const std::wstring& ged, const std::
 {
     GedcomImportOutcome r;
     DeleteFileW(kyv.c_str());
-    if (K5_CreateFile(kyv.c_str(), 0) != 1 || K5_OpenFile(kyv.c_str(), 104) != 1) return r;
+    if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), 104) != 1) return r;
     r.created = 1;
     CGedcomImporter importer(ged, kyv, 1, 0);
     r.ok = ImportIntoOpenFamilyFile(importer);
@@ -157,7 +157,7 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
     const LONG high = K5_GetHighestRecordNumber(kKindIndividual);
     for (LONG rin = 1; rin <= high; ++rin) {
         CIndividual ind;
-        if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact, 0, 0)) continue;
+        if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) continue;
         K5_LoadIndividual(rin, &ind, 9);
         std::vector<std::wstring> b;
         b.push_back(L"person " + NameOf(rin) + L" " + (wchar_t)(ind.GetSexLetter() ? ind.GetSexLetter() : ' '));
@@ -186,9 +186,9 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
         K5_GetRelationList(parents, kRelParents, 3, rin, 0);
         for (size_t i = 0; i + 3 < parents.size(); i += 4) {
             CMarriage m;
-            K5_GetRecord(parents[i], kKindMarriage, &m, 0, kNavExact, 0, 0);
+            K5_GetRecord(parents[i], kKindMarriage, &m, 0, kNavExact);
             CFamilyLink fl;
-            const bool link = K5_GetRecord(parents[i + 3], kKindFamilyLink, &fl, 0, kNavExact, 0, 0) != 0;
+            const bool link = K5_GetRecord(parents[i + 3], kKindFamilyLink, &fl, 0, kNavExact) != 0;
             b.push_back(L"  parents " + NameOf(m.m_nHusband) + L" + " + NameOf(m.m_nWife) + L" " +
                         (link ? std::wstring{(wchar_t)fl.GetFatherRelationship(), (wchar_t)fl.GetMotherRelationship(),
                                              (wchar_t)fl.GetStatus()} + L" " + EventText(fl.GetSealing())
@@ -198,7 +198,7 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
         K5_GetRelationList(marriages, kRelMarriages, 0, rin, 0);
         for (int32_t m : marriages) {
             CMarriage mar;
-            if (!K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact, 0, 0)) continue;
+            if (!K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact)) continue;
             b.push_back(L"  marriage " + NameOf(mar.m_nHusband) + L" + " + NameOf(mar.m_nWife) + L" " +
                         (wchar_t)mar.m_cStatus + L" " + EventText(mar.GetMarriageEvent()) + L" " +
                         EventText(mar.GetSealingToSpouse()));

@@ -10,7 +10,7 @@
 #include "db/engine/K5.h"
 #include "ui/K5UiServices.h"
 #include "db/model/Individual.h"
-#include "db/model/StartupTables.h"
+#include "db/model/ModelUtilities.h"
 #include "lang/KyvRes.h"
 #include "tests/db_engine/FamilyOnFile.h"
 #include "tests/db_engine/RecordLayerKit.h"
@@ -49,8 +49,8 @@ protected:
         K5_SetEngine(&m_engine);
         K5_InstallUiServices();
         m_path = m_dir.File(L"family.kyv");
-        ASSERT_EQ(K5_CreateFile(m_path.c_str(), 0), 1);
-        ASSERT_EQ(K5_OpenFileDefault(m_path.c_str(), 0), 1);
+        ASSERT_EQ(K5_CreateFile(m_path.c_str()), 1);
+        ASSERT_EQ(K5_OpenFileDefault(m_path.c_str()), 1);
     }
     void TearDown() override
     {
@@ -98,7 +98,7 @@ INT_PTR PickDan(CIndividualListDlg& list)
     g_last = list.m_nLastRIN;
     for (int32_t rin : K5_GetAlphaOrder()) {
         CIndividual person;
-        if (K5_GetRecord(rin, 100, &person, 0, 111, 0, 0) == 1 && GetPrimaryName(person) == L"Dan /Dunn/") {
+        if (K5_GetRecord(rin, 100, &person, 0, 111) == 1 && GetPrimaryName(person) == L"Dan /Dunn/") {
             list.m_nChosenRIN = rin;
             return IDOK;
         }

@@ -88,7 +88,7 @@ TEST(SettingsDialogs, ReplaceAndQuietSave)
 {
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
-    CSettingsFileKind files(L"lay");
+    CSettingsFileSpec files(L"lay");
     files.m_strFolder = dir.Path().c_str();
     ASSERT_TRUE(files.CreateFile(L"Smith"));
     const CString smithPath = files.m_strPath;
@@ -144,7 +144,7 @@ TEST(SettingsDialogs, DeleteRemovesFileAndEntry)
 {
     uitest::UseEnglishLibrary();
     testpaths::ScratchDir dir;
-    CSettingsFileKind files(L"fld");
+    CSettingsFileSpec files(L"fld");
     files.m_strFolder = dir.Path().c_str();
     std::vector<CString> paths;
     for (const wchar_t* name : { L"Alpha", L"Beta", L"Gamma" }) {
@@ -199,7 +199,7 @@ TEST(SettingsDialogs, EmptyListWithAnOwnerAndAReadOnlyFamilyFile)
     });
     EXPECT_EQ(empty.DoModal(), IDCANCEL);
 
-    CSettingsFileKind files(L't');
+    CSettingsFileSpec files(L't');
     ASSERT_TRUE(files.CreateFile(L"Marked"));
     SetFamilyFileReadOnlyHook(ReadOnly);
     COpenSettingsFileDlg readOnly(nullptr, L't', nullptr);

@@ -82,8 +82,8 @@ protected:
         K5_SetEngine(&m_engine);
         K5_InstallUiServices();
         const std::wstring path = m_dir.File(L"Ehen.kyv");
-        ASSERT_EQ(K5_CreateFile(path.c_str(), 0), 1);
-        ASSERT_EQ(K5_OpenFileDefault(path.c_str(), 0), 1);
+        ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
+        ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
         for (int i = 0; i < 5; ++i)
             ASSERT_GT(K5_AddRecord(100, 1, (CDataBaseObject*)nullptr), 0);
         m_husbandOnly = K5_SetRelation(1, 0, 106, 0);
@@ -148,8 +148,8 @@ TEST_F(DocumentFileTest, ChooseSpouseFamilyOnlyForPeopleWithSpouses)
 {
     CJXDoc doc;
     CIndividual husband, child;
-    ASSERT_EQ(K5_GetRecord(4, 100, &husband, 0, 111, 0, 0), 1);
-    ASSERT_EQ(K5_GetRecord(3, 100, &child, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(4, 100, &husband, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(3, 100, &child, 0, 111), 1);
     // Until the dialog is installed nothing is chosen.
     EXPECT_EQ(doc.ChooseSpouseFamily(&husband, 0, nullptr), 0);
     SpouseFamilyChoiceFn previous = SetSpouseFamilyChoice(ChooseForTest);

@@ -38,7 +38,7 @@ TEST_F(FamilyViewTest, ScreenshotOfTheYamadaFamily)
     Couple(ichiro, hanako, {taro});
     const LONG family = Couple(taro, elodie);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(family, 102, &mar, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(family, 102, &mar, 0, 111), 1);
     mar.GetMarriageEvent().GetDate().SetText(L"昭和3年6月1日");
     K5_UpdateRecord(family, 102, &mar, 0);
 
@@ -63,14 +63,14 @@ TEST_F(FamilyViewTest, ScreenshotOfTheYamadaFamily)
     std::vector<int32_t> links;
     ASSERT_EQ(K5_GetRelationList(links, 142, 103, kids[2], 0), 1);
     CFamilyLink adoption;
-    ASSERT_EQ(K5_GetRecord(links[0], 142, &adoption, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(links[0], 142, &adoption, 0, 111), 1);
     adoption.SetFatherRelationship('a');
     adoption.SetMotherRelationship('a');
     ASSERT_EQ(K5_UpdateRecord(links[0], 142, &adoption, 0), 1);
     // The first son married and sealed; the second daughter married.
     const LONG wife = Person(L"秀英 /王/", 'F', L"1931");
     const LONG sealed = Couple(kids[0], wife);
-    ASSERT_EQ(K5_GetRecord(sealed, 102, &mar, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(sealed, 102, &mar, 0, 111), 1);
     SetOrdinance(mar.GetSealingToSpouse(), 0, L"5 MAY 1961");
     K5_UpdateRecord(sealed, 102, &mar, 0);
     Couple(Person(L"민준 /김/", 'M', L"1930"), kids[1]);

@@ -320,7 +320,7 @@ TEST_F(FamilyViewTest, NewMarriageGivenUpIsDetachedBeforeItIsDeleted)
     std::vector<int32_t> marriages;
     EXPECT_EQ(K5_GetRelationList(marriages, 101, 0, taro, 0), 0) << "no chain keeps it";
     CIndividual back;
-    ASSERT_EQ(K5_GetRecord(taro, 100, &back, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(taro, 100, &back, 0, 111), 1);
     EXPECT_EQ(back.m_nFirstMarriage, 0);
     EXPECT_EQ(m_pView->m_family.m_nMarriage, 0);
     EXPECT_EQ(m_pView->m_bEditMarriageCancelled, 1);
@@ -412,7 +412,7 @@ TEST_F(FamilyViewTest, DanglingLinksShowUnknownWithoutCrashOrHang)
     const LONG m = Couple(pierre, 0);
     ASSERT_EQ(K5_DeleteRecord(gone, 100), 1);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
     mar.m_nWife = gone;
     ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
     // A looping ring of children: the second link points at itself.
@@ -421,7 +421,7 @@ TEST_F(FamilyViewTest, DanglingLinksShowUnknownWithoutCrashOrHang)
     const LONG anna = Person(L"Анна /Loop/", 'F'), ivan = Person(L"Иван /Loop/", 'M');
     const LONG looped = Couple(Person(L"Пётр /Loop/", 'M'), 0, {anna, ivan});
     ASSERT_EQ(K5_GetRelationList(links, 142, 108, looped, 0), 2);
-    ASSERT_EQ(K5_GetRecord(links[1], 142, &link, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(links[1], 142, &link, 0, 111), 1);
     link.SetNextOfMarriage(links[1]);
     ASSERT_EQ(K5_UpdateRecord(links[1], 142, &link, 0), 1);
 
@@ -430,7 +430,7 @@ TEST_F(FamilyViewTest, DanglingLinksShowUnknownWithoutCrashOrHang)
     const LONG luc = Person(L"Luc /Marchand/", 'M');
     Couple(Person(L"Paul /Marchand/", 'M'), Person(L"Léa /Marchand/", 'F'), {luc});
     ASSERT_EQ(K5_GetRelationList(links, 142, 103, luc, 0), 1);
-    ASSERT_EQ(K5_GetRecord(links[0], 142, &link, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(links[0], 142, &link, 0, 111), 1);
     const LONG lost = Couple(Person(L"Tmp /Tmp/", 'M'), 0);
     ASSERT_EQ(K5_DeleteRecord(lost, 102), 1);
     link.SetParentsMarriage(lost);

@@ -56,8 +56,8 @@ void FamilyFileTest::SetUp()
     K5_SetEngine(&m_engine);
     K5_InstallUiServices();
     m_path = m_dir.File(L"Familie Ōta-Lefèvre.kyv");
-    ASSERT_EQ(K5_CreateFile(m_path.c_str(), 0), 1);
-    ASSERT_EQ(K5_OpenFileDefault(m_path.c_str(), 0), 1);
+    ASSERT_EQ(K5_CreateFile(m_path.c_str()), 1);
+    ASSERT_EQ(K5_OpenFileDefault(m_path.c_str()), 1);
     m_options.m_fonts[kFontPedSized] = L"Tahoma;Normal;10pt";
     m_options.m_colors[kColorBackground] = RGB(192, 192, 192);
     m_options.m_colors[kColorNameBackground] = RGB(255, 255, 240);

@@ -611,7 +611,7 @@ TEST_F(ListViewTest, AddEditAndReopenThroughTheList)
     m_pList->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     CloseList();
     K5_CloseFile(nullptr);
-    ASSERT_EQ(K5_OpenFileDefault(m_path.c_str(), 0), 1);
+    ASSERT_EQ(K5_OpenFileDefault(m_path.c_str()), 1);
     OpenList(elodie);
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Selected(), elodie);

@@ -63,7 +63,7 @@ TEST_F(OrderDlgTest, ChildrenAreReorderedAndWritten)
     const LONG kids[3] = {Person(L"Ольга /Петрова/", 'F', L"1925"), Person(L"Алексей /Петров/", 'M', L"1927"),
                           Person(L"Ἀλέξιος /Πετρόπουλος/", 'M')};
     CIndividual third;
-    ASSERT_EQ(K5_GetRecord(kids[2], 100, &third, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(kids[2], 100, &third, 0, 111), 1);
     third.GetChristening().GetDate().SetText(L"3 MAY 1929");
     ASSERT_EQ(K5_UpdateRecord(kids[2], 100, &third, 0), 1);
     const LONG family = Couple(father, mother, {kids[0], kids[1], kids[2]});
@@ -134,7 +134,7 @@ TEST_F(OrderDlgTest, SpousesAreReorderedAndChosen)
     for (int i = 0; i < 3; ++i)
         families[i] = Couple(man, Person(wives[i], 'F'));
     CMarriage divorced;
-    ASSERT_EQ(K5_GetRecord(families[1], 102, &divorced, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(families[1], 102, &divorced, 0, 111), 1);
     divorced.m_cStatus = 'D';
     divorced.GetMarriageEvent().GetDate().SetText(L"1931");
     ASSERT_EQ(K5_UpdateRecord(families[1], 102, &divorced, 0), 1);

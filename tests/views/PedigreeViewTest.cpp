@@ -232,7 +232,7 @@ TEST_F(PedigreeViewTest, InfoBoxLinesAndJumps)
     BuildFiveGenerations();
     // The root: christened, not born; baptised (done) and endowed (state 3).
     CIndividual root;
-    ASSERT_EQ(K5_GetRecord(m_box[0], 100, &root, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(m_box[0], 100, &root, 0, 111), 1);
     root.GetBirth().GetDate().SetText(L"");
     root.GetChristening().GetDate().SetText(L"12 MAR 1961");
     root.GetBaptism().GetDate().SetText(L"5 MAY 1970");
@@ -347,7 +347,7 @@ struct DraggedPerson {
     explicit DraggedPerson(LONG rin)
     {
         CIndividual person;
-        EXPECT_EQ(K5_GetRecord(rin, 100, &person, 0, 111, 0, 0), 1);
+        EXPECT_EQ(K5_GetRecord(rin, 100, &person, 0, 111), 1);
         RegisterIndividualClipboardFormats();
         HGLOBAL block = MakeIndividualClipboardData(person);
         data.CacheBytes((CLIPFORMAT)GetIndividualClipboardFormat(), ::GlobalLock(block), ::GlobalSize(block));
@@ -432,10 +432,10 @@ TEST_F(PedigreeViewTest, DroppedIndividualsBecomeParentsAfterTheGates)
     EXPECT_NE(father, man);
     EXPECT_EQ(m_pView->m_data.Person(1)->GetNameText(kNamePrimary), CString(L"Jean /Dupré/"));
     CMarriage parents;
-    ASSERT_EQ(K5_GetRecord(family, 102, &parents, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(family, 102, &parents, 0, 111), 1);
     EXPECT_EQ(parents.m_nHusband, father);
     CIndividual copy;
-    ASSERT_EQ(K5_GetRecord(father, 100, &copy, 0, 111, 0, 0), 1);
+    ASSERT_EQ(K5_GetRecord(father, 100, &copy, 0, 111), 1);
     EXPECT_EQ(copy.GetNoteLink(), 0) << "the copy shares no note chain";
     std::vector<int32_t> families;
     EXPECT_LE(K5_GetRelationList(families, 101, 0, man, 0), 0) << "the original gained no family";

@@ -1,14 +1,15 @@
-// search/SearchText.h
-// The small text helpers the search layer's words, sentences and report
-// lines are built with: a string of the language library by id, a number
-// in decimal and a copy in lower or upper case by the Unicode tables.
-#ifndef KYV_SEARCH_SEARCHTEXT_H
-#define KYV_SEARCH_SEARCHTEXT_H
+// text/TextHelpers.h
+// The small text helpers words, sentences and report lines are built with:
+// a string of the language library by id (the one such helper; the
+// std::wstring form is LoadStringText of base/CoreServices.h), a number in
+// decimal and a copy in lower or upper case by the Unicode tables.
+#ifndef KYV_TEXT_TEXTHELPERS_H
+#define KYV_TEXT_TEXTHELPERS_H
 
 #include "afx/afx.h"
 #include "text/Unicode.h"
 
-namespace searchtext {
+namespace texthelp {
 
 // The string of the language library, empty when missing.
 inline CString Str(UINT id)
@@ -39,6 +40,6 @@ inline CString Upper(const wchar_t* text)
     return s;
 }
 
-} // namespace searchtext
+} // namespace texthelp
 
 #endif

@@ -1,4 +1,4 @@
-// tests/db_model/StartupTablesTest.cpp
+// tests/db_model/BuiltInTablesTest.cpp
 // Start-up tables from the language library (built-in event types,
 // navigation letters, the name list) with their malformed-string messages,
 // event-letter captions, and the small text utilities.
@@ -8,14 +8,15 @@
 
 #include "db/model/EventLetters.h"
 #include "lang/KyvRes.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
+#include "db/model/ModelUtilities.h"
 #include "db/model/UserEvent.h"
 
 using namespace modeltest;
 
 namespace {
 
-TEST(StartupTables, BuiltInEventTypesFromTheLanguageLibrary)
+TEST(BuiltInTables, BuiltInEventTypesFromTheLanguageLibrary)
 {
     EnglishStrings strings;
     MessageCapture messages;
@@ -39,7 +40,7 @@ TEST(StartupTables, BuiltInEventTypesFromTheLanguageLibrary)
     EXPECT_EQ(GetDefaultEventTypeCount(), 0);
 }
 
-TEST(StartupTables, MalformedEventTypeIsReportedAndStillAdded)
+TEST(BuiltInTables, MalformedEventTypeIsReportedAndStillAdded)
 {
     ResourceModule strings(L"modeltest.dll");
     ASSERT_TRUE(strings.Loaded());
@@ -59,7 +60,7 @@ TEST(StartupTables, MalformedEventTypeIsReportedAndStillAdded)
     FreeDefaultEventTypes();
 }
 
-TEST(StartupTables, HeaderFieldErrors)
+TEST(BuiltInTables, HeaderFieldErrors)
 {
     EnglishStrings strings;
     struct Case { const wchar_t* header; const wchar_t* message; };
@@ -85,7 +86,7 @@ TEST(StartupTables, HeaderFieldErrors)
     }
 }
 
-TEST(StartupTables, NavigationLettersAndNameList)
+TEST(BuiltInTables, NavigationLettersAndNameList)
 {
     {
         EnglishStrings strings;

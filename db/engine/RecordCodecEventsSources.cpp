@@ -1,7 +1,8 @@
-// db/engine/RecordCodecOthers.cpp
-// The codecs of the other record kinds: user events, event types, sources,
-// repositories, citations, multimedia items and their chains, and the
-// submitter block of the header. Layouts and invariants: RecordCodec.h.
+// db/engine/RecordCodecEventsSources.cpp
+// The codecs of the records that hang off individuals and marriages: user
+// events and event types, sources, repositories and citations, multimedia
+// items and their chains; and the submitter block of the header. (The
+// individuals, marriages and family links: RecordCodecPeople.cpp.) Layouts and invariants: RecordCodec.h.
 #include "db/engine/RecordCodec.h"
 
 #include "db/engine/ByteOrder.h"
@@ -10,7 +11,7 @@
 #include "db/engine/FamilyFileStoreWords.h"
 #include "db/engine/TextKeys.h"
 #include "db/model/SourceRecords.h"
-#include "db/model/StartupTables.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 

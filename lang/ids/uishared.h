@@ -1,10 +1,10 @@
-// lang/ids/rest.h
+// lang/ids/uishared.h
 // Resource ids of the shared small dialogs and utilities of the ui layer:
 // number words, font descriptions, settings files, text viewers, the
 // record-number, text edit, address and date calculator dialogs
 // (included through lang/KyvRes.h).
-#ifndef KYV_LANG_IDS_REST_H
-#define KYV_LANG_IDS_REST_H
+#ifndef KYV_LANG_IDS_UISHARED_H
+#define KYV_LANG_IDS_UISHARED_H
 
 // Ordinal patterns; %s = the number's digits.
 #define IDS_ORDINAL_ST                7082   // numbers ending in 1 (not 11)
