@@ -370,6 +370,41 @@ TEST_F(ReportsSheet, FamilyGroupStartsOnlyFromASpouseOfTheMarriage)
     EXPECT_EQ(sheet.m_familyGroup.m_start[1], marriage);
 }
 
+TEST_F(ReportsSheet, PedigreeStartMarriageIsOnlyTheStartPersonsOwn)
+{
+    const LONG person = Select(Remarried());
+    ASSERT_GT(person, 0);
+    int32_t own[2] = {};
+    ASSERT_TRUE(K5_GetRelation(person, kRelMarriages, 2, own));
+    // A marriage that is not his: his parents' family, or any other.
+    LONG foreign = 0;
+    for (LONG m = K5_GetRIN(0L, 115, kNavThisOrNext); m > 0 && !foreign; m = K5_GetRIN(m, 115, kNavNext))
+        if (m != own[0] && m != own[1])
+            foreign = m;
+    ASSERT_GT(foreign, 0);
+    CReportsPropSheet sheet(m_frame, View());
+    ASSERT_EQ(sheet.m_nStartRIN, person);
+    int32_t marriage = own[1];
+    EXPECT_TRUE(sheet.ResolvePedigreeMarriage(0, marriage));
+    EXPECT_EQ(marriage, own[1]) << "his own marriage stays";
+    marriage = foreign;
+    EXPECT_TRUE(sheet.ResolvePedigreeMarriage(2, marriage));
+    EXPECT_EQ(marriage, 0) << "no marriage for a blank chart";
+    // Another's marriage is not taken: he has two, so the picker asks, and
+    // a cancelled choice stops the run.
+    int asked = 0;
+    uitest::RunSoon([&asked] {
+        for (HWND h : uitest::ThreadDialogs())
+            if (::GetDlgItem(h, 871)) {
+                ++asked;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+    });
+    marriage = foreign;
+    EXPECT_FALSE(sheet.ResolvePedigreeMarriage(0, marriage));
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(ReportsSheet, OptionDialogs)
 {
     Select(Remarried());
