@@ -405,6 +405,29 @@ TEST_F(ReportsSheet, PedigreeStartMarriageIsOnlyTheStartPersonsOwn)
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
+{
+    // After a preview the saved start person is gone: the sheet takes the
+    // one before him rather than none.
+    const LONG last = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    ASSERT_GT(last, 0);
+    KeepReportDialogState()->startIndividual = last + 1000;
+    SetReportState(6);
+    // Numbers no tab accepts read as their defaults.
+    WriteReportInt(L"AncRpt", L"GensPg", 0);
+    WriteReportInt(L"PedRpt", L"GensPerPage", 1);
+    WriteReportInt(L"DescRpt", L"Indent", 5000);
+    uitest::MessageBoxCapture boxes;
+    CReportsPropSheet sheet(m_frame, View());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(sheet.m_nStartRIN, last);
+    EXPECT_NE(sheet.m_pStart, nullptr);
+    EXPECT_EQ(sheet.m_ancestry.m_nGensPg, 3);
+    EXPECT_EQ(sheet.m_pedigree.m_nGensPerChart, 5);
+    EXPECT_EQ(sheet.m_descendancy.m_nIndent, 250);
+    EXPECT_EQ(GetReportState(), 0);
+}
+
 TEST_F(ReportsSheet, OptionDialogs)
 {
     Select(Remarried());
