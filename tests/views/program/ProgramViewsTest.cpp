@@ -1,4 +1,4 @@
-// tests/views/ProgramViewsTest.cpp
+// tests/views/program/ProgramViewsTest.cpp
 // The three views as a user sees them: the program started as users start
 // it (its start-up, main frame and MDI windows) on the sample family, each
 // view opened with its View menu command, and the main window kept as a
@@ -22,7 +22,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/views/NamesPrintObject.h"
-#include "tests/views/ViewTestHost.h"
+#include "views/FamilyLayout.h"
 #include "views/FamilyView.h"
 #include "views/IndividualView.h"
 #include "views/InfoBox.h"
@@ -32,6 +32,14 @@
 #include "views/ViewMessages.h"
 
 namespace {
+
+// True when the system has a default printer.
+bool HasPrinter()
+{
+    DWORD size = 0;
+    ::GetDefaultPrinterW(nullptr, &size);
+    return size > 0;
+}
 
 // The program on a copy of the sample family, its main window placed at
 // 1100 x 760 as the profile remembers it.
@@ -168,7 +176,16 @@ TEST_F(ProgramViews, FamilyView)
     ASSERT_NE(family, nullptr);
     Frame()->MDIMaximize(Frame()->MDIGetActive());
     uitest::Pump(200);
-    EXPECT_GT(family->m_family.m_primary.rin, 0);
+    const LONG start = family->m_family.m_primary.rin;
+    EXPECT_GT(start, 0);
+    // On to the father's family with the button beside his box: a couple
+    // with their children.
+    HWND father = ::GetDlgItem(family->m_hWnd, kIdFatherButton);
+    ASSERT_NE(father, nullptr);
+    family->SendMessage(WM_COMMAND, MAKEWPARAM(kIdFatherButton, BN_CLICKED), (LPARAM)father);
+    uitest::Pump(200);
+    EXPECT_NE(family->m_family.m_primary.rin, start);
+    EXPECT_GT(family->m_family.ChildCount(), 0);
     Repaint();
     EXPECT_TRUE(windowshot::Screenshot(Frame()->m_hWnd, L"family-view.png"));
 }
@@ -180,7 +197,7 @@ TEST_F(ProgramViews, FamilyView)
 // the same on the printed page within 2 % of the page's height.
 TEST_F(ProgramViews, PrintPreviewOfAReport)
 {
-    if (!viewtest::HasPrinter())
+    if (!HasPrinter())
         GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
     CJXView* ped = Show<CJXView>(ID_VIEW_PEDIGREE);
     ASSERT_NE(ped, nullptr);
