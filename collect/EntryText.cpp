@@ -35,7 +35,7 @@ enum VitalEvent { kVitalBirth, kVitalChristening, kVitalDeath, kVitalBurial };
 // First id (date column) of each vital event's row, by sex column.
 const unsigned kVitalRows[4][3] = {
     {8204, 8208, 8212},   // birth
-    {7658, 7662, 7666},   // christening
+    {IDS_ENTRY_CHRISTENED_M, IDS_ENTRY_CHRISTENED_F, IDS_ENTRY_CHRISTENED_U},   // christening
     {8217, 8221, 8225},   // death
     {8230, 8234, 8238},   // burial
 };

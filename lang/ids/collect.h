@@ -51,6 +51,9 @@
 #define IDS_ENTRY_DAUGHTER_OF_BOTH  6552
 #define IDS_ENTRY_SON_OF_ONE        6553  // %1 the parent
 #define IDS_ENTRY_DAUGHTER_OF_ONE   6554
+#define IDS_ENTRY_CHRISTENED_M      6740  // christening sentences by sex: date, place, both (+0..+2);
+#define IDS_ENTRY_CHRISTENED_F      6744  // 7656-7668 hold a built-in event type of the
+#define IDS_ENTRY_CHRISTENED_U      6748  // record model (model.rc)
 #define IDS_ENTRY_PARENTS_M         6732  // more than one set of parents
 #define IDS_ENTRY_PARENTS_F         6733
 #define IDS_ENTRY_PARENTS_U         6734

@@ -70,7 +70,7 @@ TEST(EntryText, VitalEventsChooseTheirTemplateBySexAndFlags)
         i.GetChristening().GetPlace().SetText(L"Bern");
         i.GetBurial().SetDate(Day(1970, 2, 3));
     });
-    EXPECT_EQ(Sentence(8204, {{1, bold}, {4, on}}) + Sentence(7659, {{1, Str(IDS_ENTRY_HE)}, {5, L"Bern"}}) +
+    EXPECT_EQ(Sentence(8204, {{1, bold}, {4, on}}) + Sentence(IDS_ENTRY_CHRISTENED_M + 1, {{1, Str(IDS_ENTRY_HE)}, {5, L"Bern"}}) +
                   Sentence(8230, {{1, Str(IDS_ENTRY_HE)}, {4, DateText(Day(1970, 2, 3))}}),
               Text(p, EntryTextOptions()));
     // Nothing recorded: the name, a full stop and a blank.
@@ -327,7 +327,7 @@ TEST(EntryText, ChildLinesAndHeadings)
     BuildBookChildDetails(dead, out, 0, 0, kEntryReport, 1);
     const CString name = L"<B>Erik Sten</B>";
     // The christening stands in for the birth; a death ends the line.
-    EXPECT_EQ(Sentence(7658, {{1, name}, {4, DateText(Day(1880, 2, 2))}}) +
+    EXPECT_EQ(Sentence(IDS_ENTRY_CHRISTENED_M, {{1, name}, {4, DateText(Day(1880, 2, 2))}}) +
                   Sentence(6513, {{1, Str(IDS_ENTRY_HE)}}),
               out)
         << "a deceased child keeps its dates with hide living";
