@@ -27,8 +27,8 @@
 
 // ---- Entry texts (sentence templates are numbered in the tables of
 // ---- collect/EntrySentence.cpp and collect/OrdinanceText.cpp) ----
-#define IDS_SUMMARY_PROGRESS        3366  // caption of the individual summary's collection
-#define IDS_SCRAPBOOK_PROGRESS      3332  // caption of the scrapbook's collection and messages
+#define IDS_SUMMARY_PROGRESS        IDS_RPT_TITLE_SUMMARY  // 3366 (reports.h): caption of the summary's collection
+#define IDS_SCRAPBOOK_PROGRESS      3332  // caption of the scrapbook's collection (text in reports.rc)
 #define IDS_HTML_GT                 3605  // ">" on a web page
 #define IDS_HTML_LT                 3606  // "<" on a web page
 #define IDS_ENTRY_FAMILY_NUMBER     4062  // %1 the MRIN: the marriage number note
