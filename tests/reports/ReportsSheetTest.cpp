@@ -98,6 +98,7 @@ bool HasPrinter()
 struct Made {
     int count = 0;
     ReportGlobals globals;   // as they were when the report was made
+    int state = -1;          // the report state then
 };
 Made g_made;
 
@@ -111,6 +112,7 @@ CPrintObject* MakeOnePage(int)
 {
     ++g_made.count;
     g_made.globals = g_Report;
+    g_made.state = GetReportState();
     return new COnePageReport;
 }
 
@@ -297,6 +299,7 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
     EXPECT_EQ(g_made.globals.limit, 12);
     EXPECT_EQ(g_made.globals.pedChartNumber, 7);
     EXPECT_GT(g_made.globals.marriage, 0) << "one of his own marriages";
+    EXPECT_EQ(g_made.state, 2);
     EXPECT_EQ(GetReportState(), 2);
 
     // Closing the preview opens the sheet again with the same choices.
@@ -313,6 +316,41 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
         uitest::Pump(20);
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(GetReportState(), 0);
+}
+
+TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every print";
+    const LONG person = Select(Remarried());
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(0);
+        ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    // The view's print command shows the print dialog; Cancel prints nothing.
+    int answered = 0;
+    std::function<void(int)> answer = [&answered, &answer](int tries) {
+        uitest::RunSoon([&answered, &answer, tries] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                ++answered;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (tries > 0) {
+                ::Sleep(20);
+                answer(tries - 1);
+            }
+        });
+    };
+    answer(100);
+    for (int i = 0; i < 50 && !answered; ++i)
+        uitest::Pump(20);
+    EXPECT_EQ(g_made.count, 1) << "every page's OK, one print";
+    EXPECT_EQ(g_made.state, 1);
+    EXPECT_EQ(g_made.globals.startRIN, person);
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(m_frame->IsInPreviewMode());
 }
 
 TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
