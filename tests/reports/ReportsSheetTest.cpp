@@ -33,6 +33,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Profile.h"
+#include "ui/SelectionDialogs.h"
 #include "views/ViewMessages.h"
 
 #include <climits>
@@ -464,6 +465,39 @@ TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
     EXPECT_EQ(sheet.m_pedigree.m_nGensPerChart, 5);
     EXPECT_EQ(sheet.m_descendancy.m_nIndent, 250);
     EXPECT_EQ(GetReportState(), 0);
+}
+
+TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
+{
+    // The list option opens the record list at once; a marriage chosen from
+    // the list goes in at the caret.
+    Select(Remarried());
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+        dlg.m_nChosenMRIN = 2;
+        return IDOK;
+    });
+    g_ReportRecordList = L"1,";
+    WhenSheetOpen([&](HWND) {
+        HWND page = ShowPage(1);
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 812))
+                    continue;
+                ::SendDlgItemMessageW(h, 812, EM_SETSEL, 2, 2);
+                uitest::ClickButton(h, 807);
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_EQ(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST));
+        EXPECT_EQ(Text(page, IDC_FGR_CHOOSE), LoadStringText(IDS_RPT_EDIT_LIST));
+        EXPECT_FALSE(Enabled(page, IDC_FGR_TYPE1)) << "no cascade for a list";
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_NE(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST)) << "the family comes back";
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    CMarriageListDlg::SetRunner(installed);
+    EXPECT_EQ(g_ReportRecordList, L"1,2");
 }
 
 TEST_F(ReportsSheet, OptionDialogs)
