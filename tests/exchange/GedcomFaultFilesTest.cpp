@@ -372,6 +372,27 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_ORDINANCE_VALUE},
          {"1 ENDL", "2 DATE 3 APR 1960", "2 DATE 6 JUN 1956"},
          {}},
+        {L"foreign-record.ged",
+         [](ImportedFile& f) {
+             EXPECT_GT(f.Person(L"Lou /Place/"), 0);
+             EXPECT_NE(f.outcome.report.find(L"0 @L1@ _LOC"), std::wstring::npos) << "another program's record is listed";
+             for (LONG t = 1; t <= K5_GetHighestRecordNumber(kKindEventType); ++t) {
+                 CEventType type;
+                 if (K5_GetRecord(t, kKindEventType, &type, 0, kNavExact))
+                     EXPECT_NE(W(type.GetTitle()), L"_LOC") << "a record of its own is no event definition";
+             }
+         },
+         {},
+         {"1 _MAYBE"},
+         {}},
+        {L"page-lines.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(CitedTitles(f.Person(L"Pia /Page/"), 'I'),
+                       std::vector<std::wstring>{L"Census | Census Place: Bloom; Roll: \r\nM432_727; Page: 170B"});
+         },
+         {},
+         {"2 PAGE Census Place: Bloom; Roll: ", "3 CONT M432_727; Page: 170B"},
+         {}},
         {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
          {}, {}},
         {L"event-definitions.ged",
