@@ -35,6 +35,7 @@ using texthelp::Str;
 // person, not per sentence.
 struct WebSettingsCache {
     int depth = 0;
+    bool haveDoName = false, havePrefix = false;   // read at their first use in the call
     int doName = 0;
     std::wstring prefix;
 };
@@ -44,18 +45,31 @@ class WebSettingsScope {
 public:
     WebSettingsScope()
     {
-        if (g_web.depth++ == 0) {
-            g_web.doName = GetWebDoName();
-            g_web.prefix = GetWebFilePrefix();
-        }
+        if (g_web.depth++ == 0)
+            g_web.haveDoName = g_web.havePrefix = false;
     }
     ~WebSettingsScope() { --g_web.depth; }
     WebSettingsScope(const WebSettingsScope&) = delete;
     WebSettingsScope& operator=(const WebSettingsScope&) = delete;
 };
 
-int DoName() { return g_web.depth ? g_web.doName : GetWebDoName(); }
-std::wstring FilePrefix() { return g_web.depth ? g_web.prefix : GetWebFilePrefix(); }
+int DoName()
+{
+    if (!g_web.depth)
+        return GetWebDoName();
+    if (!g_web.haveDoName)
+        g_web.doName = GetWebDoName(), g_web.haveDoName = true;
+    return g_web.doName;
+}
+
+std::wstring FilePrefix()
+{
+    if (!g_web.depth)
+        return GetWebFilePrefix();
+    if (!g_web.havePrefix)
+        g_web.prefix = GetWebFilePrefix(), g_web.havePrefix = true;
+    return g_web.prefix;
+}
 
 enum VitalEvent { kVitalBirth, kVitalChristening, kVitalDeath, kVitalBurial };
 
