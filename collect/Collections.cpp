@@ -7,6 +7,8 @@
 #include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
+#include "collect/ScrapbookCollect.h"
+#include "collect/SummaryCollect.h"
 
 #include <cstdlib>
 
@@ -26,5 +28,7 @@ void FreeAllCollections()
     FreePedigreeCollection();
     FreeChartCollection();
     FreeFamilyGroupCollection();
+    FreeIndividualSummaryCollection();
+    FreeScrapbookCollection();
     FreeBookCollection();
 }

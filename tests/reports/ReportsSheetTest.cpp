@@ -33,6 +33,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Profile.h"
+#include "ui/SelectionDialogs.h"
 #include "views/ViewMessages.h"
 
 #include <climits>
@@ -466,6 +467,39 @@ TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
     EXPECT_EQ(GetReportState(), 0);
 }
 
+TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
+{
+    // The list option opens the record list at once; a marriage chosen from
+    // the list goes in at the caret.
+    Select(Remarried());
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+        dlg.m_nChosenMRIN = 2;
+        return IDOK;
+    });
+    g_ReportRecordList = L"1,";
+    WhenSheetOpen([&](HWND) {
+        HWND page = ShowPage(1);
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 812))
+                    continue;
+                ::SendDlgItemMessageW(h, 812, EM_SETSEL, 2, 2);
+                uitest::ClickButton(h, 807);
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_EQ(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST));
+        EXPECT_EQ(Text(page, IDC_FGR_CHOOSE), LoadStringText(IDS_RPT_EDIT_LIST));
+        EXPECT_FALSE(Enabled(page, IDC_FGR_TYPE1)) << "no cascade for a list";
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_NE(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST)) << "the family comes back";
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    CMarriageListDlg::SetRunner(installed);
+    EXPECT_EQ(g_ReportRecordList, L"1,2");
+}
+
 TEST_F(ReportsSheet, OptionDialogs)
 {
     Select(Remarried());
@@ -530,6 +564,37 @@ TEST_F(ReportsSheet, OptionDialogs)
         EXPECT_EQ(GetAncRptBoxCorner(), 1);
         EXPECT_EQ(GetAncRptBoxShade(), 1);
         EXPECT_EQ(GetAncRptBoxShadow(), 1);
+        // Pictures: the button follows the check box; an unreadable size
+        // keeps the dialog open, a readable one is stored.
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_PICTURES));
+        Click(page, IDC_CHT_PHOTOS);
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_PICTURES));
+        // (Had the first OK closed the dialog, the height would be 0.)
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 1191))
+                    continue;
+                ::SetDlgItemTextW(h, 1184, L"abc");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                ::SetDlgItemTextW(h, 1184, L"2");
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_PICTURES);
+        // Fonts: the wall chart's four fonts under their label.
+        std::wstring fontsCaption;
+        uitest::RunSoon([&fontsCaption, sheet] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (h == sheet)
+                    continue;
+                wchar_t caption[128] = {};
+                ::GetWindowTextW(h, caption, 128);
+                fontsCaption = caption;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+        EXPECT_EQ(fontsCaption, LoadStringText(IDS_RPT_FONTS_ANC_WALL));
         // Page setup shows the wall chart's margins; Cancel changes nothing.
         if (HasPrinter()) {
             int shown = 0;
@@ -547,6 +612,7 @@ TEST_F(ReportsSheet, OptionDialogs)
         }
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(GetAncRptPhotoY(), 2000) << "the picture height kept with the tab";
 }
 
 } // namespace
