@@ -273,3 +273,46 @@ TEST(AhnentafelBook, NameIndexKeysSortByCollationThenRin)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const std::map<uint32_t, LONG> rin = FullPedigree(f, 31);
+    AhnentafelOptions o = WebOptions(rin.at(1), 5, 0);
+    o.mode = 0;
+    o.newPage = 0;
+    o.halfLinesPerPage = 40;
+    o.indexColumns = 1;
+    const int pages = CollectAhnentafelBook(o);
+    ASSERT_GT(pages, 0);
+    ASSERT_EQ(31, g_ReportLineCounter);
+    // Index pages: the first holds (40 / 2 - 5) = 15 lines, the next ones
+    // (40 - 3) / 2 = 18: records 0, 15 (and 33 would be past the 31).
+    const ReportPageEntry* first = GetBookPageEntry(pages - 1);
+    const ReportPageEntry* second = GetBookPageEntry(pages);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(2, first->part);
+    EXPECT_EQ(0, first->record);
+    EXPECT_EQ(0, first->highlight);
+    EXPECT_EQ(2, second->part);
+    EXPECT_EQ(15, second->record);
+    EXPECT_EQ(1, second->highlight);
+    EXPECT_NE(2, GetBookPageEntry(pages - 2)->part);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+
+    // Ten half-lines leave no line of the index: refused, said once, the entries' pages kept.
+    o.halfLinesPerPage = 10;
+    const int shortPages = CollectAhnentafelBook(o);
+    ASSERT_GT(shortPages, 0);
+    for (int p = 1; p <= shortPages; ++p)
+        EXPECT_NE(2, GetBookPageEntry(p)->part) << "page " << p;
+    ASSERT_EQ(1u, f.boxes.Boxes().size());
+    EXPECT_EQ(LoadStringText(IDS_BOOK_SHORT_PAGE), f.boxes.Boxes()[0].text);
+    FreeBookCollection();
+}
+
+} // namespace
