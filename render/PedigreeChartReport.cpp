@@ -15,6 +15,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/pedigree.h"
 #include "media/MediaItems.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
@@ -159,6 +160,25 @@ PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin)
     p.totalGenerations = p.chartMode == 1 ? p.generationsPerPage : GetPedRptTotGens();
     p.rin = rin;
     p.mrin = mrin;
+    return p;
+}
+
+PedigreeReportParams PedigreeParamsFromGlobals()
+{
+    PedigreeReportParams p;
+    const ReportGlobals& g = g_Report;
+    // Mode 3 (the hidden chart type) prints as one chart.
+    p.chartMode = g.mode == 0 ? 0 : g.mode == 2 ? 2 : 1;
+    p.makeIndex = g.flagA;
+    p.indexOnly = g.flagB;
+    p.generationsPerPage = g.pedGensPerPage;
+    p.totalGenerations = g.limit;
+    p.rin = g.startRIN;
+    p.mrin = g.marriage;
+    p.chartNumber = g.pedChartNumber;
+    p.continuedFromChart = g.pedPrevChart;
+    p.continuedFromPosition = g.pedPrevPosition;
+    p.nextChartNumber = g.pedNextChart;
     return p;
 }
 

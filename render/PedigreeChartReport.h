@@ -55,6 +55,9 @@ struct PedigreeReportParams {
 // GensPerPage and TotGens the generations.
 PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin);
 
+// The parameters the Reports sheet's dispatch left in the report globals.
+PedigreeReportParams PedigreeParamsFromGlobals();
+
 // The pedigree chart report, ready to be handed to a view.
 CReport* CreatePedigreeChartReport(const PedigreeReportParams& params);
 
