@@ -33,6 +33,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Profile.h"
+#include "ui/SelectionDialogs.h"
 #include "views/ViewMessages.h"
 
 #include <climits>
@@ -98,6 +99,7 @@ bool HasPrinter()
 struct Made {
     int count = 0;
     ReportGlobals globals;   // as they were when the report was made
+    int state = -1;          // the report state then
 };
 Made g_made;
 
@@ -111,6 +113,7 @@ CPrintObject* MakeOnePage(int)
 {
     ++g_made.count;
     g_made.globals = g_Report;
+    g_made.state = GetReportState();
     return new COnePageReport;
 }
 
@@ -297,6 +300,7 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
     EXPECT_EQ(g_made.globals.limit, 12);
     EXPECT_EQ(g_made.globals.pedChartNumber, 7);
     EXPECT_GT(g_made.globals.marriage, 0) << "one of his own marriages";
+    EXPECT_EQ(g_made.state, 2);
     EXPECT_EQ(GetReportState(), 2);
 
     // Closing the preview opens the sheet again with the same choices.
@@ -313,6 +317,41 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
         uitest::Pump(20);
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(GetReportState(), 0);
+}
+
+TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every print";
+    const LONG person = Select(Remarried());
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(0);
+        ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    // The view's print command shows the print dialog; Cancel prints nothing.
+    int answered = 0;
+    std::function<void(int)> answer = [&answered, &answer](int tries) {
+        uitest::RunSoon([&answered, &answer, tries] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                ++answered;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (tries > 0) {
+                ::Sleep(20);
+                answer(tries - 1);
+            }
+        });
+    };
+    answer(100);
+    for (int i = 0; i < 50 && !answered; ++i)
+        uitest::Pump(20);
+    EXPECT_EQ(g_made.count, 1) << "every page's OK, one print";
+    EXPECT_EQ(g_made.state, 1);
+    EXPECT_EQ(g_made.globals.startRIN, person);
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(m_frame->IsInPreviewMode());
 }
 
 TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
@@ -368,6 +407,97 @@ TEST_F(ReportsSheet, FamilyGroupStartsOnlyFromASpouseOfTheMarriage)
     sheet.m_familyGroup.StartFromMarriage(marriage, m.m_nWife);
     EXPECT_EQ(sheet.m_familyGroup.m_start[0], m.m_nWife) << "a spouse selected starts it";
     EXPECT_EQ(sheet.m_familyGroup.m_start[1], marriage);
+}
+
+TEST_F(ReportsSheet, PedigreeStartMarriageIsOnlyTheStartPersonsOwn)
+{
+    const LONG person = Select(Remarried());
+    ASSERT_GT(person, 0);
+    int32_t own[2] = {};
+    ASSERT_TRUE(K5_GetRelation(person, kRelMarriages, 2, own));
+    // A marriage that is not his: his parents' family, or any other.
+    LONG foreign = 0;
+    for (LONG m = K5_GetRIN(0L, 115, kNavThisOrNext); m > 0 && !foreign; m = K5_GetRIN(m, 115, kNavNext))
+        if (m != own[0] && m != own[1])
+            foreign = m;
+    ASSERT_GT(foreign, 0);
+    CReportsPropSheet sheet(m_frame, View());
+    ASSERT_EQ(sheet.m_nStartRIN, person);
+    int32_t marriage = own[1];
+    EXPECT_TRUE(sheet.ResolvePedigreeMarriage(0, marriage));
+    EXPECT_EQ(marriage, own[1]) << "his own marriage stays";
+    marriage = foreign;
+    EXPECT_TRUE(sheet.ResolvePedigreeMarriage(2, marriage));
+    EXPECT_EQ(marriage, 0) << "no marriage for a blank chart";
+    // Another's marriage is not taken: he has two, so the picker asks, and
+    // a cancelled choice stops the run.
+    int asked = 0;
+    uitest::RunSoon([&asked] {
+        for (HWND h : uitest::ThreadDialogs())
+            if (::GetDlgItem(h, 871)) {
+                ++asked;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+    });
+    marriage = foreign;
+    EXPECT_FALSE(sheet.ResolvePedigreeMarriage(0, marriage));
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
+{
+    // After a preview the saved start person is gone: the sheet takes the
+    // one before him rather than none.
+    const LONG last = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    ASSERT_GT(last, 0);
+    KeepReportDialogState()->startIndividual = last + 1000;
+    SetReportState(6);
+    // Numbers no tab accepts read as their defaults.
+    WriteReportInt(L"AncRpt", L"GensPg", 0);
+    WriteReportInt(L"PedRpt", L"GensPerPage", 1);
+    WriteReportInt(L"DescRpt", L"Indent", 5000);
+    uitest::MessageBoxCapture boxes;
+    CReportsPropSheet sheet(m_frame, View());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(sheet.m_nStartRIN, last);
+    EXPECT_NE(sheet.m_pStart, nullptr);
+    EXPECT_EQ(sheet.m_ancestry.m_nGensPg, 3);
+    EXPECT_EQ(sheet.m_pedigree.m_nGensPerChart, 5);
+    EXPECT_EQ(sheet.m_descendancy.m_nIndent, 250);
+    EXPECT_EQ(GetReportState(), 0);
+}
+
+TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
+{
+    // The list option opens the record list at once; a marriage chosen from
+    // the list goes in at the caret.
+    Select(Remarried());
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+        dlg.m_nChosenMRIN = 2;
+        return IDOK;
+    });
+    g_ReportRecordList = L"1,";
+    WhenSheetOpen([&](HWND) {
+        HWND page = ShowPage(1);
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 812))
+                    continue;
+                ::SendDlgItemMessageW(h, 812, EM_SETSEL, 2, 2);
+                uitest::ClickButton(h, 807);
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_EQ(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST));
+        EXPECT_EQ(Text(page, IDC_FGR_CHOOSE), LoadStringText(IDS_RPT_EDIT_LIST));
+        EXPECT_FALSE(Enabled(page, IDC_FGR_TYPE1)) << "no cascade for a list";
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_NE(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST)) << "the family comes back";
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    CMarriageListDlg::SetRunner(installed);
+    EXPECT_EQ(g_ReportRecordList, L"1,2");
 }
 
 TEST_F(ReportsSheet, OptionDialogs)
@@ -434,6 +564,37 @@ TEST_F(ReportsSheet, OptionDialogs)
         EXPECT_EQ(GetAncRptBoxCorner(), 1);
         EXPECT_EQ(GetAncRptBoxShade(), 1);
         EXPECT_EQ(GetAncRptBoxShadow(), 1);
+        // Pictures: the button follows the check box; an unreadable size
+        // keeps the dialog open, a readable one is stored.
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_PICTURES));
+        Click(page, IDC_CHT_PHOTOS);
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_PICTURES));
+        // (Had the first OK closed the dialog, the height would be 0.)
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 1191))
+                    continue;
+                ::SetDlgItemTextW(h, 1184, L"abc");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                ::SetDlgItemTextW(h, 1184, L"2");
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_PICTURES);
+        // Fonts: the wall chart's four fonts under their label.
+        std::wstring fontsCaption;
+        uitest::RunSoon([&fontsCaption, sheet] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (h == sheet)
+                    continue;
+                wchar_t caption[128] = {};
+                ::GetWindowTextW(h, caption, 128);
+                fontsCaption = caption;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+        EXPECT_EQ(fontsCaption, LoadStringText(IDS_RPT_FONTS_ANC_WALL));
         // Page setup shows the wall chart's margins; Cancel changes nothing.
         if (HasPrinter()) {
             int shown = 0;
@@ -451,6 +612,7 @@ TEST_F(ReportsSheet, OptionDialogs)
         }
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(GetAncRptPhotoY(), 2000) << "the picture height kept with the tab";
 }
 
 } // namespace
