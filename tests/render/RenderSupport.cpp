@@ -132,22 +132,17 @@ void WriteCheckSpec(const CheckSpec& spec)
 
 namespace {
 
-// Presses OK in the print dialog once it is up; a collection's progress
-// dialog (its page counter, control 1075) before it is left alone.
-void PressOk(int tries = 200)
+void PressOk(int tries = 100)
 {
     uitest::RunSoon([tries] {
-        HWND print = nullptr;
-        for (HWND d : uitest::ThreadDialogs())
-            if (!::GetDlgItem(d, 1075))
-                print = d;
-        if (!print && tries > 0) {
+        std::vector<HWND> dialogs = uitest::ThreadDialogs();
+        if (dialogs.empty() && tries > 0) {
             ::Sleep(50);
             PressOk(tries - 1);
             return;
         }
-        if (print)
-            ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK));
+        if (!dialogs.empty())
+            ::SendMessageW(dialogs.front(), WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(dialogs.front(), IDOK));
     });
 }
 
