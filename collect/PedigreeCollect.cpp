@@ -182,61 +182,12 @@ bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
     return e && e->collector == kCollectorPedigree;
 }
 
-// Rewrites the index file as 12-byte rows in the order of `rows`.
-bool WriteTails(const std::vector<uint8_t>& tails)
-{
-    return tails.empty() || g_ReportIndexFile.WriteAt(0, tails.data(), (DWORD)tails.size());
-}
-
 void SortIndex()
 {
     g_ped.sorted = true;   // keeps (4): one rewrite, whatever happens
-    const int32_t rows = g_ReportLineCounter;
-    std::vector<uint8_t> all((size_t)rows * kRowSize);
-    if (rows > 0 && !g_ReportIndexFile.ReadAt(0, all.data(), (DWORD)all.size())) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
-        g_ReportLineCounter = 0;
-        return;
-    }
-    std::vector<uint8_t> tails;
-    tails.reserve((size_t)rows * 12);
-    auto unsorted = [&] {
-        tails.clear();
-        for (int32_t r = 0; r < rows; ++r)
-            tails.insert(tails.end(), all.begin() + (ptrdiff_t)r * kRowSize + 112,
-                         all.begin() + (ptrdiff_t)r * kRowSize + kRowSize);
-    };
-    const int capacity = DiskSortInit(kRowSize, kDiskSortSlotHinted, ComparePedigreeIndexKeys);
-    if (capacity < 0) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_START, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
-        unsorted();
-    } else {
-        bool ok = true;
-        wchar_t key[kKeyUnits + 1];
-        for (int32_t r = 0; r < rows && ok; ++r) {
-            const uint8_t* row = all.data() + (size_t)r * kRowSize;
-            for (int i = 0; i < kKeyUnits; ++i)
-                key[i] = (wchar_t)GetU16LE(row + 2 * i);
-            key[kKeyUnits] = 0;
-            ok = DiskSortAdd(row, DiskSortEstimateSlot(capacity, 0, key)) == 1;
-        }
-        if (ok) {
-            DiskSortFinish();
-            for (int32_t r = 0; r < rows && ok; ++r) {
-                const uint8_t* row = static_cast<const uint8_t*>(DiskSortNext());
-                if (!row)
-                    ok = false;
-                else
-                    tails.insert(tails.end(), row + 112, row + kRowSize);
-            }
-        }
-        DiskSortCleanup();
-        if (!ok) {
-            ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
-            unsorted();
-        }
-    }
-    if (!WriteTails(tails))
+    static const IndexSortSpec spec{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
+                                    IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
+    if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, spec))
         g_ReportLineCounter = 0;   // nothing readable: the index pages print empty
 }
 
@@ -244,29 +195,7 @@ void SortIndex()
 
 std::wstring MakePedigreeIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven)
 {
-    std::wstring key;
-    auto part = [&key](const wchar_t* text, size_t width) {
-        std::wstring s(text ? text : L"");
-        s = s.substr(0, std::min(s.size(), width));
-        for (wchar_t& c : s)
-            c = UniCharUpper(c);
-        s.resize(width, L' ');
-        key += s;
-    };
-    part(surname, 30);
-    part(firstGiven, 24);
-    part(secondGiven, 2);
-    // Runs of blanks in the first 55 units become one blank.
-    std::wstring collapsed;
-    for (size_t i = 0; i < 55; ++i) {
-        const wchar_t c = UniIsBlank(key[i]) ? L' ' : key[i];
-        if (c == L' ' && !collapsed.empty() && collapsed.back() == L' ')
-            continue;
-        collapsed += c;
-    }
-    collapsed += key[55];
-    collapsed.resize(kKeyUnits, L' ');
-    return collapsed;
+    return MakeNameIndexKey(surname, firstGiven, secondGiven, 30, 24);
 }
 
 int ComparePedigreeIndexKeys(const void* a, const void* b)
