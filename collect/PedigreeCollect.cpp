@@ -36,6 +36,7 @@ struct PedigreeState {
     bool indexWanted = false;
     bool sorted = false;
     bool indexFailed = false;     // a row could not be written: told once (3)
+    bool formulaOverflow = false; // a formula number passed the 32-bit chart numbers (5)
     std::deque<PendingChart> queue;
 };
 
@@ -91,8 +92,12 @@ int32_t ContinuationNumber(int32_t chart, int32_t position)
 {
     if (g_ped.options.numbering != 0)
         return g_ped.nextChart;
-    const int64_t span = (int64_t)1 << std::min(30, g_ped.options.generationsPerChart - 1);
-    return (int32_t)(span * (chart - 2) + position + 2);
+    const int64_t number = PedigreeFormulaChartNumber(g_ped.options.generationsPerChart, chart, position);
+    if (number < 1 || number > INT32_MAX) {
+        g_ped.formulaOverflow = true;   // keeps (5): collected again in sequence
+        return g_ped.nextChart;
+    }
+    return (int32_t)number;
 }
 
 // Places a person and, within the chart, its ancestors; a person in the
@@ -235,6 +240,12 @@ int ComparePedigreeIndexKeys(const void* a, const void* b)
     }
 }
 
+int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64_t position)
+{
+    const int64_t span = (int64_t)1 << std::max(0, std::min(30, generationsPerChart - 1));
+    return span * (chart - 2) + position + 2;
+}
+
 int CollectPedigreeChart(const PedigreeOptions& options)
 {
     FreeAllCollections();
@@ -318,6 +329,15 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     }
     g_ReportRunning = 0;
     g_ped.queue.clear();
+    if (g_ped.formulaOverflow) {
+        // keeps (5): the whole collection again with sequential numbers,
+        // which the user is told once.
+        FreePedigreeCollection();
+        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_FORMULA_OVERFLOW, IDS_PEDIGREE_CHART, MB_ICONINFORMATION);
+        PedigreeOptions sequential = options;
+        sequential.numbering = 1;
+        return CollectPedigreeChart(sequential);
+    }
     const int pages = (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
     if (pages == 0)
         FreePedigreeCollection();

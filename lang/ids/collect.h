@@ -33,6 +33,7 @@
 #define IDS_COLLECT_INDEX_FILE      7089  // role of the pedigree name index in a file error
 #define IDS_PEDIGREE_GENS_PER_CHART 7091  // fewer than two generations per chart
 #define IDS_PEDIGREE_INDEX_ROWS     7092  // no index row fits on a page
+#define IDS_PEDIGREE_FORMULA_OVERFLOW 4611  // chart numbers by formula too large: numbered in sequence
 #define IDS_PEDINDEX_WRITE          7094  // name-index rows could not be written
 #define IDS_FAMILY_GROUP_PROGRESS   7184  // caption of the family group record's collection
 
