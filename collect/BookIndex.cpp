@@ -87,9 +87,9 @@ const BookIndexEntry* GetBookIndexEntry(int32_t n)
         return nullptr;
     if (!g_BookIndexSorted) {
         g_BookIndexSorted = 1;   // keeps (2): one rewrite, whatever happens
-        static const IndexSortSpec spec{kBookIndexRecordSize, kBookIndexKeyUnits, 80, CompareBookIndexRecords,
+        static const IndexSortLayout layout{kBookIndexRecordSize, kBookIndexKeyUnits, 80, CompareBookIndexRecords,
                                         IDS_BOOKINDEX_SORT_START, IDS_BOOKINDEX_SORT_FAILED, IDS_BOOKINDEX_CAPTION};
-        if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, spec)) {
+        if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout)) {
             g_ReportLineCounter = 0;
             return nullptr;
         }

@@ -258,12 +258,12 @@ std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
     return collapsed;
 }
 
-bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortSpec& spec)
+bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout)
 {
-    const size_t rowSize = (size_t)spec.rowSize, tail = rowSize - (size_t)spec.tailOffset;
+    const size_t rowSize = (size_t)layout.rowSize, tail = rowSize - (size_t)layout.tailOffset;
     std::vector<uint8_t> all((size_t)std::max(rows, 0) * rowSize);
     if (rows > 0 && !file.ReadAt(0, all.data(), (DWORD)all.size())) {
-        ShowMessageBoxIds(GetActiveWindow(), spec.sortFailedId, spec.captionId, MB_ICONEXCLAMATION);
+        ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     std::vector<uint8_t> tails;
@@ -272,19 +272,19 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortSpec& sp
         tails.clear();
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* row = all.data() + (size_t)r * rowSize;
-            tails.insert(tails.end(), row + spec.tailOffset, row + rowSize);
+            tails.insert(tails.end(), row + layout.tailOffset, row + rowSize);
         }
     };
-    const int capacity = rows > 0 ? DiskSortInit(spec.rowSize, kDiskSortSlotHinted, spec.compare) : 0;
+    const int capacity = rows > 0 ? DiskSortInit(layout.rowSize, kDiskSortSlotHinted, layout.compare) : 0;
     if (capacity < 0) {
-        ShowMessageBoxIds(GetActiveWindow(), spec.startFailedId, spec.captionId, MB_ICONEXCLAMATION);
+        ShowMessageBoxIds(GetActiveWindow(), layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
         unsorted();
     } else if (rows > 0) {
         bool ok = true;
-        std::vector<wchar_t> key((size_t)spec.keyUnits + 1, 0);
+        std::vector<wchar_t> key((size_t)layout.keyUnits + 1, 0);
         for (int32_t r = 0; r < rows && ok; ++r) {
             const uint8_t* row = all.data() + (size_t)r * rowSize;
-            for (int i = 0; i < spec.keyUnits; ++i)
+            for (int i = 0; i < layout.keyUnits; ++i)
                 key[(size_t)i] = (wchar_t)GetU16LE(row + 2 * i);
             ok = DiskSortAdd(row, DiskSortEstimateSlot(capacity, 0, key.data())) == 1;
         }
@@ -295,12 +295,12 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortSpec& sp
                 if (!row)
                     ok = false;
                 else
-                    tails.insert(tails.end(), row + spec.tailOffset, row + rowSize);
+                    tails.insert(tails.end(), row + layout.tailOffset, row + rowSize);
             }
         }
         DiskSortCleanup();
         if (!ok) {
-            ShowMessageBoxIds(GetActiveWindow(), spec.sortFailedId, spec.captionId, MB_ICONEXCLAMATION);
+            ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
             unsorted();
         }
     }

@@ -153,7 +153,7 @@ std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
                               int surnameUnits, int givenUnits);
 
 // How an index file of fixed rows with a leading key is sorted.
-struct IndexSortSpec {
+struct IndexSortLayout {
     int rowSize;              // bytes of a row as written
     int keyUnits;             // UTF-16 units of the key at the row's start (slot hint)
     int tailOffset;           // the rows are rewritten as their bytes from here to the row's end
@@ -167,7 +167,7 @@ struct IndexSortSpec {
 // user is told once and the tails are written in the order written, so the
 // file always holds tails afterwards. False when the rows cannot be read or
 // the tails cannot be written (nothing readable is left).
-bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortSpec& spec);
+bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout);
 
 // ---- The progress dialog -------------------------------------------------------------
 

@@ -185,9 +185,9 @@ bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
 void SortIndex()
 {
     g_ped.sorted = true;   // keeps (4): one rewrite, whatever happens
-    static const IndexSortSpec spec{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
+    static const IndexSortLayout layout{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
                                     IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
-    if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, spec))
+    if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout))
         g_ReportLineCounter = 0;   // nothing readable: the index pages print empty
 }
 
