@@ -7,6 +7,7 @@
 #include "app/ReportClasses.h"
 
 #include "render/ChartBox.h"
+#include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
@@ -30,4 +31,8 @@ void InstallReportClasses()
     SetChartBoxDrawHook(DrawPreviewBox);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportAncestryChart,
+                          [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
+    RegisterReportFactory(kReportDescendancyChart,
+                          [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
 }

@@ -123,6 +123,10 @@ void WriteCheckSpec(const CheckSpec& spec)
 {
     std::wstring text = L"job: " + spec.job + L"\nartefact: " + spec.artefact + L"\nolder: " +
                         std::to_wstring(spec.older) + L"\n";
+    if (spec.pages)
+        text += L"pages: " + std::to_wstring(spec.pages) + L"\n";
+    if (spec.tileColumns)
+        text += L"tile: " + std::to_wstring(spec.tileColumns) + L" " + std::to_wstring(spec.tileRows) + L"\n";
     for (const std::wstring& t : spec.pdfTexts)
         text += L"pdf: " + t + L"\n";
     for (const std::wstring& t : spec.rtfTexts)

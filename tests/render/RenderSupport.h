@@ -89,6 +89,8 @@ bool PageHas(const Page& page, const std::wstring& part);
 struct CheckSpec {
     std::wstring key, job, artefact;
     int older = 0;   // the job is the n-th newest of its title (0: the newest)
+    int pages = 0;   // the page count both PDFs must have (0: not checked)
+    int tileColumns = 0, tileRows = 0;   // a wall chart: the artefact joins all pages
     std::vector<std::wstring> pdfTexts, rtfTexts;
 };
 void WriteCheckSpec(const CheckSpec& spec);

@@ -3,13 +3,18 @@
 
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
-newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>"):
+newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
+optionally "pages: <n>" and "tile: <page columns> <page rows>"):
   print  - the newest PDF of the job in the PDF printer's folder must hold
-           every pdf text (pdftotext); page 1 is kept as <artefact>.png;
+           every pdf text (pdftotext) and, with "pages", that many pages;
+           page 1 is kept as <artefact>.png, or, with "tile", all pages
+           joined by page column and row (ImageMagick montage; page n is
+           column (n - 1) / rows, row (n - 1) % rows);
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
            output) must hold every rtf text;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
-           every rtf text; page 1 is kept as <artefact>-rtf.png.
+           every rtf text and have the "pages" count; page 1 is kept as
+           <artefact>-rtf.png.
 Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
 """
@@ -39,7 +44,7 @@ def missing(text, wanted):
 
 
 def read_spec(path):
-    spec = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": []}
+    spec = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": ""}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
@@ -54,6 +59,36 @@ def page_one(pdf, build, name):
     artefacts = os.path.join(build, "artefacts")
     os.makedirs(artefacts, exist_ok=True)
     run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, os.path.join(artefacts, name)])
+
+
+def page_count(pdf):
+    for line in run(["pdfinfo", pdf]).decode("utf-8", "replace").splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return 0
+
+
+def wrong_pages(pdf, spec, what):
+    if not spec["pages"]:
+        return []
+    n = page_count(pdf)
+    return [] if n == int(spec["pages"]) else ["%s has %d pages, the report %s" % (what, n, spec["pages"])]
+
+
+def tiled(pdf, build, name, columns, rows):
+    """All pages joined as the sheets of a wall chart are: by page column and row."""
+    work = tempfile.mkdtemp()
+    run(["pdftoppm", "-png", "-r", "40", pdf, os.path.join(work, "p")])
+    pages = sorted(glob.glob(os.path.join(work, "p*.png")))
+    ordered = []
+    for row in range(rows):
+        for column in range(columns):
+            n = column * rows + row
+            ordered.append(pages[n] if n < len(pages) else "null:")
+    artefacts = os.path.join(build, "artefacts")
+    os.makedirs(artefacts, exist_ok=True)
+    run(["montage"] + ordered + ["-tile", "%dx%d" % (columns, rows), "-geometry", "+0+0",
+                                 os.path.join(artefacts, name + ".png")])
 
 
 def printed(build, check, key, spec):
@@ -74,8 +109,12 @@ def printed(build, check, key, spec):
         return ["%s: no PDF of job %r in %s" % (key, spec["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, spec["pdf"])
-    page_one(pdf, build, spec["artefact"])
+    failures = missing(text, spec["pdf"]) + wrong_pages(pdf, spec, "the printed PDF")
+    if spec["tile"]:
+        columns, rows = (int(v) for v in spec["tile"].split())
+        tiled(pdf, build, spec["artefact"], columns, rows)
+    else:
+        page_one(pdf, build, spec["artefact"])
     scripts = {"Greek": (0x370, 0x3FF), "Cyrillic": (0x400, 0x4FF), "CJK": (0x4E00, 0x9FFF), "Hangul": (0xAC00, 0xD7AF)}
     held = [n for n, (lo, hi) in scripts.items() if any(lo <= ord(c) <= hi for c in text)]
     print("render_check %s: the printed PDF's text holds %s" % (key, ", ".join(held) or "no non-Latin script"))
@@ -111,7 +150,7 @@ def office(build, check, key, spec):
     if not os.path.exists(pdf):
         return ["LibreOffice made no PDF of %s.rtf" % key]
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, spec["rtf"])
+    failures = missing(text, spec["rtf"]) + wrong_pages(pdf, spec, "LibreOffice's conversion of the RTF file")
     page_one(pdf, build, spec["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 
