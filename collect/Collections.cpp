@@ -3,10 +3,12 @@
 #include "collect/Collections.h"
 
 #include "collect/AhnentafelCollect.h"
+#include "collect/CalendarCollect.h"
 #include "collect/ChartCollect.h"
 #include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
+#include "collect/RegisterCollect.h"
 #include "collect/ScrapbookCollect.h"
 #include "collect/SummaryCollect.h"
 
@@ -30,5 +32,6 @@ void FreeAllCollections()
     FreeFamilyGroupCollection();
     FreeIndividualSummaryCollection();
     FreeScrapbookCollection();
-    FreeBookCollection();
+    FreeRegisterBook();   // and the book collection state
+    FreeCalendarCollection();
 }
