@@ -6,6 +6,8 @@
 #include "text/Unicode.h"
 #include "text/Utf8.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 std::wstring Utf8FieldToText(const uint8_t* field, int limit)
@@ -81,4 +83,39 @@ int CompareStringsExactN(const wchar_t* key, int keyLength, const wchar_t* other
 int CompareStringsLooseN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength)
 {
     return Reduce(CompareCollatedN(key, keyLength, other, otherLength, 0));
+}
+
+int PrimaryKeyOf(const wchar_t* text, int length, uint8_t* out)
+{
+    static const CCollator s_collator;
+    int used = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == 0 || used + CCollator::kMaxWeightBytes > kMaxPrimaryKey) return -1;
+        const int n = s_collator.GetPrimaryWeights(text[i], out + used);
+        if (n <= 0) return -1;
+        used += n;
+    }
+    return used;
+}
+
+// 1 or 2 when the primary keys decide, 0 when the full comparison must.
+static int ComparePrimaryKeys(const KeyedText& a, const KeyedText& b)
+{
+    if (a.keyLength < 0 || b.keyLength < 0 || !a.key || !b.key) return 0;
+    const int c = memcmp(a.key, b.key, (size_t)std::min(a.keyLength, b.keyLength));
+    if (c != 0) return c > 0 ? 1 : 2;
+    if (a.keyLength != b.keyLength) return a.keyLength > b.keyLength ? 1 : 2;
+    return 0;
+}
+
+int CompareKeyedExact(const KeyedText& key, const KeyedText& other)
+{
+    const int r = ComparePrimaryKeys(key, other);
+    return r ? r : CompareStringsExactN(key.text, key.length, other.text, other.length);
+}
+
+int CompareKeyedLoose(const KeyedText& key, const KeyedText& other)
+{
+    const int r = ComparePrimaryKeys(key, other);
+    return r ? r : CompareStringsLooseN(key.text, key.length, other.text, other.length);
 }
