@@ -8,7 +8,10 @@
 // record (and the file sizes) with one column a size.
 // Usage: bench_engine [N ...] [--million] [--store | --k5] (default 10000
 // and 100000; --million adds 1,000,000; --store or --k5 runs that part
-// alone, for a profile of it).
+// alone, for a profile of it). Built with KYV_BENCH_CALLGRIND defined (and
+// valgrind's headers on the include path), each phase is one dump of a run
+// under callgrind: instruction counts that other work on the machine does
+// not change.
 #include "bench/BenchFamily.h"
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/K5.h"
