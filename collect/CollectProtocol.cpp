@@ -29,6 +29,14 @@ void ClearPageEntries(int collector)
             v.end());
 }
 
+int CountPageEntries(int collector)
+{
+    return (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+                              [collector](const std::unique_ptr<CollectPageEntry>& e) {
+                                  return e && e->collector == collector;
+                              });
+}
+
 // ---- Temp files ---------------------------------------------------------------------
 
 namespace {

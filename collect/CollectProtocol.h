@@ -51,6 +51,7 @@ enum CollectorKind {
     kCollectorPedigree = 1,
     kCollectorFamilyGroup = 2,
     kCollectorChart = 3,      // ancestry and descendancy charts
+    kCollectorSummary = 4,    // individual summary
 };
 
 // One printed page of a collection; each collector derives its own entry.
@@ -70,6 +71,8 @@ extern int32_t g_ReportLineCounter;   // rows on the current page / index rows w
 
 // Deletes the page entries of one collector (invariant (1)).
 void ClearPageEntries(int collector);
+// The number of page entries one collector holds.
+int CountPageEntries(int collector);
 
 // ---- Per-record temp files -----------------------------------------------------------
 

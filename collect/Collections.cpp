@@ -5,6 +5,8 @@
 #include "collect/ChartCollect.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
+#include "collect/ScrapbookCollect.h"
+#include "collect/SummaryCollect.h"
 
 #include <cstdlib>
 
@@ -18,4 +20,6 @@ void FreeAllCollections()
     FreePedigreeCollection();
     FreeChartCollection();
     FreeFamilyGroupCollection();
+    FreeIndividualSummaryCollection();
+    FreeScrapbookCollection();
 }

@@ -187,6 +187,8 @@ int CGedcomDialect::WriteHeader(const std::wstring& fileName, const GedcomSubmit
                 Tag(first ? 1 : 2, first ? L"ADDR" : L"CONT", t[i]);
                 first = false;
             }
+            // The country belongs under ADDR, an empty one if need be.
+            if (first && !t[5].empty()) m_lines.Line(L"1 ADDR");
             Tag(2, L"CTRY", t[5]);
             Tag(1, L"PHON", t[6]);
             if (m_options.destination == kDestArchive) Tag(1, L"CVN", t[7]);
@@ -305,7 +307,10 @@ int CGedcomDialect::WriteCitations(LONG owner, char code, int level)
         } else {
             Format(L"%d SOUR", level);
         }
-        Tag(level + 1, L"PAGE", W(cit.m_text));
+        // A page of several lines keeps them on CONT lines instead of "~".
+        const std::wstring page = W(cit.m_text);
+        if (page.find_first_of(L"\r\n") == std::wstring::npos) Tag(level + 1, L"PAGE", page);
+        else LongText(level + 1, L"PAGE", page);
         if (m_options.notes) LongText(level + 1, L"NOTE", W(cit.m_comments));
         const bool hasDate = cit.m_date.HasValue();
         if (!cit.m_actualText.IsEmpty() || hasDate) {

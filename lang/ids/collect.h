@@ -25,4 +25,40 @@
 #define IDS_PEDINDEX_WRITE          7094  // name-index rows could not be written
 #define IDS_FAMILY_GROUP_PROGRESS   7184  // caption of the family group record's collection
 
+// ---- Entry texts (sentence templates are numbered in the tables of
+// ---- collect/EntrySentence.cpp and collect/OrdinanceText.cpp) ----
+#define IDS_SUMMARY_PROGRESS        IDS_RPT_TITLE_SUMMARY  // 3366 (reports.h): caption of the summary's collection
+#define IDS_SCRAPBOOK_PROGRESS      3332  // caption of the scrapbook's collection (text in reports.rc)
+#define IDS_HTML_GT                 3605  // ">" on a web page
+#define IDS_HTML_LT                 3606  // "<" on a web page
+#define IDS_ENTRY_FAMILY_NUMBER     4062  // %1 the MRIN: the marriage number note
+#define IDS_SUMMARY_DESCRIPTION     5230  // label of the physical description
+#define IDS_ENTRY_ADOPTED           5260  // relationship word of letter 'a'
+#define IDS_ENTRY_FOSTER            5261  // relationship word of letter 'g'
+#define IDS_ENTRY_CAUSE_OF_DEATH    6525  // %1 the cause
+#define IDS_ENTRY_DIVORCED          6540
+#define IDS_ENTRY_RELATION_M        6541  // %1 the relationship word, %2 the given-name form
+#define IDS_ENTRY_RELATION_F        6542
+#define IDS_ENTRY_RELATION_U        6543
+#define IDS_ENTRY_DISPROVED         6544
+#define IDS_ENTRY_CHALLENGED        6545
+#define IDS_ENTRY_CHILDREN          6546
+#define IDS_ENTRY_CHILDREN_OF_BOTH  6547  // %1 father, %2 mother
+#define IDS_ENTRY_CHILDREN_OF_ONE   6548  // %1 the parent
+#define IDS_ENTRY_HIS_CHILDREN      6549
+#define IDS_ENTRY_HER_CHILDREN      6550
+#define IDS_ENTRY_SON_OF_BOTH       6551  // %1 father, %2 mother
+#define IDS_ENTRY_DAUGHTER_OF_BOTH  6552
+#define IDS_ENTRY_SON_OF_ONE        6553  // %1 the parent
+#define IDS_ENTRY_DAUGHTER_OF_ONE   6554
+#define IDS_ENTRY_CHRISTENED_M      6740  // christening sentences by sex: date, place, both (+0..+2);
+#define IDS_ENTRY_CHRISTENED_F      6744  // 7656-7668 hold a built-in event type of the
+#define IDS_ENTRY_CHRISTENED_U      6748  // record model (model.rc)
+#define IDS_ENTRY_PARENTS_M         6732  // more than one set of parents
+#define IDS_ENTRY_PARENTS_F         6733
+#define IDS_ENTRY_PARENTS_U         6734
+#define IDS_ENTRY_HE                IDS_SAMPLE_MAN     // 6735 (eventtypes.h)
+#define IDS_ENTRY_SHE               IDS_SAMPLE_WOMAN   // 6736
+#define IDS_ENTRY_PRIVATE           7240  // the name of a private person on a web page
+
 #endif

@@ -302,6 +302,97 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 SLGC", "2 STAT SUBMITTED", "3 DATE 1 JAN 1990", "3 PAGE sealing record"},
          {}},
+        {L"repository-address.ged",
+         [](ImportedFile& f) {
+             RepositoryRecord rep;
+             ASSERT_EQ(K5_GetRecord(1, kKindRepository, RecordRef(&rep)), 1);
+             EXPECT_EQ(W(rep.m_address[0]), L"12 High Street");
+             EXPECT_EQ(W(rep.m_address[1]), L"Back entrance");
+             EXPECT_EQ(W(rep.m_address[2]), L"Archive building");
+             EXPECT_EQ(W(rep.m_address[3]), L"Lincoln, England") << "the first CITY; the second is reported";
+             EXPECT_EQ(W(rep.m_phone), L"01522 111");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 4) << "EMAIL and the second to fourth phone are listed";
+         },
+         {IDS_GEDIMP_ADDRESS_LINE, IDS_GEDIMP_ADDRESS_EMPTY, IDS_GEDIMP_ADDRESS_TWICE, IDS_GEDIMP_REPO_PHONES},
+         {"1 ADDR 12 High Street", "2 CONT Archive building", "2 CONT Lincoln, England", "1 PHON 01522 111"},
+         {"1 PHON 01522 222"}},
+        {L"citation-rin.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(CitedTitles(f.Person(L"Sam /Shared/"), 'B'), std::vector<std::wstring>{L"Parish book | entry 12"});
+             EXPECT_EQ(CitedTitles(f.Person(L"Sue /Shared/"), 'I'), std::vector<std::wstring>{L"Parish book | entry 12"})
+                 << "each record keeps its copy of the shared citation";
+             EXPECT_FALSE(f.Logged(IDS_GEDIMP_UNREAD)) << "_RIN is no line lost";
+         },
+         {IDS_GEDIMP_CITATION_SHARED},
+         {"2 SOUR @S1@", "1 SOUR @S1@"},
+         {}},
+        {L"event-details.ged",
+         [](ImportedFile& f) {
+             const LONG cal = f.Person(L"Cal /Adler/");
+             EXPECT_EQ(Load(cal).GetDeath().GetDate().GetYear(), 1901);
+             EXPECT_NE(f.NoteOf(cal, kKindIndividual).find(L"!DEATH: Age at the event: 34y"), std::wstring::npos)
+                 << "AGE is kept in the notes";
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, cal, 'I');
+             EXPECT_EQ(events.size(), 2u) << "BAPM (marked _ALT_BIRTH) and ADOP stay events";
+             const std::vector<int32_t> parents = Relation(kRelParents, cal, 3);
+             ASSERT_EQ(parents.size(), 4u) << "the adopting family of ADOP's FAMC";
+             CFamilyLink link;
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
+             EXPECT_EQ(link.GetFatherRelationship(), 'a');
+             EXPECT_EQ(link.GetMotherRelationship(), 'a');
+             EXPECT_NE(f.outcome.report.find(L"1 _STAT Not_Married"), std::wstring::npos)
+                 << "a status the family file cannot hold is listed";
+         },
+         {IDS_GEDIMP_AGE_KEPT, IDS_GEDIMP_ALT_BIRTH},
+         {"1 BAPM", "1 ADOP", "1 FAMC @F1@", "2 PEDI adopted"},
+         {}},
+        {L"submitter.ged",
+         [](ImportedFile& f) {
+             SubmitterData own;
+             ASSERT_EQ(K5_GetRecord(1, kKindSubmitter, RecordRef(&own)), 1);
+             EXPECT_EQ(own.texts[0], L"Jane Smith") << "the first SUBM is the family file's own submitter";
+             EXPECT_EQ(own.texts[1], L"1 Main Street");
+             EXPECT_EQ(own.texts[2], L"Springfield, IL");
+             EXPECT_EQ(own.texts[5], L"USA");
+             EXPECT_EQ(own.texts[6], L"555-0100");
+             EXPECT_EQ(own.texts[8], L"jane@example.org");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 2) << "LANG and the second submitter are listed";
+         },
+         {},
+         {"0 @SUB1@ SUBM", "1 NAME Jane Smith", "1 ADDR 1 Main Street", "2 CONT Springfield, IL", "2 CTRY USA",
+          "1 PHON 555-0100", "1 EMAIL jane@example.org"},
+         {"1 NAME Second Sender"}},
+        {L"ordinance-line.ged",
+         [](ImportedFile& f) {
+             const CIndividual olga = Load(f.Person(L"Olga /Ordin/"));
+             EXPECT_EQ(olga.GetEndowment().GetDate().GetYear(), 1960) << "the date on the ENDL line itself";
+             EXPECT_EQ(olga.GetBaptism().GetDate().GetYear(), 1956) << "a DATE line below wins, the line's own is reported";
+         },
+         {IDS_GEDIMP_ORDINANCE_VALUE},
+         {"1 ENDL", "2 DATE 3 APR 1960", "2 DATE 6 JUN 1956"},
+         {}},
+        {L"foreign-record.ged",
+         [](ImportedFile& f) {
+             EXPECT_GT(f.Person(L"Lou /Place/"), 0);
+             EXPECT_NE(f.outcome.report.find(L"0 @L1@ _LOC"), std::wstring::npos) << "another program's record is listed";
+             for (LONG t = 1; t <= K5_GetHighestRecordNumber(kKindEventType); ++t) {
+                 CEventType type;
+                 if (K5_GetRecord(t, kKindEventType, &type, 0, kNavExact))
+                     EXPECT_NE(W(type.GetTitle()), L"_LOC") << "a record of its own is no event definition";
+             }
+         },
+         {},
+         {"1 _MAYBE"},
+         {}},
+        {L"page-lines.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(CitedTitles(f.Person(L"Pia /Page/"), 'I'),
+                       std::vector<std::wstring>{L"Census | Census Place: Bloom; Roll: \r\nM432_727; Page: 170B"});
+         },
+         {},
+         {"2 PAGE Census Place: Bloom; Roll: ", "3 CONT M432_727; Page: 170B"},
+         {}},
         {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
          {}, {}},
         {L"event-definitions.ged",
@@ -400,14 +491,19 @@ namespace {
 // A file of n people in couples and children, every shape of the fault
 // files mixed in by number: forms of dates, events without a date, a second
 // NAME, suffixes, GUIDs with dashes, sealings with a status, relationships
-// under CHIL, marriages listed out of number order, change dates of families.
+// under CHIL, marriages listed out of number order, change dates of families,
+// ages, adoptions by a family, _ALT_BIRTH, shared _RIN citations, pages of
+// several lines, a submitter, a repository's address and another program's
+// record.
 std::string MixedShapesFile(int n)
 {
     static const char* const kDates[] = {"794",         "3 MAR 1850",      "ABT 1716",         "1716/17",
                                          "BEF 12 JUN 1790", "FROM 22 AUG 1485", "BET 1794 AND 1796", "AFT 1900",
                                          "MAY 1812",    "EST 1600",        "(unknown)",        "32 JAN 1800"};
     const int kDateCount = (int)(sizeof kDates / sizeof kDates[0]);
-    std::string s = "0 HEAD\n1 SOUR MIXER\n2 NAME Mixer\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+    std::string s = "0 HEAD\n1 SOUR MIXER\n2 NAME Mixer\n1 SUBM @U1@\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n"
+                    "1 CHAR UTF-8\n0 @U1@ SUBM\n1 NAME Mia Mixer\n1 ADDR 2 Mill Lane\n2 CITY Leeds\n2 CTRY England\n"
+                    "0 @L1@ _LOC\n1 NAME Leeds\n";
     const int families = n / 3;
     auto id = [](char c, int k) { return "@" + std::string(1, c) + std::to_string(k) + "@"; };
     for (int p = 1; p <= n; ++p) {
@@ -417,9 +513,11 @@ std::string MixedShapesFile(int n)
         s += std::string("1 SEX ") + (p % 3 == 1 ? "M" : "F") + "\n";
         s += "1 BIRT\n2 DATE " + std::string(kDates[p % kDateCount]) + "\n2 PLAC Town " + std::to_string(p % 50) + "\n";
         if (p % 7 == 0) s += "1 DEAT Y\n";
-        if (p % 9 == 0) s += "1 BURI\n2 SOUR @S1@\n3 PAGE grave " + std::to_string(p) + "\n";
+        if (p % 9 == 0) s += "1 BURI\n2 SOUR @S1@\n3 PAGE grave " + std::to_string(p) + "\n3 _RIN " + std::to_string(p % 5) + "\n";
         if (p % 10 == 0) s += "1 RESI\n2 NOTE Lived at " + std::to_string(p) + ".\n";
-        if (p % 12 == 0) s += "1 OCCU Smith\n2 SOUR @S2@\n";
+        if (p % 12 == 0) s += "1 OCCU Smith\n2 SOUR @S2@\n3 PAGE Roll: \n4 CONT line " + std::to_string(p) + "\n";
+        if (p % 16 == 0 && p % 7 != 0) s += "1 DEAT\n2 DATE 1900\n2 AGE 60y\n";
+        if (p % 19 == 0) s += "1 BAPM\n2 DATE 1 MAY 1850\n2 _ALT_BIRTH Y\n";
         if (p % 17 == 0) s += "1 _UID 1234ABCD-0000-4000-8000-" + std::string(12 - std::to_string(p).size(), '0') + std::to_string(p) + "\n";
         // Couples: men 3k+1 with women 3k+2 (family k+1); a few men marry twice,
         // the later family listed first.
@@ -432,6 +530,7 @@ std::string MixedShapesFile(int n)
         if (p % 3 == 0 && k >= 2) {
             s += "1 FAMC " + id('F', k / 2) + "\n";
             if (p % 15 == 0) s += "2 PEDI adopted\n";
+            if (p % 27 == 0) s += "1 ADOP\n2 FAMC " + id('F', k / 2) + "\n3 ADOP BOTH\n";
             if (p % 21 == 0) s += "1 SLGC\n2 FAMC " + id('F', k / 2) + "\n2 STAT SUBMITTED\n3 DATE 1 JAN 1990\n2 TEMP SLAKE\n";
         }
         s += "1 CHAN\n2 DATE " + std::to_string(1 + p % 28) + " FEB 2003\n3 TIME 10:11:12\n";
@@ -453,7 +552,8 @@ std::string MixedShapesFile(int n)
         s += "1 CHAN\n2 DATE 1 JAN 2001\n3 TIME 09:00:00\n";
     }
     s += "0 @S1@ SOUR\n1 TITL Parish register\n0 @S2@ SOUR\n1 TITL Trade directory\n1 REPO @R1@\n";
-    s += "0 @S3@ SOUR\n1 TITL Nobody cites this\n0 @R1@ REPO\n1 NAME City archive\n0 TRLR\n";
+    s += "0 @S3@ SOUR\n1 TITL Nobody cites this\n0 @R1@ REPO\n1 NAME City archive\n1 ADDR Town Hall\n2 CITY Leeds\n"
+         "2 EMAIL a@b.example\n1 PHON 0113 1\n1 PHON 0113 2\n0 TRLR\n";
     return s;
 }
 
