@@ -11,6 +11,8 @@
 #include "lang/KyvRes.h"
 #include "text/TextHelpers.h"
 
+#include <unordered_map>
+
 void SentenceInserts::ClearFact()
 {
     for (int n : {3, 4, 5, 6, 8})
@@ -19,8 +21,8 @@ void SentenceInserts::ClearFact()
 
 void SentenceInserts::AfterSentence(const CString& givenForm)
 {
-    (*this)[1] = texthelp::Str(IDS_ENTRY_HE);
-    (*this)[2] = texthelp::Str(IDS_ENTRY_SHE);
+    (*this)[1] = LibraryString(IDS_ENTRY_HE);
+    (*this)[2] = LibraryString(IDS_ENTRY_SHE);
     (*this)[7] = givenForm;
 }
 
@@ -37,9 +39,20 @@ CString FillTemplate(const CString& text, const SentenceInserts& inserts, int mo
     return SubstituteSentencePlaceholders(t, inserts.v);   // keeps (1)
 }
 
+const CString& LibraryString(unsigned id)
+{
+    // Read once from the language library, which stays the same while the
+    // program runs.
+    static std::unordered_map<unsigned, CString> strings;
+    auto it = strings.find(id);
+    if (it == strings.end())
+        it = strings.emplace(id, texthelp::Str(id)).first;
+    return it->second;
+}
+
 CString FillSentence(unsigned id, const SentenceInserts& inserts, int mode)
 {
-    return FillTemplate(texthelp::Str(id), inserts, mode);
+    return FillTemplate(LibraryString(id), inserts, mode);
 }
 
 void AppendSentence(std::wstring& out, unsigned id, const SentenceInserts& inserts, int mode)
@@ -58,7 +71,7 @@ CString Escaped(const CString& text, int mode)
 
 CString EscapedString(unsigned id, int mode)
 {
-    return Escaped(texthelp::Str(id), mode);
+    return Escaped(LibraryString(id), mode);
 }
 
 CString GivenNameForm(const CIndividual& person, int capitalise, int mode)

@@ -29,6 +29,8 @@ struct SentenceInserts {
     void Subject(const CString& text);   // %1, %2 and %7
 };
 
+// A string of the language library, read once per program run.
+const CString& LibraryString(unsigned id);
 // Fills a template: escaped in the HTML modes, then %1..%9 replaced once.
 CString FillTemplate(const CString& text, const SentenceInserts& inserts, int mode);
 // The template of a language-library id, filled.

@@ -30,6 +30,47 @@ namespace {
 
 using texthelp::Str;
 
+// The section Web settings read once for the whole of one builder call
+// (nested calls share them): a long web export reads the profile per
+// person, not per sentence.
+struct WebSettingsCache {
+    int depth = 0;
+    bool haveDoName = false, havePrefix = false;   // read at their first use in the call
+    int doName = 0;
+    std::wstring prefix;
+};
+WebSettingsCache g_web;
+
+class WebSettingsScope {
+public:
+    WebSettingsScope()
+    {
+        if (g_web.depth++ == 0)
+            g_web.haveDoName = g_web.havePrefix = false;
+    }
+    ~WebSettingsScope() { --g_web.depth; }
+    WebSettingsScope(const WebSettingsScope&) = delete;
+    WebSettingsScope& operator=(const WebSettingsScope&) = delete;
+};
+
+int DoName()
+{
+    if (!g_web.depth)
+        return GetWebDoName();
+    if (!g_web.haveDoName)
+        g_web.doName = GetWebDoName(), g_web.haveDoName = true;
+    return g_web.doName;
+}
+
+std::wstring FilePrefix()
+{
+    if (!g_web.depth)
+        return GetWebFilePrefix();
+    if (!g_web.havePrefix)
+        g_web.prefix = GetWebFilePrefix(), g_web.havePrefix = true;
+    return g_web.prefix;
+}
+
 enum VitalEvent { kVitalBirth, kVitalChristening, kVitalDeath, kVitalBurial };
 
 // First id (date column) of each vital event's row, by sex column.
@@ -81,7 +122,7 @@ bool IsPrivate(const CIndividual& p, const EntryTextOptions& o)
 // Private on a web page and DoName off: the name is replaced by text 7240.
 bool IsNameHidden(const CIndividual& p, const EntryTextOptions& o)
 {
-    return IsPrivate(p, o) && IsHtml(o) && !GetWebDoName();
+    return IsPrivate(p, o) && IsHtml(o) && !DoName();
 }
 
 bool LoadIndividual(int32_t rin, CIndividual& p)
@@ -153,7 +194,7 @@ CString LineageList(const std::vector<LineageItem>& lineage, const EntryTextOpti
     for (int i = 0; i < n; ++i) {
         const CIndividual& p = people[(size_t)i];
         const bool hidden = IsPrivate(p, o);
-        if (!loaded[(size_t)i] || (hidden && (o.mode == kEntryReport || !GetWebDoName())))
+        if (!loaded[(size_t)i] || (hidden && (o.mode == kEntryReport || !DoName())))
             continue;
         if (any)
             items += L", ";
@@ -387,13 +428,14 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
                          const std::vector<LineageItem>* lineage, int linkPage, int32_t linkRin,
                          const EntryTextOptions& o)
 {
+    const WebSettingsScope web;
     (void)entryNumber;
     out.clear();
     CIndividual p;
     if (!LoadIndividual(rin, p))
         return;   // keeps (5)
     ResetHtmlFootnotes(o);
-    const std::wstring prefix = IsHtml(o) ? GetWebFilePrefix() : std::wstring();
+    const std::wstring prefix = IsHtml(o) ? FilePrefix() : std::wstring();
     const bool hidden = IsPrivate(p, o);
     CString name = NamePart(p, lineage, linkPage, linkRin, o, prefix);
     if (!hidden) {
@@ -467,6 +509,7 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
 int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int marriageNumber,
                             const EntryTextOptions& o)
 {
+    const WebSettingsScope web;
     if (mrin == 0)
         return -1;
     out.clear();
@@ -626,9 +669,9 @@ void BuildOtherEventsText(CPersonObject& person, int kind, std::wstring& out, co
             continue;
         if (told > 0 && kind == kKindIndividual) {
             if (sex == 'M')
-                ins[1] = texthelp::Str(IDS_ENTRY_HE);
+                ins[1] = LibraryString(IDS_ENTRY_HE);
             if (sex == 'F')
-                ins[2] = texthelp::Str(IDS_ENTRY_SHE);
+                ins[2] = LibraryString(IDS_ENTRY_SHE);
         }
         ins.ClearFact();
         int flags = 0;
@@ -688,6 +731,7 @@ void BuildChildrenHeading(int32_t mrin, int named, std::wstring& out, int capita
 void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int capitalise, int mode,
                            int hideLiving)
 {
+    const WebSettingsScope web;
     out.clear();
     CIndividual c;
     if (!LoadIndividual(rin, c))
@@ -698,7 +742,7 @@ void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int
     o.capitalise = capitalise;
     o.hideLiving = hideLiving;
     const bool living = hideLiving && !IsPresumedDeceased(c);
-    CString name = living && !GetWebDoName()
+    CString name = living && !DoName()
                        ? EscapedString(IDS_ENTRY_PRIVATE, mode)
                        : Escaped(c.GetNameAndNumber(numberOption, capitalise), mode);
     name = mode != kEntryReport ? name + L"</b></a>" : L"<B>" + name + L"</B>";
@@ -758,7 +802,7 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
         return;
     const bool html = mode != kEntryReport;
     out = html ? L"<SUP>" : L"<S>";
-    const std::wstring prefix = html ? GetWebFilePrefix() : std::wstring();
+    const std::wstring prefix = html ? FilePrefix() : std::wstring();
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (i)
             out += L',';
