@@ -6,6 +6,7 @@
 #include "collect/ChartCollect.h"
 #include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
+#include "collect/ListCollect.h"
 #include "collect/PedigreeCollect.h"
 #include "collect/ScrapbookCollect.h"
 #include "collect/SummaryCollect.h"
@@ -31,4 +32,5 @@ void FreeAllCollections()
     FreeIndividualSummaryCollection();
     FreeScrapbookCollection();
     FreeBookCollection();
+    FreeListCollection();
 }

@@ -10,6 +10,7 @@
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
 #include "edit/SelectSpouseDlg.h"
+#include "edit/SourceListDlg.h"
 #include "lang/KyvRes.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportSettings.h"
@@ -62,7 +63,7 @@ CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT fir
 {
     for (CReportTabPage* page : {(CReportTabPage*)&m_pedigree, (CReportTabPage*)&m_familyGroup,
                                  (CReportTabPage*)&m_ancestry, (CReportTabPage*)&m_descendancy,
-                                 (CReportTabPage*)&m_summary}) {
+                                 (CReportTabPage*)&m_summary, (CReportTabPage*)&m_lists}) {
         page->m_pSheet = this;
         page->m_psp.dwFlags |= PSP_HASHELP;
         AddPage(page);
@@ -119,6 +120,7 @@ CReportTabPage* CReportsPropSheet::PageOfTab(int tab)
     case 3: return &m_ancestry;
     case 4: return &m_descendancy;
     case 6: return &m_summary;
+    case 9: return &m_lists;
     default: return nullptr;
     }
 }
@@ -300,7 +302,7 @@ void CReportsPropSheet::PrintReport()
     SetReportState(6);
     CReportDialogState* state = KeepReportDialogState();
     state->startIndividual = m_nStartRIN;
-    if (IsTextExportChoice(m_nCurrentTab, -1)) {
+    if (IsTextExportChoice(m_nCurrentTab, m_lists.m_nKind)) {
         ShowNotBuiltYetMessage(L"The family contact list export");
         return;
     }
@@ -390,7 +392,17 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         }
         KeepReportDialogState()->startMarriage = values.pedMarriage;
     }
-    const DispatchPlan plan = PlanReportDispatch(values, g_Report);
+    DispatchPlan plan = PlanReportDispatch(values, g_Report);
+    if (plan.chooseSource) {
+        // The citation list is of one source, chosen first.
+        CSourceListDlg dlg(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame());
+        dlg.m_bSelect = true;
+        if (dlg.DoModal() != IDOK || dlg.m_nChosen <= 0) {
+            SetReportState(0);
+            return;
+        }
+        plan.objectMode = (int)dlg.m_nChosen;
+    }
     if (plan.messageId)
         ShowMessageId(plan.messageId, MB_ICONEXCLAMATION);
     CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan) : nullptr;
@@ -414,7 +426,7 @@ void RunReportsSheet(CWnd* pParent, CView* pActiveView)
 {
     // The tab last shown in this run of the program; the index of its page.
     const int tab = GetOptions().m_nFirstReportsPage + 1;
-    static const int kPageOfTab[11] = {0, 0, 1, 2, 3, 0, 4, 0, 0, 0, 0};
+    static const int kPageOfTab[11] = {0, 0, 1, 2, 3, 0, 4, 0, 0, 5, 0};
     const UINT first = tab >= 1 && tab <= 10 ? (UINT)kPageOfTab[tab] : 0;
     CReportsPropSheet sheet(pParent, pActiveView, first);
     sheet.DoModal();

@@ -18,8 +18,8 @@
 //  (2) the start person is a live individual or none (record number 1);
 //      every reader copes with none;
 //  (3) the tab number of a page is fixed (1 pedigree, 2 family group,
-//      3 ancestry, 4 descendancy, 6 individual summary); tabs 5 and 7-10
-//      are not in the sheet yet;
+//      3 ancestry, 4 descendancy, 6 individual summary, 9 lists); tabs 5,
+//      7, 8 and 10 are not in the sheet yet;
 //  (4) a report that does not fit the page, or a wall chart whose columns
 //      are too narrow and not accepted, is never dispatched.
 // Calls: the tab pages (ReportPages.h), the dispatch table, the report
@@ -55,6 +55,7 @@ public:
     CChartReportPage m_ancestry;
     CChartReportPage m_descendancy;
     CIndividualSummaryPage m_summary;
+    CListsReportPage m_lists;
     CReportTabPage* PageOfTab(int tab);
     CReportTabPage* CurrentPage() { return PageOfTab(m_nCurrentTab); }
 

@@ -146,18 +146,29 @@ void PressOk(int tries = 100)
     });
 }
 
+// A run from the Reports dialog may bring the dialog back when it ends; a
+// test runs no dialog, so the posted command is taken off the queue.
+void DropReportsReopening(CFrameWnd* frame)
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    SetReportState(0);
+}
+
 } // namespace
 
-void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report)
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
 {
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
     SetReportState(1);
     PressOk();
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
+    DropReportsReopening(frame);
 }
 
-void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot)
+void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot)
 {
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
     SetReportState(0);   // not from the Reports dialog: closing opens nothing
@@ -178,13 +189,14 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wc
     view->SendMessage(kMsgSetPrintObject, 0);
 }
 
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report)
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
 {
     report->m_bPrintToFile = 1;
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
     SetReportState(1);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
+    DropReportsReopening(frame);
 }
 
 std::string U8(const std::wstring& text)

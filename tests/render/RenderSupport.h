@@ -98,9 +98,9 @@ std::wstring CheckFolder();
 // it: printed on the PDF printer (the print dialog's OK pressed), previewed
 // (screenshot artefact) and written as RTF. The object is handed to the
 // view, which owns it from then on.
-void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report);
-void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot);
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report);
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report);
+void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report);
 
 // UTF-8 of a text, for messages.
 std::string U8(const std::wstring& text);
