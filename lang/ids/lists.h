@@ -10,7 +10,7 @@
 #define IDS_LIST_NOTES                7313
 #define IDS_LIST_SOURCES              7317
 #define IDS_LIST_CITATIONS            7181
-#define IDS_LIST_SOURCE_TEXT          4756    // captions of the source block
+#define IDS_LIST_SOURCE_TEXT          4756    // captions of the source block (texts in search.rc)
 #define IDS_LIST_SOURCE_NOTES         4757
 #define IDS_LIST_CITATIONS_CAPTION    5336
 #define IDS_LIST_PAGE_STATUS          7323    // printf: %d, the page being measured

@@ -126,7 +126,11 @@ void CListPrintObject::ResetColumns(int y)
 
 int CListPrintObject::GetLowestColumnTop() const
 {
-    int lowest = 0;
+    // An entry continued from a page before lies partly above the page
+    // (y above 0), so the columns are not capped at 0; none gives 0.
+    if (m_columns.empty())
+        return 0;
+    int lowest = m_columns.front()->m_y;
     for (const auto& c : m_columns)
         lowest = std::min(lowest, c->m_y);
     return lowest;

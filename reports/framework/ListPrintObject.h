@@ -73,7 +73,7 @@ public:
     int GetColumnCount() const { return (int)m_columns.size(); }
     void DeleteColumns() { m_columns.clear(); }
     void ResetColumns(int y);
-    // The smallest y over all columns, starting from 0.
+    // The smallest y over all columns; 0 without columns.
     int GetLowestColumnTop() const;
 
     // ---- Fonts ----

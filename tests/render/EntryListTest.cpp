@@ -290,7 +290,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     };
     for (const Kind& k : kinds) {
         TextLog printed;
-        PrintThroughView(view, frame, k.make(&printed));
+        PrintThroughView(view, frame, k.make(&printed), 0);
         ASSERT_GE(printed.pages.size(), 1u) << U8(k.key);
         const std::wstring page = Joined(printed.pages[0]);
         for (size_t i = 1; i < k.texts.size(); ++i)
@@ -300,7 +300,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         const std::wstring path = CheckFolder() + L"\\" + k.key + L".rtf";
         ::DeleteFileW(path.c_str());
         g_rtfPath = path;
-        WriteRtfThroughView(view, frame, k.make(&written));
+        WriteRtfThroughView(view, frame, k.make(&written), 0);
         g_rtfPath.clear();
         const std::string bytes = testpaths::ReadFileBytes(path);
         ASSERT_FALSE(bytes.empty()) << U8(k.key);

@@ -132,17 +132,22 @@ void WriteCheckSpec(const CheckSpec& spec)
 
 namespace {
 
-void PressOk(int tries = 100)
+void PressOk(int tries = 200)
 {
     uitest::RunSoon([tries] {
-        std::vector<HWND> dialogs = uitest::ThreadDialogs();
-        if (dialogs.empty() && tries > 0) {
+        // The print dialog is the one with the printer list (a report's
+        // own progress window may come first).
+        HWND print = nullptr;
+        for (HWND h : uitest::ThreadDialogs())
+            if (::GetDlgItem(h, 1139))
+                print = h;
+        if (!print && tries > 0) {
             ::Sleep(50);
             PressOk(tries - 1);
             return;
         }
-        if (!dialogs.empty())
-            ::SendMessageW(dialogs.front(), WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(dialogs.front(), IDOK));
+        if (print)
+            ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK));
     });
 }
 
@@ -158,10 +163,10 @@ void DropReportsReopening(CFrameWnd* frame)
 
 } // namespace
 
-void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)
 {
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
-    SetReportState(1);
+    SetReportState(state);
     PressOk();
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
@@ -189,11 +194,11 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, con
     view->SendMessage(kMsgSetPrintObject, 0);
 }
 
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)
 {
     report->m_bPrintToFile = 1;
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
-    SetReportState(1);
+    SetReportState(state);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
     DropReportsReopening(frame);
