@@ -9,6 +9,7 @@
 #include "collect/FamilyGroupCollect.h"
 #include "collect/ListCollect.h"
 #include "collect/PedigreeCollect.h"
+#include "collect/RegisterCollect.h"
 #include "collect/ScrapbookCollect.h"
 #include "collect/SummaryCollect.h"
 
@@ -34,5 +35,6 @@ void FreeAllCollections()
     FreeScrapbookCollection();
     FreeBookCollection();
     FreeListCollection();
+    FreeRegisterBook();   // and the book collection state
     FreeCalendarCollection();
 }
