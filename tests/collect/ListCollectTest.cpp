@@ -44,7 +44,7 @@ TEST(ListCollect, NameSortKeysAndTheirOrder)
     } cases[] = {
         {L"Ann Beth /Cole/", L"COLE ANN BE"},
         {L"Ana Mar\u00EDa /de la Rosa/", L"DE LA ROSA ANA MA"},                  // runs of blanks made one
-        {L"Jo /Abcdefghijklmnopqrst/", L"ABCDEFGHIJKLMNOP JO"},                    // surname cut to 16 units
+        {L"Jo /Abcdefghijklmnopqrst/", L"ABCDEFGHIJKLMNOPJO"},                     // surname cut to 16 units, filling them
         {L"Ann", L" ANN"},                                                         // no surname: one blank first
         {L"Hans /Stra\u00DFe/", L"STRASSE HANS"},                                  // sharp s upper-cased to SS
     };
