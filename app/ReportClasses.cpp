@@ -9,6 +9,7 @@
 #include "render/ChartBox.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
+#include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
 
@@ -35,4 +36,9 @@ void InstallReportClasses()
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,
                           [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
+    RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
+    RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
+    RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });
+    // The citation list's mode is the source the user chose.
+    RegisterReportFactory(kReportCitationList, [](int source) -> CPrintObject* { return new CCitationListReport(source); });
 }
