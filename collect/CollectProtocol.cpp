@@ -55,7 +55,8 @@ void SplitFixedName(const wchar_t* fixedName, std::wstring& stem, std::wstring& 
     ext = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
 }
 
-// The cause of the class library's file errors for a system error.
+} // namespace
+
 int CauseOfError(DWORD error)
 {
     switch (error) {
@@ -71,8 +72,6 @@ int CauseOfError(DWORD error)
     default: return 1;
     }
 }
-
-} // namespace
 
 CollectFolderChooser SetCollectFolderChooser(CollectFolderChooser chooser)
 {

@@ -138,6 +138,9 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
                          uint64_t need, int32_t highest, int recordSize);
 // Free bytes asked of a per-record file: (highest / 50 + 1) x 50 x size.
 uint64_t PerRecordFileSize(int32_t highest, int recordSize);
+// The cause of the class library's file errors (ShowFileError) for a
+// system error.
+int CauseOfError(DWORD error);
 // Tells a failed write of a temp file once per collection (file error with
 // the report name and role); later calls of the same collection are silent.
 void ReportTempWriteError(const CollectStart& start, DWORD error);

@@ -34,5 +34,6 @@
 #include "lang/ids/notes.h"
 #include "lang/ids/eventtypes.h"
 #include "lang/ids/render.h"
+#include "lang/ids/customreport.h"
 
 #endif
