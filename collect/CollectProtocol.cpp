@@ -3,6 +3,7 @@
 #include "collect/CollectProtocol.h"
 
 #include "afx/ByteOrder.h"
+#include "base/BitArray.h"
 #include "base/CoreServices.h"
 #include "base/DiskSort.h"
 #include "db/engine/K5.h"
@@ -426,6 +427,28 @@ BOOL PumpProgressMessages(HWND dlg)
 bool PostCollectContinue(HWND dlg)
 {
     return g_ReportRunning && PostMessageW(dlg, WM_REPORT_CONTINUE, 0, 0);
+}
+
+bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+                        const std::function<bool(int32_t)>& visit)
+{
+    const int32_t end = selection.GetBitCount();
+    int visited = 0;
+    while (next < end) {
+        const int32_t rin = next++;
+        if (!selection.GetBit(rin))
+            continue;
+        if (!visit(rin)) {
+            next = end;
+            return true;
+        }
+        if (++visited >= perSlice) {
+            PumpProgressMessages(dlg);
+            PostCollectContinue(dlg);
+            return false;
+        }
+    }
+    return true;
 }
 
 void PostCollectDone(HWND dlg, int first, int second)

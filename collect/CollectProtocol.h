@@ -36,11 +36,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/TempFiles.h"
+
+class CBitArray;
 
 // Private messages of the sliced workers' progress dialog.
 const UINT WM_REPORT_CONTINUE = 0x808A;   // call the worker again
@@ -199,6 +202,13 @@ void SetCollectCounter(HWND dlg, int value);
 BOOL PumpProgressMessages(HWND dlg);
 // Posts WM_REPORT_CONTINUE while running; true when posted.
 bool PostCollectContinue(HWND dlg);
+// Walks the set bits of a selection from `next` on (advancing it), calling
+// visit for each RIN; visit's false ends the walk. After perSlice visits it
+// lets the dialog's messages through and posts a continuation, so a
+// selection with few hits never freezes the dialog: false. True when the
+// walk is over.
+bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+                        const std::function<bool(int32_t)>& visit);
 // Posts WM_REPORT_DONE with the two results.
 void PostCollectDone(HWND dlg, int first, int second);
 

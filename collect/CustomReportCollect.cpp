@@ -206,21 +206,11 @@ public:
     bool Start(HWND dlg) override { return Continue(dlg); }
     bool Continue(HWND dlg) override
     {
-        const int32_t end = g_custom.selection->GetBitCount();
-        int examined = 0;
-        while (g_custom.nextRin < end) {
-            const int32_t rin = g_custom.nextRin++;
-            if (!g_custom.selection->GetBit(rin))
-                continue;
-            if (!WriteRowsOf(dlg, rin))
-                return true;
-            if (++examined >= kIndividualsPerSlice) {
-                PumpProgressMessages(dlg);
-                if (g_ReportRunning)
-                    PostCollectContinue(dlg);
-                return false;
-            }
-        }
+        if (!WalkSelectionSlice(dlg, *g_custom.selection, g_custom.nextRin, kIndividualsPerSlice,
+                                [dlg](int32_t rin) { return WriteRowsOf(dlg, rin); }))
+            return false;
+        if (g_custom.failed)
+            return true;
         if (!SortRows()) {
             ReportTempWriteError(kStart, GetLastError());
             g_custom.failed = true;

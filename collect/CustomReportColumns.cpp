@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -174,6 +175,17 @@ std::unique_ptr<CUserEvent> FindUserEvent(const CIndividual& ind, const CString&
         n = ev->GetNextEvent();
     }
     return nullptr;
+}
+
+// The first text; when it is empty, the second, marked with "*" on display.
+std::wstring OrElseMarked(const std::wstring& first, const std::function<std::wstring()>& second, bool sortMode)
+{
+    if (!first.empty())
+        return first;
+    std::wstring s = second();
+    if (!s.empty() && !sortMode)
+        s += L"*";
+    return s;
 }
 
 bool AnyCitation(const CIndividual& ind)
@@ -364,18 +376,12 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
     }
     case 6009: return DateColumn(ind.GetBirth().GetDate(), sortMode);
     case 6010: return PlaceColumn(ind.GetBirth(), sortMode);
-    case 6011: {
-        std::wstring s = DateColumn(ind.GetBirth().GetDate(), sortMode);
-        if (s.empty() && !(s = DateColumn(ind.GetChristening().GetDate(), sortMode)).empty() && !sortMode)
-            s += L"*";
-        return s;
-    }
-    case 6012: {
-        std::wstring s = PlaceColumn(ind.GetBirth(), sortMode);
-        if (s.empty() && !(s = PlaceColumn(ind.GetChristening(), sortMode)).empty() && !sortMode)
-            s += L"*";
-        return s;
-    }
+    case 6011:
+        return OrElseMarked(DateColumn(ind.GetBirth().GetDate(), sortMode),
+                            [&] { return DateColumn(ind.GetChristening().GetDate(), sortMode); }, sortMode);
+    case 6012:
+        return OrElseMarked(PlaceColumn(ind.GetBirth(), sortMode),
+                            [&] { return PlaceColumn(ind.GetChristening(), sortMode); }, sortMode);
     case 6013: return DateColumn(ind.GetChristening().GetDate(), sortMode);
     case 6014: return PlaceColumn(ind.GetChristening(), sortMode);
     case 6015: return g_marriageHeld ? Number(mar.GetRecordNumber()) : std::wstring();
@@ -396,18 +402,12 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
     }
     case 6020: return DateColumn(ind.GetDeath().GetDate(), sortMode);
     case 6021: return PlaceColumn(ind.GetDeath(), sortMode);
-    case 6022: {
-        std::wstring s = DateColumn(ind.GetDeath().GetDate(), sortMode);
-        if (s.empty() && !(s = DateColumn(ind.GetBurial().GetDate(), sortMode)).empty() && !sortMode)
-            s += L"*";
-        return s;
-    }
-    case 6023: {
-        std::wstring s = PlaceColumn(ind.GetDeath(), sortMode);
-        if (s.empty() && !(s = PlaceColumn(ind.GetBurial(), sortMode)).empty() && !sortMode)
-            s += L"*";
-        return s;
-    }
+    case 6022:
+        return OrElseMarked(DateColumn(ind.GetDeath().GetDate(), sortMode),
+                            [&] { return DateColumn(ind.GetBurial().GetDate(), sortMode); }, sortMode);
+    case 6023:
+        return OrElseMarked(PlaceColumn(ind.GetDeath(), sortMode),
+                            [&] { return PlaceColumn(ind.GetBurial(), sortMode); }, sortMode);
     case 6024: return DateColumn(ind.GetBurial().GetDate(), sortMode);
     case 6025: return PlaceColumn(ind.GetBurial(), sortMode);
     case 6026:

@@ -23,18 +23,9 @@
 
 using collecttest::Day;
 using collecttest::EntryFamily;
+using collecttest::Selection;
 
 namespace {
-
-struct Selection {
-    CBitArray bits;
-    explicit Selection(std::initializer_list<LONG> rins)
-    {
-        bits.Init(64);
-        for (LONG r : rins)
-            bits.SetBit(r);
-    }
-};
 
 CustomReportColumn Column(int32_t id, const wchar_t* caption, int width = 0, const wchar_t* value = L"")
 {
