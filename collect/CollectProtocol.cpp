@@ -232,7 +232,7 @@ void ResetTempWriteError()
 // ---- Name indexes ----------------------------------------------------------------------
 
 std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
-                              int surnameUnits, int givenUnits)
+                              int surnameUnits, int givenUnits, bool zeroWhenNoSecond)
 {
     std::wstring key;
     auto part = [&key](const wchar_t* text, size_t width) {
@@ -246,6 +246,8 @@ std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
     part(surname, (size_t)surnameUnits);
     part(firstGiven, (size_t)givenUnits);
     part(secondGiven, 2);
+    if (zeroWhenNoSecond && (!secondGiven || !*secondGiven))
+        key[key.size() - 2] = L'\0';
     const size_t units = key.size();
     std::wstring collapsed;
     for (size_t i = 0; i < units; ++i) {

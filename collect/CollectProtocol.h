@@ -56,6 +56,7 @@ enum CollectorKind {
     kCollectorChart = 3,      // ancestry and descendancy charts
     kCollectorSummary = 4,    // individual summary
     kCollectorBook = 5,       // the Ahnentafel book and its web numbering
+    kCollectorList = 6,       // the lists of the Lists tab (collect/ListCollect.h)
 };
 
 // One printed page of a collection; each collector derives its own entry.
@@ -154,9 +155,11 @@ void ResetTempWriteError();
 // The sort key of a name: the surname upper-cased in the first surnameUnits
 // units, the first given name in the next givenUnits, the first two units
 // of the second given name; every run of blanks made one blank and the key
-// padded with blanks to surnameUnits + givenUnits + 2 units.
+// padded with blanks to surnameUnits + givenUnits + 2 units. With
+// zeroWhenNoSecond a missing second given name puts U+0000 (which sorts
+// before every character) in its first unit.
 std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
-                              int surnameUnits, int givenUnits);
+                              int surnameUnits, int givenUnits, bool zeroWhenNoSecond = false);
 
 // How an index file of fixed rows with a leading key is sorted.
 struct IndexSortLayout {

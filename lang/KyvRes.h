@@ -35,5 +35,6 @@
 #include "lang/ids/eventtypes.h"
 #include "lang/ids/render.h"
 #include "lang/ids/customreport.h"
+#include "lang/ids/lists.h"
 
 #endif

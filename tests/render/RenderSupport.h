@@ -97,10 +97,12 @@ std::wstring CheckFolder();
 // A report run through the started program's active view as a user runs
 // it: printed on the PDF printer (the print dialog's OK pressed), previewed
 // (screenshot artefact) and written as RTF. The object is handed to the
-// view, which owns it from then on.
-void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report);
-void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot);
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report);
+// view, which owns it from then on. state: the report state of the run
+// (1 as from the Reports dialog; 0 for objects that would bring the
+// dialog back when the run ends).
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
+void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 
 // UTF-8 of a text, for messages.
 std::string U8(const std::wstring& text);
