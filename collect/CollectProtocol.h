@@ -36,11 +36,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/TempFiles.h"
+
+class CBitArray;
 
 // Private messages of the sliced workers' progress dialog.
 const UINT WM_REPORT_CONTINUE = 0x808A;   // call the worker again
@@ -139,6 +142,9 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
                          uint64_t need, int32_t highest, int recordSize);
 // Free bytes asked of a per-record file: (highest / 50 + 1) x 50 x size.
 uint64_t PerRecordFileSize(int32_t highest, int recordSize);
+// The cause of the class library's file errors (ShowFileError) for a
+// system error.
+int CauseOfError(DWORD error);
 // Tells a failed write of a temp file once per collection (file error with
 // the report name and role); later calls of the same collection are silent.
 void ReportTempWriteError(const CollectStart& start, DWORD error);
@@ -199,6 +205,13 @@ void SetCollectCounter(HWND dlg, int value);
 BOOL PumpProgressMessages(HWND dlg);
 // Posts WM_REPORT_CONTINUE while running; true when posted.
 bool PostCollectContinue(HWND dlg);
+// Walks the set bits of a selection from `next` on (advancing it), calling
+// visit for each RIN; visit's false ends the walk. After perSlice visits it
+// lets the dialog's messages through and posts a continuation, so a
+// selection with few hits never freezes the dialog: false. True when the
+// walk is over.
+bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+                        const std::function<bool(int32_t)>& visit);
 // Posts WM_REPORT_DONE with the two results.
 void PostCollectDone(HWND dlg, int first, int second);
 

@@ -35,6 +35,7 @@
 #include "lang/ids/eventtypes.h"
 #include "lang/ids/render.h"
 #include "lang/ids/charts.h"
+#include "lang/ids/customreport.h"
 #include "lang/ids/lists.h"
 
 #endif
