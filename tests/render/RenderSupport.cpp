@@ -119,19 +119,19 @@ std::wstring CheckFolder()
     return folder;
 }
 
-void WriteCheckSpec(const CheckSpec& spec)
+void WriteExpectedTexts(const ExpectedTexts& expect)
 {
-    std::wstring text = L"job: " + spec.job + L"\nartefact: " + spec.artefact + L"\nolder: " +
-                        std::to_wstring(spec.older) + L"\n";
-    if (spec.pages)
-        text += L"pages: " + std::to_wstring(spec.pages) + L"\n";
-    if (spec.tileColumns)
-        text += L"tile: " + std::to_wstring(spec.tileColumns) + L" " + std::to_wstring(spec.tileRows) + L"\n";
-    for (const std::wstring& t : spec.pdfTexts)
+    std::wstring text = L"job: " + expect.job + L"\nartefact: " + expect.artefact + L"\nolder: " +
+                        std::to_wstring(expect.older) + L"\n";
+    if (expect.pages)
+        text += L"pages: " + std::to_wstring(expect.pages) + L"\n";
+    if (expect.tileColumns)
+        text += L"tile: " + std::to_wstring(expect.tileColumns) + L" " + std::to_wstring(expect.tileRows) + L"\n";
+    for (const std::wstring& t : expect.pdfTexts)
         text += L"pdf: " + t + L"\n";
-    for (const std::wstring& t : spec.rtfTexts)
+    for (const std::wstring& t : expect.rtfTexts)
         text += L"rtf: " + t + L"\n";
-    testpaths::WriteFileBytes(CheckFolder() + L"\\" + spec.key + L".txt", U8(text));
+    testpaths::WriteFileBytes(CheckFolder() + L"\\" + expect.key + L".txt", U8(text));
 }
 
 namespace {

@@ -86,14 +86,14 @@ bool PageHas(const Page& page, const std::wstring& part);
 // build/render-check/<key>.txt: the print job's title, the texts the PDF
 // and the RTF file must hold, and the artefact name of their first pages;
 // the RTF file is build/render-check/<key>.rtf.
-struct CheckSpec {
+struct ExpectedTexts {
     std::wstring key, job, artefact;
     int older = 0;   // the job is the n-th newest of its title (0: the newest)
     int pages = 0;   // the page count both PDFs must have (0: not checked)
     int tileColumns = 0, tileRows = 0;   // a wall chart: the artefact joins all pages
     std::vector<std::wstring> pdfTexts, rtfTexts;
 };
-void WriteCheckSpec(const CheckSpec& spec);
+void WriteExpectedTexts(const ExpectedTexts& expect);
 std::wstring CheckFolder();
 
 // A report run through the started program's active view as a user runs
