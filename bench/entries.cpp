@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     size_t chars[2] = {0, 0};
     int entries = 0;
     QueryPerformanceCounter(&t0);
+    const EntrySettingsRun run;   // as a collection run holds one
     for (LONG rin = 1; rin <= highest; ++rin) {
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);

@@ -536,6 +536,7 @@ namespace {
 int CollectAhnentafelBook(const AhnentafelOptions& options)
 {
     const BookFontsInUse fonts;
+    const EntrySettingsRun settings;   // the web settings read once for the run
     FreeAllCollections();
     ResetTempWriteError();
     g_book = BookState();

@@ -30,32 +30,34 @@ namespace {
 
 using texthelp::Str;
 
-// The section Web settings read once for the whole of one builder call
-// (nested calls share them): a long web export reads the profile per
-// person, not per sentence.
+// The section Web settings kept while a builder call or a collection run
+// lasts (EntrySettingsRun; they nest): read at their first use, read again
+// after any settings write (the profile's write count moved), so a long run
+// reads the profile once, not per person.
 struct WebSettingsCache {
     int depth = 0;
-    bool haveDoName = false, havePrefix = false;   // read at their first use in the call
+    unsigned long writes = 0;                      // the profile's write count when read
+    bool haveDoName = false, havePrefix = false;   // read since the run began
     int doName = 0;
     std::wstring prefix;
 };
 WebSettingsCache g_web;
 
-class WebSettingsScope {
-public:
-    WebSettingsScope()
-    {
-        if (g_web.depth++ == 0)
-            g_web.haveDoName = g_web.havePrefix = false;
+// False outside a run; inside one, forgets what was read before a write.
+bool KeepWebSettings()
+{
+    if (!g_web.depth)
+        return false;
+    if (g_web.writes != ProfileWriteCount()) {
+        g_web.writes = ProfileWriteCount();
+        g_web.haveDoName = g_web.havePrefix = false;
     }
-    ~WebSettingsScope() { --g_web.depth; }
-    WebSettingsScope(const WebSettingsScope&) = delete;
-    WebSettingsScope& operator=(const WebSettingsScope&) = delete;
-};
+    return true;
+}
 
 int DoName()
 {
-    if (!g_web.depth)
+    if (!KeepWebSettings())
         return GetWebDoName();
     if (!g_web.haveDoName)
         g_web.doName = GetWebDoName(), g_web.haveDoName = true;
@@ -64,7 +66,7 @@ int DoName()
 
 std::wstring FilePrefix()
 {
-    if (!g_web.depth)
+    if (!KeepWebSettings())
         return GetWebFilePrefix();
     if (!g_web.havePrefix)
         g_web.prefix = GetWebFilePrefix(), g_web.havePrefix = true;
@@ -428,7 +430,7 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
                          const std::vector<LineageItem>* lineage, int linkPage, int32_t linkRin,
                          const EntryTextOptions& o)
 {
-    const WebSettingsScope web;
+    const EntrySettingsRun web;
     (void)entryNumber;
     out.clear();
     CIndividual p;
@@ -509,7 +511,7 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
 int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int marriageNumber,
                             const EntryTextOptions& o)
 {
-    const WebSettingsScope web;
+    const EntrySettingsRun web;
     if (mrin == 0)
         return -1;
     out.clear();
@@ -731,7 +733,7 @@ void BuildChildrenHeading(int32_t mrin, int named, std::wstring& out, int capita
 void BuildBookChildDetails(int32_t rin, std::wstring& out, int numberOption, int capitalise, int mode,
                            int hideLiving)
 {
-    const WebSettingsScope web;
+    const EntrySettingsRun web;
     out.clear();
     CIndividual c;
     if (!LoadIndividual(rin, c))
@@ -830,6 +832,14 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
     }
     out += html ? L"</SUP>" : L"</S>";
 }
+
+EntrySettingsRun::EntrySettingsRun()
+{
+    if (g_web.depth++ == 0)
+        g_web.haveDoName = g_web.havePrefix = false;
+}
+
+EntrySettingsRun::~EntrySettingsRun() { --g_web.depth; }
 
 int GetWebDoName()
 {

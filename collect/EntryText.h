@@ -118,6 +118,18 @@ void FormatCitationMark(const std::vector<int>& numbers, std::wstring& out, int 
 int GetWebDoName();
 std::wstring GetWebFilePrefix();
 
+// While one lives (they nest), the builders read the section Web settings
+// once and keep them, reading again only after a settings write; a
+// collection run holds one over all its persons. Outside, every builder
+// call reads them once.
+class EntrySettingsRun {
+public:
+    EntrySettingsRun();
+    ~EntrySettingsRun();
+    EntrySettingsRun(const EntrySettingsRun&) = delete;
+    EntrySettingsRun& operator=(const EntrySettingsRun&) = delete;
+};
+
 // Every template id the builders and the ordinance sentences use, for the
 // check of a language library.
 std::vector<unsigned> GetEntryTemplateIds();

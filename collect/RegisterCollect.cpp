@@ -965,6 +965,7 @@ void AppendIndexPages()
 int CollectModifiedRegisterBook(const AhnentafelOptions& options)
 {
     const BookFontsInUse fonts;
+    const EntrySettingsRun settings;   // the web settings read once for the run
     FreeAllCollections();
     ResetTempWriteError();
     g_reg = RegisterState();

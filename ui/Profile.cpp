@@ -1,6 +1,6 @@
 // ui/Profile.cpp
 // The settings store over the application object's profile, and the
-// replaceable store every getter uses. Keeps (1) and (2) of Profile.h.
+// replaceable store every getter uses. Keeps (1)-(3) of Profile.h.
 #include "ui/Profile.h"
 
 #include "afx/WinApp.h"
@@ -9,6 +9,7 @@ namespace {
 
 CAppProfileStore g_appStore;
 IProfileStore* g_store = &g_appStore;
+unsigned long g_writes = 0;
 
 } // namespace
 
@@ -27,20 +28,35 @@ std::wstring CAppProfileStore::GetString(const wchar_t* section, const wchar_t* 
     return std::wstring((const wchar_t*)s, s.GetLength());
 }
 
-bool CAppProfileStore::WriteInt(const wchar_t* section, const wchar_t* key, int value)
+bool CAppProfileStore::StoreInt(const wchar_t* section, const wchar_t* key, int value)
 {
     CWinApp* app = AfxGetApp();
     return app && app->WriteProfileInt(section, key, value);
 }
 
-bool CAppProfileStore::WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value)
+bool CAppProfileStore::StoreString(const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
     CWinApp* app = AfxGetApp();
     return app && app->WriteProfileString(section, key, value);
 }
 
+bool IProfileStore::WriteInt(const wchar_t* section, const wchar_t* key, int value)
+{
+    ++g_writes;
+    return StoreInt(section, key, value);
+}
+
+bool IProfileStore::WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value)
+{
+    ++g_writes;
+    return StoreString(section, key, value);
+}
+
+unsigned long ProfileWriteCount() { return g_writes; }
+
 IProfileStore* SetProfileStore(IProfileStore* store)
 {
+    ++g_writes;  // keeps (3): the getters now read other values
     IProfileStore* old = g_store;
     g_store = store ? store : &g_appStore;
     return old;

@@ -9,7 +9,11 @@
 // Invariants:
 //  (1) a read of a missing value, or of a value of the other type, gives
 //      the default; no read or write failure is ever reported to the user;
-//  (2) writing a null text removes the value.
+//  (2) writing a null text removes the value;
+//  (3) every write through any store, and every change of the store the
+//      getters use, advances the write count (ProfileWriteCount), so a
+//      reader that keeps settings for a long run sees a value written
+//      meanwhile by comparing counts.
 // Calls: the class library's application profile.
 #ifndef KYV_UI_PROFILE_H
 #define KYV_UI_PROFILE_H
@@ -22,9 +26,14 @@ public:
     virtual ~IProfileStore() = default;
     virtual int GetInt(const wchar_t* section, const wchar_t* key, int def) = 0;
     virtual std::wstring GetString(const wchar_t* section, const wchar_t* key, const wchar_t* def) = 0;
-    virtual bool WriteInt(const wchar_t* section, const wchar_t* key, int value) = 0;
+    // Both writes advance the write count (3), then store.
+    bool WriteInt(const wchar_t* section, const wchar_t* key, int value);
     // A null value removes the key (2).
-    virtual bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value) = 0;
+    bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+
+protected:
+    virtual bool StoreInt(const wchar_t* section, const wchar_t* key, int value) = 0;
+    virtual bool StoreString(const wchar_t* section, const wchar_t* key, const wchar_t* value) = 0;
 };
 
 // The application object's profile; reads give the defaults and writes
@@ -33,9 +42,14 @@ class CAppProfileStore : public IProfileStore {
 public:
     int GetInt(const wchar_t* section, const wchar_t* key, int def) override;
     std::wstring GetString(const wchar_t* section, const wchar_t* key, const wchar_t* def) override;
-    bool WriteInt(const wchar_t* section, const wchar_t* key, int value) override;
-    bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value) override;
+
+protected:
+    bool StoreInt(const wchar_t* section, const wchar_t* key, int value) override;
+    bool StoreString(const wchar_t* section, const wchar_t* key, const wchar_t* value) override;
 };
+
+// How many settings writes and store changes there have been (3).
+unsigned long ProfileWriteCount();
 
 // The store every settings getter uses: the application's profile unless a
 // test installed another (null puts the application's back). Returns the

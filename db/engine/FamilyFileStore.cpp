@@ -7,6 +7,7 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -87,6 +88,7 @@ void CFamilyFileStore::CloseFile()
     if (m_snapshot) RollbackTransaction();
     m_damage.clear();
     m_texts.Clear();
+    ForgetNodeImages();
     m_nameFree.Invalidate();
     m_file.reset();
     m_cache = nullptr;
@@ -214,6 +216,7 @@ int CFamilyFileStore::LoadSegmentMap(int segment)
     map->Rebuild();
     if ((int)m_maps.size() <= segment) m_maps.resize(segment + 1);
     m_maps[segment] = std::move(map);
+    ForgetNodeImages();  // records may lie elsewhere now
     return 1;
 }
 
@@ -224,6 +227,7 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
     if (!file) return -2;
     m_cache = new CPageCacheFile(std::move(file), kCacheBytes);
     m_file.reset(m_cache);
+    ForgetNodeImages();
     m_damage.clear();
     m_accesses = 0;
 
@@ -275,6 +279,9 @@ int CFamilyFileStore::WriteAt(int64_t pos, const void* bytes, uint32_t len)
     if (!m_file || HasFailed()) return 0;
     ++m_accesses;
     if (m_readOnly) return 1;
+    // A write into an index-node block from outside the fixed-record calls
+    // (repair) leaves the node images behind; WriteFixedRecord keeps them.
+    if (!m_nodeImages.empty() && BlockTypeAt(pos) == kTypeIndexNode) ForgetNodeImages();
     return m_file->WriteAt(pos, bytes, len) ? 1 : 0;
 }
 
@@ -402,20 +409,63 @@ bool CFamilyFileStore::EnsureCapacity(int32_t n, int type, int perBlock)
     return ok;
 }
 
+// ---- Index-node images ----------------------------------------------------------
+
+// Node images are kept for the index node's own size and blocking only.
+static bool IsNodeImageCall(int type, int size, int perBlock)
+{
+    static const RecordTypeInfo* const node = FindRecordType(kTypeIndexNode);
+    return type == kTypeIndexNode && size == 16 && node && perBlock == node->perBlock;
+}
+
+void CFamilyFileStore::KeepNodeImage(int32_t n, const uint8_t* bytes)
+{
+    if (n < 1) return;
+    if ((size_t)n >= m_nodeImages.size()) {
+        const size_t size = std::max<size_t>((size_t)n + 1, m_nodeImages.size() * 3 / 2);
+        m_nodeImages.resize(size);
+        m_nodeKnown.resize(size, 0);
+    }
+    memcpy(m_nodeImages[(size_t)n].bytes, bytes, 16);
+    m_nodeKnown[(size_t)n] = 1;
+}
+
+void CFamilyFileStore::ForgetNodeImages()
+{
+    m_nodeImages.clear();
+    m_nodeImages.shrink_to_fit();
+    m_nodeKnown.clear();
+    m_nodeKnown.shrink_to_fit();
+}
+
 int CFamilyFileStore::ReadFixedRecord(uint8_t* buf, int size, int32_t n, int type, int perBlock)
 {
+    const bool image = IsNodeImageCall(type, size, perBlock);
+    if (image && n > 0 && (size_t)n < m_nodeKnown.size() && m_nodeKnown[(size_t)n]) {
+        ++m_accesses;
+        memcpy(buf, m_nodeImages[(size_t)n].bytes, 16);
+        return 1;
+    }
     const int64_t pos = RecordOffset(n, type, size, perBlock);
     if (pos == 0 || !m_file || m_file->ReadAt(pos, buf, (uint32_t)size) != (uint32_t)size) {
         memset(buf, 0, (size_t)size);
         return 0;
     }
+    if (image) KeepNodeImage(n, buf);
     return 1;
 }
 
 int CFamilyFileStore::WriteFixedRecord(const uint8_t* buf, int size, int32_t n, int type, int perBlock)
 {
     const int64_t pos = RecordOffset(n, type, size, perBlock);
-    if (pos == 0 || !WriteAt(pos, buf, (uint32_t)size)) return 0;
+    if (pos == 0 || !m_file || HasFailed()) return 0;
+    ++m_accesses;
+    if (m_readOnly) {  // as WriteAt: nothing written, nothing kept
+        m_modified = 1;
+        return 1;
+    }
+    if (!m_file->WriteAt(pos, buf, (uint32_t)size)) return 0;
+    if (IsNodeImageCall(type, size, perBlock)) KeepNodeImage(n, buf);
     m_modified = 1;
     return 1;
 }

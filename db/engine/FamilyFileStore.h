@@ -687,6 +687,18 @@ protected:
     CTextCache m_texts;      // see CachedSortName
     std::wstring m_uncached;  // the last text decoded but not kept
     CNameFreeIndex m_nameFree;  // mirror of the name free list (NameFreeIndex.h)
+    // The alphabetical-index nodes (16 bytes, by number) as last read or
+    // written through the fixed-record calls, so the tree walks of every
+    // insertion and of the alphabetical order skip the block lookup and
+    // the page cache. Forgotten wholly when the file closes, a transaction
+    // is rolled back, or a raw write lands in a node block.
+    struct NodeImage {
+        uint8_t bytes[16];
+    };
+    std::vector<NodeImage> m_nodeImages;
+    std::vector<uint8_t> m_nodeKnown;  // nonzero: m_nodeImages[n] holds node n
+    void KeepNodeImage(int32_t n, const uint8_t* bytes);
+    void ForgetNodeImages();
 
 private:
     // One segment map: the raw map block and the block numbers grouped by

@@ -286,7 +286,12 @@ int CFamilyFileStore::WriteWordAt(int32_t pos, int32_t value, int offset)
 {
     const int64_t at = (int64_t)pos + offset;
     if (at <= 0 || at > geo::kEndOfRange) return 0;
-    ForgetText(pos);
+    // A pool string's text and kind lie past its three link words, and its
+    // decoded text does not depend on them: a new link keeps it. A name
+    // record's sort name is held only while its links are sound.
+    const int type = BlockTypeAt(pos);
+    if (!((type == kTypePoolA || type == kTypePoolB) && offset >= 0 && offset + 4 <= poolrec::kKind))
+        ForgetText(pos);
     if (m_nameFree.Holds(pos)) m_nameFree.Invalidate();
     uint8_t bytes[4];
     le::PutI32LE(bytes, value);

@@ -26,7 +26,7 @@ CPageCacheFile::Page* CPageCacheFile::Reclaim()
     Page* fallback = nullptr;
     for (size_t step = 0, steps = std::min<size_t>(n, 1024); step < steps; ++step) {
         if (m_hand >= n) m_hand = 0;
-        Page* p = m_ring[m_hand++].get();
+        Page* p = m_ring[m_hand++];
         if (p->dirty) continue;
         if (p->referenced) {
             p->referenced = false;
@@ -38,7 +38,7 @@ CPageCacheFile::Page* CPageCacheFile::Reclaim()
     if (fallback) return Detach(fallback);
     if (m_hold || !WriteBack()) return nullptr;  // a hold keeps its pages (3)
     if (m_hand >= n) m_hand = 0;
-    return Detach(m_ring[m_hand++].get());
+    return Detach(m_ring[m_hand++]);
 }
 
 // Takes a cached page out of the table (it stays in the ring for reuse).
@@ -47,6 +47,24 @@ CPageCacheFile::Page* CPageCacheFile::Detach(Page* page)
     m_table[(size_t)page->index] = nullptr;
     if (m_last == page) m_last = nullptr;
     return page;
+}
+
+CPageCacheFile::Page* CPageCacheFile::NewPage()
+{
+    if (!m_spare.empty()) {
+        Page* page = m_spare.back();
+        m_spare.pop_back();
+        return page;
+    }
+    // Slabs of 4, 8, ... up to 256 pages (1 MB): an open that reads a few
+    // pages takes a few.
+    const size_t slabPages = std::min<size_t>((size_t)4 << std::min<size_t>(m_slabs.size(), 6), 256);
+    if (m_slabs.empty() || m_slabUsed == m_slabSize) {
+        m_slabs.emplace_back(new Page[slabPages]);
+        m_slabSize = slabPages;
+        m_slabUsed = 0;
+    }
+    return &m_slabs.back()[m_slabUsed++];
 }
 
 CPageCacheFile::Page* CPageCacheFile::GetPage(int64_t index, bool wholeWrite)
@@ -63,8 +81,8 @@ CPageCacheFile::Page* CPageCacheFile::GetPage(int64_t index, bool wholeWrite)
     }
     Page* page = m_ring.size() >= m_maxPages ? Reclaim() : nullptr;
     if (!page) {
-        m_ring.emplace_back(new Page);
-        page = m_ring.back().get();
+        page = NewPage();
+        m_ring.push_back(page);
         page->slot = m_ring.size() - 1;
     }
     const int64_t start = index * kPageSize;
@@ -209,16 +227,18 @@ void CPageCacheFile::DropHold()
     m_writeBack = m_holdWriteBack;
 }
 
-// Takes a page out of the cache altogether (its memory is freed).
+// Takes a page out of the cache altogether (its memory waits for reuse).
 void CPageCacheFile::Forget(Page* page)
 {
     Detach(page);
     const size_t slot = page->slot;
     if (slot + 1 != m_ring.size()) {
-        m_ring[slot] = std::move(m_ring.back());
+        m_ring[slot] = m_ring.back();
         m_ring[slot]->slot = slot;
     }
     m_ring.pop_back();
+    page->dirty = false;
+    m_spare.push_back(page);
 }
 
 bool CPageCacheFile::Flush()

@@ -88,7 +88,15 @@ private:
     std::vector<Page*> m_table;
     // Every cached page, swept by the clock hand to find the page to drop
     // (the least recently used, nearly).
-    std::vector<std::unique_ptr<Page>> m_ring;
+    std::vector<Page*> m_ring;
+    // The pages' memory, taken from the heap a large block at a time (a
+    // page apiece costs an allocation per 4 KB of file read); pages a
+    // dropped hold gave up wait in m_spare for reuse.
+    Page* NewPage();
+    std::vector<std::unique_ptr<Page[]>> m_slabs;
+    size_t m_slabSize = 0;            // pages of the last slab
+    size_t m_slabUsed = 0;            // pages handed out of it
+    std::vector<Page*> m_spare;
     size_t m_hand = 0;
     std::vector<Page*> m_dirty;       // waiting pages, in the order changed
     Page* m_last = nullptr;           // the page of the last access

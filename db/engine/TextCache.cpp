@@ -10,9 +10,12 @@ constexpr size_t kMaxEntries = 4u << 20;     // then everything is dropped ...
 constexpr size_t kMaxChunks = 128;           // ... or at 64 MB of texts
 } // namespace
 
+// The top bits of a 64-bit product: file positions are multiples of small
+// powers of two, whose low bits would crowd a few slots.
 size_t CTextCache::Slot(int32_t pos) const
 {
-    return (size_t)(((uint32_t)pos * 2654435761u) ^ ((uint32_t)pos >> 16)) & (m_table.size() - 1);
+    const int bits = __builtin_ctzll((unsigned long long)m_table.size());
+    return (size_t)(((uint64_t)(uint32_t)pos * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
 CTextCache::Text CTextCache::Find(int32_t pos) const

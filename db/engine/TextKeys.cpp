@@ -172,11 +172,28 @@ int PrimaryKeyOf(const wchar_t* text, int length, uint8_t* out)
     return used;
 }
 
+// memcmp's sign over n bytes, eight at a time: the keys are compared on
+// every level of every tree walk, and the runtime library's memcmp goes a
+// byte at a time.
+static int CompareKeyBytes(const uint8_t* a, const uint8_t* b, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
 // 1 or 2 when the primary keys decide, 0 when the full comparison must.
 static int ComparePrimaryKeys(const KeyedText& a, const KeyedText& b)
 {
     if (a.keyLength < 0 || b.keyLength < 0 || !a.key || !b.key) return 0;
-    const int c = memcmp(a.key, b.key, (size_t)std::min(a.keyLength, b.keyLength));
+    const int c = CompareKeyBytes(a.key, b.key, (size_t)std::min(a.keyLength, b.keyLength));
     if (c != 0) return c > 0 ? 1 : 2;
     if (a.keyLength != b.keyLength) return a.keyLength > b.keyLength ? 1 : 2;
     return 0;

@@ -457,11 +457,18 @@ TEST(EntryText, PrivatePersonsModesAndEscaping)
     o.nameSuffix = L" *";
     wchar_t expected[128];
     swprintf(expected, 128, L"<b><a name=\"%ld\"></a>%ls</b> *", (long)young, Str(IDS_ENTRY_PRIVATE).GetString());
-    EXPECT_EQ(expected, Text(young, o)) << "a private person: the name part alone";
-    Profile().WriteInt(L"Web", L"DoName", 1);
-    swprintf(expected, 128, L"<b><a name=\"%ld\"></a>Mia Ny</b> *", (long)young);
-    EXPECT_EQ(expected, Text(young, o)) << "DoName shows the name, still nothing else";
-    Profile().WriteInt(L"Web", L"DoName", 0);
+    const std::wstring hidden = expected;
+    EXPECT_EQ(hidden, Text(young, o)) << "a private person: the name part alone";
+    {
+        // A run keeps the settings it read, yet sees one written meanwhile.
+        const EntrySettingsRun run;
+        EXPECT_EQ(hidden, Text(young, o));
+        Profile().WriteInt(L"Web", L"DoName", 1);
+        swprintf(expected, 128, L"<b><a name=\"%ld\"></a>Mia Ny</b> *", (long)young);
+        EXPECT_EQ(expected, Text(young, o)) << "DoName shows the name, still nothing else";
+        Profile().WriteInt(L"Web", L"DoName", 0);
+        EXPECT_EQ(hidden, Text(young, o));
+    }
 
     // Names with markup, ampersands, quotes and an escape character.
     const LONG odd = f.Person(L"A<b>\"&\x1B /Q&A/", 'M');

@@ -30,13 +30,15 @@ public:
         auto it = texts.find(Name(section, key));
         return it == texts.end() ? (def ? def : L"") : it->second;
     }
-    bool WriteInt(const wchar_t* section, const wchar_t* key, int value) override
+
+protected:
+    bool StoreInt(const wchar_t* section, const wchar_t* key, int value) override
     {
         writes.push_back(Name(section, key));
         ints[Name(section, key)] = value;
         return true;
     }
-    bool WriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value) override
+    bool StoreString(const wchar_t* section, const wchar_t* key, const wchar_t* value) override
     {
         writes.push_back(Name(section, key));
         if (value)
@@ -47,6 +49,8 @@ public:
         }
         return true;
     }
+
+public:
     static std::wstring Name(const wchar_t* section, const wchar_t* key)
     {
         return std::wstring(section) + L"/" + key;
