@@ -116,6 +116,28 @@ TEST(Transaction, RollbackLeavesFileLogAndMemoryAsBefore)
     EXPECT_EQ(f.View(), after);
 }
 
+// Names added in a transaction and rolled back leave nothing in the walks
+// of later insertions: the same change afterwards builds the family, and
+// its alphabetical order, exactly as in a file that never saw them.
+TEST(Transaction, AfterARollbackTheIndexIsBuiltAsWithoutIt)
+{
+    std::wstring plain;
+    {
+        TxFamily f;
+        f.Change();
+        plain = f.View();
+    }
+    TxFamily f;
+    ASSERT_EQ(K5_BeginTransaction(), 1);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_GT(f.Person(i % 2 ? L"Aaron /Zeta/" : L"Ørjan /Ål/", 'M'), 0);
+        ASSERT_GT(f.Person(L"Bea /Alpha/", 'F'), 0);
+    }
+    ASSERT_EQ(K5_RollbackTransaction(), 1);
+    f.Change();
+    EXPECT_EQ(f.View(), plain);
+}
+
 TEST(Transaction, CommitWritesPagesAndHeldLogLines)
 {
     TxFamily f;
