@@ -99,6 +99,11 @@ int main(int argc, char** argv)
         ++entries;
     printf("web numbering, 10 generations: %d entries, %u numbers, %d pages %.3f s\n", entries,
            g_RegisterNextNumber - 1, webPages, Seconds(t0, t1, f));
+    web.index = 0;
+    QueryPerformanceCounter(&t0);
+    CollectModifiedRegisterBook(web);
+    QueryPerformanceCounter(&t1);
+    printf("the same without index: %.3f s\n", Seconds(t0, t1, f));
 
     HDC dc = PrinterContext();
     if (!dc) {
@@ -124,6 +129,24 @@ int main(int argc, char** argv)
                "%d child lines %.3f s (aim < 5 s)\n",
                pages, g_BookChildLines, Seconds(t0, t1, f));
         FreeRegisterBook();
+        o.otherNotes = o.index = 0;
+        QueryPerformanceCounter(&t0);
+        const int plain = CollectModifiedRegisterBook(o);
+        QueryPerformanceCounter(&t1);
+        printf("the same without notes and index: %d pages %.3f s\n", plain, Seconds(t0, t1, f));
+        FreeRegisterBook();
+        // The same on a memory context: what the printer's driver adds.
+        HDC mem = CreateCompatibleDC(nullptr);
+        SetMapMode(mem, MM_HIENGLISH);
+        HGDIOBJ memFont = SelectObject(mem, font);
+        o.dc = mem;
+        QueryPerformanceCounter(&t0);
+        const int onMemory = CollectModifiedRegisterBook(o);
+        QueryPerformanceCounter(&t1);
+        printf("the same on a memory context: %d pages %.3f s\n", onMemory, Seconds(t0, t1, f));
+        FreeRegisterBook();
+        SelectObject(mem, memFont);
+        DeleteDC(mem);
         SelectObject(dc, oldFont);
         DeleteObject(font);
         DeleteDC(dc);
