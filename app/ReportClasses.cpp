@@ -4,6 +4,7 @@
 // RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
 #include "app/ReportClasses.h"
 
+#include "render/FamilyGroupReport.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportDispatch.h"
 
@@ -11,4 +12,6 @@ void InstallReportClasses()
 {
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportFamilyGroup,
+                          [](int) -> CPrintObject* { return CreateFamilyGroupReport(FamilyGroupParamsFromGlobals()); });
 }

@@ -130,6 +130,8 @@ def main(build, what):
         spec = read_spec(path)
         if what != "print" and not spec["rtf"]:
             continue
+        if what == "print" and not spec["pdf"]:
+            continue
         if what == "print":
             result = printed(build, check, key, spec)
         elif what == "office":
