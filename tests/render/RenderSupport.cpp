@@ -139,34 +139,17 @@ void WriteCheckSpec(const CheckSpec& spec)
 
 namespace {
 
-// Presses OK in the print dialog. A collection's progress dialog comes
-// first (the report collects before it asks for the printer); it starts
-// and closes by itself, so it is passed by and the wait goes on.
 void PressOk(int tries = 100)
 {
     uitest::RunSoon([tries] {
-        HWND print = nullptr;
-        bool collecting = false;
-        for (HWND d : uitest::ThreadDialogs()) {
-            if (::GetDlgItem(d, IDC_COLLECT_COUNTER)) {
-                collecting = true;
-            } else {
-                print = d;
-                break;
-            }
-        }
-        // While the collection runs, wait for it without counting.
-        if (!print && collecting) {
-            PressOk(tries);
-            return;
-        }
-        if (!print && tries > 0) {
+        std::vector<HWND> dialogs = uitest::ThreadDialogs();
+        if (dialogs.empty() && tries > 0) {
             ::Sleep(50);
             PressOk(tries - 1);
             return;
         }
-        if (print)
-            ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK));
+        if (!dialogs.empty())
+            ::SendMessageW(dialogs.front(), WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(dialogs.front(), IDOK));
     });
 }
 
