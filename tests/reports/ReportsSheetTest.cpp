@@ -362,7 +362,7 @@ TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The custom report has no class yet.
+    // The event calendar has no class yet.
     WhenSheetOpen([&](HWND sheet) {
         ShowPage(7);
         uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
@@ -370,7 +370,7 @@ TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     uitest::Pump(100);
     ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_NE(boxes.Boxes().back().text.find(L"The custom report is not built yet"), std::wstring::npos);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"The event calendar is not built yet"), std::wstring::npos);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
     EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
 
