@@ -479,9 +479,7 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
     g_fgr.photo = 0;
     if (s.photoOpt)
         g_fgr.photo = std::min(s.photoY ? s.photoY : H + 6 * L, 10 * L);
-    // The submitter frame is four rows high on the page; the legend line
-    // of relationship markers keeps one more.
-    g_fgr.y = (s.includeSubmit ? 4 * L : 0) + (s.relInd || s.parInd ? L : 0) + (g_fgr.o.submitterLine ? L : 0);
+    g_fgr.y = (s.includeSubmit ? 3 * L : 0) + (s.relInd || s.parInd ? L : 0) + (g_fgr.o.submitterLine ? L : 0);
 
     const int32_t mrin = kind == 0 ? record : 0;
     PlaceSpouseBlock(0, SpouseBlockHeight(husband, mrin, true));

@@ -488,7 +488,7 @@ void CFamilyGroupReport::RenderFamilyPage(CDC* pDC, const ReportPageEntry& entry
         if (m_params.notesChoice != 0 && stop.part >= 2 && complete && lastRoom) {
             // The lines the collector counted below the table: above the
             // submitter frame and the legend's line.
-            const int bottom = m_bottomY + ((m_relInd || m_parInd) ? L : 0) + m_submitterHeight;
+            const int bottom = m_bottomY + ((m_relInd || m_parInd) ? L : 0) + (m_submitterHeight ? 3 * L : 0);
             const int n = std::max(0, (m_currentY - bottom) / m_noteLineHeight);
             RenderNotesAndSources(pDC, entry, m_currentY - m_tableTopY, n, stop);
         }
