@@ -437,15 +437,16 @@ bool Flow(HWND dlg, const std::wstring& text, const Place& at, int firstWidth, i
     flow.photo = photo;
     flow.startLeft = startLeft;
     flow.paragraphBreaks = true;
-    bool first = true;
+    // The first line is placed on this page, or on the next when fewer
+    // than 2 half-lines are left.
+    const int32_t pageOfFirstLine = CurrentPage() + (g_BookLinesLeft < 2 && !text.empty() ? 1 : 0);
     const int lines = FlowBookText(text.c_str(), flow, [&](int offset, int) {
         return NewPage(dlg, at.entry, at.marriage, 0, at.startItem, g_BookChildLines, offset, at.childLines);
     });
-    (void)first;
     if (lines < 0)
         return false;
     if (firstPage)
-        *firstPage = CurrentPage();
+        *firstPage = pageOfFirstLine;
     return true;
 }
 

@@ -18,7 +18,9 @@
 #define IDS_FGR_MARRIED             4106
 #define IDS_FGR_MARRIED_FEMALE      4107
 #define IDS_FGR_OTHER_SPOUSE        5215  // caption of another spouse's row
-#define IDS_FGR_PAGE_CAPTION        5227  // %1 page of the family, %2 pages of the family
+// "Page %1 of %2" (%1 page of the family, %2 pages of the family) is the
+// string the lists print too.
+#define IDS_FGR_PAGE_CAPTION        IDS_LIST_PAGE_OF
 #define IDS_FGR_SOURCES             5264  // heading of the source list
 #define IDS_FGR_EXTRA_BESIDE        5335  // caption of an event's details beside the ordinances
 #define IDS_FGR_BAPTISM_NO_TEMPLE   5488  // a baptism with a place but no temple

@@ -6,8 +6,8 @@
 // marriage under each repeat value (one entry per RIN, the existing entry
 // pointed at), web pages of 12 entries with a new page per generation, the
 // parent chain, per-RIN and name-index records; the printed layout's page
-// entries and the place lookup; a missing start person, Cancel, and the
-// temp files left behind.
+// entries, the notes at the end of the book and the place lookup; the
+// 14,000 limit, a missing start person and the temp files left behind.
 #include <gtest/gtest.h>
 
 #include "base/CoreServices.h"
@@ -17,7 +17,9 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "tests/collect/CollectFamily.h"
+#include "tests/support/TestPaths.h"
 
+#include <cstdio>
 #include <vector>
 
 using collecttest::CollectFamily;
@@ -240,9 +242,9 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     const LONG inLaw = f.Person(L"Hugo /Berg/", 'M');
     f.Couple(inLaw, kids[5]);   // the last child's spouse paragraph in her child line
     MeasureDC dc;
-    // A page of 20 half-lines: the title takes 12, the rest of the entry
+    // A page of 14 half-lines: the title takes 12, the rest of the entry
     // flows onto further pages.
-    const int pages = CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20));
+    const int pages = CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 14));
     ASSERT_GT(pages, 1);
     const ReportPageEntry* first = GetBookPageEntry(1);
     ASSERT_NE(nullptr, first);
@@ -302,6 +304,133 @@ TEST(RegisterBook, MissingStartPersonAndTempFilesGone)
     EXPECT_EQ(before, CollectFamily::FilesLike(temp, L"~JXDUPMR").size() +
                           CollectFamily::FilesLike(temp, L"~mrnodes").size())
         << "no temp file left";
+}
+
+// A root with 100 children, each the parent of one child: 101 entries,
+// each numbered, laid out and measured in a slice of its own.
+LONG WideFamily(CollectFamily& f)
+{
+    const LONG root = f.Person(L"Tor /Vide/", 'M'), wife = f.Person(L"Tora /Vide/", 'F');
+    const LONG m = f.Couple(root, wife);
+    for (int k = 0; k < 100; ++k) {
+        const std::wstring name = L"Son" + std::to_wstring(k) + L" /Vide/";
+        const LONG son = f.Person(name.c_str(), 'M');
+        f.Child(m, son);
+        f.Couple(son, 0, {f.Person(L"Lill /Vide/", 'F')});
+        K5_SetNoteText(son, L"A note told at the end of the book.", 0, 0, kKindIndividual);
+    }
+    return root;
+}
+
+TEST(RegisterBook, NotesAtTheEndOfTheBook)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = WideFamily(f);
+    MeasureDC dc;
+    // The notes at the end have their pages.
+    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
+    o.otherNotes = 1;
+    const int pages = CollectModifiedRegisterBook(o);
+    ASSERT_GT(pages, 0);
+    int notesPages = 0, sectionStarts = 0;
+    for (int n = 1; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        ASSERT_NE(nullptr, e);
+        notesPages += e->part == 1 || e->part == 5;
+        sectionStarts += e->part == 5;
+    }
+    EXPECT_EQ(1, sectionStarts) << "the notes section begins once";
+    EXPECT_GT(notesPages, 1);
+    const std::vector<RegisterChildNode> sons = ChildrenOf(MarriagesOf(*GetRegisterEntry(0))[0]);
+    ASSERT_EQ(100u, sons.size());
+    EXPECT_GT(sons[0].notesPage, 0) << "the son's notes page";
+    EXPECT_GE(sons[99].notesPage, sons[0].notesPage);
+    FreeRegisterBook();
+}
+
+TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Lang /Not/", 'M');
+    const LONG child = f.Person(L"Kort /Not/", 'F'), grandchild = f.Person(L"Liten /Not/", 'M');
+    f.Couple(root, 0, {child});
+    f.Couple(0, child, {grandchild});
+    // Embedded notes of 14,100 paragraphs on pages of one line each.
+    std::wstring note;
+    for (int k = 0; k < 14100; ++k)
+        note += L"x\r\n\r\n";
+    ASSERT_GT(K5_SetNoteText(root, note.c_str(), 0, 0, kKindIndividual), 0);
+    MeasureDC dc;
+    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 3);
+    o.otherNotes = 1;
+    o.embedNotes = 1;
+    EXPECT_EQ(0, CollectModifiedRegisterBook(o));
+    ASSERT_EQ(1u, f.boxes.Boxes().size());
+    EXPECT_EQ(LoadStringText(IDS_AHN_TOO_LARGE), f.boxes.Boxes()[0].text);
+    EXPECT_EQ(LoadStringText(IDS_MR_LIMIT_LAYOUT), f.boxes.Boxes()[0].caption);
+    EXPECT_EQ(nullptr, GetRegisterEntry(0));
+    EXPECT_EQ(0, CountPageEntries(kCollectorBook));
+    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+}
+
+// The sample family's register book, kept as a text artefact: entries,
+// their marriage records and child nodes, and the page entries.
+TEST(RegisterBook, SampleFamilyLayoutArtefact)
+{
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    // The person with the most descendants' entries is the root.
+    LONG best = 0;
+    int most = 0;
+    for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext)) {
+        if (CollectModifiedRegisterBook(WebOptions(n, 10, 0)) <= 0)
+            continue;
+        if (EntryCount() > most)
+            most = EntryCount(), best = n;
+    }
+    ASSERT_GT(most, 1);
+    MeasureDC dc;
+    AhnentafelOptions o = PrintedOptions(dc.dc, best, 10, 0, 60);
+    o.otherNotes = 1;
+    o.embedNotes = 1;
+    o.index = 1;
+    const int pages = CollectModifiedRegisterBook(o);
+    ASSERT_GT(pages, 0);
+    std::wstring out = L"Modified register book of RIN " + std::to_wstring(best) + L"\r\n";
+    wchar_t line[256];
+    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(n); ++n) {
+        swprintf(line, 256, L"entry %d: number %u, RIN %d, placed %d, generation %d, page %d, parent %d\r\n", n,
+                 e->number, e->rin, e->placedId, e->generation, e->page, e->parent);
+        out += line;
+        for (const RegisterMarriageRecord& m : MarriagesOf(*e)) {
+            swprintf(line, 256, L"  marriage %d: spouse %d, page %d, children %d\r\n", m.mrin, m.spouse, m.page,
+                     m.childrenUsed);
+            out += line;
+            for (const RegisterChildNode& c : ChildrenOf(m)) {
+                swprintf(line, 256, L"    child %u: RIN %d, no entry %d, repeat %d, page %d, own entry %d\r\n",
+                         c.number, c.rin, c.noEntry, c.repeated, c.page, c.ownEntry);
+                out += line;
+            }
+        }
+    }
+    for (int n = 1; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        ASSERT_NE(nullptr, e);
+        swprintf(line, 256,
+                 L"page %d: record %d, part %d, in record %d, child lines %d, item %d, highlight %d, at %d\r\n",
+                 e->page, e->record, e->part, e->pageInRecord, e->pagesOfRecord, e->startItem, e->highlight,
+                 e->linesDone);
+        out += line;
+    }
+    FreeRegisterBook();
+    const std::wstring path = testpaths::ArtefactDir() + L"\\register-book-layout.txt";
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    for (wchar_t ch : out)
+        fputc(ch < 0x80 ? (int)ch : '?', file);
+    fclose(file);
 }
 
 } // namespace

@@ -343,15 +343,15 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     EXPECT_EQ(g_opened.size(), 1u);
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "message: " << U8(box.text);
-    CheckSpec spec;
-    spec.key = L"fgr";
-    spec.job = Text(IDS_FAMILY_GROUP_RECORD);
-    spec.artefact = L"report-fgr";
-    spec.rtfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", Text(IDS_FAMILY_GROUP_PROGRESS)};
+    ExpectedTexts expect;
+    expect.key = L"fgr";
+    expect.job = Text(IDS_FAMILY_GROUP_RECORD);
+    expect.artefact = L"report-fgr";
+    expect.rtfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", Text(IDS_FAMILY_GROUP_PROGRESS)};
     for (const wchar_t* t : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2", L"\x0410\x043D\x043D\x0430",
                              L"\x82B1\x5B50", L"\x592A\x90CE"})
-        spec.rtfTexts.push_back(t);
-    WriteCheckSpec(spec);
+        expect.rtfTexts.push_back(t);
+    WriteExpectedTexts(expect);
 }
 
 }   // namespace
