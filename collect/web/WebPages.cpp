@@ -6,6 +6,7 @@
 #include "base/CoreServices.h"
 #include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
+#include "collect/BookNotes.h"
 #include "collect/EntryText.h"
 #include "collect/HtmlEscape.h"
 #include "collect/RegisterCollect.h"
@@ -14,6 +15,8 @@
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
+#include "exchange/GedcomCharset.h"
+#include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
 #include "text/NumberWords.h"
@@ -96,6 +99,8 @@ public:
 
     bool Open(int page, int generation)
     {
+        if (!EndNotes())
+            return false;
         if (m_file.IsOpen()) {
             WriteWebPersonNavBar(m_file, m_site, m_page, page);
             if (!Check())
@@ -131,9 +136,80 @@ public:
         return Check();
     }
 
+    // The notes of a person after its paragraph (cell: inside a table
+    // cell): on the page's notes page with a link to them, or on the person
+    // page itself. Confidential paragraphs are never published.
+    bool Notes(int32_t rin, bool cell, unsigned long number)
+    {
+        CIndividual p;
+        if (!GetWebGenrl() || !Load(rin, p) || IsHidden(p))
+            return true;   // keeps (3)
+        wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);
+        if (!all)
+            return true;
+        const std::wstring note = FilterBookNotes(all, GetWebMarkedNotes() != 0, false);
+        K5_FreeText(all);
+        std::vector<std::wstring> paragraphs;
+        for (size_t at = 0; at < note.size();) {
+            size_t end = note.find(L"\r\n\r\n", at);
+            if (end == std::wstring::npos)
+                end = note.size();
+            std::wstring para = note.substr(at, end - at);
+            EscapeHtml(para, true);
+            std::wstring lines;
+            for (size_t k = 0; k < para.size(); ++k) {
+                if (para.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += para[k];
+                }
+            }
+            if (!lines.empty())
+                paragraphs.push_back(lines);
+            at = end + 4;
+        }
+        if (paragraphs.empty())
+            return true;
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        if (!GetWebNotePresent()) {
+            std::wstring s = cell ? L"" : L"<blockquote>";
+            for (const std::wstring& para : paragraphs)
+                s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
+            return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
+        }
+        if (!m_notes.IsOpen()) {
+            if (!m_notes.Create(m_site.folder + L"\\" + WebNotesPageName(m_page))) {
+                ShowFileError(5, L"Web Page Notes", Str(IDS_WEB_PAGE_FILE).c_str());
+                return true;
+            }
+            m_notesAnchors.clear();
+            const std::wstring title = (m_site.title.empty() ? Str(IDS_NOTES) : m_site.title) + L" - " +
+                                       GetWebFilePrefix() + Printf(L"n%2.2lu", (unsigned long)m_page) + L" - " +
+                                       Str(IDS_WEB_SITE_WORD);
+            WriteWebPageStart(m_notes, m_site, title, 3);
+            m_notes.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_NOTES)) + L"</h2>\r\n<hr>\r\n");
+        }
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        std::wstring n = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a name=\"" + anchor +
+                         L"\"></a><a href=\"" + WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
+                         L"</b></a></p>\r\n<blockquote>";
+        for (const std::wstring& para : paragraphs)
+            n += L"<p>" + para + L"</p>\r\n";
+        m_notes.Write(UniqueAnchors(n + L"</blockquote>\r\n<hr>\r\n", m_notesAnchors));
+        if (m_notes.Failed()) {
+            m_notes.Close();
+            return Fail();
+        }
+        return Write((cell ? L"" : L"<blockquote>") + std::wstring(L"<a href=\"") +
+                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(Str(IDS_NOTES)) +
+                     L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
+    }
+
     bool Finish()
     {
-        if (m_failed)
+        if (m_failed || !EndNotes())
             return false;
         if (m_file.IsOpen()) {
             WriteWebPersonNavBar(m_file, m_site, m_page, 0);
@@ -155,10 +231,18 @@ public:
     }
 
 private:
-    bool Check()
+    bool EndNotes()
     {
-        if (!m_file.Failed())
+        if (!m_notes.IsOpen())
             return true;
+        WriteWebPageEnd(m_notes, m_site);
+        const bool ok = !m_notes.Failed();
+        m_notes.Close();
+        return ok || Fail();
+    }
+
+    bool Fail()
+    {
         if (!m_failed) {
             CString text;
             text.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(m_caption).c_str());
@@ -167,6 +251,11 @@ private:
         m_failed = true;
         m_file.Close();
         return false;
+    }
+
+    bool Check()
+    {
+        return !m_file.Failed() || Fail();
     }
 
     WebSite& m_site;
@@ -178,6 +267,8 @@ private:
     int m_generation = 0;
     bool m_failed = false;
     std::set<std::wstring> m_anchors;
+    CWebPageFile m_notes;          // the notes page of the open person page
+    std::set<std::wstring> m_notesAnchors;
 };
 
 std::wstring Link(int page, const std::wstring& anchor)
@@ -267,7 +358,9 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     }
     if (here) {
         BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, t);   // no entry of its own to link from
-        s += text;
+        if (!pages.Write(s + text) || !pages.Notes(c.rin, true, c.number))
+            return false;
+        s.clear();
         for (int mm = 0; mm < c.marriagesUsed; ++mm) {
             uint8_t mb[kRegisterMarriageSize];
             if (!ReadBookIndexEntry(c, mm, mb))
@@ -280,9 +373,11 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
             for (int k = 0; k < 4; ++k)
                 s += L"<td valign=top>&nbsp;</td>\r\n";
             s += L"<td>" + text;
+            if (!pages.Write(s) || (cm.spouse && !pages.Notes(cm.spouse, true, 0)))
+                return false;
+            s.clear();
         }
-        s += L"</td>\r\n</tr>\r\n";
-        return pages.Write(s);
+        return pages.Write(L"</td>\r\n</tr>\r\n");
     }
     // Told on another entry: a link to its first place.
     RegisterRinRecord first;
@@ -307,24 +402,30 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
         if (e->placedId != 0) {
             const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
             BuildBookPersonText(e->rin, text, (long)e->number, 0, &lineage, 0, 0, t);
-            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text + L"</p>\r\n";
+            if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text + L"</p>\r\n") ||
+                !pages.Notes(e->rin, false, e->number))
+                return false;
             int row = 0;
             for (int k = 0; k < e->familiesUsed; ++k) {
                 uint8_t b[kRegisterMarriageSize];
                 if (!ReadBookLinkEntry(*e, k, b))
                     continue;
                 const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+                if (!pages.Write(s))
+                    return false;
+                s.clear();
                 if (m.spouse) {
                     text.clear();
-                    if (BuildBookSpouseText(e->rin, text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0, t) != -1)
-                        s += L"<p>" + text + L"</p>\r\n";
+                    if (BuildBookSpouseText(e->rin, text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0, t) != -1 &&
+                        (!pages.Write(L"<p>" + text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0)))
+                        return false;
                 }
                 if (m.childrenUsed <= 0)
                     continue;
                 text.clear();
                 BuildChildrenHeading(m.mrin, 0, text, t.capitalise, 0, kEntryDescendantWeb);
                 s += L"<p>" + text + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
-                     WebEscaped(text.empty() ? Str(IDS_ENTRY_CHILDREN) : Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
+                     WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
                 if (!pages.Write(s))
                     return false;
                 s.clear();
@@ -389,6 +490,9 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
                 s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
                      WebEscaped(Str(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
             s += L"</p>\r\n";
+            if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number))
+                return false;
+            s.clear();
         } else {
             CIndividual p;
             const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
@@ -409,7 +513,8 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             marriages.resize((size_t)n);
             if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
                 text.clear();
-                if (BuildBookSpouseText(e->rin, text, marriages[0], 0, t) > 0 && !pages.Write(L"<p>" + text + L"</p>\r\n"))
+                const int32_t spouse = BuildBookSpouseText(e->rin, text, marriages[0], 0, t);
+                if (spouse > 0 && (!pages.Write(L"<p>" + text + L"</p>\r\n") || !pages.Notes(spouse, false, 1)))
                     return false;
             }
         }
@@ -542,6 +647,32 @@ int PrepareWebPages(WebSite& site)
     return pages;
 }
 
+void WriteWebGedcomFile(const WebSite& site)
+{
+    CGedcomExporter exporter;
+    GedcomOptions& g = exporter.m_options;
+    const bool utf8 = GetWebGedType() == 1;
+    g.destination = utf8 ? kDestGeneral : kDestNoDefinitions;
+    g.charset = utf8 ? kGedcomUtf8 : kGedcomAnsel;
+    g.version = utf8 ? 1 : 0;
+    g.notes = GetWebGenrl();
+    g.sources = GetWebSource();
+    g.confidential = 0;                    // confidential paragraphs are never published
+    g.address = GetWebAddress();
+    g.ordinances = GetWebOrv();
+    g.living = GetWebLive() ? 0 : 1;
+    g.namesOfLiving = GetWebLive() && GetWebDoName() ? 1 : 0;
+    const std::wstring path = site.folder + L"\\" + WebGedcomName(site);
+    if (!exporter.OpenOutput(path, GetFamilyFilePath()))
+        return;   // the exporter told why; the site goes on without the download
+    exporter.m_outputPathText = WebGedcomName(site);
+    std::vector<GedcomCommand> commands(1);
+    commands[0].rin = site.startRin;
+    commands[0].kind = site.pageType == kWebAncestors ? 4 : 3;
+    commands[0].generations = std::max(1, GetWebMaxGens() - 1);
+    exporter.Run(&commands, nullptr);
+}
+
 bool GenerateWebSite(WebSite& site, bool shown)
 {
     PumpMessages();
@@ -554,6 +685,11 @@ bool GenerateWebSite(WebSite& site, bool shown)
     meter.SetRange(0, site.pageCount);
     if (shown)
         meter.Show();
+    if (GetWebGedcom()) {
+        meter.SetTextId(IDS_WEB_WRITING_GEDCOM);
+        PumpMessages();
+        WriteWebGedcomFile(site);
+    }
     meter.SetTextId(IDS_WEB_WRITING_CONTENTS);
     PumpMessages();
     bool ok = WriteWebTocPage(site);
