@@ -15,6 +15,8 @@
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "edit/SourceTexts.h"
 #include "exchange/GedcomCharset.h"
 #include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
@@ -62,6 +64,21 @@ EntryTextOptions WebTextOptions(const WebSite& site, int mode)
     t.otherEvents = GetWebOtherEv();
     t.parentsIndicator = GetWebParInd();
     t.relationshipIndicator = GetWebRelInd();
+    return t;
+}
+
+// A person's text with its citation links: the builder fills the entry's
+// footnotes, and the links get the citations page and the RIN they point
+// to; a hidden person's text has none.
+struct CitedText {
+    std::wstring text;
+    EntryFootnotes footnotes;
+};
+
+EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited)
+{
+    t.sourceNotes = GetWebSource();
+    t.footnotes = &cited.footnotes;
     return t;
 }
 
@@ -207,6 +224,69 @@ public:
                      L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
     }
 
+    // Fills the citation links of a text written on this page for rin.
+    void FillLinks(std::wstring& text, int32_t rin) { FillCitationLinkMarkers(text, m_page, rin); }
+
+    // The citations of a person's text on the page's citations page, whose
+    // anchors (RIN, "C", n) the text's links name.
+    bool Citations(int32_t rin, const EntryFootnotes& footnotes, unsigned long number)
+    {
+        CIndividual p;
+        if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
+            return true;
+        if (!m_cites.IsOpen()) {
+            if (!m_cites.Create(m_site.folder + L"\\" + WebCitationsPageName(m_page))) {
+                ShowFileError(5, L"Web Page Citations", Str(IDS_WEB_PAGE_FILE).c_str());
+                return Fail();
+            }
+            m_citesAnchors.clear();
+            const std::wstring title = (m_site.title.empty() ? Str(IDS_LIST_CITATIONS_CAPTION) : m_site.title) + L" - " +
+                                       GetWebFilePrefix() + Printf(L"c%2.2lu", (unsigned long)m_page) + L" - " +
+                                       Str(IDS_WEB_SITE_WORD);
+            WriteWebPageStart(m_cites, m_site, title, 3);
+            m_cites.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_LIST_CITATIONS_CAPTION)) + L"</h2>\r\n<hr>\r\n");
+        }
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        std::wstring c = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a href=\"" +
+                         WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
+                         L"</b></a></p>\r\n<blockquote>\r\n";
+        for (size_t n = 0; n < footnotes.citations.size(); ++n) {
+            CitationRecord record;
+            std::wstring text;
+            if (K5_GetRecord(footnotes.citations[n], kKindCitation, &record, 0, kNavExact) == 1) {
+                CitationReportForm form;
+                form.italics = true;
+                form.brief = n < footnotes.repeatFlags.size() && footnotes.repeatFlags[n];
+                form.withTexts = GetWebActText() != 0;
+                form.withComments = GetWebComments() != 0;
+                text = (LPCWSTR)FormatForReport(record, form);
+            }
+            EscapeHtml(text, true);
+            std::wstring lines;
+            for (size_t k = 0; k < text.size(); ++k) {
+                if (text.compare(k, 4, L"\r\n\r\n") == 0) {
+                    lines += L"</p>\r\n<p>";
+                    k += 3;
+                } else if (text.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += text[k];
+                }
+            }
+            const std::wstring n1 = std::to_wstring(n + 1);
+            c += L"<p><a name=\"" + anchor + L"C" + n1 + L"\"></a><sup>" + n1 + L"</sup> " + lines + L"</p>\r\n";
+        }
+        m_cites.Write(UniqueAnchors(c + L"</blockquote>\r\n<hr>\r\n", m_citesAnchors));
+        if (m_cites.Failed()) {
+            m_cites.Close();
+            return Fail();
+        }
+        return true;
+    }
+
     bool Finish()
     {
         if (m_failed || !EndNotes())
@@ -231,13 +311,17 @@ public:
     }
 
 private:
+    // Ends the notes and citations pages of the open person page.
     bool EndNotes()
     {
-        if (!m_notes.IsOpen())
-            return true;
-        WriteWebPageEnd(m_notes, m_site);
-        const bool ok = !m_notes.Failed();
-        m_notes.Close();
+        bool ok = true;
+        for (CWebPageFile* f : {&m_notes, &m_cites}) {
+            if (!f->IsOpen())
+                continue;
+            WriteWebPageEnd(*f, m_site);
+            ok = ok && !f->Failed();
+            f->Close();
+        }
         return ok || Fail();
     }
 
@@ -269,6 +353,8 @@ private:
     std::set<std::wstring> m_anchors;
     CWebPageFile m_notes;          // the notes page of the open person page
     std::set<std::wstring> m_notesAnchors;
+    CWebPageFile m_cites;          // its citations page
+    std::set<std::wstring> m_citesAnchors;
 };
 
 std::wstring Link(int page, const std::wstring& anchor)
@@ -357,8 +443,11 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
         return pages.Write(s);
     }
     if (here) {
-        BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, t);   // no entry of its own to link from
-        if (!pages.Write(s + text) || !pages.Notes(c.rin, true, c.number))
+        CitedText cited;
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited));   // no entry of its own
+        pages.FillLinks(cited.text, c.rin);
+        if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
+            !pages.Citations(c.rin, cited.footnotes, c.number))
             return false;
         s.clear();
         for (int mm = 0; mm < c.marriagesUsed; ++mm) {
@@ -366,14 +455,18 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
             if (!ReadBookIndexEntry(c, mm, mb))
                 continue;
             const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
-            text.clear();
-            if (BuildBookSpouseText(c.rin, text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0, t) == -1)
+            CitedText cited;
+            if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
+                                    WithCitations(t, cited)) == -1)
                 continue;
+            pages.FillLinks(cited.text, cm.spouse);
+            text = cited.text;
             s += L"</td>\r\n</tr>\r\n<tr>\r\n";
             for (int k = 0; k < 4; ++k)
                 s += L"<td valign=top>&nbsp;</td>\r\n";
             s += L"<td>" + text;
-            if (!pages.Write(s) || (cm.spouse && !pages.Notes(cm.spouse, true, 0)))
+            if (!pages.Write(s) || (cm.spouse && (!pages.Notes(cm.spouse, true, 0) ||
+                                                  !pages.Citations(cm.spouse, cited.footnotes, 0))))
                 return false;
             s.clear();
         }
@@ -401,9 +494,11 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
         std::wstring s, text;
         if (e->placedId != 0) {
             const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
-            BuildBookPersonText(e->rin, text, (long)e->number, 0, &lineage, 0, 0, t);
-            if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text + L"</p>\r\n") ||
-                !pages.Notes(e->rin, false, e->number))
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited));
+            pages.FillLinks(cited.text, e->rin);
+            if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
+                !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
                 return false;
             int row = 0;
             for (int k = 0; k < e->familiesUsed; ++k) {
@@ -415,10 +510,14 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
                     return false;
                 s.clear();
                 if (m.spouse) {
-                    text.clear();
-                    if (BuildBookSpouseText(e->rin, text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0, t) != -1 &&
-                        (!pages.Write(L"<p>" + text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0)))
-                        return false;
+                    CitedText sp;
+                    if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
+                                            WithCitations(t, sp)) != -1) {
+                        pages.FillLinks(sp.text, m.spouse);
+                        if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
+                            !pages.Citations(m.spouse, sp.footnotes, 0))
+                            return false;
+                    }
                 }
                 if (m.childrenUsed <= 0)
                     continue;
@@ -483,14 +582,18 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         BookRinRecord first;
         const bool again = e->placedId != e->rin && ReadBookRinRecord(e->rin, first) && first.number;
         if (!again || GetWebDups()) {
-            BuildBookPersonText(e->rin, text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0, t);
-            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text;
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
+                                WithCitations(t, cited));
+            pages.FillLinks(cited.text, e->rin);
+            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
             const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
             if (parents)
                 s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
                      WebEscaped(Str(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
             s += L"</p>\r\n";
-            if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number))
+            if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number) ||
+                !pages.Citations(e->rin, cited.footnotes, e->number))
                 return false;
             s.clear();
         } else {
@@ -513,8 +616,11 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             marriages.resize((size_t)n);
             if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
                 text.clear();
-                const int32_t spouse = BuildBookSpouseText(e->rin, text, marriages[0], 0, t);
-                if (spouse > 0 && (!pages.Write(L"<p>" + text + L"</p>\r\n") || !pages.Notes(spouse, false, 1)))
+                CitedText sp;
+                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0, WithCitations(t, sp));
+                pages.FillLinks(sp.text, spouse);
+                if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
+                                   !pages.Citations(spouse, sp.footnotes, 1)))
                     return false;
             }
         }

@@ -81,15 +81,16 @@ std::string AllPages(const std::wstring& folder)
     return all;
 }
 
-// The files a site without pictures may have: its pages, the notes pages
-// of its person pages that have notes, and the download when asked for.
+// The files a site without pictures may have: its pages, the notes and
+// citations pages of its person pages, and the download when asked for.
 std::set<std::wstring> SiteFiles(const WebSite& site, const std::set<std::wstring>& found, bool gedcom)
 {
     std::set<std::wstring> want{L"images", L"index.htm", L"index2.htm", L"index3.htm"};
     for (int p = 1; p <= site.pageCount; ++p) {
         want.insert(WebPersonPageName(p));
-        if (found.count(WebNotesPageName(p)))
-            want.insert(WebNotesPageName(p));
+        for (const std::wstring& extra : {WebNotesPageName(p), WebCitationsPageName(p)})
+            if (found.count(extra))
+                want.insert(extra);
     }
     if (gedcom)
         want.insert(WebGedcomName(site));
@@ -167,7 +168,8 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         CIndividual start;
         ASSERT_EQ(1, K5_GetRecord(c.start, kKindIndividual, &start, 0, kNavExact));
         EXPECT_NE(std::string::npos, page1.find(Utf8((LPCWSTR)start.GetFirstGivenName())));
-        EXPECT_EQ(std::string::npos, AllPages(site.folder).find("\x1e")) << "no citation marker left";
+        const std::string all = AllPages(site.folder);
+        EXPECT_EQ(std::string::npos, all.find("\x1e")) << "no citation marker left";
     }
     EXPECT_EQ(0, g_ReportRunning);
 }
@@ -240,7 +242,8 @@ TEST(WebPages, LivingPersonsStayPrivate)
 
 // Notes inline and on notes pages: marked paragraphs only when asked,
 // confidential ones never (neither in pages nor in the download), the
-// user's kept tags balanced and everything else shown as typed.
+// user's kept tags balanced and everything else shown as typed; citations
+// on the citations page the entries link to.
 TEST(WebPages, NotesInlineAndApart)
 {
     EntryFamily f;
@@ -253,6 +256,8 @@ TEST(WebPages, NotesInlineAndApart)
                                    L"!Marked paragraph\r\n\r\n~Confidential secret",
                              0, 0, kKindIndividual), 0);
     ASSERT_GT(K5_SetNoteText(child, L"The child's note <i>open", 0, 0, kKindIndividual), 0);
+    f.Cite(root, 'I', L"Parish <book> & \"register\"");
+    f.Cite(child, 'I', L"Census roll");
     struct Case {
         const wchar_t* folder;
         int present, marked;
@@ -274,6 +279,11 @@ TEST(WebPages, NotesInlineAndApart)
                                     std::string::npos);
         EXPECT_EQ(c.plainShown, pages.find("The child's note <I>open</I>") != std::string::npos);
         EXPECT_EQ(c.present == 1, Exists(site.folder + L"\\" + WebNotesPageName(1)));
+        // The citations: linked from the entries, told on the citations page.
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"href=\"" + WebCitationsPageName(1) + L"#")));
+        const std::string cites = ReadUtf8(site.folder + L"\\" + WebCitationsPageName(1));
+        EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
+        EXPECT_NE(std::string::npos, cites.find("Census roll"));
     }
 }
 
