@@ -9,6 +9,7 @@
 
 #include "collect/CustomReportExport.h"
 #include "render/ChartBox.h"
+#include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/CustomReportPage.h"
@@ -36,6 +37,8 @@ void InstallReportClasses()
     SetCustomReportExporter(CustomReportTextExport);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportFamilyGroup,
+                          [](int) -> CPrintObject* { return CreateFamilyGroupReport(FamilyGroupParamsFromGlobals()); });
     RegisterReportFactory(kReportAncestryChart,
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,
