@@ -7,6 +7,7 @@
 #include "app/ReportClasses.h"
 
 #include "render/ChartBox.h"
+#include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/EntryListKinds.h"
@@ -32,6 +33,8 @@ void InstallReportClasses()
     SetChartBoxDrawHook(DrawPreviewBox);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportFamilyGroup,
+                          [](int) -> CPrintObject* { return CreateFamilyGroupReport(FamilyGroupParamsFromGlobals()); });
     RegisterReportFactory(kReportAncestryChart,
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,
