@@ -1,0 +1,817 @@
+// collect/web/WebPages.cpp
+// See WebPages.h. Keeps its invariants (1)-(4).
+#include "collect/web/WebPages.h"
+
+#include "afx/afx.h"
+#include "base/CoreServices.h"
+#include "collect/AhnentafelCollect.h"
+#include "collect/BookIndex.h"
+#include "collect/BookNotes.h"
+#include "collect/EntryText.h"
+#include "collect/HtmlEscape.h"
+#include "collect/RegisterCollect.h"
+#include "collect/web/WebSettings.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/OrdinanceStatus.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "edit/SourceTexts.h"
+#include "exchange/GedcomCharset.h"
+#include "exchange/GedcomExporter.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/web.h"
+#include "text/NumberWords.h"
+#include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "ui/Progress.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+const wchar_t kCrLf[] = L"\r\n";
+
+std::wstring Str(UINT id) { return LoadStringText(id); }
+
+std::wstring Printf(const wchar_t* format, unsigned long a)
+{
+    wchar_t buf[64];
+    swprintf(buf, 64, format, a);
+    return buf;
+}
+
+bool Load(int32_t rin, CIndividual& p) { return rin > 0 && K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) == 1; }
+
+// Keeps (3): Live on and the person presumed living.
+bool IsHidden(const CIndividual& p) { return GetWebLive() && !IsPresumedDeceased(p); }
+bool IsHidden(int32_t rin)
+{
+    CIndividual p;
+    return Load(rin, p) && IsHidden(p);
+}
+
+EntryTextOptions WebTextOptions(const WebSite& site, int mode)
+{
+    EntryTextOptions t;
+    t.mode = mode;
+    t.numberOption = site.hideNumbers ? 0 : GetOptions().m_nAppendVal;
+    t.suppressRin = 1;
+    t.capitalise = GetOptions().m_nCapSurname;
+    t.orv = GetWebOrv();
+    t.hideLiving = GetWebLive();
+    t.otherEvents = GetWebOtherEv();
+    t.parentsIndicator = GetWebParInd();
+    t.relationshipIndicator = GetWebRelInd();
+    return t;
+}
+
+// A person's text with its citation links: the builder fills the entry's
+// footnotes, and the links get the citations page and the RIN they point
+// to; a hidden person's text has none.
+struct CitedText {
+    std::wstring text;
+    EntryFootnotes footnotes;
+};
+
+EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited)
+{
+    t.sourceNotes = GetWebSource();
+    t.footnotes = &cited.footnotes;
+    return t;
+}
+
+// Removes from text every anchor already written on the page, keeps (2).
+std::wstring UniqueAnchors(const std::wstring& text, std::set<std::wstring>& written)
+{
+    static const std::wstring open = L"<a name=\"", close = L"\"></a>";
+    std::wstring out;
+    size_t at = 0;
+    for (;;) {
+        const size_t a = text.find(open, at);
+        if (a == std::wstring::npos)
+            break;
+        const size_t b = text.find(close, a + open.size());
+        if (b == std::wstring::npos)
+            break;
+        out.append(text, at, a - at);
+        const std::wstring name = text.substr(a + open.size(), b - a - open.size());
+        if (written.insert(name).second)
+            out.append(text, a, b + close.size() - a);
+        at = b + close.size();
+    }
+    out.append(text, at, std::wstring::npos);
+    return out;
+}
+
+// The open person page of a writer, keeps (1) and (4).
+class PersonPages {
+public:
+    PersonPages(WebSite& site, CProgressMeter* meter, UINT captionId, const std::wstring& reportName)
+        : m_site(site), m_meter(meter), m_caption(captionId), m_reportName(reportName)
+    {
+    }
+    int Page() const { return m_page; }
+
+    bool Open(int page, int generation)
+    {
+        if (!EndNotes())
+            return false;
+        if (m_file.IsOpen()) {
+            WriteWebPersonNavBar(m_file, m_site, m_page, page);
+            if (!Check())
+                return false;
+            m_file.Close();
+        }
+        const bool continued = m_page > 0 && generation == m_generation;
+        m_page = page;
+        m_generation = generation;
+        m_anchors.clear();
+        if (m_meter)
+            m_meter->SetPos(page);
+        PumpMessages();
+        if (!m_file.Create(m_site.folder + L"\\" + WebPersonPageName(page))) {
+            ShowFileError(5, m_reportName.c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+            m_failed = true;
+            return false;
+        }
+        WriteWebPageStart(m_file, m_site, WebPageTitle(m_site, GetWebFilePrefix() + Printf(L"g%2.2lu", page)), 3);
+        CString word, heading;
+        GetGenerationWord(word, generation);
+        heading.FormatMessage(Str(IDS_WEB_GENERATION).c_str(), (LPCWSTR)word);
+        std::wstring s = L"<h2 align=center>" + WebEscaped((LPCWSTR)heading) + L"</h2>\r\n";
+        if (continued)
+            s += L"<h4 align=center>" + WebEscaped(Str(IDS_WEB_CONTINUED)) + L"</h4>\r\n";
+        m_file.Write(s + L"<hr>\r\n");
+        return Check();
+    }
+
+    bool Write(const std::wstring& text)
+    {
+        m_file.Write(UniqueAnchors(text, m_anchors));
+        return Check();
+    }
+
+    // The notes of a person after its paragraph (cell: inside a table
+    // cell): on the page's notes page with a link to them, or on the person
+    // page itself. Confidential paragraphs are never published.
+    bool Notes(int32_t rin, bool cell, unsigned long number)
+    {
+        CIndividual p;
+        if (!GetWebGenrl() || !Load(rin, p) || IsHidden(p))
+            return true;   // keeps (3)
+        wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);
+        if (!all)
+            return true;
+        const std::wstring note = FilterBookNotes(all, GetWebMarkedNotes() != 0, false);
+        K5_FreeText(all);
+        std::vector<std::wstring> paragraphs;
+        for (size_t at = 0; at < note.size();) {
+            size_t end = note.find(L"\r\n\r\n", at);
+            if (end == std::wstring::npos)
+                end = note.size();
+            std::wstring para = note.substr(at, end - at);
+            EscapeHtml(para, true);
+            std::wstring lines;
+            for (size_t k = 0; k < para.size(); ++k) {
+                if (para.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += para[k];
+                }
+            }
+            if (!lines.empty())
+                paragraphs.push_back(lines);
+            at = end + 4;
+        }
+        if (paragraphs.empty())
+            return true;
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        if (!GetWebNotePresent()) {
+            std::wstring s = cell ? L"" : L"<blockquote>";
+            for (const std::wstring& para : paragraphs)
+                s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
+            return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
+        }
+        if (!m_notes.IsOpen()) {
+            if (!m_notes.Create(m_site.folder + L"\\" + WebNotesPageName(m_page))) {
+                ShowFileError(5, L"Web Page Notes", Str(IDS_WEB_PAGE_FILE).c_str());
+                return true;
+            }
+            m_notesAnchors.clear();
+            const std::wstring title = (m_site.title.empty() ? Str(IDS_NOTES) : m_site.title) + L" - " +
+                                       GetWebFilePrefix() + Printf(L"n%2.2lu", (unsigned long)m_page) + L" - " +
+                                       Str(IDS_WEB_SITE_WORD);
+            WriteWebPageStart(m_notes, m_site, title, 3);
+            m_notes.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_NOTES)) + L"</h2>\r\n<hr>\r\n");
+        }
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        std::wstring n = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a name=\"" + anchor +
+                         L"\"></a><a href=\"" + WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
+                         L"</b></a></p>\r\n<blockquote>";
+        for (const std::wstring& para : paragraphs)
+            n += L"<p>" + para + L"</p>\r\n";
+        m_notes.Write(UniqueAnchors(n + L"</blockquote>\r\n<hr>\r\n", m_notesAnchors));
+        if (m_notes.Failed()) {
+            m_notes.Close();
+            return Fail();
+        }
+        return Write((cell ? L"" : L"<blockquote>") + std::wstring(L"<a href=\"") +
+                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(Str(IDS_NOTES)) +
+                     L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
+    }
+
+    // Fills the citation links of a text written on this page for rin.
+    void FillLinks(std::wstring& text, int32_t rin) { FillCitationLinkMarkers(text, m_page, rin); }
+
+    // The citations of a person's text on the page's citations page, whose
+    // anchors (RIN, "C", n) the text's links name.
+    bool Citations(int32_t rin, const EntryFootnotes& footnotes, unsigned long number)
+    {
+        CIndividual p;
+        if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
+            return true;
+        if (!m_cites.IsOpen()) {
+            if (!m_cites.Create(m_site.folder + L"\\" + WebCitationsPageName(m_page))) {
+                ShowFileError(5, L"Web Page Citations", Str(IDS_WEB_PAGE_FILE).c_str());
+                return Fail();
+            }
+            m_citesAnchors.clear();
+            const std::wstring title = (m_site.title.empty() ? Str(IDS_LIST_CITATIONS_CAPTION) : m_site.title) + L" - " +
+                                       GetWebFilePrefix() + Printf(L"c%2.2lu", (unsigned long)m_page) + L" - " +
+                                       Str(IDS_WEB_SITE_WORD);
+            WriteWebPageStart(m_cites, m_site, title, 3);
+            m_cites.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_LIST_CITATIONS_CAPTION)) + L"</h2>\r\n<hr>\r\n");
+        }
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        std::wstring c = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a href=\"" +
+                         WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
+                         L"</b></a></p>\r\n<blockquote>\r\n";
+        for (size_t n = 0; n < footnotes.citations.size(); ++n) {
+            CitationRecord record;
+            std::wstring text;
+            if (K5_GetRecord(footnotes.citations[n], kKindCitation, &record, 0, kNavExact) == 1) {
+                CitationReportForm form;
+                form.italics = true;
+                form.brief = n < footnotes.repeatFlags.size() && footnotes.repeatFlags[n];
+                form.withTexts = GetWebActText() != 0;
+                form.withComments = GetWebComments() != 0;
+                text = (LPCWSTR)FormatForReport(record, form);
+            }
+            EscapeHtml(text, true);
+            std::wstring lines;
+            for (size_t k = 0; k < text.size(); ++k) {
+                if (text.compare(k, 4, L"\r\n\r\n") == 0) {
+                    lines += L"</p>\r\n<p>";
+                    k += 3;
+                } else if (text.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += text[k];
+                }
+            }
+            const std::wstring n1 = std::to_wstring(n + 1);
+            c += L"<p><a name=\"" + anchor + L"C" + n1 + L"\"></a><sup>" + n1 + L"</sup> " + lines + L"</p>\r\n";
+        }
+        m_cites.Write(UniqueAnchors(c + L"</blockquote>\r\n<hr>\r\n", m_citesAnchors));
+        if (m_cites.Failed()) {
+            m_cites.Close();
+            return Fail();
+        }
+        return true;
+    }
+
+    bool Finish()
+    {
+        if (m_failed || !EndNotes())
+            return false;
+        if (m_file.IsOpen()) {
+            WriteWebPersonNavBar(m_file, m_site, m_page, 0);
+            if (!Check())
+                return false;
+            m_file.Close();
+        }
+        return true;
+    }
+
+    // Cancel in the progress meter ends the writer; the open page is closed as it is.
+    bool Cancelled()
+    {
+        if (!m_meter || !m_meter->IsCancelled())
+            return false;
+        m_file.Close();
+        m_failed = true;
+        return true;
+    }
+
+private:
+    // Ends the notes and citations pages of the open person page.
+    bool EndNotes()
+    {
+        bool ok = true;
+        for (CWebPageFile* f : {&m_notes, &m_cites}) {
+            if (!f->IsOpen())
+                continue;
+            WriteWebPageEnd(*f, m_site);
+            ok = ok && !f->Failed();
+            f->Close();
+        }
+        return ok || Fail();
+    }
+
+    bool Fail()
+    {
+        if (!m_failed) {
+            CString text;
+            text.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(m_caption).c_str());
+            ShowMessageBox(GetActiveWindow(), text, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        }
+        m_failed = true;
+        m_file.Close();
+        return false;
+    }
+
+    bool Check()
+    {
+        return !m_file.Failed() || Fail();
+    }
+
+    WebSite& m_site;
+    CProgressMeter* m_meter;
+    UINT m_caption;
+    std::wstring m_reportName;
+    CWebPageFile m_file;
+    int m_page = 0;
+    int m_generation = 0;
+    bool m_failed = false;
+    std::set<std::wstring> m_anchors;
+    CWebPageFile m_notes;          // the notes page of the open person page
+    std::set<std::wstring> m_notesAnchors;
+    CWebPageFile m_cites;          // its citations page
+    std::set<std::wstring> m_citesAnchors;
+};
+
+std::wstring Link(int page, const std::wstring& anchor)
+{
+    return WebHref(WebPersonPageName(page) + L"#" + anchor);
+}
+
+// The parent chain of a register entry, with the pages of their entries.
+std::vector<LineageItem> RegisterLineage(int32_t parent)
+{
+    std::vector<LineageItem> out;
+    for (int guard = 0; parent >= 0 && guard < 1000; ++guard) {
+        const RegisterEntry* p = GetRegisterEntry(parent);
+        if (!p)
+            break;
+        out.push_back(LineageItem{p->rin, p->page});
+        parent = p->parent;
+    }
+    return out;
+}
+
+int EntryPage(int32_t index)
+{
+    const RegisterEntry* e = GetRegisterEntry(index);
+    return e ? e->page : 0;
+}
+
+// The page where a person of the register is told, from its name-index
+// position: the entry's person and spouses on the entry's page, a child
+// (and the child's spouses) there when told in the child line, else on the
+// page of the child's own entry.
+int WebRegisterPlacePage(int32_t entryIndex, int32_t position)
+{
+    const RegisterEntry* e = GetRegisterEntry(entryIndex);
+    if (!e)
+        return 0;
+    const int32_t line = position % 256;
+    int32_t count = 0;
+    for (int k = 0; line && k < e->familiesUsed; ++k) {
+        uint8_t b[kRegisterMarriageSize];
+        if (!ReadBookLinkEntry(*e, k, b))
+            continue;
+        const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+        if (++count == line)
+            return e->page;
+        for (int j = 0; j < m.childrenUsed; ++j) {
+            if (++count != line)
+                continue;
+            uint8_t cb[kRegisterChildSize];
+            if (!ReadBookNodeEntry(m, j, cb))
+                return e->page;
+            const RegisterChildNode c = DecodeRegisterChild(cb);
+            return c.ownEntry > 0 ? EntryPage(c.ownEntry - 1) : e->page;
+        }
+    }
+    return e->page;
+}
+
+// One child row of a descendant table; false on a failure.
+bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry& e, int32_t entryIndex,
+                   const RegisterChildNode& c, int rowNumber)
+{
+    CIndividual child;
+    const bool loaded = Load(c.rin, child);
+    const bool here = c.noEntry && !c.repeated;
+    std::wstring s = L"<tr>\r\n<td valign=top>" + std::wstring(here ? L"&nbsp;" : L"+") + L"</td>\r\n";
+    s += L"<td valign=top>" + Printf(L"%lu", c.number) + L"</td>\r\n";
+    const wchar_t sex = loaded ? child.GetSexLetter() : L' ';
+    std::wstring letter = sex == L'M' ? Str(IDS_INDLIST_MALE).substr(0, 1) : sex == L'F' ? Str(IDS_INDLIST_FEMALE).substr(0, 1) : L"";
+    s += L"<td valign=top>" + (letter.empty() ? std::wstring(L"&nbsp;") : WebEscaped(letter)) + L"</td>\r\n";
+    CString roman;
+    ToRomanNumeral(roman, rowNumber, FALSE);
+    s += L"<td valign=top align=right>" + WebEscaped((LPCWSTR)roman) + L"</td>\r\n<td>";
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    const std::wstring rin = Printf(L"%lu", (unsigned long)c.rin);
+    std::wstring text;
+    if (c.ownEntry > 0 && GetRegisterEntry(c.ownEntry - 1)) {
+        // Continued: the child has an entry of its own further on.
+        const RegisterEntry& own = *GetRegisterEntry(c.ownEntry - 1);
+        std::wstring name = WebEscaped(loaded ? (LPCWSTR)child.FormatNameAndNumber(t.numberOption, t.capitalise) : L"");
+        if (loaded && IsHidden(child) && !GetWebDoName())
+            name = WebEscaped(Str(IDS_ENTRY_PRIVATE));   // keeps (3): the child's own state
+        s += L"<a name=\"" + rin + L"C\"></a><a name=\"" + rin + L"-" + Printf(L"%lu", c.number) + L"\"></a>\r\n<b>" +
+             name + L"</b> " + WebEscaped(Str(IDS_WEB_SEE)) + L" <a href=\"" + Link(own.page, rin) + L"\">#" +
+             Printf(L"%lu", own.number) + L".</a>\r\n</td>\r\n</tr>\r\n";
+        return pages.Write(s);
+    }
+    if (here) {
+        CitedText cited;
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited));   // no entry of its own
+        pages.FillLinks(cited.text, c.rin);
+        if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
+            !pages.Citations(c.rin, cited.footnotes, c.number))
+            return false;
+        s.clear();
+        for (int mm = 0; mm < c.marriagesUsed; ++mm) {
+            uint8_t mb[kRegisterMarriageSize];
+            if (!ReadBookIndexEntry(c, mm, mb))
+                continue;
+            const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
+            CitedText cited;
+            if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
+                                    WithCitations(t, cited)) == -1)
+                continue;
+            pages.FillLinks(cited.text, cm.spouse);
+            text = cited.text;
+            s += L"</td>\r\n</tr>\r\n<tr>\r\n";
+            for (int k = 0; k < 4; ++k)
+                s += L"<td valign=top>&nbsp;</td>\r\n";
+            s += L"<td>" + text;
+            if (!pages.Write(s) || (cm.spouse && (!pages.Notes(cm.spouse, true, 0) ||
+                                                  !pages.Citations(cm.spouse, cited.footnotes, 0))))
+                return false;
+            s.clear();
+        }
+        return pages.Write(L"</td>\r\n</tr>\r\n");
+    }
+    // Told on another entry: a link to its first place.
+    RegisterRinRecord first;
+    const int page = ReadRegisterRinRecord(c.rin, first) ? EntryPage(first.entryIndex) : e.page;
+    BuildBookChildDetails(c.rin, text, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
+    s += L"<a name=\"" + rin + L"C\"></a>\r\n<a href=\"" + Link(page, rin) + L"\"><b>" + text + L"</b></a></td>\r\n</tr>\r\n";
+    return pages.Write(s);
+}
+
+} // namespace
+
+bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
+{
+    PersonPages pages(site, meter, IDS_MR_PROGRESS, Str(IDS_WEB_DESCENDANT_PAGE));
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    int lastGeneration = 0;
+    for (int32_t i = 0; const RegisterEntry* e = GetRegisterEntry(i); ++i) {
+        if ((e->page > pages.Page() || !pages.Page()) && !pages.Open(e->page, e->generation))
+            return false;
+        lastGeneration = e->generation;
+        std::wstring s, text;
+        if (e->placedId != 0) {
+            const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited));
+            pages.FillLinks(cited.text, e->rin);
+            if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
+                !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
+                return false;
+            int row = 0;
+            for (int k = 0; k < e->familiesUsed; ++k) {
+                uint8_t b[kRegisterMarriageSize];
+                if (!ReadBookLinkEntry(*e, k, b))
+                    continue;
+                const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+                if (!pages.Write(s))
+                    return false;
+                s.clear();
+                if (m.spouse) {
+                    CitedText sp;
+                    if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
+                                            WithCitations(t, sp)) != -1) {
+                        pages.FillLinks(sp.text, m.spouse);
+                        if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
+                            !pages.Citations(m.spouse, sp.footnotes, 0))
+                            return false;
+                    }
+                }
+                if (m.childrenUsed <= 0)
+                    continue;
+                text.clear();
+                BuildChildrenHeading(m.mrin, 0, text, t.capitalise, 0, kEntryDescendantWeb);
+                s += L"<p>" + text + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
+                     WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
+                if (!pages.Write(s))
+                    return false;
+                s.clear();
+                for (int j = 0; j < m.childrenUsed; ++j) {
+                    uint8_t cb[kRegisterChildSize];
+                    if (ReadBookNodeEntry(m, j, cb) && !WriteChildRow(pages, site, *e, i, DecodeRegisterChild(cb), ++row))
+                        return false;
+                }
+                s = L"</table>\r\n</blockquote>\r\n";
+            }
+        } else {
+            CIndividual p;
+            RegisterRinRecord first;
+            ReadRegisterRinRecord(e->rin, first);
+            const std::wstring name = Load(e->rin, p) ? (LPCWSTR)p.GetDisplayName() : L"";
+            s = L"<p>" + Printf(L"%lu.  ", e->number) + WebEscaped(name) + L" " + WebEscaped(Str(IDS_WEB_SEE)) +
+                L" #" + Printf(L"%lu.", first.number) + L"</p>\r\n";
+        }
+        if (!pages.Write(s + kCrLf) || pages.Cancelled())
+            return false;
+    }
+    if (lastGeneration > 1 && !pages.Write(L"<hr>"))
+        return false;
+    return pages.Finish();
+}
+
+bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
+{
+    PersonPages pages(site, meter, IDS_RPT_NAME_AHNENTAFEL,
+                      Str(IDS_RPT_NAME_AHNENTAFEL) + L" " + Str(IDS_WEB_ANCESTOR_PAGE));
+    const EntryTextOptions t = WebTextOptions(site, kEntryAncestorWeb);
+    int32_t family = 0, previousChild = -1;
+    int generation = 0;
+    auto coupleLink = [&](int32_t child) {
+        std::wstring s;
+        const AhnentafelEntry* c = child >= 0 ? GetBookEntry(child) : nullptr;
+        if (c)
+            s = L"<blockquote><p><a href=\"" + Link(c->page, Printf(L"%lu", (unsigned long)c->rin)) + L"\">[" +
+                WebEscaped(Str(IDS_WEB_CHILD_LINK)) + L"]</a>\r\n</p>\r\n</blockquote>\r\n";
+        return pages.Write(s + L"<hr>");
+    };
+    for (int32_t i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i) {
+        if (e->family && e->family != family && generation > 1 && !coupleLink(previousChild))
+            return false;
+        if (e->family)
+            family = e->family;
+        if (i == 1 && !pages.Write(L"<hr>"))
+            return false;
+        if (e->page != pages.Page() && !pages.Open(e->page, e->generation))
+            return false;
+        generation = e->generation;
+        previousChild = e->childEntry;
+        const std::wstring rin = Printf(L"%lu", (unsigned long)e->rin);
+        std::wstring s, text;
+        BookRinRecord first;
+        const bool again = e->placedId != e->rin && ReadBookRinRecord(e->rin, first) && first.number;
+        if (!again || GetWebDups()) {
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
+                                WithCitations(t, cited));
+            pages.FillLinks(cited.text, e->rin);
+            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
+            const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
+            if (parents)
+                s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
+                     WebEscaped(Str(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
+            s += L"</p>\r\n";
+            if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number) ||
+                !pages.Citations(e->rin, cited.footnotes, e->number))
+                return false;
+            s.clear();
+        } else {
+            CIndividual p;
+            const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
+                                          ? (LPCWSTR)p.GetDisplayName()
+                                          : Str(IDS_ENTRY_PRIVATE);
+            wchar_t anchor[24];
+            swprintf(anchor, 24, L"%2.2ld", (long)e->rin);
+            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t<b><a name=\"" + anchor + L"\"></a>\r\n" + WebEscaped(name) +
+                L"</b>  " + WebEscaped(Str(IDS_WEB_SEE)) + L" <a href=\"" + Link(first.page, rin) + L"\">#" +
+                Printf(L"%lu", first.number) + L".</a>\r\n</p>\r\n";
+        }
+        if (!pages.Write(s))
+            return false;
+        if (e->number == 1) {
+            // The start person's spouse of the first marriage.
+            std::vector<int32_t> marriages;
+            const int n = std::max(0, K5_GetRelationCount(e->rin, kRelSpouses, 1));
+            marriages.resize((size_t)n);
+            if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
+                text.clear();
+                CitedText sp;
+                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0, WithCitations(t, sp));
+                pages.FillLinks(sp.text, spouse);
+                if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
+                                   !pages.Citations(spouse, sp.footnotes, 1)))
+                    return false;
+            }
+        }
+        if (pages.Cancelled())
+            return false;
+    }
+    if (generation > 1 && !coupleLink(previousChild))
+        return false;
+    return pages.Finish();
+}
+
+// ---- Indexes -----------------------------------------------------------------------------------
+
+bool WriteWebBookIndexes(const WebSite& site)
+{
+    CWebPageFile names, surnames;
+    const std::wstring reportName = Str(IDS_RPT_NAME_AHNENTAFEL) + L" " + Str(IDS_WEB_ANCESTOR_PAGE);
+    if (!names.Create(site.folder + L"\\" + WebNameIndexName()) ||
+        !surnames.Create(site.folder + L"\\" + WebSurnameListName())) {
+        ShowFileError(5, reportName.c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+        return true;   // the site has no index pages; the run goes on
+    }
+    WriteWebIndexPageHead(names, surnames, site);
+    std::set<std::wstring> groups;
+    std::wstring group;
+    bool open = false;
+    int32_t previous = 0;
+    int groupNumber = 0;
+    for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(n); ++n) {
+        CIndividual p;
+        if (!Load(ie->rin, p))
+            continue;
+        const std::wstring surname = (LPCWSTR)p.GetSurname();
+        if (!open || surname != group) {
+            if (open) {
+                surnames.Write(L",\r\n");
+                names.Write(L"</p>\r\n</blockquote>\r\n");
+            }
+            group = surname;
+            open = true;
+            // The group's anchor is a number, so no surname text reaches an address.
+            const std::wstring anchor = L"S" + std::to_wstring(++groupNumber);
+            const std::wstring shown = surname.empty() ? L"&lt;----&gt;" : WebEscaped(surname);
+            surnames.Write(L"<a href=\"" + WebHref(WebNameIndexName() + L"#" + anchor) + L"\">" + shown + L"</a>\r\n");
+            names.Write(L"<a name=\"" + anchor + L"\"></a>\r\n<h3>" + shown + L"</h3>\r\n<blockquote><p>");
+        } else {
+            names.Write(L"<br>");
+        }
+        const bool hidden = IsHidden(p) && !GetWebDoName();
+        std::wstring text;
+        if (hidden) {
+            text = WebEscaped(Str(IDS_ENTRY_PRIVATE));
+        } else {
+            std::wstring full = (LPCWSTR)p.FormatNameSurnameFirst(90, 300, nullptr);
+            const size_t cut = std::min(full.size(), surname.size() + 1);
+            text = WebEscaped(full.substr(surname.empty() ? 0 : cut));
+            if (text.empty())
+                text = L"[Unknown]";
+        }
+        if (ie->rin == previous)
+            text += L" (R)";
+        previous = ie->rin;
+        const int page = site.pageType == kWebDescendants ? WebRegisterPlacePage(ie->entryIndex, ie->position)
+                         : GetBookEntry(ie->entryIndex)                ? GetBookEntry(ie->entryIndex)->page
+                                                                        : 1;
+        std::wstring line = L"<a href=\"" + Link(page, Printf(L"%lu", (unsigned long)ie->rin)) + L"\">" + text + L"</a>\r\n";
+        if (!IsHidden(p)) {
+            CString date, place;
+            if (GetDisplayEventDate(ie->rin, date, &place, 0)) {
+                line += L" " + WebEscaped((LPCWSTR)date);
+                if (GetWebPlaces() && !place.IsEmpty())
+                    line += L" - " + WebEscaped((LPCWSTR)place);
+            }
+        }
+        if (!names.Write(line)) {
+            CString msg;
+            msg.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(IDS_RPT_NAME_AHNENTAFEL).c_str());
+            ShowMessageBox(GetActiveWindow(), msg, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    if (!open)
+        names.Write(L"<blockquote><p>");
+    WriteWebIndexNavBarAndFooter(names, surnames, site);
+    return true;
+}
+
+// ---- The run -------------------------------------------------------------------------------------
+
+int PrepareWebPages(WebSite& site)
+{
+    AhnentafelOptions o;
+    o.mode = 2;
+    o.rin = site.startRin;
+    o.otherNotes = GetWebGenrl();
+    o.embedNotes = GetWebNotePresent();
+    o.orv = GetWebOrv();
+    o.generations = GetWebMaxGens();
+    o.otherEvents = GetWebOtherEv();
+    o.parInd = GetWebParInd();
+    o.relInd = GetWebRelInd();
+    o.index = o.newPage = 1;
+    o.suppressRin = 1;
+    o.capSurname = GetOptions().m_nCapSurname;
+    o.textWidth = 7500;
+    o.halfLineHeight = 1;
+    o.indexColumns = 1;
+    int pages = 0;
+    if (site.pageType == kWebAncestors) {
+        o.generations = std::min(o.generations, kBookMaxGenerations);
+        o.repeat = GetWebDups() ? 2 : 0;
+        o.halfLinesPerPage = 32;
+        pages = CollectAhnentafelBook(o);
+    } else {
+        o.repeat = 0;
+        o.halfLinesPerPage = kRegisterWebEntriesPerPage;
+        pages = CollectModifiedRegisterBook(o);
+    }
+    if (pages <= 0) {
+        FreeRegisterBook();
+        FreeBookCollection();
+        return 0;
+    }
+    if (!PrepareWebFolder(site) || !CopyWebImages(site)) {
+        ShowMessageId(IDS_WEB_NO_FOLDER, MB_ICONEXCLAMATION);
+        FreeRegisterBook();
+        FreeBookCollection();
+        return -1;
+    }
+    return pages;
+}
+
+void WriteWebGedcomFile(const WebSite& site)
+{
+    CGedcomExporter exporter;
+    GedcomOptions& g = exporter.m_options;
+    const bool utf8 = GetWebGedType() == 1;
+    g.destination = utf8 ? kDestGeneral : kDestNoDefinitions;
+    g.charset = utf8 ? kGedcomUtf8 : kGedcomAnsel;
+    g.version = utf8 ? 1 : 0;
+    g.notes = GetWebGenrl();
+    g.sources = GetWebSource();
+    g.confidential = 0;                    // confidential paragraphs are never published
+    g.address = GetWebAddress();
+    g.ordinances = GetWebOrv();
+    g.living = GetWebLive() ? 0 : 1;
+    g.namesOfLiving = GetWebLive() && GetWebDoName() ? 1 : 0;
+    const std::wstring path = site.folder + L"\\" + WebGedcomName(site);
+    if (!exporter.OpenOutput(path, GetFamilyFilePath()))
+        return;   // the exporter told why; the site goes on without the download
+    exporter.m_outputPathText = WebGedcomName(site);
+    std::vector<GedcomCommand> commands(1);
+    commands[0].rin = site.startRin;
+    commands[0].kind = site.pageType == kWebAncestors ? 4 : 3;
+    commands[0].generations = std::max(1, GetWebMaxGens() - 1);
+    exporter.Run(&commands, nullptr);
+}
+
+bool GenerateWebSite(WebSite& site, bool shown)
+{
+    PumpMessages();
+    site.pageCount = PrepareWebPages(site);
+    if (site.pageCount == 0)
+        ShowMessageId(IDS_WEB_NOBODY, MB_ICONEXCLAMATION);
+    if (site.pageCount <= 0)
+        return false;
+    CProgressMeter meter(IDS_WEB_PROGRESS, IDS_WEB_PREPARING, 0, 100);
+    meter.SetRange(0, site.pageCount);
+    if (shown)
+        meter.Show();
+    if (GetWebGedcom()) {
+        meter.SetTextId(IDS_WEB_WRITING_GEDCOM);
+        PumpMessages();
+        WriteWebGedcomFile(site);
+    }
+    meter.SetTextId(IDS_WEB_WRITING_CONTENTS);
+    PumpMessages();
+    bool ok = WriteWebTocPage(site);
+    if (ok) {
+        meter.SetTextId(IDS_WEB_WRITING_PAGES);
+        ok = site.pageType == kWebAncestors ? WriteWebAncestorPages(site, &meter)
+                                            : WriteWebDescendantPages(site, &meter);
+    }
+    if (ok) {
+        meter.SetTextId(IDS_WEB_WRITING_INDEXES);
+        PumpMessages();
+        ok = WriteWebBookIndexes(site);
+    }
+    FreeRegisterBook();
+    FreeBookCollection();
+    meter.Hide();
+    PumpMessages();
+    return ok;
+}
