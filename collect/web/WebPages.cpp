@@ -195,23 +195,9 @@ public:
                 s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
             return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
         }
-        if (!m_notes.IsOpen()) {
-            if (!m_notes.Create(m_site.folder + L"\\" + WebNotesPageName(m_page))) {
-                ShowFileError(5, L"Web Page Notes", Str(IDS_WEB_PAGE_FILE).c_str());
-                return true;
-            }
-            m_notesAnchors.clear();
-            const std::wstring title = (m_site.title.empty() ? Str(IDS_NOTES) : m_site.title) + L" - " +
-                                       GetWebFilePrefix() + Printf(L"n%2.2lu", (unsigned long)m_page) + L" - " +
-                                       Str(IDS_WEB_SITE_WORD);
-            WriteWebPageStart(m_notes, m_site, title, 3);
-            m_notes.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_NOTES)) + L"</h2>\r\n<hr>\r\n");
-        }
-        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
-        std::wstring n = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a name=\"" + anchor +
-                         L"\"></a><a href=\"" + WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
-                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
-                         L"</b></a></p>\r\n<blockquote>";
+        if (!OpenSidePage(m_notes, m_notesAnchors, WebNotesPageName(m_page), IDS_NOTES, L"Web Page Notes"))
+            return true;   // told; the next person tries again
+        std::wstring n = SideHeading(p, anchor, number, true);
         for (const std::wstring& para : paragraphs)
             n += L"<p>" + para + L"</p>\r\n";
         m_notes.Write(UniqueAnchors(n + L"</blockquote>\r\n<hr>\r\n", m_notesAnchors));
@@ -234,24 +220,11 @@ public:
         CIndividual p;
         if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
             return true;
-        if (!m_cites.IsOpen()) {
-            if (!m_cites.Create(m_site.folder + L"\\" + WebCitationsPageName(m_page))) {
-                ShowFileError(5, L"Web Page Citations", Str(IDS_WEB_PAGE_FILE).c_str());
-                return Fail();
-            }
-            m_citesAnchors.clear();
-            const std::wstring title = (m_site.title.empty() ? Str(IDS_LIST_CITATIONS_CAPTION) : m_site.title) + L" - " +
-                                       GetWebFilePrefix() + Printf(L"c%2.2lu", (unsigned long)m_page) + L" - " +
-                                       Str(IDS_WEB_SITE_WORD);
-            WriteWebPageStart(m_cites, m_site, title, 3);
-            m_cites.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_LIST_CITATIONS_CAPTION)) + L"</h2>\r\n<hr>\r\n");
-        }
-        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        if (!OpenSidePage(m_cites, m_citesAnchors, WebCitationsPageName(m_page), IDS_LIST_CITATIONS_CAPTION,
+                          L"Web Page Citations"))
+            return Fail();
         const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
-        std::wstring c = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a href=\"" +
-                         WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
-                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
-                         L"</b></a></p>\r\n<blockquote>\r\n";
+        std::wstring c = SideHeading(p, anchor, number, false) + L"\r\n";
         for (size_t n = 0; n < footnotes.citations.size(); ++n) {
             CitationRecord record;
             std::wstring text;
@@ -311,6 +284,38 @@ public:
     }
 
 private:
+    // Creates the notes or citations page of the open person page on first
+    // need, with its head; false (told) when it cannot be created.
+    bool OpenSidePage(CWebPageFile& file, std::set<std::wstring>& anchors, const std::wstring& name, UINT wordId,
+                      const wchar_t* errorKind)
+    {
+        if (file.IsOpen())
+            return true;
+        if (!file.Create(m_site.folder + L"\\" + name)) {
+            ShowFileError(5, errorKind, Str(IDS_WEB_PAGE_FILE).c_str());
+            return false;
+        }
+        anchors.clear();
+        const std::wstring word = Str(wordId);
+        const std::wstring title = (m_site.title.empty() ? word : m_site.title) + L" - " +
+                                   name.substr(0, name.size() - 4) + L" - " + Str(IDS_WEB_SITE_WORD);
+        WriteWebPageStart(file, m_site, title, 3);
+        file.Write(L"<h2 align=center>" + WebEscaped(word) + L"</h2>\r\n<hr>\r\n");
+        return true;
+    }
+
+    // The person line that heads a person's notes or citations: the entry
+    // number, the name linked back to the person page (with anchor: the
+    // target of the person page's notes link).
+    std::wstring SideHeading(const CIndividual& p, const std::wstring& anchor, unsigned long number, bool withAnchor)
+    {
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        return L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) +
+               (withAnchor ? L"<a name=\"" + anchor + L"\"></a>" : std::wstring()) + L"<a href=\"" +
+               WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+               WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) + L"</b></a></p>\r\n<blockquote>";
+    }
+
     // Ends the notes and citations pages of the open person page.
     bool EndNotes()
     {

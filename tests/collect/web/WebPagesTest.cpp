@@ -32,20 +32,6 @@ namespace {
 
 std::wstring WebKey() { return std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web"; }
 
-std::string ReadUtf8(const std::wstring& path)
-{
-    std::string out;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
-
 std::string Utf8(const std::wstring& w)
 {
     std::string out;
@@ -77,7 +63,7 @@ std::string AllPages(const std::wstring& folder)
     std::string all;
     for (const std::wstring& n : FilesIn(folder))
         if (n.size() > 4 && n.compare(n.size() - 4, 4, L".htm") == 0)
-            all += ReadUtf8(folder + L"\\" + n);
+            all += testpaths::ReadFileBytes(folder + L"\\" + n);
     return all;
 }
 
@@ -159,11 +145,11 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         const std::set<std::wstring> found = FilesIn(site.folder);
         EXPECT_EQ(SiteFiles(site, found, gedcom), found);
         if (gedcom) {
-            const std::string ged = ReadUtf8(site.folder + L"\\" + WebGedcomName(site));
+            const std::string ged = testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
             EXPECT_NE(std::string::npos, ged.find("0 TRLR")) << "a complete download";
-            EXPECT_NE(std::string::npos, ReadUtf8(site.folder + L"\\index.htm").find("href=\"web-descendants.ged\""));
+            EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site.folder + L"\\index.htm").find("href=\"web-descendants.ged\""));
         }
-        const std::string page1 = ReadUtf8(site.folder + L"\\kyvg01.htm");
+        const std::string page1 = testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm");
         EXPECT_NE(std::string::npos, page1.find("<h2 align=center>")) << "the generation heading";
         CIndividual start;
         ASSERT_EQ(1, K5_GetRecord(c.start, kKindIndividual, &start, 0, kNavExact));
@@ -231,7 +217,7 @@ TEST(WebPages, LivingPersonsStayPrivate)
     testpaths::ScratchProfile::SetInt(WebKey(), L"Live", 1);
     WebSite site = SiteIn(L"web-living", kWebDescendants, root);
     ASSERT_TRUE(GenerateWebSite(site, false));
-    const std::string all = AllPages(site.folder) + ReadUtf8(site.folder + L"\\" + WebGedcomName(site));
+    const std::string all = AllPages(site.folder) + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
     EXPECT_NE(std::string::npos, all.find("0 TRLR")) << "the download is there";
     EXPECT_EQ(std::string::npos, all.find("secret diary")) << "her notes";
     EXPECT_EQ(std::string::npos, all.find("Vivi")) << "the living person's name";
@@ -272,7 +258,7 @@ TEST(WebPages, NotesInlineAndApart)
         WebSite site = SiteIn(c.folder, kWebDescendants, root);
         ASSERT_TRUE(GenerateWebSite(site, false));
         const std::string pages = AllPages(site.folder);
-        const std::string all = pages + ReadUtf8(site.folder + L"\\" + WebGedcomName(site));
+        const std::string all = pages + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
         EXPECT_EQ(std::string::npos, all.find("Confidential secret"));
         EXPECT_NE(std::string::npos, pages.find("Marked paragraph"));
         EXPECT_EQ(c.plainShown, pages.find("Plain <B>bold</B> &amp; &lt;script&gt;x&lt;/script&gt;<br>") !=
@@ -281,7 +267,7 @@ TEST(WebPages, NotesInlineAndApart)
         EXPECT_EQ(c.present == 1, Exists(site.folder + L"\\" + WebNotesPageName(1)));
         // The citations: linked from the entries, told on the citations page.
         EXPECT_NE(std::string::npos, pages.find(Utf8(L"href=\"" + WebCitationsPageName(1) + L"#")));
-        const std::string cites = ReadUtf8(site.folder + L"\\" + WebCitationsPageName(1));
+        const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(1));
         EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
         EXPECT_NE(std::string::npos, cites.find("Census roll"));
     }
