@@ -7,6 +7,7 @@
 #include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
 #include "collect/BookNotes.h"
+#include "collect/CollectProtocol.h"
 #include "collect/EntryText.h"
 #include "collect/HtmlEscape.h"
 #include "collect/RegisterCollect.h"
@@ -21,11 +22,13 @@
 #include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "media/MediaItems.h"
 #include "text/NumberWords.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -75,10 +78,55 @@ struct CitedText {
     EntryFootnotes footnotes;
 };
 
-EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited)
+// Whether a copied picture's name is one of the site's: hexadecimal RIN,
+// two digits, a dot and an extension of letters and digits.
+bool IsSafeCopyName(const std::wstring& name)
+{
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos || dot < 3 || dot + 1 == name.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const wchar_t c = name[i];
+        const bool ok = i == dot || (i < dot - 2 && iswxdigit(c)) || (i < dot && iswdigit(c)) ||
+                        (i > dot && ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || iswdigit(c)));
+        if (!ok || c > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The picture link after a person's name (Photos 1): the primary picture
+// copied into the pictures folder; empty without a picture, for a hidden
+// person, or when the copy's name is not one of the site's.
+std::wstring PictureLink(const WebSite& site, int32_t rin)
+{
+    if (GetWebPhotos() != 1 || rin <= 0 || IsHidden(rin))
+        return std::wstring();
+    int count = 0;
+    CMediaItem* items = GetPrimaryMediaItems(rin, kKindIndividual, &count);
+    if (!items)
+        return std::wstring();
+    CString name;
+    const std::wstring folder = WebImagesFolder(site);
+    const int written = ExportMediaImageForWeb(rin, kKindIndividual, folder.c_str(), name, items, 0, nullptr, nullptr);
+    FreeMediaItemList(items);
+    if (!written)
+        return std::wstring();
+    if (!IsSafeCopyName((LPCWSTR)name)) {
+        DeleteFileW((folder + L"\\" + (LPCWSTR)name).c_str());
+        return std::wstring();
+    }
+    return L" <a href=\"" + WebHref(WebImagesPrefix() + (LPCWSTR)name) + L"\">[" +
+           WebEscaped(Str(IDS_WEB_PICTURE_LINK)) + L"]</a>";
+}
+
+// The options of one person's text: citations collected, and the picture
+// link after the name.
+EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited, const WebSite& site, int32_t rin)
 {
     t.sourceNotes = GetWebSource();
     t.footnotes = &cited.footnotes;
+    t.nameSuffix = PictureLink(site, rin);
     return t;
 }
 
@@ -449,7 +497,7 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     }
     if (here) {
         CitedText cited;
-        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited));   // no entry of its own
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c.rin));   // no entry of its own
         pages.FillLinks(cited.text, c.rin);
         if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
             !pages.Citations(c.rin, cited.footnotes, c.number))
@@ -462,7 +510,7 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
             const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
             CitedText cited;
             if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
-                                    WithCitations(t, cited)) == -1)
+                                    WithCitations(t, cited, site, cm.spouse)) == -1)
                 continue;
             pages.FillLinks(cited.text, cm.spouse);
             text = cited.text;
@@ -500,7 +548,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
         if (e->placedId != 0) {
             const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
             CitedText cited;
-            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited));
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited, site, e->rin));
             pages.FillLinks(cited.text, e->rin);
             if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
                 !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
@@ -517,7 +565,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
                 if (m.spouse) {
                     CitedText sp;
                     if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
-                                            WithCitations(t, sp)) != -1) {
+                                            WithCitations(t, sp, site, m.spouse)) != -1) {
                         pages.FillLinks(sp.text, m.spouse);
                         if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
                             !pages.Citations(m.spouse, sp.footnotes, 0))
@@ -589,7 +637,7 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         if (!again || GetWebDups()) {
             CitedText cited;
             BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
-                                WithCitations(t, cited));
+                                WithCitations(t, cited, site, e->rin));
             pages.FillLinks(cited.text, e->rin);
             s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
             const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
@@ -622,7 +670,10 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
                 text.clear();
                 CitedText sp;
-                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0, WithCitations(t, sp));
+                int32_t husband = 0, wife = 0;
+                GetSpouses(marriages[0], husband, wife);
+                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0,
+                                                           WithCitations(t, sp, site, husband == e->rin ? wife : husband));
                 pages.FillLinks(sp.text, spouse);
                 if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
                                    !pages.Citations(spouse, sp.footnotes, 1)))

@@ -16,6 +16,8 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "media/MediaItems.h"
+#include "db/model/MediaItem.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -229,7 +231,7 @@ TEST(WebPages, LivingPersonsStayPrivate)
 // Notes inline and on notes pages: marked paragraphs only when asked,
 // confidential ones never (neither in pages nor in the download), the
 // user's kept tags balanced and everything else shown as typed; citations
-// on the citations page the entries link to.
+// on the citations page the entries link to; the link to her picture.
 TEST(WebPages, NotesInlineAndApart)
 {
     EntryFamily f;
@@ -243,6 +245,17 @@ TEST(WebPages, NotesInlineAndApart)
                              0, 0, kKindIndividual), 0);
     ASSERT_GT(K5_SetNoteText(child, L"The child's note <i>open", 0, 0, kKindIndividual), 0);
     f.Cite(root, 'I', L"Parish <book> & \"register\"");
+    // Her primary picture: a bitmap of one white pixel.
+    const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                          "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0", 58);
+    ASSERT_TRUE(testpaths::WriteFileBytes(f.dir.File(L"nora.bmp"), bmp));
+    CMediaItem picture;
+    picture.m_cType = 'P';
+    picture.m_nFlags = kMediaFlagPrimary;
+    picture.m_path = f.dir.File(L"nora.bmp").c_str();
+    picture.m_nOwner = root;
+    picture.m_nOwnerKind = (uint8_t)kKindIndividual;
+    ASSERT_NE(0, SetMediaItems(root, &picture, kKindIndividual));
     f.Cite(child, 'I', L"Census roll");
     struct Case {
         const wchar_t* folder;
@@ -270,6 +283,11 @@ TEST(WebPages, NotesInlineAndApart)
         const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(1));
         EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
         EXPECT_NE(std::string::npos, cites.find("Census roll"));
+        // The picture link after her name leads to her picture's copy.
+        wchar_t copy[32];
+        swprintf(copy, 32, L"%lx00.bmp", (unsigned long)root);
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"<a href=\"images/" + std::wstring(copy) + L"\">[")));
+        EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy));
     }
 }
 
