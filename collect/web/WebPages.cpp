@@ -7,6 +7,7 @@
 #include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
 #include "collect/BookNotes.h"
+#include "collect/CollectProtocol.h"
 #include "collect/EntryText.h"
 #include "collect/HtmlEscape.h"
 #include "collect/RegisterCollect.h"
@@ -21,11 +22,19 @@
 #include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "db/engine/ChainGuard.h"
+#include "media/MediaItems.h"
+#include "media/ScrapbookItems.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportTabRules.h"
+#include "db/model/MediaItem.h"
 #include "text/NumberWords.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
+#include <cwctype>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -75,10 +84,158 @@ struct CitedText {
     EntryFootnotes footnotes;
 };
 
-EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited)
+// Whether a copied picture's name is one of the site's: hexadecimal RIN,
+// two digits, a dot and an extension of letters and digits.
+bool IsSafeCopyName(const std::wstring& name)
+{
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos || dot < 3 || dot + 1 == name.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const wchar_t c = name[i];
+        const bool ok = i == dot || (i < dot - 2 && iswxdigit(c)) || (i < dot && iswdigit(c)) ||
+                        (i > dot && ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || iswdigit(c)));
+        if (!ok || c > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// Copies one item into the pictures folder with a sequence number; the
+// copy's name, empty when it failed or its name is not of the site's form
+// (such a copy is removed).
+std::wstring CopyItem(const WebSite& site, int32_t rin, CMediaItem* item, int sequence, int32_t* width,
+                      int32_t* height)
+{
+    CString name;
+    const std::wstring folder = WebImagesFolder(site);
+    if (!ExportMediaImageForWeb(rin, kKindIndividual, folder.c_str(), name, item, sequence, width, height))
+        return std::wstring();
+    if (!IsSafeCopyName((LPCWSTR)name)) {
+        DeleteFileW((folder + L"\\" + (LPCWSTR)name).c_str());
+        return std::wstring();
+    }
+    return (LPCWSTR)name;
+}
+
+// The person's scrapbook page "sb<hex RIN>.htm" in the pictures folder:
+// the scrapbook pictures, and the videos and sounds when asked for, each
+// copied with its title and note. False when there is nothing to show or
+// the page cannot be written.
+bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& person)
+{
+    std::vector<std::unique_ptr<CMediaItem>> items;
+    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
+        std::unique_ptr<CMediaItem> item(new CMediaItem);
+        if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
+            break;
+        n = item->m_nNext;
+        item->m_pNext = nullptr;
+        const bool used = (item->m_cType == 'P' && (item->m_nFlags & kMediaFlagScrapbook)) ||
+                          (item->m_cType == 'V' && GetWebVideo()) || (item->m_cType == 'S' && GetWebAudio());
+        if (used)
+            items.push_back(std::move(item));
+    }
+    if (items.empty())
+        return false;
+    wchar_t pageName[32];
+    swprintf(pageName, 32, L"sb%lx.htm", (unsigned long)rin);
+    CWebPageFile file;
+    if (!file.Create(WebImagesFolder(site) + L"\\" + pageName)) {
+        ShowFileError(5, Str(IDS_SCRAPBOOK_PROGRESS).c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+        return false;
+    }
+    WebSite noHeading = site;
+    noHeading.heading.clear();
+    WriteWebPageStart(file, noHeading, Str(IDS_SCRAPBOOK_PROGRESS) + L" - " + Str(IDS_WEB_SITE_WORD), 0, true);
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    file.Write(L"<h3 align=center>" +
+               WebEscaped(ComposeTitle(GetScrapRptTitlePrefix(), (LPCWSTR)person.GetNameAndNumber(t.numberOption, t.capitalise),
+                                       GetScrapRptTitleSuffix())) +
+               L"</h3>\r\n<hr>\r\n");
+    int sequence = 0;
+    for (const std::unique_ptr<CMediaItem>& owned : items) {
+        CMediaItem& item = *owned;
+        int32_t width = 0, height = 0;
+        const std::wstring copy = CopyItem(site, rin, &item, sequence, &width, &height);
+        std::wstring s = L"<table border=\"0\" cellspacing=\"0\" width=\"95%\" summary=\"" +
+                         WebEscaped(Str(IDS_SCRAPBOOK_PROGRESS)) +
+                         L"\">\r\n<col width=\"5%\">\r\n<col width=\"35%\">\r\n<tr><td></td><td valign=top>";
+        const std::wstring title = (LPCWSTR)item.m_title, note = (LPCWSTR)item.m_note;
+        if (!title.empty())
+            s += L"<b>" + WebEscaped(title) + L"</b>" + (note.empty() ? L"" : L"<br><br>");
+        s += WebEscaped(note) + L"</td>\r\n";
+        if (!copy.empty()) {
+            s += L"<td valign=top>";
+            if (item.m_cType == 'P') {
+                s += L"<img src=\"" + WebHref(copy) + L"\" alt=\"" + WebEscaped(title.empty() ? copy : title) + L"\"";
+                if (width > 0)
+                    s += L" width=\"" + std::to_wstring(width) + L"\"";
+                if (height > 0)
+                    s += L" height=\"" + std::to_wstring(height) + L"\"";
+                s += L">";
+                if (!item.m_soundFile.IsEmpty()) {
+                    ++sequence;
+                    const std::wstring sound = (LPCWSTR)item.m_soundFile;
+                    const size_t dot = sound.rfind(L'.');
+                    wchar_t name[48];
+                    swprintf(name, 48, L"%lx%2.2d%ls", (unsigned long)rin, sequence,
+                             dot == std::wstring::npos ? L"" : sound.substr(dot).c_str());
+                    if (IsSafeCopyName(name) &&
+                        GetFileAttributesW((WebImagesFolder(site) + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+                        s += L"<br><a href=\"" + WebHref(name) + L"\">[" + WebEscaped(Str(IDS_WEB_SOUND_LINK)) +
+                             L"]</a>\r\n";
+                }
+            } else {
+                s += L"<a href=\"" + WebHref(copy) + L"\">[" +
+                     WebEscaped(Str(item.m_cType == 'V' ? IDS_WEB_VIDEO_LINK : IDS_WEB_SOUND_LINK)) + L"]</a>\r\n";
+            }
+            s += L"</td>\r\n";
+        }
+        file.Write(s + L"</tr>\r\n</table>\r\n<hr>");
+        ++sequence;
+    }
+    WriteWebPageEnd(file, site);
+    return !file.Failed();
+}
+
+// The picture link after a person's name: Photos 1 the primary picture
+// copied into the pictures folder, Photos 2 the person's scrapbook page;
+// empty without them, for a hidden person, or when a copy's name is not
+// one of the site's.
+std::wstring PictureLink(const WebSite& site, int32_t rin)
+{
+    CIndividual person;
+    if (GetWebPhotos() == 0 || rin <= 0 || !Load(rin, person) || IsHidden(person))
+        return std::wstring();
+    if (GetWebPhotos() == 2) {
+        if (!WriteWebScrapbookPage(site, rin, person))
+            return std::wstring();
+        wchar_t page[32];
+        swprintf(page, 32, L"sb%lx.htm", (unsigned long)rin);
+        return L" <a href=\"" + WebHref(WebImagesPrefix() + page) + L"\">[" + WebEscaped(Str(IDS_WEB_SCRAPBOOK_LINK)) +
+               L"]</a>";
+    }
+    int count = 0;
+    CMediaItem* items = GetPrimaryMediaItems(rin, kKindIndividual, &count);
+    if (!items)
+        return std::wstring();
+    const std::wstring name = CopyItem(site, rin, items, 0, nullptr, nullptr);
+    FreeMediaItemList(items);
+    if (name.empty())
+        return std::wstring();
+    return L" <a href=\"" + WebHref(WebImagesPrefix() + name) + L"\">[" + WebEscaped(Str(IDS_WEB_PICTURE_LINK)) +
+           L"]</a>";
+}
+
+// The options of one person's text: citations collected, and the picture
+// link after the name.
+EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited, const WebSite& site, int32_t rin)
 {
     t.sourceNotes = GetWebSource();
     t.footnotes = &cited.footnotes;
+    t.nameSuffix = PictureLink(site, rin);
     return t;
 }
 
@@ -195,23 +352,9 @@ public:
                 s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
             return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
         }
-        if (!m_notes.IsOpen()) {
-            if (!m_notes.Create(m_site.folder + L"\\" + WebNotesPageName(m_page))) {
-                ShowFileError(5, L"Web Page Notes", Str(IDS_WEB_PAGE_FILE).c_str());
-                return true;
-            }
-            m_notesAnchors.clear();
-            const std::wstring title = (m_site.title.empty() ? Str(IDS_NOTES) : m_site.title) + L" - " +
-                                       GetWebFilePrefix() + Printf(L"n%2.2lu", (unsigned long)m_page) + L" - " +
-                                       Str(IDS_WEB_SITE_WORD);
-            WriteWebPageStart(m_notes, m_site, title, 3);
-            m_notes.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_NOTES)) + L"</h2>\r\n<hr>\r\n");
-        }
-        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
-        std::wstring n = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a name=\"" + anchor +
-                         L"\"></a><a href=\"" + WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
-                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
-                         L"</b></a></p>\r\n<blockquote>";
+        if (!OpenSidePage(m_notes, m_notesAnchors, WebNotesPageName(m_page), IDS_NOTES, L"Web Page Notes"))
+            return true;   // told; the next person tries again
+        std::wstring n = SideHeading(p, anchor, number, true);
         for (const std::wstring& para : paragraphs)
             n += L"<p>" + para + L"</p>\r\n";
         m_notes.Write(UniqueAnchors(n + L"</blockquote>\r\n<hr>\r\n", m_notesAnchors));
@@ -234,24 +377,11 @@ public:
         CIndividual p;
         if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
             return true;
-        if (!m_cites.IsOpen()) {
-            if (!m_cites.Create(m_site.folder + L"\\" + WebCitationsPageName(m_page))) {
-                ShowFileError(5, L"Web Page Citations", Str(IDS_WEB_PAGE_FILE).c_str());
-                return Fail();
-            }
-            m_citesAnchors.clear();
-            const std::wstring title = (m_site.title.empty() ? Str(IDS_LIST_CITATIONS_CAPTION) : m_site.title) + L" - " +
-                                       GetWebFilePrefix() + Printf(L"c%2.2lu", (unsigned long)m_page) + L" - " +
-                                       Str(IDS_WEB_SITE_WORD);
-            WriteWebPageStart(m_cites, m_site, title, 3);
-            m_cites.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_LIST_CITATIONS_CAPTION)) + L"</h2>\r\n<hr>\r\n");
-        }
-        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        if (!OpenSidePage(m_cites, m_citesAnchors, WebCitationsPageName(m_page), IDS_LIST_CITATIONS_CAPTION,
+                          L"Web Page Citations"))
+            return Fail();
         const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
-        std::wstring c = L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) + L"<a href=\"" +
-                         WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
-                         WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) +
-                         L"</b></a></p>\r\n<blockquote>\r\n";
+        std::wstring c = SideHeading(p, anchor, number, false) + L"\r\n";
         for (size_t n = 0; n < footnotes.citations.size(); ++n) {
             CitationRecord record;
             std::wstring text;
@@ -311,6 +441,38 @@ public:
     }
 
 private:
+    // Creates the notes or citations page of the open person page on first
+    // need, with its head; false (told) when it cannot be created.
+    bool OpenSidePage(CWebPageFile& file, std::set<std::wstring>& anchors, const std::wstring& name, UINT wordId,
+                      const wchar_t* errorKind)
+    {
+        if (file.IsOpen())
+            return true;
+        if (!file.Create(m_site.folder + L"\\" + name)) {
+            ShowFileError(5, errorKind, Str(IDS_WEB_PAGE_FILE).c_str());
+            return false;
+        }
+        anchors.clear();
+        const std::wstring word = Str(wordId);
+        const std::wstring title = (m_site.title.empty() ? word : m_site.title) + L" - " +
+                                   name.substr(0, name.size() - 4) + L" - " + Str(IDS_WEB_SITE_WORD);
+        WriteWebPageStart(file, m_site, title, 3);
+        file.Write(L"<h2 align=center>" + WebEscaped(word) + L"</h2>\r\n<hr>\r\n");
+        return true;
+    }
+
+    // The person line that heads a person's notes or citations: the entry
+    // number, the name linked back to the person page (with anchor: the
+    // target of the person page's notes link).
+    std::wstring SideHeading(const CIndividual& p, const std::wstring& anchor, unsigned long number, bool withAnchor)
+    {
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        return L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) +
+               (withAnchor ? L"<a name=\"" + anchor + L"\"></a>" : std::wstring()) + L"<a href=\"" +
+               WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+               WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) + L"</b></a></p>\r\n<blockquote>";
+    }
+
     // Ends the notes and citations pages of the open person page.
     bool EndNotes()
     {
@@ -444,7 +606,7 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     }
     if (here) {
         CitedText cited;
-        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited));   // no entry of its own
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c.rin));   // no entry of its own
         pages.FillLinks(cited.text, c.rin);
         if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
             !pages.Citations(c.rin, cited.footnotes, c.number))
@@ -457,7 +619,7 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
             const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
             CitedText cited;
             if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
-                                    WithCitations(t, cited)) == -1)
+                                    WithCitations(t, cited, site, cm.spouse)) == -1)
                 continue;
             pages.FillLinks(cited.text, cm.spouse);
             text = cited.text;
@@ -495,7 +657,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
         if (e->placedId != 0) {
             const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
             CitedText cited;
-            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited));
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited, site, e->rin));
             pages.FillLinks(cited.text, e->rin);
             if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
                 !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
@@ -512,7 +674,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
                 if (m.spouse) {
                     CitedText sp;
                     if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
-                                            WithCitations(t, sp)) != -1) {
+                                            WithCitations(t, sp, site, m.spouse)) != -1) {
                         pages.FillLinks(sp.text, m.spouse);
                         if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
                             !pages.Citations(m.spouse, sp.footnotes, 0))
@@ -584,7 +746,7 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         if (!again || GetWebDups()) {
             CitedText cited;
             BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
-                                WithCitations(t, cited));
+                                WithCitations(t, cited, site, e->rin));
             pages.FillLinks(cited.text, e->rin);
             s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
             const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
@@ -617,7 +779,10 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
                 text.clear();
                 CitedText sp;
-                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0, WithCitations(t, sp));
+                int32_t husband = 0, wife = 0;
+                GetSpouses(marriages[0], husband, wife);
+                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0,
+                                                           WithCitations(t, sp, site, husband == e->rin ? wife : husband));
                 pages.FillLinks(sp.text, spouse);
                 if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
                                    !pages.Citations(spouse, sp.footnotes, 1)))
