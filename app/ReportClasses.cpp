@@ -6,6 +6,7 @@
 // preview.
 #include "app/ReportClasses.h"
 
+#include "render/AhnentafelBookReport.h"
 #include "render/ChartBox.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
@@ -36,6 +37,7 @@ void InstallReportClasses()
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,
                           [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
+    RegisterReportFactory(kReportAhnentafelBook, [](int) -> CPrintObject* { return new CAhnentafelBookReport; });
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });
