@@ -8,6 +8,7 @@
 
 #include "render/AhnentafelBookReport.h"
 #include "render/ChartBox.h"
+#include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/EntryListKinds.h"
@@ -33,6 +34,8 @@ void InstallReportClasses()
     SetChartBoxDrawHook(DrawPreviewBox);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportFamilyGroup,
+                          [](int) -> CPrintObject* { return CreateFamilyGroupReport(FamilyGroupParamsFromGlobals()); });
     RegisterReportFactory(kReportAncestryChart,
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,

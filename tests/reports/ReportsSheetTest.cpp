@@ -54,6 +54,13 @@ HWND Sheet()
     return nullptr;
 }
 HWND CurrentPage() { return (HWND)::SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
+// The sheet's page index of a tab: tabs 1-7, 9 and 10 are in the sheet, in tab order.
+int PageOf(int tab)
+{
+    static const int kIndex[11] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, 7, 8};
+    return kIndex[tab];
+}
+
 HWND ShowPage(int index)
 {
     ::SendMessageW(Sheet(), PSM_SETCURSEL, index, 0);
@@ -363,15 +370,15 @@ TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The family group record has no class yet.
+    // The event calendar has no class yet.
     WhenSheetOpen([&](HWND sheet) {
-        ShowPage(1);
+        ShowPage(PageOf(10));
         uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     uitest::Pump(100);
     ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_NE(boxes.Boxes().back().text.find(L"The family group record is not built yet"), std::wstring::npos);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"The event calendar is not built yet"), std::wstring::npos);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
     EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
 
@@ -633,13 +640,6 @@ LONG GreekPerson()
                 return n;
     }
     return 0;
-}
-
-// The sheet's page index of a tab: tabs 1-7, 9 and 10 are in the sheet, in tab order.
-int PageOf(int tab)
-{
-    static const int kIndex[11] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, 7, 8};
-    return kIndex[tab];
 }
 
 bool Checked(HWND w, int id) { return ::IsDlgButtonChecked(w, id) == BST_CHECKED; }
