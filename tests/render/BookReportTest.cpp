@@ -168,8 +168,9 @@ DeepLine MakeDeepLine(CollectFamily& f)
     return d;
 }
 
-// Prints the report on the default printer as a print job of its title.
-int PrintPages(CReport& report)
+// Prints the report on the default printer as a print job of its title,
+// from page `from` to the last.
+int PrintPages(CReport& report, int from = 1)
 {
     CPrintInfo info;
     if (!report.OnPreparePrinting(&info))
@@ -186,7 +187,7 @@ int PrintPages(CReport& report)
     doc.lpszDocName = title.GetString();
     ::StartDocW(printer, &doc);
     report.OnBeginPrinting(&dc, &info);
-    for (int p = 1; p <= pages; ++p) {
+    for (int p = from; p <= pages; ++p) {
         ::StartPage(printer);
         info.m_nCurPage = (UINT)p;
         report.OnPrepareDC(&dc, &info);
@@ -308,6 +309,45 @@ TEST(AhnentafelBook, RtfHasOneFooterIndexEntriesAndHangingIndents)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
+TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    // A is the father of C, and C the father of A.
+    const LONG a = f.Person(L"Adam /Loop/", 'M');
+    const LONG b = f.Person(L"Berta /Loop/", 'F');
+    const LONG c = f.Person(L"Carl /Loop/", 'M');
+    const LONG d = f.Person(L"Dora /Loop/", 'F');
+    f.Couple(a, b, {c});
+    f.Couple(c, d, {a});
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"<I>An open tag and words that run on <B without an end ";
+    ASSERT_GT(K5_SetNoteText(a, huge.c_str(), 0, 0, kKindIndividual), 0);
+    g_Report.startRIN = a;
+    SetBook(L"Gens", 999);
+    SetBook(L"Index", 1);
+    SetBook(L"EmbedNotes", 1);
+    SetBook(L"OtherNotes", 1);
+    TextLog log;
+    SpanLog spans;
+    CAhnBook book(&log, &spans);
+    const int pages = DrawPages(book, log);
+    ASSERT_GT(pages, 20);
+    ExpectWhole(spans);
+    const auto notes = spans.texts.find(SpanKey{0, 0, 1});
+    ASSERT_NE(notes, spans.texts.end());
+    EXPECT_GE(notes->second.size(), 1000000u) << "the whole note, drawn over the pages";
+    // Each person is entered once; the loop ends in cross references.
+    int full = 0;
+    for (const auto& [key, text] : spans.texts)
+        full += std::get<0>(key) == 0 && std::get<2>(key) == 0;
+    EXPECT_EQ(full, 4);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
 TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
 {
     if (!HasPrinter())
@@ -320,8 +360,39 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     SetBook(L"Gens", 6);
     SetBook(L"Index", 1);
     SetBook(L"SourceNotes", 1);
-    SetBook(L"EndChap", 0);
     SetBook(L"PhotoOpt", 1);
+    // Source notes per chapter, on pages short enough to break them.
+    SetBook(L"EndChap", 1);
+    SetBook(L"PageTM", 3500);
+    SetBook(L"PageBM", 3500);
+    {
+        TextLog shortLog;
+        SpanLog shortSpans;
+        CAhnBook chapters(&shortLog, &shortSpans);
+        ASSERT_GT(DrawPages(chapters, shortLog), 2);
+        ExpectWhole(shortSpans);
+        int sources = 0;
+        for (const auto& [key, text] : shortSpans.texts)
+            sources += std::get<0>(key) == 3;
+        EXPECT_GT(sources, 0) << "the chapters' source notes are drawn";
+    }
+    SetBook(L"EndChap", 0);
+    SetBook(L"PageTM", 1000);
+    SetBook(L"PageBM", 1000);
+    // The index pages alone, then the whole book.
+    int indexPage = 0;
+    {
+        TextLog indexLog;
+        SpanLog indexSpans;
+        CAhnBook index(&indexLog, &indexSpans);
+        const int all = DrawPages(index, indexLog);
+        for (int p = 1; p <= all && !indexPage; ++p)
+            if (PageHas(indexLog.pages[(size_t)p - 1], Text(IDS_BOOK_INDEX_TITLE)))
+                indexPage = p;
+        ASSERT_GT(indexPage, 0);
+        CAhnBook indexPrint(nullptr, &indexSpans);
+        PrintPages(indexPrint, indexPage);
+    }
     TextLog log;
     SpanLog spans;
     CAhnBook printed(&log, &spans);
@@ -370,6 +441,13 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
         }
     expect.pdfTexts.insert(expect.pdfTexts.end(), expect.rtfTexts.begin(), expect.rtfTexts.end());
     WriteExpectedTexts(expect);
+    ExpectedTexts index;
+    index.key = L"ahnentafel-index";
+    index.job = Text(IDS_AHN_BOOK);
+    index.older = 1;   // printed before the whole book
+    index.artefact = L"report-ahnentafel-index";
+    index.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE), Text(IDS_BOOK_INDEX_NAME), Text(IDS_BOOK_INDEX_PAGE)};
+    WriteExpectedTexts(index);
     EXPECT_NE(all.find(name.substr(0, 6)), std::wstring::npos);
 }
 
