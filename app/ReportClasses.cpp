@@ -11,6 +11,7 @@
 #include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
+#include "render/RegisterBookReport.h"
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
@@ -41,6 +42,8 @@ void InstallReportClasses()
     RegisterReportFactory(kReportDescendancyChart,
                           [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportAhnentafelBook, [](int) -> CPrintObject* { return new CAhnentafelBookReport; });
+    RegisterReportFactory(kReportModifiedRegisterBook,
+                          [](int) -> CPrintObject* { return new CModifiedRegisterBookReport; });
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });

@@ -62,7 +62,7 @@ void CAhnentafelBookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         switch (m_entry->part) {
         case 0: RenderEntries(pDC, *m_entry); break;
         case 1: RenderNotesSection(pDC, *m_entry); break;
-        case 2: RenderIndexPage(pDC, *m_entry); break;
+        case 2: RenderIndexPage(pDC, *m_entry, m_entry->highlight == 0); break;
         case 3: RenderSourcesPage(pDC, *m_entry); break;
         default: break;
         }

@@ -280,10 +280,11 @@ void CBookReport::EndPage(CDC* pDC)
     m_entry = m_nextEntry = nullptr;
 }
 
-bool CBookReport::Stops(int part, int record, int item, int offset) const
+bool CBookReport::Stops(int part, int record, int item, int offset, int sub) const
 {
-    return m_nextEntry && m_nextEntry->part == part && m_nextEntry->record == record && m_nextEntry->startItem == item &&
-           m_nextEntry->linesDone == offset;
+    return m_nextEntry && m_nextEntry->part == part && m_nextEntry->record == record &&
+           m_nextEntry->startItem == item && m_nextEntry->linesDone == offset &&
+           (sub < 0 || m_nextEntry->pageInRecord == sub);
 }
 
 void CBookReport::Gap(CDC* pDC)
@@ -341,7 +342,7 @@ void CBookReport::OutputTabbedLine(CDC* pDC, wchar_t align, int x, int y, const 
         return;
     CString text = StripRtfEscape(raw);
     if (!IsRtfMode()) {
-        DrawTextAligned(pDC, x, y, text);
+        OutputText(pDC, x, y, text);   // drawn where it starts
         return;
     }
     const int w = GetStringExtent(pDC, text).cx;

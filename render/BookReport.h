@@ -45,6 +45,7 @@
 #include "reports/framework/Report.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,9 +67,12 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // Observation of the entry texts drawn: [begin, end) of the text of
-    // item `item` of record `record` of part `part` went onto the page.
-    // The base does nothing; tests record the spans.
-    virtual void OnTextSpan(int part, int record, int item, const std::wstring& text, int begin, int end) {}
+    // item `item` of record `record` of part `part` (of marriage `sub` in
+    // the register book, else -1) went onto the page. The base does
+    // nothing; tests record the spans.
+    virtual void OnTextSpan(int part, int record, int sub, int item, const std::wstring& text, int begin, int end)
+    {
+    }
 
     int HalfLine() const { return m_nHalfLine; }
     int PageLines() const { return m_nPageLines; }
@@ -92,7 +96,8 @@ protected:
     bool BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserveNotes, UINT footerTitle);
     void EndPage(CDC* pDC);
     // The next page begins at this position (invariant (1)).
-    bool Stops(int part, int record, int item, int offset) const;
+    // sub >= 0: the page's marriage must be that (the register book's keys).
+    bool Stops(int part, int record, int item, int offset, int sub = -1) const;
 
     // ---- Line cursor ----
     int LineY() const { return m_yTop + m_nLine * m_nLineStep; }
@@ -136,6 +141,7 @@ protected:
     // which the next page begins (false) or at the end of the text (true).
     struct Flow {
         int part = 0, record = 0, item = 0;   // the stop key of the text
+        int sub = -1;               // and the page's marriage (register book), -1 none
         int offsetBase = 0;         // added to offsets for the stop key
         bool lineKeys = false;      // the stop key counts lines (source notes), not offsets
         int x = 0;                  // text column
@@ -167,6 +173,7 @@ protected:
     // "%lu%s.  name". false when the next page begins inside them.
     struct NotesPlace {
         int part = 0, record = 0;
+        int item = 1, sub = -1;     // the notes' stop key (see Flow)
         int x = 0;
         uint32_t number = 0;        // heading line (part 1)
         bool spouseMark = false;
@@ -193,7 +200,8 @@ protected:
         int page = 0, notesPage = 0;
     };
     virtual bool GetIndexRow(int n, IndexRow& row) = 0;
-    void RenderIndexPage(CDC* pDC, const ReportPageEntry& e);
+    // first: the index's first page (heading).
+    void RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first);
     void IndexGeometry(int width, int reserve, int reserveNotes);
 
     // The life-year tag of the index: "(b.1900)".

@@ -109,7 +109,7 @@ bool CBookReport::RenderFlow(CDC* pDC, const std::wstring& text, int start, Flow
     // past it, whatever the wrapping on this context gives (keeps (1)).
     int stopOffset = -1;
     if (!f.lineKeys && m_nextEntry && m_nextEntry->part == f.part && m_nextEntry->record == f.record &&
-        m_nextEntry->startItem == f.item) {
+        m_nextEntry->startItem == f.item && (f.sub < 0 || m_nextEntry->pageInRecord == f.sub)) {
         const int o = m_nextEntry->linesDone - f.offsetBase;
         if (o > start || (o == start && !f.resumed))
             stopOffset = o;
@@ -177,10 +177,10 @@ bool CBookReport::RenderFlow(CDC* pDC, const std::wstring& text, int start, Flow
     }
     AddRtfHangingIndent(pDC);
     if (f.whole)
-        OnTextSpan(f.part, f.record, f.item, *f.whole, f.offsetBase + drawnFrom,
+        OnTextSpan(f.part, f.record, f.sub, f.item, *f.whole, f.offsetBase + drawnFrom,
                    f.offsetBase + (int)(p - base) + (stopped ? 0 : f.tail));
     else
-        OnTextSpan(f.part, f.record, f.item, text, drawnFrom, (int)(p - base));
+        OnTextSpan(f.part, f.record, f.sub, f.item, text, drawnFrom, (int)(p - base));
     return !stopped;
 }
 
@@ -224,8 +224,8 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
     printed = false;
     if (notes.empty())
         return true;
-    const bool embedded = np.part == 0;
-    const int width = m_xRight - m_xLeft - (embedded ? 650 : 400);
+    const bool embedded = np.part != 1;   // 0 or 8: after the person's text; 1: the notes section
+    const int width = m_xRight - np.x;
     const bool leftPhoto = m_nPhotoPlace == 0;
     bool resumed = resume >= 0;
     bool opened = resumed;   // the gap or heading line that opens the notes is behind
@@ -256,7 +256,7 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
             if (embedded) {
                 Gap(pDC);
             } else {
-                if (Stops(1, np.record, 1, 0)) {
+                if (Stops(np.part, np.record, np.item, 0, np.sub)) {
                     stopped = true;
                     break;
                 }
@@ -281,7 +281,8 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
         Flow f;
         f.part = np.part;
         f.record = np.record;
-        f.item = 1;
+        f.item = np.item;
+        f.sub = np.sub;
         f.offsetBase = offset;
         f.resumed = resumeHere;
         f.x = np.x;
@@ -462,10 +463,10 @@ CString CBookReport::FormatLifeYearTag(int32_t rin)
     return CString();
 }
 
-void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e)
+void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first)
 {
     const HDC dc = pDC->m_hDC;
-    if (e.highlight == 0) {
+    if (first) {
         // The first index page: the heading, and in RTF the index field the
         // word processor fills from the hidden entries.
         ::SelectObject(dc, m_fontHeading.Get());

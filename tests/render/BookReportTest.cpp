@@ -14,10 +14,13 @@
 #include "collect/AhnentafelCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "render/AhnentafelBookReport.h"
+#include "render/RegisterBookReport.h"
 #include "reports/framework/ReportGlobals.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
@@ -47,10 +50,11 @@ void SetBook(const wchar_t* key, int value)
 struct Span {
     int page, begin, end;
 };
-using SpanKey = std::tuple<int, int, int>;   // part, record, item
+using SpanKey = std::tuple<int, int, int, int>;   // part, record, item, marriage (register)
 
 struct SpanLog {
     int page = 0;
+    std::map<int, int> parts;   // page: the part of its page entry
     std::map<SpanKey, std::vector<Span>> spans;
     std::map<SpanKey, std::wstring> texts;
     std::vector<std::wstring> problems;
@@ -64,13 +68,15 @@ public:
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override
     {
         m_spans->page = pInfo ? (int)pInfo->m_nCurPage : 0;
+        const ReportPageEntry* entry = GetBookPageEntry(m_spans->page);
+        m_spans->parts[m_spans->page] = entry ? entry->part : -1;
         CRecording<Base>::RenderPage(pDC, pInfo);
     }
-    void OnTextSpan(int part, int record, int item, const std::wstring& text, int begin, int end) override
+    void OnTextSpan(int part, int record, int sub, int item, const std::wstring& text, int begin, int end) override
     {
         if (begin == end)
             return;
-        const SpanKey key{part, record, item};
+        const SpanKey key{part, record, item, sub};
         auto known = m_spans->texts.find(key);
         if (known == m_spans->texts.end())
             m_spans->texts[key] = text;
@@ -82,6 +88,7 @@ public:
     SpanLog* m_spans;
 };
 using CAhnBook = CSpanRecording<CAhnentafelBookReport>;
+using CRegBook = CSpanRecording<CModifiedRegisterBookReport>;
 
 // Every text is drawn whole over the pages, in page order, each part once.
 void ExpectWhole(const SpanLog& log)
@@ -104,14 +111,32 @@ void ExpectWhole(const SpanLog& log)
     }
 }
 
-// The spans of one page, for comparing runs.
-std::vector<std::tuple<int, int, int, int, int>> PageSpans(const SpanLog& log, int page)
+// The first 12 characters of an entry text without its style tags, as
+// the PDF and the RTF file show them.
+std::wstring FirstWords(const std::wstring& text)
 {
-    std::vector<std::tuple<int, int, int, int, int>> out;
+    std::wstring words;
+    for (size_t i = 0; i < text.size() && words.size() < 12; ++i) {
+        if (text[i] == L'<') {
+            const size_t close = text.find(L'>', i);
+            if (close != std::wstring::npos && close - i <= 3) {
+                i = close;
+                continue;
+            }
+        }
+        words += text[i];
+    }
+    return words;
+}
+
+// The spans of one page, for comparing runs.
+std::vector<std::tuple<SpanKey, int, int>> PageSpans(const SpanLog& log, int page)
+{
+    std::vector<std::tuple<SpanKey, int, int>> out;
     for (const auto& [key, spans] : log.spans)
         for (const Span& s : spans)
             if (s.page == page)
-                out.emplace_back(std::get<0>(key), std::get<1>(key), std::get<2>(key), s.begin, s.end);
+                out.emplace_back(key, s.begin, s.end);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -125,6 +150,19 @@ const wchar_t kLongNote[] =
     L"\u00C9lise r\u00E9p\u00E9tait souvent que la maison \u00E9tait plus vieille que l'\u00E9glise. "
     L"\u0394\u03B9\u03B1\u03B2\u03AC\u03C3\u03C4\u03B5 \u03C4\u03B1 \u03B3\u03C1\u03AC\u03BC\u03BC\u03B1\u03C4\u03B1. "
     L"\u5C71\u7530\u5BB6\u306E\u8A18\u9332\u3082\u3042\u308B\u3002";
+
+// A citation of the person's facts, of a new source.
+void Cite(LONG owner, const wchar_t* title)
+{
+    SourceRecord s;
+    s.m_title = title;
+    CitationRecord c;
+    c.m_nSource = K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    c.m_nOwner = c.m_nOwner2 = owner;
+    c.m_cOwner = 'I';
+    c.m_text = L"p. 12, the entry written in a careful hand and signed by the curate and two witnesses";
+    ASSERT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
+}
 
 // A line of 14 generations above the first person, with a pedigree
 // collapse: the parents of both grandfathers are the same couple.
@@ -155,6 +193,8 @@ DeepLine MakeDeepLine(CollectFamily& f)
     d.collapseHusband = husband;
     K5_SetNoteText(husband, kLongNote, 0, 0, kKindIndividual);
     K5_SetNoteText(d.root, kLongNote, 0, 0, kKindIndividual);
+    Cite(d.root, L"Civil register");
+    Cite(father, L"Letters of the family");
     d.persons = 10;
     for (int g = 0; g < 10; ++g) {
         const LONG h = f.Person((L"Jacques /Lef\u00E8vre " + std::to_wstring(g) + L"/").c_str(), 'M');
@@ -162,6 +202,8 @@ DeepLine MakeDeepLine(CollectFamily& f)
         f.Couple(h, w, {husband});
         if (g % 3 == 0)
             K5_SetNoteText(w, kLongNote, 0, 0, kKindIndividual);
+        Cite(h, (L"Parish register of Saint-Martin, volume " + std::to_wstring(g)).c_str());
+        Cite(w, L"Census of the county, with the names of every household");
         husband = h;
         d.persons += 2;
     }
@@ -221,11 +263,13 @@ TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
     g_Report.startRIN = d.root;
     SetBook(L"Gens", 40);   // more than 32: numbers stay 32-bit
     SetBook(L"Index", 1);
-    SetBook(L"SourceNotes", 0);
-    // Short pages: every entry and note breaks somewhere.
+    SetBook(L"SourceNotes", 1);
+    // Short pages: every entry and note breaks somewhere. Embedded notes
+    // with source notes per chapter; notes and source notes at the end.
     for (const auto& [embed, margins] : {std::pair<int, int>{1, 4200}, {0, 3600}}) {
         SCOPED_TRACE(embed ? "notes embedded" : "notes at the end");
         SetBook(L"EmbedNotes", embed);
+        SetBook(L"EndChap", embed);
         SetBook(L"OtherNotes", 1);
         SetBook(L"PageTM", margins);
         SetBook(L"PageBM", margins);
@@ -235,6 +279,10 @@ TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         const int pages = DrawPages(book, log);
         ASSERT_GT(pages, 6);
         ExpectWhole(spans);
+        int sourceNotes = 0;
+        for (const auto& [key, text] : spans.texts)
+            sourceNotes += std::get<0>(key) == 3;
+        EXPECT_EQ(sourceNotes, 22) << "every citation's note, whole";
         // Every full entry's text begins on exactly one page.
         std::map<int, int> starts;
         for (const auto& [key, s] : spans.spans)
@@ -337,7 +385,7 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
     const int pages = DrawPages(book, log);
     ASSERT_GT(pages, 20);
     ExpectWhole(spans);
-    const auto notes = spans.texts.find(SpanKey{0, 0, 1});
+    const auto notes = spans.texts.find(SpanKey{0, 0, 1, -1});
     ASSERT_NE(notes, spans.texts.end());
     EXPECT_GE(notes->second.size(), 1000000u) << "the whole note, drawn over the pages";
     // Each person is entered once; the loop ends in cross references.
@@ -361,24 +409,6 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     SetBook(L"Index", 1);
     SetBook(L"SourceNotes", 1);
     SetBook(L"PhotoOpt", 1);
-    // Source notes per chapter, on pages short enough to break them.
-    SetBook(L"EndChap", 1);
-    SetBook(L"PageTM", 3500);
-    SetBook(L"PageBM", 3500);
-    {
-        TextLog shortLog;
-        SpanLog shortSpans;
-        CAhnBook chapters(&shortLog, &shortSpans);
-        ASSERT_GT(DrawPages(chapters, shortLog), 2);
-        ExpectWhole(shortSpans);
-        int sources = 0;
-        for (const auto& [key, text] : shortSpans.texts)
-            sources += std::get<0>(key) == 3;
-        EXPECT_GT(sources, 0) << "the chapters' source notes are drawn";
-    }
-    SetBook(L"EndChap", 0);
-    SetBook(L"PageTM", 1000);
-    SetBook(L"PageBM", 1000);
     // The index pages alone, then the whole book.
     int indexPage = 0;
     {
@@ -387,7 +417,7 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
         CAhnBook index(&indexLog, &indexSpans);
         const int all = DrawPages(index, indexLog);
         for (int p = 1; p <= all && !indexPage; ++p)
-            if (PageHas(indexLog.pages[(size_t)p - 1], Text(IDS_BOOK_INDEX_TITLE)))
+            if (indexSpans.parts[p] == 2)
                 indexPage = p;
         ASSERT_GT(indexPage, 0);
         CAhnBook indexPrint(nullptr, &indexSpans);
@@ -425,19 +455,7 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     expect.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE)};
     for (const auto& [key, text] : rtfSpans.texts)
         if (std::get<0>(key) == 0 && std::get<2>(key) == 0 && std::get<1>(key) < 6) {
-            // The entry's first words, without style tags.
-            std::wstring words;
-            for (size_t i = 0; i < text.size() && words.size() < 12; ++i) {
-                if (text[i] == L'<') {
-                    const size_t close = text.find(L'>', i);
-                    if (close != std::wstring::npos && close - i <= 3) {
-                        i = close;
-                        continue;
-                    }
-                }
-                words += text[i];
-            }
-            expect.rtfTexts.push_back(words);
+            expect.rtfTexts.push_back(FirstWords(text));
         }
     expect.pdfTexts.insert(expect.pdfTexts.end(), expect.rtfTexts.begin(), expect.rtfTexts.end());
     WriteExpectedTexts(expect);
@@ -449,6 +467,159 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     index.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE), Text(IDS_BOOK_INDEX_NAME), Text(IDS_BOOK_INDEX_PAGE)};
     WriteExpectedTexts(index);
     EXPECT_NE(all.find(name.substr(0, 6)), std::wstring::npos);
+}
+
+// Descendants: the first person married twice, three children in each
+// marriage; a child with children of its own, a child told in the list
+// with its notes and a marriage, and a grandchild reached through two
+// children (its parents are half-siblings' children).
+struct RegisterFamily {
+    LONG root = 0, grandchild = 0;
+};
+
+RegisterFamily MakeRegisterFamily(CollectFamily& f)
+{
+    RegisterFamily r;
+    r.root = f.Person(L"Jean-Baptiste /Lef\u00E8vre/", 'M');
+    const LONG s1 = f.Person(L"Anna /Marchand/", 'F');
+    const LONG s2 = f.Person(L"\u82B1\u5B50 /\u5C71\u7530/", 'F');
+    LONG kids[6];
+    const wchar_t* names[6] = {L"Louis", L"Marie", L"Paul", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2",
+                               L"Sofia", L"\u592A\u90CE"};
+    for (int k = 0; k < 6; ++k)
+        kids[k] = f.Person((std::wstring(names[k]) + L" /Lef\u00E8vre/").c_str(), k % 2 ? 'F' : 'M');
+    f.Couple(r.root, s1, {kids[0], kids[1], kids[2]});
+    f.Couple(r.root, s2, {kids[3], kids[4], kids[5]});
+    // Marie is told in the list: her notes and her marriage come with her.
+    K5_SetNoteText(kids[1], kLongNote, 0, 0, kKindIndividual);
+    f.Couple(f.Person(L"Henri /Moreau/", 'M'), kids[1]);
+    K5_SetNoteText(r.root, kLongNote, 0, 0, kKindIndividual);
+    K5_SetNoteText(s2, kLongNote, 0, 0, kKindIndividual);
+    // Louis's son and Nikolaos's daughter have a child: reached twice.
+    const LONG lw = f.Person(L"Claire /Roux/", 'F');
+    const LONG nw = f.Person(L"Ivana /Petrova/", 'F');
+    const LONG son = f.Person(L"Marc /Lef\u00E8vre/", 'M');
+    const LONG daughter = f.Person(L"Elena /Lef\u00E8vre/", 'F');
+    f.Couple(kids[0], lw, {son});
+    f.Couple(kids[3], nw, {daughter});
+    r.grandchild = f.Person(L"Lucas /Lef\u00E8vre/", 'M');
+    f.Couple(son, daughter, {r.grandchild});
+    f.Couple(r.grandchild, f.Person(L"Mia /Berg/", 'F'), {f.Person(L"Emil /Lef\u00E8vre/", 'M')});
+    Cite(r.root, L"Civil register");
+    Cite(kids[1], L"Parish register of Saint-Martin");
+    return r;
+}
+
+TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const RegisterFamily r = MakeRegisterFamily(f);
+    g_Report.startRIN = r.root;
+    SetBook(L"Gens", 10);
+    SetBook(L"Index", 1);
+    SetBook(L"SourceNotes", 1);
+    SetBook(L"OtherNotes", 1);
+    for (const auto& [embed, margins] : {std::pair<int, int>{1, 4300}, {0, 3800}}) {
+        SCOPED_TRACE(embed ? "notes embedded" : "notes at the end");
+        SetBook(L"EmbedNotes", embed);
+        SetBook(L"PageTM", margins);
+        SetBook(L"PageBM", margins);
+        TextLog log;
+        SpanLog spans;
+        CRegBook book(&log, &spans);
+        const int pages = DrawPages(book, log);
+        ASSERT_GT(pages, 5);
+        ExpectWhole(spans);
+        std::wstring all;
+        for (const Page& p : log.pages)
+            all += Joined(p) + L"\n";
+        // Roman numerals over both marriages, "+" for children with entries.
+        for (const wchar_t* numeral : {L"i.", L"ii.", L"iii.", L"iv.", L"v.", L"vi."})
+            EXPECT_GE(CountExact(log, numeral), 1) << U8(numeral);
+        EXPECT_GE(CountExact(log, L"+"), 2) << "Louis and Nikolaos have entries";
+        const std::wstring see = L" " + Text(IDS_BOOK_SEE) + L" #";
+        EXPECT_NE(all.find(see), std::wstring::npos) << "Lucas is reached twice";
+        // Marie's notes are drawn with her in the children list (embedded) or at the end.
+        int marieNotes = 0;
+        for (const auto& [key, text] : spans.texts)
+            marieNotes += text == kLongNote;
+        EXPECT_GE(marieNotes, 3) << "the notes of the first person, his second wife and Marie";
+
+        std::vector<int> order;
+        for (int p = pages; p >= 1; --p)
+            order.push_back(p);
+        TextLog again;
+        SpanLog spansAgain;
+        CRegBook alone(&again, &spansAgain);
+        ASSERT_EQ(DrawPages(alone, again, order), pages);
+        for (int p = 1; p <= pages; ++p) {
+            EXPECT_EQ(PageSpans(spansAgain, p), PageSpans(spans, p)) << "page " << p;
+            EXPECT_EQ(Joined(again.pages[(size_t)p - 1]), Joined(log.pages[(size_t)p - 1])) << "page " << p;
+        }
+    }
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+TEST(RegisterBook, SampleFamilyPrintsAndWritesRtf)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    LONG root = 0;
+    // The sample's oldest ancestor of its first person: the longest line down.
+    for (LONG at = K5_GetHeaderDword730(), guard = 0; at > 0 && guard < 50; ++guard) {
+        root = at;
+        int32_t m = 0;
+        if (K5_GetRelation(at, kRelParents, 1, &m) <= 0 || !m)
+            break;
+        CMarriage parents;
+        if (K5_GetRecord(m, kKindMarriage, &parents, 0, kNavExact) != 1)
+            break;
+        at = parents.m_nHusband ? parents.m_nHusband : parents.m_nWife;
+    }
+    ASSERT_GT(root, 0);
+    g_Report.startRIN = root;
+    SetBook(L"Gens", 10);
+    SetBook(L"Index", 1);
+    SetBook(L"EmbedNotes", 1);
+    SetBook(L"PhotoOpt", 1);
+    TextLog log;
+    SpanLog spans;
+    CRegBook printed(&log, &spans);
+    const int pages = PrintPages(printed);
+    ASSERT_GT(pages, 1);
+    ExpectWhole(spans);
+
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    TextLog written;
+    SpanLog rtfSpans;
+    CRegBook rtf(&written, &rtfSpans);
+    rtf.m_bPrintToFile = 1;
+    const std::wstring path = CheckFolder() + L"\\register.rtf";
+    ::DeleteFileW(path.c_str());
+    rtf.m_strOutputPath = path.c_str();
+    ASSERT_EQ(DrawPages(rtf, written), pages);
+    SetRtfOpenHook(old);
+    ExpectWhole(rtfSpans);
+    const std::string bytes = testpaths::ReadFileBytes(path);
+    EXPECT_EQ(Count(bytes, "{\\footer"), 1u);
+    EXPECT_GE(Count(bytes, "{\\v {\\xe {\\v "), 3u);
+
+    ExpectedTexts expect;
+    expect.key = L"register";
+    expect.job = Text(IDS_MR_BOOK_TITLE);
+    expect.artefact = L"report-register";
+    for (const auto& [key, text] : rtfSpans.texts)
+        if (std::get<0>(key) == 0 && std::get<1>(key) == 0 && std::get<2>(key) <= 1) {
+            expect.rtfTexts.push_back(FirstWords(text));
+        }
+    expect.pdfTexts = expect.rtfTexts;
+    WriteExpectedTexts(expect);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
 }   // namespace
