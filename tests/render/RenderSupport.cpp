@@ -9,6 +9,7 @@
 #include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
 #include "views/ViewPrinting.h"
 
@@ -143,23 +144,12 @@ void WriteExpectedTexts(const ExpectedTexts& expect)
 
 namespace {
 
-void PressOk(int tries = 200)
+// The print dialog's OK, pressed once it shows (a report's own progress
+// window comes first).
+void PressOk()
 {
-    uitest::RunSoon([tries] {
-        // The print dialog is the one with the printer list (a report's
-        // own progress window may come first).
-        HWND print = nullptr;
-        for (HWND h : uitest::ThreadDialogs())
-            if (::GetDlgItem(h, 1139))
-                print = h;
-        if (!print && tries > 0) {
-            ::Sleep(50);
-            PressOk(tries - 1);
-            return;
-        }
-        if (print)
-            ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK));
-    });
+    uitest::AnswerDialog(uitest::IsPrintDialog,
+                         [](HWND print) { ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK)); });
 }
 
 // A run from the Reports dialog may bring the dialog back when it ends; a
