@@ -20,16 +20,9 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 } // namespace
 
-CString CAhnentafelBookReport::GetTitle() { return Str(IDS_AHN_BOOK); }
+CString CAhnentafelBookReport::GetTitle() { return LoadText(IDS_AHN_BOOK); }
 
 int CAhnentafelBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
@@ -80,13 +73,8 @@ void CAhnentafelBookReport::RenderEntries(CDC* pDC, const ReportPageEntry& e)
     m_extra = 0;
     int current = entry->generation;
     int item = e.startItem, offset = e.linesDone;
-    if (item == 0 && offset == 0 && e.highlight == 0) {
-        if (e.page == 1)
-            DrawBookTitle(pDC, false);
-        else if (m_set.newPage || m_set.endChap)
-            AddRtfBookPageBreak();
-        DrawGenerationHeading(pDC, current, true, 0);
-    }
+    if (item == 0 && offset == 0 && e.highlight == 0)
+        DrawChapterStart(pDC, e.page, current, false);
     for (;;) {
         if (!RenderEntry(pDC, i, item, offset))
             return;
@@ -94,19 +82,9 @@ void CAhnentafelBookReport::RenderEntries(CDC* pDC, const ReportPageEntry& e)
         entry = GetBookEntry(++i);
         if (!entry)
             break;
-        if (entry->generation != current) {
-            if (m_set.sourceNotes && m_set.endChap) {
-                if (!RenderSourceNotes(pDC, current, -1, 0, true))
-                    return;
-                LoadTextStyles();
-            }
-            current = entry->generation;
-            if (Stops(0, i, 0, 0))
-                return;
-            DrawGenerationHeading(pDC, current, false, 5);
-        } else if (Stops(0, i, 0, 0)) {
+        bool heading = false;
+        if (!BeforeEntry(pDC, current, entry->generation, Stops(0, i, 0, 0), 5, heading))
             return;
-        }
     }
     if (m_set.sourceNotes && m_set.endChap)
         RenderSourceNotes(pDC, current, -1, 0, true);
@@ -130,8 +108,8 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
         BookRinRecord first;
         ReadBookRinRecord(e.rin, first);
         CString tail;
-        tail.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)first.number,
-                    Str(IDS_BOOK_ON_PAGE).GetString(), first.page);
+        tail.Format(L" %s #%lu %s %d.", LoadText(IDS_BOOK_SEE).GetString(), (unsigned long)first.number,
+                    LoadText(IDS_BOOK_ON_PAGE).GetString(), first.page);
         CString name;
         CIndividual person;
         if (K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact) == 1) {

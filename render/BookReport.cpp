@@ -30,19 +30,19 @@
 #include <algorithm>
 #include <cstdlib>
 
+CString CBookReport::LoadText(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
 namespace {
 
 HFONT MakeFont(int height, int weight, bool underline, BYTE family, const wchar_t* face)
 {
     return ::CreateFontW(-height, 0, 0, 0, weight, 0, underline ? 1 : 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(DEFAULT_PITCH | family), face);
-}
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
 }
 
 } // namespace
@@ -224,7 +224,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     m_entry = GetBookPageEntry(page);
     m_nextEntry = GetBookPageEntry(page + 1);
     if (!m_entry) {
-        OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
+        OutputText(pDC, 0, 0, LoadText(IDS_CHART_NO_DATA) + L":  " + LoadText(IDS_CHART_NO_DATA_PAGE));
         AddRtfHangingIndent(pDC);
         return false;
     }
@@ -251,10 +251,10 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     FormatToday(today);
     OutputFooterLeft(pDC, m_xLeft, m_yTop - h + 100, today);
     CString number;
-    number.Format(Str(IDS_CHART_PAGE), page);
+    number.Format(LoadText(IDS_CHART_PAGE), page);
     OutputPageNumber(pDC, m_xRight - GetStringExtent(pDC, number).cx, m_yTop - h + 100, number);
     CString empty;
-    empty.Format(Str(footerTitle), L"");
+    empty.Format(LoadText(footerTitle), L"");
     CString name;
     CIndividual root;
     if (K5_GetRecord(m_rootRin, kKindIndividual, &root, 0, kNavExact) == 1) {
@@ -263,7 +263,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
         name = root.FormatDisplayName(NumberOption(), 100, room, measure.Get());
     }
     CString title;
-    title.Format(Str(footerTitle), name.GetString());
+    title.Format(LoadText(footerTitle), name.GetString());
     OutputTabText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, m_yTop - h + 100, title);
     OutputRtfHeaderFooter(pDC, pInfo);
     ::SelectObject(dc, m_fontTitle.Get());
@@ -415,7 +415,8 @@ void CBookReport::AddRtfBookPageBreak()
         GetOutputDocument()->AddChild(new CRTFCode(L"\\par \\page \\par "));
 }
 
-void CBookReport::OutputFooterLeft(CDC* pDC, int x, int y, const CString& raw)
+void CBookReport::OutputFooterPart(CDC* pDC, int x, int y, const CString& raw, const wchar_t* prefix,
+                                   std::unique_ptr<CRTFText>& slot)
 {
     const CString text = StripRtfEscape(raw);
     if (!IsRtfMode()) {
@@ -423,19 +424,17 @@ void CBookReport::OutputFooterLeft(CDC* pDC, int x, int y, const CString& raw)
         return;
     }
     const RtfFont f = GetRtfFontOfDC(pDC);
-    m_pFooterText = std::make_unique<CRTFText>(text, f.index, f.size, f.bold, f.italic, f.underline, 0, 0);
+    slot = std::make_unique<CRTFText>(prefix + text, f.index, f.size, f.bold, f.italic, f.underline, 0, 0);
 }
 
-void CBookReport::OutputTabText(CDC* pDC, int x, int y, const CString& raw)
+void CBookReport::OutputFooterLeft(CDC* pDC, int x, int y, const CString& text)
 {
-    const CString text = StripRtfEscape(raw);
-    if (!IsRtfMode()) {
-        DrawTextAligned(pDC, x, y, text);
-        return;
-    }
-    const RtfFont f = GetRtfFontOfDC(pDC);
-    m_pRtfFooterCentre =
-        std::make_unique<CRTFText>(L"\t" + text, f.index, f.size, f.bold, f.italic, f.underline, 0, 0);
+    OutputFooterPart(pDC, x, y, text, L"", m_pFooterText);
+}
+
+void CBookReport::OutputTabText(CDC* pDC, int x, int y, const CString& text)
+{
+    OutputFooterPart(pDC, x, y, text, L"\t", m_pRtfFooterCentre);
 }
 
 void CBookReport::OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo)

@@ -117,6 +117,9 @@ protected:
     void AddRtfHangingIndent(CDC* pDC);   // ends the RTF line
     void OutputFooterLeft(CDC* pDC, int x, int y, const CString& text);
     void OutputTabText(CDC* pDC, int x, int y, const CString& text);
+    // The footer texts: drawn, or kept in `slot` for the RTF footer.
+    void OutputFooterPart(CDC* pDC, int x, int y, const CString& text, const wchar_t* prefix,
+                          std::unique_ptr<CRTFText>& slot);
     void AddRtfIndexEntry(CDC* pDC, int32_t rin);
     void AddRtfSpouseIndexEntry(CDC* pDC, int32_t rin, int32_t mrin);
     // The text of a hidden index entry: the name surname first with the
@@ -129,8 +132,20 @@ protected:
     // The font of the current style selected.
     void SelectCurrentStyle(CDC* pDC);
 
+    // A string of the language library.
+    static CString LoadText(UINT id);
+
     // ---- Page sections ----
     void DrawBookTitle(CDC* pDC, bool registerBook);
+    // A page that begins a generation: the book title on page 1, else the
+    // RTF page break of a generation per page; then the heading at the top.
+    void DrawChapterStart(CDC* pDC, int page, int generation, bool registerBook);
+    // Before the next entry of generation `generation` (current: the
+    // generation of the entry before): at a new generation the ending
+    // chapter's source notes, then the heading in place, `gap` half-lines
+    // below. false when the page ends first (pageBreak: the next page
+    // begins with the entry). heading: a heading was drawn.
+    bool BeforeEntry(CDC* pDC, int& current, int generation, bool pageBreak, int gap, bool& heading);
     // The generation heading; atTop: the first thing of the page.
     void DrawGenerationHeading(CDC* pDC, int generation, bool atTop, int gapAbove);
     // A section heading at the top of a page (notes, sources): RTF page

@@ -27,13 +27,6 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 } // namespace
 
 // ---- Title and headings ---------------------------------------------------------------------
@@ -67,6 +60,34 @@ void CBookReport::DrawBookTitle(CDC* pDC, bool registerBook)
     Advance(7);
 }
 
+void CBookReport::DrawChapterStart(CDC* pDC, int page, int generation, bool registerBook)
+{
+    if (page == 1)
+        DrawBookTitle(pDC, registerBook);
+    else if (m_set.newPage || m_set.endChap)
+        AddRtfBookPageBreak();
+    DrawGenerationHeading(pDC, generation, true, 0);
+}
+
+bool CBookReport::BeforeEntry(CDC* pDC, int& current, int generation, bool pageBreak, int gap, bool& heading)
+{
+    heading = false;
+    if (generation != current) {
+        if (m_set.sourceNotes && m_set.endChap) {
+            if (!RenderSourceNotes(pDC, current, -1, 0, true))
+                return false;
+            LoadTextStyles();
+        }
+        current = generation;
+        if (pageBreak)
+            return false;
+        DrawGenerationHeading(pDC, current, false, gap);
+        heading = true;
+        return true;
+    }
+    return !pageBreak;
+}
+
 void CBookReport::DrawGenerationHeading(CDC* pDC, int generation, bool atTop, int gapAbove)
 {
     AddRtfHangingIndent(pDC);
@@ -75,7 +96,7 @@ void CBookReport::DrawGenerationHeading(CDC* pDC, int generation, bool atTop, in
         Advance(gapAbove);
     CString word, text;
     GetGenerationWord(word, generation);
-    text.Format(Str(IDS_BOOK_GENERATION), word.GetString());
+    text.Format(LoadText(IDS_BOOK_GENERATION), word.GetString());
     AddRtfParagraph(pDC);
     const int width = GetStringExtent(pDC, text).cx;
     AddRtfText(pDC, (m_xRight + m_xLeft - width) / 2, LineY(), text);
@@ -88,7 +109,7 @@ void CBookReport::DrawSectionHeading(CDC* pDC, UINT id, int halfLines)
     AddRtfHangingIndent(pDC);
     ::SelectObject(pDC->m_hDC, m_fontHeading.Get());
     AddRtfBookPageBreak();
-    const CString text = Str(id);
+    const CString text = LoadText(id);
     const int width = GetStringExtent(pDC, text).cx;
     AddRtfText(pDC, (m_xRight + m_xLeft - width) / 2, LineY(), text);
     AddRtfParagraph(pDC);
@@ -263,7 +284,7 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
                 // The person's heading line: number and name.
                 wchar_t number[48];
                 swprintf(number, 48, L"%lu%s.  ", (unsigned long)np.number,
-                         np.spouseMark ? Str(IDS_BOOK_SPOUSE_MARK).GetString() : L"");
+                         np.spouseMark ? LoadText(IDS_BOOK_SPOUSE_MARK).GetString() : L"");
                 ::SelectObject(pDC->m_hDC, m_sets->text.plain);
                 CString name;
                 CIndividual person;
@@ -350,7 +371,7 @@ bool CBookReport::RenderSourceNotes(CDC* pDC, int chapter, int first, int line, 
         MoveToDCOnly(pDC, m_xLeft, LineY());
         LineToDCOnly(pDC, m_xRight, LineY());
         Gap(pDC);
-        const CString title = Str(IDS_BOOK_SOURCES);
+        const CString title = LoadText(IDS_BOOK_SOURCES);
         AddRtfText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, LineY(), title);
         Advance(2);
         ::SelectObject(pDC->m_hDC, m_sets->notes.plain);
@@ -470,7 +491,7 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
         // The first index page: the heading, and in RTF the index field the
         // word processor fills from the hidden entries.
         ::SelectObject(dc, m_fontHeading.Get());
-        const CString title = Str(IDS_BOOK_INDEX_TITLE);
+        const CString title = LoadText(IDS_BOOK_INDEX_TITLE);
         AddRtfBookPageBreak();
         AddRtfText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, LineY(), title);
         AddRtfParagraph(pDC);
@@ -488,13 +509,13 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
         auto endAt = [&](int edge, const CString& text) {
             DrawTextAligned(pDC, edge - GetStringExtent(pDC, text).cx, y0, text);
         };
-        DrawTextAligned(pDC, x0, y0, Str(IDS_BOOK_INDEX_NAME));
-        endAt(x0 + m_cxIndexName, Str(IDS_BOOK_INDEX_NUMBER));
+        DrawTextAligned(pDC, x0, y0, LoadText(IDS_BOOK_INDEX_NAME));
+        endAt(x0 + m_cxIndexName, LoadText(IDS_BOOK_INDEX_NUMBER));
         if (m_bIndexGen)
-            endAt(x0 + m_xIndexGen, Str(IDS_BOOK_INDEX_GEN));
-        endAt(x0 + m_xIndexPage, Str(IDS_BOOK_INDEX_PAGE));
+            endAt(x0 + m_xIndexGen, LoadText(IDS_BOOK_INDEX_GEN));
+        endAt(x0 + m_xIndexPage, LoadText(IDS_BOOK_INDEX_PAGE));
         if (m_bIndexNotes)
-            endAt(x0 + m_xIndexNotes, Str(IDS_BOOK_INDEX_NOTES));
+            endAt(x0 + m_xIndexNotes, LoadText(IDS_BOOK_INDEX_NOTES));
         const int below = y0 + m_nLineStep * 2;
         for (int d : {10, 35}) {
             MoveToDCOnly(pDC, x0, below - d);

@@ -26,18 +26,11 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 const int kChildColumn = 1400;   // from the left edge
 
 } // namespace
 
-CString CModifiedRegisterBookReport::GetTitle() { return Str(IDS_MR_BOOK_TITLE); }
+CString CModifiedRegisterBookReport::GetTitle() { return LoadText(IDS_MR_BOOK_TITLE); }
 
 int CModifiedRegisterBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
@@ -107,11 +100,7 @@ void CModifiedRegisterBookReport::RenderEntries(CDC* pDC, const ReportPageEntry&
     m_resume.active = !(m_resume.k == 0 && m_resume.item == 0 && m_resume.offset == 0 && !m_resume.notes);
     bool afterHeading = false;
     if (sectionStart) {
-        if (e.page == 1)
-            DrawBookTitle(pDC, true);
-        else if (m_set.newPage || m_set.endChap)
-            AddRtfBookPageBreak();
-        DrawGenerationHeading(pDC, current, true, 0);
+        DrawChapterStart(pDC, e.page, current, true);
         afterHeading = true;
     }
     for (;;) {
@@ -122,20 +111,8 @@ void CModifiedRegisterBookReport::RenderEntries(CDC* pDC, const ReportPageEntry&
         entry = GetRegisterEntry(++i);
         if (!entry)
             break;
-        if (entry->generation != current) {
-            if (m_set.sourceNotes && m_set.endChap) {
-                if (!RenderSourceNotes(pDC, current, -1, 0, true))
-                    return;
-                LoadTextStyles();
-            }
-            current = entry->generation;
-            if (NextStartsEntry(i))
-                return;
-            DrawGenerationHeading(pDC, current, false, 3);
-            afterHeading = true;
-        } else if (NextStartsEntry(i)) {
+        if (!BeforeEntry(pDC, current, entry->generation, NextStartsEntry(i), 3, afterHeading))
             return;
-        }
     }
     if (m_set.sourceNotes && m_set.endChap)
         RenderSourceNotes(pDC, current, -1, 0, true);
@@ -147,8 +124,8 @@ CString CModifiedRegisterBookReport::ReferenceText(int32_t rin)
     int32_t page = 0;
     PrepareRegisterPage(rin, record, page);
     CString text;
-    text.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)record.number,
-                Str(IDS_BOOK_ON_PAGE).GetString(), (int)page);
+    text.Format(L" %s #%lu %s %d.", LoadText(IDS_BOOK_SEE).GetString(), (unsigned long)record.number,
+                LoadText(IDS_BOOK_ON_PAGE).GetString(), (int)page);
     return text;
 }
 
@@ -173,7 +150,7 @@ void CModifiedRegisterBookReport::ChildColumns(CDC* pDC, bool plus, uint32_t num
     wchar_t sex = L' ';
     if (K5_GetRecord(rin, kKindIndividual, &child, 0, kNavExact) == 1) {
         const char letter = child.GetSexLetter();
-        const CString word = letter == 'M' ? Str(IDS_INDLIST_MALE) : letter == 'F' ? Str(IDS_INDLIST_FEMALE) : CString();
+        const CString word = letter == 'M' ? LoadText(IDS_INDLIST_MALE) : letter == 'F' ? LoadText(IDS_INDLIST_FEMALE) : CString();
         if (!word.IsEmpty())
             sex = word[0];
     }
@@ -586,7 +563,7 @@ bool CModifiedRegisterBookReport::GetIndexRow(int n, IndexRow& row)
     const int p = item->position;
     if (p <= 0 || p % 256 == 0)
         return true;
-    const CString mark = Str(IDS_BOOK_SPOUSE_MARK);
+    const CString mark = LoadText(IDS_BOOK_SPOUSE_MARK);
     const int line = p % 256, married = p / 256;
     int count = 0;
     for (int k = 0; k < e->familiesUsed; ++k) {

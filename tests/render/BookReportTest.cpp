@@ -11,6 +11,7 @@
 // (artefacts report-ahnentafel*.png, read back by render_check.py).
 #include <gtest/gtest.h>
 
+#include "afx/Preview.h"
 #include "collect/AhnentafelCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -139,6 +140,24 @@ std::vector<std::tuple<SpanKey, int, int>> PageSpans(const SpanLog& log, int pag
                 out.emplace_back(key, s.begin, s.end);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// A second run draws every page alone, last first: each page draws what
+// it drew when the pages were drawn in order.
+template <class Book>
+void ExpectSameAlone(const TextLog& log, const SpanLog& spans, int pages)
+{
+    std::vector<int> order;
+    for (int p = pages; p >= 1; --p)
+        order.push_back(p);
+    TextLog again;
+    SpanLog spansAgain;
+    Book alone(&again, &spansAgain);
+    ASSERT_EQ(DrawPages(alone, again, order), pages);
+    for (int p = 1; p <= pages; ++p) {
+        EXPECT_EQ(PageSpans(spansAgain, p), PageSpans(spans, p)) << "page " << p;
+        EXPECT_EQ(Joined(again.pages[(size_t)p - 1]), Joined(log.pages[(size_t)p - 1])) << "page " << p;
+    }
 }
 
 const wchar_t kLongNote[] =
@@ -301,17 +320,7 @@ TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         EXPECT_EQ(GetBookEntry(0), nullptr) << "the collection is freed at the end";
 
         // Each page alone, last first, draws what it drew in order.
-        std::vector<int> order;
-        for (int p = pages; p >= 1; --p)
-            order.push_back(p);
-        TextLog again;
-        SpanLog spansAgain;
-        CAhnBook alone(&again, &spansAgain);
-        ASSERT_EQ(DrawPages(alone, again, order), pages);
-        for (int p = 1; p <= pages; ++p) {
-            EXPECT_EQ(PageSpans(spansAgain, p), PageSpans(spans, p)) << "page " << p;
-            EXPECT_EQ(Joined(again.pages[(size_t)p - 1]), Joined(log.pages[(size_t)p - 1])) << "page " << p;
-        }
+        ExpectSameAlone<CAhnBook>(log, spans, pages);
     }
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
@@ -393,6 +402,58 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
     for (const auto& [key, text] : spans.texts)
         full += std::get<0>(key) == 0 && std::get<2>(key) == 0;
     EXPECT_EQ(full, 4);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+std::vector<std::wstring> g_opened;
+void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
+
+// Both books printed, previewed and written as RTF through the program's
+// view, as the Reports sheet's buttons run them.
+template <class Book>
+void RunThroughView(CView* view, CFrameWnd* frame, const wchar_t* shot, const wchar_t* file)
+{
+    TextLog printed;
+    SpanLog printedSpans;
+    PrintThroughView(view, frame, new Book(&printed, &printedSpans));
+    ASSERT_GE(printed.pages.size(), 1u);
+    ExpectWhole(printedSpans);
+    TextLog previewed;
+    SpanLog previewedSpans;
+    PreviewThroughView(view, frame, new Book(&previewed, &previewedSpans), shot);
+    ASSERT_GE(previewed.pages.size(), 1u);
+    EXPECT_EQ(Joined(previewed.pages[0]), Joined(printed.pages[0])) << "the preview draws what the printer drew";
+    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
+    g_opened.clear();
+    TextLog written;
+    SpanLog writtenSpans;
+    auto* rtf = new Book(&written, &writtenSpans);
+    rtf->m_rtfPath = CheckFolder() + L"\\" + file;
+    ::DeleteFileW(rtf->m_rtfPath.c_str());
+    WriteRtfThroughView(view, frame, rtf);
+    SetRtfOpenHook(oldHook);
+    EXPECT_EQ(g_opened.size(), 1u) << "the RTF file is opened in its program";
+    ExpectWhole(writtenSpans);
+}
+
+TEST(Books, PrintedPreviewedAndWrittenThroughTheView)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    const LONG root = K5_GetHeaderDword730();
+    ASSERT_GT(root, 0);
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    g_Report.startRIN = root;
+    SetBook(L"Gens", 6);
+    SetBook(L"Index", 1);
+    RunThroughView<CAhnBook>(view, frame, L"preview-ahnentafel.png", L"ahnentafel-view.rtf");
+    RunThroughView<CRegBook>(view, frame, L"preview-register.png", L"register-view.rtf");
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
@@ -547,18 +608,7 @@ TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         for (const auto& [key, text] : spans.texts)
             marieNotes += text == kLongNote;
         EXPECT_GE(marieNotes, 3) << "the notes of the first person, his second wife and Marie";
-
-        std::vector<int> order;
-        for (int p = pages; p >= 1; --p)
-            order.push_back(p);
-        TextLog again;
-        SpanLog spansAgain;
-        CRegBook alone(&again, &spansAgain);
-        ASSERT_EQ(DrawPages(alone, again, order), pages);
-        for (int p = 1; p <= pages; ++p) {
-            EXPECT_EQ(PageSpans(spansAgain, p), PageSpans(spans, p)) << "page " << p;
-            EXPECT_EQ(Joined(again.pages[(size_t)p - 1]), Joined(log.pages[(size_t)p - 1])) << "page " << p;
-        }
+        ExpectSameAlone<CRegBook>(log, spans, pages);
     }
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
