@@ -181,9 +181,8 @@ inline LONG AddPedigree(int generations, long& added)
     return first;
 }
 
-// A root and its descendants, generation by generation (two or three
-// children to a couple, every descendant married), until about `wanted`
-// descendants; the root's RIN. added: the persons added.
+// A root and its descendants, generation by generation, until about
+// `wanted` descendants; the root's RIN.
 inline LONG AddDescendants(int generations, long wanted, long& added)
 {
     LONG sources[2];
@@ -198,7 +197,8 @@ inline LONG AddDescendants(int generations, long wanted, long& added)
         for (size_t k = 0; k < level.size() && descendants < wanted; ++k) {
             const bool male = (k + g) % 2 == 0;
             const LONG spouse = AddIndividual(i++, sources, male ? 'F' : 'M', year - 30);
-            const LONG m = male ? Marry(level[k], spouse, i, year - 5) : Marry(spouse, level[k], i, year - 5);
+            const LONG m = male ? Marry(level[k], spouse, i, year - 5)
+                                : Marry(spouse, level[k], i, year - 5);
             const int children = 2 + (int)((k + g) % 2);
             for (int c = 0; c < children && descendants < wanted; ++c) {
                 const LONG child = AddIndividual(i++, sources, c % 2 ? 'F' : 'M', year);

@@ -6,6 +6,8 @@
 #include "base/CoreServices.h"
 #include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
+#include "collect/BookNotes.h"
+#include "collect/CollectProtocol.h"
 #include "collect/EntryText.h"
 #include "collect/HtmlEscape.h"
 #include "collect/RegisterCollect.h"
@@ -14,13 +16,19 @@
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "edit/SourceTexts.h"
+#include "exchange/GedcomCharset.h"
+#include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "media/MediaItems.h"
 #include "text/NumberWords.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -62,6 +70,66 @@ EntryTextOptions WebTextOptions(const WebSite& site, int mode)
     return t;
 }
 
+// A person's text with its citation links: the builder fills the entry's
+// footnotes, and the links get the citations page and the RIN they point
+// to; a hidden person's text has none.
+struct CitedText {
+    std::wstring text;
+    EntryFootnotes footnotes;
+};
+
+// Whether a copied picture's name is one of the site's: hexadecimal RIN,
+// two digits, a dot and an extension of letters and digits.
+bool IsSafeCopyName(const std::wstring& name)
+{
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos || dot < 3 || dot + 1 == name.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const wchar_t c = name[i];
+        const bool ok = i == dot || (i < dot - 2 && iswxdigit(c)) || (i < dot && iswdigit(c)) ||
+                        (i > dot && ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || iswdigit(c)));
+        if (!ok || c > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The picture link after a person's name (Photos 1): the primary picture
+// copied into the pictures folder; empty without a picture, for a hidden
+// person, or when the copy's name is not one of the site's.
+std::wstring PictureLink(const WebSite& site, int32_t rin)
+{
+    if (GetWebPhotos() != 1 || rin <= 0 || IsHidden(rin))
+        return std::wstring();
+    int count = 0;
+    CMediaItem* items = GetPrimaryMediaItems(rin, kKindIndividual, &count);
+    if (!items)
+        return std::wstring();
+    CString name;
+    const std::wstring folder = WebImagesFolder(site);
+    const int written = ExportMediaImageForWeb(rin, kKindIndividual, folder.c_str(), name, items, 0, nullptr, nullptr);
+    FreeMediaItemList(items);
+    if (!written)
+        return std::wstring();
+    if (!IsSafeCopyName((LPCWSTR)name)) {
+        DeleteFileW((folder + L"\\" + (LPCWSTR)name).c_str());
+        return std::wstring();
+    }
+    return L" <a href=\"" + WebHref(WebImagesPrefix() + (LPCWSTR)name) + L"\">[" +
+           WebEscaped(Str(IDS_WEB_PICTURE_LINK)) + L"]</a>";
+}
+
+// The options of one person's text: citations collected, and the picture
+// link after the name.
+EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited, const WebSite& site, int32_t rin)
+{
+    t.sourceNotes = GetWebSource();
+    t.footnotes = &cited.footnotes;
+    t.nameSuffix = PictureLink(site, rin);
+    return t;
+}
+
 // Removes from text every anchor already written on the page, keeps (2).
 std::wstring UniqueAnchors(const std::wstring& text, std::set<std::wstring>& written)
 {
@@ -96,6 +164,8 @@ public:
 
     bool Open(int page, int generation)
     {
+        if (!EndNotes())
+            return false;
         if (m_file.IsOpen()) {
             WriteWebPersonNavBar(m_file, m_site, m_page, page);
             if (!Check())
@@ -131,9 +201,116 @@ public:
         return Check();
     }
 
+    // The notes of a person after its paragraph (cell: inside a table
+    // cell): on the page's notes page with a link to them, or on the person
+    // page itself. Confidential paragraphs are never published.
+    bool Notes(int32_t rin, bool cell, unsigned long number)
+    {
+        CIndividual p;
+        if (!GetWebGenrl() || !Load(rin, p) || IsHidden(p))
+            return true;   // keeps (3)
+        wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);
+        if (!all)
+            return true;
+        const std::wstring note = FilterBookNotes(all, GetWebMarkedNotes() != 0, false);
+        K5_FreeText(all);
+        std::vector<std::wstring> paragraphs;
+        for (size_t at = 0; at < note.size();) {
+            size_t end = note.find(L"\r\n\r\n", at);
+            if (end == std::wstring::npos)
+                end = note.size();
+            std::wstring para = note.substr(at, end - at);
+            EscapeHtml(para, true);
+            std::wstring lines;
+            for (size_t k = 0; k < para.size(); ++k) {
+                if (para.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += para[k];
+                }
+            }
+            if (!lines.empty())
+                paragraphs.push_back(lines);
+            at = end + 4;
+        }
+        if (paragraphs.empty())
+            return true;
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        if (!GetWebNotePresent()) {
+            std::wstring s = cell ? L"" : L"<blockquote>";
+            for (const std::wstring& para : paragraphs)
+                s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
+            return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
+        }
+        if (!OpenSidePage(m_notes, m_notesAnchors, WebNotesPageName(m_page), IDS_NOTES, L"Web Page Notes"))
+            return true;   // told; the next person tries again
+        std::wstring n = SideHeading(p, anchor, number, true);
+        for (const std::wstring& para : paragraphs)
+            n += L"<p>" + para + L"</p>\r\n";
+        m_notes.Write(UniqueAnchors(n + L"</blockquote>\r\n<hr>\r\n", m_notesAnchors));
+        if (m_notes.Failed()) {
+            m_notes.Close();
+            return Fail();
+        }
+        return Write((cell ? L"" : L"<blockquote>") + std::wstring(L"<a href=\"") +
+                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(Str(IDS_NOTES)) +
+                     L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
+    }
+
+    // Fills the citation links of a text written on this page for rin.
+    void FillLinks(std::wstring& text, int32_t rin) { FillCitationLinkMarkers(text, m_page, rin); }
+
+    // The citations of a person's text on the page's citations page, whose
+    // anchors (RIN, "C", n) the text's links name.
+    bool Citations(int32_t rin, const EntryFootnotes& footnotes, unsigned long number)
+    {
+        CIndividual p;
+        if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
+            return true;
+        if (!OpenSidePage(m_cites, m_citesAnchors, WebCitationsPageName(m_page), IDS_LIST_CITATIONS_CAPTION,
+                          L"Web Page Citations"))
+            return Fail();
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        std::wstring c = SideHeading(p, anchor, number, false) + L"\r\n";
+        for (size_t n = 0; n < footnotes.citations.size(); ++n) {
+            CitationRecord record;
+            std::wstring text;
+            if (K5_GetRecord(footnotes.citations[n], kKindCitation, &record, 0, kNavExact) == 1) {
+                CitationReportForm form;
+                form.italics = true;
+                form.brief = n < footnotes.repeatFlags.size() && footnotes.repeatFlags[n];
+                form.withTexts = GetWebActText() != 0;
+                form.withComments = GetWebComments() != 0;
+                text = (LPCWSTR)FormatForReport(record, form);
+            }
+            EscapeHtml(text, true);
+            std::wstring lines;
+            for (size_t k = 0; k < text.size(); ++k) {
+                if (text.compare(k, 4, L"\r\n\r\n") == 0) {
+                    lines += L"</p>\r\n<p>";
+                    k += 3;
+                } else if (text.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += text[k];
+                }
+            }
+            const std::wstring n1 = std::to_wstring(n + 1);
+            c += L"<p><a name=\"" + anchor + L"C" + n1 + L"\"></a><sup>" + n1 + L"</sup> " + lines + L"</p>\r\n";
+        }
+        m_cites.Write(UniqueAnchors(c + L"</blockquote>\r\n<hr>\r\n", m_citesAnchors));
+        if (m_cites.Failed()) {
+            m_cites.Close();
+            return Fail();
+        }
+        return true;
+    }
+
     bool Finish()
     {
-        if (m_failed)
+        if (m_failed || !EndNotes())
             return false;
         if (m_file.IsOpen()) {
             WriteWebPersonNavBar(m_file, m_site, m_page, 0);
@@ -155,10 +332,54 @@ public:
     }
 
 private:
-    bool Check()
+    // Creates the notes or citations page of the open person page on first
+    // need, with its head; false (told) when it cannot be created.
+    bool OpenSidePage(CWebPageFile& file, std::set<std::wstring>& anchors, const std::wstring& name, UINT wordId,
+                      const wchar_t* errorKind)
     {
-        if (!m_file.Failed())
+        if (file.IsOpen())
             return true;
+        if (!file.Create(m_site.folder + L"\\" + name)) {
+            ShowFileError(5, errorKind, Str(IDS_WEB_PAGE_FILE).c_str());
+            return false;
+        }
+        anchors.clear();
+        const std::wstring word = Str(wordId);
+        const std::wstring title = (m_site.title.empty() ? word : m_site.title) + L" - " +
+                                   name.substr(0, name.size() - 4) + L" - " + Str(IDS_WEB_SITE_WORD);
+        WriteWebPageStart(file, m_site, title, 3);
+        file.Write(L"<h2 align=center>" + WebEscaped(word) + L"</h2>\r\n<hr>\r\n");
+        return true;
+    }
+
+    // The person line that heads a person's notes or citations: the entry
+    // number, the name linked back to the person page (with anchor: the
+    // target of the person page's notes link).
+    std::wstring SideHeading(const CIndividual& p, const std::wstring& anchor, unsigned long number, bool withAnchor)
+    {
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        return L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) +
+               (withAnchor ? L"<a name=\"" + anchor + L"\"></a>" : std::wstring()) + L"<a href=\"" +
+               WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+               WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) + L"</b></a></p>\r\n<blockquote>";
+    }
+
+    // Ends the notes and citations pages of the open person page.
+    bool EndNotes()
+    {
+        bool ok = true;
+        for (CWebPageFile* f : {&m_notes, &m_cites}) {
+            if (!f->IsOpen())
+                continue;
+            WriteWebPageEnd(*f, m_site);
+            ok = ok && !f->Failed();
+            f->Close();
+        }
+        return ok || Fail();
+    }
+
+    bool Fail()
+    {
         if (!m_failed) {
             CString text;
             text.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(m_caption).c_str());
@@ -167,6 +388,11 @@ private:
         m_failed = true;
         m_file.Close();
         return false;
+    }
+
+    bool Check()
+    {
+        return !m_file.Failed() || Fail();
     }
 
     WebSite& m_site;
@@ -178,6 +404,10 @@ private:
     int m_generation = 0;
     bool m_failed = false;
     std::set<std::wstring> m_anchors;
+    CWebPageFile m_notes;          // the notes page of the open person page
+    std::set<std::wstring> m_notesAnchors;
+    CWebPageFile m_cites;          // its citations page
+    std::set<std::wstring> m_citesAnchors;
 };
 
 std::wstring Link(int page, const std::wstring& anchor)
@@ -266,23 +496,34 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
         return pages.Write(s);
     }
     if (here) {
-        BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, t);   // no entry of its own to link from
-        s += text;
+        CitedText cited;
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c.rin));   // no entry of its own
+        pages.FillLinks(cited.text, c.rin);
+        if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
+            !pages.Citations(c.rin, cited.footnotes, c.number))
+            return false;
+        s.clear();
         for (int mm = 0; mm < c.marriagesUsed; ++mm) {
             uint8_t mb[kRegisterMarriageSize];
             if (!ReadBookIndexEntry(c, mm, mb))
                 continue;
             const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
-            text.clear();
-            if (BuildBookSpouseText(c.rin, text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0, t) == -1)
+            CitedText cited;
+            if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
+                                    WithCitations(t, cited, site, cm.spouse)) == -1)
                 continue;
+            pages.FillLinks(cited.text, cm.spouse);
+            text = cited.text;
             s += L"</td>\r\n</tr>\r\n<tr>\r\n";
             for (int k = 0; k < 4; ++k)
                 s += L"<td valign=top>&nbsp;</td>\r\n";
             s += L"<td>" + text;
+            if (!pages.Write(s) || (cm.spouse && (!pages.Notes(cm.spouse, true, 0) ||
+                                                  !pages.Citations(cm.spouse, cited.footnotes, 0))))
+                return false;
+            s.clear();
         }
-        s += L"</td>\r\n</tr>\r\n";
-        return pages.Write(s);
+        return pages.Write(L"</td>\r\n</tr>\r\n");
     }
     // Told on another entry: a link to its first place.
     RegisterRinRecord first;
@@ -306,25 +547,37 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
         std::wstring s, text;
         if (e->placedId != 0) {
             const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
-            BuildBookPersonText(e->rin, text, (long)e->number, 0, &lineage, 0, 0, t);
-            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text + L"</p>\r\n";
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited, site, e->rin));
+            pages.FillLinks(cited.text, e->rin);
+            if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
+                !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
+                return false;
             int row = 0;
             for (int k = 0; k < e->familiesUsed; ++k) {
                 uint8_t b[kRegisterMarriageSize];
                 if (!ReadBookLinkEntry(*e, k, b))
                     continue;
                 const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+                if (!pages.Write(s))
+                    return false;
+                s.clear();
                 if (m.spouse) {
-                    text.clear();
-                    if (BuildBookSpouseText(e->rin, text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0, t) != -1)
-                        s += L"<p>" + text + L"</p>\r\n";
+                    CitedText sp;
+                    if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
+                                            WithCitations(t, sp, site, m.spouse)) != -1) {
+                        pages.FillLinks(sp.text, m.spouse);
+                        if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
+                            !pages.Citations(m.spouse, sp.footnotes, 0))
+                            return false;
+                    }
                 }
                 if (m.childrenUsed <= 0)
                     continue;
                 text.clear();
                 BuildChildrenHeading(m.mrin, 0, text, t.capitalise, 0, kEntryDescendantWeb);
                 s += L"<p>" + text + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
-                     WebEscaped(text.empty() ? Str(IDS_ENTRY_CHILDREN) : Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
+                     WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
                 if (!pages.Write(s))
                     return false;
                 s.clear();
@@ -382,13 +635,20 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         BookRinRecord first;
         const bool again = e->placedId != e->rin && ReadBookRinRecord(e->rin, first) && first.number;
         if (!again || GetWebDups()) {
-            BuildBookPersonText(e->rin, text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0, t);
-            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text;
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
+                                WithCitations(t, cited, site, e->rin));
+            pages.FillLinks(cited.text, e->rin);
+            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
             const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
             if (parents)
                 s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
                      WebEscaped(Str(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
             s += L"</p>\r\n";
+            if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number) ||
+                !pages.Citations(e->rin, cited.footnotes, e->number))
+                return false;
+            s.clear();
         } else {
             CIndividual p;
             const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
@@ -409,7 +669,14 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             marriages.resize((size_t)n);
             if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
                 text.clear();
-                if (BuildBookSpouseText(e->rin, text, marriages[0], 0, t) > 0 && !pages.Write(L"<p>" + text + L"</p>\r\n"))
+                CitedText sp;
+                int32_t husband = 0, wife = 0;
+                GetSpouses(marriages[0], husband, wife);
+                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0,
+                                                           WithCitations(t, sp, site, husband == e->rin ? wife : husband));
+                pages.FillLinks(sp.text, spouse);
+                if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
+                                   !pages.Citations(spouse, sp.footnotes, 1)))
                     return false;
             }
         }
@@ -542,6 +809,32 @@ int PrepareWebPages(WebSite& site)
     return pages;
 }
 
+void WriteWebGedcomFile(const WebSite& site)
+{
+    CGedcomExporter exporter;
+    GedcomOptions& g = exporter.m_options;
+    const bool utf8 = GetWebGedType() == 1;
+    g.destination = utf8 ? kDestGeneral : kDestNoDefinitions;
+    g.charset = utf8 ? kGedcomUtf8 : kGedcomAnsel;
+    g.version = utf8 ? 1 : 0;
+    g.notes = GetWebGenrl();
+    g.sources = GetWebSource();
+    g.confidential = 0;                    // confidential paragraphs are never published
+    g.address = GetWebAddress();
+    g.ordinances = GetWebOrv();
+    g.living = GetWebLive() ? 0 : 1;
+    g.namesOfLiving = GetWebLive() && GetWebDoName() ? 1 : 0;
+    const std::wstring path = site.folder + L"\\" + WebGedcomName(site);
+    if (!exporter.OpenOutput(path, GetFamilyFilePath()))
+        return;   // the exporter told why; the site goes on without the download
+    exporter.m_outputPathText = WebGedcomName(site);
+    std::vector<GedcomCommand> commands(1);
+    commands[0].rin = site.startRin;
+    commands[0].kind = site.pageType == kWebAncestors ? 4 : 3;
+    commands[0].generations = std::max(1, GetWebMaxGens() - 1);
+    exporter.Run(&commands, nullptr);
+}
+
 bool GenerateWebSite(WebSite& site, bool shown)
 {
     PumpMessages();
@@ -554,6 +847,11 @@ bool GenerateWebSite(WebSite& site, bool shown)
     meter.SetRange(0, site.pageCount);
     if (shown)
         meter.Show();
+    if (GetWebGedcom()) {
+        meter.SetTextId(IDS_WEB_WRITING_GEDCOM);
+        PumpMessages();
+        WriteWebGedcomFile(site);
+    }
     meter.SetTextId(IDS_WEB_WRITING_CONTENTS);
     PumpMessages();
     bool ok = WriteWebTocPage(site);

@@ -42,5 +42,6 @@
 #define IDS_WEB_WRITING_CONTENTS    3543
 #define IDS_WEB_WRITING_INDEXES     3544
 #define IDS_WEB_WRITING_PAGES       4678
+#define IDS_WEB_PICTURE_LINK        4686  // the link to a person's picture
 
 #endif

@@ -16,6 +16,8 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "media/MediaItems.h"
+#include "db/model/MediaItem.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -32,20 +34,6 @@ namespace {
 
 std::wstring WebKey() { return std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web"; }
 
-std::string ReadUtf8(const std::wstring& path)
-{
-    std::string out;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
-
 std::string Utf8(const std::wstring& w)
 {
     std::string out;
@@ -61,6 +49,8 @@ std::string Utf8(const std::wstring& w)
     return out;
 }
 
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::set<std::wstring> FilesIn(const std::wstring& folder)
 {
     std::set<std::wstring> out;
@@ -75,16 +65,23 @@ std::string AllPages(const std::wstring& folder)
     std::string all;
     for (const std::wstring& n : FilesIn(folder))
         if (n.size() > 4 && n.compare(n.size() - 4, 4, L".htm") == 0)
-            all += ReadUtf8(folder + L"\\" + n);
+            all += testpaths::ReadFileBytes(folder + L"\\" + n);
     return all;
 }
 
-// The files a site without GEDCOM download and pictures has.
-std::set<std::wstring> SiteFiles(const WebSite& site)
+// The files a site without pictures may have: its pages, the notes and
+// citations pages of its person pages, and the download when asked for.
+std::set<std::wstring> SiteFiles(const WebSite& site, const std::set<std::wstring>& found, bool gedcom)
 {
     std::set<std::wstring> want{L"images", L"index.htm", L"index2.htm", L"index3.htm"};
-    for (int p = 1; p <= site.pageCount; ++p)
+    for (int p = 1; p <= site.pageCount; ++p) {
         want.insert(WebPersonPageName(p));
+        for (const std::wstring& extra : {WebNotesPageName(p), WebCitationsPageName(p)})
+            if (found.count(extra))
+                want.insert(extra);
+    }
+    if (gedcom)
+        want.insert(WebGedcomName(site));
     return want;
 }
 
@@ -125,7 +122,6 @@ TEST(WebPages, SampleFamilySitesOfEachType)
 {
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
-    testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", 0);
     const LONG root = MostEntries(true), young = MostEntries(false);
     ASSERT_GT(root, 0);
     ASSERT_GT(young, 0);
@@ -141,18 +137,27 @@ TEST(WebPages, SampleFamilySitesOfEachType)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder, c.folder + wcslen(c.folder)));
         testpaths::ScratchProfile::SetInt(WebKey(), L"Dups", c.dups);
+        const bool gedcom = c.type == kWebDescendants;
+        testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", gedcom);
         WebSite site = SiteIn(c.folder, c.type, c.start);
         ASSERT_TRUE(GenerateWebSite(site, false));
         ASSERT_GT(site.pageCount, 0);
         EXPECT_TRUE(f.boxes.Boxes().empty());
         // Exactly the files of the site.
-        EXPECT_EQ(SiteFiles(site), FilesIn(site.folder));
-        const std::string page1 = ReadUtf8(site.folder + L"\\kyvg01.htm");
+        const std::set<std::wstring> found = FilesIn(site.folder);
+        EXPECT_EQ(SiteFiles(site, found, gedcom), found);
+        if (gedcom) {
+            const std::string ged = testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
+            EXPECT_NE(std::string::npos, ged.find("0 TRLR")) << "a complete download";
+            EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site.folder + L"\\index.htm").find("href=\"web-descendants.ged\""));
+        }
+        const std::string page1 = testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm");
         EXPECT_NE(std::string::npos, page1.find("<h2 align=center>")) << "the generation heading";
         CIndividual start;
         ASSERT_EQ(1, K5_GetRecord(c.start, kKindIndividual, &start, 0, kNavExact));
         EXPECT_NE(std::string::npos, page1.find(Utf8((LPCWSTR)start.GetFirstGivenName())));
-        EXPECT_EQ(std::string::npos, AllPages(site.folder).find("\x1e")) << "no citation marker left";
+        const std::string all = AllPages(site.folder);
+        EXPECT_EQ(std::string::npos, all.find("\x1e")) << "no citation marker left";
     }
     EXPECT_EQ(0, g_ReportRunning);
 }
@@ -190,7 +195,7 @@ TEST(WebPages, HostileTextsShowAsTyped)
     CopyFileW((site.folder + L"\\index.htm").c_str(), extra.c_str(), FALSE);
     WebSite second = SiteIn(L"web-hostile", kWebAncestors, grandchild);
     ASSERT_TRUE(GenerateWebSite(second, false));
-    EXPECT_EQ(SiteFiles(second), FilesIn(site.folder));
+    EXPECT_EQ(SiteFiles(second, FilesIn(site.folder), false), FilesIn(site.folder));
 }
 
 TEST(WebPages, LivingPersonsStayPrivate)
@@ -210,15 +215,80 @@ TEST(WebPages, LivingPersonsStayPrivate)
         i.GetBirth().SetDate(collecttest::Day(1990, 5, 17));
         i.GetBirth().GetPlace().SetText(L"Secretville");
     });
-    testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", 0);
+    ASSERT_GT(K5_SetNoteText(living, L"Her secret diary.", 0, 0, kKindIndividual), 0);
     testpaths::ScratchProfile::SetInt(WebKey(), L"Live", 1);
     WebSite site = SiteIn(L"web-living", kWebDescendants, root);
     ASSERT_TRUE(GenerateWebSite(site, false));
-    const std::string all = AllPages(site.folder);
+    const std::string all = AllPages(site.folder) + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
+    EXPECT_NE(std::string::npos, all.find("0 TRLR")) << "the download is there";
+    EXPECT_EQ(std::string::npos, all.find("secret diary")) << "her notes";
     EXPECT_EQ(std::string::npos, all.find("Vivi")) << "the living person's name";
     EXPECT_EQ(std::string::npos, all.find("Secretville")) << "her place";
     EXPECT_EQ(std::string::npos, all.find("1990")) << "her date";
     EXPECT_NE(std::string::npos, all.find("Olof"));
+}
+
+// Notes inline and on notes pages: marked paragraphs only when asked,
+// confidential ones never (neither in pages nor in the download), the
+// user's kept tags balanced and everything else shown as typed; citations
+// on the citations page the entries link to; the link to her picture.
+TEST(WebPages, NotesInlineAndApart)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Nora /Not/", 'F'), child = f.Person(L"Nils /Not/", 'M');
+    f.Couple(0, root, {child});
+    f.Edit(root, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1900, 1, 1)); });
+    f.Edit(child, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1950, 1, 1)); });
+    ASSERT_GT(K5_SetNoteText(root, L"Plain <b>bold</b> & <script>x</script>\r\nsecond line\r\n\r\n"
+                                   L"!Marked paragraph\r\n\r\n~Confidential secret",
+                             0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(child, L"The child's note <i>open", 0, 0, kKindIndividual), 0);
+    f.Cite(root, 'I', L"Parish <book> & \"register\"");
+    // Her primary picture: a bitmap of one white pixel.
+    const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                          "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0", 58);
+    ASSERT_TRUE(testpaths::WriteFileBytes(f.dir.File(L"nora.bmp"), bmp));
+    CMediaItem picture;
+    picture.m_cType = 'P';
+    picture.m_nFlags = kMediaFlagPrimary;
+    picture.m_path = f.dir.File(L"nora.bmp").c_str();
+    picture.m_nOwner = root;
+    picture.m_nOwnerKind = (uint8_t)kKindIndividual;
+    ASSERT_NE(0, SetMediaItems(root, &picture, kKindIndividual));
+    f.Cite(child, 'I', L"Census roll");
+    struct Case {
+        const wchar_t* folder;
+        int present, marked;
+        bool plainShown;
+    };
+    const Case cases[] = {{L"web-notes-apart", 1, 0, true}, {L"web-notes-inline", 0, 0, true},
+                          {L"web-notes-marked", 1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder, c.folder + wcslen(c.folder)));
+        testpaths::ScratchProfile::SetInt(WebKey(), L"NotePresent", c.present);
+        testpaths::ScratchProfile::SetInt(WebKey(), L"MarkedNotes", c.marked);
+        WebSite site = SiteIn(c.folder, kWebDescendants, root);
+        ASSERT_TRUE(GenerateWebSite(site, false));
+        const std::string pages = AllPages(site.folder);
+        const std::string all = pages + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
+        EXPECT_EQ(std::string::npos, all.find("Confidential secret"));
+        EXPECT_NE(std::string::npos, pages.find("Marked paragraph"));
+        EXPECT_EQ(c.plainShown, pages.find("Plain <B>bold</B> &amp; &lt;script&gt;x&lt;/script&gt;<br>") !=
+                                    std::string::npos);
+        EXPECT_EQ(c.plainShown, pages.find("The child's note <I>open</I>") != std::string::npos);
+        EXPECT_EQ(c.present == 1, Exists(site.folder + L"\\" + WebNotesPageName(1)));
+        // The citations: linked from the entries, told on the citations page.
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"href=\"" + WebCitationsPageName(1) + L"#")));
+        const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(1));
+        EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
+        EXPECT_NE(std::string::npos, cites.find("Census roll"));
+        // The picture link after her name leads to her picture's copy.
+        wchar_t copy[32];
+        swprintf(copy, 32, L"%lx00.bmp", (unsigned long)root);
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"<a href=\"images/" + std::wstring(copy) + L"\">[")));
+        EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy));
+    }
 }
 
 TEST(WebPages, NobodyAndAMissingStartPersonAreTold)
