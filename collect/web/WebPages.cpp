@@ -22,13 +22,19 @@
 #include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "db/engine/ChainGuard.h"
 #include "media/MediaItems.h"
+#include "media/ScrapbookItems.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportTabRules.h"
+#include "db/model/MediaItem.h"
 #include "text/NumberWords.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
 #include <cwctype>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -95,29 +101,132 @@ bool IsSafeCopyName(const std::wstring& name)
     return true;
 }
 
-// The picture link after a person's name (Photos 1): the primary picture
-// copied into the pictures folder; empty without a picture, for a hidden
-// person, or when the copy's name is not one of the site's.
-std::wstring PictureLink(const WebSite& site, int32_t rin)
+// Copies one item into the pictures folder with a sequence number; the
+// copy's name, empty when it failed or its name is not of the site's form
+// (such a copy is removed).
+std::wstring CopyItem(const WebSite& site, int32_t rin, CMediaItem* item, int sequence, int32_t* width,
+                      int32_t* height)
 {
-    if (GetWebPhotos() != 1 || rin <= 0 || IsHidden(rin))
-        return std::wstring();
-    int count = 0;
-    CMediaItem* items = GetPrimaryMediaItems(rin, kKindIndividual, &count);
-    if (!items)
-        return std::wstring();
     CString name;
     const std::wstring folder = WebImagesFolder(site);
-    const int written = ExportMediaImageForWeb(rin, kKindIndividual, folder.c_str(), name, items, 0, nullptr, nullptr);
-    FreeMediaItemList(items);
-    if (!written)
+    if (!ExportMediaImageForWeb(rin, kKindIndividual, folder.c_str(), name, item, sequence, width, height))
         return std::wstring();
     if (!IsSafeCopyName((LPCWSTR)name)) {
         DeleteFileW((folder + L"\\" + (LPCWSTR)name).c_str());
         return std::wstring();
     }
-    return L" <a href=\"" + WebHref(WebImagesPrefix() + (LPCWSTR)name) + L"\">[" +
-           WebEscaped(Str(IDS_WEB_PICTURE_LINK)) + L"]</a>";
+    return (LPCWSTR)name;
+}
+
+// The person's scrapbook page "sb<hex RIN>.htm" in the pictures folder:
+// the scrapbook pictures, and the videos and sounds when asked for, each
+// copied with its title and note. False when there is nothing to show or
+// the page cannot be written.
+bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& person)
+{
+    std::vector<std::unique_ptr<CMediaItem>> items;
+    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
+        std::unique_ptr<CMediaItem> item(new CMediaItem);
+        if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
+            break;
+        n = item->m_nNext;
+        item->m_pNext = nullptr;
+        const bool used = (item->m_cType == 'P' && (item->m_nFlags & kMediaFlagScrapbook)) ||
+                          (item->m_cType == 'V' && GetWebVideo()) || (item->m_cType == 'S' && GetWebAudio());
+        if (used)
+            items.push_back(std::move(item));
+    }
+    if (items.empty())
+        return false;
+    wchar_t pageName[32];
+    swprintf(pageName, 32, L"sb%lx.htm", (unsigned long)rin);
+    CWebPageFile file;
+    if (!file.Create(WebImagesFolder(site) + L"\\" + pageName)) {
+        ShowFileError(5, Str(IDS_SCRAPBOOK_PROGRESS).c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+        return false;
+    }
+    WebSite noHeading = site;
+    noHeading.heading.clear();
+    WriteWebPageStart(file, noHeading, Str(IDS_SCRAPBOOK_PROGRESS) + L" - " + Str(IDS_WEB_SITE_WORD), 0, true);
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    file.Write(L"<h3 align=center>" +
+               WebEscaped(ComposeTitle(GetScrapRptTitlePrefix(), (LPCWSTR)person.GetNameAndNumber(t.numberOption, t.capitalise),
+                                       GetScrapRptTitleSuffix())) +
+               L"</h3>\r\n<hr>\r\n");
+    int sequence = 0;
+    for (const std::unique_ptr<CMediaItem>& owned : items) {
+        CMediaItem& item = *owned;
+        int32_t width = 0, height = 0;
+        const std::wstring copy = CopyItem(site, rin, &item, sequence, &width, &height);
+        std::wstring s = L"<table border=\"0\" cellspacing=\"0\" width=\"95%\" summary=\"" +
+                         WebEscaped(Str(IDS_SCRAPBOOK_PROGRESS)) +
+                         L"\">\r\n<col width=\"5%\">\r\n<col width=\"35%\">\r\n<tr><td></td><td valign=top>";
+        const std::wstring title = (LPCWSTR)item.m_title, note = (LPCWSTR)item.m_note;
+        if (!title.empty())
+            s += L"<b>" + WebEscaped(title) + L"</b>" + (note.empty() ? L"" : L"<br><br>");
+        s += WebEscaped(note) + L"</td>\r\n";
+        if (!copy.empty()) {
+            s += L"<td valign=top>";
+            if (item.m_cType == 'P') {
+                s += L"<img src=\"" + WebHref(copy) + L"\" alt=\"" + WebEscaped(title.empty() ? copy : title) + L"\"";
+                if (width > 0)
+                    s += L" width=\"" + std::to_wstring(width) + L"\"";
+                if (height > 0)
+                    s += L" height=\"" + std::to_wstring(height) + L"\"";
+                s += L">";
+                if (!item.m_soundFile.IsEmpty()) {
+                    ++sequence;
+                    const std::wstring sound = (LPCWSTR)item.m_soundFile;
+                    const size_t dot = sound.rfind(L'.');
+                    wchar_t name[48];
+                    swprintf(name, 48, L"%lx%2.2d%ls", (unsigned long)rin, sequence,
+                             dot == std::wstring::npos ? L"" : sound.substr(dot).c_str());
+                    if (IsSafeCopyName(name) &&
+                        GetFileAttributesW((WebImagesFolder(site) + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+                        s += L"<br><a href=\"" + WebHref(name) + L"\">[" + WebEscaped(Str(IDS_WEB_SOUND_LINK)) +
+                             L"]</a>\r\n";
+                }
+            } else {
+                s += L"<a href=\"" + WebHref(copy) + L"\">[" +
+                     WebEscaped(Str(item.m_cType == 'V' ? IDS_WEB_VIDEO_LINK : IDS_WEB_SOUND_LINK)) + L"]</a>\r\n";
+            }
+            s += L"</td>\r\n";
+        }
+        file.Write(s + L"</tr>\r\n</table>\r\n<hr>");
+        ++sequence;
+    }
+    WriteWebPageEnd(file, site);
+    return !file.Failed();
+}
+
+// The picture link after a person's name: Photos 1 the primary picture
+// copied into the pictures folder, Photos 2 the person's scrapbook page;
+// empty without them, for a hidden person, or when a copy's name is not
+// one of the site's.
+std::wstring PictureLink(const WebSite& site, int32_t rin)
+{
+    CIndividual person;
+    if (GetWebPhotos() == 0 || rin <= 0 || !Load(rin, person) || IsHidden(person))
+        return std::wstring();
+    if (GetWebPhotos() == 2) {
+        if (!WriteWebScrapbookPage(site, rin, person))
+            return std::wstring();
+        wchar_t page[32];
+        swprintf(page, 32, L"sb%lx.htm", (unsigned long)rin);
+        return L" <a href=\"" + WebHref(WebImagesPrefix() + page) + L"\">[" + WebEscaped(Str(IDS_WEB_SCRAPBOOK_LINK)) +
+               L"]</a>";
+    }
+    int count = 0;
+    CMediaItem* items = GetPrimaryMediaItems(rin, kKindIndividual, &count);
+    if (!items)
+        return std::wstring();
+    const std::wstring name = CopyItem(site, rin, items, 0, nullptr, nullptr);
+    FreeMediaItemList(items);
+    if (name.empty())
+        return std::wstring();
+    return L" <a href=\"" + WebHref(WebImagesPrefix() + name) + L"\">[" + WebEscaped(Str(IDS_WEB_PICTURE_LINK)) +
+           L"]</a>";
 }
 
 // The options of one person's text: citations collected, and the picture

@@ -18,11 +18,14 @@
 #include "lang/ids/web.h"
 #include "media/MediaItems.h"
 #include "db/model/MediaItem.h"
+#include "media/ScrapbookItems.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,6 +231,37 @@ TEST(WebPages, LivingPersonsStayPrivate)
     EXPECT_NE(std::string::npos, all.find("Olof"));
 }
 
+struct ItemSpec {
+    char type;
+    uint16_t flags;
+    const wchar_t* title;
+};
+
+// The person's media items, each a bitmap of one white pixel.
+void AddItems(CollectFamily& f, LONG owner, std::initializer_list<ItemSpec> specs)
+{
+    const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                          "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0", 58);
+    const std::wstring path = f.dir.File(L"pixel" + std::to_wstring(owner) + L".bmp");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, bmp));
+    std::vector<std::unique_ptr<CMediaItem>> items;
+    for (const ItemSpec& spec : specs) {
+        std::unique_ptr<CMediaItem> item(new CMediaItem);
+        item->m_cType = spec.type;
+        item->m_nFlags = spec.flags;
+        item->m_title = spec.title;
+        item->m_path = path.c_str();
+        item->m_nOwner = owner;
+        item->m_nOwnerKind = (uint8_t)kKindIndividual;
+        if (!items.empty())
+            items.back()->m_pNext = item.get();
+        items.push_back(std::move(item));
+    }
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), kKindIndividual));
+    for (auto& item : items)
+        item->m_pNext = nullptr;
+}
+
 // Notes inline and on notes pages: marked paragraphs only when asked,
 // confidential ones never (neither in pages nor in the download), the
 // user's kept tags balanced and everything else shown as typed; citations
@@ -245,17 +279,7 @@ TEST(WebPages, NotesInlineAndApart)
                              0, 0, kKindIndividual), 0);
     ASSERT_GT(K5_SetNoteText(child, L"The child's note <i>open", 0, 0, kKindIndividual), 0);
     f.Cite(root, 'I', L"Parish <book> & \"register\"");
-    // Her primary picture: a bitmap of one white pixel.
-    const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
-                          "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0", 58);
-    ASSERT_TRUE(testpaths::WriteFileBytes(f.dir.File(L"nora.bmp"), bmp));
-    CMediaItem picture;
-    picture.m_cType = 'P';
-    picture.m_nFlags = kMediaFlagPrimary;
-    picture.m_path = f.dir.File(L"nora.bmp").c_str();
-    picture.m_nOwner = root;
-    picture.m_nOwnerKind = (uint8_t)kKindIndividual;
-    ASSERT_NE(0, SetMediaItems(root, &picture, kKindIndividual));
+    AddItems(f, root, {{'P', kMediaFlagPrimary, L"Nora"}});
     f.Cite(child, 'I', L"Census roll");
     struct Case {
         const wchar_t* folder;
@@ -288,6 +312,40 @@ TEST(WebPages, NotesInlineAndApart)
         swprintf(copy, 32, L"%lx00.bmp", (unsigned long)root);
         EXPECT_NE(std::string::npos, pages.find(Utf8(L"<a href=\"images/" + std::wstring(copy) + L"\">[")));
         EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy));
+    }
+}
+
+// Scrapbook pages: the scrapbook pictures and, when asked for, the videos,
+// copied in item order with their escaped titles; a picture left out of
+// the scrapbook is not shown.
+TEST(WebPages, ScrapbookPages)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Sara /Bild/", 'F'), child = f.Person(L"Sven /Bild/", 'M');
+    f.Couple(0, root, {child});
+    f.Edit(root, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1900, 1, 1)); });
+    AddItems(f, root, {{'P', kMediaFlagScrapbook, L"At the <b>mill</b> & \"pond\""},
+                       {'P', 0, L"Not in the scrapbook"},
+                       {'V', 0, L"A film"},
+                       {'P', kMediaFlagScrapbook, L"\x0391\x03b8\x03ae\x03bd\x03b1"}});
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Photos", 2);
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Video", 1);
+    WebSite site = SiteIn(L"web-scrapbook", kWebDescendants, root);
+    ASSERT_TRUE(GenerateWebSite(site, false));
+    wchar_t name[32];
+    swprintf(name, 32, L"sb%lx.htm", (unsigned long)root);
+    const std::string page = testpaths::ReadFileBytes(site.folder + L"\\images\\" + name);
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(std::string::npos, AllPages(site.folder).find(Utf8(L"href=\"images/" + std::wstring(name) + L"\"")));
+    EXPECT_NE(std::string::npos, page.find("At the &lt;b&gt;mill&lt;/b&gt; &amp; &quot;pond&quot;"));
+    EXPECT_EQ(std::string::npos, page.find("Not in the scrapbook"));
+    EXPECT_NE(std::string::npos, page.find("A film"));
+    for (int k = 0; k < 3; ++k) {
+        wchar_t copy[32];
+        swprintf(copy, 32, L"%lx%2.2d.bmp", (unsigned long)root, k);
+        EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy)) << k;
+        EXPECT_NE(std::string::npos, page.find(Utf8(copy))) << k;
     }
 }
 
