@@ -22,6 +22,7 @@
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
+#include "views/ViewPrinting.h"
 
 #include <map>
 #include <set>
@@ -293,7 +294,8 @@ TEST(FamilyGroupRecord, FaultsMended)
     CRecordingFgr aloneReport(&aloneLog, alone);
     ASSERT_GE(DrawPages(aloneReport, aloneLog), 1);
     EXPECT_GE(CountExact(aloneLog, L"Nils Strand"), 1);
-    // An empty family list: no page and no message.
+    // An empty family list: no page; previewed through the program's view
+    // it says so rather than running 0 pages.
     ChooseFgrOptions(3, 1, 1);
     FamilyGroupReportParams list;
     TextLog listLog;
@@ -301,6 +303,16 @@ TEST(FamilyGroupRecord, FaultsMended)
     const size_t before = f.boxes.Boxes().size();
     EXPECT_EQ(DrawPages(listReport, listLog), 0);
     EXPECT_EQ(f.boxes.Boxes().size(), before);
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+    view->SendMessage(kMsgSetPrintObject, (WPARAM) new CRecordingFgr(&listLog, list));
+    SetReportState(0);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_FALSE(frame->IsInPreviewMode());
+    view->SendMessage(kMsgSetPrintObject, 0);
+    ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_PRINT_REFUSED));
 }
 
 std::vector<std::wstring> g_opened;
