@@ -339,6 +339,26 @@ void CReportsPropSheet::PrintReport()
     DispatchReport(kCmdFilePrint, toFile);
 }
 
+bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path)
+{
+    CString filter;
+    filter.LoadString(IDS_CUSTOM_TEXT_FILTER);
+    // The program's save dialog asks itself before a file is replaced.
+    CSaveDlg dlg(L".txt", L"*.txt", OFN_PATHMUSTEXIST, filter, parent);
+    if (title)
+        dlg.m_ofn.lpstrTitle = title;
+    std::wstring folder = GetReportFolder();
+    if (!folder.empty()) {
+        if (folder.back() != L'\\')
+            folder += L'\\';
+        dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    }
+    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
+        return false;
+    path = dlg.m_strPath;
+    return true;
+}
+
 FamilyContactExporter SetFamilyContactExporter(FamilyContactExporter exporter)
 {
     FamilyContactExporter previous = g_contactExporter;
@@ -350,23 +370,13 @@ void CReportsPropSheet::ExportFamilyContactList()
 {
     wchar_t current[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, current);
-    CString filter;
-    filter.LoadString(IDS_CUSTOM_TEXT_FILTER);
-    const std::wstring title = LoadStringText(IDS_CONTACT_SAVE_TITLE);
-    CSaveDlg dlg(L".txt", L"*.txt", OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter,
-                 m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame());
-    dlg.m_ofn.lpstrTitle = title.c_str();
-    std::wstring folder = GetReportFolder();
-    if (!folder.empty()) {
-        if (folder.back() != L'\\')
-            folder += L'\\';
-        dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    }
-    if (dlg.DoModal() == IDOK && !dlg.m_strPath.IsEmpty()) {
+    CString path;
+    if (AskForTextExportPath(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame(),
+                             LoadStringText(IDS_CONTACT_SAVE_TITLE).c_str(), path)) {
         if (!g_contactExporter)
             ShowNotBuiltYetMessage(L"The family contact list export");
-        else if (g_contactExporter(dlg.m_strPath, m_pStart ? m_nStartRIN : 0))
-            ShowTextFile(dlg.m_strPath);
+        else if (g_contactExporter(path, m_pStart ? m_nStartRIN : 0))
+            ShowTextFile(path);
     }
     ::SetCurrentDirectoryW(current);
 }

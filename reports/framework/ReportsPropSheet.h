@@ -135,6 +135,10 @@ protected:
 using ReportFontsRunner = INT_PTR (*)(CWnd* pParent, const wchar_t* label, std::vector<CFontSlot*>& slots);
 ReportFontsRunner SetReportFontsRunner(ReportFontsRunner runner);
 
+// Asks for a text file to export to, opening in the report folder (title
+// null: the dialog's own); false when the user cancelled.
+bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path);
+
 // The family contact list's export (the collection layer's), installed at
 // start-up: collects from the start individual and writes the file; 1 when
 // it was written.
