@@ -78,21 +78,20 @@ void Report(const char* phase, long count, double seconds, double cpu)
            seconds > 0 ? count / seconds : 0.0);
 }
 
-// A name of the generated population: given names, a surname with a
-// number so that most names differ.
-std::string MakeName(std::mt19937& rng)
+// A name of the generated population into out (64 bytes, UTF-8): given
+// names, a surname with a number so that most names differ. Written into
+// buffers, so that the figures hold the engine's allocations only.
+void MakeName(std::mt19937& rng, char* out)
 {
-    std::string s = kGiven[rng() % (sizeof kGiven / sizeof *kGiven)];
-    s += " /";
-    s += kSurname[rng() % (sizeof kSurname / sizeof *kSurname)];
-    s += std::to_string(rng() % 5000);
-    s += "/";
-    return s;
+    const char* given = kGiven[rng() % (sizeof kGiven / sizeof *kGiven)];
+    const char* surname = kSurname[rng() % (sizeof kSurname / sizeof *kSurname)];
+    snprintf(out, 64, "%s /%s%u/", given, surname, (unsigned)(rng() % 5000));
 }
 
-std::wstring MakePlace(std::mt19937& rng)
+void MakePlace(std::mt19937& rng, wchar_t* out)
 {
-    return L"Parish " + std::to_wstring(rng() % 2000) + L", County " + std::to_wstring(rng() % 40);
+    const unsigned parish = rng() % 2000;
+    swprintf(out, 64, L"Parish %u, County %u", parish, (unsigned)(rng() % 40));
 }
 
 // Adds one individual with a name and a place; its number.
@@ -102,12 +101,12 @@ int32_t AddPerson(CFamilyFileStore& store, std::mt19937& rng, int reuse)
     const int32_t n = store.NewIndividualNumber(reuse, rec, nullptr);
     if (n == 0) return 0;
     uint8_t name[namerec::kBufferSize] = {};
-    const std::string text = MakeName(rng);
-    memcpy(name + namerec::kText, text.data(), text.size());
+    MakeName(rng, (char*)name + namerec::kText);
     const int32_t pos = store.AppendNameRecord(name, 1, n, 0, 0);
-    const std::wstring place = MakePlace(rng);
+    wchar_t place[64];
+    MakePlace(rng, place);
     rec[0] = (uint8_t)pos, rec[1] = (uint8_t)(pos >> 8), rec[2] = (uint8_t)(pos >> 16), rec[3] = (uint8_t)(pos >> 24);
-    const int32_t at = store.AddString(place.c_str(), 2);
+    const int32_t at = store.AddString(place, 2);
     for (int i = 0; i < 4; ++i) rec[kPlaceWord + i] = (uint8_t)(at >> (8 * i));
     rec[202] = (rng() & 1) ? 'M' : 'F';
     store.WriteRecord(kTypeIndividual, n, rec);

@@ -5,7 +5,18 @@
 // the descendant-page HTML entry of every person, and the individual
 // summary collected for 1,000 marked persons.
 // Aims: all entries in both forms under 20 s; the summary under 3 s.
+// Usage: bench_entries [persons] (default 100,000). Built with
+// KYV_BENCH_CALLGRIND defined (and valgrind's headers on the include path),
+// the entries and the summary are one dump each of a run under callgrind.
 #include <windows.h>
+#ifdef KYV_BENCH_CALLGRIND
+#include <valgrind/callgrind.h>
+#define KYV_PHASE_START() CALLGRIND_ZERO_STATS
+#define KYV_PHASE_END() CALLGRIND_DUMP_STATS
+#else
+#define KYV_PHASE_START()
+#define KYV_PHASE_END()
+#endif
 
 #include <cstdio>
 #include <string>
@@ -44,6 +55,7 @@ int main(int argc, char** argv)
     std::wstring out;
     size_t chars[2] = {0, 0};
     int entries = 0;
+    KYV_PHASE_START();
     QueryPerformanceCounter(&t0);
     const EntrySettingsRun run;   // as a collection run holds one
     for (LONG rin = 1; rin <= highest; ++rin) {
@@ -58,6 +70,7 @@ int main(int argc, char** argv)
         entries += out.empty() ? 0 : 1;
     }
     QueryPerformanceCounter(&t1);
+    KYV_PHASE_END();
     printf("entries of %d persons, report text and web page: %.2f s (aim < 20 s); %zu and %zu characters\n",
            entries, Seconds(t0, t1, f), chars[0], chars[1]);
 
@@ -78,9 +91,11 @@ int main(int argc, char** argv)
     o.settings = ReadSummarySettings();
     o.settings.showOrv = 1;
     o.settings.contact = 1;
+    KYV_PHASE_START();
     QueryPerformanceCounter(&t0);
     const int pages = CollectIndividualSummary(o);
     QueryPerformanceCounter(&t1);
+    KYV_PHASE_END();
     printf("individual summary of 1,000 marked persons: %d pages, %.3f s (aim < 3 s)\n", pages, Seconds(t0, t1, f));
     FreeIndividualSummaryCollection();
     SelectObject(dc, oldFont);

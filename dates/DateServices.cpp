@@ -38,7 +38,7 @@ int32_t GetDateOrderSetting()
     return (g_nDateOrder >= 0 && g_nDateOrder <= 2) ? g_nDateOrder : GetDefaultDateOrder();
 }
 
-std::wstring GetDateDisplayPattern()
+const std::wstring& GetDateDisplayPattern()
 {
     return DisplayPattern();
 }

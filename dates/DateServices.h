@@ -23,8 +23,9 @@ extern int32_t g_nDateOrder;
 int32_t GetDateOrderSetting();
 
 // The user's date display pattern (default "aaa <<<d/d2 Mmm/Mmm2
-// yyyy/yyy2>>> aaa").
-std::wstring GetDateDisplayPattern();
+// yyyy/yyy2>>> aaa"), valid until the next SetDateDisplayPattern: every
+// new or cleared date reads it, so it is not copied.
+const std::wstring& GetDateDisplayPattern();
 void SetDateDisplayPattern(const wchar_t* pattern);
 
 // A question of the date library (text, MB_ type bits) through the

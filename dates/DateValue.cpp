@@ -163,7 +163,7 @@ bool CDateValue::IsEmpty() const
 // the user's date picture (the built-in one while that is empty).
 void CDateValue::SetDefaultPattern()
 {
-    const std::wstring pattern = GetDateDisplayPattern();
+    const std::wstring& pattern = GetDateDisplayPattern();
     SetPattern(pattern.empty() ? kBuiltInPattern : pattern.c_str());
 }
 

@@ -12,7 +12,18 @@
 
 namespace {
 
-constexpr size_t kCacheBytes = 256u << 20;  // page cache of an open file
+// The page cache of an open file: an eighth of the physical memory, at
+// least 256 MB and at most 1 GB. Pages are taken only as the file is read,
+// so a small file takes little; a large one keeps its records in memory
+// instead of reading pages again through the system for every walk.
+size_t CacheBytes()
+{
+    constexpr uint64_t kLeast = 256ull << 20, kMost = 1024ull << 20;
+    MEMORYSTATUSEX memory;
+    memory.dwLength = sizeof memory;
+    if (!GlobalMemoryStatusEx(&memory)) return (size_t)kLeast;
+    return (size_t)std::min(kMost, std::max(kLeast, (uint64_t)memory.ullTotalPhys / 8));
+}
 const char kVersionText[4] = {'5', '0', '0', 0};
 const char kMagicText[4] = {'K', 'Y', 'V', 0};
 constexpr int kFormatWord = 4;
@@ -88,7 +99,7 @@ void CFamilyFileStore::CloseFile()
     if (m_snapshot) RollbackTransaction();
     m_damage.clear();
     m_texts.Clear();
-    ForgetNodeImages();
+    ForgetImages();
     m_nameFree.Invalidate();
     m_file.reset();
     m_cache = nullptr;
@@ -216,7 +227,7 @@ int CFamilyFileStore::LoadSegmentMap(int segment)
     map->Rebuild();
     if ((int)m_maps.size() <= segment) m_maps.resize(segment + 1);
     m_maps[segment] = std::move(map);
-    ForgetNodeImages();  // records may lie elsewhere now
+    ForgetImages();  // records may lie elsewhere now
     return 1;
 }
 
@@ -225,9 +236,9 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
     if (m_file) CloseHandleAndSaveHeader();
     std::unique_ptr<IFileAccess> file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
     if (!file) return -2;
-    m_cache = new CPageCacheFile(std::move(file), kCacheBytes);
+    m_cache = new CPageCacheFile(std::move(file), CacheBytes());
     m_file.reset(m_cache);
-    ForgetNodeImages();
+    ForgetImages();
     m_damage.clear();
     m_accesses = 0;
 
@@ -281,7 +292,13 @@ int CFamilyFileStore::WriteAt(int64_t pos, const void* bytes, uint32_t len)
     if (m_readOnly) return 1;
     // A write into an index-node block from outside the fixed-record calls
     // (repair) leaves the node images behind; WriteFixedRecord keeps them.
-    if (!m_nodeImages.empty() && BlockTypeAt(pos) == kTypeIndexNode) ForgetNodeImages();
+    // A write into a pool block may change a string's text or kind, unless
+    // it is AddString's own.
+    if (!m_nodeImages.empty() || (m_poolIndex.Size() && !m_poolOwnWrite)) {
+        const int type = BlockTypeAt(pos);
+        if (type == kTypeIndexNode || ((type == kTypePoolA || type == kTypePoolB) && !m_poolOwnWrite))
+            ForgetImages();
+    }
     return m_file->WriteAt(pos, bytes, len) ? 1 : 0;
 }
 
@@ -414,8 +431,9 @@ bool CFamilyFileStore::EnsureCapacity(int32_t n, int type, int perBlock)
 // Node images are kept for the index node's own size and blocking only.
 static bool IsNodeImageCall(int type, int size, int perBlock)
 {
+    if (type != kTypeIndexNode || size != 16) return false;
     static const RecordTypeInfo* const node = FindRecordType(kTypeIndexNode);
-    return type == kTypeIndexNode && size == 16 && node && perBlock == node->perBlock;
+    return node && perBlock == node->perBlock;
 }
 
 void CFamilyFileStore::KeepNodeImage(int32_t n, const uint8_t* bytes)
@@ -430,8 +448,9 @@ void CFamilyFileStore::KeepNodeImage(int32_t n, const uint8_t* bytes)
     m_nodeKnown[(size_t)n] = 1;
 }
 
-void CFamilyFileStore::ForgetNodeImages()
+void CFamilyFileStore::ForgetImages()
 {
+    m_poolIndex.Clear();
     m_nodeImages.clear();
     m_nodeImages.shrink_to_fit();
     m_nodeKnown.clear();

@@ -109,6 +109,7 @@
 #include "db/engine/FileAccess.h"
 #include "db/engine/NameFreeIndex.h"
 #include "db/engine/PageCacheFile.h"
+#include "db/engine/PoolIndex.h"
 #include "db/engine/RecordTypes.h"
 #include "db/engine/TextCache.h"
 #include "db/engine/TextKeys.h"
@@ -698,7 +699,14 @@ protected:
     std::vector<NodeImage> m_nodeImages;
     std::vector<uint8_t> m_nodeKnown;  // nonzero: m_nodeImages[n] holds node n
     void KeepNodeImage(int32_t n, const uint8_t* bytes);
-    void ForgetNodeImages();
+    // The pool strings' positions by text (PoolIndex.h), which AddString
+    // asks before it walks a pool's tree; cleared with the node images and
+    // by any write into a pool block but AddString's own (the new string
+    // and the tree link to it), which set m_poolOwnWrite.
+    CPoolIndex m_poolIndex;
+    bool m_poolOwnWrite = false;
+    // Drops the node images and the pool index.
+    void ForgetImages();
 
 private:
     // One segment map: the raw map block and the block numbers grouped by

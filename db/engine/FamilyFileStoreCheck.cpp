@@ -121,7 +121,7 @@ void CFamilyFileStore::CheckBlockTable(int64_t fileSize)
             if (m_blockCounts[entry] > listed) {
                 m_damage.push_back({geo::kTableOffset + 2 * entry, m_blockCounts[entry], listed});
                 m_blockCounts[entry] = (uint16_t)listed;
-                ForgetNodeImages();
+                ForgetImages();
             }
         }
     }

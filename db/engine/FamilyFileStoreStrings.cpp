@@ -17,8 +17,10 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/TextKeys.h"
+#include "text/Utf8.h"
 
 #include <cstring>
+#include <cwchar>
 
 using namespace poolrec;
 
@@ -117,18 +119,26 @@ int CFamilyFileStore::FindStringText(const wchar_t* text, int kind, std::wstring
 int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
 {
     if (!text || !*text || !m_file) return 0;
+    // A text found or added before needs no walk. A read-only file keeps
+    // none: its added strings are never written.
+    const int textLength = (int)wcslen(text);
+    if (!m_readOnly)
+        if (const int32_t held = m_poolIndex.Find(text, textLength, kind)) return held;
     uint8_t rec[kBufferSize];
     int32_t parent = 0;
     const int32_t found = FindString(text, kind, rec, &parent);
     if (found == -3) return 0;
-    if (found > 0) return found;  // keeps (1)
+    if (found > 0) {  // keeps (1)
+        if (!m_readOnly) m_poolIndex.Put(text, textLength, kind, found);
+        return found;
+    }
 
     memset(rec, 0, sizeof rec);
     le::PutI32LE(rec + kParent, parent);
     rec[kKind] = (uint8_t)kind;
-    const std::string utf8 = TextToUtf8(text, kMaxText + 1);
-    memcpy(rec + kText, utf8.data(), utf8.size());
-    const int length = kText + (int)utf8.size() + 1;
+    // The text at 13, cut at a whole character to kMaxText bytes, and its zero.
+    Utf16ToUtf8(text, (char*)rec + kText, kMaxText + 1);
+    const int length = kText + (int)strlen((const char*)rec + kText) + 1;
 
     const int base = PoolBase(kind);
     if (HeaderWord(base + 8) == 0 || HeaderWord(base + 16) - HeaderWord(base + 12) < length) {
@@ -140,22 +150,34 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
         if (HeaderWord(base + 8) == 0) SetHeaderWord(base + 8, (int32_t)block);
     }
     const int32_t pos = HeaderWord(base + 12);
-    if (!WriteAt(pos, rec, (uint32_t)length)) return 0;
+    m_poolOwnWrite = true;
+    const int written = WriteAt(pos, rec, (uint32_t)length);
+    m_poolOwnWrite = false;
+    if (!written) return 0;
     SetHeaderWord(base, HeaderWord(base) + 1);
     SetHeaderWord(base + 12, pos + length);
     if (base == hdr::kPoolA) ++m_poolAStrings;
     m_modified = 1;
     WriteHeaderCounters();
     // Keeps (3): the link to the new string comes last.
-    if (found == -1 || found == -2) WriteWordAt(parent, pos, found == -1 ? kRight : kLeft);
+    if (found == -1 || found == -2) {
+        m_poolOwnWrite = true;
+        WriteWordAt(parent, pos, found == -1 ? kRight : kLeft);
+        m_poolOwnWrite = false;
+    }
     // The walks that pass the new string later find its text decoded: the
     // text as stored (it may have been cut), now below the next write
     // position. A read-only file holds none of it.
     if (!m_readOnly) {
-        const std::wstring stored = Utf8FieldToText(rec + kText, kMaxText);
+        wchar_t stored[kMaxText + 1];
+        stored[0] = 0;
+        Utf8ToUtf16(stored, (const char*)rec + kText, kMaxText);
+        const int storedLength = (int)wcslen(stored);
         uint8_t key[kMaxPrimaryKey];
-        const int keyLength = PrimaryKeyOf(stored.c_str(), (int)stored.size(), key);
-        m_texts.Put(pos, stored.c_str(), (int)stored.size(), key, keyLength);
+        const int keyLength = PrimaryKeyOf(stored, storedLength, key);
+        m_texts.Put(pos, stored, storedLength, key, keyLength);
+        if (storedLength == textLength && !wmemcmp(stored, text, (size_t)textLength))
+            m_poolIndex.Put(text, textLength, kind, pos);
     }
     return pos;
 }

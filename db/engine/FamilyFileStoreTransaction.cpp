@@ -70,6 +70,6 @@ int CFamilyFileStore::RollbackTransaction()
     m_modified = s->modified;
     m_nameFree = s->nameFree;
     m_texts.Clear();  // texts decoded from dropped pages
-    ForgetNodeImages();
+    ForgetImages();
     return 1;
 }

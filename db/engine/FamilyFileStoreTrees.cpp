@@ -29,6 +29,9 @@
 #include "db/engine/ChainGuard.h"
 #include "db/engine/IndexLayout.h"
 #include "db/engine/TextKeys.h"
+#include "text/Utf8.h"
+
+#include <cwchar>
 
 const CFamilyFileStore::TreeInfo CFamilyFileStore::kIndexTree = {kTypeIndexNode, hdr::kIndexRoot,
                                                                  hdr::kIndexRootCopy, 0, 4, 8};
@@ -160,23 +163,34 @@ int32_t CFamilyFileStore::NavigateIndex(int32_t n, int code, int mode)
 
 // ---- Insertion ---------------------------------------------------------------------------
 
+// The sort name of the name record in rec (namerec::kBufferSize bytes),
+// written to out (kMaxIndexSortName + 1 units); its length.
+static int SortNameOfRecord(const uint8_t* rec, wchar_t* out)
+{
+    wchar_t text[namerec::kMaxText + 1];
+    text[0] = 0;
+    Utf8ToUtf16(text, (const char*)rec + namerec::kText, namerec::kMaxText);
+    return FormatIndexSortName(text, (int)wcslen(text), out);
+}
+
 CTextCache::Text CFamilyFileStore::CachedSortName(int32_t pos)
 {
     const CTextCache::Text held = m_texts.Find(pos);
     if (held.text) return held;
     uint8_t rec[namerec::kBufferSize];
     if (ReadNameRecord(pos, rec) == 0 || !IsValidNameRecord(rec)) return CTextCache::Text();
-    std::wstring name = FormatIndexSortName(ReadNameRecordTextOnly(rec));
+    wchar_t name[kMaxIndexSortName + 1];
+    const int length = SortNameOfRecord(rec, name);
     if (pos >= HeaderWord(hdr::kNameArea + 12)) {
-        m_uncached.swap(name);
+        m_uncached.assign(name, (size_t)length);
         CTextCache::Text out;
         out.text = m_uncached.c_str();
         out.length = (int)m_uncached.size();
         return out;
     }
     uint8_t key[kMaxPrimaryKey];
-    const int keyLength = PrimaryKeyOf(name.c_str(), (int)name.size(), key);
-    return m_texts.Put(pos, name.c_str(), (int)name.size(), key, keyLength);
+    const int keyLength = PrimaryKeyOf(name, length, key);
+    return m_texts.Put(pos, name, length, key, keyLength);
 }
 
 int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int32_t pos)
@@ -224,20 +238,22 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
     }
 
     uint8_t name[namerec::kBufferSize];
-    std::wstring key;
+    wchar_t key[kMaxIndexSortName + 1];
+    int keyLength = 0;
+    key[0] = 0;
     uint8_t primary[kMaxPrimaryKey];
     int primaryLength = -1;
     if (ReadNameRecord(pos, name) != 0) {
-        key = FormatIndexSortName(ReadNameRecordTextOnly(name));
-        primaryLength = PrimaryKeyOf(key.c_str(), (int)key.size(), primary);
+        keyLength = SortNameOfRecord(name, key);
+        primaryLength = PrimaryKeyOf(key, keyLength, primary);
         // The walks of later insertions pass this node: its sort name is
         // decoded now, as CachedSortName would (a valid record below the
         // next write position only).
         if (!m_readOnly && IsValidNameRecord(name) && pos < HeaderWord(hdr::kNameArea + 12) &&
             !m_texts.Find(pos).text)
-            m_texts.Put(pos, key.c_str(), (int)key.size(), primary, primaryLength);
+            m_texts.Put(pos, key, keyLength, primary, primaryLength);
     }
-    const KeyedText keyed = {key.c_str(), (int)key.size(), primary, primaryLength};
+    const KeyedText keyed = {key, keyLength, primary, primaryLength};
     if (n > HeaderWord(22)) {
         if (n > CapacityOf(kTypeIndividual)) return;  // keeps (3)
         SetHeaderWord(22, n);

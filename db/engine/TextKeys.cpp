@@ -69,36 +69,53 @@ void SplitSlashName(const std::wstring& name, std::wstring& given, std::wstring&
 }
 
 // The part of name[b..e) without blanks at either end, as a range.
-static void TrimRange(const std::wstring& name, size_t& b, size_t& e)
+static void TrimRange(const wchar_t* name, int& b, int& e)
 {
     while (b < e && UniIsBlank(name[b])) ++b;
     while (e > b && UniIsBlank(name[e - 1])) --e;
 }
 
-// The parts of SplitSlashName as ranges of name, built into one string
-// (a sort name is made for every name the index places).
-std::wstring FormatIndexSortName(const std::wstring& name)
+// The parts of SplitSlashName as ranges of name, copied into out (a sort
+// name is made for every name the index places).
+int FormatIndexSortName(const wchar_t* name, int length, wchar_t* out)
 {
-    size_t gb = 0, ge = name.size(), sb = 0, se = 0, xb = 0, xe = 0;
-    const size_t first = name.find(L'/');
-    if (first != std::wstring::npos) {
-        const size_t last = name.rfind(L'/');
+    int gb = 0, ge = length, sb = 0, se = 0, xb = 0, xe = 0;
+    int first = -1, last = -1;
+    for (int i = 0; i < length; ++i)
+        if (name[i] == L'/') {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (first >= 0) {
         ge = first;
         if (last > first) sb = first + 1, se = last;
-        xb = last + 1, xe = name.size();
+        xb = last + 1, xe = length;
     }
     TrimRange(name, gb, ge);
     TrimRange(name, sb, se);
     TrimRange(name, xb, xe);
-    std::wstring out;
-    out.reserve((se - sb) + 2 + (ge - gb) + 1 + (xe - xb));
-    out.append(name, sb, se - sb).append(L", ").append(name, gb, ge - gb);
+    int n = 0;
+    auto put = [&](const wchar_t* from, int count) {
+        if (count > kMaxIndexSortName - n) count = kMaxIndexSortName - n;
+        if (count > 0) memcpy(out + n, from, sizeof(wchar_t) * (size_t)count);
+        n += count > 0 ? count : 0;
+    };
+    put(name + sb, se - sb);
+    put(L", ", 2);
+    put(name + gb, ge - gb);
     if (xe > xb) {
-        if (ge - gb > 1) out += L' ';
-        out.append(name, xb, xe - xb);
+        if (ge - gb > 1) put(L" ", 1);
+        put(name + xb, xe - xb);
     }
-    if (out.size() > 255) out.resize(255);
-    return out;
+    out[n] = 0;
+    return n;
+}
+
+std::wstring FormatIndexSortName(const std::wstring& name)
+{
+    wchar_t out[kMaxIndexSortName + 1];
+    const int n = FormatIndexSortName(name.data(), (int)name.size(), out);
+    return std::wstring(out, (size_t)n);
 }
 
 static int Reduce(int r) { return r == 0 ? 0 : r > 0 ? 1 : 2; }

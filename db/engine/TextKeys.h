@@ -24,6 +24,10 @@ void SplitSlashName(const std::wstring& name, std::wstring& given, std::wstring&
 // Surname, ", ", given names, then a blank (only after given names longer
 // than one character) and the suffix when there is one; at most 255 units.
 std::wstring FormatIndexSortName(const std::wstring& name);
+// The same for name[0..length), written to out (kMaxIndexSortName + 1 units, the
+// last a zero); its length. Nothing is allocated.
+constexpr int kMaxIndexSortName = 255;
+int FormatIndexSortName(const wchar_t* name, int length, wchar_t* out);
 
 // 0 equal, 1 the key collates after the other text, 2 before.
 int CompareStringsExact(const wchar_t* key, const wchar_t* other);

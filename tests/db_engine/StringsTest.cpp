@@ -147,6 +147,57 @@ TEST(StringPools, DamagedTreesFailWithoutAdding)
     EXPECT_EQ(m.store.FindString(L"Alpha", 2, rec, &parent), -3);
 }
 
+// A text added once is found again without a walk of the pool's tree; a
+// string whose text changed on disk, or that a rollback took away, must not
+// be found by the text it had.
+TEST(StringPools, TextsFoundBeforeFollowChangesOnDisk)
+{
+    struct Case {
+        const char* why;
+        void (*change)(kit::MemStore& m, int32_t paris);
+    };
+    const Case cases[] = {
+        {"a repair writes the text with a capital",
+         [](kit::MemStore& m, int32_t paris) {
+             uint8_t rec[poolrec::kBufferSize];
+             ASSERT_GT(m.store.ReadPoolString(paris, rec), 0);
+             rec[poolrec::kText] = 'P';
+             ASSERT_EQ(m.store.RewritePoolStringText(paris, rec), 1);
+         }},
+        {"a raw write changes the kind byte",
+         [](kit::MemStore& m, int32_t paris) {
+             const uint8_t kind = 3;
+             ASSERT_EQ(m.store.WriteAt(paris + poolrec::kKind, &kind, 1), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        kit::MemStore m;
+        const int32_t paris = m.store.AddString(L"paris", 2);
+        ASSERT_EQ(m.store.AddString(L"paris", 2), paris) << c.why;
+        c.change(m, paris);
+        const int32_t again = m.store.AddString(L"paris", 2);
+        EXPECT_NE(again, paris) << c.why;
+        std::wstring text;
+        EXPECT_EQ(m.store.GetStringText(again, text), 1) << c.why;
+        EXPECT_EQ(text, L"paris") << c.why;
+    }
+
+    // Added inside a transaction that is rolled back: added again for real.
+    kit::MemStore m;
+    m.store.AddString(L"paris", 2);
+    ASSERT_EQ(m.store.BeginTransaction(), 1);
+    const int32_t lyon = m.store.AddString(L"lyon", 2);
+    ASSERT_GT(lyon, 0);
+    ASSERT_EQ(m.store.RollbackTransaction(), 1);
+    EXPECT_EQ(m.store.FindStringText(L"lyon", 2, nullptr), 0);
+    const int32_t lyonAgain = m.store.AddString(L"lyon", 2);
+    EXPECT_GT(lyonAgain, 0);
+    EXPECT_EQ(m.store.FindStringText(L"lyon", 2, nullptr), 1);
+    std::wstring text;
+    EXPECT_EQ(m.store.GetStringText(lyonAgain, text), 1);
+    EXPECT_EQ(text, L"lyon");
+}
+
 // A name record buffer holding text.
 std::vector<uint8_t> NameRec(const char* text)
 {
