@@ -79,11 +79,11 @@ int main()
     }
     CIndividual person;
     person.AddName(new CName(L"太郎 /山田/", kNamePrimary));
-    const LONG rin = K5_AddRecord(100, 0, &person);
+    const LONG rin = K5_AddRecord(kKindIndividual, 0, &person);
     int paragraphs = 0;
     const std::wstring notes = BuildNotes(&paragraphs);
     auto t = std::chrono::steady_clock::now();
-    K5_SetNoteText(rin, notes.c_str(), 0, 0, 100);
+    K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
     std::printf("notes: %d paragraphs, %.2f MB as UTF-8, %zu characters; written in %.1f ms\n", paragraphs,
                 Utf8Bytes(notes) / 1048576.0, notes.size(), 1000.0 * Seconds(t));
 

@@ -13,12 +13,12 @@ TEST(K5RecordStore, RelationsOfTheOpenFamilyFile)
 {
     rlkit::MemFamilyFile m;
     K5_SetEngine(&m.file);
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(K5_AddRecord(100, 1, nullptr), i + 1);
-    LONG first = K5_SetRelation(1, 2, 106, 0);    // 1 and 2 marry; children 3 and 4
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(K5_AddRecord(kKindIndividual, 1, nullptr), i + 1);
+    LONG first = K5_SetRelation(1, 2, kRelHusband, 0);    // 1 and 2 marry; children 3 and 4
     ASSERT_GT(first, 0);
-    ASSERT_GT(K5_SetRelation(0, 3, 108, first), 0);
-    ASSERT_GT(K5_SetRelation(0, 4, 108, first), 0);
-    LONG second = K5_SetRelation(1, 5, 106, 0);   // 1 marries 5
+    ASSERT_GT(K5_SetRelation(0, 3, kRelChildren, first), 0);
+    ASSERT_GT(K5_SetRelation(0, 4, kRelChildren, first), 0);
+    LONG second = K5_SetRelation(1, 5, kRelHusband, 0);   // 1 marries 5
     ASSERT_GT(second, 0);
 
     K5_InstallRecordStore(1);

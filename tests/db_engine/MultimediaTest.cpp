@@ -109,7 +109,7 @@ TEST(MediaLists, SavedAsTheOwnersChainAndLoadedBack)
 TEST(MediaLists, AMarriagesItemsAreReachable)
 {
     Media f;
-    const int32_t m = K5_SetRelation(f.owner, f.Person('F'), 106, 0);
+    const int32_t m = K5_SetRelation(f.owner, f.Person('F'), kRelHusband, 0);
     List two(MakeList({L"wedding.jpg", L"church.jpg"}));
     ASSERT_EQ(f.file.SaveMediaItems(m, two.get(), kKindMarriage), 1);
     const int32_t head = f.file.GetMediaLink(m, kKindMarriage);

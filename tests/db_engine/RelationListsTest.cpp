@@ -18,21 +18,21 @@ using V = std::vector<int32_t>;
 struct Families : rlkit::K5FamilyFile {
     int32_t father = Person('M'), mother = Person('F'), wife2 = Person('F');
     int32_t c1 = Person(), c2 = Person('F'), c3 = Person(), p = Person();
-    int32_t m = K5_SetRelation(father, mother, 106, 0);
-    int32_t m2 = K5_SetRelation(father, wife2, 106, 0);
-    int32_t l1 = K5_SetRelation(c1, 0, 103, m);
-    int32_t l2 = K5_SetRelation(c2, 0, 103, m);
-    int32_t l3 = K5_SetRelation(c3, 0, 103, m2);
-    int32_t lp = K5_SetRelation(p, 0, 103, -1);
+    int32_t m = K5_SetRelation(father, mother, kRelHusband, 0);
+    int32_t m2 = K5_SetRelation(father, wife2, kRelHusband, 0);
+    int32_t l1 = K5_SetRelation(c1, 0, kRelParents, m);
+    int32_t l2 = K5_SetRelation(c2, 0, kRelParents, m);
+    int32_t l3 = K5_SetRelation(c3, 0, kRelParents, m2);
+    int32_t lp = K5_SetRelation(p, 0, kRelParents, -1);
 
-    V List(int relation, int detail, int32_t n, int32_t filter = 0)
+    V List(Relation relation, int detail, int32_t n, int32_t filter = 0)
     {
         V out = {-7};
         int count = K5_GetRelationList(out, relation, detail, n, filter);
         EXPECT_EQ(count, count < 0 ? -1 : (int)out.size());
         return count < 0 ? V{-1} : out;
     }
-    V Children(int32_t marriage) { return List(108, 0, marriage); }
+    V Children(int32_t marriage) { return List(kRelChildren, 0, marriage); }
     uint8_t Byte(int type, int32_t n, int at)
     {
         uint8_t rec[kMaxRecordSize] = {};
@@ -90,12 +90,12 @@ TEST(RelationLists, ByRelationAndDetail)
     EXPECT_TRUE(f.messages.Take().empty());
 
     // All parents' marriages through K5_GetRelation: never more than the array holds.
-    K5_SetRelation(f.c1, 0, 103, f.m2);
+    K5_SetRelation(f.c1, 0, kRelParents, f.m2);
     int32_t room[3] = {-7, -7, -7};
-    EXPECT_EQ(K5_GetRelation(f.c1, 'g', -1, room), 2);
+    EXPECT_EQ(K5_GetRelation(f.c1, kRelParents, -1, room), 2);
     EXPECT_EQ(room[0], f.m);
     EXPECT_EQ(room[1], -7) << "one number asked for, one written";
-    EXPECT_EQ(K5_GetRelation(f.c1, 'g', -3, room), 2);
+    EXPECT_EQ(K5_GetRelation(f.c1, kRelParents, -3, room), 2);
     EXPECT_EQ(room[1], f.m2);
     EXPECT_EQ(room[2], -7);
 }
@@ -104,13 +104,13 @@ TEST(RelationLists, ChildrenFollowAnArray)
 {
     Families f;
     V none;
-    EXPECT_EQ(K5_GetLinkedList(none, 108, f.m, 0), 1) << "an empty array changes nothing";
+    EXPECT_EQ(K5_GetLinkedList(none, kRelChildren, f.m, 0), 1) << "an empty array changes nothing";
     EXPECT_EQ(f.Children(f.m), (V{f.c1, f.c2}));
 
     // c3 (of the second family) is listed first and gets a link of its own;
     // c1, left out, keeps its link after the listed children.
     V order = {f.c3, f.c2};
-    ASSERT_EQ(K5_GetLinkedList(order, 108, f.m, 0), 1);
+    ASSERT_EQ(K5_GetLinkedList(order, kRelChildren, f.m, 0), 1);
     EXPECT_EQ(f.Children(f.m), (V{f.c3, f.c2, f.c1}));
     V c3Links = f.List(142, 103, f.c3);
     ASSERT_EQ(c3Links.size(), 2u);
@@ -120,23 +120,23 @@ TEST(RelationLists, ChildrenFollowAnArray)
 
     // Repeated entries and entries that are not live people are struck.
     V messy = {f.c1, 999, f.c1, -3};
-    ASSERT_EQ(K5_GetLinkedList(messy, 108, f.m, 0), 1);
+    ASSERT_EQ(K5_GetLinkedList(messy, kRelChildren, f.m, 0), 1);
     EXPECT_EQ(messy, V{f.c1});
     EXPECT_EQ(f.Children(f.m), (V{f.c1, f.c3, f.c2}));
     EXPECT_EQ(f.List(142, 108, f.m).size(), 3u) << "no second link for c1";
 
     // A childless family given only entries that are struck keeps no child
     // and its first-child word stays 0.
-    const int32_t childless = K5_SetRelation(f.mother, f.wife2, 106, 0);
+    const int32_t childless = K5_SetRelation(f.mother, f.wife2, kRelHusband, 0);
     ASSERT_GT(childless, 0);
     V nobody = {999, -3};
-    EXPECT_EQ(K5_GetLinkedList(nobody, 108, childless, 0), 1);
+    EXPECT_EQ(K5_GetLinkedList(nobody, kRelChildren, childless, 0), 1);
     EXPECT_TRUE(nobody.empty());
     EXPECT_EQ(f.Word(kTypeMarriage, childless, words::kMarFirstChild), 0);
     EXPECT_EQ(f.Children(childless), V{});
 
-    EXPECT_EQ(K5_GetLinkedList(order, 999, f.m, 0), 0) << "an unknown kind";
-    EXPECT_EQ(K5_GetLinkedList(order, 108, 999, 0), 0) << "a marriage that is not there";
+    EXPECT_EQ(K5_GetLinkedList(order, static_cast<Relation>(999), f.m, 0), 0) << "an unknown kind";
+    EXPECT_EQ(K5_GetLinkedList(order, kRelChildren, 999, 0), 0) << "a marriage that is not there";
 }
 
 TEST(RelationLists, EventsFollowAnArray)
@@ -199,8 +199,8 @@ TEST(MergeParentLinks, LinksGoToTheKeptIndividual)
     Families f;
     // The duplicate of c1 is a child of both families.
     const int32_t dup = f.Person();
-    const int32_t d1 = K5_SetRelation(dup, 0, 103, f.m);
-    const int32_t d2 = K5_SetRelation(dup, 0, 103, f.m2);
+    const int32_t d1 = K5_SetRelation(dup, 0, kRelParents, f.m);
+    const int32_t d2 = K5_SetRelation(dup, 0, kRelParents, f.m2);
     SetSealing(f, d1, {5, 0, 0});       // COMPLETED, no place
     SetSealing(f, f.l1, {15, 40, 1});   // SUBMITTED in a temple
 
@@ -236,11 +236,11 @@ TEST(MergeParentLinks, SealingChoicesAndPreferredLink)
     for (const Case& c : cases) {
         Families f;
         const int32_t dup = f.Person(), kept = f.Person();
-        const int32_t d = K5_SetRelation(dup, 0, 103, f.m);
+        const int32_t d = K5_SetRelation(dup, 0, kRelParents, f.m);
         SetSealing(f, d, {5, 30, 1});
         int32_t k = 0;
         if (c.keptHasLink) {
-            k = K5_SetRelation(kept, 0, 103, f.m);
+            k = K5_SetRelation(kept, 0, kRelParents, f.m);
             SetSealing(f, k, {15, 40, 0});
         }
         ASSERT_EQ(K5_MergeParentLinks(dup, kept, c.takeDate, c.takeTemple, 0, 0), 1) << c.why;
@@ -257,7 +257,7 @@ TEST(MergeParentLinks, SealingChoicesAndPreferredLink)
     // duplicate's family link; a preferred link becomes the first one.
     Families f;
     const int32_t dup = f.Person();
-    const int32_t d1 = K5_SetRelation(dup, 0, 103, f.m), d2 = K5_SetRelation(dup, 0, 103, f.m2);
+    const int32_t d1 = K5_SetRelation(dup, 0, kRelParents, f.m), d2 = K5_SetRelation(dup, 0, kRelParents, f.m2);
     ASSERT_EQ(K5_MergeParentLinks(dup, f.p, 0, 0, d2, 0), 1);
     EXPECT_EQ(K5_IsRecordDeleted(kKindFamilyLink, f.lp), 1) << "the parentless link is gone, not left unnamed";
     EXPECT_EQ(f.List(142, 103, f.p), (V{d2, d1}));
@@ -270,7 +270,7 @@ TEST(MergeParentLinks, ADuplicateLinkedWithoutAFamilyGivesItsSealingAndGoes)
     // Its first link names no family (linking a family later would have
     // taken it over, so it is put in front of the ring by hand).
     const int32_t dup = f.Person();
-    const int32_t d2 = K5_SetRelation(dup, 0, 103, f.m2);
+    const int32_t d2 = K5_SetRelation(dup, 0, kRelParents, f.m2);
     uint8_t rec[kMaxRecordSize];
     const int32_t loose = f.file.NewRecordNumber(kTypeFamilyLink, 0, rec);
     le::PutI32LE(rec + words::kLinkMarriageRing, loose);

@@ -144,8 +144,8 @@ protected:
 
     void OpenNew(const std::wstring& path)
     {
-        ASSERT_EQ(K5_ProbeFileKind(path.c_str()), 104);
-        ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+        ASSERT_EQ(K5_ProbeFileKind(path.c_str()), kFileCurrent);
+        ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     }
 
     static CString Name(LONG n, int type = kNamePrimary)
@@ -185,7 +185,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(K5_GetHighestRecordNumber(kKindIndividual), 10);
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 9);
     EXPECT_TRUE(K5_IsRecordDeleted(kKindIndividual, 4));
-    EXPECT_EQ(K5_GetRIN((LONG)0, kRinDeletedIndividual, 0), 4);
+    EXPECT_EQ(K5_GetRIN((LONG)0, kRinDeletedIndividual, kNavNext), 4);
     EXPECT_EQ(K5_GetRIN(3, kRinMarriage, kNavExact), 0);
     EXPECT_EQ(K5_GetRIN(4, kRinMarriage, kNavExact), 4);
     EXPECT_EQ(K5_GetHighestRecordNumber(kKindFamilyLink), 7);
@@ -420,7 +420,7 @@ TEST_F(OldFileConversionTest, Version3HasNoEventTypePass)
     CFamilyFile defaults;
     const std::wstring fresh = m_dir.File(L"fresh.kyv");
     ASSERT_TRUE(defaults.CreateDefault(fresh));
-    ASSERT_GE(defaults.Open(fresh, kKindFamilyFile, 1), 1);
+    ASSERT_GE(defaults.Open(fresh, kFileCurrent, 1), 1);
     EXPECT_EQ(types, defaults.LoadEventTypeList());  // the default types only
     defaults.Close();
     EXPECT_EQ(Text(Name(6)), L"Søren Zoë or Zoe /Lefèvre/");
@@ -441,7 +441,7 @@ TEST_F(OldFileConversionTest, InPlaceUsesAFreeCopyNameAndTheRecycleBin)
     ScriptedHost host;
     bool renamed = false;
     // During the run the old name already holds the new family file.
-    host.duringRun = [&] { renamed = Exists(copy) && K5_ProbeFileKind(m_old.c_str()) == 104; };
+    host.duringRun = [&] { renamed = Exists(copy) && K5_ProbeFileKind(m_old.c_str()) == kFileCurrent; };
     ASSERT_TRUE(Convert("410", host));
     EXPECT_TRUE(renamed);
     EXPECT_EQ(m_copy, copy);
@@ -531,7 +531,7 @@ TEST_F(OldFileConversionTest, WithoutARecycleBinTheCopyStays)
     EXPECT_TRUE(Exists(m_copy));
     ASSERT_EQ(host.told.size(), 1u);
     EXPECT_NE(host.told[0].find(m_copy), std::wstring::npos);
-    EXPECT_EQ(K5_ProbeFileKind(m_old.c_str()), 104);
+    EXPECT_EQ(K5_ProbeFileKind(m_old.c_str()), kFileCurrent);
 }
 
 TEST(OldFileConverterNames, FreeCopyName)
