@@ -3,6 +3,10 @@
 #include "app/AppServicesInstall.h"
 
 #include "app/JXApp.h"
+#include "app/FontListDlg.h"
+#include "app/ReportClasses.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportsPropSheet.h"
 #include "app/ShellBackupHost.h"
 #include "base/BackupCodes.h"
 #include "dates/DateServices.h"
@@ -189,6 +193,32 @@ CaptionFontSetting ReportCaptionFont()
     return setting;
 }
 
+// The Reports sheet's fonts button: the font list dialog over the report's
+// slots; the slots take the chosen descriptions back after OK.
+INT_PTR RunReportFonts(CWnd* parent, const wchar_t* label, std::vector<CFontSlot*>& slots)
+{
+    CFontListDlg dlg(parent);
+    dlg.m_strCaption = label;
+    std::vector<std::unique_ptr<CFontListEntry>> entries;
+    for (CFontSlot* slot : slots) {
+        auto e = std::make_unique<CFontListEntry>();
+        e->label = slot->m_caption;
+        e->description = slot->m_current;
+        e->defaultDescription = slot->m_default;
+        e->flags = (DWORD)slot->m_flags;
+        e->minPoints = slot->m_smallest;
+        e->maxPoints = slot->m_largest;
+        dlg.AddEntry(e.get());
+        entries.push_back(std::move(e));
+    }
+    const INT_PTR result = dlg.DoModal();
+    dlg.m_entries.clear();
+    if (result == IDOK)
+        for (size_t i = 0; i < slots.size(); ++i)
+            slots[i]->m_current = entries[i]->description;
+    return result;
+}
+
 // The search layer's spouse chooser in its choose-one mode: the marriage
 // chosen in the spouse choice dialog, 0 for Cancel.
 LONG ChooseOneMarriage(CWnd*, LONG rin) { return FamilyViewHost().ChooseMarriage(rin, 0); }
@@ -243,6 +273,8 @@ void InstallApplicationServices(COptions& options)
     exportServices.submitter = FamilyFileSubmitter;
     exportServices.editSubmitter = EditSubmitterInPreferences;
     InstallPictureWindows();
+    SetReportFontsRunner(RunReportFonts);
+    InstallReportClasses();
 }
 
 void CopyDisplaySettings(const COptions& options)

@@ -5,6 +5,7 @@
 // files' commands in JXAppFiles.cpp, the views' shell services in
 // JXAppShell.cpp.
 #include "app/JXApp.h"
+#include "reports/framework/ReportsPropSheet.h"
 
 #include <ole2.h>
 
@@ -265,13 +266,13 @@ void CJXApp::OnNotBuiltCommand(UINT nID)
     ShowNotBuiltYet(CommandName(nID).c_str());
 }
 
-// The ids of the table no handler above took: the Reports sheet is still
-// to come; the others are a view's own commands sent while another view is
-// current, which do nothing there.
+// The ids of the table no handler above took: Reports opens the Reports
+// sheet over the active view; the others are a view's own commands sent
+// while another view is current, which do nothing there.
 void CJXApp::OnOtherTableCommand(UINT nID)
 {
-    if (nID == ID_REPORTS)
-        OnNotBuiltCommand(nID);
+    if (nID == ID_REPORTS && m_bFileOpen)
+        RunReportsSheet(m_pMainWnd, GetActiveView());
 }
 
 // 32851 runs the family view's unlink (32832), 32923 its parent-families

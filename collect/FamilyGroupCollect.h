@@ -76,6 +76,9 @@ struct FamilyGroupOptions {
     FgrSettings settings;
 };
 
+// The options of the family group record as stored by the Reports dialog.
+FgrSettings ReadFgrSettings();
+
 // The page count, or 0 (message shown, cancelled, or nothing measured).
 int CollectFamilyGroupReport(const FamilyGroupOptions& options);
 void FreeFamilyGroupCollection();

@@ -187,6 +187,8 @@ int CGedcomDialect::WriteHeader(const std::wstring& fileName, const GedcomSubmit
                 Tag(first ? 1 : 2, first ? L"ADDR" : L"CONT", t[i]);
                 first = false;
             }
+            // The country belongs under ADDR, an empty one if need be.
+            if (first && !t[5].empty()) m_lines.Line(L"1 ADDR");
             Tag(2, L"CTRY", t[5]);
             Tag(1, L"PHON", t[6]);
             if (m_options.destination == kDestArchive) Tag(1, L"CVN", t[7]);

@@ -154,7 +154,26 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
         case kTagSour: cite(k); continue;
         case kTagType: break;   // taken by the caller
         case kTagChan: break;
-        case kTagAltBirth: break;
+        case kTagAltBirth:
+            // The event was to stand in the christening's place; it stays
+            // an event of its own, which the report says.
+            if (eventIndex >= 0) {
+                const ImportLocus at = At(k);
+                m_log.Warning(&at, IDS_GEDIMP_ALT_BIRTH, {n.line.tag});
+            }
+            break;
+        case kTagAge: {
+            // No event keeps an age: it joins the event's notes.
+            const ImportLocus at = At(k);
+            m_log.Warning(&at, IDS_GEDIMP_AGE_KEPT, {v, n.line.tag});
+            const std::wstring text = FormatImportMessage(IDS_GEDIMP_AGE_NOTE, {v});
+            AppendParagraph(notes, noteTag.empty() ? text : L"!" + noteTag + L": " + text);
+            break;
+        }
+        case kTagFamc:
+            if (n.line.code == kTagAdop) continue;   // the adopting family, taken by the caller
+            Unread(k, IDS_GEDIMP_CTX_EVENT, &notes);
+            continue;
         case kTagResn:
             if (GedcomUpper(v) == L"CONFIDENTIAL") ev.SetFlagLetter('Y');
             break;
@@ -251,11 +270,21 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
                                     Pending& pending, char citationLetter, LONG owner)
 {
     bool dated = false;
-    if ((m_header.programCode & 4) && !n.line.pointer && !Trim(n.line.value).empty()) {
-        // Older files of this program write the date and status on the
-        // ordinance line itself.
-        ord.GetDate().SetText(n.line.value.substr(0, 120).c_str());
+    // Older files of this program write the date and status on the
+    // ordinance line itself; so do files whose header names no program
+    // this reader knows, when no DATE or STAT line follows.
+    bool ownLines = false;
+    for (const Node& k : n.kids) ownLines = ownLines || k.line.code == kTagDate || k.line.code == kTagStat;
+    const std::wstring own = n.line.pointer ? std::wstring() : Trim(n.line.value);
+    if (!own.empty() && ((m_header.programCode & 4) || !ownLines)) {
+        if (ord.GetDate().SetText(own.substr(0, 120).c_str()) != 1) {
+            const ImportLocus at = At(n);
+            m_log.Warning(&at, IDS_GEDIMP_DATE_AS_TEXT, {own});
+        }
         dated = true;
+    } else if (!own.empty()) {
+        const ImportLocus at = At(n);
+        m_log.Error(&at, IDS_GEDIMP_ORDINANCE_VALUE, {n.line.tag, own});
     }
     for (const Node& k : n.kids) {
         const std::wstring& v = k.line.value;
@@ -564,6 +593,25 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             if (m > 0) e->fams.push_back(m);
             break;
         }
+        case kTagAdop:
+            // An adoption: an event of its own, and the family it names
+            // (FAMC with ADOP BOTH, HUSB or WIFE) the child's adopted link.
+            ReadUserEvent(k, 'I', rin, notes, pending);
+            for (const Node& f : k.kids) {
+                if (f.line.code != kTagFamc) continue;
+                Famc link;
+                if (f.line.pointer) link.marriage = Lookup(kKindMarriage, f.line.value, At(f), false);
+                link.father = link.mother = 'a';
+                for (const Node& a : f.kids) {
+                    const std::wstring by = GedcomUpper(Trim(a.line.value));
+                    if (a.line.code == kTagAdop && by == L"HUSB") link.mother = 'b';
+                    else if (a.line.code == kTagAdop && by == L"WIFE") link.father = 'b';
+                    else if (a.line.code != kTagAdop) Unread(a, IDS_GEDIMP_CTX_EVENT, &notes);
+                }
+                if (link.marriage > 0) e->famc.push_back(link);
+                else Unread(f, IDS_GEDIMP_CTX_EVENT, &notes);
+            }
+            continue;
         case kTagAddr: ReadAddress(k, ind, notes); continue;
         case kTagPhon: ind.SetPhone(v.c_str()); break;
         case kTagEmail: ind.SetEmail(v.c_str()); break;
@@ -703,8 +751,12 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         case kTagStatCustom: {
             const std::wstring u = GedcomUpper(Trim(v));
             if (u == L"MARRIED") mar.m_cStatus = 'M';
-            else if (u == L"NOT_MARRIED" || u == L"NOT MARRIED") mar.m_cStatus = 'N';
-            else {
+            else if (u == L"NOT_MARRIED" || u == L"NOT MARRIED") {
+                // The family file keeps whether a couple divorced, not
+                // whether it married: the status is reported as not kept.
+                Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
+                continue;
+            } else {
                 const ImportLocus at = At(k);
                 m_log.Error(&at, IDS_GEDIMP_BAD_STAT, {v});
             }

@@ -13,6 +13,7 @@
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -35,6 +36,22 @@ std::wstring FitUtf8Bytes(const std::wstring& text, size_t bytes)
     while (!fit.empty() && std::iswspace(fit.back())) fit.pop_back();
     return fit;
 }
+
+// The lines of a text that CONT lines continued (CR LF between them).
+void AppendLines(std::vector<std::wstring>& lines, const std::wstring& text)
+{
+    for (size_t at = 0; !text.empty() && at <= text.size();) {
+        size_t end = text.find(L"\r\n", at);
+        if (end == std::wstring::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+}
+
+// The family file's submitter: name, four address lines, country, phone,
+// archive record number, e-mail, each in a field of so many UTF-8 bytes.
+const int kSubmitterTexts = 9;
+const size_t kSubmitterFieldBytes[kSubmitterTexts] = {84, 84, 84, 84, 84, 84, 52, 28, 84};
 
 bool StartsYes(const std::wstring& v)
 {
@@ -70,12 +87,75 @@ void CGedcomImporter::ReadHeader(const Node& rec)
 
 void CGedcomImporter::ReadSubmitter(const Node& rec)
 {
-    // The name goes into the report; the family file keeps no submitter of
-    // the files it reads, so the rest is listed as not imported.
+    // The first submitter becomes the family file's own when the file has
+    // none yet, so that an export names it again; the others, and the lines
+    // the family file's submitter has no place for, are listed as not
+    // imported. The name goes into the report either way.
+    SubmitterData own;
+    bool keep = !m_bSubmitterRead && !m_bReturnMode && K5_GetRecord(1, kKindSubmitter, &own, 0, kNavExact) == 1;
+    for (int i = 0; keep && i < kSubmitterTexts; ++i) keep = own.texts[i].empty();
+    m_bSubmitterRead = true;
+    SubmitterData read;
+    std::vector<std::wstring> address;
+    auto put = [&](const Node& k, int field) {
+        if (!keep || k.line.pointer) return Unread(k, IDS_GEDIMP_CTX_SUBMITTER);
+        if (!read.texts[field].empty()) return Unread(k, IDS_GEDIMP_CTX_SUBMITTER);
+        read.texts[field] = k.line.value;
+    };
     for (const Node& k : rec.kids) {
-        if (k.line.code == kTagName) m_header.submitter = k.line.value;
-        else Unread(k, IDS_GEDIMP_CTX_SUBMITTER);
+        switch (k.line.code) {
+        case kTagName:
+            m_header.submitter = k.line.value;
+            put(k, 0);
+            break;
+        case kTagAddr: {
+            if (!keep) {
+                Unread(k, IDS_GEDIMP_CTX_SUBMITTER);
+                continue;
+            }
+            AppendLines(address, k.line.value);
+            std::wstring place;
+            for (const Node& a : k.kids) {
+                switch (a.line.code) {
+                case kTagAdr1:
+                case kTagAdr2: address.push_back(a.line.value); break;
+                case kTagCity:
+                case kTagStae:
+                case kTagPost:
+                    if (!a.line.value.empty()) place += (place.empty() ? L"" : L", ") + a.line.value;
+                    break;
+                case kTagCtry: put(a, 5); break;
+                default: Unread(a, IDS_GEDIMP_CTX_SUBMITTER); break;
+                }
+            }
+            address.push_back(place);
+            continue;
+        }
+        case kTagPhon: put(k, 6); break;
+        case kTagCvn: put(k, 7); break;
+        case kTagEmail: put(k, 8); break;
+        default: Unread(k, IDS_GEDIMP_CTX_SUBMITTER); continue;
+        }
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_SUBMITTER);
     }
+    if (!keep) return;
+    // Four address lines; what passes them joins the fourth.
+    std::vector<std::wstring> lines;
+    for (const std::wstring& l : address)
+        if (!l.empty()) lines.push_back(l);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::wstring& t = read.texts[1 + std::min<size_t>(i, 3)];
+        t += (t.empty() ? L"" : L", ") + lines[i];
+    }
+    // The family file keeps each text in a field of fixed size.
+    const ImportLocus at = At(rec);
+    for (int i = 0; i < kSubmitterTexts; ++i) {
+        const std::wstring fit = FitUtf8Bytes(read.texts[i], kSubmitterFieldBytes[i]);
+        if (fit != read.texts[i]) m_log.Warning(&at, IDS_GEDIMP_SUBMITTER_CUT, {read.texts[i]});
+        read.texts[i] = fit;
+    }
+    read.value = own.value;
+    K5_UpdateRecord(1, kKindSubmitter, &read, 0);
 }
 
 void CGedcomImporter::ReadNoteRecord(const Node& rec)
@@ -170,43 +250,27 @@ void CGedcomImporter::ReadRepository(const Node& rec)
     RepositoryRecord rep;
     if (!K5_GetRecord(n, kKindRepository, RecordRef(&rep))) return;
     std::wstring notes = (const wchar_t*)rep.m_noteText;
-    std::vector<std::wstring> lines;   // the address, line by line
-    std::wstring place;                // CITY, STAE, POST, CTRY joined
+    RepositoryAddress address;
     for (const Node& k : rec.kids) {
         switch (k.line.code) {
         case kTagName: rep.m_name = k.line.value.c_str(); break;
-        case kTagPhon:
-            if (rep.m_phone.IsEmpty()) rep.m_phone = k.line.value.c_str();
-            break;
-        case kTagNote: AppendParagraph(notes, NoteOf(k, '2', n)); break;
-        case kTagAddr: {
-            size_t at = 0;
-            const std::wstring& v = k.line.value;
-            while (at <= v.size() && !v.empty()) {
-                size_t end = v.find(L"\r\n", at);
-                if (end == std::wstring::npos) end = v.size();
-                lines.push_back(v.substr(at, end - at));
-                at = end + 2;
-            }
-            for (const Node& a : k.kids) {
-                switch (a.line.code) {
-                case kTagAdr1:
-                case kTagAdr2: lines.push_back(a.line.value); break;
-                case kTagCity:
-                case kTagStae:
-                case kTagPost:
-                case kTagCtry:
-                    if (!a.line.value.empty()) place += (place.empty() ? L"" : L", ") + a.line.value;
-                    break;
-                default: Unread(a, IDS_GEDIMP_CTX_REPOSITORY, &notes); break;
-                }
-            }
-            break;
+        case kTagAddr:
+        case kTagPhon: ReadRepositoryAddress(k, address, notes); continue;
+        case kTagNote: AppendParagraph(notes, NoteOf(k, '2', n)); continue;
+        default: Unread(k, IDS_GEDIMP_CTX_REPOSITORY, &notes); continue;
         }
-        default: Unread(k, IDS_GEDIMP_CTX_REPOSITORY, &notes); break;
-        }
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY, &notes);
     }
-    if (!place.empty()) lines.push_back(place);
+    // The address lines in their order, then CITY, STAE, POST and CTRY on
+    // one line; what passes three lines goes into the fourth.
+    std::vector<std::wstring> lines;
+    AppendLines(lines, address.slots[RepositoryAddress::kAddr]);
+    lines.push_back(address.slots[RepositoryAddress::kAdr1]);
+    lines.push_back(address.slots[RepositoryAddress::kAdr2]);
+    std::wstring place;
+    for (int s = RepositoryAddress::kCity; s <= RepositoryAddress::kCtry; ++s)
+        if (!address.slots[s].empty()) place += (place.empty() ? L"" : L", ") + address.slots[s];
+    lines.push_back(place);
     std::vector<std::wstring> kept;
     for (const std::wstring& l : lines)
         if (!l.empty()) kept.push_back(l);
@@ -216,8 +280,67 @@ void CGedcomImporter::ReadRepository(const Node& rec)
         for (size_t j = 3; i == 3 && j < kept.size(); ++j) text += (j > 3 ? L"\r\n" : L"") + kept[j];
         rep.m_address[i] = text.c_str();
     }
+    if (!address.phones.empty()) rep.m_phone = address.phones[0].c_str();
     rep.m_noteText = notes.c_str();
     K5_UpdateRecord(n, kKindRepository, RecordRef(&rep));
+}
+
+void CGedcomImporter::ReadRepositoryAddress(const Node& k, RepositoryAddress& address, std::wstring& notes)
+{
+    // One phone and the address fit a repository; a further phone, the
+    // e-mail and the web address are listed as not imported.
+    auto phone = [&](const Node& p) {
+        const ImportLocus at = At(p);
+        if (address.phones.size() >= RepositoryAddress::kMaxPhones) {
+            if (p.line.level == 1) m_log.Warning(&at, IDS_GEDIMP_REPO_PHONES, {p.line.value});
+            Unread(p, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+            return;
+        }
+        address.phones.push_back(p.line.value);
+        if (address.phones.size() > 1) Unread(p, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+    };
+    if (k.line.code == kTagPhon) {
+        phone(k);
+        for (const Node& c : k.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+        return;
+    }
+    auto slot = [&](const Node& a, int s) {
+        const ImportLocus at = At(a);
+        if (a.line.value.empty() || a.line.pointer) {
+            m_log.Error(&at, IDS_GEDIMP_ADDRESS_EMPTY, {a.line.tag});
+            return;
+        }
+        if (address.given[s]) {
+            m_log.Error(&at, IDS_GEDIMP_ADDRESS_TWICE, {a.line.tag, a.line.value});
+            return;
+        }
+        address.given[s] = true;
+        address.slots[s] = a.line.value;
+        if (s == RepositoryAddress::kEmail || s == RepositoryAddress::kUrl) Unread(a, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+    };
+    // "1 ADDR" may stand alone above its parts; a value is its first lines.
+    if (!k.line.value.empty() || k.line.pointer) slot(k, RepositoryAddress::kAddr);
+    for (const Node& a : k.kids) {
+        int s = -1;
+        switch (a.line.code) {
+        case kTagAdr1: s = RepositoryAddress::kAdr1; break;
+        case kTagAdr2: s = RepositoryAddress::kAdr2; break;
+        case kTagCity: s = RepositoryAddress::kCity; break;
+        case kTagStae: s = RepositoryAddress::kStae; break;
+        case kTagPost: s = RepositoryAddress::kPost; break;
+        case kTagCtry: s = RepositoryAddress::kCtry; break;
+        case kTagEmail: s = RepositoryAddress::kEmail; break;
+        case kTagUrl: s = RepositoryAddress::kUrl; break;
+        case kTagPhon: phone(a); continue;
+        default: {
+            const ImportLocus at = At(a);
+            m_log.Error(&at, IDS_GEDIMP_ADDRESS_LINE, {a.line.tag, a.line.value});
+            continue;
+        }
+        }
+        slot(a, s);
+        for (const Node& c : a.kids) Unread(c, IDS_GEDIMP_CTX_REPOSITORY, &notes);
+    }
 }
 
 void CGedcomImporter::ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag)
@@ -319,6 +442,15 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
             break;
         case kTagObje:
             if (CMediaItem* item = ReadMediaLink(k)) cit.SetMediaItems(item, 1);
+            break;
+        case kTagCitRin:
+            // One citation of several records: the family file chains a
+            // citation to one owner, so each owner gets its own copy; the
+            // report says so once for each shared number.
+            if (++m_citationRins[k.line.value] == 2) {
+                const ImportLocus at = At(k);
+                m_log.Warning(&at, IDS_GEDIMP_CITATION_SHARED, {k.line.value});
+            }
             break;
         default: Unread(k, IDS_GEDIMP_CTX_CITATION); break;
         }

@@ -209,6 +209,18 @@ private:
     void ReadNoteRecord(const Node& rec);
     void ReadSource(const Node& rec);
     void ReadRepository(const Node& rec);
+    // The slots of a repository's address block: the ADDR value, its
+    // ADR1 .. CTRY, EMAIL and URL lines, and up to kMaxPhones phones.
+    struct RepositoryAddress {
+        enum { kAddr, kAdr1, kAdr2, kCity, kStae, kPost, kCtry, kEmail, kUrl, kSlots };
+        static const size_t kMaxPhones = 3;
+        std::wstring slots[kSlots];
+        bool given[kSlots] = {};
+        std::vector<std::wstring> phones;
+    };
+    // One ADDR or PHON line of a repository into its slots: a line outside
+    // the list, an empty value and a slot given twice are logged.
+    void ReadRepositoryAddress(const Node& k, RepositoryAddress& address, std::wstring& notes);
     void ReadEventDefinition(const Node& rec, const std::wstring& key, const std::wstring& tag);
     LONG StoreCitation(const Node& n, char ownerLetter, LONG owner);
     // CALN: the call number, each MEDI below it a paragraph of the notes.
@@ -284,6 +296,8 @@ private:
     std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
     std::unordered_map<LONG, std::pair<LONG, LONG>> m_spouses;   // marriage -> husband, wife linked
     std::vector<DeferredNote> m_deferred;
+    bool m_bSubmitterRead = false;                           // a SUBM record was read
+    std::map<std::wstring, int> m_citationRins;              // a citation's _RIN -> citations read with it
     std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
     std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
     std::vector<std::pair<LONG, LONG>> m_familyChangeTimes;  // family, CHAN time: stamped at the end

@@ -44,7 +44,7 @@
 
 // Tag codes the handlers dispatch on (the tag table maps every alias).
 enum GedcomTag : int {
-    kTagUnknown = 0, kTagAbbr = 1, kTagAddr = 2, kTagAdr1 = 3, kTagAdr2 = 4, kTagAdop = 5, kTagCvn = 6,
+    kTagUnknown = 0, kTagAbbr = 1, kTagAddr = 2, kTagAdr1 = 3, kTagAdr2 = 4, kTagAdop = 5, kTagCvn = 6, kTagAge = 7,
     kTagAlia = 9, kTagAnci = 11, kTagAuth = 14, kTagBapl = 15, kTagBirt = 19, kTagBuri = 22, kTagCaln = 23,
     kTagCaus = 25, kTagChan = 27, kTagChar = 28, kTagChil = 29, kTagChr = 30, kTagCity = 32, kTagConc = 33,
     kTagCont = 36, kTagCtry = 40, kTagData = 41, kTagDate = 42, kTagDeat = 43, kTagDesi = 45, kTagDiv = 47,

@@ -118,6 +118,16 @@
 #define IDS_GEDIMP_MEDIUM                3979   // %1 the MEDI value
 #define IDS_GEDIMP_CTX_SUBMITTER         3913
 #define IDS_GEDIMP_ONE_RELATIONSHIP      3898   // %1 the child's identifier
+#define IDS_GEDIMP_ADDRESS_LINE          3906   // %1 the tag, %2 the value
+#define IDS_GEDIMP_ADDRESS_EMPTY         3907   // %1 the tag
+#define IDS_GEDIMP_ADDRESS_TWICE         3908   // %1 the tag, %2 the value
+#define IDS_GEDIMP_REPO_PHONES           3917   // %1 the phone
+#define IDS_GEDIMP_CITATION_SHARED       9943   // %1 the _RIN
+#define IDS_GEDIMP_ALT_BIRTH             9944   // %1 the event's tag
+#define IDS_GEDIMP_AGE_KEPT              9945   // %1 the age, %2 the event's tag
+#define IDS_GEDIMP_AGE_NOTE              9946   // %1 the age
+#define IDS_GEDIMP_SUBMITTER_CUT         9947   // %1 the text
+#define IDS_GEDIMP_ORDINANCE_VALUE       9948   // %1 the tag, %2 the value
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

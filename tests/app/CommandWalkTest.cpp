@@ -217,7 +217,7 @@ const UINT kEnabledEverywhere[] = {
     ID_ADD_UNRELATED, ID_FAMILY_LIST,
 };
 
-bool MayAnswerNotBuilt(UINT id) { return id == ID_REPORTS || id == ID_WEB_PAGE_EXPORT; }
+bool MayAnswerNotBuilt(UINT id) { return id == ID_WEB_PAGE_EXPORT; }
 
 bool SaysNotBuilt(const Opened& o)
 {

@@ -13,6 +13,8 @@
 #include "db/model/Individual.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
+#include "reports/framework/ReportSettings.h"
+#include "ui/Options.h"
 #include "tests/collect/CollectDump.h"
 #include "tests/collect/CollectFamily.h"
 
@@ -333,3 +335,27 @@ TEST(FamilyGroupRecord, SampleFamilyDescendantsAreKept)
 }
 
 } // namespace
+
+// The record's options come from what the Reports dialog stored in the
+// started program's settings: each written value reads back into its
+// field, a damaged one as its default.
+TEST(FamilyGroupRecord, OptionsComeFromTheReportSettings)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    WriteReportInt(L"FgrRpt", L"Layout", 2);
+    WriteReportInt(L"FgrRpt", L"SourceNotes", 3);
+    WriteReportInt(L"FgrRpt", L"Confident", 1);
+    WriteReportInt(L"FgrRpt", L"Comments", 0);
+    WriteReportInt(L"FgrRpt", L"IncludeSubmit", 7);   // outside 0-1: the default 1
+    GetOptions().m_nShowORV = 1;
+    FgrSettings s = ReadFgrSettings();
+    EXPECT_EQ(2, s.layout);
+    EXPECT_EQ(3, s.sourceNotes);
+    EXPECT_EQ(1, s.confident);
+    EXPECT_EQ(0, s.comments);
+    EXPECT_EQ(1, s.includeSubmit);
+    EXPECT_EQ(1, s.showOrv);
+    GetOptions().m_nShowORV = 0;
+    EXPECT_EQ(0, ReadFgrSettings().showOrv);
+}

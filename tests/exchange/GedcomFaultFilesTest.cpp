@@ -302,6 +302,76 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 SLGC", "2 STAT SUBMITTED", "3 DATE 1 JAN 1990", "3 PAGE sealing record"},
          {}},
+        {L"repository-address.ged",
+         [](ImportedFile& f) {
+             RepositoryRecord rep;
+             ASSERT_EQ(K5_GetRecord(1, kKindRepository, RecordRef(&rep)), 1);
+             EXPECT_EQ(W(rep.m_address[0]), L"12 High Street");
+             EXPECT_EQ(W(rep.m_address[1]), L"Back entrance");
+             EXPECT_EQ(W(rep.m_address[2]), L"Archive building");
+             EXPECT_EQ(W(rep.m_address[3]), L"Lincoln, England") << "the first CITY; the second is reported";
+             EXPECT_EQ(W(rep.m_phone), L"01522 111");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 4) << "EMAIL and the second to fourth phone are listed";
+         },
+         {IDS_GEDIMP_ADDRESS_LINE, IDS_GEDIMP_ADDRESS_EMPTY, IDS_GEDIMP_ADDRESS_TWICE, IDS_GEDIMP_REPO_PHONES},
+         {"1 ADDR 12 High Street", "2 CONT Archive building", "2 CONT Lincoln, England", "1 PHON 01522 111"},
+         {"1 PHON 01522 222"}},
+        {L"citation-rin.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(CitedTitles(f.Person(L"Sam /Shared/"), 'B'), std::vector<std::wstring>{L"Parish book | entry 12"});
+             EXPECT_EQ(CitedTitles(f.Person(L"Sue /Shared/"), 'I'), std::vector<std::wstring>{L"Parish book | entry 12"})
+                 << "each record keeps its copy of the shared citation";
+             EXPECT_FALSE(f.Logged(IDS_GEDIMP_UNREAD)) << "_RIN is no line lost";
+         },
+         {IDS_GEDIMP_CITATION_SHARED},
+         {"2 SOUR @S1@", "1 SOUR @S1@"},
+         {}},
+        {L"event-details.ged",
+         [](ImportedFile& f) {
+             const LONG cal = f.Person(L"Cal /Adler/");
+             EXPECT_EQ(Load(cal).GetDeath().GetDate().GetYear(), 1901);
+             EXPECT_NE(f.NoteOf(cal, kKindIndividual).find(L"!DEATH: Age at the event: 34y"), std::wstring::npos)
+                 << "AGE is kept in the notes";
+             std::vector<int32_t> events;
+             K5_GetRinList(events, kKindEvent, cal, 'I');
+             EXPECT_EQ(events.size(), 2u) << "BAPM (marked _ALT_BIRTH) and ADOP stay events";
+             const std::vector<int32_t> parents = Relation(kRelParents, cal, 3);
+             ASSERT_EQ(parents.size(), 4u) << "the adopting family of ADOP's FAMC";
+             CFamilyLink link;
+             ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
+             EXPECT_EQ(link.GetFatherRelationship(), 'a');
+             EXPECT_EQ(link.GetMotherRelationship(), 'a');
+             EXPECT_NE(f.outcome.report.find(L"1 _STAT Not_Married"), std::wstring::npos)
+                 << "a status the family file cannot hold is listed";
+         },
+         {IDS_GEDIMP_AGE_KEPT, IDS_GEDIMP_ALT_BIRTH},
+         {"1 BAPM", "1 ADOP", "1 FAMC @F1@", "2 PEDI adopted"},
+         {}},
+        {L"submitter.ged",
+         [](ImportedFile& f) {
+             SubmitterData own;
+             ASSERT_EQ(K5_GetRecord(1, kKindSubmitter, RecordRef(&own)), 1);
+             EXPECT_EQ(own.texts[0], L"Jane Smith") << "the first SUBM is the family file's own submitter";
+             EXPECT_EQ(own.texts[1], L"1 Main Street");
+             EXPECT_EQ(own.texts[2], L"Springfield, IL");
+             EXPECT_EQ(own.texts[5], L"USA");
+             EXPECT_EQ(own.texts[6], L"555-0100");
+             EXPECT_EQ(own.texts[8], L"jane@example.org");
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNREAD], 2) << "LANG and the second submitter are listed";
+         },
+         {},
+         {"0 @SUB1@ SUBM", "1 NAME Jane Smith", "1 ADDR 1 Main Street", "2 CONT Springfield, IL", "2 CTRY USA",
+          "1 PHON 555-0100", "1 EMAIL jane@example.org"},
+         {"1 NAME Second Sender"}},
+        {L"ordinance-line.ged",
+         [](ImportedFile& f) {
+             const CIndividual olga = Load(f.Person(L"Olga /Ordin/"));
+             EXPECT_EQ(olga.GetEndowment().GetDate().GetYear(), 1960) << "the date on the ENDL line itself";
+             EXPECT_EQ(olga.GetBaptism().GetDate().GetYear(), 1956) << "a DATE line below wins, the line's own is reported";
+         },
+         {IDS_GEDIMP_ORDINANCE_VALUE},
+         {"1 ENDL", "2 DATE 3 APR 1960", "2 DATE 6 JUN 1956"},
+         {}},
         {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
          {}, {}},
         {L"event-definitions.ged",

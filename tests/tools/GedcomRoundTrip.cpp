@@ -139,6 +139,14 @@ int ExportWholeFamilyFile(const std::wstring& kyv, const std::wstring& ged)
     exporter.m_options.notes = exporter.m_options.sources = exporter.m_options.multimedia = 1;
     exporter.m_options.address = exporter.m_options.ordinances = exporter.m_options.living = 1;
     exporter.m_options.confidential = 1;
+    // The family file's own submitter, as the program's export names it.
+    SubmitterData own;
+    if (K5_GetRecord(1, kKindSubmitter, RecordRef(&own)) == 1) {
+        GedcomSubmitter submitter;
+        for (int i = 0; i < 9; ++i) submitter.texts[i] = own.texts[i];
+        exporter.SetSubmitter(submitter);
+        exporter.m_options.submitter = 1;
+    }
     int ok = exporter.OpenOutput(ged, kyv);
     if (ok) {
         exporter.m_outputPathText = ged;

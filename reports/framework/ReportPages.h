@@ -1,0 +1,226 @@
+// reports/framework/ReportPages.h
+// The chart tabs of the Reports sheet: pedigree chart, family group record,
+// ancestry and descendancy chart (one class, two sections) and individual
+// summary. Each reads its keys when it is constructed, exchanges them with
+// its controls, keeps dependent controls enabled, and writes them back
+// whenever the user leaves the tab, closes the sheet or prints.
+// Invariants:
+//  (1) a tab saves only values that passed its exchange: a value out of
+//      range keeps the tab open and nothing is written;
+//  (2) a value read from damaged settings is already in its range (the
+//      getters' clamping), so every control shows a value it accepts;
+//  (3) the pedigree numbering values and the family group start live in
+//      the saved start selection, never in the settings.
+// Calls: the report settings, the saved start selection, the sheet.
+#ifndef KYV_REPORTS_FRAMEWORK_REPORTPAGES_H
+#define KYV_REPORTS_FRAMEWORK_REPORTPAGES_H
+
+#include "reports/framework/ReportDispatch.h"
+#include "ui/PropertySheetU.h"
+
+#include <cstdint>
+#include <string>
+
+class CReportsPropSheet;
+
+// Margins and pictures of a tab: 0.001 inch.
+struct PageLayout {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int photoX = 0, photoY = 0;       // picture width and height
+    int photoPlace = 0;               // position 0-4
+    int photoRsrv = 0;                // reserve space flag
+};
+
+class CReportTabPage : public CPropertyPageU {
+    DECLARE_DYNAMIC(CReportTabPage)
+public:
+    CReportTabPage(UINT templateId, int tab, UINT iconId);
+
+    CReportsPropSheet* m_pSheet = nullptr;
+    const int m_nTab;             // the sheet's tab number
+    const UINT m_nIconId;
+    PageLayout m_layout;          // the margins and pictures the sheet's buttons edit
+
+    // Writes the values to the settings (and the saved start selection).
+    virtual void SaveSettings() = 0;
+    // Hands the values the dispatcher reads.
+    virtual void FillDispatchValues(ReportTabValues& values) = 0;
+    // The pictures check box of the tab, as the picture-options button follows it.
+    virtual bool PicturesWanted() const { return false; }
+    virtual bool TitlesButton() const { return false; }
+    // Tabs 3 and 4: the wall chart is chosen.
+    virtual bool IsWallChart() const { return false; }
+    // The current margin set (tabs 3 and 4 hold two).
+    virtual PageLayout& ActiveLayout() { return m_layout; }
+    // The record-number check box is set (record numbers left out).
+    virtual bool RecordNumbersLeftOut() const { return false; }
+    // Section of the tab's titles, null without titles.
+    virtual const wchar_t* TitleSection() const { return nullptr; }
+
+    BOOL OnSetActive() override;
+    // The sheet's buttons, OK caption, icon and current tab follow the tab.
+    void ApplySheetState();
+    BOOL OnKillActive() override;
+    BOOL OnApply() override;
+    void OnReset() override;
+
+    // Shows the sheet's start-person name in the tab.
+    virtual void ShowStartName() {}
+
+protected:
+    // Radio group helpers: index of the checked button of first..first+count-1, -1 none.
+    int GetRadio(int first, int count) const;
+    void SetRadio(int first, int count, int index);
+    void EnableIds(int first, int last, BOOL on);
+    void EnableId(int id, BOOL on);
+    void ShowId(int id, BOOL show);
+    bool IsChecked(int id) const;
+    void LoadLayout(const wchar_t* section);
+    void SaveLayout(const wchar_t* section, bool margins);
+    // Opens the record-number dialog on the start person; the chosen one
+    // becomes the sheet's start person. true when it changed.
+    bool ChooseStartPerson(int width);
+};
+
+// ---- Pedigree chart (tab 1, template 401) -----------------------------------------------
+class CPedigreeReportPage : public CReportTabPage {
+public:
+    CPedigreeReportPage();
+    int m_nChartType, m_nIndexType, m_nNumbering, m_nGensPerChart, m_nTotalGens;
+    int m_nSubmitter, m_nPhotos, m_nSuppressRIN, m_nRelInd, m_nParInd, m_nSplit;
+    int64_t m_numbers[4] = {1, 1, 1, 2};    // chart, position on the previous chart, previous chart, first continuation
+    int32_t m_nStartMarriage = 0;
+    bool m_bNumberingChanging = false;      // the cap is not applied while the radio is handled
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool PicturesWanted() const override { return m_nPhotos != 0; }
+    void ShowStartName() override;
+    // The chosen generations per chart as the combo shows it.
+    CString GensText() const;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void ApplyChartType(int type, bool opening);
+    void ShowNumbers();
+    void DeriveNumbers();
+    void OnChartType();
+    void OnNumbering();
+    void OnChartNumberKillFocus();
+    void OnGensPerChart();
+    void OnPhotos();
+    void OnChooseStart();
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- Family group record (tab 2, template 402) -------------------------------------------
+class CFamilyGroupReportPage : public CReportTabPage {
+public:
+    CFamilyGroupReportPage();
+    int m_nType, m_nLayout, m_nTotalGens, m_nCascType, m_nSourceNotes;
+    int m_flags[17];              // check boxes 662 ... 694 in kFgrChecks order
+    // The start: individual, family, chosen marriage, parents' family,
+    // as-child flag, role (0 real family, 1 man alone, 2 woman alone, 3 none).
+    int32_t m_start[6] = {0, -1, -1, -1, 0, 0};
+    CString m_names[2];
+    bool m_bLoaded = false;       // the start family was loaded
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool PicturesWanted() const override;
+    int Flag(int id) const;
+    // Loads the start family from the saved selection or the view; false
+    // when no person at all could be found (the sheet is closed).
+    bool LoadStartFamily();
+    // The family of a marriage; the start individual is the view's person
+    // only when a spouse of it.
+    void StartFromMarriage(int32_t marriage, int32_t selected);
+    // The family of an individual: his own marriage (asking among
+    // several), else his parents' family, else none with his role.
+    void StartFromIndividual(int32_t rin);
+    void ShowStart();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void ApplyType();
+    void ApplySourceRules();
+    void OnType();
+    void OnChecks();
+    void OnAsChild();
+    void OnOwnMarriage();
+    void OnChoose();
+    void OnListOpt();
+    void OnPhotos();
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- Ancestry and descendancy charts (tabs 3 and 4, templates 403, 404) ----------------
+class CChartReportPage : public CReportTabPage {
+public:
+    explicit CChartReportPage(int descendancy);
+    const int m_bDescendancy;
+    const wchar_t* const m_section;   // AncRpt or DescRpt
+    int m_nGens, m_nSuppressRIN, m_nRelInd, m_nParInd, m_nType, m_nIndent;
+    int m_nTitle, m_nPrintGens, m_nBirthPl, m_nDeathPl, m_nDateType;
+    int m_nGensPg, m_nPhotos, m_nBox;
+    CString m_strIndent;          // the indent as field 709 shows it
+    PageLayout m_wallLayout;      // the wall-chart margins (the pictures stay in m_layout)
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool PicturesWanted() const override { return m_nType == 1 && m_nPhotos != 0; }
+    bool TitlesButton() const override { return true; }
+    bool IsWallChart() const override { return m_nType == 1; }
+    PageLayout& ActiveLayout() override;
+    bool RecordNumbersLeftOut() const override { return m_nSuppressRIN != 0; }
+    const wchar_t* TitleSection() const override { return m_section; }
+    void ShowStartName() override;
+    // Reads field 709; a value outside 98..1000 shows the range message
+    // and puts the default back. The accepted value.
+    int ValidateChartIndent();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL OnKillActive() override;
+    void ShowKind();
+    void OnKind();
+    void OnIndentKillFocus();
+    void OnSpin(NMHDR* pNotify, LRESULT* pResult);
+    void OnPhotos();
+    void OnBox();
+    void OnBoxStyle();
+    void OnFields();
+    void OnChooseStart();
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- Individual summary (tab 6, template 405) ----------------------------------------------
+class CIndividualSummaryPage : public CReportTabPage {
+public:
+    CIndividualSummaryPage();
+    int m_nListOpt, m_nNotes, m_nMarkedOnly, m_nSource, m_nTitleOnly, m_nActText, m_nComments;
+    int m_nSuppressRIN, m_nPhotos, m_nConfident, m_nRelInd, m_nParInd, m_nContact;
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool PicturesWanted() const override { return m_nPhotos != 0; }
+    bool TitlesButton() const override { return true; }
+    bool RecordNumbersLeftOut() const override { return m_nSuppressRIN != 0; }
+    const wchar_t* TitleSection() const override { return L"IndRpt"; }
+    void ShowStartName() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void ApplyRules();
+    void ShowListTexts();
+    void OnListOpt();
+    void OnChoose();
+    void OnPhotos();
+    DECLARE_MESSAGE_MAP()
+};
+
+#endif

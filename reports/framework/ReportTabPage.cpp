@@ -1,0 +1,143 @@
+// reports/framework/ReportTabPage.cpp
+// What every chart tab of the Reports sheet does alike: activation (the
+// sheet's buttons and icon follow the tab), leaving, Cancel and OK, the
+// margins and pictures, and the choice of the start person.
+#include "reports/framework/ReportPages.h"
+
+#include "base/CoreServices.h"
+#include "db/model/Individual.h"
+#include "lang/KyvRes.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportsPropSheet.h"
+#include "ui/RecordNumberDlg.h"
+
+IMPLEMENT_DYNAMIC(CReportTabPage, CPropertyPageU)
+
+CReportTabPage::CReportTabPage(UINT templateId, int tab, UINT iconId)
+    : CPropertyPageU(templateId), m_nTab(tab), m_nIconId(iconId)
+{
+}
+
+BOOL CReportTabPage::OnSetActive()
+{
+    const BOOL ok = CPropertyPageU::OnSetActive();
+    ApplySheetState();
+    return ok;
+}
+
+void CReportTabPage::ApplySheetState()
+{
+    if (!m_pSheet)
+        return;
+    m_pSheet->m_nCurrentTab = m_nTab;
+    m_pSheet->EnableSheetButton(IDC_RPT_PREVIEW, TRUE);
+    m_pSheet->EnableSheetButton(IDC_RPT_TITLES, TitlesButton());
+    m_pSheet->EnableSheetButton(IDC_RPT_FONTS, TRUE);
+    m_pSheet->EnableSheetButton(IDC_RPT_PICTURES, PicturesWanted());
+    if (CWnd* print = m_pSheet->GetDlgItem(IDOK))
+        print->SetWindowText(LoadStringText(IDS_RPT_PRINT).c_str());
+    m_pSheet->ShowTabIcon(m_nIconId);
+    ShowStartName();
+}
+
+// Keeps (1): only values that passed the exchange are saved.
+BOOL CReportTabPage::OnKillActive()
+{
+    if (!UpdateData(TRUE))
+        return FALSE;
+    SaveSettings();
+    return TRUE;
+}
+
+BOOL CReportTabPage::OnApply()
+{
+    if (m_pSheet && m_pSheet->m_bPrintOnce) {
+        m_pSheet->m_bPrintOnce = 0;
+        m_pSheet->PrintReport();
+    }
+    return TRUE;
+}
+
+void CReportTabPage::OnReset()
+{
+    // Only a tab that was shown has controls to read.
+    if (m_hWnd && UpdateData(TRUE)) {
+        SaveSettings();
+        DiscardReportDialogState();
+    }
+}
+
+int CReportTabPage::GetRadio(int first, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        if (::IsDlgButtonChecked(m_hWnd, first + i) == BST_CHECKED)
+            return i;
+    return -1;
+}
+
+void CReportTabPage::SetRadio(int first, int count, int index)
+{
+    for (int i = 0; i < count; ++i)
+        ::CheckDlgButton(m_hWnd, first + i, i == index ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CReportTabPage::EnableIds(int first, int last, BOOL on)
+{
+    for (int id = first; id <= last; ++id)
+        EnableId(id, on);
+}
+
+void CReportTabPage::EnableId(int id, BOOL on)
+{
+    if (HWND c = ::GetDlgItem(m_hWnd, id))
+        ::EnableWindow(c, on);
+}
+
+void CReportTabPage::ShowId(int id, BOOL show)
+{
+    if (HWND c = ::GetDlgItem(m_hWnd, id))
+        ::ShowWindow(c, show ? SW_SHOW : SW_HIDE);
+}
+
+bool CReportTabPage::IsChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED; }
+
+void CReportTabPage::LoadLayout(const wchar_t* section)
+{
+    m_layout.left = ReadReportInt(section, L"PageLM");
+    m_layout.right = ReadReportInt(section, L"PageRM");
+    m_layout.top = ReadReportInt(section, L"PageTM");
+    m_layout.bottom = ReadReportInt(section, L"PageBM");
+    m_layout.photoX = ReadReportInt(section, L"PhotoX");
+    m_layout.photoY = ReadReportInt(section, L"PhotoY");
+    m_layout.photoPlace = ReadReportInt(section, L"PhotoPlace");
+    m_layout.photoRsrv = ReadReportInt(section, L"PhotoRsrv");
+}
+
+void CReportTabPage::SaveLayout(const wchar_t* section, bool margins)
+{
+    if (margins) {
+        WriteReportInt(section, L"PageLM", m_layout.left);
+        WriteReportInt(section, L"PageRM", m_layout.right);
+        WriteReportInt(section, L"PageTM", m_layout.top);
+        WriteReportInt(section, L"PageBM", m_layout.bottom);
+    }
+    WriteReportInt(section, L"PhotoX", m_layout.photoX);
+    WriteReportInt(section, L"PhotoY", m_layout.photoY);
+    WriteReportInt(section, L"PhotoPlace", m_layout.photoPlace);
+    WriteReportInt(section, L"PhotoRsrv", m_layout.photoRsrv);
+}
+
+bool CReportTabPage::ChooseStartPerson(int width)
+{
+    if (!m_pSheet || !UpdateData(TRUE))
+        return false;
+    CRecordNumberDlg dlg(this);
+    dlg.m_nNumber = m_pSheet->m_nStartRIN;
+    dlg.m_bMarriagesAllowed = 0;
+    dlg.m_strText2 = m_pSheet->StartPersonSearchText();
+    if (dlg.DoModal() != IDOK || dlg.m_nMarriageMode != 0)
+        return false;
+    m_pSheet->SetStartPerson(dlg.m_nNumber, width);
+    ShowStartName();
+    return true;
+}

@@ -1,0 +1,128 @@
+// reports/framework/ReportsPropSheet.h
+// CReportsPropSheet, the Reports dialog: one tab per report, a column of
+// its own buttons (print, close, preview, page setup, titles, fonts,
+// pictures, other options, help, print to file) and the start person that
+// every report begins with. Print and preview run the page-fit checks,
+// set the report globals, make the chosen report through the dispatch
+// table and hand it to the active view, which prints or previews it.
+// After a preview the sheet opens again with the same choices.
+//
+// Report state (GetReportState) as the sheet moves it:
+//   0 idle -> 6 when print or preview starts -> 1 (print) or 2 (preview)
+//   just before the dispatch; the preview's end sets 6 and posts the
+//   Reports command; a sheet built in state 6 keeps the saved start
+//   selection and sets 0.
+// Invariants:
+//  (1) only the first page's OK prints (the print-once flag), and preview
+//      clears the flag before the sheet ends;
+//  (2) the start person is a live individual or none (record number 1);
+//      every reader copes with none;
+//  (3) the tab number of a page is fixed (1 pedigree, 2 family group,
+//      3 ancestry, 4 descendancy, 6 individual summary); tabs 5 and 7-10
+//      are not in the sheet yet;
+//  (4) a report that does not fit the page, or a wall chart whose columns
+//      are too narrow and not accepted, is never dispatched.
+// Calls: the tab pages (ReportPages.h), the dispatch table, the report
+// settings, the option dialogs, the record-number dialog, the spouse
+// picker, the printer defaults of the application.
+#ifndef KYV_REPORTS_FRAMEWORK_REPORTSPROPSHEET_H
+#define KYV_REPORTS_FRAMEWORK_REPORTSPROPSHEET_H
+
+#include "reports/framework/ReportPages.h"
+#include "reports/framework/ReportTabRules.h"
+#include "ui/PropertySheetU.h"
+
+#include <memory>
+#include <vector>
+
+class CIndividual;
+class CView;
+class COptions;
+class CFontSlot;
+
+const UINT kCmdFilePrint = 57607;          // the view's print command
+const UINT kCmdFilePrintPreview = 57609;   // the view's preview command
+
+class CReportsPropSheet : public CPropertySheetU {
+    DECLARE_DYNAMIC(CReportsPropSheet)
+public:
+    CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT firstPage = 0);
+    ~CReportsPropSheet() override;
+
+    // ---- Pages, (3) ----
+    CPedigreeReportPage m_pedigree;
+    CFamilyGroupReportPage m_familyGroup;
+    CChartReportPage m_ancestry;
+    CChartReportPage m_descendancy;
+    CIndividualSummaryPage m_summary;
+    CReportTabPage* PageOfTab(int tab);
+    CReportTabPage* CurrentPage() { return PageOfTab(m_nCurrentTab); }
+
+    // ---- State ----
+    int m_nCurrentTab = 1;                 // 1-10
+    CView* m_pView;                        // the active view at construction; may be null
+    COptions* m_pOptions;
+    std::unique_ptr<CIndividual> m_pStart; // (2)
+    int32_t m_nStartRIN = 1;               // 1 without a start person
+    CString m_strStartName;                // its display name
+    int m_bPrintOnce = 1;                  // (1)
+    int m_bRestored = 1;                   // 0: built from the saved start selection
+
+    // Makes the individual the start person (0 or a missing record: none),
+    // its display name fitted to `width` pixels of the sheet's font.
+    void SetStartPerson(int32_t rin, int width = 223);
+    // "Surname, First" of the start person, empty without one.
+    CString StartPersonSearchText() const;
+    // The display name of an individual fitted to a label of the page
+    // (string 7080 when there is none).
+    CString DisplayNameOf(int32_t rin, int labelId, CWnd* page);
+
+    // ---- Print and preview ----
+    void PrintReport();
+    void OnPreview();
+    void DispatchReport(UINT command, int printToFile);
+    // The start marriage of the pedigree chart: only one of the start
+    // person's own; several ask the spouse picker. false when that was
+    // cancelled.
+    bool ResolvePedigreeMarriage(int chartType, int32_t& marriage);
+
+    // ---- Checks and option buttons (ReportsPropSheetOptions.cpp) ----
+    bool CheckPageFits();
+    bool CheckWallChartWidth();
+    bool GetActiveMargins(RECT& margins);
+    ReportSize GetMinimumReportSize();
+    int GetMinWallChartBoxWidth(int descendancy);
+    void OnTitles();
+    void OnFonts();
+    void OnPhotoOptions();
+    void OnOtherOptions();
+    void OnPageSetup();
+    void OnPrintToFile();
+    // Enables one of the sheet's buttons (nothing before they exist).
+    void EnableSheetButton(int id, BOOL on);
+    // Shows the tab's icon in the picture control.
+    void ShowTabIcon(UINT iconId);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void AddReportControls();
+    void OnDestroy();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+    std::vector<HWND> m_ownControls;       // the buttons and the check box it made
+    HWND m_hIconControl = nullptr;
+    HICON m_hIcon = nullptr;
+};
+
+// The fonts dialog of the application as the sheet runs it: the label and
+// the slots (owned by the caller); IDOK when the user accepted.
+using ReportFontsRunner = INT_PTR (*)(CWnd* pParent, const wchar_t* label, std::vector<CFontSlot*>& slots);
+ReportFontsRunner SetReportFontsRunner(ReportFontsRunner runner);
+
+// Runs the Reports dialog from the Reports command: the sheet over the
+// active view, opening on the tab last shown.
+void RunReportsSheet(CWnd* pParent, CView* pActiveView);
+
+#endif

@@ -1,0 +1,586 @@
+// tests/reports/ReportsSheetTest.cpp
+// The Reports sheet in the started program on a copy of the sample family:
+// the Reports command opens it on the person selected in the view with its
+// tabs and its own buttons (screenshots reports-*.png); the pedigree tab
+// derives chart numbers and refuses generations past its cap; print to
+// file is written at once; preview hands the chosen report to the view,
+// and closing the preview opens the sheet again on the same tab, person and
+// chart numbers; a report without a class says so; a report that cannot
+// fit the page is refused; the family group record starts only from a
+// spouse of the marriage shown.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include "afx/Preview.h"
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "reports/framework/Report.h"
+#include "reports/framework/ReportDialogs.h"
+#include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportsPropSheet.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Profile.h"
+#include "ui/SelectionDialogs.h"
+#include "views/ViewMessages.h"
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+// ---- Driving the modal sheet --------------------------------------------------------------
+
+HWND Sheet()
+{
+    for (HWND h : uitest::ThreadDialogs())
+        if (::SendMessageW(h, PSM_GETTABCONTROL, 0, 0))
+            return h;
+    return nullptr;
+}
+HWND CurrentPage() { return (HWND)::SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
+HWND ShowPage(int index)
+{
+    ::SendMessageW(Sheet(), PSM_SETCURSEL, index, 0);
+    uitest::Pump(30);
+    return CurrentPage();
+}
+int TabCount() { return (int)::SendMessageW((HWND)::SendMessageW(Sheet(), PSM_GETTABCONTROL, 0, 0), TCM_GETITEMCOUNT, 0, 0); }
+std::wstring Text(HWND w, int id)
+{
+    wchar_t buf[256] = {};
+    ::GetDlgItemTextW(w, id, buf, 256);
+    return buf;
+}
+bool Enabled(HWND w, int id) { return ::IsWindowEnabled(::GetDlgItem(w, id)) != FALSE; }
+void Click(HWND w, int id) { ::SendMessageW(::GetDlgItem(w, id), BM_CLICK, 0, 0); }
+void KillFocus(HWND page, int id)
+{
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), (LPARAM)::GetDlgItem(page, id));
+}
+
+// Runs fn once the sheet is up (the command that opens it may still be
+// on its way), then closes the sheet with Cancel unless fn ended it.
+void WhenSheetOpen(std::function<void(HWND)> fn, int tries = 200)
+{
+    uitest::RunSoon([fn, tries] {
+        HWND sheet = Sheet();
+        if (!sheet || !CurrentPage()) {
+            if (tries > 0)
+                WhenSheetOpen(fn, tries - 1);
+            return;
+        }
+        fn(sheet);
+        if (::IsWindow(sheet) && ::IsWindowVisible(sheet))
+            ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+bool HasPrinter()
+{
+    DWORD needed = 0;
+    return !::GetDefaultPrinterW(nullptr, &needed) && needed > 0;
+}
+
+// ---- A report of one empty page, made by the dispatch table ------------------------------
+
+struct Made {
+    int count = 0;
+    ReportGlobals globals;   // as they were when the report was made
+    int state = -1;          // the report state then
+};
+Made g_made;
+
+class COnePageReport : public CReport {
+public:
+    int CollectData(CPrintInfo*, int, int, CDC*, int) override { return 1; }
+    CString GetTitle() override { return L"One page"; }
+};
+
+CPrintObject* MakeOnePage(int)
+{
+    ++g_made.count;
+    g_made.globals = g_Report;
+    g_made.state = GetReportState();
+    return new COnePageReport;
+}
+
+// ---- The program on the sample family -------------------------------------------------------
+
+class ReportsSheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring file = m_dir.File(L"family.kyv");
+        ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+        m_app = std::make_unique<apptest::StartedApp>(file);
+        ASSERT_TRUE(m_app->started);
+        m_frame = m_app->Frame();
+        ASSERT_NE(m_frame, nullptr);
+        m_previous = RegisterReportFactory(kReportPedigreeChart, MakeOnePage);
+        SetReportState(0);
+        g_made = Made();
+    }
+    void TearDown() override
+    {
+        RegisterReportFactory(kReportPedigreeChart, m_previous);
+        m_app.reset();
+    }
+    CView* View() { return m_app->app.CurrentTypeView(); }
+    // Shows a person in the family view; his record number.
+    LONG Select(LONG rin)
+    {
+        m_frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+        uitest::Pump(100);
+        View()->SendMessage(kMsgShowFamily, 0, (LPARAM)rin);
+        uitest::Pump(100);
+        return (LONG)View()->SendMessage(kMsgSelectedIndividual, 0, 0);
+    }
+    // The first individual with two marriages.
+    LONG Remarried()
+    {
+        for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext))
+            if (K5_GetRelationCount(n, kRelSpouses, 1) == 2)
+                return n;
+        return 0;
+    }
+    static std::wstring NameOf(LONG rin)
+    {
+        CIndividual person;
+        K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact);
+        return (const wchar_t*)person.GetSurname();
+    }
+
+    testpaths::ScratchProfile m_profile;
+    testpaths::ScratchDir m_dir;
+    std::unique_ptr<apptest::StartedApp> m_app;
+    CMainFrame* m_frame = nullptr;
+    ReportFactory m_previous = nullptr;
+};
+
+TEST_F(ReportsSheet, OpensOnTheSelectedPersonWithItsTabsAndButtons)
+{
+    const LONG person = Select(Remarried());
+    ASSERT_GT(person, 0);
+    int seen = 0;
+    WhenSheetOpen([&](HWND sheet) {
+        ++seen;
+        EXPECT_EQ(TabCount(), 5);
+        // The sheet's own column: print, close, preview, the option buttons, print to file.
+        for (int id : {IDOK, IDCANCEL, IDC_RPT_PREVIEW, IDC_RPT_PAGE_SETUP, IDC_RPT_TITLES, IDC_RPT_FONTS,
+                       IDC_RPT_PICTURES, IDC_RPT_OTHER, IDC_RPT_PRINT_TO_FILE})
+            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(sheet, id))) << id;
+        EXPECT_EQ(Text(sheet, IDOK), LoadStringText(IDS_RPT_PRINT));
+        HWND page = ShowPage(0);
+        EXPECT_NE(Text(page, IDC_PED_START_NAME).find(NameOf(person)), std::wstring::npos) << "the selected person";
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_TITLES)) << "no titles on the pedigree tab";
+        windowshot::Screenshot(sheet, L"reports-pedigree.png");
+        page = ShowPage(1);
+        EXPECT_FALSE(Text(page, IDC_FGR_NAME1).empty()) << "the family group starts somewhere";
+        windowshot::Screenshot(sheet, L"reports-family-group.png");
+        page = ShowPage(2);
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_TITLES));
+        EXPECT_NE(Text(page, IDC_CHT_START_NAME).find(NameOf(person)), std::wstring::npos);
+        Click(page, IDC_CHT_WALL);
+        uitest::Pump(30);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, IDC_CHT_GENS_PER_PAGE)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, IDC_CHT_INDENT)));
+        // The spin keeps generations per page within 1-99.
+        ::SetDlgItemInt(page, IDC_CHT_GENS_PER_PAGE, 99, FALSE);
+        uitest::ClickUpDownArrow(::GetDlgItem(page, IDC_CHT_SPIN), true);
+        EXPECT_EQ(Text(page, IDC_CHT_GENS_PER_PAGE), L"99");
+        ::SetDlgItemInt(page, IDC_CHT_GENS_PER_PAGE, 1, FALSE);
+        uitest::ClickUpDownArrow(::GetDlgItem(page, IDC_CHT_SPIN), false);
+        EXPECT_EQ(Text(page, IDC_CHT_GENS_PER_PAGE), L"1");
+        windowshot::Screenshot(sheet, L"reports-wall-chart.png");
+        Click(page, IDC_CHT_STANDARD);
+        uitest::Pump(30);
+        // An indent of 0.09 inch is refused and the default comes back.
+        ::SetDlgItemTextW(page, IDC_CHT_INDENT, L"0.09");
+        {
+            uitest::MessageBoxCapture boxes;
+            KillFocus(page, IDC_CHT_INDENT);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].caption, LoadStringText(IDS_RPT_INDENT_CAPTION));
+        }
+        EXPECT_EQ(Text(page, IDC_CHT_INDENT).find(L"0.25"), 0u);
+        page = ShowPage(4);
+        EXPECT_NE(Text(page, IDC_SUM_START_NAME).find(NameOf(person)), std::wstring::npos);
+        windowshot::Screenshot(sheet, L"reports-summary.png");
+        // Print to file is written at once.
+        Click(sheet, IDC_RPT_PRINT_TO_FILE);
+        EXPECT_EQ(GetReportsPrintToFile(), 1);
+        Click(sheet, IDC_RPT_PRINT_TO_FILE);
+        EXPECT_EQ(GetReportsPrintToFile(), 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(seen, 1);
+    // The chart kind chosen was kept when the tab was left.
+    EXPECT_EQ(GetAncRptType(), 0);
+}
+
+TEST_F(ReportsSheet, PedigreeNumbersAndTheGenerationCap)
+{
+    Select(Remarried());
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(0);
+        Click(page, IDC_PED_TYPE0 + 1);   // with continuation charts
+        Click(page, IDC_PED_NUMBERING0);  // derived
+        ::SendDlgItemMessageW(page, IDC_PED_GENS_PER_CHART, CB_SETCURSEL, 0, 0);   // 4
+        ::SetDlgItemTextW(page, IDC_PED_CHART_NUMBER, L"5");
+        KillFocus(page, IDC_PED_CHART_NUMBER);
+        EXPECT_EQ(Text(page, IDC_PED_PREV_POSITION), L"11");
+        EXPECT_EQ(Text(page, IDC_PED_PREV_CHART), L"1");
+        EXPECT_EQ(Text(page, IDC_PED_NEXT_CHART), L"34");
+        EXPECT_FALSE(Enabled(page, IDC_PED_PREV_CHART)) << "derived numbers are not typed";
+        // 35 generations pass the cap of 34: the range message, and the tab stays.
+        ::SetDlgItemTextW(page, IDC_PED_TOTAL_GENS, L"35");
+        {
+            uitest::MessageBoxCapture boxes;
+            EXPECT_EQ(::SendMessageW(sheet, PSM_SETCURSEL, 1, 0), FALSE);
+            EXPECT_EQ(boxes.Boxes().size(), 1u);
+        }
+        EXPECT_EQ(CurrentPage(), page);
+        // Typed numbering accepts up to 999.
+        Click(page, IDC_PED_NUMBERING1);
+        ::SetDlgItemTextW(page, IDC_PED_CHART_NUMBER, L"2147483647");
+        ::SetDlgItemTextW(page, IDC_PED_TOTAL_GENS, L"200");
+        EXPECT_TRUE(::SendMessageW(sheet, PSM_SETCURSEL, 1, 0));
+        // A chart number whose continuations overflow was brought down to what fits.
+        ASSERT_NE(GetReportDialogState(), nullptr);
+        EXPECT_EQ(GetReportDialogState()->chartNumber, DerivePedigreeNumbers(INT_MAX, 4).chart);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(ReadReportInt(L"PedRpt", L"TotGens"), 200);
+    EXPECT_EQ(ReadReportInt(L"PedRpt", L"ChartType"), 1);
+    EXPECT_EQ(GetReportDialogState(), nullptr) << "Cancel discards the saved start selection";
+}
+
+TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
+    const LONG person = Select(Remarried());
+    ASSERT_GT(person, 0);
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(0);
+        Click(page, IDC_PED_TYPE0 + 1);
+        Click(page, IDC_PED_NUMBERING1);
+        ::SetDlgItemTextW(page, IDC_PED_CHART_NUMBER, L"7");
+        ::SetDlgItemTextW(page, IDC_PED_TOTAL_GENS, L"12");
+        // Two marriages: the spouse picker asks which; the first is taken.
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs())
+                if (::GetDlgItem(h, 871)) {
+                    uitest::SelectListLine(h, 871, 0);
+                    ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+                }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    for (int i = 0; i < 100 && !m_frame->IsInPreviewMode(); ++i)
+        uitest::Pump(20);
+    ASSERT_EQ(g_made.count, 1) << "the pedigree chart was made once";
+    EXPECT_TRUE(m_frame->IsInPreviewMode());
+    EXPECT_EQ(g_made.globals.startRIN, person);
+    EXPECT_EQ(g_made.globals.mode, 2);
+    EXPECT_EQ(g_made.globals.limit, 12);
+    EXPECT_EQ(g_made.globals.pedChartNumber, 7);
+    EXPECT_GT(g_made.globals.marriage, 0) << "one of his own marriages";
+    EXPECT_EQ(g_made.state, 2);
+    EXPECT_EQ(GetReportState(), 2);
+
+    // Closing the preview opens the sheet again with the same choices.
+    int reopened = 0;
+    WhenSheetOpen([&](HWND) {
+        ++reopened;
+        HWND page = CurrentPage();
+        EXPECT_EQ(Text(page, IDC_PED_CHART_NUMBER), L"7");
+        EXPECT_NE(Text(page, IDC_PED_START_NAME).find(NameOf(person)), std::wstring::npos);
+        EXPECT_EQ(::IsDlgButtonChecked(page, IDC_PED_TYPE0 + 1), (UINT)BST_CHECKED);
+    });
+    m_frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    for (int i = 0; i < 100 && !reopened; ++i)
+        uitest::Pump(20);
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(GetReportState(), 0);
+}
+
+TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every print";
+    const LONG person = Select(Remarried());
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(0);
+        ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    // The view's print command shows the print dialog; Cancel prints nothing.
+    int answered = 0;
+    std::function<void(int)> answer = [&answered, &answer](int tries) {
+        uitest::RunSoon([&answered, &answer, tries] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                ++answered;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            if (tries > 0) {
+                ::Sleep(20);
+                answer(tries - 1);
+            }
+        });
+    };
+    answer(100);
+    for (int i = 0; i < 50 && !answered; ++i)
+        uitest::Pump(20);
+    EXPECT_EQ(g_made.count, 1) << "every page's OK, one print";
+    EXPECT_EQ(g_made.state, 1);
+    EXPECT_EQ(g_made.globals.startRIN, person);
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(m_frame->IsInPreviewMode());
+}
+
+TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
+    Select(Remarried());
+    uitest::MessageBoxCapture boxes;
+    // The family group record has no class yet.
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(1);
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    uitest::Pump(100);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_NE(boxes.Boxes().back().text.find(L"The family group record is not built yet"), std::wstring::npos);
+    EXPECT_FALSE(m_frame->IsInPreviewMode());
+    EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
+
+    // Margins that leave no room: message 4580 and the sheet stays open.
+    WriteReportInt(L"PedRpt", L"PageLM", 9000);
+    const size_t before = boxes.Boxes().size();
+    bool stayed = false;
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(0);
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+        stayed = ::IsWindowVisible(sheet) != FALSE;
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_TRUE(stayed);
+    ASSERT_GT(boxes.Boxes().size(), before);
+    EXPECT_EQ(boxes.Boxes().back().text, LoadStringText(IDS_RPT_NOT_FIT));
+    EXPECT_EQ(g_made.count, 0);
+}
+
+TEST_F(ReportsSheet, FamilyGroupStartsOnlyFromASpouseOfTheMarriage)
+{
+    // A marriage with children: a child handed in as the view's person is
+    // not the start of his parents' record; the husband is.
+    LONG marriage = 0, child = 0;
+    for (LONG m = K5_GetRIN(0L, 115, kNavThisOrNext); m > 0 && !child; m = K5_GetRIN(m, 115, kNavNext)) {
+        int32_t kid = 0;
+        if (K5_GetRelation(m, kRelChildren, 1, &kid) && kid > 0)
+            marriage = m, child = kid;
+    }
+    ASSERT_GT(child, 0);
+    CMarriage m;
+    ASSERT_TRUE(K5_GetRecord(marriage, kKindMarriage, &m, 0, kNavExact));
+    CReportsPropSheet sheet(m_frame, View());
+    sheet.m_familyGroup.StartFromMarriage(marriage, child);
+    EXPECT_EQ(sheet.m_familyGroup.m_start[0], m.m_nHusband ? m.m_nHusband : m.m_nWife);
+    sheet.m_familyGroup.StartFromMarriage(marriage, m.m_nWife);
+    EXPECT_EQ(sheet.m_familyGroup.m_start[0], m.m_nWife) << "a spouse selected starts it";
+    EXPECT_EQ(sheet.m_familyGroup.m_start[1], marriage);
+}
+
+TEST_F(ReportsSheet, PedigreeStartMarriageIsOnlyTheStartPersonsOwn)
+{
+    const LONG person = Select(Remarried());
+    ASSERT_GT(person, 0);
+    int32_t own[2] = {};
+    ASSERT_TRUE(K5_GetRelation(person, kRelMarriages, 2, own));
+    // A marriage that is not his: his parents' family, or any other.
+    LONG foreign = 0;
+    for (LONG m = K5_GetRIN(0L, 115, kNavThisOrNext); m > 0 && !foreign; m = K5_GetRIN(m, 115, kNavNext))
+        if (m != own[0] && m != own[1])
+            foreign = m;
+    ASSERT_GT(foreign, 0);
+    CReportsPropSheet sheet(m_frame, View());
+    ASSERT_EQ(sheet.m_nStartRIN, person);
+    int32_t marriage = own[1];
+    EXPECT_TRUE(sheet.ResolvePedigreeMarriage(0, marriage));
+    EXPECT_EQ(marriage, own[1]) << "his own marriage stays";
+    marriage = foreign;
+    EXPECT_TRUE(sheet.ResolvePedigreeMarriage(2, marriage));
+    EXPECT_EQ(marriage, 0) << "no marriage for a blank chart";
+    // Another's marriage is not taken: he has two, so the picker asks, and
+    // a cancelled choice stops the run.
+    int asked = 0;
+    uitest::RunSoon([&asked] {
+        for (HWND h : uitest::ThreadDialogs())
+            if (::GetDlgItem(h, 871)) {
+                ++asked;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+    });
+    marriage = foreign;
+    EXPECT_FALSE(sheet.ResolvePedigreeMarriage(0, marriage));
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
+{
+    // After a preview the saved start person is gone: the sheet takes the
+    // one before him rather than none.
+    const LONG last = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    ASSERT_GT(last, 0);
+    KeepReportDialogState()->startIndividual = last + 1000;
+    SetReportState(6);
+    // Numbers no tab accepts read as their defaults.
+    WriteReportInt(L"AncRpt", L"GensPg", 0);
+    WriteReportInt(L"PedRpt", L"GensPerPage", 1);
+    WriteReportInt(L"DescRpt", L"Indent", 5000);
+    uitest::MessageBoxCapture boxes;
+    CReportsPropSheet sheet(m_frame, View());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(sheet.m_nStartRIN, last);
+    EXPECT_NE(sheet.m_pStart, nullptr);
+    EXPECT_EQ(sheet.m_ancestry.m_nGensPg, 3);
+    EXPECT_EQ(sheet.m_pedigree.m_nGensPerChart, 5);
+    EXPECT_EQ(sheet.m_descendancy.m_nIndent, 250);
+    EXPECT_EQ(GetReportState(), 0);
+}
+
+TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
+{
+    // The list option opens the record list at once; a marriage chosen from
+    // the list goes in at the caret.
+    Select(Remarried());
+    const CMarriageListDlg::Runner installed = CMarriageListDlg::SetRunner([](CMarriageListDlg& dlg) -> INT_PTR {
+        dlg.m_nChosenMRIN = 2;
+        return IDOK;
+    });
+    g_ReportRecordList = L"1,";
+    WhenSheetOpen([&](HWND) {
+        HWND page = ShowPage(1);
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 812))
+                    continue;
+                ::SendDlgItemMessageW(h, 812, EM_SETSEL, 2, 2);
+                uitest::ClickButton(h, 807);
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_EQ(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST));
+        EXPECT_EQ(Text(page, IDC_FGR_CHOOSE), LoadStringText(IDS_RPT_EDIT_LIST));
+        EXPECT_FALSE(Enabled(page, IDC_FGR_TYPE1)) << "no cascade for a list";
+        Click(page, IDC_FGR_LIST_OPT);
+        EXPECT_NE(Text(page, IDC_FGR_FAMILY_NUMBER), LoadStringText(IDS_RPT_NO_LIST)) << "the family comes back";
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    CMarriageListDlg::SetRunner(installed);
+    EXPECT_EQ(g_ReportRecordList, L"1,2");
+}
+
+TEST_F(ReportsSheet, OptionDialogs)
+{
+    Select(Remarried());
+    WhenSheetOpen([&](HWND sheet) {
+        ShowPage(2);
+        // Titles: the sample follows prefix, name and suffix.
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 824))
+                    continue;
+                ::SetDlgItemTextW(h, 1113, L"A");
+                ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(1113, EN_KILLFOCUS), 0);
+                windowshot::Screenshot(h, L"report-titles.png");
+                ::CheckDlgButton(h, 1309, BST_UNCHECKED);
+                uitest::ClickButton(h, 1309);
+                ::SetDlgItemTextW(h, 1320, L"B");
+                ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(1320, EN_KILLFOCUS), 0);
+                EXPECT_EQ(Text(h, 824), L"A B");
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_TITLES);
+        EXPECT_EQ(GetAncRptTitlePrefix(), L"A");
+        EXPECT_EQ(GetAncRptTitleSuffix(), L"B");
+        EXPECT_EQ(GetAncRptUseName(), 0);
+        // Wall-chart fields: exclusive pairs and the name sample.
+        HWND page = CurrentPage();
+        Click(page, IDC_CHT_WALL);
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 1179))
+                    continue;
+                Click(h, 1165);
+                Click(h, 1170);
+                EXPECT_EQ(::IsDlgButtonChecked(h, 1165), (UINT)BST_UNCHECKED);
+                EXPECT_EQ(::IsDlgButtonChecked(h, 1170), (UINT)BST_CHECKED);
+                Click(h, 1165);
+                EXPECT_EQ(::IsDlgButtonChecked(h, 1170), (UINT)BST_UNCHECKED);
+                EXPECT_NE(Text(h, 1179).find(L"b.9999"), std::wstring::npos);
+                windowshot::Screenshot(h, L"wall-chart-fields.png");
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        uitest::ClickButton(page, IDC_CHT_WC_FIELDS);
+        EXPECT_EQ(GetAncRptWCBirth(), 1);
+        EXPECT_EQ(GetAncRptWCBorC(), 0);
+        // Box style.
+        Click(page, IDC_CHT_BOX);
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 1159))
+                    continue;
+                Click(h, 1152);
+                Click(h, 1157);
+                Click(h, 1158);
+                uitest::Pump(50);
+                windowshot::Screenshot(h, L"box-style.png");
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        uitest::ClickButton(page, IDC_CHT_BOX_STYLE);
+        EXPECT_EQ(GetAncRptBoxCorner(), 1);
+        EXPECT_EQ(GetAncRptBoxShade(), 1);
+        EXPECT_EQ(GetAncRptBoxShadow(), 1);
+        // Page setup shows the wall chart's margins; Cancel changes nothing.
+        if (HasPrinter()) {
+            int shown = 0;
+            uitest::RunSoon([&shown, sheet] {
+                for (HWND h : uitest::ThreadDialogs()) {
+                    if (h == sheet || (::GetWindowLongW(h, GWL_STYLE) & WS_CHILD))
+                        continue;
+                    ++shown;
+                    windowshot::Screenshot(h, L"page-setup.png");
+                    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                }
+            });
+            uitest::ClickButton(sheet, IDC_RPT_PAGE_SETUP);
+            EXPECT_EQ(shown, 1);
+        }
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+}
+
+} // namespace
