@@ -408,8 +408,8 @@ void CIndividualSummaryPage::OnChoose()
         return;
     }
     CIndividualListDlg dlg(this);
-    dlg.m_nFirstRIN = K5_GetRIN(1L, 114, kNavThisOrNext);
-    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    dlg.m_nFirstRIN = K5_GetRIN(1L, kRinIndividual, kNavThisOrNext);
+    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = m_pSheet ? m_pSheet->m_nStartRIN : 1;
     dlg.m_strText2 = m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
     dlg.m_bMarkingMode = 1;
