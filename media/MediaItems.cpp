@@ -296,7 +296,7 @@ int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen
     const RECT callers = rect;
     RECT device = ToDevice(attrib, rect);
 
-    if (screen && GetMultimediaPPrevPH() && item.m_nWidth && item.m_nHeight) {
+    if (screen && GetMultimediaPreviewPlaceholders() && item.m_nWidth && item.m_nHeight) {
         // Print preview with placeholders: the picture file is not read.
         const SIZE s = GetItemDisplaySize(item);
         CMediaImage::FitRectToAspect(device, s.cx, s.cy, alignment);

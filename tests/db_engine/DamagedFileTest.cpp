@@ -55,9 +55,9 @@ std::string BuildFixture()
     m.Citation(p[0], 'B');
     m.Citation(m1, 'G');
     m.Citation(p[7], 'P');
-    const int32_t note = m.store.NewNoteChainFor(p[0], kKindIndividual);
+    const int32_t note = m.store.NewNoteChainFor(p[0], CodeOf(kKindIndividual));
     m.store.WriteNoteBytes(note, std::string(600, 'n'), 0);
-    m.store.WriteNoteBytes(m.store.NewNoteChainFor(m1, kKindMarriage), "family note", 0);
+    m.store.WriteNoteBytes(m.store.NewNoteChainFor(m1, CodeOf(kKindMarriage)), "family note", 0);
     uint8_t src[507], repo[497], et[143], med[62];
     for (const char* title : {"Census", "Bible", "Wills"}) {
         const int32_t s = m.store.NewRecordNumber(kTypeSource, 0, src);
@@ -87,7 +87,7 @@ std::string BuildFixture()
         else m.SetWordOf(kTypeIndividual, p[0], 32, item);
         prev = item;
     }
-    m.store.DeleteRecord(p[6], kKindIndividual);   // free lists are not empty
+    m.store.DeleteRecord(p[6], CodeOf(kKindIndividual));   // free lists are not empty
     m.store.CloseHandleAndSaveHeader();
     return m.Bytes();
 }
@@ -111,11 +111,11 @@ void Exercise(CFamilyFileStore& s, std::mt19937& rng)
     for (int32_t n = 1; n <= people; ++n) {
         std::wstring text;
         s.ReadValidNameRecord(text, nullptr, 0);
-        s.HasChildren(n, kKindIndividual);
+        s.HasChildren(n, CodeOf(kKindIndividual));
         s.CountParentFamilies(n);
         s.HasParents(n);
-        s.ReadNoteBytes(s.GetNoteChainHead(n, kKindIndividual), false);
-        s.FindMediaChainStart(s.GetMediaLink(n, kKindIndividual));
+        s.ReadNoteBytes(s.GetNoteChainHead(n, CodeOf(kKindIndividual)), false);
+        s.FindMediaChainStart(s.GetMediaLink(n, CodeOf(kKindIndividual)));
         for (char letter : {'I', 'B', 'P'}) s.FindCitationChainStart(s.CitationChainHead(n, letter, 0, 0));
         s.EventChainHead(n, 'I', 0, 0);
         const int32_t next = s.IndexNext(n), prev = s.IndexPrevious(n);
@@ -130,14 +130,14 @@ void Exercise(CFamilyFileStore& s, std::mt19937& rng)
     std::uniform_int_distribution<int32_t> pick(0, 12);
     s.AddString(L"Stockholm", 2);
     s.AddString(L"Census", 5);
-    s.DeleteRecord(pick(rng), kKindIndividual);
-    s.DeleteRecord(pick(rng), kKindMarriage);
-    s.DeleteRecord(pick(rng), kKindCitation);
-    s.DeleteRecord(pick(rng), kKindSource);
-    s.DeleteRecord(pick(rng), kKindRepository);
-    s.DeleteRecord(pick(rng), kKindEventType);
-    s.DeleteRecord(pick(rng), kKindEvent);
-    s.DeleteRecord(pick(rng), kKindNote);
+    s.DeleteRecord(pick(rng), CodeOf(kKindIndividual));
+    s.DeleteRecord(pick(rng), CodeOf(kKindMarriage));
+    s.DeleteRecord(pick(rng), CodeOf(kKindCitation));
+    s.DeleteRecord(pick(rng), CodeOf(kKindSource));
+    s.DeleteRecord(pick(rng), CodeOf(kKindRepository));
+    s.DeleteRecord(pick(rng), CodeOf(kKindEventType));
+    s.DeleteRecord(pick(rng), CodeOf(kKindEvent));
+    s.DeleteRecord(pick(rng), CodeOf(kKindNote));
     s.MoveChildToMarriage(pick(rng), pick(rng), pick(rng), (int)(rng() & 1));
     s.LinkCitation(pick(rng), pick(rng), "IBUpPG"[rng() % 6]);
     s.AppendMarriageToChain(pick(rng), pick(rng), 'I', 0, 0);
@@ -447,10 +447,10 @@ TEST(DamagedFiles, RepairOpenWorksFromWhatTheBlocksHold)
     EXPECT_EQ(engine.OpenForRepair(L"r.kyv"), 2);
     EXPECT_TRUE(messages.Take().empty()) << "the repair reports, not the open";
     EXPECT_FALSE(engine.IsReadOnly());
-    const int32_t links = engine.GetHighestRecordNumber(kKindFamilyLink);
+    const int32_t links = engine.GetHighestRecordNumber(CodeOf(kKindFamilyLink));
     EXPECT_EQ(links, engine.CapacityOf(kTypeFamilyLink));
     EXPECT_GT(K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious), 0, kRelParents, K5_GetRIN(0L, kRinMarriage, kNavThisOrNext)), 0);
-    EXPECT_EQ(engine.GetHighestRecordNumber(kKindFamilyLink), links + 1);
+    EXPECT_EQ(engine.GetHighestRecordNumber(CodeOf(kKindFamilyLink)), links + 1);
     K5_CloseFile(nullptr);
     EXPECT_LE(files.Get(L"r.kyv").size(), damaged.size() + 8192);
     K5_SetEngine(previous);
@@ -680,8 +680,8 @@ TEST(DamagedFiles, CountsOfADamagedFileAreTheRecordsThatLoad)
     engine.SetFileOpener(&files);
     CFamilyFile* previous = K5_SetEngine(&engine);
     EXPECT_EQ(K5_OpenFile(L"d.kyv", kFileCurrent), 2);
-    ASSERT_GT(engine.GetHighestRecordNumber(kKindIndividual), 520) << "the capacity stands in";
-    ASSERT_GT(engine.GetHighestRecordNumber(kKindMarriage), 90);
+    ASSERT_GT(engine.GetHighestRecordNumber(CodeOf(kKindIndividual)), 520) << "the capacity stands in";
+    ASSERT_GT(engine.GetHighestRecordNumber(CodeOf(kKindMarriage)), 90);
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 517);  // 520 made, 3 deleted
     EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), 89);   // 90 made, 1 deleted
     const std::vector<int32_t>& order = K5_GetRinOrder();

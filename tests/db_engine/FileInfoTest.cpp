@@ -79,7 +79,7 @@ TEST(FamilyFileInfo, EventTypeByTitle)
 {
     rlkit::K5FamilyFile f;
     auto titled = [&](const wchar_t* title) {
-        const int32_t n = f.file.AddRecord(kKindEventType, 0, nullptr);
+        const int32_t n = f.file.AddRecord(CodeOf(kKindEventType), 0, nullptr);
         EXPECT_EQ(f.file.SetRecordWord(kTypeEventType, n, 0, f.file.AddString(title, 4)), 1);
         return n;
     };
@@ -110,7 +110,7 @@ TEST(FamilyFileInfo, BuiltInEventTypesOnOpen)
     K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"types.kyv");
     ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
-    ASSERT_EQ(engine.Open(path, 104, 0), 1);
+    ASSERT_EQ(engine.Open(path, kFileCurrent, 0), 1);
     EXPECT_EQ(engine.LoadEventTypeList().size(), 0u) << "not asked for";
     K5_CloseFile(nullptr);
     ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);

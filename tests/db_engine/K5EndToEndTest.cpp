@@ -150,15 +150,15 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     CMarriage stale(early);
     stale.m_nFirstChildLink = 0;
     ASSERT_EQ(K5_UpdateRecord(old, kKindMarriage, &stale, 0), 1);
-    EXPECT_EQ(Relation(old, 'l', 3), std::vector<int32_t>{(int32_t)father});
+    EXPECT_EQ(RelationOf(old, kRelChildren, 3), std::vector<int32_t>{(int32_t)father});
 
     // Reorder: children 3, 1, 2; the father's marriages second first.
     const int32_t childOrder[] = {(int32_t)kid3, (int32_t)kid1, (int32_t)kid2};
     ASSERT_EQ(K5_SetOrder(fam, childOrder, kRelChildren, 3), 1);
     const int32_t marriageOrder[] = {(int32_t)fam2, (int32_t)fam};
     ASSERT_EQ(K5_SetOrder(father, marriageOrder, kRelMarriages, 2), 1);
-    EXPECT_EQ(Relation(fam, 'l', 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid1, (int32_t)kid2}));
-    EXPECT_EQ(Relation(father, 'f', 2), (std::vector<int32_t>{(int32_t)fam2, (int32_t)fam}));
+    EXPECT_EQ(RelationOf(fam, kRelChildren, 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid1, (int32_t)kid2}));
+    EXPECT_EQ(RelationOf(father, kRelMarriages, 2), (std::vector<int32_t>{(int32_t)fam2, (int32_t)fam}));
 
     // Notes with tagged sections.
     ASSERT_GT(K5_SetNoteText(father, L"A sailor.", 0, 0, kKindIndividual), 0);
@@ -223,11 +223,11 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     // keeps the first one.
     ASSERT_EQ(K5_DeleteRecord(fam2, kKindMarriage), 1);
     EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, fam2), 1);
-    EXPECT_EQ(Relation(father, 'f', 2), std::vector<int32_t>{(int32_t)fam});
+    EXPECT_EQ(RelationOf(father, kRelMarriages, 2), std::vector<int32_t>{(int32_t)fam});
     EXPECT_EQ(K5_HasParents(kid4), 0);
     // Delete a child: out of the family, its citation gone, its names freed.
     ASSERT_EQ(K5_DeleteRecord(kid1, kKindIndividual), 1);
-    EXPECT_EQ(Relation(fam, 'l', 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid2}));
+    EXPECT_EQ(RelationOf(fam, kRelChildren, 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid2}));
     CitationRecord gone;
     EXPECT_EQ(K5_GetRecord(citations[kid1], kKindCitation, &gone), 0);
     EXPECT_EQ(K5_GetRIN(kid1, kRinIndividual, kNavExact), 0);

@@ -50,9 +50,9 @@ TEST(Relations, MarriageChildrenAndOrder)
     EXPECT_EQ(K5_SetRelation(father, c2, kRelChildren, m), m);
     EXPECT_EQ(K5_SetRelation(mother, c3, kRelChildren, m), m);
     EXPECT_EQ(f.Children(m), (std::vector<int32_t>{c1, c2, c3}));
-    int32_t links = f.file.GetHighestRecordNumber(kKindFamilyLink);
+    int32_t links = f.file.GetHighestRecordNumber(CodeOf(kKindFamilyLink));
     EXPECT_EQ(K5_SetRelation(c2, 0, kRelFather, m), m) << "already in the family";
-    EXPECT_EQ(f.file.GetHighestRecordNumber(kKindFamilyLink), links) << "no new link";
+    EXPECT_EQ(f.file.GetHighestRecordNumber(CodeOf(kKindFamilyLink)), links) << "no new link";
     EXPECT_EQ(K5_GetRelationCount(m, kRelChildren, 0), 3);
     EXPECT_EQ(K5_GetRelationCount(father, kRelChildren, 1), 3);
 
@@ -125,9 +125,9 @@ TEST(Relations, ParentlessChildJoinsAFamily)
     K5_SetRelation(older, 0, kRelFather, m);
     int32_t own = f.file.LinkChild(orphan, -1, 1);
     ASSERT_GT(own, 0) << "linked without a family";
-    int32_t links = f.file.GetHighestRecordNumber(kKindFamilyLink);
+    int32_t links = f.file.GetHighestRecordNumber(CodeOf(kKindFamilyLink));
     EXPECT_EQ(K5_SetRelation(orphan, 0, kRelParents, m), own) << "the family takes over the link";
-    EXPECT_EQ(f.file.GetHighestRecordNumber(kKindFamilyLink), links);
+    EXPECT_EQ(f.file.GetHighestRecordNumber(CodeOf(kKindFamilyLink)), links);
     EXPECT_EQ(f.Children(m), (std::vector<int32_t>{older, orphan}));
     int32_t parents[3] = {};
     K5_GetRelation(orphan, kRelParents, 0, parents);

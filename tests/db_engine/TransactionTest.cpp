@@ -25,7 +25,7 @@ struct TxFamily {
     {
         engine.SetFileOpener(&files);
         EXPECT_EQ(engine.Create(path), 1);
-        EXPECT_EQ(engine.Open(path, 104, 0), 1);
+        EXPECT_EQ(engine.Open(path, kFileCurrent, 0), 1);
         previous = K5_SetEngine(&engine);
         K5_SetChangeLogEnabled(1);
         engine.GetChangeLogEnabled();
@@ -112,7 +112,7 @@ TEST(Transaction, RollbackLeavesFileLogAndMemoryAsBefore)
     f.Change();
     const std::wstring after = f.View();
     ASSERT_EQ(f.engine.Close(), 1);
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     EXPECT_EQ(f.View(), after);
 }
 
@@ -127,7 +127,7 @@ TEST(Transaction, CommitWritesPagesAndHeldLogLines)
     ASSERT_EQ(K5_CommitTransaction(), 1);
     EXPECT_GT(f.files.Get(f.log).size(), log.size()) << "held lines appended at the commit";
     ASSERT_EQ(f.engine.Close(), 1);
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     EXPECT_EQ(f.View(), changed);
 }
 
@@ -138,7 +138,7 @@ TEST(Transaction, CloseRollsBackAndReadOnlyOrFailedWriteIsRefused)
     ASSERT_EQ(K5_BeginTransaction(), 1);
     f.Change();
     ASSERT_EQ(f.engine.Close(), 1);
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     EXPECT_EQ(f.View(), before) << "a close in mid-transaction keeps nothing of it";
 
     // A commit whose writes fail reports it.
@@ -149,7 +149,7 @@ TEST(Transaction, CloseRollsBackAndReadOnlyOrFailedWriteIsRefused)
     f.files.writesLeft = -1;
     f.engine.Close();
 
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     f.engine.Close();
     f.files.Set(f.path, f.files.Get(f.path));
     CFamilyFile ro;

@@ -29,7 +29,7 @@ namespace {
 
 // The record kinds a screen may leave behind (notes are checked through
 // their chains).
-const int kCountedKinds[] = {100, 102, 139, 142};
+const RecordKind kCountedKinds[] = {kKindIndividual, kKindMarriage, kKindEvent, kKindFamilyLink};
 
 std::string Narrow(const std::wstring& text)
 {
@@ -51,7 +51,7 @@ int LiveRecords(RecordKind kind)
 std::vector<int> RecordCounts()
 {
     std::vector<int> counts;
-    for (int kind : kCountedKinds)
+    for (RecordKind kind : kCountedKinds)
         counts.push_back(LiveRecords(kind));
     return counts;
 }

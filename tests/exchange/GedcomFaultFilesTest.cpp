@@ -335,7 +335,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              std::vector<int32_t> events;
              K5_GetRinList(events, kKindEvent, cal, 'I');
              EXPECT_EQ(events.size(), 2u) << "BAPM (marked _ALT_BIRTH) and ADOP stay events";
-             const std::vector<int32_t> parents = Relation(kRelParents, cal, 3);
+             const std::vector<int32_t> parents = RelationOf(kRelParents, cal, 3);
              ASSERT_EQ(parents.size(), 4u) << "the adopting family of ADOP's FAMC";
              CFamilyLink link;
              ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);

@@ -230,8 +230,8 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(thora.GetBirth().GetDate().Value().GetExtraFlag(), 1);
 
     // Notes: the lone carriage return gets its line feed.
-    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, kKindIndividual), L"Né à Lyon.\r\nSoyeux de métier.");
-    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, kKindMarriage), L"Mariage à Saint-Nizier.");
+    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, CodeOf(kKindIndividual)), L"Né à Lyon.\r\nSoyeux de métier.");
+    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, CodeOf(kKindMarriage)), L"Mariage à Saint-Nizier.");
 
     // Citations, in chain order, with their sources and notes.
     std::vector<int32_t> cites;
@@ -329,7 +329,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(unknown.GetEventTypeNumber(), 0);
 
     // Multimedia items of the individual.
-    const int32_t firstItem = K5_GetEngine()->GetMediaLink(1, kKindIndividual);
+    const int32_t firstItem = K5_GetEngine()->GetMediaLink(1, CodeOf(kKindIndividual));
     std::wstring itemPath;
     ASSERT_EQ(K5_GetMultimediaText(firstItem, itemPath), 1);
     EXPECT_EQ(itemPath, L"C:\\Photos\\jean-baptiste.jpg");
@@ -514,7 +514,7 @@ TEST_F(OldFileConversionTest, LossesAreToldAndTheOldFileKept)
     EXPECT_FALSE(aesa.GetDeath().GetDate().HasValue());  // refused: an empty date
     EXPECT_EQ(aesa.GetBirth().GetDate().GetYear(), 1898);
     // The looping chains keep what came before the loop.
-    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(2, 0, kKindIndividual), L"Boucle sans fin ");
+    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(2, 0, CodeOf(kKindIndividual)), L"Boucle sans fin ");
     std::vector<int32_t> cites;
     K5_GetRinList(cites, kKindCitation, 1, 'I');
     EXPECT_EQ(cites.size(), 2u);

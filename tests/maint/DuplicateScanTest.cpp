@@ -232,7 +232,7 @@ TEST(DuplicateScan, WorkFileIsNeverAFileTheScanDidNotMake)
             f.Engine().Close();
             ASSERT_TRUE(MoveFileW(f.path.c_str(), f.dir.File(name).c_str()));
             f.path = f.dir.File(name);
-            ASSERT_EQ(f.Engine().Open(f.path, 104, 0), 1);
+            ASSERT_EQ(f.Engine().Open(f.path, kFileCurrent, 0), 1);
             beside = f.path;
         } else {
             testpaths::WriteFileBytes(beside, "not ours");

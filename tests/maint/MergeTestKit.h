@@ -39,7 +39,7 @@ public:
         path = inMemory ? L"family.kyv" : dir.File(L"family.kyv");
         if (inMemory) m_engine.SetFileOpener(&files);
         EXPECT_EQ(m_engine.Create(path), 1);
-        EXPECT_EQ(m_engine.Open(path, 104, 0), 1);
+        EXPECT_EQ(m_engine.Open(path, kFileCurrent, 0), 1);
         m_previous = K5_SetEngine(&m_engine);
     }
     ~Family()

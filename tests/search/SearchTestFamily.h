@@ -42,7 +42,7 @@ public:
             path = L"family.kyv";
             m_memory.SetFileOpener(&files);
             EXPECT_EQ(m_memory.Create(path), 1);
-            EXPECT_EQ(m_memory.Open(path, 104, 0), 1);
+            EXPECT_EQ(m_memory.Open(path, kFileCurrent, 0), 1);
             K5_SetEngine(&m_memory);
         } else {
             path = dir.File(L"family.kyv");
