@@ -70,8 +70,13 @@ BOOL CFoundFilesDlg::OnInitDialog()
     m_list.SubclassDlgItem(IDC_FOUND_LIST, this);
     static const int kTabs[3] = {152, 237, 280};
     m_list.SetTabStops(3, kTabs);
-    // The path fits the first column: (152 - 12) dialog units.
-    const int width = LOWORD(::GetDialogBaseUnits()) * (152 - 12) / 4;
+    // The path fits the first column: (152 - 12) dialog units of this
+    // dialog, the units its tab stops are set in (the system's base unit
+    // is wider than the dialog font's, and a path fitted to it ran over the
+    // date column).
+    RECT column = {0, 0, 152 - 12, 0};
+    MapDialogRect(&column);
+    const int width = column.right;
     scoped::WindowDc dc(m_list.m_hWnd);
     scoped::Select font(dc.Get(), ColumnControlFont(m_list.m_hWnd));
     for (size_t i = 0; i < m_files.size(); ++i) {

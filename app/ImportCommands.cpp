@@ -10,6 +10,7 @@
 #include "exchange/GedcomImportDialogs.h"
 #include "exchange/GedcomImportLog.h"
 #include "lang/KyvRes.h"
+#include "views/FamilyFileSettings.h"
 #include "views/JXDoc.h"
 #include "ui/AppServices.h"
 
@@ -37,6 +38,10 @@ CView* ViewOfType(CJXApp& app, int type)
 // starts the family or pedigree view afresh on the people read.
 void ReloadViews(CJXApp& app, bool wasEmpty, bool ran)
 {
+    // The import gives a family file without a submitter the file's first
+    // one: the settings the Preferences edit and write back read it anew.
+    if (ran && app.m_pFileSettings)
+        app.m_pFileSettings->LoadSubmitter();
     // The records read may include sources: the source list reads them anew.
     if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(app.m_pMainWnd); ran && frame && frame->m_hWnd)
         if (CJXDoc* doc = dynamic_cast<CJXDoc*>(frame->GetActiveDocument()))

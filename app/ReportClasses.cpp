@@ -4,9 +4,11 @@
 // RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
 #include "app/ReportClasses.h"
 
+#include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportDispatch.h"
 
 void InstallReportClasses()
 {
-    // No report class is built yet: every kind answers "not built yet".
+    RegisterReportFactory(kReportPedigreeChart,
+                          [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
 }

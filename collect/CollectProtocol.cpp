@@ -2,13 +2,16 @@
 // See CollectProtocol.h. Keeps its invariants (1)-(5).
 #include "collect/CollectProtocol.h"
 
+#include "afx/ByteOrder.h"
 #include "base/CoreServices.h"
+#include "base/DiskSort.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowPaths.h"
+#include "text/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,14 @@ void ClearPageEntries(int collector)
                                return !e || e->collector == collector;
                            }),
             v.end());
+}
+
+int CountPageEntries(int collector)
+{
+    return (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+                              [collector](const std::unique_ptr<CollectPageEntry>& e) {
+                                  return e && e->collector == collector;
+                              });
 }
 
 // ---- Temp files ---------------------------------------------------------------------
@@ -216,6 +227,84 @@ void ReportTempWriteError(const CollectStart& start, DWORD error)
 void ResetTempWriteError()
 {
     g_writeErrorTold = false;
+}
+
+// ---- Name indexes ----------------------------------------------------------------------
+
+std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
+                              int surnameUnits, int givenUnits)
+{
+    std::wstring key;
+    auto part = [&key](const wchar_t* text, size_t width) {
+        std::wstring s(text ? text : L"");
+        s = s.substr(0, std::min(s.size(), width));
+        for (wchar_t& c : s)
+            c = UniCharUpper(c);
+        s.resize(width, L' ');
+        key += s;
+    };
+    part(surname, (size_t)surnameUnits);
+    part(firstGiven, (size_t)givenUnits);
+    part(secondGiven, 2);
+    const size_t units = key.size();
+    std::wstring collapsed;
+    for (size_t i = 0; i < units; ++i) {
+        const wchar_t c = UniIsBlank(key[i]) ? L' ' : key[i];
+        if (c == L' ' && !collapsed.empty() && collapsed.back() == L' ')
+            continue;
+        collapsed += c;
+    }
+    collapsed.resize(units, L' ');
+    return collapsed;
+}
+
+bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout)
+{
+    const size_t rowSize = (size_t)layout.rowSize, tail = rowSize - (size_t)layout.tailOffset;
+    std::vector<uint8_t> all((size_t)std::max(rows, 0) * rowSize);
+    if (rows > 0 && !file.ReadAt(0, all.data(), (DWORD)all.size())) {
+        ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        return false;
+    }
+    std::vector<uint8_t> tails;
+    tails.reserve((size_t)std::max(rows, 0) * tail);
+    auto unsorted = [&] {
+        tails.clear();
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t* row = all.data() + (size_t)r * rowSize;
+            tails.insert(tails.end(), row + layout.tailOffset, row + rowSize);
+        }
+    };
+    const int capacity = rows > 0 ? DiskSortInit(layout.rowSize, kDiskSortSlotHinted, layout.compare) : 0;
+    if (capacity < 0) {
+        ShowMessageBoxIds(GetActiveWindow(), layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        unsorted();
+    } else if (rows > 0) {
+        bool ok = true;
+        std::vector<wchar_t> key((size_t)layout.keyUnits + 1, 0);
+        for (int32_t r = 0; r < rows && ok; ++r) {
+            const uint8_t* row = all.data() + (size_t)r * rowSize;
+            for (int i = 0; i < layout.keyUnits; ++i)
+                key[(size_t)i] = (wchar_t)GetU16LE(row + 2 * i);
+            ok = DiskSortAdd(row, DiskSortEstimateSlot(capacity, 0, key.data())) == 1;
+        }
+        if (ok) {
+            DiskSortFinish();
+            for (int32_t r = 0; r < rows && ok; ++r) {
+                const uint8_t* row = static_cast<const uint8_t*>(DiskSortNext());
+                if (!row)
+                    ok = false;
+                else
+                    tails.insert(tails.end(), row + layout.tailOffset, row + rowSize);
+            }
+        }
+        DiskSortCleanup();
+        if (!ok) {
+            ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+            unsorted();
+        }
+    }
+    return tails.empty() || file.WriteAt(0, tails.data(), (DWORD)tails.size());
 }
 
 // ---- The progress dialog --------------------------------------------------------------

@@ -51,6 +51,8 @@ enum CollectorKind {
     kCollectorPedigree = 1,
     kCollectorFamilyGroup = 2,
     kCollectorChart = 3,      // ancestry and descendancy charts
+    kCollectorSummary = 4,    // individual summary
+    kCollectorBook = 5,       // the Ahnentafel book and its web numbering
 };
 
 // One printed page of a collection; each collector derives its own entry.
@@ -70,6 +72,8 @@ extern int32_t g_ReportLineCounter;   // rows on the current page / index rows w
 
 // Deletes the page entries of one collector (invariant (1)).
 void ClearPageEntries(int collector);
+// The number of page entries one collector holds.
+int CountPageEntries(int collector);
 
 // ---- Per-record temp files -----------------------------------------------------------
 
@@ -138,6 +142,32 @@ uint64_t PerRecordFileSize(int32_t highest, int recordSize);
 // the report name and role); later calls of the same collection are silent.
 void ReportTempWriteError(const CollectStart& start, DWORD error);
 void ResetTempWriteError();
+
+// ---- Name indexes ----------------------------------------------------------------------
+
+// The sort key of a name: the surname upper-cased in the first surnameUnits
+// units, the first given name in the next givenUnits, the first two units
+// of the second given name; every run of blanks made one blank and the key
+// padded with blanks to surnameUnits + givenUnits + 2 units.
+std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
+                              int surnameUnits, int givenUnits);
+
+// How an index file of fixed rows with a leading key is sorted.
+struct IndexSortLayout {
+    int rowSize;              // bytes of a row as written
+    int keyUnits;             // UTF-16 units of the key at the row's start (slot hint)
+    int tailOffset;           // the rows are rewritten as their bytes from here to the row's end
+    int (*compare)(const void* a, const void* b);
+    UINT startFailedId;       // message: the sort cannot start
+    UINT sortFailedId;        // message: a row could not be sorted or read
+    UINT captionId;
+};
+// Sorts the first `rows` rows of the file and rewrites it from offset 0 as
+// the rows' tails in sorted order. When the sort cannot start or fails, the
+// user is told once and the tails are written in the order written, so the
+// file always holds tails afterwards. False when the rows cannot be read or
+// the tails cannot be written (nothing readable is left).
+bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout);
 
 // ---- The progress dialog -------------------------------------------------------------
 

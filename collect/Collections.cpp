@@ -2,20 +2,33 @@
 // See Collections.h.
 #include "collect/Collections.h"
 
+#include "collect/AhnentafelCollect.h"
 #include "collect/ChartCollect.h"
+#include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
+#include "collect/ScrapbookCollect.h"
+#include "collect/SummaryCollect.h"
 
 #include <cstdlib>
 
 void FreeAllCollections()
 {
-    // Registered at the first collection, after the module's state exists,
-    // so it runs before that state is destroyed: a collection still held
-    // when the program ends takes its temp files with it.
-    static const bool s_atExit = (std::atexit([] { FreeAllCollections(); }), true);
+    // Registered at the first collection, after the temp files exist, so it
+    // runs before they are destroyed: a collection still held when the
+    // program ends takes its temp files with it. Only the files: other
+    // modules' state made after this registration (the report picture
+    // mode's) is already gone when it runs.
+    static const bool s_atExit = (std::atexit([] {
+                                      g_ReportTempFile.Close();
+                                      g_ReportIndexFile.Close();
+                                  }),
+                                  true);
     (void)s_atExit;
     FreePedigreeCollection();
     FreeChartCollection();
     FreeFamilyGroupCollection();
+    FreeIndividualSummaryCollection();
+    FreeScrapbookCollection();
+    FreeBookCollection();
 }

@@ -410,18 +410,11 @@ void MeasureSources(ReportStyleFonts& set)
     set.currentStyle = 0;
     const std::vector<int32_t> notes = *g_fgr.footnotes;
     for (size_t k = 0; k < notes.size() && Running(); ++k) {
-        CitationRecord c;
-        if (K5_GetRecord(notes[k], kKindCitation, RecordRef(&c)) != 1)
+        // The whole text, as it is printed.
+        const std::wstring text =
+            FootnoteText(notes[k], (*g_fgr.flags)[k] != 0, s.titleOnly != 0, s.actText != 0, s.comments != 0);
+        if (text.empty())
             continue;
-        CitationReportForm form;
-        form.italics = true;
-        form.brief = s.titleOnly != 0;
-        form.withTexts = s.actText != 0;
-        form.withComments = s.comments != 0;
-        form.compact = (*g_fgr.flags)[k] != 0;
-        std::wstring text = FormatForReport(c, form).GetString();
-        if (text.size() > 256)
-            text.resize(256);
         const wchar_t* p = text.c_str();
         int lines = 0;
         while (*p) {
@@ -755,7 +748,7 @@ int CollectFamilyGroupReport(const FamilyGroupOptions& options)
     const bool complete = RunCollectDialog(worker, IDS_FAMILY_GROUP_PROGRESS, 0, g_fgr.o.mode != 0);
     g_ReportTempFile.Close();   // the visited flags are not needed by the renderer
     g_fgr.entries.clear();
-    const int pages = (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsFgrEntry);
+    const int pages = CountPageEntries(kCollectorFamilyGroup);
     if (!complete || pages == 0) {
         FreeFamilyGroupCollection();
         return 0;

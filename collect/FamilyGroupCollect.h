@@ -34,7 +34,7 @@
 
 // One printed page of a family group record (also of the books).
 struct ReportPageEntry : CollectPageEntry {
-    ReportPageEntry() : CollectPageEntry(kCollectorFamilyGroup) {}
+    explicit ReportPageEntry(int kind = kCollectorFamilyGroup) : CollectPageEntry(kind) {}
     int32_t record = 0;           // MRIN (0: a single person's record or a blank form)
     int32_t page = 0;             // 1-based over the report
     int32_t pageInRecord = 0;     // 1-based within the family's record
@@ -46,6 +46,7 @@ struct ReportPageEntry : CollectPageEntry {
     int32_t linesDone = 0;        // lines already printed, or part 2: offset in the note text
     std::shared_ptr<std::vector<int32_t>> footnotes;   // citation numbers, shared by the family (3)
     std::shared_ptr<std::vector<uint8_t>> repeatFlags; // one per footnote
+    std::shared_ptr<std::vector<int32_t>> chapterMarks; // books: citation count at each chapter's end
 };
 
 // The report options the collector reads (the report's settings).

@@ -5,6 +5,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "edit/SourceTexts.h"
 
 #include <algorithm>
 
@@ -49,4 +50,18 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
         sources.push_back(source);
     repeatFlags.push_back(repeat ? 1 : 0);
     return (int)footnotes.size() - scope;
+}
+
+std::wstring FootnoteText(int32_t citation, bool repeat, bool titleOnly, bool actualText, bool comments)
+{
+    CitationRecord c;
+    if (K5_GetRecord(citation, kKindCitation, RecordRef(&c)) != 1)
+        return std::wstring();
+    CitationReportForm form;
+    form.italics = true;
+    form.brief = titleOnly;
+    form.withTexts = actualText;
+    form.withComments = comments;
+    form.compact = repeat;
+    return FormatForReport(c, form).GetString();
 }

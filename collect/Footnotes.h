@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reports/framework/Report.h"
@@ -40,5 +41,11 @@ inline void AppendCitationNumber(int number, std::vector<int>& numbers)
 {
     InsertSortedUnique(number, numbers);
 }
+
+// The text of a footnote as the reports print it, whole (measured as it is
+// printed): italic titles, the source's title alone when titleOnly, the
+// citation's actual text and comments when asked, shortened when the
+// source was cited before (repeat). Empty when the citation cannot be read.
+std::wstring FootnoteText(int32_t citation, bool repeat, bool titleOnly, bool actualText, bool comments);
 
 #endif

@@ -36,6 +36,7 @@ struct PedigreeState {
     bool indexWanted = false;
     bool sorted = false;
     bool indexFailed = false;     // a row could not be written: told once (3)
+    bool formulaOverflow = false; // a formula number passed the 32-bit chart numbers (5)
     std::deque<PendingChart> queue;
 };
 
@@ -91,8 +92,12 @@ int32_t ContinuationNumber(int32_t chart, int32_t position)
 {
     if (g_ped.options.numbering != 0)
         return g_ped.nextChart;
-    const int64_t span = (int64_t)1 << std::min(30, g_ped.options.generationsPerChart - 1);
-    return (int32_t)(span * (chart - 2) + position + 2);
+    const int64_t number = PedigreeFormulaChartNumber(g_ped.options.generationsPerChart, chart, position);
+    if (number < 1 || number > INT32_MAX) {
+        g_ped.formulaOverflow = true;   // keeps (5): collected again in sequence
+        return g_ped.nextChart;
+    }
+    return (int32_t)number;
 }
 
 // Places a person and, within the chart, its ancestors; a person in the
@@ -177,61 +182,12 @@ bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
     return e && e->collector == kCollectorPedigree;
 }
 
-// Rewrites the index file as 12-byte rows in the order of `rows`.
-bool WriteTails(const std::vector<uint8_t>& tails)
-{
-    return tails.empty() || g_ReportIndexFile.WriteAt(0, tails.data(), (DWORD)tails.size());
-}
-
 void SortIndex()
 {
     g_ped.sorted = true;   // keeps (4): one rewrite, whatever happens
-    const int32_t rows = g_ReportLineCounter;
-    std::vector<uint8_t> all((size_t)rows * kRowSize);
-    if (rows > 0 && !g_ReportIndexFile.ReadAt(0, all.data(), (DWORD)all.size())) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
-        g_ReportLineCounter = 0;
-        return;
-    }
-    std::vector<uint8_t> tails;
-    tails.reserve((size_t)rows * 12);
-    auto unsorted = [&] {
-        tails.clear();
-        for (int32_t r = 0; r < rows; ++r)
-            tails.insert(tails.end(), all.begin() + (ptrdiff_t)r * kRowSize + 112,
-                         all.begin() + (ptrdiff_t)r * kRowSize + kRowSize);
-    };
-    const int capacity = DiskSortInit(kRowSize, kDiskSortSlotHinted, ComparePedigreeIndexKeys);
-    if (capacity < 0) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_START, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
-        unsorted();
-    } else {
-        bool ok = true;
-        wchar_t key[kKeyUnits + 1];
-        for (int32_t r = 0; r < rows && ok; ++r) {
-            const uint8_t* row = all.data() + (size_t)r * kRowSize;
-            for (int i = 0; i < kKeyUnits; ++i)
-                key[i] = (wchar_t)GetU16LE(row + 2 * i);
-            key[kKeyUnits] = 0;
-            ok = DiskSortAdd(row, DiskSortEstimateSlot(capacity, 0, key)) == 1;
-        }
-        if (ok) {
-            DiskSortFinish();
-            for (int32_t r = 0; r < rows && ok; ++r) {
-                const uint8_t* row = static_cast<const uint8_t*>(DiskSortNext());
-                if (!row)
-                    ok = false;
-                else
-                    tails.insert(tails.end(), row + 112, row + kRowSize);
-            }
-        }
-        DiskSortCleanup();
-        if (!ok) {
-            ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
-            unsorted();
-        }
-    }
-    if (!WriteTails(tails))
+    static const IndexSortLayout layout{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
+                                    IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
+    if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout))
         g_ReportLineCounter = 0;   // nothing readable: the index pages print empty
 }
 
@@ -239,29 +195,7 @@ void SortIndex()
 
 std::wstring MakePedigreeIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven)
 {
-    std::wstring key;
-    auto part = [&key](const wchar_t* text, size_t width) {
-        std::wstring s(text ? text : L"");
-        s = s.substr(0, std::min(s.size(), width));
-        for (wchar_t& c : s)
-            c = UniCharUpper(c);
-        s.resize(width, L' ');
-        key += s;
-    };
-    part(surname, 30);
-    part(firstGiven, 24);
-    part(secondGiven, 2);
-    // Runs of blanks in the first 55 units become one blank.
-    std::wstring collapsed;
-    for (size_t i = 0; i < 55; ++i) {
-        const wchar_t c = UniIsBlank(key[i]) ? L' ' : key[i];
-        if (c == L' ' && !collapsed.empty() && collapsed.back() == L' ')
-            continue;
-        collapsed += c;
-    }
-    collapsed += key[55];
-    collapsed.resize(kKeyUnits, L' ');
-    return collapsed;
+    return MakeNameIndexKey(surname, firstGiven, secondGiven, 30, 24);
 }
 
 int ComparePedigreeIndexKeys(const void* a, const void* b)
@@ -304,6 +238,12 @@ int ComparePedigreeIndexKeys(const void* a, const void* b)
         if (c != 0)
             return c;
     }
+}
+
+int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64_t position)
+{
+    const int64_t span = (int64_t)1 << std::max(0, std::min(30, generationsPerChart - 1));
+    return span * (chart - 2) + position + 2;
 }
 
 int CollectPedigreeChart(const PedigreeOptions& options)
@@ -389,6 +329,15 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     }
     g_ReportRunning = 0;
     g_ped.queue.clear();
+    if (g_ped.formulaOverflow) {
+        // keeps (5): the whole collection again with sequential numbers,
+        // which the user is told once.
+        FreePedigreeCollection();
+        ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_FORMULA_OVERFLOW, IDS_PEDIGREE_CHART, MB_ICONINFORMATION);
+        PedigreeOptions sequential = options;
+        sequential.numbering = 1;
+        return CollectPedigreeChart(sequential);
+    }
     const int pages = (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
     if (pages == 0)
         FreePedigreeCollection();

@@ -31,7 +31,10 @@
 //  (3) index rows are counted only when written whole; a failed write is
 //      told once and the index is printed as far as it was written;
 //  (4) the index is rewritten as 12-byte rows exactly once, sorted or (when
-//      the sort fails, told once) in the order written.
+//      the sort fails, told once) in the order written;
+//  (5) chart numbers fit 32 bits: when a number by formula would not, the
+//      user is told once and the whole collection is made again with
+//      sequential numbers, so every chart record and placement agrees.
 // Calls: the collection protocol, the K5_ functions, the disk sort, the
 // collation, the program's message box.
 #ifndef KYV_COLLECT_PEDIGREECOLLECT_H
@@ -84,6 +87,11 @@ struct PedigreeOptions {
     int indexRowsPerPage = 40;
     int numbering = 0;            // 0 continuation numbers by formula, else sequential
 };
+
+// The continuation chart number by formula of the person at a position of
+// the last generation of a chart: 2^(generations per chart - 1) x
+// (chart - 2) + position + 2, in 64 bits.
+int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64_t position);
 
 // The page count; 1 for mode 0 (a blank chart, nothing collected); 0 when
 // nothing was collected (message shown, or cancelled).

@@ -307,7 +307,10 @@ int CGedcomDialect::WriteCitations(LONG owner, char code, int level)
         } else {
             Format(L"%d SOUR", level);
         }
-        Tag(level + 1, L"PAGE", W(cit.m_text));
+        // A page of several lines keeps them on CONT lines instead of "~".
+        const std::wstring page = W(cit.m_text);
+        if (page.find_first_of(L"\r\n") == std::wstring::npos) Tag(level + 1, L"PAGE", page);
+        else LongText(level + 1, L"PAGE", page);
         if (m_options.notes) LongText(level + 1, L"NOTE", W(cit.m_comments));
         const bool hasDate = cit.m_date.HasValue();
         if (!cit.m_actualText.IsEmpty() || hasDate) {

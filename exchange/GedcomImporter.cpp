@@ -221,8 +221,12 @@ void CGedcomImporter::Dispatch(const Node& rec)
     default: break;
     }
     // "0 @ETn@ TAG": the definition of the custom event written with TAG
-    // (earlier exports wrote standard tags such as OCCU so too).
-    if (!rec.line.xref.empty() && !rec.line.tag.empty() &&
+    // (earlier exports wrote standard tags such as OCCU so too). Other
+    // programs' records of their own ("0 @L1@ _LOC") are no definitions.
+    const std::wstring& x = rec.line.xref;
+    const bool definition = x.size() > 2 && (x[0] == L'E' || x[0] == L'e') && (x[1] == L'T' || x[1] == L't') &&
+                            x.find_first_not_of(L"0123456789", 2) == std::wstring::npos;
+    if (definition && !rec.line.tag.empty() &&
         ((rec.line.code == 0 && rec.line.tag[0] == L'_') || (IsGedcomEventTag(rec.line.code) && rec.line.code != kTagEven))) {
         ReadEventDefinition(rec, rec.line.tag, rec.line.tag);
         return;

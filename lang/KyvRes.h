@@ -33,5 +33,6 @@
 #include "lang/ids/sources.h"
 #include "lang/ids/notes.h"
 #include "lang/ids/eventtypes.h"
+#include "lang/ids/render.h"
 
 #endif

@@ -17,6 +17,8 @@ PKGS=(
   # RTF reports read back by other programs (large; no recommends); with
   # pandoc it also makes the help documents (doc/).
   libreoffice-writer unrtf fonts-noto-cjk pandoc
+  # The entry texts' web page checked and shown by other programs.
+  tidy chromium
 )
 
 missing=()

@@ -193,6 +193,9 @@ void CJXView::DrawBox(HDC dc, int box)
             slot.person->FormatDisplayName(Opt().m_nAppendVal, kNameCharLimit, width[1].x - width[0].x, CDcTextWidth(dc).Get()));
     }
     const CString name = slot.person->GetDisplayName();
-    TextOutScript(dc, r.left + 4, r.top - 1, nullptr, name, name.GetLength(), false);
+    // A name fitted on another device (the loader's, a printer's) may still
+    // be wider here: it never runs over the box's frame.
+    const RECT inside = {r.left + 1, r.top - 1, r.right - 1, r.bottom + 1};
+    TextOutScript(dc, r.left + 4, r.top - 1, &inside, name, name.GetLength(), true);
     DrawMarkers(dc, r, slot.hasNote, slot.hasMedia, fg);
 }

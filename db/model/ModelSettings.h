@@ -13,11 +13,11 @@
 #define KYV_DB_MODEL_MODELSETTINGS_H
 
 struct CModelSettings {
-    int m_nTrim = 0;                 // non-zero: two-pass shortening of name parts (later given names as initials)
+    int m_nTrim = 0;                 // non-zero: two-pass shortening of name parts (later given names as
+                                     // initials) and place levels that may show as initials or abbreviations
     int m_nFPos = 0;                 // 0..5: which place level is kept first
     int m_nAppendVal = 0;            // 0..3: number appended to names by the views
     int m_nCapSurname = 0;           // non-zero: surnames of fitted names in capitals
-    int m_bPlaceAbbreviation = 0;    // non-zero: place levels may be shortened (never stored)
     int m_nRecordNumberDisplay = 0;  // 1: event lines end with " -- <number>" (never stored)
 };
 

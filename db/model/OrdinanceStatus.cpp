@@ -465,3 +465,9 @@ wchar_t GetDisplayEventDate(LONG individual, CString& text, CString* place, int 
         *place = chosen->GetPlace().GetText();
     return letter;
 }
+
+int IsOrdinanceEmpty(const COrdinance& ordinance)
+{
+    const CTemple* temple = ordinance.GetTemple();
+    return !ordinance.GetDate().HasValue() && (!temple || temple->GetCode().IsEmpty()) ? 1 : 0;
+}

@@ -57,6 +57,7 @@
 
 class CIndividual;
 class CMarriage;
+class COrdinance;
 
 // Ordinance kinds.
 enum OrdinanceKind {
@@ -73,6 +74,10 @@ enum OrdinanceClass {
     kOrdinanceDoneOrNotNeeded = 1,
     kOrdinanceCannotSubmit = 2,
 };
+
+// 1 when the ordinance has neither a date value (a status word counts as
+// one) nor a temple code, else 0. Exports and the entry texts skip it.
+int IsOrdinanceEmpty(const COrdinance& ordinance);
 
 // 1 when the individual is to be treated as deceased, 0 when presumed living.
 int IsPresumedDeceased(const CIndividual& individual);

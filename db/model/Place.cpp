@@ -248,7 +248,11 @@ CString FormatPlaceFitted(const CPlace& place, int charLimit, const wchar_t* sep
     b.pixels += main.width;
     const std::vector<int> order = OtherPartOrder(mode, n);
 
-    if (ModelSettings().m_bPlaceAbbreviation) {
+    // The preferences' one shortening switch (Trim, on by default) also lets
+    // the levels other than the main one show as initials or abbreviations,
+    // so a narrow column keeps every level readable instead of cutting one
+    // level to a few letters and dropping the next.
+    if (ModelSettings().m_nTrim) {
         bool fitted = true;
         for (int i : order) {
             CTextPart& p = parts[size_t(i)];

@@ -185,11 +185,20 @@ void CReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     CPrintObject::OnBeginPrinting(pDC, pInfo);
 }
 
+void CReport::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pDC && pDC->m_hDC)
+        ::SetMapMode(pDC->m_hDC, MM_HIENGLISH);
+}
+
 void CReport::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC)
         return;
-    ::SetMapMode(pDC->m_hDC, MM_HIENGLISH);
+    // A preview's page context carries the printer's scale of this mapping
+    // (set in OnPrepareDC); any other context gets the mapping itself.
+    if (::GetMapMode(pDC->m_hDC) != MM_ANISOTROPIC)
+        ::SetMapMode(pDC->m_hDC, MM_HIENGLISH);
     ::SetBkMode(pDC->m_hDC, TRANSPARENT);
     RenderPage(pDC, pInfo);
 }

@@ -82,6 +82,9 @@ public:
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The report's mapping (0.001 inch) is set here, before the page: the
+    // print preview then maps it as the printer does.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
@@ -162,6 +165,10 @@ public:
     {
         return OutputFittedText(pDC, x, y, rect, CountedText(text, length));
     }
+    // The text word-wrapped to the rectangle's width (its left and right),
+    // each line through OutputText from (x, y) down by the font's height;
+    // the number of lines drawn.
+    int OutputWrappedTextStr(CDC* pDC, int x, int y, const RECT& rect, const CString& text);
     // Outputs the run of a tagged text that starts at index, see Report.cpp;
     // the index after the run's closing or opening tag, 0 at the end.
     int OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index);

@@ -19,6 +19,7 @@
 #include "ui/SelectionDialogs.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -131,6 +132,9 @@ int CPhotoOptionsDialog::ReadSize(int id)
 {
     wchar_t text[32] = {};
     ::GetDlgItemTextW(m_hWnd, id, text, 32);
+    // A length needs a digit: the measure parsing reads anything else as 0.
+    if (!wcspbrk(text, L"0123456789"))
+        return -1;
     const double inches = ParseMeasure(text, kUserUnit, kInches);
     if (inches < 0)
         return -1;

@@ -11,6 +11,7 @@
 #include "media/MediaItems.h"
 #include "reports/rtf/RTFImage.h"
 #include "reports/rtf/RTFShapes.h"
+#include "reports/framework/StyleWrap.h"
 #include "text/ScriptText.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -313,6 +314,40 @@ int CReport::OutputFittedText(CDC* pDC, int x, int y, const RECT& rect, const CS
         return DrawClippedText(pDC, x, y, rect, raw);
     OutputText(pDC, x, y, FitTextToWidth(pDC, rect, raw));
     return 1;
+}
+
+int CReport::OutputWrappedTextStr(CDC* pDC, int x, int y, const RECT& rect, const CString& text)
+{
+    if (!pDC || !pDC->m_hDC || text.IsEmpty())
+        return 0;
+    const HDC attrib = AttribDC(pDC);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(attrib, &tm);
+    const int step = std::abs(tm.tmHeight);
+    const int width = std::max(1, (int)(rect.right - rect.left));
+    // A single line that fits is drawn as it is.
+    if (text.Find(L'\n') < 0 && GetStringExtent(pDC, text).cx <= width) {
+        OutputText(pDC, x, y, text);
+        return 1;
+    }
+    int lines = 0;
+    const wchar_t* p = text.GetString();
+    while (p && *p) {
+        const wchar_t* next = WrapStyledText(p, attrib, width, std::max(1, width / 80), nullptr);
+        if (!next || next <= p)
+            break;
+        int n = (int)(next - p);
+        while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n' || p[n - 1] == L' '))
+            --n;
+        OutputText(pDC, x, y - lines * step, CountedText(p, n));
+        ++lines;
+        p = next;
+        if (*p == L'\r')
+            ++p;
+        if (*p == L'\n')
+            ++p;
+    }
+    return lines;
 }
 
 // ---- Lines and areas ------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // application: a GEDCOM file named while no family file is open makes a new
 // family file first (string 3998, the New command), imports into it with
 // the options dialog, and shows the first person read; a second import
-// leaves the change log on and without entries.
+// leaves the change log on and without entries; the file's submitter is
+// the one the Preferences then show.
 #include <gtest/gtest.h>
 
 #include "afx/MDIWnd.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/TextViewerDlg.h"
+#include "views/FamilyFileSettings.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ const char kTwoGenerations[] =
     "0 @I2@ INDI\n1 NAME 花子 /山田/\n1 SEX F\n1 FAMS @F1@\n"
     "0 @I3@ INDI\n1 NAME Анна /Пападопулу/\n1 SEX F\n1 FAMC @F1@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+    "0 @U1@ SUBM\n1 NAME Ελένη Σταύρου\n"
     "0 TRLR\n";
 
 std::wstring g_newFile;
@@ -71,6 +74,10 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
     CMDIChildWnd* child = s.Frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);
     EXPECT_GT(child->GetActiveView()->SendMessage(0x806E, 0, 0), 0) << "the view shows a person read";
+    // The new file had no submitter: the file's own is now the one the
+    // Preferences show and write back.
+    ASSERT_NE(s.app.m_pFileSettings, nullptr);
+    EXPECT_EQ(s.app.m_pFileSettings->m_submitter[0], L"Ελένη Σταύρου");
 
     // Into the file that now has people, with the change log on: it stays
     // on and gets no entries for the records read.

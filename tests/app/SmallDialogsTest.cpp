@@ -21,6 +21,7 @@
 #include "db/engine/K5.h"
 #include "lang/ids/apptools.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/dates/DateTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/exchange/DialogWaits.h"
 #include "tests/support/ScratchProfile.h"
@@ -241,6 +242,9 @@ struct CountingHost : IFamilyFileSearchHost {
 
 TEST_F(DiskSearch, LoopsEndAndOnlyTheFamilyFileIsFound)
 {
+    // The date library, as the program's start-up starts it: a found file's
+    // time is its date and time of day.
+    DateLibraryScope dates;
     wchar_t before[MAX_PATH] = {}, after[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, before);
     CFamilyFileSearch search;
@@ -254,7 +258,8 @@ TEST_F(DiskSearch, LoopsEndAndOnlyTheFamilyFileIsFound)
     EXPECT_EQ(f.path, m_real);
     EXPECT_EQ(f.kind, 104);
     EXPECT_GT(f.individuals, 5);
-    EXPECT_FALSE(f.time.empty());
+    EXPECT_NE(f.time[0], L' ') << "the date before the time of day";
+    EXPECT_NE(f.time.find(L' '), std::wstring::npos) << "the date before the time of day";
     EXPECT_GE(search.m_examined, 3u) << "the family file, the text file named .kyv, notes.txt";
     EXPECT_LT(host.folders, 20) << "every folder entered once";
     // Cancelled after the first folder: stops at once.
@@ -267,6 +272,9 @@ TEST_F(DiskSearch, LoopsEndAndOnlyTheFamilyFileIsFound)
 
 TEST_F(DiskSearch, DialogsListTheFileFoundAndSayWhenThereIsNone)
 {
+    // The date library, as the program's start-up starts it: a found file's
+    // time is its date and time of day.
+    DateLibraryScope dates;
     // The search dialog ends by itself; the list shows the file and OK
     // hands its path back.
     std::wstring chosen;

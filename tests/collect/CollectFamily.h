@@ -61,6 +61,27 @@ public:
     int pagesWhenPressed = 0;   // page entries held at the press
 };
 
+// A printer-like context: 0.001 inch units, the body font selected.
+class MeasureDC {
+public:
+    MeasureDC()
+    {
+        dc = CreateCompatibleDC(nullptr);
+        SetMapMode(dc, MM_HIENGLISH);
+        font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+        previous = SelectObject(dc, font);
+    }
+    ~MeasureDC()
+    {
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HFONT font;
+    HGDIOBJ previous;
+};
+
 // The system temp folder with its backslash.
 std::wstring TempFolder();
 

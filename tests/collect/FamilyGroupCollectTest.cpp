@@ -19,6 +19,7 @@
 #include "tests/collect/CollectFamily.h"
 
 using collecttest::CollectFamily;
+using collecttest::MeasureDC;
 
 namespace {
 
@@ -70,27 +71,6 @@ TEST(FamilyGroupRecord, NumberListsParseAsTyped)
     ASSERT_FALSE(f.boxes.Boxes().empty());
     EXPECT_NE(std::wstring::npos, f.boxes.Boxes().back().text.find(L"family numbers"));
 }
-
-// A printer-like context: 0.001 inch units, the body font selected.
-class MeasureDC {
-public:
-    MeasureDC()
-    {
-        dc = CreateCompatibleDC(nullptr);
-        SetMapMode(dc, MM_HIENGLISH);
-        font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
-        previous = SelectObject(dc, font);
-    }
-    ~MeasureDC()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(font);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HFONT font;
-    HGDIOBJ previous;
-};
 
 FamilyGroupOptions Options(HDC dc, int32_t mrin, int usable, int layout)
 {

@@ -16,15 +16,15 @@ namespace {
 // Sets the place display settings for one test and puts them back.
 struct PlaceSettings {
     PlaceSettings(int mode, int abbreviate)
-        : m_mode(ModelSettings().m_nFPos), m_abbreviate(ModelSettings().m_bPlaceAbbreviation)
+        : m_mode(ModelSettings().m_nFPos), m_abbreviate(ModelSettings().m_nTrim)
     {
         ModelSettings().m_nFPos = mode;
-        ModelSettings().m_bPlaceAbbreviation = abbreviate;
+        ModelSettings().m_nTrim = abbreviate;
     }
     ~PlaceSettings()
     {
         ModelSettings().m_nFPos = m_mode;
-        ModelSettings().m_bPlaceAbbreviation = m_abbreviate;
+        ModelSettings().m_nTrim = m_abbreviate;
     }
     int m_mode, m_abbreviate;
 };
@@ -82,6 +82,11 @@ TEST(Place, FittingByCharacters)
         {0, 1, L"Boston, Suffolk County, Massachusetts, USA", 30, L"Boston, Suffolk County, M, U"},
         {0, 1, boston, 81, L"Boston, Suffolk, Massachusetts, USA"},
         {0, 0, L" , ,", 81, L""},
+        // The default style keeps the last level and shortens the others
+        // before it cuts any of them.
+        {5, 1, L"Tommarp, Kristianstad Län, Sweden", 22, L"Tommarp, KL, Sweden"},
+        {5, 1, L"Tommarp, Kristianstad Län, Sweden", 14, L"T, KL, Sweden"},
+        {5, 0, L"Tommarp, Kristianstad Län, Sweden", 22, L"Tommarp, Krist, Sweden"},
     };
     for (const Case& c : cases) {
         PlaceSettings settings(c.mode, c.abbreviate);

@@ -187,11 +187,11 @@ TEST(EventTypeRules, SampleFillsPlaceholdersItself)
         const wchar_t* sentence;
         const wchar_t* sample;
     } cases[] = {
-        {L"%1 was adopted %4 in %5%3.", L"John Smith was adopted on 3 May 1901 in Lyon, France(1)."},
-        {L"%7 (%6) %2 %8 %9", L"Alex Martin (description) Mary Jones John Smith Mary Jones"},
+        {L"%1 was adopted %4 in %5%3.", L"He was adopted on 3 May 1901 in Lyon, France(1)."},
+        {L"%7 (%6) %2 %8 %9", L"Alex Martin (description) She John Smith Mary Jones"},
         // Printf and message-format directives in the user's text stay text;
         // %0 and %10 go.
-        {L"%1 %s%n%x %1!s! %0%10", L"John Smith %s%n%x John Smith!s! "},
+        {L"%1 %s%n%x %1!s! %0%10", L"He %s%n%x He!s! "},
         {L"no placeholder at all", L""},
         {L"%0 only", L""},
     };
@@ -421,7 +421,7 @@ TEST(EventTypeDefinition, IndividualTabsAndScreenshot)
     dlg.DoModal();
     EXPECT_EQ(tabs, 3);
     EXPECT_EQ(second, (std::vector<bool>{false, false, false, false, true, true, true, true, false, false, false, false}));
-    EXPECT_EQ(sample, L"Mary Jonesはon 3 May 1901にLyon, Franceで七五三を祝った(1)。");
+    EXPECT_EQ(sample, L"Sheはon 3 May 1901にLyon, Franceで七五三を祝った(1)。");
 }
 
 TEST(EventTypeDefinition, TemplateEditorDefinesANewType)

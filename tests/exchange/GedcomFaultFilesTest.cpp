@@ -372,6 +372,27 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_ORDINANCE_VALUE},
          {"1 ENDL", "2 DATE 3 APR 1960", "2 DATE 6 JUN 1956"},
          {}},
+        {L"foreign-record.ged",
+         [](ImportedFile& f) {
+             EXPECT_GT(f.Person(L"Lou /Place/"), 0);
+             EXPECT_NE(f.outcome.report.find(L"0 @L1@ _LOC"), std::wstring::npos) << "another program's record is listed";
+             for (LONG t = 1; t <= K5_GetHighestRecordNumber(kKindEventType); ++t) {
+                 CEventType type;
+                 if (K5_GetRecord(t, kKindEventType, &type, 0, kNavExact))
+                     EXPECT_NE(W(type.GetTitle()), L"_LOC") << "a record of its own is no event definition";
+             }
+         },
+         {},
+         {"1 _MAYBE"},
+         {}},
+        {L"page-lines.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(CitedTitles(f.Person(L"Pia /Page/"), 'I'),
+                       std::vector<std::wstring>{L"Census | Census Place: Bloom; Roll: \r\nM432_727; Page: 170B"});
+         },
+         {},
+         {"2 PAGE Census Place: Bloom; Roll: ", "3 CONT M432_727; Page: 170B"},
+         {}},
         {L"ancestry-loop.ged", [](ImportedFile& f) { EXPECT_GT(f.Person(L"Al /Loop/"), 0); }, {IDS_GEDIMP_OWN_ANCESTOR},
          {}, {}},
         {L"event-definitions.ged",
@@ -470,14 +491,19 @@ namespace {
 // A file of n people in couples and children, every shape of the fault
 // files mixed in by number: forms of dates, events without a date, a second
 // NAME, suffixes, GUIDs with dashes, sealings with a status, relationships
-// under CHIL, marriages listed out of number order, change dates of families.
+// under CHIL, marriages listed out of number order, change dates of families,
+// ages, adoptions by a family, _ALT_BIRTH, shared _RIN citations, pages of
+// several lines, a submitter, a repository's address and another program's
+// record.
 std::string MixedShapesFile(int n)
 {
     static const char* const kDates[] = {"794",         "3 MAR 1850",      "ABT 1716",         "1716/17",
                                          "BEF 12 JUN 1790", "FROM 22 AUG 1485", "BET 1794 AND 1796", "AFT 1900",
                                          "MAY 1812",    "EST 1600",        "(unknown)",        "32 JAN 1800"};
     const int kDateCount = (int)(sizeof kDates / sizeof kDates[0]);
-    std::string s = "0 HEAD\n1 SOUR MIXER\n2 NAME Mixer\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+    std::string s = "0 HEAD\n1 SOUR MIXER\n2 NAME Mixer\n1 SUBM @U1@\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n"
+                    "1 CHAR UTF-8\n0 @U1@ SUBM\n1 NAME Mia Mixer\n1 ADDR 2 Mill Lane\n2 CITY Leeds\n2 CTRY England\n"
+                    "0 @L1@ _LOC\n1 NAME Leeds\n";
     const int families = n / 3;
     auto id = [](char c, int k) { return "@" + std::string(1, c) + std::to_string(k) + "@"; };
     for (int p = 1; p <= n; ++p) {
@@ -487,9 +513,11 @@ std::string MixedShapesFile(int n)
         s += std::string("1 SEX ") + (p % 3 == 1 ? "M" : "F") + "\n";
         s += "1 BIRT\n2 DATE " + std::string(kDates[p % kDateCount]) + "\n2 PLAC Town " + std::to_string(p % 50) + "\n";
         if (p % 7 == 0) s += "1 DEAT Y\n";
-        if (p % 9 == 0) s += "1 BURI\n2 SOUR @S1@\n3 PAGE grave " + std::to_string(p) + "\n";
+        if (p % 9 == 0) s += "1 BURI\n2 SOUR @S1@\n3 PAGE grave " + std::to_string(p) + "\n3 _RIN " + std::to_string(p % 5) + "\n";
         if (p % 10 == 0) s += "1 RESI\n2 NOTE Lived at " + std::to_string(p) + ".\n";
-        if (p % 12 == 0) s += "1 OCCU Smith\n2 SOUR @S2@\n";
+        if (p % 12 == 0) s += "1 OCCU Smith\n2 SOUR @S2@\n3 PAGE Roll: \n4 CONT line " + std::to_string(p) + "\n";
+        if (p % 16 == 0 && p % 7 != 0) s += "1 DEAT\n2 DATE 1900\n2 AGE 60y\n";
+        if (p % 19 == 0) s += "1 BAPM\n2 DATE 1 MAY 1850\n2 _ALT_BIRTH Y\n";
         if (p % 17 == 0) s += "1 _UID 1234ABCD-0000-4000-8000-" + std::string(12 - std::to_string(p).size(), '0') + std::to_string(p) + "\n";
         // Couples: men 3k+1 with women 3k+2 (family k+1); a few men marry twice,
         // the later family listed first.
@@ -502,6 +530,7 @@ std::string MixedShapesFile(int n)
         if (p % 3 == 0 && k >= 2) {
             s += "1 FAMC " + id('F', k / 2) + "\n";
             if (p % 15 == 0) s += "2 PEDI adopted\n";
+            if (p % 27 == 0) s += "1 ADOP\n2 FAMC " + id('F', k / 2) + "\n3 ADOP BOTH\n";
             if (p % 21 == 0) s += "1 SLGC\n2 FAMC " + id('F', k / 2) + "\n2 STAT SUBMITTED\n3 DATE 1 JAN 1990\n2 TEMP SLAKE\n";
         }
         s += "1 CHAN\n2 DATE " + std::to_string(1 + p % 28) + " FEB 2003\n3 TIME 10:11:12\n";
@@ -523,7 +552,8 @@ std::string MixedShapesFile(int n)
         s += "1 CHAN\n2 DATE 1 JAN 2001\n3 TIME 09:00:00\n";
     }
     s += "0 @S1@ SOUR\n1 TITL Parish register\n0 @S2@ SOUR\n1 TITL Trade directory\n1 REPO @R1@\n";
-    s += "0 @S3@ SOUR\n1 TITL Nobody cites this\n0 @R1@ REPO\n1 NAME City archive\n0 TRLR\n";
+    s += "0 @S3@ SOUR\n1 TITL Nobody cites this\n0 @R1@ REPO\n1 NAME City archive\n1 ADDR Town Hall\n2 CITY Leeds\n"
+         "2 EMAIL a@b.example\n1 PHON 0113 1\n1 PHON 0113 2\n0 TRLR\n";
     return s;
 }
 

@@ -125,6 +125,23 @@ TEST(GedcomImport, EveryTestFileImportsWithTheCountsOfItsReadme)
     }
 }
 
+TEST(GedcomImport, EveryTestFileRoundTripsToAFixedPoint)
+{
+    // Other programs' files through our import and export: the records read
+    // come back the same, and a second export is the first one again.
+    const std::wstring readme = testpaths::SharedFile(L"testdata\\gedcom\\README.md");
+    if (readme.empty()) GTEST_SKIP() << testpaths::MissingShared(L"testdata\\gedcom\\README.md");
+    LanguageLibraryScope strings;
+    DateLibraryScope dates;
+    SetShowOrdinancesHook([] { return 1; });
+    for (const DataRow& row : ReadmeRows(readme)) {
+        testpaths::ScratchDir dir;
+        for (const std::string& p : GedcomRoundTrip(testpaths::SharedFile(L"testdata\\gedcom\\" + row.file), dir.Path()))
+            ADD_FAILURE() << Narrow(row.file) << ": " << p;
+    }
+    SetShowOrdinancesHook(nullptr);
+}
+
 TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
 {
     LanguageLibraryScope strings;

@@ -564,6 +564,37 @@ TEST_F(ReportsSheet, OptionDialogs)
         EXPECT_EQ(GetAncRptBoxCorner(), 1);
         EXPECT_EQ(GetAncRptBoxShade(), 1);
         EXPECT_EQ(GetAncRptBoxShadow(), 1);
+        // Pictures: the button follows the check box; an unreadable size
+        // keeps the dialog open, a readable one is stored.
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_PICTURES));
+        Click(page, IDC_CHT_PHOTOS);
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_PICTURES));
+        // (Had the first OK closed the dialog, the height would be 0.)
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (!::GetDlgItem(h, 1191))
+                    continue;
+                ::SetDlgItemTextW(h, 1184, L"abc");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                ::SetDlgItemTextW(h, 1184, L"2");
+                ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_PICTURES);
+        // Fonts: the wall chart's four fonts under their label.
+        std::wstring fontsCaption;
+        uitest::RunSoon([&fontsCaption, sheet] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (h == sheet)
+                    continue;
+                wchar_t caption[128] = {};
+                ::GetWindowTextW(h, caption, 128);
+                fontsCaption = caption;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+        EXPECT_EQ(fontsCaption, LoadStringText(IDS_RPT_FONTS_ANC_WALL));
         // Page setup shows the wall chart's margins; Cancel changes nothing.
         if (HasPrinter()) {
             int shown = 0;
@@ -581,6 +612,7 @@ TEST_F(ReportsSheet, OptionDialogs)
         }
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(GetAncRptPhotoY(), 2000) << "the picture height kept with the tab";
 }
 
 } // namespace

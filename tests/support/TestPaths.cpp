@@ -55,6 +55,14 @@ std::wstring ArtefactDir()
     std::wstring dir = BinDir();
     dir = dir.substr(0, dir.find_last_of(L'\\')) + L"\\artefacts";
     CreateDirectoryW(dir.c_str(), nullptr);
+    // The copies run as Windows 98 under another code page keep their
+    // pictures apart, so they never replace the pictures of the run as
+    // users start the program.
+    const std::wstring page = FromEnv(L"KYV_EXPECT_ACP", L"");
+    if (!page.empty()) {
+        dir += L"\\cp" + page;
+        CreateDirectoryW(dir.c_str(), nullptr);
+    }
     return dir;
 }
 bool RunsAsNineX() { return FromEnv(L"KYV_EXPECT_PLATFORM", L"") == L"9x"; }

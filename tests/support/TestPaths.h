@@ -23,7 +23,8 @@ std::string MissingShared(const std::wstring& relative);
 // The build folder's bin/ (Kyvolon.exe, language libraries).
 std::wstring BinDir();
 // build/artefacts beside bin/ (created when missing): the screenshots and
-// other pictures a reviewer looks at.
+// other pictures a reviewer looks at; build/artefacts/cp<code page> in the
+// copies started as Windows 98 under another code page.
 std::wstring ArtefactDir();
 // True in the copies of a test started as Windows 98 (KYV_EXPECT_PLATFORM).
 bool RunsAsNineX();

@@ -649,7 +649,7 @@ TEST_F(ListViewTest, PrintObjectIsOwnedAndFileModeWritesWithoutAJob)
     EXPECT_EQ(second->m_strOutputPath, CString(L"C:\\Listen\\Personen Łukasiewicz.rtf"));
 }
 
-TEST_F(ListViewTest, Screenshot)
+TEST_F(ListViewTest, TypeAheadLabelOverTheSortedColumn)
 {
     auto born = [&](const wchar_t* name, char sex, const wchar_t* date, const wchar_t* place) {
         CIndividual ind;
@@ -689,7 +689,6 @@ TEST_F(ListViewTest, Screenshot)
     uitest::Pump(100);
     ASSERT_TRUE(m_pList->m_pTypeAheadLabel);
     EXPECT_TRUE(::IsWindowVisible(m_pList->m_pTypeAheadLabel->m_hWnd));
-    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"individual-list.png"));
     ::SetWindowPos(m_pFrame->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -499,18 +499,11 @@ TEST_F(PedigreeViewTest, PaintsCurrentAndLockedBoxesAndTheScreenshot)
     EXPECT_EQ(PixelAt(current.right - 20, current.bottom + 3), ::GetSysColor(COLOR_HIGHLIGHT));
     m_pView->SendMessage(kMsgPedInfoClosed, 0, 0);
 
-    // All 31 boxes, the current one marked, no info box over them.
-    KeyUp(VK_HOME);
-    m_pFrame->UpdateWindow();
-    uitest::Pump(80);
-    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"pedigree.png"));
-    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"pedigree-view.png"));
     // The full info box of the root, locked by a click.
+    KeyUp(VK_HOME);
     m_options.m_nShowORV = 1;
     ClickBox(0);
-    ASSERT_TRUE(m_pView->m_pInfoBox->IsShown());
-    uitest::Pump(80);
-    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"info-box-full.png"));
+    EXPECT_TRUE(m_pView->m_pInfoBox->IsShown());
 }
 
 } // namespace

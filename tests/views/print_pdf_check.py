@@ -7,7 +7,7 @@ waits for that file, reads it with pdftotext (the Latin and accented names,
 two pages) and keeps page 1 as <build>/artefacts/print-page.png (pdftoppm).
 The print preview drew the same page at the same scale: its lowest ink (the
 footer) lies as far down the page as on paper, within 2 % of the page's
-height (test_views leaves the preview's share in print-check/preview.txt).
+height (test_views_program leaves the preview's share in print-check/preview.txt).
 Without job.txt (no printer, so test_views skipped) it skips.
 """
 import glob

@@ -1,9 +1,9 @@
-// tests/views/FamilyViewScreenshotTest.cpp
-// The family view as a user sees it, kept as build/artefacts/family-view.png:
-// 山田 太郎 with Élodie Lefèvre, his parents, their ten children (the list
-// scrolls), portraits in every person box, note and picture markers, and
-// the ordinance column. Checks on the same window: each box with a picture
-// shows it, the list's ordinance column follows the children's states.
+// tests/views/FamilyViewPortraitsTest.cpp
+// The family view of 山田 太郎 with Élodie Lefèvre, his parents and their
+// ten children (the list scrolls), with portraits, note and picture markers
+// and the ordinance column: each box with a picture shows it, the list's
+// ordinance column follows the children's states. (The view's screenshot
+// is taken in the started program, ProgramViewsTest.cpp.)
 #include "tests/views/FamilyViewTestHost.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ void SetOrdinance(CKyvEvent& ordinance, int status, const wchar_t* date = nullpt
         ordinance.GetDate().Value().SetStatus(status);
 }
 
-TEST_F(FamilyViewTest, ScreenshotOfTheYamadaFamily)
+TEST_F(FamilyViewTest, PortraitsAndOrdinancesOfTheYamadaFamily)
 {
     DateLibraryScope dates;
     const LONG taro = Person(L"太郎 /山田/", 'M', L"明治35年3月5日", L"昭和40年2月1日");
@@ -115,7 +115,8 @@ TEST_F(FamilyViewTest, ScreenshotOfTheYamadaFamily)
     Click(kBoxChildren, 2);
     m_pFrame->UpdateWindow();
     uitest::Pump(50);
-    EXPECT_TRUE(windowshot::Screenshot(m_pFrame->m_hWnd, L"family-view.png"));
+    EXPECT_EQ(m_pView->m_sel.box, kBoxChildren);
+    EXPECT_EQ(m_pView->m_sel.child, 2);
 }
 
 } // namespace

@@ -1,0 +1,410 @@
+// collect/AhnentafelCollect.cpp
+// See AhnentafelCollect.h. Keeps its invariants (1)-(4).
+#include "collect/AhnentafelCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/BookIndex.h"
+#include "collect/Collections.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+
+int32_t g_BookMode = 0;
+int32_t g_BookRootRin = 0;
+std::vector<AhnentafelEntry> g_BookEntries;
+int32_t g_BookGeneration = 1;
+int32_t g_BookNextPlacedId = 0;
+int32_t g_BookLinesLeft = 0;
+int32_t g_BookFootnotesDone = 0;
+int32_t g_BookNotesStarted = 0;
+int32_t g_BookIndexSorted = 0;
+std::shared_ptr<std::vector<int32_t>> g_BookCitations;
+std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
+std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
+
+namespace {
+
+const CollectStart kBookStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_TEMP_FILE};
+const CollectStart kIndexStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
+
+struct BookState {
+    AhnentafelOptions options;
+    int32_t highestRin = 0;
+    bool failed = false;          // a placement record could not be written, or the book is too large
+    uint8_t textStyle = 0;        // style byte in force in the entry text
+};
+
+BookState g_book;
+
+bool Web()
+{
+    return g_BookMode == 2;
+}
+
+bool Exists(int32_t rin)
+{
+    return rin >= 1 && rin <= g_book.highestRin && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
+}
+
+} // namespace
+
+void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
+{
+    uint8_t rec[16];
+    PutU32LE(rec, r.number);
+    PutU32LE(rec + 4, (uint32_t)r.generation);
+    PutU32LE(rec + 8, (uint32_t)r.page);
+    PutU32LE(rec + 12, (uint32_t)r.notesPage);
+    if (id < 1 || !g_ReportTempFile.WriteAt((int64_t)id * 16, rec, 16)) {
+        if (!g_book.failed)
+            ReportTempWriteError(kBookStart, GetLastError());
+        g_book.failed = true;
+    }
+}
+
+const AhnentafelOptions& GetBookOptions()
+{
+    return g_book.options;
+}
+
+void AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
+                    int32_t style)
+{
+    std::unique_ptr<ReportPageEntry> e(new ReportPageEntry(kCollectorBook));
+    e->record = i;
+    e->page = g_ReportNextPage++;
+    e->pageInRecord = 1;
+    e->part = part;
+    e->startItem = startItem;
+    e->highlight = highlight;
+    e->linesDone = linesDone;
+    e->style = style;
+    e->footnotes = g_BookCitations;
+    e->repeatFlags = g_BookCitationFlags;
+    e->chapterMarks = g_BookChapterMarks;
+    g_ReportPageIndex.push_back(std::move(e));
+    if (dlg)
+        SetCollectCounter(dlg, g_ReportNextPage - 1);
+    g_BookLinesLeft = g_book.options.halfLinesPerPage;
+}
+
+namespace {
+
+// The book is too large to print (4): told, and the collection freed after the dialog.
+bool OverLimit(UINT captionId)
+{
+    int64_t pages = g_ReportNextPage - 1;
+    if (!Web() && g_BookIndexWanted && g_book.options.halfLinesPerPage / 2 - 2 > 0)
+        pages += g_ReportLineCounter / (g_book.options.halfLinesPerPage / 2 - 2);
+    if (pages + (int64_t)g_BookEntries.size() <= kBookPageLimit)
+        return false;
+    ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_TOO_LARGE, captionId, MB_ICONEXCLAMATION);
+    g_book.failed = true;
+    return true;
+}
+
+// A new page of the entry text beginning in entry i.
+void NewPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone)
+{
+    AppendBookPage(dlg, i, part, startItem, highlight, linesDone, g_book.textStyle);
+}
+
+void RewritePage(const AhnentafelEntry& e)
+{
+    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+}
+
+// A repeated person not repeated in full takes 3 half-lines.
+void PlaceRepeatLine(HWND dlg, int32_t i)
+{
+    if (g_BookLinesLeft < 2) {
+        NewPage(dlg, i, 0, 0, 1, 0);
+        RewritePage(g_BookEntries[(size_t)i]);
+    }
+    g_BookLinesLeft -= 3;
+}
+
+// Lays out entry i: its placement record, its page (web) or its
+// half-lines (printed). 1 when the walk goes on to the person's parents.
+int BuildAhnentafelEntry(HWND dlg, int32_t i)
+{
+    PumpProgressMessages(dlg);
+    if (!g_ReportRunning)
+        return 0;
+    AhnentafelEntry& e = g_BookEntries[(size_t)i];
+    BookRinRecord placed;
+    ReadBookRinRecord(e.placedId, placed);
+    const bool repeated = placed.number != 0;
+    if (repeated)
+        e.placedId = ++g_BookNextPlacedId;
+    const int repeat = g_book.options.repeat;
+
+    if (Web()) {
+        if (e.generation == g_BookGeneration) {
+            // A break inside a generation comes before an even number, so a couple stays together.
+            if (++g_BookLinesLeft > g_book.options.halfLinesPerPage && e.number % 2 == 0) {
+                ++g_ReportNextPage;
+                g_BookLinesLeft = 0;
+            }
+        } else {
+            ++g_ReportNextPage;
+            g_BookLinesLeft = 0;
+            g_BookGeneration = e.generation;
+        }
+        e.page = g_ReportNextPage - 1;
+        WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, e.page, 0});
+        return !repeated || repeat != 0 ? 1 : 0;
+    }
+
+    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+    const bool shortEntry = repeated && repeat < 2;
+    if (e.generation == g_BookGeneration) {
+        if (shortEntry) {
+            PlaceRepeatLine(dlg, i);
+            return repeat == 1 ? 1 : 0;
+        }
+        if (g_BookLinesLeft < 2) {
+            NewPage(dlg, i, 0, 0, 1, 0);
+            RewritePage(e);
+        }
+    } else {
+        g_BookGeneration = e.generation;
+        const AhnentafelOptions& o = g_book.options;
+        if (!o.newPage && !o.endChapter && g_BookLinesLeft >= 14) {
+            g_BookLinesLeft -= 10;   // the chapter heading in place
+        } else {
+            NewPage(dlg, i, 0, 0, 0, 0);
+            g_BookLinesLeft = o.halfLinesPerPage - 5;
+            RewritePage(e);
+        }
+        if (shortEntry) {
+            PlaceRepeatLine(dlg, i);
+            return repeat == 1 ? 1 : 0;
+        }
+    }
+    g_BookLinesLeft -= 1;   // the half-line after the entry
+    return 1;
+}
+
+// Appends the entries of the parents of entry `child` (father 2n, mother 2n + 1).
+void AssignAhnentafelNumbers(int32_t marriage, int32_t child, int generation)
+{
+    int32_t husband = 0, wife = 0;
+    if (!GetSpouses(marriage, husband, wife))
+        return;
+    const uint32_t n = g_BookEntries[(size_t)child].number;
+    auto append = [&](int32_t rin, uint32_t number, int32_t family) {
+        AhnentafelEntry a;
+        a.number = number;
+        a.placedId = a.rin = rin;
+        a.family = family;
+        a.generation = generation;
+        const int32_t index = (int32_t)g_BookEntries.size();
+        if (Web()) {
+            a.childEntry = child;
+            if (g_BookEntries[(size_t)child].firstParentEntry < 0)
+                g_BookEntries[(size_t)child].firstParentEntry = index;
+        }
+        g_BookEntries.push_back(a);
+        if (g_BookIndexWanted)
+            WriteBookIndexRecord(rin, 0, index, number, 0);
+    };
+    const bool hasHusband = Exists(husband);
+    if (hasHusband)
+        append(husband, 2 * n, marriage);
+    if (Exists(wife))
+        append(wife, 2 * n + 1, hasHusband ? 0 : marriage);
+}
+
+int32_t ParentsOf(int32_t rin)
+{
+    int32_t m = 0;
+    return K5_GetRelation(rin, kRelParents, 1, &m) > 0 ? m : 0;
+}
+
+class AhnentafelWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        const AhnentafelOptions& o = g_book.options;
+        if (!Exists(o.rin))
+            return true;   // nothing collected: the result is 0
+        AhnentafelEntry first;
+        first.number = 1;
+        first.placedId = first.rin = o.rin;
+        int32_t m = 0;
+        first.family = K5_GetRelation(o.rin, kRelMarriages, 1, &m) > 0 ? m : 0;
+        g_BookEntries.push_back(first);
+        if (g_BookIndexWanted)
+            WriteBookIndexRecord(o.rin, 0, 0, 1, 1);
+        NewPage(dlg, 0, 0, 0, 0, 0);
+        if (!Web())
+            g_BookLinesLeft = o.halfLinesPerPage - 12;   // the title
+        if (!BuildAhnentafelEntry(dlg, 0) || g_book.failed)
+            return !g_ReportRunning ? false : Finish(dlg);
+        const int32_t parents = ParentsOf(o.rin);
+        if (o.generations > 1 && parents) {
+            AssignAhnentafelNumbers(parents, 0, 2);
+            m_next = 1;
+            PostCollectContinue(dlg);
+            return false;
+        }
+        return Finish(dlg);
+    }
+
+    bool Continue(HWND dlg) override
+    {
+        if (m_next < (int32_t)g_BookEntries.size()) {
+            const int32_t i = m_next;
+            if (Web() && i % 20 == 0)
+                SetCollectCounter(dlg, i / 20 + 1);
+            if (OverLimit(IDS_AHN_BOOK))
+                return true;
+            const int more = BuildAhnentafelEntry(dlg, i);
+            if (!g_ReportRunning || g_book.failed)
+                return true;
+            const AhnentafelEntry e = g_BookEntries[(size_t)i];
+            if (more && e.generation < g_book.options.generations) {
+                const int32_t parents = ParentsOf(e.rin);
+                if (parents)
+                    AssignAhnentafelNumbers(parents, i, e.generation + 1);
+            }
+            m_next = i + 1;
+            PostCollectContinue(dlg);
+            return false;
+        }
+        return Finish(dlg);
+    }
+
+private:
+    bool Finish(HWND dlg)
+    {
+        if (g_BookChapterMarks)
+            g_BookChapterMarks->push_back(g_BookCitations ? (int32_t)g_BookCitations->size() : 0);
+        if (g_BookIndexWanted && g_book.options.halfLinesPerPage / 2 > 0)
+            SetCollectCounter(dlg, g_ReportLineCounter / (g_book.options.halfLinesPerPage / 2) + g_ReportNextPage);
+        return true;
+    }
+    int32_t m_next = 1;
+};
+
+// The name-index pages after the entries. False when the page is too
+// short for a line of the index (nothing is added then).
+bool AppendIndexPages()
+{
+    const AhnentafelOptions& o = g_book.options;
+    const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
+    const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
+    if (firstRows <= 0 || rowsPerPage <= 0) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, IDS_AHN_BOOK, MB_ICONEXCLAMATION);
+        return false;
+    }
+    NewPage(nullptr, 0, 2, 0, 0, 0);
+    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
+        NewPage(nullptr, k, 2, 0, 1, 0);
+    return true;
+}
+
+} // namespace
+
+int CollectAhnentafelBook(const AhnentafelOptions& options)
+{
+    FreeAllCollections();
+    ResetTempWriteError();
+    g_book = BookState();
+    g_book.options = options;
+    AhnentafelOptions& o = g_book.options;
+    o.generations = std::max(1, std::min(o.generations, kBookMaxGenerations));   // keeps (1)
+    o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
+    o.indexColumns = std::max(1, o.indexColumns);
+    g_BookMode = o.mode;
+    g_BookRootRin = o.rin;
+    g_BookEntries.reserve(20);
+    g_ReportNextPage = 1;
+    g_book.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    g_BookNextPlacedId = g_book.highestRin;
+    g_BookGeneration = 1;
+    g_BookLinesLeft = 0;
+    g_BookFootnotesDone = 0;
+    g_BookNotesStarted = 0;
+    if (!OpenCollectTempFile(g_ReportTempFile, kBookStart, L"~JXDUPAH.TMP",
+                             PerRecordFileSize(g_book.highestRin, 16), g_book.highestRin, 16))
+        return 0;
+    SetReportPictureMode(1);
+    g_BookCitations = std::make_shared<std::vector<int32_t>>();
+    g_BookCitationFlags = std::make_shared<std::vector<uint8_t>>();
+    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
+    if (o.index)
+        OpenBookIndex(kIndexStart, g_book.highestRin);
+    g_BookIndexSorted = 0;
+    g_ReportLineCounter = 0;
+
+    AhnentafelWorker worker;
+    const bool complete = RunCollectDialog(worker, IDS_AHN_PROGRESS, 0, true);
+    if (!complete || g_book.failed || g_BookEntries.empty()) {
+        FreeBookCollection();   // keeps (3): after the dialog has ended
+        return 0;
+    }
+    if (Web())
+        return g_ReportNextPage - 1;
+    if (g_BookIndexWanted && !g_ReportPageIndex.empty())
+        AppendIndexPages();
+    int pages = 0;
+    for (const auto& e : g_ReportPageIndex)
+        if (e && e->collector == kCollectorBook)
+            ++pages;
+    return pages;
+}
+
+void FreeBookCollection()
+{
+    const bool held = g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() || !g_BookEntries.empty() ||
+                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+                                  [](const std::unique_ptr<CollectPageEntry>& e) {
+                                      return e && e->collector == kCollectorBook;
+                                  });
+    g_BookEntries.clear();
+    g_BookEntries.shrink_to_fit();
+    g_BookCitations.reset();
+    g_BookCitationFlags.reset();
+    g_BookChapterMarks.reset();
+    CloseBookIndex();
+    if (!held)
+        return;
+    ClearPageEntries(kCollectorBook);
+    g_ReportTempFile.Close();
+    SetReportPictureMode(0);
+}
+
+const AhnentafelEntry* GetBookEntry(int n)
+{
+    return n >= 0 && n < (int)g_BookEntries.size() ? &g_BookEntries[(size_t)n] : nullptr;
+}
+
+bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
+{
+    out = BookRinRecord();
+    uint8_t rec[16];
+    if (id < 1 || !g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadAt((int64_t)id * 16, rec, 16))
+        return false;
+    out.number = GetU32LE(rec);
+    out.generation = (int32_t)GetU32LE(rec + 4);
+    out.page = (int32_t)GetU32LE(rec + 8);
+    out.notesPage = (int32_t)GetU32LE(rec + 12);
+    return true;
+}
+
+const ReportPageEntry* GetBookPageEntry(int page)
+{
+    for (const auto& e : g_ReportPageIndex)
+        if (e && e->collector == kCollectorBook) {
+            const auto* r = static_cast<const ReportPageEntry*>(e.get());
+            if (r->page == page)
+                return r;
+        }
+    return nullptr;
+}

@@ -1,0 +1,104 @@
+// collect/BookIndex.cpp
+// See BookIndex.h. Keeps its invariants (1)-(3).
+#include "collect/BookIndex.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/AhnentafelCollect.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "text/Collate.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool g_BookIndexWanted = false;
+
+namespace {
+
+CollectStart g_indexStart{};
+int32_t g_indexHighest = 0;
+
+} // namespace
+
+std::wstring MakeBookIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven)
+{
+    return MakeNameIndexKey(surname, firstGiven, secondGiven, 16, 16);
+}
+
+void OpenBookIndex(const CollectStart& start, int32_t highestRin)
+{
+    g_indexStart = start;
+    g_indexHighest = highestRin;
+    g_BookIndexSorted = 0;
+    const uint64_t need = ((uint64_t)std::max(highestRin, 0) + 1) * kBookIndexRecordSize;
+    g_BookIndexWanted = OpenCollectTempFile(g_ReportIndexFile, start, L"~bkindex.tmp", need, highestRin, 0);
+}
+
+void CloseBookIndex()
+{
+    g_BookIndexWanted = false;
+    g_ReportIndexFile.Close();
+}
+
+void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uint32_t number, uint32_t fifth)
+{
+    if (!g_BookIndexWanted || rin < 1 || rin > g_indexHighest)
+        return;
+    CIndividual ind;
+    if (K5_LoadIndividual(rin, &ind, 3) != 1)   // the names, without the events
+        return;
+    const std::wstring key = MakeBookIndexKey(ind.GetSurname(), ind.GetFirstGivenName(), ind.GetSecondGivenName());
+    uint8_t rec[kBookIndexRecordSize];
+    for (int i = 0; i < kBookIndexKeyUnits; ++i)
+        PutU16LE(rec + 2 * i, (uint16_t)key[(size_t)i]);
+    PutU32BE(rec + 68, (uint32_t)rin);
+    PutU32BE(rec + 72, number);
+    PutU32BE(rec + 76, fifth);
+    PutU32LE(rec + 80, (uint32_t)rin);
+    PutU32LE(rec + 84, (uint32_t)position);
+    PutU32LE(rec + 88, (uint32_t)entryIndex);
+    if (g_ReportIndexFile.WriteAt((int64_t)g_ReportLineCounter * kBookIndexRecordSize, rec, kBookIndexRecordSize))
+        ++g_ReportLineCounter;
+    else
+        ReportTempWriteError(g_indexStart, GetLastError());   // keeps (1)
+}
+
+int CompareBookIndexRecords(const void* a, const void* b)
+{
+    const uint8_t* pa = static_cast<const uint8_t*>(a);
+    const uint8_t* pb = static_cast<const uint8_t*>(b);
+    wchar_t ka[kBookIndexKeyUnits], kb[kBookIndexKeyUnits];
+    for (int i = 0; i < kBookIndexKeyUnits; ++i) {
+        ka[i] = (wchar_t)GetU16LE(pa + 2 * i);
+        kb[i] = (wchar_t)GetU16LE(pb + 2 * i);
+    }
+    const int c = CompareCollatedN(ka, kBookIndexKeyUnits, kb, kBookIndexKeyUnits);
+    if (c != 0)
+        return c;
+    return std::memcmp(pa + 68, pb + 68, 12);
+}
+
+const BookIndexEntry* GetBookIndexEntry(int32_t n)
+{
+    static BookIndexEntry s_entry;
+    if (n < 0 || n >= g_ReportLineCounter || !g_ReportIndexFile.IsOpen())
+        return nullptr;
+    if (!g_BookIndexSorted) {
+        g_BookIndexSorted = 1;   // keeps (2): one rewrite, whatever happens
+        static const IndexSortLayout layout{kBookIndexRecordSize, kBookIndexKeyUnits, 80, CompareBookIndexRecords,
+                                        IDS_BOOKINDEX_SORT_START, IDS_BOOKINDEX_SORT_FAILED, IDS_BOOKINDEX_CAPTION};
+        if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout)) {
+            g_ReportLineCounter = 0;
+            return nullptr;
+        }
+    }
+    uint8_t rec[12];
+    if (!g_ReportIndexFile.ReadAt((int64_t)n * 12, rec, 12))
+        return nullptr;
+    s_entry.rin = (int32_t)GetU32LE(rec);
+    s_entry.position = (int32_t)GetU32LE(rec + 4);
+    s_entry.entryIndex = (int32_t)GetU32LE(rec + 8);
+    return &s_entry;
+}

@@ -1,0 +1,158 @@
+// collect/ScrapbookCollect.cpp
+// See ScrapbookCollect.h. Keeps its invariants (1)-(3).
+#include "collect/ScrapbookCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "base/BitArray.h"
+#include "collect/CollectProtocol.h"
+#include "collect/Collections.h"
+#include "db/engine/ChainGuard.h"
+#include "db/engine/K5.h"
+#include "db/model/MediaItem.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "media/ScrapbookItems.h"
+
+namespace {
+
+const CollectStart kStart{IDS_SCRAPBOOK_PROGRESS, IDS_SCRAPBOOK_PROGRESS, IDS_COLLECT_TEMP_FILE};
+
+struct ScrapState {
+    int32_t rin = 0;
+    int perPage = 0;
+    const CBitArray* selection = nullptr;
+    int32_t count = 0;         // records written
+    bool failed = false;       // a write failed (1)
+    bool pictures = false;     // picture mode begun
+    HWND dlg = nullptr;
+};
+
+ScrapState g_scrap;
+CCollectTempFile g_scrapFile;
+
+bool Running() { return g_ReportRunning != 0; }
+
+// The person's scrapbook pictures (2).
+int CountScrapbookPictures(int32_t rin)
+{
+    int count = 0;
+    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
+        CMediaItem item;
+        if (K5_GetRecord(n, kKindMedia, RecordRef(&item), 0, kNavExact) != 1)
+            break;
+        if ((item.m_cType == 'P' || item.m_cType == 'K') && (item.m_nFlags & kMediaFlagScrapbook))
+            ++count;
+        n = item.m_nNext;
+    }
+    return count;
+}
+
+bool AppendRecord(int32_t rin, int page)
+{
+    uint8_t rec[kScrapbookRecordSize] = {};
+    PutU32LE(rec, (uint32_t)rin);
+    rec[12] = (uint8_t)page;
+    if (!g_scrapFile.WriteAt((int64_t)g_scrap.count * kScrapbookRecordSize, rec, kScrapbookRecordSize)) {
+        g_scrap.failed = true;   // keeps (1)
+        ReportTempWriteError(kStart, GetLastError());
+        return false;
+    }
+    ++g_scrap.count;
+    return true;
+}
+
+// The page records of one person.
+bool WriteScrapbookItems(int32_t rin)
+{
+    if (K5_GetRIN(rin, 114, kNavExact) != rin)
+        return true;
+    if (g_scrap.dlg)
+        PumpProgressMessages(g_scrap.dlg);
+    if (!Running())
+        return false;
+    const int pictures = CountScrapbookPictures(rin);
+    const int pages = pictures > 0 ? (pictures + g_scrap.perPage - 1) / g_scrap.perPage : 1;
+    for (int page = 1; page <= pages; ++page)
+        if (!AppendRecord(rin, page))
+            return false;
+    if (g_scrap.dlg)
+        SetCollectCounter(g_scrap.dlg, g_scrap.count);
+    return true;
+}
+
+class ScrapWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        g_scrap.dlg = dlg;
+        const CBitArray* sel = g_scrap.selection;
+        if (sel) {
+            for (int32_t r = 1; r < sel->GetBitCount(); ++r)
+                if (sel->GetBit(r) && !WriteScrapbookItems(r))
+                    return false;
+        } else if (!WriteScrapbookItems(g_scrap.rin)) {
+            return false;
+        }
+        return Running();
+    }
+};
+
+} // namespace
+
+int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection)
+{
+    FreeAllCollections();
+    ResetTempWriteError();
+    g_scrap = ScrapState();
+    g_scrap.rin = rin;
+    g_scrap.perPage = picturesPerPage > 0 ? picturesPerPage : 1;
+    g_scrap.selection = selection;
+    uint64_t persons = 1;
+    if (selection) {
+        persons = 0;
+        for (int32_t r = 1; r < selection->GetBitCount(); ++r)
+            persons += selection->GetBit(r) ? 1 : 0;
+    }
+    if (!OpenCollectTempFile(g_scrapFile, kStart, L"~JXSB.TMP", persons * kScrapbookRecordSize, 0, 0))   // (3)
+        return 0;
+    SetReportPictureMode(1);
+    g_scrap.pictures = true;
+    ScrapWorker worker;
+    const bool complete = RunCollectDialog(worker, IDS_SCRAPBOOK_PROGRESS, 0, true);
+    if (!complete || g_scrap.failed) {
+        FreeScrapbookCollection();
+        return 0;
+    }
+    return g_scrap.count;
+}
+
+int ReadScrapbookRecord(int32_t number, uint8_t* record)
+{
+    if (number < 0 || number >= g_scrap.count || !g_scrapFile.IsOpen())
+        return 0;
+    return g_scrapFile.ReadAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
+}
+
+int WriteScrapbookRecord(int32_t number, const uint8_t* record)
+{
+    if (number < 0 || number >= g_scrap.count || !g_scrapFile.IsOpen())
+        return 0;
+    return g_scrapFile.WriteAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
+}
+
+void FreeScrapbookCollection()
+{
+    g_scrapFile.Close();
+    if (g_scrap.pictures)
+        SetReportPictureMode(0);
+    g_scrap.pictures = false;
+    g_scrap.count = 0;
+    g_scrap.perPage = 0;
+}
+
+int GetScrapbookPicturesPerPage()
+{
+    return g_scrap.perPage;
+}

@@ -1,0 +1,42 @@
+// collect/ScrapbookCollect.h
+// The scrapbook collector: one 17-byte page record per printed page of
+// each person's scrapbook pictures, a fixed number of pictures a page, in
+// the temp file "~JXSB.TMP". A person without scrapbook pictures still
+// gets one page.
+//
+// Page record (record k at byte k x 17):
+//   offset size meaning
+//    0      4   RIN, LE
+//    4      8   zero (the renderer's)
+//   12      1   page within the person, 1-based
+//   13      4   zero (the renderer's)
+// Invariants:
+//  (1) records are written only at the end, densely, record count =
+//      records written; a failed write ends the collection (file error,
+//      nothing kept);
+//  (2) the pictures counted are the person's items of type P or K with the
+//      scrapbook bit, walked along a chain that is guarded against loops;
+//  (3) the free space asked is 17 bytes for every person of the selection.
+// Calls: the collection protocol, the K5_ functions (multimedia items),
+// the picture mode of reports.
+#ifndef KYV_COLLECT_SCRAPBOOKCOLLECT_H
+#define KYV_COLLECT_SCRAPBOOKCOLLECT_H
+
+#include <cstdint>
+
+class CBitArray;
+
+const int kScrapbookRecordSize = 17;
+
+// rin (or 0 with a selection), pictures per page (Across x Down) -> the
+// number of page records, 0 on failure or Cancel.
+int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection);
+// 1 and the record when 0 <= number < the record count, else 0.
+int ReadScrapbookRecord(int32_t number, uint8_t* record);
+// Rewrites a record in range; 1 done.
+int WriteScrapbookRecord(int32_t number, const uint8_t* record);
+void FreeScrapbookCollection();
+// Pictures per page of the collection (0 when none is held).
+int GetScrapbookPicturesPerPage();
+
+#endif

@@ -1,0 +1,388 @@
+// collect/SummaryCollect.cpp
+// See SummaryCollect.h. Keeps its invariants (1)-(4).
+#include "collect/SummaryCollect.h"
+
+#include "base/BitArray.h"
+#include "collect/Collections.h"
+#include "collect/Footnotes.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/StyleWrap.h"
+#include "search/SearchServices.h"
+#include "text/TextHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+const int kLine = 170;
+
+struct SummaryState {
+    SummaryOptions o;
+    HWND dlg = nullptr;
+    int32_t rin = 0;
+    std::shared_ptr<std::vector<int32_t>> footnotes;
+    std::shared_ptr<std::vector<uint8_t>> flags;
+};
+
+SummaryState g_sum;
+bool g_sumPictures = false;   // the picture mode begun by the collection
+
+bool Running() { return g_ReportRunning != 0; }
+
+// Appends the entry of a new page of the person (keeps (1)).
+void NewPage(int part, int item, int position = 0, int style = 0)
+{
+    std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry);
+    e->rin = g_sum.rin;
+    e->page = ++g_ReportPageCounter;
+    e->part = part;
+    e->item = item;
+    e->position = position;
+    e->style = style;
+    e->footnotes = g_sum.footnotes;
+    e->repeatFlags = g_sum.flags;
+    g_ReportPageIndex.push_back(std::move(e));
+    if (g_sum.dlg)
+        SetCollectCounter(g_sum.dlg, g_ReportPageCounter);
+}
+
+void Cite(int32_t owner, char letter)
+{
+    if (owner <= 0)
+        return;
+    std::vector<int32_t> citations;
+    K5_GetRinList(citations, kKindCitation, owner, letter);
+    for (int32_t c : citations)
+        NumberCitation(c, *g_sum.footnotes, *g_sum.flags, nullptr, 1);
+}
+
+// Lines of a text wrapped at the text width without styles.
+int WrappedLines(const std::wstring& text)
+{
+    int lines = 0;
+    const wchar_t* p = text.c_str();
+    while (*p) {
+        p = WrapStyledText(p, g_sum.o.dc, g_sum.o.textWidth, std::max(1, g_sum.o.textWidth / 80), nullptr);
+        if (p[0] == L'\r' && p[1] == L'\n')
+            p += 2;
+        ++lines;
+    }
+    return lines;
+}
+
+// Height of the contact block, 0 when no field is filled.
+int ContactHeight(const CIndividual& p)
+{
+    bool any = false;
+    for (int f = 0; f < kContactFieldCount; ++f)
+        any = any || !p.GetContactField((ContactField)f).IsEmpty();
+    if (!any)
+        return 0;
+    int h = p.GetAddressName().IsEmpty() ? 255 : 425;
+    if (!p.GetAddressLine1().IsEmpty())
+        h += kLine;
+    const CString line2 = p.GetAddressLine2();
+    if (!line2.IsEmpty()) {
+        h += kLine;
+        for (int i = 0; i < line2.GetLength(); ++i)   // a line per break
+            if (line2[i] == L'\n')
+                h += kLine;
+    }
+    if (!p.GetAddressCity().IsEmpty() || !p.GetAddressState().IsEmpty() || !p.GetAddressPostalCode().IsEmpty() ||
+        !p.GetAddressCountry().IsEmpty())
+        h += kLine;
+    for (const CString& t : {p.GetPhone(), p.GetEmail(), p.GetWebPage()})
+        if (!t.IsEmpty())
+            h += kLine;
+    return h;
+}
+
+// The user events shown (confidential ones only with Confident), in order.
+std::vector<int32_t> ShownEvents(CIndividual& p)
+{
+    std::vector<int32_t> out;
+    for (CUserEvent* e = p.FirstUserEvent(1); e; e = p.NextUserEvent())
+        if (e->GetFlagLetter() != 'Y' || g_sum.o.settings.confident)
+            out.push_back(e->GetRecordNumber());
+    return out;
+}
+
+// The width of a footnote label "%d. " (footnotes 1-9 measured as 11-19).
+int LabelWidth(int number)
+{
+    wchar_t label[16];
+    swprintf(label, 16, L"%d. ", number < 10 ? number + 10 : number);
+    SIZE size{};
+    GetTextExtentPoint32W(g_sum.o.dc, label, (int)wcslen(label), &size);
+    return size.cx;
+}
+
+void BuildIndividualSummary(int32_t rin)
+{
+    const SummaryOptions& o = g_sum.o;
+    const SummarySettings& s = o.settings;
+    if (K5_GetRIN(rin, 114, kNavExact) != rin)
+        return;   // keeps (2)
+    CIndividual p;
+    if (K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
+        return;
+    g_sum.rin = rin;
+    g_sum.footnotes = std::make_shared<std::vector<int32_t>>();
+    g_sum.flags = std::make_shared<std::vector<uint8_t>>();
+    DropFootnoteScope();
+    NewPage(0, 0);
+
+    const int U = o.usableHeight, H = o.headerHeight;
+    const bool photo = o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
+    int b = U - (photo ? o.photoHeight : H);
+    Cite(rin, 'I');
+    Cite(rin, 'B');
+    Cite(rin, 'C');
+
+    b -= 595;
+    const std::vector<int32_t> events = ShownEvents(p);
+    int row = 2;
+    for (int32_t e : events) {
+        if (b < kLine) {
+            NewPage(1, 0, row);
+            b = U - H - 255;
+        }
+        b -= kLine;
+        Cite(e, 'U');
+        ++row;
+    }
+    if (b < 340) {
+        NewPage(1, 0, row);
+        b = U - H - 255;
+    }
+    Cite(rin, 'D');
+    Cite(rin, 'R');
+    b -= 340;
+    if (s.showOrv) {
+        if (b < 510) {
+            NewPage(1, 1);
+            b = U - H - 255;
+        }
+        Cite(rin, 'A');
+        Cite(rin, 'E');
+        Cite(p.m_nFirstFamilyLink, 'p');
+        b -= 680;
+    }
+    if (b < 510) {
+        NewPage(1, 2);
+        b = U - H;
+    }
+    int n = b - 510;
+
+    const CString description = p.GetDescription();
+    if (!description.IsEmpty()) {
+        const std::wstring text = std::wstring(texthelp::Str(IDS_SUMMARY_DESCRIPTION).GetString()) + L": " +
+                                  description.GetString();
+        if (n < 340) {
+            NewPage(1, 3);
+            n = U - H;
+        }
+        n -= WrappedLines(text) * kLine;
+    }
+    if (s.contact) {
+        if (const int h = ContactHeight(p)) {
+            if (n < h) {
+                NewPage(1, 4);
+                n = U - H + 85;
+            }
+            n -= h;
+        }
+    }
+
+    std::vector<int32_t> parents;
+    K5_GetRelationList(parents, kRelParents, 0, rin, 0);
+    if (parents.empty()) {
+        n -= 340;
+    } else {
+        const size_t count = s.parInd ? parents.size() : 1;
+        int m = n - 850;
+        if (m < kLine || (count > 1 && n < 1190)) {
+            NewPage(2, 0);
+            m = U - H - 510;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            m -= kLine;
+            if (m < 0) {
+                NewPage(2, (int)i);
+                m = U - H - 680;
+            }
+        }
+        n = m - 340;
+    }
+
+    std::vector<int32_t> marriages;
+    GetMarriages(rin, marriages);
+    int m = n - 510;
+    if (m < kLine || (marriages.size() > 1 && n < 850)) {
+        NewPage(3, 0);
+        m = U - H - 510;
+    }
+    for (size_t i = 0; i < marriages.size(); ++i) {
+        m -= kLine;
+        if (m < 0) {
+            NewPage(3, (int)i);
+            m = U - H - 680;
+        }
+        Cite(marriages[i], 'M');
+        Cite(marriages[i], 'G');
+        if (s.showOrv)
+            Cite(marriages[i], 'S');
+    }
+    n = m - 340;
+
+    HFONT body = (HFONT)GetCurrentObject(o.dc, OBJ_FONT);
+    CReportStyleFontSet fonts(body);
+    ReportStyleFonts& set = fonts.Fonts();
+    const int noteLine = std::max(1, o.noteLineHeight);
+    const int fresh = (U - 2 * noteLine - H) / noteLine;
+    int left = 0;
+    bool notesMeasured = false;
+    if (s.notes && K5_GetNoteChainHead(rin, kKindIndividual) > 0) {
+        wchar_t* text = K5_GetNoteText(rin, 0, kKindIndividual, s.markedOnly, s.confident, 0);
+        if (text && *text) {
+            notesMeasured = true;
+            n -= 2 * noteLine;
+            left = n / noteLine;
+            if (left < 2) {
+                NewPage(4, 0);
+                left = fresh;
+            }
+            const wchar_t* rest = WrapIndividualSummaryText(text, left, o.dc, o.textWidth, &set);
+            while (rest && *rest && fresh > 0 && Running()) {   // keeps (3), (4)
+                NewPage(4, (int)(rest - text));
+                left = fresh;
+                rest = WrapIndividualSummaryText(rest, left, o.dc, o.textWidth, &set);
+            }
+            left -= 2;
+        }
+        if (text)
+            K5_FreeText(text);
+    }
+
+    if (s.source && !g_sum.footnotes->empty()) {
+        if (!notesMeasured)
+            left = n / noteLine;
+        left -= 2;
+        set.currentStyle = 0;
+        const std::vector<int32_t> notes = *g_sum.footnotes;
+        for (size_t k = 0; k < notes.size(); ++k) {
+            if (left < 2) {
+                NewPage(5, (int)k, set.currentStyle);
+                left = fresh;
+            }
+            const std::wstring text = FootnoteText(notes[k], (*g_sum.flags)[k] != 0, s.titleOnly != 0,
+                                                   s.actText != 0, s.comments != 0);
+            const int width = o.textWidth - LabelWidth((int)k + 1);
+            const wchar_t* p = text.c_str();
+            int lines = 0;
+            while (*p) {
+                if (left <= 0) {
+                    if (fresh < 1)
+                        break;   // keeps (3)
+                    NewPage(5, (int)k, lines, set.currentStyle);
+                    left = fresh;
+                }
+                p = WrapStyledText(p, o.dc, width, std::max(1, width / 80), &set);
+                if (p[0] == L'\r' && p[1] == L'\n')
+                    p += 2;
+                --left;
+                ++lines;
+            }
+        }
+    }
+}
+
+class SummaryWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        g_sum.dlg = dlg;
+        g_ReportPageCounter = 0;
+        const CBitArray* sel = g_sum.o.selection;
+        if (g_sum.o.rin == 0 && sel) {
+            for (int32_t r = 1; r < sel->GetBitCount() && Running(); ++r) {
+                if (!sel->GetBit(r))
+                    continue;
+                BuildIndividualSummary(r);
+                PumpProgressMessages(dlg);   // keeps (4): Cancel between persons
+            }
+        } else {
+            BuildIndividualSummary(g_sum.o.rin);
+        }
+        return Running();
+    }
+};
+
+bool IsSummaryEntry(const std::unique_ptr<CollectPageEntry>& e)
+{
+    return e && e->collector == kCollectorSummary;
+}
+
+} // namespace
+
+SummarySettings ReadSummarySettings()
+{
+    SummarySettings s;
+    s.showOrv = GetShowOrdinances();
+    s.confident = GetIndRptConfident();
+    s.notes = GetIndRptNotes();
+    s.source = GetIndRptSource();
+    s.contact = GetIndRptContact();
+    s.parInd = GetIndRptParInd();
+    s.markedOnly = GetIndRptMarkedOnly();
+    s.comments = GetIndRptComments();
+    s.actText = GetIndRptActText();
+    s.titleOnly = GetIndRptTitleOnly();
+    return s;
+}
+
+int CollectIndividualSummary(const SummaryOptions& options)
+{
+    FreeAllCollections();
+    g_sum = SummaryState();
+    g_sum.o = options;
+    if (!options.dc)
+        return 0;
+    SetReportPictureMode(1);
+    g_sumPictures = true;
+    SummaryWorker worker;
+    const bool complete = RunCollectDialog(worker, IDS_SUMMARY_PROGRESS, 0, true);
+    const int pages = CountPageEntries(kCollectorSummary);
+    if (!complete || pages == 0) {
+        FreeIndividualSummaryCollection();
+        return 0;
+    }
+    return pages;
+}
+
+void FreeIndividualSummaryCollection()
+{
+    DropFootnoteScope();
+    g_sum.footnotes.reset();
+    g_sum.flags.reset();
+    ClearPageEntries(kCollectorSummary);
+    if (g_sumPictures)
+        SetReportPictureMode(0);
+    g_sumPictures = false;
+}
+
+const SummaryPageEntry* GetSummaryPageEntry(int page)
+{
+    for (const auto& e : g_ReportPageIndex)
+        if (IsSummaryEntry(e)) {
+            const auto* r = static_cast<const SummaryPageEntry*>(e.get());
+            if (r->page == page)
+                return r;
+        }
+    return nullptr;
+}

@@ -1,0 +1,932 @@
+// render/PedigreeChartReport.cpp
+// The pedigree chart's report protocol and page drawing (see
+// PedigreeChartReport.h; the geometry is in PedigreeLayout.cpp). Keeps the
+// invariants (1)-(5) there.
+#include "render/PedigreeChartReport.h"
+
+#include "base/CoreServices.h"
+#include "collect/CollectProtocol.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/ModelUtilities.h"
+#include "db/model/Place.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/pedigree.h"
+#include "media/MediaItems.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "ui/DcTextWidth.h"
+#include "ui/FontDescription.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+#include "ui/ProfileSettings.h"
+#include "text/Unicode.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+const wchar_t kSamplePlace[] = L"Bramwick, Dunley, Oxam";
+const wchar_t kSampleDate[] = L"23 Mar 1967";
+
+CString Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// A language string used as a message template with numbered inserts.
+CString Inserts(UINT id, long long first, long long second)
+{
+    const std::wstring a = std::to_wstring(first), b = std::to_wstring(second);
+    const wchar_t* values[2] = {a.c_str(), b.c_str()};
+    CString out;
+    AfxFormatStrings(out, Str(id), values, 2);
+    return out;
+}
+
+HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
+
+// Height less internal leading, and the ascent, of the selected font.
+void FontMetrics(CDC* pDC, HFONT font, int& lineHeight, int* ascent = nullptr)
+{
+    scoped::Select sel(AttribDC(pDC), font);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(AttribDC(pDC), &tm);
+    lineHeight = std::abs(tm.tmHeight) - std::abs(tm.tmInternalLeading);
+    if (ascent)
+        *ascent = std::abs(tm.tmAscent);
+}
+
+int SelectedAscent(CDC* pDC)
+{
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(AttribDC(pDC), &tm);
+    return std::abs(tm.tmAscent);
+}
+
+int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
+
+// Font of a description (face; weight; points) or of a face with the
+// description's size replaced.
+struct FontSpec {
+    CString face;
+    int points = 10;
+    int weight = 400;
+    BYTE italic = 0;
+};
+FontSpec ParseSpec(const CString& description)
+{
+    FontSpec f;
+    ParseFontDescription(description, f.face, &f.points, &f.weight, &f.italic);
+    return f;
+}
+
+HFONT MakeFont(int height, int weight, bool italic, BYTE family, const wchar_t* face)
+{
+    return ::CreateFontW(-height, 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(family | DEFAULT_PITCH), face);
+}
+
+int PointsToHeight(int points) { return points * 1000 / 72; }
+
+// The strings of the five ordinance letters and their explanations.
+const UINT kOrdinanceLetters[5] = {IDS_FAM_ORD_BAPTISM, IDS_FAM_ORD_ENDOWMENT, IDS_FAM_ORD_SEALING_PARENTS,
+                                   IDS_FAM_ORD_SEALING_SPOUSE, IDS_ORD_CHILDREN_LETTER};
+const UINT kOrdinanceTexts[5] = {IDS_PED_ORD_BAPTISM_TEXT, IDS_PED_ORD_ENDOWMENT_TEXT, IDS_PED_ORD_SEAL_PAR_TEXT,
+                                 IDS_PED_ORD_SEAL_SP_TEXT, IDS_PED_ORD_CHILDREN_TEXT};
+
+// The letter of ordinance k; the children's completion is a word of which
+// the first letter serves.
+CString OrdinanceLetter(int k)
+{
+    const CString text = Str(kOrdinanceLetters[k]);
+    return k == 4 ? text.Left(1) : text;
+}
+
+// The event labels of the data lines.
+const UINT kEventLabels[6] = {IDS_ABBREV_BIRTH, IDS_ABBREV_CHRISTENING, IDS_ABBREV_DEATH,
+                              IDS_ABBREV_BURIAL, IDS_ABBREV_MARRIAGE, IDS_PED_PLACE_LABEL};
+
+// The widest event label, ordinance letter of the legend; labels and
+// letters take this room whatever their language.
+int WidestOf(CDC* pDC, const UINT* ids, int n, const wchar_t* least)
+{
+    int w = Width(pDC, least);
+    for (int i = 0; i < n; ++i)
+        w = std::max(w, Width(pDC, Str(ids[i])));
+    return w;
+}
+
+const CKyvEvent* EventOf(const CIndividual& ind, wchar_t letter)
+{
+    switch (letter) {
+    case L'B': return &ind.GetBirth();
+    case L'C': return &ind.GetChristening();
+    case L'D': return &ind.GetDeath();
+    case L'U': return &ind.GetBurial();
+    default: return nullptr;
+    }
+}
+
+UINT LabelOf(wchar_t letter)
+{
+    switch (letter) {
+    case L'B': return IDS_ABBREV_BIRTH;
+    case L'C': return IDS_ABBREV_CHRISTENING;
+    case L'D': return IDS_ABBREV_DEATH;
+    case L'U': return IDS_ABBREV_BURIAL;
+    default: return IDS_ABBREV_MARRIAGE;
+    }
+}
+
+} // namespace
+
+// ---- Parameters and creation ------------------------------------------------------------
+
+PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin)
+{
+    PedigreeReportParams p;
+    const int type = GetPedRptChartType();
+    p.chartMode = type == 2 ? 0 : type == 1 ? 2 : 1;
+    const int index = GetPedRptIndexType();
+    p.makeIndex = index >= 1;
+    p.indexOnly = index == 2;
+    p.generationsPerPage = GetPedRptGensPerPage();
+    p.totalGenerations = p.chartMode == 1 ? p.generationsPerPage : GetPedRptTotGens();
+    p.rin = rin;
+    p.mrin = mrin;
+    return p;
+}
+
+PedigreeReportParams PedigreeParamsFromGlobals()
+{
+    PedigreeReportParams p;
+    const ReportGlobals& g = g_Report;
+    // Mode 3 (the hidden chart type) prints as one chart.
+    p.chartMode = g.mode == 0 ? 0 : g.mode == 2 ? 2 : 1;
+    p.makeIndex = g.flagA;
+    p.indexOnly = g.flagB;
+    p.generationsPerPage = g.pedGensPerPage;
+    p.totalGenerations = g.limit;
+    p.rin = g.startRIN;
+    p.mrin = g.marriage;
+    p.chartNumber = g.pedChartNumber;
+    p.continuedFromChart = g.pedPrevChart;
+    p.continuedFromPosition = g.pedPrevPosition;
+    p.nextChartNumber = g.pedNextChart;
+    return p;
+}
+
+CReport* CreatePedigreeChartReport(const PedigreeReportParams& params)
+{
+    return new CPedigreeChartReport(params);
+}
+
+CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params) : m_params(params)
+{
+    // keeps (1): 1 divides the layout by G - 1 = 0, more than 6 overruns the tables.
+    m_params.generationsPerPage = std::max(4, std::min(6, m_params.generationsPerPage));
+    m_params.totalGenerations = std::max(1, m_params.totalGenerations);
+}
+
+CPedigreeChartReport::~CPedigreeChartReport() = default;
+
+CString CPedigreeChartReport::GetTitle() { return Str(IDS_PEDIGREE_CHART); }
+
+void CPedigreeChartReport::LoadMargins()
+{
+    m_margins[0] = GetPedRptPageLM();
+    m_margins[1] = GetPedRptPageTM();
+    m_margins[2] = GetPedRptPageRM();
+    m_margins[3] = GetPedRptPageBM();
+}
+
+int CPedigreeChartReport::NumberOption() const
+{
+    return GetPedRptSuppressRIN() ? 0 : GetOptions().m_nAppendVal;
+}
+
+// ---- Collection -------------------------------------------------------------------------
+
+int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
+{
+    if (m_params.chartMode == 0 || GetPedRptVIP())
+        return 1;
+    // The index line height from the name font's size; a size of 0 gives no
+    // rows, which the collector refuses with its message.
+    const FontSpec name = ParseSpec(GetOptions().m_fonts[kFontPedName]);
+    const int lineHeight = name.points * 1000 / 72 * 10 / 9;
+    const int rows = lineHeight > 0 ? (height - 1208) / lineHeight : 0;
+    PedigreeOptions o;
+    o.mode = m_params.chartMode;
+    o.indexWanted = m_params.makeIndex;
+    o.indexOnly = m_params.indexOnly;
+    o.totalGenerations = m_params.totalGenerations;
+    o.generationsPerChart = m_params.generationsPerPage;
+    o.firstChart = m_params.chartNumber;
+    o.previousChart = m_params.continuedFromChart;
+    o.previousPosition = m_params.continuedFromPosition;
+    o.nextChart = m_params.nextChartNumber;
+    o.rin = m_params.rin;
+    o.marriage = m_params.mrin;
+    o.indexRowsPerPage = rows;
+    o.numbering = GetPedRptChartNumType();
+    const int pages = CollectPedigreeChart(o);
+    if (pages <= 0)
+        FreePedigreeCollection();
+    return std::max(0, pages);
+}
+
+void CPedigreeChartReport::FreeData()
+{
+    if (m_params.chartMode != 0)
+        FreePedigreeCollection();
+}
+
+void CPedigreeChartReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    // The report base does not call this when a preview closes for a print
+    // started in it (state 4): that print draws from the same collection.
+    FreeData();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+// ---- Fonts and geometry -----------------------------------------------------------------
+
+void CPedigreeChartReport::CreateFonts()
+{
+    const COptions& opt = GetOptions();
+    const bool blank = m_params.chartMode == 0;
+    const FontSpec data = ParseSpec(opt.m_fonts[kFontPedData]);
+    const FontSpec title = ParseSpec(opt.m_fonts[kFontPedTitle]);
+    const FontSpec heads = ParseSpec(opt.m_fonts[kFontPedHdrs]);
+    const FontSpec prim = ParseSpec(opt.m_fonts[kFontPedPrim]);
+    const FontSpec name = ParseSpec(opt.m_fonts[kFontPedName]);
+    const wchar_t* df = data.face;
+    if (blank)
+        m_fTitle.Reset(MakeFont(PointsToHeight(16), 800, false, FF_SWISS, df));
+    else
+        m_fTitle.Reset(MakeFont(PointsToHeight(title.points), title.weight, false, FF_SWISS, title.face));
+    m_fMedium106.Reset(MakeFont(106, 500, false, FF_SWISS, df));
+    m_fThin108.Reset(MakeFont(108, 100, false, FF_SWISS, df));
+    m_fMedium120.Reset(MakeFont(120, 500, false, FF_SWISS, df));
+    m_fNormal92.Reset(MakeFont(92, 400, false, FF_SWISS, df));
+    m_fNormal87.Reset(MakeFont(87, 400, false, FF_SWISS, df));
+    m_fBold.Reset(MakeFont(PointsToHeight(blank ? 8 : data.points), 700, false, FF_SWISS, df));
+    m_fMedium160.Reset(MakeFont(160, 500, false, FF_SWISS, df));
+    m_fHeadings.Reset(MakeFont(PointsToHeight(heads.points), heads.weight, heads.italic != 0, FF_SWISS, heads.face));
+    static const int kSmallTenths[3] = {70, 75, 80};
+    m_fSmall.Reset(MakeFont(kSmallTenths[m_params.generationsPerPage - 4] * 100 / 72, 400, false, FF_SWISS, df));
+    if (blank)
+        m_fName.Reset(MakeFont(PointsToHeight(8), 500, false, FF_SWISS, df));
+    else
+        m_fName.Reset(MakeFont(PointsToHeight(name.points), name.weight, name.italic != 0, FF_SWISS, name.face));
+    m_fRootName.Reset(MakeFont(PointsToHeight(prim.points), prim.weight, prim.italic != 0, FF_ROMAN, prim.face));
+    m_fData.Reset(MakeFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_ROMAN, df));
+    m_heavyPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
+    m_lightPen.Reset(::CreatePen(PS_SOLID, 7, RGB(0, 0, 0)));
+}
+
+void CPedigreeChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated || !pDC)
+        return;
+    m_relInd = GetPedRptRelInd();
+    m_parInd = GetPedRptParInd();
+    m_fixedForm = GetPedRptVIP();
+    m_firstLineOffset = -20;
+    m_photos = GetPedRptPhotoOpt();
+    m_photoRsrv = GetPedRptPhotoRsrv();
+    m_showOrv = GetOptions().m_nShowOrvRpt;
+    m_chartNumType = GetPedRptChartNumType();
+    m_includeSubmit = GetPedRptIncludeSubmit();
+    if (m_fixedForm) {
+        m_params.makeIndex = 0;
+        m_params.chartMode = 1;
+        m_params.generationsPerPage = 4;
+        m_params.totalGenerations = 4;
+        m_firstLineOffset = 0;
+        m_photos = 0;
+    }
+    CreateFonts();
+
+    const HDC dc = AttribDC(pDC);
+    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const int bottomMargin = GetPedRptPageBM() + (m_relInd || m_parInd ? 166 : 0);
+    PrintableAreaRecord area{};
+    GetPrintableArea(dc, GetPedRptPageLM(), GetPedRptPageTM(), GetPedRptPageRM(), bottomMargin, area, 0);
+    SetRtfPageFromPrinter(pDC);
+
+    PedigreeMeasures m;
+    FontMetrics(pDC, m_fName.Get(), m.nameHeight);
+    FontMetrics(pDC, m_fTitle.Get(), m.titleHeight);
+    FontMetrics(pDC, m_fData.Get(), m.dataHeight);
+    {
+        scoped::Select sel(dc, m_fBold.Get());
+        m.labelM = WidestOf(pDC, kEventLabels, 6, L"M");
+        // Room per ordinance letter: "B" as the layout measures it, or the
+        // widest letter string of the language when that is wider.
+        const int letter = WidestOf(pDC, kOrdinanceLetters, 4, L"B");
+        m.labelB = std::max(Width(pDC, L"B"), (letter + 10) * 9 / 8 + 1);
+        m.number33 = Width(pDC, L" 33");
+        m.recordNumber = Width(pDC, L"-11000");
+    }
+    {
+        scoped::Select sel(dc, m_fData.Get());
+        m.placeSample = Width(pDC, kSamplePlace);
+        m.dateSample = Width(pDC, kSampleDate);
+    }
+    ::SetMapMode(dc, oldMode);
+    PedigreeLayoutOptions o;
+    o.generations = m_params.generationsPerPage;
+    o.split = GetPedRptSplit();
+    o.showOrv = m_showOrv;
+    o.includeSubmit = m_includeSubmit;
+    o.suppressRin = GetPedRptSuppressRIN();
+    o.appendVal = GetOptions().m_nAppendVal;
+    o.photos = m_photos;
+    o.photoPlace = GetPedRptPhotoPlace();
+    o.photoX = GetPedRptPhotoX();
+    o.photoY = GetPedRptPhotoY();
+    m_layout = ComputePedigreeLayout(area, m, o);
+    if (m_layout.narrowWarning)
+        ShowMessageId(IDS_PED_NARROW_BOXES, MB_OK | MB_ICONINFORMATION);
+    m_bResourcesCreated = 1;
+}
+
+// ---- Pages ------------------------------------------------------------------------------
+
+void CPedigreeChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo)
+        return;
+    if (IsRtfMode())
+        SetRtfPageFromPrinter(pDC);
+    const int page = (int)pInfo->m_nCurPage;
+    const int preview = pInfo->m_bPreview ? 1 : 0;
+    ::SetTextAlign(pDC->m_hDC, TA_TOP | TA_LEFT);
+    if (m_params.chartMode == 0 || m_fixedForm) {
+        // The blank form and the fixed-form page: the chart of the chosen
+        // person (none for the blank form) without a collection.
+        PedigreeChartRecord chart;
+        chart.rin = m_params.chartMode == 0 ? 0 : m_params.rin;
+        chart.chart = m_params.chartNumber;
+        chart.previousChart = m_params.chartNumber;
+        chart.previousPosition = 1;
+        chart.firstContinuation = m_params.nextChartNumber;
+        RenderChartPage(pDC, chart, preview);
+    } else if (const PedigreePageEntry* entry = SortPedigreeIndex(page)) {
+        if (entry->kind == 0 && entry->chart)
+            RenderChartPage(pDC, *entry->chart, preview);
+    }
+    UINT last = pInfo->GetToPage();
+    if (last == 0 || last > pInfo->GetMaxPage())
+        last = pInfo->GetMaxPage();
+    if (IsRtfMode() && (UINT)page < last)
+        EndRtfPage();
+}
+
+CString CPedigreeChartReport::FitName(CDC* pDC, const CIndividual& ind, int width)
+{
+    CDcTextWidth measure(AttribDC(pDC));
+    return ind.FormatDisplayName(NumberOption(), 100, std::max(0, width), measure.Get());
+}
+
+void CPedigreeChartReport::RenderRoleLabel(CDC* pDC, int x, int y, char role, int number)
+{
+    const UINT id = role == 'F' ? IDS_WORD_FATHER : role == 'M' ? IDS_WORD_MOTHER
+                  : role == 'S' ? IDS_FAM_LABEL_SPOUSE : IDS_UNKNOWN;
+    const CString roleText = Str(id);
+    const std::wstring n = std::to_wstring(number);
+    const wchar_t* values[2] = {roleText.GetString(), n.c_str()};
+    CString text;
+    AfxFormatStrings(text, Str(IDS_PED_ROLE_LABEL), values, 2);
+    OutputText(pDC, x, y, text);
+}
+
+void CPedigreeChartReport::RenderHeading(CDC* pDC, const PedigreeChartRecord& chart, int bw, int& w20s, int& w20,
+                                         int& ascent)
+{
+    const HDC dc = pDC->m_hDC;
+    // Title.
+    ::SelectObject(dc, m_fTitle.Get());
+    OutputText(pDC, m_layout.leftX, m_layout.topY, GetTitle());
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(AttribDC(pDC), &tm);
+    const int e = std::abs(tm.tmInternalLeading) - std::abs(tm.tmHeight) - 370;
+    if (chart.previousChart != chart.chart || chart.previousPosition != 1) {
+        ::SelectObject(dc, m_fThin108.Get());
+        OutputText(pDC, m_layout.leftX, m_layout.topY + e + 360,
+                   Inserts(IDS_PED_CONTINUED_FROM, chart.previousPosition, chart.previousChart));
+    }
+    ::SelectObject(dc, m_fBold.Get());
+    w20s = Width(pDC, L" 20");
+    w20 = Width(pDC, L"20");
+    // Chart number at the top right.
+    ::SelectObject(dc, m_fMedium120.Get());
+    const CString number = Inserts(IDS_PED_CHART_NUMBER, chart.chart, 0);
+    OutputText(pDC, m_layout.rightX - Width(pDC, number) - 50, m_layout.topY - 20, number);
+    if (m_showOrv) {
+        ::SelectObject(dc, m_fBold.Get());
+        TEXTMETRICW bold{};
+        ::GetTextMetricsW(AttribDC(pDC), &bold);
+        ::SelectObject(dc, m_fMedium106.Get());
+        TEXTMETRICW medium{};
+        ::GetTextMetricsW(AttribDC(pDC), &medium);
+        const int c = (std::abs(bold.tmHeight) - std::abs(medium.tmHeight)) / 2;
+        ::SelectObject(dc, m_fBold.Get());
+        for (int k = 0; k < 5; ++k)
+            OutputText(pDC, m_layout.leftX, m_layout.topY + e + c - k * 140, OrdinanceLetter(k));
+        ::SelectObject(dc, m_fMedium106.Get());
+        OutputText(pDC, m_layout.leftX, m_layout.topY + e + 155, Str(IDS_PED_ORD_LEGEND));
+        // The explanations stand 140 to the right of the letters, or clear
+        // of the widest letter string of the language.
+        ::SelectObject(dc, m_fBold.Get());
+        const int letterRoom = std::max(140, WidestOf(pDC, kOrdinanceLetters, 4, L"M") + 40);
+        ::SelectObject(dc, m_fMedium106.Get());
+        for (int k = 0; k < 5; ++k)
+            OutputText(pDC, m_layout.leftX + letterRoom, m_layout.topY + e - k * 140, Str(kOrdinanceTexts[k]));
+        ::SelectObject(dc, m_fBold.Get());
+    }
+    ascent = SelectedAscent(pDC);
+    (void)bw;
+}
+
+void CPedigreeChartReport::RenderLines(CDC* pDC, int w20, int ascent)
+{
+    const HDC dc = pDC->m_hDC;
+    const PedigreeLayout& L = m_layout;
+    const int G = m_params.generationsPerPage;
+    const int X0 = L.firstColumnX, W = L.columnWidth, w20h = w20 / 2;
+    // The root's line, heavy, and its number.
+    HGDIOBJ own = ::SelectObject(dc, m_heavyPen.Get());
+    MoveTo(pDC, L.leftX + 100, L.fatherLineY[0]);
+    LineTo(pDC, X0 + W - 120, L.fatherLineY[0]);
+    ::SelectObject(dc, own);
+    OutputText(pDC, L.leftX, L.fatherLineY[0] + ascent + 6, L"1");
+    // The spouse's line and role label.
+    MoveTo(pDC, X0 + 70, L.motherLineY[0]);
+    LineTo(pDC, X0 + W - 120, L.motherLineY[0]);
+    {
+        HGDIOBJ before = ::SelectObject(dc, m_fNormal92.Get());
+        RenderRoleLabel(pDC, X0 + 40, L.motherLineY[0] - 20, 'S', 1);
+        ::SelectObject(dc, before);
+    }
+    // Column 1: the parents.
+    MoveTo(pDC, X0, L.fatherLineY[0] + 480);
+    LineTo(pDC, X0, L.fatherLineY[1]);
+    ::SelectObject(dc, m_lightPen.Get());
+    LineTo(pDC, X0 + W, L.fatherLineY[1]);
+    ::SelectObject(dc, own);
+    MoveTo(pDC, X0, L.fatherLineY[0]);
+    LineTo(pDC, X0, L.motherLineY[1]);
+    ::SelectObject(dc, m_lightPen.Get());
+    LineTo(pDC, X0 + W, L.motherLineY[1]);
+    ::SelectObject(dc, own);
+    OutputText(pDC, X0 - w20h - 25, L.fatherLineY[1] + ascent + 10, L"2");
+    OutputText(pDC, X0 - w20h - 25, L.motherLineY[1] + ascent + 10, L"3");
+    // Columns 2 and up.
+    for (int g = 2; g < G; ++g) {
+        const bool split = L.splitLastColumn && g == G - 1;
+        const int V = split ? 150 : 0;
+        for (int j = 0; j < (1 << (g - 1)); ++j) {
+            const int yF = L.fatherLineY[g] + j * L.pairStep[g];
+            const int yM = L.motherLineY[g] + j * L.pairStep[g];
+            ::SelectObject(dc, m_lightPen.Get());
+            MoveTo(pDC, X0 + g * W - V, yF);
+            LineTo(pDC, X0 + (g - 1) * W, yF);
+            ::SelectObject(dc, own);
+            LineTo(pDC, X0 + (g - 1) * W, yM);
+            ::SelectObject(dc, m_lightPen.Get());
+            LineTo(pDC, X0 + (split ? g + 1 : g) * W, yM);
+            ::SelectObject(dc, own);
+            const int n = (1 << g) + 2 * j;
+            wchar_t text[16];
+            swprintf(text, 16, L"%d", n);
+            OutputText(pDC, X0 + (g - 1) * W - (n > 9 ? w20 : w20h) - 25, yF + ascent + 10, text);
+            swprintf(text, 16, L"%d", n + 1);
+            const int xm = (split ? X0 + g * W : X0 + (g - 1) * W) - (n + 1 > 9 ? w20 : w20h) - 25;
+            int ym = yM + ascent + 10;
+            const int childY = L.fatherLineY[g - 1] + (j / 2) * L.pairStep[g - 1] +
+                               (j % 2 ? L.motherLineY[g - 1] - L.fatherLineY[g - 1] : 0);
+            if (!split && ym >= childY && ym - childY < 120)
+                ym = childY;
+            if (split && m_params.chartMode == 2 && (!m_photos || L.photoHeight[g] == 0))
+                ym = yM;
+            OutputText(pDC, xm, ym, text);
+        }
+    }
+}
+
+void CPedigreeChartReport::RenderSubmitterBlock(CDC* pDC, int bw, int split)
+{
+    const HDC dc = pDC->m_hDC;
+    const PedigreeLayout& L = m_layout;
+    HFONT dateFont = m_params.generationsPerPage == 4 ? m_fBold.Get()
+                   : m_params.generationsPerPage == 5 ? m_fMedium106.Get() : m_fNormal92.Get();
+    if (!m_includeSubmit) {
+        ::SelectObject(dc, dateFont);
+        OutputText(pDC, L.leftX, L.bottomY + 120, GetTodayText());
+        return;
+    }
+    ::SelectObject(dc, m_fNormal92.Get());
+    RectangleXY(pDC, L.leftX, L.bottomY + 1160, L.leftX + bw, L.bottomY);
+    MoveTo(pDC, L.leftX, L.bottomY + 300);
+    LineTo(pDC, L.leftX + bw, L.bottomY + 300);
+    MoveTo(pDC, L.leftX + split, L.bottomY + 300);
+    LineTo(pDC, L.leftX + split, L.bottomY);
+    OutputText(pDC, L.leftX + 40, L.bottomY + 1140, Str(IDS_PED_SUBMITTER));
+    OutputWrappedTextStr(pDC, L.leftX + 40, L.bottomY + 280, RECT{L.leftX + 40, 0, L.leftX + split - 20, 0},
+                         Str(IDS_PED_SUBMIT_PHONE));
+    OutputText(pDC, L.leftX + split + 40, L.bottomY + 280, Str(IDS_PED_SUBMIT_DATE));
+    ::SelectObject(dc, dateFont);
+    const CString today = GetTodayText();
+    OutputText(pDC, L.leftX + (split + bw - Width(pDC, today)) / 2, L.bottomY + 170, today);
+    // Name, four address lines (the last with the country) and the phone.
+    const RECT full{L.leftX + 40, 0, L.leftX + bw - 20, 0};
+    static const int kRows[5] = {1000, 860, 720, 580, 440};
+    for (int i = 0; i < 5; ++i) {
+        CString text = GetSubmitterText(i).c_str();
+        if (i == 4) {
+            const CString country = GetSubmitterText(5).c_str();
+            if (!country.IsEmpty())
+                text += L"   " + country;
+        }
+        if (!text.IsEmpty())
+            OutputWrappedTextStr(pDC, L.leftX + 40, L.bottomY + kRows[i], full, text);
+    }
+    const CString phone = GetSubmitterText(6).c_str();
+    if (!phone.IsEmpty())
+        OutputText(pDC, L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" "), L.bottomY + 170, phone);
+}
+
+void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& chart, int preview)
+{
+    const HDC dc = pDC->m_hDC;
+    const PedigreeLayout& L = m_layout;
+    const int G = m_params.generationsPerPage;
+    const int X0 = L.firstColumnX, W = L.columnWidth;
+    HGDIOBJ before = ::SelectObject(dc, m_fNormal92.Get());
+    m_legendFlags = 0;
+    for (Slot& s : m_slots)
+        s = Slot();
+
+    // The submitter block's width and the split of its foot.
+    const int bw = std::min(W - L.leftX + X0 - 100, 3000);
+    const int wCaption = Width(pDC, Str(IDS_PED_SUBMIT_DATE));
+    ::SelectObject(dc, G == 4 ? m_fBold.Get() : G == 5 ? m_fMedium106.Get() : m_fNormal92.Get());
+    const int wToday = Width(pDC, GetTodayText());
+    const int split = bw - std::max(wCaption, wToday) - 80;
+
+    int w20s = 0, w20 = 0, ascent = 0;
+    RenderHeading(pDC, chart, bw, w20s, w20, ascent);
+    RenderLines(pDC, w20, ascent);
+    RenderSubmitterBlock(pDC, bw, split);
+
+    // The root's spouse.
+    CString indicator;
+    if (chart.spouse > 0) {
+        ::SelectObject(dc, m_fName.Get());
+        CIndividual spouse;
+        if (K5_GetRecord(chart.spouse, kKindIndividual, &spouse, 0, kNavExact) == 1) {
+            int width = W - 80;
+            if (m_relInd || m_parInd) {
+                GetRelationshipIndicator(indicator, m_legendFlags, chart.spouse, m_relInd, m_parInd, 0);
+                if (!indicator.IsEmpty())
+                    width = W - L.leftX + X0 - Width(pDC, indicator) - 100;
+            }
+            OutputText(pDC, X0 + 70, L.motherLineY[0] + SelectedAscent(pDC) + 20, FitName(pDC, spouse, width) + indicator);
+        }
+    }
+    // The root.
+    const ParentFamily rootParents = GetParentFamily(chart.rin);
+    if (chart.rin > 0) {
+        ::SelectObject(dc, m_fRootName.Get());
+        CIndividual root;
+        if (K5_GetRecord(chart.rin, kKindIndividual, &root, 0, kNavExact) == 1) {
+            int width = W + X0 - L.leftX - 100;
+            indicator.Empty();
+            if (m_relInd || m_parInd) {
+                GetRelationshipIndicator(indicator, m_legendFlags, chart.rin, m_relInd, m_parInd, rootParents.marriage);
+                if (!indicator.IsEmpty())
+                    width -= Width(pDC, indicator);
+            }
+            root.SetDisplayName(FitName(pDC, root, width));
+            RenderPersonEntry(pDC, m_fRootName.Get(), chart.rin, X0, L.fatherLineY[0] + 6, L.leftX + 100,
+                              W + X0 - 100, chart.marriage, 1, 0, root, chart.spouse, 0, preview, indicator);
+        }
+        UpdatePedigreeRecord(chart.rin, chart.chart, 1);
+    }
+    m_slots[1].rin = chart.rin;
+    m_slots[1].parents = rootParents.marriage;
+    m_slots[2].rin = rootParents.father;
+    m_slots[3].rin = rootParents.mother;
+
+    // Continuation numbers of this chart: the charts the collector made
+    // from it, by position (keeps (4)).
+    std::vector<std::pair<int32_t, int32_t>> continuations;   // position, chart number
+    if (m_params.chartMode == 2) {
+        for (const auto& e : g_ReportPageIndex) {
+            if (!e || e->collector != kCollectorPedigree)
+                continue;
+            auto* p = static_cast<const PedigreePageEntry*>(e.get());
+            if (p->kind == 0 && p->chart && p->chart->previousChart == chart.chart && p->chart->generation > 1 &&
+                p->chart->rin != chart.rin)
+                continuations.emplace_back(p->chart->previousPosition, p->chart->chart);
+        }
+    }
+
+    for (int g = 1; g < G && chart.generation + g <= m_params.totalGenerations; ++g) {
+        const bool lastColumn = g == G - 1;
+        const bool split = L.splitLastColumn && lastColumn;
+        for (int p = 1 << g; p < (1 << (g + 1)); ++p) {
+            const int j = p - (1 << g);
+            const bool mother = p % 2 == 1;
+            const int lineY = (mother ? L.motherLineY[g] : L.fatherLineY[g]) + (j / 2) * L.pairStep[g];
+            const int fatherY = L.fatherLineY[g] + (j / 2) * L.pairStep[g];
+            int x = X0 + (g - 1) * W;
+            int rightX = X0 + g * W - (lastColumn ? 0 : w20s);
+            if (mother && split) {
+                x += W;
+                rightX = X0 + (g + 1) * W;
+            }
+            const int32_t rin = m_slots[p].rin;
+            if (rin <= 0) {
+                ::SelectObject(dc, m_fBold.Get());
+                RenderEmptyPerson(pDC, x, lineY, g + 1, mother ? 'F' : 'M');
+                continue;
+            }
+            PedigreePlacement placed;
+            if (!FindPedigreeChartEntry(rin, placed)) {
+                UpdatePedigreeRecord(rin, chart.chart, p);
+            } else if (placed.chart != chart.chart || placed.position != p) {
+                ::SelectObject(dc, m_fMedium106.Get());
+                RenderPlacedReference(pDC, x, lineY, X0 + g * W, g + 1, rin, placed.chart, placed.position);
+                continue;   // keeps (3)
+            }
+            CIndividual ind;
+            const bool loaded = K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) == 1;
+            const ParentFamily parents = GetParentFamily(rin);
+            m_slots[p].parents = parents.marriage;
+            uint64_t continuation = 0;
+            if (lastColumn && chart.generation + g < m_params.totalGenerations && m_params.chartMode == 2 &&
+                (parents.father || parents.mother)) {
+                for (const auto& c : continuations)
+                    if (c.first == p)
+                        continuation = (uint64_t)(uint32_t)c.second;
+            }
+            ::SelectObject(dc, m_fBold.Get());
+            int reserved = 0;
+            if (continuation)
+                reserved = Width(pDC, CString(std::to_wstring(continuation).c_str())) + 30;
+            ::SelectObject(dc, m_fName.Get());
+            indicator.Empty();
+            int nameWidth = W - reserved - 15;
+            if (m_relInd || m_parInd) {
+                GetRelationshipIndicator(indicator, m_legendFlags, rin, m_relInd, m_parInd, m_slots[p / 2].parents);
+                if (!indicator.IsEmpty())
+                    nameWidth -= Width(pDC, indicator);
+            }
+            if (loaded) {
+                ind.SetDisplayName(FitName(pDC, ind, nameWidth));
+                RenderPersonEntry(pDC, m_fName.Get(), rin, x, lineY, x, rightX, m_slots[p / 2].parents, g + 1,
+                                  fatherY, ind, mother ? m_slots[p - 1].rin : 0, continuation, preview, indicator);
+            }
+            if (!(lastColumn && continuation) && 2 * p + 1 < 64) {
+                m_slots[2 * p].rin = parents.father;
+                m_slots[2 * p + 1].rin = parents.mother;
+            }
+        }
+    }
+    if (m_relInd || m_parInd)
+        DrawRelationshipLegend(pDC, L.leftX, L.bottomY - 10, m_fMedium106.Get(), m_fBold.Get(), m_legendFlags,
+                               L.rightX, 0, m_relInd, m_parInd);
+    ::SelectObject(dc, before);
+}
+
+void CPedigreeChartReport::RenderPersonEntry(CDC* pDC, HFONT nameFont, int32_t rin, int x, int y, int leftX,
+                                             int rightX, int32_t mrin, int generation, int fatherLineY,
+                                             CIndividual& ind, int32_t spouse, uint64_t continuation, int preview,
+                                             const CString& indicator)
+{
+    const HDC dc = pDC->m_hDC;
+    const PedigreeLayout& L = m_layout;
+    const int col = std::max(0, std::min(5, generation - 1));
+    const int G = m_params.generationsPerPage;
+    const bool root = generation == 1;
+    const bool lastColumn = col == G - 1;
+    const bool split = L.splitLastColumn && lastColumn;
+    ::SelectObject(dc, nameFont);
+    OutputText(pDC, root ? leftX : leftX + 15, y + SelectedAscent(pDC) + 20, ind.GetDisplayName() + indicator);
+    if (continuation) {
+        ::SelectObject(dc, m_fBold.Get());
+        const CString number = std::to_wstring(continuation).c_str();
+        OutputText(pDC, rightX - Width(pDC, number), y + SelectedAscent(pDC) + 10, number);
+    }
+    int dataX = x, dataY = y;
+    int firstLine = y + m_firstLineOffset;
+    bool pictureAbove = false;
+    if (m_photos && L.photoHeight[col] > 0) {
+        RECT rect{x + 25, y - 25, x + 25 + L.photoWidth[col], y - 25 - L.photoHeight[col]};
+        const int result = OutputPictureAt(rin, pDC, rect, preview, 5, nullptr, kKindIndividual);
+        bool drawn = result != kNoPrimaryPicture;
+        if (!drawn && m_photoRsrv) {
+            RectangleXY(pDC, x + 25, y - 25, x + 25 + L.photoWidth[col], y - 25 - L.photoHeight[col]);
+            drawn = true;
+        }
+        if (drawn) {
+            if (GetPedRptPhotoPlace() == 0) {
+                dataX = x + 25 + L.photoWidth[col];
+            } else {
+                dataY = y - 25 - L.photoHeight[col];
+                pictureAbove = true;
+            }
+        }
+    }
+    const int d = dataY + m_firstLineOffset;
+    if (!pictureAbove || rightX - (x + 25 + L.photoWidth[col]) < 330)
+        firstLine = d;
+    const int q = L.lineStep[col];
+    const bool man = ind.GetSexLetter() != 'F';
+    switch (L.dataLineCount[col]) {
+    case 1:
+        RenderEventLine(pDC, ind, dataX, d, rightX, q, L"bcdu", 0);
+        break;
+    case 2:
+        RenderEventLine(pDC, ind, dataX, d, rightX, q, L"bc", 0);
+        RenderEventLine(pDC, ind, dataX, d + q, rightX, q, L"du", 0);
+        break;
+    case 3:
+    case 6: {
+        const bool six = L.dataLineCount[col] == 6;
+        const int step = six ? 2 * q : q;
+        RenderEventLine(pDC, ind, dataX, d, rightX, q, six ? L"BC" : L"bc", 0);
+        const int duRight = split && man && six ? rightX - 200 : rightX;
+        if (man || root) {
+            RenderEventLine(pDC, ind, dataX, d + step, rightX, q, six ? L"M" : L"m", mrin);
+            RenderEventLine(pDC, ind, dataX, d + 2 * step, duRight, q, six ? L"DU" : L"du", 0);
+        } else {
+            if (!spouse) {
+                // The marriage goes into the father's empty form above.
+                const int fx = split ? dataX - L.columnWidth : dataX;
+                RenderEventLine(pDC, ind, fx, fatherLineY - 20 + q, fx + (rightX - dataX), q, six ? L"M" : L"m",
+                                mrin);
+            }
+            RenderEventLine(pDC, ind, dataX, d + step, rightX, q, six ? L"DU" : L"du", 0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (m_showOrv)
+        RenderOrdinances(pDC, ind, lastColumn ? rightX - 50 : rightX, firstLine, mrin);
+}
+
+void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int x, int y, int rightX, int step,
+                                           const wchar_t* letters, int32_t mrin)
+{
+    const HDC dc = pDC->m_hDC;
+    ::SelectObject(dc, m_fBold.Get());
+    const int lw = WidestOf(pDC, kEventLabels, 6, L"M");
+    const int valueX = x + lw + 50;
+    const std::wstring list = letters;
+    std::wstring upper = list;
+    for (wchar_t& c : upper)
+        c = (wchar_t)std::towupper(c);
+    size_t chosen = std::wstring::npos;
+    for (size_t i = 0; i < upper.size() && chosen == std::wstring::npos; ++i) {
+        const CKyvEvent* e = EventOf(ind, upper[i]);
+        if (e && e->GetDate().HasValue())
+            chosen = i;
+    }
+    if (chosen == std::wstring::npos)
+        chosen = 0;
+    const wchar_t letter = upper[chosen];
+    const bool withPlace = list[chosen] == letter;   // upper case in the list
+    CDcTextWidth measure(AttribDC(pDC));
+    OutputText(pDC, x + 10, y + 2, Str(LabelOf(letter)));
+    OutputText(pDC, x + 10 + lw, y + 2, L":");
+    if (withPlace) {
+        OutputText(pDC, x + 10, y + step + 2, Str(IDS_PED_PLACE_LABEL));
+        OutputText(pDC, x + 10 + lw, y + step + 2, L":");
+    }
+    ::SelectObject(dc, m_fData.Get());
+    if (letter == L'M') {
+        if (!mrin)
+            return;
+        CMarriage marriage;
+        if (K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
+            return;
+        const CMarriageEvent& event = marriage.GetMarriageEvent();
+        const int room = rightX - x - 100;
+        CString text = event.FormatDateFitted(std::max(0, room), measure.Get());
+        const bool number = !GetPedRptSuppressRIN() && GetOptions().m_nAppendVal == 1;
+        CString status;
+        if (marriage.m_cStatus == 'D')
+            status = Str(IDS_MARLIST_DIVORCED);
+        else if (marriage.m_cStatus == 'N')
+            status = Str(IDS_MARLIST_NOT_MARRIED);
+        CString full = text;
+        if (!status.IsEmpty())
+            full += L" " + status;
+        if (number)
+            full += L"  -- " + CString(std::to_wstring(mrin).c_str());
+        if (rightX - x < lw + 50 + Width(pDC, full) && !status.IsEmpty()) {
+            status = Str(marriage.m_cStatus == 'D' ? IDS_FAM_DIVORCED : IDS_PED_NOT_MARRIED_SHORT);
+            status.Trim();
+            full = text + status;
+            if (number)
+                full += L"--" + CString(std::to_wstring(mrin).c_str());
+        }
+        OutputText(pDC, valueX, y, full);
+        if (withPlace)
+            OutputText(pDC, valueX, y + step,
+                       FormatPlaceFitted(&event, 80, L", ", measure.Get(), std::max(0, rightX - valueX)));
+        return;
+    }
+    const CKyvEvent* event = EventOf(ind, letter);
+    if (!event)
+        return;
+    int room = rightX - (lw + 50) - x;
+    if (m_showOrv && (letter == L'B' || letter == L'C'))
+        room -= (Width(pDC, L"B") * 8 / 9 - 4) * 5;
+    OutputText(pDC, valueX, y, event->FormatDateFitted(std::max(0, room), measure.Get()));
+    if (withPlace)
+        OutputText(pDC, valueX, y + step, FormatPlaceFitted(event, 80, L", ", measure.Get(), std::max(0, room)));
+}
+
+void CPedigreeChartReport::RenderOrdinances(CDC* pDC, const CIndividual& ind, int rightX, int y, int32_t mrin)
+{
+    ::SelectObject(pDC->m_hDC, m_fBold.Get());
+    const int t = std::max(Width(pDC, L"B"), (WidestOf(pDC, kOrdinanceLetters, 4, L"B") + 10) * 9 / 8 + 1) * 8 / 9;
+    const int first = rightX - (5 * t + 20);
+    int states[5] = {ind.GetBaptism().GetOrdinanceState(), ind.GetEndowment().GetOrdinanceState(),
+                     ind.GetSealingToParents().GetOrdinanceState(), 0, 0};
+    if (mrin) {
+        const int sealing = K5_GetSealingState(mrin, kKindMarriage);
+        states[3] = sealing >= 2 ? sealing : 0;
+        const int children = K5_GetChildrenOrdinanceCompletion(mrin, kKindMarriage);
+        states[4] = children >= 1 ? (children >= 3 ? 3 : 2) : 0;
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (states[k] < 2)
+            continue;
+        CString letter = OrdinanceLetter(k);
+        if (states[k] == 3)
+            UniCStringLower(letter);
+        OutputText(pDC, first + k * t, y, letter);
+    }
+}
+
+void CPedigreeChartReport::RenderPlacedReference(CDC* pDC, int x, int y, int rightX, int generation, int32_t rin,
+                                                 int32_t chart, int32_t position)
+{
+    CIndividual ind;
+    CString name;
+    if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) == 1)
+        name = FitName(pDC, ind, rightX - x - 15);
+    OutputText(pDC, x + 15, y + 116, name);
+    const CString text = Inserts(IDS_PED_SEE_CHART, position, chart);
+    const int brk = text.Find(L'\n');
+    CString first = brk < 0 ? text : text.Left(brk), rest = brk < 0 ? CString() : text.Mid(brk + 1);
+    first.TrimRight(L"\r");
+    OutputText(pDC, x + 15, y - 10, first);
+    if (!rest.IsEmpty())
+        OutputText(pDC, x + 15, generation >= 5 ? y - 95 : y - 110, rest);
+}
+
+void CPedigreeChartReport::RenderEmptyPerson(CDC* pDC, int x, int y, int generation, char sex)
+{
+    const int col = std::max(0, std::min(5, generation - 1));
+    const int n = m_layout.dataLineCount[col];
+    if (n == 0)
+        return;
+    const int q = m_layout.lineStep[col];
+    const int lw = WidestOf(pDC, kEventLabels, 6, L"M");
+    int yy = y - 10 + 3;
+    auto label = [&](UINT id) {
+        OutputText(pDC, x + 10, yy, Str(id));
+        OutputText(pDC, x + 10 + lw, yy, L":");
+        yy += q;
+    };
+    label(IDS_ABBREV_BIRTH);
+    if (n > 3)
+        label(IDS_PED_PLACE_LABEL);
+    if (n > 2 && sex == 'M') {
+        label(IDS_ABBREV_MARRIAGE);
+        if (n > 3)
+            label(IDS_PED_PLACE_LABEL);
+    }
+    if (n > 1) {
+        label(IDS_ABBREV_DEATH);
+        if (n > 3)
+            label(IDS_PED_PLACE_LABEL);
+    }
+}

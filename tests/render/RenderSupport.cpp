@@ -1,0 +1,198 @@
+// tests/render/RenderSupport.cpp
+// See RenderSupport.h.
+#include "tests/render/RenderSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "afx/Print.h"
+#include "afx/Preview.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
+#include "tests/ui/UiTestSupport.h"
+#include "views/ViewPrinting.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace rendertest {
+
+void TextLog::Add(int x, int y, const wchar_t* text)
+{
+    if (page < 1)
+        return;
+    if ((int)pages.size() < page)
+        pages.resize((size_t)page);
+    pages[(size_t)page - 1].push_back(DrawnText{x, y, text ? text : L""});
+}
+
+void TextLog::Begin(int pageNumber)
+{
+    page = pageNumber;
+    if (page < 1)
+        return;
+    if ((int)pages.size() < page)
+        pages.resize((size_t)page);
+    pages[(size_t)page - 1].clear();
+}
+
+bool HasPrinter()
+{
+    DWORD needed = 0;
+    return !::GetDefaultPrinterW(nullptr, &needed) && needed > 0;
+}
+
+int DrawPages(CReport& report, TextLog& log, std::vector<int> order, HDC on)
+{
+    CPrintInfo info;
+    if (!report.OnPreparePrinting(&info))
+        return 0;
+    const int pages = (int)info.GetMaxPage();
+    wchar_t name[256] = L"";
+    DWORD size = 256;
+    ::GetDefaultPrinterW(name, &size);
+    const HDC printer = on ? on : ::CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
+    CDC dc;
+    dc.Attach(printer);
+    report.OnBeginPrinting(&dc, &info);
+    if (order.empty())
+        for (int p = 1; p <= pages; ++p)
+            order.push_back(p);
+    log.pages.assign((size_t)pages, Page());
+    for (int p : order) {
+        info.m_nCurPage = (UINT)p;
+        report.OnPrepareDC(&dc, &info);
+        report.OnPrint(&dc, &info);
+    }
+    report.OnEndPrinting(&dc, &info);
+    dc.Detach();
+    if (!on)
+        ::DeleteDC(printer);
+    return pages;
+}
+
+// A printer context of the default printer with a paper size and orientation.
+HDC PrinterWithPaper(short paper, short orientation)
+{
+    wchar_t name[256] = L"";
+    DWORD size = 256;
+    ::GetDefaultPrinterW(name, &size);
+    HANDLE printer = nullptr;
+    if (!::OpenPrinterW(name, &printer, nullptr))
+        return nullptr;
+    const LONG bytes = ::DocumentPropertiesW(nullptr, printer, name, nullptr, nullptr, 0);
+    std::vector<char> buffer((size_t)std::max<LONG>(bytes, sizeof(DEVMODEW)));
+    DEVMODEW* dm = reinterpret_cast<DEVMODEW*>(buffer.data());
+    ::DocumentPropertiesW(nullptr, printer, name, dm, nullptr, DM_OUT_BUFFER);
+    dm->dmPaperSize = paper;
+    dm->dmOrientation = orientation;
+    dm->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
+    ::DocumentPropertiesW(nullptr, printer, name, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER);
+    ::ClosePrinter(printer);
+    return ::CreateDCW(L"WINSPOOL", name, nullptr, dm);
+}
+
+std::wstring Joined(const Page& page)
+{
+    std::wstring out;
+    for (const DrawnText& t : page)
+        out += t.text + L"\n";
+    return out;
+}
+
+int CountExact(const TextLog& log, const std::wstring& text)
+{
+    int n = 0;
+    for (const Page& p : log.pages)
+        n += (int)std::count_if(p.begin(), p.end(), [&](const DrawnText& t) { return t.text == text; });
+    return n;
+}
+
+bool PageHas(const Page& page, const std::wstring& part)
+{
+    return std::any_of(page.begin(), page.end(), [&](const DrawnText& t) { return t.text.find(part) != std::wstring::npos; });
+}
+
+std::wstring CheckFolder()
+{
+    const std::wstring folder = testpaths::BinDir() + L"\\..\\render-check";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+void WriteCheckSpec(const CheckSpec& spec)
+{
+    std::wstring text = L"job: " + spec.job + L"\nartefact: " + spec.artefact + L"\nolder: " +
+                        std::to_wstring(spec.older) + L"\n";
+    for (const std::wstring& t : spec.pdfTexts)
+        text += L"pdf: " + t + L"\n";
+    for (const std::wstring& t : spec.rtfTexts)
+        text += L"rtf: " + t + L"\n";
+    testpaths::WriteFileBytes(CheckFolder() + L"\\" + spec.key + L".txt", U8(text));
+}
+
+namespace {
+
+void PressOk(int tries = 100)
+{
+    uitest::RunSoon([tries] {
+        std::vector<HWND> dialogs = uitest::ThreadDialogs();
+        if (dialogs.empty() && tries > 0) {
+            ::Sleep(50);
+            PressOk(tries - 1);
+            return;
+        }
+        if (!dialogs.empty())
+            ::SendMessageW(dialogs.front(), WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(dialogs.front(), IDOK));
+    });
+}
+
+} // namespace
+
+void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report)
+{
+    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    SetReportState(1);
+    PressOk();
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    view->SendMessage(kMsgSetPrintObject, 0);
+}
+
+void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot)
+{
+    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    SetReportState(0);   // not from the Reports dialog: closing opens nothing
+    ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 980, SWP_SHOWWINDOW);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(frame->IsInPreviewMode());
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    uitest::Pump(300);
+    if (screenshot) {
+        EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, screenshot));
+    }
+    frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    uitest::Pump(50);
+    ::SetWindowPos(frame->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    MSG msg;
+    while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    view->SendMessage(kMsgSetPrintObject, 0);
+}
+
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report)
+{
+    report->m_bPrintToFile = 1;
+    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    SetReportState(1);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    view->SendMessage(kMsgSetPrintObject, 0);
+}
+
+std::string U8(const std::wstring& text)
+{
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string s((size_t)n, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+} // namespace rendertest

@@ -1,0 +1,110 @@
+// tests/render/RenderSupport.h
+// Runs a report as the views' print loop runs it, page by page on the
+// default printer's device context (the session's PDF printer), with every
+// text the report draws recorded by page, so that tests can read what a
+// page says without a PDF. Also prints, previews and writes as RTF through
+// the started program's view, as a user does.
+#ifndef KYV_TESTS_RENDER_RENDERSUPPORT_H
+#define KYV_TESTS_RENDER_RENDERSUPPORT_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/framework/Report.h"
+
+namespace rendertest {
+
+struct DrawnText {
+    int x = 0, y = 0;
+    std::wstring text;
+};
+using Page = std::vector<DrawnText>;
+
+// Collects texts as the report draws them (shared by a report and its test).
+struct TextLog {
+    int page = 0;
+    std::vector<Page> pages;   // index: page number - 1
+    void Add(int x, int y, const wchar_t* text);
+    void Begin(int pageNumber);
+};
+
+// A report class whose drawn texts go to a log as well.
+template <class Base>
+class CRecording : public Base {
+public:
+    template <class... A>
+    explicit CRecording(TextLog* log, A&&... args) : Base(args...), m_log(log)
+    {
+    }
+    int OutputText(CDC* pDC, int x, int y, const CString& text) override
+    {
+        if (m_log)
+            m_log->Add(x, y, text.GetString());
+        return Base::OutputText(pDC, x, y, text);
+    }
+    // Each page drawn is logged under its number; a page drawn again
+    // replaces what the log held of it.
+    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (m_log && pInfo)
+            m_log->Begin((int)pInfo->m_nCurPage);
+        Base::RenderPage(pDC, pInfo);
+        if (m_log)
+            m_log->page = 0;
+    }
+    // The RTF file's path in place of the save dialog.
+    int ShowSaveRtfDialog(CString& path) override
+    {
+        path = m_rtfPath.c_str();
+        return m_rtfPath.empty() ? 0 : 1;
+    }
+    TextLog* m_log;
+    std::wstring m_rtfPath;
+};
+
+bool HasPrinter();
+// A context of the default printer with a paper size and orientation (DMPAPER_*, DMORIENT_*).
+HDC PrinterWithPaper(short paper, short orientation);
+
+// Prepares (collects) the report, then draws the pages in the order given
+// (empty: 1 to the last) on the default printer's context; the page count,
+// 0 when preparation refused. The report is ended and left to the caller.
+// With a printer context, on that context (a paper size of its own).
+int DrawPages(CReport& report, TextLog& log, std::vector<int> order = {}, HDC on = nullptr);
+
+
+// All texts of a page joined with line breaks (for messages and searches).
+std::wstring Joined(const Page& page);
+// How often a text occurs as a whole drawn text over all pages.
+int CountExact(const TextLog& log, const std::wstring& text);
+// Whether some drawn text of the page contains the part.
+bool PageHas(const Page& page, const std::wstring& part);
+
+// What render_check.py reads back after the run, written as
+// build/render-check/<key>.txt: the print job's title, the texts the PDF
+// and the RTF file must hold, and the artefact name of their first pages;
+// the RTF file is build/render-check/<key>.rtf.
+struct CheckSpec {
+    std::wstring key, job, artefact;
+    int older = 0;   // the job is the n-th newest of its title (0: the newest)
+    std::vector<std::wstring> pdfTexts, rtfTexts;
+};
+void WriteCheckSpec(const CheckSpec& spec);
+std::wstring CheckFolder();
+
+// A report run through the started program's active view as a user runs
+// it: printed on the PDF printer (the print dialog's OK pressed), previewed
+// (screenshot artefact) and written as RTF. The object is handed to the
+// view, which owns it from then on.
+void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report);
+void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot);
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report);
+
+// UTF-8 of a text, for messages.
+std::string U8(const std::wstring& text);
+
+} // namespace rendertest
+
+#endif

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Reads back the reports test_render printed and wrote as RTF.
+
+For each <build>/render-check/<key>.txt that test_render left (lines
+"job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
+newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>"):
+  print  - the newest PDF of the job in the PDF printer's folder must hold
+           every pdf text (pdftotext); page 1 is kept as <artefact>.png;
+  unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
+           output) must hold every rtf text;
+  office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
+           every rtf text; page 1 is kept as <artefact>-rtf.png.
+Skips (77) without the files (no printer) or without the tool. For the
+record it also prints which non-Latin scripts the printed PDF's text holds.
+"""
+import glob
+import html
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def run(args, **kw):
+    return subprocess.run(args, capture_output=True, check=True, **kw).stdout
+
+
+def squeeze(text):
+    return " ".join(text.split())
+
+
+def missing(text, wanted):
+    s = squeeze(text)
+    return ["missing %r" % w for w in wanted if w not in s and w.replace(" ", "") not in s.replace(" ", "")]
+
+
+def read_spec(path):
+    spec = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": []}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition(": ")
+            if key in ("pdf", "rtf"):
+                spec[key].append(value)
+            elif key in spec:
+                spec[key] = value
+    return spec
+
+
+def page_one(pdf, build, name):
+    artefacts = os.path.join(build, "artefacts")
+    os.makedirs(artefacts, exist_ok=True)
+    run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, os.path.join(artefacts, name)])
+
+
+def printed(build, check, key, spec):
+    since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
+    folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
+    pdf = None
+    for _ in range(200):
+        # The PDF printer names a job's file after its title, blanks made "_".
+        names = set(glob.glob(os.path.join(folder, spec["job"] + "*.pdf")))
+        names |= set(glob.glob(os.path.join(folder, spec["job"].replace(" ", "_") + "*.pdf")))
+        found = [p for p in names if os.path.getmtime(p) >= since]
+        older = int(spec["older"] or 0)
+        if len(found) > older:
+            pdf = sorted(found, key=os.path.getmtime)[-1 - older]
+            break
+        time.sleep(0.1)
+    if not pdf:
+        return ["%s: no PDF of job %r in %s" % (key, spec["job"], folder)]
+    time.sleep(0.5)
+    text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    failures = missing(text, spec["pdf"])
+    page_one(pdf, build, spec["artefact"])
+    scripts = {"Greek": (0x370, 0x3FF), "Cyrillic": (0x400, 0x4FF), "CJK": (0x4E00, 0x9FFF), "Hangul": (0xAC00, 0xD7AF)}
+    held = [n for n, (lo, hi) in scripts.items() if any(lo <= ord(c) <= hi for c in text)]
+    print("render_check %s: the printed PDF's text holds %s" % (key, ", ".join(held) or "no non-Latin script"))
+    return failures + ([text] if failures else [])
+
+
+def unrtf(check, key, spec):
+    tool = shutil.which("unrtf")
+    if not tool:
+        print("render_check: unrtf is not installed")
+        return None
+    conf = tempfile.mkdtemp()
+    with open("/usr/share/unrtf/text.conf", encoding="latin-1") as f:
+        text_conf = f.read()
+    with open(os.path.join(conf, "utext.conf"), "w", encoding="latin-1") as f:
+        f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
+    text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
+                         .decode("utf-8", "replace"))
+    failures = missing(text, spec["rtf"])
+    return failures + ([text] if failures else [])
+
+
+def office(build, check, key, spec):
+    soffice = shutil.which("soffice")
+    if not soffice:
+        print("render_check: soffice is not installed; the RTF file was not opened")
+        return None
+    out = tempfile.mkdtemp()
+    profile = "file://" + tempfile.mkdtemp()
+    run([soffice, "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir", out,
+         os.path.join(check, key + ".rtf")], timeout=300)
+    pdf = os.path.join(out, key + ".pdf")
+    if not os.path.exists(pdf):
+        return ["LibreOffice made no PDF of %s.rtf" % key]
+    text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    failures = missing(text, spec["rtf"])
+    page_one(pdf, build, spec["artefact"] + "-rtf")
+    return failures + ([text] if failures else [])
+
+
+def main(build, what):
+    build = os.path.abspath(build)
+    check = os.path.join(build, "render-check")
+    specs = sorted(glob.glob(os.path.join(check, "*.txt")))
+    if not specs:
+        print("render_check: test_render left no report (no printer); skipped")
+        return SKIP
+    failures = []
+    skipped = False
+    for path in specs:
+        key = os.path.splitext(os.path.basename(path))[0]
+        spec = read_spec(path)
+        if what != "print" and not spec["rtf"]:
+            continue
+        if what == "print":
+            result = printed(build, check, key, spec)
+        elif what == "office":
+            result = office(build, check, key, spec)
+        else:
+            result = unrtf(check, key, spec)
+        if result is None:
+            skipped = True
+            continue
+        failures += result
+    if skipped and not failures:
+        return SKIP
+    if failures:
+        print("render_check %s:\n%s" % (what, "\n".join(failures)))
+        return 1
+    print("render_check %s: every text of %d report(s)" % (what, len(specs)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
