@@ -242,7 +242,7 @@ void CGedcomImporter::ReadReturnIndividual(const Node& n)
     }
     if (rin > 0 && changed) {
         K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
-        K5_SetIndividualTime(rin, kKindNone, 0);
+        K5_SetIndividualTime(rin, kKindIndividual, 0);
     }
 }
 

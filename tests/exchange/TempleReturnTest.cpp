@@ -105,6 +105,9 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
         "1 FAM\r\n2 RIN " + f.N(f.other) + "\r\n2 HUSB\r\n2 WIFE\r\n2 SLGS\r\n3 DATE 8 JUL 2004\r\n"
         // Listed as not imported, never created.
         "0 @I9@ INDI\r\n1 NAME Stranger /Person/\r\n0 @F9@ FAM\r\n1 HUSB @I9@\r\n0 TRLR\r\n";
+    CIndividual before;
+    ASSERT_EQ(K5_LoadIndividual(f.anna, &before, 9), 1);
+    ASSERT_NE(before.GetTimeStamp(), 0u);
     const Outcome o = Import(f, f.Write(body));
     ASSERT_EQ(o.ok, 1);
     EXPECT_EQ(o.imported, 4);
@@ -117,6 +120,7 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
     EXPECT_EQ(anna.GetEndowment().GetDate().Value().GetQualifier(), QUAL_SUBMITTED) << "status and date together";
     EXPECT_EQ(anna.GetEndowment().GetDate().GetYear(), 2001);
     EXPECT_EQ(Citations(f.anna, 'A'), 1u);
+    EXPECT_EQ(anna.GetTimeStamp(), 0u) << "a returned individual is left without a change time";
     ASSERT_EQ(K5_LoadIndividual(f.bo, &bo, 9), 1);
     EXPECT_FALSE(bo.GetBaptism().GetDate().HasValue());
     EXPECT_FALSE(bo.GetEndowment().GetDate().HasValue());
