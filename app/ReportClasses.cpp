@@ -2,13 +2,32 @@
 // The dispatch table's factories: one line per report class that exists
 // (see ReportClasses.h). A renderer adds its class here as
 // RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
+// The chart boxes of the renderers also draw the Reports sheet's box-style
+// preview.
 #include "app/ReportClasses.h"
 
+#include "render/ChartBox.h"
 #include "render/PedigreeChartReport.h"
+#include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
+
+namespace {
+
+// The box-style preview's call, in the order of the charts' box routine.
+void DrawPreviewBox(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
+                    int radius, HPEN pen, const RECT&, int draw, HBRUSH shade, HBRUSH shadowBrush, int lowRes,
+                    int forcePen)
+{
+    RECT text{};
+    DrawChartBoxShape(report, pDC, box.left, box.top, box.right, box.bottom, line, corner, shadow, shading, radius,
+                      pen, &text, draw, shade, shadowBrush, lowRes, forcePen);
+}
+
+} // namespace
 
 void InstallReportClasses()
 {
+    SetChartBoxDrawHook(DrawPreviewBox);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
 }

@@ -3,12 +3,19 @@
 #include "collect/AhnentafelCollect.h"
 
 #include "afx/ByteOrder.h"
+#include "base/ScopedHandles.h"
 #include "collect/BookIndex.h"
+#include "collect/BookLayout.h"
+#include "collect/BookNotes.h"
 #include "collect/Collections.h"
+#include "collect/EntryText.h"
+#include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
+#include "reports/framework/ReportSettings.h"
+#include "text/ScriptText.h"
 #include "ui/MessageBox.h"
 
 #include <algorithm>
@@ -25,6 +32,7 @@ int32_t g_BookIndexSorted = 0;
 std::shared_ptr<std::vector<int32_t>> g_BookCitations;
 std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
 std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
+UINT g_BookMessageCaption = IDS_AHN_BOOK;
 
 namespace {
 
@@ -33,9 +41,11 @@ const CollectStart kIndexStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLE
 
 struct BookState {
     AhnentafelOptions options;
+    BookMeasures measures;
     int32_t highestRin = 0;
-    bool failed = false;          // a placement record could not be written, or the book is too large
-    uint8_t textStyle = 0;        // style byte in force in the entry text
+    bool failed = false;          // a placement record could not be written, a page could not be
+                                  // added, or the book is too large
+    int confidential = 0;         // BkRpt Confident, read at the start
 };
 
 BookState g_book;
@@ -71,9 +81,21 @@ const AhnentafelOptions& GetBookOptions()
     return g_book.options;
 }
 
-void AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
+const BookMeasures& GetBookMeasures()
+{
+    return g_book.measures;
+}
+
+bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
                     int32_t style)
 {
+    try {
+        g_ReportPageIndex.reserve(g_ReportPageIndex.size() + 1);
+    } catch (const std::bad_alloc&) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, g_BookMessageCaption, MB_ICONEXCLAMATION);
+        g_book.failed = true;
+        return false;
+    }
     std::unique_ptr<ReportPageEntry> e(new ReportPageEntry(kCollectorBook));
     e->record = i;
     e->page = g_ReportNextPage++;
@@ -90,6 +112,7 @@ void AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_
     if (dlg)
         SetCollectCounter(dlg, g_ReportNextPage - 1);
     g_BookLinesLeft = g_book.options.halfLinesPerPage;
+    return true;
 }
 
 namespace {
@@ -107,10 +130,15 @@ bool OverLimit(UINT captionId)
     return true;
 }
 
+// The footnote state of the book: one list for the whole book, numbered
+// per chapter with end-of-chapter notes (the chapter marks are the scope
+// starts). g_BookCitations and g_BookCitationFlags alias its two lists.
+std::shared_ptr<EntryFootnotes> g_bookFootnotes;
+
 // A new page of the entry text beginning in entry i.
-void NewPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone)
+bool NewPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone)
 {
-    AppendBookPage(dlg, i, part, startItem, highlight, linesDone, g_book.textStyle);
+    return AppendBookPage(dlg, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle);
 }
 
 void RewritePage(const AhnentafelEntry& e)
@@ -119,13 +147,133 @@ void RewritePage(const AhnentafelEntry& e)
 }
 
 // A repeated person not repeated in full takes 3 half-lines.
-void PlaceRepeatLine(HWND dlg, int32_t i)
+bool PlaceRepeatLine(HWND dlg, int32_t i)
 {
     if (g_BookLinesLeft < 2) {
-        NewPage(dlg, i, 0, 0, 1, 0);
+        if (!NewPage(dlg, i, 0, 0, 1, 0))
+            return false;
         RewritePage(g_BookEntries[(size_t)i]);
     }
     g_BookLinesLeft -= 3;
+    return true;
+}
+
+// The person has a photo area in the printed book.
+bool HasPhotoArea(int32_t rin)
+{
+    const AhnentafelOptions& o = g_book.options;
+    return g_book.measures.photoMode != 0 &&
+           (o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
+}
+
+EntryTextOptions EntryOptions(int generation)
+{
+    const AhnentafelOptions& o = g_book.options;
+    EntryTextOptions t;
+    t.mode = kEntryReport;
+    t.numberOption = o.numberOption;
+    t.suppressRin = o.suppressRin;
+    t.capitalise = o.capSurname;
+    t.orv = o.orv;
+    t.otherEvents = o.otherEvents;
+    t.parentsIndicator = o.parInd;
+    t.relationshipIndicator = o.relInd;
+    t.sourceNotes = o.sourceNotes;
+    t.confidential = g_book.confidential;
+    t.footnotes = g_bookFootnotes.get();
+    t.footnotes->scopeStarts = o.endChapter ? g_BookChapterMarks.get() : nullptr;
+    t.footnotes->chapter = o.endChapter ? generation : 0;
+    return t;
+}
+
+// After a text beside a photo: when the text ended before the photo's
+// foot, the entry goes on below the photo.
+void EndPhotoBlock(bool photo, int startLeft)
+{
+    if (photo && startLeft - g_BookLinesLeft < g_book.measures.photoLines)
+        g_BookLinesLeft = startLeft - g_book.measures.photoLines - 1;
+}
+
+// Lays out one text of entry i (the person's or the spouse's) from the
+// half-lines left: first line, further lines narrowed beside the photo.
+bool FlowEntryText(HWND dlg, int32_t i, const std::wstring& text, int startItem, int numberIndent, bool& photo,
+                   int startLeft)
+{
+    const AhnentafelOptions& o = g_book.options;
+    const BookMeasures& m = g_book.measures;
+    BookTextFlow flow;
+    flow.dc = o.dc;
+    flow.fonts = &g_BookTextFonts;
+    flow.firstWidth = std::max(1, o.textWidth - (photo ? m.photoWidth : 0) - numberIndent - 400);
+    flow.firstEstimate = o.textWidth / 85;
+    flow.width = o.textWidth - 400;
+    flow.estimate = (o.textWidth - 400) / 85;
+    flow.narrowing = m.photoWidth + (m.photoMode == 1 ? numberIndent : 0);
+    flow.photoLines = m.photoLines;
+    flow.photo = &photo;
+    flow.startLeft = startLeft;
+    flow.paragraphBreaks = true;
+    return FlowBookText(text.c_str(), flow, [&](int offset, int) {
+               return NewPage(dlg, i, 0, startItem, 1, offset);
+           }) >= 0;
+}
+
+// The printed entry: its text, embedded notes and (first person) spouse
+// paragraph in half-lines. 1 when the walk goes on to the parents.
+int LayOutEntryText(HWND dlg, int32_t i, bool photo)
+{
+    const AhnentafelOptions& o = g_book.options;
+    const AhnentafelEntry e = g_BookEntries[(size_t)i];
+
+    // The number and its indent.
+    wchar_t number[24];
+    swprintf(number, 24, L"%lu.  ", (unsigned long)e.number);
+    SIZE size{};
+    {
+        const scoped::Select plain(o.dc, g_BookTextFonts.plain);
+        GetTextExtentScript(o.dc, number, (int)wcslen(number), &size);
+    }
+    const int indent = std::max(0, (int)size.cx - 400);
+    const int startLeft = g_BookLinesLeft;
+    std::wstring text;
+    const EntryTextOptions t = EntryOptions(e.generation);
+    BuildBookPersonText(e.rin, text, (long)e.number, e.generation == 1 ? 0 : e.family, nullptr, 0, 0, t);
+    if (!FlowEntryText(dlg, i, text, 0, indent, photo, startLeft))
+        return 0;
+
+    if (o.otherNotes && o.embedNotes) {
+        const std::wstring notes = GetBookNotesText(e.rin);
+        MeasureBookNotes(i, e.placedId, notes, dlg, photo, startLeft, indent, g_BookNotesFonts);
+        if (g_book.failed)
+            return 0;
+    }
+    EndPhotoBlock(photo, startLeft);
+
+    if (e.generation == 1 && e.family) {
+        g_BookLinesLeft -= 1;
+        if (g_BookLinesLeft < 2 && !NewPage(dlg, i, 0, 2, 1, 0))
+            return 0;
+        std::wstring spouse;
+        const int32_t sp = BuildBookSpouseText(e.rin, spouse, e.family, 0, t);
+        if (sp > 0) {
+            bool spousePhoto = HasPhotoArea(sp);
+            if (spousePhoto && g_BookLinesLeft < g_book.measures.photoLines && !NewPage(dlg, i, 0, 2, 1, 0))
+                return 0;
+            const int spouseLeft = g_BookLinesLeft;
+            if (!FlowEntryText(dlg, i, spouse, 2, 0, spousePhoto, spouseLeft))
+                return 0;
+            EndPhotoBlock(spousePhoto, spouseLeft);
+        }
+    }
+    g_BookLinesLeft -= 1;   // the half-line after the entry
+    return 1;
+}
+
+// Chapter g's source notes, measured at its end.
+void EndChapterNotes(HWND dlg, int32_t chapter)
+{
+    g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
+    MeasureBookFootnotes(chapter, dlg, g_BookNotesFonts);
 }
 
 // Lays out entry i: its placement record, its page (web) or its
@@ -160,34 +308,38 @@ int BuildAhnentafelEntry(HWND dlg, int32_t i)
         return !repeated || repeat != 0 ? 1 : 0;
     }
 
+    const AhnentafelOptions& o = g_book.options;
     WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+    const bool photo = HasPhotoArea(e.rin);
     const bool shortEntry = repeated && repeat < 2;
     if (e.generation == g_BookGeneration) {
-        if (shortEntry) {
-            PlaceRepeatLine(dlg, i);
-            return repeat == 1 ? 1 : 0;
-        }
-        if (g_BookLinesLeft < 2) {
-            NewPage(dlg, i, 0, 0, 1, 0);
+        if (shortEntry)
+            return PlaceRepeatLine(dlg, i) && repeat == 1 ? 1 : 0;
+        if (g_BookLinesLeft < 2 || (photo && g_BookLinesLeft < g_book.measures.photoLines)) {
+            if (!NewPage(dlg, i, 0, 0, 1, 0))
+                return 0;
             RewritePage(e);
         }
     } else {
+        if (o.sourceNotes && o.endChapter) {
+            EndChapterNotes(dlg, g_BookGeneration);
+            if (g_book.failed)
+                return 0;
+        }
         g_BookGeneration = e.generation;
-        const AhnentafelOptions& o = g_book.options;
-        if (!o.newPage && !o.endChapter && g_BookLinesLeft >= 14) {
+        const int needed = photo ? 14 + g_book.measures.photoLines - 4 : 14;
+        if (!o.newPage && !o.endChapter && g_BookLinesLeft >= needed) {
             g_BookLinesLeft -= 10;   // the chapter heading in place
         } else {
-            NewPage(dlg, i, 0, 0, 0, 0);
+            if (!NewPage(dlg, i, 0, 0, 0, 0))
+                return 0;
             g_BookLinesLeft = o.halfLinesPerPage - 5;
             RewritePage(e);
         }
-        if (shortEntry) {
-            PlaceRepeatLine(dlg, i);
-            return repeat == 1 ? 1 : 0;
-        }
+        if (shortEntry)
+            return PlaceRepeatLine(dlg, i) && repeat == 1 ? 1 : 0;
     }
-    g_BookLinesLeft -= 1;   // the half-line after the entry
-    return 1;
+    return LayOutEntryText(dlg, i, photo);
 }
 
 // Appends the entries of the parents of entry `child` (father 2n, mother 2n + 1).
@@ -241,7 +393,8 @@ public:
         g_BookEntries.push_back(first);
         if (g_BookIndexWanted)
             WriteBookIndexRecord(o.rin, 0, 0, 1, 1);
-        NewPage(dlg, 0, 0, 0, 0, 0);
+        if (!NewPage(dlg, 0, 0, 0, 0, 0))
+            return true;
         if (!Web())
             g_BookLinesLeft = o.halfLinesPerPage - 12;   // the title
         if (!BuildAhnentafelEntry(dlg, 0) || g_book.failed)
@@ -258,6 +411,8 @@ public:
 
     bool Continue(HWND dlg) override
     {
+        if (m_notesPass)
+            return ContinueNotes(dlg);
         if (m_next < (int32_t)g_BookEntries.size()) {
             const int32_t i = m_next;
             if (Web() && i % 20 == 0)
@@ -281,15 +436,64 @@ public:
     }
 
 private:
+    // All entries laid out: the last chapter's source notes, then the
+    // notes pass when notes or source notes go at the end of the book.
     bool Finish(HWND dlg)
     {
-        if (g_BookChapterMarks)
-            g_BookChapterMarks->push_back(g_BookCitations ? (int32_t)g_BookCitations->size() : 0);
-        if (g_BookIndexWanted && g_book.options.halfLinesPerPage / 2 > 0)
-            SetCollectCounter(dlg, g_ReportLineCounter / (g_book.options.halfLinesPerPage / 2) + g_ReportNextPage);
+        const AhnentafelOptions& o = g_book.options;
+        if (g_book.failed)
+            return true;
+        g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
+        if (!Web() && o.sourceNotes && o.endChapter)
+            MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+        if (!Web() && ((o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter)) &&
+            !g_book.failed) {
+            g_BookNotesStarted = 0;
+            g_BookSourceNotesStarted = 0;
+            m_notesPass = true;
+            m_next = 0;
+            PostCollectContinue(dlg);
+            return false;
+        }
+        if (g_BookIndexWanted && o.halfLinesPerPage / 2 > 0)
+            SetCollectCounter(dlg, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage);
         return true;
     }
+
+    // The notes pass: one entry per posted message.
+    bool ContinueNotes(HWND dlg)
+    {
+        const AhnentafelOptions& o = g_book.options;
+        const int32_t count = (int32_t)g_BookEntries.size();
+        if (m_next >= count)
+            return true;
+        const int32_t i = m_next;
+        if (OverLimit(IDS_AHN_NOTES_PROGRESS))
+            return true;
+        PumpProgressMessages(dlg);
+        if (!g_ReportRunning)
+            return false;
+        const AhnentafelEntry e = g_BookEntries[(size_t)i];
+        if (o.otherNotes && !o.embedNotes && (e.placedId == e.rin || o.repeat == 2)) {
+            bool photo = false;
+            if (MeasureBookNotes(i, e.placedId, GetBookNotesText(e.rin), dlg, photo, g_BookLinesLeft, 0,
+                                 g_BookNotesFonts) == 1)
+                g_BookLinesLeft -= 1;
+        }
+        g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
+        if (o.sourceNotes && !o.endChapter && i == count - 1)
+            MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+        if (g_book.failed)
+            return true;
+        m_next = i + 1;
+        if (m_next >= count)
+            return true;
+        PostCollectContinue(dlg);
+        return false;
+    }
+
     int32_t m_next = 1;
+    bool m_notesPass = false;
 };
 
 // The name-index pages after the entries. False when the page is too
@@ -311,16 +515,46 @@ bool AppendIndexPages()
 
 } // namespace
 
+namespace {
+
+// The fonts of the collection in progress, deleted when it returns.
+class BookFontsInUse {
+public:
+    BookFontsInUse() : m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
+    {
+        g_BookTextFonts = m_sets.text;
+        g_BookNotesFonts = m_sets.notes;
+    }
+    ~BookFontsInUse()
+    {
+        g_BookTextFonts = ReportStyleFonts();
+        g_BookNotesFonts = ReportStyleFonts();
+    }
+
+private:
+    CBookFontSets m_sets;
+};
+
+} // namespace
+
 int CollectAhnentafelBook(const AhnentafelOptions& options)
 {
+    const BookFontsInUse fonts;
     FreeAllCollections();
     ResetTempWriteError();
     g_book = BookState();
     g_book.options = options;
+    g_BookMessageCaption = IDS_AHN_BOOK;
     AhnentafelOptions& o = g_book.options;
     o.generations = std::max(1, std::min(o.generations, kBookMaxGenerations));   // keeps (1)
     o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
     o.indexColumns = std::max(1, o.indexColumns);
+    o.halfLineHeight = std::max(1, o.halfLineHeight);
+    BookMeasures& m = g_book.measures;
+    m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
+    m.photoWidth = o.photoX + 50;
+    m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
+    g_book.confidential = GetBkRptConfident();
     g_BookMode = o.mode;
     g_BookRootRin = o.rin;
     g_BookEntries.reserve(20);
@@ -331,12 +565,15 @@ int CollectAhnentafelBook(const AhnentafelOptions& options)
     g_BookLinesLeft = 0;
     g_BookFootnotesDone = 0;
     g_BookNotesStarted = 0;
+    g_BookSourceNotesStarted = 0;
     if (!OpenCollectTempFile(g_ReportTempFile, kBookStart, L"~JXDUPAH.TMP",
                              PerRecordFileSize(g_book.highestRin, 16), g_book.highestRin, 16))
         return 0;
     SetReportPictureMode(1);
-    g_BookCitations = std::make_shared<std::vector<int32_t>>();
-    g_BookCitationFlags = std::make_shared<std::vector<uint8_t>>();
+    DropFootnoteScope();
+    g_bookFootnotes = std::make_shared<EntryFootnotes>();
+    g_BookCitations = std::shared_ptr<std::vector<int32_t>>(g_bookFootnotes, &g_bookFootnotes->citations);
+    g_BookCitationFlags = std::shared_ptr<std::vector<uint8_t>>(g_bookFootnotes, &g_bookFootnotes->repeatFlags);
     g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
     if (o.index)
         OpenBookIndex(kIndexStart, g_book.highestRin);
@@ -372,6 +609,8 @@ void FreeBookCollection()
     g_BookCitations.reset();
     g_BookCitationFlags.reset();
     g_BookChapterMarks.reset();
+    g_bookFootnotes.reset();
+    DropFootnoteScope();
     CloseBookIndex();
     if (!held)
         return;

@@ -17,10 +17,26 @@
 // first placement. Fresh ids lie beyond the zero-filled area.
 //
 // Layout contract with the book renderer (vertical space in half-lines, a
-// printed line takes 2): the title takes 12 on page 1; a chapter heading
-// takes 10 in place when at least 14 are left, else it begins a new page
-// (highlight 0) with half-lines per page - 5 left; a repeated person not
-// repeated in full takes 3; one half-line follows each entry.
+// printed line takes 2; widths in 0.001 inch; W = text width):
+//  - the title takes 12 on page 1;
+//  - a chapter heading takes 10 in place when at least 14 are left (14 +
+//    photo lines - 4 with a photo area) and neither a new page per
+//    generation nor end-of-chapter notes are chosen; else it begins a new
+//    page (highlight 0) with half-lines per page - 5 left;
+//  - a repeated person not repeated in full takes 3;
+//  - an entry begins a new page when fewer than 2 are left, or with a
+//    photo area fewer than the photo lines;
+//  - the entry text (text font set) after the number "%lu.  ", whose
+//    indent is its width - 400 (at least 0): first line W - photo width
+//    (with a photo area) - indent - 400, further lines W - 400, less the
+//    photo width (plus the indent in photo mode 1) while fewer half-lines
+//    than the photo lines are used; "\r\n\r\n" costs 1 more; a page break
+//    (before a line, fewer than 2 left) ends the photo's narrowing;
+//  - embedded notes follow (BookNotes.h); when the text and notes ended
+//    beside the photo, the entry goes on photo lines + 1 below its start;
+//  - the first person's spouse paragraph: 1 half-line, then the spouse
+//    text as the entry text without the indent (start item 2);
+//  - one half-line follows each entry.
 // Page entry fields: record = index of the entry in g_BookEntries the page
 // begins in (name-index pages: first index record; source-notes pages: the
 // chapter); page = page number; page in record = 1; part as above; start
@@ -120,8 +136,19 @@ const ReportPageEntry* GetBookPageEntry(int page);
 // ---- For the notes, source notes and the register book ---------------------------------
 // The options of the collection in progress.
 const AhnentafelOptions& GetBookOptions();
+// Values derived from the options when the collection starts.
+struct BookMeasures {
+    int photoMode = 0;            // 0 no photos, 1 photo below the number, 2 beside it
+    int photoWidth = 0;           // PhotoX + 50, 0.001 inch
+    int photoLines = 0;           // half-lines the photo is high
+};
+const BookMeasures& GetBookMeasures();
+// The caption of the book's messages (the Ahnentafel book's unless a
+// collector sets its own).
+extern UINT g_BookMessageCaption;
 // Begins a new printed page (page in record 1); half-lines per page left.
-void AppendBookPage(HWND dlg, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
+// False (message 4629 told) when the page could not be added.
+bool AppendBookPage(HWND dlg, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
                     int32_t linesDone, int32_t style);
 // Writes the record of a placement id (a failed write is told once).
 void WriteBookRinRecord(int32_t id, const BookRinRecord& record);

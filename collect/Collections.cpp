@@ -3,6 +3,7 @@
 #include "collect/Collections.h"
 
 #include "collect/AhnentafelCollect.h"
+#include "collect/CalendarCollect.h"
 #include "collect/ChartCollect.h"
 #include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
@@ -31,4 +32,5 @@ void FreeAllCollections()
     FreeIndividualSummaryCollection();
     FreeScrapbookCollection();
     FreeBookCollection();
+    FreeCalendarCollection();
 }

@@ -11,6 +11,7 @@
 #include "edit/GroupAttributes.h"
 #include "edit/NameAttributes.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/edit.h"
 #include "lang/ids/prefs.h"
 
 namespace {
@@ -109,7 +110,7 @@ void BuildTemplatePalette(CTemplateSource& palette, CTemplate& tmpl, int palette
     }
     if (namedGroups) {
         CAttribute* other = AsAttribute(palette.AddChild(new COtherGroupAttribute));
-        other->AddChild(new CGroupNameAttribute(CString(LoadStringText(5880).c_str())));
+        other->AddChild(new CGroupNameAttribute(CString(LoadStringText(IDS_NAMED_GROUP_CAPTION).c_str())));
     }
 }
 

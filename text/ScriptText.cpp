@@ -1,9 +1,15 @@
 // text/ScriptText.cpp
-// The program's one text path (see ScriptText.h, (1) to (3)).
+// The program's one text path (see ScriptText.h, (1) to (3)), and
+//  (4) a printer context links no fallback faces, so there a run is cut
+//      where the selected face lacks characters, and each piece is measured
+//      and drawn in a face that has them (Arial, then the CJK faces of
+//      kPrinterFallbackFaces, in that order) on the selected face's baseline; (1) holds per piece.
 #include "text/ScriptText.h"
 
 #include <usp10.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,11 +23,172 @@ bool IsComplex(const wchar_t* text, int length)
     return length > 0 && ::ScriptIsComplex(text, length, SIC_COMPLEX) == S_OK;
 }
 
-// Extent of one run through the platform (keeps (1)); false on failure.
+// --- Printers (keeps (4)) ---------------------------------------------------
+
+// Faces tried, in order, for the characters a printer's selected face lacks:
+// one with Latin, Greek and Cyrillic, then faces with Hangul, kana and the
+// Chinese characters. A face that is not installed comes back as a
+// substitute without those characters, and the next one is tried.
+const wchar_t* const kPrinterFallbackFaces[] = {L"Arial", L"WenQuanYi Zen Hei", L"Gulim", L"MS UI Gothic", L"SimSun"};
+constexpr int kFaceCount = (int)(sizeof kPrinterFallbackFaces / sizeof kPrinterFallbackFaces[0]);
+
+bool IsPrinter(HDC dc)
+{
+    return ::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
+}
+
+// A run of the text drawn in one face: -1 the selected face, else an index
+// into kPrinterFallbackFaces.
+struct FaceRun {
+    int start;
+    int length;
+    int face;
+};
+
+// The selected font again with another face name (same height, weight,
+// slant, escapement); null on failure.
+HFONT FallbackFont(HDC dc, int face)
+{
+    LOGFONTW lf{};
+    HGDIOBJ current = ::GetCurrentObject(dc, OBJ_FONT);
+    if (!current || ::GetObjectW(current, sizeof lf, &lf) == 0)
+        return nullptr;
+    wcsncpy(lf.lfFaceName, kPrinterFallbackFaces[face], LF_FACESIZE - 1);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    return ::CreateFontIndirectW(&lf);
+}
+
+// Marks the characters the face selected in the context has (true) at the
+// positions still open in `want`.
+void MarkPresent(HDC dc, const wchar_t* text, int length, const std::vector<bool>& want, std::vector<bool>* has)
+{
+    std::vector<WORD> glyphs((size_t)length, 0xFFFF);
+    if (::GetGlyphIndicesW(dc, text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return;
+    for (int i = 0; i < length; ++i)
+        (*has)[(size_t)i] = want[(size_t)i] && glyphs[(size_t)i] != 0xFFFF;
+}
+
+// The runs by face, or false when the selected face has every character
+// (or the context is not a printer): the text is then one run.
+bool SplitByFace(HDC dc, const wchar_t* text, int length, std::vector<FaceRun>* runs)
+{
+    if (length <= 0 || !IsPrinter(dc))
+        return false;
+    std::vector<int> face((size_t)length, -1);
+    std::vector<bool> open((size_t)length, false), has((size_t)length, false);
+    MarkPresent(dc, text, length, std::vector<bool>((size_t)length, true), &has);
+    bool missing = false;
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        open[(size_t)i] = !has[(size_t)i] && c >= 0x20 && !IS_LOW_SURROGATE(c);
+        missing = missing || open[(size_t)i];
+    }
+    if (!missing)
+        return false;
+    for (int f = 0; f < kFaceCount; ++f) {
+        HFONT font = FallbackFont(dc, f);
+        if (!font)
+            continue;
+        HGDIOBJ old = ::SelectObject(dc, font);
+        std::fill(has.begin(), has.end(), false);
+        MarkPresent(dc, text, length, open, &has);
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+        for (int i = 0; i < length; ++i)
+            if (has[(size_t)i]) {
+                face[(size_t)i] = f;
+                open[(size_t)i] = false;
+            }
+    }
+    // A surrogate pair stays in one face, and spaces and marks join the run
+    // before them, so a name is not cut into runs at every blank.
+    for (int i = 1; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (IS_LOW_SURROGATE(c) || (c == L' ' && face[(size_t)i] == -1 && face[(size_t)i - 1] != -1))
+            face[(size_t)i] = face[(size_t)i - 1];
+    }
+    runs->clear();
+    for (int i = 0; i < length;) {
+        int j = i + 1;
+        while (j < length && face[(size_t)j] == face[(size_t)i])
+            ++j;
+        runs->push_back(FaceRun{i, j - i, face[(size_t)i]});
+        i = j;
+    }
+    return runs->size() > 1 || runs->front().face != -1;
+}
+
+// Calls `fn(run, size)` for each run with the run's face selected.
+template <class Fn>
+bool ForEachRun(HDC dc, const wchar_t* text, const std::vector<FaceRun>& runs, Fn fn)
+{
+    bool ok = true;
+    for (const FaceRun& r : runs) {
+        HFONT font = r.face >= 0 ? FallbackFont(dc, r.face) : nullptr;
+        HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+        SIZE s{};
+        if (::GetTextExtentPoint32W(dc, text + r.start, r.length, &s))
+            fn(r, s);
+        else
+            ok = false;
+        if (font) {
+            ::SelectObject(dc, old);
+            ::DeleteObject(font);
+        }
+    }
+    return ok;
+}
+
+// Extent of one run through the platform (keeps (1) and (4)); false on failure.
 bool RunExtent(HDC dc, const wchar_t* text, int length, SIZE* size)
 {
     *size = SIZE{0, 0};
-    return ::GetTextExtentPoint32W(dc, text, length, size) != FALSE;
+    std::vector<FaceRun> runs;
+    if (!SplitByFace(dc, text, length, &runs))
+        return ::GetTextExtentPoint32W(dc, text, length, size) != FALSE;
+    return ForEachRun(dc, text, runs, [&](const FaceRun&, SIZE s) {
+        size->cx += s.cx;
+        size->cy = std::max(size->cy, s.cy);
+    });
+}
+
+// Draws one run at (x, y) with the context's alignment (keeps (1) and (4)).
+void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text, int length)
+{
+    std::vector<FaceRun> runs;
+    const UINT align = ::GetTextAlign(dc);
+    if ((align & TA_UPDATECP) || !SplitByFace(dc, text, length, &runs)) {
+        ::ExtTextOutW(dc, x, y, options, rect, text, (UINT)length, nullptr);
+        return;
+    }
+    // The pieces are drawn left to right on the selected face's baseline.
+    SIZE whole{};
+    TEXTMETRICW tm{};
+    if (!RunExtent(dc, text, length, &whole) || !::GetTextMetricsW(dc, &tm))
+        return;
+    POINT axis[2] = {{0, 0}, {0, 1000}};
+    ::LPtoDP(dc, axis, 2);
+    const int down = axis[1].y >= axis[0].y ? 1 : -1;   // logical y grows down the page
+    if ((align & TA_CENTER) == TA_CENTER)
+        x -= whole.cx / 2;
+    else if (align & TA_RIGHT)
+        x -= whole.cx;
+    int baseline = y;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = y;
+    else if (align & TA_BOTTOM)
+        baseline = y - down * tm.tmDescent;
+    else
+        baseline = y + down * tm.tmAscent;
+    ::SetTextAlign(dc, TA_LEFT | TA_BASELINE | (align & TA_RTLREADING));
+    int pen = x;
+    ForEachRun(dc, text, runs, [&](const FaceRun& r, SIZE s) {
+        ::ExtTextOutW(dc, pen, baseline, options, rect, text + r.start, (UINT)r.length, nullptr);
+        pen += s.cx;
+    });
+    ::SetTextAlign(dc, align);
 }
 
 } // namespace
@@ -103,8 +270,7 @@ void TextOutScript(HDC dc, int x, int y, const RECT* rect, const wchar_t* text, 
     if (copy.empty())
         return;
     const bool clipped = clip && rect;
-    ::ExtTextOutW(dc, x, y, clipped ? ETO_CLIPPED : 0, clipped ? rect : nullptr, copy.c_str(), (UINT)copy.size(),
-                  nullptr);
+    DrawRun(dc, x, y, clipped ? ETO_CLIPPED : 0, clipped ? rect : nullptr, copy.c_str(), (int)copy.size());
 }
 
 namespace {
@@ -193,7 +359,7 @@ CSize ScriptTextOutSize(HDC dc, int x, int y, const wchar_t* text, int length)
                 ok = false;
                 break;
             }
-            ::ExtTextOutW(dc, x + pos, y, 0, nullptr, text + start, (UINT)(end - start), nullptr);
+            DrawRun(dc, x + pos, y, 0, nullptr, text + start, end - start);
             pos += s.cx;
             height = s.cy > height ? s.cy : height;
         }

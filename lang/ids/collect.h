@@ -36,6 +36,9 @@
 #define IDS_PEDIGREE_FORMULA_OVERFLOW 4611  // chart numbers by formula too large: numbered in sequence
 #define IDS_PEDINDEX_WRITE          7094  // name-index rows could not be written
 #define IDS_FAMILY_GROUP_PROGRESS   7184  // caption of the family group record's collection
+#define IDS_CALENDAR_PROGRESS       3545  // caption of the event calendar's collection and messages
+#define IDS_CALENDAR_SORT_START     4645  // the calendar's events cannot be sorted
+#define IDS_CALENDAR_SORT_FAILED    4646  // an event could not be added to the sort
 
 // ---- Entry texts (sentence templates are numbered in the tables of
 // ---- collect/EntrySentence.cpp and collect/OrdinanceText.cpp) ----

@@ -67,6 +67,7 @@
 #define IDS_NAME_ROMANISED          8885
 #define IDS_FIELD_RECORD_NUMBER     8915
 #define IDS_NAME_TYPE12             8935
+#define IDS_NAMED_GROUP_CAPTION     5880    // caption of a new named heading offered by the template editor
 #define IDS_DATE_ALONE              5879    // shown after " - " behind a lone date's event name
 // ---- Sources button ----
 #define IDS_SOURCES_SOME            3827

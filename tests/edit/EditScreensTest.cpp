@@ -504,6 +504,11 @@ TEST(EditIndividualScreen, Screenshot)
         CEditIndividualDlg* dlg = dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h));
         ASSERT_NE(dlg, nullptr);
         dlg->m_list.CloseCurrent(0, 0);
+        // The field list has no column captions, so no blank header row sits over the first field.
+        EXPECT_FALSE(::IsWindowVisible(dlg->m_list.GetHeaderCtrl()->m_hWnd));
+        RECT first = {};
+        dlg->m_list.GetItemRect(0, &first, LVIR_BOUNDS);
+        EXPECT_LE(first.top, 2);
         SetForegroundWindow(h);
         uitest::Pump(200);
         windowshot::Screenshot(h, L"edit-individual.png");

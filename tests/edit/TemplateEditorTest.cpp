@@ -81,7 +81,13 @@ TEST(TemplatePalette, OffersOnlyWhatTheTemplateLacks)
         EXPECT_EQ(ordinances != nullptr, c.ordinances) << c.why;
         if (ordinances)
             EXPECT_GT(ordinances->GetChildCount(), 0) << c.why;
-        EXPECT_NE(GroupOf(palette, kKeyOtherGroup), nullptr) << "named groups asked for";
+        CAttribute* other = GroupOf(palette, kKeyOtherGroup);
+        ASSERT_NE(other, nullptr) << "named groups asked for";
+        ASSERT_EQ(other->GetChildCount(), 1);
+        POSITION first = other->GetChildHeadPosition();
+        auto* heading = dynamic_cast<CGroupNameAttribute*>(other->GetNextChildAt(first));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_FALSE(heading->GetCaption().IsEmpty()) << "the offered heading has a caption to drag";
         if (c.palette == kPaletteIndividuals) {
             const std::vector<int> events = KeysOf(GroupOf(palette, kKeyEventGroup));
             EXPECT_EQ(events, (std::vector<int>{kKeyChristening, kKeyDeath, kKeyBurial}))

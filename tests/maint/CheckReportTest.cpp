@@ -107,8 +107,12 @@ TEST(CheckReport, ARepairWritesItsReportAndOpensIt)
     CTextViewerDlg* viewer = GetTextViewer(0);
     ASSERT_NE(viewer, nullptr);
     // The findings at the report's end are what the screenshot shows.
+    // Scrolled down line by line, so the lines keep their left edge in view.
     ::EnumChildWindows(viewer->m_hWnd, [](HWND child, LPARAM) {
-        ::SendMessageW(child, WM_VSCROLL, SB_BOTTOM, 0);
+        wchar_t cls[64] = {};
+        ::GetClassNameW(child, cls, 64);
+        if (wcsstr(cls, L"RichEdit") || wcsstr(cls, L"RICHEDIT"))
+            ::SendMessageW(child, EM_LINESCROLL, 0, ::SendMessageW(child, EM_GETLINECOUNT, 0, 0));
         return TRUE;
     }, 0);
     windowshot::Screenshot(viewer->m_hWnd, L"check-repair-report.png");

@@ -490,11 +490,12 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     spec.artefact = L"report-pedigree";
     spec.pdfTexts = {L"Jean-Baptiste Lef\u00E8vre", L"Marchand", L"Chart no. 1",
                      Text(IDS_PEDIGREE_CHART), Text(IDS_PED_SUBMITTER)};
-    spec.rtfTexts = spec.pdfTexts;
+    // Greek and CJK names print in a face that has them, on paper as in RTF.
     for (const wchar_t* t : {L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2",
                              L"\u03A0\u03B1\u03C0\u03B1\u03B4\u03BF\u03C0\u03BF\u03CD\u03BB\u03BF\u03C5",
                              L"\u82B1\u5B50", L"\u79C0\u82F1"})
-        spec.rtfTexts.push_back(t);
+        spec.pdfTexts.push_back(t);
+    spec.rtfTexts = spec.pdfTexts;
     WriteCheckSpec(spec);
 }
 

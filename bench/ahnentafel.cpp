@@ -1,0 +1,177 @@
+// bench/ahnentafel.cpp
+// The Ahnentafel book collected in the application (started in this
+// process on a scratch profile) on the sample family file of 100,000
+// persons, to which a pedigree of 20 generations is added through the K5_
+// functions (complete for 12 generations, then the parents of 64 persons
+// of each generation; every person with a note and two citations): the
+// printed book with notes at the end, source notes per chapter and name
+// index; the same ancestors numbered for the web pages; the sort of a name
+// index of 50,000 placements; and how soon Cancel ends the collection.
+// Aims: the book under 10 s, the index sort under 1 s, Cancel within one
+// entry.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench/BenchApp.h"
+#include "collect/AhnentafelCollect.h"
+#include "collect/BookIndex.h"
+#include "db/engine/K5.h"
+#include "lang/KyvRes.h"
+
+namespace {
+
+using benchapp::Seconds;
+
+// A pedigree of `generations` generations above a new person; its RIN.
+LONG BuildPedigree(int generations, long& added)
+{
+    LONG sources[2];
+    benchfamily::AddSources(sources);
+    long i = 0;
+    std::vector<LONG> level{benchfamily::AddIndividual(i++, sources, 'M', 1990)};
+    const LONG first = level[0];
+    for (int g = 1; g < generations; ++g) {
+        std::vector<LONG> next;
+        const size_t widen = g < 12 ? level.size() : std::min<size_t>(level.size(), 64);
+        for (size_t k = 0; k < widen; ++k) {
+            const int year = 1990 - 28 * g;
+            const LONG f = benchfamily::AddIndividual(i++, sources, 'M', year);
+            const LONG m = benchfamily::AddIndividual(i++, sources, 'F', year);
+            K5_SetRelation(level[k], 0, 104, benchfamily::Marry(f, m, i, year + 22));
+            next.push_back(f);
+            next.push_back(m);
+        }
+        level.swap(next);
+    }
+    added = i;
+    return first;
+}
+
+LARGE_INTEGER g_pressed{};
+int g_pressAt = 0;
+
+void CALLBACK PressCancel(HWND dlg, UINT, UINT_PTR id, DWORD)
+{
+    wchar_t text[16] = {};
+    GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
+    if (_wtoi(text) < g_pressAt)
+        return;
+    KillTimer(dlg, id);
+    QueryPerformanceCounter(&g_pressed);
+    SendMessageW(dlg, WM_COMMAND, IDCANCEL, (LPARAM)GetDlgItem(dlg, IDCANCEL));
+}
+
+// Sets the cancel timer on the collection's dialog once it is up.
+HHOOK g_hook = nullptr;
+LRESULT CALLBACK WatchDialog(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && g_pressAt > 0)
+        SetTimer((HWND)wParam, 7, 1, PressCancel);
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-ahnentafel", persons);
+    if (!session.Start())
+        return 2;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+
+    QueryPerformanceCounter(&t0);
+    K5_BeginBatch();
+    long added = 0;
+    const LONG young = BuildPedigree(20, added);
+    K5_EndBatch();
+    QueryPerformanceCounter(&t1);
+    printf("added a pedigree of 20 generations: %ld persons (%.1f s)\n", added, Seconds(t0, t1, f));
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetMapMode(dc, MM_HIENGLISH);
+    HFONT font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+
+    AhnentafelOptions o;
+    o.mode = 0;
+    o.rin = young;
+    o.generations = 20;
+    o.sourceNotes = o.otherNotes = o.endChapter = o.index = 1;
+    o.otherEvents = 1;
+    o.dc = dc;
+    o.textWidth = 6500;
+    o.halfLineHeight = 85;
+    o.halfLinesPerPage = (9000 - 180) / 85;
+    o.indexColumns = (6500 - 3150) / 3400 + 1;
+    QueryPerformanceCounter(&t0);
+    const int pages = CollectAhnentafelBook(o);
+    QueryPerformanceCounter(&t1);
+    int entries = 0;
+    while (GetBookEntry(entries))
+        ++entries;
+    const double bookSeconds = Seconds(t0, t1, f);
+    printf("printed book, 20 generations, notes at the end, chapter source notes, index: %d pages, %d entries, "
+           "%d footnotes %.3f s (aim < 10 s)\n",
+           pages, entries, g_BookFootnotesDone, Seconds(t0, t1, f));
+
+    AhnentafelOptions web;
+    web.mode = 2;
+    web.rin = young;
+    web.generations = 20;
+    web.index = web.newPage = 1;
+    web.halfLinesPerPage = 32;
+    QueryPerformanceCounter(&t0);
+    const int webPages = CollectAhnentafelBook(web);
+    QueryPerformanceCounter(&t1);
+    printf("web numbering, 20 generations: %d pages %.3f s\n", webPages, Seconds(t0, t1, f));
+    FreeBookCollection();
+
+    // The name index of 50,000 placements: written, then sorted at the first read.
+    const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
+    const int32_t highest = K5_GetHighestRecordNumber(100);
+    g_ReportLineCounter = 0;
+    OpenBookIndex(start, highest);
+    QueryPerformanceCounter(&t0);
+    for (int32_t k = 0; k < 50000; ++k)
+        WriteBookIndexRecord(1 + (k * 7919) % highest, 0, k, (uint32_t)k + 1, 0);
+    QueryPerformanceCounter(&t1);
+    printf("name index: %d placements written %.3f s\n", (int)g_ReportLineCounter, Seconds(t0, t1, f));
+    QueryPerformanceCounter(&t0);
+    const bool sorted = GetBookIndexEntry(0) != nullptr;
+    QueryPerformanceCounter(&t1);
+    printf("name index of 50,000 placements sorted %s %.3f s (aim < 1 s)\n", sorted ? "and rewritten" : "FAILED",
+           Seconds(t0, t1, f));
+    CloseBookIndex();
+
+    // Cancel: pressed once the counter shows page 3; the time until the
+    // collector has returned.
+    g_hook = SetWindowsHookExW(WH_CBT, WatchDialog, nullptr, GetCurrentThreadId());
+    double worst = 0;
+    for (int run = 0; run < 3; ++run) {
+        g_pressAt = 3 + 20 * run;
+        QueryPerformanceCounter(&t0);
+        const int result = CollectAhnentafelBook(o);
+        LARGE_INTEGER done;
+        QueryPerformanceCounter(&done);
+        g_pressAt = 0;
+        const double s = g_pressed.QuadPart ? Seconds(g_pressed, done, f) : -1;
+        if (result != 0)
+            printf("run %d: not cancelled\n", run);
+        worst = s > worst ? s : worst;
+        g_pressed.QuadPart = 0;
+    }
+    UnhookWindowsHookEx(g_hook);
+    printf("Cancel seen within %.3f s at worst over three presses (one entry takes %.4f s on average)\n", worst,
+           entries ? bookSeconds / entries : 0.0);
+
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    DeleteDC(dc);
+    FreeBookCollection();
+    session.End();
+    return 0;
+}

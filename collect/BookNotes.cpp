@@ -1,0 +1,201 @@
+// collect/BookNotes.cpp
+// See BookNotes.h. Keeps its invariants (1)-(4).
+#include "collect/BookNotes.h"
+
+#include "base/ScopedHandles.h"
+#include "collect/AhnentafelCollect.h"
+#include "collect/BookLayout.h"
+#include "collect/Footnotes.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "reports/framework/ReportSettings.h"
+#include "text/ScriptText.h"
+
+#include <algorithm>
+
+int32_t g_BookSourceNotesStarted = 0;
+
+namespace {
+
+bool IsMark(wchar_t c, wchar_t mark)
+{
+    return c == mark;
+}
+
+// The paragraph carries the mark as its first or second character.
+bool Carries(const std::wstring& para, wchar_t mark)
+{
+    return (!para.empty() && IsMark(para[0], mark)) || (para.size() > 1 && IsMark(para[1], mark));
+}
+
+// The paragraph without the marks among its first two characters.
+std::wstring WithoutMarks(const std::wstring& para)
+{
+    std::wstring out;
+    out.reserve(para.size());
+    for (size_t i = 0; i < para.size(); ++i)
+        if (i >= 2 || (para[i] != L'!' && para[i] != L'~'))
+            out += para[i];
+    return out;
+}
+
+} // namespace
+
+std::wstring FilterBookNotes(const std::wstring& note, bool markedOnly, bool confidential)
+{
+    std::wstring out;
+    size_t pos = 0;
+    while (pos <= note.size()) {
+        size_t end = note.find(L"\r\n\r\n", pos);
+        if (end == std::wstring::npos)
+            end = note.size();
+        const std::wstring para = note.substr(pos, end - pos);
+        pos = end + 4;
+        if (para.empty())
+            continue;
+        if (markedOnly && !Carries(para, L'!'))
+            continue;
+        if (!confidential && Carries(para, L'~'))
+            continue;   // keeps (1)
+        const std::wstring kept = WithoutMarks(para);
+        if (kept.empty())
+            continue;
+        if (!out.empty())
+            out += L"\r\n\r\n";
+        out += kept;
+    }
+    return out;
+}
+
+std::wstring GetBookNotesText(int32_t rin)
+{
+    wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);   // every paragraph, marks kept
+    if (!all)
+        return std::wstring();
+    const std::wstring note = all;
+    K5_FreeText(all);
+    return FilterBookNotes(note, GetBkRptMarkedOnly() != 0, GetBkRptConfident() != 0);
+}
+
+int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, HWND dlg, bool& photo,
+                     int startLeft, int numberIndent, ReportStyleFonts& fonts)
+{
+    const AhnentafelOptions& o = GetBookOptions();
+    const BookMeasures& m = GetBookMeasures();
+    const bool embedded = o.embedNotes != 0;
+    const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
+    const int width = o.textWidth - (embedded ? 650 : 400);
+    const int part = embedded ? 0 : 1;
+    int counted = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(L"\r\n\r\n", pos);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring para = text.substr(pos, end - pos);
+        const int offset = (int)pos;
+        pos = end + 4;
+        if (para.empty())
+            continue;
+        if (counted == 0) {
+            if (embedded) {
+                g_BookLinesLeft -= 1;
+            } else {
+                if (!g_BookNotesStarted) {
+                    if (!AppendBookPage(dlg, entryIndex, part, 1, 0, 0, fonts.currentStyle))
+                        return 0;
+                    g_BookNotesStarted = 1;   // keeps (2)
+                    g_BookLinesLeft -= 7;
+                }
+                if (g_BookLinesLeft < 4 && !AppendBookPage(dlg, entryIndex, part, 1, 1, 0, fonts.currentStyle))
+                    return 0;
+                g_BookLinesLeft -= 2;
+                BookRinRecord r;
+                ReadBookRinRecord(placedId, r);
+                r.notesPage = g_ReportNextPage - 1;
+                WriteBookRinRecord(placedId, r);
+            }
+        }
+        ++counted;
+        BookTextFlow flow;
+        flow.dc = o.dc;
+        flow.fonts = &fonts;
+        flow.width = width;
+        flow.estimate = width / 85;
+        flow.narrowing = m.photoWidth + (m.photoMode == 1 ? numberIndent : 0);
+        flow.photoLines = m.photoLines + 1;
+        flow.photo = &photo;
+        flow.startLeft = startLeft;
+        flow.offsetBase = offset;
+        const int lines = FlowBookText(para.c_str(), flow, [&](int at, int) {
+            return AppendBookPage(dlg, entryIndex, part, 1, 1, at, fonts.currentStyle);
+        });
+        if (lines < 0)
+            return 0;
+        g_BookLinesLeft -= 1;
+    }
+    if (counted)
+        g_BookLinesLeft += 1;
+    return counted ? 1 : 0;
+}
+
+int MeasureBookFootnotes(int32_t chapter, HWND dlg, ReportStyleFonts& fonts)
+{
+    const AhnentafelOptions& o = GetBookOptions();
+    if (!g_BookCitations)
+        return 0;
+    const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
+    const std::vector<int32_t>& citations = *g_BookCitations;
+    const int32_t count = (int32_t)citations.size();
+    int32_t end = count;
+    const std::vector<int32_t>* marks = g_BookChapterMarks.get();
+    if (o.sourceNotes && o.endChapter && marks && marks->size() > 1 && chapter >= 1 &&
+        (size_t)chapter <= marks->size())
+        end = std::min(count, (*marks)[(size_t)chapter - 1]);   // keeps (3)
+    if (g_BookFootnotesDone >= end)
+        return 0;
+
+    const int32_t first = g_BookFootnotesDone;
+    if (o.endChapter) {
+        if (g_BookLinesLeft < 6 && !AppendBookPage(dlg, chapter, 3, first, 0, 0, fonts.currentStyle))
+            return 0;
+        g_BookLinesLeft -= 4;
+    } else {
+        if (!g_BookSourceNotesStarted) {
+            if (!AppendBookPage(dlg, chapter, 3, 0, 2, 0, fonts.currentStyle))
+                return 0;
+            g_BookSourceNotesStarted = 1;   // keeps (2)
+            g_BookLinesLeft -= 3;
+        }
+        if (g_BookLinesLeft < 6 && !AppendBookPage(dlg, chapter, 3, first, 3, 0, fonts.currentStyle))
+            return 0;
+        g_BookLinesLeft -= 4;
+    }
+    const int highlight = o.endChapter ? 1 : 3;
+    const int estimate = std::max(1, o.textWidth / 85);
+    const int titleOnly = GetBkRptTitleOnly();
+    for (int32_t k = first; k < end; ++k) {
+        // keeps (4): the label is the number the footnote has in the text
+        wchar_t label[24];
+        swprintf(label, 24, L"  %d. ", (int)(k - (o.endChapter ? first : 0) + 1));
+        SIZE size{};
+        GetTextExtentScript(o.dc, label, (int)wcslen(label), &size);
+        const std::vector<uint8_t>* flags = g_BookCitationFlags.get();
+        const bool repeat = flags && (size_t)k < flags->size() && (*flags)[(size_t)k] != 0;
+        const std::wstring text = FootnoteText(citations[(size_t)k], repeat, titleOnly != 0, o.actText != 0,
+                                               o.comments != 0);
+        BookTextFlow flow;
+        flow.dc = o.dc;
+        flow.fonts = &fonts;
+        flow.width = o.textWidth - size.cx - 50;
+        flow.estimate = estimate;
+        const int lines = FlowBookText(text.c_str(), flow, [&](int, int line) {
+            return AppendBookPage(dlg, chapter, 3, k, highlight, line, fonts.currentStyle);
+        });
+        if (lines < 0)
+            return 0;
+        ++g_BookFootnotesDone;
+    }
+    g_BookLinesLeft += 1;
+    return 1;
+}

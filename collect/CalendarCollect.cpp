@@ -1,0 +1,351 @@
+// collect/CalendarCollect.cpp
+// See CalendarCollect.h. Keeps its invariants (1)-(5).
+#include "collect/CalendarCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "base/BitArray.h"
+#include "base/DiskSort.h"
+#include "collect/Collections.h"
+#include "dates/GregorianDate.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/OrdinanceStatus.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "ui/CalendarLayout.h"
+#include "ui/MessageBox.h"
+
+#include <vector>
+
+namespace {
+
+const CollectStart kStart{IDS_CALENDAR_PROGRESS, IDS_CALENDAR_PROGRESS, IDS_COLLECT_TEMP_FILE};
+const int kIndividualsPerSlice = 50;   // keeps (5)
+
+struct CalendarState {
+    CalendarSettings settings;
+    CalendarLines lines;
+    const CBitArray* selection = nullptr;
+    int32_t nextRin = 1;        // the next RIN to examine
+    int32_t sorted = 0;         // records added to the sort
+    int32_t cells = 0;          // records in the cell file
+    int32_t overflow = 0;       // records in the overflow file
+    bool sortRunning = false;
+    bool failed = false;        // nothing is to be kept (4)
+    bool held = false;          // the result files are the calendar's
+    // Placing the overflow list.
+    int page = 1, column = 1, used = 0;
+    bool newDay = false;
+};
+
+CalendarState g_cal;
+
+// Years from the event's year to the calendar's, with no year 0; -1
+// without a year.
+int32_t YearsSince(int eventYear, int year)
+{
+    if (eventYear == 0)
+        return -1;
+    return year - eventYear - ((eventYear < 0 && year > 0) ? 1 : 0);
+}
+
+// The event when its Gregorian month is the calendar's and its year is not
+// above the calendar's (1).
+bool InMonth(const CDate& date, CalendarRecord& r)
+{
+    const GregorianDay g = ToGregorianDay(date);
+    if (g.month != g_cal.settings.month || g.month == 0 || g.year > g_cal.settings.year)
+        return false;
+    r.day = g.day;
+    r.years = YearsSince(g.year, g_cal.settings.year);
+    return true;
+}
+
+bool AddToSort(const CalendarRecord& r)
+{
+    uint8_t buf[kCalendarRecordSize];
+    PutCalendarRecord(buf, r);
+    if (DiskSortAdd(buf, 0) != 1) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_CALENDAR_SORT_FAILED, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
+        return false;
+    }
+    ++g_cal.sorted;
+    return true;
+}
+
+// The individual's events of the month; false when the sort took no more.
+bool AddEventsOf(int32_t rin)
+{
+    CIndividual ind;
+    if (K5_GetRecord(rin, kKindIndividual, RecordRef(&ind), 0, kNavExact) != 1)
+        return true;
+    if (g_cal.settings.living && IsPresumedDeceased(ind))
+        return true;
+    CalendarRecord r;
+    if (g_cal.settings.birthday && InMonth(ind.GetBirth().GetDate(), r)) {
+        r.number = rin;
+        r.kind = 'I';
+        if (!AddToSort(r))
+            return false;
+    }
+    if (!g_cal.settings.anniversary)
+        return true;
+    std::vector<int32_t> marriages;
+    GetMarriages(rin, marriages);
+    for (int32_t mrin : marriages) {
+        CMarriage m;
+        if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, RecordRef(&m), 0, kNavExact) != 1)
+            continue;
+        if (!g_cal.settings.divorceStat && m.m_cStatus == 'D')
+            continue;
+        if (InMonth(m.GetMarriageEvent().GetDate(), r)) {
+            r.number = mrin;
+            r.kind = 'M';
+            if (!AddToSort(r))
+                return false;
+        }
+    }
+    return true;
+}
+
+void AppendPage(int32_t first)
+{
+    std::unique_ptr<CalendarPageEntry> e(new CalendarPageEntry);
+    e->firstOverflow = first;
+    g_ReportPageIndex.push_back(std::move(e));
+}
+
+CalendarPageEntry* PageEntry(int page)
+{
+    int n = 0;
+    for (auto& e : g_ReportPageIndex)
+        if (e && e->collector == kCollectorCalendar && ++n == page)
+            return static_cast<CalendarPageEntry*>(e.get());
+    return nullptr;
+}
+
+bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r)
+{
+    uint8_t buf[kCalendarRecordSize];
+    PutCalendarRecord(buf, r);
+    if (!file.WriteAt((int64_t)count * kCalendarRecordSize, buf, kCalendarRecordSize)) {
+        ReportTempWriteError(kStart, GetLastError());
+        g_cal.failed = true;
+        return false;
+    }
+    ++count;
+    return true;
+}
+
+// One record into the overflow list, and where it is printed.
+bool WriteCalendarIndex(HWND dlg, const CalendarRecord& r)
+{
+    const int32_t index = g_cal.overflow;
+    if (!WriteRecord(g_ReportIndexFile, g_cal.overflow, r))
+        return false;
+    const CalendarLines& L = g_cal.lines;
+    const bool first = index == 0;
+    const int n = r.kind == 'I' ? 1 : 2;
+    if (first && g_cal.page == 1 && L.firstPageColumns <= 0) {
+        g_cal.page = 2;   // no columns below the grid: the list begins on page 2
+        g_cal.column = 1;
+        AppendPage(index);
+        SetCollectCounter(dlg, 2);
+    }
+    const int available = g_cal.page == 1 ? L.firstPageColumnLines : L.linesPerColumn;
+    if (first)
+        g_cal.used += 1;   // the list's heading
+    if (available < g_cal.used + n + (g_cal.newDay ? 2 : 0)) {
+        const int columns = g_cal.page == 1 ? L.firstPageColumns : L.columnsPerPage;
+        if (g_cal.column >= columns) {
+            g_cal.column = 1;
+            ++g_cal.page;
+            AppendPage(index);
+            SetCollectCounter(dlg, g_cal.page);
+        } else {
+            ++g_cal.column;
+        }
+        g_cal.used = n;
+    } else {
+        g_cal.used += n;
+    }
+    // Keeps (3): the first record printed on page 1, in whichever column.
+    if (first && g_cal.page == 1)
+        if (CalendarPageEntry* p1 = PageEntry(1))
+            p1->firstOverflow = 0;
+    if (g_cal.newDay) {
+        g_cal.used += 2;   // the day's heading
+        g_cal.newDay = false;
+    }
+    return true;
+}
+
+// Places the sorted records into cells and the overflow list.
+bool PlaceEvents(HWND dlg)
+{
+    DiskSortFinish();
+    AppendPage(-1);
+    const uint64_t need = (uint64_t)g_cal.sorted * kCalendarRecordSize;   // (4)
+    if (!OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
+        !OpenCollectTempFile(g_ReportIndexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
+        g_cal.failed = true;
+        return false;
+    }
+    g_cal.held = true;
+    const int monthLength = CalendarMonthLength(g_cal.settings.month, g_cal.settings.year);
+    int32_t currentDay = -1;
+    int cellUsed = 0;
+    CalendarRecord previous;
+    for (int32_t i = 0; i < g_cal.sorted; ++i) {
+        const void* p = DiskSortNext();
+        if (!p)
+            break;
+        const CalendarRecord r = GetCalendarRecord(static_cast<const uint8_t*>(p));
+        const bool repeat = r.kind == 'M' && previous.kind == 'M' && r.number == previous.number;   // (2)
+        previous = r;
+        if (repeat)
+            continue;
+        if (r.day != currentDay) {
+            currentDay = r.day;
+            cellUsed = 0;
+            g_cal.newDay = true;
+        }
+        bool fits = r.day >= 1 && r.day <= monthLength;
+        if (fits) {
+            const int h = cellUsed + (r.kind == 'I' ? 1 : 2);
+            fits = h <= g_cal.lines.cellLines;
+            if (fits) {
+                if (!WriteRecord(g_ReportTempFile, g_cal.cells, r))
+                    return false;
+                cellUsed = h;
+            } else {
+                CalendarRecord marker;
+                marker.day = r.day;
+                marker.kind = '*';
+                if (!WriteRecord(g_ReportTempFile, g_cal.cells, marker))
+                    return false;
+            }
+        }
+        if (!fits && !WriteCalendarIndex(dlg, r))
+            return false;
+    }
+    return true;
+}
+
+class CalendarWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        if (DiskSortInit(kCalendarRecordSize, kDiskSortPlain, CompareCalendarKeys) < 0) {
+            ShowMessageBoxIds(dlg, IDS_CALENDAR_SORT_START, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
+            g_cal.failed = true;
+            return true;
+        }
+        g_cal.sortRunning = true;
+        return Continue(dlg);
+    }
+
+    bool Continue(HWND dlg) override
+    {
+        const int32_t end = g_cal.selection->GetBitCount();
+        int examined = 0;
+        while (g_cal.nextRin < end) {
+            const int32_t rin = g_cal.nextRin++;
+            if (!g_cal.selection->GetBit(rin))
+                continue;
+            if (!AddEventsOf(rin)) {
+                g_cal.nextRin = end;   // the events added so far are placed
+                break;
+            }
+            if (++examined >= kIndividualsPerSlice) {
+                PumpProgressMessages(dlg);
+                if (g_ReportRunning)
+                    PostCollectContinue(dlg);
+                return false;
+            }
+        }
+        PlaceEvents(dlg);
+        return true;
+    }
+};
+
+} // namespace
+
+void PutCalendarRecord(uint8_t* out, const CalendarRecord& r)
+{
+    PutU32LE(out, (uint32_t)r.number);
+    PutU32LE(out + 4, (uint32_t)r.day);
+    PutU32LE(out + 8, (uint32_t)r.years);
+    out[12] = (uint8_t)r.kind;
+}
+
+CalendarRecord GetCalendarRecord(const uint8_t* in)
+{
+    CalendarRecord r;
+    r.number = (int32_t)GetU32LE(in);
+    r.day = (int32_t)GetU32LE(in + 4);
+    r.years = (int32_t)GetU32LE(in + 8);
+    r.kind = (char)in[12];
+    return r;
+}
+
+int CompareCalendarKeys(const void* a, const void* b)
+{
+    const CalendarRecord x = GetCalendarRecord(static_cast<const uint8_t*>(a));
+    const CalendarRecord y = GetCalendarRecord(static_cast<const uint8_t*>(b));
+    auto cmp = [](int32_t p, int32_t q) { return p < q ? -1 : p > q ? 1 : 0; };
+    if (int c = cmp(x.day, y.day))
+        return c;
+    if (int c = cmp((uint8_t)x.kind, (uint8_t)y.kind))
+        return c;
+    if (int c = cmp(x.years, y.years))
+        return c;
+    return cmp(x.number, y.number);
+}
+
+int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines)
+{
+    FreeAllCollections();
+    ResetTempWriteError();
+    g_cal = CalendarState();
+    g_cal.settings = settings;
+    g_cal.lines = lines;
+    g_cal.selection = &selection;
+    CalendarWorker worker;
+    const bool complete = RunCollectDialog(worker, IDS_CALENDAR_PROGRESS, 1, true);
+    if (g_cal.sortRunning)
+        DiskSortCleanup();
+    g_cal.sortRunning = false;
+    if (!complete || g_cal.failed) {
+        FreeCalendarCollection();
+        return 0;
+    }
+    return CountPageEntries(kCollectorCalendar);
+}
+
+void FreeCalendarCollection()
+{
+    ClearPageEntries(kCollectorCalendar);
+    if (g_cal.held) {
+        g_ReportTempFile.Close();
+        g_ReportIndexFile.Close();
+    }
+    g_cal.held = false;
+    g_cal.cells = g_cal.overflow = 0;
+}
+
+int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer)
+{
+    CCollectTempFile& file = which == 0 ? g_ReportTempFile : g_ReportIndexFile;
+    const int32_t count = which == 0 ? g_cal.cells : g_cal.overflow;
+    if (!g_cal.held || index < 0 || index >= count)
+        return 0;
+    return file.ReadAt((int64_t)index * kCalendarRecordSize, buffer, kCalendarRecordSize) ? 1 : 0;
+}
+
+int32_t GetCalendarPageFirst(int page)
+{
+    const CalendarPageEntry* e = PageEntry(page);
+    return e ? e->firstOverflow : -1;
+}

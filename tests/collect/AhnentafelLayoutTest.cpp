@@ -1,0 +1,389 @@
+// tests/collect/AhnentafelLayoutTest.cpp
+// The printed Ahnentafel book measured in the started program: where the
+// pages of an entry, its embedded notes and its spouse paragraph break,
+// checked against the wrapper's own line counts on the same device context
+// for a range of page heights; which notes paragraphs are measured (marked
+// only, confidential, the rule of the first two characters) and where the
+// notes at the end begin; source notes per chapter and at the end of the
+// book; and the sample family's book, kept as collect-ahnentafel.txt.
+#include <gtest/gtest.h>
+
+#include "collect/AhnentafelCollect.h"
+#include "collect/BookIndex.h"
+#include "collect/BookLayout.h"
+#include "collect/BookNotes.h"
+#include "collect/EntryText.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "reports/framework/StyleWrap.h"
+#include "tests/collect/CollectDump.h"
+#include "tests/collect/EntryTestFamily.h"
+#include "text/ScriptText.h"
+
+#include <map>
+#include <set>
+
+using collecttest::EntryFamily;
+using collecttest::MeasureDC;
+
+namespace {
+
+const int kWidth = 6500;   // text width, 0.001 inch
+
+void SetBookSetting(const wchar_t* key, int value)
+{
+    testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
+}
+
+AhnentafelOptions Printed(HDC dc, int32_t rin, int generations, int halfLines)
+{
+    AhnentafelOptions o;
+    o.mode = 0;
+    o.rin = rin;
+    o.generations = generations;
+    o.dc = dc;
+    o.textWidth = kWidth;
+    o.halfLinesPerPage = halfLines;
+    o.halfLineHeight = 85;
+    return o;
+}
+
+struct Page {
+    int part, startItem, linesDone, highlight, record;
+    bool operator==(const Page& b) const
+    {
+        return part == b.part && startItem == b.startItem && linesDone == b.linesDone && highlight == b.highlight &&
+               record == b.record;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Page& p)
+{
+    return os << "{part " << p.part << ", item " << p.startItem << ", at " << p.linesDone << ", hl " << p.highlight
+              << ", record " << p.record << "}";
+}
+
+std::vector<Page> Pages(int count)
+{
+    std::vector<Page> out;
+    for (int n = 1; n <= count; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        if (!e)
+            break;
+        out.push_back({e->part, e->startItem, e->linesDone, e->highlight, e->record});
+    }
+    return out;
+}
+
+// A text wrapped as the book wraps it: the start of every line and
+// whether a paragraph break follows it.
+struct WrappedLine {
+    int offset;
+    bool paragraphAfter;
+};
+std::vector<WrappedLine> Wrap(const std::wstring& text, HDC dc, ReportStyleFonts& set, int first, int width,
+                              bool paragraphs)
+{
+    std::vector<WrappedLine> out;
+    const wchar_t* p = text.c_str();
+    while (*p) {
+        const int w = out.empty() ? first : width;
+        WrappedLine line{(int)(p - text.c_str()), false};
+        p = WrapStyledText(p, dc, w, w / 85, &set);
+        if (paragraphs && wcsncmp(p, L"\r\n\r\n", 4) == 0) {
+            p += 4;
+            line.paragraphAfter = true;
+        } else if (p[0] == L'\r' && p[1] == L'\n') {
+            p += 2;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The expected pages of a first person's entry (no photo, no title beyond
+// its 12 half-lines): text, embedded notes, spouse paragraph.
+std::vector<Page> ExpectedFirstEntry(HDC dc, int halfLines, const std::wstring& text, int indent,
+                                     const std::wstring& notes, const std::wstring& spouse)
+{
+    CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription().c_str());
+    std::vector<Page> pages{{0, 0, 0, 0, 0}};
+    int left = halfLines - 12;
+    auto place = [&](const std::vector<WrappedLine>& lines, int item, int base) {
+        for (const WrappedLine& l : lines) {
+            if (left < 2) {
+                pages.push_back({0, item, base + l.offset, 1, 0});
+                left = halfLines;
+            }
+            left -= 2 + (l.paragraphAfter ? 1 : 0);
+        }
+    };
+    place(Wrap(text, dc, fonts.text, kWidth - indent - 400, kWidth - 400, true), 0, 0);
+    left -= 1;
+    for (size_t pos = 0; pos < notes.size();) {
+        size_t end = notes.find(L"\r\n\r\n", pos);
+        if (end == std::wstring::npos)
+            end = notes.size();
+        place(Wrap(notes.substr(pos, end - pos), dc, fonts.notes, kWidth - 650, kWidth - 650, false), 1, (int)pos);
+        left -= 1;
+        pos = end + 4;
+    }
+    left += 1;
+    left -= 1;
+    if (left < 2) {
+        pages.push_back({0, 2, 0, 1, 0});
+        left = halfLines;
+    }
+    place(Wrap(spouse, dc, fonts.text, kWidth - 400, kWidth - 400, true), 2, 0);
+    return pages;
+}
+
+const wchar_t kLongNote[] =
+    L"Anna kept the parish school for thirty years and wrote down the names of every pupil, the farms they "
+    L"came from and the years they left for the town or the sea.\r\n\r\n"
+    L"Her letters to her brother in the west tell of the dry summer, the new church bell and the fever that "
+    L"took the miller's children; they were kept in a tin box under the stairs.\r\n\r\n"
+    L"In her last years she moved to her daughter's house by the harbour.";
+
+TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPageHeight)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG anna = f.Person(L"Anna Maria /Lindqvist/", 'F'), erik = f.Person(L"Erik /Holm/", 'M');
+    f.Edit(anna, [](CIndividual& i) {
+        i.GetBirth().SetDate(collecttest::Day(1850, 3, 2));
+        i.GetDeath().SetDate(collecttest::Day(1921, 11, 20));
+    });
+    const LONG m = f.Couple(erik, anna);
+    ASSERT_GT(K5_SetNoteText(anna, kLongNote, 0, 0, kKindIndividual), 0);
+
+    MeasureDC d;
+    EntryTextOptions t;
+    std::wstring text, spouse;
+    EntryFootnotes none;
+    t.footnotes = &none;
+    BuildBookPersonText(anna, text, 1, 0, nullptr, 0, 0, t);
+    ASSERT_GT(BuildBookSpouseText(anna, spouse, m, 0, t), 0);
+    const std::wstring notes = GetBookNotesText(anna);
+    ASSERT_EQ(std::wstring(kLongNote), notes) << "no marks: every paragraph is printed";
+    int indent = 0;
+    {
+        CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription().c_str());
+        const HGDIOBJ old = SelectObject(d.dc, fonts.text.plain);
+        SIZE size{};
+        GetTextExtentScript(d.dc, L"1.  ", 4, &size);
+        SelectObject(d.dc, old);
+        indent = std::max(0, (int)size.cx - 400);
+    }
+
+    std::set<int> itemsBroken;
+    for (int halfLines = 16; halfLines <= 40; ++halfLines) {
+        SCOPED_TRACE(halfLines);
+        AhnentafelOptions o = Printed(d.dc, anna, 1, halfLines);
+        o.otherNotes = o.embedNotes = 1;
+        const int pages = CollectAhnentafelBook(o);
+        const std::vector<Page> want = ExpectedFirstEntry(d.dc, halfLines, text, indent, notes, spouse);
+        EXPECT_EQ((int)want.size(), pages);
+        EXPECT_EQ(want, Pages(pages));
+        for (const Page& p : want)
+            itemsBroken.insert(p.startItem);
+    }
+    EXPECT_EQ((std::set<int>{0, 1, 2}), itemsBroken) << "the heights tried break the text, the notes and the spouse";
+    FreeBookCollection();
+}
+
+TEST(AhnentafelBookLayout, NotesFilterTakesTheFirstTwoCharactersAndTheUsersChoices)
+{
+    const std::wstring note = L"plain\r\n\r\n!marked\r\n\r\n ~hidden after a blank\r\n\r\n~secret\r\n\r\n"
+                              L" !marked after a blank\r\n\r\n!~marked secret\r\n\r\n";
+    const struct {
+        bool markedOnly, confidential;
+        const wchar_t* want;
+    } cases[] = {
+        {false, false, L"plain\r\n\r\nmarked\r\n\r\n marked after a blank"},
+        {false, true,
+         L"plain\r\n\r\nmarked\r\n\r\n hidden after a blank\r\n\r\nsecret\r\n\r\n marked after a blank\r\n\r\n"
+         L"marked secret"},
+        {true, false, L"marked\r\n\r\n marked after a blank"},
+        {true, true, L"marked\r\n\r\n marked after a blank\r\n\r\nmarked secret"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(c.want), FilterBookNotes(note, c.markedOnly, c.confidential))
+            << c.markedOnly << c.confidential;
+    EXPECT_EQ(L"", FilterBookNotes(L"~a\r\n\r\n ~b", false, false)) << "only confidential paragraphs";
+}
+
+// Marked only with embedded notes: the marked paragraphs are measured (and
+// only they); the notes at the end skip a note that is all confidential and
+// give the others their notes page.
+TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG p = f.Person(L"Per /Berg/", 'M');
+    const LONG fa = f.Person(L"Fredrik /Berg/", 'M'), mo = f.Person(L"Marta /Ek/", 'F');
+    f.Couple(fa, mo, {p});
+    std::wstring marked = L"Unmarked words stay out.\r\n\r\n!";
+    for (int k = 0; k < 12; ++k)
+        marked += L"This marked paragraph tells of the farm at the lake and the family that kept it. ";
+    ASSERT_GT(K5_SetNoteText(p, marked.c_str(), 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(fa, L"~Kept private.\r\n\r\n ~Also private.", 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(mo, L"Marta sang in the choir.", 0, 0, kKindIndividual), 0);
+
+    MeasureDC d;
+    SetBookSetting(L"MarkedOnly", 1);
+    SetBookSetting(L"Confident", 0);
+    const std::wstring text = GetBookNotesText(p);
+    ASSERT_EQ(marked.substr(marked.find(L'!') + 1), text);
+    AhnentafelOptions o = Printed(d.dc, p, 1, 24);
+    o.otherNotes = o.embedNotes = 1;
+    const int pages = CollectAhnentafelBook(o);
+    int notesPages = 0;
+    for (const Page& pg : Pages(pages))
+        if (pg.startItem == 1) {
+            ++notesPages;
+            EXPECT_GT(pg.linesDone, 0);
+            EXPECT_LT(pg.linesDone, (int)text.size()) << "an offset into the printed notes";
+        }
+    EXPECT_GT(notesPages, 0) << "the marked paragraph runs over pages";
+
+    // Notes at the end of the book, everything printed but the confidential.
+    SetBookSetting(L"MarkedOnly", 0);
+    o = Printed(d.dc, p, 2, 60);
+    o.otherNotes = 1;
+    ASSERT_GT(CollectAhnentafelBook(o), 0);
+    const std::vector<Page> all = Pages(100);
+    std::vector<Page> notes;
+    for (const Page& pg : all)
+        if (pg.part == 1)
+            notes.push_back(pg);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ((Page{1, 1, 0, 0, 0}), notes[0]) << "the section begins with the first person's notes";
+    BookRinRecord r;
+    ASSERT_TRUE(ReadBookRinRecord(fa, r));
+    EXPECT_EQ(0, r.notesPage) << "nothing of Fredrik's notes is printed";
+    ASSERT_TRUE(ReadBookRinRecord(p, r));
+    const int first = r.notesPage;
+    EXPECT_EQ((int)all.size() - (int)notes.size() + 1, first);
+    ASSERT_TRUE(ReadBookRinRecord(mo, r));
+    EXPECT_GE(r.notesPage, first);
+    FreeBookCollection();
+}
+
+// Citations over three generations: with end-of-chapter notes each chapter
+// measures its own footnotes; at the end of the book the source notes
+// begin their own section after the notes section.
+TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG p = f.Person(L"Per /Berg/", 'M');
+    const LONG fa = f.Person(L"Fredrik /Berg/", 'M'), mo = f.Person(L"Marta /Ek/", 'F');
+    const LONG ff = f.Person(L"Frans /Berg/", 'M');
+    f.Couple(fa, mo, {p});
+    f.Couple(ff, 0, {fa});
+    f.Cite(p, 'I');
+    f.Cite(fa, 'I', L"Church book");
+    f.Cite(fa, 'I', L"Census");
+    f.Cite(ff, 'I', L"Tax roll");
+    ASSERT_GT(K5_SetNoteText(mo, L"Marta sang in the choir.", 0, 0, kKindIndividual), 0);
+    SetBookSetting(L"MarkedOnly", 0);
+
+    MeasureDC d;
+    AhnentafelOptions o = Printed(d.dc, p, 3, 22);
+    o.sourceNotes = o.endChapter = 1;
+    const int pages = CollectAhnentafelBook(o);
+    ASSERT_GT(pages, 0);
+    ASSERT_TRUE(g_BookChapterMarks);
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 4}), *g_BookChapterMarks) << "citations at the end of each chapter";
+    EXPECT_EQ(4, g_BookFootnotesDone);
+    int sourcePages = 0;
+    for (const Page& pg : Pages(pages)) {
+        if (pg.part != 3)
+            continue;
+        ++sourcePages;
+        ASSERT_GE(pg.record, 1);
+        ASSERT_LE(pg.record, 3);
+        const int from = pg.record == 1 ? 0 : (*g_BookChapterMarks)[(size_t)pg.record - 2];
+        EXPECT_GE(pg.startItem, from) << pg;
+        EXPECT_LT(pg.startItem, (*g_BookChapterMarks)[(size_t)pg.record - 1]) << pg;
+    }
+    EXPECT_GT(sourcePages, 0) << "a short page sends a chapter's source notes to a page of their own";
+
+    // Notes and source notes both at the end: each section begins once.
+    o = Printed(d.dc, p, 3, 60);
+    o.sourceNotes = o.otherNotes = 1;
+    const int endPages = CollectAhnentafelBook(o);
+    const std::vector<Page> all = Pages(endPages);
+    std::vector<Page> ends;
+    for (const Page& pg : all)
+        if (pg.part == 1 || pg.part == 3)
+            ends.push_back(pg);
+    ASSERT_EQ(2u, ends.size());
+    EXPECT_EQ((Page{1, 1, 0, 0, 2}), ends[0]) << "Marta's notes begin the notes section";
+    EXPECT_EQ(3, ends[1].part);
+    EXPECT_EQ(2, ends[1].highlight) << "the source notes begin their own section";
+    EXPECT_EQ(4, g_BookFootnotesDone);
+    EXPECT_EQ(5u, g_BookChapterMarks->size()) << "one mark at the end of the walk and one per entry";
+    FreeBookCollection();
+}
+
+// The sample family's book with everything on: pages numbered densely,
+// every page naming a real entry, the parts in book order; kept as text.
+TEST(AhnentafelBookLayout, SampleFamilyBook)
+{
+    collecttest::CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    const LONG root = K5_GetHeaderDword730();
+    ASSERT_GT(root, 0);
+    SetBookSetting(L"MarkedOnly", 0);
+    SetBookSetting(L"Confident", 0);
+    MeasureDC d;
+    AhnentafelOptions o = Printed(d.dc, root, 6, 110);
+    o.sourceNotes = o.otherNotes = o.endChapter = o.index = 1;
+    o.indexColumns = 2;
+    o.otherEvents = o.parInd = o.relInd = 1;
+    const int pages = CollectAhnentafelBook(o);
+    ASSERT_GT(pages, 3);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+    std::vector<std::wstring> lines;
+    int lastPart = 0;
+    const wchar_t* parts[] = {L"entry", L"notes", L"index", L"source notes"};
+    for (int n = 1; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        ASSERT_NE(nullptr, e) << "page " << n;
+        ASSERT_GE(e->part, 0);
+        ASSERT_LE(e->part, 3);
+        std::wstring line = L"page " + std::to_wstring(n) + L": " + parts[e->part];
+        if (e->part == 0 || e->part == 1) {
+            const AhnentafelEntry* entry = GetBookEntry(e->record);
+            ASSERT_NE(nullptr, entry) << "page " << n;
+            line += L" " + std::to_wstring(entry->number) + L". " + collecttest::NameOf(entry->rin);
+        } else if (e->part == 3) {
+            line += L" of chapter " + std::to_wstring(e->record);
+        } else {
+            const BookIndexEntry* ix = GetBookIndexEntry(e->record);
+            ASSERT_NE(nullptr, ix) << "page " << n;
+            line += L" from " + collecttest::NameOf(ix->rin);
+        }
+        line += L", item " + std::to_wstring(e->startItem) + L" at " + std::to_wstring(e->linesDone) +
+                L", highlight " + std::to_wstring(e->highlight);
+        lines.push_back(line);
+        if (e->part == 2)
+            lastPart = 2;
+        else
+            EXPECT_NE(2, lastPart) << "the index comes last, page " << n;
+    }
+    EXPECT_EQ(2, lastPart);
+    lines.push_back(L"");
+    for (int i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i) {
+        BookRinRecord r;
+        ReadBookRinRecord(e->placedId, r);
+        lines.push_back(std::to_wstring(e->number) + L". " + collecttest::NameOf(e->rin) + L", generation " +
+                        std::to_wstring(e->generation) + L", page " + std::to_wstring(r.page));
+    }
+    collecttest::WriteArtefact(L"collect-ahnentafel.txt", lines);
+    FreeBookCollection();
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// tests/collect/CalendarCollectTest.cpp
+// The event calendar collected in the started program on small families
+// built through the K5_ calls, read back through ReadCalendarRecord and the
+// page entries: cells and markers, the overflow list and its pages worked
+// out by hand, dates of other calendars placed on their Gregorian day, a
+// couple selected twice, and a start without space.
+#include <gtest/gtest.h>
+
+#include "base/BitArray.h"
+#include "base/CoreServices.h"
+#include "collect/CalendarCollect.h"
+#include "lang/KyvRes.h"
+#include "tests/collect/EntryTestFamily.h"
+
+#include <string>
+#include <vector>
+
+using collecttest::Day;
+using collecttest::EntryFamily;
+
+namespace {
+
+struct Rec {
+    int32_t number, day, years;
+    char kind;
+    bool operator==(const Rec& o) const
+    {
+        return number == o.number && day == o.day && years == o.years && kind == o.kind;
+    }
+};
+
+std::vector<Rec> ReadAll(int which)
+{
+    std::vector<Rec> out;
+    uint8_t buf[kCalendarRecordSize];
+    for (int32_t i = 0; ReadCalendarRecord(which, i, buf); ++i) {
+        const CalendarRecord r = GetCalendarRecord(buf);
+        out.push_back({r.number, r.day, r.years, r.kind});
+    }
+    return out;
+}
+
+std::string Show(const std::vector<Rec>& v)
+{
+    std::string s;
+    for (const Rec& r : v)
+        s += "{" + std::to_string(r.number) + "," + std::to_string(r.day) + "," + std::to_string(r.years) + "," +
+             r.kind + "} ";
+    return s;
+}
+
+std::vector<int32_t> Pages(int pages)
+{
+    std::vector<int32_t> out;
+    for (int p = 1; p <= pages; ++p)
+        out.push_back(GetCalendarPageFirst(p));
+    return out;
+}
+
+struct Selection {
+    CBitArray bits;
+    explicit Selection(std::initializer_list<LONG> rins)
+    {
+        bits.Init(64);
+        for (LONG r : rins)
+            bits.SetBit(r);
+    }
+};
+
+CDate Typed(const wchar_t* text)
+{
+    CDate d;
+    EXPECT_EQ(1, d.SetText(text)) << "date understood";
+    return d;
+}
+
+void Born(EntryFamily& f, LONG rin, const CDate& date)
+{
+    f.Edit(rin, [&](CIndividual& i) { i.GetBirth().SetDate(date); });
+}
+
+CalendarSettings March(int year)
+{
+    CalendarSettings s;
+    s.year = year;
+    s.month = 3;
+    s.living = 0;
+    return s;
+}
+
+} // namespace
+
+TEST(EventCalendar, EventsFillTheirCellsAndTheRestOverflowInOrder)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG a = f.Person(L"Anna /Berg/", 'F');
+    const LONG b = f.Person(L"Björn /Berg/", 'M');
+    const LONG c = f.Person(L"Chiara /Nodayová/", 'F');
+    const LONG d = f.Person(L"Δημήτρης /Later/", 'M');
+    const LONG e = f.Person(L"Ernst /Julian/", 'M');
+    const LONG g = f.Person(L"Greta /Yearless/", 'F');
+    const LONG h = f.Person(L"花子 /山田/", 'F');
+    Born(f, a, Day(1950, 3, 5));
+    Born(f, b, Day(1960, 3, 5));
+    Born(f, c, Typed(L"Mar 1955"));          // no day: the overflow list only
+    Born(f, d, Day(1981, 3, 7));             // after the calendar's year: left out
+    Born(f, e, Typed(L"25 Feb 1580"));       // Julian: 6 March 1580 in the Gregorian calendar
+    Born(f, g, Typed(L"5 Mar"));             // no year: no count of years
+    Born(f, h, Typed(L"慶応3年12月10日"));   // lunisolar month 12 of 1867: January 1868
+    const LONG m = f.Couple(b, a);
+    f.EditMarriage(m, [](CMarriage& mm) { mm.GetMarriageEvent().SetDate(Day(1975, 3, 5)); });
+
+    // Both spouses are selected: the anniversary is placed once. Three cell
+    // lines: the three birthdays of the 5th fill them, the anniversary (two
+    // lines) leaves a marker in the cell and goes to the overflow list.
+    Selection sel{a, b, c, d, e, g, h};
+    CalendarLines lines;
+    lines.cellLines = 3;
+    lines.firstPageColumns = 1;
+    lines.firstPageColumnLines = 20;
+    int pages = CollectEventCalendar(sel.bits, March(1980), lines);
+    EXPECT_EQ(1, pages);
+    EXPECT_EQ((std::vector<Rec>{{g, 5, -1, 'I'}, {b, 5, 20, 'I'}, {a, 5, 30, 'I'}, {0, 5, 0, '*'}, {e, 6, 400, 'I'}}),
+              ReadAll(0))
+        << Show(ReadAll(0));
+    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}, {m, 5, 5, 'M'}}), ReadAll(1)) << Show(ReadAll(1));
+    EXPECT_EQ(std::vector<int32_t>{0}, Pages(pages));
+
+    // January of 1900: the lunisolar date is there, on a January day.
+    CalendarSettings jan = March(1900);
+    jan.month = 1;
+    pages = CollectEventCalendar(sel.bits, jan, lines);
+    const std::vector<Rec> january = ReadAll(0);
+    ASSERT_EQ(1u, january.size()) << Show(january);
+    EXPECT_EQ(h, january[0].number);
+    EXPECT_EQ(32, january[0].years);
+    EXPECT_TRUE(january[0].day >= 2 && january[0].day <= 6) << january[0].day;
+
+    // Only the living: everyone born before 1870 without a death is presumed
+    // deceased, and so is a person with a death; a divorced couple's
+    // anniversary is left out unless asked for.
+    f.Edit(b, [](CIndividual& i) { i.GetDeath().SetDate(Day(1999, 1, 1)); });
+    f.EditMarriage(m, [](CMarriage& mm) { mm.m_cStatus = 'D'; });
+    CalendarSettings living = March(1980);
+    living.living = 1;
+    pages = CollectEventCalendar(sel.bits, living, lines);
+    EXPECT_EQ((std::vector<Rec>{{g, 5, -1, 'I'}, {a, 5, 30, 'I'}}), ReadAll(0)) << Show(ReadAll(0));
+    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}}), ReadAll(1)) << Show(ReadAll(1));
+    living.divorceStat = 1;
+    pages = CollectEventCalendar(sel.bits, living, lines);
+    EXPECT_EQ((std::vector<Rec>{{c, 0, 25, 'I'}, {m, 5, 5, 'M'}}), ReadAll(1)) << Show(ReadAll(1));
+
+    FreeCalendarCollection();
+    EXPECT_TRUE(ReadAll(0).empty());
+    EXPECT_EQ(0, CountPageEntries(kCollectorCalendar));
+}
+
+TEST(EventCalendar, OverflowColumnsAndPagesBreakWhereTheLinesRunOut)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    // Six birthdays on six days, no room in any cell: each takes its line
+    // and the day's heading (2), the list its heading (1) once.
+    std::vector<LONG> people;
+    for (int day = 1; day <= 6; ++day) {
+        people.push_back(f.Person((L"Day /Nr" + std::to_wstring(day) + L"/").c_str(), 'F'));
+        Born(f, people.back(), Day(1950, 3, day));
+    }
+    Selection sel{people[0], people[1], people[2], people[3], people[4], people[5]};
+    struct Case {
+        int firstColumns, firstLines, columns, lines;
+        std::vector<int32_t> pages;
+        const char* why;
+    } cases[] = {
+        {0, 0, 1, 6, {-1, 0, 1, 3, 5}, "no columns below the grid: the list begins on page 2"},
+        {2, 4, 1, 6, {0, 2, 4}, "two short columns on page 1, then one of six lines a page"},
+        {2, 1, 1, 6, {0, 1, 3, 5}, "the first record fits only the second column of page 1: page 1 prints it"},
+        {1, 40, 1, 6, {0}, "everything below the grid"},
+    };
+    for (const Case& k : cases) {
+        CalendarLines lines;
+        lines.cellLines = 0;
+        lines.firstPageColumns = k.firstColumns;
+        lines.firstPageColumnLines = k.firstLines;
+        lines.columnsPerPage = k.columns;
+        lines.linesPerColumn = k.lines;
+        const int pages = CollectEventCalendar(sel.bits, March(1990), lines);
+        EXPECT_EQ(k.pages, Pages(pages)) << k.why;
+        EXPECT_EQ((std::vector<Rec>{{0, 1, 0, '*'}, {0, 2, 0, '*'}, {0, 3, 0, '*'}, {0, 4, 0, '*'}, {0, 5, 0, '*'},
+                                    {0, 6, 0, '*'}}),
+                  ReadAll(0))
+            << k.why;   // a marker in every cell
+        EXPECT_EQ(6u, ReadAll(1).size()) << k.why;
+    }
+
+    // A month without events: one page, nothing in either file.
+    CalendarSettings april = March(1990);
+    april.month = 4;
+    EXPECT_EQ(1, CollectEventCalendar(sel.bits, april, CalendarLines()));
+    EXPECT_EQ(std::vector<int32_t>{-1}, Pages(1));
+    EXPECT_TRUE(ReadAll(0).empty());
+    EXPECT_TRUE(ReadAll(1).empty());
+    FreeCalendarCollection();
+}
+
+TEST(EventCalendar, TheTwentyNinthOfFebruaryOverflowsInACommonYear)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG p = f.Person(L"Leap /Day/", 'M');
+    Born(f, p, Day(1952, 2, 29));
+    Selection sel{p};
+    CalendarLines lines;
+    lines.cellLines = 5;
+    lines.firstPageColumns = 1;
+    lines.firstPageColumnLines = 20;
+    struct Case {
+        int year;
+        std::vector<Rec> cells, overflow;
+    } cases[] = {
+        {1956, {{p, 29, 4, 'I'}}, {}},
+        {1953, {}, {{p, 29, 1, 'I'}}},
+    };
+    for (const Case& k : cases) {
+        CalendarSettings s = March(k.year);
+        s.month = 2;
+        EXPECT_EQ(1, CollectEventCalendar(sel.bits, s, lines));
+        EXPECT_EQ(k.cells, ReadAll(0)) << k.year << " " << Show(ReadAll(0));
+        EXPECT_EQ(k.overflow, ReadAll(1)) << k.year << " " << Show(ReadAll(1));
+    }
+    FreeCalendarCollection();
+}
+
+TEST(EventCalendar, AStartWithoutSpaceGivesNoPagesAndKeepsNothing)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG p = f.Person(L"Some /One/", 'M');
+    Born(f, p, Day(1950, 3, 1));
+    Selection sel{p};
+    static DWORD (*const noRoom)(wchar_t*, int, DWORD) = [](wchar_t* out, int capacity, DWORD) -> DWORD {
+        GetTempPathW((DWORD)capacity, out);
+        return 0;
+    };
+    const CollectFolderChooser old = SetCollectFolderChooser(noRoom);
+    EXPECT_EQ(0, CollectEventCalendar(sel.bits, March(1990), CalendarLines()));
+    SetCollectFolderChooser(old);
+    ASSERT_EQ(1u, f.boxes.Boxes().size());
+    EXPECT_EQ(LoadStringText(IDS_COLLECT_NO_ROOM), f.boxes.Boxes()[0].text);
+    EXPECT_EQ(LoadStringText(IDS_CALENDAR_PROGRESS), f.boxes.Boxes()[0].caption);
+    EXPECT_EQ(0, CountPageEntries(kCollectorCalendar));
+    EXPECT_TRUE(ReadAll(0).empty());
+}
