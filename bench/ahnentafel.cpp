@@ -39,7 +39,7 @@ LONG BuildPedigree(int generations, long& added)
             const int year = 1990 - 28 * g;
             const LONG f = benchfamily::AddIndividual(i++, sources, 'M', year);
             const LONG m = benchfamily::AddIndividual(i++, sources, 'F', year);
-            K5_SetRelation(level[k], 0, 104, benchfamily::Marry(f, m, i, year + 22));
+            K5_SetRelation(level[k], 0, kRelFather, benchfamily::Marry(f, m, i, year + 22));
             next.push_back(f);
             next.push_back(m);
         }
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
 
     // The name index of 50,000 placements: written, then sorted at the first read.
     const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
-    const int32_t highest = K5_GetHighestRecordNumber(100);
+    const int32_t highest = K5_GetHighestRecordNumber(kKindIndividual);
     g_ReportLineCounter = 0;
     OpenBookIndex(start, highest);
     QueryPerformanceCounter(&t0);

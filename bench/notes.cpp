@@ -54,7 +54,7 @@ void TimeSection(LONG rin, const std::wstring& tag, const char* what)
     const int runs = 20;
     for (int i = 0; i < runs; ++i) {
         auto t = std::chrono::steady_clock::now();
-        wchar_t* section = GetNoteSectionByTag(rin, tag.c_str(), 0, 100);
+        wchar_t* section = GetNoteSectionByTag(rin, tag.c_str(), 0, kKindIndividual);
         const double s = Seconds(t);
         length = section ? wcslen(section) : 0;
         std::free(section);

@@ -57,7 +57,7 @@ int main()
     benchfamily::AddMarriages(people, 40000);
     std::printf("%-44s %8.2f s\n", "build the family file", Seconds(t));
 
-    RecordNumberSource rins(114);
+    RecordNumberSource rins(kRinIndividual);
     NameIndexSource names;
     CListPager pager;
     t = std::chrono::steady_clock::now();
