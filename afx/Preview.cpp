@@ -16,6 +16,80 @@ namespace {
 
 const int kMargin = 8;   // pixels around the pages and between them
 const int kShadow = 3;   // pixels of a page's shadow
+const int kFinerBy = 3;  // a page smaller than its real size is drawn this many times finer, then averaged
+const long long kMostFinePixels = 24LL * 1000 * 1000;
+
+// Plays a page drawn smaller than its real size into a bitmap kFinerBy
+// times as large and averages each block of pixels down to one, so text a
+// few pixels high keeps its strokes (as shades of grey) instead of losing
+// them to the screen's pixel grid. False when the bitmap cannot be made.
+bool PlayAveraged(HDC dc, HENHMETAFILE page, const RECT& target)
+{
+    const int w = target.right - target.left, h = target.bottom - target.top;
+    const int k = kFinerBy, bw = w * k, bh = h * k;
+    if (w <= 0 || h <= 0 || (long long)bw * bh > kMostFinePixels)
+        return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = bw;
+    bi.bmiHeader.biHeight = -bh;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* fineBits = nullptr;
+    HBITMAP fine = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &fineBits, nullptr, 0);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    void* shownBits = nullptr;
+    HBITMAP shown = fine ? ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &shownBits, nullptr, 0) : nullptr;
+    HDC mem = shown ? ::CreateCompatibleDC(dc) : nullptr;
+    if (!mem) {
+        if (shown)
+            ::DeleteObject(shown);
+        if (fine)
+            ::DeleteObject(fine);
+        return false;
+    }
+    HGDIOBJ old = ::SelectObject(mem, fine);
+    ::PatBlt(mem, 0, 0, bw, bh, WHITENESS);
+    const RECT whole = {0, 0, bw, bh};
+    ::PlayEnhMetaFile(mem, page, &whole);
+    ::GdiFlush();
+    const auto* src = static_cast<const unsigned char*>(fineBits);
+    auto* dst = static_cast<unsigned char*>(shownBits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < k; ++dy) {
+                const unsigned char* p = src + ((size_t)(y * k + dy) * bw + (size_t)x * k) * 4;
+                for (int dx = 0; dx < k; ++dx, p += 4) {
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            }
+            unsigned char* q = dst + ((size_t)y * w + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                q[c] = (unsigned char)(sum[c] / (k * k));
+            q[3] = 0;
+        }
+    ::SelectObject(mem, shown);
+    ::BitBlt(dc, target.left, target.top, w, h, mem, 0, 0, SRCCOPY);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(shown);
+    ::DeleteObject(fine);
+    return true;
+}
+
+// Screen pixels per printer pixel with the page shown at its printed size.
+double RealSizeScale(HDC printer)
+{
+    HDC screen = ::GetDC(nullptr);
+    const double real = (double)::GetDeviceCaps(screen, LOGPIXELSX) / std::max(::GetDeviceCaps(printer, LOGPIXELSX), 1);
+    ::ReleaseDC(nullptr, screen);
+    return real;
+}
 
 } // namespace
 
@@ -164,14 +238,9 @@ double CPreviewView::Scale() const
     switch (m_nZoomState) {
     case ZOOM_MIDDLE:
         return std::max(fit * 1.5, width / paper.cx);   // the page's width fills the view
-    case ZOOM_IN: {
+    case ZOOM_IN:
         // The page at its real size, at least twice the fitted size.
-        HDC screen = ::GetDC(nullptr);
-        const double real = (double)::GetDeviceCaps(screen, LOGPIXELSX) /
-                            std::max(::GetDeviceCaps(m_dcPrinter.m_hDC, LOGPIXELSX), 1);
-        ::ReleaseDC(nullptr, screen);
-        return std::max(real, fit * 3);
-    }
+        return std::max(RealSizeScale(m_dcPrinter.m_hDC), fit * 3);
     default:
         return fit;
     }
@@ -223,7 +292,8 @@ void CPreviewView::OnDraw(CDC* pDC)
                        r.top + (int)((printable.top + printable.Height()) * scale)};
         const int saved = ::SaveDC(pDC->m_hDC);
         ::IntersectClipRect(pDC->m_hDC, r.left, r.top, r.right, r.bottom);
-        ::PlayEnhMetaFile(pDC->m_hDC, page, &target);
+        if (scale >= RealSizeScale(m_dcPrinter.m_hDC) || !PlayAveraged(pDC->m_hDC, page, target))
+            ::PlayEnhMetaFile(pDC->m_hDC, page, &target);
         ::RestoreDC(pDC->m_hDC, saved);
     }
 }

@@ -6,13 +6,25 @@
 // K5_ functions: N individuals with note and citations, marriages with
 // children. Prints each phase as it ends, then a table of the cost per
 // record (and the file sizes) with one column a size.
-// Usage: bench_engine [N ...] [--million] (default 10000 and 100000;
-// --million adds 1,000,000).
+// Usage: bench_engine [N ...] [--million] [--store | --k5] (default 10000
+// and 100000; --million adds 1,000,000; --store or --k5 runs that part
+// alone, for a profile of it). Built with KYV_BENCH_CALLGRIND defined (and
+// valgrind's headers on the include path), each phase is one dump of a run
+// under callgrind: instruction counts that other work on the machine does
+// not change.
 #include "bench/BenchFamily.h"
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/K5.h"
 
 #include <windows.h>
+#ifdef KYV_BENCH_CALLGRIND
+#include <valgrind/callgrind.h>
+#define KYV_PHASE_START() CALLGRIND_ZERO_STATS
+#define KYV_PHASE_END(name) CALLGRIND_DUMP_STATS
+#else
+#define KYV_PHASE_START()
+#define KYV_PHASE_END(name)
+#endif
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,7 +60,7 @@ double ThreadSeconds()
 // also by the time spent waiting for the disk.
 class CTimer {
 public:
-    CTimer() : m_start(std::chrono::steady_clock::now()), m_cpu(ThreadSeconds()) {}
+    CTimer() : m_start(std::chrono::steady_clock::now()), m_cpu(ThreadSeconds()) { KYV_PHASE_START(); }
     double Seconds() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
@@ -132,6 +144,7 @@ Row& RowOf(std::vector<Row>& rows, const char* phase, const char* unit)
 void Note(std::vector<Row>& rows, const char* phase, long count, const CTimer& t)
 {
     const double wall = t.Seconds(), cpu = t.CpuSeconds();
+    KYV_PHASE_END(phase);
     Report(phase, count, wall, cpu);
     RowOf(rows, phase, "us").values.push_back(count > 0 ? wall * 1e6 / count : 0.0);
     const std::string cpuPhase = std::string("  processor: ") + phase;
@@ -282,9 +295,11 @@ bool RunK5(long count, std::vector<Row>& rows)
 int main(int argc, char** argv)
 {
     std::vector<long> sizes;
-    bool million = false;
+    bool million = false, store = true, k5 = true;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--million")) million = true;
+        else if (!strcmp(argv[i], "--store")) k5 = false;
+        else if (!strcmp(argv[i], "--k5")) store = false;
         else if (atol(argv[i]) > 0) sizes.push_back(atol(argv[i]));
     }
     if (sizes.empty()) sizes = {10000, 100000};
@@ -293,7 +308,7 @@ int main(int argc, char** argv)
 
     std::vector<Row> rows;
     for (long n : sizes)
-        if (!RunStore(n, rows) || !RunK5(n, rows)) return 1;
+        if ((store && !RunStore(n, rows)) || (k5 && !RunK5(n, rows))) return 1;
 
     printf("\n%-47s", "per record (us), or as marked");
     for (long n : sizes) printf(" %11ld", n);

@@ -86,6 +86,19 @@ const BookMeasures& GetBookMeasures()
     return g_book.measures;
 }
 
+void SetBookOptions(const AhnentafelOptions& options)
+{
+    g_book.options = options;
+    AhnentafelOptions& o = g_book.options;
+    o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
+    o.indexColumns = std::max(1, o.indexColumns);
+    o.halfLineHeight = std::max(1, o.halfLineHeight);
+    BookMeasures& m = g_book.measures;
+    m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
+    m.photoWidth = o.photoX + 50;
+    m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
+}
+
 bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
                     int32_t style)
 {
@@ -518,22 +531,6 @@ bool AppendIndexPages()
 namespace {
 
 // The fonts of the collection in progress, deleted when it returns.
-class BookFontsInUse {
-public:
-    BookFontsInUse() : m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
-    {
-        g_BookTextFonts = m_sets.text;
-        g_BookNotesFonts = m_sets.notes;
-    }
-    ~BookFontsInUse()
-    {
-        g_BookTextFonts = ReportStyleFonts();
-        g_BookNotesFonts = ReportStyleFonts();
-    }
-
-private:
-    CBookFontSets m_sets;
-};
 
 } // namespace
 
@@ -543,17 +540,10 @@ int CollectAhnentafelBook(const AhnentafelOptions& options)
     FreeAllCollections();
     ResetTempWriteError();
     g_book = BookState();
-    g_book.options = options;
+    SetBookOptions(options);
     g_BookMessageCaption = IDS_AHN_BOOK;
     AhnentafelOptions& o = g_book.options;
     o.generations = std::max(1, std::min(o.generations, kBookMaxGenerations));   // keeps (1)
-    o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
-    o.indexColumns = std::max(1, o.indexColumns);
-    o.halfLineHeight = std::max(1, o.halfLineHeight);
-    BookMeasures& m = g_book.measures;
-    m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
-    m.photoWidth = o.photoX + 50;
-    m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
     g_book.confidential = GetBkRptConfident();
     g_BookMode = o.mode;
     g_BookRootRin = o.rin;

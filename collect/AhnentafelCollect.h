@@ -143,6 +143,9 @@ struct BookMeasures {
     int photoLines = 0;           // half-lines the photo is high
 };
 const BookMeasures& GetBookMeasures();
+// Makes the options, and the measures derived from them, those of the book
+// collection in progress (the register book's start uses it too).
+void SetBookOptions(const AhnentafelOptions& options);
 // The caption of the book's messages (the Ahnentafel book's unless a
 // collector sets its own).
 extern UINT g_BookMessageCaption;

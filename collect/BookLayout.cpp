@@ -57,6 +57,18 @@ CBookFontSets::~CBookFontSets()
             DeleteObject(f);
 }
 
+BookFontsInUse::BookFontsInUse() : m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
+{
+    g_BookTextFonts = m_sets.text;
+    g_BookNotesFonts = m_sets.notes;
+}
+
+BookFontsInUse::~BookFontsInUse()
+{
+    g_BookTextFonts = ReportStyleFonts();
+    g_BookNotesFonts = ReportStyleFonts();
+}
+
 int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newPage)
 {
     const wchar_t* p = text;

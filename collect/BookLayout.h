@@ -29,6 +29,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+
+// The options record's report face and NotesRpt description.
+std::wstring BookReportFace();
+std::wstring BookNotesFontDescription();
 
 // The two font sets of a book, made together and deleted together.
 class CBookFontSets {
@@ -43,14 +48,24 @@ public:
     ReportStyleFonts notes;
 };
 
+// The two sets of the report face and the NotesRpt font made the sets of
+// the collection in progress for the lifetime of the object.
+class BookFontsInUse {
+public:
+    BookFontsInUse();
+    ~BookFontsInUse();
+    BookFontsInUse(const BookFontsInUse&) = delete;
+    BookFontsInUse& operator=(const BookFontsInUse&) = delete;
+
+private:
+    CBookFontSets m_sets;
+};
+
 // The sets of the collection in progress (style bytes start at 0); their
 // fonts are valid while the collector runs.
 extern ReportStyleFonts g_BookTextFonts;
 extern ReportStyleFonts g_BookNotesFonts;
 
-// The options record's report face and NotesRpt description.
-std::wstring BookReportFace();
-std::wstring BookNotesFontDescription();
 
 // One text flowing down the page.
 struct BookTextFlow {

@@ -8,6 +8,7 @@
 #include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
+#include "collect/RegisterCollect.h"
 #include "collect/ScrapbookCollect.h"
 #include "collect/SummaryCollect.h"
 
@@ -31,6 +32,6 @@ void FreeAllCollections()
     FreeFamilyGroupCollection();
     FreeIndividualSummaryCollection();
     FreeScrapbookCollection();
-    FreeBookCollection();
+    FreeRegisterBook();   // and the book collection state
     FreeCalendarCollection();
 }

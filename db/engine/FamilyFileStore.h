@@ -111,6 +111,7 @@
 #include "db/engine/PageCacheFile.h"
 #include "db/engine/RecordTypes.h"
 #include "db/engine/TextCache.h"
+#include "db/engine/TextKeys.h"
 
 #include <cstdint>
 #include <memory>
@@ -656,7 +657,7 @@ protected:
     // of null: the name record is not valid.
     CTextCache::Text CachedSortName(int32_t pos);
     CTextCache::Text CachedPoolText(int32_t pos, const uint8_t* rec);
-    int CompareSortNameAt(const wchar_t* key, int keyLength, int32_t pos);
+    int CompareSortNameAt(const KeyedText& key, int32_t pos);
     // The key of record n of a sorted tree (title, name, event-type title).
     std::wstring TreeKey(const TreeInfo& tree, const uint8_t* rec);
     int32_t TreeNeighbour(const TreeInfo& tree, int32_t n, bool next);

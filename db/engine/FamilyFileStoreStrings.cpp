@@ -56,7 +56,9 @@ CTextCache::Text CFamilyFileStore::CachedPoolText(int32_t pos, const uint8_t* re
         out.length = (int)m_uncached.size();
         return out;
     }
-    return m_texts.Put(pos, text.c_str(), (int)text.size());
+    uint8_t key[kMaxPrimaryKey];
+    const int keyLength = PrimaryKeyOf(text.c_str(), (int)text.size(), key);
+    return m_texts.Put(pos, text.c_str(), (int)text.size(), key, keyLength);
 }
 
 int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec, int32_t* parent)
@@ -66,6 +68,8 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
     if (parent) *parent = 0;
     if (cur == 0) return 0;
     const int length = (int)wcslen(text);
+    uint8_t primary[kMaxPrimaryKey];
+    const KeyedText keyed = {text, length, primary, PrimaryKeyOf(text, length, primary)};
     CChainGuard guard(1, geo::kEndOfRange);
     for (;;) {
         if (!guard.Visit(cur)) return -3;
@@ -81,7 +85,7 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
             other = CachedPoolText(cur, rec);
             whole = true;
         }
-        int cmp = CompareStringsExactN(text, length, other.text, other.length);
+        int cmp = CompareKeyedExact(keyed, {other.text, other.length, other.key, other.keyLength});
         if (cmp == 0) {
             if (rec[kKind] == kind && !whole && ReadPoolString(cur, rec) == 0) return -3;
             if (rec[kKind] == kind) {
@@ -149,7 +153,9 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
     // position. A read-only file holds none of it.
     if (!m_readOnly) {
         const std::wstring stored = Utf8FieldToText(rec + kText, kMaxText);
-        m_texts.Put(pos, stored.c_str(), (int)stored.size());
+        uint8_t key[kMaxPrimaryKey];
+        const int keyLength = PrimaryKeyOf(stored.c_str(), (int)stored.size(), key);
+        m_texts.Put(pos, stored.c_str(), (int)stored.size(), key, keyLength);
     }
     return pos;
 }

@@ -174,20 +174,23 @@ CTextCache::Text CFamilyFileStore::CachedSortName(int32_t pos)
         out.length = (int)m_uncached.size();
         return out;
     }
-    return m_texts.Put(pos, name.c_str(), (int)name.size());
+    uint8_t key[kMaxPrimaryKey];
+    const int keyLength = PrimaryKeyOf(name.c_str(), (int)name.size(), key);
+    return m_texts.Put(pos, name.c_str(), (int)name.size(), key, keyLength);
 }
 
 int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int32_t pos)
 {
-    return CompareSortNameAt(key, key ? (int)wcslen(key) : 0, pos);
+    const KeyedText keyed = {key, key ? (int)wcslen(key) : 0, nullptr, -1};
+    return CompareSortNameAt(keyed, pos);
 }
 
-int CFamilyFileStore::CompareSortNameAt(const wchar_t* key, int keyLength, int32_t pos)
+int CFamilyFileStore::CompareSortNameAt(const KeyedText& key, int32_t pos)
 {
     const CTextCache::Text name = CachedSortName(pos);
     if (!name.text) return -1;
-    if (!key || keyLength == 0) return 1;
-    return CompareStringsLooseN(key, keyLength, name.text, name.length);
+    if (!key.text || key.length == 0) return 1;
+    return CompareKeyedLoose(key, {name.text, name.length, name.key, name.keyLength});
 }
 
 void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
@@ -222,15 +225,19 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
 
     uint8_t name[namerec::kBufferSize];
     std::wstring key;
+    uint8_t primary[kMaxPrimaryKey];
+    int primaryLength = -1;
     if (ReadNameRecord(pos, name) != 0) {
         key = FormatIndexSortName(ReadNameRecordTextOnly(name));
+        primaryLength = PrimaryKeyOf(key.c_str(), (int)key.size(), primary);
         // The walks of later insertions pass this node: its sort name is
         // decoded now, as CachedSortName would (a valid record below the
         // next write position only).
         if (!m_readOnly && IsValidNameRecord(name) && pos < HeaderWord(hdr::kNameArea + 12) &&
             !m_texts.Find(pos).text)
-            m_texts.Put(pos, key.c_str(), (int)key.size());
+            m_texts.Put(pos, key.c_str(), (int)key.size(), primary, primaryLength);
     }
+    const KeyedText keyed = {key.c_str(), (int)key.size(), primary, primaryLength};
     if (n > HeaderWord(22)) {
         if (n > CapacityOf(kTypeIndividual)) return;  // keeps (3)
         SetHeaderWord(22, n);
@@ -244,7 +251,7 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
     uint8_t rec[16];
     while (guard.Visit(next) && ReadRecord(kTypeIndexNode, next, rec)) {
         last = next;
-        cmp = CompareSortNameAt(key.c_str(), (int)key.size(), le::GetI32LE(rec + 12));
+        cmp = CompareSortNameAt(keyed, le::GetI32LE(rec + 12));
         next = le::GetI32LE(rec + (cmp == 1 ? 0 : 4));
         if (next <= 0) break;
     }

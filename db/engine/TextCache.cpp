@@ -22,13 +22,19 @@ CTextCache::Text CTextCache::Find(int32_t pos) const
     const size_t mask = m_table.size() - 1;
     for (size_t i = Slot(pos);; i = (i + 1) & mask) {
         const Entry& e = m_table[i];
-        if (e.pos == pos) {
-            out.text = e.text;
-            out.length = e.length;
-            return out;
-        }
+        if (e.pos == pos) return TextOf(e);
         if (e.pos == 0) return out;
     }
+}
+
+CTextCache::Text CTextCache::TextOf(const Entry& e)
+{
+    Text out;
+    out.text = e.text;
+    out.length = e.length;
+    out.keyLength = e.keyLength;
+    if (e.keyLength >= 0) out.key = (const uint8_t*)(e.text + e.length + 1);
+    return out;
 }
 
 void CTextCache::Forget(int32_t pos)
@@ -62,7 +68,7 @@ void CTextCache::Grow()
     // Twice the live entries' room; forgotten entries are left behind.
     size_t size = 1024;
     while (size < (m_live + 1) * 4) size *= 2;
-    m_table.assign(size, Entry{0, 0, nullptr});
+    m_table.assign(size, Entry{0, 0, -1, nullptr});
     m_used = m_live;
     const size_t mask = size - 1;
     for (const Entry& e : old) {
@@ -73,9 +79,10 @@ void CTextCache::Grow()
     }
 }
 
-const wchar_t* CTextCache::Store(const wchar_t* text, int length)
+const wchar_t* CTextCache::Store(const wchar_t* text, int length, const uint8_t* key, int keyLength)
 {
-    const size_t need = (size_t)length + 1;
+    const size_t keyUnits = keyLength > 0 ? ((size_t)keyLength + 1) / 2 : 0;
+    const size_t need = (size_t)length + 1 + keyUnits;
     if (m_chunks.empty() || m_chunkUsed + need > kChunkUnits) {
         m_chunks.emplace_back(new wchar_t[need > kChunkUnits ? need : kChunkUnits]);
         m_chunkUsed = 0;
@@ -83,24 +90,26 @@ const wchar_t* CTextCache::Store(const wchar_t* text, int length)
     wchar_t* at = m_chunks.back().get() + m_chunkUsed;
     memcpy(at, text, sizeof(wchar_t) * (size_t)length);
     at[length] = 0;
+    if (keyLength > 0) memcpy(at + length + 1, key, (size_t)keyLength);
     m_chunkUsed += need;
     return at;
 }
 
-CTextCache::Text CTextCache::Put(int32_t pos, const wchar_t* text, int length)
+CTextCache::Text CTextCache::Put(int32_t pos, const wchar_t* text, int length, const uint8_t* key,
+                                 int keyLength)
 {
     Text out;
     if (pos < 1 || length < 0) return out;  // keeps (2)
+    if (!key) keyLength = -1;
     if (m_live >= kMaxEntries || m_chunks.size() >= kMaxChunks) Clear();  // keeps (1) for callers
     Forget(pos);
     if ((m_used + 1) * 2 > m_table.size()) Grow();
-    out.text = Store(text, length);
-    out.length = length;
+    const Entry e{pos, length, keyLength < 0 ? -1 : keyLength, Store(text, length, key, keyLength)};
     const size_t mask = m_table.size() - 1;
     size_t i = Slot(pos);
     while (m_table[i].pos > 0) i = (i + 1) & mask;
     if (m_table[i].pos == 0) ++m_used;
-    m_table[i] = Entry{pos, length, out.text};
+    m_table[i] = e;
     ++m_live;
-    return out;
+    return TextOf(e);
 }

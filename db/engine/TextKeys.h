@@ -32,4 +32,26 @@ int CompareStringsLoose(const wchar_t* key, const wchar_t* other);
 int CompareStringsExactN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength);
 int CompareStringsLooseN(const wchar_t* key, int keyLength, const wchar_t* other, int otherLength);
 
+// Primary keys: the primary collation weights of a whole text, which the
+// comparisons above weigh first. When every character of both texts has
+// primary weights, two texts whose primary keys differ compare as the keys
+// do (bytes, then length), so a walk compares keys made once instead of
+// weighing both texts at every step; equal keys, or a text with a
+// character without primary weight, take the full comparison.
+constexpr int kMaxPrimaryKey = 1024;  // bytes of the longest key kept
+// Writes the key of text[0..length) to out (kMaxPrimaryKey bytes); its
+// length, or -1 when a character has no primary weight, is zero or the key
+// would not fit: such a text is always compared in full.
+int PrimaryKeyOf(const wchar_t* text, int length, uint8_t* out);
+// A text with its primary key (keyLength -1: none).
+struct KeyedText {
+    const wchar_t* text;
+    int length;
+    const uint8_t* key;
+    int keyLength;
+};
+// CompareStringsExactN and CompareStringsLooseN, with the keys first.
+int CompareKeyedExact(const KeyedText& key, const KeyedText& other);
+int CompareKeyedLoose(const KeyedText& key, const KeyedText& other);
+
 #endif

@@ -27,6 +27,14 @@
 #define IDS_BOOKINDEX_CAPTION       4631  // caption of the name-index sort messages
 #define IDS_BOOKINDEX_SORT_FAILED   4632  // a name-index record could not be sorted
 #define IDS_BOOK_SHORT_PAGE         4633  // a page too short for a line of the name index
+#define IDS_MR_PROGRESS             IDS_RPT_NAME_REGISTER  // 3262 (reports.h): caption and report name of the register book
+#define IDS_MR_BOOK                 4634  // caption of the register book's messages
+#define IDS_MR_LIMIT_NUMBERING      4637  // caption of the 14,000 limit while numbering
+#define IDS_MR_LIMIT_NOTES          4638  // ... while measuring the notes at the end
+#define IDS_MR_LIMIT_LAYOUT         4639  // ... while laying the entries out
+#define IDS_MR_NODE_LIMIT           4641  // a node of the register could not be written
+#define IDS_MR_READ_ERROR           4642  // %1!d!: an individual of the book cannot be read
+#define IDS_COLLECT_NODE_FILE       4643  // role of the register's node file in a file error
 #define IDS_AHNENTAFEL_CHART        7095  // report name in a file error
 #define IDS_PEDIGREE_CHART          7087  // caption of the pedigree chart's collection
 #define IDS_FAMILY_GROUP_RECORD     7088  // caption of the family group record's messages

@@ -37,6 +37,9 @@
 #define IDD_RPT_ANCESTRY              403     // ancestry chart tab
 #define IDD_RPT_DESCENDANCY           404     // descendancy chart tab
 #define IDD_RPT_SUMMARY               405     // individual summary tab
+#define IDD_RPT_BOOKS                 407     // books tab
+#define IDD_RPT_SCRAPBOOK             408     // scrapbook tab
+#define IDD_RPT_CALENDAR              359     // event calendar tab
 #define IDD_BOX_STYLE                 337
 #define IDD_WALL_CHART_FIELDS         338
 #define IDD_PHOTO_OPTIONS             339
@@ -49,6 +52,9 @@
 #define IDI_RPT_SUMMARY               203
 #define IDI_RPT_PEDIGREE              207
 #define IDI_RPT_FAMILY_GROUP          208
+#define IDI_RPT_BOOKS                 205
+#define IDI_RPT_SCRAPBOOK             206
+#define IDI_RPT_CALENDAR              209
 
 // The sheet's own controls.
 #define IDC_RPT_PREVIEW               940
@@ -151,6 +157,74 @@
 #define IDC_SUM_SOURCES               1309
 #define IDC_SUM_CONTACT               1310
 
+// Books tab (ids shared with other tabs' templates keep their numbers).
+#define IDC_BK_TYPE0                  756     // radios 756-757: Ahnentafel, modified register
+#define IDC_BK_TYPE1                  757
+#define IDC_BK_START_NAME             759
+#define IDC_BK_START_BUTTON           760
+#define IDC_BK_SOURCE_NOTES           762
+#define IDC_BK_OTHER_NOTES            763
+#define IDC_BK_EMBED_NOTES            764
+#define IDC_BK_MARKED_ONLY            765
+#define IDC_BK_INDEX                  767
+#define IDC_BK_PHOTOS                 768
+#define IDC_BK_SUPPRESS_RIN           769
+#define IDC_BK_NEW_PAGE               770
+#define IDC_BK_GENS                   772
+#define IDC_BK_REPEAT0                774     // radios 774-776: repeat 0-2
+#define IDC_BK_END_CHAPTER            777
+#define IDC_BK_ORV                    806
+#define IDC_BK_TITLE_ONLY             1309
+#define IDC_BK_CONFIDENT              1310
+#define IDC_BK_ACT_TEXT               663
+#define IDC_BK_COMMENTS               664
+#define IDC_BK_REL_IND                648
+#define IDC_BK_PAR_IND                649
+#define IDC_BK_OTHER_EVENTS           688
+
+// Scrapbook tab.
+#define IDC_SB_CAPTION                779     // "Scrapbook for:" or the list's caption
+#define IDC_SB_NAME                   780     // the start person or the list's count
+#define IDC_SB_LIST_OPT               781
+#define IDC_SB_CHOOSE                 782
+#define IDC_SB_CAPTIONS               783
+#define IDC_SB_CAP_POS0               784     // radios 784-785: above, below
+#define IDC_SB_CAP_POS1               785
+#define IDC_SB_FILE_NAME              786
+#define IDC_SB_DESCR                  787
+#define IDC_SB_BOX                    788
+#define IDC_SB_BOX_STYLE              789
+#define IDC_SB_ACROSS                 791
+#define IDC_SB_ACROSS_SPIN            792
+#define IDC_SB_DOWN                   795
+#define IDC_SB_DOWN_SPIN              796
+#define IDC_SB_PHOTO_USE0             800     // radios 800-801
+#define IDC_SB_SUPPRESS_RIN           802
+#define IDC_SB_PHOTO_SIZE             1874
+
+// Event calendar tab.
+#define IDC_CAL_YEAR                  1113
+#define IDC_CAL_YEAR_SPIN             1614
+#define IDC_CAL_MONTH                 1286
+#define IDC_CAL_FIRST_DAY             1605
+#define IDC_CAL_LIVING                1309
+#define IDC_CAL_BIRTHDAY              1310
+#define IDC_CAL_ANNIVERSARY           1311
+#define IDC_CAL_AGE                   1312
+#define IDC_CAL_WOMEN_NAME            1313
+#define IDC_CAL_DIVORCED              1314
+#define IDC_CAL_AGE_UNDER             1320
+#define IDC_CAL_BORDER_COLOR          1318
+#define IDC_CAL_LINE_COLOR            1339
+#define IDC_CAL_BACK_COLOR            1341
+#define IDC_CAL_BOX_STYLE             1342
+#define IDC_CAL_BORDER_SWATCH         1371
+#define IDC_CAL_LINE_SWATCH           1373
+#define IDC_CAL_BACK_SWATCH           1374
+#define IDC_CAL_LIST_CAPTION          1369
+#define IDC_CAL_LIST_COUNT            1376
+#define IDC_CAL_LIST                  1264
+
 // Sheet texts.
 #define IDS_RPT_SHEET_CAPTION         4583
 #define IDS_RPT_CANCEL                4584    // shared "Close"
@@ -201,5 +275,25 @@
 #define IDS_RPT_FONTS_DESC_WALL       3340
 #define IDS_RPT_FONTS_DESC_STD        3453
 #define IDS_RPT_FONTS_NOTES           3349
+#define IDS_RPT_NAME_BOOK             3287    // page setup: name and caption of the size message ("(books)")
+#define IDS_RPT_CAP_BOOK              3461
+#define IDS_RPT_NAME_SCRAPBOOK_PAGE   3525
+#define IDS_RPT_CAP_SCRAPBOOK         3462
+#define IDS_RPT_NAME_CALENDAR_PAGE    3469
+#define IDS_RPT_CAP_CALENDAR          3526
+#define IDS_RPT_NAME_AHNENTAFEL       3253    // report names of the titles dialog
+#define IDS_RPT_NAME_REGISTER         3262
+#define IDS_RPT_NAME_SCRAPBOOK        3332
+#define IDS_RPT_FONTS_SCRAPBOOK       3204
+#define IDS_RPT_FONTS_CALENDAR        3215
+#define IDS_RPT_FONT_CAPTION          3360    // scrapbook font slots
+#define IDS_RPT_FONT_FILE_NAME        3361
+#define IDS_RPT_FONT_DESCRIPTION      3362
+#define IDS_RPT_FONT_DAYS             3546    // calendar font slots
+#define IDS_RPT_FONT_DATE             3547
+#define IDS_RPT_FONT_TEXT             3548
+#define IDS_RPT_CAL_BOX_CAPTION       4571    // caption of the calendar's box style dialog
+#define IDS_RPT_PICTURE_SIZE          7200    // printf: picture height, width
+#define IDS_RPT_WEEKDAYS              9116    // the days of the week, "|"-separated, Sunday first
 
 #endif

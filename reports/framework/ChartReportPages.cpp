@@ -213,13 +213,7 @@ void CChartReportPage::OnIndentKillFocus()
 void CChartReportPage::OnSpin(NMHDR* pNotify, LRESULT* pResult)
 {
     const NMUPDOWN* ud = reinterpret_cast<const NMUPDOWN*>(pNotify);
-    BOOL ok = FALSE;
-    int value = (int)::GetDlgItemInt(m_hWnd, IDC_CHT_GENS_PER_PAGE, &ok, TRUE);
-    if (!ok)
-        value = m_nGensPg;
-    value = ud->iDelta < 0 ? std::min(99, value + 1) : std::max(1, value - 1);
-    m_nGensPg = value;
-    ::SetDlgItemInt(m_hWnd, IDC_CHT_GENS_PER_PAGE, value, FALSE);
+    m_nGensPg = StepField(IDC_CHT_GENS_PER_PAGE, m_nGensPg, ud->iDelta < 0 ? 1 : -1, 1, 99);
     *pResult = 1;   // the field shows the value; the control's own position is not used
 }
 
@@ -376,13 +370,9 @@ void CIndividualSummaryPage::ShowListTexts()
     if (!m_hWnd)
         return;
     if (IsChecked(IDC_SUM_LIST_OPT)) {
-        std::wstring caption = LoadStringText(IDS_EXPORT_SELECTED);
-        const CSearchFilter* filter = GetDocumentSelection();
-        if (filter && !filter->m_name.IsEmpty())
-            caption += std::wstring(L" - ") + filter->m_name.GetString();
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_CAPTION, caption.c_str());
+        ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_CAPTION, ListCaption());
         CString count;
-        count.FormatMessage(LoadStringText(IDS_RPT_LIST_COUNT).c_str(), filter ? std::max(0, filter->GetCount(CSearchFilter::kResultSet)) : 0);
+        count.FormatMessage(LoadStringText(IDS_RPT_LIST_COUNT).c_str(), std::max(0, ListCount()));
         ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_NAME, count);
         ::SetDlgItemTextW(m_hWnd, IDC_SUM_CHOOSE, LoadStringText(IDS_RPT_LIST_CHOOSE).c_str());
     } else {
@@ -407,17 +397,8 @@ void CIndividualSummaryPage::OnChoose()
         ChooseStartPerson(223);
         return;
     }
-    CIndividualListDlg dlg(this);
-    dlg.m_nFirstRIN = K5_GetRIN(1L, kRinIndividual, kNavThisOrNext);
-    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
-    dlg.m_nStartRIN = m_pSheet ? m_pSheet->m_nStartRIN : 1;
-    dlg.m_strText2 = m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
-    dlg.m_bMarkingMode = 1;
-    dlg.DoModal();
-    if (K5_GetActiveRecordCount(kKindIndividual) > 0)
+    if (RunPersonList(m_pSheet ? m_pSheet->m_nStartRIN : 1, false))
         ShowListTexts();
-    else if (m_pSheet)
-        m_pSheet->PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 void CIndividualSummaryPage::OnPhotos()

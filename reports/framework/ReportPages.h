@@ -1,7 +1,7 @@
 // reports/framework/ReportPages.h
-// The chart tabs of the Reports sheet: pedigree chart, family group record,
-// ancestry and descendancy chart (one class, two sections) and individual
-// summary. Each reads its keys when it is constructed, exchanges them with
+// The tabs of the Reports sheet: pedigree chart, family group record,
+// ancestry and descendancy chart (one class, two sections), books,
+// individual summary, scrapbook and event calendar. Each reads its keys when it is constructed, exchanges them with
 // its controls, keeps dependent controls enabled, and writes them back
 // whenever the user leaves the tab, closes the sheet or prints.
 // Invariants:
@@ -10,7 +10,9 @@
 //  (2) a value read from damaged settings is already in its range (the
 //      getters' clamping), so every control shows a value it accepts;
 //  (3) the pedigree numbering values and the family group start live in
-//      the saved start selection, never in the settings.
+//      the saved start selection, never in the settings;
+//  (4) Cancel always closes the sheet: a tab whose fields are out of range
+//      then saves nothing and shows no message.
 // Calls: the report settings, the saved start selection, the sheet.
 #ifndef KYV_REPORTS_FRAMEWORK_REPORTPAGES_H
 #define KYV_REPORTS_FRAMEWORK_REPORTPAGES_H
@@ -66,6 +68,9 @@ public:
 
     // Shows the sheet's start-person name in the tab.
     virtual void ShowStartName() {}
+    // Whether every typed field holds a value of its range, asked quietly
+    // before Cancel saves, keeps (4).
+    virtual bool FieldsInRange() { return true; }
 
 protected:
     // Radio group helpers: index of the checked button of first..first+count-1, -1 none.
@@ -80,6 +85,21 @@ protected:
     // Opens the record-number dialog on the start person; the chosen one
     // becomes the sheet's start person. true when it changed.
     bool ChooseStartPerson(int width);
+    // The integer typed in a field when it lies in lowest..highest.
+    bool FieldInRange(int id, int lowest, int highest) const;
+    // A spin's step on its field: the field's number (`current` when it is
+    // not one) moved by `step` within lowest..highest, written back as an
+    // unsigned number. The new value.
+    int StepField(int id, int current, int step, int lowest, int highest);
+    // The person list over the live individuals, starting at `start`;
+    // optionFlag makes the picker's marking buttons available. False when
+    // the family file has no live individual left (the sheet is then
+    // cancelled).
+    bool RunPersonList(int32_t start, bool optionFlag);
+    // The current search list's caption and count: string 5010 with its
+    // name, and string 4568 with its count (0 without a list).
+    static CString ListCaption();
+    static int ListCount();
 };
 
 // ---- Pedigree chart (tab 1, template 401) -----------------------------------------------
@@ -221,6 +241,105 @@ protected:
     void OnChoose();
     void OnPhotos();
     DECLARE_MESSAGE_MAP()
+};
+
+// ---- Books (tab 5, template 407) ----------------------------------------------------------
+class CBooksReportPage : public CReportTabPage {
+public:
+    CBooksReportPage();
+    int m_nType, m_nSuppressRIN, m_nORV, m_nEmbedNotes, m_nSourceNotes, m_nOtherNotes, m_nMarkedOnly;
+    int m_nTitleOnly, m_nActText, m_nComments, m_nEndChap, m_nConfident, m_nParInd, m_nRelInd;
+    int m_nOtherEvents, m_nIndex, m_nPhotos, m_nNewPg, m_nGens, m_nRepeat;
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool PicturesWanted() const override { return m_nPhotos != 0; }
+    bool TitlesButton() const override { return true; }
+    bool RecordNumbersLeftOut() const override;
+    const wchar_t* TitleSection() const override;
+    void ShowStartName() override;
+    bool FieldsInRange() override;
+    // The book type the tab shows: 0 Ahnentafel, 1 modified register.
+    int BookType() const;
+    // The largest number of generations of a book type.
+    static int MaxGenerations(int type) { return type ? 999 : 32; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnSourceNotes();
+    void OnTitleOnly();
+    void OnOtherNotes();
+    void OnPhotos();
+    void OnEndChapter();
+    void OnNewPage();
+    void OnChooseStart();
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- Scrapbook (tab 7, template 408) --------------------------------------------------------
+class CScrapbookReportPage : public CReportTabPage {
+public:
+    CScrapbookReportPage();
+    int m_nListOpt, m_nCaption, m_nCapPos, m_nFN, m_nDescr, m_nBox, m_nAcross, m_nDown;
+    int m_nPhotoUse, m_nSuppressRIN;
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool PicturesWanted() const override { return true; }
+    bool TitlesButton() const override { return true; }
+    bool RecordNumbersLeftOut() const override;
+    const wchar_t* TitleSection() const override { return L"ScrapRpt"; }
+    void ShowStartName() override;
+    bool FieldsInRange() override;
+    // Label 1874: the picture size of the layout.
+    void ShowPictureSize();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void ApplyRules();
+    void ShowListTexts();
+    void OnListOpt();
+    void OnChoose();
+    void OnBoxStyle();
+    void OnSpin(int fieldId, NMHDR* pNotify, LRESULT* pResult);
+    void OnAcrossSpin(NMHDR* pNotify, LRESULT* pResult);
+    void OnDownSpin(NMHDR* pNotify, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- Event calendar (tab 10, template 359) ----------------------------------------------------
+class CCalendarReportPage : public CReportTabPage {
+public:
+    CCalendarReportPage();
+    ~CCalendarReportPage() override;
+    int m_nYear, m_nMonth, m_nStartDayOfWeek, m_nLiving, m_nBirthday, m_nAnniversary, m_nAge;
+    int m_nAgeUnder, m_nWomenName, m_nDivorceStat;
+    COLORREF m_borderLineColor, m_lineColor, m_backColor;
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    bool TitlesButton() const override { return true; }
+    const wchar_t* TitleSection() const override { return L"CalendarRpt"; }
+    bool FieldsInRange() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnPaint();
+    void OnYearSpin(NMHDR* pNotify, LRESULT* pResult);
+    void OnYearKillFocus();
+    void ChooseColor(COLORREF& color, void (*setter)(COLORREF), int swatchId);
+    void OnBorderColor();
+    void OnLineColor();
+    void OnBackColor();
+    void OnBoxStyle();
+    void OnPersonList();
+    void ShowListTexts();
+    DECLARE_MESSAGE_MAP()
+    class CColumnComboBox* m_pMonth = nullptr;      // owned; attached to 1286
+    class CColumnComboBox* m_pFirstDay = nullptr;   // owned; attached to 1605
 };
 
 #endif

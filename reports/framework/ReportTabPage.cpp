@@ -7,9 +7,17 @@
 #include "base/CoreServices.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/temple.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportsPropSheet.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
 #include "ui/RecordNumberDlg.h"
+#include "ui/SelectionDialogs.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CReportTabPage, CPropertyPageU)
 
@@ -58,13 +66,65 @@ BOOL CReportTabPage::OnApply()
     return TRUE;
 }
 
+// Keeps (4): Cancel closes whatever the fields hold; only values in range are saved.
 void CReportTabPage::OnReset()
 {
     // Only a tab that was shown has controls to read.
-    if (m_hWnd && UpdateData(TRUE)) {
+    if (!m_hWnd)
+        return;
+    if (FieldsInRange() && UpdateData(TRUE))
         SaveSettings();
-        DiscardReportDialogState();
-    }
+    DiscardReportDialogState();
+}
+
+bool CReportTabPage::FieldInRange(int id, int lowest, int highest) const
+{
+    BOOL ok = FALSE;
+    const int value = (int)::GetDlgItemInt(m_hWnd, id, &ok, TRUE);
+    return ok && value >= lowest && value <= highest;
+}
+
+int CReportTabPage::StepField(int id, int current, int step, int lowest, int highest)
+{
+    BOOL ok = FALSE;
+    int value = (int)::GetDlgItemInt(m_hWnd, id, &ok, TRUE);
+    if (!ok)
+        value = current;
+    value = std::max(lowest, std::min(highest, value + step));
+    ::SetDlgItemInt(m_hWnd, id, (UINT)value, FALSE);
+    return value;
+}
+
+bool CReportTabPage::RunPersonList(int32_t start, bool optionFlag)
+{
+    CIndividualListDlg dlg(this);
+    dlg.m_nFirstRIN = K5_GetRIN(1L, kRinIndividual, kNavThisOrNext);
+    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
+    dlg.m_nStartRIN = start;
+    dlg.m_strText2 = m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
+    dlg.m_bMarkingMode = 1;
+    dlg.m_nOptions[0] = optionFlag ? 1 : 0;   // the marking buttons 929 and 930
+    dlg.DoModal();
+    if (K5_GetActiveRecordCount(kKindIndividual) > 0)
+        return true;
+    if (m_pSheet)
+        m_pSheet->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    return false;
+}
+
+CString CReportTabPage::ListCaption()
+{
+    CString caption = LoadStringText(IDS_EXPORT_SELECTED).c_str();
+    const CSearchFilter* filter = GetDocumentSelection();
+    if (filter && !filter->m_name.IsEmpty())
+        caption += CString(L" - ") + filter->m_name;
+    return caption;
+}
+
+int CReportTabPage::ListCount()
+{
+    const CSearchFilter* filter = GetDocumentSelection();
+    return filter ? filter->GetCount(CSearchFilter::kResultSet) : 0;
 }
 
 int CReportTabPage::GetRadio(int first, int count) const

@@ -62,7 +62,8 @@ CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT fir
 {
     for (CReportTabPage* page : {(CReportTabPage*)&m_pedigree, (CReportTabPage*)&m_familyGroup,
                                  (CReportTabPage*)&m_ancestry, (CReportTabPage*)&m_descendancy,
-                                 (CReportTabPage*)&m_summary}) {
+                                 (CReportTabPage*)&m_books, (CReportTabPage*)&m_summary,
+                                 (CReportTabPage*)&m_scrapbook, (CReportTabPage*)&m_calendar}) {
         page->m_pSheet = this;
         page->m_psp.dwFlags |= PSP_HASHELP;
         AddPage(page);
@@ -118,9 +119,18 @@ CReportTabPage* CReportsPropSheet::PageOfTab(int tab)
     case 2: return &m_familyGroup;
     case 3: return &m_ancestry;
     case 4: return &m_descendancy;
+    case 5: return &m_books;
     case 6: return &m_summary;
+    case 7: return &m_scrapbook;
+    case 10: return &m_calendar;
     default: return nullptr;
     }
+}
+
+int CReportsPropSheet::PageIndexOfTab(int tab)
+{
+    const int index = GetPageIndex(PageOfTab(tab));
+    return index > 0 ? index : 0;
 }
 
 void CReportsPropSheet::SetStartPerson(int32_t rin, int width)
@@ -413,9 +423,7 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
 void RunReportsSheet(CWnd* pParent, CView* pActiveView)
 {
     // The tab last shown in this run of the program; the index of its page.
-    const int tab = GetOptions().m_nFirstReportsPage + 1;
-    static const int kPageOfTab[11] = {0, 0, 1, 2, 3, 0, 4, 0, 0, 0, 0};
-    const UINT first = tab >= 1 && tab <= 10 ? (UINT)kPageOfTab[tab] : 0;
-    CReportsPropSheet sheet(pParent, pActiveView, first);
+    CReportsPropSheet sheet(pParent, pActiveView);
+    sheet.m_psh.nStartPage = (UINT)sheet.PageIndexOfTab(GetOptions().m_nFirstReportsPage + 1);
     sheet.DoModal();
 }

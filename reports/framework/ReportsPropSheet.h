@@ -18,8 +18,9 @@
 //  (2) the start person is a live individual or none (record number 1);
 //      every reader copes with none;
 //  (3) the tab number of a page is fixed (1 pedigree, 2 family group,
-//      3 ancestry, 4 descendancy, 6 individual summary); tabs 5 and 7-10
-//      are not in the sheet yet;
+//      3 ancestry, 4 descendancy, 5 books, 6 individual summary,
+//      7 scrapbook, 10 event calendar); tabs 8 and 9 are not in the sheet
+//      yet; pages are added in tab order;
 //  (4) a report that does not fit the page, or a wall chart whose columns
 //      are too narrow and not accepted, is never dispatched.
 // Calls: the tab pages (ReportPages.h), the dispatch table, the report
@@ -54,8 +55,13 @@ public:
     CFamilyGroupReportPage m_familyGroup;
     CChartReportPage m_ancestry;
     CChartReportPage m_descendancy;
+    CBooksReportPage m_books;
     CIndividualSummaryPage m_summary;
+    CScrapbookReportPage m_scrapbook;
+    CCalendarReportPage m_calendar;
     CReportTabPage* PageOfTab(int tab);
+    // The index of a tab's page in the sheet, 0 when it has none.
+    int PageIndexOfTab(int tab);
     CReportTabPage* CurrentPage() { return PageOfTab(m_nCurrentTab); }
 
     // ---- State ----

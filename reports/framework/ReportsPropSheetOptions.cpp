@@ -8,6 +8,7 @@
 #include "afx/WinApp.h"
 #include "base/CoreServices.h"
 #include "base/Units.h"
+#include "dates/MonthNames.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
@@ -199,14 +200,20 @@ void CReportsPropSheet::OnTitles()
     const wchar_t* section = page ? page->TitleSection() : nullptr;
     if (!section)
         return;
-    static const struct { int tab; UINT name; } kNames[] = {{3, 3356}, {4, 3358}, {6, IDS_RPT_TITLE_SUMMARY}};
-    UINT nameId = 0;
+    static const struct { int tab; UINT name; } kNames[] = {
+        {3, 3356}, {4, 3358}, {6, IDS_RPT_TITLE_SUMMARY}, {7, IDS_RPT_NAME_SCRAPBOOK}, {10, IDS_CALENDAR_PROGRESS}};
+    UINT nameId = m_nCurrentTab == 5 ? (m_books.BookType() ? IDS_RPT_NAME_REGISTER : IDS_RPT_NAME_AHNENTAFEL) : 0;
     for (const auto& n : kNames)
         if (n.tab == m_nCurrentTab)
             nameId = n.name;
     CReportTitleDialog dlg(this);
-    // The start person's name, its record number only when shown on the report.
-    if (m_pStart) {
+    // The start person's name, its record number only when shown on the
+    // report; the calendar's month and year.
+    if (m_nCurrentTab == 10) {
+        if (m_calendar.m_hWnd)
+            m_calendar.UpdateData(TRUE);
+        dlg.m_strName.Format(L"%s %d", ReportMonthName(12 + m_calendar.m_nMonth), m_calendar.m_nYear);
+    } else if (m_pStart) {
         CIndividual copy(*m_pStart);
         const int appendVal = page->RecordNumbersLeftOut() ? 0 : m_pOptions->m_nAppendVal;
         copy.RebuildDisplayName(appendVal, 480, nullptr);
@@ -247,6 +254,10 @@ void CReportsPropSheet::OnFonts()
     static const Slot kDescStd[] = {{kFontDescStdMain, 3353, 5, 48}, {kFontDescStdPrim, 7343, 5, 24},
                                     {kFontDescStdOther, 3355, 4, 18}};
     static const Slot kNotes[] = {{kFontNotesRpt, 3348, 3, 12}};
+    static const Slot kScrap[] = {{kFontScrapTitle, 3359, 5, 150},
+                                  {kFontScrapCaption, IDS_RPT_FONT_CAPTION, 4, 32},
+                                  {kFontScrapFN, IDS_RPT_FONT_FILE_NAME, 3, 32},
+                                  {kFontScrapDesc, IDS_RPT_FONT_DESCRIPTION, 5, 16}};
     const Slot* slots = nullptr;
     size_t count = 0;
     UINT label = 0;
@@ -262,7 +273,10 @@ void CReportsPropSheet::OnFonts()
         slots = wall ? kDescWall : kDescStd, count = wall ? 4 : 3;
         label = wall ? IDS_RPT_FONTS_DESC_WALL : IDS_RPT_FONTS_DESC_STD;
         break;
+    case 5:
     case 6: slots = kNotes, count = 1, label = IDS_RPT_FONTS_NOTES; break;
+    case 7: slots = kScrap, count = 4, label = IDS_RPT_FONTS_SCRAPBOOK; break;
+    case 10: break;
     default: return;
     }
     if (!g_fontsRunner) {
@@ -270,6 +284,23 @@ void CReportsPropSheet::OnFonts()
         return;
     }
     std::vector<CFontSlot*> list;
+    if (m_nCurrentTab == 10) {
+        // The calendar's fonts live in section Font and are written at once.
+        static const struct { const wchar_t* key; UINT caption; int smallest, largest; } kCalendar[] = {
+            {L"CalTitle", 3359, 6, 108}, {L"CalDays", IDS_RPT_FONT_DAYS, 6, 48},
+            {L"CalDate", IDS_RPT_FONT_DATE, 6, 24}, {L"CalText", IDS_RPT_FONT_TEXT, 5, 14}};
+        for (const auto& c : kCalendar) {
+            const ReportSettingKey* key = FindReportSettingKey(L"Font", c.key);
+            list.push_back(new CFontSlot(LoadStringText(c.caption).c_str(), ReadReportText(L"Font", c.key).c_str(),
+                                         key ? DefaultReportText(*key).c_str() : L"", 0x2003, c.smallest, c.largest));
+        }
+        if (g_fontsRunner(this, LoadStringText(IDS_RPT_FONTS_CALENDAR).c_str(), list) == IDOK)
+            for (size_t i = 0; i < list.size(); ++i)
+                WriteReportText(L"Font", kCalendar[i].key, list[i]->m_current);
+        for (CFontSlot* slot : list)
+            delete slot;
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         CString def;
         m_pOptions->DefaultFontDescription(GetOptionsFontKey(slots[i].font), def);
@@ -302,13 +333,25 @@ void CReportsPropSheet::OnPhotoOptions()
     case 2: dlg.m_positionsOn[3] = 0, dlg.m_bHint = 1; break;
     case 3:
     case 4: dlg.m_positionsOn[4] = 1; break;
+    case 5: dlg.m_positionsOn[3] = 0; break;
     case 6: dlg.m_positionsOn[1] = 1, dlg.m_positionsOn[3] = 0; break;
+    case 7:
+        // Only the size: no position, no reserved space.
+        dlg.m_nPosition = -1;
+        dlg.m_nReserve = 0;
+        dlg.m_bReserveOn = 0;
+        dlg.m_positionsOn[0] = dlg.m_positionsOn[2] = dlg.m_positionsOn[3] = 0;
+        break;
     default: break;
     }
     if (dlg.DoModal() != IDOK)
         return;
     l.photoY = dlg.m_nHeight;
     l.photoX = dlg.m_nWidth;
+    if (m_nCurrentTab == 7) {
+        m_scrapbook.ShowPictureSize();
+        return;
+    }
     l.photoPlace = dlg.m_nPosition;
     l.photoRsrv = dlg.m_nReserve;
 }
@@ -374,7 +417,10 @@ void CReportsPropSheet::OnPageSetup()
             {1, -1, IDS_RPT_NAME_PEDIGREE, IDS_RPT_CAP_PEDIGREE}, {2, -1, IDS_RPT_NAME_FAMILY_GROUP, IDS_RPT_CAP_FAMILY_GROUP},
             {3, 1, IDS_RPT_NAME_WALL_CHART, IDS_RPT_CAP_WALL_CHART}, {3, 0, IDS_RPT_NAME_STD_CHART, IDS_RPT_CAP_STD_CHART},
             {4, 1, IDS_RPT_NAME_WALL_CHART, IDS_RPT_CAP_WALL_CHART}, {4, 0, IDS_RPT_NAME_STD_CHART, IDS_RPT_CAP_STD_CHART},
+            {5, -1, IDS_RPT_NAME_BOOK, IDS_RPT_CAP_BOOK},
             {6, -1, IDS_RPT_NAME_SUMMARY, IDS_RPT_CAP_SUMMARY},
+            {7, -1, IDS_RPT_NAME_SCRAPBOOK_PAGE, IDS_RPT_CAP_SCRAPBOOK},
+            {10, -1, IDS_RPT_NAME_CALENDAR_PAGE, IDS_RPT_CAP_CALENDAR},
         };
         const int wall = CurrentPage() && CurrentPage()->IsWallChart() ? 1 : 0;
         UINT name = 0, caption = 0;

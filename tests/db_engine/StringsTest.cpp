@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using kit::Word;
@@ -53,6 +55,39 @@ TEST(StringPools, EqualTextsAreStoredOnceByKind)
     EXPECT_EQ(m.store.FindStringText(L"Berlin", 2, &text), 1);
     EXPECT_EQ(m.store.FindStringText(L"Berlin", 5, nullptr), 0);
     EXPECT_EQ(m.store.AddString(L"", 2), 0);
+}
+
+// The walks compare primary keys made once; wherever the keys decide, the
+// result must be the full comparison's, for every kind of text the trees
+// hold (ignorable marks, case, accents, scripts, over-long texts).
+TEST(StringPools, KeyedComparisonsAgreeWithFullOnes)
+{
+    const std::wstring texts[] = {
+        L"", L"a", L"A", L"ab", L"a-b", L"ac", L"a-a", L"ab-", L"a'c", L"Muller, Hans",
+        L"M\u00fcller, Hans", L"MULLER, hans", L"O'Brien", L"OBrien", L"\u00c5sa", L"Zo\u00eb",
+        L"e\u0301", L"\u00e9", L"\u00df", L"ss", L"\u4e2d\u6751", L"\u30ca\u30ab\u30e0\u30e9",
+        L"\u306a\u304b\u3080\u3089", L"\u03a3\u03bc\u03af\u03b8", L"\u0418\u0432\u0430\u043d\u043e\u0432",
+        L"\xD900\xDC00x", L"Parish 12, County 3", L"Parish 12, County 30", std::wstring(600, L'x'),
+        std::wstring(600, L'x') + L"y"};
+    std::vector<std::vector<uint8_t>> keys;
+    std::vector<KeyedText> keyed;
+    keys.assign(sizeof texts / sizeof *texts, std::vector<uint8_t>(kMaxPrimaryKey));
+    int withKeys = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int n = PrimaryKeyOf(texts[i].c_str(), (int)texts[i].size(), keys[i].data());
+        withKeys += n >= 0;
+        keyed.push_back({texts[i].c_str(), (int)texts[i].size(), keys[i].data(), n});
+    }
+    EXPECT_GT(withKeys, 20);  // most texts take the fast path
+    for (size_t i = 0; i < keyed.size(); ++i)
+        for (size_t j = 0; j < keyed.size(); ++j) {
+            const KeyedText& a = keyed[i];
+            const KeyedText& b = keyed[j];
+            EXPECT_EQ(CompareKeyedExact(a, b), CompareStringsExactN(a.text, a.length, b.text, b.length))
+                << i << " " << j;
+            EXPECT_EQ(CompareKeyedLoose(a, b), CompareStringsLooseN(a.text, a.length, b.text, b.length))
+                << i << " " << j;
+        }
 }
 
 TEST(StringPools, AStringThatDoesNotFitStartsANewBlock)

@@ -26,6 +26,8 @@ TEST(SortNames, SurnameCommaGivenSuffix)
         {L"Anna /Berg", L", Anna Berg"},
         {L"/Berg/", L"Berg, "},
         {L"", L", "},
+        {L"A /B/ /C/", L"B/ /C, A"},
+        {L" / B / III", L"B, III"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatIndexSortName(c.name), c.sortName) << c.name;
 }

@@ -21,6 +21,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/temple.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
@@ -32,6 +33,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/Options.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
 #include "views/ViewMessages.h"
@@ -177,7 +179,7 @@ TEST_F(ReportsSheet, OpensOnTheSelectedPersonWithItsTabsAndButtons)
     int seen = 0;
     WhenSheetOpen([&](HWND sheet) {
         ++seen;
-        EXPECT_EQ(TabCount(), 5);
+        EXPECT_EQ(TabCount(), 8);
         // The sheet's own column: print, close, preview, the option buttons, print to file.
         for (int id : {IDOK, IDCANCEL, IDC_RPT_PREVIEW, IDC_RPT_PAGE_SETUP, IDC_RPT_TITLES, IDC_RPT_FONTS,
                        IDC_RPT_PICTURES, IDC_RPT_OTHER, IDC_RPT_PRINT_TO_FILE})
@@ -216,7 +218,7 @@ TEST_F(ReportsSheet, OpensOnTheSelectedPersonWithItsTabsAndButtons)
             EXPECT_EQ(boxes.Boxes()[0].caption, LoadStringText(IDS_RPT_INDENT_CAPTION));
         }
         EXPECT_EQ(Text(page, IDC_CHT_INDENT).find(L"0.25"), 0u);
-        page = ShowPage(4);
+        page = ShowPage(5);
         EXPECT_NE(Text(page, IDC_SUM_START_NAME).find(NameOf(person)), std::wstring::npos);
         windowshot::Screenshot(sheet, L"reports-summary.png");
         // Print to file is written at once.
@@ -613,6 +615,247 @@ TEST_F(ReportsSheet, OptionDialogs)
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     EXPECT_EQ(GetAncRptPhotoY(), 2000) << "the picture height kept with the tab";
+}
+
+// ---- Books, scrapbook and calendar tabs ----------------------------------------------------
+
+// The first individual whose surname is written in Greek.
+LONG GreekPerson()
+{
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
+        CIndividual person;
+        if (!K5_GetRecord(n, kKindIndividual, &person, 0, kNavExact))
+            continue;
+        const CString surname = person.GetSurname();
+        for (int i = 0; i < surname.GetLength(); ++i)
+            if (surname[i] >= 0x370 && surname[i] <= 0x3FF)
+                return n;
+    }
+    return 0;
+}
+
+// The sheet's page index of a tab: tabs 1-7 and 10 are in the sheet, in tab order.
+int PageOf(int tab)
+{
+    static const int kIndex[11] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, -1, 7};
+    return kIndex[tab];
+}
+
+bool Checked(HWND w, int id) { return ::IsDlgButtonChecked(w, id) == BST_CHECKED; }
+
+TEST_F(ReportsSheet, BooksTabRulesRangesAndSettings)
+{
+    const LONG greek = Select(GreekPerson());
+    ASSERT_GT(greek, 0);
+    // Record numbers off in the options, ORV hidden, a profile with
+    // end-of-chapter notes but no new page per generation and ORV set.
+    COptions& options = GetOptions();
+    const int appendVal = options.m_nAppendVal, showOrv = options.m_nShowORV;
+    options.m_nAppendVal = 0;
+    options.m_nShowORV = 0;
+    WriteReportInt(L"BkRpt", L"EndChap", 1);
+    WriteReportInt(L"BkRpt", L"NewPg", 0);
+    WriteReportInt(L"BkRpt", L"ORV", 1);
+    WriteReportInt(L"BkRpt", L"SuppressRIN", 0);
+    int seen = 0;
+    WhenSheetOpen([&](HWND sheet) {
+        ++seen;
+        HWND page = ShowPage(PageOf(5));
+        EXPECT_NE(Text(page, IDC_BK_START_NAME).find(NameOf(greek)), std::wstring::npos);
+        windowshot::Screenshot(sheet, L"reports-books-tab.png");
+        EXPECT_TRUE(Checked(page, IDC_BK_SUPPRESS_RIN));
+        EXPECT_FALSE(Enabled(page, IDC_BK_SUPPRESS_RIN)) << "no record numbers to leave out";
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, IDC_BK_ORV)));
+        EXPECT_TRUE(Checked(page, IDC_BK_END_CHAPTER));
+        EXPECT_TRUE(Checked(page, IDC_BK_NEW_PAGE)) << "chapter notes begin each chapter on a page";
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_TITLES));
+
+        // Source notes: titles only and chapter notes follow it, text and comments follow titles only.
+        struct Case { int click; bool titleOnly, endChap, actText; const char* why; };
+        const Case cases[] = {
+            {IDC_BK_SOURCE_NOTES, false, false, false, "source notes off: all four off"},
+            {IDC_BK_SOURCE_NOTES, true, true, true, "source notes on again"},
+            {IDC_BK_TITLE_ONLY, true, true, false, "titles only: no text, no comments"},
+        };
+        for (const Case& c : cases) {
+            Click(page, c.click);
+            EXPECT_EQ(Enabled(page, IDC_BK_TITLE_ONLY), c.titleOnly) << c.why;
+            EXPECT_EQ(Enabled(page, IDC_BK_END_CHAPTER), c.endChap) << c.why;
+            EXPECT_EQ(Enabled(page, IDC_BK_ACT_TEXT), c.actText) << c.why;
+            EXPECT_EQ(Enabled(page, IDC_BK_COMMENTS), c.actText) << c.why;
+        }
+        Click(page, IDC_BK_OTHER_NOTES);
+        EXPECT_EQ(Enabled(page, IDC_BK_MARKED_ONLY), Checked(page, IDC_BK_OTHER_NOTES));
+        EXPECT_EQ(Enabled(page, IDC_BK_EMBED_NOTES), Checked(page, IDC_BK_OTHER_NOTES));
+        // No new page per generation takes the chapter notes away; chapter
+        // notes bring it back.
+        Click(page, IDC_BK_NEW_PAGE);
+        EXPECT_FALSE(Checked(page, IDC_BK_END_CHAPTER));
+        Click(page, IDC_BK_END_CHAPTER);
+        EXPECT_TRUE(Checked(page, IDC_BK_NEW_PAGE));
+        // The pictures check box drives the sheet's picture options.
+        const bool photos = Checked(page, IDC_BK_PHOTOS);
+        EXPECT_EQ(Enabled(sheet, IDC_RPT_PICTURES), photos);
+        Click(page, IDC_BK_PHOTOS);
+        EXPECT_EQ(Enabled(sheet, IDC_RPT_PICTURES), !photos);
+
+        // 33 generations: too many for the Ahnentafel book (the range
+        // message, the tab stays), enough for the modified register book.
+        Click(page, IDC_BK_TYPE0);
+        ::SetDlgItemTextW(page, IDC_BK_GENS, L"33");
+        {
+            uitest::MessageBoxCapture boxes;
+            EXPECT_EQ(::SendMessageW(sheet, PSM_SETCURSEL, 0, 0), FALSE);
+            EXPECT_EQ(boxes.Boxes().size(), 1u);
+        }
+        EXPECT_EQ(CurrentPage(), page);
+        Click(page, IDC_BK_TYPE1);
+        EXPECT_TRUE(::SendMessageW(sheet, PSM_SETCURSEL, 0, 0));
+        EXPECT_EQ(GetBkRptGens(), 33);
+        ShowPage(PageOf(5));
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    options.m_nAppendVal = appendVal;
+    options.m_nShowORV = showOrv;
+    EXPECT_EQ(seen, 1);
+    // What the tab wrote, read back from the settings.
+    EXPECT_EQ(GetBkRptType(), 1);
+    EXPECT_EQ(GetBkRptSuppressRIN(), 1);
+    EXPECT_EQ(GetBkRptORV(), 0) << "ORV is not printed while it is hidden";
+    EXPECT_EQ(GetBkRptEndChap(), 1);
+    EXPECT_EQ(GetBkRptNewPg(), 1);
+    EXPECT_EQ(GetBkRptTitleOnly(), 1);
+}
+
+TEST_F(ReportsSheet, ScrapbookTabSpinsListAndCancel)
+{
+    Select(GreekPerson());
+    WriteReportInt(L"ScrapRpt", L"Across", 4);
+    WriteReportInt(L"ScrapRpt", L"ListOpt", 0);
+    const CIndividualListDlg::Runner installed =
+        CIndividualListDlg::SetRunner([](CIndividualListDlg&) -> INT_PTR { return IDOK; });
+    uitest::MessageBoxCapture boxes;
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(PageOf(7));
+        EXPECT_EQ(Text(page, IDC_SB_ACROSS), L"4");
+        EXPECT_EQ(Text(page, IDC_SB_CHOOSE), LoadStringText(IDS_RPT_CHOOSE));
+        EXPECT_FALSE(Text(page, IDC_SB_PHOTO_SIZE).empty());
+        windowshot::Screenshot(sheet, L"reports-scrapbook-tab.png");
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_PICTURES));
+        // The spins stop at 1 and 99.
+        for (int id : {IDC_SB_ACROSS, IDC_SB_DOWN}) {
+            const int spin = id == IDC_SB_ACROSS ? IDC_SB_ACROSS_SPIN : IDC_SB_DOWN_SPIN;
+            ::SetDlgItemInt(page, id, 99, FALSE);
+            uitest::ClickUpDownArrow(::GetDlgItem(page, spin), true);
+            EXPECT_EQ(Text(page, id), L"99");
+            ::SetDlgItemInt(page, id, 1, FALSE);
+            uitest::ClickUpDownArrow(::GetDlgItem(page, spin), false);
+            EXPECT_EQ(Text(page, id), L"1");
+        }
+        // Captions and frames enable what depends on them.
+        const bool captions = Checked(page, IDC_SB_CAPTIONS);
+        Click(page, IDC_SB_CAPTIONS);
+        EXPECT_EQ(Enabled(page, IDC_SB_CAP_POS0), !captions);
+        Click(page, IDC_SB_BOX);
+        EXPECT_EQ(Enabled(page, IDC_SB_BOX_STYLE), Checked(page, IDC_SB_BOX));
+        // The list option runs the person list at once and shows the list.
+        Click(page, IDC_SB_LIST_OPT);
+        EXPECT_EQ(Text(page, IDC_SB_CHOOSE), LoadStringText(IDS_RPT_LIST_CHOOSE));
+        EXPECT_EQ(Text(page, IDC_SB_CAPTION).find(LoadStringText(IDS_EXPORT_SELECTED)), 0u);
+        // A typed count of 0 pictures across is refused when leaving the tab ...
+        ::SetDlgItemTextW(page, IDC_SB_ACROSS, L"0");
+        const size_t before = boxes.Boxes().size();
+        EXPECT_EQ(::SendMessageW(sheet, PSM_SETCURSEL, 0, 0), FALSE);
+        EXPECT_EQ(boxes.Boxes().size(), before + 1);
+        // ... and Cancel still closes, quietly, saving nothing of the tab.
+        ::SendMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(CurrentPage(), nullptr) << "the sheet is closing";
+        EXPECT_EQ(boxes.Boxes().size(), before + 1);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    CIndividualListDlg::SetRunner(installed);
+    EXPECT_EQ(GetScrapRptAcross(), 4);
+    EXPECT_EQ(GetScrapRptListOpt(), 0);
+}
+
+TEST_F(ReportsSheet, CalendarTabYearColoursAndDamagedSettings)
+{
+    Select(GreekPerson());
+    WriteReportInt(L"CalendarRpt", L"Year", 0);
+    WriteReportInt(L"CalendarRpt", L"Month", 3);
+    WriteReportInt(L"CalendarRpt", L"StartDayOfWeek", 40);   // hand-edited: past the week
+    Profile().WriteString(L"CalendarRpt", L"LineColor", L"0X0");
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    // Answers the colour dialog once it exists (a modal dialog is shown
+    // only when its queue is first empty, so it is looked for hidden too):
+    // with the colour it was given (the same one) or with red typed in.
+    std::function<void(bool, int)> answerColour = [&answerColour](bool red, int tries) {
+        uitest::RunSoon([&answerColour, red, tries] {
+            HWND colour = nullptr;
+            EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM found) -> BOOL {
+                wchar_t cls[16] = L"";
+                GetClassNameW(h, cls, 16);
+                if (wcscmp(cls, L"#32770") != 0 || !GetDlgItem(h, 706))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = h;
+                return FALSE;
+            }, (LPARAM)&colour);
+            if (!colour) {
+                if (tries > 0) {
+                    ::Sleep(20);
+                    answerColour(red, tries - 1);
+                }
+                return;
+            }
+            if (red) {
+                ::SetDlgItemTextW(colour, 706, L"255");
+                ::SetDlgItemTextW(colour, 707, L"0");
+                ::SetDlgItemTextW(colour, 708, L"0");
+            }
+            ::PostMessageW(colour, WM_COMMAND, IDOK, 0);
+        });
+    };
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(PageOf(10));
+        EXPECT_EQ(Text(page, IDC_CAL_YEAR), std::to_wstring(now.wYear)) << "year 0 is this year";
+        EXPECT_EQ(::SendDlgItemMessageW(page, IDC_CAL_MONTH, CB_GETCURSEL, 0, 0), now.wMonth - 1);
+        EXPECT_EQ(::SendDlgItemMessageW(page, IDC_CAL_FIRST_DAY, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(::SendDlgItemMessageW(page, IDC_CAL_MONTH, CB_GETCOUNT, 0, 0), 12);
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_PICTURES));
+        windowshot::Screenshot(sheet, L"reports-calendar-tab.png");
+        // The same colour again writes nothing; a new one is written at once.
+        answerColour(false, 100);
+        uitest::ClickButton(page, IDC_CAL_BORDER_COLOR);
+        EXPECT_EQ(Profile().GetString(L"CalendarRpt", L"BorderLineColor", L"<missing>"), L"<missing>");
+        answerColour(true, 100);
+        uitest::ClickButton(page, IDC_CAL_LINE_COLOR);
+        EXPECT_EQ(GetCalendarRptLineColor(), RGB(255, 0, 0));
+        // The year spin stops at 2100.
+        ::SetDlgItemInt(page, IDC_CAL_YEAR, 2100, FALSE);
+        uitest::ClickUpDownArrow(::GetDlgItem(page, IDC_CAL_YEAR_SPIN), true);
+        uitest::ClickUpDownArrow(::GetDlgItem(page, IDC_CAL_YEAR_SPIN), false);
+        EXPECT_EQ(Text(page, IDC_CAL_YEAR), L"2099");
+        ::SetDlgItemInt(page, IDC_CAL_YEAR, now.wYear, FALSE);
+        // The fonts button offers the calendar's own fonts.
+        std::wstring fontsCaption;
+        uitest::RunSoon([&fontsCaption, sheet] {
+            for (HWND h : uitest::ThreadDialogs()) {
+                if (h == sheet)
+                    continue;
+                wchar_t caption[128] = {};
+                ::GetWindowTextW(h, caption, 128);
+                fontsCaption = caption;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+        EXPECT_EQ(fontsCaption, LoadStringText(IDS_RPT_FONTS_CALENDAR));
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(GetCalendarRptYear(), now.wYear);
+    EXPECT_EQ(GetCalendarRptMonth(), now.wMonth - 1);
+    EXPECT_EQ(GetCalendarRptStartDayOfWeek(), 0);
 }
 
 } // namespace

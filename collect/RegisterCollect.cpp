@@ -1,0 +1,1152 @@
+// collect/RegisterCollect.cpp
+// See RegisterCollect.h. Keeps its invariants (1)-(5).
+#include "collect/RegisterCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "base/ScopedHandles.h"
+#include "collect/BookIndex.h"
+#include "collect/BookLayout.h"
+#include "collect/BookNotes.h"
+#include "collect/Collections.h"
+#include "collect/EntryText.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "reports/framework/ReportSettings.h"
+#include "text/ScriptText.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+std::vector<RegisterEntry> g_RegisterEntries;
+uint32_t g_RegisterNextNumber = 1;
+int32_t g_RegisterNodeEnd = 0;
+int32_t g_RegisterRecordCount = 0;
+int32_t g_BookChildLines = 0;
+
+namespace {
+
+const CollectStart kTempStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_TEMP_FILE};
+const CollectStart kIndexStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_INDEX_FILE};
+const CollectStart kNodeStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_NODE_FILE};
+
+struct RegisterState {
+    AhnentafelOptions options;
+    int32_t highestRin = 0;
+    bool failed = false;           // (2): the collection ends with 0
+    int phase = 0;                 // 0 none, 1 numbering, 2 layout, 3 notes at the end
+    int confidential = 0;
+    std::unordered_map<int32_t, int32_t> entryOfRin;   // (1): RIN -> entry index
+    EntryFootnotes footnotes;      // the book's footnote state
+};
+
+RegisterState g_reg;
+CCollectTempFile g_nodeFile;       // (5)
+
+bool Web() { return g_reg.options.mode == 2; }
+bool Printed() { return !Web(); }
+int HalfLines() { return GetBookOptions().halfLinesPerPage; }
+uint32_t Handle32() { return (uint32_t)(uintptr_t)g_nodeFile.Path().size(); }
+
+// A count from the family file: below 0 (unreadable) is 0, keeps (3).
+int CountOf(int32_t number, int relation, int isIndividual)
+{
+    return std::max(0, K5_GetRelationCount(number, relation, isIndividual));
+}
+
+std::vector<int32_t> RelationList(int32_t number, int relation, int count)
+{
+    std::vector<int32_t> out((size_t)std::max(0, count));
+    if (count > 0 && K5_GetRelation(number, relation, count, out.data()) <= 0)
+        out.clear();
+    return out;
+}
+
+// The one message of a failure, keeps (2).
+void Fail(UINT textId, UINT captionId)
+{
+    if (!g_reg.failed)
+        ShowMessageBoxIds(GetActiveWindow(), textId, captionId, MB_ICONEXCLAMATION);
+    g_reg.failed = true;
+}
+
+void ReadError(int32_t rin)
+{
+    if (g_reg.failed)
+        return;
+    CString text;
+    text.FormatMessage(LoadStringText(IDS_MR_READ_ERROR).c_str(), (int)rin);
+    ShowMessageBox(GetActiveWindow(), text, LoadStringText(IDS_MR_BOOK).c_str(), MB_ICONEXCLAMATION);
+    g_reg.failed = true;
+}
+
+// ---- Node file ---------------------------------------------------------------------------
+
+void EncodeMarriage(const RegisterMarriageRecord& m, uint8_t* p)
+{
+    PutU32LE(p, (uint32_t)m.mrin);
+    PutU32LE(p + 4, (uint32_t)m.spouse);
+    PutU32LE(p + 8, (uint32_t)m.page);
+    PutU32LE(p + 12, (uint32_t)m.notesPage);
+    PutU32LE(p + 16, (uint32_t)m.childCount);
+    PutU32LE(p + 20, (uint32_t)m.childrenUsed);
+    PutU32LE(p + 24, (uint32_t)m.childOffset);
+    PutU32LE(p + 28, m.handle);
+}
+
+void EncodeChild(const RegisterChildNode& c, uint8_t* p)
+{
+    PutU32LE(p, c.number);
+    PutU32LE(p + 4, (uint32_t)c.rin);
+    PutU32LE(p + 8, (uint32_t)c.noEntry);
+    PutU32LE(p + 12, (uint32_t)c.repeated);
+    PutU32LE(p + 16, (uint32_t)c.page);
+    PutU32LE(p + 20, (uint32_t)c.notesPage);
+    PutU32LE(p + 24, (uint32_t)c.marriageCount);
+    PutU32LE(p + 28, (uint32_t)c.marriagesUsed);
+    PutU32LE(p + 32, (uint32_t)c.marriageOffset);
+    PutU32LE(p + 36, c.handle);
+    PutU32LE(p + 40, (uint32_t)c.ownEntry);
+}
+
+// Reserves count records of a size; the array's offset (-1 for none).
+int32_t Reserve(int count, int size)
+{
+    if (count <= 0)
+        return -1;
+    const int32_t offset = g_RegisterNodeEnd;
+    g_RegisterNodeEnd += count * size;
+    return offset;
+}
+
+// Writes record k of an array; past the reserved count nothing is written.
+bool WriteRecord(int32_t offset, int reserved, int k, const uint8_t* data, int size)
+{
+    if (offset < 0 || k < 0 || k >= reserved)
+        return true;
+    if (g_nodeFile.WriteAt((int64_t)offset + (int64_t)k * size, data, (DWORD)size))
+        return true;
+    Fail(IDS_MR_NODE_LIMIT, IDS_MR_BOOK);
+    return false;
+}
+
+bool ReadRecord(int32_t offset, int used, int k, uint8_t* out, int size)
+{
+    if (offset < 0 || k < 0 || k >= used || !g_nodeFile.IsOpen())
+        return false;
+    return g_nodeFile.ReadAt((int64_t)offset + (int64_t)k * size, out, (DWORD)size);
+}
+
+bool WriteEntryMarriage(const RegisterEntry& e, int k, const RegisterMarriageRecord& m)
+{
+    uint8_t b[kRegisterMarriageSize];
+    EncodeMarriage(m, b);
+    return WriteRecord(e.familyOffset, e.familyCount, k, b, kRegisterMarriageSize);
+}
+
+bool WriteChildNode(const RegisterMarriageRecord& m, int k, const RegisterChildNode& c)
+{
+    uint8_t b[kRegisterChildSize];
+    EncodeChild(c, b);
+    return WriteRecord(m.childOffset, m.childCount, k, b, kRegisterChildSize);
+}
+
+bool WriteChildMarriage(const RegisterChildNode& c, int k, const RegisterMarriageRecord& m)
+{
+    uint8_t b[kRegisterMarriageSize];
+    EncodeMarriage(m, b);
+    return WriteRecord(c.marriageOffset, c.marriageCount, k, b, kRegisterMarriageSize);
+}
+
+// ---- Per-RIN file ------------------------------------------------------------------------
+
+void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
+{
+    uint8_t b[16];
+    PutU32LE(b, r.number);
+    PutU32LE(b + 4, (uint32_t)r.expanded);
+    PutU32LE(b + 8, (uint32_t)r.entryIndex);
+    PutU32LE(b + 12, (uint32_t)r.position);
+    if (!g_ReportTempFile.WriteRecord(rin, b, 16)) {
+        if (!g_reg.failed)
+            ReportTempWriteError(kTempStart, GetLastError());
+        g_reg.failed = true;
+    }
+}
+
+bool Repeats() { return g_reg.options.repeat < 2; }
+
+// ---- Numbering ------------------------------------------------------------------------
+
+int32_t AppendEntry(const RegisterEntry& e)
+{
+    const int32_t index = (int32_t)g_RegisterEntries.size();
+    g_RegisterEntries.push_back(e);
+    g_reg.entryOfRin.emplace(e.rin, index);
+    ++g_RegisterRecordCount;
+    return index;
+}
+
+int32_t SpouseOf(int32_t marriage, int32_t rin)
+{
+    int32_t husband = 0, wife = 0;
+    if (!GetSpouses(marriage, husband, wife))
+        return 0;
+    return husband == rin ? wife : husband;
+}
+
+// Numbers the children and the marriages of entry i; 1 to go on, 0 on
+// failure (the collection then ends, keeps (2)).
+int AssignRegisterNumbers(HWND dlg, int32_t i)
+{
+    const AhnentafelOptions& o = g_reg.options;
+    RegisterEntry e = g_RegisterEntries[(size_t)i];
+    CIndividual person;
+    if (!K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact)) {
+        ReadError(e.rin);
+        return 0;
+    }
+    PumpProgressMessages(dlg);
+    if (!g_ReportRunning)
+        return 0;
+    if (g_BookIndexWanted && (Printed() || e.number == 1))
+        WriteBookIndexRecord(e.rin, 0, i, e.number, g_RegisterNextNumber);
+    if (Repeats()) {
+        RegisterRinRecord r;
+        ReadRegisterRinRecord(e.rin, r);
+        if (!r.number)
+            r.number = e.number;
+        if (r.expanded && o.repeat != 1)
+            return 1;
+        r.expanded = 1;
+        WriteRinRecord(e.rin, r);
+    }
+
+    // The marriages: entry 1 writes its records now; the others were
+    // written when the person was numbered as a child.
+    std::vector<RegisterMarriageRecord> marriages;
+    if (e.number == 1 && i == 0) {
+        const std::vector<int32_t> list = RelationList(e.rin, kRelMarriages, CountOf(e.rin, kRelSpouses, 1));
+        for (int32_t mrin : list) {
+            RegisterMarriageRecord m;
+            m.mrin = mrin;
+            m.spouse = SpouseOf(mrin, e.rin);
+            m.handle = Handle32();
+            const bool children = e.generation < o.generations && CountOf(mrin, kRelChildren, 0) > 0;
+            if (!m.spouse && !children)
+                continue;   // neither a spouse nor a child to tell
+            marriages.push_back(m);
+        }
+        e.familyCount = (int32_t)marriages.size();
+        e.familyOffset = Reserve(e.familyCount, kRegisterMarriageSize);
+    } else {
+        for (int k = 0; k < e.familiesUsed; ++k) {
+            uint8_t b[kRegisterMarriageSize];
+            if (ReadBookLinkEntry(e, k, b))
+                marriages.push_back(DecodeRegisterMarriage(b));
+        }
+    }
+    if (marriages.empty()) {
+        g_RegisterEntries[(size_t)i] = e;
+        return 1;
+    }
+
+    int32_t position = 0;
+    for (size_t k = 0; k < marriages.size(); ++k) {
+        RegisterMarriageRecord& m = marriages[k];
+        ++position;
+        if (g_BookIndexWanted && m.spouse && (Printed() || e.placedId != 0))
+            WriteBookIndexRecord(m.spouse, position, i, e.number, g_RegisterNextNumber);
+        if (e.generation < o.generations) {
+            const std::vector<int32_t> children = RelationList(m.mrin, kRelChildren, CountOf(m.mrin, kRelChildren, 0));
+            m.childCount = (int32_t)children.size();
+            m.childOffset = Reserve(m.childCount, kRegisterChildSize);
+            m.childrenUsed = 0;
+            for (int32_t child : children) {
+                ++position;
+                RegisterChildNode c;
+                c.number = g_RegisterNextNumber++;
+                c.rin = child;
+                c.handle = Handle32();
+                const bool descendants = e.generation + 1 < o.generations && K5_HasChildren(child, kKindIndividual);
+                RegisterRinRecord r;
+                const bool numbered = Repeats() && ReadRegisterRinRecord(child, r) && r.number != 0;
+                if (g_BookIndexWanted && (!numbered || o.repeat == 2 || Printed()))
+                    WriteBookIndexRecord(child, position, i, c.number, g_RegisterNextNumber);
+                bool describedHere = false;
+                if (numbered) {
+                    c.repeated = 1;
+                    if (o.repeat == 0) {
+                        c.noEntry = descendants ? 0 : 1;
+                        if (!WriteChildNode(m, m.childrenUsed++, c) || !WriteEntryMarriage(e, (int)k, m))
+                            return 0;
+                        continue;
+                    }
+                }
+                int32_t own = -1;   // the child's entry
+                bool newEntry = false;
+                if (descendants) {
+                    const auto found = g_reg.entryOfRin.find(child);
+                    if (found != g_reg.entryOfRin.end()) {
+                        own = found->second;   // one entry per RIN: the existing one
+                    } else {
+                        RegisterEntry ce;
+                        ce.number = c.number;
+                        ce.placedId = numbered ? 0 : child;
+                        ce.rin = child;
+                        ce.generation = e.generation + 1;
+                        ce.page = Web() ? g_ReportNextPage : 0;
+                        ce.parent = i;
+                        own = AppendEntry(ce);
+                        newEntry = true;
+                    }
+                    c.ownEntry = own + 1;
+                } else {
+                    c.noEntry = 1;
+                    describedHere = true;
+                }
+                if (!numbered && Repeats())
+                    WriteRinRecord(child, RegisterRinRecord{c.number, 0, descendants ? own : i,
+                                                            descendants ? 0 : position});
+                // The child's marriages: reserved by its own new entry or by the node.
+                if (newEntry || describedHere) {
+                    const std::vector<int32_t> own_m =
+                        RelationList(child, kRelMarriages, CountOf(child, kRelSpouses, 1));
+                    const int32_t offset = Reserve((int)own_m.size(), kRegisterMarriageSize);
+                    if (newEntry) {
+                        g_RegisterEntries[(size_t)own].familyCount = (int32_t)own_m.size();
+                        g_RegisterEntries[(size_t)own].familyOffset = offset;
+                    } else {
+                        c.marriageCount = (int32_t)own_m.size();
+                        c.marriageOffset = offset;
+                    }
+                    for (size_t mm = 0; mm < own_m.size(); ++mm) {
+                        RegisterMarriageRecord cm;
+                        cm.mrin = own_m[mm];
+                        cm.spouse = SpouseOf(cm.mrin, child);
+                        cm.handle = Handle32();
+                        if (e.generation + 1 <= o.generations) {
+                            uint8_t b[kRegisterMarriageSize];
+                            EncodeMarriage(cm, b);
+                            if (newEntry) {
+                                RegisterEntry& ce = g_RegisterEntries[(size_t)own];
+                                if (!WriteRecord(ce.familyOffset, ce.familyCount, ce.familiesUsed, b,
+                                                 kRegisterMarriageSize))
+                                    return 0;
+                                ++ce.familiesUsed;
+                            } else {
+                                if (!WriteChildMarriage(c, c.marriagesUsed, cm))
+                                    return 0;
+                                ++c.marriagesUsed;
+                            }
+                        }
+                        if (g_BookIndexWanted && cm.spouse && describedHere && (!numbered || o.repeat == 2))
+                            WriteBookIndexRecord(cm.spouse, position + 256 * (int32_t)(mm + 1), i, c.number,
+                                                 g_RegisterNextNumber);
+                    }
+                }
+                if (!WriteChildNode(m, m.childrenUsed++, c))
+                    return 0;
+            }
+        }
+        if (!WriteEntryMarriage(e, (int)k, m))
+            return 0;
+    }
+    RegisterEntry& stored = g_RegisterEntries[(size_t)i];
+    stored.familyCount = e.familyCount;
+    stored.familyOffset = e.familyOffset;
+    stored.familiesUsed = std::max(stored.familiesUsed, (int32_t)marriages.size());
+    return g_reg.failed ? 0 : 1;
+}
+
+// ---- Layout ----------------------------------------------------------------------------
+
+// Begins a printed page of entry i, keeps (2) when it cannot be added.
+bool NewPage(HWND dlg, int32_t i, int32_t pageInRecord, int32_t part, int32_t startItem, int32_t highlight,
+             int32_t linesDone, int32_t pagesOfRecord)
+{
+    if (!AppendBookPage(dlg, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle)) {
+        g_reg.failed = true;
+        return false;
+    }
+    auto* page = static_cast<ReportPageEntry*>(g_ReportPageIndex.back().get());
+    page->pageInRecord = pageInRecord;
+    page->pagesOfRecord = pagesOfRecord;
+    ++g_RegisterRecordCount;
+    return true;
+}
+
+int CurrentPage() { return g_ReportNextPage - 1; }
+
+bool HasPhotoArea(int32_t rin)
+{
+    const BookMeasures& m = GetBookMeasures();
+    if (!m.photoMode)
+        return false;
+    return GetBookOptions().photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
+}
+
+EntryTextOptions TextOptions(int generation)
+{
+    const AhnentafelOptions& o = g_reg.options;
+    EntryTextOptions t;
+    t.mode = kEntryReport;
+    t.numberOption = o.numberOption;
+    t.suppressRin = o.suppressRin;
+    t.capitalise = o.capSurname;
+    t.orv = o.orv;
+    t.otherEvents = o.otherEvents;
+    t.parentsIndicator = generation >= 2 ? o.parInd : 0;
+    t.relationshipIndicator = generation >= 2 ? o.relInd : 0;
+    t.sourceNotes = o.sourceNotes;
+    t.confidential = g_reg.confidential;
+    t.footnotes = &g_reg.footnotes;
+    g_reg.footnotes.scopeStarts = o.sourceNotes && o.endChapter ? g_BookChapterMarks.get() : nullptr;
+    g_reg.footnotes.chapter = o.sourceNotes && o.endChapter ? generation : 0;
+    return t;
+}
+
+// Where a text of an entry lies: the marriage, the child lines before it
+// and its start item, for the pages it begins.
+struct Place {
+    int32_t entry;
+    int32_t marriage;
+    int32_t childLines;
+    int32_t startItem;
+};
+
+// Flows one text; the page of its first line goes to *firstPage. False on failure.
+bool Flow(HWND dlg, const std::wstring& text, const Place& at, int firstWidth, int width, int narrowing,
+          bool* photo, int startLeft, int32_t* firstPage)
+{
+    const AhnentafelOptions& o = GetBookOptions();
+    BookTextFlow flow;
+    flow.dc = o.dc;
+    flow.fonts = &g_BookTextFonts;
+    flow.firstWidth = firstWidth;
+    flow.width = width;
+    flow.firstEstimate = std::max(1, firstWidth / 85);
+    flow.estimate = std::max(1, width / 85);
+    flow.narrowing = narrowing;
+    flow.photoLines = GetBookMeasures().photoLines;
+    flow.photo = photo;
+    flow.startLeft = startLeft;
+    flow.paragraphBreaks = true;
+    // The first line is placed on this page, or on the next when fewer
+    // than 2 half-lines are left.
+    const int32_t pageOfFirstLine = CurrentPage() + (g_BookLinesLeft < 2 && !text.empty() ? 1 : 0);
+    const int lines = FlowBookText(text.c_str(), flow, [&](int offset, int) {
+        return NewPage(dlg, at.entry, at.marriage, 0, at.startItem, g_BookChildLines, offset, at.childLines);
+    });
+    if (lines < 0)
+        return false;
+    if (firstPage)
+        *firstPage = pageOfFirstLine;
+    return true;
+}
+
+// Measures notes of a person of entry i (embedded: part 8; at the end:
+// part 1, the section's first page part 5). 1 measured, 0 nothing, -1 failed.
+int MeasureRegisterNotes(HWND dlg, const std::wstring& text, const Place& at, int part, int width, bool* photo,
+                         int startLeft, int numberIndent, int32_t* notesPage)
+{
+    if (text.empty())
+        return 0;
+    const AhnentafelOptions& o = GetBookOptions();
+    const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)g_BookNotesFonts.plain);
+    auto page = [&](int p, int offset) {
+        if (photo)
+            *photo = false;
+        return NewPage(dlg, at.entry, at.marriage, p, at.startItem, g_BookChildLines, offset, at.childLines);
+    };
+    if (part == 8) {
+        g_BookLinesLeft -= 1;
+    } else {
+        if (!g_BookNotesStarted) {
+            if (!page(part + 4, 0))
+                return -1;
+            g_BookNotesStarted = 1;
+            g_BookLinesLeft -= 7;
+        }
+        if (g_BookLinesLeft < 4 && !page(part, 0))
+            return -1;
+        g_BookLinesLeft -= 2;
+        if (notesPage)
+            *notesPage = CurrentPage();
+    }
+    BookTextFlow flow;
+    flow.dc = o.dc;
+    flow.fonts = &g_BookNotesFonts;
+    flow.width = width;
+    flow.estimate = std::max(1, width / 85);
+    flow.narrowing = GetBookMeasures().photoWidth + (GetBookMeasures().photoMode == 1 ? numberIndent : 0);
+    flow.photoLines = GetBookMeasures().photoLines + 1;
+    flow.photo = photo;
+    flow.startLeft = startLeft;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L"\r\n\r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const std::wstring paragraph = text.substr(start, end - start);
+        flow.offsetBase = (int)start;
+        if (FlowBookText(paragraph.c_str(), flow, [&](int offset, int) { return page(part, offset); }) < 0)
+            return -1;
+        g_BookLinesLeft -= 1;
+        start = end + 4;
+    }
+    g_BookLinesLeft += 1;
+    return 1;
+}
+
+std::wstring NotesOf(int32_t rin)
+{
+    const AhnentafelOptions& o = g_reg.options;
+    return o.otherNotes ? GetBookNotesText(rin) : std::wstring();
+}
+
+bool EmbeddedNotes() { return g_reg.options.otherNotes && g_reg.options.embedNotes; }
+
+// After a text and its notes beside the photo: the entry goes on below the photo.
+void EndPhoto(bool photo, int startLeft, int extra)
+{
+    const int lines = GetBookMeasures().photoLines;
+    if (photo && startLeft < lines + g_BookLinesLeft + 1)
+        g_BookLinesLeft = std::min(g_BookLinesLeft, startLeft - lines - extra);
+}
+
+// Lays entry i out; 1 done, 0 a reference entry only, -1 on failure.
+int BuildRegisterEntry(HWND dlg, int32_t i)
+{
+    PumpProgressMessages(dlg);
+    if (!g_ReportRunning)
+        return -1;
+    const AhnentafelOptions& o = GetBookOptions();
+    const BookMeasures& pm = GetBookMeasures();
+    RegisterEntry& e = g_RegisterEntries[(size_t)i];
+    const int CLstart = g_BookChildLines;
+    (void)CLstart;
+    const bool reference = e.placedId == 0 && o.repeat < 2;
+    const bool photoArea = HasPhotoArea(e.rin);
+    if (e.generation == g_BookGeneration) {
+        if (reference) {
+            if (g_BookLinesLeft < 2 && !NewPage(dlg, i, 0, 0, 0, 0, 0, 0))
+                return -1;
+            e.page = CurrentPage();
+            if (o.repeat == 0) {
+                g_BookLinesLeft -= 5;
+                return 0;
+            }
+        } else {
+            if ((g_BookLinesLeft < 2 || (photoArea && g_BookLinesLeft < pm.photoLines)) &&
+                !NewPage(dlg, i, 0, 0, 0, g_BookChildLines, 0, 0))
+                return -1;
+            e.page = CurrentPage();
+        }
+    } else {
+        if (o.sourceNotes && o.endChapter) {
+            g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
+            MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+        }
+        g_BookGeneration = e.generation;
+        const int need = photoArea ? pm.photoLines + 5 : 10;
+        if (!o.newPage && !o.endChapter && g_BookLinesLeft >= need) {
+            g_BookLinesLeft -= 8;
+        } else {
+            if (!NewPage(dlg, i, 0, 4, 0, g_BookChildLines, 0, 0))
+                return -1;
+            g_BookLinesLeft = HalfLines() - 5;
+        }
+        e.page = CurrentPage();
+        if (reference && o.repeat == 0) {
+            g_BookLinesLeft -= 3;
+            return 0;
+        }
+    }
+
+    // The person.
+    int L0 = g_BookLinesLeft;
+    wchar_t number[24];
+    swprintf(number, 24, L"%lu.  ", (unsigned long)e.number);
+    SIZE size{};
+    GetTextExtentScript(o.dc, number, (int)wcslen(number), &size);
+    const int indent = std::max(0, (int)size.cx - 400);
+    bool photo = photoArea;
+    int F = 0;
+    int pos = 0;
+    std::wstring text;
+    if (e.placedId != 0) {
+        std::vector<LineageItem> lineage;
+        for (int32_t p = e.parent, guard = 0; p >= 0 && guard < 1000; p = g_RegisterEntries[(size_t)p].parent, ++guard)
+            lineage.push_back(LineageItem{g_RegisterEntries[(size_t)p].rin, 0});
+        BuildBookPersonText(e.rin, text, (long)e.number, 0, &lineage, 0, 0, TextOptions(e.generation));
+        const int narrowing = pm.photoWidth + (pm.photoMode == 1 ? indent : 0);
+        if (!Flow(dlg, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
+                  o.textWidth - 400, narrowing, &photo, L0, &e.page))
+            return -1;
+        if (EmbeddedNotes()) {
+            const int r = MeasureRegisterNotes(dlg, NotesOf(e.rin), Place{i, 0, 0, 0}, 8, o.textWidth - 650, &photo,
+                                               L0, indent, nullptr);
+            if (r < 0)
+                return -1;
+            F = r;
+        }
+        EndPhoto(photo, L0, 0);
+    } else {
+        g_BookLinesLeft -= 2;   // a reference entry (repeat 1)
+    }
+
+    // Its marriages and their children.
+    for (int k = 0; k < e.familiesUsed; ++k) {
+        uint8_t b[kRegisterMarriageSize];
+        if (!ReadBookLinkEntry(e, k, b))
+            continue;
+        RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+        if (e.placedId != 0 && k > 0)
+            g_BookLinesLeft -= 1;
+        if (m.spouse) {
+            g_BookLinesLeft -= 1;
+            const bool spousePhoto = HasPhotoArea(m.spouse);
+            if ((g_BookLinesLeft < 2 || (spousePhoto && g_BookLinesLeft < pm.photoLines)) &&
+                !NewPage(dlg, i, k, 0, 1, g_BookChildLines, 0, pos))
+                return -1;
+            L0 = g_BookLinesLeft;
+            photo = spousePhoto;
+            text.clear();
+            BuildBookSpouseText(e.rin, text, m.mrin, e.familiesUsed >= 2 ? k + 1 : 0, TextOptions(e.generation));
+            if (!Flow(dlg, text, Place{i, k, pos, 1}, o.textWidth - (spousePhoto ? pm.photoWidth : 0) - 400,
+                      o.textWidth - 400, pm.photoWidth, &photo, L0, &m.page))
+                return -1;
+            F = 0;
+            if (EmbeddedNotes()) {
+                const int r = MeasureRegisterNotes(dlg, NotesOf(m.spouse), Place{i, k, pos, 1}, 8,
+                                                   o.textWidth - 650, &photo, L0, 0, nullptr);
+                if (r < 0)
+                    return -1;
+                F = r;
+            }
+            EndPhoto(photo, L0, 0);
+            if (!WriteEntryMarriage(e, k, m))
+                return -1;
+        }
+        if (m.childrenUsed <= 0)
+            continue;
+        if (e.placedId != 0) {
+            g_BookLinesLeft -= 1;
+            if (g_BookLinesLeft < 5) {
+                if (!NewPage(dlg, i, k, 0, 2, g_BookChildLines, 0, pos))
+                    return -1;
+                F = 1;
+            }
+        }
+        text.clear();
+        BuildChildrenHeading(m.mrin, F, text, o.capSurname, 0, 0);
+        if (!Flow(dlg, text, Place{i, k, pos, 2}, o.textWidth - 400, o.textWidth - 400, 0, nullptr, 0, nullptr))
+            return -1;
+        for (int j = 0; j < m.childrenUsed; ++j) {
+            uint8_t cb[kRegisterChildSize];
+            if (!ReadBookNodeEntry(m, j, cb))
+                continue;
+            RegisterChildNode c = DecodeRegisterChild(cb);
+            g_BookLinesLeft -= 1;
+            ++g_BookChildLines;
+            const bool childPhoto = HasPhotoArea(c.rin);
+            const Place at{i, k, pos, 3 + j};
+            if (g_BookLinesLeft < 2 && !NewPage(dlg, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
+                return -1;
+            if (c.repeated && !(o.repeat == 2 || (!c.noEntry && c.ownEntry))) {
+                g_BookLinesLeft -= 2;   // a reference to where the child is told
+                c.page = CurrentPage();
+            } else if (!c.noEntry) {
+                text.clear();
+                BuildBookChildDetails(c.rin, text, o.numberOption, o.capSurname, 0, 0);
+                if (!Flow(dlg, text, at, o.textWidth - 1400, o.textWidth - 1400, 0, nullptr, 0, &c.page))
+                    return -1;
+            } else {
+                if (childPhoto && g_BookLinesLeft < pm.photoLines && !NewPage(dlg, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
+                    return -1;
+                L0 = g_BookLinesLeft;
+                photo = childPhoto;
+                text.clear();
+                BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, TextOptions(e.generation));
+                if (!Flow(dlg, text, at, o.textWidth - (childPhoto ? pm.photoWidth : 0) - 1400, o.textWidth - 1400,
+                          pm.photoWidth, &photo, L0, &c.page))
+                    return -1;
+                F = 0;
+                if (EmbeddedNotes()) {
+                    const int r = MeasureRegisterNotes(dlg, NotesOf(c.rin), at, 8, o.textWidth - 1650, &photo, L0, 0,
+                                                       nullptr);
+                    if (r < 0)
+                        return -1;
+                    F = r;
+                }
+                EndPhoto(photo, L0, 1);
+                for (int mm = 0; mm < c.marriagesUsed; ++mm) {
+                    uint8_t mb[kRegisterMarriageSize];
+                    if (!ReadBookIndexEntry(c, mm, mb))
+                        continue;
+                    RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
+                    if (F)
+                        g_BookLinesLeft -= 1;
+                    text.clear();
+                    if (BuildBookSpouseText(c.rin, text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
+                                            TextOptions(e.generation)) == -1)
+                        continue;
+                    const int item = 259 + j + 256 * mm;
+                    const bool sp = cm.spouse && HasPhotoArea(cm.spouse);
+                    if ((g_BookLinesLeft < 2 || (sp && g_BookLinesLeft < pm.photoLines)) &&
+                        !NewPage(dlg, i, k, 0, item, g_BookChildLines, 0, pos))
+                        return -1;
+                    L0 = g_BookLinesLeft;
+                    photo = sp;
+                    if (!Flow(dlg, text, Place{i, k, pos, item}, o.textWidth - (sp ? pm.photoWidth : 0) - 1400,
+                              o.textWidth - 1400, pm.photoWidth, &photo, L0, &cm.page))
+                        return -1;
+                    if (!WriteChildMarriage(c, mm, cm))
+                        return -1;
+                    F = 0;
+                    if (EmbeddedNotes() && cm.spouse) {
+                        const int r = MeasureRegisterNotes(dlg, NotesOf(cm.spouse), Place{i, k, pos, item}, 8,
+                                                           o.textWidth - 1650, &photo, L0, 0, nullptr);
+                        if (r < 0)
+                            return -1;
+                        F = r;
+                    }
+                    EndPhoto(photo, L0, 0);
+                }
+            }
+            if (!WriteChildNode(m, j, c))
+                return -1;
+            ++pos;
+        }
+    }
+    g_BookLinesLeft -= 3;
+    return 1;
+}
+
+// Phase 3: the notes at the end of the book of entry i. False on failure.
+bool MeasureEndNotes(HWND dlg, int32_t i)
+{
+    const AhnentafelOptions& o = GetBookOptions();
+    RegisterEntry& e = g_RegisterEntries[(size_t)i];
+    if (!(e.placedId != 0 || o.repeat == 2))
+        return true;
+    const int width = o.textWidth - 400;
+    auto measure = [&](int32_t rin, int k, int item, int32_t* notesPage) {
+        if (!rin)
+            return 0;
+        const int r = MeasureRegisterNotes(dlg, NotesOf(rin), Place{i, k, 0, item}, 1, width, nullptr, 0, 0, notesPage);
+        if (r > 0)
+            g_BookLinesLeft -= 1;
+        return r;
+    };
+    if (i == 0 && measure(e.rin, 0, 0, &e.notesPage) < 0)
+        return false;
+    for (int k = 0; k < e.familiesUsed; ++k) {
+        uint8_t b[kRegisterMarriageSize];
+        if (!ReadBookLinkEntry(e, k, b))
+            continue;
+        RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+        if (i == 0) {
+            if (measure(m.spouse, k, 1, &m.notesPage) < 0)
+                return false;
+            if (m.notesPage && !WriteEntryMarriage(e, k, m))
+                return false;
+        }
+        for (int j = 0; j < m.childrenUsed; ++j) {
+            uint8_t cb[kRegisterChildSize];
+            if (!ReadBookNodeEntry(m, j, cb))
+                continue;
+            RegisterChildNode c = DecodeRegisterChild(cb);
+            if (c.repeated)
+                continue;
+            if (measure(c.rin, k, 3 + j, &c.notesPage) < 0)
+                return false;
+            if (c.notesPage && !WriteChildNode(m, j, c))
+                return false;
+            // The spouses: of the child's own entry, else of the node.
+            if (c.ownEntry > 0 && c.ownEntry <= (int32_t)g_RegisterEntries.size()) {
+                RegisterEntry& ce = g_RegisterEntries[(size_t)c.ownEntry - 1];
+                for (int mm = 0; mm < ce.familiesUsed; ++mm) {
+                    uint8_t mb[kRegisterMarriageSize];
+                    if (!ReadBookLinkEntry(ce, mm, mb))
+                        continue;
+                    RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
+                    if (measure(cm.spouse, k, 259 + j + 256 * mm, &cm.notesPage) < 0)
+                        return false;
+                    if (cm.notesPage && !WriteEntryMarriage(ce, mm, cm))
+                        return false;
+                }
+            } else {
+                for (int mm = 0; mm < c.marriagesUsed; ++mm) {
+                    uint8_t mb[kRegisterMarriageSize];
+                    if (!ReadBookIndexEntry(c, mm, mb))
+                        continue;
+                    RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
+                    if (measure(cm.spouse, k, 259 + j + 256 * mm, &cm.notesPage) < 0)
+                        return false;
+                    if (cm.notesPage && !WriteChildMarriage(c, mm, cm))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The 14,000 limit of a phase; told once (keeps (2)).
+bool OverLimit(int phase)
+{
+    const int hpp = HalfLines();
+    int64_t count = g_RegisterRecordCount;
+    if (Printed() && phase < 3)
+        count += g_RegisterNextNumber / std::max(1, hpp / 4);
+    if (Printed() && g_BookIndexWanted)
+        count += g_ReportLineCounter / std::max(1, hpp / 2 - 2);
+    if (count <= kBookPageLimit)
+        return false;
+    const UINT caption = phase == 1 ? IDS_MR_LIMIT_NUMBERING : phase == 2 ? IDS_MR_LIMIT_LAYOUT : IDS_MR_LIMIT_NOTES;
+    Fail(IDS_AHN_TOO_LARGE, caption);
+    return true;
+}
+
+bool NotesAtTheEnd()
+{
+    const AhnentafelOptions& o = g_reg.options;
+    return (o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter);
+}
+
+class RegisterWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override
+    {
+        const AhnentafelOptions& o = g_reg.options;
+        if (o.rin < 1 || K5_GetRIN(o.rin, kRinIndividual, kNavExact) != o.rin) {
+            ReadError(o.rin);   // the start person is gone: nothing to number
+            return true;
+        }
+        RegisterEntry first;
+        first.number = g_RegisterNextNumber++;
+        first.placedId = first.rin = o.rin;
+        first.generation = 1;
+        first.page = Web() ? g_ReportNextPage : 0;
+        AppendEntry(first);
+        if (Repeats())
+            WriteRinRecord(o.rin, RegisterRinRecord{1, 0, 0, 0});
+        if (!NewPage(dlg, 0, 0, 4, 0, 2, 0, 0))
+            return true;
+        if (Printed())
+            g_BookLinesLeft = HalfLines() - 12;
+        else
+            g_BookLinesLeft = 0;
+        g_reg.phase = 1;
+        m_next = 0;
+        return Step(dlg);
+    }
+    bool Continue(HWND dlg) override { return Step(dlg); }
+
+private:
+    bool Post(HWND dlg)
+    {
+        PostCollectContinue(dlg);
+        return false;
+    }
+
+    bool Step(HWND dlg)
+    {
+        if (!g_ReportRunning || g_reg.failed)
+            return true;
+        const int32_t count = (int32_t)g_RegisterEntries.size();
+        if (g_reg.phase == 1) {
+            if (m_next < count) {
+                const int32_t i = m_next++;
+                SetCollectCounter(dlg, (int)g_RegisterEntries[(size_t)i].number);
+                if (OverLimit(1))
+                    return true;
+                if (Web())
+                    PlaceWebEntry(i);
+                if (!AssignRegisterNumbers(dlg, i))
+                    return true;   // keeps (2): any failure ends the collection
+                return Post(dlg);
+            }
+            if (Web())
+                return true;
+            SetCollectCounter(dlg, 1);
+            g_reg.phase = 2;
+            m_next = 0;
+            g_BookGeneration = 1;
+            return Post(dlg);
+        }
+        if (g_reg.phase == 2) {
+            if (m_next < count) {
+                const int32_t i = m_next++;
+                if (OverLimit(2))
+                    return true;
+                if (BuildRegisterEntry(dlg, i) < 0) {
+                    g_reg.failed = true;
+                    return true;
+                }
+                return Post(dlg);
+            }
+            g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
+            const AhnentafelOptions& o = g_reg.options;
+            if (o.sourceNotes && o.endChapter)
+                MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+            if (!NotesAtTheEnd())
+                return Finish(dlg);
+            g_BookNotesStarted = 0;
+            g_reg.phase = 3;
+            m_next = 0;
+            return Post(dlg);
+        }
+        if (m_next < count) {
+            const int32_t i = m_next++;
+            if (OverLimit(3))
+                return true;
+            const AhnentafelOptions& o = g_reg.options;
+            if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(dlg, i)) {
+                g_reg.failed = true;
+                return true;
+            }
+            g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
+            if (m_next == count && o.sourceNotes && !o.endChapter)
+                MeasureBookFootnotes(0, dlg, g_BookNotesFonts);
+            return Post(dlg);
+        }
+        return Finish(dlg);
+    }
+
+    // Web pages: 12 entries a page, a new page with every generation.
+    void PlaceWebEntry(int32_t i)
+    {
+        RegisterEntry& e = g_RegisterEntries[(size_t)i];
+        if (e.generation > g_BookGeneration || ++g_BookLinesLeft > kRegisterWebEntriesPerPage) {
+            ++g_ReportNextPage;
+            g_BookLinesLeft = 1;
+            g_BookGeneration = e.generation;
+        }
+        e.page = g_ReportNextPage - 1;
+    }
+
+    bool Finish(HWND dlg)
+    {
+        if (g_BookIndexWanted)
+            SetCollectCounter(dlg, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage);
+        return true;
+    }
+
+    int32_t m_next = 0;
+};
+
+// The name-index pages after the entries: part 6 first, then part 2.
+void AppendIndexPages()
+{
+    const AhnentafelOptions& o = GetBookOptions();
+    const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
+    const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
+    if (firstRows <= 0 || rowsPerPage <= 0) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, IDS_MR_BOOK, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!NewPage(nullptr, 0, 0, 6, 0, 0, 0, 0))
+        return;
+    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
+        if (!NewPage(nullptr, k, 0, 2, 0, 0, 0, 0))
+            return;
+}
+
+} // namespace
+
+int CollectModifiedRegisterBook(const AhnentafelOptions& options)
+{
+    const BookFontsInUse fonts;
+    FreeAllCollections();
+    ResetTempWriteError();
+    g_reg = RegisterState();
+    g_reg.options = options;
+    AhnentafelOptions& o = g_reg.options;
+    o.generations = std::max(1, std::min(o.generations, kRegisterMaxGenerations));
+    o.repeat = std::max(0, std::min(o.repeat, 2));
+    if (o.mode == 2)
+        o.halfLinesPerPage = kRegisterWebEntriesPerPage;
+    o.endChapter = GetBkRptEndChap();
+    o.actText = GetBkRptActText();
+    o.comments = GetBkRptComments();
+    g_reg.confidential = GetBkRptConfident();
+    SetBookOptions(o);
+    g_BookMessageCaption = IDS_MR_BOOK;
+    g_BookMode = o.mode;
+    g_BookRootRin = o.rin;
+    g_RegisterNextNumber = 1;
+    g_RegisterNodeEnd = 0;
+    g_RegisterRecordCount = 0;
+    g_BookChildLines = 0;   // keeps (4)
+    g_ReportNextPage = 1;
+    g_BookGeneration = 1;
+    g_BookLinesLeft = 0;
+    g_BookFootnotesDone = 0;
+    g_BookNotesStarted = 0;
+    g_BookSourceNotesStarted = 0;
+    g_RegisterEntries.reserve(50);
+    g_reg.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    if (o.repeat < 2 && !OpenCollectTempFile(g_ReportTempFile, kTempStart, L"~JXDUPMR.TMP",
+                                             PerRecordFileSize(g_reg.highestRin, 16), g_reg.highestRin, 16))
+        return 0;
+    if (!OpenCollectTempFile(g_nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
+        FreeRegisterBook();
+        return 0;
+    }
+    SetReportPictureMode(1);
+    g_BookCitations = std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &g_reg.footnotes.citations);
+    g_BookCitationFlags =
+        std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags);
+    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
+    if (o.index)
+        OpenBookIndex(kIndexStart, g_reg.highestRin);
+    g_BookIndexSorted = 0;
+    g_ReportLineCounter = 0;
+
+    RegisterWorker worker;
+    const bool complete = RunCollectDialog(worker, IDS_MR_PROGRESS, 0, true);
+    g_reg.phase = 0;
+    if (!complete || g_reg.failed || g_RegisterEntries.empty()) {
+        FreeRegisterBook();   // after the dialog has ended
+        return 0;
+    }
+    if (Web())
+        return g_ReportNextPage - 1;
+    if (g_BookIndexWanted)
+        AppendIndexPages();
+    return CountPageEntries(kCollectorBook);
+}
+
+void FreeRegisterBook()
+{
+    const bool held = !g_RegisterEntries.empty() || g_nodeFile.IsOpen();
+    g_RegisterEntries.clear();
+    g_RegisterEntries.shrink_to_fit();
+    g_reg.entryOfRin.clear();
+    g_nodeFile.Close();
+    FreeBookCollection();
+    if (held)
+        SetReportPictureMode(0);
+}
+
+const RegisterEntry* GetRegisterEntry(int n)
+{
+    return n >= 0 && n < (int)g_RegisterEntries.size() ? &g_RegisterEntries[(size_t)n] : nullptr;
+}
+
+int GetRegisterPhase()
+{
+    return g_reg.phase;
+}
+
+bool ReadBookLinkEntry(const RegisterEntry& entry, int k, uint8_t out[kRegisterMarriageSize])
+{
+    return ReadRecord(entry.familyOffset, entry.familiesUsed, k, out, kRegisterMarriageSize);
+}
+
+bool ReadBookNodeEntry(const RegisterMarriageRecord& marriage, int k, uint8_t out[kRegisterChildSize])
+{
+    return ReadRecord(marriage.childOffset, marriage.childrenUsed, k, out, kRegisterChildSize);
+}
+
+bool ReadBookIndexEntry(const RegisterChildNode& child, int k, uint8_t out[kRegisterMarriageSize])
+{
+    return ReadRecord(child.marriageOffset, child.marriagesUsed, k, out, kRegisterMarriageSize);
+}
+
+RegisterMarriageRecord DecodeRegisterMarriage(const uint8_t in[kRegisterMarriageSize])
+{
+    RegisterMarriageRecord m;
+    m.mrin = (int32_t)GetU32LE(in);
+    m.spouse = (int32_t)GetU32LE(in + 4);
+    m.page = (int32_t)GetU32LE(in + 8);
+    m.notesPage = (int32_t)GetU32LE(in + 12);
+    m.childCount = (int32_t)GetU32LE(in + 16);
+    m.childrenUsed = (int32_t)GetU32LE(in + 20);
+    m.childOffset = (int32_t)GetU32LE(in + 24);
+    m.handle = GetU32LE(in + 28);
+    return m;
+}
+
+RegisterChildNode DecodeRegisterChild(const uint8_t in[kRegisterChildSize])
+{
+    RegisterChildNode c;
+    c.number = GetU32LE(in);
+    c.rin = (int32_t)GetU32LE(in + 4);
+    c.noEntry = (int32_t)GetU32LE(in + 8);
+    c.repeated = (int32_t)GetU32LE(in + 12);
+    c.page = (int32_t)GetU32LE(in + 16);
+    c.notesPage = (int32_t)GetU32LE(in + 20);
+    c.marriageCount = (int32_t)GetU32LE(in + 24);
+    c.marriagesUsed = (int32_t)GetU32LE(in + 28);
+    c.marriageOffset = (int32_t)GetU32LE(in + 32);
+    c.handle = GetU32LE(in + 36);
+    c.ownEntry = (int32_t)GetU32LE(in + 40);
+    return c;
+}
+
+bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out)
+{
+    out = RegisterRinRecord();
+    uint8_t b[16];
+    if (!g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadRecord(rin, b, 16))
+        return false;
+    out.number = GetU32LE(b);
+    out.expanded = (int32_t)GetU32LE(b + 4);
+    out.entryIndex = (int32_t)GetU32LE(b + 8);
+    out.position = (int32_t)GetU32LE(b + 12);
+    return true;
+}
+
+bool PrepareRegisterPage(int32_t rin, RegisterRinRecord& record, int32_t& page)
+{
+    page = 0;
+    if (!ReadRegisterRinRecord(rin, record) || !record.number)
+        return false;
+    const RegisterEntry* e = GetRegisterEntry(record.entryIndex);
+    if (!e)
+        return false;
+    const int32_t p = record.position;
+    if (p % 256 == 0) {
+        page = e->page;
+        return true;
+    }
+    const int32_t line = p % 256, m = p / 256;
+    int32_t count = 0;
+    for (int k = 0; k < e->familiesUsed; ++k) {
+        uint8_t b[kRegisterMarriageSize];
+        if (!ReadBookLinkEntry(*e, k, b))
+            continue;
+        const RegisterMarriageRecord mr = DecodeRegisterMarriage(b);
+        if (++count == line) {
+            page = mr.page;
+            return true;
+        }
+        for (int j = 0; j < mr.childrenUsed; ++j) {
+            if (++count != line)
+                continue;
+            uint8_t cb[kRegisterChildSize];
+            if (!ReadBookNodeEntry(mr, j, cb))
+                return false;
+            const RegisterChildNode c = DecodeRegisterChild(cb);
+            if (m == 0) {
+                page = c.page;
+                return true;
+            }
+            uint8_t mb[kRegisterMarriageSize];
+            if (!ReadBookIndexEntry(c, m - 1, mb))
+                return false;
+            page = DecodeRegisterMarriage(mb).page;
+            return true;
+        }
+    }
+    return false;
+}

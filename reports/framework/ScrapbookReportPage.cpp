@@ -1,0 +1,175 @@
+// reports/framework/ScrapbookReportPage.cpp
+// The scrapbook tab (ReportPages.h): for the start person or the current
+// search list, captions, file names, descriptions, frames, the grid of
+// pictures across and down (1-99 each) and how a picture fills its cell.
+#include "reports/framework/ReportPages.h"
+
+#include "base/CoreServices.h"
+#include "base/Units.h"
+#include "lang/KyvRes.h"
+#include "reports/framework/ReportDialogs.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportsPropSheet.h"
+#include "ui/Options.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+BEGIN_MESSAGE_MAP(CScrapbookReportPage, CReportTabPage)
+    ON_BN_CLICKED(IDC_SB_LIST_OPT, OnListOpt)
+    ON_BN_CLICKED(IDC_SB_CHOOSE, OnChoose)
+    ON_BN_CLICKED(IDC_SB_CAPTIONS, ApplyRules)
+    ON_BN_CLICKED(IDC_SB_BOX, ApplyRules)
+    ON_BN_CLICKED(IDC_SB_BOX_STYLE, OnBoxStyle)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_SB_ACROSS_SPIN, OnAcrossSpin)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_SB_DOWN_SPIN, OnDownSpin)
+END_MESSAGE_MAP()
+
+namespace {
+const wchar_t kScrapSection[] = L"ScrapRpt";
+const int kMostPictures = 99;   // across and down
+}
+
+CScrapbookReportPage::CScrapbookReportPage() : CReportTabPage(IDD_RPT_SCRAPBOOK, 7, IDI_RPT_SCRAPBOOK)
+{
+    const wchar_t* s = kScrapSection;
+    m_nListOpt = ReadReportInt(s, L"ListOpt");
+    m_nCaption = ReadReportInt(s, L"Caption");
+    m_nCapPos = std::min(1, ReadReportInt(s, L"CapPos"));   // two radios: above, below
+    m_nFN = ReadReportInt(s, L"FN");
+    m_nDescr = ReadReportInt(s, L"Descr");
+    m_nBox = ReadReportInt(s, L"Box");
+    m_nAcross = ReadReportInt(s, L"Across");
+    m_nDown = ReadReportInt(s, L"Down");
+    m_nPhotoUse = std::min(1, ReadReportInt(s, L"PhotoUse"));
+    m_nSuppressRIN = GetOptions().m_nAppendVal ? ReadReportInt(s, L"SuppressRIN") : 1;
+    LoadLayout(s);
+}
+
+BOOL CScrapbookReportPage::OnInitDialog()
+{
+    CReportTabPage::OnInitDialog();
+    ShowPictureSize();
+    ApplyRules();
+    EnableId(IDC_SB_SUPPRESS_RIN, GetOptions().m_nAppendVal != 0);
+    ShowListTexts();
+    return TRUE;
+}
+
+void CScrapbookReportPage::DoDataExchange(CDataExchange* pDX)
+{
+    CReportTabPage::DoDataExchange(pDX);
+    const struct { int id; int* value; } checks[] = {
+        {IDC_SB_LIST_OPT, &m_nListOpt}, {IDC_SB_CAPTIONS, &m_nCaption}, {IDC_SB_FILE_NAME, &m_nFN},
+        {IDC_SB_DESCR, &m_nDescr},      {IDC_SB_BOX, &m_nBox},          {IDC_SB_SUPPRESS_RIN, &m_nSuppressRIN},
+    };
+    for (const auto& c : checks)
+        DDX_Check(pDX, c.id, *c.value);
+    if (pDX->m_bSaveAndValidate) {
+        if (::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SB_CAP_POS0)))
+            m_nCapPos = std::max(0, GetRadio(IDC_SB_CAP_POS0, 2));
+        m_nPhotoUse = std::max(0, GetRadio(IDC_SB_PHOTO_USE0, 2));
+    } else {
+        SetRadio(IDC_SB_CAP_POS0, 2, m_nCapPos);
+        SetRadio(IDC_SB_PHOTO_USE0, 2, m_nPhotoUse);
+    }
+    // A typed count is held to the range the spins keep.
+    DDX_Text(pDX, IDC_SB_ACROSS, m_nAcross);
+    DDV_MinMaxInt(pDX, m_nAcross, 1, kMostPictures);
+    DDX_Text(pDX, IDC_SB_DOWN, m_nDown);
+    DDV_MinMaxInt(pDX, m_nDown, 1, kMostPictures);
+}
+
+bool CScrapbookReportPage::FieldsInRange()
+{
+    return FieldInRange(IDC_SB_ACROSS, 1, kMostPictures) && FieldInRange(IDC_SB_DOWN, 1, kMostPictures);
+}
+
+bool CScrapbookReportPage::RecordNumbersLeftOut() const
+{
+    return m_hWnd ? IsChecked(IDC_SB_SUPPRESS_RIN) : m_nSuppressRIN != 0;
+}
+
+void CScrapbookReportPage::ShowPictureSize()
+{
+    if (!m_hWnd)
+        return;
+    CString text;
+    text.FormatMessage(LoadStringText(IDS_RPT_PICTURE_SIZE).c_str(),
+                       (LPCWSTR)FormatMeasure(m_layout.photoY * 0.001, 1, 2, TRUE),
+                       (LPCWSTR)FormatMeasure(m_layout.photoX * 0.001, 1, 2, TRUE));
+    ::SetDlgItemTextW(m_hWnd, IDC_SB_PHOTO_SIZE, text);
+}
+
+void CScrapbookReportPage::ApplyRules()
+{
+    EnableId(IDC_SB_BOX_STYLE, IsChecked(IDC_SB_BOX));
+    EnableIds(IDC_SB_CAP_POS0, IDC_SB_CAP_POS1, IsChecked(IDC_SB_CAPTIONS));
+}
+
+void CScrapbookReportPage::ShowListTexts()
+{
+    if (!m_hWnd)
+        return;
+    if (IsChecked(IDC_SB_LIST_OPT)) {
+        ::SetDlgItemTextW(m_hWnd, IDC_SB_CAPTION, ListCaption());
+        CString count;
+        count.FormatMessage(LoadStringText(IDS_RPT_LIST_COUNT).c_str(), std::max(0, ListCount()));
+        ::SetDlgItemTextW(m_hWnd, IDC_SB_NAME, count);
+        ::SetDlgItemTextW(m_hWnd, IDC_SB_CHOOSE, LoadStringText(IDS_RPT_LIST_CHOOSE).c_str());
+    } else {
+        ::SetDlgItemTextW(m_hWnd, IDC_SB_CAPTION, LoadStringText(IDS_RPT_SUMMARY_FOR).c_str());
+        ::SetDlgItemTextW(m_hWnd, IDC_SB_NAME, m_pSheet ? (LPCWSTR)m_pSheet->m_strStartName : L"");
+        ::SetDlgItemTextW(m_hWnd, IDC_SB_CHOOSE, LoadStringText(IDS_RPT_CHOOSE).c_str());
+    }
+}
+
+void CScrapbookReportPage::ShowStartName() { ShowListTexts(); }
+
+void CScrapbookReportPage::OnListOpt()
+{
+    ShowListTexts();
+    if (IsChecked(IDC_SB_LIST_OPT))
+        OnChoose();
+}
+
+void CScrapbookReportPage::OnChoose()
+{
+    if (!IsChecked(IDC_SB_LIST_OPT)) {
+        ChooseStartPerson(223);
+        return;
+    }
+    if (RunPersonList(m_pSheet ? m_pSheet->m_nStartRIN : 1, false))
+        ShowListTexts();
+}
+
+void CScrapbookReportPage::OnBoxStyle() { RunChartBoxStyle(this, kScrapSection); }
+
+void CScrapbookReportPage::OnSpin(int fieldId, NMHDR* pNotify, LRESULT* pResult)
+{
+    const NMUPDOWN* ud = reinterpret_cast<const NMUPDOWN*>(pNotify);
+    int& value = fieldId == IDC_SB_ACROSS ? m_nAcross : m_nDown;
+    value = StepField(fieldId, value, ud->iDelta < 0 ? 1 : -1, 1, kMostPictures);
+    *pResult = 1;   // the field shows the value; the control's own position is not used
+}
+
+void CScrapbookReportPage::OnAcrossSpin(NMHDR* pNotify, LRESULT* pResult) { OnSpin(IDC_SB_ACROSS, pNotify, pResult); }
+void CScrapbookReportPage::OnDownSpin(NMHDR* pNotify, LRESULT* pResult) { OnSpin(IDC_SB_DOWN, pNotify, pResult); }
+
+void CScrapbookReportPage::SaveSettings()
+{
+    const wchar_t* s = kScrapSection;
+    const struct { const wchar_t* key; int value; } values[] = {
+        {L"SuppressRIN", m_nSuppressRIN}, {L"Caption", m_nCaption}, {L"CapPos", m_nCapPos},
+        {L"FN", m_nFN},                   {L"Descr", m_nDescr},     {L"Box", m_nBox},
+        {L"Across", m_nAcross},           {L"Down", m_nDown},       {L"PhotoUse", m_nPhotoUse},
+        {L"PhotoX", m_layout.photoX},     {L"PhotoY", m_layout.photoY},
+        {L"PageLM", m_layout.left},       {L"PageRM", m_layout.right},
+        {L"PageTM", m_layout.top},        {L"PageBM", m_layout.bottom},
+        {L"ListOpt", m_nListOpt},
+    };
+    for (const auto& v : values)
+        WriteReportInt(s, v.key, v.value);
+}
+
+void CScrapbookReportPage::FillDispatchValues(ReportTabValues&) {}

@@ -1,0 +1,436 @@
+// tests/collect/RegisterCollectTest.cpp
+// The modified register book collected in the started program on small
+// families built through the K5_ functions: numbering in walk order with
+// the marriage records and child nodes read back through the node-file
+// readers, a first person without marriages, generations 1, a cousin
+// marriage under each repeat value (one entry per RIN, the existing entry
+// pointed at), web pages of 12 entries with a new page per generation, the
+// parent chain, per-RIN and name-index records; the printed layout's page
+// entries, the notes at the end of the book and the place lookup; the
+// 14,000 limit, a missing start person and the temp files left behind.
+#include <gtest/gtest.h>
+
+#include "base/CoreServices.h"
+#include "collect/BookIndex.h"
+#include "collect/RegisterCollect.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "tests/collect/CollectFamily.h"
+#include "tests/support/TestPaths.h"
+
+#include <cstdio>
+#include <vector>
+
+using collecttest::CollectFamily;
+using collecttest::MeasureDC;
+
+namespace {
+
+AhnentafelOptions WebOptions(int32_t rin, int generations, int repeat)
+{
+    AhnentafelOptions o;
+    o.mode = 2;
+    o.rin = rin;
+    o.generations = generations;
+    o.repeat = repeat;
+    o.index = 1;
+    return o;
+}
+
+AhnentafelOptions PrintedOptions(HDC dc, int32_t rin, int generations, int repeat, int halfLines)
+{
+    AhnentafelOptions o;
+    o.mode = 0;
+    o.rin = rin;
+    o.generations = generations;
+    o.repeat = repeat;
+    o.dc = dc;
+    o.textWidth = 6500;
+    o.halfLinesPerPage = halfLines;
+    o.halfLineHeight = 85;
+    return o;
+}
+
+std::vector<RegisterMarriageRecord> MarriagesOf(const RegisterEntry& e)
+{
+    std::vector<RegisterMarriageRecord> out;
+    uint8_t b[kRegisterMarriageSize];
+    for (int k = 0; ReadBookLinkEntry(e, k, b); ++k)
+        out.push_back(DecodeRegisterMarriage(b));
+    return out;
+}
+
+std::vector<RegisterChildNode> ChildrenOf(const RegisterMarriageRecord& m)
+{
+    std::vector<RegisterChildNode> out;
+    uint8_t b[kRegisterChildSize];
+    for (int k = 0; ReadBookNodeEntry(m, k, b); ++k)
+        out.push_back(DecodeRegisterChild(b));
+    return out;
+}
+
+int EntryCount()
+{
+    int n = 0;
+    while (GetRegisterEntry(n))
+        ++n;
+    return n;
+}
+
+int EntryOf(int32_t rin)
+{
+    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(n); ++n)
+        if (e->rin == rin)
+            return n;
+    return -1;
+}
+
+TEST(RegisterBook, FirstPersonWithoutMarriagesAndGenerationsOne)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG alone = f.Person(L"Ivar /Holm/", 'M');
+    ASSERT_EQ(1, CollectModifiedRegisterBook(WebOptions(alone, 5, 0)));
+    ASSERT_EQ(1, EntryCount());
+    const RegisterEntry* e = GetRegisterEntry(0);
+    EXPECT_EQ(1u, e->number);
+    EXPECT_EQ(alone, e->placedId);
+    EXPECT_EQ(-1, e->parent);
+    EXPECT_EQ(-1, e->familyOffset);
+    uint8_t b[kRegisterMarriageSize];
+    EXPECT_FALSE(ReadBookLinkEntry(*e, 0, b)) << "no marriage records";
+
+    // Generations 1: only entry 1; its children are child lines with full text.
+    const LONG wife = f.Person(L"Ida /Vik/", 'F');
+    const LONG c1 = f.Person(L"Karl /Holm/", 'M'), c2 = f.Person(L"Klara /Holm/", 'F');
+    const LONG gc = f.Person(L"Nils /Holm/", 'M');
+    const LONG mrin = f.Couple(alone, wife, {c1, c2});
+    f.Couple(c1, 0, {gc});
+    ASSERT_EQ(1, CollectModifiedRegisterBook(WebOptions(alone, 1, 0)));
+    ASSERT_EQ(1, EntryCount());
+    const std::vector<RegisterMarriageRecord> m = MarriagesOf(*GetRegisterEntry(0));
+    ASSERT_EQ(1u, m.size());
+    EXPECT_EQ(mrin, m[0].mrin);
+    EXPECT_EQ(wife, m[0].spouse);
+    EXPECT_EQ(0, m[0].childCount) << "the children of generation 1 are past the limit";
+
+    ASSERT_EQ(1, CollectModifiedRegisterBook(WebOptions(alone, 2, 0)));
+    ASSERT_EQ(1, EntryCount()) << "Karl's son is past two generations: Karl has no entry";
+    const std::vector<RegisterChildNode> kids = ChildrenOf(MarriagesOf(*GetRegisterEntry(0))[0]);
+    ASSERT_EQ(2u, kids.size());
+    EXPECT_EQ(2u, kids[0].number);
+    EXPECT_EQ(c1, kids[0].rin);
+    EXPECT_EQ(1, kids[0].noEntry);
+    EXPECT_EQ(0, kids[0].ownEntry);
+    EXPECT_EQ(3u, kids[1].number);
+    EXPECT_EQ(c2, kids[1].rin);
+    FreeRegisterBook();
+    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+}
+
+// Cousins marry: their child is reached under both parents' entries.
+TEST(RegisterBook, CousinMarriageUnderEachRepeatValue)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG r = f.Person(L"Rolf /Ask/", 'M'), rw = f.Person(L"Rut /Ask/", 'F');
+    const LONG a = f.Person(L"Arne /Ask/", 'M'), b = f.Person(L"Britt /Ask/", 'F');
+    const LONG aw = f.Person(L"Alva /Lid/", 'F'), bh = f.Person(L"Bengt /Strand/", 'M');
+    const LONG c1 = f.Person(L"Carl /Ask/", 'M'), c2 = f.Person(L"Cilla /Strand/", 'F');
+    const LONG p = f.Person(L"Per /Ask/", 'M'), q = f.Person(L"Quinn /Ask/", 'M');
+    f.Couple(r, rw, {a, b});
+    f.Couple(a, aw, {c1});
+    f.Couple(bh, b, {c2});
+    const LONG cousins = f.Couple(c1, c2, {p});
+    f.Couple(p, 0, {q});
+
+    struct Case {
+        int repeat;
+        int32_t repeatedFlag;      // the second child line of Per
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 1, "repeat 0: a reference, no second entry"},
+        {1, 1, "repeat 1: numbered again, his existing entry"},
+        {2, 0, "repeat 2: told in full, his existing entry"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(CollectModifiedRegisterBook(WebOptions(r, 6, c.repeat)), 0) << c.why;
+        // R, A, B, C1, C2, P: one entry per RIN whatever the repeat.
+        ASSERT_EQ(6, EntryCount()) << c.why;
+        const int pEntry = EntryOf(p);
+        ASSERT_GE(pEntry, 0) << c.why;
+        EXPECT_EQ(6u, GetRegisterEntry(pEntry)->number) << c.why;
+        EXPECT_EQ(EntryOf(c1), GetRegisterEntry(pEntry)->parent) << "the parent chain: " << c.why;
+        EXPECT_EQ(EntryOf(a), GetRegisterEntry(EntryOf(c1))->parent) << c.why;
+        EXPECT_EQ(0, GetRegisterEntry(EntryOf(a))->parent) << c.why;
+
+        // Cilla's marriage record (written when she was numbered as a child).
+        const std::vector<RegisterMarriageRecord> cm = MarriagesOf(*GetRegisterEntry(EntryOf(c2)));
+        ASSERT_EQ(1u, cm.size()) << c.why;
+        EXPECT_EQ(cousins, cm[0].mrin);
+        EXPECT_EQ(c1, cm[0].spouse);
+        const std::vector<RegisterChildNode> second = ChildrenOf(cm[0]);
+        ASSERT_EQ(1u, second.size()) << c.why;
+        EXPECT_EQ(p, second[0].rin);
+        EXPECT_EQ(7u, second[0].number) << "every child line has its own number";
+        EXPECT_EQ(c.repeatedFlag, second[0].repeated) << c.why;
+        EXPECT_EQ(c.repeat == 0 ? 0 : pEntry + 1, second[0].ownEntry) << c.why;
+        // Quinn is numbered after both lines of Per.
+        const std::vector<RegisterChildNode> qs = ChildrenOf(MarriagesOf(*GetRegisterEntry(pEntry))[0]);
+        ASSERT_EQ(1u, qs.size());
+        EXPECT_EQ(8u, qs[0].number) << c.why;
+        EXPECT_EQ(1, qs[0].noEntry);
+        if (c.repeat < 2) {
+            RegisterRinRecord rec;
+            ASSERT_TRUE(ReadRegisterRinRecord(p, rec));
+            EXPECT_EQ(6u, rec.number) << "the first numbering is kept";
+            EXPECT_EQ(1, rec.expanded);
+            EXPECT_EQ(pEntry, rec.entryIndex);
+            EXPECT_EQ(0, rec.position) << "his own entry tells him";
+            ASSERT_TRUE(ReadRegisterRinRecord(q, rec));
+            EXPECT_EQ(pEntry, rec.entryIndex);
+            EXPECT_EQ(2, rec.position) << "marriage 1, then his child line";
+        } else {
+            EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "no per-RIN file with repeat 2";
+        }
+        // Index records: the entries' persons, their spouses and the child lines.
+        EXPECT_GE(g_ReportLineCounter, 10) << c.why;
+        FreeRegisterBook();
+    }
+}
+
+TEST(RegisterBook, WebPagesHoldTwelveEntriesAndBeginEachGeneration)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Anna /Berg/", 'F');
+    std::vector<LONG> kids;
+    for (int k = 0; k < 13; ++k) {
+        const std::wstring name = L"Barn" + std::to_wstring(k) + L" /Berg/";
+        kids.push_back(f.Person(name.c_str(), 'M'));
+    }
+    const LONG root_m = f.Couple(0, root);
+    for (LONG kid : kids) {
+        f.Child(root_m, kid);
+        const LONG grandchild = f.Person(L"Ebba /Berg/", 'F');
+        f.Couple(kid, 0, {grandchild});
+    }
+    ASSERT_EQ(3, CollectModifiedRegisterBook(WebOptions(root, 3, 0)));
+    ASSERT_EQ(14, EntryCount());
+    EXPECT_EQ(1, GetRegisterEntry(0)->page);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(2, GetRegisterEntry(n)->page) << "entry " << n;
+    EXPECT_EQ(3, GetRegisterEntry(13)->page) << "the 13th of a generation begins a page";
+    FreeRegisterBook();
+}
+
+TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Gustav /Lind/", 'M'), wife = f.Person(L"Greta /Sand/", 'F');
+    std::vector<LONG> kids;
+    for (int k = 0; k < 6; ++k) {
+        const std::wstring name = L"Child" + std::to_wstring(k) + L" /Lind/";
+        kids.push_back(f.Person(name.c_str(), k % 2 ? 'F' : 'M'));
+    }
+    const LONG m = f.Couple(root, wife);
+    for (LONG kid : kids)
+        f.Child(m, kid);
+    const LONG inLaw = f.Person(L"Hugo /Berg/", 'M');
+    f.Couple(inLaw, kids[5]);   // the last child's spouse paragraph in her child line
+    MeasureDC dc;
+    // A page of 20 half-lines: the title takes 12, the rest of the entry
+    // flows onto further pages.
+    const int pages = CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20));
+    ASSERT_GT(pages, 1);
+    const ReportPageEntry* first = GetBookPageEntry(1);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(4, first->part) << "the first page is a chapter start";
+    EXPECT_EQ(2, first->highlight);
+    bool childPage = false;
+    for (int n = 2; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        ASSERT_NE(nullptr, e);
+        EXPECT_EQ(0, e->record);
+        EXPECT_EQ(0, e->part);
+        if (e->startItem >= 3 && e->startItem < 259) {
+            childPage = true;
+            EXPECT_EQ(e->startItem - 3, e->pagesOfRecord) << "child lines before the page";
+            EXPECT_EQ(e->startItem - 2, e->highlight) << "child lines laid out";
+        }
+    }
+    EXPECT_TRUE(childPage) << "a page breaks inside the child lines";
+    // The place of each person: entry person, spouse, child line, a child's spouse.
+    RegisterRinRecord rec;
+    int32_t page = 0;
+    ASSERT_TRUE(PrepareRegisterPage(root, rec, page));
+    EXPECT_EQ(GetRegisterEntry(0)->page, page);
+    ASSERT_TRUE(PrepareRegisterPage(kids[5], rec, page));
+    EXPECT_EQ(7, rec.position) << "marriage 1, then the sixth child";
+    const RegisterMarriageRecord mr = MarriagesOf(*GetRegisterEntry(0))[0];
+    const std::vector<RegisterChildNode> nodes = ChildrenOf(mr);
+    ASSERT_EQ(6u, nodes.size());
+    EXPECT_EQ(nodes[5].page, page);
+    EXPECT_GE(nodes[5].page, nodes[0].page);
+    uint8_t b[kRegisterMarriageSize];
+    ASSERT_TRUE(ReadBookIndexEntry(nodes[5], 0, b));
+    EXPECT_EQ(inLaw, DecodeRegisterMarriage(b).spouse);
+    EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[5].page) << "her spouse paragraph follows her line";
+    EXPECT_EQ(6, g_BookChildLines) << "six child lines";
+    FreeRegisterBook();
+    // A second collection starts its child-line count again.
+    ASSERT_GT(CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20)), 0);
+    EXPECT_EQ(6, g_BookChildLines);
+    FreeRegisterBook();
+}
+
+TEST(RegisterBook, MissingStartPersonAndTempFilesGone)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG p = f.Person(L"Olle /Ek/", 'M');
+    const std::wstring temp = collecttest::TempFolder();
+    const size_t before = CollectFamily::FilesLike(temp, L"~JXDUPMR").size() +
+                          CollectFamily::FilesLike(temp, L"~mrnodes").size();
+    const size_t boxes = f.boxes.Boxes().size();
+    EXPECT_EQ(0, CollectModifiedRegisterBook(WebOptions(p + 50, 4, 0)));
+    ASSERT_EQ(boxes + 1, f.boxes.Boxes().size()) << "one message";
+    EXPECT_NE(std::wstring::npos, f.boxes.Boxes().back().text.find(std::to_wstring(p + 50)))
+        << "the message names the record";
+    EXPECT_EQ(nullptr, GetRegisterEntry(0));
+    EXPECT_EQ(before, CollectFamily::FilesLike(temp, L"~JXDUPMR").size() +
+                          CollectFamily::FilesLike(temp, L"~mrnodes").size())
+        << "no temp file left";
+}
+
+// A root with 100 children, each the parent of one child: 101 entries,
+// each numbered, laid out and measured in a slice of its own.
+LONG WideFamily(CollectFamily& f)
+{
+    const LONG root = f.Person(L"Tor /Vide/", 'M'), wife = f.Person(L"Tora /Vide/", 'F');
+    const LONG m = f.Couple(root, wife);
+    for (int k = 0; k < 100; ++k) {
+        const std::wstring name = L"Son" + std::to_wstring(k) + L" /Vide/";
+        const LONG son = f.Person(name.c_str(), 'M');
+        f.Child(m, son);
+        f.Couple(son, 0, {f.Person(L"Lill /Vide/", 'F')});
+        K5_SetNoteText(son, L"A note told at the end of the book.", 0, 0, kKindIndividual);
+    }
+    return root;
+}
+
+TEST(RegisterBook, NotesAtTheEndOfTheBook)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = WideFamily(f);
+    MeasureDC dc;
+    // The notes at the end have their pages.
+    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
+    o.otherNotes = 1;
+    const int pages = CollectModifiedRegisterBook(o);
+    ASSERT_GT(pages, 0);
+    int notesPages = 0, sectionStarts = 0;
+    for (int n = 1; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        ASSERT_NE(nullptr, e);
+        notesPages += e->part == 1 || e->part == 5;
+        sectionStarts += e->part == 5;
+    }
+    EXPECT_EQ(1, sectionStarts) << "the notes section begins once";
+    EXPECT_GT(notesPages, 1);
+    const std::vector<RegisterChildNode> sons = ChildrenOf(MarriagesOf(*GetRegisterEntry(0))[0]);
+    ASSERT_EQ(100u, sons.size());
+    EXPECT_GT(sons[0].notesPage, 0) << "the son's notes page";
+    EXPECT_GE(sons[99].notesPage, sons[0].notesPage);
+    FreeRegisterBook();
+}
+
+TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Lang /Not/", 'M');
+    const LONG child = f.Person(L"Kort /Not/", 'F'), grandchild = f.Person(L"Liten /Not/", 'M');
+    f.Couple(root, 0, {child});
+    f.Couple(0, child, {grandchild});
+    // Embedded notes of 14,100 paragraphs on pages of one line each.
+    std::wstring note;
+    for (int k = 0; k < 14100; ++k)
+        note += L"x\r\n\r\n";
+    ASSERT_GT(K5_SetNoteText(root, note.c_str(), 0, 0, kKindIndividual), 0);
+    MeasureDC dc;
+    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 3);
+    o.otherNotes = 1;
+    o.embedNotes = 1;
+    EXPECT_EQ(0, CollectModifiedRegisterBook(o));
+    ASSERT_EQ(1u, f.boxes.Boxes().size());
+    EXPECT_EQ(LoadStringText(IDS_AHN_TOO_LARGE), f.boxes.Boxes()[0].text);
+    EXPECT_EQ(LoadStringText(IDS_MR_LIMIT_LAYOUT), f.boxes.Boxes()[0].caption);
+    EXPECT_EQ(nullptr, GetRegisterEntry(0));
+    EXPECT_EQ(0, CountPageEntries(kCollectorBook));
+    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+}
+
+// The sample family's register book, kept as a text artefact: entries,
+// their marriage records and child nodes, and the page entries.
+TEST(RegisterBook, SampleFamilyLayoutArtefact)
+{
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    // The person with the most descendants' entries is the root.
+    LONG best = 0;
+    int most = 0;
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
+        if (CollectModifiedRegisterBook(WebOptions(n, 10, 0)) <= 0)
+            continue;
+        if (EntryCount() > most)
+            most = EntryCount(), best = n;
+    }
+    ASSERT_GT(most, 1);
+    MeasureDC dc;
+    AhnentafelOptions o = PrintedOptions(dc.dc, best, 10, 0, 60);
+    o.otherNotes = 1;
+    o.embedNotes = 1;
+    o.index = 1;
+    const int pages = CollectModifiedRegisterBook(o);
+    ASSERT_GT(pages, 0);
+    std::wstring out = L"Modified register book of RIN " + std::to_wstring(best) + L"\r\n";
+    wchar_t line[256];
+    for (int n = 0; const RegisterEntry* e = GetRegisterEntry(n); ++n) {
+        swprintf(line, 256, L"entry %d: number %u, RIN %d, placed %d, generation %d, page %d, parent %d\r\n", n,
+                 e->number, e->rin, e->placedId, e->generation, e->page, e->parent);
+        out += line;
+        for (const RegisterMarriageRecord& m : MarriagesOf(*e)) {
+            swprintf(line, 256, L"  marriage %d: spouse %d, page %d, children %d\r\n", m.mrin, m.spouse, m.page,
+                     m.childrenUsed);
+            out += line;
+            for (const RegisterChildNode& c : ChildrenOf(m)) {
+                swprintf(line, 256, L"    child %u: RIN %d, no entry %d, repeat %d, page %d, own entry %d\r\n",
+                         c.number, c.rin, c.noEntry, c.repeated, c.page, c.ownEntry);
+                out += line;
+            }
+        }
+    }
+    for (int n = 1; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        ASSERT_NE(nullptr, e);
+        swprintf(line, 256,
+                 L"page %d: record %d, part %d, in record %d, child lines %d, item %d, highlight %d, at %d\r\n",
+                 e->page, e->record, e->part, e->pageInRecord, e->pagesOfRecord, e->startItem, e->highlight,
+                 e->linesDone);
+        out += line;
+    }
+    FreeRegisterBook();
+    const std::wstring path = testpaths::ArtefactDir() + L"\\register-book-layout.txt";
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    for (wchar_t ch : out)
+        fputc(ch < 0x80 ? (int)ch : '?', file);
+    fclose(file);
+}
+
+} // namespace
