@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchCancel.h"
 #include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
 #include "db/engine/K5.h"
@@ -47,29 +48,6 @@ LONG BuildPedigree(int generations, long& added)
     }
     added = i;
     return first;
-}
-
-LARGE_INTEGER g_pressed{};
-int g_pressAt = 0;
-
-void CALLBACK PressCancel(HWND dlg, UINT, UINT_PTR id, DWORD)
-{
-    wchar_t text[16] = {};
-    GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
-    if (_wtoi(text) < g_pressAt)
-        return;
-    KillTimer(dlg, id);
-    QueryPerformanceCounter(&g_pressed);
-    SendMessageW(dlg, WM_COMMAND, IDCANCEL, (LPARAM)GetDlgItem(dlg, IDCANCEL));
-}
-
-// Sets the cancel timer on the collection's dialog once it is up.
-HHOOK g_hook = nullptr;
-LRESULT CALLBACK WatchDialog(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE && g_pressAt > 0)
-        SetTimer((HWND)wParam, 7, 1, PressCancel);
-    return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
 } // namespace
@@ -149,22 +127,21 @@ int main(int argc, char** argv)
 
     // Cancel: pressed once the counter shows page 3; the time until the
     // collector has returned.
-    g_hook = SetWindowsHookExW(WH_CBT, WatchDialog, nullptr, GetCurrentThreadId());
+    const benchcancel::Watch watch;
     double worst = 0;
     for (int run = 0; run < 3; ++run) {
-        g_pressAt = 3 + 20 * run;
+        benchcancel::PressAt() = 3 + 20 * run;
         QueryPerformanceCounter(&t0);
         const int result = CollectAhnentafelBook(o);
         LARGE_INTEGER done;
         QueryPerformanceCounter(&done);
-        g_pressAt = 0;
-        const double s = g_pressed.QuadPart ? Seconds(g_pressed, done, f) : -1;
+        benchcancel::PressAt() = 0;
+        const double s = benchcancel::Pressed().QuadPart ? Seconds(benchcancel::Pressed(), done, f) : -1;
         if (result != 0)
             printf("run %d: not cancelled\n", run);
         worst = s > worst ? s : worst;
-        g_pressed.QuadPart = 0;
+        benchcancel::Pressed().QuadPart = 0;
     }
-    UnhookWindowsHookEx(g_hook);
     printf("Cancel seen within %.3f s at worst over three presses (one entry takes %.4f s on average)\n", worst,
            entries ? bookSeconds / entries : 0.0);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchCancel.h"
 #include "collect/ChartCollect.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
@@ -84,29 +85,6 @@ LONG BuildAncestors(int generations)
     return first;
 }
 
-LARGE_INTEGER g_pressed{};
-int g_pressAt = 0;
-
-void CALLBACK PressCancel(HWND dlg, UINT, UINT_PTR id, DWORD)
-{
-    wchar_t text[16] = {};
-    GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
-    if (_wtoi(text) < g_pressAt)
-        return;
-    KillTimer(dlg, id);
-    QueryPerformanceCounter(&g_pressed);
-    SendMessageW(dlg, WM_COMMAND, IDCANCEL, (LPARAM)GetDlgItem(dlg, IDCANCEL));
-}
-
-// Sets the cancel timer on the collection's dialog once it is up.
-HHOOK g_hook = nullptr;
-LRESULT CALLBACK WatchDialog(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE && g_pressAt > 0)
-        SetTimer((HWND)wParam, 7, 1, PressCancel);
-    return CallNextHookEx(g_hook, code, wParam, lParam);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,10 +146,10 @@ int main(int argc, char** argv)
 
     // Cancel: pressed once the counter has moved; the time until the
     // collector has returned.
-    g_hook = SetWindowsHookExW(WH_CBT, WatchDialog, nullptr, GetCurrentThreadId());
+    const benchcancel::Watch watch;
     double worst = 0;
     for (int run = 0; run < 4; ++run) {
-        g_pressAt = 3;
+        benchcancel::PressAt() = 3;
         gens = 10;
         LARGE_INTEGER done;
         if (run == 0)
@@ -183,12 +161,11 @@ int main(int argc, char** argv)
         else
             CollectFamilyGroupReport(g);
         QueryPerformanceCounter(&done);
-        g_pressAt = 0;
-        const double s = g_pressed.QuadPart ? Seconds(g_pressed, done, f) : -1;
+        benchcancel::PressAt() = 0;
+        const double s = benchcancel::Pressed().QuadPart ? Seconds(benchcancel::Pressed(), done, f) : -1;
         worst = s > worst ? s : worst;
-        g_pressed.QuadPart = 0;
+        benchcancel::Pressed().QuadPart = 0;
     }
-    UnhookWindowsHookEx(g_hook);
     printf("Cancel seen within %.3f s at worst over four collections (aim < 0.2 s)\n", worst);
 
     SelectObject(dc, oldFont);

@@ -19,6 +19,7 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <new>
 
 int32_t g_BookMode = 0;
 int32_t g_BookRootRin = 0;
@@ -102,14 +103,12 @@ void SetBookOptions(const AhnentafelOptions& options)
 bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
                     int32_t style)
 {
-    try {
-        g_ReportPageIndex.reserve(g_ReportPageIndex.size() + 1);
-    } catch (const std::bad_alloc&) {
+    std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
+    if (!e) {
         ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, g_BookMessageCaption, MB_ICONEXCLAMATION);
         g_book.failed = true;
         return false;
     }
-    std::unique_ptr<ReportPageEntry> e(new ReportPageEntry(kCollectorBook));
     e->record = i;
     e->page = g_ReportNextPage++;
     e->pageInRecord = 1;

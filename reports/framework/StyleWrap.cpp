@@ -33,14 +33,17 @@ HFONT FontOfStyle(const ReportStyleFonts& set, int style)
     return f ? f : set.plain;
 }
 
-// The analysis of a prefix of the line: per-character widths (device units)
-// and break attributes, valid for the first `length` units.
+// The analysis of a stretch [from, end) of the line's text in one font:
+// per-character widths and break attributes, indexed by the position in
+// the line.
 class LineAnalysis {
 public:
     ~LineAnalysis() { Free(); }
-    bool Analyse(HDC dc, const wchar_t* text, int length)
+    bool Analyse(HDC dc, const wchar_t* line, int from, int end)
     {
         Free();
+        const int length = end - from;
+        const wchar_t* text = line + from;
         if (length <= 0)
             return false;
         SCRIPT_CONTROL control = {};
@@ -67,6 +70,7 @@ public:
             Free();
             return false;
         }
+        m_from = from;
         m_length = length;
         return true;
     }
@@ -76,16 +80,18 @@ public:
             ScriptStringFree(&m_ssa);
         m_ssa = nullptr;
         m_attrs = nullptr;
-        m_length = 0;
+        m_from = m_length = 0;
     }
-    int Length() const { return m_length; }
-    int Width(int i) const { return m_widths[(size_t)i]; }
-    const SCRIPT_LOGATTR& Attr(int i) const { return m_attrs[i]; }
+    int From() const { return m_from; }
+    int End() const { return m_from + m_length; }   // position after the stretch
+    int Width(int i) const { return m_widths[(size_t)(i - m_from)]; }
+    const SCRIPT_LOGATTR& Attr(int i) const { return m_attrs[i - m_from]; }
 
 private:
     SCRIPT_STRING_ANALYSIS m_ssa = nullptr;
     std::vector<int> m_widths;
     const SCRIPT_LOGATTR* m_attrs = nullptr;
+    int m_from = 0;
     int m_length = 0;
 };
 
@@ -107,6 +113,47 @@ int DeviceWidth(HDC dc, int width)
     return std::abs(pts[1].x - pts[0].x);
 }
 
+// Whether the script analysis gives its widths in the context's logical
+// units on a mapped context (the system's implementations differ): a row
+// of ten M measured by the analysis against its GDI extent, which is in
+// logical units, and that extent in device units. Asked once per program.
+bool AnalysisWidthsAreLogical(HDC dc)
+{
+    static int s_logical = -1;   // -1 not known yet
+    if (s_logical >= 0)
+        return s_logical != 0;
+    const wchar_t probe[] = L"MMMMMMMMMM";
+    const int n = 10;
+    SCRIPT_CONTROL control = {};
+    SCRIPT_STATE state = {};
+    SCRIPT_STRING_ANALYSIS ssa = nullptr;
+    SIZE logical{};
+    if (FAILED(ScriptStringAnalyse(dc, probe, n, n * 3 / 2 + 16, -1, SSA_GLYPHS, 0, &control, &state, nullptr,
+                                   nullptr, nullptr, &ssa)) ||
+        !ssa || !GetTextExtentPoint32W(dc, probe, n, &logical)) {
+        if (ssa)
+            ScriptStringFree(&ssa);
+        return false;   // not known: asked again next time
+    }
+    int widths[n] = {};
+    int sum = 0;
+    if (SUCCEEDED(ScriptStringGetLogicalWidths(ssa, widths)))
+        for (int w : widths)
+            sum += w;
+    ScriptStringFree(&ssa);
+    const int device = DeviceWidth(dc, logical.cx);
+    s_logical = std::abs(sum - logical.cx) < std::abs(sum - device) ? 1 : 0;
+    return s_logical != 0;
+}
+
+// The line width in the units of the analysis' widths (4).
+int AnalysisWidth(HDC dc, int width)
+{
+    if (GetMapMode(dc) == MM_TEXT || AnalysisWidthsAreLogical(dc))
+        return width;
+    return DeviceWidth(dc, width);
+}
+
 } // namespace
 
 const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallbackCount, ReportStyleFonts* set)
@@ -118,20 +165,25 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
         previousFont = SelectObject(dc, FontOfStyle(*set, set->currentStyle));
     else if (dc)
         previousFont = GetCurrentObject(dc, OBJ_FONT);
-    const int limit = dc ? DeviceWidth(dc, width) : 0;
+    const int limit = dc ? AnalysisWidth(dc, width) : 0;
 
     LineAnalysis analysis;
-    int analysed = 0;
+    int analysed = 0;   // end of the analysed stretch
+    int from = 0;       // its start: the line's start, or the last tag with a font
     bool ok = dc != nullptr;
     auto analyse = [&](int wanted) {
         analysed = KnownLength(text, wanted);
-        ok = ok && analysis.Analyse(dc, text, analysed);
+        ok = ok && analysis.Analyse(dc, text, from, analysed);
     };
+    // The prefix grows by a step of about one and a half lines (the
+    // callers' estimate), at most 256 units: a line is rarely analysed twice
+    // and never much beyond its end.
+    const int step = std::min(256, std::max(32, fallbackCount + fallbackCount / 2));
 
     int end = -1;
     BYTE style = set ? set->currentStyle : 0;
     if (ok) {
-        analyse(256);
+        analyse(step);
         int used = 0, lastBreak = -1;
         BYTE styleAtBreak = style;
         for (int i = 0; ok; ++i) {
@@ -145,14 +197,6 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
                 style = set->currentStyle;
                 tagged = true;
             }
-            if (tagged || i + 4 >= analysed) {
-                const int more = KnownLength(text + analysed, 1) ? 256 : 0;
-                if (tagged || more) {
-                    analyse(std::max(analysed, i + 1) + more);
-                    if (!ok)
-                        break;
-                }
-            }
             const wchar_t c = text[i];
             if (c == 0 || (c == L'\r' && text[i + 1] == L'\n')) {
                 end = i;
@@ -162,7 +206,17 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
                 end = i + 1;
                 break;
             }
-            if (i >= analysis.Length()) {
+            // Near the end of the analysed stretch it grows; after a tag the
+            // text from the tag on is analysed in the new font.
+            const int more = i + 4 >= analysed && KnownLength(text + analysed, 1) ? step : 0;
+            if (tagged)
+                from = i;
+            if (tagged || more) {
+                analyse(std::max(analysed + more, i + 1));
+                if (!ok)
+                    break;
+            }
+            if (i >= analysis.End()) {
                 ok = false;
                 break;
             }
@@ -175,21 +229,23 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
                     // The cluster of the previous character moves on too; at
                     // least one cluster stays on the line (2).
                     int start = i - 1;
-                    while (start > 0 && !analysis.Attr(start).fCharStop)
+                    while (start > from && !analysis.Attr(start).fCharStop)
                         --start;
+                    if (start < from)
+                        start = from;   // a tag is a cluster boundary: it stays on the line
                     if (start > 0) {
                         end = start;
                     } else if (i > 0) {
                         end = i;
                     } else {
                         end = 1;
-                        while (end < analysis.Length() && !analysis.Attr(end).fCharStop)
+                        while (end < analysis.End() && !analysis.Attr(end).fCharStop)
                             ++end;
                     }
                 }
                 break;
             }
-            const bool nextStop = i + 1 < analysis.Length() &&
+            const bool nextStop = i + 1 < analysis.End() &&
                                   (analysis.Attr(i + 1).fSoftBreak || analysis.Attr(i + 1).fWordStop);
             if (analysis.Attr(i).fWhiteSpace || IsBlank(c) || nextStop || IsBreakCharacter(c)) {
                 const int at = IsOpeningCharacter(c) ? i : i + 1;

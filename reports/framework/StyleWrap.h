@@ -11,8 +11,10 @@
 //  (3) the device context's selected font is the same after a call as
 //      before; the set's current style is the style in force at the
 //      returned position (the next line starts in it);
-//  (4) widths are the device context's logical units (converted to device
-//      units for measuring, so a mapped printer context measures right).
+//  (4) widths are the device context's logical units; on a mapped context
+//      (a printer's in 0.001 inch) the line width is compared in the units
+//      the script analysis measures in, logical or device units, whichever
+//      the system's analysis gives (found once by measuring a probe text).
 // Calls: Uniscribe (ScriptString*), gdi32, the style tag helpers.
 #ifndef KYV_REPORTS_FRAMEWORK_STYLEWRAP_H
 #define KYV_REPORTS_FRAMEWORK_STYLEWRAP_H

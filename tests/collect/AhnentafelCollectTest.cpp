@@ -319,14 +319,6 @@ TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
 
 namespace {
 
-std::wstring g_folder;
-DWORD g_free = 0;
-DWORD Chooser(wchar_t* out, int capacity, DWORD)
-{
-    wcsncpy(out, g_folder.c_str(), (size_t)capacity - 1);
-    return g_free;
-}
-
 // The placement file asks 16 bytes for each possible RIN (in blocks of 50)
 // and the index file 92 bytes for each: without room for the first there
 // is no book, without room for the second a book without index.
@@ -337,27 +329,24 @@ TEST(AhnentafelBook, FreeSpaceForThePlacementAndIndexFiles)
     const std::map<uint32_t, LONG> rin = FullPedigree(f, 15);
     const int32_t highest = K5_GetHighestRecordNumber(kKindIndividual);
     ASSERT_GT((highest + 1) * kBookIndexRecordSize, (int32_t)PerRecordFileSize(highest, 16));
-    g_folder = collecttest::TempFolder();
-    const CollectFolderChooser old = SetCollectFolderChooser(Chooser);
-
-    g_free = (DWORD)PerRecordFileSize(highest, 16) - 1;
+    using collecttest::ChosenTempFolder;
+    const ChosenTempFolder chosen(collecttest::TempFolder(), (DWORD)PerRecordFileSize(highest, 16) - 1);
     EXPECT_EQ(0, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_COLLECT_NO_ROOM), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_AHN_PROGRESS), f.boxes.Boxes()[0].caption);
     EXPECT_FALSE(g_ReportTempFile.IsOpen());
 
-    g_free = (DWORD)PerRecordFileSize(highest, 16);
+    ChosenTempFolder::free = (DWORD)PerRecordFileSize(highest, 16);
     EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size()) << "the index file has no room";
     EXPECT_FALSE(g_ReportIndexFile.IsOpen());
     EXPECT_EQ(nullptr, GetBookIndexEntry(0));
 
-    g_free = (DWORD)((highest + 1) * kBookIndexRecordSize);
+    ChosenTempFolder::free = (DWORD)((highest + 1) * kBookIndexRecordSize);
     EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size());
     EXPECT_EQ(7, g_ReportLineCounter) << "one index record per placement";
-    SetCollectFolderChooser(old);
     FreeBookCollection();
 }
 

@@ -75,67 +75,84 @@ std::vector<Page> Pages(int count)
     return out;
 }
 
-// A text wrapped as the book wraps it: the start of every line and
-// whether a paragraph break follows it.
-struct WrappedLine {
-    int offset;
-    bool paragraphAfter;
-};
-std::vector<WrappedLine> Wrap(const std::wstring& text, HDC dc, ReportStyleFonts& set, int first, int width,
-                              bool paragraphs)
-{
-    std::vector<WrappedLine> out;
-    const wchar_t* p = text.c_str();
-    while (*p) {
-        const int w = out.empty() ? first : width;
-        WrappedLine line{(int)(p - text.c_str()), false};
-        p = WrapStyledText(p, dc, w, w / 85, &set);
-        if (paragraphs && wcsncmp(p, L"\r\n\r\n", 4) == 0) {
-            p += 4;
-            line.paragraphAfter = true;
-        } else if (p[0] == L'\r' && p[1] == L'\n') {
-            p += 2;
-        }
-        out.push_back(line);
-    }
-    return out;
-}
+// The pages a first person's entry should have, worked out line by line
+// with the wrapper on the same device context: the title's 12 half-lines,
+// the text, the embedded notes, the spouse paragraph; with a photo area
+// (photo mode 1) lines beside the photo lose its width and the indent.
+struct ExpectedEntry {
+    HDC dc;
+    int halfLines;
+    int left;
+    std::vector<Page> pages{{0, 0, 0, 0, 0}};
+    bool photo = false;
 
-// The expected pages of a first person's entry (no photo, no title beyond
-// its 12 half-lines): text, embedded notes, spouse paragraph.
+    // Places the lines of one text; first = 0: the first line as the others.
+    void Flow(const std::wstring& text, ReportStyleFonts& set, int first, int width, int narrowing, int photoLines,
+              int startLeft, bool paragraphs, int item, int base)
+    {
+        const wchar_t* p = text.c_str();
+        bool firstLine = true;
+        while (*p) {
+            if (left < 2) {
+                pages.push_back({0, item, base + (int)(p - text.c_str()), 1, 0});
+                left = halfLines;
+                photo = false;
+            }
+            const bool beside = photo && startLeft - left < photoLines;
+            const int w = firstLine && first ? first : width - (beside ? narrowing : 0);
+            firstLine = false;
+            p = WrapStyledText(p, dc, w, w / 85, &set);
+            left -= 2;
+            if (paragraphs && wcsncmp(p, L"\r\n\r\n", 4) == 0) {
+                p += 4;
+                left -= 1;
+            } else if (p[0] == L'\r' && p[1] == L'\n') {
+                p += 2;
+            }
+        }
+    }
+};
+
 std::vector<Page> ExpectedFirstEntry(HDC dc, int halfLines, const std::wstring& text, int indent,
-                                     const std::wstring& notes, const std::wstring& spouse)
+                                     const std::wstring& notes, const std::wstring& spouse, int photoWidth = 0,
+                                     int photoLines = 0)
 {
     CBookFontSets fonts(BookReportFace().c_str(), BookNotesFontDescription().c_str());
-    std::vector<Page> pages{{0, 0, 0, 0, 0}};
-    int left = halfLines - 12;
-    auto place = [&](const std::vector<WrappedLine>& lines, int item, int base) {
-        for (const WrappedLine& l : lines) {
-            if (left < 2) {
-                pages.push_back({0, item, base + l.offset, 1, 0});
-                left = halfLines;
-            }
-            left -= 2 + (l.paragraphAfter ? 1 : 0);
-        }
-    };
-    place(Wrap(text, dc, fonts.text, kWidth - indent - 400, kWidth - 400, true), 0, 0);
-    left -= 1;
+    ExpectedEntry x{dc, halfLines, halfLines - 12};
+    x.photo = photoWidth > 0;
+    if (x.left < 2 || (x.photo && x.left < photoLines)) {
+        x.pages.push_back({0, 0, 0, 1, 0});   // the entry moves below the title's page
+        x.left = halfLines;
+    }
+    const int start = x.left;
+    x.Flow(text, fonts.text, kWidth - (x.photo ? photoWidth : 0) - indent - 400, kWidth - 400, photoWidth + indent,
+           photoLines, start, true, 0, 0);
+    x.left -= 1;
     for (size_t pos = 0; pos < notes.size();) {
         size_t end = notes.find(L"\r\n\r\n", pos);
         if (end == std::wstring::npos)
             end = notes.size();
-        place(Wrap(notes.substr(pos, end - pos), dc, fonts.notes, kWidth - 650, kWidth - 650, false), 1, (int)pos);
-        left -= 1;
+        x.Flow(notes.substr(pos, end - pos), fonts.notes, 0, kWidth - 650, photoWidth + indent, photoLines + 1,
+               start, false, 1, (int)pos);
+        x.left -= 1;
         pos = end + 4;
     }
-    left += 1;
-    left -= 1;
-    if (left < 2) {
-        pages.push_back({0, 2, 0, 1, 0});
-        left = halfLines;
+    x.left += 1;
+    if (x.photo && start - x.left < photoLines)
+        x.left = start - photoLines - 1;
+    x.left -= 1;
+    if (x.left < 2) {
+        x.pages.push_back({0, 2, 0, 1, 0});
+        x.left = halfLines;
     }
-    place(Wrap(spouse, dc, fonts.text, kWidth - 400, kWidth - 400, true), 2, 0);
-    return pages;
+    x.photo = photoWidth > 0;
+    if (x.photo && x.left < photoLines) {
+        x.pages.push_back({0, 2, 0, 1, 0});
+        x.left = halfLines;
+    }
+    x.Flow(spouse, fonts.text, kWidth - (x.photo ? photoWidth : 0) - 400, kWidth - 400, photoWidth, photoLines,
+           x.left, true, 2, 0);
+    return x.pages;
 }
 
 const wchar_t kLongNote[] =
@@ -176,19 +193,27 @@ TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPa
         indent = std::max(0, (int)size.cx - 400);
     }
 
-    std::set<int> itemsBroken;
-    for (int halfLines = 16; halfLines <= 40; ++halfLines) {
-        SCOPED_TRACE(halfLines);
-        AhnentafelOptions o = Printed(d.dc, anna, 1, halfLines);
-        o.otherNotes = o.embedNotes = 1;
-        const int pages = CollectAhnentafelBook(o);
-        const std::vector<Page> want = ExpectedFirstEntry(d.dc, halfLines, text, indent, notes, spouse);
-        EXPECT_EQ((int)want.size(), pages);
-        EXPECT_EQ(want, Pages(pages));
-        for (const Page& p : want)
-            itemsBroken.insert(p.startItem);
+    // Without and with a photo area (reserved: 1500 wide, 1000 high, 12 half-lines).
+    for (int photo = 0; photo <= 1; ++photo) {
+        std::set<int> itemsBroken;
+        for (int halfLines = 16; halfLines <= 40; ++halfLines) {
+            SCOPED_TRACE(halfLines);
+            SCOPED_TRACE(photo);
+            AhnentafelOptions o = Printed(d.dc, anna, 1, halfLines);
+            o.otherNotes = o.embedNotes = 1;
+            o.photoOpt = o.photoReserve = photo;
+            o.photoX = 1500;
+            o.photoY = 1000;
+            const int pages = CollectAhnentafelBook(o);
+            const std::vector<Page> want =
+                ExpectedFirstEntry(d.dc, halfLines, text, indent, notes, spouse, photo ? 1550 : 0, photo ? 12 : 0);
+            EXPECT_EQ((int)want.size(), pages);
+            EXPECT_EQ(want, Pages(pages));
+            for (const Page& p : want)
+                itemsBroken.insert(p.startItem);
+        }
+        EXPECT_EQ((std::set<int>{0, 1, 2}), itemsBroken) << "the heights tried break the text, the notes and the spouse";
     }
-    EXPECT_EQ((std::set<int>{0, 1, 2}), itemsBroken) << "the heights tried break the text, the notes and the spouse";
     FreeBookCollection();
 }
 
@@ -290,7 +315,7 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     SetBookSetting(L"MarkedOnly", 0);
 
     MeasureDC d;
-    AhnentafelOptions o = Printed(d.dc, p, 3, 22);
+    AhnentafelOptions o = Printed(d.dc, p, 3, 18);
     o.sourceNotes = o.endChapter = 1;
     const int pages = CollectAhnentafelBook(o);
     ASSERT_GT(pages, 0);

@@ -129,4 +129,23 @@ std::wstring TempFolder()
     return s;
 }
 
+std::wstring ChosenTempFolder::folder;
+DWORD ChosenTempFolder::free = 0;
+
+ChosenTempFolder::ChosenTempFolder(const std::wstring& f, DWORD bytes)
+{
+    folder = f;
+    free = bytes;
+    m_previous = SetCollectFolderChooser([](wchar_t* out, int capacity, DWORD) -> DWORD {
+        wcsncpy(out, folder.c_str(), (size_t)capacity - 1);
+        out[capacity - 1] = 0;
+        return free;
+    });
+}
+
+ChosenTempFolder::~ChosenTempFolder()
+{
+    SetCollectFolderChooser(m_previous);
+}
+
 } // namespace collecttest

@@ -85,6 +85,22 @@ public:
 // The system temp folder with its backslash.
 std::wstring TempFolder();
 
+// While it lives, the collectors' temp files go to `folder` with `free`
+// bytes said to be free there (a full or a missing folder); the previous
+// chooser comes back after.
+class ChosenTempFolder {
+public:
+    ChosenTempFolder(const std::wstring& folder, DWORD free);
+    ~ChosenTempFolder();
+    ChosenTempFolder(const ChosenTempFolder&) = delete;
+    ChosenTempFolder& operator=(const ChosenTempFolder&) = delete;
+    static std::wstring folder;
+    static DWORD free;
+
+private:
+    DWORD (*m_previous)(wchar_t*, int, DWORD);
+};
+
 } // namespace collecttest
 
 #endif

@@ -242,9 +242,9 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     const LONG inLaw = f.Person(L"Hugo /Berg/", 'M');
     f.Couple(inLaw, kids[5]);   // the last child's spouse paragraph in her child line
     MeasureDC dc;
-    // A page of 20 half-lines: the title takes 12, the rest of the entry
+    // A page of 14 half-lines: the title takes 12, the rest of the entry
     // flows onto further pages.
-    const int pages = CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20));
+    const int pages = CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 14));
     ASSERT_GT(pages, 1);
     const ReportPageEntry* first = GetBookPageEntry(1);
     ASSERT_NE(nullptr, first);

@@ -13,10 +13,13 @@ namespace {
 
 class WrapDC {
 public:
-    explicit WrapDC(const wchar_t* face = L"Arial")
+    // mapped: in 0.001 inch, as the reports map the printer's context.
+    explicit WrapDC(const wchar_t* face = L"Arial", bool mapped = false)
     {
         dc = CreateCompatibleDC(nullptr);
-        font = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+        if (mapped)
+            SetMapMode(dc, MM_HIENGLISH);
+        font = CreateFontW(mapped ? -150 : -20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         previous = SelectObject(dc, font);
     }
     ~WrapDC()
@@ -44,7 +47,7 @@ public:
 
 TEST(StyleWrap, BreaksWhereTheRendererBreaks)
 {
-    WrapDC d;
+    WrapDC screen, printer(L"Arial", true);
     const struct {
         const wchar_t* text;
         const wchar_t* fits;   // the line is as wide as this (plus one unit)
@@ -60,13 +63,16 @@ TEST(StyleWrap, BreaksWhereTheRendererBreaks)
         {L"ab\r\ncd", L"abcdefghij", 2, "CR LF ends the line; the caller skips it"},
         {L"abc", L"abcdefghij", 3, "a text that fits ends at its NUL"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(c.next, d.Wrap(c.text, c.fits));
-    }
+    // The same breaks on a context mapped in 0.001 inch, whose widths are logical units.
+    for (const WrapDC* d : {&screen, &printer})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            SCOPED_TRACE(d == &printer ? "0.001 inch" : "pixels");
+            EXPECT_EQ(c.next, d->Wrap(c.text, c.fits));
+        }
     // An empty text gives its own position back; nothing to advance over.
     const wchar_t* empty = L"";
-    EXPECT_EQ(empty, WrapStyledText(empty, d.dc, 100, 1, nullptr));
+    EXPECT_EQ(empty, WrapStyledText(empty, screen.dc, 100, 1, nullptr));
 }
 
 TEST(StyleWrap, TagsTakeNoWidthAndCarryTheirStyle)

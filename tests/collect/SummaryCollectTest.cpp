@@ -119,10 +119,11 @@ TEST(IndividualSummary, SourcesAreMeasuredWholeAndShareOneList)
     f.Cite(p, 'B', longTitle.c_str());
     f.Cite(p, 'I');
     SummaryOptions o = Options(d.dc, p, 2400);
+    o.textWidth = 450;
     o.settings.source = 1;
     const int pages = CollectIndividualSummary(o);
-    // 8 lines a page for sources; a text cut at 256 characters would need
-    // about six lines, the whole one far more: several source pages.
+    // 8 lines a page for sources; in a column of 0.45 inch the long title's
+    // footnote runs over several source pages.
     ASSERT_GE(pages, 4);
     const SummaryPageEntry* first = GetSummaryPageEntry(1);
     const SummaryPageEntry* last = GetSummaryPageEntry(pages);
