@@ -13,9 +13,11 @@
 #include "afx/View.h"
 #include "afx/Wnd.h"
 #include "lang/ids/afx.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -99,25 +101,33 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
     SetRegistryKey(key);
 }
 
+// The key Software\<registry key>\<profile name>[\<section>] of the current
+// user, created where missing, in one call: each settings read opens it, and
+// one call instead of one a level keeps a long run of reads cheap.
+static HKEY OpenProfileKey(LPCWSTR registryKey, LPCWSTR profileName, LPCWSTR section)
+{
+    if (!registryKey || !profileName)
+        return nullptr;
+    std::wstring path = L"Software";
+    for (LPCWSTR part : {registryKey, profileName, section}) {
+        if (part && *part) {
+            path += L'\\';
+            path += part;
+        }
+    }
+    return CreateSubKey(HKEY_CURRENT_USER, path.c_str());
+}
+
 HKEY CWinApp::GetAppRegistryKey() const
 {
-    if (!m_pszRegistryKey || !m_pszProfileName)
-        return nullptr;
-    CRegKeyHolder software(CreateSubKey(HKEY_CURRENT_USER, L"Software"));
-    if (!software.Get())
-        return nullptr;
-    CRegKeyHolder company(CreateSubKey(software.Get(), m_pszRegistryKey));
-    if (!company.Get())
-        return nullptr;
-    return CreateSubKey(company.Get(), m_pszProfileName);
+    return OpenProfileKey(m_pszRegistryKey, m_pszProfileName, nullptr);
 }
 
 HKEY CWinApp::GetSectionKey(LPCWSTR lpszSection) const
 {
     if (!lpszSection)
         return nullptr;
-    CRegKeyHolder app(GetAppRegistryKey());
-    return app.Get() ? CreateSubKey(app.Get(), lpszSection) : nullptr;
+    return OpenProfileKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
 }
 
 UINT CWinApp::GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault) const

@@ -7,7 +7,9 @@
 #include "app/ReportClasses.h"
 
 #include "render/ChartBox.h"
+#include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
+#include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
 
@@ -30,4 +32,13 @@ void InstallReportClasses()
     SetChartBoxDrawHook(DrawPreviewBox);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportAncestryChart,
+                          [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
+    RegisterReportFactory(kReportDescendancyChart,
+                          [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
+    RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
+    RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
+    RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });
+    // The citation list's mode is the source the user chose.
+    RegisterReportFactory(kReportCitationList, [](int source) -> CPrintObject* { return new CCitationListReport(source); });
 }

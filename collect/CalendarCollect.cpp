@@ -248,23 +248,9 @@ public:
 
     bool Continue(HWND dlg) override
     {
-        const int32_t end = g_cal.selection->GetBitCount();
-        int examined = 0;
-        while (g_cal.nextRin < end) {
-            const int32_t rin = g_cal.nextRin++;
-            if (!g_cal.selection->GetBit(rin))
-                continue;
-            if (!AddEventsOf(rin)) {
-                g_cal.nextRin = end;   // the events added so far are placed
-                break;
-            }
-            if (++examined >= kIndividualsPerSlice) {
-                PumpProgressMessages(dlg);
-                if (g_ReportRunning)
-                    PostCollectContinue(dlg);
-                return false;
-            }
-        }
+        // A failed add ends the walk; the events added so far are placed.
+        if (!WalkSelectionSlice(dlg, *g_cal.selection, g_cal.nextRin, kIndividualsPerSlice, AddEventsOf))
+            return false;
         PlaceEvents(dlg);
         return true;
     }

@@ -418,6 +418,15 @@ const ChartPageEntry* FindChartPageEntry(int page)
     return nullptr;
 }
 
+bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)
+{
+    page = second = 0;
+    if (rin < 1 || !g_ReportTempFile.IsOpen())
+        return false;
+    ReadPlacement(rin, page, second);
+    return page != 0 || second != 0;
+}
+
 uint16_t GetChartLegendFlags()
 {
     return g_chart.legend;

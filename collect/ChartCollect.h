@@ -58,6 +58,9 @@ void FreeChartCollection();
 // The page entry with that page number, or null.
 const ChartPageEntry* FindChartPageEntry(int page);
 uint16_t GetChartLegendFlags();
+// The placement record of a RIN (see the file comment): page and child
+// (ancestry) or row (descendancy); false when there is none.
+bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second);
 // ORs the individual's marks into the legend flags.
 void AddChartLegendFlags(int32_t individual);
 

@@ -3,6 +3,7 @@
 #include "collect/CollectProtocol.h"
 
 #include "afx/ByteOrder.h"
+#include "base/BitArray.h"
 #include "base/CoreServices.h"
 #include "base/DiskSort.h"
 #include "db/engine/K5.h"
@@ -55,7 +56,8 @@ void SplitFixedName(const wchar_t* fixedName, std::wstring& stem, std::wstring& 
     ext = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
 }
 
-// The cause of the class library's file errors for a system error.
+} // namespace
+
 int CauseOfError(DWORD error)
 {
     switch (error) {
@@ -71,8 +73,6 @@ int CauseOfError(DWORD error)
     default: return 1;
     }
 }
-
-} // namespace
 
 CollectFolderChooser SetCollectFolderChooser(CollectFolderChooser chooser)
 {
@@ -232,7 +232,7 @@ void ResetTempWriteError()
 // ---- Name indexes ----------------------------------------------------------------------
 
 std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
-                              int surnameUnits, int givenUnits)
+                              int surnameUnits, int givenUnits, bool zeroWhenNoSecond)
 {
     std::wstring key;
     auto part = [&key](const wchar_t* text, size_t width) {
@@ -246,6 +246,8 @@ std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
     part(surname, (size_t)surnameUnits);
     part(firstGiven, (size_t)givenUnits);
     part(secondGiven, 2);
+    if (zeroWhenNoSecond && (!secondGiven || !*secondGiven))
+        key[key.size() - 2] = L'\0';
     const size_t units = key.size();
     std::wstring collapsed;
     for (size_t i = 0; i < units; ++i) {
@@ -427,6 +429,28 @@ BOOL PumpProgressMessages(HWND dlg)
 bool PostCollectContinue(HWND dlg)
 {
     return g_ReportRunning && PostMessageW(dlg, WM_REPORT_CONTINUE, 0, 0);
+}
+
+bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+                        const std::function<bool(int32_t)>& visit)
+{
+    const int32_t end = selection.GetBitCount();
+    int visited = 0;
+    while (next < end) {
+        const int32_t rin = next++;
+        if (!selection.GetBit(rin))
+            continue;
+        if (!visit(rin)) {
+            next = end;
+            return true;
+        }
+        if (++visited >= perSlice) {
+            PumpProgressMessages(dlg);
+            PostCollectContinue(dlg);
+            return false;
+        }
+    }
+    return true;
 }
 
 void PostCollectDone(HWND dlg, int first, int second)

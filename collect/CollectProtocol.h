@@ -36,11 +36,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/TempFiles.h"
+
+class CBitArray;
 
 // Private messages of the sliced workers' progress dialog.
 const UINT WM_REPORT_CONTINUE = 0x808A;   // call the worker again
@@ -53,6 +56,7 @@ enum CollectorKind {
     kCollectorChart = 3,      // ancestry and descendancy charts
     kCollectorSummary = 4,    // individual summary
     kCollectorBook = 5,       // the Ahnentafel book and its web numbering
+    kCollectorList = 6,       // the lists of the Lists tab (collect/ListCollect.h)
 };
 
 // One printed page of a collection; each collector derives its own entry.
@@ -138,6 +142,9 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
                          uint64_t need, int32_t highest, int recordSize);
 // Free bytes asked of a per-record file: (highest / 50 + 1) x 50 x size.
 uint64_t PerRecordFileSize(int32_t highest, int recordSize);
+// The cause of the class library's file errors (ShowFileError) for a
+// system error.
+int CauseOfError(DWORD error);
 // Tells a failed write of a temp file once per collection (file error with
 // the report name and role); later calls of the same collection are silent.
 void ReportTempWriteError(const CollectStart& start, DWORD error);
@@ -148,9 +155,11 @@ void ResetTempWriteError();
 // The sort key of a name: the surname upper-cased in the first surnameUnits
 // units, the first given name in the next givenUnits, the first two units
 // of the second given name; every run of blanks made one blank and the key
-// padded with blanks to surnameUnits + givenUnits + 2 units.
+// padded with blanks to surnameUnits + givenUnits + 2 units. With
+// zeroWhenNoSecond a missing second given name puts U+0000 (which sorts
+// before every character) in its first unit.
 std::wstring MakeNameIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven,
-                              int surnameUnits, int givenUnits);
+                              int surnameUnits, int givenUnits, bool zeroWhenNoSecond = false);
 
 // How an index file of fixed rows with a leading key is sorted.
 struct IndexSortLayout {
@@ -196,6 +205,13 @@ void SetCollectCounter(HWND dlg, int value);
 BOOL PumpProgressMessages(HWND dlg);
 // Posts WM_REPORT_CONTINUE while running; true when posted.
 bool PostCollectContinue(HWND dlg);
+// Walks the set bits of a selection from `next` on (advancing it), calling
+// visit for each RIN; visit's false ends the walk. After perSlice visits it
+// lets the dialog's messages through and posts a continuation, so a
+// selection with few hits never freezes the dialog: false. True when the
+// walk is over.
+bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+                        const std::function<bool(int32_t)>& visit);
 // Posts WM_REPORT_DONE with the two results.
 void PostCollectDone(HWND dlg, int first, int second);
 

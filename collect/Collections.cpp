@@ -7,6 +7,7 @@
 #include "collect/ChartCollect.h"
 #include "collect/CollectProtocol.h"
 #include "collect/FamilyGroupCollect.h"
+#include "collect/ListCollect.h"
 #include "collect/PedigreeCollect.h"
 #include "collect/RegisterCollect.h"
 #include "collect/ScrapbookCollect.h"
@@ -32,6 +33,8 @@ void FreeAllCollections()
     FreeFamilyGroupCollection();
     FreeIndividualSummaryCollection();
     FreeScrapbookCollection();
+    FreeBookCollection();
+    FreeListCollection();
     FreeRegisterBook();   // and the book collection state
     FreeCalendarCollection();
 }

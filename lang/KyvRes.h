@@ -34,5 +34,8 @@
 #include "lang/ids/notes.h"
 #include "lang/ids/eventtypes.h"
 #include "lang/ids/render.h"
+#include "lang/ids/charts.h"
+#include "lang/ids/customreport.h"
+#include "lang/ids/lists.h"
 
 #endif

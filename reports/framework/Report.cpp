@@ -123,15 +123,25 @@ CReport::~CReport()
         ::DeleteFileW(f.c_str());
 }
 
-void CReport::SetDocumentTitle(const CString& title)
+void SetReportDocumentTitle(const CString& title)
 {
     if (CDocument* doc = ActiveDocument())
         doc->SetTitle(title);
 }
 
+void RestoreReportDocumentTitle()
+{
+    SetReportDocumentTitle(FamilyFileTitle(IsFamilyFileShown() ? K5_GetFileName() : nullptr).c_str());
+}
+
+void CReport::SetDocumentTitle(const CString& title)
+{
+    SetReportDocumentTitle(title);
+}
+
 void CReport::RestoreDocumentTitle()
 {
-    SetDocumentTitle(FamilyFileTitle(IsFamilyFileShown() ? K5_GetFileName() : nullptr).c_str());
+    RestoreReportDocumentTitle();
 }
 
 BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
@@ -243,14 +253,18 @@ void CReport::WriteRtfFile(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!IsRtfMode() || !pInfo || !pInfo->m_bContinuePrinting)
         return;
-    const std::wstring path = m_strOutputPath.GetString();
+    WriteRtfDocument(*GetOutputDocument(), m_strOutputPath.GetString());
+}
+
+void WriteRtfDocument(CRTFDocument& document, const std::wstring& path)
+{
     CReplacementFile file;
     if (const DWORD error = file.Create(path)) {
         ShowFileError(error, path);
         return;
     }
     CRTFOutputFile out(&file.Sink());
-    int written = GetOutputDocument()->Write(out);
+    int written = document.Write(out);
     if (!out.Flush())
         written = 0;
     out.Attach(nullptr);

@@ -64,6 +64,14 @@ bool IsWordProgram(const wchar_t* programPath);
 // (null: the shell's). Returns the previous hook.
 using RtfOpenHook = void (*)(const wchar_t* path);
 RtfOpenHook SetRtfOpenHook(RtfOpenHook hook);
+// The active document's title: a report's title while it runs (the
+// print job's name), then the family file's again.
+void SetReportDocumentTitle(const CString& title);
+void RestoreReportDocumentTitle();
+// Writes the document to the path beside the user's file, puts it in place
+// only when complete (a failed write is told and leaves the old file) and
+// opens it in its program; the writer of every report file.
+void WriteRtfDocument(CRTFDocument& document, const std::wstring& path);
 
 // The print dialog of every report run: the printer cannot be changed,
 // since the report was paginated for the default printer.

@@ -342,4 +342,38 @@ protected:
     class CColumnComboBox* m_pFirstDay = nullptr;   // owned; attached to 1605
 };
 
+// ---- Lists (tab 9, template 406) --------------------------------------------------------
+// One of fifteen lists by a radio (1574 + kind), the options of the chosen
+// list and the list margins. The three ORV lists are offered only when the
+// program shows ORV data. The chosen kind is remembered in the options
+// record (until the program ends); list kind 7 is known by the kind, never
+// by a button caption.
+class CListsReportPage : public CReportTabPage {
+public:
+    CListsReportPage();
+    int m_nKind = 0;                          // 0-14
+    CString m_names[6];                       // name ranges A, B, C (first, last)
+    int32_t m_ranges[6] = {1, 1, 1, 1, 1, 1}; // record ranges A, B, C
+    int m_problems[8];                        // MoLowest, MoHighest, FaLowest, FaHighest, HWSpan, Sort, CheckORV, CheckMCOrder
+    CString m_orvNames[2];
+    int32_t m_orvMarriages[2] = {1, 1};
+    int m_ordinanceYears[2] = {0, 2047};
+    int m_sealingYears[2] = {0, 2047};
+
+    void SaveSettings() override;
+    void FillDispatchValues(ReportTabValues& values) override;
+    void ShowStartName() override;
+    // The radios offered: up to 1588 with ORV data, else 1585.
+    int LastKind() const;
+    // Enables the options button, the start person and preview for the kind.
+    void ApplyKind(int kind);
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOptions();
+    void OnChooseStart();
+};
+
 #endif

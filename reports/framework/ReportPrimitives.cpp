@@ -56,6 +56,9 @@ POINT CReport::PointToPage(CDC* pDC, POINT pt, bool addOffset) const
     if (::GetMapMode(dc) == MM_HIENGLISH) {
         off = DeviceToLogicalSize(dc, offX, offY);
     } else {
+        // Another mode (the charts' hundredths, the boxes' device pixels):
+        // through device units into thousandths.
+        ::LPtoDP(dc, &pt, 1);
         const int mode = ::SetMapMode(dc, MM_HIENGLISH);
         ::DPtoLP(dc, &pt, 1);
         off = DeviceToLogicalSize(dc, offX, offY);
@@ -133,6 +136,8 @@ CReport::RtfFont CReport::GetRtfFontOfDC(CDC* pDC)
     ::SelectObject(dc, selected);
     if (!known)
         return f;
+    if (::GetMapMode(AttribDC(pDC)) == MM_LOENGLISH)
+        lf.lfHeight *= 10;   // the charts' hundredths
     f.size = RtfFontSize(lf);
     CRTFDocument* out = GetOutputDocument();
     f.index = out->GetFontIndex(lf.lfFaceName);

@@ -278,11 +278,20 @@ KYV_RS_TEXT(ORVRpt, EndNm)
 KYV_RS_INT(ORVRpt, StartId, 0, 0, 0x7FFFFFFF)
 KYV_RS_INT(ORVRpt, EndId, 0, 0, 0x7FFFFFFF)
 
+// ---- LstRpt: the list margins ----
+KYV_RS_INT(LstRpt, PageLM, 400, 0, 20000)
+KYV_RS_INT(LstRpt, PageRM, 400, 0, 20000)
+KYV_RS_INT(LstRpt, PageTM, 500, 0, 20000)
+KYV_RS_INT(LstRpt, PageBM, 500, 0, 20000)
+
 // ---- MarLst and EOLRpt ----
 KYV_RS_INT(MarLst, Sort, 1, 0, 2)
 KYV_RS_INT(EOLRpt, Type, 1, 0, 1)
 
 // ---- Font ----
+KYV_RS_FONT(ListTitle)
+KYV_RS_FONT(ListHead)
+KYV_RS_FONT(ListBody)
 KYV_RS_FONT(ListIndex)
 KYV_RS_FONT(FosTitle)
 KYV_RS_FONT(FosHead)

@@ -10,6 +10,7 @@
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
 #include "edit/SelectSpouseDlg.h"
+#include "edit/SourceListDlg.h"
 #include "lang/KyvRes.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportSettings.h"
@@ -63,7 +64,8 @@ CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT fir
     for (CReportTabPage* page : {(CReportTabPage*)&m_pedigree, (CReportTabPage*)&m_familyGroup,
                                  (CReportTabPage*)&m_ancestry, (CReportTabPage*)&m_descendancy,
                                  (CReportTabPage*)&m_books, (CReportTabPage*)&m_summary,
-                                 (CReportTabPage*)&m_scrapbook, (CReportTabPage*)&m_calendar}) {
+                                 (CReportTabPage*)&m_scrapbook, (CReportTabPage*)&m_lists,
+                                 (CReportTabPage*)&m_calendar}) {
         page->m_pSheet = this;
         page->m_psp.dwFlags |= PSP_HASHELP;
         AddPage(page);
@@ -122,6 +124,7 @@ CReportTabPage* CReportsPropSheet::PageOfTab(int tab)
     case 5: return &m_books;
     case 6: return &m_summary;
     case 7: return &m_scrapbook;
+    case 9: return &m_lists;
     case 10: return &m_calendar;
     default: return nullptr;
     }
@@ -310,7 +313,7 @@ void CReportsPropSheet::PrintReport()
     SetReportState(6);
     CReportDialogState* state = KeepReportDialogState();
     state->startIndividual = m_nStartRIN;
-    if (IsTextExportChoice(m_nCurrentTab, -1)) {
+    if (IsTextExportChoice(m_nCurrentTab, m_lists.m_nKind)) {
         ShowNotBuiltYetMessage(L"The family contact list export");
         return;
     }
@@ -400,7 +403,17 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         }
         KeepReportDialogState()->startMarriage = values.pedMarriage;
     }
-    const DispatchPlan plan = PlanReportDispatch(values, g_Report);
+    DispatchPlan plan = PlanReportDispatch(values, g_Report);
+    if (plan.chooseSource) {
+        // The citation list is of one source, chosen first.
+        CSourceListDlg dlg(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame());
+        dlg.m_bSelect = true;
+        if (dlg.DoModal() != IDOK || dlg.m_nChosen <= 0) {
+            SetReportState(0);
+            return;
+        }
+        plan.objectMode = (int)dlg.m_nChosen;
+    }
     if (plan.messageId)
         ShowMessageId(plan.messageId, MB_ICONEXCLAMATION);
     CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan) : nullptr;

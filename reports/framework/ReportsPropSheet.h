@@ -19,7 +19,7 @@
 //      every reader copes with none;
 //  (3) the tab number of a page is fixed (1 pedigree, 2 family group,
 //      3 ancestry, 4 descendancy, 5 books, 6 individual summary,
-//      7 scrapbook, 10 event calendar); tabs 8 and 9 are not in the sheet
+//      7 scrapbook, 9 lists, 10 event calendar); tab 8 is not in the sheet
 //      yet; pages are added in tab order;
 //  (4) a report that does not fit the page, or a wall chart whose columns
 //      are too narrow and not accepted, is never dispatched.
@@ -58,6 +58,7 @@ public:
     CBooksReportPage m_books;
     CIndividualSummaryPage m_summary;
     CScrapbookReportPage m_scrapbook;
+    CListsReportPage m_lists;
     CCalendarReportPage m_calendar;
     CReportTabPage* PageOfTab(int tab);
     // The index of a tab's page in the sheet, 0 when it has none.

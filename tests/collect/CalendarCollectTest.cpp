@@ -17,6 +17,7 @@
 
 using collecttest::Day;
 using collecttest::EntryFamily;
+using collecttest::Selection;
 
 namespace {
 
@@ -56,16 +57,6 @@ std::vector<int32_t> Pages(int pages)
         out.push_back(GetCalendarPageFirst(p));
     return out;
 }
-
-struct Selection {
-    CBitArray bits;
-    explicit Selection(std::initializer_list<LONG> rins)
-    {
-        bits.Init(64);
-        for (LONG r : rins)
-            bits.SetBit(r);
-    }
-};
 
 CDate Typed(const wchar_t* text)
 {

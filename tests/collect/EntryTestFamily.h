@@ -5,6 +5,7 @@
 #ifndef KYV_TESTS_COLLECT_ENTRYTESTFAMILY_H
 #define KYV_TESTS_COLLECT_ENTRYTESTFAMILY_H
 
+#include "base/BitArray.h"
 #include "collect/EntrySentence.h"
 #include "collect/EntryText.h"
 #include "db/engine/K5.h"
@@ -33,6 +34,17 @@ public:
     // A user event of the owner ('I' or 'M'), linked at the end of its chain.
     LONG Event(LONG owner, char ownerLetter, LONG type, const CDate* date, const wchar_t* place,
                const wchar_t* description = L"", char confidential = 'N');
+};
+
+// A selection of individuals as the reports hand it to a collector.
+struct Selection {
+    CBitArray bits;
+    explicit Selection(std::initializer_list<LONG> rins)
+    {
+        bits.Init(64);
+        for (LONG r : rins)
+            bits.SetBit(r);
+    }
 };
 
 // A date from its parts, and one holding a status word or a qualifier.

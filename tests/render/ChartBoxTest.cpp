@@ -282,13 +282,13 @@ TEST(ChartBox, AllStylesPrintedOnOnePage)
     SetRtfOpenHook(old);
     const std::string bytes = testpaths::ReadFileBytes(CheckFolder() + L"\\chart-box-styles.rtf");
     EXPECT_NE(bytes.find("\\shp"), std::string::npos) << "the boxes are RTF shapes";
-    CheckSpec spec;
-    spec.key = L"chart-box-styles";
-    spec.job = L"Chart box styles";
-    spec.artefact = L"chart-box-styles";
-    spec.pdfTexts = {L"square, thin", L"rounded, double", L"notched, thick", L"shadow, shaded"};
-    spec.rtfTexts = spec.pdfTexts;
-    WriteCheckSpec(spec);
+    ExpectedTexts expect;
+    expect.key = L"chart-box-styles";
+    expect.job = L"Chart box styles";
+    expect.artefact = L"chart-box-styles";
+    expect.pdfTexts = {L"square, thin", L"rounded, double", L"notched, thick", L"shadow, shaded"};
+    expect.rtfTexts = expect.pdfTexts;
+    WriteExpectedTexts(expect);
 }
 
 } // namespace

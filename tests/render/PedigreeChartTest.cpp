@@ -484,19 +484,19 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
         if (box.text != Text(IDS_PED_NARROW_BOXES))
             ADD_FAILURE() << "message: " << U8(box.text);
 
-    CheckSpec spec;
-    spec.key = L"pedigree";
-    spec.job = Text(IDS_PEDIGREE_CHART);
-    spec.artefact = L"report-pedigree";
-    spec.pdfTexts = {L"Jean-Baptiste Lef\u00E8vre", L"Marchand", L"Chart no. 1",
+    ExpectedTexts expect;
+    expect.key = L"pedigree";
+    expect.job = Text(IDS_PEDIGREE_CHART);
+    expect.artefact = L"report-pedigree";
+    expect.pdfTexts = {L"Jean-Baptiste Lef\u00E8vre", L"Marchand", L"Chart no. 1",
                      Text(IDS_PEDIGREE_CHART), Text(IDS_PED_SUBMITTER)};
     // Greek and CJK names print in a face that has them, on paper as in RTF.
     for (const wchar_t* t : {L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2",
                              L"\u03A0\u03B1\u03C0\u03B1\u03B4\u03BF\u03C0\u03BF\u03CD\u03BB\u03BF\u03C5",
                              L"\u82B1\u5B50", L"\u79C0\u82F1"})
-        spec.pdfTexts.push_back(t);
-    spec.rtfTexts = spec.pdfTexts;
-    WriteCheckSpec(spec);
+        expect.pdfTexts.push_back(t);
+    expect.rtfTexts = expect.pdfTexts;
+    WriteExpectedTexts(expect);
 }
 
 }   // namespace

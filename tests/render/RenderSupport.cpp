@@ -119,45 +119,65 @@ std::wstring CheckFolder()
     return folder;
 }
 
-void WriteCheckSpec(const CheckSpec& spec)
+void WriteExpectedTexts(const ExpectedTexts& expect)
 {
-    std::wstring text = L"job: " + spec.job + L"\nartefact: " + spec.artefact + L"\nolder: " +
-                        std::to_wstring(spec.older) + L"\n";
-    for (const std::wstring& t : spec.pdfTexts)
+    std::wstring text = L"job: " + expect.job + L"\nartefact: " + expect.artefact + L"\nolder: " +
+                        std::to_wstring(expect.older) + L"\n";
+    if (expect.pages)
+        text += L"pages: " + std::to_wstring(expect.pages) + L"\n";
+    if (expect.tileColumns)
+        text += L"tile: " + std::to_wstring(expect.tileColumns) + L" " + std::to_wstring(expect.tileRows) + L"\n";
+    for (const std::wstring& t : expect.pdfTexts)
         text += L"pdf: " + t + L"\n";
-    for (const std::wstring& t : spec.rtfTexts)
+    for (const std::wstring& t : expect.rtfTexts)
         text += L"rtf: " + t + L"\n";
-    testpaths::WriteFileBytes(CheckFolder() + L"\\" + spec.key + L".txt", U8(text));
+    testpaths::WriteFileBytes(CheckFolder() + L"\\" + expect.key + L".txt", U8(text));
 }
 
 namespace {
 
-void PressOk(int tries = 100)
+void PressOk(int tries = 200)
 {
     uitest::RunSoon([tries] {
-        std::vector<HWND> dialogs = uitest::ThreadDialogs();
-        if (dialogs.empty() && tries > 0) {
+        // The print dialog is the one with the printer list (a report's
+        // own progress window may come first).
+        HWND print = nullptr;
+        for (HWND h : uitest::ThreadDialogs())
+            if (::GetDlgItem(h, 1139))
+                print = h;
+        if (!print && tries > 0) {
             ::Sleep(50);
             PressOk(tries - 1);
             return;
         }
-        if (!dialogs.empty())
-            ::SendMessageW(dialogs.front(), WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(dialogs.front(), IDOK));
+        if (print)
+            ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK));
     });
+}
+
+// A run from the Reports dialog may bring the dialog back when it ends; a
+// test runs no dialog, so the posted command is taken off the queue.
+void DropReportsReopening(CFrameWnd* frame)
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    SetReportState(0);
 }
 
 } // namespace
 
-void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report)
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)
 {
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
-    SetReportState(1);
+    SetReportState(state);
     PressOk();
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
+    DropReportsReopening(frame);
 }
 
-void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot)
+void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot)
 {
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
     SetReportState(0);   // not from the Reports dialog: closing opens nothing
@@ -178,13 +198,14 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wc
     view->SendMessage(kMsgSetPrintObject, 0);
 }
 
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report)
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)
 {
     report->m_bPrintToFile = 1;
     view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
-    SetReportState(1);
+    SetReportState(state);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
+    DropReportsReopening(frame);
 }
 
 std::string U8(const std::wstring& text)

@@ -86,21 +86,25 @@ bool PageHas(const Page& page, const std::wstring& part);
 // build/render-check/<key>.txt: the print job's title, the texts the PDF
 // and the RTF file must hold, and the artefact name of their first pages;
 // the RTF file is build/render-check/<key>.rtf.
-struct CheckSpec {
+struct ExpectedTexts {
     std::wstring key, job, artefact;
     int older = 0;   // the job is the n-th newest of its title (0: the newest)
+    int pages = 0;   // the page count both PDFs must have (0: not checked)
+    int tileColumns = 0, tileRows = 0;   // a wall chart: the artefact joins all pages
     std::vector<std::wstring> pdfTexts, rtfTexts;
 };
-void WriteCheckSpec(const CheckSpec& spec);
+void WriteExpectedTexts(const ExpectedTexts& expect);
 std::wstring CheckFolder();
 
 // A report run through the started program's active view as a user runs
 // it: printed on the PDF printer (the print dialog's OK pressed), previewed
 // (screenshot artefact) and written as RTF. The object is handed to the
-// view, which owns it from then on.
-void PrintThroughView(CView* view, CFrameWnd* frame, CReport* report);
-void PreviewThroughView(CView* view, CFrameWnd* frame, CReport* report, const wchar_t* screenshot);
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CReport* report);
+// view, which owns it from then on. state: the report state of the run
+// (1 as from the Reports dialog; 0 for objects that would bring the
+// dialog back when the run ends).
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
+void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 
 // UTF-8 of a text, for messages.
 std::string U8(const std::wstring& text);

@@ -3,13 +3,18 @@
 
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
-newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>"):
+newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
+optionally "pages: <n>" and "tile: <page columns> <page rows>"):
   print  - the newest PDF of the job in the PDF printer's folder must hold
-           every pdf text (pdftotext); page 1 is kept as <artefact>.png;
+           every pdf text (pdftotext) and, with "pages", that many pages;
+           page 1 is kept as <artefact>.png, or, with "tile", all pages
+           joined by page column and row (ImageMagick montage; page n is
+           column (n - 1) / rows, row (n - 1) % rows);
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
            output) must hold every rtf text;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
-           every rtf text; page 1 is kept as <artefact>-rtf.png.
+           every rtf text and have the "pages" count; page 1 is kept as
+           <artefact>-rtf.png.
 Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
 """
@@ -38,16 +43,16 @@ def missing(text, wanted):
     return ["missing %r" % w for w in wanted if w not in s and w.replace(" ", "") not in s.replace(" ", "")]
 
 
-def read_spec(path):
-    spec = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": []}
+def read_expected(path):
+    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": ""}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
             if key in ("pdf", "rtf"):
-                spec[key].append(value)
-            elif key in spec:
-                spec[key] = value
-    return spec
+                expect[key].append(value)
+            elif key in expect:
+                expect[key] = value
+    return expect
 
 
 def page_one(pdf, build, name):
@@ -56,33 +61,67 @@ def page_one(pdf, build, name):
     run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, os.path.join(artefacts, name)])
 
 
-def printed(build, check, key, spec):
+def page_count(pdf):
+    for line in run(["pdfinfo", pdf]).decode("utf-8", "replace").splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return 0
+
+
+def wrong_pages(pdf, expect, what):
+    if not expect["pages"]:
+        return []
+    n = page_count(pdf)
+    return [] if n == int(expect["pages"]) else ["%s has %d pages, the report %s" % (what, n, expect["pages"])]
+
+
+def tiled(pdf, build, name, columns, rows):
+    """All pages joined as the sheets of a wall chart are: by page column and row."""
+    work = tempfile.mkdtemp()
+    run(["pdftoppm", "-png", "-r", "40", pdf, os.path.join(work, "p")])
+    pages = sorted(glob.glob(os.path.join(work, "p*.png")))
+    ordered = []
+    for row in range(rows):
+        for column in range(columns):
+            n = column * rows + row
+            ordered.append(pages[n] if n < len(pages) else "null:")
+    artefacts = os.path.join(build, "artefacts")
+    os.makedirs(artefacts, exist_ok=True)
+    run(["montage"] + ordered + ["-tile", "%dx%d" % (columns, rows), "-geometry", "+0+0",
+                                 os.path.join(artefacts, name + ".png")])
+
+
+def printed(build, check, key, expect):
     since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
     pdf = None
     for _ in range(200):
         # The PDF printer names a job's file after its title, blanks made "_".
-        names = set(glob.glob(os.path.join(folder, spec["job"] + "*.pdf")))
-        names |= set(glob.glob(os.path.join(folder, spec["job"].replace(" ", "_") + "*.pdf")))
+        names = set(glob.glob(os.path.join(folder, expect["job"] + "*.pdf")))
+        names |= set(glob.glob(os.path.join(folder, expect["job"].replace(" ", "_") + "*.pdf")))
         found = [p for p in names if os.path.getmtime(p) >= since]
-        older = int(spec["older"] or 0)
+        older = int(expect["older"] or 0)
         if len(found) > older:
             pdf = sorted(found, key=os.path.getmtime)[-1 - older]
             break
         time.sleep(0.1)
     if not pdf:
-        return ["%s: no PDF of job %r in %s" % (key, spec["job"], folder)]
+        return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, spec["pdf"])
-    page_one(pdf, build, spec["artefact"])
+    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF")
+    if expect["tile"]:
+        columns, rows = (int(v) for v in expect["tile"].split())
+        tiled(pdf, build, expect["artefact"], columns, rows)
+    else:
+        page_one(pdf, build, expect["artefact"])
     scripts = {"Greek": (0x370, 0x3FF), "Cyrillic": (0x400, 0x4FF), "CJK": (0x4E00, 0x9FFF), "Hangul": (0xAC00, 0xD7AF)}
     held = [n for n, (lo, hi) in scripts.items() if any(lo <= ord(c) <= hi for c in text)]
     print("render_check %s: the printed PDF's text holds %s" % (key, ", ".join(held) or "no non-Latin script"))
     return failures + ([text] if failures else [])
 
 
-def unrtf(check, key, spec):
+def unrtf(check, key, expect):
     tool = shutil.which("unrtf")
     if not tool:
         print("render_check: unrtf is not installed")
@@ -94,11 +133,11 @@ def unrtf(check, key, spec):
         f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
     text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
                          .decode("utf-8", "replace"))
-    failures = missing(text, spec["rtf"])
+    failures = missing(text, expect["rtf"])
     return failures + ([text] if failures else [])
 
 
-def office(build, check, key, spec):
+def office(build, check, key, expect):
     soffice = shutil.which("soffice")
     if not soffice:
         print("render_check: soffice is not installed; the RTF file was not opened")
@@ -111,31 +150,31 @@ def office(build, check, key, spec):
     if not os.path.exists(pdf):
         return ["LibreOffice made no PDF of %s.rtf" % key]
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, spec["rtf"])
-    page_one(pdf, build, spec["artefact"] + "-rtf")
+    failures = missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file")
+    page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 
 
 def main(build, what):
     build = os.path.abspath(build)
     check = os.path.join(build, "render-check")
-    specs = sorted(glob.glob(os.path.join(check, "*.txt")))
-    if not specs:
+    expected_files = sorted(glob.glob(os.path.join(check, "*.txt")))
+    if not expected_files:
         print("render_check: test_render left no report (no printer); skipped")
         return SKIP
     failures = []
     skipped = False
-    for path in specs:
+    for path in expected_files:
         key = os.path.splitext(os.path.basename(path))[0]
-        spec = read_spec(path)
-        if what != "print" and not spec["rtf"]:
+        expect = read_expected(path)
+        if what != "print" and not expect["rtf"]:
             continue
         if what == "print":
-            result = printed(build, check, key, spec)
+            result = printed(build, check, key, expect)
         elif what == "office":
-            result = office(build, check, key, spec)
+            result = office(build, check, key, expect)
         else:
-            result = unrtf(check, key, spec)
+            result = unrtf(check, key, expect)
         if result is None:
             skipped = True
             continue
@@ -145,7 +184,7 @@ def main(build, what):
     if failures:
         print("render_check %s:\n%s" % (what, "\n".join(failures)))
         return 1
-    print("render_check %s: every text of %d report(s)" % (what, len(specs)))
+    print("render_check %s: every text of %d report(s)" % (what, len(expected_files)))
     return 0
 
 

@@ -24,6 +24,7 @@
 #include "lang/ids/temple.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportDialogs.h"
+#include "reports/framework/ListOptionDialogs.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportsPropSheet.h"
@@ -179,7 +180,7 @@ TEST_F(ReportsSheet, OpensOnTheSelectedPersonWithItsTabsAndButtons)
     int seen = 0;
     WhenSheetOpen([&](HWND sheet) {
         ++seen;
-        EXPECT_EQ(TabCount(), 8);
+        EXPECT_EQ(TabCount(), 9);
         // The sheet's own column: print, close, preview, the option buttons, print to file.
         for (int id : {IDOK, IDCANCEL, IDC_RPT_PREVIEW, IDC_RPT_PAGE_SETUP, IDC_RPT_TITLES, IDC_RPT_FONTS,
                        IDC_RPT_PICTURES, IDC_RPT_OTHER, IDC_RPT_PRINT_TO_FILE})
@@ -634,10 +635,10 @@ LONG GreekPerson()
     return 0;
 }
 
-// The sheet's page index of a tab: tabs 1-7 and 10 are in the sheet, in tab order.
+// The sheet's page index of a tab: tabs 1-7, 9 and 10 are in the sheet, in tab order.
 int PageOf(int tab)
 {
-    static const int kIndex[11] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, -1, 7};
+    static const int kIndex[11] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, 7, 8};
     return kIndex[tab];
 }
 
@@ -859,3 +860,120 @@ TEST_F(ReportsSheet, CalendarTabYearColoursAndDamagedSettings)
 }
 
 } // namespace
+
+namespace {
+
+// Runs fn on the dialog of a template once it is up, then closes it with
+// Cancel unless fn ended it.
+void WhenDialogOpen(UINT templateId, std::function<void(HWND)> fn, int tries = 200)
+{
+    uitest::RunSoon([templateId, fn, tries] {
+        HWND found = nullptr;
+        for (HWND h : uitest::ThreadDialogs())
+            if (CWnd* w = CWnd::FromHandlePermanent(h))
+                if (auto* d = dynamic_cast<CDialog*>(w))
+                    if (d->GetTemplateId() == templateId)
+                        found = h;
+        if (!found) {
+            if (tries > 0)
+                WhenDialogOpen(templateId, fn, tries - 1);
+            return;
+        }
+        fn(found);
+        if (::IsWindow(found))
+            ::PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+} // namespace
+
+TEST_F(ReportsSheet, ListsTabChoosesAListAndItsOptions)
+{
+    GetOptions().m_nShowORV = 1;
+    int seen = 0;
+    std::vector<std::wstring> messages;
+    WhenSheetOpen([&](HWND sheet) {
+        ++seen;
+        HWND page = ShowPage(PageOf(9));
+        ASSERT_NE(page, nullptr);
+        Click(page, IDC_LST_KIND0 + 7);   // the family contact list is exported by OK
+        EXPECT_EQ(Text(sheet, IDOK), L"OK");
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_PREVIEW));
+        EXPECT_TRUE(Enabled(page, IDC_LST_CHOOSE));
+        Click(page, IDC_LST_KIND0 + 2);
+        EXPECT_EQ(Text(sheet, IDOK), LoadStringText(IDS_RPT_PRINT));
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_PREVIEW));
+        EXPECT_FALSE(Enabled(page, IDC_LST_CHOOSE));
+        Click(page, IDC_LST_KIND0 + 8);
+        EXPECT_FALSE(Enabled(page, IDC_LST_OPTIONS)) << "the place list has no options";
+        windowshot::Screenshot(sheet, L"reports-lists-tab.png");
+
+        // Each kind's options dialog; the refusals keep it open.
+        uitest::MessageBoxCapture boxes;
+        struct Dialog {
+            int kind;
+            UINT templateId;
+            std::function<void(HWND)> drive;
+        };
+        const std::vector<Dialog> dialogs = {
+            {2, IDD_LST_RIN_RANGE, [](HWND d) {
+                 ::SetDlgItemTextW(d, IDC_LST_FIRST, L"5");
+                 ::SetDlgItemTextW(d, IDC_LST_LAST, L"2");
+                 ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+                 EXPECT_TRUE(::IsWindow(d)) << "3241 keeps it open";
+             }},
+            {3, IDD_LST_NAME_RANGE, [](HWND d) {
+                 ::SetDlgItemTextW(d, IDC_LST_FIRST, L"\u017Bak");   // Żak sorts after Abel
+                 ::SetDlgItemTextW(d, IDC_LST_LAST, L"Abel");
+                 ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+                 EXPECT_TRUE(::IsWindow(d)) << "3242 keeps it open";
+             }},
+            {4, IDD_LST_MARRIAGES, [](HWND d) { windowshot::Screenshot(d, L"list-marriage-options.png"); }},
+            {5, IDD_LST_PROBLEMS, [](HWND d) {
+                 ::CheckDlgButton(d, IDC_PRB_BY_NAME, BST_UNCHECKED);
+                 ::CheckDlgButton(d, IDC_PRB_BY_RIN, BST_CHECKED);
+                 ::SetDlgItemTextW(d, IDC_PRB_FIRST, L"1");
+                 ::SetDlgItemTextW(d, IDC_PRB_LAST, L"99999");
+                 ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+                 EXPECT_TRUE(::IsWindow(d)) << "3243 keeps it open";
+                 windowshot::Screenshot(d, L"list-problems-options.png");
+             }},
+            {6, IDD_LST_END_OF_LINE, [](HWND d) {
+                 Click(d, IDC_EOL_ANCESTORS);
+                 EXPECT_EQ(GetEOLRptType(), 1) << "written at the click";
+             }},
+            {7, IDD_LST_CONTACTS, [](HWND d) {
+                 EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, IDC_FAM_YEAR)));
+                 Click(d, IDC_FAM_YEAR_CHECK);
+                 EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDC_FAM_YEAR)));
+             }},
+            {12, IDD_LST_ORV, [](HWND d) {
+                 ::SetDlgItemTextW(d, IDC_ORV_FIRST_YEAR, L"3000");
+                 ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+                 EXPECT_TRUE(::IsWindow(d)) << "a year above 2047 is refused";
+             }},
+            {13, IDD_LST_ORV_SEALINGS, [](HWND d) { windowshot::Screenshot(d, L"list-sealing-options.png"); }},
+        };
+        for (const Dialog& dlg : dialogs) {
+            Click(page, IDC_LST_KIND0 + dlg.kind);
+            bool opened = false;
+            WhenDialogOpen(dlg.templateId, [&](HWND d) {
+                opened = true;
+                dlg.drive(d);
+            });
+            Click(page, IDC_LST_OPTIONS);
+            EXPECT_TRUE(opened) << "kind " << dlg.kind;
+        }
+        for (const auto& b : boxes.Boxes())
+            messages.push_back(b.text);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(seen, 1);
+    const std::wstring outside = L"The record numbers must lie between";
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[0], LoadStringText(IDS_LST_RANGE_REVERSED));
+    EXPECT_EQ(messages[1], LoadStringText(IDS_LST_NAMES_REVERSED));
+    EXPECT_EQ(messages[2].find(outside), 0u);
+    // A refused or cancelled dialog wrote nothing of its range.
+    EXPECT_EQ(GetMarLstSort(), 1);
+}

@@ -1,0 +1,321 @@
+// collect/CustomReportCollect.cpp
+// See CustomReportCollect.h. Keeps its invariants (1)-(4); the row texts
+// are in CustomReportColumns.cpp.
+#include "collect/CustomReportCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "base/BitArray.h"
+#include "base/DiskSort.h"
+#include "collect/Collections.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "edit/NoteSections.h"
+#include "lang/KyvRes.h"
+#include "text/Collate.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const CollectStart kStart{IDS_CUSTOM_REPORT, IDS_CUSTOM_REPORT, IDS_COLLECT_TEMP_FILE};
+const int kIndividualsPerSlice = 50;
+
+struct CustomState {
+    const CBitArray* selection = nullptr;
+    CCustomReportLayout layout;
+    std::vector<CustomFieldRef> keys;
+    int rowsPerPage = 0;
+    int rowSize = 61;
+    bool marriageRows = false;
+    int32_t nextRin = 1;
+    int32_t rows = 0;
+    int32_t skipped = 0;
+    int rowOnPage = 0;
+    int pages = 0;
+    bool failed = false;
+    bool held = false;
+};
+
+CustomState g_custom;
+
+std::wstring KeyText(const uint8_t* row, int k)
+{
+    std::wstring s;
+    const uint8_t* p = row + 8 + 34 * k;
+    for (int i = 0; i < kCustomKeyUnits; ++i)
+        s += (wchar_t)GetU16LE(p + 2 * i);
+    return s;
+}
+
+// A name or place key's four positions joined by blanks.
+std::wstring JoinedPositions(const std::wstring& key)
+{
+    std::wstring out;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t lo = key.size() > (size_t)2 * i ? (uint16_t)key[(size_t)2 * i] : 0;
+        const uint32_t hi = key.size() > (size_t)2 * i + 1 ? (uint16_t)key[(size_t)2 * i + 1] : 0;
+        if (i)
+            out += L' ';
+        out += CustomKeyString((int32_t)(lo | hi << 16));
+    }
+    return out;
+}
+
+std::wstring TextOnly(const std::wstring& key)
+{
+    const size_t end = key.find(L'\0');
+    return end == std::wstring::npos ? key : key.substr(0, end);
+}
+
+std::wstring NotesOf(int32_t rin, const CustomFieldRef& f, int n)
+{
+    CustomFieldRef display = f;
+    display.second = n;
+    if (!LoadCustomRowIndividual(rin))
+        return std::wstring();
+    return BuildCustomReportColumns(display, false, rin);
+}
+
+int CompareKey(const uint8_t* a, const uint8_t* b, int k)
+{
+    const CustomFieldRef& f = g_custom.keys[(size_t)k];
+    const std::wstring ka = KeyText(a, k), kb = KeyText(b, k);
+    std::wstring ta, tb;
+    switch (f.kind) {
+    case kKeyName:
+        ta = JoinedPositions(ka);
+        tb = JoinedPositions(kb);
+        break;
+    case kKeyNotes: {
+        const int n = _wtoi(TextOnly(ka).c_str());
+        ta = NotesOf((int32_t)GetU32LE(a), f, n);
+        tb = NotesOf((int32_t)GetU32LE(b), f, n);
+        break;
+    }
+    case kKeyDate: {
+        const std::wstring da = TextOnly(ka), db = TextOnly(kb);
+        if (da.empty() || db.empty())
+            return da.empty() == db.empty() ? 0 : da.empty() ? -1 : 1;   // undated rows first
+        CDate x, y;
+        ParseSortDateKey(da.c_str(), x);
+        ParseSortDateKey(db.c_str(), y);
+        const int c = x.Compare(y);
+        return c == -1 || c == 1 ? c : 0;
+    }
+    case kKeyNumber: {
+        const long x = wcstol(TextOnly(ka).c_str(), nullptr, 10), y = wcstol(TextOnly(kb).c_str(), nullptr, 10);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case kKeyText:
+        ta = TextOnly(ka);
+        tb = TextOnly(kb);
+        break;
+    default:
+        return 0;
+    }
+    const int c = CompareCollated(ta.c_str(), tb.c_str());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+void AppendPage(int64_t offset)
+{
+    std::unique_ptr<CustomReportPageEntry> e(new CustomReportPageEntry);
+    e->offset = offset;
+    g_ReportPageIndex.push_back(std::move(e));
+}
+
+bool WriteRow(const uint8_t* row)
+{
+    if (!g_ReportTempFile.WriteAt((int64_t)g_custom.rows * g_custom.rowSize, row, (DWORD)g_custom.rowSize)) {
+        ReportTempWriteError(kStart, GetLastError());
+        g_custom.failed = true;
+        return false;
+    }
+    ++g_custom.rows;
+    return true;
+}
+
+// The rows of one individual; false when a row could not be written.
+bool WriteRowsOf(HWND dlg, int32_t rin)
+{
+    if (!LoadCustomRowIndividual(rin)) {
+        ++g_custom.skipped;   // keeps (3)
+        return true;
+    }
+    std::vector<int32_t> marriages;
+    if (g_custom.marriageRows)
+        GetMarriages(rin, marriages);
+    const size_t m = marriages.size();
+    for (size_t j = 0; j < (m ? m : 1); ++j) {
+        uint8_t row[kCustomRowMax] = {};
+        PutU32LE(row, (uint32_t)rin);
+        const bool haveMarriage = m > 0 && LoadCustomRowMarriage(marriages[j]);
+        for (size_t k = 0; k < g_custom.keys.size(); ++k) {
+            const CustomFieldRef& f = g_custom.keys[k];
+            std::wstring key;
+            if (!IsMarriageField(f.fieldId))
+                key = BuildCustomReportColumns(f, true, 0);
+            else if (haveMarriage)
+                key = BuildCustomReportColumns(f, true, rin);
+            for (size_t u = 0; u < key.size() && u < (size_t)kCustomKeyUnits; ++u)
+                PutU16LE(row + 8 + 34 * k + 2 * u, (uint16_t)key[u]);
+        }
+        if (m > 0)
+            PutU32LE(row + 4, (uint32_t)(marriages[j] * 100 + (int32_t)j));
+        if (g_custom.rowOnPage == 0) {
+            ++g_custom.pages;
+            SetCollectCounter(dlg, g_custom.pages);
+        }
+        if (g_custom.rowsPerPage > 0 && ++g_custom.rowOnPage >= g_custom.rowsPerPage)
+            g_custom.rowOnPage = 0;
+        else if (g_custom.rowsPerPage <= 0)
+            g_custom.rowOnPage = 1;
+        if (!WriteRow(row))
+            return false;
+    }
+    return true;
+}
+
+// Sorts the rows in the temp file by the keys; false when they could not.
+bool SortRows()
+{
+    if (g_custom.keys.empty() || g_custom.rows < 2)
+        return true;
+    if (DiskSortInit(g_custom.rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
+        return false;
+    bool ok = true;
+    std::vector<uint8_t> row((size_t)g_custom.rowSize);
+    for (int32_t r = 0; r < g_custom.rows && ok; ++r)
+        ok = g_ReportTempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()) &&
+             DiskSortAdd(row.data(), 0) == 1;
+    if (ok) {
+        DiskSortFinish();
+        for (int32_t r = 0; r < g_custom.rows && ok; ++r) {
+            const void* p = DiskSortNext();
+            ok = p && g_ReportTempFile.WriteAt((int64_t)r * g_custom.rowSize, p, (DWORD)g_custom.rowSize);
+        }
+    }
+    DiskSortCleanup();
+    return ok;
+}
+
+class CustomWorker : public ICollectWorker {
+public:
+    bool Start(HWND dlg) override { return Continue(dlg); }
+    bool Continue(HWND dlg) override
+    {
+        if (!WalkSelectionSlice(dlg, *g_custom.selection, g_custom.nextRin, kIndividualsPerSlice,
+                                [dlg](int32_t rin) { return WriteRowsOf(dlg, rin); }))
+            return false;
+        if (g_custom.failed)
+            return true;
+        if (!SortRows()) {
+            ReportTempWriteError(kStart, GetLastError());
+            g_custom.failed = true;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage)
+{
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    FreeAllCollections();
+    ResetTempWriteError();
+    g_custom = CustomState();
+    g_custom.selection = &selection;
+    g_custom.layout = layout;
+    for (size_t k = 0; k < layout.sortKeys.size() && k < (size_t)kMaxCustomSortKeys; ++k)
+        g_custom.keys.push_back(CustomFieldRef::Of(layout.sortKeys[k]));
+    g_custom.rowsPerPage = rowsPerPage;
+    g_custom.rowSize = CustomRowSize((int)g_custom.keys.size());
+    g_custom.marriageRows = layout.HasMarriageField();
+    // Keeps (4): one row per person, more with marriages, asked at the row size.
+    uint64_t people = 0;
+    for (int32_t r = 1; r < selection.GetBitCount(); ++r)
+        people += selection.GetBit(r) ? 1 : 0;
+    if (!OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)g_custom.rowSize, 0, 0)) {
+        SetCursor(previous);
+        return 0;
+    }
+    g_custom.held = true;
+    CustomWorker worker;
+    const bool complete = RunCollectDialog(worker, IDS_CUSTOM_REPORT, 0, true);
+    SetCursor(previous);
+    if (!complete || g_custom.failed) {
+        FreeCustomReportCollection();
+        return 0;
+    }
+    if (rowsPerPage > 0)
+        for (int32_t r = 0; r < g_custom.rows; r += rowsPerPage)
+            AppendPage((int64_t)r * g_custom.rowSize);
+    return rowsPerPage > 0 ? g_custom.pages : (g_custom.rows > 0 ? 1 : 0);
+}
+
+int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer)
+{
+    if (!offset)
+        return 0;
+    if (query) {
+        *offset = g_custom.rowsPerPage;
+        return 1;
+    }
+    const int64_t size = (int64_t)g_custom.rows * g_custom.rowSize;
+    if (!g_custom.held || *offset < 0 || *offset + g_custom.rowSize > size || *offset % g_custom.rowSize != 0)
+        return 0;
+    std::fill(buffer, buffer + kCustomRowMax, (uint8_t)0);
+    return g_ReportTempFile.ReadAt(*offset, buffer, (DWORD)g_custom.rowSize) ? 1 : 0;
+}
+
+void FreeCustomReportCollection()
+{
+    ClearPageEntries(kCollectorCustom);
+    if (g_custom.held)
+        g_ReportTempFile.Close();
+    g_custom.held = false;
+    g_custom.rows = 0;
+    ClearCustomKeyStrings();
+}
+
+int CompareCustomReportRecords(const void* a, const void* b)
+{
+    const uint8_t* x = static_cast<const uint8_t*>(a);
+    const uint8_t* y = static_cast<const uint8_t*>(b);
+    for (size_t k = 0; k < g_custom.keys.size(); ++k) {
+        int c = CompareKey(x, y, (int)k);
+        if (g_custom.keys[k].second == 0)
+            c = -c;
+        if (c)
+            return c;
+    }
+    const int32_t ma = (int32_t)GetU32LE(x + 4) % 100, mb = (int32_t)GetU32LE(y + 4) % 100;   // (2)
+    return ma < mb ? -1 : ma > mb ? 1 : 0;
+}
+
+int32_t GetCustomReportRowCount()
+{
+    return g_custom.held ? g_custom.rows : 0;
+}
+
+int32_t GetCustomReportSkipped()
+{
+    return g_custom.skipped;
+}
+
+int GetCustomReportRowSize()
+{
+    return g_custom.rowSize;
+}
+
+int32_t GetCustomReportPageOffset(int page)
+{
+    int n = 0;
+    for (auto& e : g_ReportPageIndex)
+        if (e && e->collector == kCollectorCustom && ++n == page)
+            return (int32_t) static_cast<CustomReportPageEntry*>(e.get())->offset;
+    return -1;
+}

@@ -1,0 +1,192 @@
+// collect/ListCollect.cpp
+// See ListCollect.h. Keeps its invariants (1)-(4).
+#include "collect/ListCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/Collections.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/KyvEvent.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "text/Collate.h"
+#include "text/Unicode.h"
+
+#include <algorithm>
+#include <cstring>
+
+ListCollectionState g_ListCollection;
+
+namespace {
+
+const CollectStart kListWriteStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE};
+
+uint8_t g_recordBuffer[8];     // ReadListRecord's buffer
+int16_t g_switchSub = 1;       // IsOrdinanceIncomplete's switches
+int16_t g_switchComplete = 0;
+
+} // namespace
+
+void FreeListCollection()
+{
+    ClearPageEntries(kCollectorList);
+    FreeSortedListCollection();
+}
+
+void FreeSortedListCollection()
+{
+    g_ReportTempFile.Close();
+    g_ListCollection.records = 0;
+}
+
+void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
+{
+    FreeAllCollections();   // keeps (4)
+    ResetTempWriteError();
+    g_ListCollection = ListCollectionState();
+    g_ListCollection.linesPerPage = std::max(linesPerPage, 1);
+    g_ListCollection.recordSize = std::min(std::max(recordSize, 4), 8);
+    g_ReportLineCounter = g_ListCollection.linesPerPage;
+    g_ReportPageCounter = 0;
+}
+
+const uint8_t* ReadListRecord(int32_t i)
+{
+    const int32_t size = g_ListCollection.recordSize;
+    if (i < 0 || i >= g_ListCollection.records || !g_ReportTempFile.IsOpen())   // keeps (1)
+        return nullptr;
+    std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
+    if (!g_ReportTempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
+        return nullptr;
+    return g_recordBuffer;
+}
+
+int32_t ReadListRinRecord(int32_t i)
+{
+    const uint8_t* r = ReadListRecord(i);
+    return r ? (int32_t)GetU32LE(r) : 0;
+}
+
+const CollectPageEntry* GetReportPageIndexEntry(int32_t i)
+{
+    if (i < 0 || (size_t)i >= g_ReportPageIndex.size())
+        return nullptr;
+    const CollectPageEntry* e = g_ReportPageIndex[(size_t)i].get();
+    return e && e->collector == kCollectorList ? e : nullptr;
+}
+
+const ListPageEntry* FindListPageEntry(int32_t page)
+{
+    for (const auto& e : g_ReportPageIndex)
+        if (const auto* entry = dynamic_cast<const ListPageEntry*>(e.get()))
+            if (entry->page == page)
+                return entry;
+    return nullptr;
+}
+
+bool MakeListPageEntryIfDue()
+{
+    if (g_ReportLineCounter < g_ListCollection.linesPerPage)
+        return false;
+    g_ReportLineCounter = 0;
+    ++g_ReportPageCounter;
+    g_ReportPageIndex.push_back(std::make_unique<ListPageEntry>(g_ReportPageCounter, g_ListCollection.records));
+    return true;
+}
+
+bool AppendListRecord(const void* record)
+{
+    const int32_t size = g_ListCollection.recordSize;
+    if (!g_ReportTempFile.WriteAt((int64_t)g_ListCollection.records * size, record, (DWORD)size)) {
+        ReportTempWriteError(kListWriteStart, GetLastError());
+        return false;
+    }
+    ++g_ListCollection.records;
+    return true;
+}
+
+bool AppendListNumber(int32_t number)
+{
+    uint8_t rec[8] = {};
+    PutU32LE(rec, (uint32_t)number);
+    return AppendListRecord(rec);
+}
+
+// ---- Sort records -----------------------------------------------------------------------
+
+int32_t ListSortRecordNumber(const void* record)
+{
+    return (int32_t)GetU32LE(static_cast<const uint8_t*>(record));
+}
+
+void SetListSortRecordNumber(ListSortRecord& record, int32_t number)
+{
+    PutU32LE(record.bytes, (uint32_t)number);
+}
+
+std::wstring ListSortRecordKey(const void* record)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(record) + kListSortKeyOffset;
+    std::wstring key((size_t)kListSortKeyUnits, L' ');
+    for (int i = 0; i < kListSortKeyUnits; ++i)
+        key[(size_t)i] = (wchar_t)GetU16LE(p + 2 * i);
+    return key;
+}
+
+void SetListSortRecordKey(ListSortRecord& record, const std::wstring& key)
+{
+    uint8_t* p = record.bytes + kListSortKeyOffset;
+    for (int i = 0; i < kListSortKeyUnits; ++i)
+        PutU16LE(p + 2 * i, (uint16_t)((size_t)i < key.size() ? key[(size_t)i] : L' '));
+}
+
+int CompareListSortKeys(const void* a, const void* b)
+{
+    const std::wstring ka = ListSortRecordKey(a), kb = ListSortRecordKey(b);
+    // keeps (3): the collation first; keys it cannot tell apart by code unit.
+    if (const int c = CompareCollatedN(ka.c_str(), kListSortKeyUnits, kb.c_str(), kListSortKeyUnits, 0))
+        return c;
+    return ka.compare(kb);
+}
+
+void BuildPersonSortKey(const CIndividual& individual, ListSortRecord& record, bool unlinkedVariant)
+{
+    std::memset(record.bytes, 0, sizeof record.bytes);
+    SetListSortRecordNumber(record, individual.GetRecordNumber());
+    CString surname = individual.GetSurname(), first = individual.GetFirstGivenName(),
+            second = individual.GetSecondGivenName();
+    // Upper-cased whole first, so a sharp s becomes two letters.
+    UniCStringUpper(surname);
+    UniCStringUpper(first);
+    UniCStringUpper(second);
+    SetListSortRecordKey(record, MakeNameIndexKey(surname, first, second, 16, 16, unlinkedVariant));
+}
+
+// ---- Record tests ---------------------------------------------------------------------
+
+int HasNoParents(const CIndividual& individual)
+{
+    if (individual.m_nParentsMarriage == 0)
+        return 1;
+    CMarriage parents;
+    if (!K5_GetRecord(individual.m_nParentsMarriage, kKindMarriage, &parents, 0, kNavExact))
+        return 1;
+    return parents.m_nHusband == 0 && parents.m_nWife == 0 ? 1 : 0;
+}
+
+int IsOrdinanceIncomplete(const CKyvEvent& ordinance)
+{
+    switch (ordinance.GetOrdinanceState()) {
+    case 0: return 1;
+    case 2: return ordinance.IsCompletedStatus() && g_switchComplete ? 1 : 0;
+    case 3: return g_switchSub ? 1 : 0;
+    default: return 0;
+    }
+}
+
+void SetOrdinanceIncompleteSwitches(int sub, int complete)
+{
+    g_switchSub = (int16_t)sub;
+    g_switchComplete = (int16_t)complete;
+}

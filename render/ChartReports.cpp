@@ -1,0 +1,999 @@
+// render/ChartReports.cpp
+// What the ancestry and descendancy charts share (settings, fonts, page
+// frame, headings, entry texts, boxes and pictures) and the ancestry
+// chart's pages. See ChartReports.h; keeps its invariants (1)-(5).
+#include "render/ChartReports.h"
+
+#include "base/CoreServices.h"
+#include "collect/ChartCollect.h"
+#include "collect/CollectProtocol.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/ModelUtilities.h"
+#include "db/model/Place.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "render/ChartBoxContents.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "text/NameUtils.h"
+#include "text/NumberWords.h"
+#include "text/Unicode.h"
+#include "ui/DcTextWidth.h"
+#include "ui/FontDescription.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+#include "ui/ProfileSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+CString Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// A language string used as a printf format with one number.
+CString Printf(UINT id, int n)
+{
+    wchar_t buffer[256];
+    std::swprintf(buffer, 256, Str(id).GetString(), n);
+    return buffer;
+}
+
+int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
+
+HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
+
+HFONT MakeFont(int height, int weight, bool italic, const wchar_t* face)
+{
+    return ::CreateFontW(-std::max(1, height), 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, face);
+}
+
+// The report's hundredths on the page's context: on a printer the mapping
+// mode; on the preview's metafile, whose mapping imitates the printer's
+// thousandths, a window ten times smaller.
+void UseHundredths(HDC dc)
+{
+    if (!dc)
+        return;
+    const int mode = ::GetMapMode(dc);
+    if (mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC) {
+        SIZE w;
+        ::GetWindowExtEx(dc, &w);
+        ::SetWindowExtEx(dc, std::max(1L, w.cx / 10), std::max(1L, w.cy / 10), nullptr);
+    } else {
+        ::SetMapMode(dc, MM_LOENGLISH);
+    }
+}
+
+const int kOtherFonts[2][2][4] = {
+    // ancestry: standard (title, -, name, other), wall (title, generation, name, other)
+    {{kFontAncStdMain, -1, kFontAncStdPrim, kFontAncStdOther}, {kFontAncMain, kFontAncGen, kFontAncPrim, kFontAncOther}},
+    {{kFontDescStdMain, -1, kFontDescStdPrim, kFontDescStdOther},
+     {kFontDescMain, kFontDescGen, kFontDescPrim, kFontDescOther}},
+};
+
+// A place after a date, fitted to the room, within the formatter's 80.
+CString PlaceFitted(CDC* pDC, const CKyvEvent& event, int room)
+{
+    if (room <= 0 || event.GetPlace().IsEmpty())
+        return CString();
+    CDcTextWidth measure(AttribDC(pDC));
+    return FormatPlaceFitted(&event, 80, L", ", measure.Get(), room);
+}
+
+} // namespace
+
+// ---- Parameters and creation ------------------------------------------------------------
+
+ChartReportParams ChartParamsFromGlobals()
+{
+    ChartReportParams p;
+    p.rin = g_Report.startRIN;
+    p.generations = g_Report.limit > 0 ? g_Report.limit : 999;
+    p.title = g_Report.flagA;
+    return p;
+}
+
+CReport* CreateAncestryChartReport(const ChartReportParams& params) { return new CAncestryChartReport(params); }
+CReport* CreateDescendancyChartReport(const ChartReportParams& params)
+{
+    return new CDescendancyChartReport(params);
+}
+
+CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params) : CAncestryChartReport(params, false) {}
+
+CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool descendancy)
+    : m_params(params), m_desc(descendancy)
+{
+    m_params.generations = std::max(1, std::min(999, m_params.generations));
+}
+
+CAncestryChartReport::~CAncestryChartReport() = default;
+
+CString CAncestryChartReport::GetTitle() { return Str(IDS_ANCESTRY_CHART); }
+
+int CAncestryChartReport::Setting(const wchar_t* key, int fallback) const
+{
+    return ReadReportInt(m_desc ? L"DescRpt" : L"AncRpt", key, fallback);
+}
+
+int CAncestryChartReport::NumberOption() const
+{
+    return Setting(L"SuppressRIN") ? 0 : GetOptions().m_nAppendVal;
+}
+
+void CAncestryChartReport::ReadForm()
+{
+    m_wall = Setting(L"Type") == 1;
+    m_settings = ReadChartBoxSettings(m_desc);
+}
+
+int CAncestryChartReport::FontPoints(int font) const
+{
+    const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][font];
+    if (key < 0)
+        return m_lowRes ? 10 * 72 / 100 : 105 * 72 / 1000;   // the fixed heading font
+    CString face;
+    int points = 10;
+    ParseFontDescription(GetOptions().m_fonts[key], face, &points);
+    return std::max(1, points);   // keeps (4)
+}
+
+void CAncestryChartReport::LoadMargins()
+{
+    ReadForm();
+    if (m_wall) {
+        m_margins[0] = GetDescRptWCPageLM();
+        m_margins[1] = GetDescRptWCPageTM();
+        m_margins[2] = GetDescRptWCPageRM();
+        m_margins[3] = GetDescRptWCPageBM();
+    } else {
+        m_margins[0] = GetAncRptStdPageLM();
+        m_margins[1] = GetAncRptStdPageTM();
+        m_margins[2] = GetAncRptStdPageRM();
+        m_margins[3] = GetAncRptStdPageBM();
+    }
+}
+
+// ---- Collection -------------------------------------------------------------------------
+
+int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, int)
+{
+    m_refused = false;
+    if (!pPrinterDC || !pPrinterDC->m_hDC)
+        return 0;
+    ReadForm();
+    LoadMargins();
+    const HDC dc = pPrinterDC->m_hDC;
+    const int savedMode = ::GetMapMode(dc);
+    PrintableAreaRecord area{};
+    m_lowRes = GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 1) ? 1 : 0;
+    const int U = m_lowRes ? 100 : 1000;
+    const int P = area.height - (m_wall ? K(10) : 0);
+    const int shading = GetOptions().m_nShading;
+    const int title = FontPoints(0), gen = FontPoints(1), other = FontPoints(3);
+    int first = 0, later = 0;
+    m_box = ChartBoxLayout();
+    if (m_wall) {
+        m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC) : LayoutAncestryChartBoxes(pPrinterDC);
+        ::SetMapMode(dc, savedMode);
+        if (m_box.height > 1) {
+            // Whole boxes on every sheet: a page's last box ends above its bottom.
+            m_pitch = m_box.pitch;
+            first = m_box.usableSlots - 1;
+            later = m_box.slotsPerPage - (m_desc ? 0 : 1);
+            if (!m_box.fits)
+                first = later = 0;
+        } else {
+            const int heading = (title * U / 72 + gen * U / 72) * 15 / 10;
+            m_pitch = m_desc ? other * U / 72 * (shading ? 18 : 14) / 10
+                             : other * U / 72 * (shading ? 14 : 12) / 10 * 3 / 5;
+            m_pitch = std::max(1, m_pitch);
+            first = (P - heading) / m_pitch;
+            later = P / m_pitch;
+        }
+    } else {
+        const int heading = m_desc ? (title * U / 72 + (m_lowRes ? 10 : 105)) * 15 / 10
+                                   : ((m_lowRes ? title * 100 / 72 : title * 1000 / 72 + 95) + 10) * 15 / 10;
+        m_pitch = std::max(1, other * U / 72 * (shading ? 18 : 14) / 10);
+        first = (P - heading) / m_pitch;
+        later = m_params.title ? first : P / m_pitch;
+    }
+    if (first < 1 || later < 1) {
+        // keeps (4): nothing is printed, and the user is told why.
+        m_refused = true;
+        ShowMessageId(IDS_CHART_BOX_TOO_TALL, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_rowsFirst = first;
+    m_rowsLater = later;
+    int generations = m_params.generations, repeat = 0;
+    const int pages = m_desc ? CollectDescendancyChart(generations, repeat, m_params.rin, first, later, m_wall ? 1 : 0)
+                             : CollectAncestryChart(generations, repeat, m_params.rin, first, later);
+    if (pages <= 0) {
+        FreeChartCollection();
+        return 0;
+    }
+    m_deepest = std::max(1, generations);
+    m_repeatDepth = repeat;
+    if (!m_wall) {
+        m_pageRows = pages;
+        m_pageColumns = 1;
+        return pages;
+    }
+    m_pageRows = pages;
+    m_pageColumns = (m_deepest - 1) / std::max(1, m_settings.gensPg) + 1;
+    return pages * m_pageColumns;
+}
+
+void CAncestryChartReport::FreeData() { FreeChartCollection(); }
+
+void CAncestryChartReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    // The report base does not call this when a preview closes for a print
+    // started in it: that print draws from the same collection.
+    FreeData();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+// ---- Fonts and geometry -----------------------------------------------------------------
+
+void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated || !pDC)
+        return;
+    m_relInd = Setting(L"RelInd");
+    m_parInd = Setting(L"ParInd");
+    ReadForm();
+    LoadMargins();
+    SetRtfPageFromPrinter(pDC);
+    m_eventTypeCount = 0;
+    if (m_wall)
+        for (const wchar_t* key : {L"WCEvent1", L"WCEvent2"}) {
+            const std::wstring title = ReadReportText(m_desc ? L"DescRpt" : L"AncRpt", key);
+            if (title.empty())
+                continue;
+            const LONG n = K5_FindEventTypeByTitle(title.c_str(), &m_eventTypes[m_eventTypeCount]);
+            if (n > 0)
+                m_eventTypeNumbers[m_eventTypeCount++] = n;
+        }
+    const HDC dc = AttribDC(pDC);
+    PrintableAreaRecord area{};
+    m_lowRes = GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 1) ? 1 : 0;
+    m_page.left = area.x + K(4);
+    m_page.right = area.x + area.width - K(4);
+    m_page.top = -area.y - K(4);
+    m_page.bottom = -(area.y + area.height) + K(4);
+    if (m_wall) {
+        m_page.right -= K(10);
+        m_page.bottom += K(10);
+    }
+    const COptions& o = GetOptions();
+    const int U = m_lowRes ? 100 : 1000;
+    auto fontOf = [&](int slot) -> HFONT {
+        const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][slot];
+        CString face;
+        int points = 10, weight = 400;
+        BYTE italic = 0;
+        ParseFontDescription(o.m_fonts[key], face, &points, &weight, &italic);
+        return MakeFont(std::max(1, points) * U / 72, weight, italic != 0, face);
+    };
+    const wchar_t* face = o.m_strPrimaryFace.IsEmpty() ? o.m_strAltFaceSans.GetString() : o.m_strPrimaryFace.GetString();
+    m_fTitle.Reset(fontOf(0));
+    m_fHeading.Reset(m_wall ? fontOf(1) : MakeFont(K(105), 500, false, face));
+    m_fOther.Reset(fontOf(3));
+    m_fName.Reset(fontOf(2));
+    if (m_wall)
+        m_fLabel.Reset(MakeFont(K(85), 500, false, face));
+    m_shading = o.m_nShading;
+    m_showOrv = o.m_nShowOrvRpt;
+    m_shadeBrush.Reset(::CreateSolidBrush(m_shading ? GetReportsShadeColor() : RGB(255, 255, 255)));
+    m_wallShade.Reset(::CreateSolidBrush(GetReportsWallShadeColor()));
+    m_white.Reset(::CreateSolidBrush(RGB(255, 255, 255)));
+    m_wallShadow.Reset(::CreateSolidBrush(GetReportsWallShadowColor()));
+    m_boxPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
+    m_thinPen.Reset(::CreatePen(PS_SOLID, K(7), RGB(0, 0, 0)));
+    m_bResourcesCreated = 1;
+}
+
+// ---- Shared drawing ---------------------------------------------------------------------
+
+void CAncestryChartReport::Line(CDC* pDC, int x1, int y1, int x2, int y2)
+{
+    MoveTo(pDC, x1, y1);
+    LineTo(pDC, x2, y2);
+}
+
+void CAncestryChartReport::Bar(CDC* pDC, int left, int right, int top, int bottom)
+{
+    if (!m_shading || (m_bPreview && GetHideShade()))
+        return;
+    FillRect(pDC, RECT{left, top, right, bottom}, m_shadeBrush.Get());
+}
+
+void CAncestryChartReport::NoDataPage(CDC* pDC)
+{
+    ::SelectObject(pDC->m_hDC, m_fOther.Get());
+    OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L": " + Str(IDS_CHART_NO_DATA_PAGE));
+}
+
+void CAncestryChartReport::EndPage(CDC*, CPrintInfo* pInfo)
+{
+    UINT last = pInfo->GetToPage();
+    if (last == 0 || last > pInfo->GetMaxPage())
+        last = pInfo->GetMaxPage();
+    if (IsRtfMode() && pInfo->m_nCurPage < last)
+        EndRtfPage();
+}
+
+CString CAncestryChartReport::TitleText()
+{
+    std::wstring prefix = m_desc ? GetDescRptTitlePrefix() : GetAncRptTitlePrefix();
+    std::wstring suffix = m_desc ? GetDescRptTitleSuffix() : GetAncRptTitleSuffix();
+    const bool useName = Setting(L"UseName", 1) != 0;
+    if ((useName || !suffix.empty()) && !prefix.empty() && prefix.back() != L' ')
+        prefix += L' ';
+    CString name;
+    if (useName) {
+        CIndividual root;
+        if (K5_GetRecord(m_params.rin, kKindIndividual, &root, 0, kNavExact) == 1)
+            name = root.FormatDisplayName(NumberOption(), 100, 0, nullptr);
+        if (!suffix.empty() && suffix.front() != L' ')
+            suffix.insert(suffix.begin(), L' ');
+    }
+    return CString(prefix.c_str()) + name + suffix.c_str();
+}
+
+// The crop marks and the page label of wall-chart page (column, row).
+void CAncestryChartReport::DrawWallFrame(CDC* pDC, int column, int row, int rows)
+{
+    const HDC dc = pDC->m_hDC;
+    ::SelectObject(dc, m_fLabel.Get());
+    ::SelectObject(dc, m_thinPen.Get());
+    const RECT& p = m_page;
+    const int gap = K(10), out = K(50), len = K(200);
+    const bool lastColumn = column == m_pageColumns - 1, lastRow = row == rows - 1;
+    if (column > 0) {
+        Line(pDC, p.left - gap, p.top + out, p.left - gap, p.top + out + len);
+        Line(pDC, p.left - gap, p.bottom - out, p.left - gap, p.bottom - out - len);
+    }
+    if (!lastColumn) {
+        Line(pDC, p.right + gap, p.top + out, p.right + gap, p.top + out + len);
+        Line(pDC, p.right + gap, p.bottom - out, p.right + gap, p.bottom - out - len);
+    }
+    if (row > 0) {
+        Line(pDC, p.left - out, p.top + gap, p.left - out - len, p.top + gap);
+        Line(pDC, p.right + out, p.top + gap, p.right + out + len, p.top + gap);
+    }
+    if (!lastRow) {
+        Line(pDC, p.left - out, p.bottom - gap, p.left - out - len, p.bottom - gap);
+        Line(pDC, p.right + out, p.bottom - gap, p.right + out + len, p.bottom - gap);
+    }
+    const std::wstring c = std::to_wstring(column + 1), r = std::to_wstring(row + 1);
+    const wchar_t* values[2] = {c.c_str(), r.c_str()};
+    CString label;
+    AfxFormatStrings(label, Str(IDS_CHART_PAGE_LABEL), values, 2);
+    if (row > 0)
+        OutputText(pDC, p.left + K(100), p.top + K(45) + K(100), label);
+    else if (!lastRow)
+        OutputText(pDC, p.left + K(100), p.bottom - K(20), label);
+}
+
+// The standard chart's heading on page n; the first entry line's y.
+int CAncestryChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOffset, int dateLine, int rule2)
+{
+    const HDC dc = pDC->m_hDC;
+    const RECT& p = m_page;
+    ::SelectObject(dc, m_fTitle.Get());
+    const CString title = TitleText();
+    OutputText(pDC, (p.left + p.right - Width(pDC, title)) / 2, p.top, title);
+    const int firstRow = p.top - firstRowOffset;
+    ::SelectObject(dc, m_fHeading.Get());
+    const CString today = GetTodayText();
+    OutputText(pDC, p.left, firstRow + dateLine, today);
+    if (m_params.title) {
+        const CString pageText = Printf(IDS_CHART_PAGE, page);
+        OutputText(pDC, p.right - Width(pDC, pageText), firstRow + dateLine, pageText);
+    }
+    if (m_relInd || m_parInd)
+        DrawRelationshipLegend(pDC, p.left + Width(pDC, today) + K(140), firstRow + K(190), m_fHeading.Get(),
+                               m_fHeading.Get(), GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
+    ::SelectObject(dc, m_thinPen.Get());
+    Line(pDC, p.left, firstRow + K(45), p.right, firstRow + K(45));
+    Line(pDC, p.left, firstRow + rule2, p.right, firstRow + rule2);
+    return firstRow;
+}
+
+// The wall chart's heading on the first page of page column `column`; the
+// first row's y.
+int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop, int rule1)
+{
+    const HDC dc = pDC->m_hDC;
+    const RECT& p = m_page;
+    const int U = m_lowRes ? 100 : 1000;
+    const int titleH = FontPoints(0) * U / 72, genH = FontPoints(1) * U / 72;
+    const int firstRow = p.top - (titleH + genH) * 15 / 10;
+    ::SelectObject(dc, m_fTitle.Get());
+    const int W = p.right - p.left;
+    CString title = TitleText();
+    if (m_pageColumns == 1) {
+        // The name fitted to the width less the prefix's and suffix's.
+        if (Width(pDC, title) > W)
+            title = FitTextToWidth(pDC, RECT{p.left, p.top, p.right, p.top}, title);
+        OutputText(pDC, (p.left + p.right - Width(pDC, title)) / 2, p.top, title);
+    } else {
+        CString first, second;
+        SplitTextInTwoLines(title, first, second);
+        if (second.IsEmpty()) {
+            second = first;
+            first.Empty();
+        }
+        const int m = m_pageColumns / 2 + 1;   // 1-based: the second half starts here
+        const int c = column + 1;
+        // The first half ends at the right edge of page column m - 1; a half
+        // wider than its page goes on over the next page outward.
+        const int w1 = Width(pDC, first);
+        const int start1 = p.right - w1 + (m - 1 - c) * W;
+        if (!first.IsEmpty() && start1 < p.right && start1 + w1 > p.left)
+            OutputText(pDC, start1, p.top, first);
+        const int start2 = p.left + (m - c) * W;
+        if (!second.IsEmpty() && start2 < p.right && start2 + Width(pDC, second) > p.left)
+            OutputText(pDC, start2, p.top, second);
+    }
+    // Generation ordinals over the page's columns.
+    int genLine = firstRow + genH * 12 / 10;
+    if ((m_relInd || m_parInd) && GetChartLegendFlags()) {
+        ::SelectObject(dc, m_fHeading.Get());
+        DrawRelationshipLegend(pDC, p.left, genLine + K(20), m_fHeading.Get(), m_fHeading.Get(),
+                               GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
+        genLine -= K(100);
+    }
+    genLine -= genLineDrop;
+    ::SelectObject(dc, m_fHeading.Get());
+    const int gensPg = std::max(1, m_settings.gensPg);
+    const int X = W / gensPg;
+    for (int i = 0; i < gensPg; ++i) {
+        const int g = column * gensPg + i + 1;
+        if (g > m_deepest)
+            break;
+        CString ordinal;
+        FormatOrdinalNumber(ordinal, g);
+        OutputText(pDC, p.left + i * X + (X - Width(pDC, ordinal)) / 2, genLine, ordinal);
+    }
+    ::SelectObject(dc, m_thinPen.Get());
+    Line(pDC, p.left, firstRow + K(45), p.right, firstRow + K(45));
+    Line(pDC, p.left, firstRow + rule1, p.right, firstRow + rule1);
+    return firstRow;
+}
+
+// ---- Entry texts ------------------------------------------------------------------------
+
+CString CAncestryChartReport::CrossReference(int32_t person, bool wall) const
+{
+    int32_t page = 0, second = 0;
+    ReadChartPlacement(person, page, second);
+    if (wall)
+        return L" " + Str(IDS_CHART_WALL_REPEAT);
+    return L" " + Printf(IDS_CHART_SEE_PAGE, page);
+}
+
+// The parenthesis of years (or dates) and places after a name; empty when
+// nothing shows. room: what is left for places on the line.
+CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_t marriage, bool wall,
+                                        bool withMarriage, int room)
+{
+    const int dateType = wall ? 1 : Setting(L"DateType", 1);
+    const bool birthPlace = !wall && Setting(L"StdBirthPl"), deathPlace = !wall && Setting(L"StdDeathPl");
+    const bool showBirth = wall ? Setting(L"WCNameB", 1) != 0 : (dateType != 0 || birthPlace);
+    const bool showDeath = wall ? Setting(L"WCNameD", 1) != 0 : (dateType != 0 || deathPlace);
+    const bool showMarriage = withMarriage && (wall ? Setting(L"WCNameM", m_desc ? 1 : 0) != 0 : true);
+    auto dateOf = [&](const CDate& date) -> CString {
+        if (!date.HasValue() || dateType == 0)
+            return CString();
+        if (dateType == 1) {
+            const int year = date.GetYear();
+            return year ? CString(std::to_wstring(year).c_str()) : CString();
+        }
+        CDate copy = date;
+        return copy.GetDisplayString();
+    };
+    auto firstLetter = [](UINT id) {
+        CString s = Str(id).Left(1);
+        UniCStringLower(s);
+        return s;
+    };
+    // Places: up to 1200 kept back for the death place when both show and
+    // more than 2000 remain; the death place only with more than 600 left.
+    int birthRoom = room, deathRoom = room;
+    if (birthPlace && deathPlace && room > K(2000))
+        birthRoom = room - K(1200);
+    std::vector<CString> parts;
+    if (showBirth) {
+        const CKyvEvent* e = &ind.GetBirth();
+        UINT id = IDS_ABBREV_BIRTH;
+        if (!ind.GetBirth().GetDate().HasValue() && ind.GetChristening().GetDate().HasValue()) {
+            e = &ind.GetChristening();
+            id = IDS_ABBREV_CHRISTENING;
+        }
+        const CString date = dateOf(e->GetDate());
+        CString place = birthPlace ? PlaceFitted(pDC, *e, birthRoom) : CString();
+        if (!date.IsEmpty() || !place.IsEmpty()) {
+            CString part = firstLetter(id) + L"." + date;
+            if (!place.IsEmpty())
+                part += L"-" + place;
+            parts.push_back(part);
+            room -= Width(pDC, part);
+        }
+    }
+    if (showMarriage && marriage > 0) {
+        CMarriage m;
+        if (K5_GetRecord(marriage, kKindMarriage, &m, 0, kNavExact) == 1) {
+            const CString date = dateOf(m.GetMarriageEvent().GetDate());
+            CString status;
+            if (m.m_cStatus == 'D')
+                status = L" " + Str(IDS_MARLIST_DIVORCED);
+            else if (m.m_cStatus == 'N')
+                status = L" " + Str(IDS_MARLIST_NOT_MARRIED);
+            if (!date.IsEmpty() || !status.IsEmpty()) {
+                CString word = Str(IDS_ABBREV_MARRIAGE);
+                UniCStringLower(word);
+                parts.push_back(word + L"." + date + status);
+            }
+        }
+    }
+    if (showDeath) {
+        const CKyvEvent* e = &ind.GetDeath();
+        UINT id = IDS_ABBREV_DEATH;
+        if (!ind.GetDeath().GetDate().HasValue() && ind.GetBurial().GetDate().HasValue()) {
+            e = &ind.GetBurial();
+            id = IDS_ABBREV_BURIAL;
+        }
+        const CString date = dateOf(e->GetDate());
+        deathRoom = std::min(deathRoom, room);
+        CString place = deathPlace && deathRoom > K(600) ? PlaceFitted(pDC, *e, deathRoom) : CString();
+        if (!date.IsEmpty() || !place.IsEmpty()) {
+            CString part = firstLetter(id) + L"." + date;
+            if (!place.IsEmpty())
+                part += L"-" + place;
+            parts.push_back(part);
+        }
+    }
+    if (parts.empty())
+        return CString();
+    CString out = L" (";
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? L"; " : L"") + parts[i];
+    return out + L")";
+}
+
+// The whole entry: prefix, the name fitted to what the other parts leave
+// of the width, the indicators, the years and the text after them.
+CString CAncestryChartReport::EntryText(CDC* pDC, CIndividual& ind, int32_t marriage, bool wall, bool withMarriage,
+                                        const CString& prefix, const CString& after, int width, int32_t parents)
+{
+    CString indicator;
+    if (m_relInd || m_parInd)
+        GetRelationshipIndicator(indicator, m_legendFlags, ind.GetRecordNumber(), m_relInd, m_parInd, parents);
+    const int fixed = Width(pDC, prefix) + Width(pDC, indicator) + Width(pDC, after);
+    // The name gets at least a third of the line; places take what is left.
+    const int nameNeed = std::min(Width(pDC, ind.FormatDisplayName(NumberOption(), 100, 0, nullptr)),
+                                  std::max(0, (width - fixed) / 3 * 2));
+    const CString years = YearsText(pDC, ind, marriage, wall, withMarriage, width - fixed - nameNeed);
+    CDcTextWidth measure(AttribDC(pDC));
+    const int nameRoom = std::max(0, width - fixed - Width(pDC, years));
+    ind.RebuildDisplayName(NumberOption(), nameRoom, measure.Get());
+    return prefix + ind.GetDisplayName() + indicator + years + after;
+}
+
+// The indent per generation of a standard chart: the setting, cut so that
+// the sample entry fits at the deepest generation (with the cross
+// reference at the deepest repeated one), never below the least indent.
+int CAncestryChartReport::StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const CString& extraSample)
+{
+    ::SelectObject(pDC->m_hDC, m_fOther.Get());
+    const int dateType = Setting(L"DateType", 1);
+    CString sample = extraSample + Str(IDS_RPT_SAMPLE_NAME) + L" (Mr.)";
+    const int appendVal = GetOptions().m_nAppendVal;
+    if (appendVal && !Setting(L"SuppressRIN"))
+        sample += appendVal == 1 ? L"-520" : L"-AE512I";
+    if (dateType != 0) {
+        const wchar_t* day = dateType == 2 ? L"May 25 " : L"";
+        sample += CString(L" (b.") + day + L"1999;" + (m_desc ? CString(L"m.") + day + L"1999;" : CString()) + L"d." +
+                  day + L"1999)";
+    }
+    const int least = K(m_desc ? 24 : 15);
+    const int room = m_page.right - m_page.left;
+    int indent = std::max(least, Setting(L"Indent", 250) * (m_lowRes ? 1 : 1) / (m_lowRes ? 10 : 1));
+    const int K1 = std::max(least, (room - Width(pDC, sample)) / std::max(1, deepest));
+    indent = std::min(indent, K1);
+    if (deepestRepeat > 0) {
+        const int K2 = std::max(least, (room - Width(pDC, sample + L" " + Str(IDS_CHART_REPEAT_SAMPLE))) /
+                                           std::max(1, deepestRepeat));
+        indent = std::min(indent, K2);
+    }
+    return indent;
+}
+
+// ---- Boxes and pictures -----------------------------------------------------------------
+
+RECT CAncestryChartReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t person, RECT& text)
+{
+    RECT none{0, 0, 0, 0};
+    if (!m_settings.photoOpt)
+        return none;
+    SIZE size{};
+    const bool has = GetPrimaryPictureSize(person, kKindIndividual, &size) == 1;
+    if (!has && !Setting(L"PhotoRsrv", 1))
+        return none;
+    int place = m_settings.photoPlace;
+    if (place == 1)
+        place = 0;   // sized as beside the text: drawn at the left
+    const int photoX = std::max(1, m_lowRes ? m_settings.photoX / 10 : m_settings.photoX);
+    const int photoY = std::max(1, m_lowRes ? m_settings.photoY / 10 : m_settings.photoY);
+    const int textW = text.right - text.left, textH = text.top - text.bottom;
+    const int gap = K(50);
+    int pw = photoX, ph = photoY;
+    RECT r{};
+    if (place < 3) {
+        if (textW - gap < m_sampleWidth + pw)
+            pw = std::max(1, (int)((long long)pw * std::max(0, textW - gap) / std::max(1, m_sampleWidth + pw)));
+        ph = std::min(ph, textH);
+        const int mid = (text.top + text.bottom) / 2;
+        if (place == 0) {
+            r = RECT{text.left, mid + ph / 2, text.left + pw, mid - ph / 2};
+            text.left += pw + gap;
+        } else {
+            r = RECT{text.right - pw, mid + ph / 2, text.right, mid - ph / 2};
+            text.right -= pw + gap;
+        }
+    } else {
+        if (textW < photoX) {
+            pw = std::max(1, textW);
+            ph = (int)((long long)photoY * pw / photoX);
+        }
+        const int cx = (text.left + text.right) / 2;
+        if (place == 3) {
+            r = RECT{cx - pw / 2, text.top, cx + pw / 2, text.top - ph};
+            text.top -= ph + gap;
+        } else {
+            r = RECT{cx - pw / 2, text.bottom + ph, cx + pw / 2, text.bottom};
+            text.bottom += ph + gap;
+        }
+    }
+    // Through the picture slot: an RTF file gets the picture too.
+    const int result = OutputPictureAt(person, pDC, r, pInfo && pInfo->m_bPreview ? 1 : 0, place == 2 ? 2 : 0, nullptr,
+                                       kKindIndividual);
+    if (result == kNoPrimaryPicture) {
+        ::SelectObject(pDC->m_hDC, m_thinPen.Get());
+        ::SelectObject(pDC->m_hDC, ::GetStockObject(NULL_BRUSH));
+        RectangleXY(pDC, r.left, r.top, r.right, r.bottom);
+    }
+    return r;
+}
+
+void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left,
+                                       int right, int top, const CString& crossRef, int32_t parents,
+                                       const CString& prefix)
+{
+    const HDC dc = pDC->m_hDC;
+    const int bottom = top - m_box.height;
+    RECT text{left + K(40), top, right - K(20), bottom};
+    if (m_settings.box) {
+        ::SelectObject(dc, m_thinPen.Get());
+        DrawChartBoxShape(this, pDC, left, top, right, bottom, m_settings.boxLine, m_settings.boxCorner,
+                          m_settings.boxShadow, Setting(L"BoxShade"), m_box.radius, m_boxPen.Get(), &text, 1,
+                          m_wallShade.Get(), m_wallShadow.Get(), m_lowRes, 0);
+    }
+    CIndividual ind;
+    if (K5_GetRecord(person, kKindIndividual, &ind, 0, kNavExact) != 1)
+        return;
+    PlacePicture(pDC, pInfo, person, text);
+    const int U = m_lowRes ? 100 : 1000;
+    const int nameStep = FontPoints(2) * U / 72 * 13 / 10;
+    const int otherStep = FontPoints(3) * U / 72 * 13 / 10;
+    ::SelectObject(dc, m_fName.Get());
+    // The name line is wrapped into the box: the name keeps its full form.
+    CString indicator;
+    if (m_relInd || m_parInd)
+        GetRelationshipIndicator(indicator, m_legendFlags, person, m_relInd, m_parInd, parents);
+    const CString nameLine = prefix + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) + indicator +
+                             YearsText(pDC, ind, marriage, true, marriage > 0 || m_desc, 0) + crossRef;
+    int y = text.top;
+    const int lines = OutputWrappedTextStr(pDC, text.left, y, text, nameLine);
+    y -= std::max(1, lines) * nameStep;
+    if (!crossRef.IsEmpty())
+        return;   // keeps (2): a repeat carries its name and the reference only
+    ::SelectObject(dc, m_fOther.Get());
+    CMarriage m;
+    const CMarriage* pm = marriage > 0 && K5_GetRecord(marriage, kKindMarriage, &m, 0, kNavExact) == 1 ? &m : nullptr;
+    bool orvPending = m_showOrv && m_settings.wcORV;
+    ChartBoxLineContext c;
+    c.report = this;
+    c.pDC = pDC;
+    c.descendancy = m_desc;
+    c.text = text;
+    c.lineHeight = otherStep;
+    c.lowRes = m_lowRes;
+    c.orvPending = &orvPending;
+    const ChartBoxSettings& s = m_settings;
+    const struct {
+        int on;
+        const wchar_t* letters;
+    } events[7] = {{s.wcBirth, L"B"}, {s.wcChr, L"C"}, {s.wcBorC, L"BC"}, {s.wcMar && pm, L"M"},
+                   {s.wcDeath, L"D"}, {s.wcBurial, L"U"}, {s.wcDorBu, L"DU"}};
+    for (const auto& e : events)
+        if (e.on)
+            DrawChartBoxEventLines(c, y, e.letters, ind, pm);
+    for (int t = 0; t < m_eventTypeCount; ++t) {
+        CUserEvent* found = nullptr;
+        for (CUserEvent* e = ind.FirstUserEvent(1); e; e = ind.NextUserEvent())
+            if (e->GetEventTypeId() == m_eventTypeNumbers[t] && e->GetFlagLetter() != 'Y') {
+                found = e;
+                break;
+            }
+        DrawChartBoxUserEventLines(c, y, m_eventTypes[t], found, ind, pm);
+    }
+    auto labelled = [&](UINT label, const CString& value) {
+        OutputText(pDC, text.left, y, c.report->FitTextToWidth(pDC, RECT{text.left, y, text.right, y},
+                                                               Str(label) + L": " + value));
+    };
+    if (s.wcID) {
+        labelled(IDS_CHART_ID_LABEL, ind.GetIdNumber());
+        y -= otherStep;
+    }
+    if (s.wcCVN) {
+        labelled(IDS_NAME_CVN, ind.GetCvn());
+        if (orvPending) {
+            DrawChartBoxOrdinanceLetters(c, y, 1, ind, pm);
+            orvPending = false;
+        }
+        y -= otherStep;
+    }
+    if (s.wcDthCs) {
+        labelled(IDS_NAME_CAUSE_OF_DEATH, ind.GetCauseOfDeath());
+        y -= otherStep;
+    }
+    if (orvPending) {
+        DrawChartBoxOrdinanceLetters(c, y, 0, ind, pm);
+        y -= otherStep;
+    }
+    for (const wchar_t* key : {L"WCNote1", L"WCNote2"}) {
+        const std::wstring tag = ReadReportText(m_desc ? L"DescRpt" : L"AncRpt", key);
+        if (!tag.empty())
+            DrawChartBoxNoteLines(c, y, tag.c_str(), ind);
+    }
+}
+
+// ---- The ancestry chart's pages ---------------------------------------------------------
+
+void CAncestryChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo || !pDC->m_hDC)
+        return;
+    if (IsRtfMode())
+        SetRtfPageFromPrinter(pDC);
+    if (m_lowRes) {
+        UseHundredths(pDC->m_hDC);
+        if (pDC->m_hAttribDC && pDC->m_hAttribDC != pDC->m_hDC)
+            UseHundredths(pDC->m_hAttribDC);
+    }
+    ::SetTextAlign(pDC->m_hDC, TA_TOP | TA_LEFT);
+    ::SetBkMode(pDC->m_hDC, TRANSPARENT);
+    const HGDIOBJ font = ::SelectObject(pDC->m_hDC, m_fOther.Get());
+    const HGDIOBJ pen = ::SelectObject(pDC->m_hDC, m_thinPen.Get());
+    RenderChart(pDC, pInfo, (int)pInfo->m_nCurPage);
+    ::SelectObject(pDC->m_hDC, pen);
+    ::SelectObject(pDC->m_hDC, font);
+    EndPage(pDC, pInfo);
+}
+
+void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
+{
+    const HDC dc = pDC->m_hDC;
+    const RECT& P = m_page;
+    const int R = std::max(1, m_pageRows);
+    const int column = m_wall ? (page - 1) / R : 0, row = m_wall ? (page - 1) % R : page - 1;
+    const ChartPageEntry* entry = FindChartPageEntry(m_wall ? row + 1 : page);
+    if (!entry || entry->path.empty()) {
+        NoDataPage(pDC);
+        return;
+    }
+    const int gensPg = std::max(1, m_settings.gensPg);
+    const int g0 = m_wall ? column * gensPg + 1 : 1;
+    const int g1 = m_wall ? std::min((column + 1) * gensPg, m_deepest) : m_deepest;
+    const bool boxed = m_wall && m_box.height > 1;
+    const int X = m_wall ? (P.right - P.left) / gensPg
+                         : StandardIndent(pDC, m_deepest, m_repeatDepth, CString(""));
+    const bool first = m_wall ? row == 0 : page == 1;
+    const bool heading = m_wall ? first : (first || m_params.title);
+    int y0 = P.top;
+    m_legendFlags = 0;
+    if (m_wall) {
+        DrawWallFrame(pDC, column, row, R);
+        if (heading)
+            y0 = DrawWallHeading(pDC, column, 0, K(65));
+    } else if (heading) {
+        const int U = m_lowRes ? 100 : 1000;
+        y0 = DrawStandardHeading(pDC, page, ((FontPoints(0) * U / 72 + (m_lowRes ? 0 : 95)) + K(10)) * 15 / 10,
+                                 K(170), K(25));
+    }
+    const int rows = first ? m_rowsFirst : m_rowsLater;
+    const int step = boxed ? m_pitch / 2 : m_pitch;
+    const int U = m_lowRes ? 100 : 1000;
+    const int textH = FontPoints(3) * U / 72;
+    // The picture sample: the widest name line a box is sized for.
+    if (m_wall && m_settings.photoOpt) {
+        ::SelectObject(dc, m_fName.Get());
+        CString sample = Str(IDS_RPT_SAMPLE_NAME) + L" (b.1999; d.1999)";
+        m_sampleWidth = Width(pDC, sample);
+    }
+    auto colLeft = [&](int g) { return P.left + (g - g0) * X; };
+    auto onPage = [&](int g) { return g >= g0 && g <= g1; };
+    const int railOff = K(100);
+
+    // Rebuild the walk from the page's path.
+    std::vector<Entry> stack;
+    for (size_t i = 0; i < entry->path.size(); ++i) {
+        Entry e;
+        e.person = entry->path[i];
+        e.state = i < entry->states.size() ? entry->states[i] : 2;
+        e.generation = (int)i + 1;
+        e.child = i == 0 ? e.person : entry->path[i - 1];
+        e.marriage = i == 0 ? 0 : stack[i - 1].parents;
+        e.sex = (char)K5_GetSex(e.person);
+        int32_t placedPage = 0, through = 0;
+        ReadChartPlacement(e.person, placedPage, through);
+        const bool cut = through != 0 && through != e.child && !(i == 0);
+        if (e.generation < m_params.generations && !cut) {
+            e.parents = GetParentFamily(e.person).marriage;
+            int32_t h = 0, w = 0;
+            if (e.parents > 0 && GetSpouses(e.parents, h, w))
+                e.mother = w;
+        }
+        stack.push_back(e);
+    }
+    int drawn = 0;
+    while (!stack.empty() && drawn < rows) {
+        Entry& top = stack.back();
+        if (top.state == 3) {
+            top.state = 2;
+            int32_t placedPage = 0, through = 0;
+            ReadChartPlacement(top.person, placedPage, through);
+            const bool cut = through != 0 && through != top.child && top.generation > 1;
+            top.parents = 0;
+            top.mother = 0;
+            if (top.generation < m_params.generations && !cut)
+                top.parents = GetParentFamily(top.person).marriage;
+            int32_t husband = 0, wife = 0;
+            if (top.parents > 0 && GetSpouses(top.parents, husband, wife)) {
+                top.mother = wife;
+                if (husband > 0 && K5_GetRIN(husband, kRinIndividual, kNavExact) == husband) {
+                    Entry father;
+                    father.person = husband;
+                    father.child = top.person;
+                    father.marriage = top.parents;
+                    father.generation = top.generation + 1;
+                    father.sex = (char)K5_GetSex(husband);
+                    stack.push_back(father);
+                    continue;
+                }
+            }
+            continue;
+        }
+        if (top.state == 2) {
+            const Entry e = top;
+            top.state = 1;
+            const int rowTop = y0 - drawn * step;
+            const int rowBottom = drawn == rows - 1 ? (m_wall ? P.bottom : rowTop - step) : rowTop - step;
+            const int rowTopLine = drawn == 0 && !heading ? P.top : rowTop;
+            const int height = boxed ? m_box.height : step;
+            const int mid = rowTop - (boxed ? height / 2 : step / 2);
+            ::SelectObject(dc, m_thinPen.Get());
+            // Rails that cross this row: a person and the next on the path of
+            // other sex stand on both sides of it.
+            for (size_t i = 1; i + 1 < stack.size(); ++i) {
+                const Entry& p = stack[i];
+                if ((p.sex == 'M') == (stack[i + 1].sex == 'M'))
+                    continue;
+                if (m_wall) {
+                    if (onPage(p.generation))
+                        Line(pDC, colLeft(p.generation) + railOff, rowTopLine, colLeft(p.generation) + railOff,
+                             rowBottom - K(10));
+                } else {
+                    const int x = P.left + (p.generation - 2) * X + X / 3;
+                    Line(pDC, x, rowTopLine, x, rowBottom);
+                }
+            }
+            int32_t placedPage = 0, through = 0;
+            ReadChartPlacement(e.person, placedPage, through);
+            const bool repeat = e.generation > 1 && through != e.child;
+            const CString crossRef = repeat ? CrossReference(e.person, m_wall) : CString();
+            const bool male = e.sex == 'M';
+            if (!m_wall) {
+                const int x = P.left + (e.generation - 1) * X;
+                if (e.generation > 1) {
+                    const int rail = P.left + (e.generation - 2) * X + X / 3;
+                    Line(pDC, x - X / 4, mid, rail, mid);
+                    Line(pDC, rail, mid, rail, male ? rowBottom : rowTopLine);
+                }
+                CIndividual ind;
+                if (K5_GetRecord(e.person, kKindIndividual, &ind, 0, kNavExact) == 1) {
+                    ::SelectObject(dc, m_fOther.Get());
+                    const CString prefix = Setting(L"PrintGens") ? CString(std::to_wstring(e.generation).c_str()) + L". "
+                                                                 : CString();
+                    const CString text = EntryText(pDC, ind, e.marriage, false, true, prefix, crossRef,
+                                                   P.right - x, e.generation > 1 ? stack[stack.size() - 2].parents : 0);
+                    const int ty = rowTop - (step - textH) / 2;
+                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + Width(pDC, text) + X / 2), ty + K(30),
+                        ty - textH - K(30));
+                    OutputText(pDC, x, ty, text);
+                }
+            } else if (onPage(e.generation)) {
+                const int left = colLeft(e.generation) + K(200), right = colLeft(e.generation) + X;
+                if (e.generation > 1) {
+                    const int rail = colLeft(e.generation) + railOff;
+                    Line(pDC, left, mid, rail, mid);
+                    Line(pDC, rail, mid, rail, male ? rowBottom - K(10) : rowTopLine + K(10));
+                }
+                if (boxed) {
+                    DrawWallBox(pDC, pInfo, e.person, e.marriage, left, right, rowTop, crossRef,
+                                e.generation > 1 ? stack[stack.size() - 2].parents : 0, CString());
+                } else {
+                    CIndividual ind;
+                    if (K5_GetRecord(e.person, kKindIndividual, &ind, 0, kNavExact) == 1) {
+                        ::SelectObject(dc, m_fOther.Get());
+                        const CString text = EntryText(pDC, ind, e.marriage, true, true, CString(), crossRef,
+                                                       X - K(250) - K(40), 0);
+                        const int ty = rowTop - (step - textH) / 2;
+                        const int end = left + K(40) + Width(pDC, text);
+                        Bar(pDC, left, end + K(80), ty + K(20), ty - textH - K(20));
+                        OutputText(pDC, left + K(40), ty, text);
+                        if (e.parents > 0 && onPage(e.generation + 1))
+                            Line(pDC, end + K(80), mid, right, mid);
+                    }
+                }
+            }
+            // The stub toward the parents' column, on the page that holds it.
+            if (m_wall && e.parents > 0 && !repeat && e.generation < m_params.generations &&
+                onPage(e.generation + 1)) {
+                int32_t husband = 0, wife = 0;
+                GetSpouses(e.parents, husband, wife);
+                const int rail = colLeft(e.generation + 1) + railOff;
+                const int from = colLeft(e.generation + 1);
+                Line(pDC, from, mid, rail, mid);
+                if (husband > 0)
+                    Line(pDC, rail, mid, rail, rowTopLine + K(10));
+                if (wife > 0)
+                    Line(pDC, rail, mid, rail, boxed ? rowTop - height : rowBottom);
+            }
+            ++drawn;
+            continue;
+        }
+        if (top.state == 1) {
+            top.state = 0;
+            const int32_t mother = top.mother;
+            if (mother > 0 && K5_GetRIN(mother, kRinIndividual, kNavExact) == mother) {
+                Entry m;
+                m.person = mother;
+                m.child = top.person;
+                m.marriage = top.parents;
+                m.generation = top.generation + 1;
+                m.sex = (char)K5_GetSex(mother);
+                stack.push_back(m);
+                continue;
+            }
+        }
+        while (!stack.empty() && stack.back().state == 0)
+            stack.pop_back();
+    }
+}

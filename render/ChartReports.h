@@ -1,0 +1,156 @@
+// render/ChartReports.h
+// CAncestryChartReport and CDescendancyChartReport: a person's ancestors
+// or descendants on paper, in the print preview and as an RTF file, in two
+// forms each: the standard chart (an indented list, one line per person,
+// with connecting lines) and the wall chart (one column per generation,
+// GensPg columns per page, entries in boxes or on single lines, tiled over
+// pages in page columns and page rows with crop marks and page labels, so
+// that the sheets join into one large chart).
+//
+// Units: 0.001 inch (MM_HIENGLISH) or, when the printable area reaches
+// beyond 32 inches, 0.01 inch (MM_LOENGLISH); y upward, page positions
+// negative. Every length constant has both values (K(high)).
+// Invariants:
+//  (1) a page is drawn only from its collector record (the walk's path at
+//      the page's first row) and the placement file, so any page may be
+//      drawn alone, in any order, as often as the preview asks;
+//  (2) a person is drawn in full once, where the collector placed him or
+//      her; every other appearance carries only the cross-reference and
+//      the walk does not go on from it;
+//  (3) the wall chart's page n is page row (n - 1) mod R of page column
+//      (n - 1) / R, R the rows of pages the collector counted; all page
+//      columns of a page row walk the same rows;
+//  (4) no setting divides by zero: generations per page, line pitches and
+//      rows per page are at least 1, and a chart whose box or line does
+//      not fit the page is refused with a message before anything prints;
+//  (5) every text, line, box and picture goes through the report
+//      primitives and the picture slot, so an RTF file has what the paper has.
+// Calls: the report base and its primitives, the chart collector, the
+// chart boxes and their contents, the record model, the report settings.
+#ifndef KYV_RENDER_CHARTREPORTS_H
+#define KYV_RENDER_CHARTREPORTS_H
+
+#include "base/ScopedHandles.h"
+#include "db/model/UserEvent.h"
+#include "render/ChartBox.h"
+#include "reports/framework/Report.h"
+
+#include <cstdint>
+#include <vector>
+
+class CIndividual;
+class CMarriage;
+
+// What the Reports sheet hands the two charts.
+struct ChartReportParams {
+    int32_t rin = 0;            // the chart's first person
+    int generations = 999;      // generations to include
+    int title = 1;              // the heading's Title choice of the sheet
+};
+// The parameters the Reports sheet's dispatch left in the report globals.
+ChartReportParams ChartParamsFromGlobals();
+
+class CAncestryChartReport : public CReport {
+public:
+    explicit CAncestryChartReport(const ChartReportParams& params);
+    ~CAncestryChartReport() override;
+
+    CString GetTitle() override;
+    void LoadMargins() override;
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
+    void FreeData() override;
+    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // For the tests: the form and the tiling the collection gave.
+    bool IsWall() const { return m_wall; }
+    bool IsLowRes() const { return m_lowRes != 0; }
+    int PageColumns() const { return m_pageColumns; }
+    int PageRows() const { return m_pageRows; }
+    const ChartBoxLayout& BoxLayout() const { return m_box; }
+
+protected:
+    // One level of the ancestry walk (the collector's item, rebuilt).
+    struct Entry {
+        int32_t person = 0;
+        int32_t child = 0;       // through whom the person is reached (root: itself)
+        int32_t parents = 0;     // MRIN of the person's parents, 0 = not walked
+        int32_t mother = 0;      // still to be visited
+        int32_t marriage = 0;    // with the child's other parent
+        int generation = 1;
+        int state = 3;           // 3 new, 2 parents looked up, 1 drawn, 0 finished
+        char sex = 'U';
+    };
+
+    CAncestryChartReport(const ChartReportParams& params, bool descendancy);
+    int K(int high) const { return m_lowRes ? high / 10 : high; }
+    int Setting(const wchar_t* key, int fallback = 0) const;
+    int NumberOption() const;
+    void ReadForm();
+    int FontPoints(int font) const;
+
+    // Page frame and heading.
+    void DrawWallFrame(CDC* pDC, int column, int row, int rows);
+    // The heading; the y of the first row under it.
+    int DrawStandardHeading(CDC* pDC, int page, int firstRowOffset, int dateLine, int rule2);
+    int DrawWallHeading(CDC* pDC, int column, int genLineDrop, int rule1);
+    CString TitleText();
+
+    // Entry texts. spouseOf: on a spouse line, the marriage whose date the
+    // parenthesis shows (0 elsewhere); otherMarriage: the marriage part of
+    // an ancestry line.
+    CString YearsText(CDC* pDC, const CIndividual& ind, int32_t marriage, bool wall, bool withMarriage, int room);
+    CString EntryText(CDC* pDC, CIndividual& ind, int32_t marriage, bool wall, bool withMarriage,
+                      const CString& prefix, const CString& after, int width, int32_t parents);
+    CString CrossReference(int32_t person, bool wall) const;
+    int StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const CString& extraSample);
+
+    // A boxed wall entry in the column; the box's bottom.
+    void DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left, int right, int top,
+                     const CString& crossRef, int32_t parents, const CString& prefix);
+    RECT PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t person, RECT& text);
+    void Bar(CDC* pDC, int left, int right, int top, int bottom);
+    void Line(CDC* pDC, int x1, int y1, int x2, int y2);
+    void NoDataPage(CDC* pDC);
+    void EndPage(CDC* pDC, CPrintInfo* pInfo);
+
+    ChartReportParams m_params;
+    bool m_desc = false;
+    bool m_wall = false;
+    int m_lowRes = 0;
+    int m_relInd = 0, m_parInd = 0, m_showOrv = 0, m_shading = 0;
+    int m_deepest = 1, m_repeatDepth = 0;
+    int m_pageColumns = 1, m_pageRows = 1;
+    int m_rowsFirst = 1, m_rowsLater = 1;
+    int m_pitch = 1;             // row pitch (standard, one-line wall; boxed: slot pitch)
+    ChartBoxLayout m_box;
+    ChartBoxSettings m_settings;
+    RECT m_page{};               // printable rectangle (left, top, right, bottom), y upward
+    int m_eventTypeCount = 0;
+    CEventType m_eventTypes[2];
+    int32_t m_eventTypeNumbers[2] = {0, 0};
+    DWORD m_legendFlags = 0;
+    int m_sampleWidth = 0;       // the picture sample of the page
+    scoped::Font m_fTitle, m_fHeading, m_fOther, m_fName, m_fLabel;
+    scoped::Brush m_shadeBrush, m_wallShade, m_white, m_wallShadow;
+    scoped::Pen m_boxPen, m_thinPen;
+    bool m_refused = false;      // keeps (4)
+
+    // Draws page n of the chart (page frame, heading, rows).
+    virtual void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page);
+};
+
+class CDescendancyChartReport : public CAncestryChartReport {
+public:
+    explicit CDescendancyChartReport(const ChartReportParams& params);
+    CString GetTitle() override;
+
+protected:
+    void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page) override;
+};
+
+CReport* CreateAncestryChartReport(const ChartReportParams& params);
+CReport* CreateDescendancyChartReport(const ChartReportParams& params);
+
+#endif

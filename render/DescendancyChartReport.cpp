@@ -1,0 +1,367 @@
+// render/DescendancyChartReport.cpp
+// The descendancy chart's collection and pages: each person followed by
+// each spouse in turn, each spouse line by that marriage's children. What
+// it shares with the ancestry chart is in ChartReports.cpp; keeps the
+// invariants (1)-(5) of ChartReports.h.
+#include "render/ChartReports.h"
+
+#include "collect/ChartCollect.h"
+#include "collect/CollectProtocol.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+
+#include <algorithm>
+
+namespace {
+
+CString Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
+
+bool Exists(int32_t rin) { return rin > 0 && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin; }
+
+// One item of the walk, as the collector keeps it.
+struct Item {
+    int32_t number = 0;      // RIN ('I') or MRIN ('M')
+    int generation = 1;
+    bool pending = false;
+    char last = 'Y';         // last of its siblings
+    char kind = 'I';
+    bool firstChild = false; // the first child of its marriage
+    int32_t above = 0;       // a marriage's individual; an individual's parents' marriage
+};
+
+std::vector<int32_t> LiveMarriages(int32_t rin)
+{
+    std::vector<int32_t> all, out;
+    GetMarriages(rin, all);
+    const int32_t highest = K5_GetHighestRecordNumber(kKindMarriage);
+    for (int32_t m : all)
+        if (m >= 1 && m <= highest)
+            out.push_back(m);
+    return out;
+}
+
+std::vector<int32_t> LiveChildren(int32_t mrin)
+{
+    std::vector<int32_t> all, out;
+    GetChildren(mrin, all);
+    for (int32_t c : all)
+        if (Exists(c))
+            out.push_back(c);
+    return out;
+}
+
+// Removes the item at i and, while the removed one was the last of its
+// siblings, its finished parent before it (as the collector does).
+void RemoveChain(std::vector<Item>& list, size_t i)
+{
+    for (;;) {
+        const bool wasLast = list[i].last == 'Y';
+        list.erase(list.begin() + (std::ptrdiff_t)i);
+        if (!wasLast || i == 0)
+            return;
+        --i;
+        if (list[i].pending)
+            return;
+    }
+}
+
+} // namespace
+
+CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params)
+    : CAncestryChartReport(params, true)
+{
+}
+
+CString CDescendancyChartReport::GetTitle() { return Str(IDS_DESCENDANCY_CHART); }
+
+void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
+{
+    const HDC dc = pDC->m_hDC;
+    const RECT& P = m_page;
+    const int R = std::max(1, m_pageRows);
+    const int column = m_wall ? (page - 1) / R : 0, row = m_wall ? (page - 1) % R : page - 1;
+    const int pageRow = m_wall ? row + 1 : page;
+    const ChartPageEntry* entry = FindChartPageEntry(pageRow);
+    if (!entry || entry->path.empty()) {
+        NoDataPage(pDC);
+        return;
+    }
+    const int gensPg = std::max(1, m_settings.gensPg);
+    const int g0 = m_wall ? column * gensPg + 1 : 1;
+    const int g1 = m_wall ? std::min((column + 1) * gensPg, m_deepest) : m_deepest;
+    const bool boxed = m_wall && m_box.height > 1;
+    const bool first = m_wall ? row == 0 : page == 1;
+    const bool heading = m_wall ? first : (first || m_params.title);
+    const int X = m_wall ? (P.right - P.left) / gensPg : StandardIndent(pDC, m_deepest, 0, L"sp: ");
+    int y0 = P.top;
+    m_legendFlags = 0;
+    const int U = m_lowRes ? 100 : 1000;
+    if (m_wall) {
+        DrawWallFrame(pDC, column, row, R);
+        if (heading)
+            y0 = DrawWallHeading(pDC, column, K(20), K(105));
+    } else if (heading) {
+        y0 = DrawStandardHeading(pDC, page, (FontPoints(0) * U / 72 + (m_lowRes ? 10 : 105)) * 15 / 10, K(190),
+                                 K(65));
+    }
+    const int rows = first ? m_rowsFirst : m_rowsLater;
+    const int step = m_pitch;
+    const int textH = FontPoints(3) * U / 72;
+    if (m_wall && m_settings.photoOpt) {
+        ::SelectObject(dc, m_fName.Get());
+        m_sampleWidth = Width(pDC, L"sp: " + Str(IDS_RPT_SAMPLE_NAME) + L" (b.1999; m.1999; d.1999)");
+    }
+    auto colLeft = [&](int g) { return P.left + (g - g0) * X; };
+    auto onPage = [&](int g) { return g >= g0 && g <= g1; };
+    const int32_t highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    const int32_t highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
+
+    // Rebuild the walk: the path, then the siblings still to come below
+    // each level, deepest first.
+    std::vector<Item> list;
+    int generation = 0;
+    for (size_t i = 0; i < entry->path.size(); ++i) {
+        Item it;
+        it.number = entry->path[i];
+        it.kind = i < entry->states.size() && entry->states[i] == 'M' ? 'M' : 'I';
+        if (it.kind == 'I')
+            ++generation;
+        it.generation = std::max(1, generation);
+        it.last = i == 0 ? 'Y' : 'N';
+        if (i > 0)
+            it.above = list[i - 1].number;
+        list.push_back(it);
+    }
+    list.back().pending = true;
+    std::vector<Item> later;
+    for (size_t i = list.size() - 1; i-- > 0;) {
+        const Item& up = list[i];
+        Item& on = list[i + 1];
+        if ((up.kind == 'I' && up.number > highestRin) || (up.kind == 'M' && up.number > highestMrin))
+            continue;
+        std::vector<int32_t> siblings = up.kind == 'I' ? LiveMarriages(up.number) : LiveChildren(up.number);
+        const auto at = std::find(siblings.begin(), siblings.end(), on.number);
+        if (at == siblings.end()) {
+            on.last = 'Y';
+            continue;
+        }
+        on.firstChild = at == siblings.begin();
+        on.last = at + 1 == siblings.end() ? 'Y' : 'N';
+        for (auto s = at + 1; s != siblings.end(); ++s) {
+            Item p;
+            p.number = *s;
+            p.kind = up.kind == 'I' ? 'M' : 'I';
+            p.generation = up.kind == 'I' ? up.generation : up.generation + 1;
+            p.pending = true;
+            p.last = s + 1 == siblings.end() ? 'Y' : 'N';
+            p.above = up.number;
+            later.push_back(p);
+        }
+    }
+    list.insert(list.end(), later.begin(), later.end());
+
+    int r = 0;
+    while (r < rows) {
+        size_t i = 0;
+        while (i < list.size() && !list[i].pending)
+            ++i;
+        if (i == list.size())
+            break;
+        const Item it = list[i];
+        const int rowTop = y0 - r * step;
+        const int rowTopLine = r == 0 && !heading ? P.top : rowTop;
+        const int rowBottom = r == rows - 1 && m_wall ? P.bottom : rowTop - step;
+        const int height = boxed ? m_box.height : step;
+        const int mid = rowTop - height / 2;
+        const int mid1 = rowTop - step / 2;   // one-line and standard rows
+        ::SelectObject(dc, m_thinPen.Get());
+        // Rails of the siblings still to come pass through this row.
+        for (size_t k = 0; k < i; ++k) {
+            const Item& p = list[k];
+            if (p.pending || p.last == 'Y')
+                continue;
+            if (!m_wall) {
+                const int x = p.kind == 'I' ? P.left + (p.generation - 2) * X + X / 3
+                                            : P.left + (p.generation - 1) * X + X / 3;
+                if (p.kind == 'M' || p.generation >= 2)
+                    Line(pDC, x, rowTopLine, x, rowBottom);
+            } else if (p.kind == 'I' && p.generation >= 2 && onPage(p.generation - 1)) {
+                const int x = colLeft(p.generation) - K(75);
+                Line(pDC, x, rowTopLine, x, rowBottom);
+            } else if (p.kind == 'M' && onPage(p.generation)) {
+                const int x = colLeft(p.generation) + (boxed ? X / 5 : K(300));
+                Line(pDC, x, rowTopLine, x, rowBottom);
+            }
+        }
+        // The successors of the entry drawn now.
+        std::vector<Item> inserted;
+        bool repeat = false;
+        int32_t firstPage = 0, firstRow = 0;
+        if (it.kind == 'I') {
+            ReadChartPlacement(it.number, firstPage, firstRow);
+            repeat = !(firstPage == pageRow && firstRow == r + 1);
+            if (!repeat)
+                for (int32_t m : LiveMarriages(it.number)) {
+                    Item p;
+                    p.number = m;
+                    p.kind = 'M';
+                    p.generation = it.generation;
+                    p.pending = true;
+                    p.last = 'N';
+                    p.above = it.number;
+                    inserted.push_back(p);
+                }
+        } else if (it.generation < m_params.generations) {
+            const std::vector<int32_t> children = LiveChildren(it.number);
+            for (size_t c = 0; c < children.size(); ++c) {
+                Item p;
+                p.number = children[c];
+                p.kind = 'I';
+                p.generation = it.generation + 1;
+                p.pending = true;
+                p.last = 'N';
+                p.firstChild = c == 0;
+                p.above = it.number;
+                inserted.push_back(p);
+            }
+        }
+        const bool hasChildren = it.kind == 'M' && !inserted.empty();
+        CString crossRef;
+        if (repeat)
+            crossRef = m_wall ? L" " + Str(IDS_CHART_WALL_REPEAT) : CrossReference(it.number, false);
+
+        if (m_wall && it.kind == 'I' && it.generation >= 2 && onPage(it.generation - 1)) {
+            // The children's rail in the parents' column, up toward the previous sibling.
+            const int rail = colLeft(it.generation) - K(75);
+            const int y = boxed ? mid : mid1;
+            if (!it.firstChild)
+                Line(pDC, rail, y, rail, rowTopLine);
+            if (!onPage(it.generation))
+                Line(pDC, rail, y, P.right, y);
+        }
+        if (it.kind == 'I') {
+            CIndividual ind;
+            const bool loaded = K5_GetRecord(it.number, kKindIndividual, &ind, 0, kNavExact) == 1;
+            if (!m_wall) {
+                const int x = P.left + (it.generation - 1) * X;
+                if (it.generation >= 2) {
+                    const int rail = P.left + (it.generation - 2) * X + X / 3;
+                    Line(pDC, x - X / 4, mid1, rail, mid1);
+                    Line(pDC, rail, mid1, rail, rowTopLine);
+                }
+                if (loaded) {
+                    ::SelectObject(dc, m_fOther.Get());
+                    const CString prefix =
+                        Setting(L"PrintGens", 1) ? CString(std::to_wstring(it.generation).c_str()) + L". " : CString();
+                    const CString text = EntryText(pDC, ind, 0, false, false, prefix, crossRef, P.right - x,
+                                                   it.generation > 1 ? it.above : 0);
+                    const int ty = rowTop - (step - textH) / 2;
+                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + Width(pDC, text) + X / 2), ty + K(30),
+                        ty - textH - K(30));
+                    OutputText(pDC, x, ty, text);
+                }
+            } else if (onPage(it.generation)) {
+                const int left = colLeft(it.generation) + K(75), right = colLeft(it.generation) + X - K(175);
+                if (it.generation >= 2) {
+                    const int rail = colLeft(it.generation) - K(75);
+                    Line(pDC, std::max<int>(rail, P.left), boxed ? mid : mid1, left, boxed ? mid : mid1);
+                }
+                if (boxed) {
+                    DrawWallBox(pDC, pInfo, it.number, 0, left, right, rowTop, crossRef, it.above, CString());
+                } else if (loaded) {
+                    ::SelectObject(dc, m_fOther.Get());
+                    const CString text = EntryText(pDC, ind, 0, true, false, CString(), crossRef,
+                                                   X - K(280), it.generation > 1 ? it.above : 0);
+                    const int tx = colLeft(it.generation) + K(90);
+                    const int ty = rowTop - (step - textH) / 2;
+                    Bar(pDC, tx - K(20), tx + Width(pDC, text) + K(80), ty + K(20), ty - textH - K(20));
+                    OutputText(pDC, tx, ty, text);
+                }
+            }
+        } else {
+            // A spouse line: the partner who is not the individual above.
+            int32_t husband = 0, wife = 0, spouse = 0;
+            if (GetSpouses(it.number, husband, wife))
+                spouse = husband == it.above ? wife : husband;
+            if (!Exists(spouse))
+                spouse = 0;
+            CIndividual sp;
+            const bool loaded = spouse && K5_GetRecord(spouse, kKindIndividual, &sp, 0, kNavExact) == 1;
+            const CString label = Str(IDS_CHART_SPOUSE) + L": ";
+            if (!m_wall || !boxed) {
+                const bool wide = !m_wall ? Setting(L"PrintGens", 1) != 0 : true;
+                const CString indent = wide ? L"   " : L" ";
+                const int x = m_wall ? colLeft(it.generation) + K(90) : P.left + (it.generation - 1) * X;
+                const bool show = !m_wall || onPage(it.generation);
+                ::SelectObject(dc, m_fOther.Get());
+                CString text;
+                if (loaded)
+                    text = EntryText(pDC, sp, it.number, m_wall, true, indent + label, CString(),
+                                     m_wall ? X - K(280) : P.right - x, 0);
+                else
+                    text = indent + label + Str(IDS_RELLIST_UNKNOWN);
+                const int ty = rowTop - (step - textH) / 2;
+                if (show) {
+                    Bar(pDC, x - (m_wall ? K(20) : X / 4), x + Width(pDC, text) + (m_wall ? K(80) : X / 2),
+                        ty + K(m_wall ? 20 : 30), ty - textH - K(m_wall ? 20 : 30));
+                    OutputText(pDC, x, ty, text);
+                    // From the individual's line down to this spouse line.
+                    const int cx = m_wall ? colLeft(it.generation) + K(300) : x + X / 3;
+                    ::SelectObject(dc, m_thinPen.Get());
+                    Line(pDC, cx, rowTopLine + K(30), cx, hasChildren && !m_wall ? rowBottom : mid1);
+                    if (m_wall && hasChildren && onPage(it.generation + 1) && it.generation < m_params.generations)
+                        Line(pDC, x + Width(pDC, text) + K(130), mid1, colLeft(it.generation + 1) - K(75), mid1);
+                }
+                if (m_wall && hasChildren && !onPage(it.generation) && onPage(it.generation + 1))
+                    Line(pDC, P.left, mid1, colLeft(it.generation + 1) - K(75), mid1);
+            } else {
+                const int left = colLeft(it.generation) + K(75) + K(150);
+                const int right = colLeft(it.generation) + X - K(175);
+                if (onPage(it.generation)) {
+                    // The spouse's box hangs from the individual's.
+                    const int hx = colLeft(it.generation) + X / 5;
+                    Line(pDC, hx, rowTopLine + (step - height), hx, rowTop);
+                    if (loaded)
+                        DrawWallBox(pDC, pInfo, spouse, it.number, left, right, rowTop, CString(), 0, label);
+                    else {
+                        RECT text{};
+                        if (m_settings.box)
+                            DrawChartBoxShape(this, pDC, left, rowTop, right, rowTop - height, m_settings.boxLine,
+                                              m_settings.boxCorner, m_settings.boxShadow, Setting(L"BoxShade"),
+                                              m_box.radius, m_boxPen.Get(), &text, 1, m_wallShade.Get(),
+                                              m_wallShadow.Get(), m_lowRes, 0);
+                        ::SelectObject(dc, m_fName.Get());
+                        OutputText(pDC, left + K(40) + (m_settings.box ? K(40) : 0), rowTop - K(40),
+                                   label + Str(IDS_RELLIST_UNKNOWN));
+                    }
+                    ::SelectObject(dc, m_thinPen.Get());
+                    if (hasChildren && it.generation < m_params.generations)
+                        Line(pDC, right, mid, onPage(it.generation + 1) ? colLeft(it.generation + 1) - K(75)
+                                                                         : P.right, mid);
+                } else if (hasChildren && onPage(it.generation + 1)) {
+                    Line(pDC, P.left, mid, colLeft(it.generation + 1) - K(75), mid);
+                }
+            }
+        }
+        ++r;
+        list[i].pending = false;
+        if (inserted.empty()) {
+            RemoveChain(list, i);
+        } else {
+            inserted.back().last = 'Y';
+            list.insert(list.begin() + (std::ptrdiff_t)i + 1, inserted.begin(), inserted.end());
+            if (hasChildren && m_wall)
+                --r;   // the first child shares the spouse's row
+        }
+    }
+}

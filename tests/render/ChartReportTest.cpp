@@ -1,0 +1,496 @@
+// tests/render/ChartReportTest.cpp
+// The ancestry and descendancy charts in the started program, read back
+// from the texts each page draws: the standard charts of a deep line with
+// a pedigree collapse and of a family with second marriages, a descendant
+// reached twice and a marriage without spouse; the wall charts tiled over
+// page columns and rows with their labels, titles and generation ordinals;
+// every content line of the boxes; any page drawn alone; the refusals and
+// the bad input (loops, lost records); and the sample family printed,
+// previewed and written as RTF (artefacts report-ancestry*.png,
+// report-descendancy*.png, the tiled wall charts). The PDF and RTF files
+// are read back by render_check.py after the run.
+#include <gtest/gtest.h>
+
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/UserEvent.h"
+#include "lang/KyvRes.h"
+#include "render/ChartReports.h"
+#include "text/NameUtils.h"
+#include "reports/framework/ReportSettings.h"
+#include "tests/collect/CollectFamily.h"
+#include "tests/render/RenderSupport.h"
+#include "tests/support/TestPaths.h"
+#include "ui/Options.h"
+#include "views/ViewPrinting.h"
+#include "collect/CollectProtocol.h"
+
+#include <map>
+#include <set>
+
+using collecttest::CollectFamily;
+using namespace rendertest;
+
+namespace {
+
+using CRecordingAncestry = CRecording<CAncestryChartReport>;
+using CRecordingDescendancy = CRecording<CDescendancyChartReport>;
+
+std::wstring Text(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+// Sets an event's date and place on an individual.
+void SetEvent(LONG rin, wchar_t letter, const wchar_t* date, const wchar_t* place)
+{
+    CIndividual ind;
+    ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
+    CKyvEvent* e = letter == L'B' ? static_cast<CKyvEvent*>(&ind.GetBirth())
+                   : letter == L'C' ? static_cast<CKyvEvent*>(&ind.GetChristening())
+                   : letter == L'D' ? static_cast<CKyvEvent*>(&ind.GetDeath())
+                                    : static_cast<CKyvEvent*>(&ind.GetBurial());
+    if (date)
+        e->GetDate().SetText(date);
+    if (place)
+        e->GetPlace().SetText(place);
+    ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
+}
+
+void SetMarriageDate(LONG mrin, const wchar_t* date)
+{
+    CMarriage m;
+    ASSERT_EQ(K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact), 1);
+    m.GetMarriageEvent().GetDate().SetText(date);
+    ASSERT_EQ(K5_UpdateRecord(mrin, kKindMarriage, &m, 0), 1);
+}
+
+// Every text of the log, page by page.
+std::wstring All(const TextLog& log)
+{
+    std::wstring out;
+    for (size_t p = 0; p < log.pages.size(); ++p)
+        out += L"--- page " + std::to_wstring(p + 1) + L"\n" + Joined(log.pages[p]);
+    return out;
+}
+
+// Every text with its position, for messages.
+std::wstring AllAt(const TextLog& log)
+{
+    std::wstring out;
+    for (const Page& p : log.pages)
+        for (const DrawnText& t : p)
+            out += std::to_wstring(t.x) + L"," + std::to_wstring(t.y) + L": " + t.text + L"\n";
+    return out;
+}
+
+// How many drawn texts contain the part.
+int CountContaining(const TextLog& log, const std::wstring& part)
+{
+    int n = 0;
+    for (const Page& p : log.pages)
+        for (const DrawnText& t : p)
+            n += t.text.find(part) != std::wstring::npos;
+    return n;
+}
+
+// The page (1-based) whose texts hold the part, 0 when none.
+int PageOf(const TextLog& log, const std::wstring& part)
+{
+    for (size_t p = 0; p < log.pages.size(); ++p)
+        if (PageHas(log.pages[p], part))
+            return (int)p + 1;
+    return 0;
+}
+
+// Draws the report's pages in order, then every page alone in reverse
+// order in a second run, and checks both give the same texts.
+template <class Report>
+int DrawTwiceAndCompare(const ChartReportParams& params, TextLog& log, const char* what)
+{
+    Report first(&log, params);
+    const int pages = DrawPages(first, log);
+    TextLog again;
+    Report second(&again, params);
+    std::vector<int> order;
+    for (int p = pages; p >= 1; --p)
+        order.push_back(p);
+    if (pages > 1)
+        order.push_back(1);   // page 1 drawn twice
+    EXPECT_EQ(DrawPages(second, again, order), pages) << what;
+    for (int p = 0; p < pages && p < (int)again.pages.size(); ++p)
+        EXPECT_EQ(Joined(again.pages[(size_t)p]), Joined(log.pages[(size_t)p]))
+            << what << ": page " << p + 1 << " drawn alone";
+    return pages;
+}
+
+// A deep paternal line L1..L<depth> with wives W2.., each Lk and Wk the
+// parents of L(k-1); W3 is also a daughter of L5 and W5 (a collapse).
+struct DeepLine {
+    std::vector<LONG> line, wives, marriages;
+};
+DeepLine BuildDeepLine(CollectFamily& f, int depth)
+{
+    DeepLine d;
+    d.line.assign((size_t)depth + 1, 0);
+    d.wives.assign((size_t)depth + 1, 0);
+    d.marriages.assign((size_t)depth + 1, 0);
+    for (int k = 1; k <= depth; ++k) {
+        d.line[(size_t)k] = f.Person((L"Lucien" + std::to_wstring(k) + L" /Deverell/").c_str(), 'M');
+        if (k > 1)
+            d.wives[(size_t)k] = f.Person((L"Wanda" + std::to_wstring(k) + L" /Orme/").c_str(), 'F');
+    }
+    for (int k = 2; k <= depth; ++k)
+        d.marriages[(size_t)k] = f.Couple(d.line[(size_t)k], d.wives[(size_t)k], {d.line[(size_t)k - 1]});
+    f.Child(d.marriages[5], d.wives[3]);
+    return d;
+}
+
+void StandardSettings(const wchar_t* section)
+{
+    WriteReportInt(section, L"Type", 0);
+    WriteReportInt(section, L"Title", 1);
+}
+
+TEST(AncestryChart, StandardDeepLineWithCollapse)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const DeepLine d = BuildDeepLine(f, 14);
+    SetEvent(d.line[2], L'B', L"12 MAR 1901", L"Bramwick, Dunley, Oxam");
+    SetEvent(d.line[2], L'D', L"4 JUL 1970", L"Saint-\u00C9tienne, Loire, France");
+    SetMarriageDate(d.marriages[2], L"1925");
+    StandardSettings(L"AncRpt");
+    // A large font, so that the line runs over several pages.
+    GetOptions().m_fonts[kFontAncStdOther] = L"Arial;Normal;20pt";
+    struct Case {
+        int dateType, birthPlace, deathPlace;
+        std::wstring wanted, unwanted;
+        const char* why;
+    } cases[] = {
+        {1, 0, 0, L"(b.1901; m.1925; d.1970)", L"Bramwick", "years"},
+        {0, 0, 0, L"", L"m.1925", "no dates"},
+        {2, 0, 0, L"b.12 Mar 1901", L"b.1901", "full dates"},
+        {1, 1, 1, L"b.1901-Bramwick, Dunley, Oxam", L"", "birth and death places after the years"},
+    };
+    for (const Case& c : cases) {
+        WriteReportInt(L"AncRpt", L"DateType", c.dateType);
+        WriteReportInt(L"AncRpt", L"StdBirthPl", c.birthPlace);
+        WriteReportInt(L"AncRpt", L"StdDeathPl", c.deathPlace);
+        TextLog log;
+        ChartReportParams p{(int32_t)d.line[1], 999, 1};
+        const int pages = DrawTwiceAndCompare<CRecordingAncestry>(p, log, c.why);
+        ASSERT_GE(pages, 2) << c.why << "\n" << U8(All(log));
+        const std::wstring all = All(log);
+        if (!c.wanted.empty())
+            EXPECT_EQ(CountContaining(log, c.wanted), 1) << c.why << "\n" << U8(all);
+        if (!c.unwanted.empty())
+            EXPECT_EQ(CountContaining(log, c.unwanted), 0) << c.why;
+        // The death place shows only when more than 600 remain: at 20 points
+        // the line is full.
+        if (c.deathPlace)
+            EXPECT_EQ(CountContaining(log, L"d.1970-Saint-\u00C9tienne"), 0) << c.why << "\n" << U8(all);
+        // Once in full: every person of the line; L5 and W5 also once more,
+        // as a cross-reference to the page of their first entry.
+        // (the root's name is also in every page's title; L2's is shortened
+        // to make room for its full dates and places)
+        for (int k = 2; k <= 14; ++k) {
+            const std::wstring name = L"Lucien" + std::to_wstring(k) + L" ";
+            if (k != 2 || (c.dateType != 2 && !c.birthPlace))
+                EXPECT_EQ(CountContaining(log, name), k == 5 ? 2 : 1) << c.why << ": " << U8(name);
+        }
+        for (const wchar_t* repeated : {L"Lucien5 Deverell", L"Wanda5 Orme"}) {
+            const int first = PageOf(log, repeated);
+            const std::wstring ref = std::wstring(repeated) + L" (see page " + std::to_wstring(first) + L")";
+            EXPECT_EQ(CountContaining(log, ref), 1) << c.why << ": " << U8(ref) << "\n" << U8(all);
+        }
+        // The heading on every page, with its page text.
+        for (int n = 1; n <= pages; ++n) {
+            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], L"Page " + std::to_wstring(n))) << c.why;
+            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], Text(IDS_ANC_TITLE_SUFFIX).substr(0, 5))) << c.why;
+        }
+        // Generations step right by at least the least indent (15).
+        std::map<int, int> xOf;
+        for (const Page& pg : log.pages)
+            for (const DrawnText& t : pg)
+                for (int k = 1; k <= 14; ++k)
+                    if (t.text.rfind(L"Lucien" + std::to_wstring(k) + L" ", 0) == 0 ||
+                        (t.text.find(L". Lucien" + std::to_wstring(k) + L" ") != std::wstring::npos))
+                        xOf.emplace(k, t.x);   // the first, full entry
+        for (int k = 2; k <= 14; ++k)
+            if (xOf.count(k) && xOf.count(k - 1))
+                EXPECT_GE(xOf[k] - xOf[k - 1], 15) << c.why << " generation " << k;
+    }
+    GetOptions().m_fonts[kFontAncStdOther] = L"Arial;Normal;10pt";
+}
+
+// A family for the descendancy chart: R married twice; C1 and C2 of the
+// first marriage, C3 of the second; G a child of C1 and of C3 (two lines);
+// C2 married without a spouse recorded; G married to Z with a child GG
+// beyond the generations chosen.
+struct Descendants {
+    LONG r, s1, s2, c1, c2, c3, x, y, g, z, gg;
+};
+Descendants BuildDescendants(CollectFamily& f)
+{
+    Descendants d{};
+    d.r = f.Person(L"Rowan /Ashby/", 'M');
+    d.s1 = f.Person(L"Selma /Quist/", 'F');
+    d.s2 = f.Person(L"\u0421\u0432\u0435\u0442\u043B\u0430\u043D\u0430 /\u041E\u0440\u043B\u043E\u0432\u0430/", 'F');
+    d.c1 = f.Person(L"Cyril /Ashby/", 'M');
+    d.c2 = f.Person(L"Clara /Ashby/", 'F');
+    d.c3 = f.Person(L"Conrad /Ashby/", 'M');
+    d.x = f.Person(L"Xenia /Lund/", 'F');
+    d.y = f.Person(L"Yvette /Marsh/", 'F');
+    d.g = f.Person(L"Gideon /Ashby/", 'M');
+    d.z = f.Person(L"Zelda /Brook/", 'F');
+    d.gg = f.Person(L"Gustav /Ashby/", 'M');
+    f.Couple(d.r, d.s1, {d.c1, d.c2});
+    f.Couple(d.r, d.s2, {d.c3});
+    f.Couple(d.c1, d.x, {d.g});
+    f.Couple(d.c3, d.y, {d.g});
+    f.Couple(0, d.c2);
+    f.Couple(d.g, d.z, {d.gg});
+    return d;
+}
+
+TEST(DescendancyChart, StandardSecondMarriagesTwoLinesNoSpouse)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const Descendants d = BuildDescendants(f);
+    StandardSettings(L"DescRpt");
+    TextLog log;
+    const int pages = DrawTwiceAndCompare<CRecordingDescendancy>(ChartReportParams{(int32_t)d.r, 3, 1}, log, "3 gens");
+    ASSERT_GE(pages, 1);
+    const std::wstring all = All(log);
+    // The order of the lines on the page.
+    std::vector<std::wstring> order = {L"1. Rowan", L"sp: Selma", L"2. Cyril", L"sp: Xenia", L"3. Gideon",
+                                       L"sp: Zelda", L"2. Clara", L"sp: " + Text(IDS_RELLIST_UNKNOWN),
+                                       L"sp: \u0421\u0432\u0435\u0442", L"2. Conrad", L"sp: Yvette", L"3. Gideon"};
+    size_t at = 0;
+    for (const std::wstring& line : order) {
+        const size_t found = all.find(line, at);
+        EXPECT_NE(found, std::wstring::npos) << U8(line) << " after position " << at << " in\n" << U8(all);
+        if (found != std::wstring::npos)
+            at = found + 1;
+    }
+    EXPECT_EQ(CountContaining(log, L"Gideon"), 2) << "G reached by two lines";
+    EXPECT_EQ(CountContaining(log, L"(see page 1)"), 1) << "the second time as a cross-reference\n" << U8(all);
+    EXPECT_EQ(CountContaining(log, L"Gustav"), 0) << "beyond the generations chosen";
+    EXPECT_EQ(CountContaining(log, L"Zelda"), 1) << "the deepest marriage keeps its spouse line";
+}
+
+TEST(AncestryChart, WallChartTiledOverPageColumnsAndRows)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    // Seven full generations: 127 people.
+    std::vector<LONG> people(128, 0);
+    for (int n = 127; n >= 1; --n) {
+        const char sex = n == 1 || n % 2 == 0 ? 'M' : 'F';
+        people[(size_t)n] = f.Person((L"P" + std::to_wstring(n) + L" /Tree/").c_str(), sex);
+        if (n < 64)
+            f.Couple(people[(size_t)2 * n], people[(size_t)2 * n + 1], {people[(size_t)n]});
+    }
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"GensPg", 3);
+    WriteReportInt(L"AncRpt", L"Box", 0);
+    GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;14pt";
+    TextLog log;
+    const ChartReportParams p{(int32_t)people[1], 999, 1};
+    CRecordingAncestry probe(nullptr, p);
+    const int pages = DrawTwiceAndCompare<CRecordingAncestry>(p, log, "wall chart");
+    TextLog one;
+    CRecordingAncestry report(&one, p);
+    ASSERT_EQ(DrawPages(report, one), pages);
+    EXPECT_EQ(report.PageColumns(), 3);
+    const int R = report.PageRows();
+    ASSERT_GE(R, 2) << "a tall chart";
+    ASSERT_EQ(pages, 3 * R);
+    const std::wstring all = All(log);
+    // Pages column by column: page n is column (n-1)/R + 1, row (n-1)%R + 1.
+    for (int n = 1; n <= pages; ++n) {
+        const int c = (n - 1) / R + 1, r = (n - 1) % R + 1;
+        const std::wstring label = L"Column " + std::to_wstring(c) + L", row " + std::to_wstring(r);
+        if (r > 1 || R > 1)
+            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], label)) << "page " << n << "\n" << U8(all);
+    }
+    // Generation ordinals over their columns, on the first page of each column.
+    EXPECT_TRUE(PageHas(log.pages[0], L"1st") && PageHas(log.pages[0], L"3rd"));
+    EXPECT_TRUE(PageHas(log.pages[(size_t)R], L"4th") && PageHas(log.pages[(size_t)R], L"6th"));
+    EXPECT_TRUE(PageHas(log.pages[(size_t)2 * R], L"7th"));
+    // The title split at the middle page boundary: its halves on page
+    // columns 1 and 2.
+    std::wstring title = GetAncRptTitlePrefix() + L" P1 Tree";
+    if (!GetAncRptTitleSuffix().empty())
+        title += L" " + GetAncRptTitleSuffix();
+    CString half1, half2;
+    SplitTextInTwoLines(CString(title.c_str()), half1, half2);
+    EXPECT_TRUE(PageHas(log.pages[0], half1.GetString())) << U8(Joined(log.pages[0]));
+    EXPECT_TRUE(PageHas(log.pages[(size_t)R], half2.GetString())) << U8(Joined(log.pages[(size_t)R]));
+    // Everyone once, in the column of his or her generation.
+    for (int n = 1; n <= 127; ++n) {
+        const std::wstring name = L"P" + std::to_wstring(n) + L" ";
+        if (n == 1)
+            EXPECT_LE(CountContaining(log, name), 2) << "the root, and in the title";
+        else
+            EXPECT_EQ(CountContaining(log, name), 1) << U8(name);
+        int g = 0;
+        for (int k = n; k > 0; k /= 2)
+            ++g;
+        const int page = PageOf(log, name);
+        EXPECT_EQ((page - 1) / R, (g - 1) / 3) << U8(name) << " on page " << page;
+    }
+    GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;8pt";
+}
+
+// Every content line of a box, in both charts.
+TEST(WallChart, BoxContentLines)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG father = f.Person(L"Ferdinand /Vale/", 'M');
+    const LONG mother = f.Person(L"Margit /Vale/", 'F');
+    const LONG child = f.Person(L"Kasimir /Vale/", 'M');
+    const LONG mrin = f.Couple(father, mother, {child});
+    SetEvent(father, L'C', L"3 FEB 1850", L"Oxam");   // a christening date, no birth date
+    SetEvent(father, L'B', nullptr, L"Bramwick");
+    SetEvent(father, L'D', L"1920", L"Dunley");
+    SetEvent(father, L'U', nullptr, L"Harrowgate");
+    SetEvent(mother, L'C', nullptr, L"Quenby");        // no dates at all: the place decides
+    SetMarriageDate(mrin, L"1875");
+    {
+        CIndividual ind;
+        ASSERT_EQ(K5_GetRecord(father, kKindIndividual, &ind, 0, kNavExact), 1);
+        ind.SetCauseOfDeathText(L"Pneumonia");
+        ind.SetCvnText(L"AB-12");
+        ind.GetBaptism().GetDate().SetText(L"12 MAR 1901");
+        ind.GetEndowment().GetDate().SetText(L"SUBMITTED");
+        ASSERT_EQ(K5_UpdateRecord(father, kKindIndividual, &ind, 0), 1);
+    }
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 1);
+    WriteReportInt(L"AncRpt", L"GensPg", 3);
+    const wchar_t* keys[] = {L"WCBirth", L"WCChr", L"WCBorC", L"WCDeath", L"WCBurial", L"WCDorBu", L"WCMar",
+                             L"WCDate", L"WCPlace", L"WCDNP", L"WCCVN", L"WCDthCs", L"WCORV"};
+    auto reset = [&] {
+        for (const wchar_t* k : keys)
+            WriteReportInt(L"AncRpt", k, 0);
+    };
+    struct Case {
+        std::vector<const wchar_t*> on;
+        int orv;
+        std::vector<std::wstring> texts;
+        const char* why;
+    } cases[] = {
+        {{L"WCBorC", L"WCDate", L"WCPlace"}, 0, {Text(IDS_ABBREV_CHRISTENING) + L": ", L"3 Feb 1850", L"P: ", L"Oxam", L"Quenby"},
+         "BC: the christening with a date, else the one with a place"},
+        {{L"WCBirth", L"WCPlace"}, 0, {Text(IDS_ABBREV_BIRTH) + L": ", L"Bramwick"}, "a place line without a date line"},
+        {{L"WCDorBu", L"WCDNP"}, 0, {Text(IDS_ABBREV_DEATH) + L": ", L"1920 - Dunley"}, "DU with date and place on one line"},
+        {{L"WCBurial", L"WCPlace"}, 0, {Text(IDS_ABBREV_BURIAL) + L": ", L"Harrowgate"}, "burial"},
+        {{L"WCMar", L"WCDate"}, 0, {Text(IDS_ABBREV_MARRIAGE) + L": ", L"1875"}, "the marriage with the child's other parent"},
+        {{L"WCCVN", L"WCDthCs"}, 1, {Text(IDS_NAME_CVN) + L": AB-12", L"B", L"e",
+                                     Text(IDS_NAME_CAUSE_OF_DEATH) + L": Pneumonia"},
+         "CVN carrying the ordinance letters, cause of death"},
+        {{L"WCORV"}, 1, {L"ORV: ", L"B", L"e"}, "the letters on their own line, submitted in lower case"},
+    };
+    for (const Case& c : cases) {
+        reset();
+        for (const wchar_t* k : c.on)
+            WriteReportInt(L"AncRpt", k, 1);
+        WriteReportInt(L"AncRpt", L"WCORV", c.orv);
+        GetOptions().m_nShowOrvRpt = c.orv;
+        TextLog log;
+        const int pages = DrawTwiceAndCompare<CRecordingAncestry>(ChartReportParams{(int32_t)child, 999, 1}, log, c.why);
+        ASSERT_GE(pages, 1) << c.why;
+        const std::wstring all = AllAt(log);
+        for (const std::wstring& t : c.texts)
+            EXPECT_GE(CountExact(log, t) + CountContaining(log, t), 1) << c.why << ": " << U8(t) << "\n" << U8(all);
+    }
+    GetOptions().m_nShowOrvRpt = 0;
+    reset();
+}
+
+// A chart whose box cannot fit the page is refused with a message, and
+// damaged settings never divide by zero.
+TEST(WallChart, RefusalsAndBadInput)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG a = f.Person(L"Anselm /Loop/", 'M');
+    const LONG b = f.Person(L"Bertold /Loop/", 'M');
+    const LONG w = f.Person(L"Wilma /Loop/", 'F');
+    const LONG m1 = f.Couple(a, w, {b});
+    // A loop: A is also a child of B's marriage (his own grandson's).
+    const LONG m2 = f.Couple(b, 0, {a});
+    (void)m1;
+    (void)m2;
+    // A type named in WCEvent1 that is deleted afterwards.
+    CEventType type;
+    type.SetDefaults();
+    type.SetTitle(L"Voyage");
+    type.SetShortForm(L"Voy");
+    const LONG t = K5_AddRecord(kKindEventType, 0, &type);
+    ASSERT_GT(t, 0);
+    ASSERT_EQ(K5_DeleteRecord(t, kKindEventType), 1);
+    for (const wchar_t* s : {L"AncRpt", L"DescRpt"}) {
+        WriteReportInt(s, L"Type", 1);
+        WriteReportInt(s, L"Box", 1);
+        WriteReportInt(s, L"WCBirth", 1);
+        WriteReportInt(s, L"WCDate", 1);
+        WriteReportText(s, L"WCEvent1", L"Voyage");
+    }
+    for (int desc = 0; desc <= 1; ++desc) {
+        TextLog log;
+        const int pages = desc ? DrawTwiceAndCompare<CRecordingDescendancy>(ChartReportParams{(int32_t)a, 999, 1}, log, "loop")
+                               : DrawTwiceAndCompare<CRecordingAncestry>(ChartReportParams{(int32_t)b, 999, 1}, log, "loop");
+        EXPECT_GE(pages, 1);
+        EXPECT_EQ(CountContaining(log, L"Voy: "), 0) << "a deleted type is skipped";
+        EXPECT_GE(CountContaining(log, L"Anselm"), 1);
+    }
+    // A picture taller than any page: refused, with the message, nothing printed.
+    f.boxes.Boxes();
+    WriteReportInt(L"AncRpt", L"PhotoOpt", 1);
+    WriteReportInt(L"AncRpt", L"PhotoPlace", 3);
+    WriteReportInt(L"AncRpt", L"PhotoY", 20000);
+    {
+        TextLog log;
+        CRecordingAncestry report(&log, ChartReportParams{(int32_t)b, 999, 1});
+        EXPECT_EQ(DrawPages(report, log), 0);
+        bool told = false;
+        for (const auto& box : f.boxes.Boxes())
+            told |= box.text == Text(IDS_CHART_BOX_TOO_TALL);
+        EXPECT_TRUE(told) << "the refusal is told";
+    }
+    WriteReportInt(L"AncRpt", L"PhotoOpt", 0);
+    // A 0-point font and GensPg 0 (damaged settings) still give pages.
+    WriteReportInt(L"AncRpt", L"Box", 0);
+    WriteReportInt(L"AncRpt", L"GensPg", 0);
+    GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;0pt";
+    {
+        TextLog log;
+        CRecordingAncestry report(&log, ChartReportParams{(int32_t)b, 999, 1});
+        EXPECT_GE(DrawPages(report, log), 1);
+    }
+    GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;8pt";
+    for (const wchar_t* s : {L"AncRpt", L"DescRpt"})
+        WriteReportText(s, L"WCEvent1", L"");
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// tests/render/EntryListTest.cpp
+// The entry lists 8-11 (places, individuals with notes, sources, citations
+// of a source) in the started program: wrapping that always progresses,
+// places reversed, pages that hold exactly their entries in any order, an
+// entry taller than a page continued on the next pages.
+#include <gtest/gtest.h>
+
+#include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "lang/KyvRes.h"
+#include "reports/framework/EntryListKinds.h"
+#include "tests/collect/CollectFamily.h"
+#include "tests/render/RenderSupport.h"
+#include "tests/support/TestPaths.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+using collecttest::CollectFamily;
+using namespace rendertest;
+
+namespace {
+
+std::wstring g_rtfPath;   // the save dialog's answer of the lists written as RTF
+
+std::wstring Text(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+// A list whose drawn cell pieces go to a log by page.
+template <class Base>
+class CLogged : public Base {
+public:
+    template <class... A>
+    explicit CLogged(TextLog* log, A&&... args) : Base(args...), m_log(log)
+    {
+    }
+    void DrawCellPiece(CDC* pDC, const std::wstring& text, const RECT& box, int alignment) override
+    {
+        if (m_log)
+            m_log->Add(box.left, box.top, text.c_str());
+        Base::DrawCellPiece(pDC, text, box, alignment);
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (m_log && pInfo)
+            m_log->Begin((int)pInfo->m_nCurPage);
+        Base::OnPrint(pDC, pInfo);
+        if (m_log)
+            m_log->page = 0;
+    }
+    int ShowSaveRtfDialog(CString& path) override
+    {
+        path = g_rtfPath.c_str();
+        return g_rtfPath.empty() ? 0 : 1;
+    }
+    TextLog* m_log;
+};
+
+// Prepares the list and draws its pages in the order given (empty: all)
+// on the default printer's context; the page count.
+int DrawListPages(CEntryListReport& list, TextLog& log, std::vector<int> order = {})
+{
+    CPrintInfo info;
+    if (!list.OnPreparePrinting(&info))
+        return 0;
+    const int pages = (int)info.GetMaxPage();
+    wchar_t name[256] = L"";
+    DWORD size = 256;
+    ::GetDefaultPrinterW(name, &size);
+    CDC dc;
+    dc.Attach(::CreateDCW(L"WINSPOOL", name, nullptr, nullptr));
+    list.OnBeginPrinting(&dc, &info);
+    if (order.empty())
+        for (int p = 1; p <= pages; ++p)
+            order.push_back(p);
+    log.pages.assign((size_t)pages, Page());
+    for (int p : order) {
+        info.m_nCurPage = (UINT)p;
+        list.OnPrepareDC(&dc, &info);
+        list.OnPrint(&dc, &info);
+    }
+    list.OnEndPrinting(&dc, &info);
+    ::DeleteDC(dc.Detach());
+    return pages;
+}
+
+// Every drawn text of the pages in page order.
+std::vector<std::wstring> AllTexts(const TextLog& log)
+{
+    std::vector<std::wstring> out;
+    for (const Page& p : log.pages)
+        for (const DrawnText& t : p)
+            out.push_back(t.text);
+    return out;
+}
+
+LONG AddSource(const wchar_t* title, const wchar_t* text)
+{
+    SourceRecord s;
+    s.m_title = title;
+    s.m_publication = L"Paris, 1901";
+    s.m_text = text;
+    const LONG n = K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    EXPECT_GT(n, 0);
+    return n;
+}
+
+LONG Cite(LONG source, LONG owner, char letter, const wchar_t* page)
+{
+    CitationRecord c;
+    c.m_nSource = source;
+    c.m_nOwner = owner;
+    c.m_cOwner = letter;
+    c.m_text = page;
+    const LONG n = K5_AddRecord(kKindCitation, 0, RecordRef(&c));
+    EXPECT_GT(n, 0);
+    return n;
+}
+
+TEST(EntryLists, WrappingAlwaysProgressesAndStaysInItsColumn)
+{
+    // Every unit 10 wide, so widths read as characters.
+    const TextMeasure measure = [](const std::wstring& t) { return SIZE{(LONG)t.size() * 10, 100}; };
+    const struct {
+        std::wstring text;
+        int width;
+        std::vector<std::wstring> pieces;
+        const char* why;
+    } cases[] = {
+        {L"one two three", 75, {L"one ", L"two ", L"three"}, "words wrap at blanks, the last word too"},
+        {L"abcdefghij klm", 35, {L"abc", L"def", L"ghi", L"j ", L"klm"}, "a word wider than the column is broken"},
+        {L"a\nb", 100, {L"a", L"b"}, "a line feed ends a line and is not drawn"},
+        {L"\U0001D11E\U0001D11E", 15, {L"\U0001D11E", L"\U0001D11E"}, "a surrogate pair stays whole"},
+        {L"x  y", 5, {L"x", L" ", L" ", L"y"}, "blanks wider than the column are passed one by one"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::wstring> got;
+        size_t pos = 0;
+        for (int guard = 0; guard < 50; ++guard) {
+            const LinePiece piece = NextLinePiece(c.text, pos, c.width, measure);
+            if (piece.text.empty())
+                break;
+            got.push_back(piece.text);
+        }
+        EXPECT_EQ(got, c.pieces) << c.why;
+        EXPECT_EQ(pos, c.text.size()) << c.why;
+    }
+}
+
+TEST(EntryLists, PlacesAreListedCountryFirst)
+{
+    CollectFamily f(false);   // the program's date library reads the dates
+    ASSERT_TRUE(f.Started());
+    const struct {
+        const wchar_t* place;
+        const wchar_t* listed;
+    } cases[] = {
+        {L"A, B, C, D, E", L"E, D, C, B, A"},
+        {L"X, , Z", L"Z, , X"},
+        {L"Lyon, Rh\u00F4ne, France", L"France, Rh\u00F4ne, Lyon"},
+        {L" ,  , ", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(ReversePlaceLevels(c.place).GetString()), c.listed) << U8(c.place);
+    // Equal entries compare equal both ways; place, then name, then date.
+    CPlaceNameObject a(L"ROY, Paul", L"Birth", L"1 JAN 1900", 0, L"France"), b = a;
+    CPlaceNameObject later(L"ROY, Paul", L"Birth", L"2 JAN 1900", 0, L"France");
+    EXPECT_EQ(a.Compare(&b), 0);
+    EXPECT_EQ(b.Compare(&a), 0);
+    EXPECT_LT(a.Compare(&later), 0);
+    EXPECT_GT(later.Compare(&a), 0);
+}
+
+TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 130; ++i) {
+        const std::wstring name = L"Person" + std::to_wstring(1000 + i) + L" /Roy/";
+        const LONG rin = f.Person(name.c_str(), i % 2 ? 'F' : 'M');
+        ASSERT_GT(K5_SetNoteText(rin, L"A note.", 0, 0, 100), 0);
+    }
+    const LONG cited = f.Person(L"Ann /Roy/", 'F');
+
+    TextLog log;
+    CLogged<CIndivNotesReport> notes(&log);
+    const int pages = DrawListPages(notes, log);
+    ASSERT_GE(pages, 3);
+    for (int i = 0; i < 130; ++i) {
+        const std::wstring name = L"Person" + std::to_wstring(1000 + i) + L" Roy";
+        EXPECT_EQ(CountExact(log, name), 1) << U8(name);
+    }
+
+    // Any page drawn alone, in any order, holds what it held.
+    TextLog again;
+    std::vector<int> backwards;
+    for (int p = pages; p >= 1; --p)
+        backwards.push_back(p);
+    CLogged<CIndivNotesReport> notes2(&again);
+    ASSERT_EQ(DrawListPages(notes2, again, backwards), pages);
+    for (int p = 0; p < pages; ++p)
+        EXPECT_EQ(Joined(again.pages[(size_t)p]), Joined(log.pages[(size_t)p])) << "page " << p + 1;
+
+    // A source whose text is longer than a page, with a word wider than the
+    // column: its block continues on the next pages, every line once and in
+    // order, and the word is broken over lines with nothing lost.
+    const std::wstring longWord(300, L'W');
+    std::wstring text = longWord + L"\r\n";
+    for (int i = 0; i < 150; ++i)
+        text += L"Line " + std::to_wstring(100 + i) + L"\r\n";
+    const LONG source = AddSource(L"Registre", text.c_str());
+    Cite(source, cited, 'B', L"p. 1");
+    TextLog block;
+    CLogged<CCitationListReport> citations(&block, source);
+    const int blockPages = DrawListPages(citations, block);
+    ASSERT_GE(blockPages, 2);
+    std::vector<std::wstring> lines;
+    std::wstring word;
+    for (const std::wstring& t : AllTexts(block)) {
+        if (t.rfind(L"Line ", 0) == 0)
+            lines.push_back(t);
+        if (!t.empty() && t[0] == L'W')
+            word += t;
+    }
+    EXPECT_EQ(word, longWord);
+    ASSERT_EQ(lines.size(), 150u);
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(lines[(size_t)i], L"Line " + std::to_wstring(100 + i));
+    EXPECT_TRUE(PageHas(block.pages.back(), L"1. Ann Roy")) << "the citation follows the block";
+}
+
+} // namespace
