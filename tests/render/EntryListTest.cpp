@@ -190,7 +190,7 @@ TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
     for (int i = 0; i < 130; ++i) {
         const std::wstring name = L"Person" + std::to_wstring(1000 + i) + L" /Roy/";
         const LONG rin = f.Person(name.c_str(), i % 2 ? 'F' : 'M');
-        ASSERT_GT(K5_SetNoteText(rin, L"A note.", 0, 0, 100), 0);
+        ASSERT_GT(K5_SetNoteText(rin, L"A note.", 0, 0, kKindIndividual), 0);
     }
     const LONG cited = f.Person(L"Ann /Roy/", 'F');
 
