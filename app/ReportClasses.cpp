@@ -3,12 +3,16 @@
 // (see ReportClasses.h). A renderer adds its class here as
 // RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
 // The chart boxes of the renderers also draw the Reports sheet's box-style
-// preview.
+// preview; the custom report page exports through the collection's text
+// export.
 #include "app/ReportClasses.h"
 
+#include "collect/CustomReportExport.h"
 #include "render/ChartBox.h"
+#include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
+#include "reports/framework/CustomReportPage.h"
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
@@ -30,8 +34,11 @@ void DrawPreviewBox(CReport* report, CDC* pDC, const RECT& box, int line, int co
 void InstallReportClasses()
 {
     SetChartBoxDrawHook(DrawPreviewBox);
+    SetCustomReportExporter(CustomReportTextExport);
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
+    RegisterReportFactory(kReportFamilyGroup,
+                          [](int) -> CPrintObject* { return CreateFamilyGroupReport(FamilyGroupParamsFromGlobals()); });
     RegisterReportFactory(kReportAncestryChart,
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,

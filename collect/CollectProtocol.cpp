@@ -320,6 +320,7 @@ struct DialogRun {
     bool cancellable;
     CFont font;
     HFONT previousFont = nullptr;
+    bool started = false;         // the worker has been started (once per dialog)
 };
 
 INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -345,6 +346,12 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         if (!run)
             return FALSE;
         if (LOWORD(wParam) == IDOK) {
+            // The dialog starts its worker itself; an Enter key pumped
+            // through the dialog while the worker runs must not start it
+            // again inside itself.
+            if (run->started)
+                return TRUE;
+            run->started = true;
             if (run->worker->Start(dlg) && g_ReportRunning)
                 EndDialog(dlg, IDOK);
             return TRUE;

@@ -353,7 +353,10 @@ int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, R
                 if (linesLeft < 1)
                     break;   // keeps (4)
             }
-            p = WrapStyledText(p, g_fgr.o.dc, g_fgr.o.textWidth, g_fgr.o.textWidth / 80, &set);
+            const wchar_t* next = WrapFamilyGroupLine(p, g_fgr.o.dc, g_fgr.o.textWidth, &set);
+            if (!next)
+                break;
+            p = next;
             if (p[0] == L'\r' && p[1] == L'\n')
                 p += 2;
             --linesLeft;
@@ -424,7 +427,10 @@ void MeasureSources(ReportStyleFonts& set)
                 if (left < 1)
                     return;   // keeps (4)
             }
-            p = WrapStyledText(p, g_fgr.o.dc, g_fgr.o.textWidth, g_fgr.o.textWidth / 80, &set);
+            const wchar_t* next = WrapFamilyGroupLine(p, g_fgr.o.dc, g_fgr.o.textWidth, &set);
+            if (!next)
+                break;
+            p = next;
             if (p[0] == L'\r' && p[1] == L'\n')
                 p += 2;
             --left;
@@ -433,7 +439,8 @@ void MeasureSources(ReportStyleFonts& set)
     }
 }
 
-// Measures one family (kind 0), single person (1) or blank form (2).
+// Measures one family (kind 0), a single person as a spouse (1) or as the
+// only child of unknown parents (2).
 bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
 {
     const FgrSettings& s = g_fgr.o.settings;
@@ -457,8 +464,8 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
             husband = record;
         else
             wife = record;
-    } else {
-        children.push_back(0);   // one empty child block
+    } else if (record > 0) {
+        children.push_back(record);   // the person as the only child of unknown parents
     }
     g_fgr.entries.clear();
     g_fgr.footnotes = std::make_shared<std::vector<int32_t>>();
@@ -575,7 +582,8 @@ bool CascadeDescendants(int32_t rin, int depth)
     return true;
 }
 
-// The family of the options, or the person alone (kind 1) or a blank form (2).
+// The family of the options, or the person alone as a spouse (kind 1) or
+// as the only child (2).
 void MeasureChosen()
 {
     if (g_fgr.o.mrin)
@@ -754,6 +762,14 @@ int CollectFamilyGroupReport(const FamilyGroupOptions& options)
         return 0;
     }
     return pages;
+}
+
+const wchar_t* WrapFamilyGroupLine(const wchar_t* p, HDC dc, int width, ReportStyleFonts* set)
+{
+    const wchar_t* next = WrapStyledText(p, dc, width, std::max(1, width / 80), set);
+    if (!next || (next <= p && !(p[0] == L'\r' && p[1] == L'\n')))
+        return nullptr;
+    return next;
 }
 
 void FreeFamilyGroupCollection()

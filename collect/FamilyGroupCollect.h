@@ -26,6 +26,7 @@
 #define KYV_COLLECT_FAMILYGROUPCOLLECT_H
 
 #include "collect/CollectProtocol.h"
+#include "reports/framework/StyleTags.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,13 @@ struct FamilyGroupOptions {
 
 // The options of the family group record as stored by the Reports dialog.
 FgrSettings ReadFgrSettings();
+
+// Where the next line of a note or source text begins, wrapped to `width`
+// on the context (style tags followed in the set): the one wrapping rule of
+// the family group record's collector and renderer. A line that starts at
+// a CR LF is empty and ends there (the caller skips the pair); null when
+// the text makes no progress.
+const wchar_t* WrapFamilyGroupLine(const wchar_t* p, HDC dc, int width, ReportStyleFonts* set);
 
 // The page count, or 0 (message shown, cancelled, or nothing measured).
 int CollectFamilyGroupReport(const FamilyGroupOptions& options);

@@ -6,6 +6,7 @@
 #include "text/TextHelpers.h"
 
 #include <cwctype>
+#include <vector>
 
 namespace {
 
@@ -42,25 +43,44 @@ void EscapeHtml(std::wstring& text, bool keepTags)
     static const std::wstring gt = texthelp::Str(IDS_HTML_GT).GetString();
     std::wstring out;
     out.reserve(text.size() + 16);
+    std::vector<std::wstring> open;   // kept tags not closed yet, innermost last (keeps (3))
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (IsDroppedControl(c))
             continue;   // keeps (1)
         if (c == L'<' && keepTags) {
             if (const int n = KeptTagLength(text.c_str() + i)) {
-                out.append(text, i, (size_t)n);
-                i += (size_t)n - 1;
-                continue;
+                std::wstring tag = text.substr(i, (size_t)n);
+                for (wchar_t& t : tag)
+                    t = (wchar_t)std::towupper(t);
+                const bool closing = tag[1] == L'/';
+                const std::wstring name = tag.substr(closing ? 2 : 1, tag.size() - (closing ? 3 : 2));
+                if (!closing || (!open.empty() && open.back() == name)) {
+                    if (closing)
+                        open.pop_back();
+                    else
+                        open.push_back(name);
+                    out += tag;
+                    i += (size_t)n - 1;
+                    continue;
+                }
+                // A closing tag that closes nothing open is shown as typed.
             }
         }
         if (c == L'<')
             out += lt.empty() ? L"&lt;" : lt;
         else if (c == L'>')
             out += gt.empty() ? L"&gt;" : gt;
-        else if (c == L'&' && !keepTags)
+        else if (c == L'&')
             out += L"&amp;";
+        else if (c == L'"')
+            out += L"&quot;";
         else
             out += c;
+    }
+    while (!open.empty()) {
+        out += L"</" + open.back() + L">";
+        open.pop_back();
     }
     text.swap(out);
 }

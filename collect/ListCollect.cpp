@@ -87,11 +87,16 @@ const ListPageEntry* FindListPageEntry(int32_t page)
 
 bool MakeListPageEntryIfDue()
 {
+    return MakeListPageEntryIfDue(g_ListCollection.records);
+}
+
+bool MakeListPageEntryIfDue(int32_t firstRecord)
+{
     if (g_ReportLineCounter < g_ListCollection.linesPerPage)
         return false;
     g_ReportLineCounter = 0;
     ++g_ReportPageCounter;
-    g_ReportPageIndex.push_back(std::make_unique<ListPageEntry>(g_ReportPageCounter, g_ListCollection.records));
+    g_ReportPageIndex.push_back(std::make_unique<ListPageEntry>(g_ReportPageCounter, firstRecord));
     return true;
 }
 

@@ -99,6 +99,9 @@ const ListPageEntry* FindListPageEntry(int32_t page);
 // or past L it restarts at 0, the page counter grows and {page counter,
 // records} is appended. True when an entry was made.
 bool MakeListPageEntryIfDue();
+// The same for a list that counts its records before writing them (a
+// sorted list): the entry names record firstRecord.
+bool MakeListPageEntryIfDue(int32_t firstRecord);
 // Appends one record of the collection's record size after the last; the
 // record count grows. False (told once) when the write fails.
 bool AppendListRecord(const void* record);

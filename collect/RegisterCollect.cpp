@@ -14,6 +14,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/registerbook.h"
 #include "media/MediaItems.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
@@ -830,6 +831,7 @@ public:
             ReadError(o.rin);   // the start person is gone: nothing to number
             return true;
         }
+        SetPhaseTexts(dlg, IDS_MR_NUMBERING_STATUS, LoadStringText(IDS_CHART_ID_LABEL) + L" #:");
         RegisterEntry first;
         first.number = g_RegisterNextNumber++;
         first.placedId = first.rin = o.rin;
@@ -851,6 +853,13 @@ public:
     bool Continue(HWND dlg) override { return Step(dlg); }
 
 private:
+    // The status line and the counter's label of a phase.
+    static void SetPhaseTexts(HWND dlg, UINT statusId, const std::wstring& label)
+    {
+        SetDlgItemTextW(dlg, IDC_COLLECT_STATUS, LoadStringText(statusId).c_str());
+        SetDlgItemTextW(dlg, IDC_COLLECT_LABEL, label.c_str());
+    }
+
     bool Post(HWND dlg)
     {
         PostCollectContinue(dlg);
@@ -876,6 +885,7 @@ private:
             }
             if (Web())
                 return true;
+            SetPhaseTexts(dlg, IDS_MR_LAYOUT_STATUS, LoadStringText(IDS_MR_PAGE_LABEL));
             SetCollectCounter(dlg, 1);
             g_reg.phase = 2;
             m_next = 0;
@@ -907,6 +917,9 @@ private:
         if (m_next < count) {
             const int32_t i = m_next++;
             if (OverLimit(3))
+                return true;
+            PumpProgressMessages(dlg);   // Cancel gets through between entries
+            if (!g_ReportRunning)
                 return true;
             const AhnentafelOptions& o = g_reg.options;
             if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(dlg, i)) {
@@ -1111,10 +1124,15 @@ bool PrepareRegisterPage(int32_t rin, RegisterRinRecord& record, int32_t& page)
     page = 0;
     if (!ReadRegisterRinRecord(rin, record) || !record.number)
         return false;
-    const RegisterEntry* e = GetRegisterEntry(record.entryIndex);
-    if (!e)
+    return GetRegisterPlacePage(record.entryIndex, record.position, page);
+}
+
+bool GetRegisterPlacePage(int32_t entryIndex, int32_t p, int32_t& page)
+{
+    page = 0;
+    const RegisterEntry* e = GetRegisterEntry(entryIndex);
+    if (!e || p < 0)
         return false;
-    const int32_t p = record.position;
     if (p % 256 == 0) {
         page = e->page;
         return true;

@@ -142,5 +142,11 @@ bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out);
 // person, a spouse, a child line or a child's spouse. False when the
 // person has no record or the place cannot be found.
 bool PrepareRegisterPage(int32_t rin, RegisterRinRecord& record, int32_t& page);
+// The page of a place inside entry entryIndex, as a per-RIN record or a
+// name-index entry gives it: position 0 the entry's person; else counting
+// 1 per marriage and 1 per child line, position mod 256 names the marriage
+// (its spouse paragraph) or the child line, and position / 256 = m > 0 the
+// child's m-th marriage. False when there is no such place.
+bool GetRegisterPlacePage(int32_t entryIndex, int32_t position, int32_t& page);
 
 #endif

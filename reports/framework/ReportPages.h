@@ -71,6 +71,9 @@ public:
     // Whether every typed field holds a value of its range, asked quietly
     // before Cancel saves, keeps (4).
     virtual bool FieldsInRange() { return true; }
+    // Whether the tab's report can be printed; the tab tells the user why
+    // not.
+    virtual bool ReadyToReport() { return true; }
 
 protected:
     // Radio group helpers: index of the checked button of first..first+count-1, -1 none.
@@ -92,10 +95,11 @@ protected:
     // unsigned number. The new value.
     int StepField(int id, int current, int step, int lowest, int highest);
     // The person list over the live individuals, starting at `start`;
-    // optionFlag makes the picker's marking buttons available. False when
-    // the family file has no live individual left (the sheet is then
-    // cancelled).
-    bool RunPersonList(int32_t start, bool optionFlag);
+    // optionFlag makes the picker's marking buttons available; the search
+    // text is the sheet's start person's unless one is given; *chosen (when
+    // given) receives the individual chosen by OK. False when the family
+    // file has no live individual left (the sheet is then cancelled).
+    bool RunPersonList(int32_t start, bool optionFlag, int32_t* chosen = nullptr, const CString* searchText = nullptr);
     // The current search list's caption and count: string 5010 with its
     // name, and string 4568 with its count (0 without a list).
     static CString ListCaption();

@@ -95,16 +95,17 @@ int CReportTabPage::StepField(int id, int current, int step, int lowest, int hig
     return value;
 }
 
-bool CReportTabPage::RunPersonList(int32_t start, bool optionFlag)
+bool CReportTabPage::RunPersonList(int32_t start, bool optionFlag, int32_t* chosen, const CString* searchText)
 {
     CIndividualListDlg dlg(this);
     dlg.m_nFirstRIN = K5_GetRIN(1L, kRinIndividual, kNavThisOrNext);
     dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = start;
-    dlg.m_strText2 = m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
+    dlg.m_strText2 = searchText ? *searchText : m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
     dlg.m_bMarkingMode = 1;
     dlg.m_nOptions[0] = optionFlag ? 1 : 0;   // the marking buttons 929 and 930
-    dlg.DoModal();
+    if (dlg.DoModal() == IDOK && chosen && dlg.m_nChosenRIN > 0)
+        *chosen = (int32_t)dlg.m_nChosenRIN;
     if (K5_GetActiveRecordCount(kKindIndividual) > 0)
         return true;
     if (m_pSheet)

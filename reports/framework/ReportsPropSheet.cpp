@@ -64,7 +64,8 @@ CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT fir
     for (CReportTabPage* page : {(CReportTabPage*)&m_pedigree, (CReportTabPage*)&m_familyGroup,
                                  (CReportTabPage*)&m_ancestry, (CReportTabPage*)&m_descendancy,
                                  (CReportTabPage*)&m_books, (CReportTabPage*)&m_summary,
-                                 (CReportTabPage*)&m_scrapbook, (CReportTabPage*)&m_lists,
+                                 (CReportTabPage*)&m_scrapbook, (CReportTabPage*)&m_custom,
+                                 (CReportTabPage*)&m_lists,
                                  (CReportTabPage*)&m_calendar}) {
         page->m_pSheet = this;
         page->m_psp.dwFlags |= PSP_HASHELP;
@@ -124,6 +125,7 @@ CReportTabPage* CReportsPropSheet::PageOfTab(int tab)
     case 5: return &m_books;
     case 6: return &m_summary;
     case 7: return &m_scrapbook;
+    case 8: return &m_custom;
     case 9: return &m_lists;
     case 10: return &m_calendar;
     default: return nullptr;
@@ -313,12 +315,16 @@ void CReportsPropSheet::PrintReport()
     SetReportState(6);
     CReportDialogState* state = KeepReportDialogState();
     state->startIndividual = m_nStartRIN;
+    CReportTabPage* page = CurrentPage();
+    if (page && !page->ReadyToReport()) {
+        SetReportState(0);   // nothing runs: the next sheet starts afresh
+        return;
+    }
     if (IsTextExportChoice(m_nCurrentTab, m_lists.m_nKind)) {
         ShowNotBuiltYetMessage(L"The family contact list export");
         return;
     }
     m_pOptions->Save();
-    CReportTabPage* page = CurrentPage();
     if (!CheckPageFits() || (page && page->IsWallChart() && !CheckWallChartWidth())) {
         SetReportState(0);   // nothing runs: the next sheet starts afresh
         return;
@@ -337,6 +343,10 @@ void CReportsPropSheet::OnPreview()
     // A refused value or a report that does not fit keeps the sheet open;
     // nothing runs, so the report state goes back to idle.
     if (!page || !page->UpdateData(TRUE)) {
+        SetReportState(0);
+        return;
+    }
+    if (!page->ReadyToReport()) {
         SetReportState(0);
         return;
     }

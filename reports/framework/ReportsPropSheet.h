@@ -19,8 +19,8 @@
 //      every reader copes with none;
 //  (3) the tab number of a page is fixed (1 pedigree, 2 family group,
 //      3 ancestry, 4 descendancy, 5 books, 6 individual summary,
-//      7 scrapbook, 9 lists, 10 event calendar); tab 8 is not in the sheet
-//      yet; pages are added in tab order;
+//      7 scrapbook, 8 custom report, 9 lists, 10 event calendar); pages
+//      are added in tab order;
 //  (4) a report that does not fit the page, or a wall chart whose columns
 //      are too narrow and not accepted, is never dispatched.
 // Calls: the tab pages (ReportPages.h), the dispatch table, the report
@@ -29,6 +29,7 @@
 #ifndef KYV_REPORTS_FRAMEWORK_REPORTSPROPSHEET_H
 #define KYV_REPORTS_FRAMEWORK_REPORTSPROPSHEET_H
 
+#include "reports/framework/CustomReportPage.h"
 #include "reports/framework/ReportPages.h"
 #include "reports/framework/ReportTabRules.h"
 #include "ui/PropertySheetU.h"
@@ -58,6 +59,7 @@ public:
     CBooksReportPage m_books;
     CIndividualSummaryPage m_summary;
     CScrapbookReportPage m_scrapbook;
+    CCustomReportPage m_custom;
     CListsReportPage m_lists;
     CCalendarReportPage m_calendar;
     CReportTabPage* PageOfTab(int tab);
@@ -101,6 +103,8 @@ public:
     int GetMinWallChartBoxWidth(int descendancy);
     void OnTitles();
     void OnFonts();
+    // The Lists tab's family ordinance summary is checked: its own fonts.
+    bool OrdinanceSummaryChosen();
     void OnPhotoOptions();
     void OnOtherOptions();
     void OnPageSetup();

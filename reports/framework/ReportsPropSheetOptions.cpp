@@ -11,6 +11,7 @@
 #include "dates/MonthNames.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/custompage.h"
 #include "lang/ids/prefs.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettings.h"
@@ -24,6 +25,40 @@
 #include <commdlg.h>
 
 namespace {
+
+// A font of section Font as the fonts button offers it.
+struct ProfileFontSlot {
+    const wchar_t* key;
+    UINT caption;
+    int smallest, largest;
+};
+
+// The fonts of tabs 8-10 and their dialog label; on tab 9 the family
+// ordinance summary has its own set.
+void FontsOfProfileTab(int tab, bool ordinanceSummary, const ProfileFontSlot*& fonts, size_t& count, UINT& label)
+{
+    static const ProfileFontSlot kCustom[] = {
+        {L"ListTitle", 3359, 5, 32}, {L"ListHead", IDS_RPT_FONT_HEADINGS, 3, 16}, {L"ListBody", IDS_RPT_FONT_BODY, 3, 16}};
+    static const ProfileFontSlot kLists[] = {{L"ListTitle", 3359, 10, 14},
+                                             {L"ListHead", IDS_RPT_FONT_HEADINGS, 6, 14},
+                                             {L"ListBody", IDS_RPT_FONT_BODY, 4, 12},
+                                             {L"ListIndex", IDS_RPT_FONT_INDEX, 4, 12}};
+    static const ProfileFontSlot kSummary[] = {{L"FosTitle", 3359, 10, 32},
+                                               {L"FosHead", IDS_RPT_FONT_HEADINGS, 6, 14},
+                                               {L"FosBody", IDS_RPT_FONT_BODY, 4, 12},
+                                               {L"FosIndex", IDS_RPT_FONT_INDEX, 4, 12}};
+    static const ProfileFontSlot kCalendar[] = {{L"CalTitle", 3359, 6, 108}, {L"CalDays", IDS_RPT_FONT_DAYS, 6, 48},
+                                                {L"CalDate", IDS_RPT_FONT_DATE, 6, 24},
+                                                {L"CalText", IDS_RPT_FONT_TEXT, 5, 14}};
+    switch (tab) {
+    case 8: fonts = kCustom, count = 3, label = IDS_RPT_FONTS_CUSTOM; break;
+    case 9:
+        fonts = ordinanceSummary ? kSummary : kLists, count = 4;
+        label = IDS_RPT_FONTS_LISTS;
+        break;
+    default: fonts = kCalendar, count = 4, label = IDS_RPT_FONTS_CALENDAR; break;
+    }
+}
 ReportFontsRunner g_fontsRunner = nullptr;
 
 // The application's printer as a device context, with its device mode; null without a printer.
@@ -232,6 +267,11 @@ void CReportsPropSheet::OnTitles()
 
 // ---- Fonts -------------------------------------------------------------------------------
 
+bool CReportsPropSheet::OrdinanceSummaryChosen()
+{
+    return m_lists.m_hWnd && ::IsDlgButtonChecked(m_lists.m_hWnd, IDC_LST_KIND14) == BST_CHECKED;
+}
+
 void CReportsPropSheet::OnFonts()
 {
     struct Slot {
@@ -276,6 +316,8 @@ void CReportsPropSheet::OnFonts()
     case 5:
     case 6: slots = kNotes, count = 1, label = IDS_RPT_FONTS_NOTES; break;
     case 7: slots = kScrap, count = 4, label = IDS_RPT_FONTS_SCRAPBOOK; break;
+    case 8:
+    case 9:
     case 10: break;
     default: return;
     }
@@ -284,19 +326,25 @@ void CReportsPropSheet::OnFonts()
         return;
     }
     std::vector<CFontSlot*> list;
-    if (m_nCurrentTab == 10) {
-        // The calendar's fonts live in section Font and are written at once.
-        static const struct { const wchar_t* key; UINT caption; int smallest, largest; } kCalendar[] = {
-            {L"CalTitle", 3359, 6, 108}, {L"CalDays", IDS_RPT_FONT_DAYS, 6, 48},
-            {L"CalDate", IDS_RPT_FONT_DATE, 6, 24}, {L"CalText", IDS_RPT_FONT_TEXT, 5, 14}};
-        for (const auto& c : kCalendar) {
-            const ReportSettingKey* key = FindReportSettingKey(L"Font", c.key);
-            list.push_back(new CFontSlot(LoadStringText(c.caption).c_str(), ReadReportText(L"Font", c.key).c_str(),
-                                         key ? DefaultReportText(*key).c_str() : L"", 0x2003, c.smallest, c.largest));
+    if (m_nCurrentTab >= 8) {
+        // The fonts of the custom report, the lists and the calendar live in
+        // section Font and are written at once.
+        const ProfileFontSlot* fonts = nullptr;
+        size_t n = 0;
+        FontsOfProfileTab(m_nCurrentTab, OrdinanceSummaryChosen(), fonts, n, label);
+        for (size_t i = 0; i < n; ++i) {
+            const ReportSettingKey* key = FindReportSettingKey(L"Font", fonts[i].key);
+            list.push_back(new CFontSlot(LoadStringText(fonts[i].caption).c_str(),
+                                         ReadReportText(L"Font", fonts[i].key).c_str(),
+                                         key ? DefaultReportText(*key).c_str() : L"", 0x2003, fonts[i].smallest,
+                                         fonts[i].largest));
         }
-        if (g_fontsRunner(this, LoadStringText(IDS_RPT_FONTS_CALENDAR).c_str(), list) == IDOK)
-            for (size_t i = 0; i < list.size(); ++i)
-                WriteReportText(L"Font", kCalendar[i].key, list[i]->m_current);
+        if (g_fontsRunner(this, LoadStringText(label).c_str(), list) == IDOK) {
+            // Tab 9 asks the family ordinance summary's button again.
+            FontsOfProfileTab(m_nCurrentTab, OrdinanceSummaryChosen(), fonts, n, label);
+            for (size_t i = 0; i < n && i < list.size(); ++i)
+                WriteReportText(L"Font", fonts[i].key, list[i]->m_current);
+        }
         for (CFontSlot* slot : list)
             delete slot;
         return;

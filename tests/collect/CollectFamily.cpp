@@ -82,7 +82,7 @@ void CALLBACK PressWhenCounterMoves(HWND dlg, UINT, UINT_PTR id, DWORD)
 {
     wchar_t text[16] = {};
     GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
-    if (!g_press || g_press->pressed || _wtoi(text) < g_press->pressAt)
+    if (!g_press || g_press->pressed || _wtoi(text) < g_press->pressAt || (g_press->when && !g_press->when()))
         return;
     KillTimer(dlg, id);
     if (g_press->screenshot) {
@@ -108,7 +108,8 @@ void StartPressTimer()
 
 } // namespace
 
-CancelPress::CancelPress(int at, const wchar_t* shotName) : pressAt(at), screenshot(shotName)
+CancelPress::CancelPress(int at, const wchar_t* shotName, std::function<bool()> condition)
+    : pressAt(at), screenshot(shotName), when(std::move(condition))
 {
     g_press = this;
     uitest::RunSoon(StartPressTimer);

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -50,36 +51,55 @@ private:
 // reached `pressAt`, as a user would while the work goes on (a timer on the
 // dialog, whose messages the worker lets through); with a name, the dialog
 // is kept as a screenshot artefact first. One at a time.
+// With a condition, the press also waits until it holds (a phase of the
+// collection).
 class CancelPress {
 public:
-    CancelPress(int pressAt, const wchar_t* screenshot);
+    CancelPress(int pressAt, const wchar_t* screenshot, std::function<bool()> when = {});
     ~CancelPress();
     int pressAt;
     const wchar_t* screenshot;
+    std::function<bool()> when;
     bool pressed = false;
     bool shot = false;
     int pagesWhenPressed = 0;   // page entries held at the press
 };
 
-// A printer-like context: 0.001 inch units, the body font selected.
+// A printer-like context: 0.001 inch units, the body font selected. With
+// printer, the default printer's own context (the PDF printer of the test
+// runs), as a report collects against it; dc is null when there is none.
 class MeasureDC {
 public:
-    MeasureDC()
+    explicit MeasureDC(bool printer = false)
     {
-        dc = CreateCompatibleDC(nullptr);
+        dc = printer ? DefaultPrinterDC() : CreateCompatibleDC(nullptr);
+        if (!dc)
+            return;
         SetMapMode(dc, MM_HIENGLISH);
         font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
         previous = SelectObject(dc, font);
     }
     ~MeasureDC()
     {
+        if (!dc)
+            return;
         SelectObject(dc, previous);
         DeleteObject(font);
         DeleteDC(dc);
     }
-    HDC dc;
-    HFONT font;
-    HGDIOBJ previous;
+    MeasureDC(const MeasureDC&) = delete;
+    MeasureDC& operator=(const MeasureDC&) = delete;
+    HDC dc = nullptr;
+    HFONT font = nullptr;
+    HGDIOBJ previous = nullptr;
+
+private:
+    static HDC DefaultPrinterDC()
+    {
+        wchar_t name[256] = L"";
+        DWORD size = 256;
+        return GetDefaultPrinterW(name, &size) ? CreateDCW(L"WINSPOOL", name, nullptr, nullptr) : nullptr;
+    }
 };
 
 // The system temp folder with its backslash.

@@ -471,7 +471,7 @@ TEST(EntryText, PrivatePersonsModesAndEscaping)
         SCOPED_TRACE(mode);
         EntryTextOptions web;
         web.mode = mode;
-        swprintf(expected, 128, L"<b><a name=\"%ld\"></a>A&lt;b&gt;\"&amp; Q&amp;A</b>. ", (long)odd);
+        swprintf(expected, 128, L"<b><a name=\"%ld\"></a>A&lt;b&gt;&quot;&amp; Q&amp;A</b>. ", (long)odd);
         EXPECT_EQ(expected, Text(odd, web));
     }
     // Mode 3's bracketed link, only with both a page and a RIN.

@@ -6,8 +6,10 @@
 // marriage under each repeat value (one entry per RIN, the existing entry
 // pointed at), web pages of 12 entries with a new page per generation, the
 // parent chain, per-RIN and name-index records; the printed layout's page
-// entries, the notes at the end of the book and the place lookup; the
-// 14,000 limit, a missing start person and the temp files left behind.
+// entries (also on the PDF printer's context for a range of page heights),
+// the notes at the end of the book and the place of every name-index line;
+// Cancel in each phase of the real progress dialog; the 14,000 limit, a
+// missing start person and the temp files left behind.
 #include <gtest/gtest.h>
 
 #include "base/CoreServices.h"
@@ -16,10 +18,15 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/registerbook.h"
 #include "tests/collect/CollectFamily.h"
+#include "tests/collect/EntryTestFamily.h"
 #include "tests/support/TestPaths.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 using collecttest::CollectFamily;
@@ -244,7 +251,9 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     MeasureDC dc;
     // A page of 14 half-lines: the title takes 12, the rest of the entry
     // flows onto further pages.
-    const int pages = CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 14));
+    AhnentafelOptions withIndex = PrintedOptions(dc.dc, root, 3, 0, 14);
+    withIndex.index = 1;
+    const int pages = CollectModifiedRegisterBook(withIndex);
     ASSERT_GT(pages, 1);
     const ReportPageEntry* first = GetBookPageEntry(1);
     ASSERT_NE(nullptr, first);
@@ -254,6 +263,8 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     for (int n = 2; n <= pages; ++n) {
         const ReportPageEntry* e = GetBookPageEntry(n);
         ASSERT_NE(nullptr, e);
+        if (e->part == 6 || e->part == 2)
+            continue;   // the name index's pages
         EXPECT_EQ(0, e->record);
         EXPECT_EQ(0, e->part);
         if (e->startItem >= 3 && e->startItem < 259) {
@@ -280,10 +291,163 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     EXPECT_EQ(inLaw, DecodeRegisterMarriage(b).spouse);
     EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[5].page) << "her spouse paragraph follows her line";
     EXPECT_EQ(6, g_BookChildLines) << "six child lines";
+    // The name index names every place: the spouse's paragraph and the
+    // child's spouse's paragraph give their pages too.
+    std::map<int32_t, std::pair<int32_t, int32_t>> places;   // RIN -> position, page
+    for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(n); ++n) {
+        int32_t at = 0;
+        EXPECT_TRUE(GetRegisterPlacePage(ie->entryIndex, ie->position, at)) << ie->rin;
+        places[ie->rin] = {ie->position, at};
+    }
+    EXPECT_EQ((std::pair<int32_t, int32_t>{0, GetRegisterEntry(0)->page}), places[root]);
+    EXPECT_EQ((std::pair<int32_t, int32_t>{1, mr.page}), places[wife]) << "the spouse paragraph";
+    EXPECT_EQ((std::pair<int32_t, int32_t>{7, nodes[5].page}), places[kids[5]]);
+    EXPECT_EQ((std::pair<int32_t, int32_t>{7 + 256, DecodeRegisterMarriage(b).page}), places[inLaw])
+        << "the child's spouse";
+    EXPECT_FALSE(GetRegisterPlacePage(0, 9, page)) << "no ninth place";
+    EXPECT_FALSE(GetRegisterPlacePage(0, 7 + 512, page)) << "no second marriage of the child";
     FreeRegisterBook();
     // A second collection starts its child-line count again.
     ASSERT_GT(CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20)), 0);
     EXPECT_EQ(6, g_BookChildLines);
+    FreeRegisterBook();
+}
+
+const wchar_t kLongNote[] =
+    L"Gustav kept the mill by the river for forty years and wrote down every sack he ground, the farms it "
+    L"came from and the price of rye in each autumn.\r\n\r\n"
+    L"His letters to his sister in the town tell of the flood, the new bridge and the winter the ice took "
+    L"the wheel; they were kept in a chest in the loft.\r\n\r\n"
+    L"In his last years he lived with his daughter by the church.";
+
+// Where pages break in the printed book, laid out on the PDF printer's own
+// context for a range of page heights, with embedded notes, without and
+// with a photo area, and with the notes at the end of the book: every page
+// entry names a place that exists, the child lines laid out before it and
+// the offset into its text; the heights tried break the person's text,
+// a child line and the paragraph of a child's spouse.
+TEST(RegisterBook, PageEntriesOnThePrintersContext)
+{
+    collecttest::EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    MeasureDC printer(true);
+    if (!printer.dc)
+        GTEST_SKIP() << "no default printer";
+    const LONG root = f.Person(L"Gustav Adolf /Lindqvist/", 'M'), wife = f.Person(L"Greta /Sand/", 'F');
+    const LONG karl = f.Person(L"Karl /Lindqvist/", 'M'), lisa = f.Person(L"Lisa /Lindqvist/", 'F');
+    const LONG olle = f.Person(L"Olle /Lindqvist/", 'M'), hugo = f.Person(L"Hugo /Berg/", 'M');
+    f.Couple(root, wife, {karl, lisa, olle});
+    f.Couple(karl, 0, {f.Person(L"Nils /Lindqvist/", 'M')});
+    const LONG lisaMarriage = f.Couple(hugo, lisa);
+    for (LONG p : {root, wife, lisa, hugo})
+        ASSERT_GT(K5_SetNoteText(p, kLongNote, 0, 0, kKindIndividual), 0);
+    // Lives told at length: the texts of the person and of a child line
+    // take several lines each.
+    int year = 1820;
+    for (LONG p : {root, lisa, olle}) {
+        f.Edit(p, [&](CIndividual& i) {
+            i.GetBirth().SetDate(collecttest::Day(year, 3, 2));
+            i.GetBirth().GetPlace().SetText(L"the old mill farm by the river crossing, Lower Valley parish, Northshire");
+            i.GetDeath().SetDate(collecttest::Day(year + 70, 11, 20));
+            i.GetDeath().GetPlace().SetText(L"the house of his daughter by the church, Upper Valley parish, Northshire");
+        });
+        year += 28;
+    }
+    const int kids = 3;
+    auto validItem = [&](int item) {
+        return item == 0 || item == 1 || item == 2 || (item >= 3 && item < 3 + kids) ||
+               (item >= 259 && (item - 259) % 256 < kids);
+    };
+
+    std::set<std::string> seen;
+    std::map<int, int> plainPages;
+    for (int photo = 0; photo <= 1; ++photo) {
+        for (int halfLines = 14; halfLines <= 44; ++halfLines) {
+            SCOPED_TRACE(halfLines);
+            SCOPED_TRACE(photo);
+            AhnentafelOptions o = PrintedOptions(printer.dc, root, 3, 0, halfLines);
+            o.otherNotes = o.embedNotes = 1;
+            o.photoOpt = o.photoReserve = photo;
+            o.photoX = 1500;
+            o.photoY = 1000;   // 12 half-lines of 85
+            const int pages = CollectModifiedRegisterBook(o);
+            ASSERT_GT(pages, 1);
+            if (!photo)
+                plainPages[halfLines] = pages;
+            else
+                EXPECT_GE(pages, plainPages[halfLines]) << "lines beside the photo are narrower";
+            int lastItem = -1, lastOffset = -1, lastHighlight = 0;
+            for (int n = 2; n <= pages; ++n) {
+                const ReportPageEntry* e = GetBookPageEntry(n);
+                ASSERT_NE(nullptr, e);
+                ASSERT_NE(nullptr, GetRegisterEntry(e->record));
+                EXPECT_TRUE(e->part == 0 || e->part == 4 || e->part == 8) << e->part;
+                EXPECT_TRUE(validItem(e->startItem)) << e->startItem;
+                EXPECT_GE(e->highlight, lastHighlight) << "child lines only grow";
+                lastHighlight = e->highlight;
+                if (e->record == 0 && e->startItem >= 3 && e->startItem < 259) {
+                    EXPECT_EQ(e->startItem - 3, e->pagesOfRecord) << "child lines before the page";
+                    EXPECT_EQ(e->startItem - 2, e->highlight) << "child lines laid out";
+                }
+                if (e->record == 0 && e->startItem < 3)
+                    EXPECT_EQ(0, e->pagesOfRecord);
+                if (e->startItem == lastItem && e->linesDone > 0)
+                    EXPECT_GT(e->linesDone, lastOffset) << "a text goes on where the last page left it";
+                lastItem = e->startItem;
+                lastOffset = e->linesDone;
+                const char* kind = e->startItem == 0 ? "person" : e->startItem < 3 ? "spouse" : e->startItem < 259
+                                                                                        ? "child"
+                                                                                        : "childspouse";
+                seen.insert(std::string(kind) + (e->part == 8 ? " notes" : "") +
+                            (e->linesDone > 0 ? " inside" : " before"));
+            }
+            if (photo && halfLines - 12 < 12) {
+                const ReportPageEntry* second = GetBookPageEntry(2);
+                EXPECT_TRUE(second->startItem == 0 && second->linesDone == 0)
+                    << "the entry and its photo go below the title's page";
+            }
+            // Lisa's husband: his paragraph follows her line.
+            const RegisterMarriageRecord m = MarriagesOf(*GetRegisterEntry(0))[0];
+            const std::vector<RegisterChildNode> nodes = ChildrenOf(m);
+            ASSERT_EQ(3u, nodes.size());
+            uint8_t b[kRegisterMarriageSize];
+            ASSERT_TRUE(ReadBookIndexEntry(nodes[1], 0, b));
+            EXPECT_EQ(lisaMarriage, DecodeRegisterMarriage(b).mrin);
+            EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[1].page);
+            EXPECT_LE(DecodeRegisterMarriage(b).page, pages);
+        }
+    }
+    for (const char* want : {"person inside", "person notes inside", "child before", "child inside",
+                             "child notes inside", "childspouse before"})
+        EXPECT_TRUE(seen.count(want)) << want;
+
+    // The notes at the end of the book: one section start, then its pages;
+    // each person's notes page is kept where the renderer looks for it.
+    AhnentafelOptions o = PrintedOptions(printer.dc, root, 3, 0, 30);
+    o.otherNotes = 1;
+    const int pages = CollectModifiedRegisterBook(o);
+    ASSERT_GT(pages, 0);
+    int starts = 0, firstNotes = 0;
+    for (int n = 1; n <= pages; ++n) {
+        const ReportPageEntry* e = GetBookPageEntry(n);
+        starts += e->part == 5;
+        if (e->part == 5)
+            firstNotes = n;
+        if (e->part == 1) {
+            EXPECT_GT(firstNotes, 0) << "notes pages follow the section start";
+            EXPECT_TRUE(validItem(e->startItem)) << e->startItem;
+        }
+    }
+    EXPECT_EQ(1, starts);
+    EXPECT_EQ(firstNotes, GetRegisterEntry(0)->notesPage) << "the first person's notes begin the section";
+    const RegisterMarriageRecord m = MarriagesOf(*GetRegisterEntry(0))[0];
+    EXPECT_GE(m.notesPage, firstNotes) << "the wife's notes";
+    const std::vector<RegisterChildNode> nodes = ChildrenOf(m);
+    EXPECT_GE(nodes[1].notesPage, m.notesPage) << "Lisa's notes";
+    uint8_t b[kRegisterMarriageSize];
+    ASSERT_TRUE(ReadBookIndexEntry(nodes[1], 0, b));
+    EXPECT_GE(DecodeRegisterMarriage(b).notesPage, nodes[1].notesPage) << "her husband's notes";
+    EXPECT_EQ(0, nodes[0].notesPage) << "Karl has no notes";
     FreeRegisterBook();
 }
 
@@ -320,6 +484,66 @@ LONG WideFamily(CollectFamily& f)
         K5_SetNoteText(son, L"A note told at the end of the book.", 0, 0, kKindIndividual);
     }
     return root;
+}
+
+// The temp files of the register book in the temp folder.
+size_t RegisterTempFiles()
+{
+    const std::wstring temp = collecttest::TempFolder();
+    return CollectFamily::FilesLike(temp, L"~JXDUPMR").size() + CollectFamily::FilesLike(temp, L"~mrnodes").size() +
+           CollectFamily::FilesLike(temp, L"~bkindex").size();
+}
+
+// Cancel pressed in the real progress dialog while the book is numbered,
+// laid out and while its notes at the end are measured: nothing is kept and
+// no temp file is left. The dialog shows what each phase does.
+TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
+{
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = WideFamily(f);
+    MeasureDC dc;
+    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
+    o.otherNotes = 1;
+    o.index = 1;
+    const size_t before = RegisterTempFiles();
+    struct Case {
+        int phase;
+        const wchar_t* shot;
+        UINT status;
+    };
+    const Case cases[] = {
+        {1, L"register-progress-numbering.png", IDS_MR_NUMBERING_STATUS},
+        {2, L"register-progress-layout.png", IDS_MR_LAYOUT_STATUS},
+        {3, nullptr, IDS_MR_LAYOUT_STATUS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        std::wstring status;
+        collecttest::CancelPress press(2, c.shot, [&] {
+            if (GetRegisterPhase() != c.phase)
+                return false;
+            wchar_t text[128] = {};
+            GetDlgItemTextW(uitest::ThreadDialogs().front(), IDC_COLLECT_STATUS, text, 128);
+            status = text;
+            return true;
+        });
+        EXPECT_EQ(0, CollectModifiedRegisterBook(o));
+        EXPECT_TRUE(press.pressed) << "Cancel was pressed in the phase";
+        EXPECT_EQ(LoadStringText(c.status), status);
+        if (c.shot)
+            EXPECT_TRUE(press.shot);
+        EXPECT_EQ(nullptr, GetRegisterEntry(0));
+        EXPECT_EQ(0, CountPageEntries(kCollectorBook));
+        EXPECT_EQ(0, GetRegisterPhase());
+        EXPECT_FALSE(g_ReportTempFile.IsOpen());
+        EXPECT_FALSE(g_ReportIndexFile.IsOpen());
+        EXPECT_EQ(before, RegisterTempFiles()) << "no temp file is left";
+    }
+    EXPECT_TRUE(f.boxes.Boxes().empty()) << "Cancel is not a failure";
+    // Not cancelled, the same book is made.
+    EXPECT_GT(CollectModifiedRegisterBook(o), 0);
+    FreeRegisterBook();
 }
 
 TEST(RegisterBook, NotesAtTheEndOfTheBook)

@@ -2,7 +2,11 @@
 // The entry lists 8-11 (places, individuals with notes, sources, citations
 // of a source) in the started program: wrapping that always progresses,
 // places reversed, pages that hold exactly their entries in any order, an
-// entry taller than a page continued on the next pages.
+// entry taller than a page continued on the next pages; the sample
+// family's lists printed on the PDF printer through the program's view,
+// previewed and written as RTF, a name holding ESC kept out of the RTF's
+// control words (read back by render_check.py, page 1 kept as
+// list-places.png, list-notes.png, list-sources.png and list-citations.png).
 #include <gtest/gtest.h>
 
 #include "db/engine/K5.h"
@@ -239,6 +243,105 @@ TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
     for (int i = 0; i < 150; ++i)
         EXPECT_EQ(lines[(size_t)i], L"Line " + std::to_wstring(100 + i));
     EXPECT_TRUE(PageHas(block.pages.back(), L"1. Ann Roy")) << "the citation follows the block";
+}
+
+TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+
+    // Notes, sources and citations on the sample family.
+    const LONG jb = 1, elo = 2, fred = 3;
+    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(fred, L"Ing\u00E9nieur.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(elo, L"Note.", 0, 0, 100), 0);
+    const LONG registre = AddSource(L"Registres paroissiaux de Lyon", L"Baptêmes et mariages.");
+    AddSource(L"\u6236\u7C4D\u8B04\u672C", L"");
+    Cite(registre, jb, 'B', L"p. 12");
+    Cite(registre, fred, 'I', L"p. 40");
+    Cite(registre, 1, 'G', L"p. 77");   // marriage 1 of Jean-Baptiste and Élodie
+
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    struct Kind {
+        const wchar_t* key;
+        std::function<CEntryListReport*(TextLog*)> make;
+        std::vector<std::wstring> texts;
+    };
+    const std::vector<Kind> kinds = {
+        {L"list-places", [](TextLog* l) { return new CLogged<CTabbedEntryListReport>(l); },
+         {Text(IDS_LIST_PLACES), L"France, Rh\u00F4ne, Lyon", L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1, \u0391\u03B8\u03AE\u03BD\u03B1",
+          L"\u0420\u043E\u0441\u0441\u0438\u044F, \u041C\u043E\u0441\u043A\u0432\u0430"}},
+        {L"list-notes", [](TextLog* l) { return new CLogged<CIndivNotesReport>(l); },
+         {Text(IDS_LIST_NOTES), L"Jean-Baptiste Lef\u00E8vre", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre"}},
+        {L"list-sources", [](TextLog* l) { return new CLogged<CSourceListReport>(l); },
+         {Text(IDS_LIST_SOURCES), L"Registres paroissiaux de Lyon"}},
+        {L"list-citations", [registre](TextLog* l) { return new CLogged<CCitationListReport>(l, registre); },
+         {Text(IDS_LIST_CITATIONS), L"Registres paroissiaux de Lyon Paris, 1901", L"1. Jean-Baptiste Lef\u00E8vre (Birth). p. 12"}},
+    };
+    for (const Kind& k : kinds) {
+        TextLog printed;
+        PrintThroughView(view, frame, k.make(&printed), 0);
+        ASSERT_GE(printed.pages.size(), 1u) << U8(k.key);
+        const std::wstring page = Joined(printed.pages[0]);
+        for (size_t i = 1; i < k.texts.size(); ++i)
+            EXPECT_NE(page.find(k.texts[i]), std::wstring::npos) << U8(k.texts[i]) << " in\n" << U8(page);
+
+        TextLog written;
+        const std::wstring path = CheckFolder() + L"\\" + k.key + L".rtf";
+        ::DeleteFileW(path.c_str());
+        g_rtfPath = path;
+        WriteRtfThroughView(view, frame, k.make(&written), 0);
+        g_rtfPath.clear();
+        const std::string bytes = testpaths::ReadFileBytes(path);
+        ASSERT_FALSE(bytes.empty()) << U8(k.key);
+        EXPECT_NE(bytes.find("{\\field{\\*\\fldinst PAGE}"), std::string::npos) << "page number field";
+        EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
+        // The title is the page header's (which unrtf does not read out).
+        const size_t header = bytes.find("{\\header");
+        ASSERT_NE(header, std::string::npos) << U8(k.key);
+        EXPECT_LT(bytes.find(U8(k.texts[0]), header), bytes.find("\\pard{", header)) << U8(k.key);
+
+        ExpectedTexts spec;
+        spec.key = k.key;
+        spec.job = k.texts[0];
+        spec.artefact = k.key;
+        spec.pdfTexts = k.texts;
+        spec.rtfTexts.assign(k.texts.begin() + 1, k.texts.end());
+        WriteExpectedTexts(spec);
+    }
+
+    // The place list: one heading per place, each marriage once.
+    TextLog places;
+    PreviewThroughView(view, frame, new CLogged<CTabbedEntryListReport>(&places), L"preview-list-places.png");
+    TextLog all;
+    CLogged<CTabbedEntryListReport> list(&all);
+    ASSERT_GE(DrawListPages(list, all), 1);
+    for (const wchar_t* heading : {L"France, Rh\u00F4ne, Lyon", L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1, \u0391\u03B8\u03AE\u03BD\u03B1",
+                                   L"\u0420\u043E\u0441\u0441\u0438\u044F, \u041C\u043E\u0441\u043A\u0432\u0430"})
+        EXPECT_EQ(CountExact(all, heading), 1) << U8(heading);
+    EXPECT_EQ(CountExact(all, Text(IDS_EVENT_MARRIAGE)), 6) << "six marriages with places, each once";
+
+    // A name holding ESC and RTF words: nothing of it may act as RTF. In
+    // the notes list's RTF its backslashes are escaped text, never control
+    // words.
+    CIndividual evil;
+    ASSERT_TRUE(K5_GetRecord(elo, kKindIndividual, &evil, 0, kNavExact));
+    evil.SetNameParts(L"\u00C9lodie \x1B\\b0\\par\x1B", L"Marchand", L"");
+    ASSERT_EQ(K5_UpdateRecord(elo, kKindIndividual, &evil, 0), 1);
+    g_rtfPath = CheckFolder() + L"\\list-notes-esc.rtf";
+    ::DeleteFileW(g_rtfPath.c_str());
+    TextLog escaped;
+    WriteRtfThroughView(view, frame, new CLogged<CIndivNotesReport>(&escaped), 0);
+    const std::string notes = testpaths::ReadFileBytes(g_rtfPath);
+    g_rtfPath.clear();
+    SetRtfOpenHook(oldHook);
+    EXPECT_NE(notes.find("\\\\b0\\\\par"), std::string::npos) << "the name's backslashes written as text";
+    EXPECT_EQ(notes.find('\x1B'), std::string::npos);
 }
 
 } // namespace

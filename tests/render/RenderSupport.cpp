@@ -6,8 +6,10 @@
 
 #include "afx/Print.h"
 #include "afx/Preview.h"
+#include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
 #include "views/ViewPrinting.h"
 
@@ -47,10 +49,15 @@ int DrawPages(CReport& report, TextLog& log, std::vector<int> order, HDC on)
     if (!report.OnPreparePrinting(&info))
         return 0;
     const int pages = (int)info.GetMaxPage();
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    ::GetDefaultPrinterW(name, &size);
-    const HDC printer = on ? on : ::CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
+    // The program's own printer settings, which the collection measured on.
+    HDC printer = on;
+    if (!printer) {
+        CPrintDialog defaults(FALSE);
+        if (AfxGetApp() && AfxGetApp()->GetPrinterDeviceDefaults(&defaults.m_pd))
+            printer = defaults.CreatePrinterDC();
+    }
+    if (!printer)
+        return 0;
     CDC dc;
     dc.Attach(printer);
     report.OnBeginPrinting(&dc, &info);
@@ -83,11 +90,12 @@ HDC PrinterWithPaper(short paper, short orientation)
     std::vector<char> buffer((size_t)std::max<LONG>(bytes, sizeof(DEVMODEW)));
     DEVMODEW* dm = reinterpret_cast<DEVMODEW*>(buffer.data());
     ::DocumentPropertiesW(nullptr, printer, name, dm, nullptr, DM_OUT_BUFFER);
+    ::ClosePrinter(printer);
+    // Only this context gets the paper: the printer's own settings (which
+    // the program and later tests start from) stay as they are.
     dm->dmPaperSize = paper;
     dm->dmOrientation = orientation;
     dm->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
-    ::DocumentPropertiesW(nullptr, printer, name, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER);
-    ::ClosePrinter(printer);
     return ::CreateDCW(L"WINSPOOL", name, nullptr, dm);
 }
 
@@ -136,23 +144,12 @@ void WriteExpectedTexts(const ExpectedTexts& expect)
 
 namespace {
 
-void PressOk(int tries = 200)
+// The print dialog's OK, pressed once it shows (a report's own progress
+// window comes first).
+void PressOk()
 {
-    uitest::RunSoon([tries] {
-        // The print dialog is the one with the printer list (a report's
-        // own progress window may come first).
-        HWND print = nullptr;
-        for (HWND h : uitest::ThreadDialogs())
-            if (::GetDlgItem(h, 1139))
-                print = h;
-        if (!print && tries > 0) {
-            ::Sleep(50);
-            PressOk(tries - 1);
-            return;
-        }
-        if (print)
-            ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK));
-    });
+    uitest::AnswerDialog(uitest::IsPrintDialog,
+                         [](HWND print) { ::SendMessageW(print, WM_COMMAND, IDOK, (LPARAM)::GetDlgItem(print, IDOK)); });
 }
 
 // A run from the Reports dialog may bring the dialog back when it ends; a

@@ -169,6 +169,8 @@ def main(build, what):
         expect = read_expected(path)
         if what != "print" and not expect["rtf"]:
             continue
+        if what == "print" and not expect["pdf"]:
+            continue
         if what == "print":
             result = printed(build, check, key, expect)
         elif what == "office":

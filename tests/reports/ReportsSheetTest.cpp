@@ -12,16 +12,23 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 #include <prsht.h>
 
 #include "afx/Preview.h"
 #include "base/CoreServices.h"
+#include "base/SettingsFiles.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/custompage.h"
+#include "lang/ids/prefs.h"
 #include "lang/ids/temple.h"
+#include "reports/framework/CustomReportLayout.h"
+#include "reports/framework/CustomReportPage.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ListOptionDialogs.h"
@@ -54,6 +61,9 @@ HWND Sheet()
     return nullptr;
 }
 HWND CurrentPage() { return (HWND)::SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0); }
+// The sheet's page index of a tab: every tab is in the sheet, in tab order.
+int PageOf(int tab) { return tab - 1; }
+
 HWND ShowPage(int index)
 {
     ::SendMessageW(Sheet(), PSM_SETCURSEL, index, 0);
@@ -180,7 +190,7 @@ TEST_F(ReportsSheet, OpensOnTheSelectedPersonWithItsTabsAndButtons)
     int seen = 0;
     WhenSheetOpen([&](HWND sheet) {
         ++seen;
-        EXPECT_EQ(TabCount(), 9);
+        EXPECT_EQ(TabCount(), 10);
         // The sheet's own column: print, close, preview, the option buttons, print to file.
         for (int id : {IDOK, IDCANCEL, IDC_RPT_PREVIEW, IDC_RPT_PAGE_SETUP, IDC_RPT_TITLES, IDC_RPT_FONTS,
                        IDC_RPT_PICTURES, IDC_RPT_OTHER, IDC_RPT_PRINT_TO_FILE})
@@ -363,15 +373,15 @@ TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The family group record has no class yet.
+    // The event calendar has no class yet.
     WhenSheetOpen([&](HWND sheet) {
-        ShowPage(1);
+        ShowPage(PageOf(10));
         uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     uitest::Pump(100);
     ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_NE(boxes.Boxes().back().text.find(L"The family group record is not built yet"), std::wstring::npos);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"The event calendar is not built yet"), std::wstring::npos);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
     EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
 
@@ -635,13 +645,6 @@ LONG GreekPerson()
     return 0;
 }
 
-// The sheet's page index of a tab: tabs 1-7, 9 and 10 are in the sheet, in tab order.
-int PageOf(int tab)
-{
-    static const int kIndex[11] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, 7, 8};
-    return kIndex[tab];
-}
-
 bool Checked(HWND w, int id) { return ::IsDlgButtonChecked(w, id) == BST_CHECKED; }
 
 TEST_F(ReportsSheet, BooksTabRulesRangesAndSettings)
@@ -863,8 +866,8 @@ TEST_F(ReportsSheet, CalendarTabYearColoursAndDamagedSettings)
 
 namespace {
 
-// Runs fn on the dialog of a template once it is up, then closes it with
-// Cancel unless fn ended it.
+// Runs fn on the dialog of a template once it is up and shown, then closes
+// it with Cancel unless fn ended it.
 void WhenDialogOpen(UINT templateId, std::function<void(HWND)> fn, int tries = 200)
 {
     uitest::RunSoon([templateId, fn, tries] {
@@ -872,7 +875,7 @@ void WhenDialogOpen(UINT templateId, std::function<void(HWND)> fn, int tries = 2
         for (HWND h : uitest::ThreadDialogs())
             if (CWnd* w = CWnd::FromHandlePermanent(h))
                 if (auto* d = dynamic_cast<CDialog*>(w))
-                    if (d->GetTemplateId() == templateId)
+                    if (d->GetTemplateId() == templateId && ::IsWindowVisible(h))
                         found = h;
         if (!found) {
             if (tries > 0)
@@ -976,4 +979,419 @@ TEST_F(ReportsSheet, ListsTabChoosesAListAndItsOptions)
     EXPECT_EQ(messages[2].find(outside), 0u);
     // A refused or cancelled dialog wrote nothing of its range.
     EXPECT_EQ(GetMarLstSort(), 1);
+}
+
+// ---- The custom report page -----------------------------------------------------------------
+
+namespace {
+
+// The index of a field in the chooser's list of available fields.
+int AvailableIndex(HWND d, int32_t field)
+{
+    const int n = (int)::SendDlgItemMessageW(d, IDC_CUSTOM_AVAILABLE, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i)
+        if ((int32_t)::SendDlgItemMessageW(d, IDC_CUSTOM_AVAILABLE, LB_GETITEMDATA, (WPARAM)i, 0) == field)
+            return i;
+    return -1;
+}
+
+// Selects exactly these fields in the field chooser's list.
+void SelectFields(HWND d, std::initializer_list<int32_t> fields)
+{
+    ::SendDlgItemMessageW(d, IDC_CUSTOM_AVAILABLE, LB_SETSEL, FALSE, -1);
+    for (int32_t f : fields)
+        ::SendDlgItemMessageW(d, IDC_CUSTOM_AVAILABLE, LB_SETSEL, TRUE, AvailableIndex(d, f));
+    ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_CUSTOM_AVAILABLE, LBN_SELCHANGE), 0);
+}
+
+std::vector<std::wstring> Rows(HWND d, int id)
+{
+    std::vector<std::wstring> rows;
+    const int n = (int)::SendDlgItemMessageW(d, id, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        wchar_t buf[256] = {};
+        ::SendDlgItemMessageW(d, id, LB_GETTEXT, (WPARAM)i, (LPARAM)buf);
+        rows.emplace_back(buf);
+    }
+    return rows;
+}
+
+// Answers the newest dialog of the thread other than `except` that holds
+// control `id` with fn, tried until it is up.
+void Answer(HWND except, int id, std::function<void(HWND)> fn, int tries = 200)
+{
+    uitest::RunSoon([except, id, fn, tries] {
+        for (HWND h : uitest::ThreadDialogs())
+            if (h != except && ::IsWindowVisible(h) && ::GetDlgItem(h, id)) {
+                fn(h);
+                return;
+            }
+        if (tries > 0) {
+            ::Sleep(20);
+            Answer(except, id, fn, tries - 1);
+        }
+    });
+}
+
+// Types a path into the file dialog that is up (not the sheet) and presses OK.
+void AnswerFileDialog(HWND sheet, const std::wstring& path, int tries = 200)
+{
+    uitest::RunSoon([sheet, path, tries] {
+        HWND found = nullptr;
+        for (HWND h : uitest::ThreadDialogs())
+            if (h != sheet && ::IsWindowVisible(h) && (::GetDlgItem(h, cmb13) || ::GetDlgItem(h, edt1)))
+                found = h;
+        if (!found) {
+            if (tries > 0) {
+                ::Sleep(20);
+                AnswerFileDialog(sheet, path, tries - 1);
+            }
+            return;
+        }
+        ::SendMessageW(found, CDM_SETCONTROLTEXT, cmb13, (LPARAM)path.c_str());
+        ::SendMessageW(found, CDM_SETCONTROLTEXT, edt1, (LPARAM)path.c_str());
+        ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(found, IDOK));
+    });
+}
+
+std::vector<int32_t> FieldsOf(const CCustomReportLayout& layout)
+{
+    std::vector<int32_t> ids;
+    for (const CustomReportColumn& c : layout.columns)
+        ids.push_back(c.fieldId);
+    return ids;
+}
+
+// The labels of the fonts dialog that is up, then OK or Cancel.
+std::vector<std::wstring> FontLabels(HWND d)
+{
+    std::vector<std::wstring> labels;
+    const int n = (int)::SendDlgItemMessageW(d, IDC_FONTLIST_ITEM, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        wchar_t buf[128] = {};
+        ::SendDlgItemMessageW(d, IDC_FONTLIST_ITEM, CB_GETLBTEXT, (WPARAM)i, (LPARAM)buf);
+        labels.emplace_back(buf);
+    }
+    return labels;
+}
+
+} // namespace
+
+// The custom report page on the started program: the individuals come from
+// the person list's marking, the columns and sort keys from the choosers
+// (names exclude each other, a note tag and an event type are asked for, a
+// heading and width are edited, Cancel changes nothing), the layout is
+// saved, replaced, opened again and refused when damaged, the text export
+// writes the rows, print asks for what is missing, the fonts button offers
+// the custom report's fonts, and the layout is still there when the sheet
+// opens again.
+TEST_F(ReportsSheet, CustomReportPageChoosersLayoutFilesAndExport)
+{
+    GetOptions().m_nShowORV = 0;
+    const LONG person = Select(Remarried());
+    ASSERT_GT(person, 0);
+    const std::wstring exported = m_dir.File(L"custom.txt");
+    std::wstring savedPath, tag, eventType;
+    CCustomReportLayout saved;
+    std::vector<std::wstring> messages;
+    const std::wstring folder = testpaths::ProgramFile().substr(0, testpaths::ProgramFile().find_last_of(L'\\'));
+    const std::wstring damaged = folder + L"\\zzdamage.lay";
+    int seen = 0;
+    WhenSheetOpen([&](HWND sheet) {
+        ++seen;
+        auto* owner = static_cast<CReportsPropSheet*>(CWnd::FromHandlePermanent(sheet));
+        ASSERT_NE(owner, nullptr);
+        CCustomReportPage& custom = owner->m_custom;
+        HWND page = ShowPage(PageOf(8));
+        ASSERT_EQ(page, custom.m_hWnd);
+        Click(page, IDC_CUSTOM_NEW);
+        CCustomReportLayout& layout = *custom.m_pLayout;
+        EXPECT_EQ(&layout, &CustomReportContextLayout());
+        EXPECT_EQ(Text(page, IDC_CUSTOM_LAYOUT_NAME), LoadStringText(IDS_CUSTOM_REPORT));
+        EXPECT_TRUE(Enabled(sheet, IDC_RPT_FONTS));
+        EXPECT_FALSE(Enabled(sheet, IDC_RPT_TITLES));
+        EXPECT_FALSE(Enabled(page, IDC_CUSTOM_SAVE_AS)) << "no columns yet";
+        EXPECT_FALSE(Enabled(page, IDC_CUSTOM_EXPORT));
+        uitest::MessageBoxCapture boxes;
+
+        // Print asks for individuals first, then for columns.
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+        ASSERT_TRUE(::IsWindowVisible(sheet));
+
+        // The person list marks the start person and his two spouses.
+        Answer(sheet, IDC_INDLIST_MARK, [&boxes](HWND h) {
+            boxes.QueueAnswers({IDYES});   // every spouse
+            ::SendDlgItemMessageW(h, IDC_INDLIST_RELTYPE, CB_SETCURSEL, 1, 0);
+            Click(h, IDC_INDLIST_MARK);
+            ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CUSTOM_CHOOSE);
+        EXPECT_EQ(Text(page, IDC_CUSTOM_COUNT), L"3");
+        EXPECT_NE(Text(page, IDC_CUSTOM_SELECTION).find(LoadStringText(IDS_EXPORT_SELECTED)), std::wstring::npos);
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+        ASSERT_TRUE(::IsWindowVisible(sheet));
+
+        // Cancel in the field chooser leaves the layout as it was.
+        WhenDialogOpen(IDD_CUSTOM_FIELDS, [](HWND d) {
+            SelectFields(d, {6009});
+            Click(d, IDC_CUSTOM_ADD);
+        });
+        Click(page, IDC_CUSTOM_COLUMNS);
+        EXPECT_TRUE(layout.columns.empty());
+
+        WhenDialogOpen(IDD_CUSTOM_FIELDS, [&](HWND d) {
+            EXPECT_FALSE(Enabled(d, IDOK)) << "no column yet";
+            EXPECT_EQ(AvailableIndex(d, 6032), -1) << "no ORV fields while ORV data is not shown";
+            SelectFields(d, {6001});
+            Click(d, IDC_CUSTOM_ADD);
+            SelectFields(d, {6000});
+            EXPECT_FALSE(Enabled(d, IDC_CUSTOM_ADD)) << "one name field only";
+            Click(d, IDC_CUSTOM_ADD);
+            SelectFields(d, {6009, 6017});
+            Click(d, IDC_CUSTOM_ADD);
+            // The note field asks for its tag; the same tag twice is one column.
+            for (int round = 0; round < 2; ++round) {
+                const bool shoot = round == 0;
+                WhenDialogOpen(IDD_CUSTOM_TAG, [&tag, shoot](HWND t) {
+                    wchar_t first[64] = {};
+                    ::SendDlgItemMessageW(t, IDC_CUSTOM_CHOICE, CB_GETLBTEXT, 0, (LPARAM)first);
+                    tag = first;
+                    if (shoot) {
+                        uitest::Pump(100);
+                        windowshot::Screenshot(t, L"custom-tag.png");
+                    }
+                    ::SendMessageW(t, WM_COMMAND, IDOK, 0);
+                });
+                SelectFields(d, {6026});
+                Click(d, IDC_CUSTOM_ADD);
+            }
+            // An event field asks for the event type; Cancel adds nothing.
+            WhenDialogOpen(IDD_CUSTOM_EVENT_TYPE, [](HWND) {});
+            SelectFields(d, {6048});
+            Click(d, IDC_CUSTOM_ADD);
+            WhenDialogOpen(IDD_CUSTOM_EVENT_TYPE, [&](HWND t) {
+                wchar_t first[64] = {};
+                ::SendDlgItemMessageW(t, IDC_CUSTOM_CHOICE, LB_GETTEXT, 0, (LPARAM)first);
+                eventType = first;
+                uitest::Pump(100);
+                windowshot::Screenshot(t, L"custom-event-type.png");
+                ::SendMessageW(t, WM_COMMAND, IDOK, 0);
+            });
+            SelectFields(d, {6048});
+            Click(d, IDC_CUSTOM_ADD);
+            ASSERT_FALSE(tag.empty());
+            ASSERT_FALSE(eventType.empty());
+            EXPECT_EQ(Rows(d, IDC_CUSTOM_CHOSEN),
+                      (std::vector<std::wstring>{L"Name", L"Birth date", L"Marriage date", L"Notes (" + tag + L")",
+                                                 L"Custom event date (" + eventType + L")", L""}));
+            // The heading and width of the birth date; 0 and 201 are refused.
+            uitest::SelectListLine(d, IDC_CUSTOM_CHOSEN, 1);
+            const size_t before = boxes.Boxes().size();
+            WhenDialogOpen(IDD_CUSTOM_CAPTION, [&](HWND c) {
+                for (const wchar_t* width : {L"0", L"201"}) {
+                    ::SetDlgItemTextW(c, IDC_CUSTOM_WIDTH, width);
+                    ::SendMessageW(c, WM_COMMAND, IDOK, 0);
+                    EXPECT_TRUE(::IsWindowVisible(c)) << "width " << width;
+                }
+                EXPECT_EQ(boxes.Boxes().size(), before + 2);
+                ::SetDlgItemTextW(c, IDC_CUSTOM_CAPTION_TEXT, L"Born \"here\"");
+                ::SetDlgItemTextW(c, IDC_CUSTOM_WIDTH, L"30");
+                uitest::Pump(100);
+                windowshot::Screenshot(c, L"custom-caption.png");
+                ::SendMessageW(c, WM_COMMAND, IDOK, 0);
+            });
+            Click(d, IDC_CUSTOM_EDIT);
+            // The marriage date moves above the birth date; the event column goes.
+            uitest::SelectListLine(d, IDC_CUSTOM_CHOSEN, 2);
+            uitest::ClickUpDownArrow(::GetDlgItem(d, IDC_CUSTOM_MOVE_SPIN), true);
+            uitest::SelectListLine(d, IDC_CUSTOM_CHOSEN, 4);
+            Click(d, IDC_CUSTOM_REMOVE);
+            EXPECT_EQ(Rows(d, IDC_CUSTOM_CHOSEN), (std::vector<std::wstring>{L"Name", L"Marriage date", L"Birth date",
+                                                                             L"Notes (" + tag + L")", L""}))
+                << "an edited heading keeps its row text";
+            uitest::Pump(100);
+            windowshot::Screenshot(d, L"custom-fields.png");
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CUSTOM_COLUMNS);
+        ASSERT_EQ(FieldsOf(layout), (std::vector<int32_t>{6001, 6017, 6009, 6026}));
+        EXPECT_EQ(std::wstring(layout.columns[2].caption), L"Born \"here\"");
+        EXPECT_EQ(layout.columns[2].width, 30);
+        EXPECT_EQ(layout.columns[1].width, GetDefaultColumnWidth(6017));
+        EXPECT_EQ(std::wstring(layout.columns[3].value), tag);
+
+        // Sort keys: three at most; a key's direction follows its radio and
+        // a double-click; removing one lets another in.
+        WhenDialogOpen(IDD_CUSTOM_SORT, [](HWND d) {
+            for (int32_t f : {6001, 6009, 6017}) {
+                uitest::SelectListLine(d, IDC_CUSTOM_AVAILABLE, AvailableIndex(d, f));
+                Click(d, IDC_CUSTOM_ADD);
+            }
+            EXPECT_FALSE(Enabled(d, IDC_CUSTOM_ADD)) << "three keys";
+            uitest::SelectListLine(d, IDC_CUSTOM_CHOSEN, 1);
+            Click(d, IDC_CUSTOM_DESCENDING);
+            uitest::SelectListLine(d, IDC_CUSTOM_CHOSEN, 0);
+            ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_CUSTOM_CHOSEN, LBN_DBLCLK), 0);
+            EXPECT_TRUE(Checked(d, IDC_CUSTOM_DESCENDING)) << "the radios follow the double-click";
+            const std::wstring up = LoadStringText(IDS_CUSTOM_ASCENDING), down = LoadStringText(IDS_CUSTOM_DESCENDING);
+            EXPECT_EQ(Rows(d, IDC_CUSTOM_CHOSEN), (std::vector<std::wstring>{down + L"\tName", down + L"\tBirth date",
+                                                                             up + L"\tMarriage date", L""}));
+            uitest::Pump(100);
+            windowshot::Screenshot(d, L"custom-sort.png");
+            Click(d, IDC_CUSTOM_REMOVE);
+            EXPECT_TRUE(Enabled(d, IDC_CUSTOM_ADD));
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CUSTOM_SORT);
+        ASSERT_EQ(layout.sortKeys.size(), 2u);
+        EXPECT_EQ(layout.sortKeys[0].fieldId, 6009);
+        EXPECT_EQ(layout.sortKeys[0].ascending, 0);
+        EXPECT_EQ(layout.sortKeys[0].keyKind, GetFieldKeyKind(6009));
+        EXPECT_EQ(layout.sortKeys[1].fieldId, 6017);
+        EXPECT_EQ(layout.sortKeys[1].ascending, 1);
+        EXPECT_TRUE(Enabled(page, IDC_CUSTOM_EXPORT));
+        uitest::Pump(100);
+        windowshot::Screenshot(sheet, L"custom-report-page.png");
+
+        // Save As under a name; the file reads back as the layout.
+        Answer(sheet, IDC_SETTINGS_NAME, [](HWND d) {
+            ::SetDlgItemTextW(d, IDC_SETTINGS_NAME, L"Family rows");
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CUSTOM_SAVE_AS);
+        savedPath = custom.m_strPath.GetString();
+        ASSERT_FALSE(savedPath.empty());
+        ASSERT_TRUE(ReadCustomReportLayoutFile(savedPath.c_str(), saved));
+        EXPECT_EQ(std::wstring(saved.name), L"Family rows");
+        EXPECT_EQ(FieldsOf(saved), FieldsOf(layout));
+        EXPECT_EQ(Text(page, IDC_CUSTOM_LAYOUT_NAME), L"Family rows");
+        EXPECT_FALSE(Enabled(page, IDC_CUSTOM_SAVE)) << "nothing changed since the save";
+        // A new name is a change; Save writes it to the same file.
+        ::SetDlgItemTextW(page, IDC_CUSTOM_LAYOUT_NAME, L"Family rows 2");
+        EXPECT_TRUE(Enabled(page, IDC_CUSTOM_SAVE));
+        Click(page, IDC_CUSTOM_SAVE);
+        CCustomReportLayout again;
+        ASSERT_TRUE(ReadCustomReportLayoutFile(savedPath.c_str(), again));
+        EXPECT_EQ(std::wstring(again.name), L"Family rows 2");
+
+        // The text export: a heading of the captions, then the rows.
+        AnswerFileDialog(sheet, exported);
+        Click(page, IDC_CUSTOM_EXPORT);
+
+        // New empties the layout; Open brings the saved one back.
+        Click(page, IDC_CUSTOM_NEW);
+        EXPECT_TRUE(layout.columns.empty());
+        EXPECT_TRUE(custom.m_strPath.IsEmpty());
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);   // no columns
+        Answer(sheet, IDC_SETTINGS_LIST, [](HWND d) {
+            const LRESULT at = ::SendDlgItemMessageW(d, IDC_SETTINGS_LIST, LB_FINDSTRING, (WPARAM)-1, (LPARAM)L"Family rows 2");
+            ::SendDlgItemMessageW(d, IDC_SETTINGS_LIST, LB_SETCURSEL, (WPARAM)at, 0);
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CUSTOM_OPEN);
+        EXPECT_EQ(FieldsOf(layout), FieldsOf(saved));
+        EXPECT_EQ(layout.sortKeys.size(), 2u);
+        EXPECT_EQ(Text(page, IDC_CUSTOM_LAYOUT_NAME), L"Family rows 2");
+        EXPECT_EQ(std::wstring(custom.m_strPath), savedPath);
+
+        // A damaged layout file is refused and changes nothing.
+        ASSERT_EQ(WriteSettingsFileHeader(damaged.c_str(), L"Damaged layout", TRUE), 0);
+        {
+            FILE* f = _wfopen(damaged.c_str(), L"ab");
+            ASSERT_NE(f, nullptr);
+            fwrite("\x05\x00\x41", 1, 3, f);   // a text of an odd byte count
+            fclose(f);
+        }
+        Answer(sheet, IDC_SETTINGS_LIST, [](HWND d) {
+            const LRESULT at =
+                ::SendDlgItemMessageW(d, IDC_SETTINGS_LIST, LB_FINDSTRING, (WPARAM)-1, (LPARAM)L"Damaged layout");
+            ::SendDlgItemMessageW(d, IDC_SETTINGS_LIST, LB_SETCURSEL, (WPARAM)at, 0);
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CUSTOM_OPEN);
+        EXPECT_EQ(FieldsOf(layout), FieldsOf(saved)) << "the damaged file changed the layout";
+        EXPECT_TRUE(custom.m_strPath.IsEmpty());
+
+        // The fonts of the custom report.
+        std::vector<std::wstring> labels;
+        Answer(sheet, IDC_FONTLIST_ITEM, [&labels](HWND d) {
+            labels = FontLabels(d);
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+        EXPECT_EQ(labels, (std::vector<std::wstring>{LoadStringText(3359), LoadStringText(IDS_RPT_FONT_HEADINGS),
+                                                     LoadStringText(IDS_RPT_FONT_BODY)}));
+        // The page's own messages, in order.
+        for (const auto& b : boxes.Boxes())
+            for (UINT id : {IDS_CUSTOM_NO_SELECTION, IDS_CUSTOM_NO_COLUMNS, IDS_CUSTOM_OPEN_FAILED})
+                if (b.text == LoadStringText(id))
+                    messages.push_back(b.text);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    ASSERT_EQ(seen, 1);
+    ASSERT_GE(messages.size(), 4u);
+    EXPECT_EQ(messages[0], LoadStringText(IDS_CUSTOM_NO_SELECTION));
+    EXPECT_EQ(messages[1], LoadStringText(IDS_CUSTOM_NO_COLUMNS));
+    EXPECT_EQ(messages[2], LoadStringText(IDS_CUSTOM_NO_COLUMNS));
+    EXPECT_EQ(messages[3], LoadStringText(IDS_CUSTOM_OPEN_FAILED));
+    EXPECT_NE(Profile().GetString(L"Font", L"ListHead", L"<missing>"), L"<missing>") << "written on OK";
+
+    // The export: UTF-16 with its mark, the captions (inner quotation marks
+    // doubled), one line per row: the start person twice (two marriages),
+    // each spouse once.
+    const std::string bytes = testpaths::ReadFileBytes(exported);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2));
+    const std::wstring text((const wchar_t*)(bytes.data() + 2), (bytes.size() - 2) / 2);
+    std::vector<std::wstring> lines;
+    for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 5u) << "a heading and four rows";
+    EXPECT_EQ(lines[0], L"\"Name\",\"Marriage date\",\"Born \"\"here\"\"\",\"Notes (" + tag + L")\"");
+    int own = 0;
+    for (size_t i = 1; i < lines.size(); ++i)
+        own += lines[i].find(NameOf(person)) != std::wstring::npos;
+    EXPECT_GE(own, 2);
+
+    // The layout is the program run's: the next sheet shows it.
+    WhenSheetOpen([&](HWND) {
+        HWND page = ShowPage(PageOf(8));
+        EXPECT_EQ(Text(page, IDC_CUSTOM_LAYOUT_NAME), L"Family rows 2");
+        EXPECT_TRUE(Enabled(page, IDC_CUSTOM_SAVE_AS));
+        EXPECT_EQ(Text(page, IDC_CUSTOM_COUNT), L"3");
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    ::DeleteFileW(savedPath.c_str());
+    ::DeleteFileW(damaged.c_str());
+}
+
+// The Lists tab's fonts button: the family ordinance summary's four fonts
+// when it is chosen, the lists' four otherwise; OK writes them, Cancel not.
+TEST_F(ReportsSheet, ListsTabFontsFollowTheChosenList)
+{
+    GetOptions().m_nShowORV = 1;
+    std::vector<std::wstring> summary, lists;
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(PageOf(9));
+        Click(page, IDC_LST_KIND14);
+        Answer(sheet, IDC_FONTLIST_ITEM, [&summary](HWND d) {
+            summary = FontLabels(d);
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+        Click(page, IDC_LST_KIND0 + 2);
+        Answer(sheet, IDC_FONTLIST_ITEM, [&lists](HWND d) {
+            lists = FontLabels(d);
+            ::SendMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        });
+        uitest::ClickButton(sheet, IDC_RPT_FONTS);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    const std::vector<std::wstring> four = {LoadStringText(3359), LoadStringText(IDS_RPT_FONT_HEADINGS),
+                                            LoadStringText(IDS_RPT_FONT_BODY), LoadStringText(IDS_RPT_FONT_INDEX)};
+    EXPECT_EQ(summary, four);
+    EXPECT_EQ(lists, four);
+    EXPECT_NE(Profile().GetString(L"Font", L"FosIndex", L"<missing>"), L"<missing>");
+    EXPECT_EQ(Profile().GetString(L"Font", L"ListIndex", L"<missing>"), L"<missing>") << "Cancel writes nothing";
+    GetOptions().m_nShowORV = 0;
 }

@@ -1,6 +1,7 @@
 // tests/ui/UiTestSupport.cpp
 // See UiTestSupport.h.
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/DialogAnswer.h"
 
 #include "winshim/Platform.h"
 
@@ -9,6 +10,8 @@
 
 #include "afx/afxwin.h"
 #include "tests/support/TestPaths.h"
+
+#include <map>
 
 namespace uitest {
 
@@ -171,6 +174,49 @@ std::vector<HWND> ThreadDialogs()
     }, (LPARAM)&found);
     return found;
 }
+
+namespace {
+
+struct PendingAnswer {
+    std::function<bool(HWND)> match;
+    std::function<void(HWND)> answer;
+    ULONGLONG deadline;
+};
+std::map<UINT_PTR, PendingAnswer> g_answers;
+
+void CALLBACK LookForDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    auto it = g_answers.find(id);
+    if (it == g_answers.end()) {
+        KillTimer(nullptr, id);
+        return;
+    }
+    for (HWND h : ThreadDialogs())
+        if (it->second.match(h)) {
+            // Stopped before the answer: the dialog's end may run message
+            // loops that would bring the timer back.
+            PendingAnswer found = std::move(it->second);
+            g_answers.erase(it);
+            KillTimer(nullptr, id);
+            found.answer(h);
+            return;
+        }
+    if (GetTickCount64() > it->second.deadline) {
+        g_answers.erase(it);
+        KillTimer(nullptr, id);
+    }
+}
+
+} // namespace
+
+void AnswerDialog(std::function<bool(HWND)> match, std::function<void(HWND)> answer, DWORD timeoutMs)
+{
+    const UINT_PTR id = SetTimer(nullptr, 0, 50, LookForDialog);
+    if (id)
+        g_answers[id] = PendingAnswer{std::move(match), std::move(answer), GetTickCount64() + timeoutMs};
+}
+
+bool IsPrintDialog(HWND dlg) { return GetDlgItem(dlg, 1139) != nullptr; }
 
 int CountInkPixels(HWND hwnd, COLORREF background)
 {

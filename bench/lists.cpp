@@ -1,0 +1,120 @@
+// bench/lists.cpp
+// The collections of the Lists tab, the custom report and the event
+// calendar in the application (started in this process on a scratch
+// profile) on the sample family file of 100,000 persons: every record list
+// (duplicates, by record number, by name, marriages by husband's name, end
+// of line, unlinked, incomplete ordinances and sealings), possible
+// problems over every individual, the custom report of every individual
+// with three sort keys, and one calendar month.
+// Aims: list by name 2 s, possible problems 30 s, custom report 20 s,
+// calendar month 5 s.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "base/BitArray.h"
+#include "bench/BenchApp.h"
+#include "collect/CalendarCollect.h"
+#include "collect/CustomReportCollect.h"
+#include "collect/ListCollectors.h"
+#include "collect/PossibleProblems.h"
+#include "db/engine/K5.h"
+
+namespace {
+
+using benchapp::Seconds;
+
+CustomReportColumn Column(int32_t id)
+{
+    CustomReportColumn c;
+    c.fieldId = id;
+    c.width = GetDefaultColumnWidth(id);
+    c.caption = L"Column";
+    return c;
+}
+
+CustomReportSortKey Key(int32_t id, int ascending)
+{
+    CustomReportSortKey k;
+    k.fieldId = id;
+    k.ascending = ascending;
+    k.keyKind = GetFieldKeyKind(id);
+    return k;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-lists", persons);
+    if (!session.Start())
+        return 2;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    const int32_t L = 60;   // lines a page
+    auto report = [&](const char* what, int result, const char* unit, const char* aim) {
+        QueryPerformanceCounter(&t1);
+        printf("%-48s %8d %-7s %8.3f s%s\n", what, result, unit, Seconds(t0, t1, f), aim);
+    };
+    const int32_t highestRin = K5_GetMaxRIN(kKindIndividual), highestMrin = K5_GetMaxRIN(kKindMarriage);
+    printf("%ld individuals, %ld marriages\n", (long)K5_GetActiveRecordCount(kKindIndividual),
+           (long)K5_GetActiveRecordCount(kKindMarriage));
+
+    QueryPerformanceCounter(&t0);
+    report("individuals by name", CollectAlphaList(L"", L"", L), "records", " (aim < 2 s)");
+    QueryPerformanceCounter(&t0);
+    report("individuals by record number", CollectSortedRinList(1, highestRin, L), "records", "");
+    QueryPerformanceCounter(&t0);
+    report("marriages by husband's name", CollectMarriageList(1, 1, highestMrin, L"", L"", L), "records", "");
+    QueryPerformanceCounter(&t0);
+    report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", "");
+    QueryPerformanceCounter(&t0);
+    report("end of line, ancestors of the last individual", CollectEndOfLineList(1, highestRin, L), "records", "");
+    QueryPerformanceCounter(&t0);
+    report("unlinked individuals", CollectUnlinkedList(L), "pages", "");
+    DuplicateMatchSettings dup;
+    dup.matchType = 1;
+    QueryPerformanceCounter(&t0);
+    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "");
+    OrdinanceFilter filter;
+    QueryPerformanceCounter(&t0);
+    report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages", "");
+    QueryPerformanceCounter(&t0);
+    report("incomplete sealings (deceased)", CollectIncompleteSealingsList(L, filter, 1, 0), "pages", "");
+    FreeListCollection();
+
+    ProblemSettings problems;
+    QueryPerformanceCounter(&t0);
+    report("possible problems, every individual", CollectPossibleProblemsList(1, highestRin, problems, L), "pages",
+           " (aim < 30 s)");
+    FreeListCollection();
+
+    CBitArray everybody;
+    everybody.Init(highestRin + 1);
+    for (int32_t r = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); r > 0; r = K5_GetRIN(r, kRinIndividual, kNavNext))
+        everybody.SetBit(r);
+    CCustomReportLayout layout;
+    layout.columns = {Column(6000), Column(6009), Column(6010), Column(6020)};
+    layout.sortKeys = {Key(6010, 1), Key(6000, 1), Key(6009, 0)};
+    QueryPerformanceCounter(&t0);
+    report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", " (aim < 20 s)");
+    FreeCustomReportCollection();
+
+    CalendarSettings month;
+    month.year = 2026;
+    month.month = 3;
+    month.living = 0;
+    CalendarLines lines;
+    lines.cellLines = 6;
+    lines.firstPageColumns = 2;
+    lines.firstPageColumnLines = 10;
+    lines.columnsPerPage = 3;
+    lines.linesPerColumn = 60;
+    QueryPerformanceCounter(&t0);
+    report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", " (aim < 5 s)");
+    FreeCalendarCollection();
+
+    session.End();
+    return 0;
+}

@@ -1,0 +1,157 @@
+// bench/register_book.cpp
+// The modified register book collected in the application (started in
+// this process on a scratch profile) on the sample family file of 100,000
+// persons, to which a root with about 5,000 descendants over 10 generations
+// is added through the K5_ functions (two or three children to a couple,
+// every descendant married, everyone with a note and two citations): the
+// descendants numbered for the web pages, and the printed book numbered and
+// laid out on the default printer's context (the PDF printer here) with the
+// notes at the end and the name index. Aim: the printed book under 5 s.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench/BenchApp.h"
+#include "collect/RegisterCollect.h"
+#include "db/engine/K5.h"
+
+namespace {
+
+using benchapp::Seconds;
+
+// A root and its descendants, generation by generation, until about
+// `wanted` descendants; the root's RIN.
+LONG BuildDescendants(int generations, long wanted, long& added)
+{
+    LONG sources[2];
+    benchfamily::AddSources(sources);
+    long i = 0;
+    const LONG root = benchfamily::AddIndividual(i++, sources, 'M', 1700);
+    std::vector<LONG> level{root};
+    long descendants = 0;
+    for (int g = 1; g < generations && descendants < wanted; ++g) {
+        std::vector<LONG> next;
+        const int year = 1700 + 28 * g;
+        for (size_t k = 0; k < level.size() && descendants < wanted; ++k) {
+            const bool male = (k + g) % 2 == 0;
+            const LONG spouse = benchfamily::AddIndividual(i++, sources, male ? 'F' : 'M', year - 30);
+            const LONG m = male ? benchfamily::Marry(level[k], spouse, i, year - 5)
+                                : benchfamily::Marry(spouse, level[k], i, year - 5);
+            const int children = 2 + (int)((k + g) % 2);
+            for (int c = 0; c < children && descendants < wanted; ++c) {
+                const LONG child = benchfamily::AddIndividual(i++, sources, c % 2 ? 'F' : 'M', year);
+                K5_SetRelation(child, 0, 104, m);
+                next.push_back(child);
+                ++descendants;
+            }
+        }
+        level.swap(next);
+    }
+    added = i;
+    return root;
+}
+
+// The default printer's context in 0.001 inch with the body font, as the
+// report collects against it.
+HDC PrinterContext()
+{
+    wchar_t name[256] = L"";
+    DWORD size = 256;
+    if (!GetDefaultPrinterW(name, &size))
+        return nullptr;
+    HDC dc = CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
+    if (dc)
+        SetMapMode(dc, MM_HIENGLISH);
+    return dc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-register", persons);
+    if (!session.Start())
+        return 2;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+
+    QueryPerformanceCounter(&t0);
+    K5_BeginBatch();
+    long added = 0;
+    const LONG root = BuildDescendants(10, 5000, added);
+    K5_EndBatch();
+    QueryPerformanceCounter(&t1);
+    printf("added a root with descendants over 10 generations: %ld persons with spouses (%.1f s)\n", added,
+           Seconds(t0, t1, f));
+
+    AhnentafelOptions web;
+    web.mode = 2;
+    web.rin = root;
+    web.generations = 10;
+    web.index = 1;
+    QueryPerformanceCounter(&t0);
+    const int webPages = CollectModifiedRegisterBook(web);
+    QueryPerformanceCounter(&t1);
+    int entries = 0;
+    while (GetRegisterEntry(entries))
+        ++entries;
+    printf("web numbering, 10 generations: %d entries, %u numbers, %d pages %.3f s\n", entries,
+           g_RegisterNextNumber - 1, webPages, Seconds(t0, t1, f));
+    web.index = 0;
+    QueryPerformanceCounter(&t0);
+    CollectModifiedRegisterBook(web);
+    QueryPerformanceCounter(&t1);
+    printf("the same without index: %.3f s\n", Seconds(t0, t1, f));
+
+    HDC dc = PrinterContext();
+    if (!dc) {
+        printf("no default printer: the printed book is not measured\n");
+    } else {
+        HFONT font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        AhnentafelOptions o;
+        o.mode = 0;
+        o.rin = root;
+        o.generations = 10;
+        o.otherNotes = o.index = 1;
+        o.otherEvents = 1;
+        o.dc = dc;
+        o.textWidth = 6500;
+        o.halfLineHeight = 85;
+        o.halfLinesPerPage = (9000 - 180) / 85;
+        o.indexColumns = (6500 - 3150) / 3400 + 1;
+        QueryPerformanceCounter(&t0);
+        const int pages = CollectModifiedRegisterBook(o);
+        QueryPerformanceCounter(&t1);
+        printf("printed book on the printer's context, 10 generations, notes at the end, index: %d pages, "
+               "%d child lines %.3f s (aim < 5 s)\n",
+               pages, g_BookChildLines, Seconds(t0, t1, f));
+        FreeRegisterBook();
+        o.otherNotes = o.index = 0;
+        QueryPerformanceCounter(&t0);
+        const int plain = CollectModifiedRegisterBook(o);
+        QueryPerformanceCounter(&t1);
+        printf("the same without notes and index: %d pages %.3f s\n", plain, Seconds(t0, t1, f));
+        FreeRegisterBook();
+        // The same on a memory context: what the printer's driver adds.
+        HDC mem = CreateCompatibleDC(nullptr);
+        SetMapMode(mem, MM_HIENGLISH);
+        HGDIOBJ memFont = SelectObject(mem, font);
+        o.dc = mem;
+        QueryPerformanceCounter(&t0);
+        const int onMemory = CollectModifiedRegisterBook(o);
+        QueryPerformanceCounter(&t1);
+        printf("the same on a memory context: %d pages %.3f s\n", onMemory, Seconds(t0, t1, f));
+        FreeRegisterBook();
+        SelectObject(mem, memFont);
+        DeleteDC(mem);
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+    FreeRegisterBook();
+    session.End();
+    return 0;
+}

@@ -1,0 +1,357 @@
+// tests/render/FamilyGroupTest.cpp
+// The family group record in the started program: the row metrics of
+// every layout value; a family of twelve children with three pages of
+// notes and 25 citations, where every child, note paragraph and numbered
+// source is drawn once over the pages (any page alone, in any order); the
+// blank form in portrait and landscape; the faults mended (a citation's
+// code outside its range, a date wider than its cell, a person printed as
+// the only child, an empty family list); and the sample family printed,
+// previewed and written as RTF (read back by render_check.py).
+#include <gtest/gtest.h>
+
+#include "collect/CollectProtocol.h"
+#include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/fgr.h"
+#include "render/FamilyGroupReport.h"
+#include "reports/framework/ReportSettings.h"
+#include "tests/collect/CollectFamily.h"
+#include "tests/render/RenderSupport.h"
+#include "tests/support/TestPaths.h"
+
+#include <map>
+#include <set>
+
+using collecttest::CollectFamily;
+using namespace rendertest;
+
+namespace {
+
+std::wstring Text(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+// The family group record with the page entries it drew, by page.
+class CRecordingFgr : public CRecording<CFamilyGroupReport> {
+public:
+    CRecordingFgr(TextLog* log, const FamilyGroupReportParams& p) : CRecording<CFamilyGroupReport>(log, p) {}
+    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (const ReportPageEntry* e = GetFamilyGroupPageEntry((int)pInfo->m_nCurPage))
+            entries[(int)pInfo->m_nCurPage] = {e->part, e->startItem, e->linesDone};
+        CRecording<CFamilyGroupReport>::RenderPage(pDC, pInfo);
+    }
+    std::map<int, std::vector<int>> entries;
+};
+
+// The report's options as a user leaves them in its options page: each
+// test states the ones it depends on, whatever an earlier test chose.
+void ChooseFgrOptions(int sourceNotes, int start1st = 0, int listOpt = 0)
+{
+    WriteReportInt(L"FgrRpt", L"SourceNotes", sourceNotes);
+    WriteReportInt(L"FgrRpt", L"Start1st", start1st);
+    WriteReportInt(L"FgrRpt", L"ListOpt", listOpt);
+    WriteReportInt(L"FgrRpt", L"NotePar", 0);
+    WriteReportInt(L"FgrRpt", L"Layout", 0);
+    WriteReportInt(L"FgrRpt", L"IncludeSubmit", 1);
+}
+
+int CountContaining(const TextLog& log, const std::wstring& part)
+{
+    int n = 0;
+    for (const Page& p : log.pages)
+        for (const DrawnText& t : p)
+            n += t.text.find(part) != std::wstring::npos;
+    return n;
+}
+
+TEST(FamilyGroupRecord, RowMetricsOfEveryLayoutValue)
+{
+    const struct {
+        int layout, first, line;
+        const char* why;
+    } cases[] = {{0, 240, 210, "standard"}, {1, 200, 165, "compact"},   {2, 185, 138, "most compact"},
+                 {3, 240, 210, "a damaged value reads as standard"}, {-1, 240, 210, "a negative one too"}};
+    for (const auto& c : cases) {
+        const FgrRowMetrics m = FgrMetricsOfLayout(c.layout);
+        EXPECT_EQ(m.first, c.first) << c.why;
+        EXPECT_EQ(m.line, c.line) << c.why;
+    }
+}
+
+// A family of twelve children with long notes and many citations.
+struct BigFamily {
+    LONG husband = 0, wife = 0, marriage = 0;
+    std::vector<LONG> children;
+    int paragraphs = 0;
+    int citations = 0;
+};
+
+BigFamily BuildBigFamily(CollectFamily& f)
+{
+    BigFamily b;
+    b.husband = f.Person(L"Henrik /Lindqvist/", 'M');
+    b.wife = f.Person(L"Ingrid /Berg/", 'F');
+    for (int k = 1; k <= 12; ++k)
+        b.children.push_back(f.Person((L"Kind" + std::to_wstring(k) + L" /Lindqvist/").c_str(), k % 2 ? 'M' : 'F'));
+    b.marriage = f.Couple(b.husband, b.wife, {});
+    for (LONG c : b.children)
+        f.Child(b.marriage, c);
+    for (LONG c : b.children) {
+        CIndividual ind;
+        K5_GetRecord(c, kKindIndividual, &ind, 0, kNavExact);
+        ind.GetBirth().GetDate().SetText(L"3 MAR 1890");
+        ind.GetBirth().GetPlace().SetText(L"V\x00E4ster\x00E5s, V\x00E4stmanland, Sverige");
+        K5_UpdateRecord(c, kKindIndividual, &ind, 0);
+    }
+    // Three pages of notes: paragraphs with a word each of its own.
+    std::wstring note;
+    for (int p = 1; p <= 60; ++p) {
+        wchar_t word[16];
+        swprintf(word, 16, L"Qp%02dz", p);
+        note += std::wstring(word) + L" <I>began</I> the <B>season</B> at the farm by the lake, as the family "
+                                     L"book tells it, with the harvest and the long winter after it.\r\n\r\n";
+    }
+    b.paragraphs = 60;
+    K5_SetNoteText(b.husband, note.c_str(), 0, 0, kKindIndividual);
+    // 25 citations of five sources: the children's births, the husband's name.
+    std::vector<LONG> sources;
+    for (int s = 1; s <= 5; ++s) {
+        SourceRecord src;
+        src.m_title = (L"Kyrkbok " + std::to_wstring(s)).c_str();
+        sources.push_back(K5_AddRecord(kKindSource, 0, RecordRef(&src)));
+    }
+    auto cite = [&](LONG owner, char letter, int n) {
+        CitationRecord c;
+        c.m_nSource = sources[(size_t)n % sources.size()];
+        c.m_nOwner = c.m_nOwner2 = owner;
+        c.m_cOwner = letter;
+        c.m_text = (L"sid. " + std::to_wstring(n)).c_str();
+        c.m_nState = 0;
+        K5_AddRecord(kKindCitation, 0, RecordRef(&c));
+    };
+    int n = 0;
+    for (LONG c : b.children) {
+        cite(c, 'B', ++n);
+        cite(c, 'D', ++n);
+    }
+    cite(b.husband, 'I', ++n);
+    b.citations = n;
+    return b;
+}
+
+TEST(FamilyGroupRecord, EveryChildNoteParagraphAndSourceOnceOverThePages)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const BigFamily b = BuildBigFamily(f);
+    ASSERT_EQ(b.citations, 25);
+    ChooseFgrOptions(3);
+    FamilyGroupReportParams p;
+    p.recordType = 0;
+    p.mrin = b.marriage;
+    p.notesChoice = 3;
+    TextLog log;
+    CRecordingFgr report(&log, p);
+    const int pages = DrawPages(report, log);
+    ASSERT_GE(pages, 4) << "the family, its children, three pages of notes, the sources";
+    // Each child in full once; a child split over two pages repeats its name once.
+    for (size_t k = 0; k < b.children.size(); ++k) {
+        const std::wstring name = L"Kind" + std::to_wstring(k + 1) + L" Lindqvist";
+        int splits = 0;
+        for (const auto& e : report.entries)
+            splits += e.second[0] == 1 && e.second[1] == (int)k + 1 && e.second[2] > 0;
+        EXPECT_EQ(CountExact(log, name), 1 + splits) << U8(name);
+    }
+    // Each note paragraph once.
+    std::wstring all;
+    for (const Page& pg : log.pages)
+        all += Joined(pg) + L"----\n";
+    int missing = 0;
+    for (int q = 1; q <= b.paragraphs; ++q) {
+        wchar_t word[16];
+        swprintf(word, 16, L"Qp%02dz", q);
+        const int n = CountContaining(log, word);
+        EXPECT_EQ(n, 1) << "paragraph " << q << (n != 1 && missing++ == 0 ? "\n" + U8(all) : "");
+    }
+    // Each source number once, in the list's order.
+    for (int s = 1; s <= b.citations; ++s) {
+        wchar_t number[16];
+        swprintf(number, 16, L"  %d. ", s);
+        EXPECT_EQ(CountExact(log, number), 1) << "source " << s;
+    }
+    EXPECT_EQ(CountExact(log, L"  26. "), 0);
+    // A child's birth row carries its footnote number after the date.
+    EXPECT_GE(CountExact(log, L"1"), 1);
+    // Any page alone: in reverse order and twice the pages say the same.
+    std::vector<int> reverse;
+    for (int pg = pages; pg >= 1; --pg)
+        reverse.push_back(pg);
+    TextLog again;
+    CRecordingFgr second(&again, p);
+    ASSERT_EQ(DrawPages(second, again, reverse), pages);
+    for (int pg = 1; pg <= pages; ++pg)
+        EXPECT_EQ(Joined(log.pages[(size_t)pg - 1]), Joined(again.pages[(size_t)pg - 1])) << "page " << pg;
+    TextLog twice;
+    CRecordingFgr third(&twice, p);
+    ASSERT_EQ(DrawPages(third, twice, {2, 3, 2, 3}), pages);
+    for (int pg = 2; pg <= 3; ++pg)
+        EXPECT_EQ(Joined(log.pages[(size_t)pg - 1]), Joined(twice.pages[(size_t)pg - 1])) << "page " << pg;
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+}
+
+TEST(FamilyGroupRecord, BlankFormInPortraitAndLandscape)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    ChooseFgrOptions(0);
+    const struct {
+        short paper, orientation;
+        int firstPageChildren, secondPageChildren;
+    } cases[] = {{DMPAPER_A4, DMORIENT_PORTRAIT, 3, 6}, {DMPAPER_A4, DMORIENT_LANDSCAPE, 1, 4}};
+    for (const auto& c : cases) {
+        const HDC printer = PrinterWithPaper(c.paper, c.orientation);
+        ASSERT_NE(printer, nullptr);
+        FamilyGroupReportParams p;
+        p.recordType = 2;
+        TextLog log;
+        CRecordingFgr report(&log, p);
+        EXPECT_EQ(DrawPages(report, log, {}, printer), 3);
+        ::DeleteDC(printer);
+        ASSERT_EQ(log.pages.size(), 3u);
+        int onFirst = 0, onSecond = 0;
+        for (const DrawnText& t : log.pages[0])
+            onFirst += t.text == Text(IDS_FGR_CHILD_BLANK);
+        for (const DrawnText& t : log.pages[1])
+            onSecond += t.text == Text(IDS_FGR_CHILD_BLANK);
+        EXPECT_EQ(onFirst, c.firstPageChildren) << "orientation " << c.orientation;
+        EXPECT_EQ(onSecond, c.secondPageChildren) << "orientation " << c.orientation;
+        EXPECT_TRUE(PageHas(log.pages[2], Text(IDS_FGR_BLANK_SOURCES)));
+        EXPECT_EQ(CountExact(log, Text(IDS_FAMILY_GROUP_PROGRESS)), 3) << "the title without a number on every page";
+    }
+}
+
+TEST(FamilyGroupRecord, FaultsMended)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG h = f.Person(L"Olof /Strand/", 'M'), w = f.Person(L"Maja /Strand/", 'F');
+    const LONG child = f.Person(L"Nils /Strand/", 'M');
+    const LONG m = f.Couple(h, w, {child});
+    CIndividual ind;
+    ASSERT_EQ(K5_GetRecord(h, kKindIndividual, &ind, 0, kNavExact), 1);
+    const wchar_t* longDate = L"sometime in the long and very cold winter before the great flood of the valley";
+    ind.GetBirth().GetDate().SetText(longDate);
+    ASSERT_EQ(K5_UpdateRecord(h, kKindIndividual, &ind, 0), 1);
+    SourceRecord src;
+    src.m_title = L"Husf\x00F6rh\x00F6rsl\x00E4ngd";
+    const LONG s = K5_AddRecord(kKindSource, 0, RecordRef(&src));
+    CitationRecord c;
+    c.m_nSource = s;
+    c.m_nOwner = c.m_nOwner2 = h;
+    c.m_cOwner = 'D';
+    c.m_text = L"sid. 9";
+    c.m_nState = 9;   // an applies-to code outside its range
+    ASSERT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
+    K5_SetNoteText(child, L"Sailor.", 0, 0, kKindIndividual);
+    ChooseFgrOptions(3, 1);
+    FamilyGroupReportParams p;
+    p.mrin = m;
+    p.notesChoice = 3;
+    TextLog log;
+    CRecordingFgr report(&log, p);
+    ASSERT_GE(DrawPages(report, log), 1);
+    // The citation of code 9 is listed and marked as a general mark.
+    std::wstring all;
+    for (const Page& pg : log.pages)
+        all += Joined(pg) + L"----\n";
+    EXPECT_EQ(CountExact(log, L"  1. "), 1) << U8(all);
+    EXPECT_EQ(CountExact(log, L"-1"), 1) << "the death row's general mark";
+    // The long date is fitted to its cell, never drawn whole over the caption.
+    EXPECT_EQ(CountContaining(log, longDate), 0);
+    // The child's notes are labelled with its number through a numbered insert.
+    EXPECT_EQ(CountExact(log, L"CHILD 1"), 1) << U8(Joined(log.pages.back()));
+    // A person printed as the only child of unknown parents shows in the child block.
+    FamilyGroupReportParams alone;
+    alone.rin = child;
+    alone.asChild = 1;
+    TextLog aloneLog;
+    CRecordingFgr aloneReport(&aloneLog, alone);
+    ASSERT_GE(DrawPages(aloneReport, aloneLog), 1);
+    EXPECT_GE(CountExact(aloneLog, L"Nils Strand"), 1);
+    // An empty family list: no page and no message.
+    ChooseFgrOptions(3, 1, 1);
+    FamilyGroupReportParams list;
+    TextLog listLog;
+    CRecordingFgr listReport(&listLog, list);
+    const size_t before = f.boxes.Boxes().size();
+    EXPECT_EQ(DrawPages(listReport, listLog), 0);
+    EXPECT_EQ(f.boxes.Boxes().size(), before);
+}
+
+std::vector<std::wstring> g_opened;
+void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
+
+TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    const LONG root = K5_GetHeaderDword730();
+    const LONG tenChildren = GetParentFamily(GetParentFamily(root).father).marriage;
+    ASSERT_GT(tenChildren, 0);
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+    ChooseFgrOptions(3);
+    FamilyGroupReportParams p = FamilyGroupParamsFromSettings(tenChildren, 0);
+    // The pages on the PDF printer's context, then the preview and the RTF
+    // file through the program's view.
+    TextLog printed;
+    CRecordingFgr onPrinter(&printed, p);
+    ASSERT_GE(DrawPages(onPrinter, printed), 1);
+    const std::wstring page = Joined(printed.pages[0]);
+    for (const wchar_t* name : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2 Lef\x00E8vre",
+                                L"\x82B1\x5B50 \x5C71\x7530", L"H\x00E9l\x00E8ne Lef\x00E8vre"})
+        EXPECT_NE(page.find(name), std::wstring::npos) << U8(name) << " in\n" << U8(page);
+    TextLog previewed;
+    PreviewThroughView(view, frame, new CRecordingFgr(&previewed, p), L"preview-fgr.png");
+    EXPECT_GE(previewed.pages.size(), 1u);
+    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
+    g_opened.clear();
+    TextLog written;
+    auto* rtf = new CRecordingFgr(&written, p);
+    rtf->m_rtfPath = CheckFolder() + L"\\fgr.rtf";
+    ::DeleteFileW(rtf->m_rtfPath.c_str());
+    WriteRtfThroughView(view, frame, rtf);
+    SetRtfOpenHook(oldHook);
+    EXPECT_EQ(g_opened.size(), 1u);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+    ExpectedTexts expect;
+    expect.key = L"fgr";
+    expect.job = Text(IDS_FAMILY_GROUP_RECORD);
+    expect.artefact = L"report-fgr";
+    expect.rtfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", Text(IDS_FAMILY_GROUP_PROGRESS)};
+    for (const wchar_t* t : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2", L"\x0410\x043D\x043D\x0430",
+                             L"\x82B1\x5B50", L"\x592A\x90CE"})
+        expect.rtfTexts.push_back(t);
+    WriteExpectedTexts(expect);
+}
+
+}   // namespace
