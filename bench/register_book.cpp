@@ -41,7 +41,7 @@ LONG BuildDescendants(int generations, long wanted, long& added)
             const int children = 2 + (int)((k + g) % 2);
             for (int c = 0; c < children && descendants < wanted; ++c) {
                 const LONG child = benchfamily::AddIndividual(i++, sources, c % 2 ? 'F' : 'M', year);
-                K5_SetRelation(child, 0, 104, m);
+                K5_SetRelation(child, 0, kRelFather, m);
                 next.push_back(child);
                 ++descendants;
             }
