@@ -3,11 +3,12 @@
 // (see ReportClasses.h). A renderer adds its class here as
 // RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
 // The chart boxes of the renderers also draw the Reports sheet's box-style
-// preview; the custom report page exports through the collection's text
-// export.
+// preview; the custom report page and the family contact list export
+// through the collection layer.
 #include "app/ReportClasses.h"
 
 #include "collect/CustomReportExport.h"
+#include "collect/FamilyContactList.h"
 #include "render/ChartBox.h"
 #include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
@@ -16,6 +17,7 @@
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportsPropSheet.h"
 
 namespace {
 
@@ -35,6 +37,9 @@ void InstallReportClasses()
 {
     SetChartBoxDrawHook(DrawPreviewBox);
     SetCustomReportExporter(CustomReportTextExport);
+    SetFamilyContactExporter([](const wchar_t* path, int32_t start) {
+        return ExportFamilyContactList(path, start, ReadFamilyContactOptions());
+    });
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
     RegisterReportFactory(kReportFamilyGroup,

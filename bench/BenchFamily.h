@@ -153,6 +153,38 @@ inline long AddMarriages(const std::vector<LONG>& people, long count)
     return children;
 }
 
+// A root and its descendants, generation by generation, until about
+// `wanted` descendants; the root's RIN.
+inline LONG AddDescendants(int generations, long wanted, long& added)
+{
+    LONG sources[2];
+    AddSources(sources);
+    long i = 0;
+    const LONG root = AddIndividual(i++, sources, 'M', 1700);
+    std::vector<LONG> level{root};
+    long descendants = 0;
+    for (int g = 1; g < generations && descendants < wanted; ++g) {
+        std::vector<LONG> next;
+        const int year = 1700 + 28 * g;
+        for (size_t k = 0; k < level.size() && descendants < wanted; ++k) {
+            const bool male = (k + g) % 2 == 0;
+            const LONG spouse = AddIndividual(i++, sources, male ? 'F' : 'M', year - 30);
+            const LONG m = male ? Marry(level[k], spouse, i, year - 5)
+                                : Marry(spouse, level[k], i, year - 5);
+            const int children = 2 + (int)((k + g) % 2);
+            for (int c = 0; c < children && descendants < wanted; ++c) {
+                const LONG child = AddIndividual(i++, sources, c % 2 ? 'F' : 'M', year);
+                K5_SetRelation(child, 0, kRelFather, m);
+                next.push_back(child);
+                ++descendants;
+            }
+        }
+        level.swap(next);
+    }
+    added = i;
+    return root;
+}
+
 } // namespace benchfamily
 
 #endif

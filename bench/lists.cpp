@@ -5,7 +5,9 @@
 // (duplicates, by record number, by name, marriages by husband's name, end
 // of line, unlinked, incomplete ordinances and sealings), possible
 // problems over every individual, the custom report of every individual
-// with three sort keys, and one calendar month.
+// with three sort keys, and one calendar month. The duplicates list comes
+// last: the scan compares every person of a run of equal names with every
+// later one, and the sample's runs are long.
 // Aims: list by name 2 s, possible problems 30 s, custom report 20 s,
 // calendar month 5 s.
 #include <windows.h>
@@ -56,10 +58,12 @@ int main(int argc, char** argv)
     auto report = [&](const char* what, int result, const char* unit, const char* aim) {
         QueryPerformanceCounter(&t1);
         printf("%-48s %8d %-7s %8.3f s%s\n", what, result, unit, Seconds(t0, t1, f), aim);
+        fflush(stdout);
     };
     const int32_t highestRin = K5_GetMaxRIN(kKindIndividual), highestMrin = K5_GetMaxRIN(kKindMarriage);
     printf("%ld individuals, %ld marriages\n", (long)K5_GetActiveRecordCount(kKindIndividual),
            (long)K5_GetActiveRecordCount(kKindMarriage));
+    fflush(stdout);
 
     QueryPerformanceCounter(&t0);
     report("individuals by name", CollectAlphaList(L"", L"", L), "records", " (aim < 2 s)");
@@ -73,10 +77,6 @@ int main(int argc, char** argv)
     report("end of line, ancestors of the last individual", CollectEndOfLineList(1, highestRin, L), "records", "");
     QueryPerformanceCounter(&t0);
     report("unlinked individuals", CollectUnlinkedList(L), "pages", "");
-    DuplicateMatchSettings dup;
-    dup.matchType = 1;
-    QueryPerformanceCounter(&t0);
-    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "");
     OrdinanceFilter filter;
     QueryPerformanceCounter(&t0);
     report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages", "");
@@ -115,6 +115,11 @@ int main(int argc, char** argv)
     report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", " (aim < 5 s)");
     FreeCalendarCollection();
 
+    DuplicateMatchSettings dup;
+    dup.matchType = 1;
+    QueryPerformanceCounter(&t0);
+    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "");
+    FreeListCollection();
     session.End();
     return 0;
 }

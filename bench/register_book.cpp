@@ -20,38 +20,6 @@ namespace {
 
 using benchapp::Seconds;
 
-// A root and its descendants, generation by generation, until about
-// `wanted` descendants; the root's RIN.
-LONG BuildDescendants(int generations, long wanted, long& added)
-{
-    LONG sources[2];
-    benchfamily::AddSources(sources);
-    long i = 0;
-    const LONG root = benchfamily::AddIndividual(i++, sources, 'M', 1700);
-    std::vector<LONG> level{root};
-    long descendants = 0;
-    for (int g = 1; g < generations && descendants < wanted; ++g) {
-        std::vector<LONG> next;
-        const int year = 1700 + 28 * g;
-        for (size_t k = 0; k < level.size() && descendants < wanted; ++k) {
-            const bool male = (k + g) % 2 == 0;
-            const LONG spouse = benchfamily::AddIndividual(i++, sources, male ? 'F' : 'M', year - 30);
-            const LONG m = male ? benchfamily::Marry(level[k], spouse, i, year - 5)
-                                : benchfamily::Marry(spouse, level[k], i, year - 5);
-            const int children = 2 + (int)((k + g) % 2);
-            for (int c = 0; c < children && descendants < wanted; ++c) {
-                const LONG child = benchfamily::AddIndividual(i++, sources, c % 2 ? 'F' : 'M', year);
-                K5_SetRelation(child, 0, kRelFather, m);
-                next.push_back(child);
-                ++descendants;
-            }
-        }
-        level.swap(next);
-    }
-    added = i;
-    return root;
-}
-
 // The default printer's context in 0.001 inch with the body font, as the
 // report collects against it.
 HDC PrinterContext()
@@ -80,7 +48,7 @@ int main(int argc, char** argv)
     QueryPerformanceCounter(&t0);
     K5_BeginBatch();
     long added = 0;
-    const LONG root = BuildDescendants(10, 5000, added);
+    const LONG root = benchfamily::AddDescendants(10, 5000, added);
     K5_EndBatch();
     QueryPerformanceCounter(&t1);
     printf("added a root with descendants over 10 generations: %ld persons with spouses (%.1f s)\n", added,

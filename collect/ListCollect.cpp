@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 ListCollectionState g_ListCollection;
 
@@ -23,6 +24,11 @@ namespace {
 const CollectStart kListWriteStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE};
 
 uint8_t g_recordBuffer[8];     // ReadListRecord's buffer
+// Records appended but not written yet, keeps (1) through FlushListRecords:
+// one write per block instead of one per record.
+std::vector<uint8_t> g_pending;
+int64_t g_pendingAt = 0;       // file offset of the first pending byte
+const size_t kPendingBytes = 65536;
 int16_t g_switchSub = 1;       // IsOrdinanceIncomplete's switches
 int16_t g_switchComplete = 0;
 
@@ -36,6 +42,7 @@ void FreeListCollection()
 
 void FreeSortedListCollection()
 {
+    g_pending.clear();
     g_ReportTempFile.Close();
     g_ListCollection.records = 0;
 }
@@ -54,7 +61,7 @@ void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
 const uint8_t* ReadListRecord(int32_t i)
 {
     const int32_t size = g_ListCollection.recordSize;
-    if (i < 0 || i >= g_ListCollection.records || !g_ReportTempFile.IsOpen())   // keeps (1)
+    if (i < 0 || i >= g_ListCollection.records || !g_ReportTempFile.IsOpen() || !FlushListRecords())   // keeps (1)
         return nullptr;
     std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
     if (!g_ReportTempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
@@ -103,12 +110,25 @@ bool MakeListPageEntryIfDue(int32_t firstRecord)
 bool AppendListRecord(const void* record)
 {
     const int32_t size = g_ListCollection.recordSize;
-    if (!g_ReportTempFile.WriteAt((int64_t)g_ListCollection.records * size, record, (DWORD)size)) {
-        ReportTempWriteError(kListWriteStart, GetLastError());
+    if (!g_ReportTempFile.IsOpen())
         return false;
-    }
+    if (g_pending.empty())
+        g_pendingAt = (int64_t)g_ListCollection.records * size;
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    g_pending.insert(g_pending.end(), bytes, bytes + size);
     ++g_ListCollection.records;
-    return true;
+    return g_pending.size() < kPendingBytes || FlushListRecords();
+}
+
+bool FlushListRecords()
+{
+    if (g_pending.empty())
+        return true;
+    const bool written = g_ReportTempFile.WriteAt(g_pendingAt, g_pending.data(), (DWORD)g_pending.size());
+    g_pending.clear();
+    if (!written)
+        ReportTempWriteError(kListWriteStart, GetLastError());
+    return written;
 }
 
 bool AppendListNumber(int32_t number)

@@ -18,7 +18,8 @@
 //   24     68   sort key, 34 UTF-16 units, LE
 // Invariants:
 //  (1) the file holds exactly `records` records of the collection's record
-//      size; the readers refuse every index outside 0 .. records - 1;
+//      size once FlushListRecords has run (the readers run it first); the
+//      readers refuse every index outside 0 .. records - 1;
 //  (2) page entries are made before the record they name is written: the
 //      first record always opens page 1;
 //  (3) sort keys are ordered by the program's collation of the key text
@@ -74,6 +75,21 @@ struct ListCollectionState {
 };
 extern ListCollectionState g_ListCollection;
 
+// ---- Slices of a walk ------------------------------------------------------------------
+// How much of its walk a collector does between two looks at its progress
+// dialog: at least `least` records, then more until 40 ms have passed, so
+// Cancel is seen at once while the dialog's messages do not slow the walk.
+class ListSlice {
+public:
+    explicit ListSlice(int least) : m_least(least), m_start(GetTickCount()) {}
+    bool More() { return ++m_done <= m_least || GetTickCount() - m_start < 40; }
+
+private:
+    const int m_least;
+    const DWORD m_start;
+    int m_done = 0;
+};
+
 // ---- Free functions and readers ---------------------------------------------------
 // Deletes the page entries of the lists and closes (deletes) the temp file.
 void FreeListCollection();
@@ -103,8 +119,12 @@ bool MakeListPageEntryIfDue();
 // sorted list): the entry names record firstRecord.
 bool MakeListPageEntryIfDue(int32_t firstRecord);
 // Appends one record of the collection's record size after the last; the
-// record count grows. False (told once) when the write fails.
+// record count grows. Records are written in blocks: false (told once) when
+// a block cannot be written.
 bool AppendListRecord(const void* record);
+// Writes the records not written yet (the readers do so first); a
+// collector calls it when its walk ends. False (told once) on failure.
+bool FlushListRecords();
 // The same for a 4-byte record number.
 bool AppendListNumber(int32_t number);
 

@@ -27,8 +27,8 @@
 
 namespace {
 
-const int kRecordsPerSlice = 21;     // records written or sorted between two looks at the dialog
-const int kExaminedPerSlice = 101;   // records examined between two looks at the dialog
+const int kRecordsPerSlice = 21;     // records written or sorted at least between two looks at the dialog
+const int kExaminedPerSlice = 101;   // records examined at least between two looks at the dialog
 
 // The run of one list inside the progress dialog: its caption, its sort
 // and its counters.
@@ -121,7 +121,7 @@ int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pa
         if (worker.sortActive)
             DiskSortCleanup();
         worker.sortActive = false;
-        if (complete && !worker.failed)
+        if (complete && !worker.failed && FlushListRecords())
             result = pageIndex ? CountPageEntries(kCollectorList) : g_ListCollection.records;
     }
     if (result == 0)
@@ -264,7 +264,7 @@ public:
     bool Start(HWND dlg) override { return Continue(dlg); }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kRecordsPerSlice; ++k) {
+        for (ListSlice slice(kRecordsPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, m_kind, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return true;
@@ -285,7 +285,7 @@ public:
     bool Start(HWND dlg) override { return Continue(dlg); }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kRecordsPerSlice; ++k, ++m_position) {
+        for (ListSlice slice(kRecordsPerSlice); slice.More(); ++m_position) {
             if (m_position > m_last || failed)
                 return true;
             CPersonObject entry;
@@ -315,7 +315,7 @@ public:
     }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kExaminedPerSlice; ++k) {
+        for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, kRinMarriage, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return Finish();
@@ -375,7 +375,7 @@ public:
     }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kExaminedPerSlice; ++k) {
+        for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             if (failed)
                 return Finish();
             int32_t rin;
@@ -441,7 +441,7 @@ public:
     }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kExaminedPerSlice; ++k) {
+        for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, kRinIndividual, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return Finish();
@@ -543,7 +543,7 @@ public:
     bool Start(HWND dlg) override { return Continue(dlg); }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kExaminedPerSlice; ++k) {
+        for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, kRinMarriage, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return true;

@@ -432,7 +432,7 @@ public:
     bool Start(HWND dlg) override { return Continue(dlg); }
     bool Continue(HWND dlg) override
     {
-        for (int k = 0; k < kProblemsPerSlice; ++k) {
+        for (ListSlice slice(kProblemsPerSlice); slice.More();) {
             if (m_failed || !Step(dlg))
                 return true;
         }
@@ -502,7 +502,7 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
                                 L"~JXDUPLS.TMP", need, 0, 0)) {
             ProblemsWorker worker(first, last, settings);
             const bool complete = RunCollectDialog(worker, IDS_PRB_TITLE, 0, true);
-            pages = complete && !worker.failed() ? CountPageEntries(kCollectorList) : 0;
+            pages = complete && !worker.failed() && FlushListRecords() ? CountPageEntries(kCollectorList) : 0;
         }
     }
     if (pages == 0)

@@ -6,6 +6,8 @@
 #include "base/CoreServices.h"
 #include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
+#include "collect/BookNotes.h"
+#include "collect/CollectProtocol.h"
 #include "collect/EntryText.h"
 #include "collect/HtmlEscape.h"
 #include "collect/RegisterCollect.h"
@@ -14,13 +16,25 @@
 #include "db/model/Individual.h"
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "edit/SourceTexts.h"
+#include "exchange/GedcomCharset.h"
+#include "exchange/GedcomExporter.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "db/engine/ChainGuard.h"
+#include "media/MediaItems.h"
+#include "media/ScrapbookItems.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/ReportTabRules.h"
+#include "db/model/MediaItem.h"
 #include "text/NumberWords.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
+#include <cwctype>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -62,6 +76,169 @@ EntryTextOptions WebTextOptions(const WebSite& site, int mode)
     return t;
 }
 
+// A person's text with its citation links: the builder fills the entry's
+// footnotes, and the links get the citations page and the RIN they point
+// to; a hidden person's text has none.
+struct CitedText {
+    std::wstring text;
+    EntryFootnotes footnotes;
+};
+
+// Whether a copied picture's name is one of the site's: hexadecimal RIN,
+// two digits, a dot and an extension of letters and digits.
+bool IsSafeCopyName(const std::wstring& name)
+{
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos || dot < 3 || dot + 1 == name.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const wchar_t c = name[i];
+        const bool ok = i == dot || (i < dot - 2 && iswxdigit(c)) || (i < dot && iswdigit(c)) ||
+                        (i > dot && ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || iswdigit(c)));
+        if (!ok || c > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// Copies one item into the pictures folder with a sequence number; the
+// copy's name, empty when it failed or its name is not of the site's form
+// (such a copy is removed).
+std::wstring CopyItem(const WebSite& site, int32_t rin, CMediaItem* item, int sequence, int32_t* width,
+                      int32_t* height)
+{
+    CString name;
+    const std::wstring folder = WebImagesFolder(site);
+    if (!ExportMediaImageForWeb(rin, CodeOf(kKindIndividual), folder.c_str(), name, item, sequence, width, height))
+        return std::wstring();
+    if (!IsSafeCopyName((LPCWSTR)name)) {
+        DeleteFileW((folder + L"\\" + (LPCWSTR)name).c_str());
+        return std::wstring();
+    }
+    return (LPCWSTR)name;
+}
+
+// The person's scrapbook page "sb<hex RIN>.htm" in the pictures folder:
+// the scrapbook pictures, and the videos and sounds when asked for, each
+// copied with its title and note. False when there is nothing to show or
+// the page cannot be written.
+bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& person)
+{
+    std::vector<std::unique_ptr<CMediaItem>> items;
+    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
+        std::unique_ptr<CMediaItem> item(new CMediaItem);
+        if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
+            break;
+        n = item->m_nNext;
+        item->m_pNext = nullptr;
+        const bool used = (item->m_cType == 'P' && (item->m_nFlags & kMediaFlagScrapbook)) ||
+                          (item->m_cType == 'V' && GetWebVideo()) || (item->m_cType == 'S' && GetWebAudio());
+        if (used)
+            items.push_back(std::move(item));
+    }
+    if (items.empty())
+        return false;
+    wchar_t pageName[32];
+    swprintf(pageName, 32, L"sb%lx.htm", (unsigned long)rin);
+    CWebPageFile file;
+    if (!file.Create(WebImagesFolder(site) + L"\\" + pageName)) {
+        ShowFileError(5, Str(IDS_SCRAPBOOK_PROGRESS).c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+        return false;
+    }
+    WebSite noHeading = site;
+    noHeading.heading.clear();
+    WriteWebPageStart(file, noHeading, Str(IDS_SCRAPBOOK_PROGRESS) + L" - " + Str(IDS_WEB_SITE_WORD), 0, true);
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    file.Write(L"<h3 align=center>" +
+               WebEscaped(ComposeTitle(GetScrapRptTitlePrefix(), (LPCWSTR)person.GetNameAndNumber(t.numberOption, t.capitalise),
+                                       GetScrapRptTitleSuffix())) +
+               L"</h3>\r\n<hr>\r\n");
+    int sequence = 0;
+    for (const std::unique_ptr<CMediaItem>& owned : items) {
+        CMediaItem& item = *owned;
+        int32_t width = 0, height = 0;
+        const std::wstring copy = CopyItem(site, rin, &item, sequence, &width, &height);
+        std::wstring s = L"<table border=\"0\" cellspacing=\"0\" width=\"95%\" summary=\"" +
+                         WebEscaped(Str(IDS_SCRAPBOOK_PROGRESS)) +
+                         L"\">\r\n<col width=\"5%\">\r\n<col width=\"35%\">\r\n<tr><td></td><td valign=top>";
+        const std::wstring title = (LPCWSTR)item.m_title, note = (LPCWSTR)item.m_note;
+        if (!title.empty())
+            s += L"<b>" + WebEscaped(title) + L"</b>" + (note.empty() ? L"" : L"<br><br>");
+        s += WebEscaped(note) + L"</td>\r\n";
+        if (!copy.empty()) {
+            s += L"<td valign=top>";
+            if (item.m_cType == 'P') {
+                s += L"<img src=\"" + WebHref(copy) + L"\" alt=\"" + WebEscaped(title.empty() ? copy : title) + L"\"";
+                if (width > 0)
+                    s += L" width=\"" + std::to_wstring(width) + L"\"";
+                if (height > 0)
+                    s += L" height=\"" + std::to_wstring(height) + L"\"";
+                s += L">";
+                if (!item.m_soundFile.IsEmpty()) {
+                    ++sequence;
+                    const std::wstring sound = (LPCWSTR)item.m_soundFile;
+                    const size_t dot = sound.rfind(L'.');
+                    wchar_t name[48];
+                    swprintf(name, 48, L"%lx%2.2d%ls", (unsigned long)rin, sequence,
+                             dot == std::wstring::npos ? L"" : sound.substr(dot).c_str());
+                    if (IsSafeCopyName(name) &&
+                        GetFileAttributesW((WebImagesFolder(site) + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+                        s += L"<br><a href=\"" + WebHref(name) + L"\">[" + WebEscaped(Str(IDS_WEB_SOUND_LINK)) +
+                             L"]</a>\r\n";
+                }
+            } else {
+                s += L"<a href=\"" + WebHref(copy) + L"\">[" +
+                     WebEscaped(Str(item.m_cType == 'V' ? IDS_WEB_VIDEO_LINK : IDS_WEB_SOUND_LINK)) + L"]</a>\r\n";
+            }
+            s += L"</td>\r\n";
+        }
+        file.Write(s + L"</tr>\r\n</table>\r\n<hr>");
+        ++sequence;
+    }
+    WriteWebPageEnd(file, site);
+    return !file.Failed();
+}
+
+// The picture link after a person's name: Photos 1 the primary picture
+// copied into the pictures folder, Photos 2 the person's scrapbook page;
+// empty without them, for a hidden person, or when a copy's name is not
+// one of the site's.
+std::wstring PictureLink(const WebSite& site, int32_t rin)
+{
+    CIndividual person;
+    if (GetWebPhotos() == 0 || rin <= 0 || !Load(rin, person) || IsHidden(person))
+        return std::wstring();
+    if (GetWebPhotos() == 2) {
+        if (!WriteWebScrapbookPage(site, rin, person))
+            return std::wstring();
+        wchar_t page[32];
+        swprintf(page, 32, L"sb%lx.htm", (unsigned long)rin);
+        return L" <a href=\"" + WebHref(WebImagesPrefix() + page) + L"\">[" + WebEscaped(Str(IDS_WEB_SCRAPBOOK_LINK)) +
+               L"]</a>";
+    }
+    int count = 0;
+    CMediaItem* items = GetPrimaryMediaItems(rin, CodeOf(kKindIndividual), &count);
+    if (!items)
+        return std::wstring();
+    const std::wstring name = CopyItem(site, rin, items, 0, nullptr, nullptr);
+    FreeMediaItemList(items);
+    if (name.empty())
+        return std::wstring();
+    return L" <a href=\"" + WebHref(WebImagesPrefix() + name) + L"\">[" + WebEscaped(Str(IDS_WEB_PICTURE_LINK)) +
+           L"]</a>";
+}
+
+// The options of one person's text: citations collected, and the picture
+// link after the name.
+EntryTextOptions WithCitations(EntryTextOptions t, CitedText& cited, const WebSite& site, int32_t rin)
+{
+    t.sourceNotes = GetWebSource();
+    t.footnotes = &cited.footnotes;
+    t.nameSuffix = PictureLink(site, rin);
+    return t;
+}
+
 // Removes from text every anchor already written on the page, keeps (2).
 std::wstring UniqueAnchors(const std::wstring& text, std::set<std::wstring>& written)
 {
@@ -96,6 +273,8 @@ public:
 
     bool Open(int page, int generation)
     {
+        if (!EndNotes())
+            return false;
         if (m_file.IsOpen()) {
             WriteWebPersonNavBar(m_file, m_site, m_page, page);
             if (!Check())
@@ -131,9 +310,116 @@ public:
         return Check();
     }
 
+    // The notes of a person after its paragraph (cell: inside a table
+    // cell): on the page's notes page with a link to them, or on the person
+    // page itself. Confidential paragraphs are never published.
+    bool Notes(int32_t rin, bool cell, unsigned long number)
+    {
+        CIndividual p;
+        if (!GetWebGenrl() || !Load(rin, p) || IsHidden(p))
+            return true;   // keeps (3)
+        wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);
+        if (!all)
+            return true;
+        const std::wstring note = FilterBookNotes(all, GetWebMarkedNotes() != 0, false);
+        K5_FreeText(all);
+        std::vector<std::wstring> paragraphs;
+        for (size_t at = 0; at < note.size();) {
+            size_t end = note.find(L"\r\n\r\n", at);
+            if (end == std::wstring::npos)
+                end = note.size();
+            std::wstring para = note.substr(at, end - at);
+            EscapeHtml(para, true);
+            std::wstring lines;
+            for (size_t k = 0; k < para.size(); ++k) {
+                if (para.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += para[k];
+                }
+            }
+            if (!lines.empty())
+                paragraphs.push_back(lines);
+            at = end + 4;
+        }
+        if (paragraphs.empty())
+            return true;
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        if (!GetWebNotePresent()) {
+            std::wstring s = cell ? L"" : L"<blockquote>";
+            for (const std::wstring& para : paragraphs)
+                s += cell ? L"<br>\r\n<br>" + para : L"<p>" + para + L"</p>\r\n";
+            return Write(s + (cell ? L"" : L"</blockquote>\r\n"));
+        }
+        if (!OpenSidePage(m_notes, m_notesAnchors, WebNotesPageName(m_page), IDS_NOTES, L"Web Page Notes"))
+            return true;   // told; the next person tries again
+        std::wstring n = SideHeading(p, anchor, number, true);
+        for (const std::wstring& para : paragraphs)
+            n += L"<p>" + para + L"</p>\r\n";
+        m_notes.Write(UniqueAnchors(n + L"</blockquote>\r\n<hr>\r\n", m_notesAnchors));
+        if (m_notes.Failed()) {
+            m_notes.Close();
+            return Fail();
+        }
+        return Write((cell ? L"" : L"<blockquote>") + std::wstring(L"<a href=\"") +
+                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(Str(IDS_NOTES)) +
+                     L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
+    }
+
+    // Fills the citation links of a text written on this page for rin.
+    void FillLinks(std::wstring& text, int32_t rin) { FillCitationLinkMarkers(text, m_page, rin); }
+
+    // The citations of a person's text on the page's citations page, whose
+    // anchors (RIN, "C", n) the text's links name.
+    bool Citations(int32_t rin, const EntryFootnotes& footnotes, unsigned long number)
+    {
+        CIndividual p;
+        if (footnotes.citations.empty() || !GetWebSource() || !Load(rin, p) || IsHidden(p))
+            return true;
+        if (!OpenSidePage(m_cites, m_citesAnchors, WebCitationsPageName(m_page), IDS_LIST_CITATIONS_CAPTION,
+                          L"Web Page Citations"))
+            return Fail();
+        const std::wstring anchor = Printf(L"%lu", (unsigned long)rin);
+        std::wstring c = SideHeading(p, anchor, number, false) + L"\r\n";
+        for (size_t n = 0; n < footnotes.citations.size(); ++n) {
+            CitationRecord record;
+            std::wstring text;
+            if (K5_GetRecord(footnotes.citations[n], kKindCitation, &record, 0, kNavExact) == 1) {
+                CitationReportForm form;
+                form.italics = true;
+                form.brief = n < footnotes.repeatFlags.size() && footnotes.repeatFlags[n];
+                form.withTexts = GetWebActText() != 0;
+                form.withComments = GetWebComments() != 0;
+                text = (LPCWSTR)FormatForReport(record, form);
+            }
+            EscapeHtml(text, true);
+            std::wstring lines;
+            for (size_t k = 0; k < text.size(); ++k) {
+                if (text.compare(k, 4, L"\r\n\r\n") == 0) {
+                    lines += L"</p>\r\n<p>";
+                    k += 3;
+                } else if (text.compare(k, 2, L"\r\n") == 0) {
+                    lines += L"<br>\r\n";
+                    ++k;
+                } else {
+                    lines += text[k];
+                }
+            }
+            const std::wstring n1 = std::to_wstring(n + 1);
+            c += L"<p><a name=\"" + anchor + L"C" + n1 + L"\"></a><sup>" + n1 + L"</sup> " + lines + L"</p>\r\n";
+        }
+        m_cites.Write(UniqueAnchors(c + L"</blockquote>\r\n<hr>\r\n", m_citesAnchors));
+        if (m_cites.Failed()) {
+            m_cites.Close();
+            return Fail();
+        }
+        return true;
+    }
+
     bool Finish()
     {
-        if (m_failed)
+        if (m_failed || !EndNotes())
             return false;
         if (m_file.IsOpen()) {
             WriteWebPersonNavBar(m_file, m_site, m_page, 0);
@@ -155,10 +441,54 @@ public:
     }
 
 private:
-    bool Check()
+    // Creates the notes or citations page of the open person page on first
+    // need, with its head; false (told) when it cannot be created.
+    bool OpenSidePage(CWebPageFile& file, std::set<std::wstring>& anchors, const std::wstring& name, UINT wordId,
+                      const wchar_t* errorKind)
     {
-        if (!m_file.Failed())
+        if (file.IsOpen())
             return true;
+        if (!file.Create(m_site.folder + L"\\" + name)) {
+            ShowFileError(5, errorKind, Str(IDS_WEB_PAGE_FILE).c_str());
+            return false;
+        }
+        anchors.clear();
+        const std::wstring word = Str(wordId);
+        const std::wstring title = (m_site.title.empty() ? word : m_site.title) + L" - " +
+                                   name.substr(0, name.size() - 4) + L" - " + Str(IDS_WEB_SITE_WORD);
+        WriteWebPageStart(file, m_site, title, 3);
+        file.Write(L"<h2 align=center>" + WebEscaped(word) + L"</h2>\r\n<hr>\r\n");
+        return true;
+    }
+
+    // The person line that heads a person's notes or citations: the entry
+    // number, the name linked back to the person page (with anchor: the
+    // target of the person page's notes link).
+    std::wstring SideHeading(const CIndividual& p, const std::wstring& anchor, unsigned long number, bool withAnchor)
+    {
+        const EntryTextOptions t = WebTextOptions(m_site, kEntryDescendantWeb);
+        return L"<p>" + (number ? Printf(L"%lu. ", number) : std::wstring()) +
+               (withAnchor ? L"<a name=\"" + anchor + L"\"></a>" : std::wstring()) + L"<a href=\"" +
+               WebHref(WebPersonPageName(m_page) + L"#" + anchor) + L"\"><b>" +
+               WebEscaped((LPCWSTR)p.GetNameAndNumber(t.numberOption, t.capitalise)) + L"</b></a></p>\r\n<blockquote>";
+    }
+
+    // Ends the notes and citations pages of the open person page.
+    bool EndNotes()
+    {
+        bool ok = true;
+        for (CWebPageFile* f : {&m_notes, &m_cites}) {
+            if (!f->IsOpen())
+                continue;
+            WriteWebPageEnd(*f, m_site);
+            ok = ok && !f->Failed();
+            f->Close();
+        }
+        return ok || Fail();
+    }
+
+    bool Fail()
+    {
         if (!m_failed) {
             CString text;
             text.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(m_caption).c_str());
@@ -167,6 +497,11 @@ private:
         m_failed = true;
         m_file.Close();
         return false;
+    }
+
+    bool Check()
+    {
+        return !m_file.Failed() || Fail();
     }
 
     WebSite& m_site;
@@ -178,6 +513,10 @@ private:
     int m_generation = 0;
     bool m_failed = false;
     std::set<std::wstring> m_anchors;
+    CWebPageFile m_notes;          // the notes page of the open person page
+    std::set<std::wstring> m_notesAnchors;
+    CWebPageFile m_cites;          // its citations page
+    std::set<std::wstring> m_citesAnchors;
 };
 
 std::wstring Link(int page, const std::wstring& anchor)
@@ -266,23 +605,34 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
         return pages.Write(s);
     }
     if (here) {
-        BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, t);   // no entry of its own to link from
-        s += text;
+        CitedText cited;
+        BuildBookPersonText(c.rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c.rin));   // no entry of its own
+        pages.FillLinks(cited.text, c.rin);
+        if (!pages.Write(s + cited.text) || !pages.Notes(c.rin, true, c.number) ||
+            !pages.Citations(c.rin, cited.footnotes, c.number))
+            return false;
+        s.clear();
         for (int mm = 0; mm < c.marriagesUsed; ++mm) {
             uint8_t mb[kRegisterMarriageSize];
             if (!ReadBookIndexEntry(c, mm, mb))
                 continue;
             const RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
-            text.clear();
-            if (BuildBookSpouseText(c.rin, text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0, t) == -1)
+            CitedText cited;
+            if (BuildBookSpouseText(c.rin, cited.text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
+                                    WithCitations(t, cited, site, cm.spouse)) == -1)
                 continue;
+            pages.FillLinks(cited.text, cm.spouse);
+            text = cited.text;
             s += L"</td>\r\n</tr>\r\n<tr>\r\n";
             for (int k = 0; k < 4; ++k)
                 s += L"<td valign=top>&nbsp;</td>\r\n";
             s += L"<td>" + text;
+            if (!pages.Write(s) || (cm.spouse && (!pages.Notes(cm.spouse, true, 0) ||
+                                                  !pages.Citations(cm.spouse, cited.footnotes, 0))))
+                return false;
+            s.clear();
         }
-        s += L"</td>\r\n</tr>\r\n";
-        return pages.Write(s);
+        return pages.Write(L"</td>\r\n</tr>\r\n");
     }
     // Told on another entry: a link to its first place.
     RegisterRinRecord first;
@@ -306,25 +656,37 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
         std::wstring s, text;
         if (e->placedId != 0) {
             const std::vector<LineageItem> lineage = RegisterLineage(e->parent);
-            BuildBookPersonText(e->rin, text, (long)e->number, 0, &lineage, 0, 0, t);
-            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text + L"</p>\r\n";
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, 0, &lineage, 0, 0, WithCitations(t, cited, site, e->rin));
+            pages.FillLinks(cited.text, e->rin);
+            if (!pages.Write(L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text + L"</p>\r\n") ||
+                !pages.Notes(e->rin, false, e->number) || !pages.Citations(e->rin, cited.footnotes, e->number))
+                return false;
             int row = 0;
             for (int k = 0; k < e->familiesUsed; ++k) {
                 uint8_t b[kRegisterMarriageSize];
                 if (!ReadBookLinkEntry(*e, k, b))
                     continue;
                 const RegisterMarriageRecord m = DecodeRegisterMarriage(b);
+                if (!pages.Write(s))
+                    return false;
+                s.clear();
                 if (m.spouse) {
-                    text.clear();
-                    if (BuildBookSpouseText(e->rin, text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0, t) != -1)
-                        s += L"<p>" + text + L"</p>\r\n";
+                    CitedText sp;
+                    if (BuildBookSpouseText(e->rin, sp.text, m.mrin, e->familiesUsed >= 2 ? k + 1 : 0,
+                                            WithCitations(t, sp, site, m.spouse)) != -1) {
+                        pages.FillLinks(sp.text, m.spouse);
+                        if (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(m.spouse, false, 0) ||
+                            !pages.Citations(m.spouse, sp.footnotes, 0))
+                            return false;
+                    }
                 }
                 if (m.childrenUsed <= 0)
                     continue;
                 text.clear();
                 BuildChildrenHeading(m.mrin, 0, text, t.capitalise, 0, kEntryDescendantWeb);
                 s += L"<p>" + text + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
-                     WebEscaped(text.empty() ? Str(IDS_ENTRY_CHILDREN) : Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
+                     WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
                 if (!pages.Write(s))
                     return false;
                 s.clear();
@@ -382,13 +744,20 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         BookRinRecord first;
         const bool again = e->placedId != e->rin && ReadBookRinRecord(e->rin, first) && first.number;
         if (!again || GetWebDups()) {
-            BuildBookPersonText(e->rin, text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0, t);
-            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + text;
+            CitedText cited;
+            BuildBookPersonText(e->rin, cited.text, (long)e->number, e->generation >= 2 ? e->family : 0, nullptr, 0, 0,
+                                WithCitations(t, cited, site, e->rin));
+            pages.FillLinks(cited.text, e->rin);
+            s = L"<p>" + Printf(L"%lu.", e->number) + L"\t" + cited.text;
             const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
             if (parents)
                 s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
                      WebEscaped(Str(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
             s += L"</p>\r\n";
+            if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number) ||
+                !pages.Citations(e->rin, cited.footnotes, e->number))
+                return false;
+            s.clear();
         } else {
             CIndividual p;
             const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
@@ -409,7 +778,14 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             marriages.resize((size_t)n);
             if (n > 0 && K5_GetRelation(e->rin, kRelMarriages, n, marriages.data()) > 0) {
                 text.clear();
-                if (BuildBookSpouseText(e->rin, text, marriages[0], 0, t) > 0 && !pages.Write(L"<p>" + text + L"</p>\r\n"))
+                CitedText sp;
+                int32_t husband = 0, wife = 0;
+                GetSpouses(marriages[0], husband, wife);
+                const int32_t spouse = BuildBookSpouseText(e->rin, sp.text, marriages[0], 0,
+                                                           WithCitations(t, sp, site, husband == e->rin ? wife : husband));
+                pages.FillLinks(sp.text, spouse);
+                if (spouse > 0 && (!pages.Write(L"<p>" + sp.text + L"</p>\r\n") || !pages.Notes(spouse, false, 1) ||
+                                   !pages.Citations(spouse, sp.footnotes, 1)))
                     return false;
             }
         }
@@ -542,6 +918,32 @@ int PrepareWebPages(WebSite& site)
     return pages;
 }
 
+void WriteWebGedcomFile(const WebSite& site)
+{
+    CGedcomExporter exporter;
+    GedcomOptions& g = exporter.m_options;
+    const bool utf8 = GetWebGedType() == 1;
+    g.destination = utf8 ? kDestGeneral : kDestNoDefinitions;
+    g.charset = utf8 ? kGedcomUtf8 : kGedcomAnsel;
+    g.version = utf8 ? 1 : 0;
+    g.notes = GetWebGenrl();
+    g.sources = GetWebSource();
+    g.confidential = 0;                    // confidential paragraphs are never published
+    g.address = GetWebAddress();
+    g.ordinances = GetWebOrv();
+    g.living = GetWebLive() ? 0 : 1;
+    g.namesOfLiving = GetWebLive() && GetWebDoName() ? 1 : 0;
+    const std::wstring path = site.folder + L"\\" + WebGedcomName(site);
+    if (!exporter.OpenOutput(path, GetFamilyFilePath()))
+        return;   // the exporter told why; the site goes on without the download
+    exporter.m_outputPathText = WebGedcomName(site);
+    std::vector<GedcomCommand> commands(1);
+    commands[0].rin = site.startRin;
+    commands[0].kind = site.pageType == kWebAncestors ? 4 : 3;
+    commands[0].generations = std::max(1, GetWebMaxGens() - 1);
+    exporter.Run(&commands, nullptr);
+}
+
 bool GenerateWebSite(WebSite& site, bool shown)
 {
     PumpMessages();
@@ -554,6 +956,11 @@ bool GenerateWebSite(WebSite& site, bool shown)
     meter.SetRange(0, site.pageCount);
     if (shown)
         meter.Show();
+    if (GetWebGedcom()) {
+        meter.SetTextId(IDS_WEB_WRITING_GEDCOM);
+        PumpMessages();
+        WriteWebGedcomFile(site);
+    }
     meter.SetTextId(IDS_WEB_WRITING_CONTENTS);
     PumpMessages();
     bool ok = WriteWebTocPage(site);

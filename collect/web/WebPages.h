@@ -36,6 +36,10 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter);
 // The name index and the surname list of the collected book; false when a
 // write failed (told).
 bool WriteWebBookIndexes(const WebSite& site);
+// The GEDCOM download of the site's people (its failure is told by the
+// exporter and does not stop the run): living persons left out with Live,
+// confidential note paragraphs never written.
+void WriteWebGedcomFile(const WebSite& site);
 // The whole run of an ancestor or descendant site, with its progress meter
 // when shown is true. True when every page was written.
 bool GenerateWebSite(WebSite& site, bool shown = true);

@@ -5,17 +5,17 @@
 #define KYV_LANG_IDS_LISTCOLLECT_H
 
 // ---- Captions of the list collections' progress dialogs and messages ----
-#define IDS_LSTC_DUPLICATES           4676
-#define IDS_LSTC_SORTED               4677
-#define IDS_LSTC_ALPHA                4678
+#define IDS_LSTC_DUPLICATES           4690
+#define IDS_LSTC_SORTED               4691
+#define IDS_LSTC_ALPHA                4692
 #define IDS_LSTC_MARRIAGES            4644
 #define IDS_LSTC_END_OF_LINE          4647
 #define IDS_LSTC_UNLINKED             4648
 #define IDS_LSTC_ORDINANCES           4649
 #define IDS_LSTC_SEALINGS             4650
 #define IDS_LSTC_UNLINKED_SORT        3213    // caption of the unlinked list's sort messages
-#define IDS_LSTC_SORT_START           4679    // the list cannot be sorted: written in walk order
-#define IDS_LSTC_SORT_FAILED          4680    // a record could not be sorted: the rest unsorted
+#define IDS_LSTC_SORT_START           4693    // the list cannot be sorted: written in walk order
+#define IDS_LSTC_SORT_FAILED          4694    // a record could not be sorted: the rest unsorted
 
 // ---- Possible problems ----------------------------------------------------------------
 #define IDS_PRB_TITLE                 3280
@@ -43,7 +43,7 @@
 #define IDS_PRB_SPOUSE_SEALING_1842   3304
 #define IDS_PRB_SPOUSE_SEALING_FUTURE 3305
 #define IDS_PRB_MARRIAGE_ORDER        3306
-#define IDS_PRB_CHILD_ORDER           4681
+#define IDS_PRB_CHILD_ORDER           4695
 #define IDS_PRB_PARENT_AGE            3308    // %1 lowest, %2 highest age
 #define IDS_PRB_SPOUSE_AGES           3309    // %1 years
 #define IDS_PRB_ENDOWMENT_TEMPLE      5291
@@ -59,7 +59,7 @@
 #define IDS_PRB_BEFORE_PARENTS        4564
 #define IDS_PRB_MARRIED_BEFORE_12     3612
 #define IDS_PRB_CHRISTENED_LATE       7086
-#define IDS_PRB_CHILD_AFTER_DEATH     4682
+#define IDS_PRB_CHILD_AFTER_DEATH     4696
 #define IDS_PRB_FAMILIES              3999    // %1 the family numbers
 #define IDS_PRB_EVENTS_UNREAD         5365    // %1 events that could not be read
 

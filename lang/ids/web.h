@@ -42,5 +42,9 @@
 #define IDS_WEB_WRITING_CONTENTS    3543
 #define IDS_WEB_WRITING_INDEXES     3544
 #define IDS_WEB_WRITING_PAGES       4678
+#define IDS_WEB_PICTURE_LINK        4686  // the link to a person's picture
+#define IDS_WEB_SCRAPBOOK_LINK      4687  // the link to a person's scrapbook page
+#define IDS_WEB_SOUND_LINK          4684  // the link to a sound on a scrapbook page
+#define IDS_WEB_VIDEO_LINK          4685  // the link to a video on a scrapbook page
 
 #endif

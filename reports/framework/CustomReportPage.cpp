@@ -14,8 +14,6 @@
 #include "reports/framework/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
-#include "ui/ProfileSettings.h"
-#include "ui/SaveDlg.h"
 #include "ui/SettingsDialogs.h"
 #include "views/FamilyViewHost.h"
 #include "views/ViewMessages.h"
@@ -309,20 +307,12 @@ void CCustomReportPage::OnExport()
 {
     if (!UpdateData(TRUE))
         return;
-    CString filter;
-    filter.LoadString(IDS_CUSTOM_TEXT_FILTER);
-    CSaveDlg dlg(L".txt", L"*.txt", OFN_PATHMUSTEXIST, filter, this);
-    std::wstring folder = GetReportFolder();
-    if (!folder.empty()) {
-        if (folder.back() != L'\\')
-            folder += L'\\';
-        dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    }
-    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
+    CString path;
+    if (!AskForTextExportPath(this, nullptr, path))
         return;
     if (!g_exporter) {
         ShowNotBuiltYetMessage(L"The custom report's text export");
         return;
     }
-    g_exporter(dlg.m_strPath, ChosenIndividuals(), *m_pLayout);
+    g_exporter(path, ChosenIndividuals(), *m_pLayout);
 }

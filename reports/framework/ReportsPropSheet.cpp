@@ -12,11 +12,15 @@
 #include "edit/SelectSpouseDlg.h"
 #include "edit/SourceListDlg.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/contactlist.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/AppServices.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
+#include "ui/ProfileSettings.h"
+#include "ui/SaveDlg.h"
+#include "ui/TextViewerDlg.h"
 #include "ui/Options.h"
 #include "views/FamilyViewHost.h"
 #include "views/PrintObject.h"
@@ -31,7 +35,8 @@ BEGIN_MESSAGE_MAP(CReportsPropSheet, CPropertySheetU)
 END_MESSAGE_MAP()
 
 namespace {
-const int kNameChars = 100;    // display names are cut to this many characters first
+const int kNameChars = 100;
+FamilyContactExporter g_contactExporter = nullptr;    // display names are cut to this many characters first
 
 // The display name of a loaded individual fitted to `width` pixels of the font.
 CString FittedName(const CIndividual& person, int width, HFONT font)
@@ -321,7 +326,8 @@ void CReportsPropSheet::PrintReport()
         return;
     }
     if (IsTextExportChoice(m_nCurrentTab, m_lists.m_nKind)) {
-        ShowNotBuiltYetMessage(L"The family contact list export");
+        ExportFamilyContactList();
+        SetReportState(0);   // nothing is printed, nothing reopens the sheet
         return;
     }
     m_pOptions->Save();
@@ -331,6 +337,48 @@ void CReportsPropSheet::PrintReport()
     }
     SetReportState(1);
     DispatchReport(kCmdFilePrint, toFile);
+}
+
+bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path)
+{
+    CString filter;
+    filter.LoadString(IDS_CUSTOM_TEXT_FILTER);
+    // The program's save dialog asks itself before a file is replaced.
+    CSaveDlg dlg(L".txt", L"*.txt", OFN_PATHMUSTEXIST, filter, parent);
+    if (title)
+        dlg.m_ofn.lpstrTitle = title;
+    std::wstring folder = GetReportFolder();
+    if (!folder.empty()) {
+        if (folder.back() != L'\\')
+            folder += L'\\';
+        dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    }
+    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
+        return false;
+    path = dlg.m_strPath;
+    return true;
+}
+
+FamilyContactExporter SetFamilyContactExporter(FamilyContactExporter exporter)
+{
+    FamilyContactExporter previous = g_contactExporter;
+    g_contactExporter = exporter;
+    return previous;
+}
+
+void CReportsPropSheet::ExportFamilyContactList()
+{
+    wchar_t current[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    CString path;
+    if (AskForTextExportPath(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame(),
+                             LoadStringText(IDS_CONTACT_SAVE_TITLE).c_str(), path)) {
+        if (!g_contactExporter)
+            ShowNotBuiltYetMessage(L"The family contact list export");
+        else if (g_contactExporter(path, m_pStart ? m_nStartRIN : 0))
+            ShowTextFile(path);
+    }
+    ::SetCurrentDirectoryW(current);
 }
 
 void CReportsPropSheet::OnPreview()

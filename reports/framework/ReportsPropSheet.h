@@ -88,6 +88,9 @@ public:
 
     // ---- Print and preview ----
     void PrintReport();
+    // List kind 7: asks for a text file and exports the family contact
+    // list from the start person into it, then shows it.
+    void ExportFamilyContactList();
     void OnPreview();
     void DispatchReport(UINT command, int printToFile);
     // The start marriage of the pedigree chart: only one of the start
@@ -131,6 +134,16 @@ protected:
 // the slots (owned by the caller); IDOK when the user accepted.
 using ReportFontsRunner = INT_PTR (*)(CWnd* pParent, const wchar_t* label, std::vector<CFontSlot*>& slots);
 ReportFontsRunner SetReportFontsRunner(ReportFontsRunner runner);
+
+// Asks for a text file to export to, opening in the report folder (title
+// null: the dialog's own); false when the user cancelled.
+bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path);
+
+// The family contact list's export (the collection layer's), installed at
+// start-up: collects from the start individual and writes the file; 1 when
+// it was written.
+using FamilyContactExporter = int (*)(const wchar_t* path, int32_t start);
+FamilyContactExporter SetFamilyContactExporter(FamilyContactExporter exporter);
 
 // Runs the Reports dialog from the Reports command: the sheet over the
 // active view, opening on the tab last shown.

@@ -112,6 +112,27 @@ TEST(ListCollectors, DuplicatesListEachGroupOnceInRinOrder)
     EXPECT_TRUE(NothingHeld());
 }
 
+TEST(ListCollectors, DuplicatesListKeepsAPairWhoseOtherHalfIsListedAlready)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    // Born 1900, 1915, 1908: ten years apart at most pair the first with
+    // the third and the second with the third, never the first two.
+    const LONG p1900 = f.Person(L"Per /Lund/", 'M'), p1915 = f.Person(L"Per /Lund/", 'M'), p1908 = f.Person(L"Per /Lund/", 'M');
+    Born(f, p1900, Day(1900, 1, 1));
+    Born(f, p1915, Day(1915, 1, 1));
+    Born(f, p1908, Day(1908, 1, 1));
+    DuplicateMatchSettings s;
+    s.matchType = 1;
+    s.criteria.years = 10;
+    EXPECT_EQ(CollectDuplicatesList(s, 50), 1);
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (int32_t i = 0; const uint8_t* r = ReadListRecord(i); ++i)
+        records.push_back({(int32_t)GetU32LE(r), (int32_t)GetU32LE(r + 4)});
+    EXPECT_EQ(records, (std::vector<std::pair<int32_t, int32_t>>{{p1900, 0}, {p1908, 1}, {p1915, 0}, {p1908, 1}}));
+    FreeListCollection();
+}
+
 TEST(ListCollectors, ListsByNumberNameAndMarriage)
 {
     EntryFamily f;

@@ -25,7 +25,11 @@
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
 #include "ui/Options.h"
+#include "views/ViewMessages.h"
 #include "views/ViewPrinting.h"
+#include "lang/ids/app.h"
+#include "lang/ids/reports.h"
+#include "tests/ui/UiTestSupport.h"
 #include "collect/CollectProtocol.h"
 
 #include <map>
@@ -491,6 +495,121 @@ TEST(WallChart, RefusalsAndBadInput)
     GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;8pt";
     for (const wchar_t* s : {L"AncRpt", L"DescRpt"})
         WriteReportText(s, L"WCEvent1", L"");
+}
+
+
+std::vector<std::wstring> g_opened;
+void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
+
+// The sample family's charts as a user makes them, from the Reports sheet:
+// the ancestry chart of the youngest generation and the descendancy chart
+// of the first ancestor, each standard and as a wall chart, printed on the
+// PDF printer (the print dialog answered), previewed and written as RTF
+// through the save dialog. render_check.py reads the PDF and RTF files
+// back: every script's names, the same page count in print and in
+// LibreOffice's conversion, page 1 (the wall charts: every page, tiled)
+// kept as report-ancestry.png, report-descendancy.png,
+// report-ancestry-wall.png, report-descendancy-wall.png and the
+// conversions' -rtf.png.
+TEST(ChartReports, SampleFamilyFromTheSheet)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    const LONG youngest = K5_GetHeaderDword730(), first = 1;
+    frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
+    g_opened.clear();
+
+    const std::vector<std::wstring> ancestors = {
+        L"\u4FCA Lef\u00E8vre", L"\u592A\u90CE Lef\u00E8vre", L"\u79C0\u82F1 \u738B", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
+        L"\u82B1\u5B50 \u5C71\u7530", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre",
+        L"\u0391\u03B9\u03BA\u03B1\u03C4\u03B5\u03C1\u03AF\u03BD\u03B7 \u03A0\u03B1\u03C0\u03B1\u03B4\u03BF\u03C0\u03BF\u03CD\u03BB\u03BF\u03C5",
+        L"Jean-Baptiste Lef\u00E8vre", L"\u00C9lodie Fran\u00E7oise Marchand"};
+    const std::vector<std::wstring> descendants = {
+        L"Jean-Baptiste Lef\u00E8vre", L"\u041D\u0430\u0442\u0430\u043B\u044C\u044F \u0421\u0435\u0440\u0433\u0435\u0435\u0432\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",
+        L"\u041F\u0451\u0442\u0440 \u0424\u0451\u0434\u043E\u0440\u043E\u0432\u0438\u0447 \u041B\u0435\u0444\u0435\u0432\u0440",
+        L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre", L"\uBBFC\uC900 \uAE40", L"\uC9C0\uBBFC \uAE40",
+        L"\u7F8E\u73B2 Lef\u00E8vre", L"Chlo\u00E9 Dupr\u00E9"};
+    struct Chart {
+        int tab;
+        const wchar_t* section;
+        LONG start;
+        bool wall;
+        const wchar_t* key;
+        UINT job;
+        const std::vector<std::wstring>* names;
+        int older;   // later prints of the same title in this test
+    };
+    const Chart charts[] = {
+        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 1},
+        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 0},
+        {4, L"DescRpt", first, false, L"report-descendancy", IDS_DESCENDANCY_CHART, &descendants, 1},
+        {4, L"DescRpt", first, true, L"report-descendancy-wall", IDS_DESCENDANCY_CHART, &descendants, 0},
+    };
+    std::vector<ExpectedTexts> expected;
+    for (const Chart& c : charts) {
+        view->SendMessage(kMsgShowFamily, 0, (LPARAM)c.start);
+        uitest::Pump(50);
+        ASSERT_EQ((LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0), c.start);
+        // Two generations a page column: at three the sheet warns that the
+        // boxes are wider than the columns on this paper.
+        WriteReportInt(c.section, L"GensPg", 2);
+        WriteReportInt(c.section, L"Box", 1);
+        WriteReportInt(c.section, L"WCBirth", 1);
+        WriteReportInt(c.section, L"WCDeath", 1);
+        WriteReportInt(c.section, L"WCDate", 1);
+        const auto form = [&c](HWND page) {
+            ::SendMessageW(::GetDlgItem(page, c.wall ? IDC_CHT_WALL : IDC_CHT_STANDARD), BM_CLICK, 0, 0);
+        };
+        SetSavedPageCount(0);
+        ASSERT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kPrint, form))
+            << U8(c.key) << (f.boxes.Boxes().empty() ? "" : ": " + U8(f.boxes.Boxes().back().text));
+        const int pages = GetSavedPageCount();
+        ASSERT_GE(pages, 1) << U8(c.key);
+        EXPECT_EQ(ReadReportInt(c.section, L"Type"), c.wall ? 1 : 0) << "the sheet kept the form";
+
+        const std::wstring shot = std::wstring(L"preview-") + (c.tab == 3 ? L"ancestry" : L"descendancy") +
+                                  (c.wall ? L"-wall" : L"") + L".png";
+        EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kPreview, form, L"", shot.c_str())) << U8(c.key);
+        EXPECT_EQ(GetSavedPageCount(), pages) << "the preview has the printed pages";
+
+        const std::wstring rtf = CheckFolder() + L"\\" + c.key + L".rtf";
+        const size_t opened = g_opened.size();
+        EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kRtf, form, rtf)) << U8(c.key);
+        ASSERT_EQ(g_opened.size(), opened + 1) << "the RTF file is written and opened";
+        EXPECT_EQ(GetFileAttributesW(rtf.c_str()) != INVALID_FILE_ATTRIBUTES, true) << U8(rtf);
+
+        ExpectedTexts expect;
+        expect.key = c.key;
+        expect.job = Text(c.job);
+        expect.artefact = c.key;
+        expect.older = c.older;
+        expect.pages = pages;
+        if (c.wall) {
+            // Five generations, two a page column: page n is column (n - 1) / rows.
+            expect.tileColumns = 3;
+            expect.tileRows = pages / expect.tileColumns;
+            EXPECT_EQ(pages % expect.tileColumns, 0) << U8(c.key);
+        }
+        expect.pdfTexts = *c.names;
+        expect.rtfTexts = *c.names;
+        expected.push_back(expect);
+    }
+    SetRtfOpenHook(oldHook);
+    // Only the sheet's check of the wall charts' column width speaks (its
+    // "print anyway" answered with OK).
+    for (const auto& box : f.boxes.Boxes())
+        if (box.text.rfind(Text(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
+            ADD_FAILURE() << "message: " << U8(box.text);
+    for (const ExpectedTexts& e : expected)
+        WriteExpectedTexts(e);
 }
 
 } // namespace

@@ -6,12 +6,17 @@
 
 #include "afx/Print.h"
 #include "afx/Preview.h"
+#include "reports/framework/ReportsPropSheet.h"
 #include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
 #include "views/ViewPrinting.h"
+
+#include <commctrl.h>
+#include <dlgs.h>
+#include <prsht.h>
 
 #include <algorithm>
 #include <memory>
@@ -203,6 +208,72 @@ void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, in
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     view->SendMessage(kMsgSetPrintObject, 0);
     DropReportsReopening(frame);
+}
+
+bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, const std::function<void(HWND page)>& choose,
+                  const std::wstring& rtfPath, const wchar_t* screenshot)
+{
+    bool pressed = false;
+    uitest::AnswerDialog([](HWND h) {
+                             return dynamic_cast<CReportsPropSheet*>(CWnd::FromHandlePermanent(h)) &&
+                                    ::SendMessageW(h, PSM_GETCURRENTPAGEHWND, 0, 0);
+                         },
+                         [&](HWND sheet) {
+                             auto* s = dynamic_cast<CReportsPropSheet*>(CWnd::FromHandlePermanent(sheet));
+                             if (!s)
+                                 return;
+                             ::SendMessageW(sheet, PSM_SETCURSEL, (WPARAM)s->PageIndexOfTab(tab), 0);
+                             HWND page = (HWND)::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+                             if (choose)
+                                 choose(page);
+                             ::CheckDlgButton(sheet, IDC_RPT_PRINT_TO_FILE,
+                                              button == SheetButton::kRtf ? BST_CHECKED : BST_UNCHECKED);
+                             pressed = true;
+                             if (button == SheetButton::kPreview)
+                                 uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+                             else
+                                 ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                             // A refusal leaves the sheet open: it is closed
+                             // (after the press, should that come as a message).
+                             if (::IsWindow(sheet) && ::IsWindowVisible(sheet))
+                                 ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+                         });
+    if (button == SheetButton::kPrint)
+        PressOk();
+    if (button == SheetButton::kRtf) {
+        ::DeleteFileW(rtfPath.c_str());
+        uitest::AnswerDialog([](HWND h) { return ::GetDlgItem(h, edt1) || ::GetDlgItem(h, cmb13); },
+                             [rtfPath](HWND save) {
+                                 ::SendMessageW(save, CDM_SETCONTROLTEXT, cmb13, (LPARAM)rtfPath.c_str());
+                                 ::SendMessageW(save, CDM_SETCONTROLTEXT, edt1, (LPARAM)rtfPath.c_str());
+                                 ::PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                                (LPARAM)::GetDlgItem(save, IDOK));
+                             });
+    }
+    frame->SendMessage(WM_COMMAND, ID_REPORTS);
+    if (!pressed)
+        return false;
+    // The sheet handed its report to the view with a posted command: the
+    // run happens here (its modal dialogs answered above).
+    MSG msg;
+    bool ran = false;
+    while (::PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        ran = true;
+        ::DispatchMessageW(&msg);
+    }
+    if (button == SheetButton::kPreview && ran) {
+        ran = frame->IsInPreviewMode() != FALSE;
+        ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 980, SWP_SHOWWINDOW);
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        uitest::Pump(300);
+        if (screenshot) {
+            EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, screenshot));
+        }
+        frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        ::SetWindowPos(frame->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    DropReportsReopening(frame);
+    return ran;
 }
 
 std::string U8(const std::wstring& text)

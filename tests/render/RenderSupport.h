@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,21 @@ std::wstring CheckFolder();
 void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
 void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
+
+// The Reports sheet's buttons as a user presses them: the Reports command
+// opens the sheet on the person selected in the view, the page of `tab`
+// (1-10) is shown, `choose` sets its choices, and then:
+//  kPrint   - Print, and OK in the print dialog (to the PDF printer);
+//  kPreview - Preview; the preview is kept as `screenshot` (when given)
+//             and closed;
+//  kRtf     - the print-to-file box and Print, and `rtfPath` typed into the
+//             save dialog (an older file of that name is removed first).
+// The report object is the one the sheet's dispatch makes; a sheet the run
+// brings back afterwards is not opened. False when the sheet did not show
+// or the run did not start.
+enum class SheetButton { kPrint, kPreview, kRtf };
+bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, const std::function<void(HWND page)>& choose,
+                  const std::wstring& rtfPath = L"", const wchar_t* screenshot = nullptr);
 
 // UTF-8 of a text, for messages.
 std::string U8(const std::wstring& text);

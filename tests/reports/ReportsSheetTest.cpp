@@ -22,6 +22,7 @@
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/custompage.h"
@@ -42,6 +43,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Options.h"
+#include "ui/TextViewerDlg.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
 #include "views/ViewMessages.h"
@@ -1394,4 +1396,68 @@ TEST_F(ReportsSheet, ListsTabFontsFollowTheChosenList)
     EXPECT_NE(Profile().GetString(L"Font", L"FosIndex", L"<missing>"), L"<missing>");
     EXPECT_EQ(Profile().GetString(L"Font", L"ListIndex", L"<missing>"), L"<missing>") << "Cancel writes nothing";
     GetOptions().m_nShowORV = 0;
+}
+
+// List kind 7 is exported by OK: its options dialog, the save dialog, the
+// progress of the collection, the file and the viewer that shows it; the
+// sheet does not reopen.
+// The living individual of the sample family with a birth year who has the
+// most children.
+LONG LivingParent()
+{
+    LONG best = 0;
+    int most = -1;
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
+        CIndividual person;
+        if (!K5_GetRecord(n, kKindIndividual, &person, 0, kNavExact) || IsPresumedDeceased(person) ||
+            !person.GetBirth().GetDate().HasValue())
+            continue;
+        const int children = K5_GetRelationCount(n, kRelSpouses, 1);
+        if (children > most)
+            best = n, most = children;
+    }
+    return best;
+}
+
+TEST_F(ReportsSheet, FamilyContactListIsExportedByOkAndShown)
+{
+    ASSERT_GT(Select(LivingParent()), 0);
+    const std::wstring path = m_dir.File(L"contacts.txt");
+    bool options = false;
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(PageOf(9));
+        Click(page, IDC_LST_KIND0 + 7);
+        ASSERT_EQ(Text(sheet, IDOK), L"OK");
+        WhenDialogOpen(IDD_LST_CONTACTS, [&options](HWND d) {
+            options = true;
+            Click(d, IDC_FAM_PHONE);
+            if (!Checked(d, IDC_FAM_YEAR_CHECK))
+                Click(d, IDC_FAM_YEAR_CHECK);
+            ::SetDlgItemTextW(d, IDC_FAM_YEAR, L"2047");
+            uitest::Pump(100);
+            windowshot::Screenshot(d, L"contact-list-options.png");
+            ::SendMessageW(d, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_LST_OPTIONS);
+        AnswerFileDialog(sheet, path);
+        ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    uitest::Pump(200);
+    EXPECT_TRUE(options);
+    EXPECT_EQ(GetReportState(), 0) << "nothing printed, nothing reopens";
+    // Everybody born before 2047: names only, surname first, under the
+    // phone number's column when there is one.
+    const std::string bytes = testpaths::ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2));
+    const std::wstring text((const wchar_t*)(bytes.data() + 2), (bytes.size() - 2) / 2);
+    EXPECT_NE(text.find(L"\r\n"), std::wstring::npos);
+    HWND viewer = nullptr;
+    for (HWND h : uitest::ThreadDialogs())
+        if (::IsWindowVisible(h) && h != m_frame->m_hWnd)
+            viewer = h;
+    ASSERT_NE(viewer, nullptr) << "the viewer shows the file";
+    windowshot::Screenshot(viewer, L"contact-list-viewer.png");
+    CloseAllTextViewers();
 }

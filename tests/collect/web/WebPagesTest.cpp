@@ -16,11 +16,16 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/web.h"
+#include "media/MediaItems.h"
+#include "db/model/MediaItem.h"
+#include "media/ScrapbookItems.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,20 +36,6 @@ using collecttest::EntryFamily;
 namespace {
 
 std::wstring WebKey() { return std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web"; }
-
-std::string ReadUtf8(const std::wstring& path)
-{
-    std::string out;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
 
 std::string Utf8(const std::wstring& w)
 {
@@ -61,6 +52,8 @@ std::string Utf8(const std::wstring& w)
     return out;
 }
 
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::set<std::wstring> FilesIn(const std::wstring& folder)
 {
     std::set<std::wstring> out;
@@ -75,16 +68,23 @@ std::string AllPages(const std::wstring& folder)
     std::string all;
     for (const std::wstring& n : FilesIn(folder))
         if (n.size() > 4 && n.compare(n.size() - 4, 4, L".htm") == 0)
-            all += ReadUtf8(folder + L"\\" + n);
+            all += testpaths::ReadFileBytes(folder + L"\\" + n);
     return all;
 }
 
-// The files a site without GEDCOM download and pictures has.
-std::set<std::wstring> SiteFiles(const WebSite& site)
+// The files a site without pictures may have: its pages, the notes and
+// citations pages of its person pages, and the download when asked for.
+std::set<std::wstring> SiteFiles(const WebSite& site, const std::set<std::wstring>& found, bool gedcom)
 {
     std::set<std::wstring> want{L"images", L"index.htm", L"index2.htm", L"index3.htm"};
-    for (int p = 1; p <= site.pageCount; ++p)
+    for (int p = 1; p <= site.pageCount; ++p) {
         want.insert(WebPersonPageName(p));
+        for (const std::wstring& extra : {WebNotesPageName(p), WebCitationsPageName(p)})
+            if (found.count(extra))
+                want.insert(extra);
+    }
+    if (gedcom)
+        want.insert(WebGedcomName(site));
     return want;
 }
 
@@ -125,7 +125,6 @@ TEST(WebPages, SampleFamilySitesOfEachType)
 {
     CollectFamily f(true);
     ASSERT_TRUE(f.Started());
-    testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", 0);
     const LONG root = MostEntries(true), young = MostEntries(false);
     ASSERT_GT(root, 0);
     ASSERT_GT(young, 0);
@@ -141,18 +140,27 @@ TEST(WebPages, SampleFamilySitesOfEachType)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder, c.folder + wcslen(c.folder)));
         testpaths::ScratchProfile::SetInt(WebKey(), L"Dups", c.dups);
+        const bool gedcom = c.type == kWebDescendants;
+        testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", gedcom);
         WebSite site = SiteIn(c.folder, c.type, c.start);
         ASSERT_TRUE(GenerateWebSite(site, false));
         ASSERT_GT(site.pageCount, 0);
         EXPECT_TRUE(f.boxes.Boxes().empty());
         // Exactly the files of the site.
-        EXPECT_EQ(SiteFiles(site), FilesIn(site.folder));
-        const std::string page1 = ReadUtf8(site.folder + L"\\kyvg01.htm");
+        const std::set<std::wstring> found = FilesIn(site.folder);
+        EXPECT_EQ(SiteFiles(site, found, gedcom), found);
+        if (gedcom) {
+            const std::string ged = testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
+            EXPECT_NE(std::string::npos, ged.find("0 TRLR")) << "a complete download";
+            EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site.folder + L"\\index.htm").find("href=\"web-descendants.ged\""));
+        }
+        const std::string page1 = testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm");
         EXPECT_NE(std::string::npos, page1.find("<h2 align=center>")) << "the generation heading";
         CIndividual start;
         ASSERT_EQ(1, K5_GetRecord(c.start, kKindIndividual, &start, 0, kNavExact));
         EXPECT_NE(std::string::npos, page1.find(Utf8((LPCWSTR)start.GetFirstGivenName())));
-        EXPECT_EQ(std::string::npos, AllPages(site.folder).find("\x1e")) << "no citation marker left";
+        const std::string all = AllPages(site.folder);
+        EXPECT_EQ(std::string::npos, all.find("\x1e")) << "no citation marker left";
     }
     EXPECT_EQ(0, g_ReportRunning);
 }
@@ -190,7 +198,7 @@ TEST(WebPages, HostileTextsShowAsTyped)
     CopyFileW((site.folder + L"\\index.htm").c_str(), extra.c_str(), FALSE);
     WebSite second = SiteIn(L"web-hostile", kWebAncestors, grandchild);
     ASSERT_TRUE(GenerateWebSite(second, false));
-    EXPECT_EQ(SiteFiles(second), FilesIn(site.folder));
+    EXPECT_EQ(SiteFiles(second, FilesIn(site.folder), false), FilesIn(site.folder));
 }
 
 TEST(WebPages, LivingPersonsStayPrivate)
@@ -210,15 +218,135 @@ TEST(WebPages, LivingPersonsStayPrivate)
         i.GetBirth().SetDate(collecttest::Day(1990, 5, 17));
         i.GetBirth().GetPlace().SetText(L"Secretville");
     });
-    testpaths::ScratchProfile::SetInt(WebKey(), L"Gedcom", 0);
+    ASSERT_GT(K5_SetNoteText(living, L"Her secret diary.", 0, 0, kKindIndividual), 0);
     testpaths::ScratchProfile::SetInt(WebKey(), L"Live", 1);
     WebSite site = SiteIn(L"web-living", kWebDescendants, root);
     ASSERT_TRUE(GenerateWebSite(site, false));
-    const std::string all = AllPages(site.folder);
+    const std::string all = AllPages(site.folder) + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
+    EXPECT_NE(std::string::npos, all.find("0 TRLR")) << "the download is there";
+    EXPECT_EQ(std::string::npos, all.find("secret diary")) << "her notes";
     EXPECT_EQ(std::string::npos, all.find("Vivi")) << "the living person's name";
     EXPECT_EQ(std::string::npos, all.find("Secretville")) << "her place";
     EXPECT_EQ(std::string::npos, all.find("1990")) << "her date";
     EXPECT_NE(std::string::npos, all.find("Olof"));
+}
+
+struct ItemSpec {
+    char type;
+    uint16_t flags;
+    const wchar_t* title;
+};
+
+// The person's media items, each a bitmap of one white pixel.
+void AddItems(CollectFamily& f, LONG owner, std::initializer_list<ItemSpec> specs)
+{
+    const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                          "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0", 58);
+    const std::wstring path = f.dir.File(L"pixel" + std::to_wstring(owner) + L".bmp");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, bmp));
+    std::vector<std::unique_ptr<CMediaItem>> items;
+    for (const ItemSpec& spec : specs) {
+        std::unique_ptr<CMediaItem> item(new CMediaItem);
+        item->m_cType = spec.type;
+        item->m_nFlags = spec.flags;
+        item->m_title = spec.title;
+        item->m_path = path.c_str();
+        item->m_nOwner = owner;
+        item->m_nOwnerKind = (uint8_t)kKindIndividual;
+        if (!items.empty())
+            items.back()->m_pNext = item.get();
+        items.push_back(std::move(item));
+    }
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), CodeOf(kKindIndividual)));
+    for (auto& item : items)
+        item->m_pNext = nullptr;
+}
+
+// Notes inline and on notes pages: marked paragraphs only when asked,
+// confidential ones never (neither in pages nor in the download), the
+// user's kept tags balanced and everything else shown as typed; citations
+// on the citations page the entries link to; the link to her picture.
+TEST(WebPages, NotesInlineAndApart)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Nora /Not/", 'F'), child = f.Person(L"Nils /Not/", 'M');
+    f.Couple(0, root, {child});
+    f.Edit(root, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1900, 1, 1)); });
+    f.Edit(child, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1950, 1, 1)); });
+    ASSERT_GT(K5_SetNoteText(root, L"Plain <b>bold</b> & <script>x</script>\r\nsecond line\r\n\r\n"
+                                   L"!Marked paragraph\r\n\r\n~Confidential secret",
+                             0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(child, L"The child's note <i>open", 0, 0, kKindIndividual), 0);
+    f.Cite(root, 'I', L"Parish <book> & \"register\"");
+    AddItems(f, root, {{'P', kMediaFlagPrimary, L"Nora"}});
+    f.Cite(child, 'I', L"Census roll");
+    struct Case {
+        const wchar_t* folder;
+        int present, marked;
+        bool plainShown;
+    };
+    const Case cases[] = {{L"web-notes-apart", 1, 0, true}, {L"web-notes-inline", 0, 0, true},
+                          {L"web-notes-marked", 1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder, c.folder + wcslen(c.folder)));
+        testpaths::ScratchProfile::SetInt(WebKey(), L"NotePresent", c.present);
+        testpaths::ScratchProfile::SetInt(WebKey(), L"MarkedNotes", c.marked);
+        WebSite site = SiteIn(c.folder, kWebDescendants, root);
+        ASSERT_TRUE(GenerateWebSite(site, false));
+        const std::string pages = AllPages(site.folder);
+        const std::string all = pages + testpaths::ReadFileBytes(site.folder + L"\\" + WebGedcomName(site));
+        EXPECT_EQ(std::string::npos, all.find("Confidential secret"));
+        EXPECT_NE(std::string::npos, pages.find("Marked paragraph"));
+        EXPECT_EQ(c.plainShown, pages.find("Plain <B>bold</B> &amp; &lt;script&gt;x&lt;/script&gt;<br>") !=
+                                    std::string::npos);
+        EXPECT_EQ(c.plainShown, pages.find("The child's note <I>open</I>") != std::string::npos);
+        EXPECT_EQ(c.present == 1, Exists(site.folder + L"\\" + WebNotesPageName(1)));
+        // The citations: linked from the entries, told on the citations page.
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"href=\"" + WebCitationsPageName(1) + L"#")));
+        const std::string cites = testpaths::ReadFileBytes(site.folder + L"\\" + WebCitationsPageName(1));
+        EXPECT_NE(std::string::npos, cites.find("Parish &lt;book&gt; &amp; &quot;register&quot;"));
+        EXPECT_NE(std::string::npos, cites.find("Census roll"));
+        // The picture link after her name leads to her picture's copy.
+        wchar_t copy[32];
+        swprintf(copy, 32, L"%lx00.bmp", (unsigned long)root);
+        EXPECT_NE(std::string::npos, pages.find(Utf8(L"<a href=\"images/" + std::wstring(copy) + L"\">[")));
+        EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy));
+    }
+}
+
+// Scrapbook pages: the scrapbook pictures and, when asked for, the videos,
+// copied in item order with their escaped titles; a picture left out of
+// the scrapbook is not shown.
+TEST(WebPages, ScrapbookPages)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Sara /Bild/", 'F'), child = f.Person(L"Sven /Bild/", 'M');
+    f.Couple(0, root, {child});
+    f.Edit(root, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1900, 1, 1)); });
+    AddItems(f, root, {{'P', kMediaFlagScrapbook, L"At the <b>mill</b> & \"pond\""},
+                       {'P', 0, L"Not in the scrapbook"},
+                       {'V', 0, L"A film"},
+                       {'P', kMediaFlagScrapbook, L"\x0391\x03b8\x03ae\x03bd\x03b1"}});
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Photos", 2);
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Video", 1);
+    WebSite site = SiteIn(L"web-scrapbook", kWebDescendants, root);
+    ASSERT_TRUE(GenerateWebSite(site, false));
+    wchar_t name[32];
+    swprintf(name, 32, L"sb%lx.htm", (unsigned long)root);
+    const std::string page = testpaths::ReadFileBytes(site.folder + L"\\images\\" + name);
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(std::string::npos, AllPages(site.folder).find(Utf8(L"href=\"images/" + std::wstring(name) + L"\"")));
+    EXPECT_NE(std::string::npos, page.find("At the &lt;b&gt;mill&lt;/b&gt; &amp; &quot;pond&quot;"));
+    EXPECT_EQ(std::string::npos, page.find("Not in the scrapbook"));
+    EXPECT_NE(std::string::npos, page.find("A film"));
+    for (int k = 0; k < 3; ++k) {
+        wchar_t copy[32];
+        swprintf(copy, 32, L"%lx%2.2d.bmp", (unsigned long)root, k);
+        EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy)) << k;
+        EXPECT_NE(std::string::npos, page.find(Utf8(copy))) << k;
+    }
 }
 
 TEST(WebPages, NobodyAndAMissingStartPersonAreTold)

@@ -25,20 +25,6 @@ const std::wstring kHostile = L"<script>alert(1)</script>\"><img src=x onerror=a
 
 std::wstring WebKey() { return std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web"; }
 
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string out;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    fclose(f);
-    return out;
-}
-
 void Touch(const std::wstring& path)
 {
     FILE* f = _wfopen(path.c_str(), L"wb");
@@ -153,7 +139,7 @@ TEST(WebSite, PageFilesAreUtf8WrittenWhole)
     text += std::wstring(60000, L'\x00e9');                    // 120,000 bytes in one write
     EXPECT_TRUE(file.Write(text));
     file.Close();
-    const std::string bytes = ReadBytes(f.dir.File(L"page.htm"));
+    const std::string bytes = testpaths::ReadFileBytes(f.dir.File(L"page.htm"));
     EXPECT_EQ("\xce\xa9 \xef\xbf\xbd \xef\xbf\xbd \xf0\x9f\x98\x80 ", bytes.substr(0, 16));
     EXPECT_EQ(16u + 120000u, bytes.size()) << "no byte-order mark, nothing cut";
     CWebPageFile closed;
@@ -219,7 +205,7 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     ASSERT_TRUE(PrepareWebFolder(site));
     ASSERT_TRUE(CopyWebImages(site));
     ASSERT_TRUE(WriteWebTocPage(site));
-    const std::string page = ReadBytes(site.folder + L"\\index.htm");
+    const std::string page = testpaths::ReadFileBytes(site.folder + L"\\index.htm");
     EXPECT_EQ(0u, page.find("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""));
     EXPECT_EQ(std::string::npos, page.find("<script")) << "no script element";
     EXPECT_EQ(std::string::npos, page.find("javascript:")) << "the hostile back link is left out";
@@ -233,7 +219,7 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     site.title = L"";
     site.heading = L"Ancestors of \x5c71\x7530 \x592a\x90ce";
     ASSERT_TRUE(WriteWebTocPage(site));
-    EXPECT_NE(std::string::npos, ReadBytes(site.folder + L"\\index.htm").find("http://example.org/?a=1&amp;b=2"));
+    EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site.folder + L"\\index.htm").find("http://example.org/?a=1&amp;b=2"));
     for (int page = 1; page <= site.pageCount; ++page) {
         CWebPageFile file;
         ASSERT_TRUE(file.Create(site.folder + L"\\" + WebPersonPageName(page)));

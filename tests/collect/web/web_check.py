@@ -7,8 +7,8 @@ script element, no on* attribute and no javascript: address; every href and
 src that stays in the site (anchors included) must name a file that exists
 and, with a fragment, an anchor of that page. A missing tidy skips only the
 tidy check; with no site at all the check is skipped (exit 77). Headless
-Chromium keeps the contents page, an ancestor page, a descendant page and
-the name index as web-*.png beside the sites.
+Chromium keeps the contents page, an ancestor page, a descendant page, the
+name index and a scrapbook page as web-*.png beside the sites.
 """
 import glob
 import os
@@ -47,7 +47,8 @@ class Page(HTMLParser):
 SHOTS = [("web-contents.png", "web-descendants/index.htm"),
          ("web-ancestors.png", "web-ancestors/kyvg01.htm"),
          ("web-descendants.png", "web-descendants/kyvg02.htm"),
-         ("web-name-index.png", "web-descendants/index3.htm")]
+         ("web-name-index.png", "web-descendants/index3.htm"),
+         ("web-scrapbook.png", "web-scrapbook/images/sb1.htm")]
 
 
 def screenshots(build):

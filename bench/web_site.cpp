@@ -1,0 +1,74 @@
+// bench/web_site.cpp
+// The web site export run in the application (started in this process on a
+// scratch profile) on the sample family file of 100,000 persons, to which a
+// root with about 5,000 descendants over 10 generations is added through
+// the K5_ functions (every person with a note and two citations, every
+// descendant married): the descendants' site with notes pages, the GEDCOM
+// download and the indexes, pictures off; then the same without the
+// download. Aim: the site under 30 s; pages per second.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "bench/BenchApp.h"
+#include "collect/web/WebPages.h"
+#include "db/engine/K5.h"
+#include "tests/support/ScratchProfile.h"
+
+namespace {
+
+using benchapp::Seconds;
+
+int CountPages(const std::wstring& folder)
+{
+    int n = 0;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\*.htm").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        ++n;
+    while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
+    benchapp::Session session(L"kyv-bench-web", persons);
+    if (!session.Start())
+        return 2;
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    K5_BeginBatch();
+    long added = 0;
+    const LONG root = benchfamily::AddDescendants(10, 5000, added);
+    K5_EndBatch();
+    printf("added a root with descendants over 10 generations: %ld persons with spouses\n", added);
+
+    const std::wstring web = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Web";
+    testpaths::ScratchProfile::SetInt(web, L"Photos", 0);
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    for (int gedcom = 1; gedcom >= 0; --gedcom) {
+        testpaths::ScratchProfile::SetInt(web, L"Gedcom", gedcom);
+        WebSite site;
+        site.pageType = kWebDescendants;
+        site.startRin = root;
+        site.folder = std::wstring(temp) + L"kyv-bench-web-site";
+        site.heading = L"Descendants";
+        QueryPerformanceCounter(&t0);
+        const bool ok = GenerateWebSite(site, true);
+        QueryPerformanceCounter(&t1);
+        const double s = Seconds(t0, t1, f);
+        const int pages = CountPages(site.folder);
+        printf("descendants' site%s: %s, %d person pages, %d pages in all, %.3f s, %.0f pages/s (aim < 30 s)\n",
+               gedcom ? " with the GEDCOM download" : "", ok ? "written" : "FAILED", site.pageCount, pages, s,
+               s > 0 ? pages / s : 0.0);
+    }
+    session.End();
+    return 0;
+}
