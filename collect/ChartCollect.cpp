@@ -206,22 +206,6 @@ void AncestryStep(HWND dlg)
         g_chart.stack.pop_back();
 }
 
-// Removes the item at i and, while the removed one was the last of its
-// siblings, the item before it (its finished parent).
-void RemoveChain(size_t i)
-{
-    auto& list = g_chart.list;
-    for (;;) {
-        const bool wasLast = list[i].last == 'Y';
-        list.erase(list.begin() + (std::ptrdiff_t)i);
-        if (!wasLast || i == 0)
-            return;
-        --i;
-        if (list[i].pending)
-            return;
-    }
-}
-
 // One item of the descendancy walk; false when no pending item is left.
 bool DescendancyStep(HWND dlg)
 {
@@ -246,7 +230,7 @@ bool DescendancyStep(HWND dlg)
         int32_t page, row;
         ReadPlacement(it.number, page, row);
         if (page != 0) {   // reached before: the row stays, the walk does not repeat (1)
-            RemoveChain(i);
+            RemoveChartChain(g_chart.list, i);
             return true;
         }
         WritePlacement(it.number, g_ReportPageCounter, g_ReportLineCounter);
@@ -272,7 +256,7 @@ bool DescendancyStep(HWND dlg)
             --g_ReportLineCounter;   // the wall chart gives the marriage's row back
     }
     if (inserted.empty()) {
-        RemoveChain(i);
+        RemoveChartChain(g_chart.list, i);
         return true;
     }
     inserted.back().last = 'Y';

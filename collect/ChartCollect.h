@@ -27,6 +27,7 @@
 
 #include "collect/CollectProtocol.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,24 @@ int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFir
 int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
                             int chartKind);
 void FreeChartCollection();
+
+// Removes the descendancy walk's item at i and, while the removed one was
+// the last of its siblings ('Y' in `last`), the finished item before it
+// (its parent), unless that one is still pending. The collector's walk and
+// the renderer's rebuilt walk keep their lists so.
+template <class List>
+void RemoveChartChain(List& list, size_t i)
+{
+    for (;;) {
+        const bool wasLast = list[i].last == 'Y';
+        list.erase(list.begin() + (std::ptrdiff_t)i);
+        if (!wasLast || i == 0)
+            return;
+        --i;
+        if (list[i].pending)
+            return;
+    }
+}
 // The page entry with that page number, or null.
 const ChartPageEntry* FindChartPageEntry(int page);
 uint16_t GetChartLegendFlags();

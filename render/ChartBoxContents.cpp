@@ -41,29 +41,6 @@ HDC MeasureDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hD
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
 
-const CKyvEvent* EventOf(const CIndividual& ind, const CMarriage* marriage, wchar_t letter)
-{
-    switch (letter) {
-    case L'B': return &ind.GetBirth();
-    case L'C': return &ind.GetChristening();
-    case L'D': return &ind.GetDeath();
-    case L'U': return &ind.GetBurial();
-    case L'M': return marriage ? &marriage->GetMarriageEvent() : nullptr;
-    default: return nullptr;
-    }
-}
-
-UINT LabelOf(wchar_t letter)
-{
-    switch (letter) {
-    case L'B': return IDS_ABBREV_BIRTH;
-    case L'C': return IDS_ABBREV_CHRISTENING;
-    case L'D': return IDS_ABBREV_DEATH;
-    case L'U': return IDS_ABBREV_BURIAL;
-    default: return IDS_ABBREV_MARRIAGE;
-    }
-}
-
 // The place of an event fitted to the room, keeps (2).
 CString FittedPlace(CDC* pDC, const CKyvEvent* event, int room)
 {
@@ -127,6 +104,29 @@ void DateAndPlaceLines(const ChartBoxLineContext& c, int& lineY, int x, const CK
 
 } // namespace
 
+const CKyvEvent* ChartEventOf(const CIndividual& ind, const CMarriage* marriage, wchar_t letter)
+{
+    switch (letter) {
+    case L'B': return &ind.GetBirth();
+    case L'C': return &ind.GetChristening();
+    case L'D': return &ind.GetDeath();
+    case L'U': return &ind.GetBurial();
+    case L'M': return marriage ? &marriage->GetMarriageEvent() : nullptr;
+    default: return nullptr;
+    }
+}
+
+UINT ChartEventLabelId(wchar_t letter)
+{
+    switch (letter) {
+    case L'B': return IDS_ABBREV_BIRTH;
+    case L'C': return IDS_ABBREV_CHRISTENING;
+    case L'D': return IDS_ABBREV_DEATH;
+    case L'U': return IDS_ABBREV_BURIAL;
+    default: return IDS_ABBREV_MARRIAGE;
+    }
+}
+
 int ChooseEventLetter(int count, const bool* hasDate, const bool* hasPlace)
 {
     for (int i = 0; i < count; ++i)
@@ -149,13 +149,13 @@ void DrawChartBoxEventLines(const ChartBoxLineContext& c, int& lineY, const wcha
     const int n = (int)std::min<size_t>(upper.size(), 4);
     bool hasDate[4] = {}, hasPlace[4] = {};
     for (int i = 0; i < n; ++i) {
-        const CKyvEvent* e = EventOf(ind, marriage, upper[(size_t)i]);
+        const CKyvEvent* e = ChartEventOf(ind, marriage, upper[(size_t)i]);
         hasDate[i] = e && e->GetDate().HasValue();
         hasPlace[i] = e && !e->GetPlace().IsEmpty();
     }
     const wchar_t letter = upper[(size_t)ChooseEventLetter(n, hasDate, hasPlace)];
-    const CKyvEvent* event = EventOf(ind, marriage, letter);
-    const CString label = Str(LabelOf(letter)) + L": ";
+    const CKyvEvent* event = ChartEventOf(ind, marriage, letter);
+    const CString label = Str(ChartEventLabelId(letter)) + L": ";
     c.report->OutputText(c.pDC, c.text.left, lineY, label);
     const int x = c.text.left + Width(c.pDC, label);
     // The pending letters of this box go to the right of the date line.

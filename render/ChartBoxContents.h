@@ -29,6 +29,16 @@ class CMarriage;
 class CEventType;
 class CUserEvent;
 
+class CKyvEvent;
+
+// The standard event of a letter: B birth, C christening, D death, U
+// burial, M the marriage's event (none without a marriage); null for any
+// other letter. Shared with the pedigree chart's event lines.
+const CKyvEvent* ChartEventOf(const CIndividual& ind, const CMarriage* marriage, wchar_t letter);
+// The abbreviated label of an event letter ("B", "C", "D", "Bur", else
+// the marriage's).
+UINT ChartEventLabelId(wchar_t letter);
+
 // What the routines share of one box.
 struct ChartBoxLineContext {
     CReport* report = nullptr;

@@ -797,25 +797,40 @@ void CAncestryChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     EndPage(pDC, pInfo);
 }
 
+CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) const
+{
+    PageFrame f;
+    const int R = std::max(1, m_pageRows);
+    f.column = m_wall ? (page - 1) / R : 0;
+    f.row = m_wall ? (page - 1) % R : page - 1;
+    f.entry = FindChartPageEntry(m_wall ? f.row + 1 : page);
+    if (f.entry && f.entry->path.empty())
+        f.entry = nullptr;
+    f.gensPg = std::max(1, m_settings.gensPg);
+    f.g0 = m_wall ? f.column * f.gensPg + 1 : 1;
+    f.g1 = m_wall ? std::min((f.column + 1) * f.gensPg, m_deepest) : m_deepest;
+    f.boxed = m_wall && m_box.height > 1;
+    f.first = m_wall ? f.row == 0 : page == 1;
+    f.heading = m_wall ? f.first : (f.first || m_params.title);
+    return f;
+}
+
 void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& P = m_page;
     const int R = std::max(1, m_pageRows);
-    const int column = m_wall ? (page - 1) / R : 0, row = m_wall ? (page - 1) % R : page - 1;
-    const ChartPageEntry* entry = FindChartPageEntry(m_wall ? row + 1 : page);
-    if (!entry || entry->path.empty()) {
+    const PageFrame f = FrameOfPage(page);
+    if (!f.entry) {
         NoDataPage(pDC);
         return;
     }
-    const int gensPg = std::max(1, m_settings.gensPg);
-    const int g0 = m_wall ? column * gensPg + 1 : 1;
-    const int g1 = m_wall ? std::min((column + 1) * gensPg, m_deepest) : m_deepest;
-    const bool boxed = m_wall && m_box.height > 1;
+    const int column = f.column, row = f.row;
+    const ChartPageEntry* entry = f.entry;
+    const int gensPg = f.gensPg, g0 = f.g0, g1 = f.g1;
+    const bool boxed = f.boxed, first = f.first, heading = f.heading;
     const int X = m_wall ? (P.right - P.left) / gensPg
                          : StandardIndent(pDC, m_deepest, m_repeatDepth, CString(""));
-    const bool first = m_wall ? row == 0 : page == 1;
-    const bool heading = m_wall ? first : (first || m_params.title);
     int y0 = P.top;
     m_legendFlags = 0;
     if (m_wall) {

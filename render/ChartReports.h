@@ -39,6 +39,7 @@
 #include <vector>
 
 class CIndividual;
+struct ChartPageEntry;
 class CMarriage;
 
 // What the Reports sheet hands the two charts.
@@ -136,6 +137,17 @@ protected:
     scoped::Brush m_shadeBrush, m_wallShade, m_white, m_wallShadow;
     scoped::Pen m_boxPen, m_thinPen;
     bool m_refused = false;      // keeps (4)
+
+    // Where page n sits in the tiling and what it shows: its page column
+    // and row, the collector's entry of its page row (null: no data), the
+    // generations g0..g1 of its columns, and whether it has the heading.
+    struct PageFrame {
+        int column = 0, row = 0;
+        const ChartPageEntry* entry = nullptr;
+        int gensPg = 1, g0 = 1, g1 = 1;
+        bool boxed = false, first = false, heading = false;
+    };
+    PageFrame FrameOfPage(int page) const;
 
     // Draws page n of the chart (page frame, heading, rows).
     virtual void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page);

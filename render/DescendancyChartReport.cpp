@@ -60,21 +60,6 @@ std::vector<int32_t> LiveChildren(int32_t mrin)
     return out;
 }
 
-// Removes the item at i and, while the removed one was the last of its
-// siblings, its finished parent before it (as the collector does).
-void RemoveChain(std::vector<Item>& list, size_t i)
-{
-    for (;;) {
-        const bool wasLast = list[i].last == 'Y';
-        list.erase(list.begin() + (std::ptrdiff_t)i);
-        if (!wasLast || i == 0)
-            return;
-        --i;
-        if (list[i].pending)
-            return;
-    }
-}
-
 } // namespace
 
 CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params)
@@ -89,19 +74,16 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
     const HDC dc = pDC->m_hDC;
     const RECT& P = m_page;
     const int R = std::max(1, m_pageRows);
-    const int column = m_wall ? (page - 1) / R : 0, row = m_wall ? (page - 1) % R : page - 1;
-    const int pageRow = m_wall ? row + 1 : page;
-    const ChartPageEntry* entry = FindChartPageEntry(pageRow);
-    if (!entry || entry->path.empty()) {
+    const PageFrame f = FrameOfPage(page);
+    if (!f.entry) {
         NoDataPage(pDC);
         return;
     }
-    const int gensPg = std::max(1, m_settings.gensPg);
-    const int g0 = m_wall ? column * gensPg + 1 : 1;
-    const int g1 = m_wall ? std::min((column + 1) * gensPg, m_deepest) : m_deepest;
-    const bool boxed = m_wall && m_box.height > 1;
-    const bool first = m_wall ? row == 0 : page == 1;
-    const bool heading = m_wall ? first : (first || m_params.title);
+    const int column = f.column, row = f.row;
+    const int pageRow = m_wall ? row + 1 : page;
+    const ChartPageEntry* entry = f.entry;
+    const int gensPg = f.gensPg, g0 = f.g0, g1 = f.g1;
+    const bool boxed = f.boxed, first = f.first, heading = f.heading;
     const int X = m_wall ? (P.right - P.left) / gensPg : StandardIndent(pDC, m_deepest, 0, L"sp: ");
     int y0 = P.top;
     m_legendFlags = 0;
@@ -356,7 +338,7 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         ++r;
         list[i].pending = false;
         if (inserted.empty()) {
-            RemoveChain(list, i);
+            RemoveChartChain(list, i);
         } else {
             inserted.back().last = 'Y';
             list.insert(list.begin() + (std::ptrdiff_t)i + 1, inserted.begin(), inserted.end());

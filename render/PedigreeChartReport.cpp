@@ -4,6 +4,8 @@
 // invariants (1)-(5) there.
 #include "render/PedigreeChartReport.h"
 
+#include "render/ChartBoxContents.h"
+
 #include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
 #include "db/engine/K5.h"
@@ -120,28 +122,6 @@ int WidestOf(CDC* pDC, const UINT* ids, int n, const wchar_t* least)
     for (int i = 0; i < n; ++i)
         w = std::max(w, Width(pDC, Str(ids[i])));
     return w;
-}
-
-const CKyvEvent* EventOf(const CIndividual& ind, wchar_t letter)
-{
-    switch (letter) {
-    case L'B': return &ind.GetBirth();
-    case L'C': return &ind.GetChristening();
-    case L'D': return &ind.GetDeath();
-    case L'U': return &ind.GetBurial();
-    default: return nullptr;
-    }
-}
-
-UINT LabelOf(wchar_t letter)
-{
-    switch (letter) {
-    case L'B': return IDS_ABBREV_BIRTH;
-    case L'C': return IDS_ABBREV_CHRISTENING;
-    case L'D': return IDS_ABBREV_DEATH;
-    case L'U': return IDS_ABBREV_BURIAL;
-    default: return IDS_ABBREV_MARRIAGE;
-    }
 }
 
 } // namespace
@@ -802,7 +782,7 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
         c = (wchar_t)std::towupper(c);
     size_t chosen = std::wstring::npos;
     for (size_t i = 0; i < upper.size() && chosen == std::wstring::npos; ++i) {
-        const CKyvEvent* e = EventOf(ind, upper[i]);
+        const CKyvEvent* e = ChartEventOf(ind, nullptr, upper[i]);
         if (e && e->GetDate().HasValue())
             chosen = i;
     }
@@ -811,7 +791,7 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
     const wchar_t letter = upper[chosen];
     const bool withPlace = list[chosen] == letter;   // upper case in the list
     CDcTextWidth measure(AttribDC(pDC));
-    OutputText(pDC, x + 10, y + 2, Str(LabelOf(letter)));
+    OutputText(pDC, x + 10, y + 2, Str(ChartEventLabelId(letter)));
     OutputText(pDC, x + 10 + lw, y + 2, L":");
     if (withPlace) {
         OutputText(pDC, x + 10, y + step + 2, Str(IDS_PED_PLACE_LABEL));
@@ -851,7 +831,7 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
                        FormatPlaceFitted(&event, 80, L", ", measure.Get(), std::max(0, rightX - valueX)));
         return;
     }
-    const CKyvEvent* event = EventOf(ind, letter);
+    const CKyvEvent* event = ChartEventOf(ind, nullptr, letter);
     if (!event)
         return;
     int room = rightX - (lw + 50) - x;

@@ -25,15 +25,15 @@
 #define IDS_WEB_LAST                4683
 #define IDS_WEB_CUSTOM_WORD         5196  // title word of custom-list pages
 #define IDS_WEB_SITE_WORD           5475  // last part of every page title
-#define IDS_WEB_DESCENDANTS_WORD    7136  // title word of descendant pages
+#define IDS_WEB_DESCENDANTS_WORD    9168  // title word of descendant pages
 #define IDS_WEB_ANCESTORS_WORD      7137  // title word of ancestor pages
-#define IDS_WEB_NOBODY              9150  // nobody qualifies for the pages
+#define IDS_WEB_NOBODY              9169  // nobody qualifies for the pages
 #define IDS_WEB_GENERATION          3466  // %1 the generation word ("Second Generation"): a generation's heading
-#define IDS_WEB_CONTINUED           7220  // under the heading of a page that goes on with a generation
+#define IDS_WEB_CONTINUED           7220  // under the heading of a page that goes on with a generation (the text fgr.rc defines)
 #define IDS_WEB_SEE                 3250  // between a name and the link to where the person is told
-#define IDS_WEB_CHILD_LINK          9151  // the couple's link to their child on ancestor pages
+#define IDS_WEB_CHILD_LINK          9170  // the couple's link to their child on ancestor pages
 #define IDS_WEB_WRITE_FAILED        3342  // %1 the kind of page: a page could not be written
-#define IDS_WEB_PAGE_FILE           9152  // role of a page file in a file error
+#define IDS_WEB_PAGE_FILE           9171  // role of a page file in a file error
 #define IDS_WEB_DESCENDANT_PAGE     3314  // report name of descendant pages in a file error
 #define IDS_WEB_ANCESTOR_PAGE       3248  // after the Ahnentafel name: report name of ancestor pages
 #define IDS_WEB_PROGRESS            4562  // caption of the run's progress meter

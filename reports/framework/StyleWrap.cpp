@@ -257,9 +257,18 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
         }
     }
     if (!ok || end < 0) {
-        // The text cannot be analysed: a line of the fallback count (2).
+        // The text cannot be analysed: a line of the fallback count (2),
+        // ended after its last blank so that words stay whole where they
+        // can (a name is never cut inside a word it could move on with).
         const int n = KnownLength(text, std::max(1, fallbackCount));
         end = std::max(1, n);
+        if (text[end] && text[end] != L'\r' && text[end] != L'\n' && !IsBlank(text[end])) {
+            int blank = end - 1;
+            while (blank > 0 && !IsBlank(text[blank]))
+                --blank;
+            if (blank > 0)
+                end = blank + 1;
+        }
         if (set)
             style = set->currentStyle;
     } else {

@@ -70,6 +70,15 @@ TEST(StyleWrap, BreaksWhereTheRendererBreaks)
             SCOPED_TRACE(d == &printer ? "0.001 inch" : "pixels");
             EXPECT_EQ(c.next, d->Wrap(c.text, c.fits));
         }
+    // Without a context to measure on, a line holds the fallback count of
+    // characters, ended after a blank where one is: "Ferdinand " and
+    // "Vale", never "Ferdina" and "nd Vale"; a word longer than the count
+    // is cut.
+    const wchar_t* name = L"Ferdinand Vale";
+    EXPECT_EQ(name + 10, WrapStyledText(name, nullptr, 100, 12, nullptr));
+    EXPECT_EQ(name + 10, WrapStyledText(name, nullptr, 100, 10, nullptr));
+    EXPECT_EQ(name + 14, WrapStyledText(name, nullptr, 100, 20, nullptr));
+    EXPECT_EQ(name + 7, WrapStyledText(name, nullptr, 100, 7, nullptr));
     // An empty text gives its own position back; nothing to advance over.
     const wchar_t* empty = L"";
     EXPECT_EQ(empty, WrapStyledText(empty, screen.dc, 100, 1, nullptr));
