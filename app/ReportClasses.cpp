@@ -9,10 +9,12 @@
 
 #include "collect/CustomReportExport.h"
 #include "collect/FamilyContactList.h"
+#include "render/AhnentafelBookReport.h"
 #include "render/ChartBox.h"
 #include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
+#include "render/RegisterBookReport.h"
 #include "reports/framework/CustomReportPage.h"
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
@@ -48,6 +50,9 @@ void InstallReportClasses()
                           [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
     RegisterReportFactory(kReportDescendancyChart,
                           [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
+    RegisterReportFactory(kReportAhnentafelBook, [](int) -> CPrintObject* { return new CAhnentafelBookReport; });
+    RegisterReportFactory(kReportModifiedRegisterBook,
+                          [](int) -> CPrintObject* { return new CModifiedRegisterBookReport; });
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -151,6 +152,33 @@ inline long AddMarriages(const std::vector<LONG>& people, long count)
         K5_SetRelation(people[(size_t)c], 0, kRelParents, families[(size_t)((c - 4000) * 10 / 24)]);
     K5_EndBatch();
     return children;
+}
+
+// A pedigree of `generations` generations above a new person (complete
+// for 12 generations, then the parents of 64 persons of each generation);
+// its RIN. added: the persons added.
+inline LONG AddPedigree(int generations, long& added)
+{
+    LONG sources[2];
+    AddSources(sources);
+    long i = 0;
+    std::vector<LONG> level{AddIndividual(i++, sources, 'M', 1990)};
+    const LONG first = level[0];
+    for (int g = 1; g < generations; ++g) {
+        std::vector<LONG> next;
+        const size_t widen = g < 12 ? level.size() : std::min<size_t>(level.size(), 64);
+        for (size_t k = 0; k < widen; ++k) {
+            const int year = 1990 - 28 * g;
+            const LONG f = AddIndividual(i++, sources, 'M', year);
+            const LONG m = AddIndividual(i++, sources, 'F', year);
+            K5_SetRelation(level[k], 0, kRelFather, Marry(f, m, i, year + 22));
+            next.push_back(f);
+            next.push_back(m);
+        }
+        level.swap(next);
+    }
+    added = i;
+    return first;
 }
 
 // A root and its descendants, generation by generation, until about

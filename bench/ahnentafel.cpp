@@ -25,31 +25,6 @@ namespace {
 
 using benchapp::Seconds;
 
-// A pedigree of `generations` generations above a new person; its RIN.
-LONG BuildPedigree(int generations, long& added)
-{
-    LONG sources[2];
-    benchfamily::AddSources(sources);
-    long i = 0;
-    std::vector<LONG> level{benchfamily::AddIndividual(i++, sources, 'M', 1990)};
-    const LONG first = level[0];
-    for (int g = 1; g < generations; ++g) {
-        std::vector<LONG> next;
-        const size_t widen = g < 12 ? level.size() : std::min<size_t>(level.size(), 64);
-        for (size_t k = 0; k < widen; ++k) {
-            const int year = 1990 - 28 * g;
-            const LONG f = benchfamily::AddIndividual(i++, sources, 'M', year);
-            const LONG m = benchfamily::AddIndividual(i++, sources, 'F', year);
-            K5_SetRelation(level[k], 0, kRelFather, benchfamily::Marry(f, m, i, year + 22));
-            next.push_back(f);
-            next.push_back(m);
-        }
-        level.swap(next);
-    }
-    added = i;
-    return first;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +39,7 @@ int main(int argc, char** argv)
     QueryPerformanceCounter(&t0);
     K5_BeginBatch();
     long added = 0;
-    const LONG young = BuildPedigree(20, added);
+    const LONG young = benchfamily::AddPedigree(20, added);
     K5_EndBatch();
     QueryPerformanceCounter(&t1);
     printf("added a pedigree of 20 generations: %ld persons (%.1f s)\n", added, Seconds(t0, t1, f));
@@ -110,7 +85,7 @@ int main(int argc, char** argv)
 
     // The name index of 50,000 placements: written, then sorted at the first read.
     const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
-    const int32_t highest = K5_GetHighestRecordNumber(kKindIndividual);
+    const int32_t highest = K5_GetHighestRecordNumber(100);
     g_ReportLineCounter = 0;
     OpenBookIndex(start, highest);
     QueryPerformanceCounter(&t0);

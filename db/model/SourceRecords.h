@@ -84,8 +84,9 @@ public:
     int32_t m_nOwner = 0;
     int32_t m_nOwner2 = 0;       // stored when the owner letter is 'P'
     char m_cOwner = ' ';         // owner letter
-    int32_t m_nState = 2;        // applies to: 0 date and place, 1 place, 2 date, 3+ nothing;
-                                 // 2 after Clear, 3 after loading
+    int32_t m_nState = 2;        // applies to: 0 date, 1 place, 2 date and place (GEDCOM
+                                 // _APPLIES_TO DATE, PLACE, DATE_AND_PLACE), 3 the whole
+                                 // fact; 2 after Clear, 3 after loading
 };
 
 class RepositoryRecord {

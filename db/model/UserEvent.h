@@ -35,7 +35,9 @@ public:
     void Serialize(CArchive& ar) override;
 
     RecordKind GetRecordKind() const override { return kKindEventType; }
-    LONG GetSubTypeKey() const override { return GetRecordNumber() + 1000; }
+    // The key its user events report (UserEventTypeFromKey), clear of the
+    // standard events' keys 1000 and up.
+    LONG GetSubTypeKey() const override { return GetRecordNumber() + 2000; }
     // Defaults, record words cleared, every text emptied, extra word 0.
     virtual void Clear();
 

@@ -203,6 +203,17 @@ TEST(EventType, DefaultsCopiesAndArchive)
     std::unique_ptr<CEventType> back(static_cast<CEventType*>(LoadObject(StoreObject(&t), RUNTIME_CLASS(CEventType))));
     sameFields(*back);
 
+    // Its key is the one its user events report, apart from the standard
+    // events' keys: type 2 is not the birth (code 2, key 1002).
+    CEventType seven, two;
+    seven.SetRecordNumber(7);
+    two.SetRecordNumber(2);
+    EXPECT_EQ(seven.GetSubTypeKey(), 2007);
+    EXPECT_EQ(seven.GetKey(), DWORD(2007) << 16 | 7);
+    EXPECT_EQ(UserEventTypeFromKey(seven.GetSubTypeKey()), 7);
+    EXPECT_EQ(two.GetSubTypeKey(), 2002);
+    EXPECT_NE(two.GetSubTypeKey(), CBirth().GetSubTypeKey());
+
     t.Clear();
     EXPECT_TRUE(t.GetSentence(0).IsEmpty() && t.GetTitle().IsEmpty());
     EXPECT_EQ(t.GetRecordNumber(), 0);

@@ -22,6 +22,7 @@
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
+#include "views/ViewPrinting.h"
 
 #include <map>
 #include <set>
@@ -293,7 +294,8 @@ TEST(FamilyGroupRecord, FaultsMended)
     CRecordingFgr aloneReport(&aloneLog, alone);
     ASSERT_GE(DrawPages(aloneReport, aloneLog), 1);
     EXPECT_GE(CountExact(aloneLog, L"Nils Strand"), 1);
-    // An empty family list: no page and no message.
+    // An empty family list: no page; previewed through the program's view
+    // it says so rather than running 0 pages.
     ChooseFgrOptions(3, 1, 1);
     FamilyGroupReportParams list;
     TextLog listLog;
@@ -301,6 +303,16 @@ TEST(FamilyGroupRecord, FaultsMended)
     const size_t before = f.boxes.Boxes().size();
     EXPECT_EQ(DrawPages(listReport, listLog), 0);
     EXPECT_EQ(f.boxes.Boxes().size(), before);
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+    view->SendMessage(kMsgSetPrintObject, (WPARAM) new CRecordingFgr(&listLog, list));
+    SetReportState(0);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_FALSE(frame->IsInPreviewMode());
+    view->SendMessage(kMsgSetPrintObject, 0);
+    ASSERT_GT(f.boxes.Boxes().size(), before);
+    EXPECT_EQ(f.boxes.Boxes()[before].text, Text(IDS_PRINT_REFUSED));
 }
 
 std::vector<std::wstring> g_opened;
@@ -320,18 +332,19 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     CView* view = frame->MDIGetActive()->GetActiveView();
     ChooseFgrOptions(3);
     FamilyGroupReportParams p = FamilyGroupParamsFromSettings(tenChildren, 0);
-    // The pages on the PDF printer's context, then the preview and the RTF
-    // file through the program's view.
+    // Printed on the PDF printer, previewed and written as RTF through the
+    // program's view.
     TextLog printed;
-    CRecordingFgr onPrinter(&printed, p);
-    ASSERT_GE(DrawPages(onPrinter, printed), 1);
+    PrintThroughView(view, frame, new CRecordingFgr(&printed, p));
+    ASSERT_GE(printed.pages.size(), 1u);
     const std::wstring page = Joined(printed.pages[0]);
     for (const wchar_t* name : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2 Lef\x00E8vre",
                                 L"\x82B1\x5B50 \x5C71\x7530", L"H\x00E9l\x00E8ne Lef\x00E8vre"})
         EXPECT_NE(page.find(name), std::wstring::npos) << U8(name) << " in\n" << U8(page);
     TextLog previewed;
     PreviewThroughView(view, frame, new CRecordingFgr(&previewed, p), L"preview-fgr.png");
-    EXPECT_GE(previewed.pages.size(), 1u);
+    ASSERT_GE(previewed.pages.size(), 1u);
+    EXPECT_EQ(Joined(previewed.pages[0]), page) << "the preview draws what the printer drew";
     const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
     g_opened.clear();
     TextLog written;
@@ -341,17 +354,37 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     WriteRtfThroughView(view, frame, rtf);
     SetRtfOpenHook(oldHook);
     EXPECT_EQ(g_opened.size(), 1u);
+
+    // The blank form printed after it: the newest job of the title.
+    FamilyGroupReportParams blank;
+    blank.recordType = 2;
+    TextLog blankPrinted;
+    PrintThroughView(view, frame, new CRecordingFgr(&blankPrinted, blank));
+    EXPECT_EQ(blankPrinted.pages.size(), 3u);
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "message: " << U8(box.text);
+
     ExpectedTexts expect;
     expect.key = L"fgr";
     expect.job = Text(IDS_FAMILY_GROUP_RECORD);
+    expect.older = 1;
     expect.artefact = L"report-fgr";
-    expect.rtfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", Text(IDS_FAMILY_GROUP_PROGRESS)};
-    for (const wchar_t* t : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2", L"\x0410\x043D\x043D\x0430",
-                             L"\x82B1\x5B50", L"\x592A\x90CE"})
+    expect.pdfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", Text(IDS_FAMILY_GROUP_PROGRESS)};
+    expect.rtfTexts = expect.pdfTexts;
+    // Greek and CJK names print in a face that has them, on paper as in RTF.
+    for (const wchar_t* t : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2", L"\x82B1\x5B50", L"\x592A\x90CE"}) {
+        expect.pdfTexts.push_back(t);
         expect.rtfTexts.push_back(t);
+    }
+    expect.rtfTexts.push_back(L"\x0410\x043D\x043D\x0430");
     WriteExpectedTexts(expect);
+    ExpectedTexts blankExpect;
+    blankExpect.key = L"fgr-blank";
+    blankExpect.job = Text(IDS_FAMILY_GROUP_RECORD);
+    blankExpect.artefact = L"report-fgr-blank";
+    blankExpect.pages = 3;
+    blankExpect.pdfTexts = {Text(IDS_FAMILY_GROUP_PROGRESS), Text(IDS_FGR_CHILD_BLANK), Text(IDS_FGR_BLANK_SOURCES)};
+    WriteExpectedTexts(blankExpect);
 }
 
 }   // namespace

@@ -1,0 +1,542 @@
+// render/BookReport.cpp
+// See BookReport.h: the book setup, page set-up and frame, the output
+// operations with their RTF line assembly, index entries and pictures.
+// The page sections are in BookSections.cpp. Keeps (3), (4), (5).
+#include "render/BookReport.h"
+
+#include "collect/AhnentafelCollect.h"
+#include "collect/EntryText.h"
+#include "collect/Footnotes.h"
+#include "collect/RegisterCollect.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/ModelUtilities.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/books.h"
+#include "media/MediaItems.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/StyleWrap.h"
+#include "reports/rtf/RTFImage.h"
+#include "reports/rtf/RTFParagraphs.h"
+#include "reports/rtf/RTFSections.h"
+#include "text/ScriptText.h"
+#include "ui/DcTextWidth.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+CString CBookReport::LoadText(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+namespace {
+
+HFONT MakeFont(int height, int weight, bool underline, BYTE family, const wchar_t* face)
+{
+    return ::CreateFontW(-height, 0, 0, 0, weight, 0, underline ? 1 : 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(DEFAULT_PITCH | family), face);
+}
+
+} // namespace
+
+CBookReport::CBookReport() = default;
+
+CBookReport::~CBookReport()
+{
+    if (g_ReportStyleFonts.plain && m_sets &&
+        (g_ReportStyleFonts.plain == m_sets->text.plain || g_ReportStyleFonts.plain == m_sets->notes.plain))
+        g_ReportStyleFonts = ReportStyleFonts();
+}
+
+void CBookReport::LoadMargins()
+{
+    m_margins[0] = GetBkRptPageLM();
+    m_margins[1] = GetBkRptPageTM();
+    m_margins[2] = GetBkRptPageRM();
+    m_margins[3] = GetBkRptPageBM();
+}
+
+void CBookReport::ReadSettings()
+{
+    Settings& s = m_set;
+    s.sourceNotes = GetBkRptSourceNotes();
+    s.otherNotes = GetBkRptOtherNotes();
+    s.embedNotes = GetBkRptEmbedNotes();
+    s.endChap = GetBkRptEndChap();
+    s.index = GetBkRptIndex();
+    s.newPage = GetBkRptNewPg();
+    s.orv = GetBkRptORV();
+    s.gens = GetBkRptGens();
+    s.repeat = GetBkRptRepeat();
+    s.photoOpt = GetBkRptPhotoOpt();
+    s.photoPlace = GetBkRptPhotoPlace();
+    s.photoReserve = GetBkRptPhotoRsrv();
+    s.photoX = GetBkRptPhotoX();
+    s.photoY = GetBkRptPhotoY();
+    s.otherEvents = GetBkRptOtherEvents();
+    s.parInd = GetBkRptParInd();
+    s.relInd = GetBkRptRelInd();
+    s.actText = GetBkRptActText();
+    s.comments = GetBkRptComments();
+    s.titleOnly = GetBkRptTitleOnly();
+    s.confidential = GetBkRptConfident();
+    m_bSuppressRin = GetBkRptSuppressRIN();
+}
+
+int CBookReport::NumberOption() const
+{
+    return m_bSuppressRin ? 0 : GetOptions().m_nAppendVal;
+}
+
+int CBookReport::CollectBook(CDC* pPrinterDC, int width, int height, bool registerBook)
+{
+    if (!pPrinterDC || !pPrinterDC->m_hDC)
+        return 0;
+    ReadSettings();
+    m_rootRin = g_ReportStartRIN;
+    const HDC dc = pPrinterDC->m_hDC;
+    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const std::wstring face = BookReportFace();
+    {
+        const scoped::Font body(MakeFont(150, FW_NORMAL, false, FF_ROMAN, face.c_str()));
+        const scoped::Select selected(dc, body.Get());
+        TEXTMETRICW tm{};
+        if (::GetTextMetricsW(dc, &tm) && tm.tmHeight / 2 > 0)
+            m_nHalfLine = tm.tmHeight / 2;
+    }
+    m_nPageLines = std::max(1, (height - 180) / m_nHalfLine);
+    // Index columns: as the index pages compute them.
+    const bool notesColumn = m_set.otherNotes && !m_set.embedNotes;
+    const int minimum = notesColumn ? 3150 : 2900, step = notesColumn ? 3400 : 3150;
+    AhnentafelOptions o;
+    o.mode = 0;
+    o.rin = m_rootRin;
+    o.sourceNotes = m_set.sourceNotes;
+    o.otherNotes = m_set.otherNotes;
+    o.embedNotes = m_set.embedNotes;
+    o.endChapter = registerBook ? 0 : m_set.endChap;
+    o.index = m_set.index;
+    o.newPage = m_set.newPage;
+    o.numberOption = NumberOption();
+    o.suppressRin = m_bSuppressRin;
+    o.capSurname = GetOptions().m_nCapSurname;
+    o.orv = m_set.orv;
+    o.generations = m_set.gens;
+    o.repeat = m_set.repeat;
+    o.dc = dc;
+    o.textWidth = width;
+    o.halfLinesPerPage = m_nPageLines;
+    o.notesFont = nullptr;   // the collector's notes set: the same font the pages draw with
+    o.photoOpt = m_set.photoOpt;
+    o.photoPlace = m_set.photoPlace;
+    o.photoReserve = m_set.photoReserve;
+    o.photoX = m_set.photoX;
+    o.photoY = m_set.photoY;
+    o.halfLineHeight = m_nHalfLine;
+    o.indexColumns = std::max(1, (width - minimum) / step + 1);
+    o.otherEvents = m_set.otherEvents;
+    o.parInd = m_set.parInd;
+    o.relInd = m_set.relInd;
+    o.actText = registerBook ? 0 : m_set.actText;
+    o.comments = m_set.comments;
+    const int pages = registerBook ? CollectModifiedRegisterBook(o) : CollectAhnentafelBook(o);
+    ::SetMapMode(dc, oldMode);
+    if (pages <= 0)
+        FreeCollection();
+    return std::max(0, pages);
+}
+
+void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated || !pDC)
+        return;
+    ReadSettings();
+    const std::wstring face = BookReportFace();
+    m_fontTitle.Reset(MakeFont(220, FW_BOLD, false, FF_SWISS, face.c_str()));
+    m_fontHeading.Reset(MakeFont(190, FW_BOLD, false, FF_SWISS, face.c_str()));
+    m_fontBody.Reset(MakeFont(150, FW_NORMAL, false, FF_ROMAN, face.c_str()));
+    m_fontFooter.Reset(MakeFont(100, FW_NORMAL, false, FF_ROMAN, face.c_str()));
+    m_sets = std::make_unique<CBookFontSets>(face.c_str(), BookNotesFontDescription().c_str());
+    m_pen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
+    LoadTextStyles();
+    m_xLeft = m_xText = m_yTop = 0;
+    m_nLineStep = -m_nHalfLine;
+    m_cxPhoto = m_set.photoX + 50;
+    // As the collectors round it (collect/AhnentafelCollect.cpp).
+    m_nPhotoLines = (m_set.photoY + (m_nHalfLine + 1) / 2) / std::max(1, m_nHalfLine);
+    m_bPhotos = m_set.photoOpt;
+    m_nPhotoPlace = m_set.photoPlace;
+    m_bResourcesCreated = 1;
+}
+
+void CBookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    FreeCollection();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footnotes) const
+{
+    EntryTextOptions t;
+    t.mode = kEntryReport;
+    t.numberOption = NumberOption();
+    t.suppressRin = m_bSuppressRin;
+    t.capitalise = GetOptions().m_nCapSurname;
+    t.orv = m_set.orv;
+    t.otherEvents = m_set.otherEvents;
+    t.parentsIndicator = m_set.parInd;
+    t.relationshipIndicator = m_set.relInd;
+    t.sourceNotes = m_set.sourceNotes;
+    t.confidential = m_set.confidential;
+    // The numbering state is the book's: every citation was numbered while
+    // collecting, so each text gets the numbers it got then.
+    footnotes = EntryFootnotes();
+    if (m_entry && m_entry->footnotes)
+        footnotes.citations = *m_entry->footnotes;
+    if (m_entry && m_entry->repeatFlags)
+        footnotes.repeatFlags = *m_entry->repeatFlags;
+    const bool chapters = m_set.endChap && m_entry && m_entry->chapterMarks;
+    footnotes.scopeStarts = chapters ? m_entry->chapterMarks.get() : nullptr;
+    footnotes.chapter = chapters ? generation : 0;
+    if (!g_NumberedCitations || g_NumberedCitations->size() != footnotes.citations.size())
+        g_NumberedCitations.reset(new std::vector<int32_t>(footnotes.citations));
+    t.footnotes = &footnotes;
+    return t;
+}
+
+// ---- Page set-up ------------------------------------------------------------------------
+
+bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserveNotes, UINT footerTitle)
+{
+    m_info = pInfo;
+    const HDC dc = pDC->m_hDC;
+    m_pageFont = ::SelectObject(dc, m_fontFooter.Get());
+    const int page = (int)pInfo->m_nCurPage;
+    m_entry = GetBookPageEntry(page);
+    m_nextEntry = GetBookPageEntry(page + 1);
+    if (!m_entry) {
+        OutputText(pDC, 0, 0, LoadText(IDS_CHART_NO_DATA) + L":  " + LoadText(IDS_CHART_NO_DATA_PAGE));
+        AddRtfHangingIndent(pDC);
+        return false;
+    }
+    PrintableAreaRecord area{};
+    const HDC attrib = pDC->m_hAttribDC ? pDC->m_hAttribDC : dc;
+    GetPrintableArea(attrib, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
+    SetRtfPageFromPrinter(pDC);
+    m_xLeft = area.x;
+    m_xText = m_xLeft + 400;
+    m_xRight = m_xLeft + area.width;
+    m_yTop = -area.y;
+    m_cyPage = area.height;
+    m_nLine = 0;
+    m_nLineStep = -m_nHalfLine;
+    m_nLinesLeft = m_nPageLines;
+    if (m_set.index)
+        IndexGeometry(area.width, reserve, reserveNotes);
+
+    // The frame: rule, date, page number, title.
+    const int h = area.height;
+    MoveToDCOnly(pDC, m_xLeft, m_yTop - h + 150);
+    LineToDCOnly(pDC, m_xRight, m_yTop - h + 150);
+    CString today;
+    FormatToday(today);
+    OutputFooterLeft(pDC, m_xLeft, m_yTop - h + 100, today);
+    CString number;
+    number.Format(LoadText(IDS_CHART_PAGE), page);
+    OutputPageNumber(pDC, m_xRight - GetStringExtent(pDC, number).cx, m_yTop - h + 100, number);
+    CString empty;
+    empty.Format(LoadText(footerTitle), L"");
+    CString name;
+    CIndividual root;
+    if (K5_GetRecord(m_rootRin, kKindIndividual, &root, 0, kNavExact) == 1) {
+        CDcTextWidth measure(attrib);
+        const int room = std::max(0, m_xRight - m_xLeft - (int)GetStringExtent(pDC, empty).cx - 1000);
+        name = root.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+    }
+    CString title;
+    title.Format(LoadText(footerTitle), name.GetString());
+    OutputTabText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, m_yTop - h + 100, title);
+    OutputRtfHeaderFooter(pDC, pInfo);
+    ::SelectObject(dc, m_fontTitle.Get());
+    return true;
+}
+
+void CBookReport::EndPage(CDC* pDC)
+{
+    AddRtfHangingIndent(pDC);
+    LoadTextStyles();
+    if (m_pageFont)
+        ::SelectObject(pDC->m_hDC, m_pageFont);
+    m_pageFont = nullptr;
+    m_entry = m_nextEntry = nullptr;
+}
+
+bool CBookReport::Stops(int part, int record, int item, int offset, int sub) const
+{
+    return m_nextEntry && m_nextEntry->part == part && m_nextEntry->record == record &&
+           m_nextEntry->startItem == item && m_nextEntry->linesDone == offset &&
+           (sub < 0 || m_nextEntry->pageInRecord == sub);
+}
+
+void CBookReport::Gap(CDC* pDC)
+{
+    AddRtfHangingIndent(pDC);
+    Advance(1);
+    AddRtfParagraph(pDC);
+}
+
+// ---- Output operations ------------------------------------------------------------------
+
+int CBookReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
+{
+    if (!pDC || !pDC->m_hDC)
+        return 0;
+    const CString text = StripRtfEscape(raw);
+    if (!IsRtfMode())
+        return DrawTextAligned(pDC, x, y, text);
+    if (text.IsEmpty())
+        return 0;
+    RtfFont f = GetRtfFontOfDC(pDC);
+    int superscript = 0;
+    const HGDIOBJ selected = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
+    if (g_ReportStyleFonts.small && selected == g_ReportStyleFonts.small && g_ReportStyleFonts.plain) {
+        // Footnote marks: the plain font's values, raised.
+        const scoped::Select plain(pDC->m_hDC, g_ReportStyleFonts.plain);
+        f = GetRtfFontOfDC(pDC);
+        superscript = 1;
+    }
+    const int rx = PointToPage(pDC, POINT{x, 0}, true).x - m_rtfMargins.left;
+    CString run = text;
+    if (m_rtfLeadItems.empty() && m_rtfLineTexts.empty()) {
+        m_nRtfIndent = rx;
+        m_nRtfFirstIndent = 0;
+    } else if (!m_rtfLeadItems.empty() && m_rtfLineTexts.empty()) {
+        const int old = m_nRtfIndent;
+        m_nRtfIndent = rx;
+        m_nRtfFirstIndent = m_nRtfFirstIndent == 0 ? old - rx : -rx;
+        run = L"\t" + run;
+        if (rx > 0) {
+            wchar_t stop[32];
+            swprintf(stop, 32, L"%d|%c ", rx, L'l');
+            m_strRtfTabs += stop;
+        }
+    }
+    // Kept: bold, italic, underline and the raise of the run.
+    m_rtfLineTexts.push_back(
+        std::make_unique<CRTFText>(run, f.index, f.size, f.bold, f.italic, f.underline, 1, superscript));
+    return 0;
+}
+
+void CBookReport::OutputTabbedLine(CDC* pDC, wchar_t align, int x, int y, const CString& raw)
+{
+    if (!pDC || !pDC->m_hDC)
+        return;
+    CString text = StripRtfEscape(raw);
+    if (!IsRtfMode()) {
+        OutputText(pDC, x, y, text);   // drawn where it starts
+        return;
+    }
+    const int w = GetStringExtent(pDC, text).cx;
+    const int rx = PointToPage(pDC, POINT{x, 0}, true).x - m_rtfMargins.left;
+    int tab = rx;
+    if (align == L'r') {
+        tab = PointToPage(pDC, POINT{x + w, 0}, true).x - m_rtfMargins.left;
+        text.TrimRight();
+    }
+    if (tab > 0) {
+        wchar_t stop[32];
+        swprintf(stop, 32, L"%d|%c ", tab, align);
+        m_strRtfTabs += stop;
+    }
+    if (!m_rtfLeadItems.empty() || align == L'r')
+        text = L"\t" + text;
+    if (m_rtfLeadItems.empty()) {
+        m_nRtfIndent = rx;
+        m_nRtfFirstIndent = align == L'r' ? -rx : 0;
+    }
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    m_rtfLeadItems.push_back(std::make_unique<CRTFText>(text, f.index, f.size, f.bold, f.italic, 0, 0, 0));
+}
+
+void CBookReport::AddRtfHangingIndent(CDC*)
+{
+    if (!IsRtfMode())
+        return;
+    if (m_rtfLeadItems.empty() && m_rtfLineTexts.empty()) {
+        m_strRtfTabs.clear();
+        return;
+    }
+    CRTFDocument* out = GetOutputDocument();
+    out->AddChild(new CRTFTabSet(m_strRtfTabs.c_str()));
+    auto* para = new CRTFCustBullet(m_nRtfIndent, m_nRtfFirstIndent);
+    for (auto& t : m_rtfLeadItems)
+        para->AddChild(t.release());
+    for (auto& t : m_rtfLineTexts)
+        para->AddChild(t.release());
+    out->AddChild(para);
+    m_rtfLeadItems.clear();   // keeps (3)
+    m_rtfLineTexts.clear();
+    m_strRtfTabs.clear();
+}
+
+void CBookReport::AddRtfText(CDC* pDC, int x, int y, const CString& raw)
+{
+    const CString text = StripRtfEscape(raw);
+    if (!IsRtfMode()) {
+        TextOutDCOnly(pDC, x, y, text);
+        return;
+    }
+    AddRtfHangingIndent(pDC);
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    GetOutputDocument()->AddChild(new CRTFText(text + L"\r", f.index, f.size, f.bold, f.italic, 0, 2, 0));
+}
+
+void CBookReport::AddRtfParagraph(CDC* pDC)
+{
+    if (!IsRtfMode())
+        return;
+    AddRtfHangingIndent(pDC);
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    GetOutputDocument()->AddChild(new CRTFText(L"\r", f.index, f.size, 0, 0, 0, 0, 0));
+}
+
+void CBookReport::AddRtfBookPageBreak()
+{
+    if (IsRtfMode())
+        GetOutputDocument()->AddChild(new CRTFCode(L"\\par \\page \\par "));
+}
+
+void CBookReport::OutputFooterPart(CDC* pDC, int x, int y, const CString& raw, const wchar_t* prefix,
+                                   std::unique_ptr<CRTFText>& slot)
+{
+    const CString text = StripRtfEscape(raw);
+    if (!IsRtfMode()) {
+        DrawTextAligned(pDC, x, y, text);
+        return;
+    }
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    slot = std::make_unique<CRTFText>(prefix + text, f.index, f.size, f.bold, f.italic, f.underline, 0, 0);
+}
+
+void CBookReport::OutputFooterLeft(CDC* pDC, int x, int y, const CString& text)
+{
+    OutputFooterPart(pDC, x, y, text, L"", m_pFooterText);
+}
+
+void CBookReport::OutputTabText(CDC* pDC, int x, int y, const CString& text)
+{
+    OutputFooterPart(pDC, x, y, text, L"\t", m_pRtfFooterCentre);
+}
+
+void CBookReport::OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!IsRtfMode())
+        return;
+    if (!pInfo || pInfo->m_nCurPage >= 2) {
+        // keeps (4): the footer of page 1 repeats on every page.
+        m_pFooterText.reset();
+        m_pRtfFooterCentre.reset();
+        m_pPageNumberText.reset();
+        return;
+    }
+    CRTFDocument* out = GetOutputDocument();
+    const int width = out->m_nPaperWidth - out->m_nMarginLeft - out->m_nMarginRight;
+    wchar_t tabs[64];
+    swprintf(tabs, 64, L"%d|c %d|r", out->m_nPaperWidth / 2 - out->m_nMarginLeft, width);
+    auto* footer = new CRTFFooter;
+    footer->AddChild(new CRTFTabSet(tabs));
+    footer->AddChild(new CRTFCode(L"\\brdrt\\brdrs\\brdrw15\\brsp150 "));
+    footer->AddChild(m_pFooterText.release());
+    footer->AddChild(m_pRtfFooterCentre.release());
+    footer->AddChild(m_pPageNumberText.release());
+    out->AddChild(footer);
+}
+
+CString CBookReport::IndexEntryText(CDC* pDC, int32_t rin)
+{
+    CIndividual person;
+    if (rin < 1 || K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) != 1)
+        return CString();
+    CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC);
+    CString text = person.FormatNameSurnameFirst(100, 6000, measure.Get());
+    // The book's own number option: none with SuppressRIN, else the
+    // preference's number text (record number, reference or CVN).
+    const int option = NumberOption();
+    if (option)
+        text += person.GetNumberText(option);
+    return text;
+}
+
+void CBookReport::AddRtfIndexEntry(CDC* pDC, int32_t rin)
+{
+    if (!IsRtfMode() || rin < 1)
+        return;
+    const CString text = IndexEntryText(pDC, rin);
+    if (text.IsEmpty())
+        return;
+    AddRtfHangingIndent(pDC);
+    GetOutputDocument()->AddChild(new CRTFIndexEntry(new CRTFText(text, 0, 20, 0, 0, 0, 0, 0)));
+}
+
+void CBookReport::AddRtfSpouseIndexEntry(CDC* pDC, int32_t rin, int32_t mrin)
+{
+    if (!IsRtfMode() || rin < 1 || mrin < 1)
+        return;
+    CIndividual person;
+    CMarriage marriage;
+    if (K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) != 1 ||
+        K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
+        return;
+    AddRtfIndexEntry(pDC, person.GetSexLetter() == 'M' ? marriage.m_nWife : marriage.m_nHusband);
+}
+
+int CBookReport::OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+                               CMediaItem* list)
+{
+    const int result = CReport::OutputPicture(owner, kind, pDC, rect, screen, alignment, list);
+    if (!IsRtfMode())
+        return result;
+    // The picture goes into the text flow before the line it stands beside.
+    AddRtfHangingIndent(pDC);
+    for (CRTFObject* o = m_pagePictures.GetFirstChild(); o; o = m_pagePictures.GetNextChild()) {
+        if (auto* image = dynamic_cast<CRTFImage*>(o)) {
+            image->m_x = image->m_y = -1;
+        }
+        GetOutputDocument()->AddChild(o);
+    }
+    m_pagePictures.RemoveAllChildren();
+    return result;
+}
+
+// ---- Style sets ---------------------------------------------------------------------------
+
+void CBookReport::LoadTextStyles()
+{
+    if (!m_sets)
+        return;
+    g_ReportStyleFonts = m_sets->text;
+    g_ReportStyleFonts.currentStyle = 0;
+}
+
+void CBookReport::LoadNotesStyles()
+{
+    if (!m_sets)
+        return;
+    g_ReportStyleFonts = m_sets->notes;
+    g_ReportStyleFonts.currentStyle = 0;
+}
+
+void CBookReport::SelectCurrentStyle(CDC* pDC)
+{
+    HFONT f = StyleFont(g_ReportStyleFonts, g_ReportStyleFonts.currentStyle);
+    ::SelectObject(pDC->m_hDC, f ? f : g_ReportStyleFonts.plain);
+}
