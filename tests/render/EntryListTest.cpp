@@ -306,13 +306,13 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         ASSERT_NE(header, std::string::npos) << U8(k.key);
         EXPECT_LT(bytes.find(U8(k.texts[0]), header), bytes.find("\\pard{", header)) << U8(k.key);
 
-        ExpectedTexts spec;
-        spec.key = k.key;
-        spec.job = k.texts[0];
-        spec.artefact = k.key;
-        spec.pdfTexts = k.texts;
-        spec.rtfTexts.assign(k.texts.begin() + 1, k.texts.end());
-        WriteExpectedTexts(spec);
+        ExpectedTexts expect;
+        expect.key = k.key;
+        expect.job = k.texts[0];
+        expect.artefact = k.key;
+        expect.pdfTexts = k.texts;
+        expect.rtfTexts.assign(k.texts.begin() + 1, k.texts.end());
+        WriteExpectedTexts(expect);
     }
 
     // The place list: one heading per place, each marriage once.
