@@ -27,7 +27,7 @@
 //  (2) the half-line cursor follows the collectors' accounting exactly, so
 //      a picture narrows the same lines the collector narrowed;
 //  (3) the RTF line under assembly is empty between lines: both arrays and
-//      the tab specification are emptied by every flush, and its indents
+//      the tab stops are emptied by every flush, and its indents
 //      are set by the line's first item;
 //  (4) the RTF footer is built once, on page 1; the pending footer texts
 //      of later pages are dropped;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "text/Unicode.h"
+
 namespace {
 
 int Extent(HDC dc, const std::wstring& text, int from, int count)
@@ -18,13 +20,9 @@ int Extent(HDC dc, const std::wstring& text, int from, int count)
 
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Combining marks the script analysis may leave unmarked (general
-// categories Mn and Me of the common blocks).
-bool IsCombining(wchar_t c)
-{
-    WORD type = 0;
-    return ::GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) && !(type & C3_ALPHA);
-}
+// Combining marks the script analysis may leave unmarked, by the
+// program's own character tables (the same on every platform).
+bool IsCombining(wchar_t c) { return UniIsCombining(c); }
 
 // The kept part of the text: its first `count` units (head) or last.
 void Keep(std::wstring& text, int count, int mode)

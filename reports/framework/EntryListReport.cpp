@@ -268,6 +268,13 @@ void CEntryListReport::AddEntry(CDC* pDC, CPrintInfo* pInfo, CPrintProgressDlg* 
         m_entryPosition = m_entries.GetPosition();
     }
     m_entries.Add(entry);
+    MeasureEntry(entry, pDC, pInfo, dlg, pageCount);
+    delete entry;
+}
+
+void CEntryListReport::MeasureEntry(CKyvListReportObject* entry, CDC* pDC, CPrintInfo* pInfo,
+                                    CPrintProgressDlg* dlg, int& pageCount)
+{
     const bool alone = m_y == m_pageTop;
     const int full = PrintEntryAt(entry, pDC, pInfo, m_pageTop, 0, 1);
     int next = 0;
@@ -285,7 +292,6 @@ void CEntryListReport::AddEntry(CDC* pDC, CPrintInfo* pInfo, CPrintProgressDlg* 
     } else if (full && dlg) {
         MeasureOnFreshPages(entry, pDC, pInfo, dlg, pageCount);
     }
-    delete entry;
 }
 
 int CPagedEntryListReport::PaginateSorted(CDC* pDC, CPrintInfo* pInfo, CPrintProgressDlg* dlg, int sortProgress)
@@ -299,22 +305,7 @@ int CPagedEntryListReport::PaginateSorted(CDC* pDC, CPrintInfo* pInfo, CPrintPro
     int pages = 1;
     bool cancelled = false;
     for (CKyvListReportObject* entry = GetFirstEntry(-1); entry && !cancelled; entry = GetNextEntry()) {
-        const bool alone = m_y == m_pageTop;
-        const int full = PrintEntryAt(entry, pDC, pInfo, m_pageTop, 0, 1);
-        int next = 0;
-        if (alone) {
-            if (ContinuationOffset(0, next))
-            for (int guard = 0; guard < 10000 && next > 0; ++guard) {
-                const int offset = next;
-                StartMeasuredPage(pDC, pInfo, dlg, pages, offset);
-                m_y = m_pageTop;
-                PrintEntryAt(entry, pDC, pInfo, m_pageTop, offset, 1);
-                if (!ContinuationOffset(offset, next) || next <= offset)
-                    break;
-            }
-        } else if (full) {
-            MeasureOnFreshPages(entry, pDC, pInfo, dlg, pages);
-        }
+        MeasureEntry(entry, pDC, pInfo, dlg, pages);
         cancelled = dlg->CheckCancel() != 0;
         delete entry;
     }

@@ -144,6 +144,11 @@ protected:
     // Measures the entry from the top of fresh pages until it ends on one.
     void MeasureOnFreshPages(CKyvListReportObject* entry, CDC* pDC, CPrintInfo* pInfo, CPrintProgressDlg* dlg,
                              int& pageCount);
+    // Measures one entry where the page stands: an entry alone on its page
+    // and taller than it goes on over further pages; one cut elsewhere is
+    // measured again from the top of fresh pages.
+    void MeasureEntry(CKyvListReportObject* entry, CDC* pDC, CPrintInfo* pInfo, CPrintProgressDlg* dlg,
+                      int& pageCount);
 
     bool m_bClip = false;
     int m_clipTop = 0, m_clipBottom = 0;

@@ -103,7 +103,7 @@ LONG MostEntries(bool descendants)
 {
     LONG best = 0;
     int most = 0;
-    for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         AhnentafelOptions o;
         o.mode = 2;
         o.rin = n;
@@ -231,25 +231,25 @@ TEST(WebPages, LivingPersonsStayPrivate)
     EXPECT_NE(std::string::npos, all.find("Olof"));
 }
 
-struct ItemSpec {
+struct WantedItem {
     char type;
     uint16_t flags;
     const wchar_t* title;
 };
 
 // The person's media items, each a bitmap of one white pixel.
-void AddItems(CollectFamily& f, LONG owner, std::initializer_list<ItemSpec> specs)
+void AddItems(CollectFamily& f, LONG owner, std::initializer_list<WantedItem> wantedItems)
 {
     const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
                           "\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0", 58);
     const std::wstring path = f.dir.File(L"pixel" + std::to_wstring(owner) + L".bmp");
     ASSERT_TRUE(testpaths::WriteFileBytes(path, bmp));
     std::vector<std::unique_ptr<CMediaItem>> items;
-    for (const ItemSpec& spec : specs) {
+    for (const WantedItem& wanted : wantedItems) {
         std::unique_ptr<CMediaItem> item(new CMediaItem);
-        item->m_cType = spec.type;
-        item->m_nFlags = spec.flags;
-        item->m_title = spec.title;
+        item->m_cType = wanted.type;
+        item->m_nFlags = wanted.flags;
+        item->m_title = wanted.title;
         item->m_path = path.c_str();
         item->m_nOwner = owner;
         item->m_nOwnerKind = (uint8_t)kKindIndividual;
@@ -257,7 +257,7 @@ void AddItems(CollectFamily& f, LONG owner, std::initializer_list<ItemSpec> spec
             items.back()->m_pNext = item.get();
         items.push_back(std::move(item));
     }
-    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), kKindIndividual));
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), CodeOf(kKindIndividual)));
     for (auto& item : items)
         item->m_pNext = nullptr;
 }
