@@ -10,8 +10,10 @@
 #include "collect/CustomReportExport.h"
 #include "collect/FamilyContactList.h"
 #include "render/AhnentafelBookReport.h"
+#include "render/CalendarReport.h"
 #include "render/ChartBox.h"
 #include "render/FamilyGroupReport.h"
+#include "render/FamilyOrdinanceSummaryReport.h"
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
@@ -19,6 +21,7 @@
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportsPropSheet.h"
 
 namespace {
@@ -53,6 +56,9 @@ void InstallReportClasses()
     RegisterReportFactory(kReportAhnentafelBook, [](int) -> CPrintObject* { return new CAhnentafelBookReport; });
     RegisterReportFactory(kReportModifiedRegisterBook,
                           [](int) -> CPrintObject* { return new CModifiedRegisterBookReport; });
+    RegisterReportFactory(kReportCalendar, [](int) -> CPrintObject* { return new CCalendarReport; });
+    RegisterReportFactory(kReportFamilyOrdinanceSummary,
+                          [](int) -> CPrintObject* { return new CFamilyOrdinanceSummaryReport(g_Report.startRIN); });
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });

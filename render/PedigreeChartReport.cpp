@@ -199,9 +199,11 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
         return 1;
     // The index line height from the name font's size; a size of 0 gives no
     // rows, which the collector refuses with its message.
+    // The same count as the index pages: the indicator legend's room is
+    // taken off the foot when indicators are on, as the pages take it.
     const FontSpec name = ParseSpec(GetOptions().m_fonts[kFontPedName]);
-    const int lineHeight = name.points * 1000 / 72 * 10 / 9;
-    const int rows = lineHeight > 0 ? (height - 1208) / lineHeight : 0;
+    const int legend = GetPedRptRelInd() || GetPedRptParInd() ? 166 : 0;
+    const int rows = PedigreeIndexRowsPerPage(height - legend - 8, name.points);
     PedigreeOptions o;
     o.mode = m_params.chartMode;
     o.indexWanted = m_params.makeIndex;
@@ -351,19 +353,15 @@ void CPedigreeChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     const int page = (int)pInfo->m_nCurPage;
     const int preview = pInfo->m_bPreview ? 1 : 0;
     ::SetTextAlign(pDC->m_hDC, TA_TOP | TA_LEFT);
-    if (m_params.chartMode == 0 || m_fixedForm) {
-        // The blank form and the fixed-form page: the chart of the chosen
-        // person (none for the blank form) without a collection.
-        PedigreeChartRecord chart;
-        chart.rin = m_params.chartMode == 0 ? 0 : m_params.rin;
-        chart.chart = m_params.chartNumber;
-        chart.previousChart = m_params.chartNumber;
-        chart.previousPosition = 1;
-        chart.firstContinuation = m_params.nextChartNumber;
-        RenderChartPage(pDC, chart, preview);
+    if (m_params.chartMode == 0) {
+        RenderBlankChart(pDC);
+    } else if (m_fixedForm) {
+        RenderFixedFormPage(pDC);
     } else if (const PedigreePageEntry* entry = SortPedigreeIndex(page)) {
         if (entry->kind == 0 && entry->chart)
             RenderChartPage(pDC, *entry->chart, preview);
+        else if (entry->kind == 1)
+            RenderIndexPage(pDC, *entry);
     }
     UINT last = pInfo->GetToPage();
     if (last == 0 || last > pInfo->GetMaxPage())

@@ -16,6 +16,7 @@
 #include "db/model/Individual.h"
 #include "db/model/FamilyLink.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/calendarforms.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
@@ -369,7 +370,9 @@ TEST(PedigreeChart, RefusalsAndBadInput)
                     ADD_FAILURE() << "message: " << U8(boxes[i].text);
         }
         if (c.pages > 0) {
-            EXPECT_TRUE(PageHas(log.pages[0], Format2(IDS_PED_CHART_NUMBER, 1, 0)));
+            // The blank form has a number field to fill in, a chart its number.
+            EXPECT_TRUE(c.chartMode == 0 ? PageHas(log.pages[0], Text(IDS_PBF_CHART_NO))
+                                         : PageHas(log.pages[0], Format2(IDS_PED_CHART_NUMBER, 1, 0)));
         }
     }
     // A person deleted after the collection: the page is drawn without him.

@@ -4,12 +4,15 @@
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
-optionally "pages: <n>" and "tile: <page columns> <page rows>"):
+optionally "pages: <n>", "tile: <page columns> <page rows>" and "bbox: <word>
+<x> <y>"):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
            page 1 is kept as <artefact>.png, or, with "tile", all pages
            joined by page column and row (ImageMagick montage; page n is
-           column (n - 1) / rows, row (n - 1) % rows);
+           column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
+           must show the word with its box's top left corner at (x, y)
+           inches from the paper's top left corner (within 0.02 inch);
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
            output) must hold every rtf text;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
@@ -21,6 +24,7 @@ record it also prints which non-Latin scripts the printed PDF's text holds.
 import glob
 import html
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,11 +48,11 @@ def missing(text, wanted):
 
 
 def read_expected(path):
-    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": ""}
+    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "bbox": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf"):
+            if key in ("pdf", "rtf", "bbox"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -91,6 +95,25 @@ def tiled(pdf, build, name, columns, rows):
                                  os.path.join(artefacts, name + ".png")])
 
 
+def misplaced(pdf, wanted):
+    """The words of page 1 that are not where they should be (inches)."""
+    if not wanted:
+        return []
+    boxes = run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"]).decode("utf-8")
+    words = {}
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>', boxes):
+        words.setdefault(html.unescape(m.group(3)), []).append((float(m.group(1)) / 72, float(m.group(2)) / 72))
+    failures = []
+    for line in wanted:
+        word, x, y = line.rsplit(" ", 2)
+        x, y = float(x), float(y)
+        found = words.get(word, [])
+        if not any(abs(fx - x) <= 0.02 and abs(fy - y) <= 0.02 for fx, fy in found):
+            failures.append("%s not at (%.3f, %.3f) inch: found at %s" %
+                            (word, x, y, ", ".join("(%.3f, %.3f)" % p for p in found) or "nowhere"))
+    return failures
+
+
 def printed(build, check, key, expect):
     since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
@@ -109,7 +132,7 @@ def printed(build, check, key, expect):
         return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF")
+    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + misplaced(pdf, expect["bbox"])
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)

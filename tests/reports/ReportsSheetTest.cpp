@@ -375,15 +375,15 @@ TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The event calendar has no class yet.
+    // The unlinked individuals list has no class yet.
     WhenSheetOpen([&](HWND sheet) {
-        ShowPage(PageOf(10));
+        Click(ShowPage(PageOf(9)), IDC_LST_KIND0);
         uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
     });
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     uitest::Pump(100);
     ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_NE(boxes.Boxes().back().text.find(L"The event calendar is not built yet"), std::wstring::npos);
+    EXPECT_NE(boxes.Boxes().back().text.find(L"The unlinked individuals list is not built yet"), std::wstring::npos);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
     EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
 
