@@ -334,13 +334,30 @@ void CPedigreeChartReport::RenderFixedFormPage(CDC* pDC)
         rins[2 * p] = parents.father;
         rins[2 * p + 1] = parents.mother;
     }
-    const CDcTextWidth measure(AttribDC(pDC));
+    // The form is pre-printed: its origins are true inches on the paper.
+    // The mapping's scale comes from the device's size in whole millimetres
+    // and may miss the device's resolution by a few tenths of a per cent,
+    // which would move the farthest names off their places; the origins
+    // are corrected by that ratio.
+    double fx = 1.0, fy = 1.0;
+    const HDC attrib = AttribDC(pDC);
+    if (::GetMapMode(attrib) == MM_HIENGLISH) {
+        POINT pts[2] = {{0, 0}, {10000, -10000}};
+        ::LPtoDP(attrib, pts, 2);
+        const int mx = std::abs(pts[1].x - pts[0].x), my = std::abs(pts[1].y - pts[0].y);
+        if (mx > 0 && my > 0) {
+            fx = ::GetDeviceCaps(attrib, LOGPIXELSX) * 10.0 / mx;
+            fy = ::GetDeviceCaps(attrib, LOGPIXELSY) * 10.0 / my;
+        }
+    }
+    const CDcTextWidth measure(attrib);
     for (int p = 1; p < 16; ++p) {
         CIndividual ind;
         if (rins[p] <= 0 || K5_GetRecord(rins[p], kKindIndividual, &ind, 0, kNavExact) != 1)
             continue;
         ::SelectObject(pDC->m_hDC, m_fRootName.Get());
         ind.SetDisplayName(ind.FormatDisplayName(0, 100, 1475, measure.Get()));
-        RenderFixedFormPerson(pDC, m_fRootName.Get(), m_fData.Get(), kOrigins[p].x, kOrigins[p].y, 1675, ind);
+        RenderFixedFormPerson(pDC, m_fRootName.Get(), m_fData.Get(), (int)(kOrigins[p].x * fx + 0.5),
+                              (int)(kOrigins[p].y * fy - 0.5), 1675, ind);
     }
 }

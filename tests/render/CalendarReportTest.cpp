@@ -108,9 +108,11 @@ TEST(EventCalendar, LeapFebruaryWithOverflowAgesNamesAndTheSheet)
     const DrawnText* monday = Find(month, Text(IDS_CAL_WEEKDAY_FIRST + 1));
     const DrawnText* sunday = Find(month, Text(IDS_CAL_WEEKDAY_FIRST));
     ASSERT_TRUE(monday && sunday);
-    for (const DrawnText& t : month)
-        if (t.y == monday->y && t.text != monday->text)
+    for (const DrawnText& t : month) {
+        if (t.y == monday->y && t.text != monday->text) {
             EXPECT_GT(t.x, monday->x) << U8(t.text) << " left of Monday";
+        }
+    }
     EXPECT_GT(sunday->x, Find(month, Text(IDS_CAL_WEEKDAY_FIRST + 6))->x) << "Sunday last";
     EXPECT_TRUE(Find(month, L"29")) << "a leap February has 29 days";
     EXPECT_FALSE(Find(month, L"30"));

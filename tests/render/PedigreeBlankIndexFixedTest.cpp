@@ -23,8 +23,8 @@
 #include "ui/Options.h"
 #include "views/ViewMessages.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <set>
 
 using collecttest::CollectFamily;
@@ -51,7 +51,9 @@ struct IndexRun {
     int pages = 0, indexPages = 0;
     int nameX = 0;
     std::vector<std::wstring> names;
+    std::vector<std::wstring> rins;   // the identifier column (AppendVal 1)
     std::vector<std::wstring> identifierHeadings;
+    int rowSpan = 0;                  // the chart's top to bottom edge
 };
 
 IndexRun RunIndex(int32_t root)
@@ -71,10 +73,14 @@ IndexRun RunIndex(int32_t root)
         for (const DrawnText& t : p) {
             if (t.x == heading->x && t.y <= L.topY - 1000)
                 run.names.push_back(t.text);
+            if (t.x < heading->x && t.y <= L.topY - 1000 && !t.text.empty() &&
+                t.text.find_first_not_of(L"0123456789") == std::wstring::npos)
+                run.rins.push_back(t.text);
             if (t.x == L.leftX + 220 && t.y == heading->y)
                 run.identifierHeadings.push_back(t.text);
         }
     }
+    run.rowSpan = L.topY - L.bottomY;
     return run;
 }
 
@@ -137,23 +143,27 @@ TEST(PedigreeBlankIndexFixed, IndexPagesIdentifiersAndOneRowCount)
     options.m_nAppendVal = 1;
     WriteReportInt(L"PedRpt", L"SuppressRIN", 0);
 
-    // A large name font cuts the index into several pages; with the
-    // indicators on, the pages are cut by the same count as they are drawn:
-    // every row once, none lost between pages.
-    const CString nameFontWas = options.m_fonts[kFontPedName];
-    options.m_fonts[kFontPedName] = L"Arial;Bold;40";
-    const IndexRun big = RunIndex(root);
+    // A large name font cuts the index into several pages. With the
+    // indicators on, the foot keeps 166 more for their legend: a name size
+    // for which that changes the rows a page holds shows that the pages are
+    // cut by the count they are drawn with (every row once, none lost).
     WriteReportInt(L"PedRpt", L"RelInd", 1);
     WriteReportInt(L"PedRpt", L"ParInd", 1);
+    const CString nameFontWas = options.m_fonts[kFontPedName];
+    const int span = RunIndex(root).rowSpan;   // with the legend's room
+    int points = 80;   // rows few enough for the sample family to fill two pages
+    while (points < 140 && PedigreeIndexRowsPerPage(span, points) == PedigreeIndexRowsPerPage(span + 166, points))
+        ++points;
+    options.m_fonts[kFontPedName] = (L"Arial;Bold;" + std::to_wstring(points)).c_str();
     const IndexRun legend = RunIndex(root);
     WriteReportInt(L"PedRpt", L"RelInd", 0);
     WriteReportInt(L"PedRpt", L"ParInd", 0);
     options.m_fonts[kFontPedName] = nameFontWas;
-    EXPECT_GE(big.indexPages, 2);
-    EXPECT_GT(legend.indexPages, big.indexPages - 1);
-    EXPECT_EQ(std::multiset<std::wstring>(legend.names.begin(), legend.names.end()),
-              std::multiset<std::wstring>(plain.names.begin(), plain.names.end()));
-    EXPECT_EQ(big.names.size(), plain.names.size());
+    ASSERT_LT(points, 140);
+    EXPECT_GE(legend.indexPages, 2) << points << " points";
+    for (const std::wstring& rin : plain.rins)
+        EXPECT_EQ(std::count(legend.rins.begin(), legend.rins.end(), rin), 1) << "row of RIN " << U8(rin) << " once";
+    EXPECT_EQ(std::set<std::wstring>(plain.rins.begin(), plain.rins.end()).size(), plain.names.size());
 
     // The index alone, printed through the sheet.
     WriteReportInt(L"PedRpt", L"IndexType", 2);
@@ -174,7 +184,7 @@ TEST(PedigreeBlankIndexFixed, IndexPagesIdentifiersAndOneRowCount)
     expect.key = L"pedigree-index";
     expect.job = Text(IDS_PEDIGREE_CHART);
     expect.artefact = L"report-pedigree-index";
-    expect.older = 3;   // the blank form, the fixed form and the chart print later
+    expect.older = -1;   // other pedigree charts print in the same run
     expect.pages = pages;
     expect.pdfTexts = {Text(IDS_PIX_SUBTITLE), plain.names.front(), plain.names.back()};
     WriteExpectedTexts(expect);
@@ -228,7 +238,7 @@ TEST(PedigreeBlankIndexFixed, BlankFormOnLetterA4AndA5)
     expect.key = L"pedigree-blank";
     expect.job = Text(IDS_PEDIGREE_CHART);
     expect.artefact = L"report-pedigree-blank";
-    expect.older = 2;   // the fixed form and the chart print later
+    expect.older = -1;
     expect.pages = 1;
     expect.pdfTexts = {Text(IDS_PBF_SUBTITLE), Text(IDS_PBF_CONT_1), Text(IDS_PED_SUBMITTER)};
     WriteExpectedTexts(expect);
@@ -241,9 +251,10 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     // Fifteen ancestors, one given name each that no other text holds.
-    static const wchar_t* const kGiven[16] = {L"",      L"Alpha", L"Bravo",  L"Charlie", L"Delta",  L"Echo",
-                                              L"Foxtrot", L"Golf", L"Hotel", L"India",   L"Juliet", L"Kilo",
-                                              L"Lima",  L"Mike",  L"November", L"Oscar"};
+    // Short names in the last column: the form runs to the paper's edge.
+    static const wchar_t* const kGiven[16] = {L"",      L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo",
+                                              L"Foxtrot", L"Golf", L"Hal",  L"Ivy",     L"Jo",    L"Kai",
+                                              L"Lu",    L"Max",   L"Ned",   L"Oz"};
     LONG rins[16] = {};
     for (int p = 1; p < 16; ++p) {
         rins[p] = f.Person((std::wstring(kGiven[p]) + L" /Form/").c_str(), p == 1 || p % 2 == 0 ? 'M' : 'F');
@@ -263,12 +274,14 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
         CRecordingPedigree report(&log, PedigreeParamsFromSettings(rins[1], 0));
         ASSERT_EQ(DrawPages(report, log), 1);
     }
+    // At the origins (drawn within half a per cent of them, the mapping's
+    // correction; the PDF below is the exact check).
     for (int p = 1; p < 16; ++p) {
         const std::wstring name = std::wstring(kGiven[p]) + L" Form";
         const DrawnText* t = Find(log.pages[0], name);
         ASSERT_TRUE(t) << U8(name) << "\n" << U8(Joined(log.pages[0]));
-        EXPECT_EQ(t->x, kOrigins[p].x) << U8(name);
-        EXPECT_EQ(t->y, kOrigins[p].y) << U8(name);
+        EXPECT_LE(std::abs(t->x - kOrigins[p].x), std::abs(kOrigins[p].x) / 200 + 1) << U8(name);
+        EXPECT_LE(std::abs(t->y - kOrigins[p].y), std::abs(kOrigins[p].y) / 200 + 1) << U8(name);
     }
     EXPECT_FALSE(PageHas(log.pages[0], Text(IDS_PIX_SUBTITLE))) << "no index";
 
@@ -285,10 +298,10 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
     expect.key = L"pedigree-fixed";
     expect.job = Text(IDS_PEDIGREE_CHART);
     expect.artefact = L"report-pedigree-fixed";
-    expect.older = 1;   // the chart prints later
+    expect.older = -1;
     expect.pages = 1;
     for (int p = 1; p < 16; ++p)
-        expect.pdfTexts.push_back(std::wstring(kGiven[p]) + L" Form");
+        expect.pdfTexts.push_back(kGiven[p]);
     WriteExpectedTexts(expect);
     // Where the PDF must show each given name: the origin on the paper (the
     // printable area's corner is the printer's physical offset).
@@ -298,11 +311,10 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
     const double offsetX = (double)::GetDeviceCaps(printer, PHYSICALOFFSETX) / ::GetDeviceCaps(printer, LOGPIXELSX);
     const double offsetY = (double)::GetDeviceCaps(printer, PHYSICALOFFSETY) / ::GetDeviceCaps(printer, LOGPIXELSY);
     ::DeleteDC(printer);
-    std::ofstream out(CheckFolder() + L"\\pedigree-fixed.txt", std::ios::app);
-    for (int p = 1; p < 16; ++p) {
-        char line[128];
-        std::snprintf(line, sizeof line, "bbox: %s %.4f %.4f\n", U8(kGiven[p]).c_str(),
-                      offsetX + kOrigins[p].x / 1000.0, offsetY - kOrigins[p].y / 1000.0);
-        out << line;
-    }
+    FILE* out = _wfopen((CheckFolder() + L"\\pedigree-fixed.txt").c_str(), L"ab");
+    ASSERT_NE(out, nullptr);
+    for (int p = 1; p < 16; ++p)
+        std::fprintf(out, "bbox: %s %.4f %.4f\n", U8(kGiven[p]).c_str(), offsetX + kOrigins[p].x / 1000.0,
+                     offsetY - kOrigins[p].y / 1000.0);
+    std::fclose(out);
 }

@@ -489,6 +489,7 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
 
     ExpectedTexts expect;
     expect.key = L"pedigree";
+    expect.older = -1;   // other pedigree chart pages print in the same run
     expect.job = Text(IDS_PEDIGREE_CHART);
     expect.artefact = L"report-pedigree";
     expect.pdfTexts = {L"Jean-Baptiste Lef\u00E8vre", L"Marchand", L"Chart no. 1",

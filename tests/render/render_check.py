@@ -3,7 +3,7 @@
 
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
-newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
+newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
 optionally "pages: <n>", "tile: <page columns> <page rows>" and "bbox: <word>
 <x> <y>"):
   print  - the newest PDF of the job in the PDF printer's folder must hold
@@ -124,7 +124,19 @@ def printed(build, check, key, expect):
         names |= set(glob.glob(os.path.join(folder, expect["job"].replace(" ", "_") + "*.pdf")))
         found = [p for p in names if os.path.getmtime(p) >= since]
         older = int(expect["older"] or 0)
-        if len(found) > older:
+        if older < 0 and found:
+            # Any job of the title: the newest whose text holds every text
+            # (prints of one title whose order the run does not fix).
+            time.sleep(0.5)
+            newest_first = sorted(found, key=os.path.getmtime, reverse=True)
+            pdf = newest_first[0]
+            for candidate in newest_first:
+                text = run(["pdftotext", "-enc", "UTF-8", candidate, "-"]).decode("utf-8")
+                if not missing(text, expect["pdf"]) and not misplaced(candidate, expect["bbox"]):
+                    pdf = candidate
+                    break
+            break
+        if len(found) > older >= 0:
             pdf = sorted(found, key=os.path.getmtime)[-1 - older]
             break
         time.sleep(0.1)

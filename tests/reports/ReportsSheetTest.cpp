@@ -375,7 +375,10 @@ TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The unlinked individuals list has no class yet.
+    // The unlinked individuals list has no class yet (its margins narrowed:
+    // the lists need 7.5 inches across).
+    WriteReportInt(L"LstRpt", L"PageLM", 300);
+    WriteReportInt(L"LstRpt", L"PageRM", 300);
     WhenSheetOpen([&](HWND sheet) {
         Click(ShowPage(PageOf(9)), IDC_LST_KIND0);
         uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
