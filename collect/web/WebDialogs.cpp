@@ -45,6 +45,14 @@ void Enable(HWND dlg, int id, bool on) { ::EnableWindow(::GetDlgItem(dlg, id), o
 void Show(HWND dlg, int id, bool on) { ::ShowWindow(::GetDlgItem(dlg, id), on ? SW_SHOW : SW_HIDE); }
 bool Checked(HWND dlg, int id) { return ::IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
+// An edit field with inner margins of one pixel and, unless 0, a length limit.
+void PrepareField(HWND dlg, int id, int limit)
+{
+    if (limit)
+        ::SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, (WPARAM)limit, 0);
+    ::SendDlgItemMessageW(dlg, id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+}
+
 // A radio group's value: the index of its checked button (-1 none).
 void DDX_RadioIds(CDataExchange* pDX, const int* ids, int count, int& value)
 {
@@ -177,8 +185,7 @@ BOOL CWebPageDialog::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     CenterWindowOnParent(m_hWnd);
-    ::SendDlgItemMessageW(m_hWnd, 1113, EM_LIMITTEXT, 3, 0);
-    ::SendDlgItemMessageW(m_hWnd, 1113, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+    PrepareField(m_hWnd, 1113, 3);
     // The boxes not in use show their stored values but are not exchanged.
     ::CheckDlgButton(m_hWnd, 1312, m_nVideo ? BST_CHECKED : BST_UNCHECKED);
     ::CheckDlgButton(m_hWnd, 1319, m_nAudio ? BST_CHECKED : BST_UNCHECKED);
@@ -397,10 +404,8 @@ BOOL CWebPageOptionsDialog::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     PlaceAtParentBottom(this);
-    for (int id : {1113, 1320})
-        ::SendDlgItemMessageW(m_hWnd, id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
-    ::SendDlgItemMessageW(m_hWnd, 1113, EM_LIMITTEXT, 80, 0);
-    ::SendDlgItemMessageW(m_hWnd, 1320, EM_LIMITTEXT, 256, 0);
+    PrepareField(m_hWnd, 1113, 80);
+    PrepareField(m_hWnd, 1320, 256);
     m_intro.SubclassDlgItem(1327, this);
     m_intro.InitControl(1);
     ::SendDlgItemMessageW(m_hWnd, 1327, EM_LIMITTEXT, 4096, 0);
@@ -701,7 +706,7 @@ BOOL CWebHeaderFooterDialog::OnInitDialog()
     CKyvDialog::OnInitDialog();
     CenterWindowOnParent(m_hWnd);
     for (int id : {1113, 1129, 1320, 1323})
-        ::SendDlgItemMessageW(m_hWnd, id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+        PrepareField(m_hWnd, id, 0);
     return TRUE;
 }
 
@@ -747,8 +752,7 @@ BOOL CWebFileOptionsDialog::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     CenterWindowOnParent(m_hWnd);
-    ::SendDlgItemMessageW(m_hWnd, 1113, EM_LIMITTEXT, 3, 0);
-    ::SendDlgItemMessageW(m_hWnd, 1113, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+    PrepareField(m_hWnd, 1113, 3);
     return TRUE;
 }
 

@@ -3,7 +3,8 @@
 // web-page dialog refuses a custom list without marked people and too many
 // ancestor generations, keeps its choices in section Web; the options
 // dialog makes the folder name from the title and its OK writes the site;
-// the program then names the folder and offers to open the main page.
+// the program then names the folder and offers to open the main page. The
+// navigation pictures beside the program reach the site.
 // web-page-dialog.png and web-options-dialog.png are kept.
 #include <gtest/gtest.h>
 
@@ -139,6 +140,9 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
     const std::wstring site = dir.Path() + L"\\web\\myfamilyt";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\index.htm").c_str()));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\kyvg01.htm").c_str()));
+    // The navigation pictures beside the program were found and copied.
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\images\\home.jpg").c_str()));
+    EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site + L"\\kyvg01.htm").find("<img src=\"images/home.jpg\""));
     ASSERT_EQ(1u, opened.size());
     EXPECT_EQ(Lower(site + L"\\index.htm"), opened[0]) << "the folder in lower case, as OK made it";
     bool named = false;
