@@ -13,6 +13,7 @@
 
 #include "bench/BenchApp.h"
 #include "collect/web/WebPages.h"
+#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "tests/support/ScratchProfile.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
         site.startRin = root;
         site.folder = std::wstring(temp) + L"kyv-bench-web-site";
         site.heading = L"Descendants";
+        const WebSettingsRun settings;
         LARGE_INTEGER a, b;
         auto phase = [&](const char* name, const std::function<void()>& run) {
             QueryPerformanceCounter(&a);

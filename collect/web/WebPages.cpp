@@ -300,7 +300,7 @@ public:
             return false;
         }
         WriteWebPageStart(m_file, m_site,
-                          WebPageTitle(m_site, titlePart.empty() ? GetWebFilePrefix() + Printf(L"g%2.2lu", page) : titlePart),
+                          WebPageTitle(m_site, titlePart.empty() ? GetWebRunFilePrefix() + Printf(L"g%2.2lu", page) : titlePart),
                           3);
         if (generation <= 0)
             return Check();
@@ -1158,7 +1158,7 @@ bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMe
             continue;
         const int page = GetWebCustomPageNumber(rin, 0);
         if (page != pages.Page() &&
-            !pages.Open(page, 0, GetWebFilePrefix() + Printf(L"%2.2lu", (unsigned long)(page - familyPages))))
+            !pages.Open(page, 0, GetWebRunFilePrefix() + Printf(L"%2.2lu", (unsigned long)(page - familyPages))))
             return false;
         CitedText cited;
         BuildBookPersonText(rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, rin));
@@ -1322,6 +1322,7 @@ void WriteWebGedcomFile(const WebSite& site)
 
 bool GenerateWebSite(WebSite& site, bool shown)
 {
+    const WebSettingsRun settings;
     PumpMessages();
     site.pageCount = PrepareWebPages(site);
     if (site.pageCount == 0)

@@ -65,8 +65,10 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
     testpaths::ScratchDir dir;
     const std::wstring file = dir.File(L"family.kyv");
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    // The site is kept for web_check.py (with the navigation pictures).
+    const std::wstring base = testpaths::ArtefactDir() + L"\\web-dialog";
     testpaths::ScratchProfile::SetText(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Folders", L"Web",
-                                       dir.Path());
+                                       base);
     std::vector<std::wstring> opened;
     const ShellOpener previous = SetShellOpener([&](const std::wstring& target) -> INT_PTR {
         opened.push_back(target);
@@ -129,7 +131,7 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
     EXPECT_TRUE(gensRefused);
     ASSERT_TRUE(optionsSeen);
     EXPECT_EQ(L"MyFamilyT", folderName);
-    const std::wstring want = dir.Path() + L"\\web\\MyFamilyT";
+    const std::wstring want = base + L"\\web\\MyFamilyT";
     EXPECT_EQ(want, folderLabel);
     EXPECT_STREQ(before, after) << "the current folder stays";
     // The choices are kept; the boxes of the page that were not in use too.
@@ -137,7 +139,7 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
     EXPECT_EQ(40, GetWebMaxGens());
     EXPECT_EQ(0, GetWebAddress());
     // The site, in the lower-case folder, opened through the shell.
-    const std::wstring site = dir.Path() + L"\\web\\myfamilyt";
+    const std::wstring site = base + L"\\web\\myfamilyt";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\index.htm").c_str()));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\kyvg01.htm").c_str()));
     // The navigation pictures beside the program were found and copied.
