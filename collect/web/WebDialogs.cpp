@@ -76,7 +76,7 @@ const int kPhotoIds[] = {1295, 1296, 1297};
 bool LoadPerson(LONG rin, CIndividual& p, bool exact)
 {
     return rin > 0 && (exact ? K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact)
-                             : K5_GetRecord(rin, kKindIndividual, &p, 0, false)) == 1;
+                             : K5_GetRecord(rin, kKindIndividual, &p, 0, kNavThisOrNext)) == 1;
 }
 
 int MarkedCount()
