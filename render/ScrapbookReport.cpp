@@ -18,11 +18,11 @@
 #include "media/MediaItems.h"
 #include "media/ScrapbookItems.h"
 #include "render/ChartBox.h"
+#include "render/ReportSelection.h"
+#include "render/SummaryDrawing.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
-#include "search/SearchFilter.h"
-#include "search/SearchServices.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -30,22 +30,9 @@
 
 #include <algorithm>
 
+using namespace summarydraw;
+
 namespace {
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-HFONT MakeFont(int height, int weight, bool italic, BYTE family, const wchar_t* face)
-{
-    return ::CreateFontW(-height, 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(family | DEFAULT_PITCH), face);
-}
 
 // A font of an options description and its character height (p x 1000 / 72).
 HFONT DescribedFont(const CString& description, int& height)
@@ -60,13 +47,6 @@ HFONT DescribedFont(const CString& description, int& height)
     return MakeFont(height, weight, italic != 0, 0, face);
 }
 
-const CBitArray* SelectedIndividuals()
-{
-    const CSearchFilter* filter = GetDocumentSelection();
-    if (!filter || filter->GetCount(CSearchFilter::kResultSet) <= 0)
-        return nullptr;
-    return filter->GetSet(CSearchFilter::kResultSet);
-}
 
 // The end of the line that starts at p, wrapped to width (no style tags).
 const wchar_t* NextBreak(CDC* pDC, const wchar_t* p, int width)
@@ -112,7 +92,7 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 {
     std::vector<std::unique_ptr<CMediaItem>> out;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
-    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
         auto item = std::make_unique<CMediaItem>();
         if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
             break;
@@ -142,7 +122,7 @@ void CScrapbookReport::LoadMargins()
 
 int CScrapbookReport::ShouldCancel()
 {
-    if (GetScrapRptListOpt() && !SelectedIndividuals()) {
+    if (GetScrapRptListOpt() && !GetReportSelection()) {
         ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
         return 1;
     }
@@ -160,7 +140,7 @@ void CScrapbookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 {
     const bool list = GetScrapRptListOpt() != 0;
-    const CBitArray* set = list ? SelectedIndividuals() : nullptr;
+    const CBitArray* set = list ? GetReportSelection() : nullptr;
     const int32_t rin = list ? 0 : g_Report.startRIN;
     if (list ? !set : rin <= 0)
         return 0;
@@ -440,7 +420,7 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                             m_capPos == 0 ? inner.top - measure.captionLines * m_captionLine - 50 : inner.top;
                         RECT rect{x, pictureTop, x + w, pictureTop - h};
                         OutputPictureAt(record.rin, pDC, rect, pInfo->m_bPreview ? 1 : 0, 0,
-                                        const_cast<CMediaItem*>(&item), 100);
+                                        const_cast<CMediaItem*>(&item), CodeOf(kKindIndividual));
                         textY = inner.top - h - 50;
                     }
                     if (m_caption && measure.captionLines) {

@@ -20,6 +20,7 @@
 #include "lang/ids/fgr.h"
 #include "lang/ids/summary.h"
 #include "media/MediaItems.h"
+#include "render/SummaryDrawing.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "text/NameUtils.h"
@@ -27,23 +28,9 @@
 
 #include <algorithm>
 
+using namespace summarydraw;
+
 namespace {
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-int FontHeight(CDC* pDC)
-{
-    TEXTMETRICW tm{};
-    ::GetTextMetricsW(AttribDC(pDC), &tm);
-    return std::abs(tm.tmHeight - tm.tmInternalLeading);
-}
 
 const int kRow = 170;
 
@@ -94,7 +81,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
         suffix = L" " + suffix;
     const int32_t rin = ind.GetRecordNumber();
     const bool picture = m_photoOpt && firstPage &&
-                         (GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1 || m_photoRsrv);
+                         (GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1 || m_photoRsrv);
     const bool beside = picture && m_photoPlace != 1;
     CString title = prefix;
     if (m_useName) {
@@ -146,7 +133,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
     }
     if (picture) {
         const int result = OutputPictureAt(rin, pDC, pictureRect, pInfo->m_bPreview ? 1 : 0, alignment, nullptr,
-                                           kKindIndividual);
+                                           CodeOf(kKindIndividual));
         if (result == kNoPrimaryPicture)
             Rectangle(pDC, pictureRect);
     }
@@ -302,8 +289,9 @@ void CIndividualSummaryReport::RenderFootnotedFacts(CDC* pDC, char sex, const CK
         break;
     default: break;
     }
-    // A label wider than its column is cut, so it never runs into the dates.
-    if (GetStringExtent(pDC, label).cx > m_XF2 - m_L)
+    // An event title wider than its column, without an abbreviation, is
+    // cut, so it never runs into the dates.
+    if (kind == 5 && GetStringExtent(pDC, label).cx > m_XF2 - m_L)
         label = FitTextToWidth(pDC, RECT{m_L, y, m_XF2 - 40, y - kRow}, label);
     OutputText(pDC, m_L, y, label);
     const int h = FontHeight(pDC);

@@ -19,28 +19,15 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
 #include "lang/ids/summary.h"
+#include "render/SummaryDrawing.h"
 #include "reports/framework/StyleWrap.h"
 #include "ui/DcTextWidth.h"
 
 #include <algorithm>
 
+using namespace summarydraw;
+
 namespace {
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-int FontHeight(CDC* pDC)
-{
-    TEXTMETRICW tm{};
-    ::GetTextMetricsW(AttribDC(pDC), &tm);
-    return std::abs(tm.tmHeight - tm.tmInternalLeading);
-}
 
 const int kRow = 170;
 

@@ -12,32 +12,19 @@
 #include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/summary.h"
+#include "render/ReportSelection.h"
+#include "render/SummaryDrawing.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "search/SearchFilter.h"
-#include "search/SearchServices.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
 
 #include <algorithm>
 
+using namespace summarydraw;
+
 namespace {
-
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-HFONT MakeFont(int height, int weight, bool italic, BYTE family, const wchar_t* face)
-{
-    return ::CreateFontW(-height, 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(family | DEFAULT_PITCH), face);
-}
 
 CString ReportFace()
 {
@@ -64,14 +51,6 @@ BodySpec ReadBodySpec()
 // The bottom reserve of the family group record's legend (keeps (4)).
 int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendReserve : 0; }
 
-// The selection of the active document, null without one or when empty.
-const CBitArray* SelectedIndividuals()
-{
-    const CSearchFilter* filter = GetDocumentSelection();
-    if (!filter || filter->GetCount(CSearchFilter::kResultSet) <= 0)
-        return nullptr;
-    return filter->GetSet(CSearchFilter::kResultSet);
-}
 
 } // namespace
 
@@ -94,12 +73,14 @@ void CIndividualSummaryReport::LoadMargins()
 int CIndividualSummaryReport::ShouldCancel()
 {
     // A run for the selection without one would print nothing: say so.
-    if (GetIndRptListOpt() && !SelectedIndividuals()) {
+    if (GetIndRptListOpt() && !ChosenIndividuals()) {
         ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
         return 1;
     }
     return 0;
 }
+
+const CBitArray* CIndividualSummaryReport::ChosenIndividuals() const { return GetReportSelection(); }
 
 void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(); }
 
@@ -132,7 +113,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     SummaryOptions o;
     const bool list = GetIndRptListOpt() != 0;
     o.rin = list ? 0 : g_Report.startRIN;
-    o.selection = list ? SelectedIndividuals() : nullptr;
+    o.selection = list ? ChosenIndividuals() : nullptr;
     o.dc = dc;
     o.textWidth = width;
     o.usableHeight = height - LegendReserve();
@@ -178,7 +159,7 @@ void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_titleOnly = GetIndRptTitleOnly();
     m_actText = GetIndRptActText();
     m_comments = GetIndRptComments();
-    m_showOrv = GetShowOrdinances();
+    m_showOrv = ReadSummarySettings().showOrv;   // as the collection planned the rows
     m_fgrLegend = LegendReserve();
     m_nameOption = m_suppressRin ? 0 : GetOptions().m_nAppendVal;
 

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <vector>
 
+class CBitArray;
 class CIndividual;
 class CKyvEvent;
 class COrdinance;
@@ -64,6 +65,10 @@ public:
     // The footnote number of a citation on the current page (keeps (3)); 0
     // when the person's list does not hold it (the citation is not printed).
     int GetCitationNumber(int32_t citation) const;
+
+    // The individuals a run for the selection summarises: the active
+    // document's selection, null without one or when it is empty.
+    virtual const CBitArray* ChosenIndividuals() const;
 
     // Where a page starts or stops in a person's content: section, position
     // and count as the page entries give them, ordered as the page shows

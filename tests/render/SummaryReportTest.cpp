@@ -14,9 +14,11 @@
 
 #include "collect/SummaryCollect.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
 #include "db/model/MediaItem.h"
 #include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/app.h"
 #include "lang/ids/summary.h"
@@ -29,6 +31,8 @@
 #include "render/SummaryReport.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
@@ -214,6 +218,20 @@ TEST(IndividualSummary, FaultsMended)
     EXPECT_EQ(DrawPages(report, log), 0);
     ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
     EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_SUM_NO_SELECTION));
+    // With individuals marked in the individual list: each, in record order.
+    const LONG q = f.Person(L"Анна /Иванова/", 'F');
+    auto selection = std::make_unique<CSearchFilter>();
+    selection->CreateSet(CSearchFilter::kResultSet, q + 1);
+    selection->Select(CSearchFilter::kResultSet, q, 1);
+    selection->Select(CSearchFilter::kResultSet, p, 1);
+    selection->SetCount(CSearchFilter::kResultSet, 2);
+    SetDocumentSelection(std::move(selection));
+    TextLog both;
+    CRecording<CIndividualSummaryReport> listed(&both);
+    ASSERT_EQ(DrawPages(listed, both), 2);
+    EXPECT_TRUE(PageHas(both.pages[0], L"Marie Dupont"));
+    EXPECT_TRUE(PageHas(both.pages[1], L"Анна Иванова"));
+    SetDocumentSelection(nullptr);
     ChooseSummaryOptions();
 }
 
@@ -247,12 +265,12 @@ void AddScrapbookPictures(LONG owner, const std::wstring& folder, int count, int
         item->m_title = (L"Picture " + std::to_wstring(i + 1)).c_str();
         item->m_note = (L"Taken at the inn, summer " + std::to_wstring(1900 + i)).c_str();
         item->m_nOwner = owner;
-        item->m_nOwnerKind = (uint8_t)kKindIndividual;
+        item->m_nOwnerKind = (uint8_t)CodeOf(kKindIndividual);
         items.push_back(std::move(item));
     }
     for (size_t i = 0; i + 1 < items.size(); ++i)
         items[i]->m_pNext = items[i + 1].get();
-    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), kKindIndividual));
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), CodeOf(kKindIndividual)));
     for (auto& item : items)
         item->m_pNext = nullptr;
 }
@@ -344,6 +362,19 @@ TEST(Scrapbook, APersonOfMoreThan255PagesNumbersThemAll)
 
 // ---- From the Reports sheet -------------------------------------------------------------------
 
+// A citation of a new source on the owner's fact, as the citation dialog adds it.
+void CiteFact(LONG owner, char letter, const wchar_t* title, const wchar_t* page)
+{
+    SourceRecord s;
+    s.m_title = title;
+    CitationRecord c;
+    c.m_nSource = K5_AddRecord(kKindSource, 0, RecordRef(&s));
+    c.m_nOwner = c.m_nOwner2 = owner;
+    c.m_cOwner = letter;
+    c.m_text = page;
+    ASSERT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&c)), 0);
+}
+
 std::vector<std::wstring> g_opened;
 void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
 
@@ -370,8 +401,10 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
     CIndividual person;
     ASSERT_EQ(K5_GetRecord(root, kKindIndividual, &person, 0, kNavExact), 1);
     const std::wstring name = person.FormatDisplayName(0, 100, 0, nullptr).GetString();
-    // The person's notes and pictures, as a user adds them.
+    // The person's notes, sources and pictures, as a user adds them.
     K5_SetNoteText(root, kNote, 0, 0, kKindIndividual);
+    CiteFact(root, 'I', L"Civil register of Shanghai", L"vol. 3, p. 41");
+    CiteFact(root, 'B', L"\u6237\u7C4D\u7C3F", L"p. 7");
     AddScrapbookPictures(root, f.dir.Path(), 14);
     view->SendMessage(kMsgShowFamily, 0, (LPARAM)root);
     uitest::Pump(50);
@@ -411,6 +444,7 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
         if (r.tab == 6) {
             expect.pdfTexts.push_back(Text(IDS_NOTES));
             expect.pdfTexts.push_back(L"The Crown and Anchor");
+            expect.pdfTexts.push_back(L"Civil register of Shanghai");
         } else {
             expect.pdfTexts.push_back(L"Picture 1");
             expect.pdfTexts.push_back(L"Picture 6");
