@@ -17,6 +17,8 @@
 #include "render/ChartReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
+#include "render/ScrapbookReport.h"
+#include "render/SummaryReport.h"
 #include "reports/framework/CustomReportPage.h"
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
@@ -59,6 +61,8 @@ void InstallReportClasses()
     RegisterReportFactory(kReportCalendar, [](int) -> CPrintObject* { return new CCalendarReport; });
     RegisterReportFactory(kReportFamilyOrdinanceSummary,
                           [](int) -> CPrintObject* { return new CFamilyOrdinanceSummaryReport(g_Report.startRIN); });
+    RegisterReportFactory(kReportIndividualSummary, [](int) -> CPrintObject* { return CreateIndividualSummaryReport(); });
+    RegisterReportFactory(kReportScrapbook, [](int) -> CPrintObject* { return new CScrapbookReport; });
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });

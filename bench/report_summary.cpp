@@ -1,29 +1,74 @@
 // bench/report_summary.cpp
-// The person and family reports written as RTF by the application (started
-// in this process on a scratch profile) on the sample family file of
-// 100,000 persons, to which a complete pedigree of twelve generations is
-// added through the K5_ functions: the event calendar of one month with
-// every individual selected, and the family ordinance summary of ten
-// generations of that pedigree. Each report is collected as the print loop
-// collects it, then every page is drawn on the default printer's context
-// into the RTF pages.
-// Aims: the calendar's collection under 3 s, the ordinance summary's under
-// 2 s, a page under 100 ms.
+// The individual summary of a selection of 1,000 individuals, run by the
+// application (started in this process on a scratch profile) on the sample
+// family file of 100,000 persons: the report is collected as the print
+// loop collects it, then every page is drawn on the default printer's
+// context.
+// Aims: the collection under 5 s, a page under 100 ms.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "bench/BenchReports.h"
-#include "render/CalendarReport.h"
-#include "render/FamilyOrdinanceSummaryReport.h"
+#include "afx/Print.h"
+#include "base/BitArray.h"
+#include "bench/BenchApp.h"
+#include "render/SummaryReport.h"
 #include "reports/framework/ReportSettings.h"
-#include "search/SearchFilter.h"
-#include "search/SearchServices.h"
 
-using namespace benchreports;
+namespace {
+
 using benchapp::Seconds;
+
+// The summary of the bench's own selection.
+class CSelectionSummary : public CIndividualSummaryReport {
+public:
+    explicit CSelectionSummary(const CBitArray* chosen) : m_chosen(chosen) {}
+    const CBitArray* ChosenIndividuals() const override { return m_chosen; }
+
+private:
+    const CBitArray* m_chosen;
+};
+
+// Collects the report as the print loop does, then draws every page on the
+// default printer's context.
+void Run(const char* what, CReport& report)
+{
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    CPrintInfo info;
+    QueryPerformanceCounter(&t0);
+    const BOOL prepared = report.OnPreparePrinting(&info);
+    QueryPerformanceCounter(&t1);
+    const int pages = prepared ? (int)info.GetMaxPage() : 0;
+    printf("%-44s collected: %6d pages %7.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
+    if (!prepared)
+        return;
+    wchar_t name[256] = L"";
+    DWORD size = 256;
+    GetDefaultPrinterW(name, &size);
+    CDC dc;
+    dc.Attach(CreateDCW(L"WINSPOOL", name, nullptr, nullptr));
+    report.OnBeginPrinting(&dc, &info);
+    double worst = 0, total = 0;
+    for (int p = 1; p <= pages; ++p) {
+        info.m_nCurPage = (UINT)p;
+        QueryPerformanceCounter(&t0);
+        report.OnPrepareDC(&dc, &info);
+        report.OnPrint(&dc, &info);
+        QueryPerformanceCounter(&t1);
+        const double s = Seconds(t0, t1, f);
+        total += s;
+        worst = s > worst ? s : worst;
+    }
+    report.OnEndPrinting(&dc, &info);
+    ::DeleteDC(dc.Detach());
+    printf("%-44s pages drawn: mean %.1f ms, worst %.1f ms (aim < 100 ms)\n", "", pages ? 1000 * total / pages : 0.0,
+           1000 * worst);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,48 +82,24 @@ int main(int argc, char** argv)
         session.End();
         return 2;
     }
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
-    const LONG young = BuildAncestors(12);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
-    printf("added a pedigree of 12 generations: %ld persons in all (%.1f s)\n",
-           (long)K5_GetActiveRecordCount(kKindIndividual), Seconds(t0, t1, f));
-    SetRtfOpenHook(NoOpen);
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring calendarFile = std::wstring(temp) + L"kyv-bench-calendar.rtf";
-    const std::wstring fosFile = std::wstring(temp) + L"kyv-bench-fos.rtf";
-
-    // Everybody selected, as the person list's "all" leaves it.
-    const LONG highest = K5_GetMaxRIN(kKindIndividual);
-    auto everybody = std::make_unique<CSearchFilter>();
-    everybody->CreateSet(CSearchFilter::kResultSet, highest);
+    // 1,000 individuals spread over the file.
+    const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
+    CBitArray chosen;
+    chosen.Init(highest + 1);
+    const LONG step = std::max<LONG>(1, highest / 1000);
     int count = 0;
-    for (LONG r = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); r > 0; r = K5_GetRIN(r, kRinIndividual, kNavNext)) {
-        everybody->Select(CSearchFilter::kResultSet, r, 1);
-        ++count;
-    }
-    everybody->SetCount(CSearchFilter::kResultSet, count);
-    SetDocumentSelection(std::move(everybody));
-    WriteReportInt(L"CalendarRpt", L"Year", 2026);
-    WriteReportInt(L"CalendarRpt", L"Month", 2);
-    WriteReportInt(L"CalendarRpt", L"Living", 0);
+    for (LONG r = 1; r <= highest && count < 1000; r += step)
+        if (K5_GetRIN(r, kRinIndividual, kNavExact) == r) {
+            chosen.SetBit(r);
+            ++count;
+        }
+    printf("summaries of %d of %ld individuals\n", count, (long)K5_GetActiveRecordCount(kKindIndividual));
+    WriteReportInt(L"IndRpt", L"ListOpt", 1);
     {
-        CToFile<CCalendarReport> calendar(calendarFile);
-        Run("event calendar, one month, everybody selected", "3 s", calendar);
+        CSelectionSummary summary(&chosen);
+        Run("individual summaries of the selection", summary);
     }
-    SetDocumentSelection(nullptr);
-
-    WriteReportInt(L"FOSRpt", L"Generations", 10);
-    {
-        CToFile<CFamilyOrdinanceSummaryReport> fos(fosFile, (int32_t)young);
-        Run("family ordinance summary, 10 generations", "2 s", fos);
-    }
-    DeleteFileW(calendarFile.c_str());
-    DeleteFileW(fosFile.c_str());
+    WriteReportInt(L"IndRpt", L"ListOpt", 0);
     session.End();
     return 0;
 }
