@@ -93,18 +93,15 @@ int main(int argc, char** argv)
     benchapp::Session session(L"kyv-bench-collect", persons);
     if (!session.Start())
         return 2;
+    LONG firstMarriage = 0, root = 0, young = 0;
+    const double adding = benchapp::TimedBatch([&] {
+        root = BuildDescendants(10, &firstMarriage);
+        young = BuildAncestors(14);
+    });
+    printf("added a descendancy tree of 10 generations and a pedigree of 14: %ld persons in all (%.1f s)\n",
+           (long)K5_GetActiveRecordCount(100), adding);
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
-
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
-    LONG firstMarriage = 0;
-    const LONG root = BuildDescendants(10, &firstMarriage);
-    const LONG young = BuildAncestors(14);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
-    printf("added a descendancy tree of 10 generations and a pedigree of 14: %ld persons in all (%.1f s)\n",
-           (long)K5_GetActiveRecordCount(100), Seconds(t0, t1, f));
 
     HDC dc = CreateCompatibleDC(nullptr);
     SetMapMode(dc, MM_HIENGLISH);
