@@ -56,6 +56,7 @@ using SpanKey = std::tuple<int, int, int, int>;   // part, record, item, marriag
 struct SpanLog {
     int page = 0;
     std::map<int, int> parts;   // page: the part of its page entry
+    std::map<int, ReportPageEntry> starts;   // page: its page entry
     std::map<SpanKey, std::vector<Span>> spans;
     std::map<SpanKey, std::wstring> texts;
     std::vector<std::wstring> problems;
@@ -71,6 +72,8 @@ public:
         m_spans->page = pInfo ? (int)pInfo->m_nCurPage : 0;
         const ReportPageEntry* entry = GetBookPageEntry(m_spans->page);
         m_spans->parts[m_spans->page] = entry ? entry->part : -1;
+        if (entry)
+            m_spans->starts[m_spans->page] = *entry;
         CRecording<Base>::RenderPage(pDC, pInfo);
     }
     void OnTextSpan(int part, int record, int sub, int item, const std::wstring& text, int begin, int end) override
@@ -530,12 +533,105 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     EXPECT_NE(all.find(name.substr(0, 6)), std::wstring::npos);
 }
 
+// The texts of a book's entries as the RTF file holds them, each without
+// its style tags and at most `length` characters long.
+std::vector<std::wstring> EntryOpenings(const SpanLog& spans, size_t length)
+{
+    std::vector<std::wstring> out;
+    for (const auto& [key, text] : spans.texts) {
+        if ((std::get<0>(key) & 3) != 0)
+            continue;   // notes, source notes and index pages
+        std::wstring plain;
+        for (size_t i = 0; i < text.size() && plain.size() < length; ++i) {
+            if (text[i] == L'<') {
+                const size_t close = text.find(L'>', i);
+                if (close != std::wstring::npos && close - i <= 3) {
+                    i = close;
+                    continue;
+                }
+            }
+            plain += text[i] == L'\r' || text[i] == L'\n' ? L' ' : text[i];
+        }
+        out.push_back(plain);
+    }
+    return out;
+}
+
+// Writes the book as RTF to <key>.rtf of the check folder; its entries'
+// openings are what unrtf and LibreOffice must read back.
+template <class Book>
+void WriteBookForReading(const wchar_t* key, const wchar_t* artefact)
+{
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    TextLog written;
+    SpanLog spans;
+    Book rtf(&written, &spans);
+    rtf.m_bPrintToFile = 1;
+    const std::wstring path = CheckFolder() + L"\\" + key + L".rtf";
+    ::DeleteFileW(path.c_str());
+    rtf.m_strOutputPath = path.c_str();
+    ASSERT_GT(DrawPages(rtf, written), 0);
+    SetRtfOpenHook(old);
+    ExpectWhole(spans);
+    ExpectedTexts expect;
+    expect.key = key;
+    expect.artefact = artefact;
+    expect.rtfTexts = EntryOpenings(spans, 40);
+    ASSERT_GE(expect.rtfTexts.size(), 4u);
+    WriteExpectedTexts(expect);
+}
+
+// A line of four generations with a person in every script the program
+// shows, the Japanese ones born on dates typed in eras: the Ahnentafel of
+// the youngest and the register book of the oldest written as RTF, read
+// back by unrtf and LibreOffice (render_check): every entry's opening, with
+// the names and the era dates as the entries give them.
+TEST(Books, EveryScriptIsReadBackFromBothBooksRtf)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    auto born = [](LONG rin, const wchar_t* date) {
+        CIndividual p;
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact), 1);
+        p.GetBirth().GetDate().SetText(date);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &p, 0), 1);
+    };
+    const LONG jerome = f.Person(L"J\u00E9r\u00F4me /Dubois/", 'M');
+    const LONG elodie = f.Person(L"\u00C9lodie /Lef\u00E8vre/", 'F');
+    const LONG nikolaos =
+        f.Person(L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 /\u03A0\u03B1\u03C0\u03AC/", 'M');
+    const LONG anna =
+        f.Person(L"\u0410\u043D\u043D\u0430 /\u0418\u0432\u0430\u043D\u043E\u0432\u0430/", 'F');
+    const LONG taro = f.Person(L"\u592A\u90CE /\u5C71\u7530/", 'M');
+    const LONG jimin = f.Person(L"\uC9C0\uBBFC /\uAE40/", 'F');
+    const LONG shun = f.Person(L"\u4FCA /\u5C71\u7530/", 'M');
+    born(elodie, L"12 MAR 1821");
+    born(nikolaos, L"30 MAR 1852");
+    born(anna, L"5 OCT 1858");
+    born(taro, L"\u660E\u6CBB35\u5E743\u67085\u65E5");   // Meiji 35
+    born(jimin, L"1905");
+    born(shun, L"\u662D\u548C2\u5E743\u67083\u65E5");   // Showa 2
+    f.Couple(jerome, elodie, {nikolaos});
+    f.Couple(nikolaos, anna, {taro});
+    f.Couple(taro, jimin, {shun});
+    SetBook(L"Gens", 10);
+    SetBook(L"Index", 0);
+    g_Report.startRIN = shun;
+    WriteBookForReading<CAhnBook>(L"ahnentafel-scripts", L"report-ahnentafel-scripts");
+    g_Report.startRIN = jerome;
+    WriteBookForReading<CRegBook>(L"register-scripts", L"report-register-scripts");
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
 // Descendants: the first person married twice, three children in each
 // marriage; a child with children of its own, a child told in the list
 // with its notes and a marriage, and a grandchild reached through two
 // children (its parents are half-siblings' children).
 struct RegisterFamily {
     LONG root = 0, grandchild = 0;
+    LONG thirdOfSecond = 0;   // the third child of the second marriage
 };
 
 RegisterFamily MakeRegisterFamily(CollectFamily& f)
@@ -551,6 +647,7 @@ RegisterFamily MakeRegisterFamily(CollectFamily& f)
         kids[k] = f.Person((std::wstring(names[k]) + L" /Lef\u00E8vre/").c_str(), k % 2 ? 'F' : 'M');
     f.Couple(r.root, s1, {kids[0], kids[1], kids[2]});
     f.Couple(r.root, s2, {kids[3], kids[4], kids[5]});
+    r.thirdOfSecond = kids[5];
     // Marie is told in the list: her notes and her marriage come with her.
     K5_SetNoteText(kids[1], kLongNote, 0, 0, kKindIndividual);
     f.Couple(f.Person(L"Henri /Moreau/", 'M'), kids[1]);
@@ -610,6 +707,55 @@ TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         EXPECT_GE(marieNotes, 3) << "the notes of the first person, his second wife and Marie";
         ExpectSameAlone<CRegBook>(log, spans, pages);
     }
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// A page that begins inside the third child of the second marriage (a
+// child told in the list, with its notes): the texts of all pages joined
+// are the builder's, and each page drawn alone draws the same.
+TEST(RegisterBook, PageResumedInTheThirdChildOfTheSecondMarriage)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const RegisterFamily r = MakeRegisterFamily(f);
+    ASSERT_GT(K5_SetNoteText(r.thirdOfSecond, kLongNote, 0, 0, kKindIndividual), 0);
+    g_Report.startRIN = r.root;
+    SetBook(L"Gens", 10);
+    SetBook(L"Index", 0);
+    SetBook(L"SourceNotes", 0);
+    SetBook(L"OtherNotes", 1);
+    SetBook(L"EmbedNotes", 1);
+    // Entry 0 (the first person), marriage 1 (the second), child item 3 + 2;
+    // the page begins past the start of the child's text or in its notes.
+    auto insideThirdChild = [](const ReportPageEntry& e) {
+        return (e.part & 3) == 0 && e.record == 0 && e.pageInRecord == 1 && e.startItem == 5 &&
+               (e.linesDone > 0 || (e.part & 8) != 0);
+    };
+    bool found = false;
+    for (int margins = 3000; margins <= 4800 && !found; margins += 50) {
+        SetBook(L"PageTM", margins);
+        SetBook(L"PageBM", margins);
+        TextLog log;
+        SpanLog spans;
+        CRegBook book(&log, &spans);
+        const int pages = DrawPages(book, log);
+        ASSERT_GT(pages, 1);
+        for (const auto& [page, entry] : spans.starts)
+            found = found || insideThirdChild(entry);
+        if (!found)
+            continue;
+        SCOPED_TRACE(testing::Message() << "margins " << margins);
+        ExpectWhole(spans);
+        bool split = false;
+        for (const auto& [key, list] : spans.spans)
+            split = split || (std::get<1>(key) == 0 && std::get<2>(key) == 5 && std::get<3>(key) == 1 &&
+                              list.size() >= 2);
+        EXPECT_TRUE(split) << "the child's text or notes go over two pages";
+        ExpectSameAlone<CRegBook>(log, spans, pages);
+    }
+    EXPECT_TRUE(found) << "no page layout began a page inside the child";
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
