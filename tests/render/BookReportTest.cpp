@@ -20,6 +20,8 @@
 #include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
+#include "media/MediaItems.h"
+#include "media/MediaServices.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
 #include "reports/framework/ReportGlobals.h"
@@ -531,6 +533,60 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     index.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE), Text(IDS_BOOK_INDEX_NAME), Text(IDS_BOOK_INDEX_PAGE)};
     WriteExpectedTexts(index);
     EXPECT_NE(all.find(name.substr(0, 6)), std::wstring::npos);
+}
+
+std::vector<std::wstring> g_located;
+int RecordLocate(const LocateRequest& request)
+{
+    g_located.push_back(request.path);
+    return IDCANCEL;
+}
+
+// A person whose picture file is gone, entered twice (Repeat 2 at the
+// pedigree collapse): the book prints through the view with every page
+// whole, the missing picture is told once in the run, and the next run
+// tells it again.
+TEST(Books, AMissingPictureIsToldOncePerRun)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const DeepLine d = MakeDeepLine(f);
+    CMediaItem item;
+    const std::wstring gone = f.dir.File(L"gone \u5C71\u7530.jpg");
+    item.m_path = gone.c_str();
+    item.m_cType = 'P';
+    item.m_nFlags = 0x0007;
+    ASSERT_EQ(1, SetMediaItems(d.collapseHusband, &item, kKindIndividual));
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    g_Report.startRIN = d.root;
+    SetBook(L"Gens", 32);
+    SetBook(L"Repeat", 2);
+    SetBook(L"PhotoOpt", 1);
+    SetLocateFileHook(RecordLocate);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        g_located.clear();
+        TextLog printed;
+        SpanLog spans;
+        PrintThroughView(view, frame, new CAhnBook(&printed, &spans));
+        ASSERT_GT(printed.pages.size(), 1u);
+        ExpectWhole(spans);
+        int entries = 0;
+        for (const auto& [key, text] : spans.texts)
+            entries += std::get<0>(key) == 0 && std::get<2>(key) == 0 && text.find(L"Henri") != std::wstring::npos;
+        EXPECT_GE(entries, 2) << "the person with the missing picture is entered twice";
+        EXPECT_EQ(g_located.size(), 1u) << "told once in the run";
+    }
+    SetLocateFileHook(nullptr);
+    SetBook(L"Repeat", 0);
+    SetBook(L"PhotoOpt", 0);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
 // The texts of a book's entries as the RTF file holds them, each without
