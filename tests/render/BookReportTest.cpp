@@ -543,9 +543,9 @@ int RecordLocate(const LocateRequest& request)
 }
 
 // A person whose picture file is gone, entered twice (Repeat 2 at the
-// pedigree collapse): the book prints through the view with every page
-// whole, the missing picture is told once in the run, and the next run
-// tells it again.
+// pedigree collapse): the book is written as RTF through the view with
+// every page whole, the missing picture is told once in the run, and the
+// next run tells it again.
 TEST(Books, AMissingPictureIsToldOncePerRun)
 {
     if (!HasPrinter())
@@ -572,10 +572,14 @@ TEST(Books, AMissingPictureIsToldOncePerRun)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         g_located.clear();
-        TextLog printed;
+        TextLog written;
         SpanLog spans;
-        PrintThroughView(view, frame, new CAhnBook(&printed, &spans));
-        ASSERT_GT(printed.pages.size(), 1u);
+        auto* book = new CAhnBook(&written, &spans);
+        book->m_rtfPath = CheckFolder() + L"\\ahnentafel-missing-picture.rtf";
+        const RtfOpenHook oldHook = SetRtfOpenHook(NoOpen);
+        WriteRtfThroughView(view, frame, book);
+        SetRtfOpenHook(oldHook);
+        ASSERT_GT(written.pages.size(), 1u);
         ExpectWhole(spans);
         int entries = 0;
         for (const auto& [key, text] : spans.texts)
