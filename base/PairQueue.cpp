@@ -25,6 +25,16 @@ void CPairQueue::Pop()
     }
 }
 
+bool CPairQueue::Take(QueuePair& out)
+{
+    const QueuePair* p = Peek();
+    if (!p)
+        return false;
+    out = *p;
+    Pop();
+    return true;
+}
+
 void CPairQueue::Clear()
 {
     m_entries.clear();

@@ -33,6 +33,8 @@ public:
     const QueuePair* Peek() const { return m_head < m_entries.size() ? &m_entries[m_head] : nullptr; }
     // Removes the oldest entry (2), (3).
     void Pop();
+    // Copies the oldest entry to out and removes it; false when empty.
+    bool Take(QueuePair& out);
     bool IsEmpty() const { return m_head >= m_entries.size(); }
     size_t Size() const { return m_entries.size() - m_head; }
     void Clear();

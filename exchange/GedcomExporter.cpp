@@ -118,10 +118,8 @@ int CGedcomExporter::WalkDescendants(LONG start, int generations)
 {
     CPairQueue queue;   // RIN and generation
     queue.Push(start, 1);
-    while (const QueuePair* next = queue.Peek()) {
-        const LONG rin = next->value;
-        const int gen = next->word;
-        queue.Pop();
+    for (QueuePair next; queue.Take(next);) {
+        const LONG rin = next.value, gen = next.word;
         const int mark = GetIndividualMark(rin);
         if (mark == 2 || mark == 3) continue;   // walked already: keeps (4)
         MarkIndividual(rin, mark == 1 ? 3 : 2);
@@ -148,10 +146,8 @@ int CGedcomExporter::WalkAncestors(LONG start, int generations, int descendants)
     std::vector<uint8_t> walked(m_individualMarks.size());   // keeps (4)
     CPairQueue queue;   // RIN and generation
     queue.Push(start, 1);
-    while (const QueuePair* next = queue.Peek()) {
-        const LONG rin = next->value;
-        const int gen = next->word;
-        queue.Pop();
+    for (QueuePair next; queue.Take(next);) {
+        const LONG rin = next.value, gen = next.word;
         if (rin <= 0 || (size_t)rin >= walked.size() || walked[(size_t)rin] || gen > generations + 1) continue;
         walked[(size_t)rin] = 1;
         std::vector<int32_t> parents;   // MRIN, father, mother

@@ -19,10 +19,8 @@ TEST(PairQueue, FirstInFirstOutAndNothingWhenEmpty)
     q.Push(9, 2);
     q.Push(11, 2);
     std::vector<std::pair<int32_t, int>> out;
-    while (const QueuePair* p = q.Peek()) {
-        out.emplace_back(p->value, p->word);
-        q.Pop();
-    }
+    for (QueuePair e; q.Take(e);)
+        out.emplace_back(e.value, e.word);
     EXPECT_EQ(out, (std::vector<std::pair<int32_t, int>>{{7, 1}, {9, 2}, {11, 2}}));
     EXPECT_EQ(q.Peek(), nullptr);
     q.Push(5, -3);
