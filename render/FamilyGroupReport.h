@@ -33,7 +33,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/FamilyGroupCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 #include "reports/framework/StyleTags.h"
 
 #include <cstdint>
@@ -71,18 +71,16 @@ struct FgrRowMetrics {
 };
 FgrRowMetrics FgrMetricsOfLayout(int layout);
 
-class CFamilyGroupReport : public CReport {
+class CFamilyGroupReport : public CCollectedReport {
 public:
     explicit CFamilyGroupReport(const FamilyGroupReportParams& params);
     ~CFamilyGroupReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     const FgrRowMetrics& Metrics() const { return m_rows; }
     int Layout() const { return m_layout; }

@@ -43,13 +43,6 @@ namespace {
 using CRecordingAncestry = CRecording<CAncestryChartReport>;
 using CRecordingDescendancy = CRecording<CDescendancyChartReport>;
 
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
-
 // Sets an event's date and place on an individual.
 void SetEvent(LONG rin, wchar_t letter, const wchar_t* date, const wchar_t* place)
 {
@@ -91,16 +84,6 @@ std::wstring AllAt(const TextLog& log)
         for (const DrawnText& t : p)
             out += std::to_wstring(t.x) + L"," + std::to_wstring(t.y) + L": " + t.text + L"\n";
     return out;
-}
-
-// How many drawn texts contain the part.
-int CountContaining(const TextLog& log, const std::wstring& part)
-{
-    int n = 0;
-    for (const Page& p : log.pages)
-        for (const DrawnText& t : p)
-            n += t.text.find(part) != std::wstring::npos;
-    return n;
 }
 
 // The page (1-based) whose texts hold the part, 0 when none.
@@ -218,7 +201,7 @@ TEST(AncestryChart, StandardDeepLineWithCollapse)
         // The heading on every page, with its page text.
         for (int n = 1; n <= pages; ++n) {
             EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], L"Page " + std::to_wstring(n))) << c.why;
-            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], Text(IDS_ANC_TITLE_SUFFIX).substr(0, 5))) << c.why;
+            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], LoadStringText(IDS_ANC_TITLE_SUFFIX).substr(0, 5))) << c.why;
         }
         // Generations step right by at least the least indent (15).
         std::map<int, int> xOf;
@@ -279,7 +262,7 @@ TEST(DescendancyChart, StandardSecondMarriagesTwoLinesNoSpouse)
     const std::wstring all = All(log);
     // The order of the lines on the page.
     std::vector<std::wstring> order = {L"1. Rowan", L"sp: Selma", L"2. Cyril", L"sp: Xenia", L"3. Gideon",
-                                       L"sp: Zelda", L"2. Clara", L"sp: " + Text(IDS_RELLIST_UNKNOWN),
+                                       L"sp: Zelda", L"2. Clara", L"sp: " + LoadStringText(IDS_RELLIST_UNKNOWN),
                                        L"sp: \u0421\u0432\u0435\u0442", L"2. Conrad", L"sp: Yvette", L"3. Gideon"};
     size_t at = 0;
     for (const std::wstring& line : order) {
@@ -401,14 +384,14 @@ TEST(WallChart, BoxContentLines)
         std::vector<std::wstring> texts;
         const char* why;
     } cases[] = {
-        {{L"WCBorC", L"WCDate", L"WCPlace"}, 0, {Text(IDS_ABBREV_CHRISTENING) + L": ", L"3 Feb 1850", L"P: ", L"Oxam", L"Quenby"},
+        {{L"WCBorC", L"WCDate", L"WCPlace"}, 0, {LoadStringText(IDS_ABBREV_CHRISTENING) + L": ", L"3 Feb 1850", L"P: ", L"Oxam", L"Quenby"},
          "BC: the christening with a date, else the one with a place"},
-        {{L"WCBirth", L"WCPlace"}, 0, {Text(IDS_ABBREV_BIRTH) + L": ", L"Bramwick"}, "a place line without a date line"},
-        {{L"WCDorBu", L"WCDNP"}, 0, {Text(IDS_ABBREV_DEATH) + L": ", L"1920 - Dunley"}, "DU with date and place on one line"},
-        {{L"WCBurial", L"WCPlace"}, 0, {Text(IDS_ABBREV_BURIAL) + L": ", L"Harrowgate"}, "burial"},
-        {{L"WCMar", L"WCDate"}, 0, {Text(IDS_ABBREV_MARRIAGE) + L": ", L"1875"}, "the marriage with the child's other parent"},
-        {{L"WCCVN", L"WCDthCs"}, 1, {Text(IDS_NAME_CVN) + L": AB-12", L"B", L"e",
-                                     Text(IDS_NAME_CAUSE_OF_DEATH) + L": Pneumonia"},
+        {{L"WCBirth", L"WCPlace"}, 0, {LoadStringText(IDS_ABBREV_BIRTH) + L": ", L"Bramwick"}, "a place line without a date line"},
+        {{L"WCDorBu", L"WCDNP"}, 0, {LoadStringText(IDS_ABBREV_DEATH) + L": ", L"1920 - Dunley"}, "DU with date and place on one line"},
+        {{L"WCBurial", L"WCPlace"}, 0, {LoadStringText(IDS_ABBREV_BURIAL) + L": ", L"Harrowgate"}, "burial"},
+        {{L"WCMar", L"WCDate"}, 0, {LoadStringText(IDS_ABBREV_MARRIAGE) + L": ", L"1875"}, "the marriage with the child's other parent"},
+        {{L"WCCVN", L"WCDthCs"}, 1, {LoadStringText(IDS_NAME_CVN) + L": AB-12", L"B", L"e",
+                                     LoadStringText(IDS_NAME_CAUSE_OF_DEATH) + L": Pneumonia"},
          "CVN carrying the ordinance letters, cause of death"},
         {{L"WCORV"}, 1, {L"ORV: ", L"B", L"e"}, "the letters on their own line, submitted in lower case"},
     };
@@ -479,7 +462,7 @@ TEST(WallChart, RefusalsAndBadInput)
         EXPECT_EQ(DrawPages(report, log), 0);
         bool told = false;
         for (const auto& box : f.boxes.Boxes())
-            told |= box.text == Text(IDS_CHART_BOX_TOO_TALL);
+            told |= box.text == LoadStringText(IDS_CHART_BOX_TOO_TALL);
         EXPECT_TRUE(told) << "the refusal is told";
     }
     WriteReportInt(L"AncRpt", L"PhotoOpt", 0);
@@ -497,9 +480,6 @@ TEST(WallChart, RefusalsAndBadInput)
         WriteReportText(s, L"WCEvent1", L"");
 }
 
-
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
 
 // The sample family's charts as a user makes them, from the Reports sheet:
 // the ancestry chart of the youngest generation and the descendancy chart
@@ -524,8 +504,7 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
     uitest::Pump(100);
     CView* view = frame->MDIGetActive()->GetActiveView();
     ASSERT_NE(view, nullptr);
-    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
-    g_opened.clear();
+    RtfOpens opens;
 
     const std::vector<std::wstring> ancestors = {
         L"\u4FCA Lef\u00E8vre", L"\u592A\u90CE Lef\u00E8vre", L"\u79C0\u82F1 \u738B", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
@@ -581,14 +560,14 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         EXPECT_EQ(GetSavedPageCount(), pages) << "the preview has the printed pages";
 
         const std::wstring rtf = CheckFolder() + L"\\" + c.key + L".rtf";
-        const size_t opened = g_opened.size();
+        const size_t opened = opens.Count();
         EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kRtf, form, rtf)) << U8(c.key);
-        ASSERT_EQ(g_opened.size(), opened + 1) << "the RTF file is written and opened";
+        ASSERT_EQ(opens.Count(), opened + 1) << "the RTF file is written and opened";
         EXPECT_EQ(GetFileAttributesW(rtf.c_str()) != INVALID_FILE_ATTRIBUTES, true) << U8(rtf);
 
         ExpectedTexts expect;
         expect.key = c.key;
-        expect.job = Text(c.job);
+        expect.job = LoadStringText(c.job);
         expect.artefact = c.key;
         expect.older = c.older;
         expect.pages = pages;
@@ -602,11 +581,10 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.rtfTexts = *c.names;
         expected.push_back(expect);
     }
-    SetRtfOpenHook(oldHook);
     // Only the sheet's check of the wall charts' column width speaks (its
     // "print anyway" answered with OK).
     for (const auto& box : f.boxes.Boxes())
-        if (box.text.rfind(Text(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
+        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
             ADD_FAILURE() << "message: " << U8(box.text);
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);

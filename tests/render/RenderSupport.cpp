@@ -125,6 +125,41 @@ bool PageHas(const Page& page, const std::wstring& part)
     return std::any_of(page.begin(), page.end(), [&](const DrawnText& t) { return t.text.find(part) != std::wstring::npos; });
 }
 
+int CountContaining(const TextLog& log, const std::wstring& part)
+{
+    int n = 0;
+    for (const Page& p : log.pages)
+        for (const DrawnText& t : p)
+            n += t.text.find(part) != std::wstring::npos;
+    return n;
+}
+
+ProgramView ActiveProgramView()
+{
+    ProgramView v;
+    v.frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (v.frame)
+        if (CMDIChildWnd* child = v.frame->MDIGetActive())
+            v.view = child->GetActiveView();
+    return v;
+}
+
+namespace {
+std::vector<std::wstring> g_rtfOpened;
+RtfOpenHook g_rtfOpenBefore = nullptr;
+void RecordRtfOpen(const wchar_t* path) { g_rtfOpened.push_back(path); }
+} // namespace
+
+RtfOpens::RtfOpens()
+{
+    g_rtfOpened.clear();
+    g_rtfOpenBefore = SetRtfOpenHook(RecordRtfOpen);
+}
+
+RtfOpens::~RtfOpens() { SetRtfOpenHook(g_rtfOpenBefore); }
+
+size_t RtfOpens::Count() const { return g_rtfOpened.size(); }
+
 std::wstring CheckFolder()
 {
     const std::wstring folder = testpaths::BinDir() + L"\\..\\render-check";
@@ -198,6 +233,20 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, con
     while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
     view->SendMessage(kMsgSetPrintObject, 0);
+}
+
+void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
+{
+    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    SetReportState(0);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(frame->IsInPreviewMode());
+    uitest::Pump(100);
+    PressOk();
+    frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    EXPECT_FALSE(frame->IsInPreviewMode());
+    view->SendMessage(kMsgSetPrintObject, 0);
+    DropReportsReopening(frame);
 }
 
 void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)

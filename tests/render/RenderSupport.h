@@ -27,6 +27,7 @@ using Page = std::vector<DrawnText>;
 struct TextLog {
     int page = 0;
     std::vector<Page> pages;   // index: page number - 1
+    int collections = 0;       // how often the report collected
     void Add(int x, int y, const wchar_t* text);
     void Begin(int pageNumber);
 };
@@ -61,6 +62,13 @@ public:
         path = m_rtfPath.c_str();
         return m_rtfPath.empty() ? 0 : 1;
     }
+    // Each collection counted in the log.
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override
+    {
+        if (m_log)
+            ++m_log->collections;
+        return Base::CollectData(pInfo, width, height, pPrinterDC, reserved);
+    }
     TextLog* m_log;
     std::wstring m_rtfPath;
 };
@@ -82,6 +90,27 @@ std::wstring Joined(const Page& page);
 int CountExact(const TextLog& log, const std::wstring& text);
 // Whether some drawn text of the page contains the part.
 bool PageHas(const Page& page, const std::wstring& part);
+// How many drawn texts over all pages contain the part.
+int CountContaining(const TextLog& log, const std::wstring& part);
+
+// The started program's main frame and the view of its active document
+// window (null when there is none).
+struct ProgramView {
+    CMDIFrameWnd* frame = nullptr;
+    CView* view = nullptr;
+};
+ProgramView ActiveProgramView();
+
+// Records the RTF files the reports open in their program, in place of the
+// shell's open, while the object lives.
+class RtfOpens {
+public:
+    RtfOpens();
+    ~RtfOpens();
+    RtfOpens(const RtfOpens&) = delete;
+    RtfOpens& operator=(const RtfOpens&) = delete;
+    size_t Count() const;
+};
 
 // What render_check.py reads back after the run, written as
 // build/render-check/<key>.txt: the print job's title, the texts the PDF
@@ -105,6 +134,9 @@ std::wstring CheckFolder();
 // dialog back when the run ends).
 void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
+// Previewed, then the preview's own Print button pressed and OK in the
+// print dialog: the print that follows the preview, as a user starts it.
+void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report);
 void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 
 // The Reports sheet's buttons as a user presses them: the Reports command
