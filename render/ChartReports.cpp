@@ -696,8 +696,22 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
         GetRelationshipIndicator(indicator, m_legendFlags, person, m_relInd, m_parInd, parents);
     const CString nameLine = prefix + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) + indicator +
                              YearsText(pDC, ind, marriage, true, marriage > 0 || m_desc, 0) + crossRef;
+    // The box has room for one name line: a name line wider than the box is
+    // drawn in a smaller size of the name font (down to three fifths) and
+    // wraps only below that, so that the lines under it stay in the box.
+    scoped::Font smaller;
+    const int room = text.right - text.left, wide = Width(pDC, nameLine);
+    if (room > 0 && wide > room) {
+        LOGFONTW lf{};
+        ::GetObjectW(m_fName.Get(), sizeof lf, &lf);
+        const int h = std::abs(lf.lfHeight);
+        lf.lfHeight = -std::max(std::max(1, h * 3 / 5), (int)((long long)h * room / wide) - 1);
+        smaller.Reset(::CreateFontIndirectW(&lf));
+        ::SelectObject(dc, smaller.Get());
+    }
     int y = text.top;
     const int lines = OutputWrappedTextStr(pDC, text.left, y, text, nameLine);
+    ::SelectObject(dc, m_fName.Get());
     y -= std::max(1, lines) * nameStep;
     if (!crossRef.IsEmpty())
         return;   // keeps (2): a repeat carries its name and the reference only

@@ -138,6 +138,8 @@ private:
                          const Stop& stop);
     void RenderBlankSpouseBlock(CDC* pDC, int role, bool blankForm);
     void RenderBlankChildBlock(CDC* pDC, int number);
+    // The blank form's direct-line check box in the name row from top.
+    void RenderDirectLineBox(CDC* pDC, int top);
     void RenderFamilyHeader(CDC* pDC, int mode, int32_t mrin, int mask);
     void RenderPicture(CDC* pDC, int32_t rin, int start, int preview, bool child, int extraDepth);
     int EstimateSpouseBlockHeight(int32_t rin, int32_t mrin) const;

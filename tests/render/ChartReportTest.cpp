@@ -340,6 +340,19 @@ TEST(AncestryChart, WallChartTiledOverPageColumnsAndRows)
         const int page = PageOf(log, name);
         EXPECT_EQ((page - 1) / R, (g - 1) / 3) << U8(name) << " on page " << page;
     }
+    // The same chart on A0 paper, taller than 32 inches: drawn in
+    // hundredths, in the same page columns, everyone once.
+    {
+        AppPaper a0(L"A0");
+        ASSERT_TRUE(a0.Ok()) << "the PDF printer offers A0";
+        TextLog big;
+        CRecordingAncestry onA0(&big, p);
+        ASSERT_GE(DrawPages(onA0, big), 1);
+        EXPECT_TRUE(onA0.IsLowRes());
+        EXPECT_EQ(onA0.PageColumns(), 3);
+        for (int n = 2; n <= 127; ++n)
+            EXPECT_EQ(CountContaining(big, L"P" + std::to_wstring(n) + L" "), 1) << n;
+    }
     GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;8pt";
 }
 
@@ -527,19 +540,22 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         int older;   // later prints of the same title in this test
     };
     const Chart charts[] = {
-        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 1},
-        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 0},
+        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 2},
+        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 1},
         {4, L"DescRpt", first, false, L"report-descendancy", IDS_DESCENDANCY_CHART, &descendants, 1},
         {4, L"DescRpt", first, true, L"report-descendancy-wall", IDS_DESCENDANCY_CHART, &descendants, 0},
     };
+    std::wstring seePage = LoadStringText(IDS_CHART_SEE_PAGE);
+    seePage = seePage.substr(0, seePage.find(L'%'));
+    const std::vector<std::wstring> repeatMarkers = {LoadStringText(IDS_CHART_WALL_REPEAT), seePage};
     std::vector<ExpectedTexts> expected;
     for (const Chart& c : charts) {
         view->SendMessage(kMsgShowFamily, 0, (LPARAM)c.start);
         uitest::Pump(50);
         ASSERT_EQ((LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0), c.start);
-        // Two generations a page column: at three the sheet warns that the
-        // boxes are wider than the columns on this paper.
-        WriteReportInt(c.section, L"GensPg", 2);
+        // Three generations a page column (the sheet's warning that the
+        // boxes are wider than the columns is answered with OK).
+        WriteReportInt(c.section, L"GensPg", 3);
         WriteReportInt(c.section, L"Box", 1);
         WriteReportInt(c.section, L"WCBirth", 1);
         WriteReportInt(c.section, L"WCDeath", 1);
@@ -572,13 +588,42 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.older = c.older;
         expect.pages = pages;
         if (c.wall) {
-            // Five generations, two a page column: page n is column (n - 1) / rows.
-            expect.tileColumns = 3;
+            // Five generations, three a page column: page n is column (n - 1) / rows.
+            expect.tileColumns = 2;
             expect.tileRows = pages / expect.tileColumns;
             EXPECT_EQ(pages % expect.tileColumns, 0) << U8(c.key);
         }
         expect.pdfTexts = *c.names;
         expect.rtfTexts = *c.names;
+        expect.onceTexts = *c.names;
+        expect.repeatMarkers = repeatMarkers;
+        expected.push_back(expect);
+    }
+    // The ancestry wall chart again on A0 paper, taller than 32 inches:
+    // drawn in hundredths, with the same texts.
+    {
+        AppPaper a0(L"A0");
+        ASSERT_TRUE(a0.Ok()) << "the PDF printer offers A0";
+        view->SendMessage(kMsgShowFamily, 0, (LPARAM)youngest);
+        uitest::Pump(50);
+        WriteReportInt(L"AncRpt", L"GensPg", 3);
+        SetSavedPageCount(0);
+        ASSERT_TRUE(RunFromSheet(view, frame, 3, SheetButton::kPrint, [](HWND page) {
+            ::SendMessageW(::GetDlgItem(page, IDC_CHT_WALL), BM_CLICK, 0, 0);
+        }));
+        const int pages = GetSavedPageCount();
+        ASSERT_GE(pages, 2);
+        ExpectedTexts expect;
+        expect.key = L"report-ancestry-wall-a0";
+        expect.job = LoadStringText(IDS_ANCESTRY_CHART);
+        expect.artefact = expect.key;
+        expect.pages = pages;
+        expect.tileColumns = 2;
+        expect.tileRows = pages / 2;
+        EXPECT_EQ(pages % 2, 0);
+        expect.pdfTexts = ancestors;
+        expect.onceTexts = ancestors;
+        expect.repeatMarkers = repeatMarkers;
         expected.push_back(expect);
     }
     // Only the sheet's check of the wall charts' column width speaks (its

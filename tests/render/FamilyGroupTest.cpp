@@ -223,6 +223,21 @@ TEST(FamilyGroupRecord, BlankFormInPortraitAndLandscape)
         for (const DrawnText& t : log.pages[1])
             onSecond += t.text == LoadStringText(IDS_FGR_CHILD_BLANK);
         EXPECT_EQ(onFirst, c.firstPageChildren) << "orientation " << c.orientation;
+        // The direct-line caption of each spouse and child ends inside the
+        // frame, whose right edge the form's note (right-aligned) gives.
+        const std::wstring direct =
+            LoadStringText(IDS_FGR_BLANK_CHECK1) + L" " + LoadStringText(IDS_FGR_BLANK_CHECK2);
+        int right = 0, captions = 0;
+        for (const DrawnText& t : log.pages[0])
+            if (t.text == LoadStringText(IDS_FGR_BLANK_NOTE))
+                right = t.x + t.cx;
+        ASSERT_GT(right, 0);
+        for (const DrawnText& t : log.pages[0])
+            if (t.text == direct) {
+                ++captions;
+                EXPECT_LT(t.x + t.cx, right) << "caption at " << t.x << "," << t.y;
+            }
+        EXPECT_EQ(captions, 2 + c.firstPageChildren);
         EXPECT_EQ(onSecond, c.secondPageChildren) << "orientation " << c.orientation;
         EXPECT_TRUE(PageHas(log.pages[2], LoadStringText(IDS_FGR_BLANK_SOURCES)));
         EXPECT_EQ(CountExact(log, LoadStringText(IDS_FAMILY_GROUP_PROGRESS)), 3) << "the title without a number on every page";

@@ -20,6 +20,7 @@ namespace rendertest {
 struct DrawnText {
     int x = 0, y = 0;
     std::wstring text;
+    int cx = 0;   // its width in the font it was drawn in (0: not measured)
 };
 using Page = std::vector<DrawnText>;
 
@@ -28,7 +29,7 @@ struct TextLog {
     int page = 0;
     std::vector<Page> pages;   // index: page number - 1
     int collections = 0;       // how often the report collected
-    void Add(int x, int y, const wchar_t* text);
+    void Add(int x, int y, const wchar_t* text, int cx = 0);
     void Begin(int pageNumber);
 };
 
@@ -43,7 +44,7 @@ public:
     int OutputText(CDC* pDC, int x, int y, const CString& text) override
     {
         if (m_log)
-            m_log->Add(x, y, text.GetString());
+            m_log->Add(x, y, text.GetString(), CReport::GetStringExtent(pDC, text).cx);
         return Base::OutputText(pDC, x, y, text);
     }
     // Each page drawn is logged under its number; a page drawn again
@@ -74,6 +75,8 @@ public:
 };
 
 bool HasPrinter();
+// The code of a paper the default printer offers by its name (0: none).
+short PaperNamed(const wchar_t* name);
 // A context of the default printer with a paper size and orientation (DMPAPER_*, DMORIENT_*).
 HDC PrinterWithPaper(short paper, short orientation);
 
@@ -122,9 +125,29 @@ struct ExpectedTexts {
     int pages = 0;   // the page count both PDFs must have (0: not checked)
     int tileColumns = 0, tileRows = 0;   // a wall chart: the artefact joins all pages
     std::vector<std::wstring> pdfTexts, rtfTexts;
+    // Texts (names) drawn in full exactly once over all pages of the PDF and
+    // the RTF file: an occurrence followed, after its parenthesis of years,
+    // by one of the repeat markers is a cross reference and not counted.
+    std::vector<std::wstring> onceTexts, repeatMarkers;
 };
 void WriteExpectedTexts(const ExpectedTexts& expect);
 std::wstring CheckFolder();
+
+// The application's printer set to a paper the PDF printer offers by its
+// name, as a user picks it in the print set-up, while the object lives;
+// Ok() is false when the printer has no paper of that name.
+class AppPaper {
+public:
+    explicit AppPaper(const wchar_t* name);
+    ~AppPaper();
+    AppPaper(const AppPaper&) = delete;
+    AppPaper& operator=(const AppPaper&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    short m_before = 0;
+    bool m_ok = false;
+};
 
 // A report run through the started program's active view as a user runs
 // it: printed on the PDF printer (the print dialog's OK pressed), previewed
