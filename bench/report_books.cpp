@@ -91,17 +91,16 @@ int main(int argc, char** argv)
         printf("no default printer: the books are not measured\n");
         return 0;
     }
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
     long ancestors = 0, descendants = 0;
-    const LONG young = benchfamily::AddPedigree(20, ancestors);
-    const LONG root = benchfamily::AddDescendants(10, 5000, descendants);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
+    LONG young = 0, root = 0;
+    const double adding = benchapp::TimedBatch([&] {
+        young = benchfamily::AddPedigree(20, ancestors);
+        root = benchfamily::AddDescendants(10, 5000, descendants);
+    });
     printf("added a pedigree of 20 generations (%ld persons) and a root with descendants (%ld persons) %.1f s\n",
-           ancestors, descendants, Seconds(t0, t1, f));
+           ancestors, descendants, adding);
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
     SetRtfOpenHook(NoOpen);
     SetBook(L"Index", 1);
     SetBook(L"OtherNotes", 1);

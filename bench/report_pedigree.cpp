@@ -13,69 +13,22 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "bench/BenchReports.h"
+#include "bench/BenchApp.h"
+#include "bench/ReportTrees.h"
 #include "render/FamilyGroupReport.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportSettings.h"
 
-using namespace benchreports;
-
-namespace {
-
-using benchapp::Seconds;
-
-// A couple whose descendants marry and have three children each.
-LONG BuildDescendants(int generations, LONG* firstMarriage)
-{
-    std::vector<LONG> level{Person(L"Root /Tree/", 'M')};
-    const LONG root = level[0];
-    for (int g = 1; g < generations; ++g) {
-        std::vector<LONG> next;
-        for (LONG p : level) {
-            const LONG m = Couple(p, Person(L"Spouse /Wed/", 'F'));
-            if (p == root)
-                *firstMarriage = m;
-            for (int c = 0; c < 3; ++c) {
-                const LONG child = Person(L"Heir /Tree/", 'M');
-                Child(m, child);
-                next.push_back(child);
-            }
-        }
-        level.swap(next);
-    }
-    return root;
-}
-
-} // namespace
+using namespace reporttrees;
 
 int main(int argc, char** argv)
 {
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
     benchapp::Session session(L"kyv-bench-report-pedigree", persons);
-    if (!session.Start())
+    LONG root = 0, firstMarriage = 0, young = 0;
+    if (!StartReportBench(session, root, firstMarriage, young))
         return 2;
-    DWORD needed = 0;
-    if (GetDefaultPrinterW(nullptr, &needed) || needed == 0) {
-        printf("no default printer: the reports measure their pages on the printer's context\n");
-        session.End();
-        return 2;
-    }
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
-    LONG firstMarriage = 0;
-    const LONG root = BuildDescendants(10, &firstMarriage);
-    const LONG young = BuildAncestors(14);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
-    printf("added a descendancy tree of 10 generations and a pedigree of 14: %ld persons in all (%.1f s)\n",
-           (long)K5_GetActiveRecordCount(kKindIndividual), Seconds(t0, t1, f));
-    SetRtfOpenHook(NoOpen);
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
 
     PedigreeReportParams p;
     p.chartMode = 2;
@@ -84,8 +37,8 @@ int main(int argc, char** argv)
     p.generationsPerPage = 4;
     p.rin = young;
     {
-        CToFile<CPedigreeChartReport> pedigree(std::wstring(temp) + L"kyv-bench-pedigree.rtf", p);
-        Run("pedigree chart, 14 generations, continuations and index", "3 s", pedigree);
+        CToFile<CPedigreeChartReport> pedigree(p, TempFile(L"kyv-bench-pedigree.rtf"));
+        Run("pedigree chart, 14 generations, continuations and index", pedigree);
     }
     WriteReportInt(L"FgrRpt", L"CascType", 1);
     FamilyGroupReportParams g;
@@ -94,11 +47,11 @@ int main(int argc, char** argv)
     g.rin = root;
     g.mrin = firstMarriage;
     {
-        CToFile<CFamilyGroupReport> fgr(std::wstring(temp) + L"kyv-bench-fgr.rtf", g);
-        Run("family group records, descendant cascade of 10 generations", "3 s", fgr);
+        CToFile<CFamilyGroupReport> fgr(g, TempFile(L"kyv-bench-fgr.rtf"));
+        Run("family group records, descendant cascade of 10 generations", fgr);
     }
-    DeleteFileW((std::wstring(temp) + L"kyv-bench-pedigree.rtf").c_str());
-    DeleteFileW((std::wstring(temp) + L"kyv-bench-fgr.rtf").c_str());
+    DeleteFileW(TempFile(L"kyv-bench-pedigree.rtf").c_str());
+    DeleteFileW(TempFile(L"kyv-bench-fgr.rtf").c_str());
     session.End();
     return 0;
 }

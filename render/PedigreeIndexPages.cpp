@@ -31,7 +31,6 @@
 
 #include <algorithm>
 
-using reportfonts::AttribDC;
 using reportfonts::Inserts;
 using reportfonts::LoadText;
 

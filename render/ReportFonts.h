@@ -8,6 +8,7 @@
 
 #include "afx/AfxString.h"
 #include "afx/Gdi.h"
+#include "render/CollectedReport.h"   // AttribDC, the context that measures
 
 #include <initializer_list>
 #include <string>
@@ -18,8 +19,6 @@ CString LoadText(UINT id);
 // The string as a message template with the values as inserts 1, 2, ...
 CString Inserts(UINT id, std::initializer_list<std::wstring> values);
 inline CString Inserts(UINT id, long long value) { return Inserts(id, {std::to_wstring(value)}); }
-// The context that measures (the attribute context of a preview).
-inline HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
 // A font description (face; weight; points) with its character height in
 // 0.001 inch (points x 1000 / 72).

@@ -4,8 +4,8 @@
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
-optionally "pages: <n>", "tile: <page columns> <page rows>" and "bbox: <word>
-<x> <y>"):
+optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
+"repeat: <marker>" and "bbox: <word> <x> <y>"):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
            page 1 is kept as <artefact>.png, or, with "tile", all pages
@@ -18,7 +18,9 @@ optionally "pages: <n>", "tile: <page columns> <page rows>" and "bbox: <word>
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
            every rtf text and have the "pages" count; page 1 is kept as
            <artefact>-rtf.png.
-Skips (77) without the files (no printer) or without the tool. For the
+Every "once" name must be drawn in full exactly once in each text read back:
+an occurrence whose parenthesis of years is followed by a "repeat" marker
+is a cross reference. Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
 """
 import glob
@@ -47,12 +49,36 @@ def missing(text, wanted):
     return ["missing %r" % w for w in wanted if w not in s and w.replace(" ", "") not in s.replace(" ", "")]
 
 
+def not_once(text, expect):
+    """The "once" names not drawn in full exactly once in the text."""
+    s = squeeze(text)
+    markers = expect["repeat"]
+    out = []
+    for name in expect["once"]:
+        full, start = 0, 0
+        while True:
+            p = s.find(name, start)
+            if p < 0:
+                break
+            start = p + len(name)
+            rest = s[start:].lstrip()
+            if not rest.startswith("(") or any(rest.startswith(m) for m in markers):
+                continue   # a heading, or a repeat with no years
+            after = rest[rest.find(")") + 1:].lstrip()
+            if not any(after.startswith(m) for m in markers):
+                full += 1
+        if full != 1:
+            out.append("%r drawn in full %d times" % (name, full))
+    return out
+
+
 def read_expected(path):
-    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "bbox": []}
+    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "once": [],
+              "repeat": [], "bbox": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "bbox"):
+            if key in ("pdf", "rtf", "once", "repeat", "bbox"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -144,7 +170,8 @@ def printed(build, check, key, expect):
         return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + misplaced(pdf, expect["bbox"])
+    failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + not_once(text, expect)
+                + misplaced(pdf, expect["bbox"]))
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
@@ -168,7 +195,7 @@ def unrtf(check, key, expect):
         f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
     text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
                          .decode("utf-8", "replace"))
-    failures = missing(text, expect["rtf"])
+    failures = missing(text, expect["rtf"]) + not_once(text, expect)
     return failures + ([text] if failures else [])
 
 
@@ -185,7 +212,8 @@ def office(build, check, key, expect):
     if not os.path.exists(pdf):
         return ["LibreOffice made no PDF of %s.rtf" % key]
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file")
+    failures = (missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file") +
+                not_once(text, expect))
     page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 
