@@ -364,7 +364,7 @@ TEST(PedigreeChart, RefusalsAndBadInput)
         }
         if (c.pages > 0) {
             // The blank form has a number field to fill in, a chart its number.
-            EXPECT_TRUE(c.chartMode == 0 ? PageHas(log.pages[0], Text(IDS_PBF_CHART_NO))
+            EXPECT_TRUE(c.chartMode == 0 ? PageHas(log.pages[0], LoadStringText(IDS_PBF_CHART_NO))
                                          : PageHas(log.pages[0], Format2(IDS_PED_CHART_NUMBER, 1, 0)));
         }
     }
