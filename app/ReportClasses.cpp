@@ -13,6 +13,8 @@
 #include "render/ChartBox.h"
 #include "render/FamilyGroupReport.h"
 #include "render/ChartReports.h"
+#include "render/CustomReport.h"
+#include "render/ListReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
 #include "reports/framework/CustomReportPage.h"
@@ -56,6 +58,17 @@ void InstallReportClasses()
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });
+    RegisterReportFactory(kReportUnlinkedList, [](int) -> CPrintObject* { return new CUnlinkedIndividualsListReport; });
+    RegisterReportFactory(kReportDuplicatesList, [](int) -> CPrintObject* { return new CDuplicatesListReport; });
+    // The sorted list's mode: 102 by record number, 103 by name, 106 end of line.
+    RegisterReportFactory(kReportSortedList, [](int mode) -> CPrintObject* { return new CSortedListReport(mode); });
+    RegisterReportFactory(kReportMarriageList, [](int) -> CPrintObject* { return new CMarriageListReport; });
+    RegisterReportFactory(kReportPossibleProblems, [](int) -> CPrintObject* { return new CPossibleProblemsListReport; });
+    RegisterReportFactory(kReportIncompleteOrdinances,
+                          [](int) -> CPrintObject* { return new CIncompleteORVOrdinancesListReport; });
+    RegisterReportFactory(kReportIncompleteSealings,
+                          [](int) -> CPrintObject* { return new CIncompleteORVSealingsListReport; });
+    RegisterReportFactory(kReportCustom, [](int) -> CPrintObject* { return new CCustomReport; });
     // The citation list's mode is the source the user chose.
     RegisterReportFactory(kReportCitationList, [](int source) -> CPrintObject* { return new CCitationListReport(source); });
 }

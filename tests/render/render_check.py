@@ -4,16 +4,23 @@
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
-optionally "pages: <n>" and "tile: <page columns> <page rows>"):
+optionally "pages: <n>" and "tile: <page columns> <page rows>"; for the
+lists "records: <n> <n> ..." (the collector's record numbers in order),
+"collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
+<cell>..." (a row's cells in order)):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
            page 1 is kept as <artefact>.png, or, with "tile", all pages
            joined by page column and row (ImageMagick montage; page n is
-           column (n - 1) / rows, row (n - 1) % rows);
+           column (n - 1) / rows, row (n - 1) % rows); with "records", the
+           numbers that begin the lines of the pages (pdftotext -bbox) must
+           be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
-           output) must hold every rtf text;
+           output) must hold every rtf text, and each "row" as one line of
+           tab-separated cells;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
-           every rtf text and have the "pages" count; page 1 is kept as
+           every rtf text and have the "pages" count, and each "row" with
+           its cells in columns (pdftotext -layout); page 1 is kept as
            <artefact>-rtf.png.
 Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
@@ -21,6 +28,7 @@ record it also prints which non-Latin scripts the printed PDF's text holds.
 import glob
 import html
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,15 +52,65 @@ def missing(text, wanted):
 
 
 def read_expected(path):
-    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": ""}
+    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
+              "collapse": "", "row": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf"):
+            if key in ("pdf", "rtf", "row"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
     return expect
+
+
+def row_numbers(pdf):
+    """The numbers that begin the rows of list pages: page by page, top
+    down, the first word of each line (words on one baseline) when it is a
+    number; the page's last line, the footer with the date, is left out."""
+    bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    numbers = []
+    word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>')
+    for page in bbox.split("<page ")[1:]:
+        lines = {}
+        for x, y, text in word.findall(page):
+            key = round(float(y))
+            lines.setdefault(key, []).append((float(x), html.unescape(text)))
+        for y in sorted(lines)[:-1]:
+            first = min(lines[y])[1]
+            if first.isdigit():
+                numbers.append(int(first))
+    return numbers
+
+
+def wrong_records(pdf, expect):
+    if not expect["records"]:
+        return []
+    wanted = [int(n) for n in expect["records"].split()]
+    got = row_numbers(pdf)
+    if expect["collapse"]:
+        got = [n for i, n in enumerate(got) if i == 0 or got[i - 1] != n]
+    if got == wanted:
+        return []
+    return ["the pages show records %s, the collector holds %s" % (got, wanted)]
+
+
+def cells_in_line(cells, line, columns):
+    """Whether the line begins with the cells, in order, each a cell of its
+    own: split at tabs (unrtf), or at two blanks or more (text laid out in
+    columns)."""
+    parts = [p.strip() for p in (re.split(r"\s{2,}", line) if columns else line.split("\t"))]
+    parts = [p for p in parts if p]
+    return parts[:len(cells)] == cells
+
+
+def missing_rows(text, expect, columns):
+    failures = []
+    for row in expect["row"]:
+        cells = [c.strip() for c in row.split("\t") if c.strip()]
+        if not any(cells_in_line(cells, line, columns) for line in text.splitlines()):
+            failures.append("no line holds the cells %r%s" % (cells, " in columns" if columns else ""))
+    return failures
 
 
 def page_one(pdf, build, name):
@@ -109,7 +167,7 @@ def printed(build, check, key, expect):
         return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF")
+    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
@@ -133,7 +191,7 @@ def unrtf(check, key, expect):
         f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
     text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
                          .decode("utf-8", "replace"))
-    failures = missing(text, expect["rtf"])
+    failures = missing(text, expect["rtf"]) + missing_rows(text, expect, False)
     return failures + ([text] if failures else [])
 
 
@@ -151,6 +209,9 @@ def office(build, check, key, expect):
         return ["LibreOffice made no PDF of %s.rtf" % key]
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file")
+    if expect["row"]:
+        layout = run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+        failures += missing_rows(layout, expect, True)
     page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 

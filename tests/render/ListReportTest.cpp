@@ -1,0 +1,478 @@
+// tests/render/ListReportTest.cpp
+// The lists of the Lists tab and the custom report in the started program:
+// lines per page and the custom report's column lines; every collected
+// record printed once over three pages or more, for every list, also with
+// a record deleted after the collection (render_check.py reads the record
+// numbers back from the printed PDF); shading chosen per page from the
+// preview flag; pages outside the index and pages with room for no line;
+// the sample family's lists and custom report printed, previewed and
+// written as RTF from the Reports sheet's own buttons (page 1 kept as
+// report-*.png, the RTF rows read back by unrtf and LibreOffice).
+#include <gtest/gtest.h>
+
+#include "base/BitArray.h"
+#include "collect/CollectProtocol.h"
+#include "collect/CustomReportCollect.h"
+#include "collect/ListCollect.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/app.h"
+#include "lang/ids/custompage.h"
+#include "lang/ids/listreports.h"
+#include "render/CustomReport.h"
+#include "render/ListReports.h"
+#include "reports/framework/CustomReportPage.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
+#include "tests/collect/CollectFamily.h"
+#include "tests/render/RenderSupport.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Options.h"
+#include "views/ViewMessages.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using collecttest::CollectFamily;
+using namespace rendertest;
+
+namespace {
+
+std::wstring Text(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+std::vector<int32_t> g_kept;   // the records of the last collection, in order
+int32_t g_deleteAfterCollect = 0;   // a record deleted once its list is collected
+
+// A list whose collected records are kept for the test before they are
+// freed, and which may delete one record after its collection (a record
+// deleted since the collection).
+template <class Base>
+class CKept : public Base {
+public:
+    template <class... A>
+    explicit CKept(A&&... args) : Base(args...)
+    {
+    }
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pDC, int reserved) override
+    {
+        const int pages = Base::CollectData(pInfo, width, height, pDC, reserved);
+        if (pages > 0 && g_deleteAfterCollect > 0) {
+            EXPECT_EQ(K5_DeleteRecord(g_deleteAfterCollect, kKindIndividual), 1);
+            g_deleteAfterCollect = 0;
+        }
+        return pages;
+    }
+    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        g_kept.clear();
+        for (int32_t i = 0; i < g_ListCollection.records; ++i)
+            g_kept.push_back(ReadListRinRecord(i));
+        Base::FinishOutput(pDC, pInfo);
+    }
+};
+
+// The extra lines of a list's expectations, after WriteExpectedTexts.
+void AppendExpected(const std::wstring& key, const std::wstring& lines)
+{
+    const std::wstring path = CheckFolder() + L"\\" + key + L".txt";
+    std::string bytes = testpaths::ReadFileBytes(path);
+    bytes += U8(lines);
+    testpaths::WriteFileBytes(path, bytes);
+}
+
+std::wstring Numbers(const std::vector<int32_t>& numbers)
+{
+    std::wstring out;
+    for (int32_t n : numbers)
+        out += (out.empty() ? L"" : L" ") + std::to_wstring(n);
+    return out;
+}
+
+void SetDate(CKyvEvent& event, const wchar_t* text)
+{
+    event.GetDate().SetText(text);
+}
+
+// Updates an individual's birth and death dates.
+void Dates(LONG rin, const wchar_t* birth, const wchar_t* death)
+{
+    CIndividual p;
+    ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact), 1);
+    if (birth)
+        SetDate(p.GetBirth(), birth);
+    if (death)
+        SetDate(p.GetDeath(), death);
+    ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &p, 0), 1);
+}
+
+// The view and frame of the started program.
+struct Window {
+    CMDIFrameWnd* frame = nullptr;
+    CView* view = nullptr;
+};
+Window ActiveView()
+{
+    Window w;
+    w.frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (w.frame && w.frame->MDIGetActive())
+        w.view = w.frame->MDIGetActive()->GetActiveView();
+    return w;
+}
+
+// Draws one page of a collected report on a white bitmap (96 dpi) as the
+// print loop draws it, and the colours it holds.
+class PageBitmap {
+public:
+    PageBitmap()
+    {
+        m_dc = ::CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = 900;
+        bi.bmiHeader.biHeight = -1200;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+    }
+    ~PageBitmap()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    void Draw(CReport& report, CPrintInfo& info, int page, bool preview)
+    {
+        RECT all{0, 0, 900, 1200};
+        ::FillRect(m_dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        CDC dc;
+        dc.Attach(m_dc);
+        info.m_nCurPage = (UINT)page;
+        info.m_bPreview = preview ? TRUE : FALSE;
+        report.m_bPreview = preview ? 1 : 0;
+        report.OnPrepareDC(&dc, &info);
+        report.OnPrint(&dc, &info);
+        dc.Detach();
+    }
+    // Pixels (every third across and down) of the colour, or not white.
+    int Count(COLORREF colour, bool other = false)
+    {
+        ::SetMapMode(m_dc, MM_TEXT);
+        int n = 0;
+        for (int y = 0; y < 1200; y += 3)
+            for (int x = 0; x < 900; x += 3)
+                n += (::GetPixel(m_dc, x, y) == colour) != other;
+        return n;
+    }
+    int NonWhite() { return Count(RGB(255, 255, 255), true); }
+    HDC m_dc;
+
+private:
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+TEST(ListReports, LinesPerPageAndCustomColumnLines)
+{
+    const struct {
+        int height, line, lines;
+        const char* why;
+    } pages[] = {
+        {10950, 200, 50, "the footer and headings take 0.95 inch"},
+        {950, 162, 0, "nothing left for rows"},
+        {1000, 0, 0, "a line height of 0 never divides"},
+        {1000, -5, 0, "nor a negative one"},
+        {500, 162, 0, "a page shorter than the skeleton"},
+    };
+    for (const auto& c : pages)
+        EXPECT_EQ(ListLinesPerPage(c.height, c.line), c.lines) << c.why;
+
+    // Average character 10 wide, page 500 wide: a column of w characters
+    // takes 10 w and the gap two characters.
+    auto cols = [](std::initializer_list<int> widths) {
+        std::vector<CustomReportColumn> v;
+        for (int w : widths) {
+            CustomReportColumn c;
+            c.width = w;
+            v.push_back(c);
+        }
+        return v;
+    };
+    const struct {
+        std::vector<CustomReportColumn> columns;
+        int lines;
+        std::vector<int> lineOf, x;
+        const char* why;
+    } cases[] = {
+        {cols({20, 20}), 1, {0, 0}, {0, 220}, "two columns fit one line"},
+        {cols({20, 20, 20}), 2, {0, 0, 1}, {0, 220, 0}, "the third wraps to a second line"},
+        {cols({20, 60, 10}), 3, {0, 1, 2}, {0, 0, 0}, "a column wider than the page starts a line of its own"},
+        {cols({30, 18}), 1, {0, 0}, {0, 320}, "a column that ends on the page edge stays"},
+    };
+    for (const auto& c : cases) {
+        int lines = 0;
+        const std::vector<CustomColumnPlace> places = CustomColumnLines(c.columns, 10, 500, lines);
+        EXPECT_EQ(lines, c.lines) << c.why;
+        ASSERT_EQ(places.size(), c.columns.size()) << c.why;
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i].line, c.lineOf[i]) << c.why << ", column " << i;
+            EXPECT_EQ(places[i].x, c.x[i]) << c.why << ", column " << i;
+        }
+    }
+}
+
+// A family for three pages of every list with large fonts: 40 couples
+// with a child each, and 20 pairs of singles of the same name and birth
+// who died before they were born.
+struct OnceFamily {
+    std::vector<LONG> singles, couples;
+    void Build(CollectFamily& f)
+    {
+        static const wchar_t* const kSurnames[] = {L"Abadie", L"Bonnet", L"Chevalier", L"Dumas", L"Etienne",
+                                                   L"Fournier", L"Gauthier", L"Hubert", L"Imbert", L"Joly",
+                                                   L"Klein", L"Lambert", L"Marchal", L"Noel", L"Olivier",
+                                                   L"Perrin", L"Quentin", L"Renaud", L"Schmitt", L"Tessier"};
+        for (int i = 0; i < 20; ++i)
+            for (int twice = 0; twice < 2; ++twice) {
+                const std::wstring name = L"Jeanne /" + std::wstring(kSurnames[i]) + L"/";
+                const LONG rin = f.Person(name.c_str(), 'F');
+                const std::wstring birth = L"3 MAR " + std::to_wstring(1850 + i);
+                Dates(rin, birth.c_str(), L"1 JAN 1840");
+                singles.push_back(rin);
+            }
+        for (int i = 0; i < 40; ++i) {
+            const std::wstring h = L"Paul" + std::to_wstring(100 + i) + L" /Roy/";
+            const std::wstring w = L"Marie" + std::to_wstring(100 + i) + L" /Lenoir/";
+            const std::wstring c = L"Luc" + std::to_wstring(100 + i) + L" /Roy/";
+            const LONG husband = f.Person(h.c_str(), 'M'), wife = f.Person(w.c_str(), 'F');
+            const LONG child = f.Person(c.c_str(), 'M');
+            couples.push_back(f.Couple(husband, wife, {child}));
+        }
+    }
+};
+
+TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    OnceFamily family;
+    family.Build(f);
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    // Large fonts: about fifteen lines a page.
+    WriteReportText(L"Font", L"ListBody", L"Arial;Normal;40pt");
+    WriteReportText(L"Font", L"ListIndex", L"Arial;Normal;20pt");
+    WriteReportInt(L"ORVRpt", L"Deceased", 0);
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const LONG highest = K5_GetMaxRIN(kKindIndividual), highestMarriage = K5_GetMaxRIN(kKindMarriage);
+
+    struct Kind {
+        const wchar_t* key;
+        std::function<CReport*()> make;
+        std::function<void()> globals;
+        bool collapse;
+        LONG deleted;   // an individual deleted after the collection (0 none)
+    };
+    const LONG deletedSingle = family.singles[4];
+    const std::vector<Kind> kinds = {
+        {L"once-duplicates", [] { return new CKept<CDuplicatesListReport>; }, [] {}, false, 0},
+        {L"once-unlinked", [] { return new CKept<CUnlinkedIndividualsListReport>; }, [] {}, false, deletedSingle},
+        {L"once-rin-list", [] { return new CKept<CSortedListReport>(102); },
+         [highest] {
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highest;
+         },
+         false, 0},
+        {L"once-alpha-list", [] { return new CKept<CSortedListReport>(103); },
+         [] {
+             g_ReportFromName.clear();
+             g_ReportToName.clear();
+         },
+         false, 0},
+        {L"once-eol-list", [] { return new CKept<CSortedListReport>(106); }, [] { g_ReportMode = 0; }, false, 0},
+        {L"once-problems", [] { return new CKept<CPossibleProblemsListReport>; },
+         [highest] {
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highest;
+         },
+         true, 0},
+        {L"once-marriages", [] { return new CKept<CMarriageListReport>; },
+         [highestMarriage] {
+             g_ReportMode = 0;
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highestMarriage;
+         },
+         false, 0},
+        {L"once-orv-ordinances", [] { return new CKept<CIncompleteORVOrdinancesListReport>; },
+         [] {
+             g_ReportMode = 0;
+             g_ReportLimit = 0;
+             g_ReportFromName.clear();
+             g_ReportToName.clear();
+         },
+         false, 0},
+        {L"once-orv-sealings", [] { return new CKept<CIncompleteORVSealingsListReport>; },
+         [highestMarriage] {
+             g_ReportMode = 0;
+             g_ReportLimit = 0;
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highestMarriage;
+         },
+         false, 0},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(U8(k.key));
+        k.globals();
+        g_deleteAfterCollect = k.deleted;
+        g_kept.clear();
+        SetSavedPageCount(0);
+        CReport* report = k.make();
+        const std::wstring job = report->GetTitle().GetString();
+        PrintThroughView(w.view, w.frame, report, 0);
+        const int pages = GetSavedPageCount();
+        EXPECT_GE(pages, 3) << "three pages or more";
+        ASSERT_FALSE(g_kept.empty());
+        if (k.deleted) {
+            EXPECT_NE(std::find(g_kept.begin(), g_kept.end(), k.deleted), g_kept.end())
+                << "the deleted record was collected, and its row keeps its number";
+        }
+        ExpectedTexts expect;
+        expect.key = k.key;
+        expect.job = job;
+        expect.artefact = k.key;
+        expect.pages = pages;
+        expect.pdfTexts = {job == Text(IDS_LSTR_BY_RIN) || job == Text(IDS_LSTR_ALPHA) ? Text(IDS_LSTR_INDIVIDUALS)
+                           : job == Text(IDS_LSTR_MARRIAGES)                            ? Text(IDS_LSTR_MARRIAGES_PAGE)
+                                                                                        : job};
+        WriteExpectedTexts(expect);
+        AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
+    }
+    SetRtfOpenHook(oldHook);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+}
+
+TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    for (int i = 0; i < 12; ++i) {
+        const std::wstring name = L"Anne" + std::to_wstring(10 + i) + L" /Morel/";
+        f.Person(name.c_str(), 'F');
+    }
+    GetOptions().m_nShading = 1;
+    WriteReportInt(L"Reports", L"Hide Shade", 1);
+    const COLORREF kShade = RGB(0, 160, 255);
+    SetReportsShadeColor(kShade);
+    PageBitmap bitmap;
+    for (bool problems : {false, true}) {
+        SCOPED_TRACE(problems ? "possible problems" : "unlinked");
+        std::unique_ptr<CListReport> report(problems ? (CListReport*)new CPossibleProblemsListReport
+                                                     : (CListReport*)new CUnlinkedIndividualsListReport);
+        if (problems) {
+            g_ReportStartRIN = 1;
+            g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+        }
+        CPrintInfo info;
+        if (problems) {
+            // Nobody has a problem: the list refuses, with nothing held.
+            EXPECT_FALSE(report->OnPreparePrinting(&info));
+            // A page the index does not have draws nothing (and is never read past).
+            CDC dc;
+            dc.Attach(bitmap.m_dc);
+            report->OnBeginPrinting(&dc, &info);
+            dc.Detach();
+            for (int page : {0, 1, 2, 99}) {
+                bitmap.Draw(*report, info, page, false);
+                EXPECT_EQ(bitmap.NonWhite(), 0) << "page " << page;
+            }
+            continue;
+        }
+        ASSERT_TRUE(report->OnPreparePrinting(&info));
+        CDC dc;
+        dc.Attach(bitmap.m_dc);
+        report->OnBeginPrinting(&dc, &info);
+        dc.Detach();
+        // Twelve rows: rows 3 to 5 and 9 to 11 are a band each.
+        bitmap.Draw(*report, info, 1, true);
+        ASSERT_GT(bitmap.NonWhite(), 0) << "the page was drawn";
+        EXPECT_EQ(bitmap.Count(kShade), 0) << "the preview hides the bands";
+        bitmap.Draw(*report, info, 1, false);
+        EXPECT_GT(bitmap.Count(kShade), 0) << "a print from the same object shades them";
+        bitmap.Draw(*report, info, 2, false);
+        EXPECT_EQ(bitmap.NonWhite(), 0) << "a page past the index draws nothing";
+        report->OnEndPrinting(nullptr, &info);
+    }
+    GetOptions().m_nShading = 0;
+    WriteReportInt(L"Reports", L"Hide Shade", 0);
+}
+
+TEST(ListReports, PagesWithoutRoomAreRefusedWithAMessage)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    for (int i = 0; i < 3; ++i)
+        f.Person((L"Rose" + std::to_wstring(i) + L" /Blanc/").c_str(), 'F');
+    auto selection = std::make_unique<CSearchFilter>();
+    selection->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
+    selection->Select(CSearchFilter::kResultSet, 1, 1);
+    selection->SetCount(CSearchFilter::kResultSet, 1);
+    SetDocumentSelection(std::move(selection));
+    CCustomReportLayout& layout = CustomReportContextLayout();
+    layout = CCustomReportLayout();
+    CustomReportColumn name;
+    name.fieldId = kFieldDisplayName;
+    layout.columns.push_back(name);
+    // Top and bottom margins that leave less than an inch.
+    WriteReportInt(L"LstRpt", L"PageTM", 5600);
+    WriteReportInt(L"LstRpt", L"PageBM", 5600);
+    const std::vector<std::function<CReport*()>> makes = {
+        [] { return new CUnlinkedIndividualsListReport; }, [] { return new CSortedListReport(103); },
+        [] { return new CCustomReport; }};
+    for (const auto& make : makes) {
+        std::unique_ptr<CReport> report(make());
+        const size_t before = f.boxes.Boxes().size();
+        CPrintInfo info;
+        EXPECT_FALSE(report->OnPreparePrinting(&info));
+        ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
+        EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_LSTR_NO_ROOM));
+        EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "nothing collected";
+    }
+    WriteReportInt(L"LstRpt", L"PageTM", 500);
+    WriteReportInt(L"LstRpt", L"PageBM", 500);
+    // A selection whose only member is gone: no page, no temp file held.
+    ASSERT_EQ(K5_DeleteRecord(1, kKindIndividual), 1);
+    CCustomReport custom;
+    CPrintInfo info;
+    EXPECT_FALSE(custom.OnPreparePrinting(&info));
+    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_EQ(GetCustomReportRowCount(), 0);
+    SetDocumentSelection(nullptr);
+    // No selection at all: said, not a silent empty run.
+    const size_t before = f.boxes.Boxes().size();
+    EXPECT_FALSE(custom.OnPreparePrinting(&info));
+    ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_CUSTOM_NO_SELECTION));
+}
+
+} // namespace
