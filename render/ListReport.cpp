@@ -109,7 +109,7 @@ Related FindRelated(const CIndividual& person)
         return r;
     for (int32_t mrin : marriages) {
         CMarriage m;
-        if (!LoadMarriage(mrin, m) || m.m_nChildCount <= 0)
+        if (!LoadMarriage(mrin, m) || m.m_nChildCount == 0)   // -1: not known
             continue;
         int32_t child = 0;
         K5_GetRelation(mrin, kRelChildren, 1, &child);

@@ -181,7 +181,7 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
         if (!marriage.m_nHusband && !marriage.m_nWife) {
             Cell(pDC, 1, m.X0 - 50, y, L"*");
             int32_t child = 0;
-            if (marriage.m_nChildCount > 0)
+            if (marriage.m_nChildCount != 0)   // -1: not known
                 K5_GetRelation(mrin, kRelChildren, 1, &child);
             CIndividual person;
             CString name = Str(IDS_LSTR_NO_SPOUSES);

@@ -21,7 +21,10 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/app.h"
 #include "lang/ids/custompage.h"
+#include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
+#include "lang/ids/lists.h"
+#include "lang/ids/search.h"
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
 #include "reports/framework/CustomReportPage.h"
@@ -356,6 +359,7 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         expect.key = k.key;
         expect.job = job;
         expect.artefact = k.key;
+        expect.older = 1;   // the sample family's list of the same title prints later
         expect.pages = pages;
         expect.pdfTexts = {job == Text(IDS_LSTR_BY_RIN) || job == Text(IDS_LSTR_ALPHA) ? Text(IDS_LSTR_INDIVIDUALS)
                            : job == Text(IDS_LSTR_MARRIAGES)                            ? Text(IDS_LSTR_MARRIAGES_PAGE)
@@ -473,6 +477,136 @@ TEST(ListReports, PagesWithoutRoomAreRefusedWithAMessage)
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
     ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
     EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_CUSTOM_NO_SELECTION));
+}
+
+// The sample family's lists and custom report as a user makes them, from
+// the Reports sheet: printed on the PDF printer (the print dialog
+// answered), previewed and written as RTF through the save dialog. Added
+// to the family: a second Jean-Baptiste Lefèvre (a possible duplicate), an
+// unlinked woman who died before she was born (a possible problem), a
+// family without parents (its child stands in the husband's column after
+// "*") and a divorce.
+TEST(ListReports, SampleFamilyFromTheSheet)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    const LONG jb = 1;
+    const LONG twin = f.Person(L"Jean-Baptiste /Lef\u00E8vre/", 'M');
+    Dates(twin, L"12 MAR 1821", nullptr);
+    const LONG zoe = f.Person(L"Zo\u00E9 /Dupr\u00E9/", 'F');
+    Dates(zoe, L"12 MAY 1901", L"3 APR 1899");
+    const LONG felix = f.Person(L"F\u00E9lix /Martin/", 'M');
+    f.Couple(0, 0, {felix});
+    CMarriage first;
+    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &first, 0, kNavExact), 1);
+    first.m_cStatus = 'D';
+    ASSERT_EQ(K5_UpdateRecord(1, kKindMarriage, &first, 0), 1);
+    GetOptions().m_nShowORV = 1;
+    WriteReportInt(L"ORVRpt", L"Deceased", 0);
+    // The lists want 7.5 inches across: narrower side margins on A4.
+    WriteReportInt(L"LstRpt", L"PageLM", 250);
+    WriteReportInt(L"LstRpt", L"PageRM", 250);
+    const LONG youngest = K5_GetHeaderDword730();
+    w.view->SendMessage(kMsgShowFamily, 0, (LPARAM)youngest);
+    uitest::Pump(50);
+    ASSERT_EQ((LONG)w.view->SendMessage(kMsgSelectedIndividual, 0, 0), youngest);
+
+    // The custom report: everyone, name, birth, marriage date and notes
+    // wider than the page (cut to it, on a line of its own).
+    auto selection = std::make_unique<CSearchFilter>();
+    const LONG highest = K5_GetMaxRIN(kKindIndividual);
+    selection->CreateSet(CSearchFilter::kResultSet, highest);
+    int members = 0;
+    for (LONG rin = 1; rin <= highest; ++rin)
+        if (K5_GetRIN(rin, kRinIndividual, kNavExact) == rin && selection->Select(CSearchFilter::kResultSet, rin, 1) >= 0)
+            ++members;
+    selection->SetCount(CSearchFilter::kResultSet, members);
+    SetDocumentSelection(std::move(selection));
+    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon, fabricant de rubans.", 0, 0, 100), 0);
+    CCustomReportLayout& layout = CustomReportContextLayout();
+    layout = CCustomReportLayout();
+    const struct {
+        int32_t field, width;
+        const wchar_t* caption;
+    } columns[] = {{6000, 30, L"Name"}, {6009, 14, L"Born"}, {6010, 30, L"Birthplace"}, {6017, 14, L"Married"},
+                   {kFieldNotes, 400, L"Notes"}};
+    for (const auto& c : columns) {
+        CustomReportColumn column;
+        column.fieldId = c.field;
+        column.width = c.width;
+        column.caption = c.caption;
+        if (c.field == kFieldNotes)
+            column.value = Text(IDS_NAME_LIST_FIRST).c_str();   // every note
+        layout.columns.push_back(column);
+    }
+
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const std::wstring jbSurnameFirst = L"Lef\u00E8vre, Jean-Baptiste", jbName = L"Jean-Baptiste Lef\u00E8vre";
+    struct Kind {
+        int tab, kind;
+        const wchar_t* key;
+        UINT job;                             // the print job's title
+        std::wstring page;                    // the page title
+        std::vector<std::wstring> texts;      // in the PDF and the RTF file
+        std::vector<std::wstring> rows;       // RTF rows: cells joined by tabs
+    };
+    const std::wstring born = L"12 Mar 1821";
+    const std::vector<Kind> kinds = {
+        {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, Text(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, Text(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
+        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, Text(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
+        {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, Text(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
+         {L"1\t" + jbSurnameFirst + L"\t" + born}},
+        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {jbSurnameFirst}, {}},
+        {9, 5, L"report-problems", IDS_PRB_TITLE, Text(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, Text(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", Text(IDS_MARLIST_DIVORCED)}, {}},
+        {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, Text(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
+        {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, Text(IDS_LSTR_SEALINGS), {jbName}, {}},
+        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, Text(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
+         {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845"}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(U8(k.key));
+        const auto choose = [&k](HWND page) {
+            if (k.tab == 9)
+                ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + k.kind), BM_CLICK, 0, 0);
+        };
+        SetSavedPageCount(0);
+        ASSERT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kPrint, choose))
+            << (f.boxes.Boxes().empty() ? "" : U8(f.boxes.Boxes().back().text));
+        const int pages = GetSavedPageCount();
+        ASSERT_GE(pages, 1);
+        const std::wstring shot = std::wstring(L"preview-") + (k.key + 7) + L".png";
+        EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kPreview, choose, L"", shot.c_str()));
+        EXPECT_EQ(GetSavedPageCount(), pages) << "the preview has the printed pages";
+        const std::wstring rtf = CheckFolder() + L"\\" + k.key + L".rtf";
+        EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kRtf, choose, rtf));
+        ASSERT_NE(GetFileAttributesW(rtf.c_str()), INVALID_FILE_ATTRIBUTES);
+
+        ExpectedTexts expect;
+        expect.key = k.key;
+        expect.job = Text(k.job);
+        expect.artefact = k.key;
+        expect.pdfTexts = k.texts;
+        expect.pdfTexts.push_back(k.page);
+        expect.rtfTexts = k.texts;
+        WriteExpectedTexts(expect);
+        std::wstring rows;
+        for (const std::wstring& r : k.rows)
+            rows += L"row: " + r + L"\n";
+        AppendExpected(k.key, rows);
+    }
+    EXPECT_EQ(CustomReportContextLayout().columns.back().width, 400) << "the run cut its own copy of the notes column";
+    SetRtfOpenHook(oldHook);
+    SetDocumentSelection(nullptr);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 } // namespace

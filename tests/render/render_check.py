@@ -16,8 +16,8 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            numbers that begin the lines of the pages (pdftotext -bbox) must
            be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
-           output) must hold every rtf text, and each "row" as one line of
-           tab-separated cells;
+           output) must hold every rtf text, and each "row" with its
+           cells in order;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
            every rtf text and have the "pages" count, and each "row" with
            its cells in columns (pdftotext -layout); page 1 is kept as
@@ -95,21 +95,29 @@ def wrong_records(pdf, expect):
     return ["the pages show records %s, the collector holds %s" % (got, wanted)]
 
 
-def cells_in_line(cells, line, columns):
+def cells_in_columns(cells, line):
     """Whether the line begins with the cells, in order, each a cell of its
-    own: split at tabs (unrtf), or at two blanks or more (text laid out in
-    columns)."""
-    parts = [p.strip() for p in (re.split(r"\s{2,}", line) if columns else line.split("\t"))]
-    parts = [p for p in parts if p]
+    own: two blanks or more between them (text laid out in columns)."""
+    parts = [p.strip() for p in re.split(r"\s{2,}", line) if p.strip()]
     return parts[:len(cells)] == cells
+
+
+def cells_in_sequence(cells, pieces):
+    """Whether the cells follow each other among the pieces (unrtf ends each
+    tab-separated cell of a row with a line break of its own)."""
+    n = len(cells)
+    return any(pieces[i:i + n] == cells for i in range(len(pieces) - n + 1))
 
 
 def missing_rows(text, expect, columns):
     failures = []
+    pieces = [l.strip() for l in text.splitlines() if l.strip()]
     for row in expect["row"]:
         cells = [c.strip() for c in row.split("\t") if c.strip()]
-        if not any(cells_in_line(cells, line, columns) for line in text.splitlines()):
-            failures.append("no line holds the cells %r%s" % (cells, " in columns" if columns else ""))
+        found = any(cells_in_columns(cells, line) for line in text.splitlines()) if columns \
+            else cells_in_sequence(cells, pieces)
+        if not found:
+            failures.append("no row holds the cells %r%s" % (cells, " in columns" if columns else " in order"))
     return failures
 
 
