@@ -117,7 +117,7 @@ void CFamilyFileSearch::Examine(const std::wstring& path)
         return;
     FoundFamilyFile f;
     f.kind = GetFamilyFileInfo(path.c_str(), &f.individuals, &f.marriages, &f.time, nullptr, nullptr);
-    if (f.kind != 104 && f.kind != 103)
+    if (f.kind != CodeOf(kFileCurrent) && f.kind != CodeOf(kFileVersion4))
         return;
     f.path = path;
     m_found.push_back(f);

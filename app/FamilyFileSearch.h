@@ -32,7 +32,7 @@ struct FoundFamilyFile {
     int32_t individuals = 0;  // highest individual record number
     int32_t marriages = 0;    // highest marriage record number
     int32_t reserved = 0;     // always 0
-    int kind = 0;             // 104 current, 103 version 4
+    int kind = 0;             // GetFamilyFileInfo: current or version-4 file (CodeOf)
 };
 
 // What the walk tells its window.

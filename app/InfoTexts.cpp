@@ -80,7 +80,7 @@ SYSTEMTIME SaveTimeOfHeader()
     return st;
 }
 
-long HighestOf(int kind) { return (long)K5_GetHighestRecordNumber(kind); }
+long HighestOf(RecordKind kind) { return (long)K5_GetHighestRecordNumber(kind); }
 
 } // namespace
 
@@ -103,14 +103,14 @@ FamilyFileFacts ReadFamilyFileFacts(const std::wstring& path)
     DWORD high = 0;
     const DWORD low = GetFreeDiskSpace(path.c_str(), &high);
     f.freeSpace = FreeSpaceText((uint64_t)high << 32 | low);
-    f.individuals = HighestOf(100);
-    f.marriages = HighestOf(102);
-    f.sources = HighestOf(130);
-    f.citations = HighestOf(132);
-    f.repositories = HighestOf(131);
-    f.notes = HighestOf(122);
-    f.events = HighestOf(139);
-    f.media = HighestOf(148);
+    f.individuals = HighestOf(kKindIndividual);
+    f.marriages = HighestOf(kKindMarriage);
+    f.sources = HighestOf(kKindSource);
+    f.citations = HighestOf(kKindCitation);
+    f.repositories = HighestOf(kKindRepository);
+    f.notes = HighestOf(kKindNote);
+    f.events = HighestOf(kKindEvent);
+    f.media = HighestOf(kKindMedia);
     f.deletedIndividuals = f.individuals - (long)K5_GetActiveRecordCount(kKindIndividual);
     f.deletedMarriages = f.marriages - (long)K5_GetActiveRecordCount(kKindMarriage);
     return f;

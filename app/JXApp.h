@@ -94,12 +94,12 @@ public:
     std::wstring ReadStartupFamilyFile();
     // Opens the family file; 0 when refused before the engine was asked,
     // else 1 (m_bFileOpen tells whether a file is open).
-    int OpenFamilyFile(const std::wstring& path, int kind);
+    int OpenFamilyFile(const std::wstring& path, FileKind kind);
     // Closes the open family file: the current person remembered, the
     // backup offered when asked and due, the header values saved.
     void CloseFamilyFile(int offerBackup = 0);
     // 1 when a new empty family file was created (and opened when asked).
-    int CreateFamilyFile(const std::wstring& path, int kind, int openAfterwards);
+    int CreateFamilyFile(const std::wstring& path, FileKind kind, int openAfterwards);
     void ReportOldVersionFile(const std::wstring& path);
     // 1 when converted; the path is then the converted file's.
     int ConvertOlderFamilyFile(std::wstring& path);
@@ -119,7 +119,7 @@ public:
     void SyncViewDocument(CView* pView) override;
     bool IsFamilyFileOpen() const override { return m_bFileOpen != 0; }
     std::wstring OpenFamilyFilePath() const override { return m_strFilePath; }
-    int OpenFamilyFileKind() const override { return m_nFileKind; }
+    FileKind OpenFamilyFileKind() const override { return m_nFileKind; }
     void DocumentCreated(CJXDoc* pDoc) override;
     void DocumentClosing(CJXDoc* pDoc) override;
     void DocumentDestroyed(CJXDoc* pDoc) override;
@@ -168,7 +168,7 @@ public:
     short m_nReportsRunning = 0;
     short m_nRecordsChangedSinceReports = 0;
     LONG m_nCarriedOverPerson = 0;
-    int m_nFileKind = 0;
+    FileKind m_nFileKind = kFileError;
     std::wstring m_strFilePath;
     std::wstring m_strFileFolder;            // with its trailing backslash
     COptions m_options;

@@ -70,7 +70,7 @@ LONG ViewSelection(const CJXApp& app, CView* view, UINT familyCommand, UINT quer
 
 // The next live individual from a number (navigation 109 or 112), else the
 // previous one (110 or 113); 0 in an empty file.
-LONG NearestIndividual(LONG from, int forward, int backward)
+LONG NearestIndividual(LONG from, Navigation forward, Navigation backward)
 {
     const LONG next = K5_GetRIN(from, kRinIndividual, forward);
     return next > 0 ? next : std::max<LONG>(0, K5_GetRIN(from, kRinIndividual, backward));
@@ -136,7 +136,7 @@ int CJXApp::RunPreferences(int page, int startOption)
                 boxes->SendMessage(kMsgShowFamily, 0, 0);
             } else if (const LONG root = PedigreeBoxPersonOf(boxes, 0)) {
                 SetClearHistory(boxes);
-                boxes->SendMessage(kMsgPedSetPending, 0, NearestIndividual(root, 109, 110));
+                boxes->SendMessage(kMsgPedSetPending, 0, NearestIndividual(root, kNavThisOrNext, kNavThisOrPrevious));
                 boxes->PostMessage(kMsgPedLoad, 4, 2);
             }
         } else {
@@ -293,7 +293,7 @@ void CJXApp::OnDeleteIndividual()
         LONG root = PedigreeBoxPersonOf(view, 0);
         if (root == rin || root <= 0) {
             SetClearHistory(view);
-            root = NearestIndividual(rin, 112, 113);
+            root = NearestIndividual(rin, kNavNext, kNavPrevious);
         }
         view->SendMessage(kMsgPedSetPending, 0, root);
         view->PostMessage(kMsgPedLoad, 4, 2);
@@ -312,7 +312,7 @@ LONG CJXApp::RememberedPerson() const
     if (m_pFileSettings)
         person = m_pFileSettings->m_nStartupPerson ? m_pFileSettings->m_nStartupPerson
                                                     : m_pFileSettings->m_nLastPerson;
-    return NearestIndividual(person, 109, 113);
+    return NearestIndividual(person, kNavThisOrNext, kNavPrevious);
 }
 
 // ---- Editing --------------------------------------------------------------------------
@@ -354,7 +354,7 @@ void CJXApp::OnNotes()
     if (rin <= 0)
         return;
     PedigreeInfoBox(false);
-    const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, 100, 3, GetOptions().m_nNoteTool != 0, 0);
+    const INT_PTR result = EditRecordNotes(m_pMainWnd, rin, kKindIndividual, 3, GetOptions().m_nNoteTool != 0, 0);
     if (result == IDOK || result == 3)
         RefreshCurrentView();
     PedigreeInfoBox(true);

@@ -159,7 +159,7 @@ void CJXApp::SyncViewDocument(CView* pView)
         return;
     GuardScope guard(m_nViewSync, 0, 1);
     const std::wstring previous = m_strFilePath;
-    const int previousKind = m_nFileKind;
+    const FileKind previousKind = m_nFileKind;
     OpenFamilyFile(doc->m_strFamilyFile, doc->m_nFileKind);
     if (m_bFileOpen && AfxComparePath(m_strFilePath.c_str(), doc->m_strFamilyFile.c_str())) {
         m_pCurrentDoc = doc;
@@ -187,11 +187,11 @@ std::wstring CJXApp::ReadStartupFamilyFile()
     return path;
 }
 
-int CJXApp::OpenFamilyFile(const std::wstring& path, int kind)
+int CJXApp::OpenFamilyFile(const std::wstring& path, FileKind kind)
 {
     if (path.empty())
         return 0;
-    if (kind == 100) {
+    if (kind == kFileVersion2) {
         ShowMessageId(IDS_VERSION2_REFUSED, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
@@ -215,7 +215,7 @@ int CJXApp::OpenFamilyFile(const std::wstring& path, int kind)
     CloseFamilyFile(0);   // keeps (1)
     m_strFilePath.clear();
     m_strFileFolder.clear();
-    m_nFileKind = 0;
+    m_nFileKind = kFileError;
     m_bFileOpen = 0;
     bool reportFailure = true;
     int result = 0;
@@ -288,12 +288,12 @@ void CJXApp::CloseFamilyFile(int offerBackup)
     m_strFileFolder.clear();
 }
 
-int CJXApp::CreateFamilyFile(const std::wstring& path, int kind, int openAfterwards)
+int CJXApp::CreateFamilyFile(const std::wstring& path, FileKind kind, int openAfterwards)
 {
     if (path.empty())
         return 0;
     const std::wstring previous = m_strFilePath;
-    const int previousKind = m_nFileKind;
+    const FileKind previousKind = m_nFileKind;
     CloseFamilyFile(0);
     if (!K5_CreateFile(path.c_str())) {
         ShowMessageId(IDS_CREATE_FAILED, MB_OK | MB_ICONEXCLAMATION);
@@ -338,29 +338,29 @@ int OpenByKind(CJXApp& app, std::wstring path)
     // A path that is gone is said so (and leaves the recent files) by the
     // open itself.
     if (PathIsGone(path))
-        return app.OpenFamilyFile(path, 104);
-    int kind = K5_GetFileKind(path.c_str());
+        return app.OpenFamilyFile(path, kFileCurrent);
+    FileKind kind = K5_GetFileKind(path.c_str());
     switch (kind) {
-    case 100:
+    case kFileVersion2:
         app.ReportOldVersionFile(path);
         return 0;
-    case 102:
-    case 103:
+    case kFileVersion3:
+    case kFileVersion4:
         if (!app.ConvertOlderFamilyFile(path))
             return 0;
-        kind = 104;
+        kind = kFileCurrent;
         [[fallthrough]];
-    case 104:
+    case kFileCurrent:
         return app.OpenFamilyFile(path, kind);
-    case 105:
+    case kFileGedcom:
         ImportGedcomFile(path);
         return 0;
-    case -1: {
+    case kFileOther: {
         const std::wstring text = Formatted(IDS_NOT_A_FAMILY_FILE, path);
         ShowMessage(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    default:   // 0: the engine has said why; 106, 107: nothing
+    default:   // an error: the engine has said why; an unknown format word, a return file: nothing
         return 0;
     }
 }
@@ -453,7 +453,7 @@ void CJXApp::OnFamilyFileNew()
     if (!chosen)
         return;
     CloseChildrenOfPath(*this, path);
-    if (!CreateFamilyFile(path, 104, 1))
+    if (!CreateFamilyFile(path, kFileCurrent, 1))
         return;
     if (m_pFileSettings)
         for (int i = 0; i < kSubmitterFieldCount; ++i)
@@ -483,7 +483,7 @@ void CJXApp::OnFamilyFileOpen()
         return;
     }
     const std::wstring previous = m_strFilePath;
-    const int previousKind = m_nFileKind;
+    const FileKind previousKind = m_nFileKind;
     RepaintActiveView(*this);
     OpenByKind(*this, path);
     if (!m_bFileOpen && !previous.empty())
@@ -530,7 +530,7 @@ void CJXApp::OnFamilyFileSaveAs()
             copied = ::CopyFileW(source.c_str(), target.c_str(), FALSE);
         }
         if (copied) {
-            OpenFamilyFile(target, 104);
+            OpenFamilyFile(target, kFileCurrent);
             if (m_bFileOpen) {
                 OpenFamilyView(-1);
                 AddToRecentFiles(m_strFilePath);
@@ -544,7 +544,7 @@ void CJXApp::OnFamilyFileSaveAs()
         ShowMessage(text ? text : L"", MB_OK | MB_ICONINFORMATION);
         if (text)
             ::LocalFree(text);
-        OpenFamilyFile(source, 104);
+        OpenFamilyFile(source, kFileCurrent);
         if (m_bFileOpen)
             OpenFamilyView(-1);
     }
@@ -610,7 +610,7 @@ void CJXApp::OnRecentFile(UINT nID)
     }
     GuardScope guard(m_nViewSync, 0, m_nViewSync);
     const std::wstring previous = m_strFilePath;
-    const int previousKind = m_nFileKind;
+    const FileKind previousKind = m_nFileKind;
     RepaintActiveView(*this);
     const int asked = OpenByKind(*this, path);
     if (asked && !m_bFileOpen) {

@@ -246,7 +246,7 @@ void CJXApp::AddParent(const RelativeTarget& t, CIndividual& person, bool father
         ReloadAfterRelative(t, 0);
         return;
     }
-    const int side = father ? kRelHusband : kRelWife;
+    const Relation side = father ? kRelHusband : kRelWife;
     const LONG family = person.m_nChosenParents ? person.m_nChosenParents : person.m_nParentsMarriage;
     LONG made = 0;
     if (family > 0) {

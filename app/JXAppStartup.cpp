@@ -187,18 +187,18 @@ BOOL CJXApp::InitInstance()
     std::wstring path = m_cmdLine.path.empty() ? ReadStartupFamilyFile() : m_cmdLine.path;
     bool importGedcom = false;
     if (!path.empty()) {
-        int kind = K5_GetFileKind(path.c_str());
-        if (kind == 100) {
+        FileKind kind = K5_GetFileKind(path.c_str());
+        if (kind == kFileVersion2) {
             ShowNotBuiltYet(L"The conversion of version 2 files");
             path.clear();
-        } else if (kind == 105) {
+        } else if (kind == kFileGedcom) {
             importGedcom = !m_cmdLine.path.empty();
         } else {
-            if (kind == 102 || kind == 103) {
-                kind = ::ConvertOlderFamilyFile(path, true) ? 104 : kind;
+            if (kind == kFileVersion3 || kind == kFileVersion4) {
+                kind = ::ConvertOlderFamilyFile(path, true) ? kFileCurrent : kind;
             }
-            if (!path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && kind != 106 &&
-                kind > 0) {
+            if (!path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && kind != kFileCurrentUnknownFormat &&
+                CodeOf(kind) > 0) {
                 if (OpenFamilyFile(path, kind) && m_bFileOpen)
                     AddToRecentFiles(path);
             } else {

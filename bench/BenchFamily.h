@@ -70,7 +70,7 @@ inline void AddSources(LONG out[2])
     for (int k = 0; k < 2; ++k) {
         SourceRecord src;
         src.m_title = k ? L"Census of 1880" : L"Parish register of St Mary";
-        out[k] = K5_AddRecord(130, 0, &src);
+        out[k] = K5_AddRecord(kKindSource, 0, &src);
     }
 }
 
@@ -94,17 +94,17 @@ inline LONG AddIndividual(long i, const LONG sources[2], char sex = 0, int year 
         o->GetTempleRef().SetCode(kTemples[i % 5]);
         o->SetHasTemple(1);
     }
-    LONG n = K5_AddRecord(100, 1, &ind);
+    LONG n = K5_AddRecord(kKindIndividual, 1, &ind);
     std::wstring note = L"!BIRTH: born in the parish of St " + std::to_wstring(i % 977) +
                         L"\r\n\r\n!DEATH: buried beside the church, plot " + std::to_wstring(i);
-    K5_SetNoteText(n, note.c_str(), 0, 0, 100);
+    K5_SetNoteText(n, note.c_str(), 0, 0, kKindIndividual);
     for (int k = 0; k < 2; ++k) {
         CitationRecord cit;
         cit.m_nSource = sources[k];
         cit.m_nOwner = n;
         cit.m_cOwner = k ? 'I' : 'B';
         cit.m_text = (L"page " + std::to_wstring(i % 400)).c_str();
-        K5_AddRecord(132, 0, &cit);
+        K5_AddRecord(kKindCitation, 0, &cit);
     }
     return n;
 }
@@ -127,12 +127,12 @@ inline std::vector<LONG> AddIndividuals(long count)
 // and day by i); the MRIN.
 inline LONG Marry(LONG husband, LONG wife, long i, int year)
 {
-    LONG m = K5_SetRelation(husband, wife, 106, 0);
+    LONG m = K5_SetRelation(husband, wife, kRelHusband, 0);
     CMarriage mar;
-    K5_GetRecord(m, 102, &mar, 0, 111);
+    K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact);
     mar.GetMarriageEvent().GetDate() = CDate(year, 6, 1 + i % 28);
     mar.GetMarriageEvent().GetPlace().SetText(kPlaces[i % 6]);
-    K5_UpdateRecord(m, 102, &mar, 0);
+    K5_UpdateRecord(m, kKindMarriage, &mar, 0);
     return m;
 }
 
@@ -149,7 +149,7 @@ inline long AddMarriages(const std::vector<LONG>& people, long count)
     // the generation before: 2.4 children per marriage.
     long children = 0;
     for (long c = 4000; c < (long)people.size(); ++c, ++children)
-        K5_SetRelation(people[(size_t)c], 0, 103, families[(size_t)((c - 4000) * 10 / 24)]);
+        K5_SetRelation(people[(size_t)c], 0, kRelParents, families[(size_t)((c - 4000) * 10 / 24)]);
     K5_EndBatch();
     return children;
 }
@@ -171,7 +171,7 @@ inline LONG AddPedigree(int generations, long& added)
             const int year = 1990 - 28 * g;
             const LONG f = AddIndividual(i++, sources, 'M', year);
             const LONG m = AddIndividual(i++, sources, 'F', year);
-            K5_SetRelation(level[k], 0, 104, Marry(f, m, i, year + 22));
+            K5_SetRelation(level[k], 0, kRelFather, Marry(f, m, i, year + 22));
             next.push_back(f);
             next.push_back(m);
         }
@@ -202,7 +202,7 @@ inline LONG AddDescendants(int generations, long wanted, long& added)
             const int children = 2 + (int)((k + g) % 2);
             for (int c = 0; c < children && descendants < wanted; ++c) {
                 const LONG child = AddIndividual(i++, sources, c % 2 ? 'F' : 'M', year);
-                K5_SetRelation(child, 0, 104, m);
+                K5_SetRelation(child, 0, kRelFather, m);
                 next.push_back(child);
                 ++descendants;
             }

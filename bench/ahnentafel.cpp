@@ -85,7 +85,7 @@ int main(int argc, char** argv)
 
     // The name index of 50,000 placements: written, then sorted at the first read.
     const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
-    const int32_t highest = K5_GetHighestRecordNumber(100);
+    const int32_t highest = K5_GetHighestRecordNumber(kKindIndividual);
     g_ReportLineCounter = 0;
     OpenBookIndex(start, highest);
     QueryPerformanceCounter(&t0);

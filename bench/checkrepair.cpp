@@ -111,7 +111,7 @@ int main()
     // Capitalisation of the file written in capitals.
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
-    K5_OpenFile(path.c_str(), 104);
+    K5_OpenFile(path.c_str(), kFileCurrent);
     CountingSink sink;
     UpperCaser upper;
     const RecaseResult caps = RecaseStringAreas(engine, upper, sink);

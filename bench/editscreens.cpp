@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     if (!session.Start())
         return 2;
     g_hook = SetWindowsHookExW(WH_GETMESSAGE, CloseHook, nullptr, GetCurrentThreadId());
-    const LONG highest = K5_GetHighestRecordNumber(100);
-    const LONG marriages = K5_GetHighestRecordNumber(102);
+    const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
+    const LONG marriages = K5_GetHighestRecordNumber(kKindMarriage);
     TimeScreen("edit-individual screen", rounds, [&](int i) {
         const LONG rin = 1 + (LONG)((long long)highest * i / rounds);
         return EditIndividual(app.m_pMainWnd, rin, IDS_FAM_EDIT_TITLE);

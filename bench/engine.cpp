@@ -215,7 +215,7 @@ bool RunStore(long count, std::vector<Row>& rows)
         long deleted = 0;
         for (int32_t n : victims)
             if (store.GetSex(n) != 'D') {
-                store.DeleteRecord(n, kKindIndividual);
+                store.DeleteRecord(n, CodeOf(kKindIndividual));
                 ++deleted;
             }
         store.EndBatch();

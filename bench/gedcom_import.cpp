@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         const std::wstring kyv = std::wstring(dir) + L"bench_import.kyv";
         const double mb = FileSize(ged) / 1048576.0;
         DeleteFileW(kyv.c_str());
-        if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), 104) != 1) {
+        if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) {
             std::printf("cannot create %ls\n", kyv.c_str());
             return 1;
         }

@@ -67,7 +67,7 @@ int main()
     {
         CIndividual ind;
         for (int32_t n : K5_GetRinOrder()) {
-            loaded += K5_GetRecord(n, 100, &ind, 0, 111);
+            loaded += K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact);
             names += ind.GetNameCount();
         }
     }
@@ -85,9 +85,9 @@ int main()
     long related = 0;
     int32_t out[8];
     for (int32_t n : K5_GetRinOrder()) {
-        K5_GetRelation(n, 'f', 4, out);
-        if (out[0]) related += K5_GetRelation(out[0], 'l', 8, out);
-        K5_GetRelation(n, 'g', 0, out);
+        K5_GetRelation(n, kRelMarriages, 4, out);
+        if (out[0]) related += K5_GetRelation(out[0], kRelChildren, 8, out);
+        K5_GetRelation(n, kRelParents, 0, out);
     }
     Report("walk by relation", Seconds(t), kIndividuals);
 
@@ -95,8 +95,8 @@ int main()
     long marriages = 0;
     {
         CMarriage mar;
-        for (LONG m = K5_GetRIN(0L, 115, 109); m > 0; m = K5_GetRIN(m, 115, 112))
-            marriages += K5_GetRecord(m, 102, &mar, 1, 111);
+        for (LONG m = K5_GetRIN(0L, kRinMarriage, kNavThisOrNext); m > 0; m = K5_GetRIN(m, kRinMarriage, kNavNext))
+            marriages += K5_GetRecord(m, kKindMarriage, &mar, 1, kNavExact);
     }
     Report("load every marriage (children counted)", Seconds(t), marriages);
 

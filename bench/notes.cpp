@@ -54,7 +54,7 @@ void TimeSection(LONG rin, const std::wstring& tag, const char* what)
     const int runs = 20;
     for (int i = 0; i < runs; ++i) {
         auto t = std::chrono::steady_clock::now();
-        wchar_t* section = GetNoteSectionByTag(rin, tag.c_str(), 0, 100);
+        wchar_t* section = GetNoteSectionByTag(rin, tag.c_str(), 0, kKindIndividual);
         const double s = Seconds(t);
         length = section ? wcslen(section) : 0;
         std::free(section);
@@ -79,11 +79,11 @@ int main()
     }
     CIndividual person;
     person.AddName(new CName(L"太郎 /山田/", kNamePrimary));
-    const LONG rin = K5_AddRecord(100, 0, &person);
+    const LONG rin = K5_AddRecord(kKindIndividual, 0, &person);
     int paragraphs = 0;
     const std::wstring notes = BuildNotes(&paragraphs);
     auto t = std::chrono::steady_clock::now();
-    K5_SetNoteText(rin, notes.c_str(), 0, 0, 100);
+    K5_SetNoteText(rin, notes.c_str(), 0, 0, kKindIndividual);
     std::printf("notes: %d paragraphs, %.2f MB as UTF-8, %zu characters; written in %.1f ms\n", paragraphs,
                 Utf8Bytes(notes) / 1048576.0, notes.size(), 1000.0 * Seconds(t));
 

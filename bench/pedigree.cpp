@@ -46,7 +46,7 @@ LONG AddPerson(const wchar_t* name, char sex)
     ind.AddName(new CName(name, kNamePrimary));
     ind.GetIndividualSex().SetLetter(sex);
     ind.GetBirth().GetDate().SetText(L"1900");
-    return K5_AddRecord(100, 0, &ind);
+    return K5_AddRecord(kKindIndividual, 0, &ind);
 }
 
 } // namespace
@@ -76,9 +76,9 @@ int main(int argc, char** argv)
     // A person with three marriages and twelve children for the family list.
     const LONG many = AddPerson(L"Kōzō /Tanaka/", 'M');
     for (int m = 0; m < 3; ++m) {
-        const LONG mar = K5_SetRelation(many, AddPerson(L"Wife /Tanaka/", 'F'), 106, 0);
+        const LONG mar = K5_SetRelation(many, AddPerson(L"Wife /Tanaka/", 'F'), kRelHusband, 0);
         for (int c = 0; c < 4; ++c)
-            K5_SetRelation(AddPerson(L"Child /Tanaka/", c % 2 ? 'F' : 'M'), 0, 104, mar);
+            K5_SetRelation(AddPerson(L"Child /Tanaka/", c % 2 ? 'F' : 'M'), 0, kRelFather, mar);
     }
     // Seven full generations above one person (127 people), so that every
     // chart of the first two generations fills all 31 boxes and shows arrows.
@@ -86,8 +86,8 @@ int main(int argc, char** argv)
     for (int i = 126; i >= 0; --i) {
         tree[(size_t)i] = AddPerson(i % 2 ? L"Hiroshi /Mori/" : L"Yuki /Mori/", i == 0 || i % 2 ? 'M' : 'F');
         if (2 * i + 2 < 127) {
-            const LONG mar = K5_SetRelation(tree[(size_t)(2 * i + 1)], tree[(size_t)(2 * i + 2)], 106, 0);
-            K5_SetRelation(tree[(size_t)i], 0, 104, mar);
+            const LONG mar = K5_SetRelation(tree[(size_t)(2 * i + 1)], tree[(size_t)(2 * i + 2)], kRelHusband, 0);
+            K5_SetRelation(tree[(size_t)i], 0, kRelFather, mar);
         }
     }
     COptions options;

@@ -93,7 +93,7 @@ public:
             const bool descends = men[c].descends || women[c].descends;
             for (int k = 0; k < kChildren[c % 5]; ++k) {
                 const Member child = Person(g + 1, next.size() % 2 ? 'F' : 'M', descends);
-                K5_SetRelation(child.rin, 0, 104, m);
+                K5_SetRelation(child.rin, 0, kRelFather, m);
                 next.push_back(child);
             }
         }
@@ -152,7 +152,7 @@ int main()
             if (g == 2 && c < 2) {
                 // The son marries into the first clan, the daughter into the second.
                 const Member child = builder.Person(3, c == 0 ? 'M' : 'F', true);
-                K5_SetRelation(child.rin, 0, 104, shared);
+                K5_SetRelation(child.rin, 0, kRelFather, shared);
                 next.push_back(child);
             }
             clans[c].push_back(std::move(next));

@@ -31,12 +31,12 @@ LONG Person(const wchar_t* name, char sex)
     CIndividual ind;
     ind.AddName(new CName(name, kNamePrimary));
     ind.GetIndividualSex().SetLetter(sex);
-    return K5_AddRecord(100, 0, &ind);
+    return K5_AddRecord(kKindIndividual, 0, &ind);
 }
 
-LONG Couple(LONG h, LONG w) { return K5_SetRelation(h, w, 106, 0); }
+LONG Couple(LONG h, LONG w) { return K5_SetRelation(h, w, kRelHusband, 0); }
 
-void Child(LONG m, LONG c) { K5_SetRelation(c, 0, 104, m); }
+void Child(LONG m, LONG c) { K5_SetRelation(c, 0, kRelFather, m); }
 
 // A couple whose descendants marry and have three children each.
 LONG BuildDescendants(int generations, LONG* firstMarriage)
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     K5_EndBatch();
     QueryPerformanceCounter(&t1);
     printf("added a descendancy tree of 10 generations and a pedigree of 14: %ld persons in all (%.1f s)\n",
-           (long)K5_GetActiveRecordCount(100), Seconds(t0, t1, f));
+           (long)K5_GetActiveRecordCount(kKindIndividual), Seconds(t0, t1, f));
     SetRtfOpenHook(NoOpen);
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);

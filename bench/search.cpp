@@ -57,11 +57,11 @@ int main()
     benchfamily::AddMarriages(people, 40000);
     std::printf("%-44s %8.2f s\n", "build the family file", Seconds(t));
 
-    RecordNumberSource rins(114);
+    RecordNumberSource rins(kRinIndividual);
     NameIndexSource names;
     CListPager pager;
     t = std::chrono::steady_clock::now();
-    pager.SetRange(&rins, K5_GetRIN(1, 114, 109), K5_GetRIN(0x7FFFFFFF, 114, 110));
+    pager.SetRange(&rins, K5_GetRIN(1, kRinIndividual, kNavThisOrNext), K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious));
     pager.FillFrom(1);
     LoadPage(pager);
     std::printf("%-44s %8.4f s\n", "first page, record-number order", Seconds(t));
@@ -71,7 +71,7 @@ int main()
     std::printf("%-44s %8.4f s\n", "End", Seconds(t));
 
     t = std::chrono::steady_clock::now();
-    pager.SetRange(&names, 1, K5_GetRIN(0x7FFFFFFF, 120, 110));
+    pager.SetRange(&names, 1, K5_GetRIN(0x7FFFFFFF, kRinAlphaPosition, kNavThisOrPrevious));
     const LONG row = NameIndexSource::RowAtName(L"Reed5, M");
     pager.FillFrom(row);
     LoadPage(pager);
@@ -87,7 +87,7 @@ int main()
 
     // Result-only mode over every hundredth individual.
     CSearchFilter marked;
-    const LONG highest = K5_GetRIN(0x7FFFFFFF, 114, 110);
+    const LONG highest = K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
     marked.CreateSet(CSearchFilter::kMarkedSet, highest);
     marked.CreateSet(CSearchFilter::kResultSet, highest);
     marked.m_nUseSet1 = 1;

@@ -419,7 +419,7 @@ uint16_t GetChartLegendFlags()
 void AddChartLegendFlags(int32_t individual)
 {
     std::vector<int32_t> links;
-    if (K5_GetRelationList(links, kRelFamilyLinks, kRelParents, individual, 0) <= 0)
+    if (K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), individual, 0) <= 0)
         return;
     if (links.size() > 1)
         g_chart.legend |= kLegendSeveralParents;

@@ -340,7 +340,7 @@ void RelationshipIndicator(const CIndividual& p, char sex, const SentenceInserts
 void ParentsIndicator(int32_t rin, char sex, std::wstring& out, const EntryTextOptions& o)
 {
     std::vector<int32_t> links;
-    if (K5_GetRelationList(links, kRelFamilyLinks, kRelParents, rin, 0) > 1)
+    if (K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), rin, 0) > 1)
         AppendSentence(out, sex == 'F' ? IDS_ENTRY_PARENTS_F : sex == 'M' ? IDS_ENTRY_PARENTS_M : IDS_ENTRY_PARENTS_U,
                        SentenceInserts(), o.mode);
 }
@@ -629,7 +629,7 @@ int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int ma
     return hasSpouse ? spouseRin : 0;
 }
 
-void BuildOtherEventsText(CPersonObject& person, int kind, std::wstring& out, const EntryTextOptions& o)
+void BuildOtherEventsText(CPersonObject& person, RecordKind kind, std::wstring& out, const EntryTextOptions& o)
 {
     char sex = 'U';
     int32_t first = 0;

@@ -31,6 +31,8 @@
 #ifndef KYV_COLLECT_ENTRYTEXT_H
 #define KYV_COLLECT_ENTRYTEXT_H
 
+#include "db/model/RecordKinds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,7 +96,7 @@ int32_t BuildBookSpouseText(int32_t rin, std::wstring& out, int32_t mrin, int ma
 
 // The sentences of the user-defined events of an individual (kind 100) or a
 // marriage (102), appended to out.
-void BuildOtherEventsText(CPersonObject& person, int kind, std::wstring& out, const EntryTextOptions& options);
+void BuildOtherEventsText(CPersonObject& person, RecordKind kind, std::wstring& out, const EntryTextOptions& options);
 
 // The line above the children of a marriage (named: naming the parents).
 void BuildChildrenHeading(int32_t mrin, int named, std::wstring& out, int capitalise, int lineBreaks, int mode);

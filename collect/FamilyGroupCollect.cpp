@@ -142,7 +142,7 @@ int PersonLines(CIndividual& p, int orvMinimum, bool cite)
 bool HasPrimaryPicture(int32_t rin)
 {
     SIZE size{};
-    return GetPrimaryPictureSize(rin, kKindIndividual, &size) == 1;
+    return GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), &size) == 1;
 }
 
 // Height of the husband's (or wife's) block.
@@ -334,7 +334,7 @@ int LinesOnNewNotePage(int less)
 }
 
 // Measures one owner's note text; the lines left afterwards.
-int MeasureNoteText(int owner, int32_t number, int kind, int linesLeft, ReportStyleFonts& set)
+int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, ReportStyleFonts& set)
 {
     wchar_t* text = K5_GetNoteText(number, 0, kind, g_fgr.o.settings.markedOnly, 0, 0);
     if (!text)
@@ -366,7 +366,7 @@ int MeasureNoteText(int owner, int32_t number, int kind, int linesLeft, ReportSt
     return linesLeft;
 }
 
-bool HasNotes(int32_t number, int kind)
+bool HasNotes(int32_t number, RecordKind kind)
 {
     return number > 0 && K5_GetNoteChainHead(number, kind) > 0;
 }
@@ -378,7 +378,7 @@ void MeasureNotes(int32_t mrin, int32_t husband, int32_t wife, const std::vector
     struct Owner {
         int owner;
         int32_t number;
-        int kind;
+        RecordKind kind;
     };
     std::vector<Owner> owners{{-1, mrin, kKindMarriage}, {0, husband, kKindIndividual}, {1, wife, kKindIndividual}};
     if (!g_fgr.o.settings.notePar)

@@ -129,7 +129,7 @@ int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pa
     return result;
 }
 
-int32_t Live(int kind)
+int32_t Live(RecordKind kind)
 {
     return std::max(K5_GetActiveRecordCount(kind), 0);
 }
@@ -257,7 +257,7 @@ private:
 
 class NumberWalkWorker : public ListWorker {
 public:
-    NumberWalkWorker(UINT caption, int rinKind, int32_t first, int32_t last)
+    NumberWalkWorker(UINT caption, RecordKind rinKind, int32_t first, int32_t last)
         : ListWorker(caption, caption), m_kind(rinKind), m_current(std::max(first, 1) - 1), m_last(last)
     {
     }
@@ -274,7 +274,7 @@ public:
     }
 
 private:
-    const int m_kind;
+    const RecordKind m_kind;
     int32_t m_current;
     const int32_t m_last;
 };
@@ -464,7 +464,7 @@ public:
 private:
     void Select(HWND dlg, int32_t rin) override
     {
-        for (int relation : {kRelFather, kRelMother, kRelSpouses, kRelChildren})
+        for (Relation relation : {kRelFather, kRelMother, kRelSpouses, kRelChildren})
             if (K5_GetRelationCount(rin, relation, 1) != 0)
                 return;
         CIndividual person;

@@ -55,12 +55,12 @@ int HalfLines() { return GetBookOptions().halfLinesPerPage; }
 uint32_t Handle32() { return (uint32_t)(uintptr_t)g_nodeFile.Path().size(); }
 
 // A count from the family file: below 0 (unreadable) is 0, keeps (3).
-int CountOf(int32_t number, int relation, int isIndividual)
+int CountOf(int32_t number, Relation relation, int isIndividual)
 {
     return std::max(0, K5_GetRelationCount(number, relation, isIndividual));
 }
 
-std::vector<int32_t> RelationList(int32_t number, int relation, int count)
+std::vector<int32_t> RelationList(int32_t number, Relation relation, int count)
 {
     std::vector<int32_t> out((size_t)std::max(0, count));
     if (count > 0 && K5_GetRelation(number, relation, count, out.data()) <= 0)
@@ -389,7 +389,7 @@ bool HasPhotoArea(int32_t rin)
     const BookMeasures& m = GetBookMeasures();
     if (!m.photoMode)
         return false;
-    return GetBookOptions().photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
+    return GetBookOptions().photoReserve || GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1;
 }
 
 EntryTextOptions TextOptions(int generation)

@@ -38,7 +38,7 @@ int CountScrapbookPictures(int32_t rin)
 {
     int count = 0;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
-    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
         CMediaItem item;
         if (K5_GetRecord(n, kKindMedia, RecordRef(&item), 0, kNavExact) != 1)
             break;
@@ -66,7 +66,7 @@ bool AppendRecord(int32_t rin, int page)
 // The page records of one person.
 bool WriteScrapbookItems(int32_t rin)
 {
-    if (K5_GetRIN(rin, 114, kNavExact) != rin)
+    if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return true;
     if (g_scrap.dlg)
         PumpProgressMessages(g_scrap.dlg);

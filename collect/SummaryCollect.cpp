@@ -126,7 +126,7 @@ void BuildIndividualSummary(int32_t rin)
 {
     const SummaryOptions& o = g_sum.o;
     const SummarySettings& s = o.settings;
-    if (K5_GetRIN(rin, 114, kNavExact) != rin)
+    if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return;   // keeps (2)
     CIndividual p;
     if (K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
@@ -138,7 +138,7 @@ void BuildIndividualSummary(int32_t rin)
     NewPage(0, 0);
 
     const int U = o.usableHeight, H = o.headerHeight;
-    const bool photo = o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
+    const bool photo = o.photoReserve || GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1;
     int b = U - (photo ? o.photoHeight : H);
     Cite(rin, 'I');
     Cite(rin, 'B');

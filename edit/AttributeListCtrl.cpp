@@ -22,7 +22,7 @@ bool IsHiddenUserEventLine(CAttribute* a)
     if (!a->IsUserEventAttribute())
         return false;
     CEventType type;
-    if (K5_GetRecord(a->m_nTypeKey - kKeyUserEventBase, 141, &type, 0, 111) <= 0)
+    if (K5_GetRecord(a->m_nTypeKey - kKeyUserEventBase, kKindEventType, &type, 0, kNavExact) <= 0)
         return true;
     const CUserEvent* event = dynamic_cast<const CUserEvent*>(a->m_pPart);
     return event && event->GetDeleteMark() != 0;

@@ -77,7 +77,7 @@ std::vector<CollectedCitation> CollectCitations(LONG record, char kind, bool sho
             AddChain(out, person.GetEndowment().GetReferenceWord(), L'E', record);
             // The sealing to parents of every family the person is a child of.
             std::vector<int32_t> links;
-            K5_GetRelationList(links, kKindFamilyLink, 103, record, 0);
+            K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), record, 0);
             for (int32_t l : links) {
                 CFamilyLink link;
                 if (K5_GetRecord(l, kKindFamilyLink, &link, 0, kNavExact) == 1)

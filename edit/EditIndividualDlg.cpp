@@ -58,7 +58,7 @@ CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, v
         m_copy.CopyData(*individual);
         m_pIndividual = individual;
         const LONG rin = individual->GetRecordNumber();
-        m_bHasSpouses = rin > 0 && K5_GetRelationCount(rin, 101, 1) > 0 ? 1 : 0;
+        m_bHasSpouses = rin > 0 && K5_GetRelationCount(rin, kRelSpouses, 1) > 0 ? 1 : 0;
     } else {
         m_nMode = 1;
         m_bNewPerson = 1;
@@ -66,7 +66,7 @@ CEditIndividualDlg::CEditIndividualDlg(CWnd* pParent, CIndividual* individual, v
         // Else the record is held back from the file until it is kept (2).
         if (!m_bReadOnly) {
             m_bHeld = K5_BeginTransaction() == 1;
-            m_nReservedRin = K5_AddRecord(100, 1, nullptr);
+            m_nReservedRin = K5_AddRecord(kKindIndividual, 1, nullptr);
         }
         m_pCreated.reset(new CIndividual);
         m_pCreated->m_nRefCount++;
@@ -296,7 +296,7 @@ void CEditIndividualDlg::OnOK()
     if (m_nMode == 1 || m_person.m_nRecordNumber == 0) {
         LONG rin = m_nReservedRin > 0 ? m_nReservedRin : 0;
         if (rin <= 0) {
-            rin = K5_AddRecord(100, 1, nullptr);
+            rin = K5_AddRecord(kKindIndividual, 1, nullptr);
             if (rin > 0 && m_nMode == 1)
                 m_nReservedRin = rin;   // a record of this screen: Cancel removes it (2)
         }
@@ -346,7 +346,7 @@ int CEditIndividualDlg::Save()
     m_pIndividual->CopyData(m_copy);
     m_pIndividual->SetRecordNumber(rin);
     if (m_pIndividual->m_nFirstFamilyLink == 0) {
-        const LONG link = K5_SetRelation(rin, 0, 103, -1);
+        const LONG link = K5_SetRelation(rin, 0, kRelParents, -1);
         if (link > 0)
             m_pIndividual->m_nFirstFamilyLink = link;
     } else {
@@ -411,8 +411,8 @@ void CEditIndividualDlg::Discard()
             // The record's delete frees the note chain it names: the head
             // goes into the record first, so the chain is freed once (2).
             if (m_person.m_nNoteChain != 0)
-                K5_UpdateRecord(m_nReservedRin, 150, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
-            K5_DeleteRecord(m_nReservedRin, 100);
+                K5_UpdateRecord(m_nReservedRin, kKindIndividualNoteChain, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
+            K5_DeleteRecord(m_nReservedRin, kKindIndividual);
         }
         m_pIndividual = nullptr;
         m_pCreated.reset();
@@ -422,13 +422,13 @@ void CEditIndividualDlg::Discard()
     if (rin <= 0 || !m_pIndividual || m_bReadOnly)
         return;   // a read-only file: nothing was written, nothing to put back
     if (m_person.m_nNoteChain != 0)
-        K5_UpdateRecord(rin, 150, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
+        K5_UpdateRecord(rin, kKindIndividualNoteChain, (CDataBaseObject*)(intptr_t)m_person.m_nNoteChain, 0);
     m_person.AddNewPartsToRecord(&m_copy);
     if (m_copy.GetReferenceWord() != m_pIndividual->GetReferenceWord()) {
         m_pIndividual->SetReferenceWord(m_copy.GetReferenceWord());
         CIndividual scratch;
         scratch.CopyData(*m_pIndividual);
         scratch.SetRecordNumber(rin);
-        K5_UpdateRecord(rin, 100, &scratch, 0);
+        K5_UpdateRecord(rin, kKindIndividual, &scratch, 0);
     }
 }

@@ -198,8 +198,8 @@ void CEditMarriageDlg::OnDeleteMarriage()
     const LONG mrin = m_pMarriage->GetRecordNumber();
     EndEditing(false);
     DiscardTypedEvents();
-    K5_DetachRecord(mrin, 102);
-    if (!WriteDone(K5_DeleteRecord(mrin, 102)))
+    K5_DetachRecord(mrin, kKindMarriage);
+    if (!WriteDone(K5_DeleteRecord(mrin, kKindMarriage)))
         return;
     m_pMarriage = nullptr;
     m_bDeleted = 1;

@@ -186,7 +186,7 @@ std::vector<int32_t> ChildrenOf(LONG marriage)
 {
     std::vector<int32_t> children;
     if (marriage > 0)
-        K5_GetRelationList(children, 108, 0, marriage, 0);
+        K5_GetRelationList(children, kRelChildren, 0, marriage, 0);
     return children;
 }
 

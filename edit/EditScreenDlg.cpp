@@ -225,7 +225,7 @@ int CEditScreenDlg::DiscardTypedEvents()
     RememberTypedEvents();
     int deleted = 0;
     for (LONG number : m_typedEvents)
-        if (K5_IsRecordDeleted(139, number) == 0 && K5_DeleteRecord(number, 139))
+        if (K5_IsRecordDeleted(kKindEvent, number) == 0 && K5_DeleteRecord(number, kKindEvent))
             ++deleted;
     m_typedEvents.clear();
     return deleted;

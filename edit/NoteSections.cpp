@@ -66,7 +66,7 @@ std::wstring ExtractNoteSection(const std::wstring& note, const std::wstring& ta
     return out;
 }
 
-wchar_t* GetNoteSectionByTag(LONG owner, const wchar_t* tag, int chainFlag, int kind)
+wchar_t* GetNoteSectionByTag(LONG owner, const wchar_t* tag, int chainFlag, RecordKind kind)
 {
     std::unique_ptr<wchar_t, void (*)(wchar_t*)> note(K5_GetNoteText(owner, chainFlag, kind, 0, 1, 0), K5_FreeText);
     if (!note)

@@ -18,6 +18,8 @@
 #ifndef KYV_EDIT_NOTESECTIONS_H
 #define KYV_EDIT_NOTESECTIONS_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 #include <string>
@@ -31,6 +33,6 @@ std::wstring ExtractNoteSection(const std::wstring& note, const std::wstring& ta
 // record of a note chain), read whole. Null when the record has no note
 // text; otherwise a text allocated with malloc that the caller frees with
 // free.
-wchar_t* GetNoteSectionByTag(LONG owner, const wchar_t* tag, int chainFlag, int kind);
+wchar_t* GetNoteSectionByTag(LONG owner, const wchar_t* tag, int chainFlag, RecordKind kind);
 
 #endif

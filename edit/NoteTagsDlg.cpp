@@ -17,7 +17,6 @@
 
 namespace {
 
-const int kIndividualKind = 100;
 const int kNameChars = 60;
 const int kNamePixels = 220;
 const int kDeleted = 3;
@@ -64,10 +63,10 @@ void CNoteTagsDlg::FillList()
 {
     const LONG rin = m_pIndividual ? m_pIndividual->GetRecordNumber() : 0;
     const LONG head = m_pIndividual ? m_pIndividual->GetNoteLink() : 0;
-    const bool hasNotes = rin > 0 ? K5_GetNoteChainHead(rin, kIndividualKind) != 0 : head != 0;
+    const bool hasNotes = rin > 0 ? K5_GetNoteChainHead(rin, kKindIndividual) != 0 : head != 0;
     std::vector<std::wstring> noteTags;
-    K5NoteNode* first = rin > 0 ? K5_GetNoteTags(rin, 0, kIndividualKind)
-                                : head != 0 ? K5_GetNoteTags(head, 1, kIndividualKind) : nullptr;
+    K5NoteNode* first = rin > 0 ? K5_GetNoteTags(rin, 0, kKindIndividual)
+                                : head != 0 ? K5_GetNoteTags(head, 1, kKindIndividual) : nullptr;
     for (K5NoteNode* node = first; node; node = node->next)
         if (node->text)
             noteTags.push_back(node->text);

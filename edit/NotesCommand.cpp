@@ -26,7 +26,7 @@ CString SpouseName(LONG rin)
 
 } // namespace
 
-INT_PTR EditRecordNotes(CWnd* parent, LONG number, int kind, int callerKind, bool useTagList, LONG viewPerson)
+INT_PTR EditRecordNotes(CWnd* parent, LONG number, RecordKind kind, int callerKind, bool useTagList, LONG viewPerson)
 {
     if (number <= 0)
         return IDCANCEL;

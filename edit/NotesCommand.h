@@ -8,6 +8,8 @@
 #ifndef KYV_EDIT_NOTESCOMMAND_H
 #define KYV_EDIT_NOTESCOMMAND_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 class CWnd;
@@ -16,6 +18,6 @@ class CWnd;
 // (callerKind 2 or 3) or another window (0). useTagList: the note tags
 // list for an individual. viewPerson: the view's current person (0: none).
 // IDOK or 3 when notes were written or deleted, IDCANCEL otherwise.
-INT_PTR EditRecordNotes(CWnd* parent, LONG number, int kind, int callerKind, bool useTagList, LONG viewPerson);
+INT_PTR EditRecordNotes(CWnd* parent, LONG number, RecordKind kind, int callerKind, bool useTagList, LONG viewPerson);
 
 #endif

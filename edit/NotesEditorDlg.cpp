@@ -24,8 +24,6 @@
 
 namespace {
 
-const int kIndividualKind = 100;
-const int kMarriageKind = 102;
 const int kTitleChars = 60;
 const int kDeleted = 3;
 
@@ -108,7 +106,7 @@ BOOL CNotesDlg::OnInitDialog()
         }
     } else if (m_pPerson) {
         const CFamilyFile* engine = K5_GetEngine();
-        m_bCitationMark = MarriageCitationMark(*static_cast<CMarriage*>(m_pPerson), engine ? engine->GetFileKind() : 0,
+        m_bCitationMark = MarriageCitationMark(*static_cast<CMarriage*>(m_pPerson), engine ? engine->GetFileKind() : kFileError,
                                                GetOptions().m_nShowORV != 0);
     }
     CString label;
@@ -129,8 +127,8 @@ BOOL CNotesDlg::OnInitDialog()
     std::wstring text;
     if (IsIndividual() && !m_strTag.IsEmpty()) {
         std::unique_ptr<wchar_t, void (*)(void*)> section(
-            number > 0 ? GetNoteSectionByTag(number, m_strTag, 0, kIndividualKind)
-                       : GetNoteSectionByTag(Head(), m_strTag, 1, kIndividualKind),
+            number > 0 ? GetNoteSectionByTag(number, m_strTag, 0, kKindIndividual)
+                       : GetNoteSectionByTag(Head(), m_strTag, 1, kKindIndividual),
             std::free);
         if (section && section.get()[0]) {
             text = section.get();
@@ -313,7 +311,7 @@ void CNotesDlg::OnDelete()
     if (ShowMessageId(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     m_field.SetText(L"");
-    SetHead(DeleteRecordNotes(number, IsIndividual() ? kIndividualKind : kMarriageKind, (const wchar_t*)m_strTag));
+    SetHead(DeleteRecordNotes(number, IsIndividual() ? kKindIndividual : kKindMarriage, (const wchar_t*)m_strTag));
     LogChange();
     EndDialog(kDeleted);
 }
@@ -359,7 +357,7 @@ void CNotesDlg::OnDestroy()
     // (3): the last edited note for the next editor's insert command.
     LONG head = Head();
     if (IsIndividual() && RecordNumber() > 0)
-        head = K5_GetNoteChainHead(RecordNumber(), kIndividualKind);
+        head = K5_GetNoteChainHead(RecordNumber(), kKindIndividual);
     if (head != 0)
         if (HWND main = GetMainWindowHandle())
             ::SendMessageW(main, WM_KYV_SET_DITTO_RECORD, kDittoLastNote, head);

@@ -14,6 +14,8 @@
 #ifndef KYV_EDIT_NOTESEDITORRULES_H
 #define KYV_EDIT_NOTESEDITORRULES_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 #include <string>
@@ -36,7 +38,7 @@ LONG WriteIndividualNotes(LONG rin, LONG head, const std::wstring& tag, const st
 LONG WriteMarriageNotes(LONG mrin, LONG head, const std::wstring& text);
 // Deletes an individual's notes (whole, or the tagged section) or a
 // marriage's (kind 102); the head afterwards.
-LONG DeleteRecordNotes(LONG number, int kind, const std::wstring& tag);
+LONG DeleteRecordNotes(LONG number, RecordKind kind, const std::wstring& tag);
 
 // The text one insert command puts into the field: the tagged section of
 // the source's notes when the editor has a tag, else its whole notes.
@@ -63,6 +65,6 @@ NoteRelatives FamilyNoteRelatives(LONG mrin);
 // marriage's custom events has citations. The open file's own kind decides
 // whether the marriage's flag byte stands in: the file on disk is never
 // probed.
-bool MarriageCitationMark(const CMarriage& marriage, int openFileKind, bool showOrv);
+bool MarriageCitationMark(const CMarriage& marriage, FileKind openFileKind, bool showOrv);
 
 #endif

@@ -187,7 +187,7 @@ void CParentLinksDlg::LoadLinks()
 {
     m_links.clear();
     std::vector<int32_t> numbers;
-    K5_GetRelationList(numbers, kKindFamilyLink, kRelParents, m_individual.GetRecordNumber(), 0);
+    K5_GetRelationList(numbers, kRelFamilyLinks, CodeOf(kRelParents), m_individual.GetRecordNumber(), 0);
     m_individual.m_nParentFamilyCount = (int32_t)numbers.size();
     for (int32_t n : numbers) {
         Entry e;

@@ -206,7 +206,7 @@ void CUIPersonObject::BindNewPart(CAttribute* field, const wchar_t* text)
     event->SetSequence(field->m_nInstance);
     const LONG number = event->Add(1);
     if (number > 0)
-        K5_LinkRecord(number, 139, m_nRecordNumber, m_cOwnerLetter, 0, 1);
+        K5_LinkRecord(number, kKindEvent, m_nRecordNumber, m_cOwnerLetter, 0, 1);
     m_newParts.push_back(event);
     RegisterPartAs(field->GetKey(), event);
     field->m_pPart = event;
@@ -229,7 +229,7 @@ void CUIPersonObject::DropNewUserEvent(CAttribute* field)
     if (!event || it == m_newParts.end())
         return;   // only an event this object made (2)
     if (event->GetRecordNumber() > 0)
-        K5_DeleteRecord(event->GetRecordNumber(), 139);
+        K5_DeleteRecord(event->GetRecordNumber(), kKindEvent);
     m_newParts.erase(it);
     for (auto entry = m_partMap.begin(); entry != m_partMap.end();)
         entry = entry->second == event ? m_partMap.erase(entry) : std::next(entry);
@@ -336,7 +336,7 @@ LONG CUIIndividual::EditCitations(LONG citationWord, LONG recordNumber, char par
 LONG CUIIndividual::EnsureParentLink()
 {
     if (m_nParentLink == 0 && m_nRecordNumber > 0) {
-        const LONG link = K5_SetRelation(m_nRecordNumber, 0, 103, -1);
+        const LONG link = K5_SetRelation(m_nRecordNumber, 0, kRelParents, -1);
         if (link > 0) {
             m_nParentLink = link;
             // One link for the person object and the screen's copy (3).

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::vector<int32_t> Relations(int relation, int detail, LONG number)
+std::vector<int32_t> Relations(Relation relation, int detail, LONG number)
 {
     std::vector<int32_t> out;
     if (number <= 0 || K5_GetRelationList(out, relation, detail, number, 0) < 0)

@@ -30,7 +30,7 @@ int ReplaceCitationSource(LONG from, LONG to)
 {
     return g_calls.replaceCitationSource ? g_calls.replaceCitationSource(from, to) : K5_ReplaceCitationSource(from, to);
 }
-int DeleteRecord(LONG number, int kind)
+int DeleteRecord(LONG number, RecordKind kind)
 {
     return g_calls.deleteRecord ? g_calls.deleteRecord(number, kind) : K5_DeleteRecord(number, kind);
 }
@@ -42,7 +42,7 @@ public:
 
     void Repositories();
     void Sources();
-    void CitationsOf(int kind);
+    void CitationsOf(RecordKind kind);
 
     SourceMergeCounts counts;
 
@@ -52,7 +52,7 @@ private:
     void Phase(UINT textId, int high);
     // Moves what names `from` to `into`, then deletes `from` (1); true when
     // merged.
-    bool Merge(int (*move)(LONG, LONG), LONG from, LONG into, int kind);
+    bool Merge(int (*move)(LONG, LONG), LONG from, LONG into, RecordKind kind);
     void RemoveDuplicateCitations(LONG owner, char letter);
 
     IProgress* m_progress;
@@ -78,7 +78,7 @@ void CMergeRun::Phase(UINT textId, int high)
 }
 
 // Keeps (1).
-bool CMergeRun::Merge(int (*move)(LONG, LONG), LONG from, LONG into, int kind)
+bool CMergeRun::Merge(int (*move)(LONG, LONG), LONG from, LONG into, RecordKind kind)
 {
     if (!move(from, into)) {
         if (!counts.keptAfterFailure)
@@ -200,7 +200,7 @@ void CMergeRun::RemoveDuplicateCitations(LONG owner, char letter)
 // Phases 3 and 4: the cited parts of every live individual (with the
 // sealing of each family link it is a child of) or marriage, then those of
 // its custom events.
-void CMergeRun::CitationsOf(int kind)
+void CMergeRun::CitationsOf(RecordKind kind)
 {
     const bool individuals = kind == kKindIndividual;
     const LONG highest = K5_GetHighestRecordNumber(kind);
@@ -214,7 +214,7 @@ void CMergeRun::CitationsOf(int kind)
             RemoveDuplicateCitations(n, *letter);
         if (individuals) {
             std::vector<int32_t> links;
-            K5_GetRelationList(links, kKindFamilyLink, 103, n, 0);
+            K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), n, 0);
             for (int32_t link : links)
                 RemoveDuplicateCitations(link, 'p');
         }

@@ -25,6 +25,7 @@
 #include <windows.h>
 
 #include "base/Progress.h"
+#include "db/model/RecordKinds.h"
 
 // What a run did.
 struct SourceMergeCounts {
@@ -41,7 +42,7 @@ struct SourceMergeCounts {
 struct SourceMergeCalls {
     int (*replaceSourceRepository)(LONG oldRepository, LONG newRepository) = nullptr;
     int (*replaceCitationSource)(LONG oldSource, LONG newSource) = nullptr;
-    int (*deleteRecord)(LONG number, int kind) = nullptr;
+    int (*deleteRecord)(LONG number, RecordKind kind) = nullptr;
 };
 // Installs the calls (null members: K5_); the previous ones.
 SourceMergeCalls SetSourceMergeCalls(const SourceMergeCalls& calls);

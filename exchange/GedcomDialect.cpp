@@ -274,7 +274,7 @@ int CGedcomDialect::WriteRepository(LONG number)
 
 // ---- notes, citations, multimedia -------------------------------------------------------------
 
-std::wstring CGedcomDialect::NoteText(LONG owner, int kind, LONG chain) const
+std::wstring CGedcomDialect::NoteText(LONG owner, RecordKind kind, LONG chain) const
 {
     if (!m_options.notes) return std::wstring();
     wchar_t* text = chain > 0 ? K5_GetNoteText(chain, 1, kind, 0, m_options.confidential, 0)
@@ -284,7 +284,7 @@ std::wstring CGedcomDialect::NoteText(LONG owner, int kind, LONG chain) const
     return out;
 }
 
-int CGedcomDialect::WriteNoteAndCitations(LONG noteOwner, int noteKind, LONG noteChain, LONG citationOwner, char code,
+int CGedcomDialect::WriteNoteAndCitations(LONG noteOwner, RecordKind noteKind, LONG noteChain, LONG citationOwner, char code,
                                           int level)
 {
     LongText(level, L"NOTE", NoteText(noteOwner, noteKind, noteChain));

@@ -32,6 +32,7 @@
 #include "base/BitArray.h"
 #include "exchange/GedcomLines.h"
 #include "exchange/GedcomOptions.h"
+#include "db/model/RecordKinds.h"
 
 #include <windows.h>
 
@@ -98,7 +99,7 @@ public:
     int WriteNameBlock(const CIndividual& individual, bool reduced);
     // The record's note at a level (private paragraphs only with the
     // confidential option), then its citations with the code letter.
-    int WriteNoteAndCitations(LONG noteOwner, int noteKind, LONG noteChain, LONG citationOwner, char code, int level);
+    int WriteNoteAndCitations(LONG noteOwner, RecordKind noteKind, LONG noteChain, LONG citationOwner, char code, int level);
     int WriteCitations(LONG owner, char code, int level);
     int WriteMedia(const CMediaItem& item, int level);
 
@@ -135,7 +136,7 @@ private:
     int WriteChange(uint32_t stamp);
     int WriteMediaChain(LONG firstItem);
     int WriteCitationNotes40(const CIndividual& individual);
-    std::wstring NoteText(LONG owner, int kind, LONG chain) const;
+    std::wstring NoteText(LONG owner, RecordKind kind, LONG chain) const;
     // Whether citations are stored under the owner and code (sources option on).
     bool HasCitations(LONG owner, char code) const;
 

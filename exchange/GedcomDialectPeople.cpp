@@ -139,7 +139,7 @@ int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owne
     Format(happened && !hasPlace ? L"1 %ls Y" : L"1 %ls", tag);
     if (hasDate) Tag(2, L"DATE", GedcomDate(e.GetDate()));
     Tag(2, L"PLAC", W(e.GetPlace().GetText()));
-    LongText(2, L"NOTE", NoteText(0, 0, e.GetNoteLink()));
+    LongText(2, L"NOTE", NoteText(0, kKindNone, e.GetNoteLink()));
     if (m_b55) WriteCitations(owner, code, 2);
     return m_lines.Failed() ? 0 : 1;
 }
@@ -183,7 +183,7 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
     }
     if (!(baptism && !o.GetHasTemple())) Tag(2, L"TEMP", temple);
     if (dontDoIt == 1) m_lines.Line(L"2 STAT DONTDOIT");
-    LongText(2, L"NOTE", NoteText(0, 0, o.GetNoteLink()));
+    LongText(2, L"NOTE", NoteText(0, kKindNone, o.GetNoteLink()));
     if (m_b55) WriteCitations(citationOwner, code, 2);
     if (baptism && !o.GetHasTemple()) Tag(2, L"PLAC", place);
     if (dontDoIt == 2) m_lines.Line(L"2 STAT DONTDOIT");
@@ -300,7 +300,7 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
         if (templeKind) Tag(2, L"TEMP", temple);
         else Tag(2, L"PLAC", place);
         if (confidential) m_lines.Line(L"2 RESN confidential");
-        WriteNoteAndCitations(0, 0, e.GetNoteLink(), n, ownerLetter == 'M' ? 'V' : 'U', 2);
+        WriteNoteAndCitations(0, kKindNone, e.GetNoteLink(), n, ownerLetter == 'M' ? 'V' : 'U', 2);
     }
     return m_lines.Failed() ? 0 : 1;
 }
@@ -423,7 +423,7 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
     }
     if (m_b55) WriteChange(ind.GetTimeStamp());
     if (m_b55 && m_options.address) WriteAddress(ind);
-    if (m_b55 && m_options.multimedia) WriteMediaChain(FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)));
+    if (m_b55 && m_options.multimedia) WriteMediaChain(FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))));
     return m_lines.Failed() ? 0 : 1;
 }
 

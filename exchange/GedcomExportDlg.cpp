@@ -150,8 +150,8 @@ LONG PickPerson(CWnd* parent, LONG start, bool showOrdinances)
 {
     CIndividualListDlg picker(parent);
     picker.m_nFirstRIN = 1;
-    picker.m_nLastRIN = K5_GetRIN(LONG_MAX, 114, 110);
-    LONG rin = start > 0 ? start : K5_GetRIN(1, 114, 109);
+    picker.m_nLastRIN = K5_GetRIN(LONG_MAX, kRinIndividual, kNavThisOrPrevious);
+    LONG rin = start > 0 ? start : K5_GetRIN(1, kRinIndividual, kNavThisOrNext);
     picker.m_nStartRIN = rin;
     CIndividual ind;
     if (rin > 0 && K5_LoadIndividual(rin, &ind, 6) > 0) {

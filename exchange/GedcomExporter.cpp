@@ -86,7 +86,7 @@ int CGedcomExporter::MarkFamily(LONG mrin, int value)
 bool CGedcomExporter::IsSelected(LONG rin, const CSearchFilter* selection) const
 {
     if (rin <= 0) return false;
-    if (!selection) return K5_GetRIN(rin, 114, kNavExact) == rin;
+    if (!selection) return K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
     return selection->IsSelected(CSearchFilter::kResultSet, rin) == 1;
 }
 
@@ -257,8 +257,8 @@ int CGedcomExporter::WriteMarkedRecords(CGedcomDialect& dialect)
 int CGedcomExporter::Run(const std::vector<GedcomCommand>* commands, const CSearchFilter* selection)
 {
     m_bStopped = false;
-    const LONG highestRin = K5_GetRIN(LONG_MAX, 114, kNavThisOrPrevious);
-    const LONG highestMrin = K5_GetRIN(LONG_MAX, 115, kNavThisOrPrevious);
+    const LONG highestRin = K5_GetRIN(LONG_MAX, kRinIndividual, kNavThisOrPrevious);
+    const LONG highestMrin = K5_GetRIN(LONG_MAX, kRinMarriage, kNavThisOrPrevious);
     m_individualMarks.assign((size_t)std::max<LONG>(highestRin, 0) + 1, 0);
     m_familyMarks.assign((size_t)std::max<LONG>(highestMrin, 0) + 1, 0);
     m_familyRefused.assign(m_familyMarks.size(), 0);

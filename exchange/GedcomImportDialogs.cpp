@@ -23,7 +23,7 @@
 std::wstring HighestRinLabel()
 {
     // Individuals by number (kind 114): the last live one at or below the top.
-    const LONG highest = K5_GetRIN(LONG_MAX, 114, kNavThisOrPrevious);
+    const LONG highest = K5_GetRIN(LONG_MAX, kRinIndividual, kNavThisOrPrevious);
     if (highest <= 0) return std::wstring();
     return L"(" + LoadStringText(IDS_IMPOPT_HIGHEST_RIN) + L" " + std::to_wstring(highest) + L")";
 }
@@ -166,7 +166,7 @@ int GedcomImportCommand(CWnd* owner)
     if (!family || !*family) return -1;
     const std::wstring path = ChooseImportFile(owner, L"GED", IDS_IMPORT_FILTER, IDS_IMPORT_CHOOSE_TITLE);
     if (path.empty() || RefusedReadOnly()) return -1;
-    if (K5_GetFileKind(path.c_str()) != 105) {
+    if (K5_GetFileKind(path.c_str()) != kFileGedcom) {
         Tell(IDS_IMPORT_NOT_GEDCOM, path, MB_ICONEXCLAMATION);
         return -1;
     }

@@ -242,7 +242,7 @@ void CGedcomImporter::ReadReturnIndividual(const Node& n)
     }
     if (rin > 0 && changed) {
         K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
-        K5_SetIndividualTime(rin, 0, 0);
+        K5_SetIndividualTime(rin, kKindIndividual, 0);
     }
 }
 
@@ -306,7 +306,7 @@ void CGedcomImporter::ReadReturnMarriage(const Node& n)
 
 UINT CheckTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath)
 {
-    if (K5_GetFileKind(returnPath.c_str()) != 107) return IDS_RETURN_WRONG_KIND;
+    if (K5_GetFileKind(returnPath.c_str()) != kFileTempleReturn) return IDS_RETURN_WRONG_KIND;
     return OnOneFloppyDrive(returnPath, familyPath) ? IDS_IMPORT_SAME_DRIVE : 0;
 }
 

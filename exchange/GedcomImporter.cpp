@@ -23,7 +23,7 @@ bool EqualNoCase(const std::wstring& a, const wchar_t* b)
     return GedcomUpper(a) == GedcomUpper(b);
 }
 
-int CountedIndex(int kind)
+int CountedIndex(RecordKind kind)
 {
     switch (kind) {
     case kKindIndividual: return CGedcomImporter::kIndividuals;
@@ -35,12 +35,12 @@ int CountedIndex(int kind)
 }
 
 // The key of an identifier in the map: the kind first, so each kind has its own.
-std::wstring XrefKey(int kind, const std::wstring& xref)
+std::wstring XrefKey(RecordKind kind, const std::wstring& xref)
 {
-    return std::to_wstring(kind) + L":" + xref;
+    return std::to_wstring(CodeOf(kind)) + L":" + xref;
 }
 
-const int kXrefKinds[] = {kKindIndividual, kKindMarriage, kKindSource, kKindRepository, kKindNote};
+const RecordKind kXrefKinds[] = {kKindIndividual, kKindMarriage, kKindSource, kKindRepository, kKindNote};
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -88,7 +88,7 @@ CGedcomImporter::CGedcomImporter(const std::wstring& gedcomPath, const std::wstr
 
 CGedcomImporter::~CGedcomImporter() = default;
 
-LONG CGedcomImporter::RecordOf(int kind, const std::wstring& xref) const
+LONG CGedcomImporter::RecordOf(RecordKind kind, const std::wstring& xref) const
 {
     auto it = m_xrefs.find(XrefKey(kind, xref));
     return it != m_xrefs.end() ? it->second.record : 0;
@@ -236,15 +236,15 @@ void CGedcomImporter::Dispatch(const Node& rec)
 
 // ---- identifiers ----------------------------------------------------------------------
 
-CGedcomImporter::Entry* CGedcomImporter::Find(int kind, const std::wstring& xref)
+CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstring& xref)
 {
     auto it = m_xrefs.find(XrefKey(kind, xref));
     return it == m_xrefs.end() ? nullptr : &it->second;
 }
 
-bool CGedcomImporter::DefinedAsOther(int kind, const std::wstring& xref) const
+bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::wstring& xref) const
 {
-    for (int k : kXrefKinds) {
+    for (RecordKind k : kXrefKinds) {
         if (k == kind) continue;
         auto it = m_xrefs.find(XrefKey(k, xref));
         if (it != m_xrefs.end() && (it->second.defined || it->second.reserved)) return true;
@@ -252,7 +252,7 @@ bool CGedcomImporter::DefinedAsOther(int kind, const std::wstring& xref) const
     return false;
 }
 
-LONG CGedcomImporter::Lookup(int kind, const std::wstring& xref, const ImportLocus& at, bool define)
+LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define)
 {
     auto newRecord = [&]() -> LONG {
         LONG n = 0;
@@ -419,9 +419,9 @@ void CGedcomImporter::ReserveRecords()
     while (scan.NextRecordLine(line)) {
         if (line.code == kTagTrlr) break;   // what follows is not read
         if (line.xref.empty()) continue;
-        const int kind = line.code == kTagIndi ? kKindIndividual : line.code == kTagFam ? kKindMarriage
-                         : line.code == kTagSour ? kKindSource : line.code == kTagRepo ? kKindRepository : 0;
-        if (kind && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false) > 0)
+        const RecordKind kind = line.code == kTagIndi ? kKindIndividual : line.code == kTagFam ? kKindMarriage
+                         : line.code == kTagSour ? kKindSource : line.code == kTagRepo ? kKindRepository : kKindNone;
+        if (kind != kKindNone && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false) > 0)
             Find(kind, line.xref)->reserved = true;
     }
 }
@@ -657,7 +657,7 @@ namespace {
 // A note record's text put before the notes of a source, repository or
 // citation, with a blank line between.
 template <typename Record>
-void PrependNote(LONG number, int kind, CString Record::*notes, const std::wstring& text)
+void PrependNote(LONG number, RecordKind kind, CString Record::*notes, const std::wstring& text)
 {
     Record r;
     if (!K5_GetRecord(number, kind, RecordRef(&r))) return;
@@ -689,7 +689,7 @@ void CGedcomImporter::ResolveNotes()
         switch (d.letter) {
         case 'I':
         case 'M': {
-            const int kind = d.letter == 'I' ? kKindIndividual : kKindMarriage;
+            const RecordKind kind = d.letter == 'I' ? kKindIndividual : kKindMarriage;
             wchar_t* old = K5_GetNoteText(d.record, 0, kind, 0, 1, 0);
             std::wstring text = old ? old : L"";
             K5_FreeText(old);

@@ -56,6 +56,7 @@
 
 #include "exchange/GedcomImportLog.h"
 #include "exchange/GedcomLineReader.h"
+#include "db/model/RecordKinds.h"
 
 #include <windows.h>
 
@@ -133,7 +134,7 @@ public:
     static void AppendParagraph(std::wstring& holder, const std::wstring& text);
 
     // The record number an identifier got (0 none); for tests and tools.
-    LONG RecordOf(int kind, const std::wstring& xref) const;
+    LONG RecordOf(RecordKind kind, const std::wstring& xref) const;
 
     struct Node {
         GedcomLine line;
@@ -154,7 +155,7 @@ private:
         std::vector<Node> citations;
     };
     struct Entry {
-        int kind = 0;             // 100, 102, 122 note, 130, 131
+        RecordKind kind = kKindNone;  // individual, marriage, note, source, repository
         std::wstring xref;        // as written, without '@'
         LONG record = 0;
         bool defined = false;
@@ -189,10 +190,10 @@ private:
 
     // ---- identifiers ----
     // The record of an identifier; define: the record itself. -1 when none.
-    LONG Lookup(int kind, const std::wstring& xref, const ImportLocus& at, bool define);
-    Entry* Find(int kind, const std::wstring& xref);
+    LONG Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define);
+    Entry* Find(RecordKind kind, const std::wstring& xref);
     // Whether xref is defined as a record of a kind other than kind.
-    bool DefinedAsOther(int kind, const std::wstring& xref) const;
+    bool DefinedAsOther(RecordKind kind, const std::wstring& xref) const;
     // Logs the references whose records were never defined; removes the
     // families never defined (before LinkPass, which then links none).
     void CheckUndefined();

@@ -72,7 +72,7 @@ bool COldFileConverter::CreateNewFile()
         if (!creator.CreateDefault(m_newPath)) return false;
     }
     m_engine.reset(new CFamilyFile());
-    if (m_engine->Open(m_newPath, kKindFamilyFile, 1) < 1) {
+    if (m_engine->Open(m_newPath, kFileCurrent, 1) < 1) {
         m_engine.reset();
         return false;
     }

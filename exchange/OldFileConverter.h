@@ -34,6 +34,7 @@
 #define KYV_EXCHANGE_OLDFILECONVERTER_H
 
 #include "base/Progress.h"
+#include "db/model/RecordKinds.h"
 
 #include <windows.h>
 
@@ -113,7 +114,7 @@ private:
     // Keeps numbers: a record not made (made < 1) is stood in for by a blank
     // record of number n, listed for deletion at the end of its pass. False
     // (counted) when the new file gave another number.
-    bool KeepNumber(int kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted);
+    bool KeepNumber(RecordKind kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted);
     // The passes (OldFileConverterPasses.cpp).
     void RepositoryPass();
     void SourcePass();

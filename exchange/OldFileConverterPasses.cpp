@@ -58,7 +58,7 @@ bool SameNoCase(const std::wstring& a, const std::wstring& b)
 
 // ---- Repositories and sources ------------------------------------------------------
 
-bool COldFileConverter::KeepNumber(int kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted)
+bool COldFileConverter::KeepNumber(RecordKind kind, int32_t n, int32_t& made, std::vector<int32_t>& deleted)
 {
     if (made < 1) {
         made = K5_AddRecord(kind, 0, RecordRef());

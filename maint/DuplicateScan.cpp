@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kRinIndividuals = 114;
 
 uint16_t Unit(const uint8_t* p, int i) { return (uint16_t)(p[2 * i] | p[2 * i + 1] << 8); }
 
@@ -401,8 +400,8 @@ bool CDuplicateScan::BuildIndex(IScanProgress& progress, int matchType)
     } sortGuard;
     const int alphabet = matchType == 1 ? 0 : 1;
     int visited = 0, added = 0;
-    for (LONG n = K5_GetRIN(1, kRinIndividuals, kNavThisOrNext); n > 0;
-         n = K5_GetRIN(n + 1, kRinIndividuals, kNavThisOrNext)) {
+    for (LONG n = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); n > 0;
+         n = K5_GetRIN(n + 1, kRinIndividual, kNavThisOrNext)) {
         if (visited % 50 == 0) {
             progress.Visited(visited);
             if (progress.Cancelled()) return false;

@@ -39,7 +39,7 @@ std::vector<int32_t> MarriagesOf(int32_t n)
 bool LoadIndividual(int32_t n, CIndividual& ind) { return n > 0 && K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) == 1; }
 bool LoadMarriage(int32_t n, CMarriage& mar) { return n > 0 && K5_GetRecord(n, kKindMarriage, &mar, 0, kNavExact) == 1; }
 
-std::wstring NoteOf(int32_t n, int kind)
+std::wstring NoteOf(int32_t n, RecordKind kind)
 {
     wchar_t* text = K5_GetNoteText(n, 0, kind, 0, 1, 0);  // "~" paragraphs too
     std::wstring out = text ? text : L"";
@@ -164,7 +164,7 @@ void MoveMarriage(int32_t m, int32_t kept, int32_t removed, const MergeOptions& 
     Require(LoadMarriage(m, mar));
     Require(mar.m_nHusband == removed || mar.m_nWife == removed);
     const bool husband = mar.m_nHusband == removed;
-    const int relation = husband ? kRelHusband : kRelWife;
+    const Relation relation = husband ? kRelHusband : kRelWife;
     const int32_t other = husband ? mar.m_nWife : mar.m_nHusband;
     K5_UnSetRelation(removed, m, relation);
     Require(K5_SetRelation(kept, other, relation, m) > 0);
@@ -225,7 +225,7 @@ std::wstring CombineNoteTexts(const std::wstring& kept, const std::wstring& remo
     return out;
 }
 
-bool MergeNotes(int32_t kept, int32_t removed, int kind)
+bool MergeNotes(int32_t kept, int32_t removed, RecordKind kind)
 {
     const std::wstring add = CombineNoteTexts(NoteOf(kept, kind), NoteOf(removed, kind));
     if (add.empty()) return true;
@@ -404,14 +404,14 @@ int ItemsDroppedByOptions(int32_t kept, int32_t removed, const MergeOptions& opt
 {
     int dropped = 0;
     if (!opt.notes && K5_GetNoteChainHead(kept, kKindIndividual) > 0 && K5_GetNoteChainHead(removed, kKindIndividual) > 0 &&
-        !CombineNoteTexts(NoteOf(kept, 100), NoteOf(removed, 100)).empty())
+        !CombineNoteTexts(NoteOf(kept, kKindIndividual), NoteOf(removed, kKindIndividual)).empty())
         dropped |= kDropNotes;
     if (!opt.citations) {
         bool any = false;
         for (char code : kIndividualCodes) any = any || !Citations(removed, code).empty();
         for (int32_t e : UserEvents(removed, 'I')) any = any || !Citations(e, 'U').empty();
         std::vector<int32_t> links;
-        K5_GetRelationList(links, kRelFamilyLinks, 103, removed, 0);
+        K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), removed, 0);
         for (int32_t l : links) any = any || !Citations(l, 'p').empty();
         if (any) dropped |= kDropCitations;
     }

@@ -22,6 +22,8 @@
 #ifndef KYV_MAINT_MERGEPAIR_H
 #define KYV_MAINT_MERGEPAIR_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -123,7 +125,7 @@ std::wstring CombineNoteTexts(const std::wstring& kept, const std::wstring& remo
 // Appends the removed record's new paragraphs to the kept record's note
 // (kind 100 or 102); true when something was appended or nothing needed
 // to be; false when the write failed.
-bool MergeNotes(int32_t kept, int32_t removed, int kind);
+bool MergeNotes(int32_t kept, int32_t removed, RecordKind kind);
 // Moves the removed record's citations under each owner code of the kind
 // ('I' individual, 'M' marriage); false when a move failed.
 bool MoveCitations(int32_t kept, int32_t removed, char ownerLetter);

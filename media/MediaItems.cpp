@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kKindMediaItem = 148;
-constexpr int kNavExactRecord = 111;
 constexpr uint16_t kFlagPrimary = kMediaFlagPrimary;
 constexpr uint16_t kFlagTransforms = 0x0078;  // bits 3-6: flip mode and turns
 
@@ -242,10 +240,10 @@ CMediaItem* GetPrimaryMediaItems(int32_t owner, int kind, int* count)
     if (head <= 0) return nullptr;
     CMediaItem* picture = nullptr;
     CMediaItem* sound = nullptr;
-    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMediaItem));  // keeps (2)
+    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));  // keeps (2)
     for (int32_t n = head; n > 0 && !(picture && sound) && guard.Visit(n);) {
         std::unique_ptr<CMediaItem> item(new CMediaItem);
-        if (K5_GetRecord(n, kKindMediaItem, RecordRef(item.get()), 0, kNavExactRecord) != 1) break;
+        if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1) break;
         n = item->m_nNext;
         if (!(item->m_nFlags & kFlagPrimary)) continue;
         if (item->m_cType == 'P' && !picture)
@@ -298,7 +296,7 @@ int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen
     const RECT callers = rect;
     RECT device = ToDevice(attrib, rect);
 
-    if (screen && GetMultimediaPPrevPH() && item.m_nWidth && item.m_nHeight) {
+    if (screen && GetMultimediaPreviewPlaceholders() && item.m_nWidth && item.m_nHeight) {
         // Print preview with placeholders: the picture file is not read.
         const SIZE s = GetItemDisplaySize(item);
         CMediaImage::FitRectToAspect(device, s.cx, s.cy, alignment);
@@ -382,11 +380,11 @@ void SetReportPictureMode(int on)
     if (on) {
         CreatePictureCaptionFont(1, 7);
         // One set per owner kind, sized for the kind's highest record.
-        for (int kind : {100, 102, 130, 132}) {
+        for (RecordKind kind : {kKindIndividual, kKindMarriage, kKindSource, kKindCitation}) {
             std::unique_ptr<CBitArray> set(new CBitArray);
             const LONG highest = K5_GetHighestRecordNumber(kind);
             if (highest > 0) set->Init(highest + 1);
-            r.told[kind] = std::move(set);
+            r.told[CodeOf(kind)] = std::move(set);
         }
     } else {
         CreatePictureCaptionFont(0, 0);
@@ -407,7 +405,7 @@ int ExportMediaImageForWeb(int32_t owner, int kind, const wchar_t* folder, CStri
     if (!item) {
         linked.reset(new CMediaItem);
         const int32_t link = GetMediaItemLink(owner, 100);
-        if (link <= 0 || K5_GetRecord(link, kKindMediaItem, RecordRef(linked.get()), 0, kNavExactRecord) != 1)
+        if (link <= 0 || K5_GetRecord(link, kKindMedia, RecordRef(linked.get()), 0, kNavExact) != 1)
             return 0;
         item = linked.get();
     }

@@ -65,7 +65,7 @@ bool WriteMultimediaInt(const wchar_t* key, int value);
 // `ScaleType` (default 1): 0 plain scaling, else area averaging.
 inline int GetMultimediaScaleType() { return GetMultimediaInt(L"ScaleType", 1); }
 // `PPrevPH` (default 0): print previews draw placeholders for pictures.
-inline int GetMultimediaPPrevPH() { return GetMultimediaInt(L"PPrevPH", 0); }
+inline int GetMultimediaPreviewPlaceholders() { return GetMultimediaInt(L"PPrevPH", 0); }
 // A text of the section; the default without an application object.
 CString GetMultimediaText(const wchar_t* key, const wchar_t* defaultValue);
 bool WriteMultimediaText(const wchar_t* key, const wchar_t* value);

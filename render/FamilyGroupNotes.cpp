@@ -35,7 +35,7 @@ CString Str(UINT id)
 HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
 // The note text of one owner; empty when none.
-std::wstring NoteText(int32_t number, int kind, int markedOnly)
+std::wstring NoteText(int32_t number, RecordKind kind, int markedOnly)
 {
     if (number <= 0)
         return std::wstring();
@@ -89,7 +89,7 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
         struct Owner {
             int index;
             int32_t number;
-            int kind;
+            RecordKind kind;
         };
         std::vector<Owner> owners;
         if (entry.record)

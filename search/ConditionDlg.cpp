@@ -160,7 +160,7 @@ BOOL CConditionDlg::OnInitDialog()
     m_text1.SetImeMode(m_kind == kDlgText && (field == 4822 || field == 4823 || field == 4840 || field == 4842 || field == 4843) ? 3 : 1);
     m_text2.SetImeMode(1);
     if (m_kind == kDlgNumber) {
-        const int kind = field == 4829 ? 115 : 114;
+        const RecordKind kind = field == 4829 ? kRinMarriage : kRinIndividual;
         const LONG low = K5_GetRIN(1, kind, kNavThisOrNext), high = K5_GetRIN(0x7FFFFFFF, kind, kNavThisOrPrevious);
         CString a, b;
         a.Format(L"%ld", m_bNew ? low : (long)m_c.m_nValue1);

@@ -172,7 +172,7 @@ std::vector<int32_t> ParentFamiliesOf(LONG rin)
 }
 
 // The notes condition on a note chain (whole text or a tagged section).
-int MatchNotes(LONG head, const FilterCriterion& c, int ownerKind)
+int MatchNotes(LONG head, const FilterCriterion& c, RecordKind ownerKind)
 {
     const int op = c.m_nOperator;
     const int fallback = op == 1 || op == 5 || op == 7;
@@ -667,9 +667,9 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         return MatchPlaceText(e.GetPlace().GetText(), c, p.lower1, p.has1, p.lower2, p.has2);
     }
     if ((f >= 4815 && f <= 4823) || (f >= 4836 && f <= 4843)) return MatchText(TypedText(ind, f), c);
-    if (f == 4824) return MatchNotes(ind.GetNoteLink(), c, 100);
+    if (f == 4824) return MatchNotes(ind.GetNoteLink(), c, kKindIndividual);
     if (f >= 4844 && f <= 4846) {
-        static const int kRelation[3] = {101, 108, 104};
+        static const Relation kRelation[3] = {kRelSpouses, kRelChildren, kRelFather};
         const int n = K5_GetRelationCount(rin, kRelation[f - 4844], 1);
         return op == 0 ? n == c.m_nValue1 : op == 1 ? n < c.m_nValue1 : op == 2 ? n > c.m_nValue1 : 0;
     }
@@ -766,7 +766,7 @@ int CFilterEvaluator::EvaluateField(const CIndividual& ind, const FilterCriterio
         for (int32_t mrin : marriages) {
             if (K5_GetRecord(mrin, kKindMarriage, &m_scratchMarriage, 0, kNavExact) != 1) continue;
             const int r = f == 4832 ? MatchCode(m_scratchMarriage.m_cStatus, c)
-                                    : MatchNotes(m_scratchMarriage.GetNoteLink(), c, 102);
+                                    : MatchNotes(m_scratchMarriage.GetNoteLink(), c, kKindMarriage);
             if (r) return 1;
         }
         return 0;

@@ -213,8 +213,8 @@ void CIndividualListWnd::RefreshList()
     SetRangeForOrder();
     LONG pos = m_nOrder == 1 ? NameIndexSource::RowOf(rin) : rin;
     if (m_pMembers && (rin <= 0 || m_pSelection->IsSelected(CSearchFilter::kResultSet, rin) != 1)) {
-        const LONG after = m_pMembers->Step(pos, 109);
-        pos = after ? after : m_pMembers->Step(pos, 110);
+        const LONG after = m_pMembers->Step(pos, kNavThisOrNext);
+        pos = after ? after : m_pMembers->Step(pos, kNavThisOrPrevious);
     }
     if (pos <= 0) pos = m_pager.Low();
     ShowAtLine(pos, line);
@@ -339,7 +339,7 @@ void CIndividualListWnd::StepResult(int direction)
     if (!m_pSelection || m_pSelection->GetCount(CSearchFilter::kResultSet) <= 0) return;
     const PagerSource* base = m_pager.Source();
     CResultMembers members(*base, *m_pSelection, m_nOrder == 0, m_pager.Low(), m_pager.High());
-    const LONG pos = members.Step(m_nPos, direction > 0 ? 112 : 113);
+    const LONG pos = members.Step(m_nPos, direction > 0 ? kNavNext : kNavPrevious);
     if (pos <= 0) return;   // nothing beyond the current one
     if (m_pager.LineOf(pos) >= 0) {
         SelectLine(m_pager.LineOf(pos));

@@ -187,8 +187,8 @@ BOOL CIndividualListWnd::OnInitDialog()
         if (pos < 1) pos = 1;
     }
     if (m_pMembers) {   // the nearest member at or after, else before
-        const LONG at = m_pMembers->Step(pos, 109);
-        pos = at ? at : m_pMembers->Step(pos, 110);
+        const LONG at = m_pMembers->Step(pos, kNavThisOrNext);
+        pos = at ? at : m_pMembers->Step(pos, kNavThisOrPrevious);
     }
     ShowAround(pos);
     return TRUE;

@@ -122,7 +122,7 @@ protected:
     // The page built again around a position, keeping the current line.
     void ShowAtLine(LONG pos, int line);
 
-    RecordNumberSource m_rinSource{114};
+    RecordNumberSource m_rinSource{kRinIndividual};
     NameIndexSource m_nameSource;
     std::unique_ptr<CResultMembers> m_pMembers;   // result-only order (6)
     bool m_bSettingText = false;

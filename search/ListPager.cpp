@@ -7,13 +7,8 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kKindIndexRow = 120;
-constexpr int kKindRowOfRin = 119;
-constexpr int kKindRowAtName = 118;
-} // namespace
 
-LONG RecordNumberSource::Step(LONG pos, int navigation) const
+LONG RecordNumberSource::Step(LONG pos, Navigation navigation) const
 {
     if (pos < 1) {
         if (navigation == kNavThisOrPrevious || navigation == kNavPrevious) return 0;
@@ -23,9 +18,9 @@ LONG RecordNumberSource::Step(LONG pos, int navigation) const
     return K5_GetRIN(pos, m_kind, navigation);
 }
 
-LONG NameIndexSource::Step(LONG pos, int navigation) const
+LONG NameIndexSource::Step(LONG pos, Navigation navigation) const
 {
-    const LONG count = K5_GetRIN(0x7FFFFFFF, kKindIndexRow, kNavThisOrPrevious);
+    const LONG count = K5_GetRIN(0x7FFFFFFF, kRinAlphaPosition, kNavThisOrPrevious);
     switch (navigation) {
     case kNavNext: ++pos; break;
     case kNavPrevious: --pos; break;
@@ -39,20 +34,20 @@ LONG NameIndexSource::Step(LONG pos, int navigation) const
 LONG NameIndexSource::RecordAt(LONG pos) const
 {
     CPersonObject row;
-    return K5_GetRecord(pos, kKindIndexRow, &row, 0, kNavExact) == 1 ? row.GetRecordNumber() : 0;
+    return K5_GetRecord(pos, kRinAlphaPosition, &row, 0, kNavExact) == 1 ? row.GetRecordNumber() : 0;
 }
 
 LONG NameIndexSource::RowOf(LONG rin)
 {
     CPersonObject row;
-    return rin > 0 && K5_GetRecord(rin, kKindRowOfRin, &row, 0, kNavExact) == 1 ? row.GetAlphaPosition() : 0;
+    return rin > 0 && K5_GetRecord(rin, kRinIndexOfIndividual, &row, 0, kNavExact) == 1 ? row.GetAlphaPosition() : 0;
 }
 
 LONG NameIndexSource::RowAtName(const wchar_t* key)
 {
     CPersonObject row;
-    if (K5_GetRecordByName(key, kKindRowAtName, &row, 0, kNavThisOrNext) == 1) return row.GetAlphaPosition();
-    if (K5_GetRecordByName(key, kKindRowAtName, &row, 0, kNavPrevious) == 1) return row.GetAlphaPosition();
+    if (K5_GetRecordByName(key, kRinByName, &row, 0, kNavThisOrNext) == 1) return row.GetAlphaPosition();
+    if (K5_GetRecordByName(key, kRinByName, &row, 0, kNavPrevious) == 1) return row.GetAlphaPosition();
     return 0;
 }
 

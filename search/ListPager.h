@@ -16,6 +16,8 @@
 #ifndef KYV_SEARCH_LISTPAGER_H
 #define KYV_SEARCH_LISTPAGER_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -24,22 +26,22 @@
 class PagerSource {
 public:
     virtual ~PagerSource() = default;
-    // The position reached from `pos` by a navigation code (109 this or
-    // next, 110 this or previous, 112 next, 113 previous); 0 when none.
-    virtual LONG Step(LONG pos, int navigation) const = 0;
+    // The position reached from `pos` by a navigation code (this or next,
+    // this or previous, next, previous); 0 when none.
+    virtual LONG Step(LONG pos, Navigation navigation) const = 0;
     // The record number at a position; 0 when none.
     virtual LONG RecordAt(LONG pos) const = 0;
 };
 
-// Record numbers of live records of a kind (114 individuals, 115 marriages).
+// Record numbers of live records of a kind (kRinIndividual, kRinMarriage).
 class RecordNumberSource : public PagerSource {
 public:
-    explicit RecordNumberSource(int rinKind) : m_kind(rinKind) {}
-    LONG Step(LONG pos, int navigation) const override;
+    explicit RecordNumberSource(RecordKind rinKind) : m_kind(rinKind) {}
+    LONG Step(LONG pos, Navigation navigation) const override;
     LONG RecordAt(LONG pos) const override { return pos; }
 
 private:
-    int m_kind;
+    RecordKind m_kind;
 };
 
 // Counts over the members of a result set in the present order: the
@@ -57,7 +59,7 @@ public:
 // Rows of the alphabetical index of individuals (1 .. count).
 class NameIndexSource : public PagerSource {
 public:
-    LONG Step(LONG pos, int navigation) const override;
+    LONG Step(LONG pos, Navigation navigation) const override;
     LONG RecordAt(LONG pos) const override;
     // The row of an individual, 0 when he has none.
     static LONG RowOf(LONG rin);

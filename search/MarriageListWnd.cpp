@@ -102,8 +102,8 @@ void CMarriageListWnd::Lookup(const wchar_t* text)
 {
     LONG pos = *text ? _wtol(text) : 1;
     pos = std::max(m_pager.Low(), std::min(pos, m_pager.High()));
-    LONG found = m_source.Step(pos, 109);
-    if (found < 1 || found > m_pager.High()) found = m_source.Step(pos, 110);   // keeps (1)
+    LONG found = m_source.Step(pos, kNavThisOrNext);
+    if (found < 1 || found > m_pager.High()) found = m_source.Step(pos, kNavThisOrPrevious);   // keeps (1)
     if (found < 1) return;
     int line = m_pager.LineOf(found);
     if (line < 0) {

@@ -41,7 +41,7 @@ protected:
     CString LineText(const CListPager::Entry& e) override { return MarriageLine(e.record); }
     void OnCurrentChanged() override;
 
-    RecordNumberSource m_source{115};
+    RecordNumberSource m_source{kRinMarriage};
     bool m_bSettingText = false;
 
     DECLARE_MESSAGE_MAP()

@@ -249,7 +249,7 @@ void CRelativeMarking::MarkEveryone()
 {
     for (LONG r = 1; r <= m_nHighest; ++r) Select(r);
     if (!m_nMark) return;
-    for (LONG r = K5_GetRIN(0L, kRinDeletedIndividual, 0); r > 0; r = K5_GetRIN(r, kRinDeletedIndividual, 0))   // deleted individuals
+    for (LONG r = K5_GetRIN(0L, kRinDeletedIndividual, kNavNext); r > 0; r = K5_GetRIN(r, kRinDeletedIndividual, kNavNext))   // deleted individuals
         m_sel.Select(CSearchFilter::kMarkedSet, r, 0);
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kNavThisOrNext = 109, kNavThisOrPrevious = 110, kNavNext = 112, kNavPrevious = 113;
 
 int BitsIn(uint8_t b)
 {
@@ -27,10 +26,10 @@ bool CResultMembers::IsMember(LONG pos) const
     return rin > 0 && m_sel.IsSelected(CSearchFilter::kResultSet, rin) == 1;
 }
 
-LONG CResultMembers::Step(LONG pos, int navigation) const
+LONG CResultMembers::Step(LONG pos, Navigation navigation) const
 {
     const bool down = navigation == kNavThisOrPrevious || navigation == kNavPrevious;
-    const int onward = down ? kNavPrevious : kNavNext;
+    const Navigation onward = down ? kNavPrevious : kNavNext;
     for (LONG p = m_base.Step(pos, navigation); p > 0; p = m_base.Step(p, onward)) {
         if (p > m_high ? !down : p < m_low ? down : false) return 0;   // keeps (1)
         if (p >= m_low && p <= m_high && IsMember(p)) return p;

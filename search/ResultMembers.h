@@ -20,7 +20,7 @@ public:
     // `recordOrder`: the base's positions are record numbers.
     CResultMembers(const PagerSource& base, const CSearchFilter& selection, bool recordOrder, LONG low, LONG high);
 
-    LONG Step(LONG pos, int navigation) const override;
+    LONG Step(LONG pos, Navigation navigation) const override;
     LONG RecordAt(LONG pos) const override { return m_base.RecordAt(pos); }
 
     LONG Count() const override;
@@ -28,8 +28,8 @@ public:
     LONG NthPosition(LONG n) const override;
 
     // The first and the last member position, 0 when there is none.
-    LONG First() const { return Step(m_low, 109); }
-    LONG Last() const { return Step(m_high, 110); }
+    LONG First() const { return Step(m_low, kNavThisOrNext); }
+    LONG Last() const { return Step(m_high, kNavThisOrPrevious); }
 
 private:
     bool IsMember(LONG pos) const;

@@ -334,7 +334,7 @@ int CSearchFilter::LoadWithSets(const wchar_t* path)
     FilterCriteria list;
     if (has == 1) ReadCriteria(file, list);
     if (set1 || set0) {
-        for (LONG r = K5_GetRIN(0L, kRinDeletedIndividual, 0); r > 0; r = K5_GetRIN(r, kRinDeletedIndividual, 0)) {
+        for (LONG r = K5_GetRIN(0L, kRinDeletedIndividual, kNavNext); r > 0; r = K5_GetRIN(r, kRinDeletedIndividual, kNavNext)) {
             if (set1) set1->SetBit(r, 0);
             if (set0) set0->SetBit(r, 0);
         }

@@ -35,8 +35,13 @@ const PassTexts kPassTexts[kReplaceKindCount] = {
 };
 
 // The record kinds each pass visits, in order (kind 148 multimedia items).
-const std::vector<int> kPassRecords[kReplaceKindCount] = {
-    {148}, {100, 102, 139}, {100, 102, 139, 142}, {100}, {100, 102}, {100, 102, 142},
+const std::vector<RecordKind> kPassRecords[kReplaceKindCount] = {
+    {kKindMedia},
+    {kKindIndividual, kKindMarriage, kKindEvent},
+    {kKindIndividual, kKindMarriage, kKindEvent, kKindFamilyLink},
+    {kKindIndividual},
+    {kKindIndividual, kKindMarriage},
+    {kKindIndividual, kKindMarriage, kKindFamilyLink},
 };
 
 CString Format(UINT id, std::initializer_list<const wchar_t*> args)
@@ -123,7 +128,7 @@ ReplaceOutcome CSearchReplaceJob::Run(IProgress* progress)
     m_visited = 0;
     const PassTexts& texts = kPassTexts[m_nKind];
     long total = 0;
-    for (int kind : kPassRecords[m_nKind]) total += K5_GetHighestRecordNumber(kind);
+    for (RecordKind kind : kPassRecords[m_nKind]) total += K5_GetHighestRecordNumber(kind);
     if (m_progress) {
         m_progress->Begin(IDS_APP_TITLE);
         m_progress->SetStatusId(texts.progress);
@@ -279,7 +284,7 @@ template <class T>
 bool CSearchReplaceJob::ForEachRecord(const std::function<void(T&, UINT, long)>& fields)
 {
     T probe;
-    const int kind = probe.GetRecordKind();
+    const RecordKind kind = probe.GetRecordKind();
     const long highest = K5_GetHighestRecordNumber(kind);
     for (long n = 1; n <= highest; ++n) {
         T record;
@@ -340,8 +345,8 @@ void CSearchReplaceJob::ReplaceInNames()
 
 void CSearchReplaceJob::ReplaceInNotes()
 {
-    for (int kind : {100, 102}) {
-        const UINT kindName = kind == 100 ? IDS_RECNUM_RIN : IDS_RECNUM_MRIN;
+    for (RecordKind kind : {kKindIndividual, kKindMarriage}) {
+        const UINT kindName = kind == kKindIndividual ? IDS_RECNUM_RIN : IDS_RECNUM_MRIN;
         const long highest = K5_GetHighestRecordNumber(kind);
         for (long n = 1; n <= highest; ++n) {
             if (wchar_t* note = K5_GetNoteText(n, 0, kind, 0, 1, 0)) {

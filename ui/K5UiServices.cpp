@@ -10,9 +10,9 @@
 
 namespace {
 
-LONG GetRin(LONG number, int kind, int navigation) { return K5_GetRIN(number, kind, navigation); }
+LONG GetRin(LONG number, RecordKind kind, Navigation navigation) { return K5_GetRIN(number, kind, navigation); }
 
-int ActiveCount(int kind) { return K5_GetActiveRecordCount(kind); }
+int ActiveCount(RecordKind kind) { return K5_GetActiveRecordCount(kind); }
 
 // Husband, wife and the child of the first child link of a marriage; the
 // link is read only when the marriage names one.

@@ -214,7 +214,7 @@ void CRecordNumberDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    const int kind = m_nMarriageMode ? kRecNumMarriages : kRecNumIndividuals;
+    const RecordKind kind = m_nMarriageMode ? kRecNumMarriages : kRecNumIndividuals;
     if (GetRecordNumberServices().getRin(m_nNumber, kind, kRecNumExact) != m_nNumber || m_nNumber == 0) {
         CString text;
         text.FormatMessage(IDS_RECNUM_NO_SUCH_RECORD,

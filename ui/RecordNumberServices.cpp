@@ -5,8 +5,8 @@
 
 namespace {
 
-LONG NoRin(LONG, int, int) { return 0; }
-int NoRecords(int) { return 0; }
+LONG NoRin(LONG, RecordKind, Navigation) { return 0; }
+int NoRecords(RecordKind) { return 0; }
 int NoMarriage(LONG, LONG*, LONG*, LONG*) { return 0; }
 
 const RecordNumberServices kDefaults = { NoRin, NoRecords, NoMarriage };

@@ -12,22 +12,25 @@
 #ifndef KYV_UI_RECORDNUMBERSERVICES_H
 #define KYV_UI_RECORDNUMBERSERVICES_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 // Kinds and navigation codes of record-number lookups.
-const int kRecNumIndividuals = 114;   // live individuals
-const int kRecNumMarriages = 115;     // live marriages
-const int kRecNumThisOrNext = 109;
-const int kRecNumThisOrPrevious = 110;
-const int kRecNumExact = 111;
-const int kRecNumMarriageRecords = 102;  // record kind for counts
+constexpr RecordKind kRecNumIndividuals = kRinIndividual;   // live individuals
+constexpr RecordKind kRecNumMarriages = kRinMarriage;       // live marriages
+constexpr Navigation kRecNumThisOrNext = kNavThisOrNext;
+constexpr Navigation kRecNumThisOrPrevious = kNavThisOrPrevious;
+constexpr Navigation kRecNumExact = kNavExact;
+constexpr RecordKind kRecNumMarriageRecords = kKindMarriage;  // record kind for counts
 
 struct RecordNumberServices {
     // K5_GetRIN: the record number found from `number` by the navigation
-    // code among records of the kind (114, 115); 0 when there is none.
-    LONG (*getRin)(LONG number, int kind, int navigation);
-    // K5_GetActiveRecordCount: live records of a record kind (102 marriages).
-    int (*activeCount)(int kind);
+    // code among records of the kind (individuals, marriages); 0 when
+    // there is none.
+    LONG (*getRin)(LONG number, RecordKind kind, Navigation navigation);
+    // K5_GetActiveRecordCount: live records of a record kind (marriages).
+    int (*activeCount)(RecordKind kind);
     // Reads marriage `mrin`: 1 with its husband's and wife's RINs and the
     // child of its first child link (each 0 for none); 0 when the marriage
     // cannot be read.

@@ -8,8 +8,6 @@
 
 namespace {
 
-const int kRinOfIndividuals = 114;   // GetRIN kinds: individuals and marriages by number
-const int kRinOfMarriages = 115;
 
 int MarriageCount(LONG rin)
 {
@@ -58,7 +56,7 @@ void LoadChild(FamilyChild& row, LONG rin, LONG marriage)
     row.ordinances.endowment = ind->GetEndowment().GetOrdinanceState();
     row.ordinances.female = ind->GetSexLetter() == 'F';
     std::vector<int32_t> links;
-    if (K5_GetRelationList(links, kRelFamilyLinks, kRelParents, rin, marriage) > 0) {
+    if (K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), rin, marriage) > 0) {
         CFamilyLink link;
         if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) == 1) {
             row.fatherLetter = link.GetFatherRelationship();
@@ -77,7 +75,7 @@ void LoadChild(FamilyChild& row, LONG rin, LONG marriage)
     }
 }
 
-LONG FindLive(LONG n, int rinKind)
+LONG FindLive(LONG n, RecordKind rinKind)
 {
     if (n < 1)
         n = 1;
@@ -87,7 +85,7 @@ LONG FindLive(LONG n, int rinKind)
 
 } // namespace
 
-std::vector<int32_t> RelationTriples(int relation, LONG rin)
+std::vector<int32_t> RelationTriples(Relation relation, LONG rin)
 {
     std::vector<int32_t> out;
     if (K5_GetRelationList(out, relation, 1, rin, 0) < 0 || out.size() % 3)
@@ -200,7 +198,7 @@ LONG CFamilyData::FirstChildOfPrimary() const
         std::vector<int32_t> children;
         if (K5_GetRelationList(children, kRelChildren, 0, m, 0) > 0)
             for (int32_t c : children)
-                if (K5_GetRIN(c, kRinOfIndividuals, kNavExact) == c)
+                if (K5_GetRIN(c, kRinIndividual, kNavExact) == c)
                     return c;
     }
     return 0;
@@ -217,13 +215,13 @@ int CFamilyData::ChildrenOfPrimary() const
     return total;
 }
 
-LONG FindLiveIndividual(LONG rin) { return FindLive(rin, kRinOfIndividuals); }
+LONG FindLiveIndividual(LONG rin) { return FindLive(rin, kRinIndividual); }
 
-LONG FindLiveMarriage(LONG mrin) { return FindLive(mrin, kRinOfMarriages); }
+LONG FindLiveMarriage(LONG mrin) { return FindLive(mrin, kRinMarriage); }
 
 LONG StepMarriage(LONG mrin, int step)
 {
-    const LONG found = K5_GetRIN(mrin, kRinOfMarriages, step > 0 ? kNavNext : kNavPrevious);
+    const LONG found = K5_GetRIN(mrin, kRinMarriage, step > 0 ? kNavNext : kNavPrevious);
     return found > 0 ? found : 0;
 }
 
@@ -233,7 +231,7 @@ LONG SpouseToShow(LONG mrin)
     if (K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact) != 1)
         return 0;
     for (LONG n : {mar.m_nWife, mar.m_nHusband})
-        if (n > 0 && K5_GetRIN(n, kRinOfIndividuals, kNavExact) == n)
+        if (n > 0 && K5_GetRIN(n, kRinIndividual, kNavExact) == n)
             return n;
     return 0;
 }

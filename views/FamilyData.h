@@ -90,7 +90,7 @@ public:
 
 // Triples (family, husband, wife) of relation 101 (spouse families) or 103
 // (parent families) of an individual; empty when it has none.
-std::vector<int32_t> RelationTriples(int relation, LONG rin);
+std::vector<int32_t> RelationTriples(Relation relation, LONG rin);
 
 // The live individual at this number, else the next, else the previous
 // one; 0 when the file has none.

@@ -217,7 +217,7 @@ void CJXView2::AddMarriage()
     if (!CanChange(true))
         return;
     const LONG rin = primary.rin;
-    const int relation = sex == 'M' ? kRelHusband : kRelWife;
+    const Relation relation = sex == 'M' ? kRelHusband : kRelWife;
     const LONG mrin = K5_SetRelation(rin, 0, relation, 0);
     if (!RecordMade(mrin))
         return;
@@ -243,7 +243,7 @@ void CJXView2::UnlinkSelected()
     const LONG rin = SelectedRin();
     LONG marriage = 0;
     UINT question = 0;
-    int relation = 0;
+    Relation relation = kRelChildren;
     switch (m_sel.box) {
     case 2:
         marriage = m_family.m_nMarriage;
@@ -412,7 +412,7 @@ HMENU CJXView2::LoadBoxMenu(int box, MenuOwner& owner) const
         return sub;
     }
     const LONG rin = box == 1 ? m_family.m_primary.rin : m_family.BoxRin(box, m_sel.child);
-    disable(kCmdPicture, !rin || !GetPrimaryPictureSize(rin, kKindIndividual, nullptr));
+    disable(kCmdPicture, !rin || !GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr));
     std::vector<int32_t> list;
     disable(kCmdEditMarriage, !rin || K5_GetRelationList(list, kRelSpouses, 0, rin, 0) <= 0);
     const bool noParents = !rin || K5_GetRelationList(list, kRelParents, 0, rin, 0) <= 0;

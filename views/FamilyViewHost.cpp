@@ -57,7 +57,7 @@ int IFamilyViewHost::EditMarriage(LONG)
     return IDCANCEL;
 }
 
-void IFamilyViewHost::EditNotes(LONG number, int kind)
+void IFamilyViewHost::EditNotes(LONG number, RecordKind kind)
 {
     EditRecordNotes(GetMainFrame(), number, kind, 2, GetOptions().m_nNoteTool != 0, 0);
 }

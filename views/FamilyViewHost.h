@@ -16,6 +16,8 @@
 #ifndef KYV_VIEWS_FAMILYVIEWHOST_H
 #define KYV_VIEWS_FAMILYVIEWHOST_H
 
+#include "db/model/RecordKinds.h"
+
 #include <windows.h>
 
 class CView;
@@ -46,7 +48,7 @@ public:
     virtual int EditMarriage(LONG mrin);
     // Notes of a record (kind 100 or 102): the note tags list (preference
     // NoteTool, individuals) or the notes editor.
-    virtual void EditNotes(LONG number, int kind);
+    virtual void EditNotes(LONG number, RecordKind kind);
     virtual void Scrapbook(LONG rin);
     // The picture window with the person's primary picture: one window for
     // the application, reloaded while it is open, else made anew.

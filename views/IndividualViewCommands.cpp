@@ -158,7 +158,7 @@ void CIndividualView::AddUnrelated()
 void CIndividualView::OnNotesCommand()
 {
     if (GetSelectedCount() == 1 && SelectedRin() > 0)
-        FamilyViewHost().EditNotes(SelectedRin(), 100);
+        FamilyViewHost().EditNotes(SelectedRin(), kKindIndividual);
 }
 
 void CIndividualView::OnScrapbookCommand()

@@ -60,7 +60,7 @@ void CJXDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
-void CJXDoc::Bind(const std::wstring& path, int kind)
+void CJXDoc::Bind(const std::wstring& path, FileKind kind)
 {
     m_strFamilyFile = path;
     m_nFileKind = kind;

@@ -25,6 +25,7 @@
 #include "afx/Document.h"
 #include "edit/SourceListCache.h"
 #include "views/FamilyFileSettings.h"
+#include "db/model/RecordKinds.h"
 
 class CIndividual;
 
@@ -42,7 +43,7 @@ public:
     std::vector<std::unique_ptr<CObject>> m_ownedObjects;   // keeps (2)
     CSourceListCache m_sourceCache;        // the source list's numbers and titles, keeps (2)
     std::wstring m_strFamilyFile;          // full path of its family file; empty until bound
-    int m_nFileKind = 100;                 // kind of that file (K5_GetFileKind codes)
+    FileKind m_nFileKind = kFileVersion2;  // kind of that file (K5_GetFileKind)
     int m_nLayoutSuppression = 1;          // read by the views' size handling
     CIndividual* m_pPendingPerson = nullptr;   // chosen for the next add-parent command, not owned
     std::unique_ptr<CObject> m_pSelection;     // the current selection of records, keeps (2)
@@ -59,7 +60,7 @@ public:
 
     // Binds the document to the open family file (path and kind); its
     // settings are read from that file.
-    void Bind(const std::wstring& path, int kind);
+    void Bind(const std::wstring& path, FileKind kind);
 
     // Index of the first occurrence of the individual in the history; -1
     // when absent or when the history is empty.

@@ -42,7 +42,7 @@ std::wstring Name(LONG rin, HDC dc)
     return (const wchar_t*)p.FormatDisplayName(GetOptions().m_nAppendVal, kNameChars, kNameUnits, CDcTextWidth(dc).Get());
 }
 
-std::vector<LONG> List(int relation, LONG number)
+std::vector<LONG> List(Relation relation, LONG number)
 {
     std::vector<int32_t> out;
     if (K5_GetRelationList(out, relation, 0, number, 0) < 0)

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "db/model/RecordKinds.h"
+
 class CView;
 class CJXDoc;
 class CFrameWnd;
@@ -27,7 +29,7 @@ public:
     // Whether a family file is open, its full path and its kind.
     virtual bool IsFamilyFileOpen() const = 0;
     virtual std::wstring OpenFamilyFilePath() const = 0;
-    virtual int OpenFamilyFileKind() const = 0;
+    virtual FileKind OpenFamilyFileKind() const = 0;
     // A document was made: its per-file settings become the current ones.
     virtual void DocumentCreated(CJXDoc* pDoc) = 0;
     // A document is closing (its last view went); the application closes

@@ -12,6 +12,11 @@
 
 namespace winshim {
 
+bool IsWideRichEditClass(LPCSTR cls)
+{
+    return !IS_INTRESOURCE(cls) && (lstrcmpiA(cls, "RichEdit20W") == 0 || lstrcmpiA(cls, "RICHEDIT50W") == 0);
+}
+
 namespace {
 
 // ---- which windows keep item texts (4) ------------------------------------
@@ -42,7 +47,7 @@ bool IsWideRichEdit(HWND h)
 {
     char cls[16] = "";
     GetClassNameA(h, cls, sizeof cls);
-    return lstrcmpiA(cls, "RichEdit20W") == 0 || lstrcmpiA(cls, "RICHEDIT50W") == 0;
+    return IsWideRichEditClass(cls);
 }
 
 LRESULT SendToWideRichEdit(const AnsiReceiver& to, UINT m, WPARAM w, LPARAM l)

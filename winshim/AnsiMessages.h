@@ -34,6 +34,11 @@ struct AnsiReceiver {
     LRESULT operator()(UINT m, WPARAM w, LPARAM l) const;
 };
 
+// True for the class names of the wide rich edit controls, which read
+// their text as UTF-16 (their window name at creation too) whatever the
+// window's form.
+bool IsWideRichEditClass(LPCSTR cls);
+
 // Sends a wide message to an 8-bit receiver, converting it (4).
 LRESULT SendWideToAnsi(const AnsiReceiver& to, UINT m, WPARAM w, LPARAM l);
 

@@ -423,7 +423,15 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR cls, LPCWSTR title, DWORD sty
     AnsiArg c(IdOrText(), cls, TextKind::Name), t(title);
     if (!AllExact(c))
         return nullptr;
-    return ::CreateWindowExA(exStyle, c.get(), t.get(), style, x, y, cx, cy, parent, menu, inst, param);
+    if (!IsWideRichEditClass(c.get()))
+        return ::CreateWindowExA(exStyle, c.get(), t.get(), style, x, y, cx, cy, parent, menu, inst, param);
+    // A wide rich edit control reads its window name as UTF-16: it is
+    // created with a name empty in both readings, and its text then set as
+    // its other texts are.
+    HWND h = ::CreateWindowExA(exStyle, c.get(), (LPCSTR)L"", style, x, y, cx, cy, parent, menu, inst, param);
+    if (h && title && *title)
+        SendWideToAnsi({AnsiReceiver::Send, h, nullptr}, WM_SETTEXT, 0, (LPARAM)title);
+    return h;
 }
 
 // ---- dialogs (6) ------------------------------------------------------------------------------

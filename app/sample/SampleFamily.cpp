@@ -169,7 +169,7 @@ bool AddGeneratedFamilies(int totalPersons)
 bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFamilyInfo* info)
 {
     ::DeleteFileW(path.c_str());
-    if (!K5_CreateFile(path.c_str()) || K5_OpenFile(path.c_str(), 104) <= 0)
+    if (!K5_CreateFile(path.c_str()) || K5_OpenFile(path.c_str(), kFileCurrent) <= 0)
         return false;
     SampleFamilyInfo local;
     bool ok = BuildFamily(local);
@@ -182,7 +182,7 @@ bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFam
     K5_CloseFile(nullptr);
     // Building the sample is not a change of the user's: the file starts
     // with no modified closes, so its first close offers no backup.
-    if (ok && K5_OpenFile(path.c_str(), 104) > 0) {
+    if (ok && K5_OpenFile(path.c_str(), kFileCurrent) > 0) {
         K5_SetModificationCount(0);
         K5_SaveHeader();
         K5_CloseFile(nullptr);

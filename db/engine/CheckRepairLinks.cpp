@@ -95,10 +95,10 @@ bool CCheckRepair::ChainHeadOf(Chain chain, int kind, int& type, int& word)
         }
     case Chain::kMedia:
         switch (kind) {
-        case kKindIndividual: type = kTypeIndividual, word = kIndMedia; return true;
-        case kKindMarriage: type = kTypeMarriage, word = kMarMedia; return true;
-        case kKindSource: type = kTypeSource, word = kSrcMedia; return true;
-        case kKindCitation: type = kTypeCitation, word = kCitMedia; return true;
+        case CodeOf(kKindIndividual): type = kTypeIndividual, word = kIndMedia; return true;
+        case CodeOf(kKindMarriage): type = kTypeMarriage, word = kMarMedia; return true;
+        case CodeOf(kKindSource): type = kTypeSource, word = kSrcMedia; return true;
+        case CodeOf(kKindCitation): type = kTypeCitation, word = kCitMedia; return true;
         default: return false;
         }
     }

@@ -121,7 +121,7 @@ int CCheckRepair::CheckIndividuals()
             {kIndNotes, kTypeNote, IDS_CR_NOTE, Chain::kNotes, 'I'},
             {kIndCitations, kTypeCitation, IDS_CR_CITATION, Chain::kCitations, 'I'},
             {kIndEvents, kTypeEvent, IDS_CR_EVENT, Chain::kEvents, 'I'},
-            {kIndMedia, kTypeMedia, IDS_CR_MEDIA_ITEMS, Chain::kMedia, kKindIndividual},
+            {kIndMedia, kTypeMedia, IDS_CR_MEDIA_ITEMS, Chain::kMedia, CodeOf(kKindIndividual)},
         };
         if (!CheckOwnerChains(i, me, rec, chains, 4, changed)) return 0;
         if (CheckContactOwner(i, rec, changed) < 0) return 0;
@@ -532,7 +532,7 @@ int CCheckRepair::CheckMarriages()
             {kMarEvents, kTypeEvent, IDS_CR_EVENT, Chain::kEvents, 'M'},
             {kMarNotes, kTypeNote, IDS_CR_NOTE, Chain::kNotes, 'M'},
             {kMarCitations, kTypeCitation, IDS_CR_CITATION, Chain::kCitations, 'M'},
-            {kMarMedia, kTypeMedia, IDS_CR_MEDIA_ITEMS, Chain::kMedia, kKindMarriage},
+            {kMarMedia, kTypeMedia, IDS_CR_MEDIA_ITEMS, Chain::kMedia, CodeOf(kKindMarriage)},
         };
         if (!CheckOwnerChains(j, me, rec, chains, 4, changed)) return 0;
         if (CheckEventBlock(j, rec + 52, 'G', me, IDS_CR_MARRIAGES, changed) < 0) return 0;

@@ -341,7 +341,7 @@ int CCheckRepair::CheckSources()
         if (!CheckLinkField(i, IDS_CR_SOURCE, rec, 480, kTypeRepository, IDS_CR_REPOSITORY, changed)) return 0;
         if (!CheckLinkField(i, IDS_CR_SOURCE, rec, 484, kTypeMedia, IDS_CR_MEDIA_ITEMS, changed)) return 0;
         if (W(rec, 484) > 0 &&
-            CheckChain(Chain::kMedia, i, kKindSource, IDS_CR_SOURCE, IDS_CR_MEDIA_ITEMS, rec + 484, changed) < 0)
+            CheckChain(Chain::kMedia, i, CodeOf(kKindSource), IDS_CR_SOURCE, IDS_CR_MEDIA_ITEMS, rec + 484, changed) < 0)
             return 0;
         if (!CheckLinkField(i, IDS_CR_SOURCE, rec, 488, kTypeNote, IDS_CR_F_FIRST_NOTE, changed)) return 0;
         if (W(rec, 488) > 0 &&
@@ -365,7 +365,7 @@ int CCheckRepair::CheckCitations()
             return 0;
         if (!CheckLinkField(i, me, rec, 112, kTypeMedia, IDS_CR_MEDIA_ITEMS, changed)) return 0;
         if (W(rec, 112) > 0 &&
-            CheckChain(Chain::kMedia, i, kKindCitation, me, IDS_CR_MEDIA_ITEMS, rec + 112, changed) < 0)
+            CheckChain(Chain::kMedia, i, CodeOf(kKindCitation), me, IDS_CR_MEDIA_ITEMS, rec + 112, changed) < 0)
             return 0;
         if (!CheckLinkField(i, me, rec, 116, kTypeSource, IDS_CR_SOURCE, changed)) return 0;
         if (!CheckLinkField(i, me, rec, 120, kTypeCitation, IDS_CR_F_NEXT_CITATION, changed)) return 0;

@@ -506,7 +506,7 @@ int CCheckRepair::Recase(IStringRecaser& recaser, RecaseResult& result)
                 continue;
             }
             ++result.changed;
-            if (names) m_engine.LogChange(kKindIndividual, 'M', s.w8, 0, nullptr);
+            if (names) m_engine.LogChange(CodeOf(kKindIndividual), 'M', s.w8, 0, nullptr);
         }
     }
     result.walked = walked && !cancelled ? true : walked;

@@ -53,10 +53,10 @@ std::wstring SystemErrorText(DWORD code)
 bool RinKindType(int rinKind, int* type)
 {
     switch (rinKind) {
-    case kRinIndividual: *type = kTypeIndividual; return true;
-    case kRinMarriage: *type = kTypeMarriage; return true;
-    case kKindSource: *type = kTypeSource; return true;
-    case kKindRepository: *type = kTypeRepository; return true;
+    case CodeOf(kRinIndividual): *type = kTypeIndividual; return true;
+    case CodeOf(kRinMarriage): *type = kTypeMarriage; return true;
+    case CodeOf(kKindSource): *type = kTypeSource; return true;
+    case CodeOf(kKindRepository): *type = kTypeRepository; return true;
     default: return false;
     }
 }
@@ -73,7 +73,7 @@ CFamilyFile::~CFamilyFile()
     InvalidateIndexes();
 }
 
-int CFamilyFile::Open(const std::wstring& path, int fileKind, int addDefaults)
+int CFamilyFile::Open(const std::wstring& path, FileKind fileKind, int addDefaults)
 {
     (void)fileKind;
     const int r = OpenFile(path, addDefaults, false);
@@ -96,7 +96,7 @@ int CFamilyFile::OpenForCheck(const std::wstring& path, int readOnly)
 
 int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRepair, bool readOnlyWanted)
 {
-    m_fileKind = kKindFamilyFile;
+    m_fileKind = kFileCurrent;
     // The open mode belongs to the file being opened: a probe of an earlier
     // file does not carry over to it.
     m_readOnlyState = 0;
@@ -127,7 +127,7 @@ int CFamilyFile::OpenFile(const std::wstring& path, int addDefaults, bool forRep
 
 int CFamilyFile::Create(const std::wstring& path)
 {
-    m_fileKind = kKindFamilyFile;
+    m_fileKind = kFileCurrent;
     if (CreateNew(path) != 1) return 0;
     DeleteCompanions(path.c_str());
     return 1;
@@ -162,22 +162,22 @@ int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
             n = ApplyNavigation(n, highest, nav);
             if (n < 1 || n > highest) return 0;
             if (GetListedState(*this, type, n, rec) == 1) return n;
-            if (nav == kNavExact) return 0;
-            if (nav == kNavThisOrNext) nav = kNavNext;
-            else if (nav == kNavThisOrPrevious) nav = kNavPrevious;
+            if (nav == CodeOf(kNavExact)) return 0;
+            if (nav == CodeOf(kNavThisOrNext)) nav = CodeOf(kNavNext);
+            else if (nav == CodeOf(kNavThisOrPrevious)) nav = CodeOf(kNavPrevious);
         }
         return 0;
     }
     switch (rinKind) {
-    case kRinAlphaPosition:
-    case kRinAlphaName:
+    case CodeOf(kRinAlphaPosition):
+    case CodeOf(kRinAlphaName):
         if (m_alphaStale && !BuildAlphaIndex()) return 0;
         return ApplyNavigation(n, AlphaCount(), nav);
-    case kRinByName:
+    case CodeOf(kRinByName):
         return 0;  // takes a name text: GetRINByName
-    case kRinDeletedIndividual:
+    case CodeOf(kRinDeletedIndividual):
         return NextDeletedIndividual(n);
-    case kRinDeletedMarriage:
+    case CodeOf(kRinDeletedMarriage):
         return NextDeletedMarriage(n);
     default:
         EngineMessage(IDS_ENG_UNKNOWN_TYPE_GETRIN, IDS_ENG_CAPTION_YO, 0);
@@ -188,10 +188,10 @@ int32_t CFamilyFile::GetRIN(int32_t n, int rinKind, int nav)
 int32_t CFamilyFile::ResolveId(int32_t n, int kind, int nav)
 {
     switch (kind) {
-    case kKindIndividual: return GetRIN(n, kRinIndividual, nav);
-    case kKindMarriage: return GetRIN(n, kRinMarriage, nav);
-    case kRinByName: case kRinAlphaPosition: case kRinAlphaName:
-    case kKindSource: case kKindRepository:
+    case CodeOf(kKindIndividual): return GetRIN(n, CodeOf(kRinIndividual), nav);
+    case CodeOf(kKindMarriage): return GetRIN(n, CodeOf(kRinMarriage), nav);
+    case CodeOf(kRinByName): case CodeOf(kRinAlphaPosition): case CodeOf(kRinAlphaName):
+    case CodeOf(kKindSource): case CodeOf(kKindRepository):
         return GetRIN(n, kind, nav);
     default:
         return n;
@@ -200,8 +200,8 @@ int32_t CFamilyFile::ResolveId(int32_t n, int kind, int nav)
 
 int CFamilyFile::GetActiveRecordCount(int kind)
 {
-    if (kind == kKindIndividual) return LiveIndividuals();
-    if (kind == kKindMarriage) return LiveMarriages();
+    if (kind == CodeOf(kKindIndividual)) return LiveIndividuals();
+    if (kind == CodeOf(kKindMarriage)) return LiveMarriages();
     EngineMessage(IDS_ENG_BAD_TYPE, IDS_ENG_CAPTION_ACTIVE_COUNT, MB_ICONEXCLAMATION);
     return -1;
 }

@@ -31,6 +31,7 @@
 #include "db/engine/DateCodec.h"
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/RecordRef.h"
+#include "db/model/RecordKinds.h"
 #include "base/Progress.h"
 
 #include <functional>
@@ -43,18 +44,7 @@ class CDataBaseObject;
 class CIndividual;
 class CMediaItem;
 
-// Navigation codes: db/model/RecordKinds.h.
-
-// Kinds only GetRIN takes.
-enum RinKind : int {
-    kRinIndividual = 114,
-    kRinMarriage = 115,
-    kRinByName = 118,
-    kRinAlphaPosition = 120,
-    kRinAlphaName = 121,
-    kRinDeletedIndividual = 128,
-    kRinDeletedMarriage = 129,
-};
+// Record kinds, navigation and file kinds: db/model/RecordKinds.h.
 
 // One alphabetical-index node as it lies in the file (16 bytes, LE words).
 struct IndexNodeImage {
@@ -96,12 +86,12 @@ public:
     // 1 opened; 2 opened for reading only because its header is damaged
     // (message IDS_FILE_DAMAGED shown; check and repair can mend it); 0 the
     // file cannot be opened; -1 not a readable family file.
-    int Open(const std::wstring& path, int fileKind, int addDefaults);
+    int Open(const std::wstring& path, FileKind fileKind, int addDefaults);
     // Opens for check and repair: writable even when the header is damaged
     // (the engine works from what the blocks prove), no message, no default
     // event types. The results of Open.
     int OpenForRepair(const std::wstring& path);
-    int OpenDefault(const std::wstring& path) { return Open(path, kKindFamilyFile, 1); }
+    int OpenDefault(const std::wstring& path) { return Open(path, kFileCurrent, 1); }
     // Opens the file for check and repair: read-only when readOnly is set,
     // else as OpenForRepair. Open's results; no default event types added.
     int OpenForCheck(const std::wstring& path, int readOnly);
@@ -114,8 +104,8 @@ public:
     // Deletes the companion files of a family file (last character of the
     // path replaced by 'r', 's', 'm' and 'l'), never the file itself.
     static void DeleteCompanionFiles(const wchar_t* path);
-    int GetFileKind() const { return m_fileKind; }
-    void SetFileKind(int kind) { m_fileKind = kind; }
+    FileKind GetFileKind() const { return m_fileKind; }
+    void SetFileKind(FileKind kind) { m_fileKind = kind; }
     void SetReadOnlyState(int state) { m_readOnlyState = state; }
     int ReadOnlyState() const { return m_readOnlyState; }
 
@@ -149,7 +139,7 @@ public:
     // The codecs (RecordCodec.h) move the fields; an object whose class is
     // not the one of its kind is refused (0).
     // 1 when the record (found with the navigation code) was loaded.
-    int GetRecord(int32_t n, int kind, RecordRef object, int option = 0, int nav = kNavExact);
+    int GetRecord(int32_t n, int kind, RecordRef object, int option = 0, int nav = CodeOf(kNavExact));
     // The new record's number, 0 on failure; without an object a blank
     // record of the kind is written.
     int32_t AddRecord(int kind, int reuse, RecordRef object);
@@ -333,7 +323,7 @@ private:
 
     std::wstring m_path;
     std::wstring m_returnedPath;
-    int m_fileKind = 0;
+    FileKind m_fileKind = kFileError;
     int m_readOnlyState = 0;
     int m_addingDefaultEventTypes = 0;
 

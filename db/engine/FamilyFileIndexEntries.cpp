@@ -70,21 +70,21 @@ int CFamilyFile::GetIndexEntry(int32_t n, const wchar_t* name, int kind, CDataBa
     if (!object) return 0;
     int32_t position = 0;
     switch (kind) {
-    case kRinByName:
+    case CodeOf(kRinByName):
         position = name ? GetRINByName(name, nav) : 0;  // the number cannot carry the text
         break;
-    case 119:
+    case CodeOf(kRinIndexOfIndividual):
         position = n > 0 ? AlphaPositionOfRin(n) : 0;
         break;
-    case kRinAlphaPosition:
-    case kRinAlphaName:
+    case CodeOf(kRinAlphaPosition):
+    case CodeOf(kRinAlphaName):
         position = GetRIN(n, kind, nav);
         break;
     default:
         return 0;
     }
     if (position < 1) return 0;
-    return kind == kRinAlphaName ? LoadIndexEntryName(position, object) : LoadIndexEntry(position, object);
+    return kind == CodeOf(kRinAlphaName) ? LoadIndexEntryName(position, object) : LoadIndexEntry(position, object);
 }
 
 int CFamilyFile::CompareWithIndexEntry(const wchar_t* text, int32_t individual, int prefix)

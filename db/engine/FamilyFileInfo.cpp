@@ -42,14 +42,14 @@ int CFamilyFile::AddDefaultEventTypes()
     for (int i = 0; i < GetDefaultEventTypeCount(); ++i) {
         const CEventType* builtIn = GetDefaultEventType(i);
         if (!builtIn) continue;
-        const int32_t n = AddRecord(kKindEventType, 1, nullptr);
+        const int32_t n = AddRecord(CodeOf(kKindEventType), 1, nullptr);
         if (n < 1) {
             ShowMessage(IDS_ENG_EVENT_TYPE_ADD);
             break;
         }
         CEventType type(*builtIn);
         type.SetRecordNumber(n);
-        if (UpdateRecord(n, kKindEventType, &type, 0) != 1) {
+        if (UpdateRecord(n, CodeOf(kKindEventType), &type, 0) != 1) {
             ShowMessage(IDS_ENG_EVENT_TYPE_UPDATE);
             break;
         }
@@ -69,7 +69,7 @@ int32_t CFamilyFile::FindEventTypeByTitle(const wchar_t* title, CDataBaseObject*
         if (GetRecordState(kTypeEventType, n, rec) != 1) continue;
         std::wstring text;
         if (!GetStringText(le::GetI32LE(rec + kEventTypeTitle), text) || text != title) continue;
-        if (eventType) GetRecord(n, kKindEventType, eventType, 0, kNavExact);
+        if (eventType) GetRecord(n, CodeOf(kKindEventType), eventType, 0, CodeOf(kNavExact));
         return n;
     }
     return 0;

@@ -38,10 +38,10 @@ constexpr int kPartKindOther = 5;
 int OwnerType(int kind)
 {
     switch (kind) {
-    case kKindIndividual: return kTypeIndividual;
-    case kKindMarriage: return kTypeMarriage;
-    case kKindSource: return kTypeSource;
-    case kKindCitation: return kTypeCitation;
+    case CodeOf(kKindIndividual): return kTypeIndividual;
+    case CodeOf(kKindMarriage): return kTypeMarriage;
+    case CodeOf(kKindSource): return kTypeSource;
+    case CodeOf(kKindCitation): return kTypeCitation;
     default: return 0;
     }
 }
@@ -52,11 +52,11 @@ CMediaItem* CFamilyFile::LoadMediaItemList(int32_t item, int max)
 {
     CMediaItem* first = nullptr;
     CMediaItem** tail = &first;
-    CChainGuard guard(1, GetHighestRecordNumber(kKindMedia));
+    CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindMedia)));
     int32_t n = item > 0 ? FindMediaChainStart(item) : 0;
     for (int count = 0; n > 0 && count < max && guard.Visit(n); ++count) {
         CMediaItem* loaded = new CMediaItem;
-        if (GetRecord(n, kKindMedia, loaded, 0, kNavExact) != 1) {
+        if (GetRecord(n, CodeOf(kKindMedia), loaded, 0, CodeOf(kNavExact)) != 1) {
             delete loaded;
             break;
         }
@@ -119,7 +119,7 @@ int CFamilyFile::ReplaceMediaFolder(const wchar_t* oldFolder, const wchar_t* new
     if (IsReadOnly()) return 1;  // keeps (1)
     if (!oldFolder || !newFolder) return 0;
     int result = 1;
-    const int32_t highest = GetHighestRecordNumber(kKindMedia);
+    const int32_t highest = GetHighestRecordNumber(CodeOf(kKindMedia));
     uint8_t rec[kMaxRecordSize];
     for (int64_t k = 1; k <= highest; ++k) {  // 64 bits: ends also at the largest number
         const int32_t n = (int32_t)k;

@@ -203,7 +203,7 @@ int32_t CFamilyFile::EntryAtAlphaPosition(int32_t position)
 int32_t CFamilyFile::AlphaPositionOfRin(int32_t n)
 {
     if (m_alphaStale && !BuildAlphaIndex()) return 0;
-    if (n > GetHighestRecordNumber(kKindIndividual)) return 1;
+    if (n > GetHighestRecordNumber(CodeOf(kKindIndividual))) return 1;
     int i = GetAlphaPosition(n);
     return i < 0 ? 1 : i + 1;
 }
@@ -222,7 +222,7 @@ int CFamilyFile::CollectDeletedRins()
     m_deleted.clear();
     m_rinStale = 0;
     if (HeaderWord(kIndividualFreeCount) < 1) return 0;
-    const int32_t highest = GetHighestRecordNumber(kKindIndividual);
+    const int32_t highest = GetHighestRecordNumber(CodeOf(kKindIndividual));
     uint8_t rec[kMaxRecordSize];
     int32_t place = 0;
     // Bounded by the highest number and by numbers met twice: keeps (2).
@@ -239,7 +239,7 @@ const std::vector<int32_t>& CFamilyFile::GetRinOrder()
     if (!m_rinStale) return m_rins;
     CollectDeletedRins();
     m_rins.clear();
-    const int32_t highest = GetHighestRecordNumber(kKindIndividual);
+    const int32_t highest = GetHighestRecordNumber(CodeOf(kKindIndividual));
     RebuildProgress progress(m_orderProgress, highest >= kRinProgressFrom, IDS_RIN_ORDER_CAPTION, IDS_RIN_ORDER_STATUS, highest);
     m_rins.reserve((size_t)std::max<int32_t>(highest, 0));
     // A damaged header's counts may reach past the records: there each
@@ -303,7 +303,7 @@ int32_t CFamilyFile::FindIndexNode(const wchar_t* name, int nav)
         if (next <= 0) break;
         cur = next;
     }
-    if (cmp == -1) return nav == kNavExact ? 0 : cur;
+    if (cmp == -1) return nav == CodeOf(kNavExact) ? 0 : cur;
     return NavigateIndex(cur, nav, cmp);
 }
 

@@ -56,7 +56,7 @@ int CFamilyFile::GetSealingToSpouseState(int32_t marriage)
 
 int CFamilyFile::GetSealingState(int32_t n, int kind)
 {
-    if (kind != kKindIndividual) return GetSealingToSpouseState(n);
+    if (kind != CodeOf(kKindIndividual)) return GetSealingToSpouseState(n);
     Rec ind;
     if (GetRecordState(kTypeIndividual, n, ind.b) != 1) return -1;
     return GetSealingToSpouseState(W(ind.b, kIndFirstMarriage));
@@ -80,7 +80,7 @@ int CFamilyFile::GetOrdinanceCompletion(int32_t individual, int32_t marriage)
     const int32_t firstLink = W(ind.b, kIndFirstParentLink);
     if (firstLink <= 0) return 0;
     int sealing = 0;
-    CChainGuard links(1, GetHighestRecordNumber(kKindFamilyLink));
+    CChainGuard links(1, GetHighestRecordNumber(CodeOf(kKindFamilyLink)));
     for (int32_t l = firstLink; l > 0 && links.Visit(l);) {
         if (!ReadRecord(kTypeFamilyLink, l, rec.b)) break;
         const bool ofMarriage = W(rec.b, kLinkMarriage) == marriage;
@@ -94,7 +94,7 @@ int CFamilyFile::GetOrdinanceCompletion(int32_t individual, int32_t marriage)
     if (sealing == 0) return 0;
     if (sealing == 3) state = 3;
 
-    CChainGuard marriages(1, GetHighestRecordNumber(kKindMarriage));
+    CChainGuard marriages(1, GetHighestRecordNumber(CodeOf(kKindMarriage)));
     for (int32_t m = W(ind.b, kIndFirstMarriage); m > 0;) {
         if (!marriages.Visit(m) || GetRecordState(kTypeMarriage, m, rec.b) != 1) return 0;
         const int spouse = OrdinanceState(*this, rec.b, kSealingToSpouse);
@@ -112,7 +112,7 @@ int CFamilyFile::GetChildrenOrdinanceCompletion(int32_t n, int kind)
 {
     Rec rec;
     int32_t marriage = n;
-    if (kind == kKindIndividual) {
+    if (kind == CodeOf(kKindIndividual)) {
         if (GetRecordState(kTypeIndividual, n, rec.b) != 1) return 0;
         marriage = W(rec.b, kIndFirstMarriage);
     }

@@ -76,17 +76,17 @@ int CFamilyFile::LoadIndividual(int32_t n, CIndividual& individual, int level)
 int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, int nav)
 {
     if (object.Empty()) return 0;
-    if (kind >= kRinByName && kind <= kRinAlphaName) return GetIndexEntry(n, nullptr, kind, object.object, nav);
+    if (kind >= CodeOf(kRinByName) && kind <= CodeOf(kRinAlphaName)) return GetIndexEntry(n, nullptr, kind, object.object, nav);
     const int32_t m = ResolveId(n, kind, nav);
     if (m < 1) return 0;
     CRecordCodec codec(*this);
     uint8_t rec[kMaxRecordSize];
     switch (kind) {
-    case kKindIndividual: {
+    case CodeOf(kKindIndividual): {
         CIndividual* ind = As<CIndividual>(object);
         return ind ? codec.LoadIndividual(m, *ind, 10) : 0;
     }
-    case kKindMarriage: {
+    case CodeOf(kKindMarriage): {
         CMarriage* mar = As<CMarriage>(object);
         if (!mar) return 0;
         if (GetRecordState(kTypeMarriage, m, rec) != 1) {
@@ -96,17 +96,17 @@ int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, in
         codec.LoadMarriage(m, rec, *mar, option);
         return 1;
     }
-    case kKindSubmitter:
+    case CodeOf(kKindSubmitter):
         if (!object.submitter) return 0;
         codec.LoadSubmitterData(*object.submitter);
         return 1;
-    case kKindSource:
+    case CodeOf(kKindSource):
         if (!object.source || GetRecordState(kTypeSource, m, rec) != 1) return 0;
         codec.LoadSource(m, rec, *object.source);
         return 1;
-    case kKindRepository:
+    case CodeOf(kKindRepository):
         return object.repository ? codec.LoadRepository(m, *object.repository) : 0;
-    case kKindCitation:
+    case CodeOf(kKindCitation):
         return object.citation ? codec.LoadCitation(m, *object.citation) : 0;
     case 137:
         if (!object.list) return 0;
@@ -120,17 +120,17 @@ int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, in
         if (!object.list) return 0;
         *object.list = LoadEventTypeList();
         return 1;
-    case kKindEvent: {
+    case CodeOf(kKindEvent): {
         CUserEvent* ev = As<CUserEvent>(object);
         if (!ev || GetRecordState(kTypeEvent, m, rec) != 1) return 0;
         codec.LoadEvent(m, rec, *ev, 1);
         return 1;
     }
-    case kKindEventType: {
+    case CodeOf(kKindEventType): {
         CEventType* type = As<CEventType>(object);
         return type ? codec.LoadEventType(m, *type) : 0;
     }
-    case kKindFamilyLink: {
+    case CodeOf(kKindFamilyLink): {
         CFamilyLink* link = As<CFamilyLink>(object);
         if (!link) return 0;
         if (GetRecordState(kTypeFamilyLink, m, rec) != 1) {
@@ -140,7 +140,7 @@ int CFamilyFile::GetRecord(int32_t n, int kind, RecordRef object, int option, in
         codec.LoadFamilyLink(rec, m, *link);
         return 1;
     }
-    case kKindMedia:
+    case CodeOf(kKindMedia):
         if (!object.media || GetRecordState(kTypeMedia, m, rec) != 1) return 0;
         codec.LoadMediaItem(rec, *object.media);
         object.media->m_nRecord = m;
@@ -162,25 +162,25 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
     CIndividual* ind = nullptr;
     CMarriage* mar = nullptr;
     switch (kind) {
-    case kKindIndividual:
-    case kKindContact:
+    case CodeOf(kKindIndividual):
+    case CodeOf(kKindContact):
         ind = As<CIndividual>(object);
         if (!object.Empty() && !ind) return 0;
         break;
-    case kKindMarriage:
+    case CodeOf(kKindMarriage):
         mar = As<CMarriage>(object);
         if (!object.Empty() && !mar) return 0;
         break;
-    case kKindSource: if (!object.Empty() && !object.source) return 0; break;
-    case kKindRepository: if (!object.Empty() && !object.repository) return 0; break;
-    case kKindEvent: if (!object.Empty() && !As<CUserEvent>(object)) return 0; break;
-    case kKindEventType: if (!object.Empty() && !As<CEventType>(object)) return 0; break;
-    case kKindFamilyLink: if (!object.Empty() && !As<CFamilyLink>(object)) return 0; break;
-    case kKindMedia: if (!object.Empty() && !object.media) return 0; break;
+    case CodeOf(kKindSource): if (!object.Empty() && !object.source) return 0; break;
+    case CodeOf(kKindRepository): if (!object.Empty() && !object.repository) return 0; break;
+    case CodeOf(kKindEvent): if (!object.Empty() && !As<CUserEvent>(object)) return 0; break;
+    case CodeOf(kKindEventType): if (!object.Empty() && !As<CEventType>(object)) return 0; break;
+    case CodeOf(kKindFamilyLink): if (!object.Empty() && !As<CFamilyLink>(object)) return 0; break;
+    case CodeOf(kKindMedia): if (!object.Empty() && !object.media) return 0; break;
     default: break;
     }
     switch (kind) {
-    case kKindIndividual:
+    case CodeOf(kKindIndividual):
         type = kTypeIndividual;
         n = NewIndividualNumber(reuse, rec, nullptr);
         if (n >= 1 && ind) {
@@ -188,7 +188,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
             codec.FillIndividualRecord(n, *ind, stored, rec, 0);
         }
         break;
-    case kKindMarriage:
+    case CodeOf(kKindMarriage):
         type = kTypeMarriage;
         n = NewMarriageNumber(reuse, rec, 0, 0);
         if (n >= 1 && mar) {
@@ -204,7 +204,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
             mar->m_nFirstChildLink = firstChild;
         }
         break;
-    case kKindCitation: {
+    case CodeOf(kKindCitation): {
         CitationRecord* cit = object.citation;
         if (!cit || GetRecordState(kTypeSource, cit->m_nSource, rec) != 1 ||
             !RecordExistsByLetter(cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner)) {
@@ -218,7 +218,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
     }
     default:
         type = FixedTypeOfKind(kind);
-        if (!type || kind == kKindNote) {
+        if (!type || kind == CodeOf(kKindNote)) {
             EngineMessage(IDS_ENG_UNKNOWN_RECORD_TYPE, IDS_ENG_CAPTION_ADD_RECORD, MB_ICONEXCLAMATION);
             return 0;
         }
@@ -226,10 +226,10 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
         if (n < 1) break;
         if (object.source) codec.FillSourceRecord(n, *object.source, rec);
         if (object.repository) codec.FillRepositoryRecord(n, *object.repository, rec);
-        if (kind == kKindEvent && object.object) codec.FillEventRecord(*As<CUserEvent>(object), rec);
-        if (kind == kKindEventType && object.object) codec.FillEventTypeRecord(n, *As<CEventType>(object), rec);
-        if (kind == kKindFamilyLink && object.object) codec.FillFamilyLinkRecord(*As<CFamilyLink>(object), rec);
-        if (kind == kKindContact && ind) codec.FillContactRecord(*ind, rec);
+        if (kind == CodeOf(kKindEvent) && object.object) codec.FillEventRecord(*As<CUserEvent>(object), rec);
+        if (kind == CodeOf(kKindEventType) && object.object) codec.FillEventTypeRecord(n, *As<CEventType>(object), rec);
+        if (kind == CodeOf(kKindFamilyLink) && object.object) codec.FillFamilyLinkRecord(*As<CFamilyLink>(object), rec);
+        if (kind == CodeOf(kKindContact) && ind) codec.FillContactRecord(*ind, rec);
         if (object.media) codec.FillMediaItemRecord(*object.media, rec);
         break;
     }
@@ -237,13 +237,13 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
     if (WriteRecord(type, n, rec) != 1) return 0;
     WriteHeaderCounters();
     switch (kind) {
-    case kKindIndividual:
+    case CodeOf(kKindIndividual):
         if (ind) std::memcpy(ind->m_uniqueId, rec + codec::kIndId, kUniqueIdSize);
         SetRinOrderStale(1);
-        LogChange(kKindIndividual, 'A', n, 0, nullptr);
+        LogChange(CodeOf(kKindIndividual), 'A', n, 0, nullptr);
         break;
-    case kKindMarriage:
-        LogChange(kKindMarriage, 'A', n, 0, nullptr);
+    case CodeOf(kKindMarriage):
+        LogChange(CodeOf(kKindMarriage), 'A', n, 0, nullptr);
         if (mar) {
             std::memcpy(mar->m_uniqueId, rec + codec::kMarId, kUniqueIdSize);
             // The spouses the record names have it in their marriage chains.
@@ -251,11 +251,11 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
             if (mar->m_nWife > 0) AppendWifeMarriage(mar->m_nWife, n, 0);
         }
         break;
-    case kKindSource:
-    case kKindRepository:
+    case CodeOf(kKindSource):
+    case CodeOf(kKindRepository):
         LogChange(kind, 'A', n, 0, Title(object).c_str());
         break;
-    case kKindCitation: {
+    case CodeOf(kKindCitation): {
         const CitationRecord* cit = object.citation;
         AppendCitationToChain(n, cit->m_cOwner == 'P' ? cit->m_nOwner2 : cit->m_nOwner, cit->m_cOwner, rec);
         break;
@@ -278,11 +278,11 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
     // The record must be live before anything is filled: keeps (2).
     auto live = [&]() { return type && GetRecordState(type, n, rec) == 1; };
     switch (kind) {
-    case 149:
+    case CodeOf(kKindMarriageNoteChain):
         return SetMarriageNoteChain(n, (int32_t)(intptr_t)object.object);
-    case 150:
+    case CodeOf(kKindIndividualNoteChain):
         return SetIndividualNoteChain(n, (int32_t)(intptr_t)object.object);
-    case kKindIndividual: {
+    case CodeOf(kKindIndividual): {
         CIndividual* ind = As<CIndividual>(object);
         if (!ind || !live()) return 0;
         CIndividual stored;
@@ -294,10 +294,10 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         }
         std::memcpy(ind->m_uniqueId, rec + codec::kIndId, kUniqueIdSize);
         WriteHeaderCounters();
-        LogChange(kKindIndividual, 'M', n, 0, nullptr);
+        LogChange(CodeOf(kKindIndividual), 'M', n, 0, nullptr);
         return ok;
     }
-    case kKindMarriage: {
+    case CodeOf(kKindMarriage): {
         CMarriage* mar = As<CMarriage>(object);
         if (!mar || !live()) return 0;
         CMarriage stored;
@@ -308,32 +308,32 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
             return 0;
         }
         std::memcpy(mar->m_uniqueId, rec + codec::kMarId, kUniqueIdSize);
-        LogChange(kKindMarriage, 'M', n, 0, nullptr);
+        LogChange(CodeOf(kKindMarriage), 'M', n, 0, nullptr);
         return 1;
     }
-    case kKindSubmitter:
+    case CodeOf(kKindSubmitter):
         if (!object.submitter) return 0;
         return codec.SaveSubmitterData(*object.submitter);
-    case kKindSource: {
+    case CodeOf(kKindSource): {
         if (!object.source || !live()) return 0;
         const int ok = codec.FillSourceRecord(n, *object.source, rec);
         if (WriteRecord(kTypeSource, n, rec) != 1) {
             EngineMessage(IDS_ENG_FAILED, IDS_ENG_CAPTION_UPDATE_SOURCE, MB_ICONEXCLAMATION);
             return 0;
         }
-        LogChange(kKindSource, 'M', n, 0, Title(object).c_str());
+        LogChange(CodeOf(kKindSource), 'M', n, 0, Title(object).c_str());
         return ok;
     }
-    case kKindRepository:
+    case CodeOf(kKindRepository):
         if (!object.repository || !live()) return 0;
         codec.FillRepositoryRecord(n, *object.repository, rec);
         if (WriteRecord(kTypeRepository, n, rec) != 1) {
             ShowMessage(IDS_ENG_UPDATE_REPOSITORY, MB_ICONEXCLAMATION);
             return 0;
         }
-        LogChange(kKindRepository, 'M', n, 0, Title(object).c_str());
+        LogChange(CodeOf(kKindRepository), 'M', n, 0, Title(object).c_str());
         return 1;
-    case kKindCitation: {
+    case CodeOf(kKindCitation): {
         CitationRecord* cit = object.citation;
         uint8_t src[kMaxRecordSize];
         if (!cit || !live()) {
@@ -360,7 +360,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         }
         return ok;
     }
-    case kKindEvent: {
+    case CodeOf(kKindEvent): {
         CUserEvent* ev = As<CUserEvent>(object);
         if (!ev || !live()) return 0;
         codec.FillEventRecord(*ev, rec);
@@ -370,7 +370,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         }
         return 1;
     }
-    case kKindEventType: {
+    case CodeOf(kKindEventType): {
         CEventType* et = As<CEventType>(object);
         if (!et || !live()) return 0;
         codec.FillEventTypeRecord(n, *et, rec);
@@ -380,7 +380,7 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         }
         return 1;
     }
-    case kKindFamilyLink: {
+    case CodeOf(kKindFamilyLink): {
         CFamilyLink* link = As<CFamilyLink>(object);
         if (!link || !live()) return 0;
         codec.FillFamilyLinkRecord(*link, rec);
@@ -390,13 +390,13 @@ int CFamilyFile::UpdateRecord(int32_t n, int kind, RecordRef object, int option)
         }
         return 1;
     }
-    case kKindContact: {
+    case CodeOf(kKindContact): {
         CIndividual* ind = As<CIndividual>(object);
         if (!ind || !live()) return 0;
         codec.FillContactRecord(*ind, rec);
         return WriteRecord(kTypeContact, n, rec) == 1 ? 1 : 0;
     }
-    case kKindMedia:
+    case CodeOf(kKindMedia):
         if (!object.media || !live()) return 0;
         codec.FillMediaItemRecord(*object.media, rec);
         return WriteRecord(kTypeMedia, n, rec) == 1 ? 1 : 0;

@@ -423,9 +423,9 @@ int CFamilyFileStore::WriteFixedRecord(const uint8_t* buf, int size, int32_t n, 
 int CFamilyFileStore::SetBlockCount(int type, int32_t count, int derive)
 {
     int offset;
-    if (type == kTypeMap || type == kKindMarriage) {
+    if (type == kTypeMap || type == CodeOf(kKindMarriage)) {
         offset = hdr::kSegments;
-    } else if (type == kKindIndividual) {
+    } else if (type == CodeOf(kKindIndividual)) {
         offset = hdr::kUsedBlocks;
     } else {
         const int slot = SlotOfType(type);
@@ -455,10 +455,10 @@ void CFamilyFileStore::LogChange(int kind, char action, int32_t first, int32_t s
     if (!m_changeLogOn || first <= 0) return;
     char letter;
     switch (kind) {
-    case kKindIndividual: letter = 'I'; break;
-    case kKindMarriage: letter = 'M'; break;
-    case kKindSource: letter = 'O'; break;
-    case kKindRepository: letter = 'R'; break;
+    case CodeOf(kKindIndividual): letter = 'I'; break;
+    case CodeOf(kKindMarriage): letter = 'M'; break;
+    case CodeOf(kKindSource): letter = 'O'; break;
+    case CodeOf(kKindRepository): letter = 'R'; break;
     default: return;
     }
     WriteChangeLog(letter, action, first, second, text);

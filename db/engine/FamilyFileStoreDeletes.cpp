@@ -172,11 +172,11 @@ void CFamilyFileStore::DetachMarriage(int32_t n)
 int CFamilyFileStore::DetachRecord(int32_t n, int kind)
 {
     uint8_t rec[kMaxRecordSize];
-    if (kind == kKindIndividual && GetRecordState(kTypeIndividual, n, rec) == 1) {
+    if (kind == CodeOf(kKindIndividual) && GetRecordState(kTypeIndividual, n, rec) == 1) {
         DetachIndividual(n);
         return 1;
     }
-    if (kind == kKindMarriage && GetRecordState(kTypeMarriage, n, rec) == 1) {
+    if (kind == CodeOf(kKindMarriage) && GetRecordState(kTypeMarriage, n, rec) == 1) {
         DetachMarriage(n);
         return 1;
     }
@@ -324,18 +324,18 @@ int CFamilyFileStore::DeleteMediaItemFromChain(int32_t n)
 int CFamilyFileStore::DeleteRecord(int32_t n, int kind)
 {
     switch (kind) {
-    case kKindIndividual: case kKindMarriage: LogChange(kind, 'D', n, 0, nullptr); break;
-    case kKindSource: case kKindRepository: LogChange(kind, 'D', n, 0, L""); break;
+    case CodeOf(kKindIndividual): case CodeOf(kKindMarriage): LogChange(kind, 'D', n, 0, nullptr); break;
+    case CodeOf(kKindSource): case CodeOf(kKindRepository): LogChange(kind, 'D', n, 0, L""); break;
     default: break;
     }
     switch (kind) {
-    case kKindIndividual: return DeleteIndividual(n);
-    case kKindMarriage: return DeleteMarriage(n);
-    case kKindNote: FreeNoteChain(n); return 1;
-    case kKindSource: return DeleteSource(n);
-    case kKindRepository: return DeleteRepository(n);
-    case kKindCitation: return DeleteCitation(n);
-    case kKindEvent: {
+    case CodeOf(kKindIndividual): return DeleteIndividual(n);
+    case CodeOf(kKindMarriage): return DeleteMarriage(n);
+    case CodeOf(kKindNote): FreeNoteChain(n); return 1;
+    case CodeOf(kKindSource): return DeleteSource(n);
+    case CodeOf(kKindRepository): return DeleteRepository(n);
+    case CodeOf(kKindCitation): return DeleteCitation(n);
+    case CodeOf(kKindEvent): {
         // An event deleted on its own leaves its owner's chain first, so
         // the chain never runs into the free list.
         uint8_t ev[kMaxRecordSize];
@@ -344,9 +344,9 @@ int CFamilyFileStore::DeleteRecord(int32_t n, int kind)
             TakeEventOutOfChain(n, ev, ref);
         return DeleteEvent(n);
     }
-    case kKindEventType: return DeleteEventType(n);
-    case kKindFamilyLink: return DeleteFamilyLink(n);
-    case kKindMedia: return DeleteMediaItemFromChain(n);
+    case CodeOf(kKindEventType): return DeleteEventType(n);
+    case CodeOf(kKindFamilyLink): return DeleteFamilyLink(n);
+    case CodeOf(kKindMedia): return DeleteMediaItemFromChain(n);
     default: return 0;
     }
 }

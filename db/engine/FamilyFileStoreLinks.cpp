@@ -187,7 +187,7 @@ int32_t CFamilyFileStore::NextMarriageOf(int32_t m, const uint8_t* mar, int32_t 
 int CFamilyFileStore::HasChildren(int32_t n, int kind)
 {
     uint8_t rec[kMaxRecordSize];
-    if (kind == kKindMarriage) return ReadRecord(kTypeMarriage, n, rec) && W(rec, kMarFirstChild) > 0 ? 1 : 0;
+    if (kind == CodeOf(kKindMarriage)) return ReadRecord(kTypeMarriage, n, rec) && W(rec, kMarFirstChild) > 0 ? 1 : 0;
     if (GetRecordState(kTypeIndividual, n, rec) != 1) return 0;
     CChainGuard guard(1, Highest(*FindRecordType(kTypeMarriage)));
     for (int32_t m = W(rec, kIndFirstMarriage); guard.Visit(m);) {
@@ -223,10 +223,10 @@ int CFamilyFileStore::HasParents(int32_t n)
 static bool MediaHeadRef(int32_t n, int kind, CFamilyFileStore::HeadRef& out)
 {
     switch (kind) {
-    case kKindIndividual: out.type = kTypeIndividual, out.word = kIndMedia; break;
-    case kKindMarriage: out.type = kTypeMarriage, out.word = kMarMedia; break;
-    case kKindSource: out.type = kTypeSource, out.word = kSrcMedia; break;
-    case kKindCitation: out.type = kTypeCitation, out.word = kCitMedia; break;
+    case CodeOf(kKindIndividual): out.type = kTypeIndividual, out.word = kIndMedia; break;
+    case CodeOf(kKindMarriage): out.type = kTypeMarriage, out.word = kMarMedia; break;
+    case CodeOf(kKindSource): out.type = kTypeSource, out.word = kSrcMedia; break;
+    case CodeOf(kKindCitation): out.type = kTypeCitation, out.word = kCitMedia; break;
     default: return false;
     }
     out.number = n;
@@ -297,9 +297,9 @@ int32_t CFamilyFileStore::FindCitationChainStart(int32_t c) { return ChainStart(
 int CFamilyFileStore::LinkRecord(int32_t n, int kind, int32_t owner, char letter, int32_t start, int side)
 {
     switch (kind) {
-    case kKindMarriage: return AppendMarriageToChain(n, owner, letter, start, side);
-    case kKindCitation: return LinkCitation(n, owner, letter);
-    case kKindEvent: return AppendEvent(n, owner, letter);
+    case CodeOf(kKindMarriage): return AppendMarriageToChain(n, owner, letter, start, side);
+    case CodeOf(kKindCitation): return LinkCitation(n, owner, letter);
+    case CodeOf(kKindEvent): return AppendEvent(n, owner, letter);
     default:
         LogChange(kind, 'L', n, owner, nullptr);
         return 0;
@@ -805,7 +805,7 @@ int CFamilyFileStore::MoveCitation(int32_t c, int32_t from, char fromLetter, int
 
 int CFamilyFileStore::UnlinkCitation(int32_t c, int kind, int32_t owner, char letter)
 {
-    if (kind != kKindCitation) return 0;
+    if (kind != CodeOf(kKindCitation)) return 0;
     HeadRef ref;
     if (CitationHeadRef(owner, letter, ref) && ReadHead(ref) == c && c > 0) {
         WriteHead(ref, 0);

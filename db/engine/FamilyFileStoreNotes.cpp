@@ -30,11 +30,11 @@ constexpr int kFreeCount = 166;
 // The owner's record type and its chain-head word; false for other kinds.
 bool OwnerOf(int kind, int* type, int* word, char* letter)
 {
-    if (kind == kKindIndividual) {
+    if (kind == CodeOf(kKindIndividual)) {
         *type = kTypeIndividual, *word = words::kIndNotes, *letter = 'I';
         return true;
     }
-    if (kind == kKindMarriage) {
+    if (kind == CodeOf(kKindMarriage)) {
         *type = kTypeMarriage, *word = words::kMarNotes, *letter = 'M';
         return true;
     }

@@ -124,8 +124,8 @@ static int32_t CountListed(CFamilyFileStore& store, int type)
 int CFamilyFileStore::IsRecordDeleted(int kind, int32_t n)
 {
     switch (kind) {
-    case kKindIndividual: case kKindMarriage: case kKindSource: case kKindRepository:
-    case kKindCitation: case kKindEvent: case kKindEventType: case kKindFamilyLink:
+    case CodeOf(kKindIndividual): case CodeOf(kKindMarriage): case CodeOf(kKindSource): case CodeOf(kKindRepository):
+    case CodeOf(kKindCitation): case CodeOf(kKindEvent): case CodeOf(kKindEventType): case CodeOf(kKindFamilyLink):
         break;
     default:
         return 0;
@@ -165,7 +165,7 @@ int CFamilyFileStore::KindOfType(int type)
 int32_t CFamilyFileStore::GetHighestRecordNumber(int kind) const
 {
     // Contacts are numbered but not counted through this query.
-    if (kind == kKindContact) return 0;
+    if (kind == CodeOf(kKindContact)) return 0;
     const RecordTypeInfo* t = FindRecordTypeOfKind(kind);
     return t ? Highest(*t) : 0;
 }
@@ -217,7 +217,7 @@ int CFamilyFileStore::SetIndividualTime(int32_t n, int kind, int32_t time)
 {
     uint8_t rec[kMaxRecordSize];
     // A marriage keeps its change time in word 0 the same way.
-    const int type = kind == kKindIndividual ? kTypeIndividual : kind == kKindMarriage ? kTypeMarriage : -1;
+    const int type = kind == CodeOf(kKindIndividual) ? kTypeIndividual : kind == CodeOf(kKindMarriage) ? kTypeMarriage : -1;
     if (type < 0 || GetRecordState(type, n, rec) != 1) return 0;
     le::PutI32LE(rec + (type == kTypeIndividual ? kIndTime : kMarTime), time);
     // Written as given: 0 leaves the record without a change time (a GEDCOM

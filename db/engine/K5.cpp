@@ -101,10 +101,10 @@ int ReadKindHeader(const wchar_t* path, uint8_t head[14])
 }
 
 // Kind of an older header ("KYV" at 0): 102, 103, or 0 when neither.
-int OlderHeaderKind(const uint8_t* head)
+FileKind OlderHeaderKind(const uint8_t* head)
 {
-    if (!IsVersionDigit(head[4]) || !IsVersionDigit(head[8])) return 0;
-    return head[4] == '3' && head[8] == '3' ? 102 : 103;
+    if (!IsVersionDigit(head[4]) || !IsVersionDigit(head[8])) return kFileError;
+    return head[4] == '3' && head[8] == '3' ? kFileVersion3 : kFileVersion4;
 }
 
 // Shows the engine's message for a call that an exception ended.
@@ -183,48 +183,50 @@ const wchar_t* K5_GetFileName()
     });
 }
 
-int K5_GetFileKind(const wchar_t* path)
+FileKind K5_GetFileKind(const wchar_t* path)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return Guarded<FileKind>(kFileError, [&]() -> FileKind {
         if (!path) return Engine().GetFileKind();
-        if (!path[0]) return 0;
+        if (!path[0]) return kFileError;
         std::wstring ext = Extension(path);
         if (!SameNoCase(ext, L".kyv")) {
-            if (SameNoCase(ext, L".dat")) return SameNoCase(BaseName(path), L"indiv2") ? 100 : -1;
-            if (SameNoCase(ext, L".ged")) return 105;
-            if (SameNoCase(ext, L".oup")) return 107;
-            return -1;
+            if (SameNoCase(ext, L".dat")) return SameNoCase(BaseName(path), L"indiv2") ? kFileVersion2 : kFileOther;
+            if (SameNoCase(ext, L".ged")) return kFileGedcom;
+            if (SameNoCase(ext, L".oup")) return kFileTempleReturn;
+            return kFileOther;
         }
         uint8_t head[14];
         int r = ReadKindHeader(path, head);
         if (r == 0) {
             EngineMessage(IDS_FILE_CANNOT_OPEN, 0, MB_ICONEXCLAMATION);
-            return 0;
+            return kFileError;
         }
         if (r == 1 && std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) {
-            if (le::GetU16LE(head + 12) == 4) return 104;
+            if (le::GetU16LE(head + 12) == 4) return kFileCurrent;
             ShowMessageIdWithPath(IDS_UNKNOWN_FORMAT_WORD, path);
-            return 106;
+            return kFileCurrentUnknownFormat;
         }
         if (r == 1 && std::memcmp(head, "KYV", 3) == 0) {
-            if (int kind = OlderHeaderKind(head)) return kind;
+            FileKind kind = OlderHeaderKind(head);
+            if (kind != kFileError) return kind;
         }
         ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
-        return 0;
+        return kFileError;
     });
 }
 
-int K5_ProbeFileKind(const wchar_t* path)
+FileKind K5_ProbeFileKind(const wchar_t* path)
 {
-    return Guarded<int>(-1, [&]() -> int {
-        if (!path || !path[0]) return -1;
+    return Guarded<FileKind>(kFileOther, [&]() -> FileKind {
+        if (!path || !path[0]) return kFileOther;
         uint8_t head[14];
-        if (ReadKindHeader(path, head) != 1) return -1;
-        if (std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) return 104;
-        if (std::memcmp(head, "KYV", 3) != 0) return SameNoCase(Extension(path), L".dat") ? 100 : -1;
-        if (int kind = OlderHeaderKind(head)) return kind;
+        if (ReadKindHeader(path, head) != 1) return kFileOther;
+        if (std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) return kFileCurrent;
+        if (std::memcmp(head, "KYV", 3) != 0) return SameNoCase(Extension(path), L".dat") ? kFileVersion2 : kFileOther;
+        FileKind kind = OlderHeaderKind(head);
+        if (kind != kFileError) return kind;
         ShowMessageIdWithPath(IDS_NOT_FAMILY_FILE, path);
-        return -1;
+        return kFileOther;
     });
 }
 
@@ -278,14 +280,14 @@ int K5_CreateFile(const wchar_t* path)
     });
 }
 
-int K5_OpenFile(const wchar_t* path, int kind)
+int K5_OpenFile(const wchar_t* path, FileKind kind)
 {
     return Guarded<int>(0, [&]() -> int {
         return path ? Engine().Open(path, kind, 1) : 0;
     });
 }
 
-int K5_OpenFileDefault(const wchar_t* path) { return K5_OpenFile(path, kKindFamilyFile); }
+int K5_OpenFileDefault(const wchar_t* path) { return K5_OpenFile(path, kFileCurrent); }
 
 int K5_CloseFile(const wchar_t*) { return Guarded<int>(0, [&]() -> int { return Engine().Close(); }); }
 
@@ -358,7 +360,7 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
         CFamilyFile& engine = Engine();
         engine.Close();
         int result = 0;
-        if (K5_ProbeFileKind(checkPath) != 104) {
+        if (K5_ProbeFileKind(checkPath) != kFileCurrent) {
             ShowMessageIdWithPath(IDS_CHECK_NOT_CURRENT, checkPath);
         } else if (fix && FileAccess(checkPath, 2) != 0) {
             // A repair that could not be written is refused, not run.
@@ -383,22 +385,22 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
 
 // ---- Records -------------------------------------------------------------------------
 
-LONG K5_GetRIN(LONG number, int kind, int navigation)
+LONG K5_GetRIN(LONG number, RecordKind kind, Navigation navigation)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().GetRIN(number, kind, navigation);
+        return Engine().GetRIN(number, CodeOf(kind), CodeOf(navigation));
     });
 }
 
-LONG K5_GetRIN(const wchar_t* name, int kind, int navigation)
+LONG K5_GetRIN(const wchar_t* name, RecordKind kind, Navigation navigation)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        if (kind != kRinByName) return Engine().GetRIN(0, kind, navigation);
-        return Engine().GetRINByName(name, navigation);
+        if (kind != kRinByName) return Engine().GetRIN(0, CodeOf(kind), CodeOf(navigation));
+        return Engine().GetRINByName(name, CodeOf(navigation));
     });
 }
 
-int K5_DeleteRecord(LONG number, int kind)
+int K5_DeleteRecord(LONG number, RecordKind kind)
 {
     return Guarded<int>(0, [&]() -> int {
         if (kind == kKindIndividual) {
@@ -406,46 +408,46 @@ int K5_DeleteRecord(LONG number, int kind)
             Engine().SetAlphaStale();
             Engine().SetRinOrderStale(1);
         }
-        return Engine().DeleteRecord(number, kind);
+        return Engine().DeleteRecord(number, CodeOf(kind));
     });
 }
 
-int K5_DetachRecord(LONG number, int kind)
+int K5_DetachRecord(LONG number, RecordKind kind)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().DetachRecord(number, kind);
+        return Engine().DetachRecord(number, CodeOf(kind));
     });
 }
 
-int K5_IsRecordDeleted(int kind, LONG number)
+int K5_IsRecordDeleted(RecordKind kind, LONG number)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().IsRecordDeleted(kind, number);
+        return Engine().IsRecordDeleted(CodeOf(kind), number);
     });
 }
 
 int K5_GetSex(LONG individual) { return Guarded<int>(0, [&]() -> int { return Engine().GetSex(individual); }); }
 
-LONG K5_GetHighestRecordNumber(int kind)
+LONG K5_GetHighestRecordNumber(RecordKind kind)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().GetHighestRecordNumber(kind);
+        return Engine().GetHighestRecordNumber(CodeOf(kind));
     });
 }
 
-LONG K5_GetMaxRIN(int kind) { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetMaxRIN(kind); }); }
+LONG K5_GetMaxRIN(RecordKind kind) { return Guarded<LONG>(0, [&]() -> LONG { return Engine().GetMaxRIN(CodeOf(kind)); }); }
 
-int K5_GetActiveRecordCount(int kind)
+int K5_GetActiveRecordCount(RecordKind kind)
 {
     return Guarded<int>(-1, [&]() -> int {
-        return Engine().GetActiveRecordCount(kind);
+        return Engine().GetActiveRecordCount(CodeOf(kind));
     });
 }
 
-int K5_SetIndividualTime(LONG individual, int kind, LONG time)
+int K5_SetIndividualTime(LONG individual, RecordKind kind, LONG time)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().SetIndividualTime(individual, kind, time);
+        return Engine().SetIndividualTime(individual, CodeOf(kind), time);
     });
 }
 
@@ -494,39 +496,46 @@ LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType)
 
 // ---- Relations and links -------------------------------------------------------------
 
-int K5_GetRelationCount(LONG number, int relation, int isIndividual)
+int K5_GetRelationCount(LONG number, Relation relation, int isIndividual)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().GetRelationCount(number, relation, isIndividual);
+        return Engine().GetRelationCount(number, CodeOf(relation), isIndividual);
     });
 }
 
-int K5_GetRelation(LONG number, int relation, int count, int32_t* out)
+int K5_GetRelation(LONG number, Relation relation, int count, int32_t* out)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().GetRelation(number, relation, count, out);
+        return Engine().GetRelation(number, CodeOf(relation), count, out);
     });
 }
 
-int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter)
+int K5_GetRinList(std::vector<int32_t>& out, RecordKind kind, LONG owner, char ownerLetter)
 {
     return Guarded<int>(0, [&]() -> int {
         out.clear();
-        return Engine().GetRinList(out, kind, owner, ownerLetter);
+        return Engine().GetRinList(out, CodeOf(kind), owner, ownerLetter);
     });
 }
 
-int K5_GetRelationList(std::vector<int32_t>& out, int relation, int detail, LONG number, LONG filter)
+int K5_GetRelationList(std::vector<int32_t>& out, Relation relation, int detail, LONG number, LONG filter)
 {
     return Guarded<int>(-1, [&]() -> int {
-        return Engine().GetRelationList(out, relation, detail, number, filter);
+        return Engine().GetRelationList(out, CodeOf(relation), detail, number, filter);
     });
 }
 
-int K5_GetLinkedList(std::vector<int32_t>& numbers, int kind, LONG number, char ownerLetter)
+int K5_GetLinkedList(std::vector<int32_t>& numbers, Relation children, LONG number, char ownerLetter)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().GetLinkedList(numbers, kind, number, ownerLetter);
+        return Engine().GetLinkedList(numbers, CodeOf(children), number, ownerLetter);
+    });
+}
+
+int K5_GetLinkedList(std::vector<int32_t>& numbers, RecordKind events, LONG number, char ownerLetter)
+{
+    return Guarded<int>(0, [&]() -> int {
+        return Engine().GetLinkedList(numbers, CodeOf(events), number, ownerLetter);
     });
 }
 
@@ -537,24 +546,24 @@ LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage)
     });
 }
 
-LONG K5_SetRelation(LONG first, LONG second, int relation, LONG marriage)
+LONG K5_SetRelation(LONG first, LONG second, Relation relation, LONG marriage)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().SetRelation(first, second, relation, marriage);
+        return Engine().SetRelation(first, second, CodeOf(relation), marriage);
     });
 }
 
-int K5_UnSetRelation(LONG individual, LONG marriage, int relation)
+int K5_UnSetRelation(LONG individual, LONG marriage, Relation relation)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().UnSetRelation(individual, marriage, relation);
+        return Engine().UnSetRelation(individual, marriage, CodeOf(relation));
     });
 }
 
-int K5_SetOrder(LONG number, const int32_t* numbers, int relation, int count)
+int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int count)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().SetOrder(number, numbers, relation, count);
+        return Engine().SetOrder(number, numbers, CodeOf(relation), count);
     });
 }
 
@@ -565,17 +574,17 @@ int K5_HasParents(LONG individual)
     });
 }
 
-int K5_HasChildren(LONG number, int kind)
+int K5_HasChildren(LONG number, RecordKind kind)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().HasChildren(number, kind);
+        return Engine().HasChildren(number, CodeOf(kind));
     });
 }
 
-int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side)
+int K5_LinkRecord(LONG number, RecordKind kind, LONG owner, char ownerLetter, LONG start, int side)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().LinkRecord(number, kind, owner, ownerLetter, start, side);
+        return Engine().LinkRecord(number, CodeOf(kind), owner, ownerLetter, start, side);
     });
 }
 
@@ -584,10 +593,10 @@ int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toL
     return Guarded<int>(0, [&]() -> int { return Engine().MoveCitation(citation, from, fromLetter, to, toLetter); });
 }
 
-int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter)
+int K5_UnlinkCitation(LONG citation, RecordKind kind, LONG owner, char ownerLetter)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().UnlinkCitation(citation, kind, owner, ownerLetter);
+        return Engine().UnlinkCitation(citation, CodeOf(kind), owner, ownerLetter);
     });
 }
 
@@ -613,53 +622,53 @@ int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple,
     });
 }
 
-int K5_GetSealingState(LONG number, int kind)
+int K5_GetSealingState(LONG number, RecordKind kind)
 {
     return Guarded<int>(-1, [&]() -> int {
-        return Engine().GetSealingState(number, kind);
+        return Engine().GetSealingState(number, CodeOf(kind));
     });
 }
 
-int K5_GetChildrenOrdinanceCompletion(LONG number, int kind)
+int K5_GetChildrenOrdinanceCompletion(LONG number, RecordKind kind)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().GetChildrenOrdinanceCompletion(number, kind);
+        return Engine().GetChildrenOrdinanceCompletion(number, CodeOf(kind));
     });
 }
 
 // ---- Notes ---------------------------------------------------------------------------
 
-wchar_t* K5_GetNoteText(LONG number, int chainHead, int kind, int keepMarkedOnly, int keepTilde, int stripMarker)
+wchar_t* K5_GetNoteText(LONG number, int chainHead, RecordKind kind, int keepMarkedOnly, int keepTilde, int stripMarker)
 {
     return Guarded<wchar_t*>(nullptr, [&]() -> wchar_t* {
-        std::wstring note = Engine().GetOwnerNoteText(number, chainHead, kind);
+        std::wstring note = Engine().GetOwnerNoteText(number, chainHead, CodeOf(kind));
         if (note.empty()) return nullptr;
         std::wstring out = FilterNoteText(note, keepMarkedOnly != 0, keepTilde != 0, stripMarker != 0);
         return out.empty() ? nullptr : CopyText(out);
     });
 }
 
-LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, int kind)
+LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, RecordKind kind)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().SetNoteText(number, text, mode, chainHead, kind);
+        return Engine().SetNoteText(number, text, mode, chainHead, CodeOf(kind));
     });
 }
 
-LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, int kind)
+LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, RecordKind kind)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().SetNoteSection(number, text, tag, chainHead, kind);
+        return Engine().SetNoteSection(number, text, tag, chainHead, CodeOf(kind));
     });
 }
 
-K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, int kind)
+K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, RecordKind kind)
 {
     return Guarded<K5NoteNode*>(nullptr, [&]() -> K5NoteNode* {
         K5NoteNode* first = nullptr;
         K5NoteNode** tail = &first;
         try {
-            for (const std::wstring& tag : ListNoteTags(Engine().GetOwnerNoteText(number, chainHead, kind))) {
+            for (const std::wstring& tag : ListNoteTags(Engine().GetOwnerNoteText(number, chainHead, CodeOf(kind)))) {
                 *tail = new K5NoteNode{nullptr, nullptr};
                 (*tail)->text = CopyText(tag);
                 tail = &(*tail)->next;
@@ -672,17 +681,17 @@ K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, int kind)
     });
 }
 
-LONG K5_GetNoteChainHead(LONG number, int kind)
+LONG K5_GetNoteChainHead(LONG number, RecordKind kind)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().GetNoteChainHeadByKind(number, kind);
+        return Engine().GetNoteChainHeadByKind(number, CodeOf(kind));
     });
 }
 
-int K5_DeleteNote(LONG number, int kind)
+int K5_DeleteNote(LONG number, RecordKind kind)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().DeleteNote(number, kind);
+        return Engine().DeleteNote(number, CodeOf(kind));
     });
 }
 
@@ -808,52 +817,52 @@ LONG K5_FindInAlphaOrder(const wchar_t* text, int prefix, int* outIndex)
 
 // ---- Record functions of the record classes --------------------------------------------
 
-int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation)
+int K5_GetRecord(LONG number, RecordKind kind, CDataBaseObject* object, int option, Navigation navigation)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().GetRecord(number, kind, RecordRef(object), option, navigation);
+        return Engine().GetRecord(number, CodeOf(kind), RecordRef(object), option, CodeOf(navigation));
     });
 }
 
-int K5_GetRecordByName(const wchar_t* name, int kind, CDataBaseObject* object, int, int navigation)
+int K5_GetRecordByName(const wchar_t* name, RecordKind kind, CDataBaseObject* object, int, Navigation navigation)
 {
     return Guarded<int>(0, [&]() -> int {
-        return kind == kRinByName ? Engine().GetIndexEntry(0, name, kind, object, navigation) : 0;
+        return kind == kRinByName ? Engine().GetIndexEntry(0, name, CodeOf(kind), object, CodeOf(navigation)) : 0;
     });
 }
 
-LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object)
+LONG K5_AddRecord(RecordKind kind, int reuse, CDataBaseObject* object)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().AddRecord(kind, reuse, RecordRef(object));
+        return Engine().AddRecord(CodeOf(kind), reuse, RecordRef(object));
     });
 }
 
-int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks)
+int K5_UpdateRecord(LONG number, RecordKind kind, CDataBaseObject* object, int keepLinks)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().UpdateRecord(number, kind, RecordRef(object), keepLinks);
+        return Engine().UpdateRecord(number, CodeOf(kind), RecordRef(object), keepLinks);
     });
 }
 
-int K5_GetRecord(LONG number, int kind, RecordRef object, int option, int navigation)
+int K5_GetRecord(LONG number, RecordKind kind, RecordRef object, int option, Navigation navigation)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().GetRecord(number, kind, object, option, navigation);
+        return Engine().GetRecord(number, CodeOf(kind), object, option, CodeOf(navigation));
     });
 }
 
-LONG K5_AddRecord(int kind, int reuse, RecordRef object)
+LONG K5_AddRecord(RecordKind kind, int reuse, RecordRef object)
 {
     return Guarded<LONG>(0, [&]() -> LONG {
-        return Engine().AddRecord(kind, reuse, object);
+        return Engine().AddRecord(CodeOf(kind), reuse, object);
     });
 }
 
-int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks)
+int K5_UpdateRecord(LONG number, RecordKind kind, RecordRef object, int keepLinks)
 {
     return Guarded<int>(0, [&]() -> int {
-        return Engine().UpdateRecord(number, kind, object, keepLinks);
+        return Engine().UpdateRecord(number, CodeOf(kind), object, keepLinks);
     });
 }
 

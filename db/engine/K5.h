@@ -12,19 +12,20 @@
 // codecs of db/engine include the db/model headers to fill and read the
 // record objects. The block store never does.
 //
-// Codes (all int; named in db/model/RecordKinds.h):
-//   record kinds   100 individual, 102 marriage, 104 family file, 118-121
-//                  alphabetical-index entries, 122 note, 125 submitter data,
-//                  130 source, 131 repository, 132 citation, 137 all
-//                  sources, 138 repository list, 139 event, 140 event-type
-//                  list, 141 event type, 142 family link, 145 contact,
-//                  148 multimedia item; K5_GetRIN also 114, 115, 128, 129
-//   navigation     109 this or next, 110 this or previous, 111 exact,
-//                  112 next, 113 previous
-//   file kinds     100 version-2 database, 102 version 3, 103 version 4,
-//                  104 current family file, 105 GEDCOM, 106 current header
-//                  with an unknown format word, 107 temple-submission return
-//                  file, -1 any other file, 0 after an error message
+// Codes: every record kind, navigation code, relation and file kind is an
+// enum class of db/model/RecordKinds.h (RecordKind, Navigation, Relation,
+// FileKind), so a call takes only a code of its own sort:
+//   record kinds   individual, marriage, family file, the alphabetical-index
+//                  entries, note, submitter data, source, repository,
+//                  citation, all sources, repository list, event, event-type
+//                  list, event type, family link, contact, multimedia item;
+//                  K5_GetRIN also the individual, marriage, alphabetical and
+//                  deleted-record numberings (kRin...)
+//   navigation     this or next, this or previous, exact, next, previous
+//   file kinds     version-2 database, version 3, version 4, current family
+//                  file, GEDCOM, current header with an unknown format word,
+//                  temple-submission return file, any other file, and the
+//                  kind after an error message
 // Texts handed out (note texts, tag lists) are released by the caller with
 // K5_FreeText and K5_FreeNoteNodes. No function throws: an exception inside
 // the engine (memory running out, ...) becomes the function's failure result
@@ -34,6 +35,7 @@
 #define KYV_DB_ENGINE_K5_H
 
 #include "db/engine/FamilyFile.h"
+#include "db/model/RecordKinds.h"
 
 #include <windows.h>
 
@@ -58,15 +60,15 @@ void K5_InstallRecordCalls();
 
 // ---- Family file ---------------------------------------------------------------------
 const wchar_t* K5_GetFileName();
-int K5_GetFileKind(const wchar_t* path);
-int K5_ProbeFileKind(const wchar_t* path);
+FileKind K5_GetFileKind(const wchar_t* path);
+FileKind K5_ProbeFileKind(const wchar_t* path);
 int K5_IsCurrentFormat(const wchar_t* path);
 int K5_IsWritable(const wchar_t* path);
 int K5_CreateFile(const wchar_t* path);
 // 1 opened; 2 opened for reading only because the header is damaged (the
 // message says so; check and repair can mend it); 0 the file cannot be
 // opened; -1 not a readable family file.
-int K5_OpenFile(const wchar_t* path, int kind);
+int K5_OpenFile(const wchar_t* path, FileKind kind);
 int K5_OpenFileDefault(const wchar_t* path);
 int K5_CloseFile(const wchar_t* path);
 int K5_CloseFileSimple();
@@ -102,36 +104,39 @@ K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run);
 void K5_SetOrderProgress(IProgress* progress);
 
 // ---- Records -------------------------------------------------------------------------
-LONG K5_GetRIN(LONG number, int kind, int navigation);
-// Kind 118: the alphabetical position of the name found in the index tree
+LONG K5_GetRIN(LONG number, RecordKind kind, Navigation navigation);
+// Kind kRinByName: the alphabetical position of the name found in the index tree
 // (a text in place of the number, which cannot hold a pointer here).
-LONG K5_GetRIN(const wchar_t* name, int kind, int navigation);
+LONG K5_GetRIN(const wchar_t* name, RecordKind kind, Navigation navigation);
 // The record functions of the record classes (RecordAccess.h): 1 loaded /
 // written, 0 not (an object of the wrong class, a record that is not live,
 // a failed write); K5_AddRecord the new number, 0 on failure.
-int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation);
-// K5_GetRecord of kind 118: the index entry at a name text (the row the
+int K5_GetRecord(LONG number, RecordKind kind, CDataBaseObject* object, int option, Navigation navigation);
+// K5_GetRecord of kind kRinByName: the index entry at a name text (the row the
 // navigation code leads to); 0 for other kinds. A separate name, because a
 // record number cannot carry the text and a literal 0 must stay a number.
-int K5_GetRecordByName(const wchar_t* name, int kind, CDataBaseObject* object, int option, int navigation);
-LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
-int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks);
+int K5_GetRecordByName(const wchar_t* name, RecordKind kind, CDataBaseObject* object, int option,
+                       Navigation navigation);
+LONG K5_AddRecord(RecordKind kind, int reuse, CDataBaseObject* object);
+int K5_UpdateRecord(LONG number, RecordKind kind, CDataBaseObject* object, int keepLinks);
 // The same for the objects that are not record classes (RecordRef.h):
 // sources, repositories, citations, multimedia items, the submitter block
-// (125) and the number lists of kinds 137, 138 and 140.
-int K5_GetRecord(LONG number, int kind, RecordRef object, int option = 0, int navigation = kNavExact);
-LONG K5_AddRecord(int kind, int reuse, RecordRef object);
-int K5_UpdateRecord(LONG number, int kind, RecordRef object, int keepLinks = 0);
+// (kKindSubmitter) and the number lists of kinds kKindAllSources,
+// kKindRepositoryList and kKindEventTypeList.
+int K5_GetRecord(LONG number, RecordKind kind, RecordRef object, int option = 0,
+                 Navigation navigation = kNavExact);
+LONG K5_AddRecord(RecordKind kind, int reuse, RecordRef object);
+int K5_UpdateRecord(LONG number, RecordKind kind, RecordRef object, int keepLinks = 0);
 // An individual at a load level (1..10 partial, 11 quick); 1 loaded.
 int K5_LoadIndividual(LONG number, CIndividual* individual, int level);
-int K5_DeleteRecord(LONG number, int kind);
-int K5_DetachRecord(LONG number, int kind);
-int K5_IsRecordDeleted(int kind, LONG number);
+int K5_DeleteRecord(LONG number, RecordKind kind);
+int K5_DetachRecord(LONG number, RecordKind kind);
+int K5_IsRecordDeleted(RecordKind kind, LONG number);
 int K5_GetSex(LONG individual);
-LONG K5_GetHighestRecordNumber(int kind);
-LONG K5_GetMaxRIN(int kind);
-int K5_GetActiveRecordCount(int kind);
-int K5_SetIndividualTime(LONG individual, int kind, LONG time);
+LONG K5_GetHighestRecordNumber(RecordKind kind);
+LONG K5_GetMaxRIN(RecordKind kind);
+int K5_GetActiveRecordCount(RecordKind kind);
+int K5_SetIndividualTime(LONG individual, RecordKind kind, LONG time);
 int K5_SetIndividualWord24(LONG individual, LONG value);
 int K5_UpdateIndividualString(LONG individual, const wchar_t* text);
 int K5_ReplaceCitationSource(LONG oldSource, LONG newSource);
@@ -142,28 +147,30 @@ void K5_GetChristeningText(std::wstring& out);
 LONG K5_FindEventTypeByTitle(const wchar_t* title, CEventType* eventType);
 
 // ---- Relations and links ---------------------------------------------------------------
-int K5_GetRelationCount(LONG number, int relation, int isIndividual);
+int K5_GetRelationCount(LONG number, Relation relation, int isIndividual);
 // The relation code as a character ('e', 'f', 'g', 'l', '~'); 'g' with a
 // negative count fills at most -count numbers (CFamilyFile::GetRelation).
-int K5_GetRelation(LONG number, int relation, int count, int32_t* out);
-// Empties the array, then fills it with the owner's chain (132 citations, 139 events).
-int K5_GetRinList(std::vector<int32_t>& out, int kind, LONG owner, char ownerLetter);
-// Empties the array, then fills it by relation (101 marriages, 103 parent
-// links, 108 children, 142 family links) and detail; the number of entries,
+int K5_GetRelation(LONG number, Relation relation, int count, int32_t* out);
+// Empties the array, then fills it with the owner's chain (kKindCitation, kKindEvent).
+int K5_GetRinList(std::vector<int32_t>& out, RecordKind kind, LONG owner, char ownerLetter);
+// Empties the array, then fills it by relation (spouses' marriages, parent
+// links, children, family links) and detail; the number of entries,
 // -1 for an unknown relation or a record that is not live.
-int K5_GetRelationList(std::vector<int32_t>& out, int relation, int detail, LONG number, LONG filter);
-// Kind 108: marriage `number`'s children follow the array (entries that are
-// not live individuals, or named twice, are struck from it); kind 139: the
-// owner's event chain follows it and events left out are deleted. 1 done.
-int K5_GetLinkedList(std::vector<int32_t>& numbers, int kind, LONG number, char ownerLetter);
+int K5_GetRelationList(std::vector<int32_t>& out, Relation relation, int detail, LONG number, LONG filter);
+// Children: marriage `number`'s children follow the array (entries that
+// are not live individuals, or named twice, are struck from it). 1 done.
+int K5_GetLinkedList(std::vector<int32_t>& numbers, Relation children, LONG number, char ownerLetter);
+// Events: the owner's event chain follows the array and events left out are
+// deleted. 1 done.
+int K5_GetLinkedList(std::vector<int32_t>& numbers, RecordKind events, LONG number, char ownerLetter);
 LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage);
-LONG K5_SetRelation(LONG first, LONG second, int relation, LONG marriage);
-int K5_UnSetRelation(LONG individual, LONG marriage, int relation);
-int K5_SetOrder(LONG number, const int32_t* numbers, int relation, int count);
+LONG K5_SetRelation(LONG first, LONG second, Relation relation, LONG marriage);
+int K5_UnSetRelation(LONG individual, LONG marriage, Relation relation);
+int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int count);
 int K5_HasParents(LONG individual);
-int K5_HasChildren(LONG number, int kind);
-int K5_LinkRecord(LONG number, int kind, LONG owner, char ownerLetter, LONG start, int side);
-int K5_UnlinkCitation(LONG citation, int kind, LONG owner, char ownerLetter);
+int K5_HasChildren(LONG number, RecordKind kind);
+int K5_LinkRecord(LONG number, RecordKind kind, LONG owner, char ownerLetter, LONG start, int side);
+int K5_UnlinkCitation(LONG citation, RecordKind kind, LONG owner, char ownerLetter);
 // Takes a citation out of one owner's chain and links it into another's
 // (CFamilyFileStore::MoveCitation); 1 done.
 int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter);
@@ -171,11 +178,11 @@ int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter);
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge);
 int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink,
                         int moveCitations);
-// State 0..3 of the sealing to spouse of a marriage (kind 102) or of an
-// individual's first marriage (kind 100); -1 when the marriage is not live.
-int K5_GetSealingState(LONG number, int kind);
+// State 0..3 of the sealing to spouse of a marriage (kKindMarriage) or of an
+// individual's first marriage (kKindIndividual); -1 when the marriage is not live.
+int K5_GetSealingState(LONG number, RecordKind kind);
 // 0, or 1..3: how far the ordinances of a marriage's children are complete.
-int K5_GetChildrenOrdinanceCompletion(LONG number, int kind);
+int K5_GetChildrenOrdinanceCompletion(LONG number, RecordKind kind);
 
 // ---- Multimedia items ----------------------------------------------------------------
 // 1 with the item's file path; 0 with an empty text when it cannot be read.
@@ -185,15 +192,16 @@ int K5_GetMultimediaText(LONG item, std::wstring& out);
 int K5_SetMultimediaText(LONG item, const wchar_t* text);
 
 // ---- Notes ---------------------------------------------------------------------------
-// number: a record of the kind (100, 102) when chainHead is 0, else the
+// number: a record of the kind (individual, marriage) when chainHead is 0, else the
 // first note record of a chain.
-wchar_t* K5_GetNoteText(LONG number, int chainHead, int kind, int keepMarkedOnly, int keepTilde,
+wchar_t* K5_GetNoteText(LONG number, int chainHead, RecordKind kind, int keepMarkedOnly, int keepTilde,
                         int stripMarker);
-LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, int kind);
-LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, int kind);
-K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, int kind);
-LONG K5_GetNoteChainHead(LONG number, int kind);
-int K5_DeleteNote(LONG number, int kind);
+LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, RecordKind kind);
+LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead,
+                       RecordKind kind);
+K5NoteNode* K5_GetNoteTags(LONG number, int chainHead, RecordKind kind);
+LONG K5_GetNoteChainHead(LONG number, RecordKind kind);
+int K5_DeleteNote(LONG number, RecordKind kind);
 void K5_FreeText(wchar_t* text);
 void K5_FreeNoteNodes(K5NoteNode* first);
 

@@ -15,17 +15,17 @@ const int kMaxRelated = 1 << 20;
 
 class CK5RecordStore : public CRecordStore {
 public:
-    int GetRinList(std::vector<int32_t>& numbers, int kind, int owner, char ownerLetter) override
+    int GetRinList(std::vector<int32_t>& numbers, RecordKind kind, int owner, char ownerLetter) override
     {
         return K5_GetRinList(numbers, kind, owner, ownerLetter);
     }
-    int GetRelationCount(int number, int relation, int isIndividual) override
+    int GetRelationCount(int number, Relation relation, int isIndividual) override
     {
         return K5_GetRelationCount(number, relation, isIndividual);
     }
     // The K5_ call fills a buffer of count numbers followed by zeros; the
     // numbers before the first zero are the related records.
-    int GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers) override
+    int GetRelation(int number, Relation relation, int count, std::vector<int32_t>& numbers) override
     {
         numbers.clear();
         if (count <= 0)
@@ -39,7 +39,7 @@ public:
         return (int)numbers.size();
     }
     // An unknown relation or a record that is not live gives an empty list.
-    int GetRelationList(std::vector<int32_t>& numbers, int relation, int detail, int number, int filter) override
+    int GetRelationList(std::vector<int32_t>& numbers, Relation relation, int detail, int number, int filter) override
     {
         int count = K5_GetRelationList(numbers, relation, detail, number, filter);
         if (count < 0) {

@@ -218,7 +218,7 @@ int CRecordCodec::FillSourceRecord(int32_t n, const SourceRecord& src, uint8_t* 
     m_file.SetNoteField(head, Text(src.m_text), n, 'T');
     SetW(rec, words::kSrcSecondNotes, head);
     int32_t media = W(rec, words::kSrcMedia);
-    const int ok = WriteMediaChain(src.GetMediaItems(), n, kKindSource, media);
+    const int ok = WriteMediaChain(src.GetMediaItems(), n, CodeOf(kKindSource), media);
     SetW(rec, words::kSrcMedia, media);
     return ok;
 }
@@ -290,7 +290,7 @@ int CRecordCodec::FillCitationRecord(int32_t n, const CitationRecord& cit, uint8
     SetW(rec, words::kCitOwner, cit.m_cOwner == 'P' ? cit.m_nOwner2 : cit.m_nOwner);
     rec[words::kCitLetter] = (uint8_t)cit.m_cOwner;
     int32_t media = W(rec, words::kCitMedia);
-    const int ok = WriteMediaChain(cit.GetMediaItems(), n, kKindCitation, media);
+    const int ok = WriteMediaChain(cit.GetMediaItems(), n, CodeOf(kKindCitation), media);
     SetW(rec, words::kCitMedia, media);
     return ok;
 }
@@ -339,7 +339,7 @@ CMediaItem* CRecordCodec::LoadMediaChain(int32_t first)
 {
     CMediaItem* head = nullptr;
     CMediaItem** tail = &head;
-    CChainGuard guard(1, m_file.GetHighestRecordNumber(kKindMedia));
+    CChainGuard guard(1, m_file.GetHighestRecordNumber(CodeOf(kKindMedia)));
     uint8_t rec[kMaxRecordSize];
     for (int32_t k = first; k > 0 && guard.Visit(k);) {
         if (m_file.GetRecordState(kTypeMedia, k, rec) != 1) break;
@@ -359,7 +359,7 @@ int CRecordCodec::WriteMediaChain(CMediaItem* first, int32_t owner, int ownerKin
     // The items stored now, in chain order (the owner's only).
     std::vector<int32_t> stored;
     uint8_t rec[kMaxRecordSize];
-    CChainGuard guard(1, m_file.GetHighestRecordNumber(kKindMedia));
+    CChainGuard guard(1, m_file.GetHighestRecordNumber(CodeOf(kKindMedia)));
     for (int32_t k = head; k > 0 && guard.Visit(k);) {
         if (m_file.GetRecordState(kTypeMedia, k, rec) != 1 || W(rec, words::kMedOwner) != owner ||
             rec[kMedOwnerKind] != (uint8_t)ownerKind)

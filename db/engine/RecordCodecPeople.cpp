@@ -494,7 +494,7 @@ int CRecordCodec::FillIndividualRecord(int32_t n, CIndividual& now, const CIndiv
     if (contact > 0 && (m_file.GetRecordState(kTypeContact, contact, crec) != 1 || W(crec, 0) != n)) contact = 0;
     if (now.HasAddress()) {
         if (contact == 0) {
-            contact = m_file.AddRecord(kKindContact, 1, nullptr);
+            contact = m_file.AddRecord(CodeOf(kKindContact), 1, nullptr);
             if (contact > 0 && !m_file.ReadRecord(kTypeContact, contact, crec)) contact = 0;
         }
         if (contact > 0) {
@@ -541,7 +541,7 @@ void CRecordCodec::LoadMarriage(int32_t n, const uint8_t* rec, CMarriage& mar, i
 bool CRecordCodec::InChildRing(int32_t head, int32_t link)
 {
     if (head <= 0 || link <= 0) return false;
-    CChainGuard guard(1, m_file.GetHighestRecordNumber(kKindFamilyLink));
+    CChainGuard guard(1, m_file.GetHighestRecordNumber(CodeOf(kKindFamilyLink)));
     uint8_t rec[kMaxRecordSize];
     for (int32_t l = head; l > 0 && guard.Visit(l);) {
         if (m_file.GetRecordState(kTypeFamilyLink, l, rec) != 1) return false;

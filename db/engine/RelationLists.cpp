@@ -49,7 +49,7 @@ static std::vector<int32_t> WalkLinkRing(CFamilyFile& f, int32_t first, int ring
 {
     std::vector<int32_t> out;
     Rec link;
-    CChainGuard guard(1, f.GetHighestRecordNumber(kKindFamilyLink));
+    CChainGuard guard(1, f.GetHighestRecordNumber(CodeOf(kKindFamilyLink)));
     for (int32_t l = first; l > 0 && guard.Visit(l);) {
         if (!f.ReadRecord(kTypeFamilyLink, l, link.b)) break;
         if (!filter) {
@@ -150,7 +150,7 @@ int CFamilyFile::GetRelationList(std::vector<int32_t>& out, int code, int detail
 int CFamilyFile::GetLinkedList(std::vector<int32_t>& numbers, int kind, int32_t n, char letter)
 {
     if (kind == 108) return SetChildrenByArray(n, numbers);
-    if (kind == kKindEvent) return SetEventsByArray(numbers, n, letter);
+    if (kind == CodeOf(kKindEvent)) return SetEventsByArray(numbers, n, letter);
     return 0;
 }
 
@@ -176,7 +176,7 @@ int CFamilyFile::SetChildrenByArray(int32_t marriage, std::vector<int32_t>& chil
     std::vector<int32_t> slots(children.size(), 0);
     std::vector<int32_t> extra;  // links kept after the listed children
     const int32_t first = W(mar.b, kMarFirstChild);
-    const int32_t linkHighest = GetHighestRecordNumber(kKindFamilyLink);
+    const int32_t linkHighest = GetHighestRecordNumber(CodeOf(kKindFamilyLink));
     CChainGuard guard(1, linkHighest);
     for (int32_t l = first; l > 0 && guard.Visit(l);) {
         if (!ReadRecord(kTypeFamilyLink, l, link.b)) return 0;
@@ -222,7 +222,7 @@ int CFamilyFile::SetChildrenByArray(int32_t marriage, std::vector<int32_t>& chil
 int CFamilyFile::SetEventsByArray(const std::vector<int32_t>& events, int32_t owner, char letter)
 {
     std::vector<int32_t> current;
-    GetRinList(current, kKindEvent, owner, letter);
+    GetRinList(current, CodeOf(kKindEvent), owner, letter);
     Rec ev;
     std::vector<int32_t> chain;
     for (int32_t e : events)

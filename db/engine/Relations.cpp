@@ -30,7 +30,7 @@ std::vector<int32_t> CFamilyFile::CollectMarriages(int32_t individual, size_t ma
     std::vector<int32_t> out;
     Rec ind, mar;
     if (GetRecordState(kTypeIndividual, individual, ind.b) != 1) return out;
-    CChainGuard guard(1, GetHighestRecordNumber(kKindMarriage));
+    CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindMarriage)));
     for (int32_t m = W(ind.b, kIndFirstMarriage); m > 0 && out.size() < max && guard.Visit(m);) {
         if (GetRecordState(kTypeMarriage, m, mar.b) != 1) break;
         out.push_back(m);
@@ -43,7 +43,7 @@ std::vector<int32_t> CFamilyFile::CollectChildren(int32_t firstLink)
 {
     std::vector<int32_t> out;
     Rec link;
-    CChainGuard guard(1, GetHighestRecordNumber(kKindFamilyLink));
+    CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindFamilyLink)));
     for (int32_t l = firstLink; l > 0 && guard.Visit(l);) {
         if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
         out.push_back(W(link.b, kLinkChild));
@@ -59,7 +59,7 @@ std::vector<int32_t> CFamilyFile::CollectParentLinks(int32_t individual)
     Rec ind, link;
     if (!ReadRecord(kTypeIndividual, individual, ind.b)) return out;
     const int32_t first = W(ind.b, kIndFirstParentLink);
-    CChainGuard guard(1, GetHighestRecordNumber(kKindFamilyLink));
+    CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindFamilyLink)));
     for (int32_t l = first; l > 0 && guard.Visit(l);) {
         if (!ReadRecord(kTypeFamilyLink, l, link.b)) break;
         out.push_back(l);
@@ -165,7 +165,7 @@ int CFamilyFile::CountMarriages(int32_t individual)
 {
     Rec ind, mar;
     if (GetRecordState(kTypeIndividual, individual, ind.b) != 1) return 0;
-    const int32_t highest = GetHighestRecordNumber(kKindMarriage);
+    const int32_t highest = GetHighestRecordNumber(CodeOf(kKindMarriage));
     CChainGuard guard(1, highest);
     int count = 0;
     int32_t m = W(ind.b, kIndFirstMarriage);
@@ -222,7 +222,7 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
     if (GetRecordState(kTypeIndividual, child, ind.b) != 1) return 0;
     const int32_t firstParentLink = W(ind.b, kIndFirstParentLink);
     if (marriage == 0) {
-        marriage = AddRecord(kKindMarriage, 1, nullptr);
+        marriage = AddRecord(CodeOf(kKindMarriage), 1, nullptr);
         if (marriage < 1) return 0;
     }
     if (marriage < 0) {
@@ -230,7 +230,7 @@ int32_t CFamilyFile::LinkChild(int32_t child, int32_t marriage, int returnLink)
         marriage = 0;  // linked without a family
     }
     if (marriage > 0 && GetRecordState(kTypeMarriage, marriage, mar.b) != 1) return 0;
-    const int32_t linkHighest = GetHighestRecordNumber(kKindFamilyLink);
+    const int32_t linkHighest = GetHighestRecordNumber(CodeOf(kKindFamilyLink));
     char letter = 'b';
     int32_t found = 0;
 
@@ -370,7 +370,7 @@ int32_t CFamilyFile::MakeMarriage(int32_t husband, int32_t wife)
     int32_t m = NewMarriageNumber(1, mar.b, husband, wife);
     if (m < 1 || WriteRecord(kTypeMarriage, m, mar.b) != 1) return 0;
     WriteHeaderCounters();
-    LogChange(kKindMarriage, 'A', m, 0, nullptr);
+    LogChange(CodeOf(kKindMarriage), 'A', m, 0, nullptr);
     if (husband > 0) AppendHusbandMarriage(husband, m, 0);
     if (wife > 0) AppendWifeMarriage(wife, m, 0);
     return m;
@@ -438,7 +438,7 @@ int CFamilyFile::SetOrder(int32_t n, const int32_t* numbers, int code, int count
     // in slot order.
     std::vector<int32_t> slots((size_t)count, 0);
     const int32_t first = W(rec.b, kMarFirstChild);
-    CChainGuard guard(1, GetHighestRecordNumber(kKindFamilyLink));
+    CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindFamilyLink)));
     int walked = 0;
     for (int32_t l = first; l > 0 && walked < count && guard.Visit(l); ++walked) {
         if (!ReadRecord(kTypeFamilyLink, l, other.b)) return 0;
@@ -480,8 +480,8 @@ int CFamilyFile::RelinkChildRing(int32_t marriage, uint8_t* mar, int32_t first, 
 int CFamilyFile::GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, char letter)
 {
     Rec rec;
-    if (kind == kKindCitation) {
-        CChainGuard guard(1, GetHighestRecordNumber(kKindCitation));
+    if (kind == CodeOf(kKindCitation)) {
+        CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindCitation)));
         for (int32_t c = CitationChainHead(owner, letter, 0, 0); c > 0 && guard.Visit(c);) {
             if (!ReadRecord(kTypeCitation, c, rec.b)) break;
             out.push_back(c);
@@ -489,8 +489,8 @@ int CFamilyFile::GetRinList(std::vector<int32_t>& out, int kind, int32_t owner, 
         }
         return 1;
     }
-    if (kind == kKindEvent) {
-        CChainGuard guard(1, GetHighestRecordNumber(kKindEvent));
+    if (kind == CodeOf(kKindEvent)) {
+        CChainGuard guard(1, GetHighestRecordNumber(CodeOf(kKindEvent)));
         for (int32_t e = EventChainHead(owner, letter, 0, 0); e > 0;) {
             if (!guard.Visit(e)) {
                 EngineMessage(IDS_EVENT_CHAIN_LOOP, 0, 0);
@@ -520,7 +520,7 @@ int32_t CFamilyFile::FindChildWithChildren(int32_t individual, int32_t preferred
         if (!ReadRecord(kTypeMarriage, m, rec.b)) continue;
         for (int32_t child : CollectChildren(W(rec.b, kMarFirstChild))) {
             last = child;
-            if (HasChildren(child, kKindIndividual)) return child;
+            if (HasChildren(child, CodeOf(kKindIndividual))) return child;
         }
     }
     return last;

@@ -31,9 +31,9 @@ void CDataBaseObject::SetNoteLink(LONG link)
     m_nNoteLink = link;
 }
 
-int CDataBaseObject::GetRecordKind() const
+RecordKind CDataBaseObject::GetRecordKind() const
 {
-    return 0;
+    return kKindNone;
 }
 
 int CDataBaseObject::Load(LONG number)

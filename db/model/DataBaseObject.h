@@ -48,9 +48,9 @@ public:
     // Stores the record number; returns it.
     virtual LONG SetRecordNumber(LONG number);
     virtual void SetNoteLink(LONG link);
-    // The record kind of the K5_ interface; 0 for objects that are not
+    // The record kind of the K5_ interface; kKindNone for objects that are not
     // records of their own.
-    virtual int GetRecordKind() const;
+    virtual RecordKind GetRecordKind() const;
     // Loads record `number` of the object's kind (exact); 1 found, 0 not.
     virtual int Load(LONG number);
     // Adds the object as a new record; the new number (0 on failure), which

@@ -150,7 +150,7 @@ int GetParentFamilyCount(CIndividual* individual, int rin, int refresh)
     if (individual && individual->m_nParentsCount >= 0 && !refresh) return individual->m_nParentsCount;
     if (rin == 0) return 0;
     std::vector<int32_t> links;
-    RecordStore().GetRelationList(links, kRelFamilyLinks, kRelParents, rin, 0);
+    RecordStore().GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), rin, 0);
     int count = 0;
     for (int32_t number : links) {
         CFamilyLink link;

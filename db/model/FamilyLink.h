@@ -22,7 +22,7 @@ public:
     CFamilyLink(const CFamilyLink&) = delete;
     CFamilyLink& operator=(const CFamilyLink&) = delete;
 
-    int GetRecordKind() const override { return kKindFamilyLink; }
+    RecordKind GetRecordKind() const override { return kKindFamilyLink; }
     LONG GetSubTypeKey() const override { return GetSubType(); }
     // A link cannot be copied through the record protocol.
     CFamilyLink* Clone() const override { return nullptr; }

@@ -49,7 +49,7 @@ public:
 
     CIndividual* Clone() const override { return new CIndividual(*this); }
     void Serialize(CArchive& ar) override;
-    int GetRecordKind() const override { return kKindIndividual; }
+    RecordKind GetRecordKind() const override { return kKindIndividual; }
     void BuildEventList() override;
     int GetParentLinkId() const override { return m_nFirstFamilyLink; }
     char GetTypeLetter() const override { return 'I'; }

@@ -46,7 +46,7 @@ public:
     CKyvEvent& operator=(const CKyvEvent& other) { return CopyFrom(other); }
 
     // Record protocol: standard events travel inside their owner's record.
-    int GetRecordKind() const override { return 0; }
+    RecordKind GetRecordKind() const override { return kKindNone; }
     int Load(LONG recordNumber) override { return 0; }
     LONG Add(int option) override { return 0; }
     int Update(int option) override { return 0; }

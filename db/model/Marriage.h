@@ -31,7 +31,7 @@ public:
 
     CMarriage* Clone() const override { return new CMarriage(*this); }
     void Serialize(CArchive& ar) override;
-    int GetRecordKind() const override { return kKindMarriage; }
+    RecordKind GetRecordKind() const override { return kKindMarriage; }
     void BuildEventList() override;
     char GetTypeLetter() const override { return 'M'; }
     void ResetCachedFamilies() override;

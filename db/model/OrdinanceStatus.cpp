@@ -76,7 +76,7 @@ bool LoadMarriage(LONG mrin, CMarriage& out)
 }
 
 // The numbers of a relation, at most `count` of them (3).
-std::vector<int32_t> Related(int number, int relation, int count)
+std::vector<int32_t> Related(int number, Relation relation, int count)
 {
     std::vector<int32_t> numbers;
     if (count > 0)

@@ -5,24 +5,24 @@
 
 #include "db/model/DataBaseObject.h"
 
-int CRecordStore::GetRinList(std::vector<int32_t>& numbers, int, int, char)
+int CRecordStore::GetRinList(std::vector<int32_t>& numbers, RecordKind, int, char)
 {
     numbers.clear();
     return 0;
 }
 
-int CRecordStore::GetRelationCount(int, int, int)
+int CRecordStore::GetRelationCount(int, Relation, int)
 {
     return 0;
 }
 
-int CRecordStore::GetRelation(int, int, int, std::vector<int32_t>& numbers)
+int CRecordStore::GetRelation(int, Relation, int, std::vector<int32_t>& numbers)
 {
     numbers.clear();
     return 0;
 }
 
-int CRecordStore::GetRelationList(std::vector<int32_t>& numbers, int, int, int, int)
+int CRecordStore::GetRelationList(std::vector<int32_t>& numbers, Relation, int, int, int)
 {
     numbers.clear();
     return 0;
@@ -45,7 +45,7 @@ CRecordStore* SetRecordStore(CRecordStore* store)
     return previous;
 }
 
-int LoadRecord(LONG number, int kind, CDataBaseObject* object, int option)
+int LoadRecord(LONG number, RecordKind kind, CDataBaseObject* object, int option)
 {
     return GetRecordEngineCalls().getRecord(number, kind, object, option,
                                             kNavExact);
@@ -56,10 +56,10 @@ int LoadRecord(LONG number, int kind, CDataBaseObject* object, int option)
 namespace {
 
 // Least defaults: no family file is open.
-int NoGetRecord(LONG, int, CDataBaseObject*, int, int) { return 0; }
-LONG NoAddRecord(int, int, CDataBaseObject*) { return 0; }
-int NoUpdateRecord(LONG, int, CDataBaseObject*, int) { return 0; }
-int NoDeleteRecord(LONG, int) { return 0; }
+int NoGetRecord(LONG, RecordKind, CDataBaseObject*, int, Navigation) { return 0; }
+LONG NoAddRecord(RecordKind, int, CDataBaseObject*) { return 0; }
+int NoUpdateRecord(LONG, RecordKind, CDataBaseObject*, int) { return 0; }
+int NoDeleteRecord(LONG, RecordKind) { return 0; }
 
 const RecordEngineCalls kNoEngine = {NoGetRecord, NoAddRecord, NoUpdateRecord, NoDeleteRecord};
 RecordEngineCalls g_calls = kNoEngine;

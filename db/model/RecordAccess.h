@@ -15,12 +15,12 @@
 //    the model works on objects in memory alone; tests install a store of
 //    their own.
 //
-// Numbers follow the K5_ interface: record kinds 100 individual, 102
-// marriage, 139 event, 141 event type, 142 family link; relation codes 101
-// spouses/marriages, 102 marriages of an individual, 103 parents, 108
-// children, 142 family links.
+// Codes are the K5_ interface's typed ones (RecordKinds.h): record kinds,
+// navigation codes and relations.
 #ifndef KYV_DB_MODEL_RECORDACCESS_H
 #define KYV_DB_MODEL_RECORDACCESS_H
+
+#include "db/model/RecordKinds.h"
 
 #include <windows.h>
 
@@ -33,21 +33,21 @@ class CDataBaseObject;
 // The storage engine's record functions (defined by the engine's K5_ layer).
 // Loads record `number` of `kind`, found with the navigation code, into the
 // object; 1 when loaded, else 0.
-int K5_GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation);
+int K5_GetRecord(LONG number, RecordKind kind, CDataBaseObject* object, int option, Navigation navigation);
 // Adds a record of `kind` (reusing a free number when the flag says so),
 // written from the object when one is given; the new record number, 0 on failure.
-LONG K5_AddRecord(int kind, int reuse, CDataBaseObject* object);
+LONG K5_AddRecord(RecordKind kind, int reuse, CDataBaseObject* object);
 // Writes the object back as record `number` of `kind`.
-int K5_UpdateRecord(LONG number, int kind, CDataBaseObject* object, int keepLinks);
+int K5_UpdateRecord(LONG number, RecordKind kind, CDataBaseObject* object, int keepLinks);
 // Deletes record `number` of `kind`.
-int K5_DeleteRecord(LONG number, int kind);
+int K5_DeleteRecord(LONG number, RecordKind kind);
 
 // The functions the record protocol calls, with the signatures above.
 struct RecordEngineCalls {
-    int (*getRecord)(LONG, int, CDataBaseObject*, int, int);
-    LONG (*addRecord)(int, int, CDataBaseObject*);
-    int (*updateRecord)(LONG, int, CDataBaseObject*, int);
-    int (*deleteRecord)(LONG, int);
+    int (*getRecord)(LONG, RecordKind, CDataBaseObject*, int, Navigation);
+    LONG (*addRecord)(RecordKind, int, CDataBaseObject*);
+    int (*updateRecord)(LONG, RecordKind, CDataBaseObject*, int);
+    int (*deleteRecord)(LONG, RecordKind);
 };
 
 // Installs the calls (copied); null restores the least defaults. A null
@@ -61,15 +61,15 @@ const RecordEngineCalls& GetRecordEngineCalls();
 class CRecordStore {
 public:
     virtual ~CRecordStore() = default;
-    // K5_GetRinList: the numbers of an owner's chain (kind 139 events,
-    // 132 citations); 0 when there are none.
-    virtual int GetRinList(std::vector<int32_t>& numbers, int kind, int owner, char ownerLetter);
+    // K5_GetRinList: the numbers of an owner's chain (events, citations);
+    // 0 when there are none.
+    virtual int GetRinList(std::vector<int32_t>& numbers, RecordKind kind, int owner, char ownerLetter);
     // K5_GetRelationCount: number of related records.
-    virtual int GetRelationCount(int number, int relation, int isIndividual);
+    virtual int GetRelationCount(int number, Relation relation, int isIndividual);
     // K5_GetRelation: up to count related numbers; returns how many.
-    virtual int GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers);
+    virtual int GetRelation(int number, Relation relation, int count, std::vector<int32_t>& numbers);
     // K5_GetRelationList: fills the list; returns how many.
-    virtual int GetRelationList(std::vector<int32_t>& numbers, int relation, int detail, int number,
+    virtual int GetRelationList(std::vector<int32_t>& numbers, Relation relation, int detail, int number,
                                 int filter);
 };
 
@@ -80,6 +80,6 @@ CRecordStore* SetRecordStore(CRecordStore* store);
 
 // Reads record `number` of `kind` into the object with an exact lookup,
 // through the record protocol's record calls; 1 when found.
-int LoadRecord(LONG number, int kind, CDataBaseObject* object, int option);
+int LoadRecord(LONG number, RecordKind kind, CDataBaseObject* object, int option);
 
 #endif

@@ -34,7 +34,7 @@ public:
     CEventType& operator=(const CEventType& other) { return CopyFrom(other); }
     void Serialize(CArchive& ar) override;
 
-    int GetRecordKind() const override { return kKindEventType; }
+    RecordKind GetRecordKind() const override { return kKindEventType; }
     // The key its user events report (UserEventTypeFromKey), clear of the
     // standard events' keys 1000 and up.
     LONG GetSubTypeKey() const override { return GetRecordNumber() + 2000; }
@@ -96,7 +96,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Record protocol: a record of its own.
-    int GetRecordKind() const override { return kKindEvent; }
+    RecordKind GetRecordKind() const override { return kKindEvent; }
     int Load(LONG recordNumber) override { return CDataBaseObject::Load(recordNumber); }
     LONG Add(int option) override { return CDataBaseObject::Add(option); }
     int Update(int option) override { return CDataBaseObject::Update(option); }

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The first and last live record numbers of a kind (114 individuals, 115 marriages).
-void LiveRange(int kind, int32_t& lowest, int32_t& highest)
+// The first and last live record numbers of individuals or marriages.
+void LiveRange(RecordKind kind, int32_t& lowest, int32_t& highest)
 {
     lowest = K5_GetRIN(1L, kind, kNavThisOrNext);
     highest = K5_GetRIN(0x7FFFFFFFL, kind, kNavThisOrPrevious);
@@ -136,7 +136,7 @@ void CNameRangeDialog::OnOK()
 CMarriageListOptionsDialog::CMarriageListOptionsDialog(CWnd* parent) : CListOptionDialog(431, parent)
 {
     m_strLast = LoadStringText(IDS_LST_LAST_NAME).c_str();
-    LiveRange(115, m_nLowest, m_nHighest);
+    LiveRange(kRinMarriage, m_nLowest, m_nHighest);
 }
 
 BOOL CMarriageListOptionsDialog::OnInitDialog()
@@ -216,7 +216,7 @@ void CMarriageListOptionsDialog::OnOK()
 
 BOOL CPossibleProblemsOptionsDialog::OnInitDialog()
 {
-    LiveRange(114, m_nLowest, m_nHighest);
+    LiveRange(kRinIndividual, m_nLowest, m_nHighest);
     m_nShownOrder = m_nSort ? 1 : 0;
     CListOptionDialog::OnInitDialog();
     for (int id : {IDC_PRB_FIRST, IDC_PRB_LAST})
@@ -378,7 +378,7 @@ COrvListOptionsDialog::COrvListOptionsDialog(CWnd* parent, bool sealings)
     m_nComplete = GetORVRptComplete();
     m_nTemple = std::min(GetORVRptTemple(), 2);
     m_strLast = LoadStringText(IDS_LST_LAST_NAME).c_str();
-    LiveRange(115, m_nLowest, m_nHighest);
+    LiveRange(kRinMarriage, m_nLowest, m_nHighest);
 }
 
 BOOL COrvListOptionsDialog::OnInitDialog()

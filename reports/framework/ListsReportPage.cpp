@@ -51,8 +51,8 @@ CListsReportPage::CListsReportPage() : CReportTabPage(IDD_RPT_LISTS, 9, IDI_RPT_
     if (GetReportState() == 0) {
         // No report has run since the program started: the whole file.
         m_orvNames[1] = LoadStringText(IDS_LST_LAST_NAME).c_str();
-        m_orvMarriages[0] = K5_GetRIN(1L, 115, kNavThisOrNext);
-        m_orvMarriages[1] = K5_GetRIN(0x7FFFFFFFL, 115, kNavThisOrPrevious);
+        m_orvMarriages[0] = K5_GetRIN(1L, kRinMarriage, kNavThisOrNext);
+        m_orvMarriages[1] = K5_GetRIN(0x7FFFFFFFL, kRinMarriage, kNavThisOrPrevious);
     } else {
         m_orvNames[0] = GetORVRptStartNm().c_str();
         m_orvNames[1] = GetORVRptEndNm().c_str();
@@ -75,7 +75,7 @@ BOOL CListsReportPage::OnInitDialog()
         m_names[i] = state->listNames[i].c_str();
         int32_t n = state->listRanges[i];
         if (n == -1) {
-            const int kind = i == 2 || i == 3 ? 115 : 114;   // range B is of marriages
+            const RecordKind kind = i == 2 || i == 3 ? kRinMarriage : kRinIndividual;   // range B is of marriages
             n = i % 2 == 0 ? K5_GetRIN(1L, kind, kNavThisOrNext) : K5_GetRIN(0x7FFFFFFFL, kind, kNavThisOrPrevious);
         }
         m_ranges[i] = n;

@@ -252,7 +252,7 @@ void CRecordListDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CRecordListDialog::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
-    const int kind = m_nMode == 1 ? 114 : 115;
+    const RecordKind kind = m_nMode == 1 ? kRinIndividual : kRinMarriage;
     if (m_nMode == 1) {
         SetWindowText(m_strTitle);
         ::SetDlgItemTextW(m_hWnd, 808, m_strLabel);

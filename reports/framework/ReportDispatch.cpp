@@ -143,12 +143,12 @@ int32_t LookupReportName(const wchar_t* name, bool last)
     if (!name)
         return 0;
     if (!last)
-        return K5_GetRIN(name, 118, kNavThisOrNext);
+        return K5_GetRIN(name, kRinByName, kNavThisOrNext);
     // The last entry that still begins with the name: the entry before the
     // first one after every such name (the highest code unit sorts last).
     std::wstring past = name;
     past += L'\xFFFF';
-    return K5_GetRIN(past.c_str(), 118, kNavThisOrPrevious);
+    return K5_GetRIN(past.c_str(), kRinByName, kNavThisOrPrevious);
 }
 
 DispatchPlan PlanReportDispatch(const ReportTabValues& v, ReportGlobals& g, ReportNameLookup lookup)

@@ -98,8 +98,8 @@ int CReportTabPage::StepField(int id, int current, int step, int lowest, int hig
 bool CReportTabPage::RunPersonList(int32_t start, bool optionFlag, int32_t* chosen, const CString* searchText)
 {
     CIndividualListDlg dlg(this);
-    dlg.m_nFirstRIN = K5_GetRIN(1L, 114, kNavThisOrNext);
-    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    dlg.m_nFirstRIN = K5_GetRIN(1L, kRinIndividual, kNavThisOrNext);
+    dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = start;
     dlg.m_strText2 = searchText ? *searchText : m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
     dlg.m_bMarkingMode = 1;

@@ -102,7 +102,7 @@ int CReport::GetRelationshipIndicator(CString& text, DWORD& flags, int32_t indiv
     text.Empty();
     // The person's links to parents' families, each naming its marriage.
     std::vector<int32_t> links;
-    K5_GetRelationList(links, kKindFamilyLink, 103, individual, 0);
+    K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), individual, 0);
     if (checkParentFamilies && links.size() > 1) {
         flags |= kSeveralParentsBit;
         code = 1;

@@ -116,7 +116,7 @@ protected:
         for (const wchar_t* n : {L"Taro /山田/", L"Ἀλέξανδρος /Σμίθ/"}) {
             CIndividual ind;
             ind.AddName(new CName(n, kNamePrimary));
-            EXPECT_GT(K5_AddRecord(100, 0, &ind), 0);
+            EXPECT_GT(K5_AddRecord(kKindIndividual, 0, &ind), 0);
         }
         K5_SetChangeLogEnabled(1);
         K5_GetChangeLogEnabled();
@@ -154,14 +154,14 @@ TEST_F(BackupCommands, BackupPacksTheOpenFileLogsAndReopensIt)
     EXPECT_EQ(g_boxes[0].text, Text(3860));
     EXPECT_EQ(g_boxes[0].type, (UINT)MB_OK);
     // The file is open again, its count of modified closes reset, the backup logged.
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 2);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
     EXPECT_EQ(K5_GetModificationCount(), 0);
     EXPECT_NE(ChangeLog(host.open).find("Bak"), std::string::npos);
     // The archive restores to a family file holding both individuals.
     K5_CloseFile(nullptr);
     EXPECT_EQ(RestoreBackupFile(host.chosen, m_dir.File(L"Copy.kyv"), nullptr, nullptr), kBackupDone);
     ASSERT_EQ(K5_OpenFileDefault(m_dir.File(L"Copy.kyv").c_str()), 1);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 2);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
 }
 
 TEST_F(BackupCommands, FailedBackupNeitherLogsNorResetsTheCount)
@@ -173,7 +173,7 @@ TEST_F(BackupCommands, FailedBackupNeitherLogsNorResetsTheCount)
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].text, Text(3869));
     EXPECT_EQ(g_boxes[0].type, (UINT)(MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 2);   // reopened
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);   // reopened
     EXPECT_EQ(K5_GetModificationCount(), 4);       // the close before the backup counts; no reset
     EXPECT_EQ(ChangeLog(host.open).find("Bak"), std::string::npos);
 }
@@ -235,7 +235,7 @@ TEST_F(BackupCommands, FailedRestoreOverTheOpenFileKeepsAndReopensIt)
     EXPECT_EQ(g_boxes[1].text, Text(3854));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"info off", "close", "open", "info on"}));
     EXPECT_EQ(host.open, m_dir.File(L"Jones.kyv"));
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 2);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
     K5_CloseFile(nullptr);
     EXPECT_TRUE(testpaths::ReadFileBytes(host.open) == before);
 }

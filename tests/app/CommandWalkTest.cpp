@@ -285,7 +285,7 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
     CMainFrame* frame = s.Frame();
     ASSERT_NE(frame, nullptr);
     g_main = frame->m_hWnd;
-    const LONG people = K5_GetActiveRecordCount(100);
+    const LONG people = K5_GetActiveRecordCount(kKindIndividual);
 
     // Every id of the menus, pop-ups, accelerators and toolbar, with the
     // views it belongs to: the menu bar's, the keys' and the toolbar's to
@@ -407,7 +407,7 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
             runCommand(kViewNames[view], id, st);
         }
         ASSERT_TRUE(s.app.m_bFileOpen) << "the walk keeps the family file open";
-        EXPECT_EQ(K5_GetActiveRecordCount(100), people) << "every question was answered No or Cancel";
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people) << "every question was answered No or Cancel";
     }
 
     // Every accelerator pressed as keys reaches the main window as its

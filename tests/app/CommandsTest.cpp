@@ -121,9 +121,9 @@ LONG PrimaryOf(StartedApp& s)
 // The record number of the sample person whose name contains the text.
 LONG FindPerson(const wchar_t* part)
 {
-    for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         CIndividual ind;
-        if (K5_GetRecord(n, 100, &ind, 0, 111) != 1)
+        if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1)
             continue;
         const CString name = ind.GetNameText(kNamePrimary);
         if (std::wstring((const wchar_t*)name, name.GetLength()).find(part) != std::wstring::npos)
@@ -238,7 +238,7 @@ TEST(Commands, EnableRulesInEveryState)
                               "d", "d", "d", "d", "d", "d", "d", "d", "d", "d"}});
         // An empty family file: open and writable, nobody in it.
         const std::wstring empty = dir.File(L"empty.kyv");
-        ASSERT_EQ(s.app.CreateFamilyFile(empty, 104, 1), 1);
+        ASSERT_EQ(s.app.CreateFamilyFile(empty, kFileCurrent, 1), 1);
         check(s, {"empty file", {"e", "e", "d", "e", "e", "e+", "e", "e", "d", "d",
                                  "d", "d", "d", "d", "d", "d", "d", "d", "d", "d"}});
     }
@@ -497,7 +497,7 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     ASSERT_TRUE(s.started);
     CMainFrame* f = s.Frame();
     const LONG nik = FindPerson(L"Νικόλαος");
-    const int individuals = K5_GetActiveRecordCount(100);
+    const int individuals = K5_GetActiveRecordCount(kKindIndividual);
 
     // Cancel: asked with his name, his parents and his one marriage.
     ShowPerson(s, nik);
@@ -508,7 +508,7 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     EXPECT_NE(question.find(LoadStringText(IDS_DELETE_INDIVIDUAL_ASK)), std::wstring::npos);
     EXPECT_NE(question.find(LoadStringText(IDS_DELETE_UNLINKS_PARENTS)), std::wstring::npos);
     EXPECT_NE(question.find(L" 1 spouse"), std::wstring::npos) << question;
-    EXPECT_EQ(K5_GetActiveRecordCount(100), individuals);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), individuals);
 
     // The password refused (editing locked): nothing asked, nothing gone.
     s.app.m_options.SetPassword(kPassword);
@@ -518,7 +518,7 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     ASSERT_EQ(boxes->Boxes().size(), 1u);
     EXPECT_EQ(boxes->Boxes()[0].text, LoadStringText(IDS_EDITING_LOCKED));
-    EXPECT_EQ(K5_GetActiveRecordCount(100), individuals);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), individuals);
     s.app.m_options.SetPassword(L"");
 
     // OK in the pedigree view on its box 0: he goes, the next individual
@@ -529,16 +529,16 @@ TEST(Commands, DeleteIndividualAsksAndStopsWhenRefused)
     boxes.emplace(IDOK);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     uitest::Pump(50);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), individuals - 1);
-    EXPECT_TRUE(K5_IsRecordDeleted(100, nik));
-    EXPECT_EQ(PrimaryOf(s), K5_GetRIN(nik, 114, 109));
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), individuals - 1);
+    EXPECT_TRUE(K5_IsRecordDeleted(kKindIndividual, nik));
+    EXPECT_EQ(PrimaryOf(s), K5_GetRIN(nik, kRinIndividual, kNavThisOrNext));
 
     // The last individual by number: the previous one is shown.
-    const LONG last = K5_GetRIN(0x7FFFFFFF, 114, 110);
+    const LONG last = K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
     ShowPerson(s, last);
     f->SendMessage(WM_COMMAND, ID_DELETE_INDIVIDUAL);
     uitest::Pump(50);
-    EXPECT_EQ(PrimaryOf(s), K5_GetRIN(last, 114, 110));
+    EXPECT_EQ(PrimaryOf(s), K5_GetRIN(last, kRinIndividual, kNavThisOrPrevious));
     EXPECT_LT(PrimaryOf(s), last);
 }
 
@@ -710,12 +710,12 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
         dlg.m_nChosenMRIN = s_chosen;
         return IDOK;
     });
-    const LONG empty = K5_AddRecord(102, 1, static_cast<CDataBaseObject*>(nullptr));
+    const LONG empty = K5_AddRecord(kKindMarriage, 1, static_cast<CDataBaseObject*>(nullptr));
     ASSERT_GT(empty, 0);
-    const LONG gone = K5_AddRecord(102, 1, static_cast<CDataBaseObject*>(nullptr));
-    ASSERT_EQ(K5_DeleteRecord(gone, 102), 1);
+    const LONG gone = K5_AddRecord(kKindMarriage, 1, static_cast<CDataBaseObject*>(nullptr));
+    ASSERT_EQ(K5_DeleteRecord(gone, kKindMarriage), 1);
     int32_t family[3] = {};
-    ASSERT_TRUE(K5_GetRelation(mei, 103, 0, family));
+    ASSERT_TRUE(K5_GetRelation(mei, kRelParents, 0, family));
     const struct { LONG chosen; LONG shown; UINT message; } marriages[] = {
         {family[0], family[1], 0},
         {empty, family[1], IDS_RECNUM_NO_SPOUSE},
@@ -833,9 +833,9 @@ TEST(Commands, FamilyListJumpsToTheChosenRelative)
     EXPECT_EQ(doc->m_history, std::vector<LONG>{jimin});
     // A sibling of the mother is not in the chart: the history goes.
     int32_t family[3] = {};
-    ASSERT_TRUE(K5_GetRelation(s_pick, 103, 0, family));
+    ASSERT_TRUE(K5_GetRelation(s_pick, kRelParents, 0, family));
     std::vector<int32_t> siblings;
-    K5_GetRelationList(siblings, 108, 0, family[0], 0);
+    K5_GetRelationList(siblings, kRelChildren, 0, family[0], 0);
     s_pick = 0;
     for (int32_t c : siblings)
         if (c != pedigree->RootRin())
@@ -935,7 +935,7 @@ namespace {
 
 LONG AnyWoman()
 {
-    for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112))
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext))
         if (K5_GetSex(n) == 'F')
             return n;
     return 0;
@@ -962,11 +962,11 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     ASSERT_NE(FamilyView(s), nullptr);
     const LONG jb = FindPerson(L"Jean-Baptiste");
     ASSERT_GT(jb, 0);
-    const int people = K5_GetActiveRecordCount(100), marriages = K5_GetActiveRecordCount(102);
+    const int people = K5_GetActiveRecordCount(kKindIndividual), marriages = K5_GetActiveRecordCount(kKindMarriage);
     std::vector<int32_t> families;
-    ASSERT_GT(K5_GetRelationList(families, 101, 0, jb, 0), 0);
+    ASSERT_GT(K5_GetRelationList(families, kRelSpouses, 0, jb, 0), 0);
     std::vector<int32_t> children;
-    K5_GetRelationList(children, 108, 0, families[0], 0);
+    K5_GetRelationList(children, kRelChildren, 0, families[0], 0);
     const size_t childCount = children.size();
 
     // An existing father who fails the check (a woman): the message, and
@@ -984,7 +984,7 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     ASSERT_EQ(a.boxes->Boxes().size(), 1u);
     EXPECT_EQ(a.boxes->Boxes()[0].text, LoadStringText(IDS_LINK_MUST_BE_MALE));
     EXPECT_EQ(K5_HasParents(jb), 0) << "a refused choice links nothing";
-    EXPECT_EQ(K5_GetActiveRecordCount(102), marriages);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), marriages);
 
     // A new child cancelled in his screen: no record, no link; the
     // another-child question is answered No.
@@ -993,8 +993,8 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     SelectBox(s, 0);
     Answer(0, [] { screendriving::OnScreen<CEditIndividualDlg>([](CEditIndividualDlg&) {}, 0, IDCANCEL); });
     s.Frame()->SendMessage(WM_COMMAND, ID_ADD_CHILD);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), people) << "no empty record left";
-    K5_GetRelationList(children, 108, 0, families[0], 0);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people) << "no empty record left";
+    K5_GetRelationList(children, kRelChildren, 0, families[0], 0);
     EXPECT_EQ(children.size(), childCount);
     ASSERT_EQ(a.boxes->Boxes().size(), 1u);
     EXPECT_NE(a.boxes->Boxes()[0].text.find(L"Jean-Baptiste"), std::wstring::npos);
@@ -1012,12 +1012,12 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     });
     s.Frame()->SendMessage(WM_COMMAND, ID_ADD_SPOUSE);
     EXPECT_TRUE(screen);
-    EXPECT_EQ(K5_GetActiveRecordCount(102), marriages + 1);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), marriages + 1);
 
     // Add marriage without husband or wife: Cancel in its screen removes
     // it again; deleting it in the screen removes it once.
     for (UINT button : {(UINT)IDCANCEL, (UINT)IDC_ES_DELETE_MARRIAGE}) {
-        const int before = K5_GetActiveRecordCount(102);
+        const int before = K5_GetActiveRecordCount(kKindMarriage);
         a.boxes.emplace(IDOK);
         LONG made = 0;
         Answer(2, [&] {
@@ -1034,10 +1034,10 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
         });
         s.Frame()->SendMessage(WM_COMMAND, ID_ADD_MARRIAGE);
         EXPECT_GT(made, 0);
-        EXPECT_EQ(K5_GetActiveRecordCount(102), before) << button;
-        EXPECT_EQ(K5_IsRecordDeleted(102, made), 1);
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), before) << button;
+        EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, made), 1);
         // Its number is free once: two new marriages get two numbers.
-        const LONG m1 = K5_SetRelation(jb, 0, 106, 0), m2 = K5_SetRelation(jb, 0, 106, 0);
+        const LONG m1 = K5_SetRelation(jb, 0, kRelHusband, 0), m2 = K5_SetRelation(jb, 0, kRelHusband, 0);
         EXPECT_GT(m1, 0);
         EXPECT_NE(m1, m2);
     }
@@ -1067,10 +1067,10 @@ TEST(Commands, CancelledAddsLeaveTheFileAsItWas)
     };
     auto state = [jb] {
         std::vector<int32_t> spouses;
-        K5_GetRelationList(spouses, 101, 0, jb, 0);
-        const int parentLinks = K5_GetRelationCount(jb, 142, 1);
-        return std::vector<LONG>{K5_GetActiveRecordCount(100), K5_GetHighestRecordNumber(100),
-                                 K5_GetActiveRecordCount(102), K5_GetHighestRecordNumber(102),
+        K5_GetRelationList(spouses, kRelSpouses, 0, jb, 0);
+        const int parentLinks = K5_GetRelationCount(jb, kRelFamilyLinks, 1);
+        return std::vector<LONG>{K5_GetActiveRecordCount(kKindIndividual), K5_GetHighestRecordNumber(kKindIndividual),
+                                 K5_GetActiveRecordCount(kKindMarriage), K5_GetHighestRecordNumber(kKindMarriage),
                                  (LONG)spouses.size(), K5_HasParents(jb), parentLinks};
     };
     K5_Flush();
@@ -1109,8 +1109,8 @@ TEST(Commands, CancelledAddsLeaveTheFileAsItWas)
     K5_Flush();
     EXPECT_TRUE(testpaths::ReadFileBytes(a.file) == bytes) << "the file keeps every byte";
     // The next new individual takes the number the cancelled ones had.
-    const LONG highest = K5_GetHighestRecordNumber(100);
-    const LONG next = K5_AddRecord(100, 1, (CDataBaseObject*)nullptr);
+    const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
+    const LONG next = K5_AddRecord(kKindIndividual, 1, (CDataBaseObject*)nullptr);
     EXPECT_EQ(next, highest + 1);
 }
 

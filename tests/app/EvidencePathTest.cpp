@@ -215,11 +215,11 @@ TEST(EvidencePath, NotesSourcesCitationsAndScrapbookOnTheScreenAndReopen)
     {
         StartedApp s(L"");
         ASSERT_TRUE(s.started);
-        ASSERT_EQ(s.app.CreateFamilyFile(file, 104, 1), 1);
+        ASSERT_EQ(s.app.CreateFamilyFile(file, kFileCurrent, 1), 1);
         CIndividual person;
         person.AddName(new CName(L"太郎 /山田/", kNamePrimary));
         person.GetIndividualSex().SetLetter('M');
-        taro = K5_AddRecord(100, 0, &person);
+        taro = K5_AddRecord(kKindIndividual, 0, &person);
         ASSERT_GT(taro, 0);
         CIndividualView* list = IndividualList(s);
         ASSERT_NE(list, nullptr);
@@ -253,12 +253,12 @@ TEST(EvidencePath, NotesSourcesCitationsAndScrapbookOnTheScreenAndReopen)
     ASSERT_TRUE(again.started);
     EXPECT_EQ(Section(taro, L"!BIRTH:"), kBirth);
     EXPECT_EQ(Section(taro, L"出生："), kBirthJa);
-    std::unique_ptr<wchar_t, void (*)(wchar_t*)> whole(K5_GetNoteText(taro, 0, 100, 0, 1, 0), K5_FreeText);
+    std::unique_ptr<wchar_t, void (*)(wchar_t*)> whole(K5_GetNoteText(taro, 0, kKindIndividual, 0, 1, 0), K5_FreeText);
     ASSERT_TRUE(whole);
     EXPECT_EQ(std::wstring(whole.get()).find(kWhole), 0u) << "the whole notes begin with what was typed";
     CIndividual back;
     ASSERT_EQ(back.Load(taro), 1);
-    EXPECT_EQ(back.GetNoteLink(), K5_GetNoteChainHead(taro, 100));
+    EXPECT_EQ(back.GetNoteLink(), K5_GetNoteChainHead(taro, kKindIndividual));
     EXPECT_NE(back.GetNoteLink(), 0);
 
     // The birth's citation and the death's, of the one new source.
@@ -285,7 +285,7 @@ TEST(EvidencePath, NotesSourcesCitationsAndScrapbookOnTheScreenAndReopen)
 
     // The tags list marks both tags again (the profile keeps 出生：).
     std::vector<std::wstring> found;
-    K5NoteNode* first = K5_GetNoteTags(taro, 0, 100);
+    K5NoteNode* first = K5_GetNoteTags(taro, 0, kKindIndividual);
     for (K5NoteNode* n = first; n; n = n->next)
         found.push_back(n->text);
     K5_FreeNoteNodes(first);

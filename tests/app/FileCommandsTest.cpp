@@ -102,7 +102,7 @@ void MakeFamilyFile(const std::wstring& path, const wchar_t* name)
     ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
     CIndividual ind;
     ind.AddName(new CName(name, kNamePrimary));
-    ASSERT_GT(K5_AddRecord(100, 0, &ind), 0);
+    ASSERT_GT(K5_AddRecord(kKindIndividual, 0, &ind), 0);
     K5_CloseFile(nullptr);
 }
 
@@ -276,14 +276,14 @@ TEST_F(FileCommands, BadFilesLeaveThePreviousFileOpen)
 TEST_F(FileCommands, OpenFamilyFileAnswers)
 {
     // Version 2.x.
-    EXPECT_EQ(app.OpenFamilyFile(m_b, 100), 0);
+    EXPECT_EQ(app.OpenFamilyFile(m_b, kFileVersion2), 0);
     EXPECT_TRUE(Shown(IDS_VERSION2_REFUSED));
     EXPECT_TRUE(IsOpen(m_a));
     // Not on disk: message, removed from the recent files.
     const std::wstring gone = m_dir.File(L"verschwunden.kyv");
     app.AddToRecentFiles(gone);
     g_texts.clear();
-    EXPECT_EQ(app.OpenFamilyFile(gone, 104), 0);
+    EXPECT_EQ(app.OpenFamilyFile(gone, kFileCurrent), 0);
     EXPECT_TRUE(Shown(IDS_CANNOT_OPEN_FILE, gone));
     EXPECT_NE(app.ReadRecentFile(0), gone);
     EXPECT_FALSE(Exists(gone.c_str())) << "nothing is created for a path that was never opened";
@@ -291,13 +291,13 @@ TEST_F(FileCommands, OpenFamilyFileAnswers)
     ASSERT_TRUE(SetFileAttributesW(m_b.c_str(), FILE_ATTRIBUTE_READONLY));
     g_texts.clear();
     g_answers = {IDNO};
-    EXPECT_EQ(app.OpenFamilyFile(m_b, 104), 0);
+    EXPECT_EQ(app.OpenFamilyFile(m_b, kFileCurrent), 0);
     EXPECT_TRUE(Shown(IDS_READ_ONLY_ASK));
     EXPECT_EQ(g_texts[0].rfind(m_b, 0), 0u) << "the path comes first";
     EXPECT_TRUE(IsOpen(m_a));
     EXPECT_EQ(K5_GetReadOnlyState() & 1, 0) << "asking about another file leaves the open one writable";
     g_answers = {IDYES};
-    EXPECT_EQ(app.OpenFamilyFile(m_b, 104), 1);
+    EXPECT_EQ(app.OpenFamilyFile(m_b, kFileCurrent), 1);
     EXPECT_TRUE(IsOpen(m_b));
     EXPECT_EQ(K5_GetReadOnlyState() & 1, 1);
     SetFileAttributesW(m_b.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -308,7 +308,7 @@ TEST_F(FileCommands, OpenFamilyFileAnswers)
     ASSERT_TRUE(testpaths::WriteFileBytes(m_a, bytes));
     g_texts.clear();
     g_answers = {IDNO};
-    EXPECT_EQ(app.OpenFamilyFile(m_a, 104), 1);
+    EXPECT_EQ(app.OpenFamilyFile(m_a, kFileCurrent), 1);
     EXPECT_TRUE(Shown(IDS_CR_OFFER_OLD_VERSION));
     EXPECT_TRUE(IsOpen(m_a));
     EXPECT_EQ(K5_GetReadOnlyState() & 1, 0) << "the read-only file before it left no mark";
@@ -322,7 +322,7 @@ TEST_F(FileCommands, CloseOffersTheBackupWhenDue)
     K5_SetModificationCount(2);
     app.CloseFamilyFile(1);
     EXPECT_TRUE(g_texts.empty()) << "two closes are not enough";
-    app.OpenFamilyFile(m_a, 104);
+    app.OpenFamilyFile(m_a, kFileCurrent);
     K5_SetModificationCount(3);
     g_answers = {IDNO};
     Command(ID_FAMILY_FILE_CLOSE);
@@ -330,7 +330,7 @@ TEST_F(FileCommands, CloseOffersTheBackupWhenDue)
     EXPECT_EQ(ChildCount(), 0);
     ASSERT_EQ(g_texts.size(), 1u);
     EXPECT_TRUE(Shown(IDS_BACKUP_OFFER, m_a));
-    app.OpenFamilyFile(m_a, 104);
+    app.OpenFamilyFile(m_a, kFileCurrent);
     EXPECT_EQ(K5_GetModificationCount(), 0);
 }
 
@@ -360,7 +360,7 @@ TEST_F(FileCommands, NewSaveAsAndDelete)
     EXPECT_EQ(shownName, L"Ingrid Ødegård");
     EXPECT_EQ(g_dialogs.back(), FamilyFileDialog::New);
     EXPECT_TRUE(IsOpen(fresh));
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 0);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 0);
     ASSERT_NE(app.m_pFileSettings, nullptr);
     EXPECT_EQ(app.m_pFileSettings->m_submitter[0], L"Ingrid Ødegård");
     EXPECT_EQ(ChildCount(), 2);

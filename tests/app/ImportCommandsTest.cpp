@@ -70,7 +70,7 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
     EXPECT_EQ(boxes.Boxes()[0].text, FormatImportMessage(IDS_IMPORT_NAMED_NEEDS_FILE, {ged}));
     ASSERT_TRUE(s.app.m_bFileOpen);
     EXPECT_EQ(s.app.m_strFilePath, g_newFile);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 3);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 3);
     CMDIChildWnd* child = s.Frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);
     EXPECT_GT(child->GetActiveView()->SendMessage(0x806E, 0, 0), 0) << "the view shows a person read";
@@ -96,7 +96,7 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
     });
     ImportGedcomFile(ged);
     CloseAllTextViewers();
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 6);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 6);
     EXPECT_EQ(K5_GetChangeLogEnabled(), 1);
     EXPECT_EQ(testpaths::ReadFileBytes(log).size(), logged);
 }

@@ -119,7 +119,7 @@ TEST(IndividualListPath, AddSortFindEditAndReopen)
     {
         StartedApp s(L"");
         ASSERT_TRUE(s.started);
-        ASSERT_EQ(s.app.CreateFamilyFile(file, 104, 1), 1);
+        ASSERT_EQ(s.app.CreateFamilyFile(file, kFileCurrent, 1), 1);
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
         ASSERT_EQ(s.app.m_nViewType, 2);
         CIndividualView* list = ListOf(s);
@@ -199,7 +199,7 @@ TEST(IndividualListPath, AddSortFindEditAndReopen)
     // Closed and opened again: both people with their birth facts.
     StartedApp again(file);
     ASSERT_TRUE(again.started);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 2);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
     struct Expected { LONG rin; const wchar_t* name; char sex; int year; const wchar_t* place; };
     const Expected people[] = {
         {taro, L"太郎 /山田/", 'M', 1935, L"東京都新宿区"},

@@ -60,7 +60,7 @@ void MakeFamilyFile(const std::wstring& path)
     for (const wchar_t* name : {L"Ελένη /Παπαδοπούλου/", L"花子 /山田/"}) {
         CIndividual ind;
         ind.AddName(new CName(name, kNamePrimary));
-        ASSERT_GT(K5_AddRecord(100, 0, &ind), 0);
+        ASSERT_GT(K5_AddRecord(kKindIndividual, 0, &ind), 0);
     }
     K5_CloseFile(nullptr);
 }

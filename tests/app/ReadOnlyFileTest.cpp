@@ -107,8 +107,8 @@ struct Held {
 
 Held ReadHeld(apptest::StartedApp& s)
 {
-    return {K5_GetActiveRecordCount(100), K5_GetActiveRecordCount(102), K5_GetActiveRecordCount(139),
-            K5_GetHighestRecordNumber(100), s.app.m_pFileSettings ? s.app.m_pFileSettings->m_submitter[0] : L"?"};
+    return {K5_GetActiveRecordCount(kKindIndividual), K5_GetActiveRecordCount(kKindMarriage), K5_GetActiveRecordCount(kKindEvent),
+            K5_GetHighestRecordNumber(kKindIndividual), s.app.m_pFileSettings ? s.app.m_pFileSettings->m_submitter[0] : L"?"};
 }
 
 // Makes the screen active so typing reaches it, as in the first test.
@@ -159,7 +159,7 @@ TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
         auto* fam = dynamic_cast<CJXView2*>(child->GetActiveView());
         ASSERT_NE(fam, nullptr);
         // A person with a marriage, so the marriage screen has one to delete.
-        for (LONG n = K5_GetRIN(0L, 114, 109); n > 0 && !fam->m_family.m_nMarriage; n = K5_GetRIN(n, 114, 112))
+        for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0 && !fam->m_family.m_nMarriage; n = K5_GetRIN(n, kRinIndividual, kNavNext))
             fam->ShowIndividual(n);
         const LONG marriage = fam->m_family.m_nMarriage;
         ASSERT_GT(marriage, 0);
@@ -232,7 +232,7 @@ TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
             EXPECT_EQ(refusals, 1) << "the read-only message, once";
             EXPECT_TRUE(stayedOpen) << "the refusal did not close the screen as if it had saved";
             EXPECT_TRUE(ReadHeld(s) == held) << "what the program holds stays as the file holds it";
-            EXPECT_EQ(K5_IsRecordDeleted(102, marriage), 0);
+            EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, marriage), 0);
         }
     }
     EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";

@@ -95,7 +95,7 @@ void NewPerson(const wchar_t* name, int sex, CString* shownFirst = nullptr, CStr
 std::vector<LONG> ChildrenOf(LONG mrin)
 {
     std::vector<int32_t> c;
-    K5_GetRelationList(c, 108, 0, mrin, 0);
+    K5_GetRelationList(c, kRelChildren, 0, mrin, 0);
     return std::vector<LONG>(c.begin(), c.end());
 }
 
@@ -132,7 +132,7 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
         ASSERT_TRUE(s.started);
         s.app.m_options.m_nEditMarr = 1;
         s.app.m_options.m_nUseFathersSurname = 1;
-        ASSERT_EQ(s.app.CreateFamilyFile(file, 104, 1), 1);
+        ASSERT_EQ(s.app.CreateFamilyFile(file, kFileCurrent, 1), 1);
         if (s.app.m_nViewType != 0)
             s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
         CJXView2* fam = FamilyViewOf(s);
@@ -230,7 +230,7 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
 
         // Her mother, existing, by record number: she joins François's
         // family; no marriage is made.
-        const int marriages = K5_GetActiveRecordCount(102);
+        const int marriages = K5_GetActiveRecordCount(kKindMarriage);
         std::wstring motherQuestion;
         CString chooserTitle;
         AnswerChoice(1, &motherQuestion, L"add-relative-choice.png",
@@ -238,7 +238,7 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
         s.Frame()->SendMessage(WM_COMMAND, ID_ADD_MOTHER);
         EXPECT_NE(motherQuestion.find(L"Élodie"), std::wstring::npos);
         EXPECT_NE(chooserTitle.Find(L"Élodie"), -1);
-        EXPECT_EQ(K5_GetActiveRecordCount(102), marriages);
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), marriages);
         EXPECT_EQ(fam->m_family.m_mother.rin, marie);
         EXPECT_EQ(fam->m_family.m_father.rin, francois);
         EXPECT_EQ(boxes.Boxes().size(), 2u) << "no other message on the way";
@@ -247,8 +247,8 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
     // Closed and opened again.
     StartedApp again(file);
     ASSERT_TRUE(again.started);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 6);
-    EXPECT_EQ(K5_GetActiveRecordCount(102), 2);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 6);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), 2);
     EXPECT_EQ(NameOf(ichiro), CString(L"一郎 /山田/"));
     EXPECT_EQ(NameOf(sakura), CString(L"さくら /山田/"));
     CMarriage m;
@@ -268,7 +268,7 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
     ASSERT_EQ(K5_GetRecord(citation.m_nSource, kKindSource, RecordRef(&source)), 1);
     EXPECT_EQ(source.m_title, CString(L"東京都戸籍"));
     std::vector<int32_t> parents;
-    ASSERT_GT(K5_GetRelationList(parents, 103, 1, elodie, 0), 0);
+    ASSERT_GT(K5_GetRelationList(parents, kRelParents, 1, elodie, 0), 0);
     EXPECT_EQ(parents[1], francois);
     EXPECT_EQ(parents[2], marie);
 
@@ -296,7 +296,7 @@ TEST(RelativesPath, ParentLinksMadePreferredShowInTheFamilyView)
     uitest::MessageBoxCapture boxes(IDOK);
     StartedApp s(L"");
     ASSERT_TRUE(s.started);
-    ASSERT_EQ(s.app.CreateFamilyFile(file, 104, 1), 1);
+    ASSERT_EQ(s.app.CreateFamilyFile(file, kFileCurrent, 1), 1);
     if (s.app.m_nViewType != 0)
         s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
     CJXView2* fam = FamilyViewOf(s);
@@ -306,13 +306,13 @@ TEST(RelativesPath, ParentLinksMadePreferredShowInTheFamilyView)
         CIndividual p;
         p.AddName(new CName(name, kNamePrimary));
         p.GetIndividualSex().SetLetter(sex);
-        return K5_AddRecord(100, 0, &p);
+        return K5_AddRecord(kKindIndividual, 0, &p);
     };
     const LONG minjun = person(L"민준 /김/", 'M');
     const LONG birthFather = person(L"도윤 /김/", 'M'), adoptFather = person(L"현우 /최/", 'M');
-    const LONG birth = K5_SetRelation(birthFather, 0, 106, 0), adoptive = K5_SetRelation(adoptFather, 0, 106, 0);
-    ASSERT_GT(K5_SetRelation(minjun, 0, 103, birth), 0);
-    ASSERT_GT(K5_SetRelation(minjun, 0, 103, adoptive), 0);
+    const LONG birth = K5_SetRelation(birthFather, 0, kRelHusband, 0), adoptive = K5_SetRelation(adoptFather, 0, kRelHusband, 0);
+    ASSERT_GT(K5_SetRelation(minjun, 0, kRelParents, birth), 0);
+    ASSERT_GT(K5_SetRelation(minjun, 0, kRelParents, adoptive), 0);
     fam->SendMessage(0x8072, 0, minjun);
     ASSERT_EQ(fam->m_family.m_father.rin, birthFather);
 

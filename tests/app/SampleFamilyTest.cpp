@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<int32_t> Related(LONG n, int relation, int detail)
+std::vector<int32_t> Related(LONG n, Relation relation, int detail)
 {
     std::vector<int32_t> out;
     K5_GetRelationList(out, relation, detail, n, 0);
@@ -27,7 +27,7 @@ int Depth(LONG person)
 {
     int depth = 1;
     for (;;) {
-        std::vector<int32_t> parents = Related(person, 103, 1);   // triples: marriage, father, mother
+        std::vector<int32_t> parents = Related(person, kRelParents, 1);   // triples: marriage, father, mother
         if (parents.size() < 3 || (parents[1] <= 0 && parents[2] <= 0))
             return depth;
         person = parents[1] > 0 ? parents[1] : parents[2];
@@ -46,34 +46,34 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     ASSERT_TRUE(BuildSampleFamilyFile(path, 0, &info));
     EXPECT_EQ(info.persons, 23);
     EXPECT_EQ(info.marriages, 6);
-    ASSERT_GT(K5_OpenFile(path.c_str(), 104), 0);
+    ASSERT_GT(K5_OpenFile(path.c_str(), kFileCurrent), 0);
     EXPECT_EQ(K5_GetHeaderDword730(), info.root);
     EXPECT_EQ(Depth(info.root), 5);
 
     std::wstring all;
-    for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact), 1);
         all += (const wchar_t*)ind.GetNameText(kNamePrimary);
     }
     for (const wchar_t* piece : {L"Lefèvre", L"Παπαδοπούλου", L"Иванова", L"王", L"김", L"山田"})
         EXPECT_NE(all.find(piece), std::wstring::npos);
 
     CIndividual hanako;
-    std::vector<int32_t> tenKids = Related(info.tenChildrenFamily, 108, 0);
+    std::vector<int32_t> tenKids = Related(info.tenChildrenFamily, kRelChildren, 0);
     EXPECT_EQ(tenKids.size(), 10u);
     CMarriage ten;
-    ASSERT_EQ(K5_GetRecord(info.tenChildrenFamily, 102, &ten, 0, 111), 1);
-    ASSERT_EQ(K5_GetRecord(ten.m_nWife, 100, &hanako, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(info.tenChildrenFamily, kKindMarriage, &ten, 0, kNavExact), 1);
+    ASSERT_EQ(K5_GetRecord(ten.m_nWife, kKindIndividual, &hanako, 0, kNavExact), 1);
     EXPECT_EQ(hanako.GetBirth().GetDate().GetYear(), 1875) << "明治8年 read as an era date";
     EXPECT_FALSE(hanako.GetBirth().GetDate().IsTextOnly());
 
-    EXPECT_EQ(Related(info.remarried, 101, 1).size(), 6u) << "two marriages as triples";
+    EXPECT_EQ(Related(info.remarried, kRelSpouses, 1).size(), 6u) << "two marriages as triples";
     std::vector<int32_t> linkNumbers;
-    K5_GetRelationList(linkNumbers, 142, 103, info.adopted, 0);
+    K5_GetRelationList(linkNumbers, kRelFamilyLinks, CodeOf(kRelParents), info.adopted, 0);
     ASSERT_EQ(linkNumbers.size(), 1u);
     CFamilyLink link;
-    ASSERT_EQ(K5_GetRecord(linkNumbers[0], 142, &link, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(linkNumbers[0], kKindFamilyLink, &link, 0, kNavExact), 1);
     EXPECT_EQ(link.GetFatherRelationship(), 'a');
     EXPECT_EQ(link.GetMotherRelationship(), 'a');
     K5_CloseFile(nullptr);

@@ -162,13 +162,13 @@ TEST(FileInformation, ShowsTheSampleFamilyFile)
     testpaths::ScratchDir dir;
     const std::wstring path = dir.File(L"Lefèvre family — Ωμέγα.kyv");
     ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), path.c_str(), FALSE));
-    ASSERT_GT(K5_OpenFile(path.c_str(), 104), 0);
+    ASSERT_GT(K5_OpenFile(path.c_str(), kFileCurrent), 0);
     const FamilyFileFacts facts = ReadFamilyFileFacts(path);
     EXPECT_TRUE(facts.found);
     EXPECT_EQ(facts.size, (uint64_t)testpaths::ReadFileBytes(path).size());
-    EXPECT_EQ(facts.individuals, (long)K5_GetHighestRecordNumber(100));
+    EXPECT_EQ(facts.individuals, (long)K5_GetHighestRecordNumber(kKindIndividual));
     EXPECT_GT(facts.individuals, 5);
-    EXPECT_EQ(facts.deletedIndividuals, facts.individuals - K5_GetActiveRecordCount(100));
+    EXPECT_EQ(facts.deletedIndividuals, facts.individuals - K5_GetActiveRecordCount(kKindIndividual));
     EXPECT_FALSE(facts.saved.empty());
     EXPECT_FALSE(facts.freeSpace.empty());
 

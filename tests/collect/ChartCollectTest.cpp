@@ -42,7 +42,7 @@ std::vector<int32_t> PathOf(int page)
 void SetChildRelationship(int32_t child, char father, char mother)
 {
     std::vector<int32_t> links;
-    ASSERT_GT(K5_GetRelationList(links, kRelFamilyLinks, kRelParents, child, 0), 0);
+    ASSERT_GT(K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), child, 0), 0);
     CFamilyLink link;
     ASSERT_EQ(1, K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact));
     link.SetFatherRelationship(father);

@@ -39,14 +39,14 @@ LONG CollectFamily::Person(const wchar_t* name, char sex)
     CIndividual ind;
     ind.AddName(new CName(name, kNamePrimary));
     ind.GetIndividualSex().SetLetter(sex);
-    const LONG n = K5_AddRecord(100, 0, &ind);
+    const LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
     EXPECT_GT(n, 0) << "person added";
     return n;
 }
 
 LONG CollectFamily::Couple(LONG husband, LONG wife, std::initializer_list<LONG> children)
 {
-    const LONG m = husband > 0 ? K5_SetRelation(husband, wife, 106, 0) : K5_SetRelation(wife, 0, 107, 0);
+    const LONG m = husband > 0 ? K5_SetRelation(husband, wife, kRelHusband, 0) : K5_SetRelation(wife, 0, kRelWife, 0);
     EXPECT_GT(m, 0) << "marriage made";
     for (LONG c : children)
         Child(m, c);
@@ -55,7 +55,7 @@ LONG CollectFamily::Couple(LONG husband, LONG wife, std::initializer_list<LONG> 
 
 void CollectFamily::Child(LONG marriage, LONG child)
 {
-    EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0) << "child linked";
+    EXPECT_GT(K5_SetRelation(child, 0, kRelFather, marriage), 0) << "child linked";
 }
 
 std::vector<std::wstring> CollectFamily::FilesLike(const std::wstring& folder, const wchar_t* prefix)

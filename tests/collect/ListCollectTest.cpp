@@ -116,7 +116,7 @@ TEST(ListCollect, ParentsTest)
     f.Couple(father, 0, {child});
     for (auto [rin, want] : {std::pair<LONG, int>{child, 0}, {orphan, 1}, {father, 1}}) {
         CIndividual person;
-        ASSERT_TRUE(K5_GetRecord(rin, 100, &person, 0, 111));
+        ASSERT_TRUE(K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact));
         EXPECT_EQ(HasNoParents(person), want) << rin;
     }
 }

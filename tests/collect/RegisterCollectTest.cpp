@@ -608,7 +608,7 @@ TEST(RegisterBook, SampleFamilyLayoutArtefact)
     // The person with the most descendants' entries is the root.
     LONG best = 0;
     int most = 0;
-    for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         if (CollectModifiedRegisterBook(WebOptions(n, 10, 0)) <= 0)
             continue;
         if (EntryCount() > most)

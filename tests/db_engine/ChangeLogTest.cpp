@@ -48,17 +48,17 @@ TEST(ChangeLog, EngineWritesOnlyWithTheSwitchOn)
     kit::MemStore m;
     m.store.SetChangeLogPath(L"m.kyl");
     const int32_t a = m.Person(), b = m.Person(), c = m.Person();
-    m.store.DeleteRecord(a, kKindIndividual);
+    m.store.DeleteRecord(a, CodeOf(kKindIndividual));
     EXPECT_EQ(m.files.Get(L"m.kyl"), "") << "switch off";
 
     m.store.SetChangeLogEnabled(1);
     EXPECT_EQ(m.store.ChangeLogSwitch(), 0) << "setting changes the header only";
     EXPECT_EQ(m.store.GetChangeLogEnabled(), 1);
-    m.store.DeleteRecord(b, kKindIndividual);
+    m.store.DeleteRecord(b, CodeOf(kKindIndividual));
     const int32_t mar = m.Marriage(c, 0);
-    m.store.LogChange(kKindSource, 'D', 4, 0, L"");
-    m.store.LogChange(kKindEvent, 'D', 4, 0, nullptr);   // not a logged kind
-    m.store.LogChange(kKindIndividual, 'M', 0, 0, nullptr);  // no number
+    m.store.LogChange(CodeOf(kKindSource), 'D', 4, 0, L"");
+    m.store.LogChange(CodeOf(kKindEvent), 'D', 4, 0, nullptr);   // not a logged kind
+    m.store.LogChange(CodeOf(kKindIndividual), 'M', 0, 0, nullptr);  // no number
     EXPECT_EQ(m.files.Get(L"m.kyl"), "3-5-2002 09:07 Del Ind 2\r\n"
                                      "3-5-2002 09:07 Lnk Sp  3 " + std::to_string(mar) + "\r\n"
                                      "3-5-2002 09:07 Del Src \r\n");

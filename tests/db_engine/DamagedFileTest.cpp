@@ -55,9 +55,9 @@ std::string BuildFixture()
     m.Citation(p[0], 'B');
     m.Citation(m1, 'G');
     m.Citation(p[7], 'P');
-    const int32_t note = m.store.NewNoteChainFor(p[0], kKindIndividual);
+    const int32_t note = m.store.NewNoteChainFor(p[0], CodeOf(kKindIndividual));
     m.store.WriteNoteBytes(note, std::string(600, 'n'), 0);
-    m.store.WriteNoteBytes(m.store.NewNoteChainFor(m1, kKindMarriage), "family note", 0);
+    m.store.WriteNoteBytes(m.store.NewNoteChainFor(m1, CodeOf(kKindMarriage)), "family note", 0);
     uint8_t src[507], repo[497], et[143], med[62];
     for (const char* title : {"Census", "Bible", "Wills"}) {
         const int32_t s = m.store.NewRecordNumber(kTypeSource, 0, src);
@@ -87,7 +87,7 @@ std::string BuildFixture()
         else m.SetWordOf(kTypeIndividual, p[0], 32, item);
         prev = item;
     }
-    m.store.DeleteRecord(p[6], kKindIndividual);   // free lists are not empty
+    m.store.DeleteRecord(p[6], CodeOf(kKindIndividual));   // free lists are not empty
     m.store.CloseHandleAndSaveHeader();
     return m.Bytes();
 }
@@ -111,11 +111,11 @@ void Exercise(CFamilyFileStore& s, std::mt19937& rng)
     for (int32_t n = 1; n <= people; ++n) {
         std::wstring text;
         s.ReadValidNameRecord(text, nullptr, 0);
-        s.HasChildren(n, kKindIndividual);
+        s.HasChildren(n, CodeOf(kKindIndividual));
         s.CountParentFamilies(n);
         s.HasParents(n);
-        s.ReadNoteBytes(s.GetNoteChainHead(n, kKindIndividual), false);
-        s.FindMediaChainStart(s.GetMediaLink(n, kKindIndividual));
+        s.ReadNoteBytes(s.GetNoteChainHead(n, CodeOf(kKindIndividual)), false);
+        s.FindMediaChainStart(s.GetMediaLink(n, CodeOf(kKindIndividual)));
         for (char letter : {'I', 'B', 'P'}) s.FindCitationChainStart(s.CitationChainHead(n, letter, 0, 0));
         s.EventChainHead(n, 'I', 0, 0);
         const int32_t next = s.IndexNext(n), prev = s.IndexPrevious(n);
@@ -130,14 +130,14 @@ void Exercise(CFamilyFileStore& s, std::mt19937& rng)
     std::uniform_int_distribution<int32_t> pick(0, 12);
     s.AddString(L"Stockholm", 2);
     s.AddString(L"Census", 5);
-    s.DeleteRecord(pick(rng), kKindIndividual);
-    s.DeleteRecord(pick(rng), kKindMarriage);
-    s.DeleteRecord(pick(rng), kKindCitation);
-    s.DeleteRecord(pick(rng), kKindSource);
-    s.DeleteRecord(pick(rng), kKindRepository);
-    s.DeleteRecord(pick(rng), kKindEventType);
-    s.DeleteRecord(pick(rng), kKindEvent);
-    s.DeleteRecord(pick(rng), kKindNote);
+    s.DeleteRecord(pick(rng), CodeOf(kKindIndividual));
+    s.DeleteRecord(pick(rng), CodeOf(kKindMarriage));
+    s.DeleteRecord(pick(rng), CodeOf(kKindCitation));
+    s.DeleteRecord(pick(rng), CodeOf(kKindSource));
+    s.DeleteRecord(pick(rng), CodeOf(kKindRepository));
+    s.DeleteRecord(pick(rng), CodeOf(kKindEventType));
+    s.DeleteRecord(pick(rng), CodeOf(kKindEvent));
+    s.DeleteRecord(pick(rng), CodeOf(kKindNote));
     s.MoveChildToMarriage(pick(rng), pick(rng), pick(rng), (int)(rng() & 1));
     s.LinkCitation(pick(rng), pick(rng), "IBUpPG"[rng() % 6]);
     s.AppendMarriageToChain(pick(rng), pick(rng), 'I', 0, 0);
@@ -226,11 +226,12 @@ std::string BuildHeaderFixture()
     }
     // Blank records of the other kinds, each past its first block.
     const struct {
-        int kind;
+        RecordKind kind;
         int count;
-    } blanks[] = {{102, 90}, {139, 150}, {141, 70}, {142, 190}, {145, 150}, {148, 140}, {130, 20}, {131, 20}};
+    } blanks[] = {{kKindMarriage, 90}, {kKindEvent, 150}, {kKindEventType, 70}, {kKindFamilyLink, 190},
+                  {kKindContact, 150}, {kKindMedia, 140}, {kKindSource, 20}, {kKindRepository, 20}};
     for (const auto& b : blanks)
-        for (int i = 0; i < b.count; ++i) EXPECT_GT(K5_AddRecord(b.kind, 0, nullptr), 0) << b.kind;
+        for (int i = 0; i < b.count; ++i) EXPECT_GT(K5_AddRecord(b.kind, 0, nullptr), 0) << CodeOf(b.kind);
     uint8_t rec[kMaxRecordSize];
     for (int i = 0; i < 70; ++i) {
         const int32_t c = f.NewRecordNumber(kTypeCitation, 0, rec);
@@ -238,8 +239,9 @@ std::string BuildHeaderFixture()
     }
     for (int i = 0; i < 40; ++i) f.NewNoteRecordNumber(0, people[(size_t)i], 'I');
     // Every free list holds records.
-    for (int32_t n : {people[5], people[77], people[300]}) EXPECT_EQ(K5_DeleteRecord(n, 100), 1);
-    for (int kind : {102, 139, 141, 142, 130, 131}) EXPECT_EQ(K5_DeleteRecord(3, kind), 1) << kind;
+    for (int32_t n : {people[5], people[77], people[300]}) EXPECT_EQ(K5_DeleteRecord(n, kKindIndividual), 1);
+    for (RecordKind kind : {kKindMarriage, kKindEvent, kKindEventType, kKindFamilyLink, kKindSource, kKindRepository})
+        EXPECT_EQ(K5_DeleteRecord(3, kind), 1) << CodeOf(kind);
     for (int type : {kTypeCitation, kTypeContact}) EXPECT_EQ(f.PushDeleted(type, 3), 1);
     f.FreeNoteChain(7);
     f.Close();
@@ -322,53 +324,54 @@ std::vector<Call> OpeningCalls(CFamilyFile& engine)
         {"positions", [] { K5_GetAlphaPosition(9); K5_GetRinOrderPosition(9); }},
         {"counts",
          [&] {
-             EXPECT_LE(K5_GetActiveRecordCount(100), engine.CapacityOf(kTypeIndividual));
-             EXPECT_LE(K5_GetActiveRecordCount(102), engine.CapacityOf(kTypeMarriage));
-             for (int kind : {100, 102, 122, 130, 131, 132, 139, 141, 142, 148})
-                 EXPECT_LE(K5_GetHighestRecordNumber(kind), engine.CapacityOf(FindRecordTypeOfKind(kind)->type));
+             EXPECT_LE(K5_GetActiveRecordCount(kKindIndividual), engine.CapacityOf(kTypeIndividual));
+             EXPECT_LE(K5_GetActiveRecordCount(kKindMarriage), engine.CapacityOf(kTypeMarriage));
+             for (RecordKind kind : {kKindIndividual, kKindMarriage, kKindNote, kKindSource, kKindRepository,
+                                     kKindCitation, kKindEvent, kKindEventType, kKindFamilyLink, kKindMedia})
+                 EXPECT_LE(K5_GetHighestRecordNumber(kind), engine.CapacityOf(FindRecordTypeOfKind(CodeOf(kind))->type));
          }},
         {"first and last by number",
          [] {
-             K5_GetRIN(0L, 114, 109);
-             K5_GetRIN(0x7FFFFFFFL, 114, 110);
-             K5_GetRIN(0x7FFFFFFEL, 115, 113);
-             K5_GetRIN(0L, 115, 109);
+             K5_GetRIN(0L, kRinIndividual, kNavThisOrNext);
+             K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
+             K5_GetRIN(0x7FFFFFFEL, kRinMarriage, kNavPrevious);
+             K5_GetRIN(0L, kRinMarriage, kNavThisOrNext);
          }},
         {"walk by number",
          [&] {
              int64_t walked = 0;
-             for (LONG n = K5_GetRIN(0L, 114, 109); n > 0 && walked <= engine.CapacityOf(kTypeIndividual);
-                  n = K5_GetRIN(n, 114, 112))
+             for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0 && walked <= engine.CapacityOf(kTypeIndividual);
+                  n = K5_GetRIN(n, kRinIndividual, kNavNext))
                  ++walked;
              EXPECT_LE(walked, engine.CapacityOf(kTypeIndividual));
          }},
         {"walk by name",
          [] {
-             K5_GetRIN(L"Berg, Anna", 118, 109);
+             K5_GetRIN(L"Berg, Anna", kRinByName, kNavThisOrNext);
              CIndividual ind;
-             for (LONG p = 1; p <= 40; ++p) K5_GetRecord(p, 120, &ind, 0, 111);
+             for (LONG p = 1; p <= 40; ++p) K5_GetRecord(p, kRinAlphaPosition, &ind, 0, kNavExact);
              K5_FindInAlphaOrder(L"Dahl", 1, nullptr);
          }},
         {"event-type lookup", [] { K5_FindEventTypeByTitle(L"No such title", nullptr); }},
         {"load", [] {
              CIndividual ind;
-             K5_GetRecord(K5_GetRIN(0L, 114, 109), 100, &ind, 0, 111);
+             K5_GetRecord(K5_GetRIN(0L, kRinIndividual, kNavThisOrNext), kKindIndividual, &ind, 0, kNavExact);
              CMarriage mar;
-             K5_GetRecord(K5_GetRIN(0L, 115, 109), 102, &mar, 1, 111);
+             K5_GetRecord(K5_GetRIN(0L, kRinMarriage, kNavThisOrNext), kKindMarriage, &mar, 1, kNavExact);
          }},
         {"add", [] {
              CIndividual ind;
              ind.AddName(new CName(L"Nya /Person/", kNamePrimary));
-             K5_AddRecord(100, 1, &ind);
+             K5_AddRecord(kKindIndividual, 1, &ind);
          }},
         {"update", [] {
              CIndividual ind;
-             const LONG n = K5_GetRIN(0L, 114, 109);
-             if (K5_GetRecord(n, 100, &ind, 0, 111)) K5_UpdateRecord(n, 100, &ind, 0);
+             const LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext);
+             if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact)) K5_UpdateRecord(n, kKindIndividual, &ind, 0);
          }},
-        {"child added", [] { K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, 114, 110), 0, 103, K5_GetRIN(0L, 115, 109)); }},
-        {"link added", [] { K5_AddRecord(142, 0, nullptr); }},
-        {"delete", [] { K5_DeleteRecord(K5_GetRIN(0L, 114, 109), 100); }},
+        {"child added", [] { K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious), 0, kRelParents, K5_GetRIN(0L, kRinMarriage, kNavThisOrNext)); }},
+        {"link added", [] { K5_AddRecord(kKindFamilyLink, 0, nullptr); }},
+        {"delete", [] { K5_DeleteRecord(K5_GetRIN(0L, kRinIndividual, kNavThisOrNext), kKindIndividual); }},
     };
 }
 
@@ -399,7 +402,7 @@ TEST(DamagedFiles, HeaderCountsThatCannotBeTrue)
             engine.SetFileOpener(&files);
             CFamilyFile* previous = K5_SetEngine(&engine);
             messages.Take();
-            EXPECT_EQ(K5_OpenFile(L"d.kyv", 104), 2);
+            EXPECT_EQ(K5_OpenFile(L"d.kyv", kFileCurrent), 2);
             EXPECT_EQ(messages.Take().size(), 1u) << "the damage is reported";
             EXPECT_TRUE(engine.IsReadOnly());
             const std::vector<HeaderDamage>& damages = engine.HeaderDamages();
@@ -444,10 +447,10 @@ TEST(DamagedFiles, RepairOpenWorksFromWhatTheBlocksHold)
     EXPECT_EQ(engine.OpenForRepair(L"r.kyv"), 2);
     EXPECT_TRUE(messages.Take().empty()) << "the repair reports, not the open";
     EXPECT_FALSE(engine.IsReadOnly());
-    const int32_t links = engine.GetHighestRecordNumber(kKindFamilyLink);
+    const int32_t links = engine.GetHighestRecordNumber(CodeOf(kKindFamilyLink));
     EXPECT_EQ(links, engine.CapacityOf(kTypeFamilyLink));
-    EXPECT_GT(K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, 114, 110), 0, 103, K5_GetRIN(0L, 115, 109)), 0);
-    EXPECT_EQ(engine.GetHighestRecordNumber(kKindFamilyLink), links + 1);
+    EXPECT_GT(K5_SetRelation(K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious), 0, kRelParents, K5_GetRIN(0L, kRinMarriage, kNavThisOrNext)), 0);
+    EXPECT_EQ(engine.GetHighestRecordNumber(CodeOf(kKindFamilyLink)), links + 1);
     K5_CloseFile(nullptr);
     EXPECT_LE(files.Get(L"r.kyv").size(), damaged.size() + 8192);
     K5_SetEngine(previous);
@@ -467,12 +470,12 @@ TEST(DamagedFiles, ExceptionsNeverLeaveTheK5Functions)
         CFamilyFile engine;
         engine.SetFileOpener(&files);
         CFamilyFile* previous = K5_SetEngine(&engine);
-        ASSERT_EQ(K5_OpenFile(L"x.kyv", 104), 1);
+        ASSERT_EQ(K5_OpenFile(L"x.kyv", kFileCurrent), 1);
         messages.Take();
         files.readThrows = thrown;
         CIndividual ind;
         try {
-            EXPECT_EQ(K5_GetRecord(1, 100, &ind, 0, 111), 0);
+            EXPECT_EQ(K5_GetRecord(1, kKindIndividual, &ind, 0, kNavExact), 0);
             EXPECT_TRUE(K5_GetAlphaOrder().empty());
             EXPECT_EQ(K5_GetAlphaPosition(1), -1);
             EXPECT_EQ(K5_FindEventTypeByTitle(L"Graduation", nullptr), 0);
@@ -497,24 +500,24 @@ struct FreeList {
 
 std::vector<FreeList> FreeLists()
 {
-    auto byKind = [](int kind) { return [kind](CFamilyFile&) { return (int32_t)K5_AddRecord(kind, 1, nullptr); }; };
+    auto byKind = [](RecordKind kind) { return [kind](CFamilyFile&) { return (int32_t)K5_AddRecord(kind, 1, nullptr); }; };
     return {
-        {"individuals", kTypeIndividual, byKind(100)},
-        {"index nodes", kTypeIndexNode, byKind(100)},
-        {"marriages", kTypeMarriage, byKind(102)},
+        {"individuals", kTypeIndividual, byKind(kKindIndividual)},
+        {"index nodes", kTypeIndexNode, byKind(kKindIndividual)},
+        {"marriages", kTypeMarriage, byKind(kKindMarriage)},
         {"notes", kTypeNote, [](CFamilyFile& f) { return f.NewNoteRecordNumber(1, 1, 'I'); }},
-        {"family links", kTypeFamilyLink, byKind(142)},
+        {"family links", kTypeFamilyLink, byKind(kKindFamilyLink)},
         {"citations", kTypeCitation,
          [](CFamilyFile& f) {
              uint8_t rec[kMaxRecordSize];
              const int32_t n = f.NewRecordNumber(kTypeCitation, 1, rec);
              return n > 0 && f.WriteRecord(kTypeCitation, n, rec) ? n : 0;
          }},
-        {"sources", kTypeSource, byKind(130)},
-        {"repositories", kTypeRepository, byKind(131)},
-        {"events", kTypeEvent, byKind(139)},
-        {"event types", kTypeEventType, byKind(141)},
-        {"contacts", kTypeContact, byKind(145)},
+        {"sources", kTypeSource, byKind(kKindSource)},
+        {"repositories", kTypeRepository, byKind(kKindRepository)},
+        {"events", kTypeEvent, byKind(kKindEvent)},
+        {"event types", kTypeEventType, byKind(kKindEventType)},
+        {"contacts", kTypeContact, byKind(kKindContact)},
     };
 }
 
@@ -559,7 +562,7 @@ AddOutcome OpenAndAdd(const std::string& bytes, const FreeList& list)
     engine.SetFileOpener(&files);
     CFamilyFile* previous = K5_SetEngine(&engine);
     AddOutcome out;
-    out.opened = K5_OpenFile(L"a.kyv", 104);
+    out.opened = K5_OpenFile(L"a.kyv", kFileCurrent);
     out.first = list.add(engine);
     out.second = list.add(engine);
     K5_CloseFile(nullptr);
@@ -676,17 +679,17 @@ TEST(DamagedFiles, CountsOfADamagedFileAreTheRecordsThatLoad)
     CFamilyFile engine;
     engine.SetFileOpener(&files);
     CFamilyFile* previous = K5_SetEngine(&engine);
-    EXPECT_EQ(K5_OpenFile(L"d.kyv", 104), 2);
-    ASSERT_GT(engine.GetHighestRecordNumber(kKindIndividual), 520) << "the capacity stands in";
-    ASSERT_GT(engine.GetHighestRecordNumber(kKindMarriage), 90);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 517);  // 520 made, 3 deleted
-    EXPECT_EQ(K5_GetActiveRecordCount(102), 89);   // 90 made, 1 deleted
+    EXPECT_EQ(K5_OpenFile(L"d.kyv", kFileCurrent), 2);
+    ASSERT_GT(engine.GetHighestRecordNumber(CodeOf(kKindIndividual)), 520) << "the capacity stands in";
+    ASSERT_GT(engine.GetHighestRecordNumber(CodeOf(kKindMarriage)), 90);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 517);  // 520 made, 3 deleted
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), 89);   // 90 made, 1 deleted
     const std::vector<int32_t>& order = K5_GetRinOrder();
     EXPECT_EQ(order.size(), 517u);
     EXPECT_EQ(order.back(), 520);
     int marriages = 0;
     LONG last = 0;
-    for (LONG m = K5_GetRIN(0L, 115, 109); m > 0; m = K5_GetRIN(m, 115, 112)) {
+    for (LONG m = K5_GetRIN(0L, kRinMarriage, kNavThisOrNext); m > 0; m = K5_GetRIN(m, kRinMarriage, kNavNext)) {
         ++marriages;
         last = m;
     }

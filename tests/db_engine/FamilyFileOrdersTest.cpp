@@ -135,8 +135,8 @@ TEST(AlphaOrder, BuiltFromTheFileAcrossBlocks)
     EXPECT_EQ(m.file.AlphaPositionOfRin(order[10]), 11);
     EXPECT_EQ(m.file.GetAlphaPosition(order[10]), 10);
     EXPECT_EQ(m.file.EntryAtAlphaPosition(11), order[10]);
-    EXPECT_EQ(m.file.GetRIN(0, kRinAlphaPosition, kNavThisOrNext), 1);
-    EXPECT_EQ(m.file.GetRIN(5000, kRinAlphaPosition, kNavThisOrPrevious), 1300);
+    EXPECT_EQ(m.file.GetRIN(0, CodeOf(kRinAlphaPosition), CodeOf(kNavThisOrNext)), 1);
+    EXPECT_EQ(m.file.GetRIN(5000, CodeOf(kRinAlphaPosition), CodeOf(kNavThisOrPrevious)), 1300);
     EXPECT_TRUE(m.messages.Take().empty());
 }
 
@@ -238,12 +238,12 @@ TEST(AlphaOrder, FileCutInsideTheIndexBlock)
     ASSERT_GT(block, 0);
     m.file.Close();
     m.files.readLimit = block + 16;
-    ASSERT_EQ(m.file.Open(m.path, 104, 0), 1);
+    ASSERT_EQ(m.file.Open(m.path, kFileCurrent, 0), 1);
     m.file.BuildAlphaIndex();
     EXPECT_LE(m.file.GetAlphaOrder().size(), 1u);
     m.file.Close();
     m.files.readLimit = -1;
-    ASSERT_EQ(m.file.Open(m.path, 104, 0), 1);
+    ASSERT_EQ(m.file.Open(m.path, kFileCurrent, 0), 1);
     EXPECT_EQ(m.file.GetAlphaOrder(), (std::vector<int32_t>{1, 2, 3}));
     m.messages.Take();
 }
@@ -259,21 +259,21 @@ TEST(RecordNumbers, NavigationSkipsDeletedRecords)
         int32_t expected;
         const char* why;
     } cases[] = {
-        {0, kNavThisOrNext, 2, "first live individual"},
-        {4, kNavThisOrNext, 6, "this or next skips the deleted"},
-        {3, kNavNext, 6, "next skips every deleted"},
-        {4, kNavExact, 0, "exact on a deleted one"},
-        {3, kNavExact, 3, "exact on a live one"},
-        {5, kNavThisOrPrevious, 3, "this or previous"},
-        {2, kNavPrevious, 0, "nothing before the first live"},
-        {1, kNavPrevious, 0, "previous from 1"},
-        {7, kNavNext, 0, "the last number is deleted"},
-        {99, kNavThisOrPrevious, 7, "clamped to the highest, then back"},
+        {0, CodeOf(kNavThisOrNext), 2, "first live individual"},
+        {4, CodeOf(kNavThisOrNext), 6, "this or next skips the deleted"},
+        {3, CodeOf(kNavNext), 6, "next skips every deleted"},
+        {4, CodeOf(kNavExact), 0, "exact on a deleted one"},
+        {3, CodeOf(kNavExact), 3, "exact on a live one"},
+        {5, CodeOf(kNavThisOrPrevious), 3, "this or previous"},
+        {2, CodeOf(kNavPrevious), 0, "nothing before the first live"},
+        {1, CodeOf(kNavPrevious), 0, "previous from 1"},
+        {7, CodeOf(kNavNext), 0, "the last number is deleted"},
+        {99, CodeOf(kNavThisOrPrevious), 7, "clamped to the highest, then back"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(m.file.GetRIN(c.n, kRinIndividual, c.nav), c.expected) << c.why;
-    EXPECT_EQ(m.file.ResolveId(0, kKindIndividual, kNavThisOrNext), 2);
-    EXPECT_EQ(m.file.ResolveId(9, kKindCitation, kNavThisOrNext), 9) << "other kinds keep their number";
+        EXPECT_EQ(m.file.GetRIN(c.n, CodeOf(kRinIndividual), c.nav), c.expected) << c.why;
+    EXPECT_EQ(m.file.ResolveId(0, CodeOf(kKindIndividual), CodeOf(kNavThisOrNext)), 2);
+    EXPECT_EQ(m.file.ResolveId(9, CodeOf(kKindCitation), CodeOf(kNavThisOrNext)), 9) << "other kinds keep their number";
 
     EXPECT_EQ(m.file.GetRinOrder(), (std::vector<int32_t>{2, 3, 6, 7}));
     EXPECT_EQ(m.file.GetRinOrderPosition(6), 2);
@@ -283,7 +283,7 @@ TEST(RecordNumbers, NavigationSkipsDeletedRecords)
     EXPECT_NE(m.file.GetRinOrderPosition(added[0]), -1);
     EXPECT_TRUE(m.messages.Take().empty());
 
-    EXPECT_EQ(m.file.GetRIN(1, 117, kNavExact), 0);
+    EXPECT_EQ(m.file.GetRIN(1, 117, CodeOf(kNavExact)), 0);
     EXPECT_EQ(m.file.GetActiveRecordCount(139), -1);
     EXPECT_EQ(m.messages.Take(), (std::vector<std::wstring>{L"Yo|Unknown Type in GetRIN", L"GetActiveRecordCount|Bad Type"}));
 }

@@ -47,14 +47,14 @@ struct FamilyOnFile : rlkit::MemFamilyFile {
         ann = Person(L"Ann /Smith/", 'F', 52, 10, L"York");
         tom = Person(L"Tom /Smith/", 'M', 40, -1, L"York");
         bill = Person(L"Bill /Brown/", 'M', -1, -1, nullptr);
-        parents = K5_SetRelation(john, mary, 106, 0);
-        EXPECT_GT(K5_SetRelation(0, ann, 108, parents), 0);
-        EXPECT_GT(K5_SetRelation(0, tom, 108, parents), 0);
+        parents = K5_SetRelation(john, mary, kRelHusband, 0);
+        EXPECT_GT(K5_SetRelation(0, ann, kRelChildren, parents), 0);
+        EXPECT_GT(K5_SetRelation(0, tom, kRelChildren, parents), 0);
         CMarriage m;
         EXPECT_EQ(m.Load(parents), 1);
         Set(m.GetMarriageEvent(), 55, L"York");
         EXPECT_EQ(m.Update(0), 1);
-        annAndBill = K5_SetRelation(bill, ann, 106, 0);
+        annAndBill = K5_SetRelation(bill, ann, kRelHusband, 0);
     }
     ~FamilyOnFile()
     {

@@ -79,7 +79,7 @@ TEST(FamilyFileInfo, EventTypeByTitle)
 {
     rlkit::K5FamilyFile f;
     auto titled = [&](const wchar_t* title) {
-        const int32_t n = f.file.AddRecord(kKindEventType, 0, nullptr);
+        const int32_t n = f.file.AddRecord(CodeOf(kKindEventType), 0, nullptr);
         EXPECT_EQ(f.file.SetRecordWord(kTypeEventType, n, 0, f.file.AddString(title, 4)), 1);
         return n;
     };
@@ -110,10 +110,10 @@ TEST(FamilyFileInfo, BuiltInEventTypesOnOpen)
     K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"types.kyv");
     ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
-    ASSERT_EQ(engine.Open(path, 104, 0), 1);
+    ASSERT_EQ(engine.Open(path, kFileCurrent, 0), 1);
     EXPECT_EQ(engine.LoadEventTypeList().size(), 0u) << "not asked for";
     K5_CloseFile(nullptr);
-    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     EXPECT_EQ(engine.LoadEventTypeList().size(), (size_t)builtIn);
     CEventType first;
     const LONG n = K5_FindEventTypeByTitle(GetDefaultEventType(0)->GetTitle(), &first);
@@ -121,7 +121,7 @@ TEST(FamilyFileInfo, BuiltInEventTypesOnOpen)
     EXPECT_STREQ(first.GetTitle(), GetDefaultEventType(0)->GetTitle()) << "loaded into the object";
     EXPECT_EQ(first.GetRecordNumber(), n);
     K5_CloseFile(nullptr);
-    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     EXPECT_EQ(engine.LoadEventTypeList().size(), (size_t)builtIn) << "a file that has types keeps its own";
     EXPECT_TRUE(messages.Take().empty());
     K5_CloseFile(nullptr);

@@ -96,8 +96,8 @@ TEST(FixedRecords, DeletedIndividualIsReusedWithItsIndexNode)
     EXPECT_EQ(m.store.NextDeletedIndividual(2), 5);
     EXPECT_EQ(m.store.NextDeletedIndividual(5), 0);
     EXPECT_EQ(m.store.GetSex(5), 'D');
-    EXPECT_EQ(m.store.IsRecordDeleted(kKindIndividual, 5), 1);
-    EXPECT_EQ(m.store.IsRecordDeleted(kKindIndividual, 4), 0);
+    EXPECT_EQ(m.store.IsRecordDeleted(CodeOf(kKindIndividual), 5), 1);
+    EXPECT_EQ(m.store.IsRecordDeleted(CodeOf(kKindIndividual), 4), 0);
 
     // Without reuse: highest + 1.
     EXPECT_EQ(m.store.NewIndividualNumber(0, rec, nullptr), 7);
@@ -222,12 +222,12 @@ TEST(FixedRecords, StatesByLetterAndRange)
         EXPECT_EQ(m.store.RecordExistsByLetter(c.n, c.letter), c.expected) << c.n << c.letter;
 
     PushIndividual(m, 1);
-    EXPECT_EQ(m.store.SetIndividualTime(1, kKindIndividual, 123), 0);
+    EXPECT_EQ(m.store.SetIndividualTime(1, CodeOf(kKindIndividual), 123), 0);
     uint8_t rec[221];
     m.store.ReadRecord(kTypeIndividual, 1, rec);
     EXPECT_NE(Word(rec + 20), 123);
     EXPECT_EQ(m.store.SetIndividualWord24(1, 5), -1);
-    EXPECT_EQ(m.store.SetIndividualTime(2, kKindIndividual, 123), 1);
+    EXPECT_EQ(m.store.SetIndividualTime(2, CodeOf(kKindIndividual), 123), 1);
     m.store.ReadRecord(kTypeIndividual, 2, rec);
     EXPECT_EQ(Word(rec + 20), 123);
 }

@@ -24,27 +24,27 @@ TEST(IndexEntries, LoadByPositionNumberAndName)
     ASSERT_EQ(K5_GetAlphaOrder(), (std::vector<int32_t>{f.anna, f.eva, f.karl, f.per, f.nils, f.olof}));
 
     struct Case {
-        int kind;
+        RecordKind kind;
         LONG number;          // position or individual number
-        const wchar_t* text;  // kind 118: the name text
-        int nav;
+        const wchar_t* text;  // kRinByName: the name text
+        Navigation nav;
         int32_t individual;   // expected row, 0 none
-        int32_t position;     // expected position field (kind 121: left at 77)
+        int32_t position;     // expected position field (kRinAlphaName: left at 77)
         const char* why;
     } cases[] = {
-        {120, 2, nullptr, 111, f.eva, 2, "a position"},
-        {120, 0, nullptr, 109, f.anna, 1, "this-or-next from 0 is the first row"},
-        {120, 2, nullptr, 112, f.karl, 3, "the next row"},
-        {120, 99, nullptr, 110, f.olof, 6, "this-or-previous clamps to the last row"},
-        {120, 9, nullptr, 111, 0, 0, "an exact position beyond the rows"},
-        {121, 3, nullptr, 111, f.karl, 77, "the name only: the position field stays"},
-        {119, f.karl, nullptr, 111, f.karl, 3, "an individual's own row"},
-        {119, f.nameless, nullptr, 111, f.anna, 1, "an individual without a row shows the first row"},
-        {118, 0, L"Lund", 109, f.eva, 2, "the first row at or after a surname"},
-        {118, 0, L"Lund, F", 109, f.karl, 3, "at or after"},
-        {118, 0, L"Lund, F", 110, f.eva, 2, "at or before"},
-        {118, 0, L"Lund, Karl", 111, f.karl, 3, "an exact name"},
-        {118, 0, L"Lund, K", 111, 0, 0, "no exact name"},
+        {kRinAlphaPosition, 2, nullptr, kNavExact, f.eva, 2, "a position"},
+        {kRinAlphaPosition, 0, nullptr, kNavThisOrNext, f.anna, 1, "this-or-next from 0 is the first row"},
+        {kRinAlphaPosition, 2, nullptr, kNavNext, f.karl, 3, "the next row"},
+        {kRinAlphaPosition, 99, nullptr, kNavThisOrPrevious, f.olof, 6, "this-or-previous clamps to the last row"},
+        {kRinAlphaPosition, 9, nullptr, kNavExact, 0, 0, "an exact position beyond the rows"},
+        {kRinAlphaName, 3, nullptr, kNavExact, f.karl, 77, "the name only: the position field stays"},
+        {kRinIndexOfIndividual, f.karl, nullptr, kNavExact, f.karl, 3, "an individual's own row"},
+        {kRinIndexOfIndividual, f.nameless, nullptr, kNavExact, f.anna, 1, "an individual without a row shows the first row"},
+        {kRinByName, 0, L"Lund", kNavThisOrNext, f.eva, 2, "the first row at or after a surname"},
+        {kRinByName, 0, L"Lund, F", kNavThisOrNext, f.karl, 3, "at or after"},
+        {kRinByName, 0, L"Lund, F", kNavThisOrPrevious, f.eva, 2, "at or before"},
+        {kRinByName, 0, L"Lund, Karl", kNavExact, f.karl, 3, "an exact name"},
+        {kRinByName, 0, L"Lund, K", kNavExact, 0, 0, "no exact name"},
     };
     for (const Case& c : cases) {
         CIndividual person;
@@ -58,7 +58,7 @@ TEST(IndexEntries, LoadByPositionNumberAndName)
         EXPECT_EQ(person.GetNameCount(), 1) << c.why;
     }
     CIndividual person;
-    ASSERT_EQ(K5_GetRecord(4, 120, &person, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(4, kRinAlphaPosition, &person, 0, kNavExact), 1);
     EXPECT_EQ(Primary(person), L"Per /Lund/");
     EXPECT_TRUE(f.messages.Take().empty());
 }
@@ -70,11 +70,11 @@ TEST(IndexEntries, RowOutsideTheOrderLeavesTheNames)
     CIndividual person;
     person.SetRecordNumber(5);
     person.SetFullNameText(L"Kept /Name/");
-    EXPECT_EQ(K5_GetRecord(nameless, 119, &person, 0, 111), 1);
+    EXPECT_EQ(K5_GetRecord(nameless, kRinIndexOfIndividual, &person, 0, kNavExact), 1);
     EXPECT_EQ(f.messages.Take(), std::vector<std::wstring>{L"Error|Indiv Alpha Error"});
     EXPECT_EQ(person.GetRecordNumber(), 0);
     EXPECT_EQ(Primary(person), L"Kept /Name/");
-    EXPECT_EQ(K5_GetRecord(0, 120, &person, 0, 111), 0) << "no position 0";
+    EXPECT_EQ(K5_GetRecord(0, kRinAlphaPosition, &person, 0, kNavExact), 0) << "no position 0";
 }
 
 TEST(IndexEntries, FindInAlphaOrder)

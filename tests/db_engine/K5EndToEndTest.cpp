@@ -40,10 +40,10 @@ LONG AddPerson(const Person& p)
     ind.GetEndowment().GetDate().SetText(L"1 JAN 1990");
     ind.GetEndowment().GetTempleRef().SetCode(p.temple);
     ind.GetEndowment().SetHasTemple(1);
-    return K5_AddRecord(100, 0, &ind);
+    return K5_AddRecord(kKindIndividual, 0, &ind);
 }
 
-std::vector<int32_t> Relation(LONG n, int code, int count)
+std::vector<int32_t> RelationOf(LONG n, Relation code, int count)
 {
     // The answer is zero-filled to count entries.
     std::vector<int32_t> out((size_t)std::max(count, 3), 0);
@@ -53,7 +53,7 @@ std::vector<int32_t> Relation(LONG n, int code, int count)
     return out;
 }
 
-std::wstring Note(LONG n, int kind)
+std::wstring Note(LONG n, RecordKind kind)
 {
     wchar_t* text = K5_GetNoteText(n, 0, kind, 0, 1, 0);
     std::wstring out = text ? text : L"";
@@ -80,19 +80,19 @@ struct Snapshot {
 Snapshot Take()
 {
     Snapshot s;
-    for (LONG n = K5_GetRIN(0L, 114, 109); n > 0; n = K5_GetRIN(n, 114, 112)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact), 1);
         s.names[n] = (const wchar_t*)ind.GetNameText(kNamePrimary);
         s.places[n] = (const wchar_t*)ind.GetBirth().GetPlace().GetText();
         s.temples[n] = (const wchar_t*)ind.GetEndowment().GetTemple()->GetCode();
-        s.marriages[n] = Relation(n, 'f', 8);
+        s.marriages[n] = RelationOf(n, kRelMarriages, 8);
         for (int32_t m : s.marriages[n])
-            if (m > 0) s.children[m] = Relation(m, 'l', 8);
+            if (m > 0) s.children[m] = RelationOf(m, kRelChildren, 8);
     }
     s.alpha = K5_GetAlphaOrder();
     std::vector<int32_t> sources;
-    K5_GetRecord(1, 137, &sources);
+    K5_GetRecord(1, kKindAllSources, &sources);
     s.sources = sources;
     return s;
 }
@@ -108,7 +108,7 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     CFamilyFile* previous = K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"family.kyv");
     ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
-    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
 
     // Three generations.
     const LONG grandpa = AddPerson({L"Adam /Stone/", 'M', L"1820", L"York", L"LONDO"});
@@ -123,52 +123,52 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     for (LONG n : {grandpa, grandma, father, mother, second, kid1, kid2, kid3, kid4}) ASSERT_GT(n, 0);
 
     // Spouses and children.
-    const LONG old = K5_SetRelation(grandpa, grandma, 106, 0);
-    const LONG fam = K5_SetRelation(father, mother, 106, 0);
-    const LONG fam2 = K5_SetRelation(father, second, 106, 0);
+    const LONG old = K5_SetRelation(grandpa, grandma, kRelHusband, 0);
+    const LONG fam = K5_SetRelation(father, mother, kRelHusband, 0);
+    const LONG fam2 = K5_SetRelation(father, second, kRelHusband, 0);
     ASSERT_GT(old, 0);
     ASSERT_GT(fam, 0);
     ASSERT_GT(fam2, 0);
-    ASSERT_GT(K5_SetRelation(father, 0, 103, old), 0);
-    for (LONG kid : {kid1, kid2, kid3}) ASSERT_GT(K5_SetRelation(kid, 0, 103, fam), 0);
-    ASSERT_GT(K5_SetRelation(kid4, 0, 103, fam2), 0);
+    ASSERT_GT(K5_SetRelation(father, 0, kRelParents, old), 0);
+    for (LONG kid : {kid1, kid2, kid3}) ASSERT_GT(K5_SetRelation(kid, 0, kRelParents, fam), 0);
+    ASSERT_GT(K5_SetRelation(kid4, 0, kRelParents, fam2), 0);
 
     // The marriage event with its sealing, saved through the marriage codec.
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(fam, 102, &mar, 1, 111), 1);
+    ASSERT_EQ(K5_GetRecord(fam, kKindMarriage, &mar, 1, kNavExact), 1);
     EXPECT_EQ(mar.m_nChildCount, 3);
     mar.GetMarriageEvent().GetDate().SetText(L"4 JUL 1874");
     mar.GetMarriageEvent().GetPlace().SetText(L"Boston");
     mar.GetSealingToSpouse().GetTempleRef().SetCode(L"SLAKE");
     mar.GetSealingToSpouse().SetHasTemple(1);
-    ASSERT_EQ(K5_UpdateRecord(fam, 102, &mar, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(fam, kKindMarriage, &mar, 0), 1);
 
     // A marriage object loaded before its first child was linked never cuts
     // the children off when it is saved.
     CMarriage early;
-    ASSERT_EQ(K5_GetRecord(old, 102, &early, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(old, kKindMarriage, &early, 0, kNavExact), 1);
     CMarriage stale(early);
     stale.m_nFirstChildLink = 0;
-    ASSERT_EQ(K5_UpdateRecord(old, 102, &stale, 0), 1);
-    EXPECT_EQ(Relation(old, 'l', 3), std::vector<int32_t>{(int32_t)father});
+    ASSERT_EQ(K5_UpdateRecord(old, kKindMarriage, &stale, 0), 1);
+    EXPECT_EQ(RelationOf(old, kRelChildren, 3), std::vector<int32_t>{(int32_t)father});
 
     // Reorder: children 3, 1, 2; the father's marriages second first.
     const int32_t childOrder[] = {(int32_t)kid3, (int32_t)kid1, (int32_t)kid2};
-    ASSERT_EQ(K5_SetOrder(fam, childOrder, 108, 3), 1);
+    ASSERT_EQ(K5_SetOrder(fam, childOrder, kRelChildren, 3), 1);
     const int32_t marriageOrder[] = {(int32_t)fam2, (int32_t)fam};
-    ASSERT_EQ(K5_SetOrder(father, marriageOrder, 102, 2), 1);
-    EXPECT_EQ(Relation(fam, 'l', 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid1, (int32_t)kid2}));
-    EXPECT_EQ(Relation(father, 'f', 2), (std::vector<int32_t>{(int32_t)fam2, (int32_t)fam}));
+    ASSERT_EQ(K5_SetOrder(father, marriageOrder, kRelMarriages, 2), 1);
+    EXPECT_EQ(RelationOf(fam, kRelChildren, 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid1, (int32_t)kid2}));
+    EXPECT_EQ(RelationOf(father, kRelMarriages, 2), (std::vector<int32_t>{(int32_t)fam2, (int32_t)fam}));
 
     // Notes with tagged sections.
-    ASSERT_GT(K5_SetNoteText(father, L"A sailor.", 0, 0, 100), 0);
-    ASSERT_GT(K5_SetNoteSection(father, L"born in a storm", L"!BIRTH:", 0, 100), 0);
-    ASSERT_GT(K5_SetNoteText(fam, L"Married in church.", 0, 0, 102), 0);
+    ASSERT_GT(K5_SetNoteText(father, L"A sailor.", 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteSection(father, L"born in a storm", L"!BIRTH:", 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(fam, L"Married in church.", 0, 0, kKindMarriage), 0);
 
     // Repository, source with two multimedia items, citations.
     RepositoryRecord rep;
     rep.m_name = L"County Archive";
-    const LONG r = K5_AddRecord(131, 0, &rep);
+    const LONG r = K5_AddRecord(kKindRepository, 0, &rep);
     ASSERT_GT(r, 0);
     SourceRecord src;
     src.m_title = L"Parish Register";
@@ -182,11 +182,11 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     page1->m_cType = 'P';
     page1->m_pNext = page2;
     src.SetMediaItems(page1, 1);
-    const LONG s = K5_AddRecord(130, 0, &src);
+    const LONG s = K5_AddRecord(kKindSource, 0, &src);
     ASSERT_GT(s, 0);
     SourceRecord census;
     census.m_title = L"Census 1880";
-    const LONG s2 = K5_AddRecord(130, 0, &census);
+    const LONG s2 = K5_AddRecord(kKindSource, 0, &census);
     std::map<LONG, LONG> citations;  // individual -> citation of its birth
     for (LONG n : {father, kid1, kid3}) {
         CitationRecord cit;
@@ -194,25 +194,25 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
         cit.m_nOwner = n;
         cit.m_cOwner = 'B';
         cit.m_text = L"folio 9";
-        citations[n] = K5_AddRecord(132, 0, &cit);
+        citations[n] = K5_AddRecord(kKindCitation, 0, &cit);
         ASSERT_GT(citations[n], 0);
     }
 
     // A user event of a new type, linked into the father's chain.
     CEventType grad;
     grad.SetTitle(L"Graduation");
-    const LONG t = K5_AddRecord(141, 0, &grad);
+    const LONG t = K5_AddRecord(kKindEventType, 0, &grad);
     CUserEvent ev(father, 'I', t);
     ev.GetDate().SetText(L"1870");
     ev.GetPlace().SetText(L"Harvard");
-    const LONG e = K5_AddRecord(139, 0, &ev);
+    const LONG e = K5_AddRecord(kKindEvent, 0, &ev);
     ASSERT_GT(e, 0);
-    ASSERT_EQ(K5_LinkRecord(e, 139, father, 'I', 0, 0), 1);
+    ASSERT_EQ(K5_LinkRecord(e, kKindEvent, father, 'I', 0, 0), 1);
 
     // Navigation by number (deleted numbers skipped) and by name.
-    EXPECT_EQ(K5_GetRIN(0L, 114, 109), grandpa);
-    EXPECT_EQ(K5_GetRIN(grandpa, 114, 112), grandma);
-    EXPECT_EQ(K5_GetRIN(kid4 + 5, 114, 110), kid4);
+    EXPECT_EQ(K5_GetRIN(0L, kRinIndividual, kNavThisOrNext), grandpa);
+    EXPECT_EQ(K5_GetRIN(grandpa, kRinIndividual, kNavNext), grandma);
+    EXPECT_EQ(K5_GetRIN(kid4 + 5, kRinIndividual, kNavThisOrPrevious), kid4);
     const std::vector<int32_t> alpha = K5_GetAlphaOrder();
     ASSERT_EQ(alpha.size(), 9u);
     EXPECT_EQ(alpha.front(), mother) << "Hill, Marsh, Stone..., Wood";
@@ -221,16 +221,16 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
 
     // Delete the second marriage: its child loses the family, the father
     // keeps the first one.
-    ASSERT_EQ(K5_DeleteRecord(fam2, 102), 1);
-    EXPECT_EQ(K5_IsRecordDeleted(102, fam2), 1);
-    EXPECT_EQ(Relation(father, 'f', 2), std::vector<int32_t>{(int32_t)fam});
+    ASSERT_EQ(K5_DeleteRecord(fam2, kKindMarriage), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, fam2), 1);
+    EXPECT_EQ(RelationOf(father, kRelMarriages, 2), std::vector<int32_t>{(int32_t)fam});
     EXPECT_EQ(K5_HasParents(kid4), 0);
     // Delete a child: out of the family, its citation gone, its names freed.
-    ASSERT_EQ(K5_DeleteRecord(kid1, 100), 1);
-    EXPECT_EQ(Relation(fam, 'l', 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid2}));
+    ASSERT_EQ(K5_DeleteRecord(kid1, kKindIndividual), 1);
+    EXPECT_EQ(RelationOf(fam, kRelChildren, 3), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid2}));
     CitationRecord gone;
-    EXPECT_EQ(K5_GetRecord(citations[kid1], 132, &gone), 0);
-    EXPECT_EQ(K5_GetRIN(kid1, 114, 111), 0);
+    EXPECT_EQ(K5_GetRecord(citations[kid1], kKindCitation, &gone), 0);
+    EXPECT_EQ(K5_GetRIN(kid1, kRinIndividual, kNavExact), 0);
     EXPECT_EQ(K5_GetAlphaOrder().size(), 8u);
     messages.Take();
 
@@ -238,7 +238,7 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     EXPECT_EQ(before.children.at(fam), (std::vector<int32_t>{(int32_t)kid3, (int32_t)kid2}));
     EXPECT_EQ(before.sources, (std::vector<int32_t>{(int32_t)s2, (int32_t)s}));
     ASSERT_EQ(K5_CloseFile(path.c_str()), 1);
-    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     const Snapshot after = Take();
     EXPECT_TRUE(after == before) << "the reopened file holds what was written";
     EXPECT_EQ(after.temples.at(father), L"SLAKE");
@@ -246,14 +246,14 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
 
     // Everything else comes back as it was written too.
     CMarriage married;
-    ASSERT_EQ(K5_GetRecord(fam, 102, &married, 1, 111), 1);
+    ASSERT_EQ(K5_GetRecord(fam, kKindMarriage, &married, 1, kNavExact), 1);
     EXPECT_EQ(married.GetMarriageEvent().GetPlace().GetText(), L"Boston");
     EXPECT_EQ(married.GetSealingToSpouse().GetTemple()->GetCode(), L"SLAKE");
     EXPECT_EQ(married.m_nChildCount, 2);
-    EXPECT_EQ(Note(father, 100), L"A sailor.\r\n\r\n!BIRTH: born in a storm");
-    EXPECT_EQ(Note(fam, 102), L"Married in church.");
+    EXPECT_EQ(Note(father, kKindIndividual), L"A sailor.\r\n\r\n!BIRTH: born in a storm");
+    EXPECT_EQ(Note(fam, kKindMarriage), L"Married in church.");
     SourceRecord register_;
-    ASSERT_EQ(K5_GetRecord(s, 130, &register_), 1);
+    ASSERT_EQ(K5_GetRecord(s, kKindSource, &register_), 1);
     EXPECT_EQ(register_.m_title, L"Parish Register");
     EXPECT_EQ(register_.m_notes, L"Kept in the vestry.");
     EXPECT_EQ(register_.m_nRepository, r);
@@ -261,23 +261,23 @@ TEST(K5EndToEnd, ThreeGenerationsSurviveEditsDeletesAndAReopen)
     ASSERT_NE(register_.GetMediaItems()->m_pNext, nullptr);
     EXPECT_EQ(register_.GetMediaItems()->m_pNext->m_path, L"page2.jpg");
     std::vector<int32_t> repositories;
-    K5_GetRecord(1, 138, &repositories);
+    K5_GetRecord(1, kKindRepositoryList, &repositories);
     EXPECT_EQ(repositories, std::vector<int32_t>{(int32_t)r});
     CitationRecord cit;
-    ASSERT_EQ(K5_GetRecord(citations[kid3], 132, &cit), 1);
+    ASSERT_EQ(K5_GetRecord(citations[kid3], kKindCitation, &cit), 1);
     EXPECT_EQ(cit.m_text, L"folio 9");
     EXPECT_EQ(cit.m_cOwner, 'B');
     std::vector<int32_t> events;
-    K5_GetRinList(events, 139, father, 'I');
+    K5_GetRinList(events, kKindEvent, father, 'I');
     ASSERT_EQ(events, std::vector<int32_t>{(int32_t)e});
     CUserEvent evBack;
-    ASSERT_EQ(K5_GetRecord(e, 139, &evBack, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(e, kKindEvent, &evBack, 0, kNavExact), 1);
     EXPECT_EQ(evBack.GetPlace().GetText(), L"Harvard");
     CEventType typeBack;
-    ASSERT_EQ(K5_GetRecord(evBack.GetEventTypeNumber(), 141, &typeBack, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(evBack.GetEventTypeNumber(), kKindEventType, &typeBack, 0, kNavExact), 1);
     EXPECT_EQ(typeBack.GetTitle(), L"Graduation");
     CIndividual son;
-    ASSERT_EQ(K5_GetRecord(kid3, 100, &son, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(kid3, kKindIndividual, &son, 0, kNavExact), 1);
     EXPECT_EQ(son.m_nParentsMarriage, fam);
     EXPECT_EQ(son.GetNameText(kNameNickname), L"Nick");
     CBaptism completed;

@@ -32,23 +32,23 @@ TEST(K5FileKind, ByExtensionAndHeader)
     struct Case {
         const wchar_t* name;
         std::string bytes;
-        int kind;
-        int probe;
+        FileKind kind;
+        FileKind probe;
         int messages;
         const char* why;
     } cases[] = {
-        {L"a.kyv", Header("500", "KYV", 4), 104, 104, 0, "current family file"},
-        {L"B.KYV", Header("500", "KYV", 4), 104, 104, 0, "extension in capitals"},
-        {L"c.kyv", Header("500", "KYV", 5), 106, 104, 1, "unknown format word"},
-        {L"d.kyv", older3, 102, 102, 0, "version 3 header"},
-        {L"e.kyv", older34, 103, 103, 0, "version 4 header"},
-        {L"f.kyv", std::string("500 short"), 0, -1, 1, "fewer than 12 bytes"},
-        {L"g.kyv", std::string(100, 'x'), 0, -1, 1, "not a family file"},
-        {L"indiv2.dat", std::string(20, 'x'), 100, 100, 0, "version 2 database"},
-        {L"other.dat", std::string(20, 'x'), -1, 100, 0, "another .dat file"},
-        {L"h.ged", "0 HEAD\r\n", 105, -1, 0, "GEDCOM"},
-        {L"i.oup", "x", 107, -1, 0, "temple-submission return"},
-        {L"j.txt", "x", -1, -1, 0, "anything else"},
+        {L"a.kyv", Header("500", "KYV", 4), kFileCurrent, kFileCurrent, 0, "current family file"},
+        {L"B.KYV", Header("500", "KYV", 4), kFileCurrent, kFileCurrent, 0, "extension in capitals"},
+        {L"c.kyv", Header("500", "KYV", 5), kFileCurrentUnknownFormat, kFileCurrent, 1, "unknown format word"},
+        {L"d.kyv", older3, kFileVersion3, kFileVersion3, 0, "version 3 header"},
+        {L"e.kyv", older34, kFileVersion4, kFileVersion4, 0, "version 4 header"},
+        {L"f.kyv", std::string("500 short"), kFileError, kFileOther, 1, "fewer than 12 bytes"},
+        {L"g.kyv", std::string(100, 'x'), kFileError, kFileOther, 1, "not a family file"},
+        {L"indiv2.dat", std::string(20, 'x'), kFileVersion2, kFileVersion2, 0, "version 2 database"},
+        {L"other.dat", std::string(20, 'x'), kFileOther, kFileVersion2, 0, "another .dat file"},
+        {L"h.ged", "0 HEAD\r\n", kFileGedcom, kFileOther, 0, "GEDCOM"},
+        {L"i.oup", "x", kFileTempleReturn, kFileOther, 0, "temple-submission return"},
+        {L"j.txt", "x", kFileOther, kFileOther, 0, "anything else"},
     };
     for (const Case& c : cases) {
         std::wstring path = dir.File(c.name);
@@ -58,8 +58,8 @@ TEST(K5FileKind, ByExtensionAndHeader)
         EXPECT_EQ(K5_ProbeFileKind(path.c_str()), c.probe) << c.why;
         messages.Take();
     }
-    EXPECT_EQ(K5_GetFileKind(L""), 0);
-    EXPECT_EQ(K5_GetFileKind(dir.File(L"missing.kyv").c_str()), 0);
+    EXPECT_EQ(K5_GetFileKind(L""), kFileError);
+    EXPECT_EQ(K5_GetFileKind(dir.File(L"missing.kyv").c_str()), kFileError);
     EXPECT_EQ(messages.Take().size(), 1u) << "a file that cannot be opened is reported";
 }
 
@@ -69,7 +69,7 @@ TEST(K5FileKind, OverwrittenMagicIsMendedOnDisk)
     testpaths::ScratchDir dir;
     std::wstring path = dir.File(L"m.kyv");
     ASSERT_TRUE(testpaths::WriteFileBytes(path, Header("500", "3YV", 4)));
-    EXPECT_EQ(K5_GetFileKind(path.c_str()), 104);
+    EXPECT_EQ(K5_GetFileKind(path.c_str()), kFileCurrent);
     EXPECT_EQ(testpaths::ReadFileBytes(path).substr(8, 3), "KYV");
     EXPECT_TRUE(messages.Take().empty());
 
@@ -79,9 +79,9 @@ TEST(K5FileKind, OverwrittenMagicIsMendedOnDisk)
         // Another program holds the file and lets others only read it.
         HANDLE held = CreateFileW(ro.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(K5_GetFileKind(ro.c_str()), 0);
+        EXPECT_EQ(K5_GetFileKind(ro.c_str()), kFileError);
         EXPECT_EQ(messages.Take().size(), 1u);
-        EXPECT_EQ(K5_ProbeFileKind(ro.c_str()), -1);
+        EXPECT_EQ(K5_ProbeFileKind(ro.c_str()), kFileOther);
         CloseHandle(held);
     }
     EXPECT_EQ(testpaths::ReadFileBytes(ro).substr(8, 3), "4YV") << "nothing written to a file that cannot be written";
@@ -116,7 +116,7 @@ std::wstring Take(wchar_t* text)
     return out;
 }
 
-std::vector<std::wstring> Tags(LONG n, int chainHead, int kind)
+std::vector<std::wstring> Tags(LONG n, int chainHead, RecordKind kind)
 {
     std::vector<std::wstring> out;
     K5NoteNode* first = K5_GetNoteTags(n, chainHead, kind);
@@ -134,39 +134,39 @@ TEST(K5Notes, SectionsSurviveAReopenAndEmptyNotesAreDeleted)
     std::wstring path = dir.File(L"notes.kyv");
     ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
     ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
-    LONG a = K5_AddRecord(100, 0, nullptr);
-    LONG b = K5_AddRecord(100, 0, nullptr);
+    LONG a = K5_AddRecord(kKindIndividual, 0, nullptr);
+    LONG b = K5_AddRecord(kKindIndividual, 0, nullptr);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
 
     // A paragraph appended to an individual without a note has no blank line before it.
-    EXPECT_GT(K5_SetNoteText(a, L"General remarks.", 2, 0, 100), 0);
-    EXPECT_GT(K5_SetNoteSection(a, L"born at home", L"!BIRTH:", 0, 100), 0);
-    EXPECT_GT(K5_SetNoteSection(a, L"lost at sea\r\n\r\nnever found", L"!DEATH:", 0, 100), 0);
-    EXPECT_GT(K5_SetNoteText(a, L"~private", 2, 0, 100), 0);
+    EXPECT_GT(K5_SetNoteText(a, L"General remarks.", 2, 0, kKindIndividual), 0);
+    EXPECT_GT(K5_SetNoteSection(a, L"born at home", L"!BIRTH:", 0, kKindIndividual), 0);
+    EXPECT_GT(K5_SetNoteSection(a, L"lost at sea\r\n\r\nnever found", L"!DEATH:", 0, kKindIndividual), 0);
+    EXPECT_GT(K5_SetNoteText(a, L"~private", 2, 0, kKindIndividual), 0);
     // A long text crosses several note records, with characters of several bytes.
     std::wstring longText(400, L'\x00E9');
-    EXPECT_GT(K5_SetNoteSection(b, longText.c_str(), L"!BURIAL:", 0, 100), 0);
+    EXPECT_GT(K5_SetNoteSection(b, longText.c_str(), L"!BURIAL:", 0, kKindIndividual), 0);
     ASSERT_EQ(K5_CloseFile(nullptr), 1);
     ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
 
     const std::wstring whole = L"General remarks.\r\n\r\n!BIRTH: born at home\r\n\r\n!DEATH: lost at sea\r\n\r\n"
                                L"!DEATH: never found\r\n\r\n~private";
-    EXPECT_EQ(Take(K5_GetNoteText(a, 0, 100, 0, 1, 0)), whole);
-    EXPECT_EQ(Take(K5_GetNoteText(a, 0, 100, 1, 0, 1)),
+    EXPECT_EQ(Take(K5_GetNoteText(a, 0, kKindIndividual, 0, 1, 0)), whole);
+    EXPECT_EQ(Take(K5_GetNoteText(a, 0, kKindIndividual, 1, 0, 1)),
               L"BIRTH: born at home\r\n\r\nDEATH: lost at sea\r\n\r\nDEATH: never found\r\n\r\n");
-    EXPECT_EQ(Tags(a, 0, 100), (std::vector<std::wstring>{L"!BIRTH:", L"!DEATH:", L"!DEATH:"}));
-    LONG head = K5_GetNoteChainHead(a, 100);
-    EXPECT_EQ(Tags(head, 1, 0), Tags(a, 0, 100)) << "the same note named by its first record";
-    EXPECT_EQ(Take(K5_GetNoteText(b, 0, 100, 0, 1, 0)), L"!BURIAL: " + longText);
+    EXPECT_EQ(Tags(a, 0, kKindIndividual), (std::vector<std::wstring>{L"!BIRTH:", L"!DEATH:", L"!DEATH:"}));
+    LONG head = K5_GetNoteChainHead(a, kKindIndividual);
+    EXPECT_EQ(Tags(head, 1, kKindNone), Tags(a, 0, kKindIndividual)) << "the same note named by its first record";
+    EXPECT_EQ(Take(K5_GetNoteText(b, 0, kKindIndividual, 0, 1, 0)), L"!BURIAL: " + longText);
 
     // Removing every section and the other paragraphs deletes the note.
-    EXPECT_GT(K5_SetNoteSection(a, L"", L"!DEATH:", 0, 100), 0);
-    EXPECT_EQ(K5_SetNoteText(a, L"!BIRTH: only", 0, 0, 100), head) << "records reused in place";
-    EXPECT_EQ(K5_SetNoteSection(a, L"", L"!BIRTH:", 0, 100), 0);
-    EXPECT_EQ(K5_GetNoteChainHead(a, 100), 0);
-    EXPECT_EQ(K5_GetNoteText(a, 0, 100, 0, 1, 0), nullptr);
-    EXPECT_TRUE(Tags(a, 0, 100).empty());
+    EXPECT_GT(K5_SetNoteSection(a, L"", L"!DEATH:", 0, kKindIndividual), 0);
+    EXPECT_EQ(K5_SetNoteText(a, L"!BIRTH: only", 0, 0, kKindIndividual), head) << "records reused in place";
+    EXPECT_EQ(K5_SetNoteSection(a, L"", L"!BIRTH:", 0, kKindIndividual), 0);
+    EXPECT_EQ(K5_GetNoteChainHead(a, kKindIndividual), 0);
+    EXPECT_EQ(K5_GetNoteText(a, 0, kKindIndividual, 0, 1, 0), nullptr);
+    EXPECT_TRUE(Tags(a, 0, kKindIndividual).empty());
     EXPECT_TRUE(messages.Take().empty());
 
     K5_CloseFile(nullptr);
@@ -177,20 +177,20 @@ TEST(K5Records, BlankAddsDeletesAndStaleOrders)
 {
     rlkit::MemFamilyFile m;
     K5_SetEngine(&m.file);
-    LONG a = K5_AddRecord(100, 1, nullptr);
-    LONG b = K5_AddRecord(100, 1, nullptr);
+    LONG a = K5_AddRecord(kKindIndividual, 1, nullptr);
+    LONG b = K5_AddRecord(kKindIndividual, 1, nullptr);
     EXPECT_EQ(K5_GetSex(a), 'U');
     EXPECT_EQ(K5_GetRinOrder(), (std::vector<int32_t>{a, b}));
-    EXPECT_EQ(K5_GetActiveRecordCount(100), 2);
-    EXPECT_EQ(K5_DeleteRecord(a, 100), 1);
-    EXPECT_EQ(K5_IsRecordDeleted(100, a), 1);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 2);
+    EXPECT_EQ(K5_DeleteRecord(a, kKindIndividual), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, a), 1);
     EXPECT_EQ(K5_GetRinOrder(), (std::vector<int32_t>{b})) << "the delete made the order stale";
-    EXPECT_EQ(K5_AddRecord(100, 1, nullptr), a) << "the deleted number is reused";
+    EXPECT_EQ(K5_AddRecord(kKindIndividual, 1, nullptr), a) << "the deleted number is reused";
     EXPECT_EQ(K5_GetRinOrder(), (std::vector<int32_t>{a, b}));
-    EXPECT_GT(K5_AddRecord(139, 0, nullptr), 0);
+    EXPECT_GT(K5_AddRecord(kKindEvent, 0, nullptr), 0);
     EXPECT_TRUE(m.messages.Take().empty());
-    EXPECT_EQ(K5_AddRecord(132, 0, nullptr), 0);
-    EXPECT_EQ(K5_AddRecord(999, 0, nullptr), 0);
+    EXPECT_EQ(K5_AddRecord(kKindCitation, 0, nullptr), 0);
+    EXPECT_EQ(K5_AddRecord(static_cast<RecordKind>(999), 0, nullptr), 0);
     std::vector<std::wstring> shown = m.messages.Take();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0].find(L"Unable to add new citation"), std::wstring::npos);

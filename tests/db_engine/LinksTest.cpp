@@ -21,7 +21,7 @@ TEST(Links, MarriageChainsAndChildRings)
     const int32_t m1 = m.Marriage(h, w1), m2 = m.Marriage(h, w2);
     EXPECT_EQ(m.WordOf(kTypeIndividual, h, kIndFirstMarriage), m1);
     EXPECT_EQ(m.WordOf(kTypeMarriage, m1, kMarHusbandNext), m2);
-    EXPECT_EQ(m.store.HasChildren(h, kKindIndividual), 0);
+    EXPECT_EQ(m.store.HasChildren(h, CodeOf(kKindIndividual)), 0);
 
     const int32_t c1 = m.Person(), c2 = m.Person();
     const int32_t l1 = m.Child(m2, c1), l2 = m.Child(m2, c2);
@@ -29,7 +29,7 @@ TEST(Links, MarriageChainsAndChildRings)
     EXPECT_EQ(m.WordOf(kTypeFamilyLink, l1, kLinkMarriageRing), l2);
     EXPECT_EQ(m.WordOf(kTypeFamilyLink, l2, kLinkMarriageRing), l1);
     EXPECT_EQ(m.WordOf(kTypeFamilyLink, l1, kLinkChildRing), l1) << "a ring of one";
-    EXPECT_EQ(m.store.HasChildren(h, kKindIndividual), 1);
+    EXPECT_EQ(m.store.HasChildren(h, CodeOf(kKindIndividual)), 1);
     EXPECT_EQ(m.store.HasParents(c2), 1);
     EXPECT_EQ(m.store.CountParentFamilies(c2), 1);
     uint8_t link[46];
@@ -60,7 +60,7 @@ TEST(Links, DeletingAMarriageKeepsOnlySealedLinks)
     const int32_t mar = m.Marriage(h, w);
     const int32_t a = m.Person(), b = m.Person(), sealed = m.Person();
     const int32_t la = m.Child(mar, a), lb = m.Child(mar, b), ls = m.Child(mar, sealed, true);
-    ASSERT_EQ(m.store.DeleteRecord(mar, kKindMarriage), 1);
+    ASSERT_EQ(m.store.DeleteRecord(mar, CodeOf(kKindMarriage)), 1);
     EXPECT_EQ(m.State(kTypeMarriage, mar), -1);
     EXPECT_EQ(m.State(kTypeFamilyLink, la), -1);
     EXPECT_EQ(m.State(kTypeFamilyLink, lb), -1);
@@ -79,9 +79,9 @@ TEST(Links, DeletingTheOnlySpouseOfAChildlessMarriage)
     kit::MemStore m;
     const int32_t h = m.Person('M');
     const int32_t mar = m.Marriage(h, 0);
-    const int32_t note = m.store.NewNoteChainFor(h, kKindIndividual);
+    const int32_t note = m.store.NewNoteChainFor(h, CodeOf(kKindIndividual));
     const int32_t ev = m.Event(h, 'I');
-    ASSERT_EQ(m.store.DeleteRecord(h, kKindIndividual), 1);
+    ASSERT_EQ(m.store.DeleteRecord(h, CodeOf(kKindIndividual)), 1);
     EXPECT_EQ(m.State(kTypeIndividual, h), -1);
     EXPECT_EQ(m.State(kTypeMarriage, mar), -1);
     EXPECT_EQ(m.State(kTypeNote, note), -1);
@@ -110,11 +110,11 @@ TEST(Links, EventCitationsCountOnTheirIndividual)
     EXPECT_EQ(m.WordOf(kTypeCitation, c2, kCitPrev), c);
     EXPECT_EQ(m.ByteOf(kTypeIndividual, p, 203), 1);
     // A citation that is not the head of its chain is not unlinked.
-    EXPECT_EQ(m.store.UnlinkCitation(c2, kKindCitation, e2, 'U'), 1);
+    EXPECT_EQ(m.store.UnlinkCitation(c2, CodeOf(kKindCitation), e2, 'U'), 1);
     EXPECT_EQ(m.WordOf(kTypeEvent, e2, 40), c);
-    ASSERT_EQ(m.store.DeleteRecord(c, kKindCitation), 1);
+    ASSERT_EQ(m.store.DeleteRecord(c, CodeOf(kKindCitation)), 1);
     EXPECT_EQ(m.ByteOf(kTypeIndividual, p, 203), 1);
-    ASSERT_EQ(m.store.DeleteRecord(c2, kKindCitation), 1);
+    ASSERT_EQ(m.store.DeleteRecord(c2, CodeOf(kKindCitation)), 1);
     EXPECT_EQ(m.ByteOf(kTypeIndividual, p, 203), 0);
     EXPECT_EQ(m.WordOf(kTypeEvent, e2, 40), 0);
 
@@ -141,7 +141,7 @@ TEST(Links, ACitationOutsideItsOwnersChainIsNotDeleted)
     m.SetWordOf(kTypeCitation, c, kCitNotes, note);
     // The owner's chain forgets the citation: the delete must leave it whole.
     m.SetWordOf(kTypeIndividual, p, 16, 0);
-    EXPECT_EQ(m.store.DeleteRecord(c, kKindCitation), 0);
+    EXPECT_EQ(m.store.DeleteRecord(c, CodeOf(kKindCitation)), 0);
     EXPECT_EQ(m.State(kTypeCitation, c), 1);
     EXPECT_EQ(m.State(kTypeNote, note), 1) << "its note is not freed";
 }
@@ -157,7 +157,7 @@ TEST(Links, SealingCitationsOfTheChildFollowItsFirstLink)
     EXPECT_EQ(m.WordOf(kTypeFamilyLink, l, kLinkCitations), c);
     EXPECT_EQ(m.WordOf(kTypeCitation, c, kCitOwner), child);
     EXPECT_EQ(m.ByteOf(kTypeIndividual, child, 204), 1);
-    ASSERT_EQ(m.store.DeleteRecord(c, kKindCitation), 1);
+    ASSERT_EQ(m.store.DeleteRecord(c, CodeOf(kKindCitation)), 1);
     EXPECT_EQ(m.WordOf(kTypeFamilyLink, l, kLinkCitations), 0);
     EXPECT_EQ(m.ByteOf(kTypeIndividual, child, 204), 0);
     // Without a parent link there is no chain: nothing is written.
@@ -219,7 +219,7 @@ TEST(Links, LoopingChainsEndWalks)
     const int32_t h = m.Person('M');
     const int32_t m1 = m.Marriage(h, 0), m2 = m.Marriage(h, 0), m3 = m.Marriage(h, 0);
     m.SetWordOf(kTypeMarriage, m3, kMarHusbandNext, m1);   // marriages loop
-    EXPECT_EQ(m.store.HasChildren(h, kKindIndividual), 0);
+    EXPECT_EQ(m.store.HasChildren(h, CodeOf(kKindIndividual)), 0);
     EXPECT_EQ(m.store.AppendMarriageToChain(m.Marriage(0, 0), h, 'I', 0, 0), 0);
 
     const int32_t e1 = m.Event(h, 'I'), e2 = m.Event(h, 'I');
@@ -239,7 +239,7 @@ TEST(Links, LoopingChainsEndWalks)
     m.store.ReadRecord(kTypeFamilyLink, l1, link);
     EXPECT_EQ(m.store.UnlinkFromMarriageRing(link, l1), 0);
     // Deleting everything still ends.
-    m.store.DeleteRecord(h, kKindIndividual);
+    m.store.DeleteRecord(h, CodeOf(kKindIndividual));
     EXPECT_EQ(m.State(kTypeIndividual, h), -1);
 }
 

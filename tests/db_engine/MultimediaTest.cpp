@@ -65,11 +65,11 @@ std::vector<std::wstring> Paths(const CMediaItem* first)
 TEST(MediaLists, SavedAsTheOwnersChainAndLoadedBack)
 {
     Media f;
-    const int32_t source = f.file.AddRecord(kKindSource, 0, nullptr);
+    const int32_t source = f.file.AddRecord(CodeOf(kKindSource), 0, nullptr);
     ASSERT_GT(source, 0);
     List three(MakeList({L"a.jpg", L"b.jpg", L"c.jpg"}));
-    ASSERT_EQ(f.file.SaveMediaItems(source, three.get(), kKindSource), 1);
-    const int32_t first = f.file.GetMediaLink(source, kKindSource);
+    ASSERT_EQ(f.file.SaveMediaItems(source, three.get(), CodeOf(kKindSource)), 1);
+    const int32_t first = f.file.GetMediaLink(source, CodeOf(kKindSource));
     ASSERT_EQ(first, three->m_nRecord) << "the source's word 484 names the first item";
     const CMediaItem* second = three->m_pNext;
     EXPECT_EQ(three->m_nNext, second->m_nRecord);
@@ -79,7 +79,7 @@ TEST(MediaLists, SavedAsTheOwnersChainAndLoadedBack)
     List loaded(f.file.LoadMediaItemList(second->m_nRecord, 100));
     EXPECT_EQ(Paths(loaded.get()), (std::vector<std::wstring>{L"a.jpg", L"b.jpg", L"c.jpg"})) << "from any item of the chain";
     EXPECT_EQ(loaded->m_nOwner, source);
-    EXPECT_EQ(loaded->m_nOwnerKind, kKindSource);
+    EXPECT_EQ(loaded->m_nOwnerKind, CodeOf(kKindSource));
     EXPECT_EQ(Paths(List(f.file.LoadMediaItemList(first, 2)).get()).size(), 2u) << "at most the maximum";
 
     // The list without its middle item: that item is deleted, the others keep their numbers.
@@ -88,31 +88,31 @@ TEST(MediaLists, SavedAsTheOwnersChainAndLoadedBack)
     loaded->m_pNext = middle->m_pNext;
     middle->m_pNext = nullptr;
     delete middle;
-    ASSERT_EQ(f.file.SaveMediaItems(source, loaded.get(), kKindSource), 1);
+    ASSERT_EQ(f.file.SaveMediaItems(source, loaded.get(), CodeOf(kKindSource)), 1);
     EXPECT_TRUE(f.Free(dropped));
-    EXPECT_EQ(f.file.GetMediaLink(source, kKindSource), first);
+    EXPECT_EQ(f.file.GetMediaLink(source, CodeOf(kKindSource)), first);
     EXPECT_EQ(Paths(List(f.file.LoadMediaItemList(first, 100)).get()), (std::vector<std::wstring>{L"a.jpg", L"c.jpg"}));
 
     List unchanged(MakeList({L"z.jpg"}));
     unchanged->m_nUnchanged = 1;
-    EXPECT_EQ(f.file.SaveMediaItems(source, unchanged.get(), kKindSource), kKindSource) << "nothing written";
-    EXPECT_EQ(f.file.GetMediaLink(source, kKindSource), first);
+    EXPECT_EQ(f.file.SaveMediaItems(source, unchanged.get(), CodeOf(kKindSource)), CodeOf(kKindSource)) << "nothing written";
+    EXPECT_EQ(f.file.GetMediaLink(source, CodeOf(kKindSource)), first);
 
-    EXPECT_EQ(f.file.SaveMediaItems(source, nullptr, kKindSource), 1) << "no list: the chain goes";
-    EXPECT_EQ(f.file.GetMediaLink(source, kKindSource), 0);
+    EXPECT_EQ(f.file.SaveMediaItems(source, nullptr, CodeOf(kKindSource)), 1) << "no list: the chain goes";
+    EXPECT_EQ(f.file.GetMediaLink(source, CodeOf(kKindSource)), 0);
     EXPECT_TRUE(f.Free(first));
     EXPECT_EQ(f.file.LoadMediaItemList(first, 100), nullptr);
-    EXPECT_EQ(f.file.SaveMediaItems(source, three.get(), kKindRepository), 0) << "repositories hold no items";
-    EXPECT_EQ(f.file.SaveMediaItems(0, three.get(), kKindSource), 0);
+    EXPECT_EQ(f.file.SaveMediaItems(source, three.get(), CodeOf(kKindRepository)), 0) << "repositories hold no items";
+    EXPECT_EQ(f.file.SaveMediaItems(0, three.get(), CodeOf(kKindSource)), 0);
 }
 
 TEST(MediaLists, AMarriagesItemsAreReachable)
 {
     Media f;
-    const int32_t m = K5_SetRelation(f.owner, f.Person('F'), 106, 0);
+    const int32_t m = K5_SetRelation(f.owner, f.Person('F'), kRelHusband, 0);
     List two(MakeList({L"wedding.jpg", L"church.jpg"}));
-    ASSERT_EQ(f.file.SaveMediaItems(m, two.get(), kKindMarriage), 1);
-    const int32_t head = f.file.GetMediaLink(m, kKindMarriage);
+    ASSERT_EQ(f.file.SaveMediaItems(m, two.get(), CodeOf(kKindMarriage)), 1);
+    const int32_t head = f.file.GetMediaLink(m, CodeOf(kKindMarriage));
     ASSERT_GT(head, 0);
     EXPECT_EQ(Paths(List(f.file.LoadMediaItemList(head, 10)).get()),
               (std::vector<std::wstring>{L"wedding.jpg", L"church.jpg"}));

@@ -15,7 +15,7 @@ constexpr int kBaptism = 160, kEndowment = 181, kSealingToParents = 16, kSealing
 
 struct Temple : rlkit::K5FamilyFile {
     int32_t father = Person('M'), mother = Person('F');
-    int32_t m = K5_SetRelation(father, mother, 106, 0);
+    int32_t m = K5_SetRelation(father, mother, kRelHusband, 0);
 
     void SetOrdinance(int type, int32_t n, int at, uint8_t status)
     {
@@ -36,7 +36,7 @@ struct Temple : rlkit::K5FamilyFile {
     int32_t Child(uint8_t baptism, uint8_t endowment, uint8_t sealing)
     {
         const int32_t c = Person();
-        const int32_t link = K5_SetRelation(c, 0, 103, m);
+        const int32_t link = K5_SetRelation(c, 0, kRelParents, m);
         SetOrdinance(kTypeIndividual, c, kBaptism, baptism);
         SetOrdinance(kTypeIndividual, c, kEndowment, endowment);
         SetOrdinance(kTypeFamilyLink, link, kSealingToParents, sealing);
@@ -78,7 +78,7 @@ TEST(OrdinanceCompletion, SealingsToSpouseAndSeveralChildren)
 
     // A child's own marriage must be sealed too.
     const int32_t spouse = f.Person('F');
-    const int32_t am = K5_SetRelation(a, spouse, 106, 0);
+    const int32_t am = K5_SetRelation(a, spouse, kRelHusband, 0);
     EXPECT_EQ(K5_GetChildrenOrdinanceCompletion(f.m, kKindMarriage), 0) << "a marriage not sealed";
     f.SetOrdinance(kTypeMarriage, am, kSealingToSpouse, kSubmitted);
     EXPECT_EQ(K5_GetChildrenOrdinanceCompletion(f.m, kKindMarriage), 3) << "3 from any child";
@@ -91,7 +91,7 @@ TEST(OrdinanceCompletion, SealingsToSpouseAndSeveralChildren)
     EXPECT_EQ(K5_GetSealingState(f.m, kKindMarriage), 0) << "not sealed";
     EXPECT_EQ(K5_GetSealingState(999, kKindMarriage), -1);
     EXPECT_EQ(K5_GetSealingState(b, kKindIndividual), -1) << "no marriage";
-    const int32_t empty = K5_SetRelation(b, f.Person('F'), 106, 0);
+    const int32_t empty = K5_SetRelation(b, f.Person('F'), kRelHusband, 0);
     EXPECT_EQ(K5_GetChildrenOrdinanceCompletion(empty, kKindMarriage), 0) << "no children";
     EXPECT_EQ(K5_GetChildrenOrdinanceCompletion(999, kKindMarriage), 0);
     EXPECT_TRUE(f.messages.Take().empty());

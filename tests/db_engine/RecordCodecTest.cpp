@@ -101,7 +101,7 @@ TEST(RecordCodec, IndividualBytesFieldByField)
     CodecFile f;
     CIndividual ind;
     FillPerson(ind);
-    const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+    const int32_t n = f.file.AddRecord(CodeOf(kKindIndividual), 0, &ind);
     ASSERT_GT(n, 0);
     std::vector<uint8_t> r = f.Record(kTypeIndividual, n);
     const uint8_t* rec = r.data();
@@ -152,9 +152,9 @@ TEST(RecordCodec, IndividualRoundTripKeepsEveryField)
     CodecFile f;
     CIndividual ind;
     FillPerson(ind);
-    const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+    const int32_t n = f.file.AddRecord(CodeOf(kKindIndividual), 0, &ind);
     CIndividual back;
-    ASSERT_EQ(f.file.GetRecord(n, kKindIndividual, &back, 0, 111), 1);
+    ASSERT_EQ(f.file.GetRecord(n, CodeOf(kKindIndividual), &back, 0, 111), 1);
     EXPECT_EQ(back.GetRecordNumber(), n);
     ASSERT_EQ(back.GetNameCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -207,13 +207,13 @@ TEST(RecordCodec, NamesKeepTheirRecordsAndLeaveTheChainWhole)
     CodecFile f;
     CIndividual ind;
     FillPerson(ind);
-    const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+    const int32_t n = f.file.AddRecord(CodeOf(kKindIndividual), 0, &ind);
     const int32_t first = Word(f.Record(kTypeIndividual, n).data(), 0);
 
     // Unchanged names: the same records, nothing freed.
     CIndividual edit;
-    f.file.GetRecord(n, kKindIndividual, &edit, 0, 111);
-    ASSERT_EQ(f.file.UpdateRecord(n, kKindIndividual, &edit, 0), 1);
+    f.file.GetRecord(n, CodeOf(kKindIndividual), &edit, 0, 111);
+    ASSERT_EQ(f.file.UpdateRecord(n, CodeOf(kKindIndividual), &edit, 0), 1);
     EXPECT_EQ(Word(f.Record(kTypeIndividual, n).data(), 0), first);
     EXPECT_EQ(f.NameFreeCount(), 0);
 
@@ -223,7 +223,7 @@ TEST(RecordCodec, NamesKeepTheirRecordsAndLeaveTheChainWhole)
     ASSERT_NE(nick, nullptr);
     nick->SetText(L"");
     edit.AddName(new CName(L"John /Brown/", kNameMarried));
-    ASSERT_EQ(f.file.UpdateRecord(n, kKindIndividual, &edit, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(n, CodeOf(kKindIndividual), &edit, 0), 1);
     const std::vector<std::pair<std::wstring, int>> after = {{L"John /Smith/ Jr", 1}, {L"Dr.", 4}, {L"John /Brown/", 5}};
     EXPECT_EQ(f.Names(Word(f.Record(kTypeIndividual, n).data(), 0)), after);
     EXPECT_EQ(f.NameFreeCount(), 1);
@@ -232,16 +232,16 @@ TEST(RecordCodec, NamesKeepTheirRecordsAndLeaveTheChainWhole)
     // and the individual leaves the alphabetical order.
     ASSERT_EQ(f.file.GetAlphaOrder(), std::vector<int32_t>{n});
     CIndividual nameless;
-    f.file.GetRecord(n, kKindIndividual, &nameless, 0, 111);
+    f.file.GetRecord(n, CodeOf(kKindIndividual), &nameless, 0, 111);
     nameless.Clear();
-    ASSERT_EQ(f.file.UpdateRecord(n, kKindIndividual, &nameless, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(n, CodeOf(kKindIndividual), &nameless, 0), 1);
     EXPECT_EQ(Word(f.Record(kTypeIndividual, n).data(), 0), 0);
     EXPECT_EQ(f.NameFreeCount(), 4) << "no name record is left orphaned";
     EXPECT_TRUE(f.file.GetAlphaOrder().empty()) << "no index node names a freed record";
 
     // Named again, it comes back into the order.
     nameless.AddName(new CName(L"Ann /Ames/", kNamePrimary));
-    ASSERT_EQ(f.file.UpdateRecord(n, kKindIndividual, &nameless, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(n, CodeOf(kKindIndividual), &nameless, 0), 1);
     EXPECT_EQ(f.file.GetAlphaOrder(), std::vector<int32_t>{n});
 }
 
@@ -256,7 +256,7 @@ TEST(RecordCodec, SexContactAndFailures)
     for (const Case& c : sexes) {
         CIndividual ind;
         ind.GetIndividualSex().SetLetter(c.given);
-        const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+        const int32_t n = f.file.AddRecord(CodeOf(kKindIndividual), 0, &ind);
         EXPECT_EQ(f.Record(kTypeIndividual, n)[202], c.stored) << (int)c.given;
     }
 
@@ -293,8 +293,8 @@ TEST(RecordCodec, SexContactAndFailures)
     EXPECT_EQ(copy.Update(0), 0);
     EXPECT_EQ(f.Record(kTypeIndividual, k)[202], 'D') << "the deleted record stays deleted";
     CMarriage notAPerson;
-    EXPECT_EQ(f.file.UpdateRecord(o, kKindIndividual, &notAPerson, 0), 0);
-    EXPECT_EQ(f.file.GetRecord(o, kKindIndividual, &notAPerson, 0, 111), 0);
+    EXPECT_EQ(f.file.UpdateRecord(o, CodeOf(kKindIndividual), &notAPerson, 0), 0);
+    EXPECT_EQ(f.file.GetRecord(o, CodeOf(kKindIndividual), &notAPerson, 0, 111), 0);
     f.messages.Take();
     f.files.writesLeft = 0;
     EXPECT_EQ(other.Update(0), 0) << "a failed write is not reported as done";
@@ -316,7 +316,7 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     mar.GetSealingToSpouse().GetDate().SetText(L"1 JAN 1990");
     mar.GetSealingToSpouse().GetTempleRef().SetCode(L"LANGE");
     mar.GetSealingToSpouse().SetHasTemple(1);
-    const int32_t m = f.file.AddRecord(kKindMarriage, 0, &mar);
+    const int32_t m = f.file.AddRecord(CodeOf(kKindMarriage), 0, &mar);
     ASSERT_GT(m, 0);
     std::vector<uint8_t> r = f.Record(kTypeMarriage, m);
     EXPECT_EQ(Word(r.data(), 4), people[0]);
@@ -334,11 +334,11 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     EXPECT_EQ(f.file.CollectMarriages(people[1]), std::vector<int32_t>{m});
     CMarriage stranger;
     stranger.m_nHusband = 999;
-    const int32_t m2 = f.file.AddRecord(kKindMarriage, 0, &stranger);
+    const int32_t m2 = f.file.AddRecord(CodeOf(kKindMarriage), 0, &stranger);
     EXPECT_EQ(Word(f.Record(kTypeMarriage, m2).data(), 4), 0) << "no husband that does not exist";
 
     CMarriage back;
-    ASSERT_EQ(f.file.GetRecord(m, kKindMarriage, &back, 1, 111), 1);
+    ASSERT_EQ(f.file.GetRecord(m, CodeOf(kKindMarriage), &back, 1, 111), 1);
     EXPECT_EQ(back.m_cStatus, 'D');
     EXPECT_EQ(back.m_nHusband, people[0]);
     EXPECT_EQ(back.m_nWife, people[1]);
@@ -348,7 +348,7 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     EXPECT_EQ(back.GetSealingToSpouse().GetTemple()->GetCode(), L"LANGE");
     EXPECT_EQ(back.GetSealingToSpouse().GetTypeCode(), 10);
     back.m_cStatus = 'M';
-    ASSERT_EQ(f.file.UpdateRecord(m, kKindMarriage, &back, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(m, CodeOf(kKindMarriage), &back, 0), 1);
     EXPECT_EQ(f.Record(kTypeMarriage, m)[97], 'N');
 
     CFamilyLink link;
@@ -358,7 +358,7 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     link.SetMotherRelationship('b');
     link.GetSealing().GetDate().SetText(L"2 FEB 1991");
     link.GetSealing().GetPlace().SetText(L"Chapel");
-    const int32_t l = f.file.AddRecord(kKindFamilyLink, 0, &link);
+    const int32_t l = f.file.AddRecord(CodeOf(kKindFamilyLink), 0, &link);
     ASSERT_GT(l, 0);
     std::vector<uint8_t> lr = f.Record(kTypeFamilyLink, l);
     EXPECT_EQ(Word(lr.data(), 0), m);
@@ -368,7 +368,7 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
     EXPECT_EQ(lr[36], 0);
     EXPECT_EQ(lr[37], 'a');
     CFamilyLink loaded;
-    ASSERT_EQ(f.file.GetRecord(l, kKindFamilyLink, &loaded, 0, 111), 1);
+    ASSERT_EQ(f.file.GetRecord(l, CodeOf(kKindFamilyLink), &loaded, 0, 111), 1);
     EXPECT_EQ(loaded.GetFatherRelationship(), 'a');
     EXPECT_EQ(loaded.GetMotherRelationship(), 'a') << "one letter is stored, the father's";
     EXPECT_EQ(loaded.GetStatus(), 'V');
@@ -379,9 +379,9 @@ TEST(RecordCodec, MarriageAndFamilyLinkBytes)
 
     // Deleted records: a marriage fails its load with its message.
     f.messages.Take();
-    ASSERT_EQ(f.file.DeleteRecord(m, kKindMarriage), 1);
+    ASSERT_EQ(f.file.DeleteRecord(m, CodeOf(kKindMarriage)), 1);
     CMarriage gone;
-    EXPECT_EQ(f.file.GetRecord(m, kKindMarriage, &gone, 0, 111), 0);
+    EXPECT_EQ(f.file.GetRecord(m, CodeOf(kKindMarriage), &gone, 0, 111), 0);
 }
 
 TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
@@ -399,7 +399,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     type.SetFlag(3, 1);
     type.SetHasTag(1);
     type.SetOwnerLetter('I');
-    const int32_t t = f.file.AddRecord(kKindEventType, 0, &type);
+    const int32_t t = f.file.AddRecord(CodeOf(kKindEventType), 0, &type);
     std::vector<uint8_t> tr = f.Record(kTypeEventType, t);
     EXPECT_EQ(f.Pool(Word(tr.data(), 0)), L"Graduation");
     EXPECT_EQ(f.Pool(Word(tr.data(), 16)), L"[Person] graduated");
@@ -410,7 +410,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
               (std::vector<int>{'I', 2, 0, 1, 1, 1, 0}));
     EXPECT_EQ(f.file.LoadEventTypeList(), std::vector<int32_t>{t});
     CEventType typeBack;
-    ASSERT_EQ(f.file.GetRecord(t, kKindEventType, &typeBack, 0, 111), 1);
+    ASSERT_EQ(f.file.GetRecord(t, CodeOf(kKindEventType), &typeBack, 0, 111), 1);
     EXPECT_EQ(typeBack.GetTitle(), L"Graduation");
     EXPECT_EQ(typeBack.GetSentence(0), L"[Person] graduated");
     EXPECT_EQ(typeBack.GetFlag(0), 2);
@@ -422,7 +422,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     ev.GetTempleRef().SetCode(L"MANTI");
     ev.SetHasTemple(1);
     ev.SetFlagLetter('Y');
-    const int32_t e = f.file.AddRecord(kKindEvent, 0, &ev);
+    const int32_t e = f.file.AddRecord(CodeOf(kKindEvent), 0, &ev);
     std::vector<uint8_t> er = f.Record(kTypeEvent, e);
     EXPECT_EQ(f.Pool(Word(er.data(), 12)), L"with honours");
     EXPECT_EQ(Word(er.data(), 16), t);
@@ -430,7 +430,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     EXPECT_EQ(f.Pool(Word(er.data(), 32)), L"MANTI");
     EXPECT_EQ((std::vector<int>{er[44], er[45], er[46]}), (std::vector<int>{'I', 'Y', 1}));
     CUserEvent evBack;
-    ASSERT_EQ(f.file.GetRecord(e, kKindEvent, &evBack, 0, 111), 1);
+    ASSERT_EQ(f.file.GetRecord(e, CodeOf(kKindEvent), &evBack, 0, 111), 1);
     EXPECT_TRUE(evBack.GetPlace().IsEmpty());
     EXPECT_EQ(evBack.GetTemple()->GetCode(), L"MANTI");
     EXPECT_EQ(evBack.GetDescription(), L"with honours");
@@ -438,9 +438,9 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     // Back to a place: the temple code's position is never read as a place.
     evBack.SetHasTemple(0);
     evBack.GetPlace().SetText(L"");
-    ASSERT_EQ(f.file.UpdateRecord(e, kKindEvent, &evBack, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(e, CodeOf(kKindEvent), &evBack, 0), 1);
     CUserEvent evPlace;
-    f.file.GetRecord(e, kKindEvent, &evPlace, 0, 111);
+    f.file.GetRecord(e, CodeOf(kKindEvent), &evPlace, 0, 111);
     EXPECT_TRUE(evPlace.GetPlace().IsEmpty());
     EXPECT_EQ(f.Record(kTypeEvent, e)[46], 0);
 
@@ -449,13 +449,13 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     rep.m_name = std::wstring(90, L'R').c_str();
     rep.m_address[3] = L"Line 4";
     rep.m_phone = L"555-0100";
-    const int32_t p = f.file.AddRecord(kKindRepository, 0, &rep);
+    const int32_t p = f.file.AddRecord(CodeOf(kKindRepository), 0, &rep);
     std::vector<uint8_t> pr = f.Record(kTypeRepository, p);
     EXPECT_EQ(std::string((char*)pr.data()), std::string(83, 'R')) << "the name keeps its zero in 84 bytes";
     EXPECT_EQ(std::string((char*)pr.data() + 336), "Line 4");
     EXPECT_EQ(std::string((char*)pr.data() + 420), "555-0100");
     RepositoryRecord repBack;
-    ASSERT_EQ(f.file.GetRecord(p, kKindRepository, &repBack), 1);
+    ASSERT_EQ(f.file.GetRecord(p, CodeOf(kKindRepository), &repBack), 1);
     EXPECT_EQ(repBack.m_phone, L"555-0100");
 
     SourceRecord src;
@@ -466,7 +466,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     src.m_bItalic = 1;
     src.SetNotes(L"source notes");
     src.SetText(L"source text");
-    const int32_t s = f.file.AddRecord(kKindSource, 0, &src);
+    const int32_t s = f.file.AddRecord(CodeOf(kKindSource), 0, &src);
     std::vector<uint8_t> sr = f.Record(kTypeSource, s);
     EXPECT_EQ(std::string((char*)sr.data() + 124), "#" + std::to_string(s)) << "an empty title is the number";
     EXPECT_EQ(std::string((char*)sr.data()), "A. Author");
@@ -477,7 +477,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     EXPECT_GT(Word(sr.data(), 464), 0);
     EXPECT_GT(Word(sr.data(), 488), 0);
     SourceRecord srcBack;
-    ASSERT_EQ(f.file.GetRecord(s, kKindSource, &srcBack), 1);
+    ASSERT_EQ(f.file.GetRecord(s, CodeOf(kKindSource), &srcBack), 1);
     EXPECT_EQ(srcBack.m_notes, L"source notes");
     EXPECT_EQ(srcBack.m_text, L"source text");
     EXPECT_EQ(srcBack.m_bItalic, 1);
@@ -491,7 +491,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     cit.m_text = L"page 12";
     cit.m_date.SetText(L"1 MAY 1950");
     cit.SetComments(L"comment");
-    const int32_t c = f.file.AddRecord(kKindCitation, 0, &cit);
+    const int32_t c = f.file.AddRecord(CodeOf(kKindCitation), 0, &cit);
     ASSERT_GT(c, 0);
     std::vector<uint8_t> cr = f.Record(kTypeCitation, c);
     EXPECT_EQ(std::string((char*)cr.data() + 4), "page 12");
@@ -501,7 +501,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     EXPECT_EQ(cr[132], 'I');
     EXPECT_EQ(Word(f.Record(kTypeIndividual, person).data(), 16), c) << "appended to its owner's chain";
     CitationRecord citBack;
-    ASSERT_EQ(f.file.GetRecord(c, kKindCitation, &citBack), 1);
+    ASSERT_EQ(f.file.GetRecord(c, CodeOf(kKindCitation), &citBack), 1);
     EXPECT_EQ(citBack.m_comments, L"comment");
     EXPECT_EQ(citBack.m_nState, 3);
     EXPECT_TRUE(citBack.m_date.EqualsValue(cit.m_date));
@@ -509,7 +509,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     const int32_t elsewhere = f.AddIndividuals(1)[0];
     citBack.m_nOwner = elsewhere;
     citBack.m_text = L"page 13";
-    ASSERT_EQ(f.file.UpdateRecord(c, kKindCitation, &citBack), 1);
+    ASSERT_EQ(f.file.UpdateRecord(c, CodeOf(kKindCitation), &citBack), 1);
     cr = f.Record(kTypeCitation, c);
     EXPECT_EQ(std::string((char*)cr.data() + 4), "page 13");
     EXPECT_EQ(Word(cr.data(), 128), person) << "the owner is the chain's";
@@ -518,7 +518,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     orphan.m_nSource = s;
     orphan.m_nOwner = 999;
     orphan.m_cOwner = 'I';
-    EXPECT_EQ(f.file.AddRecord(kKindCitation, 0, &orphan), 0) << "a citation needs a live owner";
+    EXPECT_EQ(f.file.AddRecord(CodeOf(kKindCitation), 0, &orphan), 0) << "a citation needs a live owner";
 
     // Multimedia item: flags bits 7..15 stay as stored.
     CMediaItem item;
@@ -532,13 +532,13 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     item.m_nHeight = 480;
     item.m_crop[2] = 7;
     item.m_nSlideTime = 25;
-    const int32_t mi = f.file.AddRecord(kKindMedia, 0, &item);
+    const int32_t mi = f.file.AddRecord(CodeOf(kKindMedia), 0, &item);
     uint8_t raw[kMaxRecordSize];
     f.file.ReadRecord(kTypeMedia, mi, raw);
     le::PutU16LE(raw + 30, (uint16_t)(le::GetU16LE(raw + 30) | 0x8100));
     f.file.WriteRecord(kTypeMedia, mi, raw);
     item.m_nFlags = 0x0002;
-    ASSERT_EQ(f.file.UpdateRecord(mi, kKindMedia, &item, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(mi, CodeOf(kKindMedia), &item, 0), 1);
     std::vector<uint8_t> mr = f.Record(kTypeMedia, mi);
     EXPECT_EQ(le::GetU16LE(mr.data() + 30), 0x8102);
     EXPECT_EQ(f.Pool(Word(mr.data(), 12)), L"c:\\pics\\a.jpg");
@@ -546,7 +546,7 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
                                 le::GetU16LE(mr.data() + 40), le::GetU16LE(mr.data() + 44)}),
               (std::vector<int>{'P', 100, 640, 480, 7, 25}));
     CMediaItem itemBack;
-    ASSERT_EQ(f.file.GetRecord(mi, kKindMedia, &itemBack), 1);
+    ASSERT_EQ(f.file.GetRecord(mi, CodeOf(kKindMedia), &itemBack), 1);
     EXPECT_EQ(itemBack.m_nRecord, mi);
     EXPECT_EQ(itemBack.m_title, L"A");
     EXPECT_EQ(itemBack.m_nFlags & 0x7F, 0x02);
@@ -556,11 +556,11 @@ TEST(RecordCodec, OtherKindsBytesAndRoundTrips)
     sub.texts[0] = L"Submitter";
     sub.texts[7] = std::wstring(40, L'z');
     sub.value = 77;
-    EXPECT_EQ(f.file.UpdateRecord(1, kKindSubmitter, &sub), 1);
+    EXPECT_EQ(f.file.UpdateRecord(1, CodeOf(kKindSubmitter), &sub), 1);
     EXPECT_EQ(std::string((char*)f.file.HeaderImage() + 734), "Submitter");
     EXPECT_EQ(std::string((const char*)f.file.HeaderImage() + 1290, 28), std::string(28, 'z'));
     SubmitterData subBack;
-    ASSERT_EQ(f.file.GetRecord(1, kKindSubmitter, &subBack), 1);
+    ASSERT_EQ(f.file.GetRecord(1, CodeOf(kKindSubmitter), &subBack), 1);
     EXPECT_EQ(subBack.texts[7], std::wstring(28, L'z')) << "cut to its field";
     EXPECT_EQ(subBack.value, 77);
 }
@@ -588,9 +588,9 @@ TEST(RecordCodec, MultimediaChainsAreStoredAndDeletedWhole)
     SourceRecord src;
     src.m_title = L"Census";
     src.SetMediaItems(list(3), 1);
-    const int32_t s = f.file.AddRecord(kKindSource, 0, &src);
+    const int32_t s = f.file.AddRecord(CodeOf(kKindSource), 0, &src);
     SourceRecord back;
-    ASSERT_EQ(f.file.GetRecord(s, kKindSource, &back), 1);
+    ASSERT_EQ(f.file.GetRecord(s, CodeOf(kKindSource), &back), 1);
     ASSERT_EQ(count(back.GetMediaItems()), 3) << "every item of the list is stored";
     EXPECT_EQ(back.GetMediaItems()->m_pNext->m_pNext->m_path, L"file3");
     const int32_t second = back.GetMediaItems()->m_pNext->m_nRecord;
@@ -600,16 +600,16 @@ TEST(RecordCodec, MultimediaChainsAreStoredAndDeletedWhole)
     CMediaItem* rest = back.GetMediaItems()->m_pNext;
     back.GetMediaItems()->m_pNext = nullptr;
     DeleteMediaItemList(rest);
-    ASSERT_EQ(f.file.UpdateRecord(s, kKindSource, &back, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(s, CodeOf(kKindSource), &back, 0), 1);
     EXPECT_EQ(f.file.GetRecordState(kTypeMedia, second, rec), -1);
     EXPECT_EQ(f.file.GetRecordState(kTypeMedia, third, rec), -1);
     SourceRecord one;
-    f.file.GetRecord(s, kKindSource, &one);
+    f.file.GetRecord(s, CodeOf(kKindSource), &one);
     EXPECT_EQ(count(one.GetMediaItems()), 1);
 
     // Deleting the source deletes its chain.
     const int32_t first = one.GetMediaItems()->m_nRecord;
-    ASSERT_EQ(f.file.DeleteRecord(s, kKindSource), 1);
+    ASSERT_EQ(f.file.DeleteRecord(s, CodeOf(kKindSource)), 1);
     EXPECT_EQ(f.file.GetRecordState(kTypeMedia, first, rec), -1);
 
     // A marriage's items are named by its record: reachable, and deleted
@@ -617,18 +617,18 @@ TEST(RecordCodec, MultimediaChainsAreStoredAndDeletedWhole)
     std::vector<int32_t> people = f.AddIndividuals(2);
     CMarriage mar;
     mar.m_nHusband = people[0];
-    const int32_t m = f.file.AddRecord(kKindMarriage, 0, &mar);
+    const int32_t m = f.file.AddRecord(CodeOf(kKindMarriage), 0, &mar);
     CMediaItem item;
     item.m_nOwner = m;
     item.m_nOwnerKind = 102;
     item.m_cType = 'P';
-    const int32_t k = f.file.AddRecord(kKindMedia, 0, &item);
-    EXPECT_EQ(f.file.SetMediaLink(m, k, kKindMarriage), 0);
+    const int32_t k = f.file.AddRecord(CodeOf(kKindMedia), 0, &item);
+    EXPECT_EQ(f.file.SetMediaLink(m, k, CodeOf(kKindMarriage)), 0);
     CMarriage saved;
-    f.file.GetRecord(m, kKindMarriage, &saved, 0, 111);
-    ASSERT_EQ(f.file.UpdateRecord(m, kKindMarriage, &saved, 0), 1);
-    EXPECT_EQ(f.file.GetMediaLink(m, kKindMarriage), k) << "saving the marriage keeps its items reachable";
-    ASSERT_EQ(f.file.DeleteRecord(m, kKindMarriage), 1);
+    f.file.GetRecord(m, CodeOf(kKindMarriage), &saved, 0, 111);
+    ASSERT_EQ(f.file.UpdateRecord(m, CodeOf(kKindMarriage), &saved, 0), 1);
+    EXPECT_EQ(f.file.GetMediaLink(m, CodeOf(kKindMarriage)), k) << "saving the marriage keeps its items reachable";
+    ASSERT_EQ(f.file.DeleteRecord(m, CodeOf(kKindMarriage)), 1);
     EXPECT_EQ(f.file.GetRecordState(kTypeMedia, k, rec), -1);
 
     // One item deleted on its own leaves its owner's chain.
@@ -636,11 +636,11 @@ TEST(RecordCodec, MultimediaChainsAreStoredAndDeletedWhole)
     CMediaItem* items = list(2);
     int32_t head = 0;
     CRecordCodec codec(f.file);
-    ASSERT_EQ(codec.WriteMediaChain(items, p, kKindIndividual, head), 1);
-    f.file.SetMediaLink(p, head, kKindIndividual);
+    ASSERT_EQ(codec.WriteMediaChain(items, p, CodeOf(kKindIndividual), head), 1);
+    f.file.SetMediaLink(p, head, CodeOf(kKindIndividual));
     const int32_t tail = items->m_pNext->m_nRecord;
     ASSERT_EQ(K5_DeleteRecord(head, kKindMedia), 1);
-    EXPECT_EQ(f.file.GetMediaLink(p, kKindIndividual), tail);
+    EXPECT_EQ(f.file.GetMediaLink(p, CodeOf(kKindIndividual)), tail);
     f.file.ReadRecord(kTypeMedia, tail, rec);
     EXPECT_EQ(Word(rec, 8), 0) << "the next item is now the first";
     DeleteMediaItemList(items);
@@ -651,7 +651,7 @@ TEST(RecordCodec, DamagedRecordsFailOrLoadEmptyWithoutACrash)
     CodecFile f;
     CIndividual ind;
     FillPerson(ind);
-    const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+    const int32_t n = f.file.AddRecord(CodeOf(kKindIndividual), 0, &ind);
     const int32_t other = f.AddIndividuals(1)[0];
     uint8_t rec[kMaxRecordSize];
     ASSERT_EQ(f.file.ReadRecord(kTypeIndividual, n, rec), 1);
@@ -682,7 +682,7 @@ TEST(RecordCodec, DamagedRecordsFailOrLoadEmptyWithoutACrash)
         c.damage(damaged, other);
         ASSERT_EQ(f.file.WriteRecord(kTypeIndividual, n, damaged), 1);
         CIndividual back;
-        EXPECT_EQ(f.file.GetRecord(n, kKindIndividual, &back, 0, 111), 1) << c.why;
+        EXPECT_EQ(f.file.GetRecord(n, CodeOf(kKindIndividual), &back, 0, 111), 1) << c.why;
         for (int level : {1, 2, 3, 9, 11}) EXPECT_EQ(K5_LoadIndividual(n, &back, level), 1) << c.why;
     }
     // A name chain that loops, and one that runs into another individual's
@@ -692,18 +692,18 @@ TEST(RecordCodec, DamagedRecordsFailOrLoadEmptyWithoutACrash)
     const int32_t first = Word(rec, 0);
     f.file.WriteWordAt(first, first, 0);
     CIndividual looped;
-    ASSERT_EQ(f.file.GetRecord(n, kKindIndividual, &looped, 0, 111), 1);
+    ASSERT_EQ(f.file.GetRecord(n, CodeOf(kKindIndividual), &looped, 0, 111), 1);
     EXPECT_EQ(looped.GetNameCount(), 1);
     CIndividual named;
     named.AddName(new CName(L"Other /Person/", kNamePrimary));
-    ASSERT_EQ(f.file.UpdateRecord(other, kKindIndividual, &named, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(other, CodeOf(kKindIndividual), &named, 0), 1);
     f.file.WriteWordAt(first, Word(f.Record(kTypeIndividual, other).data(), 0), 0);
     CIndividual crossed;
-    f.file.GetRecord(n, kKindIndividual, &crossed, 0, 111);
+    f.file.GetRecord(n, CodeOf(kKindIndividual), &crossed, 0, 111);
     EXPECT_EQ(crossed.GetNameCount(), 1) << "another individual's name is never taken over";
-    ASSERT_EQ(f.file.UpdateRecord(n, kKindIndividual, &crossed, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(n, CodeOf(kKindIndividual), &crossed, 0), 1);
     CIndividual stillOther;
-    f.file.GetRecord(other, kKindIndividual, &stillOther, 0, 111);
+    f.file.GetRecord(other, CodeOf(kKindIndividual), &stillOther, 0, 111);
     ASSERT_EQ(stillOther.GetNameCount(), 1);
     EXPECT_EQ(stillOther.GetNameAt(0)->GetText(), L"Other /Person/") << "saving never rewrites another's names";
 
@@ -712,10 +712,10 @@ TEST(RecordCodec, DamagedRecordsFailOrLoadEmptyWithoutACrash)
     a.m_cType = 'P';
     a.m_nOwner = other;
     a.m_nOwnerKind = 100;
-    const int32_t k1 = f.file.AddRecord(kKindMedia, 0, &a);
+    const int32_t k1 = f.file.AddRecord(CodeOf(kKindMedia), 0, &a);
     a.m_nNext = k1;
     a.m_nPrevious = k1;
-    ASSERT_EQ(f.file.UpdateRecord(k1, kKindMedia, &a, 0), 1);
+    ASSERT_EQ(f.file.UpdateRecord(k1, CodeOf(kKindMedia), &a, 0), 1);
     CRecordCodec codec(f.file);
     CMediaItem* chain = codec.LoadMediaChain(k1);
     ASSERT_NE(chain, nullptr);
@@ -724,17 +724,17 @@ TEST(RecordCodec, DamagedRecordsFailOrLoadEmptyWithoutACrash)
 
     // Kinds given objects of another class, or records out of range.
     SourceRecord src;
-    EXPECT_EQ(f.file.GetRecord(n, kKindSource, &src), 0);
+    EXPECT_EQ(f.file.GetRecord(n, CodeOf(kKindSource), &src), 0);
     CFamilyLink link;
-    EXPECT_EQ(f.file.GetRecord(50000, kKindFamilyLink, &link, 0, 111), 0);
-    EXPECT_EQ(f.file.UpdateRecord(50000, kKindEvent, nullptr, 0), 0);
+    EXPECT_EQ(f.file.GetRecord(50000, CodeOf(kKindFamilyLink), &link, 0, 111), 0);
+    EXPECT_EQ(f.file.UpdateRecord(50000, CodeOf(kKindEvent), nullptr, 0), 0);
 }
 
 TEST(RecordCodec, KindsNumbersAndMessagesOfTheDispatchers)
 {
     CodecFile f;
     CIndividual ind;
-    const int32_t n = f.file.AddRecord(kKindIndividual, 0, &ind);
+    const int32_t n = f.file.AddRecord(CodeOf(kKindIndividual), 0, &ind);
     ASSERT_GT(n, 0);
     f.messages.Take();
     // Number 0 loads nothing for any kind, also those whose number is unused.
@@ -766,16 +766,16 @@ TEST(RecordCodec, KindsNumbersAndMessagesOfTheDispatchers)
     }
     // Blank adds of every kind that has a record of its own.
     for (int kind : {100, 102, 130, 131, 139, 141, 142, 145, 148}) EXPECT_GT(f.file.AddRecord(kind, 0, nullptr), 0) << kind;
-    EXPECT_EQ(f.file.AddRecord(kKindCitation, 0, nullptr), 0) << "a citation needs its object";
+    EXPECT_EQ(f.file.AddRecord(CodeOf(kKindCitation), 0, nullptr), 0) << "a citation needs its object";
     EXPECT_EQ(f.messages.Take().size(), 1u);
     // Navigation: the next live individual after a deleted one.
-    const int32_t m = f.file.AddRecord(kKindIndividual, 0, nullptr);
-    const int32_t k = f.file.AddRecord(kKindIndividual, 0, nullptr);
-    ASSERT_EQ(f.file.DeleteRecord(m, kKindIndividual), 1);
+    const int32_t m = f.file.AddRecord(CodeOf(kKindIndividual), 0, nullptr);
+    const int32_t k = f.file.AddRecord(CodeOf(kKindIndividual), 0, nullptr);
+    ASSERT_EQ(f.file.DeleteRecord(m, CodeOf(kKindIndividual)), 1);
     CIndividual next;
-    ASSERT_EQ(f.file.GetRecord(m, kKindIndividual, &next, 0, 109), 1);
+    ASSERT_EQ(f.file.GetRecord(m, CodeOf(kKindIndividual), &next, 0, 109), 1);
     EXPECT_EQ(next.GetRecordNumber(), k);
-    EXPECT_EQ(f.file.GetRecord(m, kKindIndividual, &next, 0, 111), 0);
+    EXPECT_EQ(f.file.GetRecord(m, CodeOf(kKindIndividual), &next, 0, 111), 0);
 }
 
 TEST(RecordCodec, BuiltInEventTypesShowTheTextsOfTheLanguageInUse)
@@ -793,16 +793,16 @@ TEST(RecordCodec, BuiltInEventTypesShowTheTextsOfTheLanguageInUse)
     stored.SetTitle(L"Adoptie");
     stored.SetAbbreviation(L"");
     for (int i = 0; i < kEventTypeSentences; ++i) stored.SetSentence(i, L"");
-    const int32_t t = f.file.AddRecord(kKindEventType, 0, &stored);
+    const int32_t t = f.file.AddRecord(CodeOf(kKindEventType), 0, &stored);
     // The same with one flag changed is a type of the user's own.
     stored.SetFlag(0, (uint8_t)(stored.GetFlag(0) + 1));
-    const int32_t own = f.file.AddRecord(kKindEventType, 0, &stored);
+    const int32_t own = f.file.AddRecord(CodeOf(kKindEventType), 0, &stored);
 
     CEventType back;
-    ASSERT_EQ(f.file.GetRecord(t, kKindEventType, &back), 1);
+    ASSERT_EQ(f.file.GetRecord(t, CodeOf(kKindEventType), &back), 1);
     EXPECT_EQ(back.GetTitle(), adoption.GetTitle());
     EXPECT_EQ(back.GetSentence(3), adoption.GetSentence(3));
-    ASSERT_EQ(f.file.GetRecord(own, kKindEventType, &back), 1);
+    ASSERT_EQ(f.file.GetRecord(own, CodeOf(kKindEventType), &back), 1);
     EXPECT_EQ(back.GetTitle(), L"Adoptie");
     EXPECT_TRUE(back.GetSentence(3).IsEmpty());
     FreeDefaultEventTypes();
@@ -814,25 +814,25 @@ TEST(RecordCodec, RandomRecordImagesOfEveryKindNeverCrashALoadOrASave)
     CodecFile f;
     CIndividual person;
     person.AddName(new CName(L"Some /One/", kNamePrimary));
-    f.file.AddRecord(kKindIndividual, 0, &person);
-    f.file.AddRecord(kKindMarriage, 0, nullptr);
+    f.file.AddRecord(CodeOf(kKindIndividual), 0, &person);
+    f.file.AddRecord(CodeOf(kKindMarriage), 0, nullptr);
     struct Kind {
         int kind;
         int type;
         int mark;       // offset of the live mark
         uint8_t live;   // a live value there
     } kinds[] = {
-        {kKindIndividual, kTypeIndividual, 202, 'M'}, {kKindMarriage, kTypeMarriage, 97, 'N'},
-        {kKindFamilyLink, kTypeFamilyLink, 37, 'b'},  {kKindCitation, kTypeCitation, 132, 'I'},
-        {kKindSource, kTypeSource, 492, 0},           {kKindRepository, kTypeRepository, 484, 'N'},
-        {kKindEvent, kTypeEvent, 44, 'I'},            {kKindEventType, kTypeEventType, 84, 'I'},
-        {kKindMedia, kTypeMedia, 29, 100},
+        {CodeOf(kKindIndividual), kTypeIndividual, 202, 'M'}, {CodeOf(kKindMarriage), kTypeMarriage, 97, 'N'},
+        {CodeOf(kKindFamilyLink), kTypeFamilyLink, 37, 'b'},  {CodeOf(kKindCitation), kTypeCitation, 132, 'I'},
+        {CodeOf(kKindSource), kTypeSource, 492, 0},           {CodeOf(kKindRepository), kTypeRepository, 484, 'N'},
+        {CodeOf(kKindEvent), kTypeEvent, 44, 'I'},            {CodeOf(kKindEventType), kTypeEventType, 84, 'I'},
+        {CodeOf(kKindMedia), kTypeMedia, 29, 100},
     };
     uint32_t seed = 12345;
     auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
     for (const Kind& k : kinds) {
         uint8_t blank[kMaxRecordSize];
-        const int32_t n = k.kind == kKindCitation ? f.file.NewRecordNumber(kTypeCitation, 0, blank)
+        const int32_t n = k.kind == CodeOf(kKindCitation) ? f.file.NewRecordNumber(kTypeCitation, 0, blank)
                                                   : f.file.AddRecord(k.kind, 0, nullptr);
         ASSERT_GT(n, 0) << k.kind;
         for (int round = 0; round < 40; ++round) {
@@ -856,18 +856,18 @@ TEST(RecordCodec, RandomRecordImagesOfEveryKindNeverCrashALoadOrASave)
             CMediaItem item;
             RecordRef ref;
             switch (k.kind) {
-            case kKindIndividual: ref = &ind; break;
-            case kKindMarriage: ref = &mar; break;
-            case kKindFamilyLink: ref = &link; break;
-            case kKindCitation: ref = &cit; break;
-            case kKindSource: ref = &src; break;
-            case kKindRepository: ref = &rep; break;
-            case kKindEvent: ref = &ev; break;
-            case kKindEventType: ref = &type; break;
+            case CodeOf(kKindIndividual): ref = &ind; break;
+            case CodeOf(kKindMarriage): ref = &mar; break;
+            case CodeOf(kKindFamilyLink): ref = &link; break;
+            case CodeOf(kKindCitation): ref = &cit; break;
+            case CodeOf(kKindSource): ref = &src; break;
+            case CodeOf(kKindRepository): ref = &rep; break;
+            case CodeOf(kKindEvent): ref = &ev; break;
+            case CodeOf(kKindEventType): ref = &type; break;
             default: ref = &item; break;
             }
             if (f.file.GetRecord(n, k.kind, ref, 1, 111) == 1) f.file.UpdateRecord(n, k.kind, ref, 0);
-            if (k.kind == kKindIndividual)
+            if (k.kind == CodeOf(kKindIndividual))
                 for (int level = 1; level <= 11; ++level) f.file.LoadIndividual(n, ind, level);
         }
     }
@@ -875,7 +875,7 @@ TEST(RecordCodec, RandomRecordImagesOfEveryKindNeverCrashALoadOrASave)
     // Every load and save returned, and none reached into another record's
     // names.
     CIndividual first;
-    ASSERT_EQ(f.file.GetRecord(1, kKindIndividual, &first), 1);
+    ASSERT_EQ(f.file.GetRecord(1, CodeOf(kKindIndividual), &first), 1);
     ASSERT_EQ(first.GetNameCount(), 1);
     EXPECT_EQ(first.GetNameAt(0)->GetText(), L"Some /One/");
 }

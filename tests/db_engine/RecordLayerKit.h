@@ -64,7 +64,7 @@ struct MemFamilyFile {
     {
         file.SetFileOpener(&files);
         EXPECT_EQ(file.Create(path), 1);
-        EXPECT_EQ(file.Open(path, 104, 0), 1);
+        EXPECT_EQ(file.Open(path, kFileCurrent, 0), 1);
     }
     // Adds n live individuals of the given sex; their numbers.
     std::vector<int32_t> AddIndividuals(int n, char sex = 'M')

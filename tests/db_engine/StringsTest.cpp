@@ -316,9 +316,9 @@ TEST(NoteRecords, ShorterNotesFreeTheirTail)
 {
     kit::MemStore m;
     const int32_t owner = m.Person();
-    const int32_t head = m.store.NewNoteChainFor(owner, kKindIndividual);
+    const int32_t head = m.store.NewNoteChainFor(owner, CodeOf(kKindIndividual));
     ASSERT_GT(head, 0);
-    EXPECT_EQ(m.store.GetNoteChainHead(owner, kKindIndividual), head);
+    EXPECT_EQ(m.store.GetNoteChainHead(owner, CodeOf(kKindIndividual)), head);
     m.store.WriteNoteBytes(head, std::string(1000, 'n'), 0);   // five records
     EXPECT_EQ(m.store.HeaderWord(150), 5);
     m.store.WriteNoteBytes(head, "short", 0);
@@ -328,10 +328,10 @@ TEST(NoteRecords, ShorterNotesFreeTheirTail)
     EXPECT_EQ(m.store.NewNoteRecordNumber(1, owner, 'I'), 5);
     EXPECT_EQ(m.store.NewNoteRecordNumber(1, owner, 'I'), 4);
 
-    ASSERT_EQ(m.store.DeleteNote(owner, kKindIndividual), 1);
-    EXPECT_EQ(m.store.GetNoteChainHead(owner, kKindIndividual), 0);
+    ASSERT_EQ(m.store.DeleteNote(owner, CodeOf(kKindIndividual)), 1);
+    EXPECT_EQ(m.store.GetNoteChainHead(owner, CodeOf(kKindIndividual)), 0);
     EXPECT_EQ(m.State(kTypeNote, head), -1);
-    EXPECT_EQ(m.store.DeleteNote(5, kKindNote), 1);
+    EXPECT_EQ(m.store.DeleteNote(5, CodeOf(kKindNote)), 1);
     EXPECT_EQ(m.State(kTypeNote, 5), -1);
 }
 
@@ -339,8 +339,8 @@ TEST(NoteRecords, DamagedChainsEndAndFreeNoForeignNote)
 {
     kit::MemStore m;
     const int32_t a = m.Person(), b = m.Person();
-    const int32_t na = m.store.NewNoteChainFor(a, kKindIndividual);
-    const int32_t nb = m.store.NewNoteChainFor(b, kKindIndividual);
+    const int32_t na = m.store.NewNoteChainFor(a, CodeOf(kKindIndividual));
+    const int32_t nb = m.store.NewNoteChainFor(b, CodeOf(kKindIndividual));
     m.store.WriteNoteBytes(na, std::string(600, 'a'), 0);   // na, then two more
     m.store.WriteNoteBytes(nb, "b's note", 0);
     // a's last record loops back to a's first; a's second links into b's note.
@@ -349,7 +349,7 @@ TEST(NoteRecords, DamagedChainsEndAndFreeNoForeignNote)
     m.SetWordOf(kTypeNote, third, 0, na);
     EXPECT_EQ(m.store.ReadNoteBytes(na, false).size(), 600u);
     m.SetWordOf(kTypeNote, second, 0, nb);
-    m.store.DeleteNote(a, kKindIndividual);
+    m.store.DeleteNote(a, CodeOf(kKindIndividual));
     EXPECT_EQ(m.store.ReadNoteBytes(nb, false), "b's note");
     EXPECT_EQ(m.State(kTypeNote, nb), 1);
 }

@@ -34,7 +34,7 @@ TEST(TimeStamps, ChangesAfter2038AreStampedUnsigned)
     CFamilyFile* previous = K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"stamps.kyv");
     ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
-    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     const struct { uint32_t seconds; const char* why; } cases[] = {
         {0x7FFFFFFFu, "the last second of a signed stamp (19 January 2038)"},
         {0x80000000u, "one second later"},
@@ -45,21 +45,21 @@ TEST(TimeStamps, ChangesAfter2038AreStampedUnsigned)
         Clock clock(c.seconds);
         CIndividual ind;
         ind.AddName(new CName(L"Ada /Byron/", kNamePrimary));
-        LONG n = K5_AddRecord(100, 0, &ind);
+        LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
         ASSERT_GT(n, 0);
         CIndividual back;
-        ASSERT_EQ(K5_GetRecord(n, 100, &back, 0, 111), 1);
-        ASSERT_EQ(K5_UpdateRecord(n, 100, &back, 0), 1);
+        ASSERT_EQ(K5_GetRecord(n, kKindIndividual, &back, 0, kNavExact), 1);
+        ASSERT_EQ(K5_UpdateRecord(n, kKindIndividual, &back, 0), 1);
         CIndividual again;
-        ASSERT_EQ(K5_GetRecord(n, 100, &again, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(n, kKindIndividual, &again, 0, kNavExact), 1);
         EXPECT_EQ(again.GetTimeStamp(), c.seconds);
-        LONG m = K5_SetRelation(n, 0, 106, 0);
+        LONG m = K5_SetRelation(n, 0, kRelHusband, 0);
         ASSERT_GT(m, 0);
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
-        ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+        ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
+        ASSERT_EQ(K5_UpdateRecord(m, kKindMarriage, &mar, 0), 1);
         CMarriage marBack;
-        ASSERT_EQ(K5_GetRecord(m, 102, &marBack, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &marBack, 0, kNavExact), 1);
         EXPECT_EQ(marBack.GetTimeStamp(), c.seconds);
     }
     K5_CloseFile(nullptr);

@@ -25,14 +25,14 @@ struct TxFamily {
     {
         engine.SetFileOpener(&files);
         EXPECT_EQ(engine.Create(path), 1);
-        EXPECT_EQ(engine.Open(path, 104, 0), 1);
+        EXPECT_EQ(engine.Open(path, kFileCurrent, 0), 1);
         previous = K5_SetEngine(&engine);
         K5_SetChangeLogEnabled(1);
         engine.GetChangeLogEnabled();
         a = Person(L"Ἀλέξανδρος /Παπαδόπουλος/", 'M');
         b = Person(L"Мария /Иванова/", 'F');
-        m = K5_SetRelation(a, b, 106, 0);
-        EXPECT_GT(K5_SetNoteText(a, L"Sailed from Πειραιάς.", 0, 0, 100), 0);
+        m = K5_SetRelation(a, b, kRelHusband, 0);
+        EXPECT_GT(K5_SetNoteText(a, L"Sailed from Πειραιάς.", 0, 0, kKindIndividual), 0);
         K5_Flush();
     }
     ~TxFamily() { K5_SetEngine(previous == &engine ? nullptr : previous); }
@@ -42,7 +42,7 @@ struct TxFamily {
         CIndividual ind;
         ind.AddName(new CName(name, kNamePrimary));
         ind.GetIndividualSex().SetLetter(sex);
-        return K5_AddRecord(100, 0, &ind);
+        return K5_AddRecord(kKindIndividual, 0, &ind);
     }
 
     // Everything the program can see of the family: each live individual's
@@ -50,12 +50,12 @@ struct TxFamily {
     std::wstring View()
     {
         std::wstring out;
-        for (LONG n = K5_GetRIN(1, 114, 109); n > 0; n = K5_GetRIN(n + 1, 114, 109)) {
+        for (LONG n = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n + 1, kRinIndividual, kNavThisOrNext)) {
             CIndividual ind;
-            if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) continue;
+            if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) continue;
             out += std::to_wstring(n) + L":" + (const wchar_t*)ind.GetNameText(kNamePrimary) + L"/" +
-                   (wchar_t)ind.GetSexLetter() + L" m" + std::to_wstring(K5_GetRelationCount(n, 101, 1));
-            wchar_t* note = K5_GetNoteText(n, 0, 100, 0, 1, 0);
+                   (wchar_t)ind.GetSexLetter() + L" m" + std::to_wstring(K5_GetRelationCount(n, kRelSpouses, 1));
+            wchar_t* note = K5_GetNoteText(n, 0, kKindIndividual, 0, 1, 0);
             if (note) out += std::wstring(L" [") + note + L"]";
             K5_FreeText(note);
             out += L"\n";
@@ -63,8 +63,8 @@ struct TxFamily {
         for (int32_t n : K5_GetAlphaOrder()) out += std::to_wstring(n) + L",";
         out += L"|";
         for (int32_t n : K5_GetRinOrder()) out += std::to_wstring(n) + L",";
-        out += L"|" + std::to_wstring(K5_GetActiveRecordCount(100)) + L"," +
-               std::to_wstring(K5_GetActiveRecordCount(102)) + L"," + std::to_wstring(K5_GetMaxRIN(100));
+        out += L"|" + std::to_wstring(K5_GetActiveRecordCount(kKindIndividual)) + L"," +
+               std::to_wstring(K5_GetActiveRecordCount(kKindMarriage)) + L"," + std::to_wstring(K5_GetMaxRIN(kKindIndividual));
         return out;
     }
 
@@ -74,14 +74,14 @@ struct TxFamily {
     {
         const LONG c = Person(L"小龙 /李/", 'F');
         ASSERT_GT(c, 0);
-        ASSERT_GT(K5_SetRelation(c, 0, 104, m), 0);
+        ASSERT_GT(K5_SetRelation(c, 0, kRelFather, m), 0);
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(a, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(a, kKindIndividual, &ind, 0, kNavExact), 1);
         ind.SetNameText(L"Alexandros /Papadopoulos/", kNamePrimary, 0);
         ind.GetBirth().GetPlace().SetText(L"Ναύπλιο");
-        ASSERT_EQ(K5_UpdateRecord(a, 100, &ind, 0), 1);
-        ASSERT_GT(K5_SetNoteText(a, L"Second paragraph.", 2, 0, 100), 0);
-        ASSERT_EQ(K5_DeleteRecord(b, 100), 1);
+        ASSERT_EQ(K5_UpdateRecord(a, kKindIndividual, &ind, 0), 1);
+        ASSERT_GT(K5_SetNoteText(a, L"Second paragraph.", 2, 0, kKindIndividual), 0);
+        ASSERT_EQ(K5_DeleteRecord(b, kKindIndividual), 1);
         for (int i = 0; i < 40; ++i) ASSERT_GT(Person(L"José /Núñez/", 'M'), 0);  // new blocks
     }
 };
@@ -112,7 +112,7 @@ TEST(Transaction, RollbackLeavesFileLogAndMemoryAsBefore)
     f.Change();
     const std::wstring after = f.View();
     ASSERT_EQ(f.engine.Close(), 1);
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     EXPECT_EQ(f.View(), after);
 }
 
@@ -127,7 +127,7 @@ TEST(Transaction, CommitWritesPagesAndHeldLogLines)
     ASSERT_EQ(K5_CommitTransaction(), 1);
     EXPECT_GT(f.files.Get(f.log).size(), log.size()) << "held lines appended at the commit";
     ASSERT_EQ(f.engine.Close(), 1);
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     EXPECT_EQ(f.View(), changed);
 }
 
@@ -138,7 +138,7 @@ TEST(Transaction, CloseRollsBackAndReadOnlyOrFailedWriteIsRefused)
     ASSERT_EQ(K5_BeginTransaction(), 1);
     f.Change();
     ASSERT_EQ(f.engine.Close(), 1);
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     EXPECT_EQ(f.View(), before) << "a close in mid-transaction keeps nothing of it";
 
     // A commit whose writes fail reports it.
@@ -149,7 +149,7 @@ TEST(Transaction, CloseRollsBackAndReadOnlyOrFailedWriteIsRefused)
     f.files.writesLeft = -1;
     f.engine.Close();
 
-    ASSERT_EQ(f.engine.Open(f.path, 104, 0), 1);
+    ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
     f.engine.Close();
     f.files.Set(f.path, f.files.Get(f.path));
     CFamilyFile ro;

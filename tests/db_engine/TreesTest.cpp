@@ -160,7 +160,7 @@ TEST(AlphabeticalIndex, RemovingTheRootPromotesItsChild)
     const int32_t d = Named(m, "D /Dal/");
     m.store.RemoveIndexNode(c);
     EXPECT_EQ(InOrder(m), (std::vector<int32_t>{bb, b, d}));
-    m.store.DeleteRecord(bb, kKindIndividual);
+    m.store.DeleteRecord(bb, CodeOf(kKindIndividual));
     EXPECT_EQ(InOrder(m), (std::vector<int32_t>{b, d}));
     EXPECT_EQ(m.WordOf(kTypeIndexNode, bb, 8), -1) << "node freed with the individual";
 }
@@ -204,7 +204,7 @@ TEST(SortedTrees, SourcesAndEventTypes)
     EXPECT_EQ(m.WordOf(kTypeSource, census, 468), bible);
     EXPECT_EQ(m.WordOf(kTypeSource, census, 472), wills);
     EXPECT_EQ(m.WordOf(kTypeSource, wills, 476), census);
-    ASSERT_EQ(m.store.DeleteRecord(census, kKindSource), 1);
+    ASSERT_EQ(m.store.DeleteRecord(census, CodeOf(kKindSource)), 1);
     EXPECT_EQ(m.store.HeaderWord(198), bible);
     EXPECT_EQ(m.WordOf(kTypeSource, bible, 472), wills);
     EXPECT_EQ(m.WordOf(kTypeSource, wills, 476), bible);
@@ -220,7 +220,7 @@ TEST(SortedTrees, SourcesAndEventTypes)
         m.store.WriteRecord(kTypeEventType, types[i], et);
     }
     EXPECT_EQ(m.WordOf(kTypeEventType, types[0], 4), types[1]);
-    ASSERT_EQ(m.store.DeleteRecord(types[0], kKindEventType), 1);
+    ASSERT_EQ(m.store.DeleteRecord(types[0], CodeOf(kKindEventType)), 1);
     EXPECT_EQ(m.store.HeaderWord(258), types[1]);
     EXPECT_EQ(m.WordOf(kTypeEventType, types[1], 12), 0);
     EXPECT_EQ(m.store.HeaderWord(198), bible);

@@ -225,7 +225,7 @@ TEST(UserEvent, LettersKeysAndClear)
     CUserEvent ofMarriage(5, 'M', 0), ofPerson(5, 'I', 0);
     EXPECT_EQ(ofMarriage.GetLetter(), 'V');
     EXPECT_EQ(ofPerson.GetLetter(), 'U');
-    EXPECT_EQ(ofPerson.GetRecordKind(), 139);
+    EXPECT_EQ(ofPerson.GetRecordKind(), kKindEvent);
     EXPECT_EQ(ofPerson.CanDelete(), 1);
     EXPECT_EQ(ofPerson.GetFlagLetter(), 'N');
     ofMarriage.Clear();
@@ -327,7 +327,7 @@ TEST(FamilyLink, DefaultsResetAndProtocol)
     EXPECT_EQ(link.GetStatus(), 'V');
     EXPECT_EQ(link.GetRecordNumber(), 0);
     EXPECT_EQ(link.GetSealing().GetLetter(), 'p');
-    EXPECT_EQ(link.GetRecordKind(), 142);
+    EXPECT_EQ(link.GetRecordKind(), kKindFamilyLink);
     EXPECT_EQ(link.Clone(), nullptr);
     EXPECT_EQ(link.GetRuntimeClass(), RUNTIME_CLASS(CDataBaseObject));
 

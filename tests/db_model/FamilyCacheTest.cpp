@@ -50,7 +50,7 @@ TEST_F(FamilyCache, ChildrenOfAMarriageReadWithTheirCount)
     ExpectNoLeak([this] {
         CMarriage* m = nullptr;
         AssignMarriage(m, new CMarriage);
-        ASSERT_EQ(store.GetRecord(10, 102, m, 1, 111), 1);
+        ASSERT_EQ(store.GetRecord(10, kKindMarriage, m, 1, kNavExact), 1);
         EXPECT_EQ(m->m_nChildCount, 2);
         EXPECT_EQ(FirstChild(m), nullptr);   // counted but not loaded
         m->LoadChildren();

@@ -342,7 +342,7 @@ TEST(Marriage, DefaultsArchiveAndCopies)
     EXPECT_EQ(fresh.m_nChildCount, -1);
     EXPECT_EQ(fresh.m_nRefCount, 0);
     EXPECT_EQ(fresh.m_pHusband, nullptr);
-    EXPECT_EQ(fresh.GetRecordKind(), 102);
+    EXPECT_EQ(fresh.GetRecordKind(), kKindMarriage);
 
     CMarriage m;
     m.SetRecordNumber(8);

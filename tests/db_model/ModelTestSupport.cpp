@@ -134,7 +134,7 @@ namespace {
 
 FakeStore* g_activeStore = nullptr;
 
-int GetRecordFromActiveStore(LONG number, int kind, CDataBaseObject* object, int option, int navigation)
+int GetRecordFromActiveStore(LONG number, RecordKind kind, CDataBaseObject* object, int option, Navigation navigation)
 {
     return g_activeStore ? g_activeStore->GetRecord(number, kind, object, option, navigation) : 0;
 }
@@ -198,16 +198,16 @@ CUserEvent& FakeStore::AddUserEvent(int number, int owner, char ownerLetter, int
     return *e;
 }
 
-int FakeStore::GetRecord(LONG number, int kind, CDataBaseObject* object, int, int)
+int FakeStore::GetRecord(LONG number, RecordKind kind, CDataBaseObject* object, int, Navigation)
 {
     switch (kind) {
-    case 100: {
+    case kKindIndividual: {
         auto it = individuals.find(number);
         if (it == individuals.end()) return 0;
         static_cast<CIndividual*>(object)->CopyFrom(*it->second);
         break;
     }
-    case 102: {
+    case kKindMarriage: {
         auto it = marriages.find(number);
         if (it == marriages.end()) return 0;
         CMarriage* m = static_cast<CMarriage*>(object);
@@ -216,19 +216,19 @@ int FakeStore::GetRecord(LONG number, int kind, CDataBaseObject* object, int, in
         m->m_nChildCount = int16_t(kids == childrenOf.end() ? 0 : kids->second.size());
         break;
     }
-    case 139: {
+    case kKindEvent: {
         auto it = userEvents.find(number);
         if (it == userEvents.end()) return 0;
         static_cast<CUserEvent*>(object)->CopyFrom(*it->second);
         break;
     }
-    case 141: {
+    case kKindEventType: {
         auto it = eventTypes.find(number);
         if (it == eventTypes.end()) return 0;
         static_cast<CEventType*>(object)->CopyFrom(*it->second);
         break;
     }
-    case 142: {
+    case kKindFamilyLink: {
         auto it = familyLinks.find(number);
         if (it == familyLinks.end()) return 0;
         static_cast<CFamilyLink*>(object)->SetParentsMarriage(it->second.marriage);
@@ -241,35 +241,35 @@ int FakeStore::GetRecord(LONG number, int kind, CDataBaseObject* object, int, in
     return 1;
 }
 
-int FakeStore::GetRinList(std::vector<int32_t>& numbers, int kind, int owner, char ownerLetter)
+int FakeStore::GetRinList(std::vector<int32_t>& numbers, RecordKind kind, int owner, char ownerLetter)
 {
     numbers.clear();
-    if (kind != 139) return 0;
+    if (kind != kKindEvent) return 0;
     auto it = eventsOf.find({owner, ownerLetter});
     if (it == eventsOf.end()) return 0;
     numbers = it->second;
     return int(numbers.size());
 }
 
-int FakeStore::GetRelationCount(int number, int relation, int isIndividual)
+int FakeStore::GetRelationCount(int number, Relation relation, int isIndividual)
 {
     std::vector<int32_t> numbers;
-    if (isIndividual && relation == 101) relation = 102;
-    if (isIndividual && (relation == 104 || relation == 105)) relation = 103;   // parents' families
+    if (isIndividual && relation == kRelSpouses) relation = kRelMarriages;
+    if (isIndividual && (relation == kRelFather || relation == kRelMother)) relation = kRelParents;   // parents' families
     return GetRelation(number, relation, 1 << 30, numbers);
 }
 
-int FakeStore::GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers)
+int FakeStore::GetRelation(int number, Relation relation, int count, std::vector<int32_t>& numbers)
 {
     numbers.clear();
-    if (relation == 103) {   // the families that hold the individual as a child
+    if (relation == kRelParents) {   // the families that hold the individual as a child
         for (const auto& family : childrenOf)
             for (int32_t child : family.second)
                 if (child == number && int(numbers.size()) < count) numbers.push_back(family.first);
         return int(numbers.size());
     }
-    const std::map<int, std::vector<int32_t>>* table = relation == 102 ? &marriagesOf
-                                                     : relation == 108 ? &childrenOf : nullptr;
+    const std::map<int, std::vector<int32_t>>* table = relation == kRelMarriages ? &marriagesOf
+                                                     : relation == kRelChildren ? &childrenOf : nullptr;
     if (!table) return 0;
     auto it = table->find(number);
     if (it == table->end()) return 0;
@@ -280,11 +280,11 @@ int FakeStore::GetRelation(int number, int relation, int count, std::vector<int3
     return int(numbers.size());
 }
 
-int FakeStore::GetRelationList(std::vector<int32_t>& numbers, int relation, int detail, int number, int)
+int FakeStore::GetRelationList(std::vector<int32_t>& numbers, Relation relation, int detail, int number, int)
 {
     numbers.clear();
-    if (relation == 108) return GetRelation(number, 108, 1 << 30, numbers);
-    if (relation == 142 && detail == 103) {
+    if (relation == kRelChildren) return GetRelation(number, kRelChildren, 1 << 30, numbers);
+    if (relation == kRelFamilyLinks && detail == CodeOf(kRelParents)) {
         auto it = linksOf.find(number);
         if (it != linksOf.end()) numbers = it->second;
     }

@@ -78,11 +78,11 @@ public:
     CUserEvent& AddUserEvent(int number, int owner, char ownerLetter, int eventType);
 
     // K5_GetRecord on the records above.
-    int GetRecord(LONG number, int kind, CDataBaseObject* object, int option, int navigation);
-    int GetRinList(std::vector<int32_t>& numbers, int kind, int owner, char ownerLetter) override;
-    int GetRelationCount(int number, int relation, int isIndividual) override;
-    int GetRelation(int number, int relation, int count, std::vector<int32_t>& numbers) override;
-    int GetRelationList(std::vector<int32_t>& numbers, int relation, int detail, int number,
+    int GetRecord(LONG number, RecordKind kind, CDataBaseObject* object, int option, Navigation navigation);
+    int GetRinList(std::vector<int32_t>& numbers, RecordKind kind, int owner, char ownerLetter) override;
+    int GetRelationCount(int number, Relation relation, int isIndividual) override;
+    int GetRelation(int number, Relation relation, int count, std::vector<int32_t>& numbers) override;
+    int GetRelationList(std::vector<int32_t>& numbers, Relation relation, int detail, int number,
                         int filter) override;
 
 private:

@@ -19,25 +19,25 @@ struct EngineLog {
     int written = 1;  // answer of update and delete
 } g_log;
 
-int FakeGet(LONG n, int kind, CDataBaseObject*, int option, int nav)
+int FakeGet(LONG n, RecordKind kind, CDataBaseObject*, int option, Navigation nav)
 {
-    g_log.calls.push_back("get " + std::to_string(n) + " " + std::to_string(kind) + " " + std::to_string(option) +
-                          " " + std::to_string(nav));
+    g_log.calls.push_back("get " + std::to_string(n) + " " + std::to_string(CodeOf(kind)) + " " + std::to_string(option) +
+                          " " + std::to_string(CodeOf(nav)));
     return g_log.found;
 }
-LONG FakeAdd(int kind, int option, CDataBaseObject*)
+LONG FakeAdd(RecordKind kind, int option, CDataBaseObject*)
 {
-    g_log.calls.push_back("add " + std::to_string(kind) + " " + std::to_string(option));
+    g_log.calls.push_back("add " + std::to_string(CodeOf(kind)) + " " + std::to_string(option));
     return g_log.newNumber;
 }
-int FakeUpdate(LONG n, int kind, CDataBaseObject*, int option)
+int FakeUpdate(LONG n, RecordKind kind, CDataBaseObject*, int option)
 {
-    g_log.calls.push_back("update " + std::to_string(n) + " " + std::to_string(kind) + " " + std::to_string(option));
+    g_log.calls.push_back("update " + std::to_string(n) + " " + std::to_string(CodeOf(kind)) + " " + std::to_string(option));
     return g_log.written;
 }
-int FakeDelete(LONG n, int kind)
+int FakeDelete(LONG n, RecordKind kind)
 {
-    g_log.calls.push_back("delete " + std::to_string(n) + " " + std::to_string(kind));
+    g_log.calls.push_back("delete " + std::to_string(n) + " " + std::to_string(CodeOf(kind)));
     return g_log.written;
 }
 
@@ -55,7 +55,7 @@ struct FakeEngine {
 // its identifier's owner.
 class CCountingRecord : public CDataBaseObject {
 public:
-    int GetRecordKind() const override { return 141; }
+    RecordKind GetRecordKind() const override { return kKindEventType; }
     LONG SetRecordNumber(LONG n) override { ++setNumber; return CDataBaseObject::SetRecordNumber(n); }
     void SetNoteLink(LONG n) override { ++setLink; CDataBaseObject::SetNoteLink(n); }
     int setNumber = 0;
@@ -102,7 +102,7 @@ TEST(RecordProtocol, LoadAddUpdateDeleteGoToTheEngine)
     CDataBaseObject plain;
     EXPECT_EQ(plain.Load(1), 0);
     EXPECT_EQ(plain.Add(0), 0);
-    EXPECT_EQ(plain.GetRecordKind(), 0);
+    EXPECT_EQ(plain.GetRecordKind(), kKindNone);
 }
 
 TEST(RecordProtocol, KeyIsABitwiseOrOfNumberAndSubTypeKey)

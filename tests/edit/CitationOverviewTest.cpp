@@ -39,7 +39,7 @@ struct CitedFamily : EditFamily {
         moving = UserEvent(aiko, move, L"1980", L"Lyon");
         secondMove = UserEvent(aiko, move, L"1990", L"Paris");
         std::vector<int32_t> links;
-        K5_GetRelationList(links, kKindFamilyLink, 103, aiko, 0);
+        K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), aiko, 0);
         EXPECT_EQ(links.size(), 2u);
         firstLink = links.size() > 0 ? links[0] : 0;
         secondLink = links.size() > 1 ? links[1] : 0;

@@ -46,7 +46,7 @@ public:
             p.GetBirth().GetPlace().SetText(birthPlace);
         if (death)
             p.GetDeath().GetDate().ParseText(death, message);
-        const LONG n = K5_AddRecord(100, 0, &p);
+        const LONG n = K5_AddRecord(kKindIndividual, 0, &p);
         EXPECT_GT(n, 0);
         return n;
     }
@@ -60,7 +60,7 @@ public:
         type.SetFlag(1, (uint8_t)description);
         type.SetFlag(2, (uint8_t)place);
         type.SetFlag(3, (uint8_t)confidential);
-        const LONG n = K5_AddRecord(141, 0, &type);
+        const LONG n = K5_AddRecord(kKindEventType, 0, &type);
         EXPECT_GT(n, 0);
         return n;
     }
@@ -72,9 +72,9 @@ public:
             ev.GetDate().ParseText(date, message);
         if (place)
             ev.GetPlace().SetText(place);
-        const LONG n = K5_AddRecord(139, 0, &ev);
+        const LONG n = K5_AddRecord(kKindEvent, 0, &ev);
         EXPECT_GT(n, 0);
-        EXPECT_EQ(K5_LinkRecord(n, 139, owner, 'I', 0, 0), 1);
+        EXPECT_EQ(K5_LinkRecord(n, kKindEvent, owner, 'I', 0, 0), 1);
         return n;
     }
     // A citation of a source on a record part (its owner and part letter).
@@ -93,7 +93,7 @@ public:
     void Reopen()
     {
         K5_CloseFile(path.c_str());
-        ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+        ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     }
 };
 

@@ -57,7 +57,7 @@ std::wstring FirstItemTitle(LONG rin)
     CIndividual person;
     if (person.Load(rin) != 1 || person.m_nFirstMedia <= 0) return L"";
     CMediaItem item;
-    if (K5_GetRecord(person.m_nFirstMedia, 148, RecordRef(&item)) != 1) return L"";
+    if (K5_GetRecord(person.m_nFirstMedia, kKindMedia, RecordRef(&item)) != 1) return L"";
     return (const wchar_t*)item.m_title;
 }
 
@@ -101,7 +101,7 @@ TEST(EditIndividualScreen, ScrapbookOfANewPersonIsStoredWithThePerson)
     edittest::EditScope scope;
     EditFamily family;
     uitest::MessageBoxCapture boxes;
-    const LONG itemsBefore = K5_GetHighestRecordNumber(148);
+    const LONG itemsBefore = K5_GetHighestRecordNumber(kKindMedia);
     CEditIndividualDlg dlg(nullptr, nullptr, nullptr, 1, 0);
     dlg.m_nSexPreset = 1;
     uitest::RunSoon([&] {
@@ -110,7 +110,7 @@ TEST(EditIndividualScreen, ScrapbookOfANewPersonIsStoredWithThePerson)
         dlg.m_list.CloseCurrent(1, 1);
         AddSoundInScrapbook(L"童謡「さくら」");
         dlg.SendMessage(WM_COMMAND, IDC_ES_MEDIA);
-        EXPECT_EQ(K5_GetHighestRecordNumber(148), itemsBefore) << "nothing stored without a person";
+        EXPECT_EQ(K5_GetHighestRecordNumber(kKindMedia), itemsBefore) << "nothing stored without a person";
         dlg.SendMessage(WM_COMMAND, IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);

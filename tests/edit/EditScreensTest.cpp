@@ -29,7 +29,7 @@ namespace {
 
 // The record kinds a screen may leave behind (notes are checked through
 // their chains).
-const int kCountedKinds[] = {100, 102, 139, 142};
+const RecordKind kCountedKinds[] = {kKindIndividual, kKindMarriage, kKindEvent, kKindFamilyLink};
 
 std::string Narrow(const std::wstring& text)
 {
@@ -40,7 +40,7 @@ std::string Narrow(const std::wstring& text)
 }
 
 // Live records of a kind, counted record by record.
-int LiveRecords(int kind)
+int LiveRecords(RecordKind kind)
 {
     int live = 0;
     for (LONG n = 1, highest = K5_GetHighestRecordNumber(kind); n <= highest; ++n)
@@ -51,7 +51,7 @@ int LiveRecords(int kind)
 std::vector<int> RecordCounts()
 {
     std::vector<int> counts;
-    for (int kind : kCountedKinds)
+    for (RecordKind kind : kCountedKinds)
         counts.push_back(LiveRecords(kind));
     return counts;
 }
@@ -251,10 +251,10 @@ TEST(EditIndividualScreen, CancelOfANewPersonLeavesNoRecordOfAnyKind)
             dlg.m_person.LoadIndividual(&dlg.m_copy, 0, 1, 1, 0);
             dlg.m_list.Fill(&dlg.m_person, nullptr);
             SetField(dlg.m_list, dlg.m_person.FindUserEventPlaceAttribute(1, kKeyUserEventBase + type), L"Kyoto");
-            EXPECT_EQ(LiveRecords(139), before[2] + 1) << "the typed event is written at once";
+            EXPECT_EQ(LiveRecords(kKindEvent), before[2] + 1) << "the typed event is written at once";
             // Notes written meanwhile by the notes editor, as it does.
-            ASSERT_GT(K5_SetNoteText(dlg.m_nReservedRin, L"Notes écrites entre-temps.", 0, 0, 100), 0);
-            dlg.m_person.m_nNoteChain = K5_GetNoteChainHead(dlg.m_nReservedRin, 100);
+            ASSERT_GT(K5_SetNoteText(dlg.m_nReservedRin, L"Notes écrites entre-temps.", 0, 0, kKindIndividual), 0);
+            dlg.m_person.m_nNoteChain = K5_GetNoteChainHead(dlg.m_nReservedRin, kKindIndividual);
             dlg.m_copy.SetNoteLink(dlg.m_person.m_nNoteChain);
             EXPECT_GT(dlg.m_person.m_nNoteChain, 0);
             dlg.SendMessage(WM_COMMAND, IDCANCEL);
@@ -266,11 +266,11 @@ TEST(EditIndividualScreen, CancelOfANewPersonLeavesNoRecordOfAnyKind)
     EXPECT_EQ(RecordCounts(), before) << "individual, marriage, event, link";
     // The notes' records went back once: two new chains get distinct
     // records and keep their own texts.
-    ASSERT_GT(K5_SetNoteText(f.taro, L"Kaufmann in Yokohama.", 0, 0, 100), 0);
-    ASSERT_GT(K5_SetNoteText(f.elodie, L"Née à Lyon.", 0, 0, 100), 0);
-    EXPECT_NE(K5_GetNoteChainHead(f.taro, 100), K5_GetNoteChainHead(f.elodie, 100));
+    ASSERT_GT(K5_SetNoteText(f.taro, L"Kaufmann in Yokohama.", 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(f.elodie, L"Née à Lyon.", 0, 0, kKindIndividual), 0);
+    EXPECT_NE(K5_GetNoteChainHead(f.taro, kKindIndividual), K5_GetNoteChainHead(f.elodie, kKindIndividual));
     for (auto [rin, text] : {std::pair<LONG, const wchar_t*>{f.taro, L"Kaufmann in Yokohama."}, {f.elodie, L"Née à Lyon."}}) {
-        wchar_t* stored = K5_GetNoteText(rin, 0, 100, 0, 0, 0);
+        wchar_t* stored = K5_GetNoteText(rin, 0, kKindIndividual, 0, 0, 0);
         EXPECT_STREQ(stored, text);
         K5_FreeText(stored);
     }
@@ -307,7 +307,7 @@ TEST(EditIndividualScreen, OkStaysOpenWhenItCannotSave)
         uitest::RunSoon([&] {
             SetField(dlg.m_list, dlg.m_person.FindNameAttribute(1), c.message == IDS_ES_NAME_BLANK ? L" / / " : L"Taro /Yamada/");
             if (c.deleteBehind)
-                K5_DeleteRecord(f.taro, 100);
+                K5_DeleteRecord(f.taro, kKindIndividual);
             dlg.SendMessage(WM_COMMAND, IDOK);
             stayed = IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;
             if (stayed && c.message == IDS_ES_NAME_BLANK) {
@@ -321,7 +321,7 @@ TEST(EditIndividualScreen, OkStaysOpenWhenItCannotSave)
         if (c.result == IDCANCEL) {
             EXPECT_FALSE(stayed);
             EXPECT_EQ(result, IDCANCEL);
-            EXPECT_EQ(K5_IsRecordDeleted(100, reserved), 1) << "reserved record removed";
+            EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, reserved), 1) << "reserved record removed";
             continue;
         }
         EXPECT_TRUE(stayed);
@@ -418,7 +418,7 @@ TEST(EditIndividualScreen, CitationsOfAnEmptyCustomEventLineLeaveNoEvent)
     ui.TakeTemplateTree(&standard);
     CAttribute* line = ui.EnsureUserEventFields(&ui, 1, &bac, 0);
     ui.LoadIndividual(&person, 0, 1, 1, 0);
-    const int events = K5_GetActiveRecordCount(139);
+    const int events = K5_GetActiveRecordCount(kKindEvent);
     CUserEventAttribute* ue = dynamic_cast<CUserEventAttribute*>(line);
     ASSERT_NE(ue, nullptr);
     // The citation dialog opens on the source choice; cancelling it makes
@@ -430,7 +430,7 @@ TEST(EditIndividualScreen, CitationsOfAnEmptyCustomEventLineLeaveNoEvent)
     });
     EXPECT_EQ(ue->EditCitations(&ui), 0) << "no citation made";
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(K5_GetActiveRecordCount(139), events) << "the event made for the dialog went again";
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindEvent), events) << "the event made for the dialog went again";
     EXPECT_EQ(ue->m_pPart, nullptr);
     EXPECT_TRUE(ui.GetNewUserEventNumbers().empty());
 }
@@ -480,12 +480,12 @@ TEST(EditMarriageScreen, ShowsTheCoupleStoresTheDivorceAndDeletes)
             SendMessageW(h, WM_COMMAND, IDC_ES_DELETE_MARRIAGE, 0);
     });
     EXPECT_EQ(EditMarriage(nullptr, f.marriage), IDABORT);
-    EXPECT_EQ(K5_IsRecordDeleted(102, f.marriage), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, f.marriage), 1);
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().text, LoadStringText(IDS_ES_DELETE_MARRIAGE));
     CIndividual husband;
     ASSERT_EQ(husband.Load(f.taro), 1);
-    EXPECT_EQ(K5_GetRelationCount(f.taro, 101, 1), 0) << "the spouses stay, unmarried";
+    EXPECT_EQ(K5_GetRelationCount(f.taro, kRelSpouses, 1), 0) << "the spouses stay, unmarried";
 }
 
 TEST(EditIndividualScreen, Screenshot)
@@ -537,8 +537,8 @@ TEST(EditMarriageScreen, OkStaysOpenWhenItCannotSave)
         uitest::RunSoon([&] {
             ::CheckDlgButton(dlg.m_hWnd, IDC_ES_DIVORCED, BST_CHECKED);
             if (c.deleteBehind) {
-                K5_DetachRecord(f.marriage, 102);
-                K5_DeleteRecord(f.marriage, 102);
+                K5_DetachRecord(f.marriage, kKindMarriage);
+                K5_DeleteRecord(f.marriage, kKindMarriage);
             }
             dlg.SendMessage(WM_COMMAND, IDOK);
             stayed = IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;

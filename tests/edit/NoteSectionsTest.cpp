@@ -21,7 +21,7 @@
 
 namespace {
 
-std::wstring NoteOf(LONG number, int kind)
+std::wstring NoteOf(LONG number, RecordKind kind)
 {
     std::unique_ptr<wchar_t, void (*)(wchar_t*)> text(K5_GetNoteText(number, 0, kind, 0, 1, 0), K5_FreeText);
     return text ? text.get() : L"<none>";
@@ -29,7 +29,7 @@ std::wstring NoteOf(LONG number, int kind)
 
 std::wstring SectionOf(LONG rin, const wchar_t* tag)
 {
-    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, 100), std::free);
+    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, kKindIndividual), std::free);
     return text ? text.get() : L"<null>";
 }
 
@@ -68,26 +68,26 @@ TEST(NoteSections, SectionWrittenThroughTheEngineReadsBackAsTyped)
     const LONG plain = family.Person(L"Jeanne /Moreau/", 'F');
     EXPECT_EQ(SectionOf(plain, L"!BIRTH:"), L"<null>") << "no notes: null";
 
-    ASSERT_GT(K5_SetNoteText(taro, L"家族の記録。\r\n\r\n!DEATH: 平成元年に死去。", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(taro, L"家族の記録。\r\n\r\n!DEATH: 平成元年に死去。", 0, 0, kKindIndividual), 0);
     EXPECT_EQ(SectionOf(taro, L"!BIRTH:"), L"") << "notes without the section: empty, not null";
 
     const std::wstring typed =
         L"昭和10年3月5日、東京都新宿区に生まれる。\r\n長男。\r\n\r\n"
         L"Né à Tokyo ; baptisé à l'église Saint-Ignace.\r\n\r\n"
         L"  Witness: Élodie Lefèvre";
-    const LONG head = K5_SetNoteSection(taro, typed.c_str(), L"!BIRTH:", 0, 100);
+    const LONG head = K5_SetNoteSection(taro, typed.c_str(), L"!BIRTH:", 0, kKindIndividual);
     EXPECT_GT(head, 0);
-    EXPECT_EQ(head, K5_GetNoteChainHead(taro, 100));
+    EXPECT_EQ(head, K5_GetNoteChainHead(taro, kKindIndividual));
     EXPECT_EQ(SectionOf(taro, L"!BIRTH:"), typed);
     EXPECT_EQ(SectionOf(taro, L"!DEATH:"), L"平成元年に死去。") << "other sections stay";
     family.Reopen();
     EXPECT_EQ(SectionOf(taro, L"!BIRTH:"), typed) << "from disk";
 
     // Writing the section again replaces it; an empty one removes it.
-    K5_SetNoteSection(taro, L"出生地不明", L"!BIRTH:", 0, 100);
+    K5_SetNoteSection(taro, L"出生地不明", L"!BIRTH:", 0, kKindIndividual);
     EXPECT_EQ(SectionOf(taro, L"!BIRTH:"), L"出生地不明");
-    K5_SetNoteSection(taro, L"", L"!BIRTH:", 0, 100);
-    std::wstring rest = NoteOf(taro, 100);
+    K5_SetNoteSection(taro, L"", L"!BIRTH:", 0, kKindIndividual);
+    std::wstring rest = NoteOf(taro, kKindIndividual);
     while (!rest.empty() && (rest.back() == L'\r' || rest.back() == L'\n'))
         rest.pop_back();   // the engine may keep the blank line that closed the last paragraph
     EXPECT_EQ(rest, L"家族の記録。\r\n\r\n!DEATH: 平成元年に死去。");
@@ -115,26 +115,26 @@ TEST(NotesEditorRules, WritesDeletesAndKeepsLeadingWhiteSpace)
 
     LONG head = WriteIndividualNotes(rin, 0, L"", L"  Née à Lyon.\r\n\r\n \t\r\n");
     EXPECT_GT(head, 0);
-    EXPECT_EQ(NoteOf(rin, 100), L"  Née à Lyon.") << "trailing white space goes, leading stays";
+    EXPECT_EQ(NoteOf(rin, kKindIndividual), L"  Née à Lyon.") << "trailing white space goes, leading stays";
     head = WriteIndividualNotes(rin, head, L"", L"Née à Lyon, Rhône.");
-    EXPECT_EQ(head, K5_GetNoteChainHead(rin, 100));
-    EXPECT_EQ(NoteOf(rin, 100), L"Née à Lyon, Rhône.");
+    EXPECT_EQ(head, K5_GetNoteChainHead(rin, kKindIndividual));
+    EXPECT_EQ(NoteOf(rin, kKindIndividual), L"Née à Lyon, Rhône.");
     EXPECT_EQ(WriteIndividualNotes(rin, head, L"", L" \r\n \x3000 "), 0) << "white space only deletes";
-    EXPECT_EQ(K5_GetNoteChainHead(rin, 100), 0);
+    EXPECT_EQ(K5_GetNoteChainHead(rin, kKindIndividual), 0);
     EXPECT_EQ(WriteIndividualNotes(rin, 0, L"", L"\r\n"), 0) << "and writes nothing without notes";
-    EXPECT_EQ(K5_GetNoteChainHead(rin, 100), 0);
+    EXPECT_EQ(K5_GetNoteChainHead(rin, kKindIndividual), 0);
 
     head = WriteIndividualNotes(rin, 0, L"!BIRTH:", L"à Lyon");
-    EXPECT_EQ(NoteOf(rin, 100), L"!BIRTH: à Lyon");
+    EXPECT_EQ(NoteOf(rin, kKindIndividual), L"!BIRTH: à Lyon");
     EXPECT_EQ(WriteIndividualNotes(rin, head, L"!BIRTH:", L"  \r\n"), 0) << "a blank section is removed";
 
     LONG mhead = WriteMarriageNotes(mrin, 0, L"Mariés à Lyon.  \r\n");
     EXPECT_GT(mhead, 0);
-    EXPECT_EQ(NoteOf(mrin, 102), L"Mariés à Lyon.  \r\n") << "a marriage's notes are stored as typed";
+    EXPECT_EQ(NoteOf(mrin, kKindMarriage), L"Mariés à Lyon.  \r\n") << "a marriage's notes are stored as typed";
     mhead = WriteMarriageNotes(mrin, mhead, L"!MARRIAGE: 1962");
-    EXPECT_EQ(NoteOf(mrin, 102), L"!MARRIAGE: 1962");
+    EXPECT_EQ(NoteOf(mrin, kKindMarriage), L"!MARRIAGE: 1962");
     EXPECT_EQ(WriteMarriageNotes(mrin, mhead, L"\r\n"), 0);
-    EXPECT_EQ(K5_GetNoteChainHead(mrin, 102), 0);
+    EXPECT_EQ(K5_GetNoteChainHead(mrin, kKindMarriage), 0);
 }
 
 TEST(NotesEditorRules, MarriageCitationMarkUsesTheOpenFilesKind)
@@ -146,8 +146,8 @@ TEST(NotesEditorRules, MarriageCitationMarkUsesTheOpenFilesKind)
     const LONG mrin = family.Couple(family.Person(L"太郎 /山田/", 'M'), family.Person(L"花子 /山田/", 'F'));
     CMarriage m;
     ASSERT_EQ(m.Load(mrin), 1);
-    const int kind = K5_GetEngine()->GetFileKind();
-    EXPECT_EQ(kind, 104);
+    const FileKind kind = K5_GetEngine()->GetFileKind();
+    EXPECT_EQ(kind, kFileCurrent);
     EXPECT_FALSE(MarriageCitationMark(m, kind, true));
     m.GetSealingToSpouse().SetReferenceWord(7);
     EXPECT_FALSE(MarriageCitationMark(m, kind, false)) << "the sealing counts only with ShowORV";
@@ -158,7 +158,7 @@ TEST(NotesEditorRules, MarriageCitationMarkUsesTheOpenFilesKind)
     m.GetMarriageEvent().SetReferenceWord(0);
     m.m_nFlags = 1;
     EXPECT_FALSE(MarriageCitationMark(m, kind, false)) << "a current file ignores the flag byte";
-    EXPECT_TRUE(MarriageCitationMark(m, 103, false)) << "an older file's flag byte stands in";
+    EXPECT_TRUE(MarriageCitationMark(m, kFileVersion4, false)) << "an older file's flag byte stands in";
     EXPECT_TRUE(SearchTestFamily::EngineMessages().empty());
 }
 

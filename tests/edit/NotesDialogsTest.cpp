@@ -36,7 +36,7 @@ namespace {
 
 const wchar_t kTaroNotes[] = L"家族の記録：長男。\r\n\r\n!BIRTH: 昭和10年3月5日、東京都新宿区に生まれる。";
 
-std::wstring NoteOf(LONG number, int kind)
+std::wstring NoteOf(LONG number, RecordKind kind)
 {
     std::unique_ptr<wchar_t, void (*)(wchar_t*)> text(K5_GetNoteText(number, 0, kind, 0, 1, 0), K5_FreeText);
     return text ? text.get() : L"";
@@ -100,8 +100,8 @@ struct NotesFixture {
         ichiro = family.Person(L"一郎 /山田/", 'M');
         jiro = family.Person(L"次郎 /山田/", 'M');
         marriage = family.Couple(taro, hanako, {ichiro, jiro});
-        EXPECT_GT(K5_SetNoteText(taro, kTaroNotes, 0, 0, 100), 0);
-        EXPECT_GT(K5_SetNoteText(ichiro, L"!BIRTH: 東京で生まれる。\r\n\r\nÉtudes à Paris.", 0, 0, 100), 0);
+        EXPECT_GT(K5_SetNoteText(taro, kTaroNotes, 0, 0, kKindIndividual), 0);
+        EXPECT_GT(K5_SetNoteText(ichiro, L"!BIRTH: 東京で生まれる。\r\n\r\nÉtudes à Paris.", 0, 0, kKindIndividual), 0);
     }
     CIndividual Load(LONG rin)
     {
@@ -150,7 +150,7 @@ TEST(NotesEditor, WholeNotesSectionsAndTheirCancelResults)
         EXPECT_EQ(result, IDCANCEL) << "whole notes, nothing changed";
         EXPECT_NE(label.find(L"山田"), std::wstring::npos);
     }
-    EXPECT_EQ(f.frame.lastNote, K5_GetNoteChainHead(f.taro, 100)) << "closing hands over the chain head";
+    EXPECT_EQ(f.frame.lastNote, K5_GetNoteChainHead(f.taro, kKindIndividual)) << "closing hands over the chain head";
 
     struct SectionCase { const wchar_t* tag; const wchar_t* shown; int answer; bool type; INT_PTR result; const char* why; };
     const SectionCase sections[] = {
@@ -174,10 +174,10 @@ TEST(NotesEditor, WholeNotesSectionsAndTheirCancelResults)
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(answers.Boxes().size(), c.type ? 1u : 0u);
         if (c.answer == IDYES) {
-            EXPECT_EQ(NoteOf(f.taro, 100),
+            EXPECT_EQ(NoteOf(f.taro, kKindIndividual),
                       std::wstring(kTaroNotes) + L"\r\n\r\n!DEATH: 平成元年、京都で死去。\r\nDécédé à Kyôto.")
                 << "the section is appended after a blank line";
-            EXPECT_EQ(person.GetNoteLink(), K5_GetNoteChainHead(f.taro, 100));
+            EXPECT_EQ(person.GetNoteLink(), K5_GetNoteChainHead(f.taro, kKindIndividual));
         }
     }
 
@@ -201,7 +201,7 @@ TEST(NotesEditor, LongNotesAreShownAndKeptWhole)
     while (notes.size() < 200000)
         notes += L"昭和10年3月5日、東京都新宿区に生まれる。Né à Tokyo.\r\n";
     notes += L"終わり";
-    ASSERT_GT(K5_SetNoteText(f.hanako, notes.c_str(), 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(f.hanako, notes.c_str(), 0, 0, kKindIndividual), 0);
     CIndividual hanako = f.Load(f.hanako);
     CNotesDlg dlg(nullptr, &hanako, 'I', 0);
     RunDialog(dlg, [&](HWND h) {
@@ -211,7 +211,7 @@ TEST(NotesEditor, LongNotesAreShownAndKeptWhole)
         SendMessageW(field, EM_REPLACESEL, TRUE, (LPARAM)L"。");
         SendMessageW(h, WM_COMMAND, IDOK, 0);
     });
-    EXPECT_EQ(NoteOf(f.hanako, 100), notes + L"。");
+    EXPECT_EQ(NoteOf(f.hanako, kKindIndividual), notes + L"。");
 }
 
 TEST(NotesEditor, WhiteSpaceDeletesAndTheGuardsKeepItOpen)
@@ -238,7 +238,7 @@ TEST(NotesEditor, WhiteSpaceDeletesAndTheGuardsKeepItOpen)
         });
         EXPECT_EQ(okShown, !c.readOnly) << "OK and Delete are hidden for a read-only file";
         EXPECT_EQ(result, c.written ? IDOK : IDABORT) << "stays open unless written";
-        EXPECT_EQ(K5_GetNoteChainHead(f.taro, 100) == 0, c.written);
+        EXPECT_EQ(K5_GetNoteChainHead(f.taro, kKindIndividual) == 0, c.written);
         EXPECT_EQ(taro.GetNoteLink() == 0, c.written);
         if (c.message) {
             ASSERT_EQ(answers.Boxes().size(), 1u);
@@ -252,7 +252,7 @@ TEST(NotesEditor, WhiteSpaceDeletesAndTheGuardsKeepItOpen)
 TEST(NotesEditor, DeleteAsksItsQuestionAndEndsWithThree)
 {
     NotesFixture f;
-    EXPECT_GT(K5_SetNoteText(f.marriage, L"Mariés à Lyon le 22 septembre 1962.", 0, 0, 102), 0);
+    EXPECT_GT(K5_SetNoteText(f.marriage, L"Mariés à Lyon le 22 septembre 1962.", 0, 0, kKindMarriage), 0);
     struct Case { char kind; const wchar_t* tag; int answer; UINT question; INT_PTR result; const char* why; };
     const Case cases[] = {
         {'I', L"", IDCANCEL, IDS_NOTES_DELETE_ALL, IDABORT, "answered Cancel: nothing"},
@@ -273,10 +273,10 @@ TEST(NotesEditor, DeleteAsksItsQuestionAndEndsWithThree)
         EXPECT_EQ(result, c.result);
         ASSERT_EQ(answers.Boxes().size(), 1u);
         EXPECT_EQ(answers.Boxes()[0].text, LoadStringText(c.question));
-        EXPECT_EQ(record->GetNoteLink(), K5_GetNoteChainHead(c.kind == 'I' ? f.taro : f.marriage, c.kind == 'I' ? 100 : 102));
+        EXPECT_EQ(record->GetNoteLink(), K5_GetNoteChainHead(c.kind == 'I' ? f.taro : f.marriage, c.kind == 'I' ? kKindIndividual : kKindMarriage));
     }
-    EXPECT_EQ(K5_GetNoteChainHead(f.marriage, 102), 0);
-    EXPECT_EQ(K5_GetNoteChainHead(f.taro, 100), 0);
+    EXPECT_EQ(K5_GetNoteChainHead(f.marriage, kKindMarriage), 0);
+    EXPECT_EQ(K5_GetNoteChainHead(f.taro, kKindIndividual), 0);
 }
 
 TEST(NotesEditor, MarriageNotesTakeTheOpenFilesKind)
@@ -300,7 +300,7 @@ TEST(NotesEditor, MarriageNotesTakeTheOpenFilesKind)
         SendMessageW(h, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(caption[0], L'*');
-    EXPECT_EQ(NoteOf(mrin, 102), L"Mariés à Lyon.");
+    EXPECT_EQ(NoteOf(mrin, kKindMarriage), L"Mariés à Lyon.");
     EXPECT_TRUE(SearchTestFamily::EngineMessages().empty());
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -336,7 +336,7 @@ TEST(NotesEditor, InsertCommandsAndTheLastEditedNotes)
             SendMessageW(h, WM_COMMAND, IDOK, 0);
         });
     }
-    const LONG head = K5_GetNoteChainHead(f.jiro, 100);
+    const LONG head = K5_GetNoteChainHead(f.jiro, kKindIndividual);
     EXPECT_GT(head, 0);
     EXPECT_EQ(jiro.GetNoteLink(), head);
     EXPECT_EQ(f.frame.lastNote, head) << "0x8067 type 2 with the chain head";
@@ -408,7 +408,7 @@ TEST(NoteTags, ListAddsTagsAndOpensTheEditorOnOne)
     NotesFixture f;
     uitest::MessageBoxCapture boxes(IDOK);
     LoadResourceNameList();
-    EXPECT_GT(K5_SetNoteText(f.hanako, L"出生： 京都で生まれる。\r\n\r\nNaissance: à Kyôto, chez ses grands-parents.", 0, 0, 100), 0);
+    EXPECT_GT(K5_SetNoteText(f.hanako, L"出生： 京都で生まれる。\r\n\r\nNaissance: à Kyôto, chez ses grands-parents.", 0, 0, kKindIndividual), 0);
     CIndividual hanako = f.Load(f.hanako);
     CNoteTagsDlg dlg(nullptr, &hanako, 0);
     RunDialog(dlg, [&](HWND h) {
@@ -473,10 +473,10 @@ TEST(NoteTags, ListAddsTagsAndOpensTheEditorOnOne)
         EXPECT_TRUE(windowshot::Screenshot(h, L"note-tags.png"));
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
-    std::unique_ptr<wchar_t, void (*)(void*)> section(GetNoteSectionByTag(f.hanako, L"出生：", 0, 100), std::free);
+    std::unique_ptr<wchar_t, void (*)(void*)> section(GetNoteSectionByTag(f.hanako, L"出生：", 0, kKindIndividual), std::free);
     ASSERT_TRUE(section);
     EXPECT_STREQ(section.get(), L"京都市上京区で生まれる。");
-    EXPECT_EQ(hanako.GetNoteLink(), K5_GetNoteChainHead(f.hanako, 100));
+    EXPECT_EQ(hanako.GetNoteLink(), K5_GetNoteChainHead(f.hanako, kKindIndividual));
     FreeResourceNameList();
 }
 
@@ -497,12 +497,12 @@ TEST(NotesEditor, EditScreensFollowTheNotes)
             });
             SendMessageW(h, WM_COMMAND, IDC_ES_NOTES, 0);
             EXPECT_EQ(screen.ShownBitmap(0), (UINT)IDB_EDIT_NOTES_SOME);
-            EXPECT_EQ(screen.m_person.m_nNoteChain, K5_GetNoteChainHead(f.hanako, 100));
+            EXPECT_EQ(screen.m_person.m_nNoteChain, K5_GetNoteChainHead(f.hanako, kKindIndividual));
             SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
         });
     }
-    EXPECT_EQ(NoteOf(f.hanako, 100), L"Née à Kyôto.") << "written at the editor's OK, kept after Cancel";
-    EXPECT_EQ(hanako.GetNoteLink(), K5_GetNoteChainHead(f.hanako, 100));
+    EXPECT_EQ(NoteOf(f.hanako, kKindIndividual), L"Née à Kyôto.") << "written at the editor's OK, kept after Cancel";
+    EXPECT_EQ(hanako.GetNoteLink(), K5_GetNoteChainHead(f.hanako, kKindIndividual));
 
     CMarriage m;
     ASSERT_EQ(m.Load(f.marriage), 1);
@@ -521,6 +521,6 @@ TEST(NotesEditor, EditScreensFollowTheNotes)
         EXPECT_EQ(screen.ShownBitmap(0), (UINT)IDB_EDIT_NOTES_SOME);
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_EQ(NoteOf(f.marriage, 102), L"昭和37年、東京で結婚。");
-    EXPECT_EQ(m.GetNoteLink(), K5_GetNoteChainHead(f.marriage, 102));
+    EXPECT_EQ(NoteOf(f.marriage, kKindMarriage), L"昭和37年、東京で結婚。");
+    EXPECT_EQ(m.GetNoteLink(), K5_GetNoteChainHead(f.marriage, kKindMarriage));
 }

@@ -55,7 +55,7 @@ inline HWND WaitForDialog(const wchar_t* caption)
 // The section of a tag in an individual's notes ("<null>" without one).
 inline std::wstring Section(LONG rin, const wchar_t* tag)
 {
-    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, 100), std::free);
+    std::unique_ptr<wchar_t, void (*)(void*)> text(GetNoteSectionByTag(rin, tag, 0, kKindIndividual), std::free);
     return text ? text.get() : L"<null>";
 }
 

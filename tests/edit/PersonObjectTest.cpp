@@ -137,7 +137,7 @@ TEST(PersonObjects, TypedValuesMakeTheirPartsWhichTheRecordTakesAtStore)
     ASSERT_NE(made, nullptr);
     EXPECT_GT(made->GetRecordNumber(), 0);
     std::vector<int32_t> linked;
-    K5_GetRinList(linked, 139, jan, 'I');
+    K5_GetRinList(linked, kKindEvent, jan, 'I');
     EXPECT_EQ(linked, std::vector<int32_t>{made->GetRecordNumber()});
     description->SetValue(L"nach Amerika", 1, nullptr);
     // The event's other lines bind to it when they are typed into.
@@ -190,9 +190,9 @@ TEST(PersonObjects, ReloadClearsTheBindingsOfTheRecordBefore)
         ASSERT_NE(place->m_pPart, nullptr);
         EXPECT_NE(place->m_pPart->GetRecordNumber(), old);
         std::vector<int32_t> events;
-        K5_GetRinList(events, 139, without, 'I');
+        K5_GetRinList(events, kKindEvent, without, 'I');
         EXPECT_EQ(events.size(), 1u);
-        K5_GetRinList(events, 139, with, 'I');
+        K5_GetRinList(events, kKindEvent, with, 'I');
         EXPECT_EQ(events, std::vector<int32_t>{old});
         EXPECT_EQ(ui.FindNameAttribute(1)->GetValueText(), CString(L"Zofia /Nowak/"));
     }
@@ -255,7 +255,7 @@ TEST(PersonObjects, SealingCitationsMakeTheOneParentsLink)
     ui.AddNewPartsToRecord(&copy);
     EXPECT_EQ(copy.GetReferenceWord(), 502);
     std::vector<int32_t> links;
-    K5_GetRelationList(links, 142, 103, eva, 0);
+    K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), eva, 0);
     EXPECT_EQ(links, std::vector<int32_t>{link});
 }
 
@@ -319,10 +319,10 @@ TEST(PersonObjects, StoreSortsCustomEventsByDateAndDropsTheDeleted)
 
     ASSERT_EQ(StorePersonRecord(ui, person), 1);
     std::vector<int32_t> chain;
-    K5_GetRinList(chain, 139, kim, 'I');
+    K5_GetRinList(chain, kKindEvent, kim, 'I');
     auto at = [&](LONG n) { return std::find(chain.begin(), chain.end(), n) - chain.begin(); };
     ASSERT_EQ(chain.size(), 6u) << "the deleted one left the chain";
-    EXPECT_EQ(K5_IsRecordDeleted(139, e1970), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindEvent, e1970), 1);
     EXPECT_LT(at(e1930), at(e1950));
     EXPECT_LT(at(e1950), at(e1990));
     EXPECT_LT(at(undatedA), at(undatedB)) << "equal dates keep their order";

@@ -74,7 +74,7 @@ struct SmallFamily {
 LONG FirstParentsFamily(LONG rin)
 {
     std::vector<int32_t> parents;
-    return K5_GetRelationList(parents, 103, 0, rin, 0) > 0 ? parents[0] : 0;
+    return K5_GetRelationList(parents, kRelParents, 0, rin, 0) > 0 ? parents[0] : 0;
 }
 
 } // namespace
@@ -212,7 +212,7 @@ TEST(SelectSpouse, LinesNewMarriageAndEmptyList)
     // Only marriages without a spouse; the new line makes a marriage with
     // him as husband unless told not to.
     for (int noCreate : {1, 0}) {
-        const int before = K5_GetActiveRecordCount(102);
+        const int before = K5_GetActiveRecordCount(kKindMarriage);
         OnDialog<CSelectSpouseDlg>([&](CSelectSpouseDlg& d) {
             EXPECT_EQ(d.m_list.GetCount(), 2) << "the open marriage and the new line";
             d.m_list.SetCurSel(1);
@@ -224,10 +224,10 @@ TEST(SelectSpouse, LinesNewMarriageAndEmptyList)
         EXPECT_EQ(open.DoModal(), IDOK);
         if (noCreate) {
             EXPECT_EQ(open.m_nResult, 0);
-            EXPECT_EQ(K5_GetActiveRecordCount(102), before);
+            EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), before);
         } else {
             ASSERT_GT(open.m_nResult, 0);
-            EXPECT_EQ(K5_GetActiveRecordCount(102), before + 1);
+            EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), before + 1);
             CMarriage made;
             ASSERT_EQ(made.Load(open.m_nResult), 1);
             EXPECT_EQ(made.m_nHusband, s.father);
@@ -282,27 +282,27 @@ struct KoreanFamily {
         adoptMother = f.Person(L"하은 /정/", 'F');
         birth = f.Couple(birthFather, birthMother, {minjun});
         adoptive = f.Couple(adoptFather, adoptMother);
-        const LONG link = K5_SetRelation(minjun, 0, 103, adoptive);
+        const LONG link = K5_SetRelation(minjun, 0, kRelParents, adoptive);
         EXPECT_GT(link, 0);
         CFamilyLink l;
-        EXPECT_EQ(K5_GetRecord(link, 142, &l, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(link, kKindFamilyLink, &l, 0, kNavExact), 1);
         l.SetFatherRelationship('a');
         l.SetMotherRelationship('a');
         l.GetSealing().GetPlace().SetText(L"Seoul, Korea");   // a sealing recorded with a place
-        EXPECT_EQ(K5_UpdateRecord(link, 142, &l, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(link, kKindFamilyLink, &l, 0), 1);
         // The birth family's sealing: a date and a temple.
         CFamilyLink b;
-        EXPECT_EQ(K5_GetRecord(Links()[0], 142, &b, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(Links()[0], kKindFamilyLink, &b, 0, kNavExact), 1);
         CString message;
         b.GetSealing().GetDate().ParseText(L"12 MAY 1990", message);
         b.GetSealing().GetTempleRef().SetCode(L"SEOUL");
         b.GetSealing().SetHasTemple(1);
-        EXPECT_EQ(K5_UpdateRecord(b.GetRecordNumber(), 142, &b, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(b.GetRecordNumber(), kKindFamilyLink, &b, 0), 1);
     }
     std::vector<int32_t> Links() const
     {
         std::vector<int32_t> links;
-        K5_GetRelationList(links, 142, 103, minjun, 0);
+        K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), minjun, 0);
         return links;
     }
 };
@@ -388,7 +388,7 @@ TEST(ParentLinks, BirthAndAdoptiveFamiliesOfMinjun)
     EXPECT_EQ(after[1], before[0]);
     EXPECT_EQ(FirstParentsFamily(k.minjun), k.adoptive) << "the views show the preferred parents";
     CFamilyLink adoptive;
-    ASSERT_EQ(K5_GetRecord(after[0], 142, &adoptive, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(after[0], kKindFamilyLink, &adoptive, 0, kNavExact), 1);
     EXPECT_EQ(adoptive.GetFatherRelationship(), 'g');
     EXPECT_EQ(adoptive.GetNextOfChild(), after[1]);
     EXPECT_EQ(adoptive.GetSealing().GetHasTemple(), 0);
@@ -438,9 +438,9 @@ TEST(ParentLinks, AddThroughTheParentsDialogAndRemove)
     EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_FAM_REMOVE_CHILD));
     EXPECT_EQ(k.Links().size(), 2u);
     EXPECT_EQ(notesCaption.Left(1), CString(L"*"));
-    EXPECT_NE(K5_GetNoteChainHead(k.minjun, 100), 0) << "the notes are written";
+    EXPECT_NE(K5_GetNoteChainHead(k.minjun, kKindIndividual), 0) << "the notes are written";
     std::vector<int32_t> children;
-    K5_GetRelationList(children, 108, 0, foster, 0);
+    K5_GetRelationList(children, kRelChildren, 0, foster, 0);
     EXPECT_TRUE(children.empty()) << "removed from the foster family";
 }
 
@@ -452,7 +452,7 @@ TEST(ChooseParents, RefusedCouplesAndTheSecondMarriageOffer)
     ASSERT_EQ(minjun.Load(k.minjun), 1);
     for (int answer : {IDNO, IDYES}) {
         uitest::MessageBoxCapture boxes(answer);
-        const int marriagesBefore = K5_GetActiveRecordCount(102);
+        const int marriagesBefore = K5_GetActiveRecordCount(kKindMarriage);
         LONG taken = -1;
         OnDialog<CParentLinksDlg>([&](CParentLinksDlg& dlg) {
             OnDialog<CChooseParentsDlg>([&](CChooseParentsDlg& parents) {
@@ -475,7 +475,7 @@ TEST(ChooseParents, RefusedCouplesAndTheSecondMarriageOffer)
         EXPECT_NE(boxes.Boxes()[1].text.find(LoadStringText(IDS_CHPAR_DUPLICATE_MARRIAGE)), std::wstring::npos);
         if (answer == IDNO) {
             EXPECT_EQ(taken, 0);
-            EXPECT_EQ(K5_GetActiveRecordCount(102), marriagesBefore);
+            EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), marriagesBefore);
         } else {
             EXPECT_GT(taken, 0);
             EXPECT_NE(taken, k.birth);
@@ -547,7 +547,7 @@ TEST(ChooseParents, ExistingFatherNewMotherAndTheChildRefusedByNumber)
     EXPECT_EQ(k.Links().size(), 3u) << "the new family is linked";
     const std::vector<LONG> children = [&] {
         std::vector<int32_t> c;
-        K5_GetRelationList(c, 108, 0, couple, 0);
+        K5_GetRelationList(c, kRelChildren, 0, couple, 0);
         return std::vector<LONG>(c.begin(), c.end());
     }();
     EXPECT_EQ(children, std::vector<LONG>{k.minjun});

@@ -26,7 +26,7 @@ struct RuleFamily {
     LONG Child(const wchar_t* name, const wchar_t* birth)
     {
         const LONG c = family.Person(name, 'M', birth);
-        EXPECT_GT(K5_SetRelation(0, c, 108, parents), 0);
+        EXPECT_GT(K5_SetRelation(0, c, kRelChildren, parents), 0);
         children.push_back(c);
         return c;
     }

@@ -49,7 +49,7 @@ struct MergeFamily : EditFamily {
     }
 };
 
-bool Live(LONG number, int kind) { return K5_IsRecordDeleted(kind, number) == 0; }
+bool Live(LONG number, RecordKind kind) { return K5_IsRecordDeleted(kind, number) == 0; }
 
 LONG RepositoryOf(LONG source)
 {
@@ -72,7 +72,7 @@ size_t ChainLength(LONG owner, char letter)
 
 // The numbers of a list record (138 repositories, 137 sources) in its
 // order: name or title order, equal names in the engine's order.
-std::vector<int32_t> Listed(int listKind)
+std::vector<int32_t> Listed(RecordKind listKind)
 {
     std::vector<int32_t> list;
     K5_GetRecord(1, listKind, RecordRef(&list));
@@ -167,7 +167,7 @@ TEST(SourceMerge, EveryFamilyLinksSealingAndCustomEvents)
     f.Couple(f.Person(L"João /Silva/", 'M'), f.Person(L"Maria /Costa/", 'F'), {child});
     f.Couple(f.Person(L"Pedro /Souza/", 'M'), f.Person(L"Rita /Souza/", 'F'), {child});
     std::vector<int32_t> links;
-    K5_GetRelationList(links, kKindFamilyLink, 103, child, 0);
+    K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), child, 0);
     ASSERT_EQ(links.size(), 2u);
     for (int32_t link : links)
         for (int i = 0; i < 3; ++i)

@@ -57,7 +57,7 @@ public:
             ind.GetDeath().GetPlace().SetText(place);
             ind.GetBurial().GetDate().SetText((L"ABT " + std::to_wstring(died)).c_str());
         }
-        const LONG n = K5_AddRecord(100, 0, &ind);
+        const LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
         EXPECT_GT(n, 0);
         people[name] = n;
         return n;
@@ -67,21 +67,21 @@ public:
     {
         const LONG m = Couple(husband, wife, children);
         CMarriage mar;
-        EXPECT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
         for (int i = 0; i < 16; ++i) mar.m_uniqueId[i] = (uint8_t)(0xF0 - 7 * i + m);
         if (year) mar.GetMarriageEvent().GetDate() = CDate(year, 6, 1);
         if (place) mar.GetMarriageEvent().GetPlace().SetText(place);
-        EXPECT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(m, kKindMarriage, &mar, 0), 1);
         return m;
     }
     template <typename F>
     void Change(LONG rin, F change)
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
         K5_LoadIndividual(rin, &ind, 9);
         change(ind);
-        ASSERT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
     }
     LONG Cite(LONG source, LONG owner, char code, const wchar_t* page)
     {
@@ -90,7 +90,7 @@ public:
         cit.m_nOwner = owner;
         cit.m_cOwner = code;
         cit.m_text = page;
-        return K5_AddRecord(132, 0, &cit);
+        return K5_AddRecord(kKindCitation, 0, &cit);
     }
     LONG UserEvent(LONG owner, char letter, LONG type, const wchar_t* date, const wchar_t* place, const wchar_t* text,
                    char flag = 'N')
@@ -100,8 +100,8 @@ public:
         if (place) ev.GetPlace().SetText(place);
         if (text) ev.SetDescription(text);
         ev.SetFlagLetter(flag);
-        const LONG e = K5_AddRecord(139, 0, &ev);
-        EXPECT_EQ(K5_LinkRecord(e, 139, owner, letter, 0, 0), 1);
+        const LONG e = K5_AddRecord(kKindEvent, 0, &ev);
+        EXPECT_EQ(K5_LinkRecord(e, kKindEvent, owner, letter, 0, 0), 1);
         return e;
     }
 
@@ -168,33 +168,33 @@ public:
         });
         {
             std::vector<int32_t> parents;
-            K5_GetRelationList(parents, 103, 3, zoe, 0);
+            K5_GetRelationList(parents, kRelParents, 3, zoe, 0);
             CFamilyLink l;
-            ASSERT_EQ(K5_GetRecord(parents[3], 142, &l, 0, 111), 1);
+            ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &l, 0, kNavExact), 1);
             l.SetFatherRelationship('a');
             l.GetSealing().GetDate() = CDate(1992, 1, 20);
             l.GetSealing().GetTempleRef().SetCode(L"PARIS");
             l.GetSealing().SetHasTemple(1);
-            ASSERT_EQ(K5_UpdateRecord(parents[3], 142, &l, 0), 1);
+            ASSERT_EQ(K5_UpdateRecord(parents[3], kKindFamilyLink, &l, 0), 1);
         }
         {
             CMarriage mar;
-            ASSERT_EQ(K5_GetRecord(family3, 102, &mar, 0, 111), 1);
+            ASSERT_EQ(K5_GetRecord(family3, kKindMarriage, &mar, 0, kNavExact), 1);
             mar.GetSealingToSpouse().GetDate() = CDate(1993, 2, 2);
             mar.GetSealingToSpouse().GetTempleRef().SetCode(L"TOKYO");
             mar.GetSealingToSpouse().SetHasTemple(1);
             mar.m_cStatus = 'D';
-            ASSERT_EQ(K5_UpdateRecord(family3, 102, &mar, 0), 1);
+            ASSERT_EQ(K5_UpdateRecord(family3, kKindMarriage, &mar, 0), 1);
         }
 
         // Notes with private paragraphs.
         K5_SetNoteText(georgios, L"Γεννήθηκε στη Σπάρτη.\r\n\r\n~Private: owed money to the baker.\r\n\r\n"
                                  L"Sailed to Marseille in 1899.\r\n~This line stays: the tilde is not at a paragraph's start.",
-                       0, 0, 100);
-        K5_SetNoteText(family2, L"~Only for the family.", 0, 0, 102);
+                       0, 0, kKindIndividual);
+        K5_SetNoteText(family2, L"~Only for the family.", 0, 0, kKindMarriage);
         K5_SetNoteText(hanako, L"Née à Kyôto. Her family name 𠮷田 is written with the \"tsuchi-yoshi\" character, "
                                L"which needs two UTF-16 units.",
-                       0, 0, 100);
+                       0, 0, kKindIndividual);
 
         // Sources, a repository, citations.
         RepositoryRecord rep;
@@ -202,7 +202,7 @@ public:
         rep.m_address[1] = L"ул. Советская, 5";
         rep.m_address[2] = L"Тверь";
         rep.m_phone = L"+7 4822 00-00-00";
-        const LONG repository = K5_AddRecord(131, 0, &rep);
+        const LONG repository = K5_AddRecord(kKindRepository, 0, &rep);
         SourceRecord parish;
         parish.m_title = L"Μητρώο Γεννήσεων της Σπάρτης";
         parish.m_author = L"Δήμος Σπαρτιατών";
@@ -211,7 +211,7 @@ public:
         parish.m_callNumber = L"ΜΓ-77";
         parish.m_bItalic = 1;
         parish.SetNotes(L"Microfilm copy.");
-        const LONG src1 = K5_AddRecord(130, 0, &parish);
+        const LONG src1 = K5_AddRecord(kKindSource, 0, &parish);
         SourceRecord census;
         census.m_title = L"Метрическая книга";
         census.m_nRepository = repository;
@@ -222,10 +222,10 @@ public:
         scan->m_title = L"Страница 12";
         scan->m_cType = 'P';
         census.SetMediaItems(scan, 1);
-        const LONG src2 = K5_AddRecord(130, 0, &census);
+        const LONG src2 = K5_AddRecord(kKindSource, 0, &census);
         SourceRecord unused;
         unused.m_title = L"A source nobody cites";
-        K5_AddRecord(130, 0, &unused);
+        K5_AddRecord(kKindSource, 0, &unused);
         Cite(src1, georgios, 'B', L"f. 12");
         Cite(src1, nikolaos, 'I', L"f. 88");
         Cite(src2, ivan, 'B', L"с. 4");
@@ -239,7 +239,7 @@ public:
             cit.m_date = CDate(1874, 3, 20);
             cit.SetActualText(L"Анна, дочь Ивана.");
             cit.SetComments(L"Copied in 1990.");
-            K5_AddRecord(132, 0, &cit);
+            K5_AddRecord(kKindCitation, 0, &cit);
         }
 
         // Custom events: with a tag, without one, a confidential one.
@@ -249,15 +249,15 @@ public:
         occupation.SetAbbreviation(L"Occ");
         occupation.SetSentence(0, L"[HeShe] worked as [Desc].");
         occupation.SetOwnerLetter('I');
-        const LONG occu = K5_AddRecord(141, 0, &occupation);
+        const LONG occu = K5_AddRecord(kKindEventType, 0, &occupation);
         CEventType emigration;
         emigration.SetTitle(L"Émigration");
         emigration.SetOwnerLetter('I');
-        const LONG emig = K5_AddRecord(141, 0, &emigration);
+        const LONG emig = K5_AddRecord(kKindEventType, 0, &emigration);
         CEventType engagement;
         engagement.SetTitle(L"Engagement");
         engagement.SetOwnerLetter('M');
-        const LONG enga = K5_AddRecord(141, 0, &engagement);
+        const LONG enga = K5_AddRecord(kKindEventType, 0, &engagement);
         const LONG sailor = UserEvent(georgios, 'I', occu, L"1860", L"Πειραιάς", L"Ναυτικός");
         Cite(src1, sailor, 'U', L"f. 30");
         UserEvent(alexis, 'I', emig, L"1925", L"Marseille", nullptr);

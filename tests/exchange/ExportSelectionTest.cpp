@@ -129,8 +129,8 @@ TEST(ExportSelection, RecordsThatCannotBeRead)
     const LONG a = f.Person(L"Ada /Holm/", 'F'), b = f.Person(L"Bo /Holm/", 'M'), c = f.Person(L"Cy /Holm/", 'M');
     const LONG gone = f.Couple(b, a, {});
     const LONG kept = f.Couple(c, a, {});
-    ASSERT_EQ(K5_DeleteRecord(gone, 102), 1);
-    ASSERT_EQ(K5_DeleteRecord(b, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(gone, kKindMarriage), 1);
+    ASSERT_EQ(K5_DeleteRecord(b, kKindIndividual), 1);
 
     // A family that cannot be read is asked about while the records are
     // chosen: Yes leaves it out, No stops the run (the file of the Yes run

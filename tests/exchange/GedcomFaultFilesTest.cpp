@@ -45,7 +45,7 @@ CIndividual Load(LONG rin)
     return ind;
 }
 
-std::vector<int32_t> Relation(int code, LONG n, int option = 0)
+std::vector<int32_t> RelationOf(Relation code, LONG n, int option = 0)
 {
     std::vector<int32_t> list;
     K5_GetRelationList(list, code, option, n, 0);
@@ -53,7 +53,7 @@ std::vector<int32_t> Relation(int code, LONG n, int option = 0)
 }
 
 // The live records of a kind.
-int LiveCount(int kind)
+int LiveCount(RecordKind kind)
 {
     int n = 0;
     for (LONG r = 1; r <= K5_GetHighestRecordNumber(kind); ++r)
@@ -116,7 +116,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              const CIndividual a = Load(ann);
              EXPECT_EQ(a.GetSexLetter(), 'F') << "the skipped record's SEX did not land on the one before";
              EXPECT_FALSE(a.GetDeath().GetDate().HasValue());
-             EXPECT_TRUE(Relation(kRelSpouses, ann).empty());
+             EXPECT_TRUE(RelationOf(kRelSpouses, ann).empty());
              EXPECT_GT(f.Person(L"Cy /Lee/"), 0);
          },
          {IDS_GEDIMP_BAD_XREF, IDS_GEDIMP_SUBLINES_SKIPPED},
@@ -126,13 +126,13 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          [](ImportedFile& f) {
              const LONG dan = f.Person(L"Dan /Ray/"), eve = f.Person(L"Eve /Ray/");
              const LONG fay = f.Person(L"Fay /Ray/"), gus = f.Person(L"Gus /Ray/");
-             ASSERT_EQ(Relation(kRelSpouses, dan).size(), 1u) << "Gus is not married into Dan's family";
+             ASSERT_EQ(RelationOf(kRelSpouses, dan).size(), 1u) << "Gus is not married into Dan's family";
              CMarriage first, second;
-             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, dan)[0], kKindMarriage, &first, 0, kNavExact), 1);
+             ASSERT_EQ(K5_GetRecord(RelationOf(kRelSpouses, dan)[0], kKindMarriage, &first, 0, kNavExact), 1);
              EXPECT_EQ(first.m_nHusband, dan);
              EXPECT_EQ(first.m_nWife, eve);
-             ASSERT_EQ(Relation(kRelSpouses, gus).size(), 1u);
-             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, gus)[0], kKindMarriage, &second, 0, kNavExact), 1);
+             ASSERT_EQ(RelationOf(kRelSpouses, gus).size(), 1u);
+             ASSERT_EQ(K5_GetRecord(RelationOf(kRelSpouses, gus)[0], kKindMarriage, &second, 0, kNavExact), 1);
              EXPECT_EQ(second.m_nHusband, gus);
              EXPECT_EQ(second.m_nWife, fay) << "the family @P3@ is a family of its own";
              EXPECT_EQ(LiveCount(kKindMarriage), 2);
@@ -159,7 +159,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         {L"pedi-none.ged",
          [](ImportedFile& f) {
              const LONG kim = f.Person(L"Kim /Two/");
-             const std::vector<int32_t> parents = Relation(kRelParents, kim, 3);
+             const std::vector<int32_t> parents = RelationOf(kRelParents, kim, 3);
              ASSERT_EQ(parents.size(), 8u);
              for (size_t i = 0; i < parents.size(); i += 4) {
                  CFamilyLink link;
@@ -174,7 +174,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         {L"famc-source.ged",
          [](ImportedFile& f) {
              const LONG kid = f.Person(L"Kid /Src/");
-             EXPECT_TRUE(Relation(kRelParents, kid, 3).empty()) << "FAMC to a source makes no family";
+             EXPECT_TRUE(RelationOf(kRelParents, kid, 3).empty()) << "FAMC to a source makes no family";
              EXPECT_EQ(LiveCount(kKindMarriage), 0);
              EXPECT_EQ(CitedTitles(kid, 'I'), std::vector<std::wstring>{L"Book | p. 4"})
                  << "the source keeps its identifier for its citations";
@@ -185,9 +185,9 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         {L"missing-pointers.ged",
          [](ImportedFile& f) {
              const LONG lost = f.Person(L"Lost /Links/");
-             EXPECT_TRUE(Relation(kRelParents, lost, 3).empty());
+             EXPECT_TRUE(RelationOf(kRelParents, lost, 3).empty());
              EXPECT_EQ(LiveCount(kKindMarriage), 0) << "families never defined are not made";
-             EXPECT_EQ(FindMediaChainHead(GetMediaItemLink(lost, kKindIndividual)), 0) << "no empty media link";
+             EXPECT_EQ(FindMediaChainHead(GetMediaItemLink(lost, CodeOf(kKindIndividual))), 0) << "no empty media link";
              EXPECT_EQ(CitedTitles(lost, 'I'), std::vector<std::wstring>{L"(not in the GEDCOM file) | "});
          },
          {IDS_GEDIMP_FAMILY_UNDEFINED, IDS_GEDIMP_SOURCE_UNDEFINED, IDS_GEDIMP_MEDIA_POINTER},
@@ -196,12 +196,12 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         {L"husband-and-wife.ged",
          [](ImportedFile& f) {
              const LONG pat = f.Person(L"Pat /Both/");
-             ASSERT_EQ(Relation(kRelSpouses, pat).size(), 1u);
+             ASSERT_EQ(RelationOf(kRelSpouses, pat).size(), 1u);
              CMarriage m;
-             ASSERT_EQ(K5_GetRecord(Relation(kRelSpouses, pat)[0], kKindMarriage, &m, 0, kNavExact), 1);
+             ASSERT_EQ(K5_GetRecord(RelationOf(kRelSpouses, pat)[0], kKindMarriage, &m, 0, kNavExact), 1);
              EXPECT_EQ(m.m_nHusband, pat);
              EXPECT_EQ(m.m_nWife, 0) << "one person takes one role";
-             EXPECT_EQ(Relation(kRelChildren, m.GetRecordNumber()).size(), 1u);
+             EXPECT_EQ(RelationOf(kRelChildren, m.GetRecordNumber()).size(), 1u);
          },
          {IDS_GEDIMP_BOTH_SPOUSES},
          {"1 HUSB @I1@"},
@@ -218,7 +218,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          [](ImportedFile& f) {
              const LONG ida = f.Person(L"Ida /Cite/");
              EXPECT_EQ(CitedTitles(ida, 'B'), std::vector<std::wstring>{L"Parish register | birth entry"});
-             const std::vector<int32_t> marriages = Relation(kRelSpouses, ida);
+             const std::vector<int32_t> marriages = RelationOf(kRelSpouses, ida);
              ASSERT_EQ(marriages.size(), 1u);
              EXPECT_EQ(CitedTitles(marriages[0], 'G'), std::vector<std::wstring>{L"Parish register | marriage entry"});
              std::vector<int32_t> events;
@@ -270,7 +270,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(W(type.GetGedcomTag()), L"BAPM") << "BAPM with a TYPE stays a baptism";
              EXPECT_EQ(W(bapm.GetDescription()), L"Baptism of Maria Lopez");
              const LONG ana = f.Person(L"Ana /Garcia/");
-             const std::vector<int32_t> parents = Relation(kRelParents, ana, 3);
+             const std::vector<int32_t> parents = RelationOf(kRelParents, ana, 3);
              ASSERT_EQ(parents.size(), 4u);
              CFamilyLink link;
              ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
@@ -291,7 +291,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         {L"sealing-status.ged",
          [](ImportedFile& f) {
              const LONG ole = f.Person(L"Ole /Berg/");
-             const std::vector<int32_t> parents = Relation(kRelParents, ole, 3);
+             const std::vector<int32_t> parents = RelationOf(kRelParents, ole, 3);
              ASSERT_EQ(parents.size(), 4u);
              CFamilyLink link;
              ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
@@ -335,7 +335,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              std::vector<int32_t> events;
              K5_GetRinList(events, kKindEvent, cal, 'I');
              EXPECT_EQ(events.size(), 2u) << "BAPM (marked _ALT_BIRTH) and ADOP stay events";
-             const std::vector<int32_t> parents = Relation(kRelParents, cal, 3);
+             const std::vector<int32_t> parents = RelationOf(kRelParents, cal, 3);
              ASSERT_EQ(parents.size(), 4u) << "the adopting family of ADOP's FAMC";
              CFamilyLink link;
              ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
@@ -470,7 +470,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
             kyv = dir.File(L"kept.kyv");
             K5_CloseFile(f.path.c_str());
             ASSERT_TRUE(CopyFileW(f.path.c_str(), kyv.c_str(), FALSE));
-            K5_OpenFile(f.path.c_str(), 104);
+            K5_OpenFile(f.path.c_str(), kFileCurrent);
         }
         const std::wstring ged = dir.File(L"out.ged");
         ASSERT_EQ(ExportWholeFamilyFile(kyv, ged), 1);

@@ -176,7 +176,7 @@ TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
     std::vector<std::wstring> alphabetical;
     for (LONG position = 1; position <= 6; ++position) {
         CIndividual ind;
-        if (K5_GetRecord(position, 120, &ind, 0, kNavExact))
+        if (K5_GetRecord(position, kRinAlphaPosition, &ind, 0, kNavExact))
             alphabetical.push_back((const wchar_t*)ind.GetNameText(kNamePrimary));
     }
     EXPECT_EQ(alphabetical, (std::vector<std::wstring>{L"Abel /Stone/", L"Adam /Stone/", L"Cain /Stone/ Dr",

@@ -430,8 +430,8 @@ TEST(HandheldExport, FamilyFileWalkedByTheIndependentReader)
         CIndividual ind;
         ASSERT_EQ(K5_LoadIndividual(rin, &ind, 9), 1);
         std::vector<int32_t> parents, marriages;
-        K5_GetRelationList(parents, 103, 1, rin, 0);
-        K5_GetRelationList(marriages, 101, 0, rin, 0);
+        K5_GetRelationList(parents, kRelParents, 1, rin, 0);
+        K5_GetRelationList(marriages, kRelSpouses, 0, rin, 0);
         manifest += "I\t" + std::to_string(rin) + "\t" + Ansi((const wchar_t*)ind.GetSurname()) + "\t" +
                     Ansi((const wchar_t*)ind.GetGivenNames()) + "\t" + std::string(1, ind.GetSexLetter()) + "\t" +
                     (parents.empty() ? std::string() : std::to_string(parents[parents.size() - 3])) + "\t";
@@ -440,9 +440,9 @@ TEST(HandheldExport, FamilyFileWalkedByTheIndependentReader)
     }
     for (LONG mrin = 1; mrin <= 9; ++mrin) {
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(mrin, 102, &mar, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(mrin, kKindMarriage, &mar, 0, kNavExact), 1);
         std::vector<int32_t> children;
-        K5_GetRelationList(children, 108, 0, mrin, 0);
+        K5_GetRelationList(children, kRelChildren, 0, mrin, 0);
         manifest += "F\t" + std::to_string(mrin) + "\t" + (mar.m_nHusband ? std::to_string(mar.m_nHusband) : "") + "\t" +
                     (mar.m_nWife ? std::to_string(mar.m_nWife) : "") + "\t";
         for (size_t i = 0; i < children.size(); ++i) manifest += (i ? "," : "") + std::to_string(children[i]);

@@ -51,7 +51,7 @@ TEST_F(GedcomImportDialogs, OptionsReportQuestionAndHelp)
     ASSERT_TRUE(testpaths::WriteFileBytes(ged, text));
     const std::wstring kyv = dir.File(L"Familie Lefèvre-Dürer.kyv");
     ASSERT_EQ(K5_CreateFile(kyv.c_str()), 1);
-    ASSERT_EQ(K5_OpenFile(kyv.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(kyv.c_str(), kFileCurrent), 1);
     IGedcomImportHost quiet;
     ASSERT_EQ(RunGedcomImport(ged, 1, 0, quiet, nullptr), 1);
     ASSERT_EQ(K5_GetActiveRecordCount(kKindIndividual), 96);
@@ -131,7 +131,7 @@ TEST_F(GedcomImportDialogs, NoHelpOfferAfterAnImportIntoAnEmptyFile)
     for (GedcomImportStart start : {GedcomImportStart::Command, GedcomImportStart::NamedFile}) {
         const std::wstring kyv = dir.File(start == GedcomImportStart::Command ? L"command.kyv" : L"named.kyv");
         ASSERT_EQ(K5_CreateFile(kyv.c_str()), 1);
-        ASSERT_EQ(K5_OpenFile(kyv.c_str(), 104), 1);
+        ASSERT_EQ(K5_OpenFile(kyv.c_str(), kFileCurrent), 1);
         std::wstring highest = L"?";
         WhenUp(IDC_IMPOPT_REUSE, [&](HWND dlg) {
             ASSERT_NE(dlg, nullptr);

@@ -52,7 +52,7 @@ TEST(GedcomImportProgress, ShowsTheCountsAndTakesCancel)
     for (bool cancel : {false, true}) {
         const std::wstring kyv = dir.File(cancel ? L"cancelled.kyv" : L"whole.kyv");
         ASSERT_EQ(K5_CreateFile(kyv.c_str()), 1);
-        ASSERT_EQ(K5_OpenFile(kyv.c_str(), 104), 1);
+        ASSERT_EQ(K5_OpenFile(kyv.c_str(), kFileCurrent), 1);
         WatchingHost host;
         host.pressCancel = cancel;
         std::wstring report;

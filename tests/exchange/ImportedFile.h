@@ -26,7 +26,7 @@ public:
         path = m_dir.File(L"in.kyv");
         outcome = ImportIntoNewFamilyFile(ged, path);
         EXPECT_EQ(outcome.created, 1);
-        EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+        EXPECT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     }
     ~ImportedFile() { K5_CloseFile(path.c_str()); }
 
@@ -41,7 +41,7 @@ public:
         }
         return 0;
     }
-    std::wstring NoteOf(LONG n, int kind) const
+    std::wstring NoteOf(LONG n, RecordKind kind) const
     {
         wchar_t* t = K5_GetNoteText(n, 0, kind, 0, 1, 0);
         std::wstring s = t ? t : L"";

@@ -144,8 +144,8 @@ protected:
 
     void OpenNew(const std::wstring& path)
     {
-        ASSERT_EQ(K5_ProbeFileKind(path.c_str()), 104);
-        ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+        ASSERT_EQ(K5_ProbeFileKind(path.c_str()), kFileCurrent);
+        ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     }
 
     static CString Name(LONG n, int type = kNamePrimary)
@@ -185,7 +185,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(K5_GetHighestRecordNumber(kKindIndividual), 10);
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 9);
     EXPECT_TRUE(K5_IsRecordDeleted(kKindIndividual, 4));
-    EXPECT_EQ(K5_GetRIN((LONG)0, kRinDeletedIndividual, 0), 4);
+    EXPECT_EQ(K5_GetRIN((LONG)0, kRinDeletedIndividual, kNavNext), 4);
     EXPECT_EQ(K5_GetRIN(3, kRinMarriage, kNavExact), 0);
     EXPECT_EQ(K5_GetRIN(4, kRinMarriage, kNavExact), 4);
     EXPECT_EQ(K5_GetHighestRecordNumber(kKindFamilyLink), 7);
@@ -230,8 +230,8 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(thora.GetBirth().GetDate().Value().GetExtraFlag(), 1);
 
     // Notes: the lone carriage return gets its line feed.
-    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, kKindIndividual), L"Né à Lyon.\r\nSoyeux de métier.");
-    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, kKindMarriage), L"Mariage à Saint-Nizier.");
+    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, CodeOf(kKindIndividual)), L"Né à Lyon.\r\nSoyeux de métier.");
+    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(1, 0, CodeOf(kKindMarriage)), L"Mariage à Saint-Nizier.");
 
     // Citations, in chain order, with their sources and notes.
     std::vector<int32_t> cites;
@@ -329,7 +329,7 @@ TEST_F(OldFileConversionTest, FourGenerationFamilyOfVersion4)
     EXPECT_EQ(unknown.GetEventTypeNumber(), 0);
 
     // Multimedia items of the individual.
-    const int32_t firstItem = K5_GetEngine()->GetMediaLink(1, kKindIndividual);
+    const int32_t firstItem = K5_GetEngine()->GetMediaLink(1, CodeOf(kKindIndividual));
     std::wstring itemPath;
     ASSERT_EQ(K5_GetMultimediaText(firstItem, itemPath), 1);
     EXPECT_EQ(itemPath, L"C:\\Photos\\jean-baptiste.jpg");
@@ -420,7 +420,7 @@ TEST_F(OldFileConversionTest, Version3HasNoEventTypePass)
     CFamilyFile defaults;
     const std::wstring fresh = m_dir.File(L"fresh.kyv");
     ASSERT_TRUE(defaults.CreateDefault(fresh));
-    ASSERT_GE(defaults.Open(fresh, kKindFamilyFile, 1), 1);
+    ASSERT_GE(defaults.Open(fresh, kFileCurrent, 1), 1);
     EXPECT_EQ(types, defaults.LoadEventTypeList());  // the default types only
     defaults.Close();
     EXPECT_EQ(Text(Name(6)), L"Søren Zoë or Zoe /Lefèvre/");
@@ -441,7 +441,7 @@ TEST_F(OldFileConversionTest, InPlaceUsesAFreeCopyNameAndTheRecycleBin)
     ScriptedHost host;
     bool renamed = false;
     // During the run the old name already holds the new family file.
-    host.duringRun = [&] { renamed = Exists(copy) && K5_ProbeFileKind(m_old.c_str()) == 104; };
+    host.duringRun = [&] { renamed = Exists(copy) && K5_ProbeFileKind(m_old.c_str()) == kFileCurrent; };
     ASSERT_TRUE(Convert("410", host));
     EXPECT_TRUE(renamed);
     EXPECT_EQ(m_copy, copy);
@@ -514,7 +514,7 @@ TEST_F(OldFileConversionTest, LossesAreToldAndTheOldFileKept)
     EXPECT_FALSE(aesa.GetDeath().GetDate().HasValue());  // refused: an empty date
     EXPECT_EQ(aesa.GetBirth().GetDate().GetYear(), 1898);
     // The looping chains keep what came before the loop.
-    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(2, 0, kKindIndividual), L"Boucle sans fin ");
+    EXPECT_EQ(K5_GetEngine()->GetOwnerNoteText(2, 0, CodeOf(kKindIndividual)), L"Boucle sans fin ");
     std::vector<int32_t> cites;
     K5_GetRinList(cites, kKindCitation, 1, 'I');
     EXPECT_EQ(cites.size(), 2u);
@@ -531,7 +531,7 @@ TEST_F(OldFileConversionTest, WithoutARecycleBinTheCopyStays)
     EXPECT_TRUE(Exists(m_copy));
     ASSERT_EQ(host.told.size(), 1u);
     EXPECT_NE(host.told[0].find(m_copy), std::wstring::npos);
-    EXPECT_EQ(K5_ProbeFileKind(m_old.c_str()), 104);
+    EXPECT_EQ(K5_ProbeFileKind(m_old.c_str()), kFileCurrent);
 }
 
 TEST(OldFileConverterNames, FreeCopyName)

@@ -85,7 +85,7 @@ TEST(OldFileDialogs, QuestionAndProgressOnTheDisplay)
     EXPECT_EQ(host.progressText[2], LoadStringText(IDS_OLD_DONE));
     EXPECT_EQ(host.progressText[3], LoadStringText(IDS_OLD_CLOSE));
     EXPECT_EQ(host.Progress(), nullptr);  // hidden and destroyed after Close
-    EXPECT_EQ(K5_ProbeFileKind(host.path.c_str()), 104);
+    EXPECT_EQ(K5_ProbeFileKind(host.path.c_str()), kFileCurrent);
 }
 
 TEST(OldFileDialogs, CancelInTheQuestionMakesNothing)

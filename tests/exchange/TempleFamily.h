@@ -74,9 +74,9 @@ public:
         SealParents(daniel, adoptive, 1993);
         SealParents(julia, danielAndSigrid, 1994);
         CMarriage mar;
-        EXPECT_EQ(K5_GetRecord(carlAndElise, 102, &mar, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(carlAndElise, kKindMarriage, &mar, 0, kNavExact), 1);
         Done(mar.GetSealingToSpouse(), 1995);
-        EXPECT_EQ(K5_UpdateRecord(carlAndElise, 102, &mar, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(carlAndElise, kKindMarriage, &mar, 0), 1);
 
         selection.CreateSet(1, 40);
         selection.CreateSet(2, 40);
@@ -109,13 +109,13 @@ public:
     {
         const LONG m = Couple(husband, wife, children);
         CMarriage mar;
-        EXPECT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
         for (int k = 0; k < 16; ++k) mar.m_uniqueId[k] = (uint8_t)(0xE0 - 5 * k + m);
         if (year) {
             mar.GetMarriageEvent().GetDate() = CDate(year, 5, 12);
             mar.GetMarriageEvent().GetPlace().SetText(L"Stockholm, Sverige");
         }
-        EXPECT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(m, kKindMarriage, &mar, 0), 1);
         return m;
     }
     template <typename F>
@@ -124,7 +124,7 @@ public:
         CIndividual ind;
         ASSERT_EQ(K5_LoadIndividual(rin, &ind, 9), 1);
         change(ind);
-        ASSERT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
     }
     static void Done(COrdinance& o, int year)
     {
@@ -136,7 +136,7 @@ public:
     static LONG LinkOf(LONG child, LONG marriage)
     {
         std::vector<int32_t> parents;
-        K5_GetRelationList(parents, 103, 3, child, 0);
+        K5_GetRelationList(parents, kRelParents, 3, child, 0);
         for (size_t i = 0; i + 3 < parents.size(); i += 4)
             if (parents[i] == marriage) return parents[i + 3];
         return 0;
@@ -145,9 +145,9 @@ public:
     {
         CFamilyLink link;
         const LONG n = LinkOf(child, marriage);
-        ASSERT_EQ(K5_GetRecord(n, 142, &link, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(n, kKindFamilyLink, &link, 0, kNavExact), 1);
         Done(link.GetSealing(), year);
-        ASSERT_EQ(K5_UpdateRecord(n, 142, &link, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(n, kKindFamilyLink, &link, 0), 1);
     }
 
     LanguageLibraryScope strings;

@@ -68,7 +68,7 @@ Outcome Import(ReturnFamily& f, const std::wstring& path)
 size_t Citations(LONG owner, char code)
 {
     std::vector<int32_t> list;
-    K5_GetRinList(list, 132, owner, code);
+    K5_GetRinList(list, kKindCitation, owner, code);
     return list.size();
 }
 
@@ -79,7 +79,7 @@ std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string b
 TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
 {
     ReturnFamily f;
-    const LONG highestRin = K5_GetRIN(LONG_MAX, 114, 110), highestMrin = K5_GetRIN(LONG_MAX, 115, 110);
+    const LONG highestRin = K5_GetRIN(LONG_MAX, kRinIndividual, kNavThisOrPrevious), highestMrin = K5_GetRIN(LONG_MAX, kRinMarriage, kNavThisOrPrevious);
     // Rejected: a record number alone proves nothing.
     const std::string rinAlone = "1 INDI\r\n2 RIN " + f.N(f.dag) + "\r\n2 BAPL\r\n3 DATE 3 JAN 2002\r\n";
     const std::string body =
@@ -105,6 +105,9 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
         "1 FAM\r\n2 RIN " + f.N(f.other) + "\r\n2 HUSB\r\n2 WIFE\r\n2 SLGS\r\n3 DATE 8 JUL 2004\r\n"
         // Listed as not imported, never created.
         "0 @I9@ INDI\r\n1 NAME Stranger /Person/\r\n0 @F9@ FAM\r\n1 HUSB @I9@\r\n0 TRLR\r\n";
+    CIndividual before;
+    ASSERT_EQ(K5_LoadIndividual(f.anna, &before, 9), 1);
+    ASSERT_NE(before.GetTimeStamp(), 0u);
     const Outcome o = Import(f, f.Write(body));
     ASSERT_EQ(o.ok, 1);
     EXPECT_EQ(o.imported, 4);
@@ -117,6 +120,7 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
     EXPECT_EQ(anna.GetEndowment().GetDate().Value().GetQualifier(), QUAL_SUBMITTED) << "status and date together";
     EXPECT_EQ(anna.GetEndowment().GetDate().GetYear(), 2001);
     EXPECT_EQ(Citations(f.anna, 'A'), 1u);
+    EXPECT_EQ(anna.GetTimeStamp(), 0u) << "a returned individual is left without a change time";
     ASSERT_EQ(K5_LoadIndividual(f.bo, &bo, 9), 1);
     EXPECT_FALSE(bo.GetBaptism().GetDate().HasValue());
     EXPECT_FALSE(bo.GetEndowment().GetDate().HasValue());
@@ -126,25 +130,25 @@ TEST(TempleReturn, AcceptsOnlyEntriesThatProveWhoTheyAre)
     EXPECT_FALSE(dag.GetSealingToParents().GetDate().HasValue());
 
     std::vector<int32_t> parents;
-    K5_GetRelationList(parents, 103, 3, f.cecilia, 0);
+    K5_GetRelationList(parents, kRelParents, 3, f.cecilia, 0);
     ASSERT_EQ(parents.size(), 4u);
     CFamilyLink link;
-    ASSERT_EQ(K5_GetRecord(parents[3], 142, &link, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
     EXPECT_EQ(link.GetSealing().GetDate().GetYear(), 2003);
     EXPECT_EQ(link.GetSealing().GetHasTemple(), 0) << "LIVE is no temple";
     std::vector<int32_t> dagsParents;
-    K5_GetRelationList(dagsParents, 103, 3, f.dag, 0);
+    K5_GetRelationList(dagsParents, kRelParents, 3, f.dag, 0);
     EXPECT_TRUE(dagsParents.empty()) << "no child joined to a stranger's family";
 
     CMarriage sealed, other;
-    ASSERT_EQ(K5_GetRecord(f.family, 102, &sealed, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.family, kKindMarriage, &sealed, 0, kNavExact), 1);
     EXPECT_EQ(sealed.GetSealingToSpouse().GetDate().GetYear(), 2004);
-    ASSERT_EQ(K5_GetRecord(f.other, 102, &other, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.other, kKindMarriage, &other, 0, kNavExact), 1);
     EXPECT_FALSE(other.GetSealingToSpouse().GetDate().HasValue());
 
     // Nothing created.
-    EXPECT_EQ(K5_GetRIN(LONG_MAX, 114, 110), highestRin);
-    EXPECT_EQ(K5_GetRIN(LONG_MAX, 115, 110), highestMrin);
+    EXPECT_EQ(K5_GetRIN(LONG_MAX, kRinIndividual, kNavThisOrPrevious), highestRin);
+    EXPECT_EQ(K5_GetRIN(LONG_MAX, kRinMarriage, kNavThisOrPrevious), highestMrin);
 
     // The report: title, imported count, the lists.
     EXPECT_EQ(o.report.rfind(Str(IDS_RETURN_REPORT_TITLE), 0), 0u);

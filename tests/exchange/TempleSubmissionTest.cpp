@@ -155,16 +155,16 @@ TEST(TempleSubmission, MarkSubmittedRecordsTodayInTheRightRecords)
         // The sealing to parents goes into the family link of the family
         // that needed it, not into the adoptive one.
         CFamilyLink natural, adopted, carlsLink;
-        ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.daniel, f.carlAndElise), 142, &natural, 0, 111), 1);
-        ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.daniel, f.adoptive), 142, &adopted, 0, 111), 1);
-        ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.carl, f.parentsOfCarl), 142, &carlsLink, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.daniel, f.carlAndElise), kKindFamilyLink, &natural, 0, kNavExact), 1);
+        ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.daniel, f.adoptive), kKindFamilyLink, &adopted, 0, kNavExact), 1);
+        ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.carl, f.parentsOfCarl), kKindFamilyLink, &carlsLink, 0, kNavExact), 1);
         EXPECT_TRUE(HasOrdinanceOf(natural.GetSealing(), today));
         EXPECT_EQ(adopted.GetSealing().GetDate().GetYear(), 1993);
         EXPECT_TRUE(HasOrdinanceOf(carlsLink.GetSealing(), today));
         // The sealing to spouse into the family; not for a spouse outside.
         CMarriage both, outside;
-        ASSERT_EQ(K5_GetRecord(f.ottoAndZoja, 102, &both, 0, 111), 1);
-        ASSERT_EQ(K5_GetRecord(f.danielAndHera, 102, &outside, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(f.ottoAndZoja, kKindMarriage, &both, 0, kNavExact), 1);
+        ASSERT_EQ(K5_GetRecord(f.danielAndHera, kKindMarriage, &outside, 0, kNavExact), 1);
         EXPECT_TRUE(HasOrdinanceOf(both.GetSealingToSpouse(), today));
         EXPECT_FALSE(outside.GetSealingToSpouse().GetDate().HasValue());
         // The parents written for context keep their ordinances as they were.

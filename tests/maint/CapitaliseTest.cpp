@@ -73,13 +73,13 @@ LONG AddCapitals(const wchar_t* name, const wchar_t* place, const wchar_t* templ
     ind.GetBirth().GetPlace().SetText(place);
     ind.GetEndowment().GetTempleRef().SetCode(temple);
     ind.GetEndowment().SetHasTemple(1);
-    return K5_AddRecord(100, 0, &ind);
+    return K5_AddRecord(kKindIndividual, 0, &ind);
 }
 
 std::wstring Name(LONG n, int type)
 {
     CIndividual ind;
-    K5_GetRecord(n, 100, &ind, 0, 111);
+    K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact);
     return (const wchar_t*)ind.GetNameText(type);
 }
 
@@ -94,7 +94,7 @@ TEST(Capitalise, TheCommandRecasesNamesAndPlacesInPlace)
     CFamilyFile* previous = K5_SetEngine(&engine);
     const std::wstring path = dir.File(L"capitals.kyv");
     ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
-    ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     const LONG a = AddCapitals(L"JOHN /MCDONALD/", L"ISLE OF MAN", L"slake");
     const LONG b = AddCapitals(L"ΑΝΝΑ /ΠΑΠΑΔΟΠΟΥΛΟΥ/", L"ISLE OF MAN", L"LOGAN");
     // Upper-casing the dotless i gives one byte for two: that temple code stays.
@@ -113,10 +113,10 @@ TEST(Capitalise, TheCommandRecasesNamesAndPlacesInPlace)
     EXPECT_EQ(Name(b, 1), L"Αννα /Παπαδοπουλου/");
     EXPECT_EQ(Name(c, 1), L"Özlem /Yilmaz/");
     CIndividual ind;
-    K5_GetRecord(a, 100, &ind, 0, 111);
+    K5_GetRecord(a, kKindIndividual, &ind, 0, kNavExact);
     EXPECT_EQ(ind.GetBirth().GetPlace().GetText(), L"Isle of Man");
     EXPECT_EQ(ind.GetEndowment().GetTemple()->GetCode(), L"SLAKE");
-    K5_GetRecord(c, 100, &ind, 0, 111);
+    K5_GetRecord(c, kKindIndividual, &ind, 0, kNavExact);
     EXPECT_EQ(ind.GetEndowment().GetTemple()->GetCode(), L"\u0131ZM") << "its UTF-8 length would change";
     K5_CloseFile(nullptr);
     K5_SetEngine(previous);
@@ -142,7 +142,7 @@ TEST(Capitalise, TheCommandNeedsAWritableFileAndTheEditPassword)
     }
     {
         uitest::MessageBoxCapture boxes(IDYES);
-        ASSERT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
+        ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
         SetEditPasswordCheckHook([] { return 0; });
         EXPECT_EQ(CapitaliseCommand(), 0);
         SetEditPasswordCheckHook(nullptr);

@@ -33,12 +33,12 @@ struct Row {
 int64_t Ind(const Family& f, const char* who) { return f.Offset(kTypeIndividual, f.n.at(who)); }
 int64_t Rec(const Family& f, int type, const char* key) { return f.Offset(type, f.n.at(key)); }
 
-std::vector<int32_t> Relation(const Family& f, const char* who, int code)
+std::vector<int32_t> RelationOf(const Family& f, const char* who, Relation code)
 {
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
     std::vector<int32_t> out(8, 0);
-    if (K5_OpenFile(f.path.c_str(), 104) == 1) {
+    if (K5_OpenFile(f.path.c_str(), kFileCurrent) == 1) {
         K5_GetRelation(f.n.at(who), code, 8, out.data());
         K5_CloseFile(nullptr);
     }
@@ -52,7 +52,7 @@ size_t AlphaCount(const Family& f)
     CFamilyFile engine;
     CFamilyFile* previous = K5_SetEngine(&engine);
     size_t n = 0;
-    if (K5_OpenFile(f.path.c_str(), 104) == 1) {
+    if (K5_OpenFile(f.path.c_str(), kFileCurrent) == 1) {
         n = K5_GetAlphaOrder().size();
         K5_CloseFile(nullptr);
     }
@@ -87,22 +87,22 @@ const Row kRows[] = {
     {"husband's next marriage leads to another man's",
      [](std::string& b, const Family& f) { SetWord(b, Rec(f, kTypeMarriage, "m1") + 16, f.n.at("m2")); },
      IDS_CR_SPOUSE_CHAIN, [](const std::string&, const Family& f) {
-         EXPECT_EQ(Relation(f, "father", 'f'), (std::vector<int32_t>{f.n.at("m1"), f.n.at("m3")}));
-         EXPECT_EQ(Relation(f, "uncle", 'f'), std::vector<int32_t>{f.n.at("m2")});
+         EXPECT_EQ(RelationOf(f, "father", kRelMarriages), (std::vector<int32_t>{f.n.at("m1"), f.n.at("m3")}));
+         EXPECT_EQ(RelationOf(f, "uncle", kRelMarriages), std::vector<int32_t>{f.n.at("m2")});
      }},
     {"marriage missing from its husband's chain",
      [](std::string& b, const Family& f) { SetWord(b, Rec(f, kTypeMarriage, "m1") + 16, 0); }, IDS_CR_SPOUSE_REBUILT,
      [](const std::string&, const Family& f) {
-         EXPECT_EQ(Relation(f, "father", 'f'), (std::vector<int32_t>{f.n.at("m1"), f.n.at("m3")}));
+         EXPECT_EQ(RelationOf(f, "father", kRelMarriages), (std::vector<int32_t>{f.n.at("m1"), f.n.at("m3")}));
      }},
     {"link cut from its marriage's children",
      [](std::string& b, const Family& f) { SetWord(b, Rec(f, kTypeFamilyLink, "link1") + 4, f.n.at("link1")); },
      IDS_CR_RING_RELINKED, [](const std::string&, const Family& f) {
-         EXPECT_EQ(Relation(f, "m1", 'l'), (std::vector<int32_t>{f.n.at("kid1"), f.n.at("kid2")}));
+         EXPECT_EQ(RelationOf(f, "m1", kRelChildren), (std::vector<int32_t>{f.n.at("kid1"), f.n.at("kid2")}));
      }},
     {"parents of a child not in a ring",
      [](std::string& b, const Family& f) { SetWord(b, Rec(f, kTypeFamilyLink, "link2") + 8, 0); }, IDS_CR_CHILD_RING,
-     [](const std::string&, const Family& f) { EXPECT_EQ(Relation(f, "kid2", 'g').size(), 2u); }},
+     [](const std::string&, const Family& f) { EXPECT_EQ(RelationOf(f, "kid2", kRelParents).size(), 2u); }},
     {"note record naming another owner",
      [](std::string& b, const Family& f) {
          SetWord(b, f.Offset(kTypeNote, Word(b, Ind(f, "father") + 12)) + 8, f.n.at("kid1"));

@@ -124,7 +124,7 @@ TEST(CheckRepairLaunch, TheCommandRepairsTheChosenFileAndReopensTheOpenOne)
     InstallCheckRepair();
     OwnEngine k5;
     K5_InstallUiServices();
-    ASSERT_EQ(K5_OpenFile(open.path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(open.path.c_str(), kFileCurrent), 1);
     Script script;
     script.dialogPath = other.path;
     script.reportPath = dir.File(L"checkfix.rpt");

@@ -54,7 +54,7 @@ LONG AddPerson(const wchar_t* name, char sex, const wchar_t* birth, const wchar_
     ind.GetEndowment().GetDate().SetText(L"1 JAN 1990");
     ind.GetEndowment().GetTempleRef().SetCode(temple);
     ind.GetEndowment().SetHasTemple(1);
-    return K5_AddRecord(100, 0, &ind);
+    return K5_AddRecord(kKindIndividual, 0, &ind);
 }
 
 CMediaItem* Items(std::initializer_list<const wchar_t*> paths)
@@ -157,7 +157,7 @@ Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
         CFamilyFile engine;
         CFamilyFile* previous = K5_SetEngine(&engine);
         EXPECT_EQ(K5_CreateFile(f.path.c_str()), 1);
-        EXPECT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
+        EXPECT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
         auto& n = f.n;
         n["father"] = AddPerson(L"Ἀλέξανδρος /Παπαδόπουλος/", 'M', L"3 MAR 1850", L"Αθήνα", L"LONDO");
         n["mother"] = AddPerson(L"Мария /Иванова/", 'F', L"1852", L"Москва", L"LONDO");
@@ -166,30 +166,30 @@ Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
         n["uncle"] = AddPerson(L"Ole /Søren/", 'U', L"ABT 1830", L"Århus", L"MANTI");
         n["aunt"] = AddPerson(L"Anna /Müller/", 'F', L"1833", L"Köln", L"MANTI");
         n["gone"] = AddPerson(L"Temp /Deleted/", 'M', L"1900", L"Århus", L"MANTI");
-        n["m1"] = K5_SetRelation(n["father"], n["mother"], 106, 0);
-        n["m2"] = K5_SetRelation(n["uncle"], n["aunt"], 106, 0);
-        n["m3"] = K5_SetRelation(n["father"], n["aunt"], 106, 0);
-        n["m4"] = K5_SetRelation(n["kid1"], n["gone"], 106, 0);
-        n["link1"] = K5_SetRelation(n["kid1"], 0, 103, n["m1"]);
-        n["link2"] = K5_SetRelation(n["kid2"], 0, 103, n["m1"]);
-        n["link3"] = K5_SetRelation(n["kid2"], 0, 103, n["m2"]);
+        n["m1"] = K5_SetRelation(n["father"], n["mother"], kRelHusband, 0);
+        n["m2"] = K5_SetRelation(n["uncle"], n["aunt"], kRelHusband, 0);
+        n["m3"] = K5_SetRelation(n["father"], n["aunt"], kRelHusband, 0);
+        n["m4"] = K5_SetRelation(n["kid1"], n["gone"], kRelHusband, 0);
+        n["link1"] = K5_SetRelation(n["kid1"], 0, kRelParents, n["m1"]);
+        n["link2"] = K5_SetRelation(n["kid2"], 0, kRelParents, n["m1"]);
+        n["link3"] = K5_SetRelation(n["kid2"], 0, kRelParents, n["m2"]);
         std::wstring longNote = L"Ἀλέξανδρος sailed from Πειραιάς. ";
         while (longNote.size() < 400) longNote += L"He kept a log of every voyage. ";
-        EXPECT_GT(K5_SetNoteText(n["father"], longNote.c_str(), 0, 0, 100), 0);
-        EXPECT_GT(K5_SetNoteText(n["m1"], L"Married in the church of Αγία Ειρήνη.", 0, 0, 102), 0);
+        EXPECT_GT(K5_SetNoteText(n["father"], longNote.c_str(), 0, 0, kKindIndividual), 0);
+        EXPECT_GT(K5_SetNoteText(n["m1"], L"Married in the church of Αγία Ειρήνη.", 0, 0, kKindMarriage), 0);
 
         RepositoryRecord rep;
         rep.m_name = L"Αρχείο Αθηνών";
-        n["rep"] = K5_AddRecord(131, 0, &rep);
+        n["rep"] = K5_AddRecord(kKindRepository, 0, &rep);
         SourceRecord src;
         src.m_title = L"Parish register";
         src.m_nRepository = n["rep"];
         src.SetNotes(L"Kept in the vestry.");
         src.SetMediaItems(Items({L"page1.jpg", L"page2.jpg"}), 1);
-        n["src"] = K5_AddRecord(130, 0, &src);
+        n["src"] = K5_AddRecord(kKindSource, 0, &src);
         SourceRecord census;
         census.m_title = L"Census 1880";
-        n["src2"] = K5_AddRecord(130, 0, &census);
+        n["src2"] = K5_AddRecord(kKindSource, 0, &census);
         const struct { const char* key; const char* owner; char letter; } cites[] = {
             {"cit1", "father", 'B'}, {"cit2", "father", 'B'}, {"cit3", "kid1", 'I'},
             {"cit4", "m1", 'M'},     {"cit5", "link1", 'p'},
@@ -200,25 +200,25 @@ Family BuildFamily(const testpaths::ScratchDir& dir, const wchar_t* name)
             cit.m_nOwner = n[c.owner];
             cit.m_cOwner = c.letter;
             cit.m_text = L"folio 9";
-            n[c.key] = K5_AddRecord(132, 0, &cit);
+            n[c.key] = K5_AddRecord(kKindCitation, 0, &cit);
         }
         CEventType grad;
         grad.SetTitle(L"Αποφοίτηση");
         grad.SetAbbreviation(L"Grad.");
         grad.SetShortForm(L"GRAD");
-        n["etype"] = K5_AddRecord(141, 0, &grad);
+        n["etype"] = K5_AddRecord(kKindEventType, 0, &grad);
         CUserEvent ev(n["father"], 'I', n["etype"]);
         ev.GetDate().SetText(L"1870");
         ev.GetPlace().SetText(L"Αθήνα");
-        n["event"] = K5_AddRecord(139, 0, &ev);
-        EXPECT_EQ(K5_LinkRecord(n["event"], 139, n["father"], 'I', 0, 0), 1);
+        n["event"] = K5_AddRecord(kKindEvent, 0, &ev);
+        EXPECT_EQ(K5_LinkRecord(n["event"], kKindEvent, n["father"], 'I', 0, 0), 1);
         CIndividual withAddress;
-        EXPECT_EQ(K5_GetRecord(n["kid2"], 100, &withAddress, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(n["kid2"], kKindIndividual, &withAddress, 0, kNavExact), 1);
         withAddress.SetAddressName(L"李小龙");
         withAddress.SetPhone(L"+86 10 1234");
-        EXPECT_EQ(K5_UpdateRecord(n["kid2"], 100, &withAddress, 0), 1);
-        EXPECT_EQ(K5_DeleteRecord(n["m4"], 102), 1);
-        EXPECT_EQ(K5_DeleteRecord(n["gone"], 100), 1);
+        EXPECT_EQ(K5_UpdateRecord(n["kid2"], kKindIndividual, &withAddress, 0), 1);
+        EXPECT_EQ(K5_DeleteRecord(n["m4"], kKindMarriage), 1);
+        EXPECT_EQ(K5_DeleteRecord(n["gone"], kKindIndividual), 1);
         K5_CloseFile(f.path.c_str());
         K5_SetEngine(previous);
     }

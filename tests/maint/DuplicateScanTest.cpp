@@ -68,9 +68,9 @@ TEST(DuplicateScan, WorkFileRecordsByteForByte)
     const LONG john = f.Person(L"John /Smith/", 'M', L"1850");
     const LONG jon = f.Person(L"Jon /Smyth/", 'M', L"1851");
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(jon, 100, &ind, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(jon, kKindIndividual, &ind, 0, kNavExact), 1);
     ind.SetCvnText(L"ABC-123-DEF-456-X");
-    ASSERT_EQ(K5_UpdateRecord(jon, 100, &ind, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(jon, kKindIndividual, &ind, 0), 1);
     const LONG longName = f.Person(L"Maximiliane /Wolkenstein-Rodeneggerin/", 'F');
 
     CDuplicateScan scan;
@@ -232,7 +232,7 @@ TEST(DuplicateScan, WorkFileIsNeverAFileTheScanDidNotMake)
             f.Engine().Close();
             ASSERT_TRUE(MoveFileW(f.path.c_str(), f.dir.File(name).c_str()));
             f.path = f.dir.File(name);
-            ASSERT_EQ(f.Engine().Open(f.path, 104, 0), 1);
+            ASSERT_EQ(f.Engine().Open(f.path, kFileCurrent, 0), 1);
             beside = f.path;
         } else {
             testpaths::WriteFileBytes(beside, "not ours");

@@ -54,10 +54,10 @@ bool HasBox(const testsupport::MessageBoxCapture& boxes, const std::wstring& par
 void SetDate(LONG n, const wchar_t* death, const wchar_t* place)
 {
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact), 1);
     ind.GetDeath().GetDate().SetText(death);
     ind.GetDeath().GetPlace().SetText(place);
-    ASSERT_EQ(K5_UpdateRecord(n, 100, &ind, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(n, kKindIndividual, &ind, 0), 1);
 }
 
 TEST(MergeOptionsDlg, MatchTypeRulesProfileKeysAndYearsRange)
@@ -121,10 +121,10 @@ TEST(MergeDlg, StepsTabsExchangesConfirmsAndMerges)
     const LONG m1 = f.Couple(g1, wife, {son}), m2 = f.Couple(g2, wife, {son});
     for (auto p : {std::make_pair(m1, L"1890"), std::make_pair(m2, L"1891")}) {
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(p.first, 102, &mar, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(p.first, kKindMarriage, &mar, 0, kNavExact), 1);
         mar.GetMarriageEvent().GetDate().SetText(p.second);
         mar.GetMarriageEvent().GetPlace().SetText(L"Πειραιάς");
-        ASSERT_EQ(K5_UpdateRecord(p.first, 102, &mar, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(p.first, kKindMarriage, &mar, 0), 1);
     }
     const LONG l1 = f.Person(L"小龙 /李/", 'M', L"1877");
     const LONG l2 = f.Person(L"小龙 /李/", 'M', L"1878");
@@ -208,13 +208,13 @@ TEST(MergeDlg, StepsTabsExchangesConfirmsAndMerges)
     dlg.DoModal();
     EXPECT_TRUE(marriageAsked);
     EXPECT_TRUE(HasBox(boxes, L"2 individuals were merged"));
-    EXPECT_EQ(K5_IsRecordDeleted(100, g2), 1);
-    EXPECT_EQ(K5_IsRecordDeleted(100, l2), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, g2), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, l2), 1);
     std::vector<int32_t> marriages;
-    K5_GetRelationList(marriages, 101, 0, g1, 0);
+    K5_GetRelationList(marriages, kRelSpouses, 0, g1, 0);
     EXPECT_EQ(marriages.size(), 1u) << "the duplicate marriage was merged";
     std::vector<int32_t> parents;
-    K5_GetRelationList(parents, 103, 0, son, 0);
+    K5_GetRelationList(parents, kRelParents, 0, son, 0);
     EXPECT_EQ(parents, std::vector<int32_t>{m1}) << "the son keeps one link";
 }
 
@@ -226,10 +226,10 @@ TEST(MergeDlg, RefusedPairsAndAutomaticMergingOfIdenticalPairs)
     auto withCvn = [&](const wchar_t* name, char sex, const wchar_t* place) {
         const LONG n = f.Person(name, sex, L"1 JAN 1900");
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact), 1);
         ind.SetCvnText(L"KX7-2M4");
         ind.GetBirth().GetPlace().SetText(place);
-        EXPECT_EQ(K5_UpdateRecord(n, 100, &ind, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(n, kKindIndividual, &ind, 0), 1);
         return n;
     };
     const LONG a = withCvn(L"Søren /Kierkegaard/", 'M', L"København");
@@ -271,9 +271,9 @@ TEST(MergeDlg, RefusedPairsAndAutomaticMergingOfIdenticalPairs)
         Click(h, IDCANCEL);
     });
     dlg.DoModal();
-    EXPECT_EQ(K5_IsRecordDeleted(100, b), 1);
-    EXPECT_EQ(K5_IsRecordDeleted(100, c), 1);
-    EXPECT_EQ(K5_IsRecordDeleted(100, d), 0);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, b), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, c), 1);
+    EXPECT_EQ(K5_IsRecordDeleted(kKindIndividual, d), 0);
 }
 
 TEST(MergeDlg, StartOffersBackupThenOptions)

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<int32_t> List(int relation, int detail, LONG n)
+std::vector<int32_t> List(Relation relation, int detail, LONG n)
 {
     std::vector<int32_t> out;
     K5_GetRelationList(out, relation, detail, n, 0);
@@ -24,16 +24,16 @@ std::vector<int32_t> List(int relation, int detail, LONG n)
 std::vector<int32_t> Cites(LONG owner, char code)
 {
     std::vector<int32_t> out;
-    K5_GetRinList(out, 132, owner, code);
+    K5_GetRinList(out, kKindCitation, owner, code);
     return out;
 }
 std::vector<int32_t> Events(LONG owner, char letter)
 {
     std::vector<int32_t> out;
-    K5_GetRinList(out, 139, owner, letter);
+    K5_GetRinList(out, kKindEvent, owner, letter);
     return out;
 }
-std::wstring Note(LONG n, int kind)
+std::wstring Note(LONG n, RecordKind kind)
 {
     wchar_t* t = K5_GetNoteText(n, 0, kind, 0, 1, 0);
     std::wstring out = t ? t : L"";
@@ -60,7 +60,7 @@ std::vector<CMediaItem*> Media(LONG n)
 std::wstring Describe(LONG n)
 {
     CIndividual ind;
-    if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) return L"(none)";
+    if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) return L"(none)";
     std::wstring out;
     for (int i = 0; i < ind.GetNameCount(); ++i)
         out += std::to_wstring(ind.GetNameAt(i)->GetType()) + L"=" + (const wchar_t*)ind.GetNameAt(i)->GetText() + L";";
@@ -69,12 +69,12 @@ std::wstring Describe(LONG n)
                                (const CKyvEvent*)&ind.GetSealingToParents()})
         out += L" [" + std::wstring((const wchar_t*)e->FormatDate()) + L"|" + (const wchar_t*)e->GetPlace().GetText() + L"]";
     for (int f = 0; f < kContactFieldCount; ++f) out += std::wstring(L"|") + (const wchar_t*)ind.GetContactField((ContactField)f);
-    out += L"\nnote " + Note(n, 100);
+    out += L"\nnote " + Note(n, kKindIndividual);
     for (char c : {'I', 'B', 'C', 'D', 'R', 'A', 'E'}) out += L"\ncite " + std::wstring(1, c) + L" " + Nums(Cites(n, c));
     for (int32_t e : Events(n, 'I')) out += L"\nevent " + std::to_wstring(e) + L" cites " + Nums(Cites(e, 'U'));
-    for (int32_t m : List(101, 1, n)) out += L"\nmarriage " + std::to_wstring(m);
-    for (int32_t m : List(101, 0, n)) out += L" children " + Nums(List(108, 0, m)) + L" note " + Note(m, 102);
-    out += L"\nparents " + Nums(List(103, 3, n));
+    for (int32_t m : List(kRelSpouses, 1, n)) out += L"\nmarriage " + std::to_wstring(m);
+    for (int32_t m : List(kRelSpouses, 0, n)) out += L" children " + Nums(List(kRelChildren, 0, m)) + L" note " + Note(m, kKindMarriage);
+    out += L"\nparents " + Nums(List(kRelParents, 3, n));
     for (CMediaItem* i : Media(n)) {
         out += L"\nmedia " + std::wstring((const wchar_t*)i->m_path) + L" " + std::to_wstring(i->m_nFlags & 1);
     }
@@ -93,7 +93,7 @@ struct RichPair : mkit::Family {
         cit.m_nOwner = owner;
         cit.m_cOwner = code;
         cit.m_text = L"folio";
-        const LONG c = K5_AddRecord(132, 0, &cit);
+        const LONG c = K5_AddRecord(kKindCitation, 0, &cit);
         EXPECT_GT(c, 0);
         return c;
     }
@@ -102,8 +102,8 @@ struct RichPair : mkit::Family {
         CUserEvent ev(owner, 'I', type);
         ev.GetDate().SetText(date);
         ev.GetPlace().SetText(place);
-        const LONG e = K5_AddRecord(139, 0, &ev);
-        EXPECT_EQ(K5_LinkRecord(e, 139, owner, 'I', 0, 0), 1);
+        const LONG e = K5_AddRecord(kKindEvent, 0, &ev);
+        EXPECT_EQ(K5_LinkRecord(e, kKindEvent, owner, 'I', 0, 0), 1);
         return e;
     }
     void Pictures(LONG owner, std::initializer_list<const wchar_t*> paths)
@@ -123,9 +123,9 @@ struct RichPair : mkit::Family {
     void Update(LONG who, void (*change)(CIndividual&))
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(who, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(who, kKindIndividual, &ind, 0, kNavExact), 1);
         change(ind);
-        ASSERT_EQ(K5_UpdateRecord(who, 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(who, kKindIndividual, &ind, 0), 1);
     }
 
     RichPair()
@@ -154,26 +154,26 @@ struct RichPair : mkit::Family {
             i.SetEmail(L"g@example.org");
             i.SetPhone(L"+30 999");
         });
-        EXPECT_GT(K5_SetNoteText(n["kept"], L"Born in Athens.\r\n\r\n~Kept private.", 0, 0, 100), 0);
-        EXPECT_GT(K5_SetNoteText(n["removed"], L"Born in Athens.\r\n\r\nBORN IN ATHENS.\r\n\r\nSailed to Crete.\r\n\r\n~Removed private.", 0, 0, 100), 0);
-        EXPECT_GT(K5_SetNoteText(n["removedWife1"], L"Wed in Πειραιάς.", 0, 0, 102), 0);
+        EXPECT_GT(K5_SetNoteText(n["kept"], L"Born in Athens.\r\n\r\n~Kept private.", 0, 0, kKindIndividual), 0);
+        EXPECT_GT(K5_SetNoteText(n["removed"], L"Born in Athens.\r\n\r\nBORN IN ATHENS.\r\n\r\nSailed to Crete.\r\n\r\n~Removed private.", 0, 0, kKindIndividual), 0);
+        EXPECT_GT(K5_SetNoteText(n["removedWife1"], L"Wed in Πειραιάς.", 0, 0, kKindMarriage), 0);
         SourceRecord src;
         src.m_title = L"Μητρώο αρρένων";
-        n["source"] = K5_AddRecord(130, 0, &src);
+        n["source"] = K5_AddRecord(kKindSource, 0, &src);
         for (char c : {'I', 'B', 'C', 'D', 'R', 'A', 'E'}) n[std::string("cite") + c] = Cite(n["removed"], c, n["source"]);
         n["keptCite"] = Cite(n["kept"], 'I', n["source"]);
         CEventType grad;
         grad.SetTitle(L"Αποφοίτηση");
         grad.SetAbbreviation(L"Grad.");
         grad.SetShortForm(L"GRAD");
-        n["type"] = K5_AddRecord(141, 0, &grad);
+        n["type"] = K5_AddRecord(kKindEventType, 0, &grad);
         n["keptEvent"] = Event(n["kept"], n["type"], L"1870", L"Αθήνα");
         n["twinEvent"] = Event(n["removed"], n["type"], L"1870", L"Αθήνα");
         n["otherEvent"] = Event(n["removed"], n["type"], L"1875", L"Πάτρα");
         n["twinCite"] = Cite(n["twinEvent"], 'U', n["source"]);
         n["otherCite"] = Cite(n["otherEvent"], 'U', n["source"]);
         std::vector<int32_t> links;
-        K5_GetRelationList(links, 142, 103, n["removed"], 0);
+        K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), n["removed"], 0);
         EXPECT_EQ(links.size(), 1u);
         n["linkCite"] = Cite(links.empty() ? 0 : links[0], 'p', n["source"]);
         Pictures(n["kept"], {L"kept.jpg"});
@@ -201,7 +201,7 @@ TEST(MergePair, CensusFindsEverythingOfTheRemovedPersonOnTheKeptOne)
     EXPECT_EQ(Describe(n["removed"]), L"(none)");
 
     CIndividual kept;
-    ASSERT_EQ(K5_GetRecord(k, 100, &kept, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(k, kKindIndividual, &kept, 0, kNavExact), 1);
     EXPECT_EQ(kept.GetNameText(kNamePrimary), CString(L"Γιώργος /Παπαδάκης/"));
     EXPECT_EQ(kept.GetTitle(), CString(L"Dr.")) << "own texts stay";
     EXPECT_EQ(kept.GetNickname(), CString(L"Γιωργάκης")) << "empty texts filled";
@@ -209,7 +209,7 @@ TEST(MergePair, CensusFindsEverythingOfTheRemovedPersonOnTheKeptOne)
     EXPECT_EQ(kept.GetEmail(), CString(L"g@example.org"));
     EXPECT_FALSE(kept.GetDeath().GetDate().HasValue()) << "a toggle left clear takes nothing";
 
-    EXPECT_EQ(Note(k, 100), L"Born in Athens.\r\n\r\n~Kept private.\r\n\r\nBORN IN ATHENS.\r\n\r\nSailed to Crete."
+    EXPECT_EQ(Note(k, kKindIndividual), L"Born in Athens.\r\n\r\n~Kept private.\r\n\r\nBORN IN ATHENS.\r\n\r\nSailed to Crete."
                             L"\r\n\r\n~Removed private.");
     for (char c : {'B', 'C', 'D', 'R', 'A', 'E'})
         EXPECT_EQ(Cites(k, c), std::vector<int32_t>{n[std::string("cite") + c]}) << c;
@@ -219,21 +219,21 @@ TEST(MergePair, CensusFindsEverythingOfTheRemovedPersonOnTheKeptOne)
     EXPECT_EQ(Cites(n["otherEvent"], 'U'), std::vector<int32_t>{n["otherCite"]});
 
     // One parents' family, one link, holding the removed link's citation.
-    const std::vector<int32_t> parents = List(103, 3, k);
+    const std::vector<int32_t> parents = List(kRelParents, 3, k);
     ASSERT_EQ(parents.size(), 4u);
     EXPECT_EQ(parents[0], n["parents"]);
     EXPECT_EQ(Cites(parents[3], 'p'), std::vector<int32_t>{n["linkCite"]});
-    EXPECT_EQ(List(108, 0, n["parents"]), std::vector<int32_t>{k});
+    EXPECT_EQ(List(kRelChildren, 0, n["parents"]), std::vector<int32_t>{k});
 
     // The duplicate marriage with wife 1 is merged; child 1 keeps one link.
-    const std::vector<int32_t> marriages = List(101, 0, k);
+    const std::vector<int32_t> marriages = List(kRelSpouses, 0, k);
     EXPECT_EQ(marriages, (std::vector<int32_t>{n["keptWife1"], n["removedWife2"]}));
-    std::vector<int32_t> kids = List(108, 0, n["keptWife1"]);
+    std::vector<int32_t> kids = List(kRelChildren, 0, n["keptWife1"]);
     std::sort(kids.begin(), kids.end());
     EXPECT_EQ(kids, (std::vector<int32_t>{n["child1"], n["child2"]}));
-    EXPECT_EQ(List(103, 0, n["child1"]), std::vector<int32_t>{n["keptWife1"]});
-    EXPECT_EQ(Note(n["keptWife1"], 102), L"Wed in Πειραιάς.");
-    EXPECT_EQ(K5_IsRecordDeleted(102, n["removedWife1"]), 1);
+    EXPECT_EQ(List(kRelParents, 0, n["child1"]), std::vector<int32_t>{n["keptWife1"]});
+    EXPECT_EQ(Note(n["keptWife1"], kKindMarriage), L"Wed in Πειραιάς.");
+    EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, n["removedWife1"]), 1);
 
     // Pictures appended; the kept person's primary picture stays the only one.
     std::wstring media;
@@ -241,9 +241,9 @@ TEST(MergePair, CensusFindsEverythingOfTheRemovedPersonOnTheKeptOne)
     EXPECT_EQ(media, L"kept.jpg:1 removed1.jpg:0 removed2.jpg:0 ");
 
     // Nothing points at the removed person.
-    for (LONG m = K5_GetRIN(1, 115, 109); m > 0; m = K5_GetRIN(m + 1, 115, 109)) {
+    for (LONG m = K5_GetRIN(1, kRinMarriage, kNavThisOrNext); m > 0; m = K5_GetRIN(m + 1, kRinMarriage, kNavThisOrNext)) {
         CMarriage mar;
-        ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
         EXPECT_NE(mar.m_nHusband, n["removed"]);
         EXPECT_NE(mar.m_nWife, n["removed"]);
     }
@@ -308,10 +308,10 @@ TEST(MergePair, MarriageMovesByItsOwnRoleAndHalfCouplesAreNotMerged)
     CountingHooks hooks;
     ASSERT_EQ(MergePair(kept, removed, MergeSelection(), MergeOptions(), hooks), kMergeDone);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
     EXPECT_EQ(mar.m_nHusband, kept);
     EXPECT_EQ(mar.m_nWife, wife);
-    std::vector<int32_t> marriages = List(101, 0, kept);
+    std::vector<int32_t> marriages = List(kRelSpouses, 0, kept);
     std::sort(marriages.begin(), marriages.end());
     EXPECT_EQ(marriages, (std::vector<int32_t>{m, own, half})) << "families without a wife stay apart";
 }
@@ -334,15 +334,15 @@ TEST(MergePair, DuplicateMarriageWithDifferentYearsAsksFirst)
         const LONG x = f.Couple(kept, wife), m = f.Couple(removed, wife);
         for (auto pair : {std::make_pair(x, L"1890"), std::make_pair(m, L"1891")}) {
             CMarriage mar;
-            ASSERT_EQ(K5_GetRecord(pair.first, 102, &mar, 0, 111), 1);
+            ASSERT_EQ(K5_GetRecord(pair.first, kKindMarriage, &mar, 0, kNavExact), 1);
             mar.GetMarriageEvent().GetDate().SetText(pair.second);
-            ASSERT_EQ(K5_UpdateRecord(pair.first, 102, &mar, 0), 1);
+            ASSERT_EQ(K5_UpdateRecord(pair.first, kKindMarriage, &mar, 0), 1);
         }
         Asking hooks;
         hooks.answer = answer;
         ASSERT_EQ(MergePair(kept, removed, MergeSelection(), MergeOptions(), hooks), kMergeDone);
         EXPECT_EQ(hooks.asked, 1);
-        EXPECT_EQ(List(101, 0, kept).size(), answer ? 1u : 2u);
+        EXPECT_EQ(List(kRelSpouses, 0, kept).size(), answer ? 1u : 2u);
     }
 }
 

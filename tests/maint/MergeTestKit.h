@@ -39,7 +39,7 @@ public:
         path = inMemory ? L"family.kyv" : dir.File(L"family.kyv");
         if (inMemory) m_engine.SetFileOpener(&files);
         EXPECT_EQ(m_engine.Create(path), 1);
-        EXPECT_EQ(m_engine.Open(path, 104, 0), 1);
+        EXPECT_EQ(m_engine.Open(path, kFileCurrent, 0), 1);
         m_previous = K5_SetEngine(&m_engine);
     }
     ~Family()
@@ -62,16 +62,16 @@ public:
         ind.GetIndividualSex().SetLetter(sex);
         ind.GetBirth().GetDate().SetText(birth);
         ind.GetChristening().GetDate().SetText(christening);
-        const LONG n = K5_AddRecord(100, 0, &ind);
+        const LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
         EXPECT_GT(n, 0);
         return n;
     }
     // A marriage of husband and wife (either 0: none) with its children.
     LONG Couple(LONG husband, LONG wife, std::initializer_list<LONG> children = {})
     {
-        const LONG m = husband > 0 ? K5_SetRelation(husband, wife, 106, 0) : K5_SetRelation(wife, 0, 107, 0);
+        const LONG m = husband > 0 ? K5_SetRelation(husband, wife, kRelHusband, 0) : K5_SetRelation(wife, 0, kRelWife, 0);
         EXPECT_GT(m, 0);
-        for (LONG c : children) EXPECT_GT(K5_SetRelation(c, 0, 104, m), 0);
+        for (LONG c : children) EXPECT_GT(K5_SetRelation(c, 0, kRelFather, m), 0);
         return m;
     }
     // The engine's file reopened for reading only.

@@ -78,7 +78,7 @@ std::vector<LONG> ItemRecords(LONG owner)
     std::vector<LONG> out;
     for (int32_t n = GetMediaItemLink(owner, 100); n > 0 && out.size() < 10;) {
         CMediaItem item;
-        if (K5_GetRecord(n, 148, RecordRef(&item), 0, 111) != 1) break;
+        if (K5_GetRecord(n, kKindMedia, RecordRef(&item), 0, kNavExact) != 1) break;
         out.push_back(n);
         n = item.m_nNext;
     }
@@ -242,7 +242,7 @@ TEST(LocateFileDialog, OkRelinksTheItemOrItsFolderOnlyWhenEditingIsAllowed)
         if (c.readOnly) {
             K5_CloseFile(f.path.c_str());
             SetFileAttributesW(f.path.c_str(), FILE_ATTRIBUTE_READONLY);
-            ASSERT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
+            ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
             ASSERT_EQ(K5_GetReadOnlyState() & 1, 1);
         }
         static int s_password;
@@ -277,7 +277,7 @@ TEST(LocateFileDialog, OkRelinksTheItemOrItsFolderOnlyWhenEditingIsAllowed)
         if (c.readOnly) {
             K5_CloseFile(f.path.c_str());
             SetFileAttributesW(f.path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            K5_OpenFile(f.path.c_str(), 104);
+            K5_OpenFile(f.path.c_str(), kFileCurrent);
         }
     }
 }

@@ -41,7 +41,7 @@ struct FamilyFixture {
         previous = K5_SetEngine(&engine);
         path = dir.File(L"Família Ωμέγα.kyv");
         EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
-        EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+        EXPECT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
         K5_InstallUiServices();
     }
     ~FamilyFixture()
@@ -57,7 +57,7 @@ struct FamilyFixture {
     {
         CIndividual ind;
         ind.GetIndividualSex().SetLetter(sex);
-        return K5_AddRecord(100, 0, &ind);
+        return K5_AddRecord(kKindIndividual, 0, &ind);
     }
     // A picture file in the family file's folder.
     std::wstring Picture(const wchar_t* name, int32_t w = 40, int32_t h = 30)

@@ -181,7 +181,7 @@ TEST(MediaItems, PrimaryPictureSizeIsCroppedAndTurned)
     EXPECT_EQ(size.cy, 370);
     EXPECT_EQ(GetPrimaryPictureSize(owner, 100, nullptr), 1);
     // Marriages hold pictures too.
-    const LONG marriage = K5_SetRelation(owner, f.Person('F'), 106, 0);
+    const LONG marriage = K5_SetRelation(owner, f.Person('F'), kRelHusband, 0);
     ASSERT_GT(marriage, 0);
     CMediaItem* wedding = Item(L"w.png", 'P', 0x1);
     wedding->m_nWidth = 60, wedding->m_nHeight = 40;
@@ -266,7 +266,7 @@ TEST(MediaItems, PrintingShowsMessagesOncePerOwnerAndKind)
     for (int i = 0; i < 10 && source < person; ++i) {
         SourceRecord record;
         record.m_title = L"Kirchenbuch Ödenwald";
-        source = K5_AddRecord(130, 0, &record);
+        source = K5_AddRecord(kKindSource, 0, &record);
     }
     ASSERT_EQ(source, person);
     for (auto [owner, kind] : {std::pair{person, 100}, std::pair{source, 130}}) {

@@ -226,7 +226,7 @@ struct ScrapbookFixture : FamilyFixture {
         uitest::UseEnglishLibrary();
         InstallPictureWindows();
         person.SetNameParts(L"太郎", L"山田", L"");
-        const LONG rin = K5_AddRecord(100, 0, &person);
+        const LONG rin = K5_AddRecord(kKindIndividual, 0, &person);
         person.Load(rin);
         wedding = Picture(L"結婚式.png", 90, 60);
         CMediaItem* first = Item(L"結婚式.png", 'P', kMediaFlagPrimary | kMediaFlagSlideShow | kMediaFlagScrapbook);
@@ -421,7 +421,7 @@ TEST(Scrapbook, ChangesAreStoredOnlyAtOk)
 
     // What the family file holds once it is opened again.
     K5_CloseFile(f.path.c_str());
-    ASSERT_EQ(K5_OpenFile(f.path.c_str(), 104), 1);
+    ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
     List stored = Stored(rin);
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->m_pNext);
@@ -481,7 +481,7 @@ TEST(Scrapbook, CancelAsksAboutChanges)
 TEST(Scrapbook, NoIndividualRefusedPasswordAndReadOnlyFile)
 {
     ScrapbookFixture f;
-    const LONG highest = K5_GetHighestRecordNumber(148);
+    const LONG highest = K5_GetHighestRecordNumber(kKindMedia);
     f.Picture(L"portrait.png");
     {
         Answers answers;
@@ -497,7 +497,7 @@ TEST(Scrapbook, NoIndividualRefusedPasswordAndReadOnlyFile)
         List taken(dlg.TakeItemList());
         ASSERT_TRUE(taken && taken->m_pNext);
         EXPECT_EQ(std::wstring(taken->m_pNext->m_title), L"Портрет");
-        EXPECT_EQ(K5_GetHighestRecordNumber(148), highest) << "nothing written";
+        EXPECT_EQ(K5_GetHighestRecordNumber(kKindMedia), highest) << "nothing written";
     }
     static int allowed = 0, readOnly = 0;
     SetEditPasswordCheckHook([] { return allowed; });

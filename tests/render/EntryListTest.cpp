@@ -194,7 +194,7 @@ TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
     for (int i = 0; i < 130; ++i) {
         const std::wstring name = L"Person" + std::to_wstring(1000 + i) + L" /Roy/";
         const LONG rin = f.Person(name.c_str(), i % 2 ? 'F' : 'M');
-        ASSERT_GT(K5_SetNoteText(rin, L"A note.", 0, 0, 100), 0);
+        ASSERT_GT(K5_SetNoteText(rin, L"A note.", 0, 0, kKindIndividual), 0);
     }
     const LONG cited = f.Person(L"Ann /Roy/", 'F');
 
@@ -257,9 +257,9 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
 
     // Notes, sources and citations on the sample family.
     const LONG jb = 1, elo = 2, fred = 3;
-    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon.", 0, 0, 100), 0);
-    ASSERT_GT(K5_SetNoteText(fred, L"Ing\u00E9nieur.", 0, 0, 100), 0);
-    ASSERT_GT(K5_SetNoteText(elo, L"Note.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon.", 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(fred, L"Ing\u00E9nieur.", 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(elo, L"Note.", 0, 0, kKindIndividual), 0);
     const LONG registre = AddSource(L"Registres paroissiaux de Lyon", L"Baptêmes et mariages.");
     AddSource(L"\u6236\u7C4D\u8B04\u672C", L"");
     Cite(registre, jb, 'B', L"p. 12");

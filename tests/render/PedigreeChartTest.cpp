@@ -188,7 +188,7 @@ TEST(PedigreeChart, DeepLineWithContinuationChartsInBothNumberings)
     // W2 is a child of two families: she gets the "{+}" marker.
     for (const wchar_t* father : {L"Otto /Orme/", L"Oskar /Orme/"}) {
         const LONG parents = f.Couple(f.Person(father, 'M'), 0);
-        ASSERT_GT(K5_SetRelation(d.wives[2], 0, 103, parents), 0);
+        ASSERT_GT(K5_SetRelation(d.wives[2], 0, kRelParents, parents), 0);
     }
     // Ordinances of L2: a dated baptism and a submitted endowment.
     CIndividual l2;

@@ -260,7 +260,7 @@ TEST_F(ReportProtocol, RelationshipIndicatorOfAnAdoptedChild)
     int32_t adopted = 0, adoptiveMarriage = 0;
     for (int32_t n = 1; n <= K5_GetHighestRecordNumber(kKindIndividual) && !adopted; ++n) {
         std::vector<int32_t> links;
-        K5_GetRelationList(links, kKindFamilyLink, 103, n, 0);
+        K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), n, 0);
         CFamilyLink link;
         if (links.size() == 1 && K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) == 1 &&
             link.GetFatherRelationship() == 'a' && link.GetMotherRelationship() == 'a') {
@@ -297,7 +297,7 @@ TEST_F(ReportProtocol, RelationshipIndicatorOfAnAdoptedChild)
     for (const Case& c : one)
         check(c);
 
-    ASSERT_GT(K5_SetRelation(adopted, 0, 103, otherMarriage), 0);
+    ASSERT_GT(K5_SetRelation(adopted, 0, kRelParents, otherMarriage), 0);
     const Case two[] = {
         {1, 1, adoptiveMarriage, 3, L"{+}{A}", 0x11, "several parents, then the letter"},
         {1, 1, otherMarriage, 1, L"{+}", 0x1, "a birth link has no letter"},

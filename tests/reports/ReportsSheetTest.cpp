@@ -166,7 +166,7 @@ protected:
     // The first individual with two marriages.
     LONG Remarried()
     {
-        for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext))
+        for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext))
             if (K5_GetRelationCount(n, kRelSpouses, 1) == 2)
                 return n;
         return 0;
@@ -408,7 +408,7 @@ TEST_F(ReportsSheet, FamilyGroupStartsOnlyFromASpouseOfTheMarriage)
     // A marriage with children: a child handed in as the view's person is
     // not the start of his parents' record; the husband is.
     LONG marriage = 0, child = 0;
-    for (LONG m = K5_GetRIN(0L, 115, kNavThisOrNext); m > 0 && !child; m = K5_GetRIN(m, 115, kNavNext)) {
+    for (LONG m = K5_GetRIN(0L, kRinMarriage, kNavThisOrNext); m > 0 && !child; m = K5_GetRIN(m, kRinMarriage, kNavNext)) {
         int32_t kid = 0;
         if (K5_GetRelation(m, kRelChildren, 1, &kid) && kid > 0)
             marriage = m, child = kid;
@@ -432,7 +432,7 @@ TEST_F(ReportsSheet, PedigreeStartMarriageIsOnlyTheStartPersonsOwn)
     ASSERT_TRUE(K5_GetRelation(person, kRelMarriages, 2, own));
     // A marriage that is not his: his parents' family, or any other.
     LONG foreign = 0;
-    for (LONG m = K5_GetRIN(0L, 115, kNavThisOrNext); m > 0 && !foreign; m = K5_GetRIN(m, 115, kNavNext))
+    for (LONG m = K5_GetRIN(0L, kRinMarriage, kNavThisOrNext); m > 0 && !foreign; m = K5_GetRIN(m, kRinMarriage, kNavNext))
         if (m != own[0] && m != own[1])
             foreign = m;
     ASSERT_GT(foreign, 0);
@@ -463,7 +463,7 @@ TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
 {
     // After a preview the saved start person is gone: the sheet takes the
     // one before him rather than none.
-    const LONG last = K5_GetRIN(0x7FFFFFFFL, 114, kNavThisOrPrevious);
+    const LONG last = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     ASSERT_GT(last, 0);
     KeepReportDialogState()->startIndividual = last + 1000;
     SetReportState(6);
@@ -635,7 +635,7 @@ TEST_F(ReportsSheet, OptionDialogs)
 // The first individual whose surname is written in Greek.
 LONG GreekPerson()
 {
-    for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         CIndividual person;
         if (!K5_GetRecord(n, kKindIndividual, &person, 0, kNavExact))
             continue;
@@ -1407,7 +1407,7 @@ LONG LivingParent()
 {
     LONG best = 0;
     int most = -1;
-    for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         CIndividual person;
         if (!K5_GetRecord(n, kKindIndividual, &person, 0, kNavExact) || IsPresumedDeceased(person) ||
             !person.GetBirth().GetDate().HasValue())

@@ -130,15 +130,15 @@ struct FilterFamily : SearchTestFamily {
             i.GetDeath().GetPlace().SetText(L"Αθήνα, Ελλάδα");
         });
         Update(oldest, [](CIndividual& i) { i.GetBirth().GetDate().SetText(L"1850"); });
-        EXPECT_GT(K5_SetNoteText(smith, L"Lived long.\r\n\r\n!BIRTH: born at home in the snow\r\n", 0, 0, 100), 0);
+        EXPECT_GT(K5_SetNoteText(smith, L"Lived long.\r\n\r\n!BIRTH: born at home in the snow\r\n", 0, 0, kKindIndividual), 0);
     }
     template <class Fn>
     void Update(LONG rin, Fn fn)
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
         fn(ind);
-        ASSERT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
     }
     // The RINs for which the single condition holds.
     std::vector<LONG> Holding(std::unique_ptr<FilterCriterion> c)
@@ -149,7 +149,7 @@ struct FilterFamily : SearchTestFamily {
         std::vector<LONG> out;
         for (LONG r : {smith, smyth, zoe, nobody, oldest}) {
             CIndividual ind;
-            EXPECT_EQ(K5_GetRecord(r, 100, &ind, 0, 111), 1);
+            EXPECT_EQ(K5_GetRecord(r, kKindIndividual, &ind, 0, kNavExact), 1);
             if (e.Evaluate(ind)) out.push_back(r);
         }
         return out;
@@ -200,11 +200,11 @@ TEST(FilterEvaluation, MarriageConditionsAndScans)
     const V everyone{f.smith, f.smyth, f.zoe, f.nobody, f.oldest};
     const LONG m = f.Couple(f.smith, f.smyth);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
     mar.GetMarriageEvent().GetDate().SetText(L"1925");
     mar.GetMarriageEvent().GetPlace().SetText(L"York, England");
     mar.m_cStatus = 'D';
-    ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(m, kKindMarriage, &mar, 0), 1);
 
     EXPECT_EQ(f.Holding(Cond(4832, 1, nullptr, 'M')), everyone) << "not married: the divorced and those without marriages";
     EXPECT_EQ(f.Holding(Cond(4832, 0, nullptr, 'D')), (V{f.smith, f.smyth}));
@@ -322,7 +322,7 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
                       std::initializer_list<const wchar_t*> ordinances = {}) {
         const LONG rin = f.Person(name, sex);
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(rin, 100, &ind, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
         ind.GetBirth().GetDate().SetText(birth);
         ind.GetBirth().GetPlace().SetText(L"Leeds, England");
         if (death) {
@@ -332,7 +332,7 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
         CKyvEvent* kinds[3] = {&ind.GetBaptism(), &ind.GetEndowment(), &ind.GetSealingToParents()};
         int k = 0;
         for (const wchar_t* date : ordinances) kinds[k++]->GetDate().SetText(date);
-        EXPECT_EQ(K5_UpdateRecord(rin, 100, &ind, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
         return rin;
     };
     const LONG robert = person(L"Robert /Smith/", 'M', L"1850", L"1920");
@@ -344,10 +344,10 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
     const LONG greta = person(L"Greta /Gone/", 'F', L"1805", L"1880");
     const LONG parents = f.Couple(robert, mary, {john});
     CMarriage m;
-    ASSERT_EQ(K5_GetRecord(parents, 102, &m, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(parents, kKindMarriage, &m, 0, kNavExact), 1);
     m.GetMarriageEvent().GetDate().SetText(L"1870");
     m.GetMarriageEvent().GetPlace().SetText(L"York, England");
-    ASSERT_EQ(K5_UpdateRecord(parents, 102, &m, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(parents, kKindMarriage, &m, 0), 1);
     f.Couple(half, greta);   // no marriage date: the sealing cannot be submitted
 
     using V = std::vector<LONG>;
@@ -372,7 +372,7 @@ TEST(FilterEvaluation, OrdinanceStateConditions)
         V got;
         for (LONG r : {robert, mary, john, young, half, done, greta}) {
             CIndividual ind;
-            ASSERT_EQ(K5_GetRecord(r, 100, &ind, 0, 111), 1);
+            ASSERT_EQ(K5_GetRecord(r, kKindIndividual, &ind, 0, kNavExact), 1);
             if (e.Evaluate(ind)) got.push_back(r);
         }
         EXPECT_EQ(got, c.holding) << c.field << " " << c.op << ": " << c.why;

@@ -34,10 +34,10 @@ using namespace searchui;
 class CountedSource : public PagerSource {
 public:
     CountedSource(LONG count, LONG gap) : m_count(count), m_gap(gap) {}
-    LONG Step(LONG pos, int nav) const override
+    LONG Step(LONG pos, Navigation nav) const override
     {
-        const int dir = nav == 110 || nav == 113 ? -1 : 1;
-        if (nav == 112 || nav == 113) pos += dir;
+        const int dir = nav == kNavThisOrPrevious || nav == kNavPrevious ? -1 : 1;
+        if (nav == kNavNext || nav == kNavPrevious) pos += dir;
         for (; pos >= 1 && pos <= m_count; pos += dir)
             if (m_gap == 0 || pos % m_gap != 0) return pos;
         return 0;
@@ -133,7 +133,7 @@ struct PickerFamily : SearchTestFamily {
         mar2 = Couple(ichiro, anna, {mateo});
         Couple(sergei, zoe, {elise});
         for (int i = 0; i < 20; ++i) Person((L"Kind" + std::to_wstring(i) + L" /Ångström/").c_str(), i % 2 ? 'F' : 'M');
-        EXPECT_EQ(K5_DeleteRecord(gone, 100), 1);
+        EXPECT_EQ(K5_DeleteRecord(gone, kKindIndividual), 1);
         K5_InstallUiServices();
         K5_InstallRecordCalls();
         InstallSearchPickers();
@@ -144,9 +144,9 @@ struct PickerFamily : SearchTestFamily {
 int RenameOnEdit(CWnd*, LONG rin, UINT titleId)
 {
     CIndividual ind;
-    if (titleId != 7078 || K5_GetRecord(rin, 100, &ind, 0, 111) != 1) return 0;
+    if (titleId != 7078 || K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact) != 1) return 0;
     ind.SetNameText(L"Сергей Петрович /Иванов/", kNamePrimary, 1);
-    return K5_UpdateRecord(rin, 100, &ind, 0);
+    return K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
 }
 
 CIndividualListWnd* PickerOf(HWND h) { return static_cast<CIndividualListWnd*>(CWnd::FromHandlePermanent(h)); }
@@ -285,10 +285,10 @@ TEST(MarriageList, PagesTwentyOneLinesLookupAndOk)
     PickerFamily f;
     for (int i = 0; i < 22; ++i) f.Couple(f.taro, 0);   // 25 marriages, 4 .. 25 without a wife
     CMarriage m;
-    ASSERT_EQ(K5_GetRecord(f.mar2, 102, &m, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.mar2, kKindMarriage, &m, 0, kNavExact), 1);
     m.GetMarriageEvent().GetDate().SetText(L"12 May 1954");
     m.m_cStatus = 'D';
-    ASSERT_EQ(K5_UpdateRecord(f.mar2, 102, &m, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(f.mar2, kKindMarriage, &m, 0), 1);
     CMarriageListDlg call;
     call.m_nStartMRIN = f.mar2;
     const INT_PTR result = RunCall(call, [&](HWND h) {
@@ -322,8 +322,8 @@ TEST(MarriageList, TwentyOneMarriagesFitAndAGoneInitialSelectsTheFirstLine)
     LanguageLibraryScope english;
     PickerFamily f;
     for (int i = 0; i < 18; ++i) f.Couple(f.taro, 0);   // 21 marriages
-    K5_DetachRecord(15, 102);
-    ASSERT_EQ(K5_DeleteRecord(15, 102), 1);
+    K5_DetachRecord(15, kKindMarriage);
+    ASSERT_EQ(K5_DeleteRecord(15, kKindMarriage), 1);
     CMarriageListDlg call;
     call.m_nStartMRIN = 15;
     RunCall(call, [&](HWND h) {

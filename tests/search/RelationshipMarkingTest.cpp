@@ -25,7 +25,7 @@ std::wstring StoredCode(LONG n)
 std::wstring Everything(LONG n)
 {
     CIndividual ind;
-    if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) return L"(not loaded)";
+    if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) return L"(not loaded)";
     CString s;
     s.Format(L"%s|%c|%s|%s|%s|%u|%d|%d|%d", (LPCWSTR)ind.GetNameText(kNamePrimary), ind.GetSexLetter(),
              (LPCWSTR)ind.GetBirth().GetPlace().GetText(), (LPCWSTR)ind.GetBirth().GetDate().GetDisplayString(),
@@ -108,11 +108,11 @@ TEST(RelationshipMarking, RootWithoutMarriageAndSwitchingOff)
     f.Couple(father, mother, {root, brother});
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(brother, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(brother, kKindIndividual, &ind, 0, kNavExact), 1);
         ind.SetAddressCity(L"Sevilla");
         ind.GetBirth().GetPlace().SetText(L"Córdoba, España");
         ind.GetBirth().GetDate().SetText(L"3 MAR 1921");
-        ASSERT_EQ(K5_UpdateRecord(brother, 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(brother, kKindIndividual, &ind, 0), 1);
     }
     CRelationshipMarking marking;
     marking.Run(root, true);

@@ -64,9 +64,9 @@ struct CalculatorFamily : SearchTestFamily {
     {
         const LONG n = Person(name, sex);
         CIndividual ind;
-        EXPECT_EQ(K5_GetRecord(n, 100, &ind, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact), 1);
         ind.GetBirth().GetDate().SetText(year);
-        EXPECT_EQ(K5_UpdateRecord(n, 100, &ind, 0), 1);
+        EXPECT_EQ(K5_UpdateRecord(n, kKindIndividual, &ind, 0), 1);
         return n;
     }
 };
@@ -156,7 +156,7 @@ TEST(RelationshipDlg, MessagesOfTheCalculator)
 
         // A person deleted meanwhile counts as not chosen.
         dlg.SetPerson(1, f.sergei);
-        ASSERT_EQ(K5_DeleteRecord(f.sergei, 100), 1);
+        ASSERT_EQ(K5_DeleteRecord(f.sergei, kKindIndividual), 1);
         Click(h, IDC_REL_CALCULATE);
         ASSERT_EQ(boxes.Boxes().size(), 4u);
         EXPECT_EQ(boxes.Boxes()[3].text, L"Choose both people before calculating their relationship.");
@@ -280,10 +280,10 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     GetSearchReplaceValues() = SearchReplaceValues();
     {
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(f.mateo, kKindIndividual, &ind, 0, kNavExact), 1);
         ind.GetBirth().GetPlace().SetText(L"Kyoto, 京都府, Japan");
         ind.GetBaptism().GetTempleRef().SetCode(L"TOKYO");
-        ASSERT_EQ(K5_UpdateRecord(f.mateo, 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(f.mateo, kKindIndividual, &ind, 0), 1);
     }
     auto type = [](HWND h, int id, const wchar_t* text) {
         ::SetDlgItemTextW(h, id, text);
@@ -342,7 +342,7 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     ASSERT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_EQ(boxes.Boxes()[2].text, L"1 places were changed.");
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(f.mateo, 100, &ind, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.mateo, kKindIndividual, &ind, 0, kNavExact), 1);
     EXPECT_STREQ(ind.GetBirth().GetPlace().GetText(), L"Kyôto, 京都府, Japan");
 
     // With a report, the report opens in the text viewer.

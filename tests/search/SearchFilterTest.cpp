@@ -209,7 +209,7 @@ TEST(SearchFilterFiles, SelectionFileLoadsBackResizedAndCleared)
 {
     SearchTestFamily family;
     for (int i = 0; i < 12; ++i) family.Person(L"Ann /Berg/", 'F');
-    ASSERT_EQ(K5_DeleteRecord(4, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(4, kKindIndividual), 1);
     const std::wstring path = family.dir.File(L"marked.kys");
 
     CSearchFilter saved;

@@ -27,7 +27,7 @@ std::map<std::string, std::wstring> Fields(LONG n)
 {
     std::map<std::string, std::wstring> f;
     CIndividual ind;
-    if (K5_GetRecord(n, 100, &ind, 0, 111) != 1) return f;
+    if (K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) != 1) return f;
     f["name"] = (const wchar_t*)ind.GetNameText(kNamePrimary);
     f["nickname"] = (const wchar_t*)ind.GetNameText(kNameNickname);
     f["sex"] = std::wstring(1, (wchar_t)ind.GetSexLetter());
@@ -43,7 +43,7 @@ std::map<std::string, std::wstring> Fields(LONG n)
     f["city"] = (const wchar_t*)ind.GetAddressCity();
     f["code"] = (const wchar_t*)ind.GetRelationCode();
     f["time"] = std::to_wstring(ind.GetTimeStamp());
-    wchar_t* note = K5_GetNoteText(n, 0, 100, 0, 1, 0);
+    wchar_t* note = K5_GetNoteText(n, 0, kKindIndividual, 0, 1, 0);
     f["note"] = note ? note : L"";
     K5_FreeText(note);
     return f;
@@ -80,7 +80,7 @@ struct ReplaceFamily : SearchTestFamily {
         child = Person(L"Ἑλένη /Smith/", 'F');
         {
             CIndividual ind;
-            EXPECT_EQ(K5_GetRecord(john, 100, &ind, 0, 111), 1);
+            EXPECT_EQ(K5_GetRecord(john, kKindIndividual, &ind, 0, kNavExact), 1);
             ind.AddName(new CName(L"Johnny", kNameNickname));
             ind.GetBirth().GetPlace().SetText(L"PARIS, FRANCE");
             ind.GetBirth().GetDate().SetText(L"1 JAN 1850");
@@ -91,43 +91,43 @@ struct ReplaceFamily : SearchTestFamily {
             ind.GetEndowment().GetTempleRef().SetCode(L"SLAKEC");
             ind.GetEndowment().SetHasTemple(1);
             ind.SetAddressCity(L"Smithville");
-            EXPECT_EQ(K5_UpdateRecord(john, 100, &ind, 0), 1);
+            EXPECT_EQ(K5_UpdateRecord(john, kKindIndividual, &ind, 0), 1);
         }
-        K5_SetNoteText(john, L"smith and Smithson\r\n\r\nsmith again", 0, 0, 100);
+        K5_SetNoteText(john, L"smith and Smithson\r\n\r\nsmith again", 0, 0, kKindIndividual);
         marriage = Couple(john, mary);
-        link = K5_SetRelation(child, 0, 103, marriage);
+        link = K5_SetRelation(child, 0, kRelParents, marriage);
         {
             CMarriage mar;
-            EXPECT_EQ(K5_GetRecord(marriage, 102, &mar, 0, 111), 1);
+            EXPECT_EQ(K5_GetRecord(marriage, kKindMarriage, &mar, 0, kNavExact), 1);
             mar.GetMarriageEvent().GetPlace().SetText(L"Smithfield");
             mar.GetMarriageEvent().GetDate().SetText(L"1875");
             mar.GetSealingToSpouse().GetTempleRef().SetCode(L"SLAKE");
             mar.GetSealingToSpouse().SetHasTemple(1);
-            EXPECT_EQ(K5_UpdateRecord(marriage, 102, &mar, 0), 1);
+            EXPECT_EQ(K5_UpdateRecord(marriage, kKindMarriage, &mar, 0), 1);
         }
-        K5_SetNoteText(marriage, L"married by Smith", 0, 0, 102);
+        K5_SetNoteText(marriage, L"married by Smith", 0, 0, kKindMarriage);
         {
             CFamilyLink l;
-            EXPECT_EQ(K5_GetRecord(link, 142, &l, 0, 111), 1);
+            EXPECT_EQ(K5_GetRecord(link, kKindFamilyLink, &l, 0, kNavExact), 1);
             l.GetSealing().GetDate().SetText(L"1 JAN 1990");
             l.GetSealing().GetTempleRef().SetCode(L"SLAKE");
             l.GetSealing().SetHasTemple(1);
-            EXPECT_EQ(K5_UpdateRecord(link, 142, &l, 0), 1);
+            EXPECT_EQ(K5_UpdateRecord(link, kKindFamilyLink, &l, 0), 1);
         }
         CEventType type;
         type.SetTitle(L"Graduation");
-        CUserEvent ev(john, 'I', K5_AddRecord(141, 0, &type));
+        CUserEvent ev(john, 'I', K5_AddRecord(kKindEventType, 0, &type));
         ev.GetDate().SetText(L"1870");
         ev.GetPlace().SetText(L"Smith Hall");
-        event = K5_AddRecord(139, 0, &ev);
-        EXPECT_EQ(K5_LinkRecord(event, 139, john, 'I', 0, 0), 1);
+        event = K5_AddRecord(kKindEvent, 0, &ev);
+        EXPECT_EQ(K5_LinkRecord(event, kKindEvent, john, 'I', 0, 0), 1);
         SourceRecord src;
         src.m_title = L"Family photographs";
         CMediaItem* item = new CMediaItem;
         item->m_path = L"C:\\Photos\\Smith\\john.jpg";
         item->m_cType = 'P';
         src.SetMediaItems(item, 1);
-        EXPECT_GT(K5_AddRecord(130, 0, &src), 0);
+        EXPECT_GT(K5_AddRecord(kKindSource, 0, &src), 0);
     }
 };
 
@@ -196,7 +196,7 @@ TEST(SearchReplace, PlacesPassChangesOnlyThePlaces)
     EXPECT_TRUE(Has(r.report, L"RIN 1: \"Smith Hall\" became \"Smithson Hall\"")) << "the event's owner number";
     EXPECT_TRUE(Has(r.report, L"\r\n\r\n3 places were changed.\r\n")) << "empty line, then the count";
     CUserEvent ev;
-    ASSERT_EQ(K5_GetRecord(f.event, 139, &ev, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.event, kKindEvent, &ev, 0, kNavExact), 1);
     EXPECT_STREQ(ev.GetPlace().GetText(), L"Smithson Hall");
     EXPECT_TRUE(SearchTestFamily::EngineMessages().empty());
 }
@@ -222,7 +222,7 @@ TEST(SearchReplace, DatesPassKeepsADateThatNoLongerReads)
     EXPECT_TRUE(Has(r.report, L"MRIN 1: \"1875\" became \"1876\""));
     r = RunJob(kReplaceDates, L"1990", L"1991", 1);
     CFamilyLink link;
-    ASSERT_EQ(K5_GetRecord(f.link, 142, &link, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.link, kKindFamilyLink, &link, 0, kNavExact), 1);
     EXPECT_STREQ(link.GetSealing().GetDate().GetDisplayString(), L"1 Jan 1991");
     EXPECT_TRUE(SearchTestFamily::EngineMessages().empty()) << "no box during the run";
 }
@@ -325,7 +325,7 @@ TEST(SearchReplace, CancelStopsAfterTheCurrentRecord)
         CIndividual ind;
         ind.AddName(new CName(L"Anna /Berg/", kNamePrimary));
         ind.GetBirth().GetPlace().SetText(L"Smithtown");
-        ASSERT_GT(K5_AddRecord(100, 0, &ind), 0);
+        ASSERT_GT(K5_AddRecord(kKindIndividual, 0, &ind), 0);
     }
     CancelAtFirstPoll progress;
     ReplaceRun r = RunJob(kReplacePlaces, L"Smith", L"Jones", 1, &progress);
@@ -333,6 +333,6 @@ TEST(SearchReplace, CancelStopsAfterTheCurrentRecord)
     EXPECT_EQ(r.outcome.changes, 100) << "the records before the poll stay changed and counted";
     EXPECT_EQ(progress.status, (std::vector<UINT>{IDS_REPLACE_PLACE_PROGRESS}));
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(101, 100, &ind, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(101, kKindIndividual, &ind, 0, kNavExact), 1);
     EXPECT_STREQ(ind.GetBirth().GetPlace().GetText(), L"Smithtown");
 }

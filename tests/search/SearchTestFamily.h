@@ -42,12 +42,12 @@ public:
             path = L"family.kyv";
             m_memory.SetFileOpener(&files);
             EXPECT_EQ(m_memory.Create(path), 1);
-            EXPECT_EQ(m_memory.Open(path, 104, 0), 1);
+            EXPECT_EQ(m_memory.Open(path, kFileCurrent, 0), 1);
             K5_SetEngine(&m_memory);
         } else {
             path = dir.File(L"family.kyv");
             EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
-            EXPECT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+            EXPECT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
         }
     }
     ~SearchTestFamily()
@@ -71,7 +71,7 @@ public:
         ASSERT_FALSE(m_inMemory);
         K5_CloseFile(path.c_str());
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-        ASSERT_EQ(K5_OpenFile(path.c_str(), 104), 1);
+        ASSERT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
     }
 
     // A new individual with a primary name (slash form) and a sex letter.
@@ -80,19 +80,19 @@ public:
         CIndividual ind;
         ind.AddName(new CName(name, kNamePrimary));
         ind.GetIndividualSex().SetLetter(sex);
-        const LONG n = K5_AddRecord(100, 0, &ind);
+        const LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
         EXPECT_GT(n, 0) << "person added";
         return n;
     }
     // A marriage of husband and wife (0: none) with its children in order.
     LONG Couple(LONG husband, LONG wife, std::initializer_list<LONG> children = {})
     {
-        const LONG m = husband > 0 ? K5_SetRelation(husband, wife, 106, 0) : K5_SetRelation(wife, 0, 107, 0);
+        const LONG m = husband > 0 ? K5_SetRelation(husband, wife, kRelHusband, 0) : K5_SetRelation(wife, 0, kRelWife, 0);
         EXPECT_GT(m, 0) << "marriage made";
         for (LONG c : children) Child(m, c);
         return m;
     }
-    void Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0) << "child linked"; }
+    void Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, kRelFather, marriage), 0) << "child linked"; }
 
     // Two people related in 256 disjoint ways: a couple (its marriage in
     // *couple) has 32 children; the first 16 marry among themselves and

@@ -215,10 +215,10 @@ TEST(SelectionPanel, DeletingTheResultSetAndAnEmptyResultInMarkingMode)
         EXPECT_TRUE(w->m_bChanged);
     });
     EXPECT_EQ(call.m_nOptions[1], 1) << "the caller learns of the change";
-    EXPECT_NE(K5_GetRIN(f.p, 114, 111), f.p);
-    EXPECT_NE(K5_GetRIN(f.w2, 114, 111), f.w2);
-    EXPECT_EQ(K5_GetRIN(f.w, 114, 111), f.w);
-    EXPECT_EQ(K5_GetRIN(3, 115, 111), 0) << "p's empty marriage to w2 went without a question";
+    EXPECT_NE(K5_GetRIN(f.p, kRinIndividual, kNavExact), f.p);
+    EXPECT_NE(K5_GetRIN(f.w2, kRinIndividual, kNavExact), f.w2);
+    EXPECT_EQ(K5_GetRIN(f.w, kRinIndividual, kNavExact), f.w);
+    EXPECT_EQ(K5_GetRIN(3, kRinMarriage, kNavExact), 0) << "p's empty marriage to w2 went without a question";
 }
 
 TEST(RelativesScope, DefaultsRangesAndKeys)
@@ -265,12 +265,12 @@ TEST(RelativesScope, DefaultsRangesAndKeys)
 int DateMarriage(CWnd*, LONG mrin)
 {
     CMarriage m;
-    if (K5_GetRecord(mrin, 102, &m, 0, 111) != 1) return 0;
+    if (K5_GetRecord(mrin, kKindMarriage, &m, 0, kNavExact) != 1) return 0;
     m.GetMarriageEvent().GetDate().SetText(L"3 Mar 1950");
-    return K5_UpdateRecord(mrin, 102, &m, 0);
+    return K5_UpdateRecord(mrin, kKindMarriage, &m, 0);
 }
 
-int DeleteMarriage(CWnd*, LONG mrin) { return K5_DeleteRecord(mrin, 102); }
+int DeleteMarriage(CWnd*, LONG mrin) { return K5_DeleteRecord(mrin, kKindMarriage); }
 
 TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
 {
@@ -345,12 +345,12 @@ TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
     MemoryProfile profile;
     PanelFamily f;
     CIndividual ind;
-    ASSERT_EQ(K5_GetRecord(f.p, 100, &ind, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(f.p, kKindIndividual, &ind, 0, kNavExact), 1);
     ind.GetBaptism().GetDate().SetText(L"1900");
     ind.GetBaptism().GetTempleRef().SetCode(L"LOGAN");
     ind.GetBaptism().SetHasTemple(1);
     ind.SetNameText(L"AFN-7731", kNameCvn, 1);
-    ASSERT_EQ(K5_UpdateRecord(f.p, 100, &ind, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(f.p, kKindIndividual, &ind, 0), 1);
     const auto weight = [](HWND h, int id) {
         LOGFONTW lf = {};
         ::GetObjectW((HFONT)::SendDlgItemMessageW(h, id, WM_GETFONT, 0, 0), sizeof(lf), &lf);

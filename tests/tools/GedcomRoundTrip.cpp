@@ -50,7 +50,7 @@ std::wstring EventText(const CKyvEvent& e)
     return DateText(e.GetDate()) + L" | " + W(e.GetPlace().GetText());
 }
 
-std::wstring Note(LONG n, int kind)
+std::wstring Note(LONG n, RecordKind kind)
 {
     wchar_t* t = K5_GetNoteText(n, 0, kind, 0, 1, 0);
     std::wstring s = t ? t : L"";
@@ -115,7 +115,7 @@ GedcomImportOutcome ImportIntoNewFamilyFile(const std::wstring& ged, const std::
 {
     GedcomImportOutcome r;
     DeleteFileW(kyv.c_str());
-    if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), 104) != 1) return r;
+    if (K5_CreateFile(kyv.c_str()) != 1 || K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) return r;
     r.created = 1;
     CGedcomImporter importer(ged, kyv, 1, 0);
     r.ok = ImportIntoOpenFamilyFile(importer);
@@ -134,7 +134,7 @@ GedcomImportOutcome ImportIntoNewFamilyFile(const std::wstring& ged, const std::
 
 int ExportWholeFamilyFile(const std::wstring& kyv, const std::wstring& ged)
 {
-    if (K5_OpenFile(kyv.c_str(), 104) != 1) return 0;
+    if (K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) return 0;
     CGedcomExporter exporter;
     exporter.m_options.notes = exporter.m_options.sources = exporter.m_options.multimedia = 1;
     exporter.m_options.address = exporter.m_options.ordinances = exporter.m_options.living = 1;
@@ -160,7 +160,7 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
 {
     g_bWithUid = withUid;
     std::vector<std::wstring> out;
-    if (K5_OpenFile(kyv.c_str(), 104) != 1) return {L"cannot open"};
+    if (K5_OpenFile(kyv.c_str(), kFileCurrent) != 1) return {L"cannot open"};
     std::vector<std::vector<std::wstring>> people;
     const LONG high = K5_GetHighestRecordNumber(kKindIndividual);
     for (LONG rin = 1; rin <= high; ++rin) {
@@ -182,7 +182,7 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
             if (!ind.GetContactField((ContactField)f).IsEmpty())
                 b.push_back(L"  contact " + std::to_wstring(f) + L" " + W(ind.GetContactField((ContactField)f)));
         UserEvents(b, rin, 'I');
-        for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)), k = 0; n > 0 && k < 100; ++k) {
+        for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))), k = 0; n > 0 && k < 100; ++k) {
             CMediaItem m;
             if (!K5_GetRecord(n, kKindMedia, RecordRef(&m))) break;
             b.push_back(MediaText(m));

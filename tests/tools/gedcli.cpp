@@ -166,7 +166,7 @@ int Main(int argc, wchar_t** argv)
     if (o.ordinances) SetShowOrdinancesHook(&ShowAll);
 
     const std::wstring family = argv[2], out = argv[3];
-    if (K5_OpenFile(family.c_str(), 104) < 1) {
+    if (K5_OpenFile(family.c_str(), kFileCurrent) < 1) {
         fwprintf(stderr, L"gedcli: cannot open %ls\n", family.c_str());
         return 1;
     }

@@ -203,11 +203,11 @@ TEST(DateCalculator, FieldsAreRichEditFieldsWithTheirLimits)
 namespace {
 
 // Individuals 3 to 40 live; what GetIndividualRinSpan asks is recorded.
-std::vector<std::tuple<LONG, int, int>> g_rinCalls;
-LONG FakeRin(LONG number, int kind, int navigation)
+std::vector<std::tuple<LONG, RecordKind, Navigation>> g_rinCalls;
+LONG FakeRin(LONG number, RecordKind kind, Navigation navigation)
 {
     g_rinCalls.emplace_back(number, kind, navigation);
-    return navigation == 109 ? 3 : 40;
+    return navigation == kNavThisOrNext ? 3 : 40;
 }
 
 } // namespace
@@ -219,8 +219,9 @@ TEST(DateCalculator, IndividualRinSpan)
     SetRecordNumberServices(&fake);
     EXPECT_EQ(38, GetIndividualRinSpan());
     SetRecordNumberServices(nullptr);
-    using Call = std::tuple<LONG, int, int>;
-    EXPECT_EQ((std::vector<Call>{ Call(0x7FFFFFFF, 114, 110), Call(1, 114, 109) }), g_rinCalls);
+    using Call = std::tuple<LONG, RecordKind, Navigation>;
+    EXPECT_EQ((std::vector<Call>{ Call(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious), Call(1, kRinIndividual, kNavThisOrNext) }),
+              g_rinCalls);
 }
 
 TEST(DateCalculator, CalendarsStandApartInsideTheDialog)

@@ -25,15 +25,15 @@ bool g_noMarriages = false;
 struct Members { LONG husband, wife, child; };
 std::map<LONG, Members> g_members = {{4, {2, 3, 5}}, {6, {0, 9, 0}}, {8, {0, 0, 0}}};
 
-LONG FakeRin(LONG n, int kind, int nav)
+LONG FakeRin(LONG n, RecordKind kind, Navigation nav)
 {
-    const std::set<LONG>& s = kind == 115 ? g_marriages : g_individuals;
-    if (nav == 111) return s.count(n) ? n : 0;
-    if (nav == 109) { auto it = s.lower_bound(n); return it == s.end() ? 0 : *it; }
+    const std::set<LONG>& s = kind == kRecNumMarriages ? g_marriages : g_individuals;
+    if (nav == kNavExact) return s.count(n) ? n : 0;
+    if (nav == kNavThisOrNext) { auto it = s.lower_bound(n); return it == s.end() ? 0 : *it; }
     auto it = s.upper_bound(n);
     return it == s.begin() ? 0 : *--it;
 }
-int FakeCount(int) { return g_noMarriages ? 0 : (int)g_marriages.size(); }
+int FakeCount(RecordKind) { return g_noMarriages ? 0 : (int)g_marriages.size(); }
 int FakeMembers(LONG mrin, LONG* h, LONG* w, LONG* c)
 {
     auto it = g_members.find(mrin);

@@ -98,7 +98,7 @@ INT_PTR PickDan(CIndividualListDlg& list)
     g_last = list.m_nLastRIN;
     for (int32_t rin : K5_GetAlphaOrder()) {
         CIndividual person;
-        if (K5_GetRecord(rin, 100, &person, 0, 111) == 1 && GetPrimaryName(person) == L"Dan /Dunn/") {
+        if (K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) == 1 && GetPrimaryName(person) == L"Dan /Dunn/") {
             list.m_nChosenRIN = rin;
             return IDOK;
         }
@@ -114,11 +114,11 @@ TEST_F(RecordNumberFile, RangesTypedNumbersAndTheListComeFromTheFile)
     for (const wchar_t* name : {L"Eve /Ely/", L"Cid /Cole/", L"Ann /Ames/", L"Dan /Dunn/", L"Bob /Bell/"}) {
         CIndividual person;
         person.AddName(new CName(name, kNamePrimary));
-        rins.push_back(K5_AddRecord(100, 1, &person));
+        rins.push_back(K5_AddRecord(kKindIndividual, 1, &person));
     }
     ASSERT_EQ(rins.back(), 5);
-    ASSERT_EQ(K5_DeleteRecord(1, 100), 1);   // the first and a middle one are gone
-    ASSERT_EQ(K5_DeleteRecord(3, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(1, kKindIndividual), 1);   // the first and a middle one are gone
+    ASSERT_EQ(K5_DeleteRecord(3, kKindIndividual), 1);
     EXPECT_EQ(GetIndividualRinSpan(), 4) << "RINs 2 to 5";
 
     {

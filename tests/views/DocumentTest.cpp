@@ -85,13 +85,13 @@ protected:
         ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
         ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);
         for (int i = 0; i < 5; ++i)
-            ASSERT_GT(K5_AddRecord(100, 1, (CDataBaseObject*)nullptr), 0);
-        m_husbandOnly = K5_SetRelation(1, 0, 106, 0);
-        m_wifeOnly = K5_SetRelation(2, 0, 107, 0);
-        m_childOnly = K5_SetRelation(3, 0, 108, 0);
-        m_couple = K5_SetRelation(4, 0, 106, 0);
-        ASSERT_GT(K5_SetRelation(5, 0, 107, m_couple), 0);
-        m_empty = K5_AddRecord(102, 1, (CDataBaseObject*)nullptr);
+            ASSERT_GT(K5_AddRecord(kKindIndividual, 1, (CDataBaseObject*)nullptr), 0);
+        m_husbandOnly = K5_SetRelation(1, 0, kRelHusband, 0);
+        m_wifeOnly = K5_SetRelation(2, 0, kRelWife, 0);
+        m_childOnly = K5_SetRelation(3, 0, kRelChildren, 0);
+        m_couple = K5_SetRelation(4, 0, kRelHusband, 0);
+        ASSERT_GT(K5_SetRelation(5, 0, kRelWife, m_couple), 0);
+        m_empty = K5_AddRecord(kKindMarriage, 1, (CDataBaseObject*)nullptr);
         ASSERT_GT(m_empty, 0);
     }
     void TearDown() override
@@ -99,7 +99,7 @@ protected:
         K5_CloseFile(nullptr);
         K5_SetEngine(nullptr);
     }
-    static bool Exists(LONG mrin) { return K5_GetRIN(mrin, 115, 111) == mrin; }
+    static bool Exists(LONG mrin) { return K5_GetRIN(mrin, kRinMarriage, kNavExact) == mrin; }
 
     testpaths::ScratchDir m_dir;
     CFamilyFile m_engine;
@@ -148,8 +148,8 @@ TEST_F(DocumentFileTest, ChooseSpouseFamilyOnlyForPeopleWithSpouses)
 {
     CJXDoc doc;
     CIndividual husband, child;
-    ASSERT_EQ(K5_GetRecord(4, 100, &husband, 0, 111), 1);
-    ASSERT_EQ(K5_GetRecord(3, 100, &child, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(4, kKindIndividual, &husband, 0, kNavExact), 1);
+    ASSERT_EQ(K5_GetRecord(3, kKindIndividual, &child, 0, kNavExact), 1);
     // Until the dialog is installed nothing is chosen.
     EXPECT_EQ(doc.ChooseSpouseFamily(&husband, 0, nullptr), 0);
     SpouseFamilyChoiceFn previous = SetSpouseFamilyChoice(ChooseForTest);

@@ -38,9 +38,9 @@ TEST_F(FamilyViewTest, PortraitsAndOrdinancesOfTheYamadaFamily)
     Couple(ichiro, hanako, {taro});
     const LONG family = Couple(taro, elodie);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(family, 102, &mar, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(family, kKindMarriage, &mar, 0, kNavExact), 1);
     mar.GetMarriageEvent().GetDate().SetText(L"昭和3年6月1日");
-    K5_UpdateRecord(family, 102, &mar, 0);
+    K5_UpdateRecord(family, kKindMarriage, &mar, 0);
 
     static const wchar_t* const kChildren[10] = {
         L"一 /山田/", L"Hélène /山田/", L"Νικόλαος /山田/", L"Анна /山田/", L"次郎 /山田/",
@@ -55,27 +55,27 @@ TEST_F(FamilyViewTest, PortraitsAndOrdinancesOfTheYamadaFamily)
             SetOrdinance(ind.GetBaptism(), 0, L"12 MAR 1950");
         if (i < 3)
             SetOrdinance(ind.GetEndowment(), 0, L"1 JUN 1960");
-        kids[i] = K5_AddRecord(100, 0, &ind);
+        kids[i] = K5_AddRecord(kKindIndividual, 0, &ind);
         ASSERT_GT(kids[i], 0);
         Child(family, kids[i]);
     }
     // The third child was adopted.
     std::vector<int32_t> links;
-    ASSERT_EQ(K5_GetRelationList(links, 142, 103, kids[2], 0), 1);
+    ASSERT_EQ(K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), kids[2], 0), 1);
     CFamilyLink adoption;
-    ASSERT_EQ(K5_GetRecord(links[0], 142, &adoption, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(links[0], kKindFamilyLink, &adoption, 0, kNavExact), 1);
     adoption.SetFatherRelationship('a');
     adoption.SetMotherRelationship('a');
-    ASSERT_EQ(K5_UpdateRecord(links[0], 142, &adoption, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(links[0], kKindFamilyLink, &adoption, 0), 1);
     // The first son married and sealed; the second daughter married.
     const LONG wife = Person(L"秀英 /王/", 'F', L"1931");
     const LONG sealed = Couple(kids[0], wife);
-    ASSERT_EQ(K5_GetRecord(sealed, 102, &mar, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(sealed, kKindMarriage, &mar, 0, kNavExact), 1);
     SetOrdinance(mar.GetSealingToSpouse(), 0, L"5 MAY 1961");
-    K5_UpdateRecord(sealed, 102, &mar, 0);
+    K5_UpdateRecord(sealed, kKindMarriage, &mar, 0);
     Couple(Person(L"민준 /김/", 'M', L"1930"), kids[1]);
-    ASSERT_GT(K5_SetNoteText(taro, L"Kaufmann in Yokohama.", 0, 0, 100), 0);
-    ASSERT_GT(K5_SetNoteText(kids[2], L"Lived in Αθήνα.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(taro, L"Kaufmann in Yokohama.", 0, 0, kKindIndividual), 0);
+    ASSERT_GT(K5_SetNoteText(kids[2], L"Lived in Αθήνα.", 0, 0, kKindIndividual), 0);
 
     // Portraits of the four person boxes and of one child.
     std::vector<SamplePortrait> portraits;

@@ -220,7 +220,7 @@ TEST_F(FamilyWalkTest, PlusAndMinusStepThroughMarriages)
     Char(L'+');
     EXPECT_EQ(m_pView->m_family.m_nMarriage, parents);
     // A marriage without spouses is shown alone, box 5 selected.
-    const LONG empty = K5_AddRecord(102, 1, (CDataBaseObject*)nullptr);
+    const LONG empty = K5_AddRecord(kKindMarriage, 1, (CDataBaseObject*)nullptr);
     ASSERT_GT(empty, own);
     m_pView->SendMessage(kMsgShowFamily, 0, jean);
     Char(L'+');
@@ -234,17 +234,17 @@ TEST_F(FamilyWalkTest, LoadingReplacesVanishedRecords)
 {
     Open(helene);
     // lParam < 0 after the primary individual was deleted: the father.
-    ASSERT_EQ(K5_DeleteRecord(helene, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(helene, kKindIndividual), 1);
     m_pView->SendMessage(kMsgShowFamily, 0, -1);
     EXPECT_EQ(Primary(), dad);
     // Refresh after the shown person vanished: the next record...
     m_pView->SendMessage(kMsgShowFamily, 0, jean);
-    ASSERT_EQ(K5_DeleteRecord(jean, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(jean, kKindIndividual), 1);
     m_pView->SendMessage(kMsgShowFamily, 0, 0);
     EXPECT_EQ(Primary(), ota) << "Hélène is gone too: Ōta follows";
     // ...else the previous one.
     m_pView->SendMessage(kMsgShowFamily, 0, grandchild);
-    ASSERT_EQ(K5_DeleteRecord(grandchild, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(grandchild, kKindIndividual), 1);
     m_pView->SendMessage(kMsgShowFamily, 0, 0);
     EXPECT_EQ(Primary(), zoe);
     // A number that is not there empties the view.
@@ -316,11 +316,11 @@ TEST_F(FamilyViewTest, NewMarriageGivenUpIsDetachedBeforeItIsDeleted)
     m_pView->SendMessage(WM_COMMAND, kCmdAddMarriage, 0);
     ASSERT_EQ(m_host.calls.size(), 1u);
     const LONG made = std::stol(m_host.calls[0].substr(9));
-    EXPECT_NE(K5_GetRIN(made, 115, 111), made) << "the marriage is deleted";
+    EXPECT_NE(K5_GetRIN(made, kRinMarriage, kNavExact), made) << "the marriage is deleted";
     std::vector<int32_t> marriages;
-    EXPECT_EQ(K5_GetRelationList(marriages, 101, 0, taro, 0), 0) << "no chain keeps it";
+    EXPECT_EQ(K5_GetRelationList(marriages, kRelSpouses, 0, taro, 0), 0) << "no chain keeps it";
     CIndividual back;
-    ASSERT_EQ(K5_GetRecord(taro, 100, &back, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(taro, kKindIndividual, &back, 0, kNavExact), 1);
     EXPECT_EQ(back.m_nFirstMarriage, 0);
     EXPECT_EQ(m_pView->m_family.m_nMarriage, 0);
     EXPECT_EQ(m_pView->m_bEditMarriageCancelled, 1);
@@ -338,7 +338,7 @@ TEST_F(FamilyViewTest, NewMarriageGivenUpIsDetachedBeforeItIsDeleted)
     m_pView->SendMessage(WM_COMMAND, kCmdAddMarriage, 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find(L"Alex"), std::wstring::npos);
-    EXPECT_EQ(K5_GetRelationList(marriages, 101, 0, unknown, 0), 0);
+    EXPECT_EQ(K5_GetRelationList(marriages, kRelSpouses, 0, unknown, 0), 0);
 }
 
 TEST_F(FamilyWalkTest, UnlinkAsksAndRemovesTheChild)
@@ -388,7 +388,7 @@ TEST_F(FamilyWalkTest, PopupMenusDisableWhatCannotRun)
 
 TEST_F(FamilyWalkTest, DrawsLinesTextAndMarkers)
 {
-    ASSERT_GT(K5_SetNoteText(dad, L"Notaire à Lyon.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(dad, L"Notaire à Lyon.", 0, 0, kKindIndividual), 0);
     Open(jean);
     const COLORREF box = m_options.m_colors[kColorNameBackground];
     EXPECT_GT(InkInBox(3, box), 50) << "the father's lines";
@@ -410,31 +410,31 @@ TEST_F(FamilyViewTest, DanglingLinksShowUnknownWithoutCrashOrHang)
     const LONG pierre = Person(L"Pierre /Marchand/", 'M');
     const LONG gone = Person(L"Gone /Away/", 'F');
     const LONG m = Couple(pierre, 0);
-    ASSERT_EQ(K5_DeleteRecord(gone, 100), 1);
+    ASSERT_EQ(K5_DeleteRecord(gone, kKindIndividual), 1);
     CMarriage mar;
-    ASSERT_EQ(K5_GetRecord(m, 102, &mar, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
     mar.m_nWife = gone;
-    ASSERT_EQ(K5_UpdateRecord(m, 102, &mar, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(m, kKindMarriage, &mar, 0), 1);
     // A looping ring of children: the second link points at itself.
     std::vector<int32_t> links;
     CFamilyLink link;
     const LONG anna = Person(L"Анна /Loop/", 'F'), ivan = Person(L"Иван /Loop/", 'M');
     const LONG looped = Couple(Person(L"Пётр /Loop/", 'M'), 0, {anna, ivan});
-    ASSERT_EQ(K5_GetRelationList(links, 142, 108, looped, 0), 2);
-    ASSERT_EQ(K5_GetRecord(links[1], 142, &link, 0, 111), 1);
+    ASSERT_EQ(K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelChildren), looped, 0), 2);
+    ASSERT_EQ(K5_GetRecord(links[1], kKindFamilyLink, &link, 0, kNavExact), 1);
     link.SetNextOfMarriage(links[1]);
-    ASSERT_EQ(K5_UpdateRecord(links[1], 142, &link, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(links[1], kKindFamilyLink, &link, 0), 1);
 
     // A child whose link names a marriage that is not there (made last, so
     // that no later record takes the deleted number).
     const LONG luc = Person(L"Luc /Marchand/", 'M');
     Couple(Person(L"Paul /Marchand/", 'M'), Person(L"Léa /Marchand/", 'F'), {luc});
-    ASSERT_EQ(K5_GetRelationList(links, 142, 103, luc, 0), 1);
-    ASSERT_EQ(K5_GetRecord(links[0], 142, &link, 0, 111), 1);
+    ASSERT_EQ(K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), luc, 0), 1);
+    ASSERT_EQ(K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact), 1);
     const LONG lost = Couple(Person(L"Tmp /Tmp/", 'M'), 0);
-    ASSERT_EQ(K5_DeleteRecord(lost, 102), 1);
+    ASSERT_EQ(K5_DeleteRecord(lost, kKindMarriage), 1);
     link.SetParentsMarriage(lost);
-    ASSERT_EQ(K5_UpdateRecord(links[0], 142, &link, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(links[0], kKindFamilyLink, &link, 0), 1);
     testsupport::MessageBoxCapture boxes(IDOK);
     Open(pierre);
     ASSERT_EQ(Primary(), pierre);

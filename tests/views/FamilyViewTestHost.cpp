@@ -33,9 +33,9 @@ int RecordingHost::EditMarriage(LONG mrin)
     return editMarriageAnswer;
 }
 
-void RecordingHost::EditNotes(LONG number, int kind)
+void RecordingHost::EditNotes(LONG number, RecordKind kind)
 {
-    calls.push_back("notes " + std::to_string(number) + " " + std::to_string(kind));
+    calls.push_back("notes " + std::to_string(number) + " " + std::to_string(CodeOf(kind)));
 }
 
 LONG RecordingHost::ChooseFromFamilyList(LONG primary)
@@ -100,21 +100,21 @@ LONG FamilyFileTest::Person(const wchar_t* name, char sex, const wchar_t* birth,
         ind.GetBirth().GetDate().SetText(birth);
     if (death)
         ind.GetDeath().GetDate().SetText(death);
-    const LONG n = K5_AddRecord(100, 0, &ind);
+    const LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
     EXPECT_GT(n, 0);
     return n;
 }
 
 LONG FamilyFileTest::Couple(LONG husband, LONG wife, std::initializer_list<LONG> children)
 {
-    const LONG m = husband > 0 ? K5_SetRelation(husband, wife, 106, 0) : K5_SetRelation(wife, 0, 107, 0);
+    const LONG m = husband > 0 ? K5_SetRelation(husband, wife, kRelHusband, 0) : K5_SetRelation(wife, 0, kRelWife, 0);
     EXPECT_GT(m, 0);
     for (LONG c : children)
         Child(m, c);
     return m;
 }
 
-void FamilyFileTest::Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, 104, marriage), 0); }
+void FamilyFileTest::Child(LONG marriage, LONG child) { EXPECT_GT(K5_SetRelation(child, 0, kRelFather, marriage), 0); }
 
 void FamilyViewTest::Open(LONG person, int width, int height)
 {

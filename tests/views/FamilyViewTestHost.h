@@ -41,7 +41,7 @@ struct RecordingHost : IFamilyViewHost {
     LONG marriageAnswer = 0;
     int EditIndividual(CIndividual&, UINT titleId) override;
     int EditMarriage(LONG mrin) override;
-    void EditNotes(LONG number, int kind) override;
+    void EditNotes(LONG number, RecordKind kind) override;
     LONG ChooseFromFamilyList(LONG primary) override;
     LONG ChooseMarriage(LONG rin, LONG current) override;
 };

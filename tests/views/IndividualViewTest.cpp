@@ -44,8 +44,8 @@ struct WritingHost : RecordingHost {
         person.ReplaceNameText(names.front().c_str(), kNamePrimary);
         names.erase(names.begin());
         if (person.GetRecordNumber() > 0)
-            return K5_UpdateRecord(person.GetRecordNumber(), 100, &person, 0) == 1 ? IDOK : IDCANCEL;
-        const LONG rin = K5_AddRecord(100, 0, &person);
+            return K5_UpdateRecord(person.GetRecordNumber(), kKindIndividual, &person, 0) == 1 ? IDOK : IDCANCEL;
+        const LONG rin = K5_AddRecord(kKindIndividual, 0, &person);
         person.SetRecordNumber(rin);
         return rin > 0 ? IDOK : IDCANCEL;
     }
@@ -339,8 +339,8 @@ TEST_F(ListViewTest, DeletingOneMakesTheNeighbourCurrentAndSeveralDeletesExactly
     }
     EXPECT_EQ(Rows(), (std::vector<LONG>{m_people[0], m_people[4]}));
     for (LONG gone : chosen)
-        EXPECT_NE(K5_GetRIN(gone, 114, 111), gone);
-    EXPECT_NE(K5_GetRIN(marriage, 115, 111), marriage) << "the couple's empty marriage went with them";
+        EXPECT_NE(K5_GetRIN(gone, kRinIndividual, kNavExact), gone);
+    EXPECT_NE(K5_GetRIN(marriage, kRinMarriage, kNavExact), marriage) << "the couple's empty marriage went with them";
 }
 
 TEST_F(ListViewTest, SelectedRowsAreOfferedForADrag)
@@ -468,7 +468,7 @@ TEST_F(ListViewTest, RowDraggedOntoThePedigreeBecomesAParent)
     ASSERT_TRUE(ped->m_data.Occupied(1)) << "the drop never arrived";
     EXPECT_NE(ped->m_data.Rin(1), jean) << "a copy, not the listed person";
     EXPECT_EQ(ped->m_data.Person(1)->GetNameText(kNamePrimary), CString(L"Jean /Dupré/"));
-    EXPECT_EQ(K5_GetRIN(jean, 114, 111), jean) << "the dragged row's person stays";
+    EXPECT_EQ(K5_GetRIN(jean, kRinIndividual, kNavExact), jean) << "the dragged row's person stays";
     pedFrame->DestroyWindow();
     uitest::Pump(20);
 }
@@ -657,7 +657,7 @@ TEST_F(ListViewTest, TypeAheadLabelOverTheSortedColumn)
         ind.GetIndividualSex().SetLetter(sex);
         ind.GetBirth().GetDate().SetText(date);
         ind.GetBirth().GetPlace().SetText(place);
-        const LONG n = K5_AddRecord(100, 0, &ind);
+        const LONG n = K5_AddRecord(kKindIndividual, 0, &ind);
         EXPECT_GT(n, 0);
         return n;
     };

@@ -18,7 +18,7 @@ namespace {
 
 using OrderDlgTest = PedigreeViewTest;
 
-std::vector<LONG> Relation(int relation, LONG number)
+std::vector<LONG> RelationOf(Relation relation, LONG number)
 {
     std::vector<int32_t> out;
     K5_GetRelationList(out, relation, 0, number, 0);
@@ -63,9 +63,9 @@ TEST_F(OrderDlgTest, ChildrenAreReorderedAndWritten)
     const LONG kids[3] = {Person(L"Ольга /Петрова/", 'F', L"1925"), Person(L"Алексей /Петров/", 'M', L"1927"),
                           Person(L"Ἀλέξιος /Πετρόπουλος/", 'M')};
     CIndividual third;
-    ASSERT_EQ(K5_GetRecord(kids[2], 100, &third, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(kids[2], kKindIndividual, &third, 0, kNavExact), 1);
     third.GetChristening().GetDate().SetText(L"3 MAY 1929");
-    ASSERT_EQ(K5_UpdateRecord(kids[2], 100, &third, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(kids[2], kKindIndividual, &third, 0), 1);
     const LONG family = Couple(father, mother, {kids[0], kids[1], kids[2]});
     const std::wstring entry = ChildEntryText(kids[2], nullptr);
     EXPECT_NE(entry.find(L"\t*3 May 1929"), std::wstring::npos) << testing::PrintToString(entry);
@@ -77,7 +77,7 @@ TEST_F(OrderDlgTest, ChildrenAreReorderedAndWritten)
         dlg.Move(1);
         EXPECT_EQ(dlg.m_entries, (std::vector<LONG>{kids[1], kids[0], kids[2]}));
         dlg.OnCancel();
-        EXPECT_EQ(Relation(108, family), (std::vector<LONG>{kids[0], kids[1], kids[2]}));
+        EXPECT_EQ(RelationOf(kRelChildren, family), (std::vector<LONG>{kids[0], kids[1], kids[2]}));
     }
     COrderDlg dlg(nullptr, family, 1, 2);
     Running run(&dlg, 313);
@@ -113,16 +113,16 @@ TEST_F(OrderDlgTest, ChildrenAreReorderedAndWritten)
         m_engine.SetReadOnlyState(0);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
-        EXPECT_EQ(Relation(108, family), (std::vector<LONG>{kids[0], kids[1], kids[2]}));
+        EXPECT_EQ(RelationOf(kRelChildren, family), (std::vector<LONG>{kids[0], kids[1], kids[2]}));
     }
     // A refused password: nothing written either.
     SetEditPasswordCheckHook([] { return 0; });
     dlg.OnOK();
     SetEditPasswordCheckHook(nullptr);
-    EXPECT_EQ(Relation(108, family), (std::vector<LONG>{kids[0], kids[1], kids[2]}));
+    EXPECT_EQ(RelationOf(kRelChildren, family), (std::vector<LONG>{kids[0], kids[1], kids[2]}));
     // OK writes the order; the result is 4 + the position.
     dlg.OnOK();
-    EXPECT_EQ(Relation(108, family), (std::vector<LONG>{kids[2], kids[0], kids[1]}));
+    EXPECT_EQ(RelationOf(kRelChildren, family), (std::vector<LONG>{kids[2], kids[0], kids[1]}));
 }
 
 TEST_F(OrderDlgTest, SpousesAreReorderedAndChosen)
@@ -134,10 +134,10 @@ TEST_F(OrderDlgTest, SpousesAreReorderedAndChosen)
     for (int i = 0; i < 3; ++i)
         families[i] = Couple(man, Person(wives[i], 'F'));
     CMarriage divorced;
-    ASSERT_EQ(K5_GetRecord(families[1], 102, &divorced, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(families[1], kKindMarriage, &divorced, 0, kNavExact), 1);
     divorced.m_cStatus = 'D';
     divorced.GetMarriageEvent().GetDate().SetText(L"1931");
-    ASSERT_EQ(K5_UpdateRecord(families[1], 102, &divorced, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(families[1], kKindMarriage, &divorced, 0), 1);
     const std::wstring text = MarriageEntryText(man, families[1], nullptr);
     EXPECT_EQ(text.substr(text.size() - 11), L" (divorced)");
     EXPECT_NE(text.find(L"張"), std::wstring::npos);
@@ -149,7 +149,7 @@ TEST_F(OrderDlgTest, SpousesAreReorderedAndChosen)
         dlg.Move(1);
         dlg.Move(1);
         dlg.OnOK();
-        EXPECT_EQ(Relation(101, man), (std::vector<LONG>{families[1], families[2], families[0]}));
+        EXPECT_EQ(RelationOf(kRelSpouses, man), (std::vector<LONG>{families[1], families[2], families[0]}));
     }
     CSpouseChoiceDlg choice(nullptr, man, 1);
     Running run(&choice, 390);
@@ -224,7 +224,7 @@ TEST_F(FamilyViewOrderTest, SpouseOrderCommandWritesAndShowsTheMovedMarriage)
     });
     m_pView->SendMessage(WM_COMMAND, kCmdSpouseOrder, 0);
     std::vector<int32_t> order;
-    K5_GetRelationList(order, 101, 0, man, 0);
+    K5_GetRelationList(order, kRelSpouses, 0, man, 0);
     EXPECT_EQ(order, (std::vector<int32_t>{second, first}));
     EXPECT_EQ(m_pView->m_family.m_nMarriage, first);
     EXPECT_EQ(m_pView->m_family.m_nMarriageIndex, 1);

@@ -54,11 +54,11 @@ void PedigreeViewTest::BuildFiveGenerations()
         const std::wstring died = std::to_wstring(2030 - 28 * generation + b % 7);
         m_box[b] = Person(kNames[b], b == 0 || b % 2 ? 'M' : 'F', born.c_str(), generation ? died.c_str() : nullptr);
         CIndividual ind;
-        ASSERT_EQ(K5_GetRecord(m_box[b], 100, &ind, 0, 111), 1);
+        ASSERT_EQ(K5_GetRecord(m_box[b], kKindIndividual, &ind, 0, kNavExact), 1);
         ind.GetBirth().GetPlace().SetText(kPlaces[b % 6]);
         if (generation)
             ind.GetDeath().GetPlace().SetText(kPlaces[(b + 3) % 6]);
-        ASSERT_EQ(K5_UpdateRecord(m_box[b], 100, &ind, 0), 1);
+        ASSERT_EQ(K5_UpdateRecord(m_box[b], kKindIndividual, &ind, 0), 1);
     }
     for (int b = 0; b < 15; ++b)
         Couple(m_box[2 * b + 1], m_box[2 * b + 2], {m_box[b]});
@@ -70,10 +70,10 @@ void PedigreeViewTest::BuildFiveGenerations()
     m_rootChildren = {Person(L"Ken /山田/", 'M', L"1990"), Person(L"Mia /山田/", 'F', L"1992")};
     m_rootMarriage = Couple(m_box[0], wife, {m_rootChildren[0], m_rootChildren[1]});
     CMarriage wedding;
-    ASSERT_EQ(K5_GetRecord(m_rootMarriage, 102, &wedding, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(m_rootMarriage, kKindMarriage, &wedding, 0, kNavExact), 1);
     wedding.GetMarriageEvent().GetDate().SetText(L"4 JUN 1988");
     wedding.GetMarriageEvent().GetPlace().SetText(L"Sevilla, Andalucía, España");
-    ASSERT_EQ(K5_UpdateRecord(m_rootMarriage, 102, &wedding, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(m_rootMarriage, kKindMarriage, &wedding, 0), 1);
 }
 
 void PedigreeViewTest::Open(LONG root, int width, int height)

@@ -232,11 +232,11 @@ TEST_F(PedigreeViewTest, InfoBoxLinesAndJumps)
     BuildFiveGenerations();
     // The root: christened, not born; baptised (done) and endowed (state 3).
     CIndividual root;
-    ASSERT_EQ(K5_GetRecord(m_box[0], 100, &root, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(m_box[0], kKindIndividual, &root, 0, kNavExact), 1);
     root.GetBirth().GetDate().SetText(L"");
     root.GetChristening().GetDate().SetText(L"12 MAR 1961");
     root.GetBaptism().GetDate().SetText(L"5 MAY 1970");
-    ASSERT_EQ(K5_UpdateRecord(m_box[0], 100, &root, 0), 1);
+    ASSERT_EQ(K5_UpdateRecord(m_box[0], kKindIndividual, &root, 0), 1);
     m_options.m_nShowORV = 1;
     m_options.m_nFloaterOpt = 2;
     Open(m_box[0]);
@@ -347,7 +347,7 @@ struct DraggedPerson {
     explicit DraggedPerson(LONG rin)
     {
         CIndividual person;
-        EXPECT_EQ(K5_GetRecord(rin, 100, &person, 0, 111), 1);
+        EXPECT_EQ(K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact), 1);
         RegisterIndividualClipboardFormats();
         HGLOBAL block = MakeIndividualClipboardData(person);
         data.CacheBytes((CLIPFORMAT)GetIndividualClipboardFormat(), ::GlobalLock(block), ::GlobalSize(block));
@@ -363,7 +363,7 @@ TEST_F(PedigreeViewTest, DroppedIndividualsBecomeParentsAfterTheGates)
     const LONG family = Couple(0, mother, {child});
     const LONG man = Person(L"Jean /Dupré/", 'M', L"1921");
     const LONG woman = Person(L"Анна /Орлова/", 'F', L"1899");
-    ASSERT_GT(K5_SetNoteText(man, L"Note of the original.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(man, L"Note of the original.", 0, 0, kKindIndividual), 0);
     Open(child);
     DraggedPerson he(man), she(woman);
     COleDataSource foreign;
@@ -408,7 +408,7 @@ TEST_F(PedigreeViewTest, DroppedIndividualsBecomeParentsAfterTheGates)
         EXPECT_EQ(over(c.data, c.box), c.effect) << c.why;
 
     // The gates: a refused password and a read-only file write nothing.
-    const int people = K5_GetActiveRecordCount(100);
+    const int people = K5_GetActiveRecordCount(kKindIndividual);
     SetEditPasswordCheckHook([] { return 0; });
     EXPECT_EQ(drop(&he.data, 1), (DWORD)DROPEFFECT_NONE);
     SetEditPasswordCheckHook(nullptr);
@@ -420,30 +420,30 @@ TEST_F(PedigreeViewTest, DroppedIndividualsBecomeParentsAfterTheGates)
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_FILE_READ_ONLY));
     }
-    EXPECT_EQ(K5_GetActiveRecordCount(100), people);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people);
     EXPECT_FALSE(m_pView->m_data.Occupied(1));
 
     // A copy of the man becomes the husband of the root's parents' family;
     // the original keeps his record, his note and no family.
     EXPECT_EQ(drop(&he.data, 1), (DWORD)DROPEFFECT_MOVE);
-    EXPECT_EQ(K5_GetActiveRecordCount(100), people + 1);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people + 1);
     const LONG father = m_pView->m_data.Rin(1);
     ASSERT_GT(father, 0);
     EXPECT_NE(father, man);
     EXPECT_EQ(m_pView->m_data.Person(1)->GetNameText(kNamePrimary), CString(L"Jean /Dupré/"));
     CMarriage parents;
-    ASSERT_EQ(K5_GetRecord(family, 102, &parents, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(family, kKindMarriage, &parents, 0, kNavExact), 1);
     EXPECT_EQ(parents.m_nHusband, father);
     CIndividual copy;
-    ASSERT_EQ(K5_GetRecord(father, 100, &copy, 0, 111), 1);
+    ASSERT_EQ(K5_GetRecord(father, kKindIndividual, &copy, 0, kNavExact), 1);
     EXPECT_EQ(copy.GetNoteLink(), 0) << "the copy shares no note chain";
     std::vector<int32_t> families;
-    EXPECT_LE(K5_GetRelationList(families, 101, 0, man, 0), 0) << "the original gained no family";
+    EXPECT_LE(K5_GetRelationList(families, kRelSpouses, 0, man, 0), 0) << "the original gained no family";
     // A woman dropped above the mother makes a new family of the two.
     EXPECT_EQ(drop(&she.data, 6), (DWORD)DROPEFFECT_MOVE);
     ASSERT_TRUE(m_pView->m_data.Occupied(6));
     EXPECT_EQ(m_pView->m_data.m_boxes[2].mother, m_pView->m_data.Rin(6));
-    EXPECT_EQ(K5_GetActiveRecordCount(100), people + 2);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people + 2);
 }
 
 TEST_F(PedigreeViewTest, OwnAncestorLoopEndsAndShowsWhatFits)
@@ -471,7 +471,7 @@ TEST_F(PedigreeViewTest, PaintsCurrentAndLockedBoxesAndTheScreenshot)
 {
     BuildFiveGenerations();
     for (int b : {0, 8, 17})
-        ASSERT_GT(K5_SetNoteText(m_box[b], L"Notiz.", 0, 0, 100), 0);
+        ASSERT_GT(K5_SetNoteText(m_box[b], L"Notiz.", 0, 0, kKindIndividual), 0);
     Open(m_box[0]);
     m_options.m_nFloaterOpt = 0;
     KeyUp('F');

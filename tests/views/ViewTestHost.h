@@ -75,7 +75,7 @@ struct TestShell : IViewShell {
     void SyncViewDocument(CView*) override { ++syncs; }
     bool IsFamilyFileOpen() const override { return false; }
     std::wstring OpenFamilyFilePath() const override { return L""; }
-    int OpenFamilyFileKind() const override { return 0; }
+    FileKind OpenFamilyFileKind() const override { return kFileError; }
     void DocumentCreated(CJXDoc*) override {}
     void DocumentClosing(CJXDoc*) override {}
     void DocumentDestroyed(CJXDoc*) override {}

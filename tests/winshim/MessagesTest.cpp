@@ -19,9 +19,9 @@ const wchar_t* Name5()
     return AcpHas(L"Борис") ? L"Борис" : AcpHas(L"山田太郎花") ? L"山田太郎花" : L"Boris";
 }
 
-HWND MakeControl(const wchar_t* cls, DWORD style)
+HWND MakeControl(const wchar_t* cls, DWORD style, const wchar_t* title = L"")
 {
-    return KyvCreateWindowExW(0, cls, L"", WS_POPUP | style, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    return KyvCreateWindowExW(0, cls, title, WS_POPUP | style, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -156,7 +156,8 @@ TEST(Messages, SubclassedSystemControl)
     DestroyWindow(edit);
 }
 
-// The rich edit control takes a replaced selection once, subclassed or not.
+// The rich edit control, created without a name, takes a replaced
+// selection once, subclassed or not.
 TEST(Messages, RichEditReplaceSelection)
 {
     LoadLibraryW(L"riched20.dll");
@@ -170,26 +171,28 @@ TEST(Messages, RichEditReplaceSelection)
     s_old = (WNDPROC)KyvSetWindowLongPtrW(edit, GWLP_WNDPROC, (LONG_PTR)Sub::Proc);
     KyvSendMessageW(edit, EM_REPLACESEL, TRUE, (LPARAM)L"!");
     wchar_t buf[16];
+    wmemset(buf, 0x7F7F, 16);
     GETTEXTEX gt{sizeof buf, GT_DEFAULT, 1200, nullptr, nullptr};
-    KyvSendMessageW(edit, EM_GETTEXTEX, (WPARAM)&gt, (LPARAM)buf);
+    EXPECT_EQ(KyvSendMessageW(edit, EM_GETTEXTEX, (WPARAM)&gt, (LPARAM)buf), 3);
     EXPECT_STREQ(buf, L"ab!");
     DestroyWindow(edit);
 }
 
-// Text set and read back on a wide rich edit control through the window
-// text messages.
+// Text given at creation, set and read back on a wide rich edit control
+// through the window text messages.
 TEST(Messages, RichEditWindowText)
 {
     LoadLibraryW(L"riched20.dll");
-    HWND edit = MakeControl(L"RichEdit20W", ES_MULTILINE);
-    ASSERT_TRUE(edit);
     const wchar_t* text = L"Ålesund Ёлка 中文";
-    EXPECT_TRUE(KyvSetWindowTextW(edit, text));
+    HWND edit = MakeControl(L"RichEdit20W", ES_MULTILINE, text);
+    ASSERT_TRUE(edit);
     EXPECT_EQ(KyvSendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), (LRESULT)wcslen(text));
     wchar_t buf[32];
+    wmemset(buf, 0x7F7F, 32);
     EXPECT_EQ(KyvSendMessageW(edit, WM_GETTEXT, 32, (LPARAM)buf), (LRESULT)wcslen(text));
     EXPECT_STREQ(buf, text);
-    KyvSendMessageW(edit, WM_SETTEXT, 0, (LPARAM)L"Ёж");
+    EXPECT_TRUE(KyvSendMessageW(edit, WM_SETTEXT, 0, (LPARAM)L"Ёж"));
+    wmemset(buf, 0x7F7F, 32);
     EXPECT_EQ(KyvGetWindowTextW(edit, buf, 32), 2);
     EXPECT_STREQ(buf, L"Ёж");
     DestroyWindow(edit);

@@ -103,7 +103,7 @@ LONG MostEntries(bool descendants)
 {
     LONG best = 0;
     int most = 0;
-    for (LONG n = K5_GetRIN(0L, 114, kNavThisOrNext); n > 0; n = K5_GetRIN(n, 114, kNavNext)) {
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
         AhnentafelOptions o;
         o.mode = 2;
         o.rin = n;
@@ -257,7 +257,7 @@ void AddItems(CollectFamily& f, LONG owner, std::initializer_list<WantedItem> wa
             items.back()->m_pNext = item.get();
         items.push_back(std::move(item));
     }
-    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), kKindIndividual));
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), CodeOf(kKindIndividual)));
     for (auto& item : items)
         item->m_pNext = nullptr;
 }
