@@ -66,10 +66,11 @@ CString DateOf(const CKyvEvent& event)
     return copy.FormatText(false);
 }
 
-// The status words of a marriage: divorced, not married, else none.
+// The status words of a marriage: divorced, not married, else none; short
+// words, for the status column is 0.3 inch wide.
 CString StatusText(const CMarriage& m)
 {
-    return m.m_cStatus == 'D' ? Str(IDS_MARLIST_DIVORCED) : m.m_cStatus == 'N' ? Str(IDS_MARLIST_NOT_MARRIED) : CString();
+    return m.m_cStatus == 'D' ? Str(IDS_LSTR_DIVORCED) : m.m_cStatus == 'N' ? Str(IDS_LSTR_NOT_MARRIED) : CString();
 }
 
 // A heading centred on x.

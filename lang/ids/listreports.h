@@ -37,6 +37,8 @@
 #define IDS_LSTR_FIRST_CHILD        3465    // under "Husband": a first child may stand there
 #define IDS_LSTR_DATE               4616
 #define IDS_LSTR_NO_SPOUSES         4617    // a marriage without spouses and children
+#define IDS_LSTR_DIVORCED           9809    // status of a marriage: divorced (a narrow column)
+#define IDS_LSTR_NOT_MARRIED        9810    // status of a marriage: not married
 #define IDS_LSTR_SEALED_TO          4098
 #define IDS_LSTR_PARENTS            4099
 #define IDS_LSTR_MARRIED            3228

@@ -24,7 +24,6 @@
 #include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
 #include "lang/ids/lists.h"
-#include "lang/ids/search.h"
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
 #include "reports/framework/CustomReportPage.h"
@@ -39,6 +38,9 @@
 #include "ui/Options.h"
 #include "views/ViewMessages.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +88,23 @@ public:
         Base::FinishOutput(pDC, pInfo);
     }
 };
+
+// The number after an RTF control word at pos, 0 when none.
+long RtfNumber(const std::string& rtf, const char* word, size_t from = 0)
+{
+    const size_t at = rtf.find(word, from);
+    return at == std::string::npos ? 0 : std::atol(rtf.c_str() + at + std::strlen(word));
+}
+
+// The largest tab stop of an RTF file (twips from the left margin) and the
+// paper's width right of the left margin.
+void TabStopsAndPaperWidth(const std::string& rtf, long& largest, long& width)
+{
+    largest = 0;
+    for (size_t at = rtf.find("\\tx"); at != std::string::npos; at = rtf.find("\\tx", at + 3))
+        largest = std::max(largest, std::atol(rtf.c_str() + at + 3));
+    width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl");
+}
 
 // The extra lines of a list's expectations, after WriteExpectedTexts.
 void AppendExpected(const std::wstring& key, const std::wstring& lines)
@@ -429,7 +448,13 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
     WriteReportInt(L"Reports", L"Hide Shade", 0);
 }
 
-TEST(ListReports, PagesWithoutRoomAreRefusedWithAMessage)
+// Refusals, each with its message and nothing held: pages with room for no
+// line or record, a record-number range whose first number lies after the
+// last, a custom report without a selection; a custom report whose only
+// individual is gone makes no page and keeps no temp file; one whose
+// individual is deleted after the collection shows that row's number and
+// goes on with the next rows.
+TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer installed";
@@ -437,34 +462,98 @@ TEST(ListReports, PagesWithoutRoomAreRefusedWithAMessage)
     ASSERT_TRUE(f.Started());
     for (int i = 0; i < 3; ++i)
         f.Person((L"Rose" + std::to_wstring(i) + L" /Blanc/").c_str(), 'F');
-    auto selection = std::make_unique<CSearchFilter>();
-    selection->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
-    selection->Select(CSearchFilter::kResultSet, 1, 1);
-    selection->SetCount(CSearchFilter::kResultSet, 1);
-    SetDocumentSelection(std::move(selection));
+    auto select = [](std::initializer_list<LONG> rins) {
+        auto selection = std::make_unique<CSearchFilter>();
+        selection->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
+        for (LONG rin : rins)
+            selection->Select(CSearchFilter::kResultSet, rin, 1);
+        selection->SetCount(CSearchFilter::kResultSet, (int)rins.size());
+        SetDocumentSelection(std::move(selection));
+    };
+    select({1});
     CCustomReportLayout& layout = CustomReportContextLayout();
     layout = CCustomReportLayout();
     CustomReportColumn name;
     name.fieldId = kFieldDisplayName;
     layout.columns.push_back(name);
-    // Top and bottom margins that leave less than an inch.
-    WriteReportInt(L"LstRpt", L"PageTM", 5600);
-    WriteReportInt(L"LstRpt", L"PageBM", 5600);
-    const std::vector<std::function<CReport*()>> makes = {
-        [] { return new CUnlinkedIndividualsListReport; }, [] { return new CSortedListReport(103); },
-        [] { return new CCustomReport; }};
-    for (const auto& make : makes) {
-        std::unique_ptr<CReport> report(make());
+    const struct {
+        std::function<CReport*()> make;
+        int topAndBottom;      // LstRpt margins
+        int32_t first, last;   // the record-number range
+        UINT message;
+    } cases[] = {
+        {[] { return new CUnlinkedIndividualsListReport; }, 5600, 1, 3, IDS_LSTR_NO_ROOM},
+        {[] { return new CSortedListReport(103); }, 5600, 1, 3, IDS_LSTR_NO_ROOM},
+        {[] { return new CCustomReport; }, 5600, 1, 3, IDS_LSTR_NO_ROOM},
+        {[] { return new CSortedListReport(102); }, 500, 3, 1, IDS_LST_RANGE_REVERSED},
+        {[] { return new CPossibleProblemsListReport; }, 500, 3, 1, IDS_LST_RANGE_REVERSED},
+    };
+    for (const auto& c : cases) {
+        // Top and bottom margins of 5.6 inches leave less than an inch.
+        WriteReportInt(L"LstRpt", L"PageTM", c.topAndBottom);
+        WriteReportInt(L"LstRpt", L"PageBM", c.topAndBottom);
+        g_ReportStartRIN = c.first;
+        g_ReportEndRIN = c.last;
+        std::unique_ptr<CReport> report(c.make());
         const size_t before = f.boxes.Boxes().size();
         CPrintInfo info;
         EXPECT_FALSE(report->OnPreparePrinting(&info));
         ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
-        EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_LSTR_NO_ROOM));
+        EXPECT_EQ(f.boxes.Boxes().back().text, Text(c.message));
         EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "nothing collected";
     }
     WriteReportInt(L"LstRpt", L"PageTM", 500);
     WriteReportInt(L"LstRpt", L"PageBM", 500);
+
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    // With the CVN as the number shown, column 0 holds it before the name.
+    CIndividual rose;
+    ASSERT_EQ(K5_GetRecord(3, kKindIndividual, &rose, 0, kNavExact), 1);
+    rose.SetNameText(L"AB12-CD3", kNameCvn, 1);
+    ASSERT_EQ(K5_UpdateRecord(3, kKindIndividual, &rose, 0), 1);
+    GetOptions().m_nAppendVal = 2;
+    class CUnlinkedToFile : public CUnlinkedIndividualsListReport {
+    public:
+        int ShowSaveRtfDialog(CString& path) override
+        {
+            path = (CheckFolder() + L"\\unlinked-cvn.rtf").c_str();
+            return 1;
+        }
+    };
+    WriteRtfThroughView(w.view, w.frame, new CUnlinkedToFile, 0);
+    GetOptions().m_nAppendVal = 0;
+    const std::string cvn = testpaths::ReadFileBytes(CheckFolder() + L"\\unlinked-cvn.rtf");
+    EXPECT_NE(cvn.find(U8(Text(IDS_LSTR_CVN))), std::string::npos) << "the heading";
+    EXPECT_NE(cvn.find("AB12-CD3\\tab Blanc, Rose2"), std::string::npos) << cvn;
+
+    // A row whose individual is deleted after the collection.
+    select({1, 2, 3});
+    class CDeleting : public CCustomReport {
+    public:
+        int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pDC, int reserved) override
+        {
+            const int pages = CCustomReport::CollectData(pInfo, width, height, pDC, reserved);
+            EXPECT_EQ(K5_DeleteRecord(2, kKindIndividual), 1);
+            return pages;
+        }
+        int ShowSaveRtfDialog(CString& path) override
+        {
+            path = (CheckFolder() + L"\\custom-gone.rtf").c_str();
+            return 1;
+        }
+    };
+    WriteRtfThroughView(w.view, w.frame, new CDeleting, 0);
+    const std::string rtf = testpaths::ReadFileBytes(CheckFolder() + L"\\custom-gone.rtf");
+    EXPECT_NE(rtf.find("Rose0 Blanc"), std::string::npos);
+    const size_t gone = rtf.find("2\\par", rtf.find("Rose0 Blanc"));
+    EXPECT_NE(gone, std::string::npos) << "the gone individual's number";
+    EXPECT_NE(rtf.find("Rose2 Blanc", gone), std::string::npos) << "the rows after it";
+    SetRtfOpenHook(oldHook);
+
     // A selection whose only member is gone: no page, no temp file held.
+    select({1});
     ASSERT_EQ(K5_DeleteRecord(1, kKindIndividual), 1);
     CCustomReport custom;
     CPrintInfo info;
@@ -528,13 +617,13 @@ TEST(ListReports, SampleFamilyFromTheSheet)
             ++members;
     selection->SetCount(CSearchFilter::kResultSet, members);
     SetDocumentSelection(std::move(selection));
-    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon, fabricant de rubans.", 0, 0, 100), 0);
+    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon, fabricant de rubans.", 0, 0, kKindIndividual), 0);
     CCustomReportLayout& layout = CustomReportContextLayout();
     layout = CCustomReportLayout();
     const struct {
         int32_t field, width;
         const wchar_t* caption;
-    } columns[] = {{6000, 30, L"Name"}, {6009, 14, L"Born"}, {6010, 30, L"Birthplace"}, {6017, 14, L"Married"},
+    } columns[] = {{6000, 30, L"Name"}, {6009, 16, L"Born"}, {6010, 30, L"Birthplace"}, {6017, 14, L"Married"},
                    {kFieldNotes, 400, L"Notes"}};
     for (const auto& c : columns) {
         CustomReportColumn column;
@@ -565,7 +654,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
          {L"1\t" + jbSurnameFirst + L"\t" + born}},
         {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {jbSurnameFirst}, {}},
         {9, 5, L"report-problems", IDS_PRB_TITLE, Text(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, Text(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", Text(IDS_MARLIST_DIVORCED)}, {}},
+        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, Text(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", Text(IDS_LSTR_DIVORCED)}, {}},
         {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, Text(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
         {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, Text(IDS_LSTR_SEALINGS), {jbName}, {}},
         {8, 0, L"report-custom", IDS_CUSTOM_REPORT, Text(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
@@ -588,6 +677,10 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         const std::wstring rtf = CheckFolder() + L"\\" + k.key + L".rtf";
         EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kRtf, choose, rtf));
         ASSERT_NE(GetFileAttributesW(rtf.c_str()), INVALID_FILE_ATTRIBUTES);
+        long largest = 0, width = 0;
+        TabStopsAndPaperWidth(testpaths::ReadFileBytes(rtf), largest, width);
+        EXPECT_GT(largest, 0);
+        EXPECT_LE(largest, width) << "every tab stop lies on the paper";
 
         ExpectedTexts expect;
         expect.key = k.key;
