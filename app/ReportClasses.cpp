@@ -17,6 +17,8 @@
 #include "render/ListReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
+#include "render/ScrapbookReport.h"
+#include "render/SummaryReport.h"
 #include "reports/framework/CustomReportPage.h"
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
@@ -55,6 +57,8 @@ void InstallReportClasses()
     RegisterReportFactory(kReportAhnentafelBook, [](int) -> CPrintObject* { return new CAhnentafelBookReport; });
     RegisterReportFactory(kReportModifiedRegisterBook,
                           [](int) -> CPrintObject* { return new CModifiedRegisterBookReport; });
+    RegisterReportFactory(kReportIndividualSummary, [](int) -> CPrintObject* { return CreateIndividualSummaryReport(); });
+    RegisterReportFactory(kReportScrapbook, [](int) -> CPrintObject* { return new CScrapbookReport; });
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });

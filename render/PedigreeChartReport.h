@@ -28,7 +28,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/PedigreeCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 #include "ui/PageMetrics.h"
 
 #include <cstdint>
@@ -105,18 +105,16 @@ struct PedigreeLayout {
 PedigreeLayout ComputePedigreeLayout(const PrintableAreaRecord& area, const PedigreeMeasures& m,
                                      const PedigreeLayoutOptions& o);
 
-class CPedigreeChartReport : public CReport {
+class CPedigreeChartReport : public CCollectedReport {
 public:
     explicit CPedigreeChartReport(const PedigreeReportParams& params);
     ~CPedigreeChartReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     const PedigreeLayout& Layout() const { return m_layout; }
     const PedigreeReportParams& Params() const { return m_params; }

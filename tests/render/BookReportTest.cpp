@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "afx/Preview.h"
+#include "base/CoreServices.h"
 #include "collect/AhnentafelCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -34,13 +35,6 @@ using collecttest::CollectFamily;
 using namespace rendertest;
 
 namespace {
-
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
 
 void SetBook(const wchar_t* key, int value)
 {
@@ -311,7 +305,7 @@ TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         for (const auto& [record, n] : starts)
             EXPECT_EQ(n, 1) << "entry " << record;
         // The brothers' parents are met twice: the second time a cross reference.
-        const std::wstring see = L" " + Text(IDS_BOOK_SEE) + L" #";
+        const std::wstring see = L" " + LoadStringText(IDS_BOOK_SEE) + L" #";
         int references = 0;
         for (const Page& p : log.pages)
             for (const DrawnText& t : p)
@@ -405,9 +399,6 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
-
 // Both books printed, previewed and written as RTF through the program's
 // view, as the Reports sheet's buttons run them.
 template <class Book>
@@ -423,16 +414,14 @@ void RunThroughView(CView* view, CFrameWnd* frame, const wchar_t* shot, const wc
     PreviewThroughView(view, frame, new Book(&previewed, &previewedSpans), shot);
     ASSERT_GE(previewed.pages.size(), 1u);
     EXPECT_EQ(Joined(previewed.pages[0]), Joined(printed.pages[0])) << "the preview draws what the printer drew";
-    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
-    g_opened.clear();
+    RtfOpens opens;
     TextLog written;
     SpanLog writtenSpans;
     auto* rtf = new Book(&written, &writtenSpans);
     rtf->m_rtfPath = CheckFolder() + L"\\" + file;
     ::DeleteFileW(rtf->m_rtfPath.c_str());
     WriteRtfThroughView(view, frame, rtf);
-    SetRtfOpenHook(oldHook);
-    EXPECT_EQ(g_opened.size(), 1u) << "the RTF file is opened in its program";
+    EXPECT_EQ(opens.Count(), 1u) << "the RTF file is opened in its program";
     ExpectWhole(writtenSpans);
 }
 
@@ -444,11 +433,10 @@ TEST(Books, PrintedPreviewedAndWrittenThroughTheView)
     ASSERT_TRUE(f.Started());
     const LONG root = K5_GetHeaderDword730();
     ASSERT_GT(root, 0);
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    CMDIChildWnd* child = frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    CView* view = child->GetActiveView();
+    const ProgramView pv = ActiveProgramView();
+    CMDIFrameWnd* frame = pv.frame;
+    CView* view = pv.view;
+    ASSERT_NE(view, nullptr);
     g_Report.startRIN = root;
     SetBook(L"Gens", 6);
     SetBook(L"Index", 1);
@@ -511,9 +499,9 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
 
     ExpectedTexts expect;
     expect.key = L"ahnentafel";
-    expect.job = Text(IDS_AHN_BOOK);
+    expect.job = LoadStringText(IDS_AHN_BOOK);
     expect.artefact = L"report-ahnentafel";
-    expect.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE)};
+    expect.pdfTexts = {LoadStringText(IDS_BOOK_INDEX_TITLE)};
     for (const auto& [key, text] : rtfSpans.texts)
         if (std::get<0>(key) == 0 && std::get<2>(key) == 0 && std::get<1>(key) < 6) {
             expect.rtfTexts.push_back(FirstWords(text));
@@ -522,10 +510,10 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     WriteExpectedTexts(expect);
     ExpectedTexts index;
     index.key = L"ahnentafel-index";
-    index.job = Text(IDS_AHN_BOOK);
+    index.job = LoadStringText(IDS_AHN_BOOK);
     index.older = 1;   // printed before the whole book
     index.artefact = L"report-ahnentafel-index";
-    index.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE), Text(IDS_BOOK_INDEX_NAME), Text(IDS_BOOK_INDEX_PAGE)};
+    index.pdfTexts = {LoadStringText(IDS_BOOK_INDEX_TITLE), LoadStringText(IDS_BOOK_INDEX_NAME), LoadStringText(IDS_BOOK_INDEX_PAGE)};
     WriteExpectedTexts(index);
     EXPECT_NE(all.find(name.substr(0, 6)), std::wstring::npos);
 }
@@ -601,7 +589,7 @@ TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         for (const wchar_t* numeral : {L"i.", L"ii.", L"iii.", L"iv.", L"v.", L"vi."})
             EXPECT_GE(CountExact(log, numeral), 1) << U8(numeral);
         EXPECT_GE(CountExact(log, L"+"), 2) << "Louis and Nikolaos have entries";
-        const std::wstring see = L" " + Text(IDS_BOOK_SEE) + L" #";
+        const std::wstring see = L" " + LoadStringText(IDS_BOOK_SEE) + L" #";
         EXPECT_NE(all.find(see), std::wstring::npos) << "Lucas is reached twice";
         // Marie's notes are drawn with her in the children list (embedded) or at the end.
         int marieNotes = 0;
@@ -661,7 +649,7 @@ TEST(RegisterBook, SampleFamilyPrintsAndWritesRtf)
 
     ExpectedTexts expect;
     expect.key = L"register";
-    expect.job = Text(IDS_MR_BOOK_TITLE);
+    expect.job = LoadStringText(IDS_MR_BOOK_TITLE);
     expect.artefact = L"report-register";
     for (const auto& [key, text] : rtfSpans.texts)
         if (std::get<0>(key) == 0 && std::get<1>(key) == 0 && std::get<2>(key) <= 1) {

@@ -4,7 +4,8 @@
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
-optionally "pages: <n>" and "tile: <page columns> <page rows>"; for the
+optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>"
+and "repeat: <marker>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
 <cell>..." (a row's cells in order)):
@@ -22,7 +23,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            every rtf text and have the "pages" count, and each "row" with
            its cells in columns (pdftotext -layout); page 1 is kept as
            <artefact>-rtf.png.
-Skips (77) without the files (no printer) or without the tool. For the
+Every "once" name must be drawn in full exactly once in each text read back:
+an occurrence whose parenthesis of years is followed by a "repeat" marker
+is a cross reference. Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
 """
 import glob
@@ -51,13 +54,36 @@ def missing(text, wanted):
     return ["missing %r" % w for w in wanted if w not in s and w.replace(" ", "") not in s.replace(" ", "")]
 
 
+def not_once(text, expect):
+    """The "once" names not drawn in full exactly once in the text."""
+    s = squeeze(text)
+    markers = expect["repeat"]
+    out = []
+    for name in expect["once"]:
+        full, start = 0, 0
+        while True:
+            p = s.find(name, start)
+            if p < 0:
+                break
+            start = p + len(name)
+            rest = s[start:].lstrip()
+            if not rest.startswith("(") or any(rest.startswith(m) for m in markers):
+                continue   # a heading, or a repeat with no years
+            after = rest[rest.find(")") + 1:].lstrip()
+            if not any(after.startswith(m) for m in markers):
+                full += 1
+        if full != 1:
+            out.append("%r drawn in full %d times" % (name, full))
+    return out
+
+
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
-              "collapse": "", "row": []}
+              "collapse": "", "row": [], "once": [], "repeat": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row"):
+            if key in ("pdf", "rtf", "row", "once", "repeat"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -175,7 +201,8 @@ def printed(build, check, key, expect):
         return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
+    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect) + \
+        not_once(text, expect)
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
@@ -199,7 +226,7 @@ def unrtf(check, key, expect):
         f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
     text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
                          .decode("utf-8", "replace"))
-    failures = missing(text, expect["rtf"]) + missing_rows(text, expect, False)
+    failures = missing(text, expect["rtf"]) + missing_rows(text, expect, False) + not_once(text, expect)
     return failures + ([text] if failures else [])
 
 
@@ -216,7 +243,8 @@ def office(build, check, key, expect):
     if not os.path.exists(pdf):
         return ["LibreOffice made no PDF of %s.rtf" % key]
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file")
+    failures = (missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file") +
+                not_once(text, expect))
     if expect["row"]:
         layout = run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
         failures += missing_rows(layout, expect, True)
