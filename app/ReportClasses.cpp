@@ -15,6 +15,8 @@
 #include "render/FamilyGroupReport.h"
 #include "render/FamilyOrdinanceSummaryReport.h"
 #include "render/ChartReports.h"
+#include "render/CustomReport.h"
+#include "render/ListReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
 #include "render/ScrapbookReport.h"
@@ -66,6 +68,17 @@ void InstallReportClasses()
     RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
     RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
     RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });
+    RegisterReportFactory(kReportUnlinkedList, [](int) -> CPrintObject* { return new CUnlinkedIndividualsListReport; });
+    RegisterReportFactory(kReportDuplicatesList, [](int) -> CPrintObject* { return new CDuplicatesListReport; });
+    // The sorted list's mode: 102 by record number, 103 by name, 106 end of line.
+    RegisterReportFactory(kReportSortedList, [](int mode) -> CPrintObject* { return new CSortedListReport(mode); });
+    RegisterReportFactory(kReportMarriageList, [](int) -> CPrintObject* { return new CMarriageListReport; });
+    RegisterReportFactory(kReportPossibleProblems, [](int) -> CPrintObject* { return new CPossibleProblemsListReport; });
+    RegisterReportFactory(kReportIncompleteOrdinances,
+                          [](int) -> CPrintObject* { return new CIncompleteORVOrdinancesListReport; });
+    RegisterReportFactory(kReportIncompleteSealings,
+                          [](int) -> CPrintObject* { return new CIncompleteORVSealingsListReport; });
+    RegisterReportFactory(kReportCustom, [](int) -> CPrintObject* { return new CCustomReport; });
     // The citation list's mode is the source the user chose.
     RegisterReportFactory(kReportCitationList, [](int source) -> CPrintObject* { return new CCitationListReport(source); });
 }

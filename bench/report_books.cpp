@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchReport.h"
 #include "db/engine/K5.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
@@ -28,53 +29,6 @@ void NoOpen(const wchar_t*) {}
 void SetBook(const wchar_t* key, int value)
 {
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
-}
-
-// Collects the book, builds every page as RTF and writes the file; prints
-// the collection time, the slowest and the mean page and the writing time.
-void RunBook(CBookReport& book, const wchar_t* what, LARGE_INTEGER f)
-{
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + L"kyv-bench-book.rtf";
-    book.m_bPrintToFile = 1;
-    book.m_strOutputPath = path.c_str();
-    CPrintInfo info;
-    LARGE_INTEGER t0, t1;
-    QueryPerformanceCounter(&t0);
-    const BOOL prepared = book.OnPreparePrinting(&info);
-    QueryPerformanceCounter(&t1);
-    const int pages = prepared ? (int)info.GetMaxPage() : 0;
-    printf("%ls: collected %d pages %.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
-    if (!pages)
-        return;
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    GetDefaultPrinterW(name, &size);
-    const HDC printer = CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
-    CDC dc;
-    dc.Attach(printer);
-    book.OnBeginPrinting(&dc, &info);
-    double slowest = 0, total = 0;
-    for (int p = 1; p <= pages; ++p) {
-        info.m_nCurPage = (UINT)p;
-        QueryPerformanceCounter(&t0);
-        book.OnPrepareDC(&dc, &info);
-        book.OnPrint(&dc, &info);
-        QueryPerformanceCounter(&t1);
-        const double s = Seconds(t0, t1, f);
-        slowest = std::max(slowest, s);
-        total += s;
-    }
-    QueryPerformanceCounter(&t0);
-    book.OnEndPrinting(&dc, &info);
-    QueryPerformanceCounter(&t1);
-    dc.Detach();
-    DeleteDC(printer);
-    printf("%ls: %d pages as RTF, slowest page %.1f ms, mean %.1f ms (aim < 100 ms); file written %.3f s, %llu "
-           "bytes\n",
-           what, pages, slowest * 1000, total * 1000 / pages, Seconds(t0, t1, f), benchfamily::FileSize(path));
-    DeleteFileW(path.c_str());
 }
 
 } // namespace
@@ -110,13 +64,14 @@ int main(int argc, char** argv)
     g_Report.startRIN = young;
     {
         CAhnentafelBookReport book;
-        RunBook(book, L"Ahnentafel book, 20 generations, notes, source notes per chapter, index", f);
+        benchapp::RunReportAsRtf(book, L"Ahnentafel book, 20 generations, notes, source notes per chapter, index", 5,
+                                 100, f);
     }
     SetBook(L"Gens", 10);
     g_Report.startRIN = root;
     {
         CModifiedRegisterBookReport book;
-        RunBook(book, L"register book, 10 generations, notes, source notes, index", f);
+        benchapp::RunReportAsRtf(book, L"register book, 10 generations, notes, source notes, index", 5, 100, f);
     }
     return 0;
 }

@@ -5,7 +5,10 @@ For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
 optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
-"repeat: <marker>" and "bbox: <word> <x> <y>"):
+"repeat: <marker>" and "bbox: <word> <x> <y>"; for the
+lists "records: <n> <n> ..." (the collector's record numbers in order),
+"collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
+<cell>..." (a row's cells in order)):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
            page 1 is kept as <artefact>.png, or, with "tile", all pages
@@ -13,10 +16,14 @@ optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
            column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
            must show the word with its box's top left corner at (x, y)
            inches from the paper's top left corner (within 0.02 inch);
+           with "records", the numbers that begin the lines of the pages
+           (pdftotext -bbox) must be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
-           output) must hold every rtf text;
+           output) must hold every rtf text, and each "row" with its
+           cells in order;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
-           every rtf text and have the "pages" count; page 1 is kept as
+           every rtf text and have the "pages" count, and each "row" with
+           its cells in columns (pdftotext -layout); page 1 is kept as
            <artefact>-rtf.png.
 Every "once" name must be drawn in full exactly once in each text read back:
 an occurrence whose parenthesis of years is followed by a "repeat" marker
@@ -73,16 +80,73 @@ def not_once(text, expect):
 
 
 def read_expected(path):
-    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "once": [],
-              "repeat": [], "bbox": []}
+    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
+              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "once", "repeat", "bbox"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
     return expect
+
+
+def row_numbers(pdf):
+    """The numbers that begin the rows of list pages: page by page, top
+    down, the first word of each line (words on one baseline) when it is a
+    number; the page's last line, the footer with the date, is left out."""
+    bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    numbers = []
+    word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>')
+    for page in bbox.split("<page ")[1:]:
+        lines = {}
+        for x, y, text in word.findall(page):
+            key = round(float(y))
+            lines.setdefault(key, []).append((float(x), html.unescape(text)))
+        for y in sorted(lines)[:-1]:
+            first = min(lines[y])[1]
+            if first.isdigit():
+                numbers.append(int(first))
+    return numbers
+
+
+def wrong_records(pdf, expect):
+    if not expect["records"]:
+        return []
+    wanted = [int(n) for n in expect["records"].split()]
+    got = row_numbers(pdf)
+    if expect["collapse"]:
+        got = [n for i, n in enumerate(got) if i == 0 or got[i - 1] != n]
+    if got == wanted:
+        return []
+    return ["the pages show records %s, the collector holds %s" % (got, wanted)]
+
+
+def cells_in_columns(cells, line):
+    """Whether the line begins with the cells, in order, each a cell of its
+    own: two blanks or more between them (text laid out in columns)."""
+    parts = [p.strip() for p in re.split(r"\s{2,}", line) if p.strip()]
+    return parts[:len(cells)] == cells
+
+
+def cells_in_sequence(cells, pieces):
+    """Whether the cells follow each other among the pieces (unrtf ends each
+    tab-separated cell of a row with a line break of its own)."""
+    n = len(cells)
+    return any(pieces[i:i + n] == cells for i in range(len(pieces) - n + 1))
+
+
+def missing_rows(text, expect, columns):
+    failures = []
+    pieces = [l.strip() for l in text.splitlines() if l.strip()]
+    for row in expect["row"]:
+        cells = [c.strip() for c in row.split("\t") if c.strip()]
+        found = any(cells_in_columns(cells, line) for line in text.splitlines()) if columns \
+            else cells_in_sequence(cells, pieces)
+        if not found:
+            failures.append("no row holds the cells %r%s" % (cells, " in columns" if columns else " in order"))
+    return failures
 
 
 def page_one(pdf, build, name):
@@ -170,8 +234,8 @@ def printed(build, check, key, expect):
         return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + not_once(text, expect)
-                + misplaced(pdf, expect["bbox"]))
+    failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
+                + not_once(text, expect) + misplaced(pdf, expect["bbox"]))
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
@@ -195,7 +259,7 @@ def unrtf(check, key, expect):
         f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
     text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
                          .decode("utf-8", "replace"))
-    failures = missing(text, expect["rtf"]) + not_once(text, expect)
+    failures = missing(text, expect["rtf"]) + missing_rows(text, expect, False) + not_once(text, expect)
     return failures + ([text] if failures else [])
 
 
@@ -214,6 +278,9 @@ def office(build, check, key, expect):
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file") +
                 not_once(text, expect))
+    if expect["row"]:
+        layout = run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+        failures += missing_rows(layout, expect, True)
     page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 
