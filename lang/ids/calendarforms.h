@@ -43,8 +43,8 @@
 #define IDS_PIX_SUBTITLE              7110    // under the index title
 #define IDS_PIX_HEAD_CHART            7115
 #define IDS_PIX_HEAD_CVN              5228
-#define IDS_PIX_HEAD_BIRTH_DATE       4613
-#define IDS_PIX_HEAD_DEATH_DATE       4614
+#define IDS_PIX_HEAD_BIRTH_DATE       9700
+#define IDS_PIX_HEAD_DEATH_DATE       9701
 #define IDS_PIX_HEAD_CHART_NO         7178
 #define IDS_PIX_HEAD_POSITION         7179
 #define IDS_PBF_SUBTITLE              7061

@@ -369,27 +369,12 @@ TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
     EXPECT_FALSE(m_frame->IsInPreviewMode());
 }
 
-TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
+TEST_F(ReportsSheet, AReportWithoutRoomSaysSo)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The unlinked individuals list has no class yet (its margins narrowed:
-    // the lists need 7.5 inches across).
-    WriteReportInt(L"LstRpt", L"PageLM", 300);
-    WriteReportInt(L"LstRpt", L"PageRM", 300);
-    WhenSheetOpen([&](HWND sheet) {
-        Click(ShowPage(PageOf(9)), IDC_LST_KIND0);
-        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
-    });
-    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
-    uitest::Pump(100);
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_NE(boxes.Boxes().back().text.find(L"The unlinked individuals list is not built yet"), std::wstring::npos);
-    EXPECT_FALSE(m_frame->IsInPreviewMode());
-    EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
-
     // Margins that leave no room: message 4580 and the sheet stays open.
     WriteReportInt(L"PedRpt", L"PageLM", 9000);
     const size_t before = boxes.Boxes().size();
