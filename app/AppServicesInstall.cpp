@@ -15,7 +15,7 @@
 #include "edit/EditServices.h"
 #include "db/engine/K5.h"
 #include "db/engine/K5RecordStore.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "ui/IndividualDialogs.h"
 #include "base/CoreServices.h"
 #include "ui/AppServices.h"
@@ -242,7 +242,7 @@ void InstallApplicationServices(COptions& options)
     SetEngineServices(engine);
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
-    K5_InstallUiServices();
+    K5_InstallFileHooks();
     InstallCheckRepair();
     CheckRepairUi checkRepair = SetCheckRepairUi(CheckRepairUi());
     checkRepair.BackUpFamilyFile = BackUpCheckedFile;

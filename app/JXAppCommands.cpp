@@ -26,7 +26,9 @@
 #include "app/MainFrame.h"
 #include "app/OptionsPropSheet.h"
 #include "app/ViewKinds.h"
+#include "app/WebLinks.h"
 #include "base/CoreServices.h"
+#include "collect/web/WebDialogs.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "edit/EditScreens.h"
@@ -529,7 +531,7 @@ void CJXApp::OnWebPageExport()
     // the application's stays what it was.
     wchar_t folder[MAX_PATH] = {};
     const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, folder);
-    ShowNotBuiltYet(LoadStringText(IDS_WEB_PAGE_DIALOG).c_str());
+    RunWebPageExport(m_pMainWnd, OpenWithShell);
     if (n > 0 && n < MAX_PATH)
         ::SetCurrentDirectoryW(folder);
 }

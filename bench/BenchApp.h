@@ -15,6 +15,7 @@
 #include "app/JXApp.h"
 #include "app/sample/SampleFamily.h"
 #include "bench/BenchFamily.h"
+#include "db/engine/K5.h"
 #include "dates/DateLibrary.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -26,6 +27,21 @@ namespace benchapp {
 inline double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f)
 {
     return double(b.QuadPart - a.QuadPart) / f.QuadPart;
+}
+
+// Runs `add` as one batch of writes to the open family file; the seconds
+// it took.
+template <class Add>
+double TimedBatch(Add add)
+{
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t0);
+    K5_BeginBatch();
+    add();
+    K5_EndBatch();
+    QueryPerformanceCounter(&t1);
+    return Seconds(t0, t1, f);
 }
 
 // The path the file dialog answers with.

@@ -33,16 +33,12 @@ int main(int argc, char** argv)
     benchapp::Session session(L"kyv-bench-ahnentafel", persons);
     if (!session.Start())
         return 2;
+    long added = 0;
+    LONG young = 0;
+    const double adding = benchapp::TimedBatch([&] { young = benchfamily::AddPedigree(20, added); });
+    printf("added a pedigree of 20 generations: %ld persons (%.1f s)\n", added, adding);
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
-
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
-    long added = 0;
-    const LONG young = benchfamily::AddPedigree(20, added);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
-    printf("added a pedigree of 20 generations: %ld persons (%.1f s)\n", added, Seconds(t0, t1, f));
 
     HDC dc = CreateCompatibleDC(nullptr);
     SetMapMode(dc, MM_HIENGLISH);

@@ -16,76 +16,14 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchCancel.h"
+#include "bench/ReportTrees.h"
 #include "collect/ChartCollect.h"
 #include "collect/FamilyGroupCollect.h"
 #include "collect/PedigreeCollect.h"
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 
-namespace {
-
-using benchapp::Pump;
 using benchapp::Seconds;
-
-LONG Person(const wchar_t* name, char sex)
-{
-    CIndividual ind;
-    ind.AddName(new CName(name, kNamePrimary));
-    ind.GetIndividualSex().SetLetter(sex);
-    return K5_AddRecord(kKindIndividual, 0, &ind);
-}
-
-LONG Couple(LONG h, LONG w)
-{
-    return K5_SetRelation(h, w, kRelHusband, 0);
-}
-
-void Child(LONG m, LONG c)
-{
-    K5_SetRelation(c, 0, kRelFather, m);
-}
-
-// A couple whose descendants marry and have three children each.
-LONG BuildDescendants(int generations, LONG* firstMarriage)
-{
-    std::vector<LONG> level{Person(L"Root /Tree/", 'M')};
-    const LONG root = level[0];
-    for (int g = 1; g < generations; ++g) {
-        std::vector<LONG> next;
-        for (LONG p : level) {
-            const LONG m = Couple(p, Person(L"Spouse /Wed/", 'F'));
-            if (p == root)
-                *firstMarriage = m;
-            for (int c = 0; c < 3; ++c) {
-                const LONG child = Person(L"Heir /Tree/", 'M');
-                Child(m, child);
-                next.push_back(child);
-            }
-        }
-        level.swap(next);
-    }
-    return root;
-}
-
-// A complete pedigree of `generations` generations; the first person.
-LONG BuildAncestors(int generations)
-{
-    std::vector<LONG> level{Person(L"Young /Line/", 'M')};
-    const LONG first = level[0];
-    for (int g = 1; g < generations; ++g) {
-        std::vector<LONG> next;
-        for (LONG p : level) {
-            const LONG f = Person(L"Father /Line/", 'M'), mo = Person(L"Mother /Line/", 'F');
-            Child(Couple(f, mo), p);
-            next.push_back(f);
-            next.push_back(mo);
-        }
-        level.swap(next);
-    }
-    return first;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -96,15 +34,8 @@ int main(int argc, char** argv)
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
 
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
-    LONG firstMarriage = 0;
-    const LONG root = BuildDescendants(10, &firstMarriage);
-    const LONG young = BuildAncestors(14);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
-    printf("added a descendancy tree of 10 generations and a pedigree of 14: %ld persons in all (%.1f s)\n",
-           (long)K5_GetActiveRecordCount(kKindIndividual), Seconds(t0, t1, f));
+    LONG root = 0, firstMarriage = 0, young = 0;
+    reporttrees::BuildTrees(root, firstMarriage, young);
 
     HDC dc = CreateCompatibleDC(nullptr);
     SetMapMode(dc, MM_HIENGLISH);

@@ -20,7 +20,7 @@
 #include "db/engine/K5.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "ui/AppServices.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "ui/Options.h"
 #include "views/FamilyListDlg.h"
 #include "views/InfoBox.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     CWinApp app(L"Pedigree Bench");
     CFamilyFile engine;
     K5_SetEngine(&engine);
-    K5_InstallUiServices();
+    K5_InstallFileHooks();
     if (K5_OpenFileDefault(path.c_str()) != 1) {
         printf("the sample file could not be opened\n");
         return 3;

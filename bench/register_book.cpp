@@ -42,17 +42,13 @@ int main(int argc, char** argv)
     benchapp::Session session(L"kyv-bench-register", persons);
     if (!session.Start())
         return 2;
+    long added = 0;
+    LONG root = 0;
+    const double adding = benchapp::TimedBatch([&] { root = benchfamily::AddDescendants(10, 5000, added); });
+    printf("added a root with descendants over 10 generations: %ld persons with spouses (%.1f s)\n", added,
+           adding);
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
-
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
-    long added = 0;
-    const LONG root = benchfamily::AddDescendants(10, 5000, added);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
-    printf("added a root with descendants over 10 generations: %ld persons with spouses (%.1f s)\n", added,
-           Seconds(t0, t1, f));
 
     AhnentafelOptions web;
     web.mode = 2;

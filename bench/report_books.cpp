@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchReport.h"
 #include "db/engine/K5.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
@@ -30,53 +31,6 @@ void SetBook(const wchar_t* key, int value)
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
 }
 
-// Collects the book, builds every page as RTF and writes the file; prints
-// the collection time, the slowest and the mean page and the writing time.
-void RunBook(CBookReport& book, const wchar_t* what, LARGE_INTEGER f)
-{
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + L"kyv-bench-book.rtf";
-    book.m_bPrintToFile = 1;
-    book.m_strOutputPath = path.c_str();
-    CPrintInfo info;
-    LARGE_INTEGER t0, t1;
-    QueryPerformanceCounter(&t0);
-    const BOOL prepared = book.OnPreparePrinting(&info);
-    QueryPerformanceCounter(&t1);
-    const int pages = prepared ? (int)info.GetMaxPage() : 0;
-    printf("%ls: collected %d pages %.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
-    if (!pages)
-        return;
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    GetDefaultPrinterW(name, &size);
-    const HDC printer = CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
-    CDC dc;
-    dc.Attach(printer);
-    book.OnBeginPrinting(&dc, &info);
-    double slowest = 0, total = 0;
-    for (int p = 1; p <= pages; ++p) {
-        info.m_nCurPage = (UINT)p;
-        QueryPerformanceCounter(&t0);
-        book.OnPrepareDC(&dc, &info);
-        book.OnPrint(&dc, &info);
-        QueryPerformanceCounter(&t1);
-        const double s = Seconds(t0, t1, f);
-        slowest = std::max(slowest, s);
-        total += s;
-    }
-    QueryPerformanceCounter(&t0);
-    book.OnEndPrinting(&dc, &info);
-    QueryPerformanceCounter(&t1);
-    dc.Detach();
-    DeleteDC(printer);
-    printf("%ls: %d pages as RTF, slowest page %.1f ms, mean %.1f ms (aim < 100 ms); file written %.3f s, %llu "
-           "bytes\n",
-           what, pages, slowest * 1000, total * 1000 / pages, Seconds(t0, t1, f), benchfamily::FileSize(path));
-    DeleteFileW(path.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,17 +45,16 @@ int main(int argc, char** argv)
         printf("no default printer: the books are not measured\n");
         return 0;
     }
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t0);
-    K5_BeginBatch();
     long ancestors = 0, descendants = 0;
-    const LONG young = benchfamily::AddPedigree(20, ancestors);
-    const LONG root = benchfamily::AddDescendants(10, 5000, descendants);
-    K5_EndBatch();
-    QueryPerformanceCounter(&t1);
+    LONG young = 0, root = 0;
+    const double adding = benchapp::TimedBatch([&] {
+        young = benchfamily::AddPedigree(20, ancestors);
+        root = benchfamily::AddDescendants(10, 5000, descendants);
+    });
     printf("added a pedigree of 20 generations (%ld persons) and a root with descendants (%ld persons) %.1f s\n",
-           ancestors, descendants, Seconds(t0, t1, f));
+           ancestors, descendants, adding);
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
     SetRtfOpenHook(NoOpen);
     SetBook(L"Index", 1);
     SetBook(L"OtherNotes", 1);
@@ -111,13 +64,14 @@ int main(int argc, char** argv)
     g_Report.startRIN = young;
     {
         CAhnentafelBookReport book;
-        RunBook(book, L"Ahnentafel book, 20 generations, notes, source notes per chapter, index", f);
+        benchapp::RunReportAsRtf(book, L"Ahnentafel book, 20 generations, notes, source notes per chapter, index", 5,
+                                 100, f);
     }
     SetBook(L"Gens", 10);
     g_Report.startRIN = root;
     {
         CModifiedRegisterBookReport book;
-        RunBook(book, L"register book, 10 generations, notes, source notes, index", f);
+        benchapp::RunReportAsRtf(book, L"register book, 10 generations, notes, source notes, index", 5, 100, f);
     }
     return 0;
 }

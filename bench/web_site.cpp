@@ -9,9 +9,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "bench/BenchApp.h"
 #include "collect/web/WebPages.h"
+#include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "tests/support/ScratchProfile.h"
 
@@ -68,6 +70,29 @@ int main(int argc, char** argv)
         printf("descendants' site%s: %s, %d person pages, %d pages in all, %.3f s, %.0f pages/s (aim < 30 s)\n",
                gedcom ? " with the GEDCOM download" : "", ok ? "written" : "FAILED", site.pageCount, pages, s,
                s > 0 ? pages / s : 0.0);
+    }
+    // Where the time goes: the run's phases one by one, with the download.
+    {
+        testpaths::ScratchProfile::SetInt(web, L"Gedcom", 1);
+        WebSite site;
+        site.pageType = kWebDescendants;
+        site.startRin = root;
+        site.folder = std::wstring(temp) + L"kyv-bench-web-site";
+        site.heading = L"Descendants";
+        const WebSettingsRun settings;
+        LARGE_INTEGER a, b;
+        auto phase = [&](const char* name, const std::function<void()>& run) {
+            QueryPerformanceCounter(&a);
+            run();
+            QueryPerformanceCounter(&b);
+            printf("  %-36s %.3f s\n", name, Seconds(a, b, f));
+        };
+        phase("collection and folder", [&] { site.pageCount = PrepareWebPages(site); });
+        phase("GEDCOM download", [&] { WriteWebGedcomFile(site); });
+        phase("contents page", [&] { WriteWebTocPage(site); });
+        phase("person, notes and citations pages", [&] { WriteWebDescendantPages(site, nullptr); });
+        phase("name index and surname list", [&] { WriteWebBookIndexes(site); });
+        FreeWebCollections();
     }
     session.End();
     return 0;

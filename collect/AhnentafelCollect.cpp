@@ -47,6 +47,7 @@ struct BookState {
     bool failed = false;          // a placement record could not be written, a page could not be
                                   // added, or the book is too large
     int confidential = 0;         // BkRpt Confident, read at the start
+    BookNotesFilter notes;        // read at the start
 };
 
 BookState g_book;
@@ -122,7 +123,7 @@ bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_
     e->chapterMarks = g_BookChapterMarks;
     g_ReportPageIndex.push_back(std::move(e));
     if (dlg)
-        SetCollectCounter(dlg, g_ReportNextPage - 1);
+        bookprogress::Counter(dlg, g_ReportNextPage - 1);
     g_BookLinesLeft = g_book.options.halfLinesPerPage;
     return true;
 }
@@ -254,7 +255,7 @@ int LayOutEntryText(HWND dlg, int32_t i, bool photo)
         return 0;
 
     if (o.otherNotes && o.embedNotes) {
-        const std::wstring notes = GetBookNotesText(e.rin);
+        const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
         MeasureBookNotes(i, e.placedId, notes, dlg, photo, startLeft, indent, g_BookNotesFonts);
         if (g_book.failed)
             return 0;
@@ -292,7 +293,7 @@ void EndChapterNotes(HWND dlg, int32_t chapter)
 // half-lines (printed). 1 when the walk goes on to the person's parents.
 int BuildAhnentafelEntry(HWND dlg, int32_t i)
 {
-    PumpProgressMessages(dlg);
+    bookprogress::Pump(dlg);
     if (!g_ReportRunning)
         return 0;
     AhnentafelEntry& e = g_BookEntries[(size_t)i];
@@ -425,10 +426,11 @@ public:
     {
         if (m_notesPass)
             return ContinueNotes(dlg);
-        if (m_next < (int32_t)g_BookEntries.size()) {
+        bookprogress::BeginSlice();
+        while (m_next < (int32_t)g_BookEntries.size()) {
             const int32_t i = m_next;
             if (Web() && i % 20 == 0)
-                SetCollectCounter(dlg, i / 20 + 1);
+                bookprogress::Counter(dlg, i / 20 + 1);
             if (OverLimit(IDS_AHN_BOOK))
                 return true;
             const int more = BuildAhnentafelEntry(dlg, i);
@@ -441,8 +443,10 @@ public:
                     AssignAhnentafelNumbers(parents, i, e.generation + 1);
             }
             m_next = i + 1;
-            PostCollectContinue(dlg);
-            return false;
+            if (bookprogress::SliceOver()) {
+                PostCollectContinue(dlg);
+                return false;
+            }
         }
         return Finish(dlg);
     }
@@ -468,40 +472,45 @@ private:
             return false;
         }
         if (g_BookIndexWanted && o.halfLinesPerPage / 2 > 0)
-            SetCollectCounter(dlg, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage);
+            bookprogress::Counter(dlg, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage, true);
         return true;
     }
 
-    // The notes pass: one entry per posted message.
+    // The notes pass: entries until the slice is over, then a posted message.
     bool ContinueNotes(HWND dlg)
     {
         const AhnentafelOptions& o = g_book.options;
         const int32_t count = (int32_t)g_BookEntries.size();
-        if (m_next >= count)
-            return true;
-        const int32_t i = m_next;
-        if (OverLimit(IDS_AHN_NOTES_PROGRESS))
-            return true;
-        PumpProgressMessages(dlg);
-        if (!g_ReportRunning)
-            return false;
-        const AhnentafelEntry e = g_BookEntries[(size_t)i];
-        if (o.otherNotes && !o.embedNotes && (e.placedId == e.rin || o.repeat == 2)) {
-            bool photo = false;
-            if (MeasureBookNotes(i, e.placedId, GetBookNotesText(e.rin), dlg, photo, g_BookLinesLeft, 0,
-                                 g_BookNotesFonts) == 1)
-                g_BookLinesLeft -= 1;
+        bookprogress::BeginSlice();
+        for (;;) {
+            if (m_next >= count)
+                return true;
+            const int32_t i = m_next;
+            if (OverLimit(IDS_AHN_NOTES_PROGRESS))
+                return true;
+            bookprogress::Pump(dlg);
+            if (!g_ReportRunning)
+                return false;
+            const AhnentafelEntry e = g_BookEntries[(size_t)i];
+            if (o.otherNotes && !o.embedNotes && (e.placedId == e.rin || o.repeat == 2)) {
+                bool photo = false;
+                const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
+                if (MeasureBookNotes(i, e.placedId, notes, dlg, photo, g_BookLinesLeft, 0, g_BookNotesFonts) == 1)
+                    g_BookLinesLeft -= 1;
+            }
+            g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
+            if (o.sourceNotes && !o.endChapter && i == count - 1)
+                MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+            if (g_book.failed)
+                return true;
+            m_next = i + 1;
+            if (m_next >= count)
+                return true;
+            if (bookprogress::SliceOver()) {
+                PostCollectContinue(dlg);
+                return false;
+            }
         }
-        g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
-        if (o.sourceNotes && !o.endChapter && i == count - 1)
-            MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
-        if (g_book.failed)
-            return true;
-        m_next = i + 1;
-        if (m_next >= count)
-            return true;
-        PostCollectContinue(dlg);
-        return false;
     }
 
     int32_t m_next = 1;
@@ -545,6 +554,7 @@ int CollectAhnentafelBook(const AhnentafelOptions& options)
     AhnentafelOptions& o = g_book.options;
     o.generations = std::max(1, std::min(o.generations, kBookMaxGenerations));   // keeps (1)
     g_book.confidential = GetBkRptConfident();
+    g_book.notes = ReadBookNotesFilter();
     g_BookMode = o.mode;
     g_BookRootRin = o.rin;
     g_BookEntries.reserve(20);

@@ -3,6 +3,7 @@
 #include "collect/BookLayout.h"
 
 #include "collect/AhnentafelCollect.h"
+#include "collect/CollectProtocol.h"
 #include "reports/framework/StyleWrap.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
@@ -101,3 +102,47 @@ int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newP
     }
     return lines;
 }
+
+namespace bookprogress {
+namespace {
+// When each was last done and the chances let pass since.
+struct Clock {
+    ULONGLONG at = 0;
+    int passed = 0;
+    bool Due(bool busy)
+    {
+        if (busy || ++passed >= kBookSliceEntries || GetTickCount64() - at >= kBookSliceMs) {
+            at = GetTickCount64();
+            passed = 0;
+            return true;
+        }
+        return false;
+    }
+};
+Clock g_slice, g_pump, g_counter;
+bool g_busy = false;   // the last pump found messages
+}   // namespace
+
+void BeginSlice()
+{
+    g_slice.at = GetTickCount64();
+    g_slice.passed = 0;
+}
+
+bool SliceOver()
+{
+    return g_slice.Due(g_busy);
+}
+
+void Pump(HWND dlg)
+{
+    if (g_pump.Due(g_busy))
+        g_busy = PumpProgressMessages(dlg) != FALSE;
+}
+
+void Counter(HWND dlg, int value, bool always)
+{
+    if (g_counter.Due(g_busy || always))
+        SetCollectCounter(dlg, value);
+}
+}   // namespace bookprogress

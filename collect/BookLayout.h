@@ -95,4 +95,27 @@ using BookNewPageFn = std::function<bool(int offset, int line)>;
 // placed, or -1 when a page could not be begun.
 int FlowBookText(const wchar_t* text, BookTextFlow& flow, const BookNewPageFn& newPage);
 
+// The book collectors' use of their progress dialog. Letting the dialog's
+// messages through, returning to its loop for a continuation and writing
+// its counter each take several round trips to the window system, too
+// many to do for every entry and page of a large book. While the dialog is
+// quiet they are done every kBookSliceMs or every few entries, whichever
+// comes first; once a pump finds messages (a user at the dialog, a timer),
+// at every chance until it is quiet again. The run flag is checked by the
+// callers for every entry as before.
+namespace bookprogress {
+constexpr unsigned kBookSliceMs = 20;
+constexpr int kBookSliceEntries = 8;
+// Begins a stretch of work between two continuations.
+void BeginSlice();
+// True when the work should post its continuation and return to the
+// dialog's loop.
+bool SliceOver();
+// PumpProgressMessages when due.
+void Pump(HWND dlg);
+// SetCollectCounter when due; `always`: a value that must be shown (the
+// end of a phase).
+void Counter(HWND dlg, int value, bool always = false);
+}   // namespace bookprogress
+
 #endif

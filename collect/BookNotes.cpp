@@ -67,14 +67,22 @@ std::wstring FilterBookNotes(const std::wstring& note, bool markedOnly, bool con
     return out;
 }
 
-std::wstring GetBookNotesText(int32_t rin)
+BookNotesFilter ReadBookNotesFilter()
+{
+    BookNotesFilter f;
+    f.markedOnly = GetBkRptMarkedOnly() != 0;
+    f.confidential = GetBkRptConfident() != 0;
+    return f;
+}
+
+std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter)
 {
     wchar_t* all = K5_GetNoteText(rin, 0, kKindIndividual, 0, 1, 0);   // every paragraph, marks kept
     if (!all)
         return std::wstring();
     const std::wstring note = all;
     K5_FreeText(all);
-    return FilterBookNotes(note, GetBkRptMarkedOnly() != 0, GetBkRptConfident() != 0);
+    return FilterBookNotes(note, filter.markedOnly, filter.confidential);
 }
 
 int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, HWND dlg, bool& photo,

@@ -53,9 +53,15 @@ extern int32_t g_BookSourceNotesStarted;
 // characters): with markedOnly only marked paragraphs, with confidential
 // also confidential ones. Empty paragraphs are left out.
 std::wstring FilterBookNotes(const std::wstring& note, bool markedOnly, bool confidential);
-// The notes text of an individual as books print it (BkRpt MarkedOnly and
-// Confident); empty when none.
-std::wstring GetBookNotesText(int32_t rin);
+// The books' choice of note paragraphs (BkRpt MarkedOnly and Confident),
+// read from the settings once for a collection or a printing.
+struct BookNotesFilter {
+    bool markedOnly = false;
+    bool confidential = false;
+};
+BookNotesFilter ReadBookNotesFilter();
+// The notes text of an individual as books print it; empty when none.
+std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter);
 
 // Measures the notes of entry `entryIndex` (placed id: its placement
 // record gets the notes page at the end of the book). photo (in/out): the

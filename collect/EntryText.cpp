@@ -198,8 +198,11 @@ CString LineageList(const std::vector<LineageItem>& lineage, const EntryTextOpti
         const bool hidden = IsPrivate(p, o);
         if (!loaded[(size_t)i] || (hidden && (o.mode == kEntryReport || !DoName())))
             continue;
+        // The web pages break their source lines between items, never
+        // before the closing parenthesis, which a browser would show as a
+        // blank inside it.
         if (any)
-            items += L", ";
+            items += o.mode == kEntryDescendantWeb ? L",\n" : L", ";
         any = true;
         if (o.mode == kEntryDescendantWeb) {
             CString link;
@@ -224,7 +227,7 @@ CString LineageList(const std::vector<LineageItem>& lineage, const EntryTextOpti
         }
         items += joined;
         if (o.mode == kEntryDescendantWeb)
-            items += L"</a>\n";
+            items += L"</a>";
     }
     return any ? L" (" + items + L")" : CString();
 }

@@ -14,6 +14,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/contactlist.h"
 #include "text/Collate.h"
+#include "text/TextFileCodec.h"
 #include "text/Unicode.h"
 #include "ui/Options.h"
 
@@ -309,11 +310,8 @@ std::wstring EntryOf(const CIndividual& loaded, const FamilyContactOptions& o, c
 
 bool WriteText(CReplacementFile& file, const std::wstring& text)
 {
-    std::vector<uint8_t> bytes(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = (uint8_t)(text[i] & 0xFF);
-        bytes[2 * i + 1] = (uint8_t)(text[i] >> 8);
-    }
+    std::vector<uint8_t> bytes;
+    AppendUtf16Le(bytes, text.data(), text.size());
     return bytes.empty() || file.Sink().Write(bytes.data(), bytes.size());
 }
 

@@ -33,6 +33,7 @@ struct FgrState {
     int32_t highestRin = 0, highestMrin = 0;
     bool cascade = false;
     HWND dlg = nullptr;
+    ULONGLONG progressTick = 0;   // when the progress dialog was last served
     // The family being measured.
     std::vector<std::unique_ptr<ReportPageEntry>> entries;
     std::shared_ptr<std::vector<int32_t>> footnotes;
@@ -43,6 +44,22 @@ struct FgrState {
 FgrState g_fgr;
 
 bool Running() { return g_ReportRunning != 0; }
+
+// Serves the progress dialog (its messages, then the page counter) at the
+// first family and then at most every 25 ms: a cascade measures a family
+// in well under a millisecond, and each round through the dialog's
+// windows costs more than that.
+void ServeProgress()
+{
+    if (!g_fgr.dlg)
+        return;
+    const ULONGLONG now = GetTickCount64();
+    if (g_fgr.progressTick && now - g_fgr.progressTick < 25)
+        return;
+    g_fgr.progressTick = now;
+    PumpProgressMessages(g_fgr.dlg);
+    SetCollectCounter(g_fgr.dlg, g_ReportNextPage);
+}
 
 ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
 {
@@ -447,8 +464,7 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
     const int H = g_fgr.header, L = g_fgr.line;
     HFONT body = (HFONT)GetCurrentObject(g_fgr.o.dc, OBJ_FONT);
     CReportStyleFontSet fonts(body);
-    if (g_fgr.dlg)
-        PumpProgressMessages(g_fgr.dlg);
+    ServeProgress();
     if (!Running())
         return false;
     int32_t husband = 0, wife = 0;
@@ -472,8 +488,6 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
     g_fgr.flags = std::make_shared<std::vector<uint8_t>>();
     DropFootnoteScope();
     g_fgr.record = kind == 0 ? record : 0;
-    if (g_fgr.dlg)
-        SetCollectCounter(g_fgr.dlg, g_ReportNextPage);
     NewEntry(0, 0);
 
     g_fgr.photo = 0;

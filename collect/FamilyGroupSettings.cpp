@@ -2,7 +2,7 @@
 // The family group record's options as the Reports dialog stored them:
 // every field of FgrSettings read through its report-settings getter (a
 // damaged value reads as the key's default), and whether ordinances are
-// shown from the program's preferences.
+// shown from the program's preference for reports.
 #include "collect/FamilyGroupCollect.h"
 
 #include "reports/framework/ReportSettings.h"
@@ -28,6 +28,6 @@ FgrSettings ReadFgrSettings()
     s.markedOnly = GetFgrRptMarkedOnly();
     s.notePar = GetFgrRptNotePar();
     s.start1st = GetFgrRptStart1st();
-    s.showOrv = GetOptions().m_nShowORV ? 1 : 0;
+    s.showOrv = GetOptions().m_nShowOrvRpt ? 1 : 0;
     return s;
 }

@@ -42,6 +42,7 @@ struct RegisterState {
     bool failed = false;           // (2): the collection ends with 0
     int phase = 0;                 // 0 none, 1 numbering, 2 layout, 3 notes at the end
     int confidential = 0;
+    BookNotesFilter notes;         // read at the start
     std::unordered_map<int32_t, int32_t> entryOfRin;   // (1): RIN -> entry index
     EntryFootnotes footnotes;      // the book's footnote state
 };
@@ -212,7 +213,7 @@ int AssignRegisterNumbers(HWND dlg, int32_t i)
         ReadError(e.rin);
         return 0;
     }
-    PumpProgressMessages(dlg);
+    bookprogress::Pump(dlg);
     if (!g_ReportRunning)
         return 0;
     if (g_BookIndexWanted && (Printed() || e.number == 1))
@@ -508,7 +509,7 @@ int MeasureRegisterNotes(HWND dlg, const std::wstring& text, const Place& at, in
 std::wstring NotesOf(int32_t rin)
 {
     const AhnentafelOptions& o = g_reg.options;
-    return o.otherNotes ? GetBookNotesText(rin) : std::wstring();
+    return o.otherNotes ? GetBookNotesText(rin, g_reg.notes) : std::wstring();
 }
 
 bool EmbeddedNotes() { return g_reg.options.otherNotes && g_reg.options.embedNotes; }
@@ -524,7 +525,7 @@ void EndPhoto(bool photo, int startLeft, int extra)
 // Lays entry i out; 1 done, 0 a reference entry only, -1 on failure.
 int BuildRegisterEntry(HWND dlg, int32_t i)
 {
-    PumpProgressMessages(dlg);
+    bookprogress::Pump(dlg);
     if (!g_ReportRunning)
         return -1;
     const AhnentafelOptions& o = GetBookOptions();
@@ -848,9 +849,25 @@ public:
             g_BookLinesLeft = 0;
         g_reg.phase = 1;
         m_next = 0;
-        return Step(dlg);
+        return Continue(dlg);
     }
-    bool Continue(HWND dlg) override { return Step(dlg); }
+    // Steps until the work is done or stopped, or the slice is over (then
+    // a continuation is posted).
+    bool Continue(HWND dlg) override
+    {
+        bookprogress::BeginSlice();
+        for (;;) {
+            m_more = false;
+            if (Step(dlg))
+                return true;
+            if (!m_more)
+                return false;
+            if (bookprogress::SliceOver()) {
+                PostCollectContinue(dlg);
+                return false;
+            }
+        }
+    }
 
 private:
     // The status line and the counter's label of a phase.
@@ -860,9 +877,10 @@ private:
         SetDlgItemTextW(dlg, IDC_COLLECT_LABEL, label.c_str());
     }
 
-    bool Post(HWND dlg)
+    // More steps follow (Continue posts them when the slice is over).
+    bool Post(HWND)
     {
-        PostCollectContinue(dlg);
+        m_more = true;
         return false;
     }
 
@@ -874,7 +892,7 @@ private:
         if (g_reg.phase == 1) {
             if (m_next < count) {
                 const int32_t i = m_next++;
-                SetCollectCounter(dlg, (int)g_RegisterEntries[(size_t)i].number);
+                bookprogress::Counter(dlg, (int)g_RegisterEntries[(size_t)i].number);
                 if (OverLimit(1))
                     return true;
                 if (Web())
@@ -886,7 +904,7 @@ private:
             if (Web())
                 return true;
             SetPhaseTexts(dlg, IDS_MR_LAYOUT_STATUS, LoadStringText(IDS_MR_PAGE_LABEL));
-            SetCollectCounter(dlg, 1);
+            bookprogress::Counter(dlg, 1, true);
             g_reg.phase = 2;
             m_next = 0;
             g_BookGeneration = 1;
@@ -918,7 +936,7 @@ private:
             const int32_t i = m_next++;
             if (OverLimit(3))
                 return true;
-            PumpProgressMessages(dlg);   // Cancel gets through between entries
+            bookprogress::Pump(dlg);   // Cancel gets through between entries
             if (!g_ReportRunning)
                 return true;
             const AhnentafelOptions& o = g_reg.options;
@@ -949,11 +967,12 @@ private:
     bool Finish(HWND dlg)
     {
         if (g_BookIndexWanted)
-            SetCollectCounter(dlg, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage);
+            bookprogress::Counter(dlg, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage, true);
         return true;
     }
 
     int32_t m_next = 0;
+    bool m_more = false;   // the last step left more to do
 };
 
 // The name-index pages after the entries: part 6 first, then part 2.
@@ -992,6 +1011,7 @@ int CollectModifiedRegisterBook(const AhnentafelOptions& options)
     o.actText = GetBkRptActText();
     o.comments = GetBkRptComments();
     g_reg.confidential = GetBkRptConfident();
+    g_reg.notes = ReadBookNotesFilter();
     SetBookOptions(o);
     g_BookMessageCaption = IDS_MR_BOOK;
     g_BookMode = o.mode;

@@ -53,7 +53,7 @@ bool AppendRecord(int32_t rin, int page)
 {
     uint8_t rec[kScrapbookRecordSize] = {};
     PutU32LE(rec, (uint32_t)rin);
-    rec[12] = (uint8_t)page;
+    PutU32LE(rec + 12, (uint32_t)page);
     if (!g_scrapFile.WriteAt((int64_t)g_scrap.count * kScrapbookRecordSize, rec, kScrapbookRecordSize)) {
         g_scrap.failed = true;   // keeps (1)
         ReportTempWriteError(kStart, GetLastError());

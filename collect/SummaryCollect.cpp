@@ -177,17 +177,20 @@ void BuildIndividualSummary(int32_t rin)
         NewPage(1, 2);
         b = U - H;
     }
-    int n = b - 510;
+    int n = b - 595;   // the names rows, 85 below the table
 
     const CString description = p.GetDescription();
     if (!description.IsEmpty()) {
         const std::wstring text = std::wstring(texthelp::Str(IDS_SUMMARY_DESCRIPTION).GetString()) + L": " +
                                   description.GetString();
-        if (n < 340) {
+        // The page breaks before a description that does not fit what is
+        // left of it (unless it fills a page of its own anyway).
+        const int height = WrappedLines(text) * kLine;
+        if (n < 340 || (n < height && n < U - H)) {
             NewPage(1, 3);
             n = U - H;
         }
-        n -= WrappedLines(text) * kLine;
+        n -= height;
     }
     if (s.contact) {
         if (const int h = ContactHeight(p)) {
@@ -273,11 +276,11 @@ void BuildIndividualSummary(int32_t rin)
         if (!notesMeasured)
             left = n / noteLine;
         left -= 2;
-        set.currentStyle = 0;
         const std::vector<int32_t> notes = *g_sum.footnotes;
         for (size_t k = 0; k < notes.size(); ++k) {
+            set.currentStyle = 0;   // each footnote starts in plain text
             if (left < 2) {
-                NewPage(5, (int)k, set.currentStyle);
+                NewPage(5, (int)k, 0, set.currentStyle);
                 left = fresh;
             }
             const std::wstring text = FootnoteText(notes[k], (*g_sum.flags)[k] != 0, s.titleOnly != 0,

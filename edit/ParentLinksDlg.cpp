@@ -12,7 +12,6 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "edit/ChooseParentsDlg.h"
-#include "edit/DittoList.h"
 #include "edit/FileWrites.h"
 #include "edit/NotesEditorDlg.h"
 #include "edit/EditServices.h"
@@ -22,6 +21,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/DcTextWidth.h"
+#include "ui/DialogFill.h"
 
 BEGIN_MESSAGE_MAP(CParentLinksDlg, CKyvDialog)
     ON_LBN_SELCHANGE(IDC_PLINKS_LIST, OnListSelChange)
@@ -245,10 +245,7 @@ BOOL CParentLinksDlg::OnInitDialog()
     FillRelationshipCombo(m_relation, m_bShowORV != 0);
     if (m_bShowORV) {
         m_temple.SendMessage(CB_LIMITTEXT, kTempleChars);
-        // Every line, the leading empty one (no temple) too.
-        CStringListIter& temples = GetTempleChoices();
-        for (POSITION pos = temples.GetHeadPosition(); pos;)
-            m_temple.AddString(temples.CStringList::GetNext(pos));
+        FillTempleCombo(m_temple.m_hWnd);
     }
     SetDlgItemText(IDC_PLINKS_RELATION_LABEL, LoadStringText(IDS_PLINKS_RELATION_LABEL).c_str());
 
@@ -336,7 +333,7 @@ void CParentLinksDlg::ShowSelected()
                 code = link->GetSealing().GetTemple()->GetCode();
         }
         m_date.SetWindowText(date);
-        m_temple.SetWindowText(code);
+        SelectOrAddComboText(m_temple.m_hWnd, code);
         SetStarPrefix(*GetDlgItem(IDC_PLINKS_SEAL_CITATIONS), link ? link->GetSealing().GetReferenceWord() : 0);
     }
     UpdateEnables();

@@ -3,6 +3,7 @@
 // GedcomVolumes.cpp; states and invariants in GedcomExporter.h).
 #include "exchange/GedcomExporter.h"
 
+#include "base/PairQueue.h"
 #include "db/engine/K5.h"
 #include "db/model/Marriage.h"
 #include "exchange/ExchangeServices.h"
@@ -11,8 +12,6 @@
 #include "text/TextHelpers.h"
 
 #include <climits>
-#include <deque>
-#include <utility>
 
 namespace {
 
@@ -117,10 +116,10 @@ int CGedcomExporter::MarkWithFamilies(LONG rin, const CSearchFilter* selection)
 
 int CGedcomExporter::WalkDescendants(LONG start, int generations)
 {
-    std::deque<std::pair<LONG, int>> queue{{start, 1}};
-    while (!queue.empty()) {
-        const auto [rin, gen] = queue.front();
-        queue.pop_front();
+    CPairQueue queue;   // RIN and generation
+    queue.Push(start, 1);
+    for (QueuePair next; queue.Take(next);) {
+        const LONG rin = next.value, gen = next.word;
         const int mark = GetIndividualMark(rin);
         if (mark == 2 || mark == 3) continue;   // walked already: keeps (4)
         MarkIndividual(rin, mark == 1 ? 3 : 2);
@@ -136,7 +135,7 @@ int CGedcomExporter::WalkDescendants(LONG start, int generations)
             if (spouse > 0 && GetIndividualMark(spouse) == 0) MarkIndividual(spouse, 4);
             std::vector<int32_t> children;
             K5_GetRelationList(children, kRelChildren, 0, m, 0);
-            for (int32_t c : children) queue.emplace_back(c, gen + 1);
+            for (int32_t c : children) queue.Push(c, gen + 1);
         }
     }
     return 1;
@@ -145,17 +144,17 @@ int CGedcomExporter::WalkDescendants(LONG start, int generations)
 int CGedcomExporter::WalkAncestors(LONG start, int generations, int descendants)
 {
     std::vector<uint8_t> walked(m_individualMarks.size());   // keeps (4)
-    std::deque<std::pair<LONG, int>> queue{{start, 1}};
-    while (!queue.empty()) {
-        const auto [rin, gen] = queue.front();
-        queue.pop_front();
+    CPairQueue queue;   // RIN and generation
+    queue.Push(start, 1);
+    for (QueuePair next; queue.Take(next);) {
+        const LONG rin = next.value, gen = next.word;
         if (rin <= 0 || (size_t)rin >= walked.size() || walked[(size_t)rin] || gen > generations + 1) continue;
         walked[(size_t)rin] = 1;
         std::vector<int32_t> parents;   // MRIN, father, mother
         K5_GetRelationList(parents, kRelParents, 1, rin, 0);
         if (parents.size() >= 3) {
-            if (parents[1] > 0) queue.emplace_back(parents[1], gen + 1);
-            if (parents[2] > 0) queue.emplace_back(parents[2], gen + 1);
+            if (parents[1] > 0) queue.Push(parents[1], gen + 1);
+            if (parents[2] > 0) queue.Push(parents[2], gen + 1);
         }
         const int mark = GetIndividualMark(rin);
         if (mark != 1) MarkIndividual(rin, mark == 2 || mark == 3 ? 3 : 1);

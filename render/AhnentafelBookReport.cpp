@@ -63,31 +63,32 @@ void CAhnentafelBookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     EndPage(pDC);
 }
 
-void CAhnentafelBookReport::RenderEntries(CDC* pDC, const ReportPageEntry& e)
+int CAhnentafelBookReport::EntryGeneration(int i) const
 {
-    int i = e.record;
     const AhnentafelEntry* entry = GetBookEntry(i);
-    if (!entry)
-        return;
-    LoadTextStyles();
+    return entry ? entry->generation : -1;
+}
+
+bool CAhnentafelBookReport::BeginEntries(CDC* pDC, const ReportPageEntry& e, int generation)
+{
     m_extra = 0;
-    int current = entry->generation;
-    int item = e.startItem, offset = e.linesDone;
-    if (item == 0 && offset == 0 && e.highlight == 0)
-        DrawChapterStart(pDC, e.page, current, false);
-    for (;;) {
-        if (!RenderEntry(pDC, i, item, offset))
-            return;
-        item = offset = 0;
-        entry = GetBookEntry(++i);
-        if (!entry)
-            break;
-        bool heading = false;
-        if (!BeforeEntry(pDC, current, entry->generation, Stops(0, i, 0, 0), 5, heading))
-            return;
-    }
-    if (m_set.sourceNotes && m_set.endChap)
-        RenderSourceNotes(pDC, current, -1, 0, true);
+    m_startItem = e.startItem;
+    m_startOffset = e.linesDone;
+    if (e.startItem == 0 && e.linesDone == 0 && e.highlight == 0)
+        DrawChapterStart(pDC, e.page, generation, false);
+    return false;
+}
+
+bool CAhnentafelBookReport::RenderRunEntry(CDC* pDC, int i, bool)
+{
+    const int item = m_startItem, offset = m_startOffset;
+    m_startItem = m_startOffset = 0;
+    return RenderEntry(pDC, i, item, offset);
+}
+
+bool CAhnentafelBookReport::NextStartsEntry(int i) const
+{
+    return Stops(0, i, 0, 0);
 }
 
 bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
@@ -180,7 +181,8 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
         np.startLeft = startLeft;
         np.indent = indent;
         bool printed = false;
-        const bool done = RenderNotes(pDC, GetBookNotesText(e.rin), item == 1 ? offset : -1, np, printed);
+        const bool done =
+            RenderNotes(pDC, GetBookNotesText(e.rin, m_set.notes), item == 1 ? offset : -1, np, printed);
         LoadTextStyles();
         if (!done)
             return false;
@@ -253,7 +255,7 @@ void CAhnentafelBookReport::RenderNotesSection(CDC* pDC, const ReportPageEntry& 
         const int resume = first && e.linesDone > 0 ? e.linesDone : -1;
         first = false;
         bool printed = false;
-        if (!RenderNotes(pDC, GetBookNotesText(entry->rin), resume, np, printed))
+        if (!RenderNotes(pDC, GetBookNotesText(entry->rin, m_set.notes), resume, np, printed))
             break;
         if (printed)
             Gap(pDC);

@@ -31,10 +31,16 @@ private:
     // Entry i from item `item` at `offset` (item 0 offset 0: the whole
     // entry). false when the next page begins inside it.
     bool RenderEntry(CDC* pDC, int i, int item, int offset);
-    void RenderEntries(CDC* pDC, const ReportPageEntry& e);
+    int EntryGeneration(int i) const override;
+    bool BeginEntries(CDC* pDC, const ReportPageEntry& e, int generation) override;
+    bool RenderRunEntry(CDC* pDC, int i, bool afterHeading) override;
+    bool NextStartsEntry(int i) const override;
+    int EntryGap() const override { return 5; }
     void RenderNotesSection(CDC* pDC, const ReportPageEntry& e);
     // The overflow of the last full entry's number, for cross references.
     int m_extra = 0;
+    // Where the page's first entry resumes (item, offset); 0, 0 after it.
+    int m_startItem = 0, m_startOffset = 0;
 };
 
 #endif

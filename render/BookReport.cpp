@@ -88,6 +88,7 @@ void CBookReport::ReadSettings()
     s.comments = GetBkRptComments();
     s.titleOnly = GetBkRptTitleOnly();
     s.confidential = GetBkRptConfident();
+    s.notes = ReadBookNotesFilter();
     m_bSuppressRin = GetBkRptSuppressRIN();
 }
 

@@ -41,6 +41,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/BookLayout.h"
+#include "collect/BookNotes.h"
 #include "collect/FamilyGroupCollect.h"
 #include "reports/framework/Report.h"
 
@@ -146,6 +147,21 @@ protected:
     // below. false when the page ends first (pageBreak: the next page
     // begins with the entry). heading: a heading was drawn.
     bool BeforeEntry(CDC* pDC, int& current, int generation, bool pageBreak, int gap, bool& heading);
+    // The entries of a page (part 0) from the page entry's record on, each
+    // after the gap or generation heading before it, until the page or the
+    // entries end; then the last chapter's source notes when they close
+    // each chapter.
+    void RenderEntries(CDC* pDC, const ReportPageEntry& e);
+    // The book's side of RenderEntries: the generation of entry i (-1 when
+    // there is none); the page's start (where it resumes, the chapter
+    // start), true when a heading was just drawn; entry i (false when the
+    // next page begins inside it); whether the next page begins with entry
+    // i; the half-lines between two entries.
+    virtual int EntryGeneration(int i) const = 0;
+    virtual bool BeginEntries(CDC* pDC, const ReportPageEntry& e, int generation) = 0;
+    virtual bool RenderRunEntry(CDC* pDC, int i, bool afterHeading) = 0;
+    virtual bool NextStartsEntry(int i) const = 0;
+    virtual int EntryGap() const = 0;
     // The generation heading; atTop: the first thing of the page.
     void DrawGenerationHeading(CDC* pDC, int generation, bool atTop, int gapAbove);
     // A section heading at the top of a page (notes, sources): RTF page
@@ -254,6 +270,7 @@ protected:
         int orv = 0, gens = 32, repeat = 0, photoOpt = 0, photoPlace = 0, photoReserve = 0, photoX = 0,
             photoY = 0, otherEvents = 0, parInd = 0, relInd = 0, actText = 0, comments = 0, titleOnly = 0,
             confidential = 0;
+        BookNotesFilter notes;
     } m_set;
     void ReadSettings();
 };

@@ -88,6 +88,28 @@ bool CBookReport::BeforeEntry(CDC* pDC, int& current, int generation, bool pageB
     return !pageBreak;
 }
 
+void CBookReport::RenderEntries(CDC* pDC, const ReportPageEntry& e)
+{
+    int i = e.record;
+    int current = EntryGeneration(i);
+    if (current < 0)
+        return;
+    LoadTextStyles();
+    bool afterHeading = BeginEntries(pDC, e, current);
+    for (;;) {
+        if (!RenderRunEntry(pDC, i, afterHeading))
+            return;
+        afterHeading = false;
+        const int generation = EntryGeneration(++i);
+        if (generation < 0)
+            break;
+        if (!BeforeEntry(pDC, current, generation, NextStartsEntry(i), EntryGap(), afterHeading))
+            return;
+    }
+    if (m_set.sourceNotes && m_set.endChap)
+        RenderSourceNotes(pDC, current, -1, 0, true);
+}
+
 void CBookReport::DrawGenerationHeading(CDC* pDC, int generation, bool atTop, int gapAbove)
 {
     AddRtfHangingIndent(pDC);

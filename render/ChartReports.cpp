@@ -49,12 +49,9 @@ CString Printf(UINT id, int n)
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
 
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
 HFONT MakeFont(int height, int weight, bool italic, const wchar_t* face)
 {
-    return ::CreateFontW(-std::max(1, height), 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, face);
+    return MakeReportFont(std::max(1, height), weight, italic, FF_SWISS, face);
 }
 
 // The report's hundredths on the page's context: on a printer the mapping
@@ -112,14 +109,13 @@ CReport* CreateDescendancyChartReport(const ChartReportParams& params)
 CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params) : CAncestryChartReport(params, false) {}
 
 CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool descendancy)
-    : m_params(params), m_desc(descendancy)
+    : CCollectedReport(descendancy ? IDS_DESCENDANCY_CHART : IDS_ANCESTRY_CHART), m_params(params),
+      m_desc(descendancy)
 {
     m_params.generations = std::max(1, std::min(999, m_params.generations));
 }
 
 CAncestryChartReport::~CAncestryChartReport() = default;
-
-CString CAncestryChartReport::GetTitle() { return Str(IDS_ANCESTRY_CHART); }
 
 int CAncestryChartReport::Setting(const wchar_t* key, int fallback) const
 {
@@ -236,14 +232,6 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
 }
 
 void CAncestryChartReport::FreeData() { FreeChartCollection(); }
-
-void CAncestryChartReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    // The report base does not call this when a preview closes for a print
-    // started in it: that print draws from the same collection.
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
 
 // ---- Fonts and geometry -----------------------------------------------------------------
 
@@ -708,8 +696,22 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
         GetRelationshipIndicator(indicator, m_legendFlags, person, m_relInd, m_parInd, parents);
     const CString nameLine = prefix + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) + indicator +
                              YearsText(pDC, ind, marriage, true, marriage > 0 || m_desc, 0) + crossRef;
+    // The box has room for one name line: a name line wider than the box is
+    // drawn in a smaller size of the name font (down to three fifths) and
+    // wraps only below that, so that the lines under it stay in the box.
+    scoped::Font smaller;
+    const int room = text.right - text.left, wide = Width(pDC, nameLine);
+    if (room > 0 && wide > room) {
+        LOGFONTW lf{};
+        ::GetObjectW(m_fName.Get(), sizeof lf, &lf);
+        const int h = std::abs(lf.lfHeight);
+        lf.lfHeight = -std::max(std::max(1, h * 3 / 5), (int)((long long)h * room / wide) - 1);
+        smaller.Reset(::CreateFontIndirectW(&lf));
+        ::SelectObject(dc, smaller.Get());
+    }
     int y = text.top;
     const int lines = OutputWrappedTextStr(pDC, text.left, y, text, nameLine);
+    ::SelectObject(dc, m_fName.Get());
     y -= std::max(1, lines) * nameStep;
     if (!crossRef.IsEmpty())
         return;   // keeps (2): a repeat carries its name and the reference only
@@ -877,6 +879,19 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         }
         stack.push_back(e);
     }
+    // Puts a parent reached through the child on the walk, when the record exists.
+    auto pushParent = [&stack](const Entry& child, int32_t parent) {
+        if (parent <= 0 || K5_GetRIN(parent, kRinIndividual, kNavExact) != parent)
+            return false;
+        Entry e;
+        e.person = parent;
+        e.child = child.person;
+        e.marriage = child.parents;
+        e.generation = child.generation + 1;
+        e.sex = (char)K5_GetSex(parent);
+        stack.push_back(e);
+        return true;
+    };
     int drawn = 0;
     while (!stack.empty() && drawn < rows) {
         Entry& top = stack.back();
@@ -892,16 +907,7 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
             int32_t husband = 0, wife = 0;
             if (top.parents > 0 && GetSpouses(top.parents, husband, wife)) {
                 top.mother = wife;
-                if (husband > 0 && K5_GetRIN(husband, kRinIndividual, kNavExact) == husband) {
-                    Entry father;
-                    father.person = husband;
-                    father.child = top.person;
-                    father.marriage = top.parents;
-                    father.generation = top.generation + 1;
-                    father.sex = (char)K5_GetSex(husband);
-                    stack.push_back(father);
-                    continue;
-                }
+                pushParent(top, husband);
             }
             continue;
         }
@@ -996,17 +1002,8 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         }
         if (top.state == 1) {
             top.state = 0;
-            const int32_t mother = top.mother;
-            if (mother > 0 && K5_GetRIN(mother, kRinIndividual, kNavExact) == mother) {
-                Entry m;
-                m.person = mother;
-                m.child = top.person;
-                m.marriage = top.parents;
-                m.generation = top.generation + 1;
-                m.sex = (char)K5_GetSex(mother);
-                stack.push_back(m);
+            if (pushParent(top, top.mother))
                 continue;
-            }
         }
         while (!stack.empty() && stack.back().state == 0)
             stack.pop_back();

@@ -33,7 +33,7 @@
 #include "base/ScopedHandles.h"
 #include "db/model/UserEvent.h"
 #include "render/ChartBox.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 
 #include <cstdint>
 #include <vector>
@@ -51,18 +51,16 @@ struct ChartReportParams {
 // The parameters the Reports sheet's dispatch left in the report globals.
 ChartReportParams ChartParamsFromGlobals();
 
-class CAncestryChartReport : public CReport {
+class CAncestryChartReport : public CCollectedReport {
 public:
     explicit CAncestryChartReport(const ChartReportParams& params);
     ~CAncestryChartReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     // For the tests: the form and the tiling the collection gave.
     bool IsWall() const { return m_wall; }
@@ -156,7 +154,6 @@ protected:
 class CDescendancyChartReport : public CAncestryChartReport {
 public:
     explicit CDescendancyChartReport(const ChartReportParams& params);
-    CString GetTitle() override;
 
 protected:
     void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page) override;

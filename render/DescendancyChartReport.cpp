@@ -67,8 +67,6 @@ CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params
 {
 }
 
-CString CDescendancyChartReport::GetTitle() { return Str(IDS_DESCENDANCY_CHART); }
-
 void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
 {
     const HDC dc = pDC->m_hDC;

@@ -479,12 +479,8 @@ void CFamilyGroupReport::RenderBlankSpouseBlock(CDC* pDC, int role, bool blankFo
         if (m_showOrv)
             RenderOrdinanceGrid(pDC, nullptr, 3);
         RenderNameRow(pDC, L"", L"", L"", m_currentY, m_currentY - F, r == 1 ? 2 : 3, 0, 0, L' ', 0, 0);
-        if (role == 0) {
-            RectangleXY(pDC, m_templeX - 70, top + m_rows.second - 25 - F, m_templeX, top + m_rows.second - 95 - F);
-            scoped::Select font(pDC->m_hDC, m_fLabel90.Get());
-            OutputText(pDC, m_templeX + 40, top - F + 20 - 2 * m_labelDrop + F, Str(IDS_FGR_BLANK_CHECK1));
-            OutputText(pDC, m_templeX + 40, top + m_rows.second - 2 * m_labelDrop, Str(IDS_FGR_BLANK_CHECK2));
-        }
+        if (role == 0)
+            RenderDirectLineBox(pDC, top);
         m_currentY -= F;
         if (!m_reserveStd && !blankForm) {
             for (int k = 0; m_showOrv && k < 3; ++k) {
@@ -517,6 +513,23 @@ void CFamilyGroupReport::RenderBlankSpouseBlock(CDC* pDC, int role, bool blankFo
     }
 }
 
+void CFamilyGroupReport::RenderDirectLineBox(CDC* pDC, int top)
+{
+    // The caption on one line, right-aligned in the name row and centred in
+    // its height, the box left of it: the caption's two parts are wider
+    // than the temple cell, and above the row they would run into the
+    // form's note or the row before.
+    scoped::Select font(pDC->m_hDC, m_fLabel90.Get());
+    const CString text = Str(IDS_FGR_BLANK_CHECK1) + L" " + Str(IDS_FGR_BLANK_CHECK2);
+    const SIZE size = GetStringExtent(pDC, text);
+    const int F = m_rows.first;
+    const int x = m_rightX - 40 - size.cx;
+    OutputText(pDC, x, top - std::max(0, (F - (int)size.cy) / 2), text);
+    const int box = std::min(70, F / 2);
+    const int mid = top - F / 2;
+    RectangleXY(pDC, x - 40 - box, mid + box / 2, x - 40, mid - box / 2);
+}
+
 void CFamilyGroupReport::RenderBlankChildBlock(CDC* pDC, int number)
 {
     const int F = m_rows.first, L = m_line;
@@ -527,10 +540,8 @@ void CFamilyGroupReport::RenderBlankChildBlock(CDC* pDC, int number)
     {
         scoped::Select font(pDC->m_hDC, m_fLabel90.Get());
         OutputText(pDC, m_valueX + 40, top - m_labelDrop, Str(IDS_FGR_CHILD_BLANK));
-        RectangleXY(pDC, m_templeX - 70, top + m_rows.second - 25 - F, m_templeX, top + m_rows.second - 95 - F);
-        OutputText(pDC, m_templeX + 40, top - m_rows.drop, Str(IDS_FGR_BLANK_CHECK1));
-        OutputText(pDC, m_templeX + 40, top - F + m_rows.second - m_labelDrop, Str(IDS_FGR_BLANK_CHECK2));
     }
+    RenderDirectLineBox(pDC, top);
     m_currentY -= F;
     const UINT ids[3] = {IDS_FAM_COLUMN_BIRTH, IDS_FGR_CHRISTENED, IDS_FGR_DIED};
     for (UINT id : ids) {

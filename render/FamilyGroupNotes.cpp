@@ -32,8 +32,6 @@ CString Str(UINT id)
     return s;
 }
 
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
 // The note text of one owner; empty when none.
 std::wstring NoteText(int32_t number, RecordKind kind, int markedOnly)
 {

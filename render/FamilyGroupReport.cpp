@@ -30,29 +30,6 @@ CString Str(UINT id)
     return s;
 }
 
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-struct FontSpec {
-    CString face;
-    int points = 10;
-    int weight = 400;
-    BYTE italic = 0;
-};
-FontSpec ParseSpec(const CString& description)
-{
-    FontSpec f;
-    ParseFontDescription(description, f.face, &f.points, &f.weight, &f.italic);
-    return f;
-}
-
-HFONT MakeFont(int height, int weight, bool italic, BYTE family, const wchar_t* face)
-{
-    return ::CreateFontW(-height, 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(family | DEFAULT_PITCH), face);
-}
-
-int PointsToHeight(int points) { return points * 1000 / 72; }
-
 CString ReportFace()
 {
     const CString& face = GetOptions().GetAlternativeFace(false);
@@ -112,7 +89,8 @@ FgrRowMetrics FgrMetricsOfLayout(int layout)
     return kMetrics[layout >= 0 && layout <= 2 ? layout : 0];
 }
 
-CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params) : m_params(params)
+CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params)
+    : CCollectedReport(IDS_FAMILY_GROUP_RECORD), m_params(params)
 {
     LoadMargins();
     m_relInd = GetFgrRptRelInd();
@@ -129,8 +107,6 @@ CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params) : 
 
 CFamilyGroupReport::~CFamilyGroupReport() = default;
 
-CString CFamilyGroupReport::GetTitle() { return Str(IDS_FAMILY_GROUP_RECORD); }
-
 void CFamilyGroupReport::LoadMargins()
 {
     m_margins[0] = GetFgrRptPageLM();
@@ -145,13 +121,6 @@ void CFamilyGroupReport::FreeData()
         FreeFamilyGroupCollection();
 }
 
-void CFamilyGroupReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    // Not called when a preview closes for a print started in it (state 4).
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 // ---- Collection ---------------------------------------------------------------------------
 
 int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
@@ -163,15 +132,15 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const COptions& opt = GetOptions();
-    scoped::Font bold(MakeFont(122, 800, false, FF_SWISS, ReportFace()));
+    scoped::Font bold(MakeReportFont(122, 800, false, FF_SWISS, ReportFace()));
     HGDIOBJ before = ::SelectObject(dc, bold.Get());
     const int w = GetStringExtent(pPrinterDC, L"33 ").cx;
     const int noteWidth = width - w - 708;
-    const FontSpec notes = ParseSpec(opt.m_fonts[kFontNotesRpt]);
-    const FontSpec data = ParseSpec(opt.m_fonts[kFontFgrData]);
-    const FontSpec title = ParseSpec(opt.m_fonts[kFontFgrTitle]);
-    scoped::Font notesFont(MakeFont(PointsToHeight(notes.points), notes.weight, notes.italic != 0, 0, notes.face));
-    scoped::Font dataFont(MakeFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
+    const ReportFontSpec notes = ParseReportFont(opt.m_fonts[kFontNotesRpt]);
+    const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontFgrData]);
+    const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontFgrTitle]);
+    scoped::Font notesFont(MakeReportFont(PointsToHeight(notes.points), notes.weight, notes.italic != 0, 0, notes.face));
+    scoped::Font dataFont(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
     ::SelectObject(dc, dataFont.Get());
     const int dataLine = std::max(1, TextHeight(pPrinterDC));
     ::SelectObject(dc, notesFont.Get());
@@ -195,25 +164,7 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
         o.noteLineHeight = noteLine;
         if (list)
             o.numberList = m_params.numberList;
-        FgrSettings& s = o.settings;
-        s.layout = m_layout;
-        s.photoOpt = GetFgrRptPhotoOpt();
-        s.photoY = GetFgrRptPhotoY();
-        s.photoRsrv = GetFgrRptPhotoRsrv();
-        s.includeSubmit = GetFgrRptIncludeSubmit();
-        s.relInd = m_relInd;
-        s.parInd = m_parInd;
-        s.reserveStd = GetFgrRptReserveStd();
-        s.otherEvents = GetFgrRptOtherEvents();
-        s.confident = GetFgrRptConfident();
-        s.sourceNotes = GetFgrRptSourceNotes();
-        s.comments = GetFgrRptComments();
-        s.actText = GetFgrRptActText();
-        s.titleOnly = GetFgrRptTitleOnly();
-        s.markedOnly = GetFgrRptMarkedOnly();
-        s.notePar = m_notePar;
-        s.start1st = GetFgrRptStart1st();
-        s.showOrv = opt.m_nShowOrvRpt;
+        o.settings = ReadFgrSettings();
         pages = CollectFamilyGroupReport(o);
         if (pages <= 0)
             FreeFamilyGroupCollection();
@@ -230,27 +181,27 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
     const COptions& opt = GetOptions();
     const bool blank = m_params.recordType == 2;
     const CString face = ReportFace();
-    const FontSpec title = ParseSpec(opt.m_fonts[kFontFgrTitle]);
-    const FontSpec data = ParseSpec(opt.m_fonts[kFontFgrData]);
-    const FontSpec child = ParseSpec(opt.m_fonts[kFontFgrChild]);
-    const FontSpec parent = ParseSpec(opt.m_fonts[kFontFgrParent]);
-    const FontSpec notes = ParseSpec(opt.m_fonts[kFontNotesRpt]);
+    const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontFgrTitle]);
+    const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontFgrData]);
+    const ReportFontSpec child = ParseReportFont(opt.m_fonts[kFontFgrChild]);
+    const ReportFontSpec parent = ParseReportFont(opt.m_fonts[kFontFgrParent]);
+    const ReportFontSpec notes = ParseReportFont(opt.m_fonts[kFontNotesRpt]);
     if (blank)
-        m_fTitle.Reset(MakeFont(222, 800, false, FF_SWISS, face));
+        m_fTitle.Reset(MakeReportFont(222, 800, false, FF_SWISS, face));
     else
-        m_fTitle.Reset(MakeFont(PointsToHeight(title.points), title.weight, title.italic != 0, FF_SWISS, title.face));
-    m_fBold122.Reset(MakeFont(122, 800, false, FF_SWISS, face));
-    m_fLabel90.Reset(MakeFont(90, 500, false, FF_SWISS, face));
-    m_fMedium114.Reset(MakeFont(114, 500, false, FF_SWISS, face));
-    m_fBold114.Reset(MakeFont(114, 800, false, FF_SWISS, face));
-    m_fData.Reset(MakeFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
-    m_fSuper.Reset(MakeFont(data.points * 2000 / 216, data.weight, false, FF_SWISS, data.face));
-    m_fChild.Reset(MakeFont(PointsToHeight(child.points), child.weight, child.italic != 0, FF_SWISS, child.face));
+        m_fTitle.Reset(MakeReportFont(PointsToHeight(title.points), title.weight, title.italic != 0, FF_SWISS, title.face));
+    m_fBold122.Reset(MakeReportFont(122, 800, false, FF_SWISS, face));
+    m_fLabel90.Reset(MakeReportFont(90, 500, false, FF_SWISS, face));
+    m_fMedium114.Reset(MakeReportFont(114, 500, false, FF_SWISS, face));
+    m_fBold114.Reset(MakeReportFont(114, 800, false, FF_SWISS, face));
+    m_fData.Reset(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
+    m_fSuper.Reset(MakeReportFont(data.points * 2000 / 216, data.weight, false, FF_SWISS, data.face));
+    m_fChild.Reset(MakeReportFont(PointsToHeight(child.points), child.weight, child.italic != 0, FF_SWISS, child.face));
     const int notesHeight = PointsToHeight(notes.points);
-    m_fNotes.Reset(MakeFont(notesHeight, notes.weight, notes.italic != 0, 0, notes.face));
-    m_fNotesBold.Reset(MakeFont(notesHeight, std::min(900, 2 * notes.weight), notes.italic != 0, 0, notes.face));
-    m_fNotesItalic.Reset(MakeFont(notesHeight, notes.weight, notes.italic == 0, 0, notes.face));
-    m_fParent.Reset(MakeFont(PointsToHeight(parent.points), parent.weight, parent.italic != 0, FF_SWISS, parent.face));
+    m_fNotes.Reset(MakeReportFont(notesHeight, notes.weight, notes.italic != 0, 0, notes.face));
+    m_fNotesBold.Reset(MakeReportFont(notesHeight, std::min(900, 2 * notes.weight), notes.italic != 0, 0, notes.face));
+    m_fNotesItalic.Reset(MakeReportFont(notesHeight, notes.weight, notes.italic == 0, 0, notes.face));
+    m_fParent.Reset(MakeReportFont(PointsToHeight(parent.points), parent.weight, parent.italic != 0, FF_SWISS, parent.face));
     m_thickPen.Reset(::CreatePen(PS_SOLID, 20, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     COLORREF shade = GetReportsShadeColor();
@@ -303,7 +254,7 @@ void CFamilyGroupReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_rightX = area.x + area.width - 4;
     m_topY = -area.y - 4;
     m_bottomY = -(area.y + area.height) + m_dataLineHeight;
-    const FontSpec title = ParseSpec(GetOptions().m_fonts[kFontFgrTitle]);
+    const ReportFontSpec title = ParseReportFont(GetOptions().m_fonts[kFontFgrTitle]);
     m_tableTopY = m_params.recordType == 2 ? m_topY - 350 : m_topY - PointsToHeight(title.points) - 128;
     m_valueX = m_leftX + 240;
     m_placeX = m_leftX + 1700;

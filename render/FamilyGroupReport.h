@@ -33,7 +33,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/FamilyGroupCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 #include "reports/framework/StyleTags.h"
 
 #include <cstdint>
@@ -71,18 +71,16 @@ struct FgrRowMetrics {
 };
 FgrRowMetrics FgrMetricsOfLayout(int layout);
 
-class CFamilyGroupReport : public CReport {
+class CFamilyGroupReport : public CCollectedReport {
 public:
     explicit CFamilyGroupReport(const FamilyGroupReportParams& params);
     ~CFamilyGroupReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     const FgrRowMetrics& Metrics() const { return m_rows; }
     int Layout() const { return m_layout; }
@@ -140,6 +138,8 @@ private:
                          const Stop& stop);
     void RenderBlankSpouseBlock(CDC* pDC, int role, bool blankForm);
     void RenderBlankChildBlock(CDC* pDC, int number);
+    // The blank form's direct-line check box in the name row from top.
+    void RenderDirectLineBox(CDC* pDC, int top);
     void RenderFamilyHeader(CDC* pDC, int mode, int32_t mrin, int mask);
     void RenderPicture(CDC* pDC, int32_t rin, int start, int preview, bool child, int extraDepth);
     int EstimateSpouseBlockHeight(int32_t rin, int32_t mrin) const;

@@ -30,8 +30,6 @@ CString Str(UINT id)
     return s;
 }
 
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
 int Ascent(CDC* pDC)
 {
     TEXTMETRICW tm{};

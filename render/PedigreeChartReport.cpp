@@ -51,8 +51,6 @@ CString Inserts(UINT id, long long first, long long second)
     return out;
 }
 
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
 // Height less internal leading, and the ascent, of the selected font.
 void FontMetrics(CDC* pDC, HFONT font, int& lineHeight, int* ascent = nullptr)
 {
@@ -72,29 +70,6 @@ int SelectedAscent(CDC* pDC)
 }
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
-
-// Font of a description (face; weight; points) or of a face with the
-// description's size replaced.
-struct FontSpec {
-    CString face;
-    int points = 10;
-    int weight = 400;
-    BYTE italic = 0;
-};
-FontSpec ParseSpec(const CString& description)
-{
-    FontSpec f;
-    ParseFontDescription(description, f.face, &f.points, &f.weight, &f.italic);
-    return f;
-}
-
-HFONT MakeFont(int height, int weight, bool italic, BYTE family, const wchar_t* face)
-{
-    return ::CreateFontW(-height, 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(family | DEFAULT_PITCH), face);
-}
-
-int PointsToHeight(int points) { return points * 1000 / 72; }
 
 // The strings of the five ordinance letters and their explanations.
 const UINT kOrdinanceLetters[5] = {IDS_FAM_ORD_BAPTISM, IDS_FAM_ORD_ENDOWMENT, IDS_FAM_ORD_SEALING_PARENTS,
@@ -167,7 +142,8 @@ CReport* CreatePedigreeChartReport(const PedigreeReportParams& params)
     return new CPedigreeChartReport(params);
 }
 
-CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params) : m_params(params)
+CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params)
+    : CCollectedReport(IDS_PEDIGREE_CHART), m_params(params)
 {
     // keeps (1): 1 divides the layout by G - 1 = 0, more than 6 overruns the tables.
     m_params.generationsPerPage = std::max(4, std::min(6, m_params.generationsPerPage));
@@ -175,8 +151,6 @@ CPedigreeChartReport::CPedigreeChartReport(const PedigreeReportParams& params) :
 }
 
 CPedigreeChartReport::~CPedigreeChartReport() = default;
-
-CString CPedigreeChartReport::GetTitle() { return Str(IDS_PEDIGREE_CHART); }
 
 void CPedigreeChartReport::LoadMargins()
 {
@@ -199,9 +173,11 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
         return 1;
     // The index line height from the name font's size; a size of 0 gives no
     // rows, which the collector refuses with its message.
-    const FontSpec name = ParseSpec(GetOptions().m_fonts[kFontPedName]);
-    const int lineHeight = name.points * 1000 / 72 * 10 / 9;
-    const int rows = lineHeight > 0 ? (height - 1208) / lineHeight : 0;
+    // The same count as the index pages: the indicator legend's room is
+    // taken off the foot when indicators are on, as the pages take it.
+    const ReportFontSpec name = ParseReportFont(GetOptions().m_fonts[kFontPedName]);
+    const int legend = GetPedRptRelInd() || GetPedRptParInd() ? 166 : 0;
+    const int rows = PedigreeIndexRowsPerPage(height - legend - 8, name.points);
     PedigreeOptions o;
     o.mode = m_params.chartMode;
     o.indexWanted = m_params.makeIndex;
@@ -228,46 +204,38 @@ void CPedigreeChartReport::FreeData()
         FreePedigreeCollection();
 }
 
-void CPedigreeChartReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    // The report base does not call this when a preview closes for a print
-    // started in it (state 4): that print draws from the same collection.
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 // ---- Fonts and geometry -----------------------------------------------------------------
 
 void CPedigreeChartReport::CreateFonts()
 {
     const COptions& opt = GetOptions();
     const bool blank = m_params.chartMode == 0;
-    const FontSpec data = ParseSpec(opt.m_fonts[kFontPedData]);
-    const FontSpec title = ParseSpec(opt.m_fonts[kFontPedTitle]);
-    const FontSpec heads = ParseSpec(opt.m_fonts[kFontPedHdrs]);
-    const FontSpec prim = ParseSpec(opt.m_fonts[kFontPedPrim]);
-    const FontSpec name = ParseSpec(opt.m_fonts[kFontPedName]);
+    const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontPedData]);
+    const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontPedTitle]);
+    const ReportFontSpec heads = ParseReportFont(opt.m_fonts[kFontPedHdrs]);
+    const ReportFontSpec prim = ParseReportFont(opt.m_fonts[kFontPedPrim]);
+    const ReportFontSpec name = ParseReportFont(opt.m_fonts[kFontPedName]);
     const wchar_t* df = data.face;
     if (blank)
-        m_fTitle.Reset(MakeFont(PointsToHeight(16), 800, false, FF_SWISS, df));
+        m_fTitle.Reset(MakeReportFont(PointsToHeight(16), 800, false, FF_SWISS, df));
     else
-        m_fTitle.Reset(MakeFont(PointsToHeight(title.points), title.weight, false, FF_SWISS, title.face));
-    m_fMedium106.Reset(MakeFont(106, 500, false, FF_SWISS, df));
-    m_fThin108.Reset(MakeFont(108, 100, false, FF_SWISS, df));
-    m_fMedium120.Reset(MakeFont(120, 500, false, FF_SWISS, df));
-    m_fNormal92.Reset(MakeFont(92, 400, false, FF_SWISS, df));
-    m_fNormal87.Reset(MakeFont(87, 400, false, FF_SWISS, df));
-    m_fBold.Reset(MakeFont(PointsToHeight(blank ? 8 : data.points), 700, false, FF_SWISS, df));
-    m_fMedium160.Reset(MakeFont(160, 500, false, FF_SWISS, df));
-    m_fHeadings.Reset(MakeFont(PointsToHeight(heads.points), heads.weight, heads.italic != 0, FF_SWISS, heads.face));
+        m_fTitle.Reset(MakeReportFont(PointsToHeight(title.points), title.weight, false, FF_SWISS, title.face));
+    m_fMedium106.Reset(MakeReportFont(106, 500, false, FF_SWISS, df));
+    m_fThin108.Reset(MakeReportFont(108, 100, false, FF_SWISS, df));
+    m_fMedium120.Reset(MakeReportFont(120, 500, false, FF_SWISS, df));
+    m_fNormal92.Reset(MakeReportFont(92, 400, false, FF_SWISS, df));
+    m_fNormal87.Reset(MakeReportFont(87, 400, false, FF_SWISS, df));
+    m_fBold.Reset(MakeReportFont(PointsToHeight(blank ? 8 : data.points), 700, false, FF_SWISS, df));
+    m_fMedium160.Reset(MakeReportFont(160, 500, false, FF_SWISS, df));
+    m_fHeadings.Reset(MakeReportFont(PointsToHeight(heads.points), heads.weight, heads.italic != 0, FF_SWISS, heads.face));
     static const int kSmallTenths[3] = {70, 75, 80};
-    m_fSmall.Reset(MakeFont(kSmallTenths[m_params.generationsPerPage - 4] * 100 / 72, 400, false, FF_SWISS, df));
+    m_fSmall.Reset(MakeReportFont(kSmallTenths[m_params.generationsPerPage - 4] * 100 / 72, 400, false, FF_SWISS, df));
     if (blank)
-        m_fName.Reset(MakeFont(PointsToHeight(8), 500, false, FF_SWISS, df));
+        m_fName.Reset(MakeReportFont(PointsToHeight(8), 500, false, FF_SWISS, df));
     else
-        m_fName.Reset(MakeFont(PointsToHeight(name.points), name.weight, name.italic != 0, FF_SWISS, name.face));
-    m_fRootName.Reset(MakeFont(PointsToHeight(prim.points), prim.weight, prim.italic != 0, FF_ROMAN, prim.face));
-    m_fData.Reset(MakeFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_ROMAN, df));
+        m_fName.Reset(MakeReportFont(PointsToHeight(name.points), name.weight, name.italic != 0, FF_SWISS, name.face));
+    m_fRootName.Reset(MakeReportFont(PointsToHeight(prim.points), prim.weight, prim.italic != 0, FF_ROMAN, prim.face));
+    m_fData.Reset(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_ROMAN, df));
     m_heavyPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     m_lightPen.Reset(::CreatePen(PS_SOLID, 7, RGB(0, 0, 0)));
 }
@@ -351,19 +319,15 @@ void CPedigreeChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     const int page = (int)pInfo->m_nCurPage;
     const int preview = pInfo->m_bPreview ? 1 : 0;
     ::SetTextAlign(pDC->m_hDC, TA_TOP | TA_LEFT);
-    if (m_params.chartMode == 0 || m_fixedForm) {
-        // The blank form and the fixed-form page: the chart of the chosen
-        // person (none for the blank form) without a collection.
-        PedigreeChartRecord chart;
-        chart.rin = m_params.chartMode == 0 ? 0 : m_params.rin;
-        chart.chart = m_params.chartNumber;
-        chart.previousChart = m_params.chartNumber;
-        chart.previousPosition = 1;
-        chart.firstContinuation = m_params.nextChartNumber;
-        RenderChartPage(pDC, chart, preview);
+    if (m_params.chartMode == 0) {
+        RenderBlankChart(pDC);
+    } else if (m_fixedForm) {
+        RenderFixedFormPage(pDC);
     } else if (const PedigreePageEntry* entry = SortPedigreeIndex(page)) {
         if (entry->kind == 0 && entry->chart)
             RenderChartPage(pDC, *entry->chart, preview);
+        else if (entry->kind == 1)
+            RenderIndexPage(pDC, *entry);
     }
     UINT last = pInfo->GetToPage();
     if (last == 0 || last > pInfo->GetMaxPage())

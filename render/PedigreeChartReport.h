@@ -28,7 +28,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/PedigreeCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 #include "ui/PageMetrics.h"
 
 #include <cstdint>
@@ -57,6 +57,11 @@ PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin);
 
 // The parameters the Reports sheet's dispatch left in the report globals.
 PedigreeReportParams PedigreeParamsFromGlobals();
+
+// Rows of one name-index page for the distance from the chart's top to its
+// bottom edge (0.001 inch) and the name font's size in points; the
+// collector cuts the index with the same count. 0 when not one row fits.
+int PedigreeIndexRowsPerPage(int topToBottom, int namePoints);
 
 // The pedigree chart report, ready to be handed to a view.
 CReport* CreatePedigreeChartReport(const PedigreeReportParams& params);
@@ -105,18 +110,16 @@ struct PedigreeLayout {
 PedigreeLayout ComputePedigreeLayout(const PrintableAreaRecord& area, const PedigreeMeasures& m,
                                      const PedigreeLayoutOptions& o);
 
-class CPedigreeChartReport : public CReport {
+class CPedigreeChartReport : public CCollectedReport {
 public:
     explicit CPedigreeChartReport(const PedigreeReportParams& params);
     ~CPedigreeChartReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     const PedigreeLayout& Layout() const { return m_layout; }
     const PedigreeReportParams& Params() const { return m_params; }
@@ -142,6 +145,15 @@ private:
                                int32_t position);
     void RenderEmptyPerson(CDC* pDC, int x, int y, int generation, char sex);
     void RenderRoleLabel(CDC* pDC, int x, int y, char role, int number);
+    // The name index, the blank form and the fixed-form page (PedigreeIndexPages.cpp).
+    void RenderIndexPage(CDC* pDC, const PedigreePageEntry& entry);
+    void RenderBlankChart(CDC* pDC);
+    void RenderBlankOrdinanceBoxes(CDC* pDC, HFONT font, int x, int y, char role);
+    void RenderBlankPersonLabels(CDC* pDC, HFONT font, int x, int y, char role, bool compact);
+    void RenderBlankContinuation(CDC* pDC, HFONT font, int x, int y);
+    void RenderFixedFormPage(CDC* pDC);
+    void RenderFixedFormPerson(CDC* pDC, HFONT nameFont, HFONT dataFont, int x, int y, int width,
+                               const CIndividual& ind);
     // The display name of a loaded individual fitted to the width in the selected font.
     CString FitName(CDC* pDC, const CIndividual& ind, int width);
     int NumberOption() const;

@@ -83,39 +83,31 @@ bool CModifiedRegisterBookReport::NextStartsEntry(int i) const
 
 // ---- Entries --------------------------------------------------------------------------------
 
-void CModifiedRegisterBookReport::RenderEntries(CDC* pDC, const ReportPageEntry& e)
+int CModifiedRegisterBookReport::EntryGeneration(int i) const
 {
-    int i = e.record;
     const RegisterEntry* entry = GetRegisterEntry(i);
-    if (!entry)
-        return;
-    LoadTextStyles();
-    int current = entry->generation;
-    const bool sectionStart = (e.part & 4) != 0;
+    return entry ? entry->generation : -1;
+}
+
+bool CModifiedRegisterBookReport::BeginEntries(CDC* pDC, const ReportPageEntry& e, int generation)
+{
     m_resume = Resume();
     m_resume.k = e.pageInRecord;
     m_resume.item = e.startItem;
     m_resume.offset = e.linesDone;
     m_resume.notes = (e.part & 8) != 0;
     m_resume.active = !(m_resume.k == 0 && m_resume.item == 0 && m_resume.offset == 0 && !m_resume.notes);
-    bool afterHeading = false;
-    if (sectionStart) {
-        DrawChapterStart(pDC, e.page, current, true);
-        afterHeading = true;
-    }
-    for (;;) {
-        if (!RenderEntry(pDC, i, afterHeading))
-            return;
-        m_resume.active = false;
-        afterHeading = false;
-        entry = GetRegisterEntry(++i);
-        if (!entry)
-            break;
-        if (!BeforeEntry(pDC, current, entry->generation, NextStartsEntry(i), 3, afterHeading))
-            return;
-    }
-    if (m_set.sourceNotes && m_set.endChap)
-        RenderSourceNotes(pDC, current, -1, 0, true);
+    if (!(e.part & 4))
+        return false;
+    DrawChapterStart(pDC, e.page, generation, true);   // the section's first page
+    return true;
+}
+
+bool CModifiedRegisterBookReport::RenderRunEntry(CDC* pDC, int i, bool afterHeading)
+{
+    const bool whole = RenderEntry(pDC, i, afterHeading);
+    m_resume.active = false;
+    return whole;
 }
 
 CString CModifiedRegisterBookReport::ReferenceText(int32_t rin)
@@ -206,7 +198,7 @@ bool CModifiedRegisterBookReport::RenderItemNotes(CDC* pDC, int i, int k, int it
     measured = false;
     if (!m_set.otherNotes || !m_set.embedNotes || !rin)
         return true;
-    const std::wstring notes = GetBookNotesText(rin);
+    const std::wstring notes = GetBookNotesText(rin, m_set.notes);
     if (notes.empty())
         return true;
     measured = true;
@@ -505,7 +497,7 @@ void CModifiedRegisterBookReport::RenderNotesSection(CDC* pDC, const ReportPageE
         np.spouseMark = mark;
         np.rin = rin;
         bool printed = false;
-        if (!RenderNotes(pDC, GetBookNotesText(rin), resume, np, printed)) {
+        if (!RenderNotes(pDC, GetBookNotesText(rin, m_set.notes), resume, np, printed)) {
             stopped = true;
             return;
         }

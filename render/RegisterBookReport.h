@@ -46,8 +46,11 @@ private:
     // it lies before the resume point, else its first offset.
     int Enter(int k, int item, bool notes, bool& resumed);
     bool StopsAt(int i, int k, int item) const;
-    bool NextStartsEntry(int i) const;
-    void RenderEntries(CDC* pDC, const ReportPageEntry& e);
+    bool NextStartsEntry(int i) const override;
+    int EntryGeneration(int i) const override;
+    bool BeginEntries(CDC* pDC, const ReportPageEntry& e, int generation) override;
+    bool RenderRunEntry(CDC* pDC, int i, bool afterHeading) override;
+    int EntryGap() const override { return 3; }
     // Entry i; false when the next page begins inside it.
     bool RenderEntry(CDC* pDC, int i, bool afterHeading);
     // One text of the entry at column x with the picture of `photoRin`

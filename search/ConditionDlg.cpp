@@ -5,12 +5,12 @@
 #include "db/engine/RecordRef.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
-#include "db/model/Temple.h"
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "search/SearchServices.h"
 #include "text/TextHelpers.h"
 #include "db/engine/K5.h"
+#include "ui/DialogFill.h"
 #include "ui/MessageBox.h"
 
 #include <cwctype>
@@ -142,11 +142,9 @@ BOOL CConditionDlg::OnInitDialog()
         if (row < 0 || row >= (int)m_codes.size()) row = 0;
         ::SendMessageW(combo, CB_SETCURSEL, (WPARAM)row, 0);
     } else if (m_kind == kDlgTemple) {
-        for (int i = 0; i < GetTempleCount(); ++i)
-            if (const CTemple* t = GetTempleAt(i))
-                ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)(const wchar_t*)(t->GetCode() + L" - " + t->GetName()));
+        FillTempleCombo(combo);
         ::SendMessageW(combo, CB_LIMITTEXT, 5, 0);
-        if (const wchar_t* code = m_c.GetText1()) ::SetWindowTextW(combo, code);
+        SelectOrAddComboText(combo, m_c.GetText1());
     } else if (m_kind == kDlgNotes) {
         if (const wchar_t* tag = m_c.GetText1()) ::SetWindowTextW(combo, tag);
     }

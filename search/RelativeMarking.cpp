@@ -4,6 +4,7 @@
 #include "search/RelativeMarking.h"
 
 #include "afx/ByteOrder.h"
+#include "base/PairQueue.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -13,8 +14,6 @@
 #include "text/TextHelpers.h"
 #include "ui/Profile.h"
 
-#include <deque>
-#include <utility>
 
 using texthelp::Str;
 
@@ -23,8 +22,6 @@ namespace {
 constexpr int kUnlimited = 999;
 constexpr int kAncestorQueueStep = 20;     // pairs of queue 0 between two keep-alives
 constexpr int kDescendantQueueStep = 10;   // pairs with marriages of queue 1
-
-using Pair = std::pair<LONG, int>;         // RIN, level
 
 // The marriages of a person as triples (marriage, husband, wife).
 std::vector<int32_t> Marriages(LONG rin)
@@ -255,13 +252,13 @@ void CRelativeMarking::MarkEveryone()
 
 void CRelativeMarking::MarkKin(LONG root, int variant, bool follow)
 {
-    std::deque<Pair> q0, q1;
-    q0.emplace_back(root, 0);
+    CPairQueue q0, q1;   // RIN and level
+    q0.Push(root, 0);
     m_a.SetBit(root);
     Select(root);
-    while (!q0.empty()) {
-        const LONG p = q0.front().first;
-        const int level = q0.front().second;
+    while (!q0.IsEmpty()) {
+        const LONG p = q0.Peek()->value;
+        const int level = q0.Peek()->word;
         Step(0);
         if (variant != 4908 || level != 0) {
             const std::vector<int32_t> fams = ParentFamilies(p, follow);
@@ -270,7 +267,7 @@ void CRelativeMarking::MarkKin(LONG root, int variant, bool follow)
                 for (int k = 1; k <= 2; ++k) {
                     const LONG m = fams[i + k];
                     if (m <= 0 || m_a.GetBit(m)) continue;
-                    q0.emplace_back(m, level + 1);
+                    q0.Push(m, level + 1);
                     m_a.SetBit(m);
                     Select(m);
                 }
@@ -278,12 +275,12 @@ void CRelativeMarking::MarkKin(LONG root, int variant, bool follow)
         }
         if (variant == 4906 && level == 0) m_d.SetBit(root);   // the root's own descendants are not walked
         if (p > 0 && !m_d.GetBit(p)) {
-            q1.emplace_back(p, level != 0 ? 1 : 0);
+            q1.Push(p, level != 0 ? 1 : 0);
             m_d.SetBit(p);
         }
-        while (!q1.empty()) {
-            const LONG q = q1.front().first;
-            const int lvl = q1.front().second;
+        while (!q1.IsEmpty()) {
+            const LONG q = q1.Peek()->value;
+            const int lvl = q1.Peek()->word;
             const std::vector<int32_t> marriages = Marriages(q);
             if (!marriages.empty()) Step(1);
             for (size_t i = 0; i < marriages.size(); i += 3) {
@@ -291,11 +288,11 @@ void CRelativeMarking::MarkKin(LONG root, int variant, bool follow)
                 if (s > 0) {
                     if (lvl == 0 && variant != 4904) m_a.SetBit(s);
                     if (!m_a.GetBit(s)) {
-                        q0.emplace_back(s, lvl);
+                        q0.Push(s, lvl);
                         m_a.SetBit(s);
                     }
                     if (!m_d.GetBit(s)) {
-                        q1.emplace_back(s, lvl);
+                        q1.Push(s, lvl);
                         m_d.SetBit(s);
                         Select(s);
                     }
@@ -305,14 +302,14 @@ void CRelativeMarking::MarkKin(LONG root, int variant, bool follow)
                     m_a.SetBit(c);
                     Select(c);
                     if (!m_d.GetBit(c)) {
-                        q1.emplace_back(c, lvl + 1);
+                        q1.Push(c, lvl + 1);
                         m_d.SetBit(c);
                     }
                 }
             }
-            q1.pop_front();
+            q1.Pop();
         }
-        q0.pop_front();
+        q0.Pop();
     }
 }
 
@@ -351,14 +348,14 @@ void CRelativeMarking::MarkByGenerations(LONG root, int b, int c, bool d, bool f
 {
     const bool ancLimited = b != 0 && b != kUnlimited && m_pAnc;
     const bool descLimited = Limited(c) && m_pDesc;
-    std::deque<Pair> q0, q1;
-    q0.emplace_back(root, b);
+    CPairQueue q0, q1;   // RIN and level
+    q0.Push(root, b);
     Select(root);
     if (ancLimited) m_pAnc->Set(root, (int16_t)b);
     else m_a.SetBit(root);
-    while (!q0.empty()) {
-        const LONG p = q0.front().first;
-        const int level = q0.front().second;
+    while (!q0.IsEmpty()) {
+        const LONG p = q0.Peek()->value;
+        const int level = q0.Peek()->word;
         Step(0);
         if (level != 0) {
             const std::vector<int32_t> fams = ParentFamilies(p, follow);
@@ -374,7 +371,7 @@ void CRelativeMarking::MarkByGenerations(LONG root, int b, int c, bool d, bool f
                         if (m <= 0 || m_a.GetBit(m)) continue;
                         m_a.SetBit(m);
                     }
-                    q0.emplace_back(m, nl);
+                    q0.Push(m, nl);
                     Select(m);
                 }
             }
@@ -391,10 +388,10 @@ void CRelativeMarking::MarkByGenerations(LONG root, int b, int c, bool d, bool f
         } else {
             m_d.SetBit(p);
         }
-        if (!skip) q1.emplace_back(p, c);
-        while (!q1.empty()) {
-            const LONG q = q1.front().first;
-            const int lvl = q1.front().second;
+        if (!skip) q1.Push(p, c);
+        while (!q1.IsEmpty()) {
+            const LONG q = q1.Peek()->value;
+            const int lvl = q1.Peek()->word;
             if (lvl != 0 || d) {
                 const std::vector<int32_t> marriages = Marriages(q);
                 if (!marriages.empty()) Step(1);
@@ -410,13 +407,13 @@ void CRelativeMarking::MarkByGenerations(LONG root, int b, int c, bool d, bool f
                             if (ch <= 0 || m_d.GetBit(ch)) continue;
                             m_d.SetBit(ch);
                         }
-                        q1.emplace_back(ch, nl);
+                        q1.Push(ch, nl);
                         Select(ch);
                     }
                 }
             }
-            q1.pop_front();
+            q1.Pop();
         }
-        q0.pop_front();
+        q0.Pop();
     }
 }

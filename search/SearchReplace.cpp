@@ -10,7 +10,7 @@
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "text/TextHelpers.h"
-#include "search/TextReportFile.h"
+#include "ui/TextReportFile.h"
 
 #include <functional>
 
@@ -135,8 +135,11 @@ ReplaceOutcome CSearchReplaceJob::Run(IProgress* progress)
         m_progress->SetRange(0, (int)total);
         m_progress->SetPosition(0);
     }
-    if (m_bReport)
+    m_report.reset();
+    if (m_bReport) {
         m_report.reset(new CTextReportFile(texts.title, Format(IDS_REPLACE_SUBTITLE, {m_find, m_replacement})));
+        if (!m_report->IsOpen()) m_report.reset();   // told already; the run goes on (5)
+    }
 
     switch (m_nKind) {
     case kReplaceMediaPaths: ReplaceInMediaPaths(); break;
@@ -154,10 +157,15 @@ ReplaceOutcome CSearchReplaceJob::Run(IProgress* progress)
     if (m_report) {
         m_report->NewLine();
         m_report->WriteLine(m_outcome.message);
-        m_outcome.reportPath = m_report->Close();
-        m_report.reset();
     }
     return m_outcome;
+}
+
+bool CSearchReplaceJob::ShowReport()
+{
+    const bool shown = m_report && m_report->Close();
+    m_report.reset();
+    return shown;
 }
 
 bool CSearchReplaceJob::Visited()

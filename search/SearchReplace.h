@@ -3,8 +3,9 @@
 // multimedia file paths, places, dates, names, notes or temple codes. The
 // job visits every record of the kinds concerned, replaces the find text in
 // each field of the chosen kind, writes each changed record once, keeps a
-// report line per change and ends with a count message. Showing the report
-// or the message is the caller's.
+// report line per change in a text report and ends with a count message.
+// The caller shows the report in the text viewer (ShowReport) or, without
+// one, the message.
 //
 // Passes (kind index: records, fields in this order):
 //   0 multimedia items: the file path
@@ -25,8 +26,12 @@
 //  (3) a replaced date that does not read as a date keeps the old date and
 //      is listed as not replaced; no message is shown during the run;
 //  (4) only the fields of the chosen kind change; a temple code is matched
-//      whole, in capitals, and replaced only by a text that is a whole code.
-// Calls: K5_ functions and the record classes; IProgress of the caller.
+//      whole, in capitals, and replaced only by a text that is a whole code;
+//  (5) a report that could not be written (its file error was shown) does
+//      not stop the run: ShowReport then answers false and the caller shows
+//      the count message.
+// Calls: K5_ functions and the record classes; IProgress of the caller; the
+// text report file of the ui layer.
 #ifndef KYV_SEARCH_SEARCHREPLACE_H
 #define KYV_SEARCH_SEARCHREPLACE_H
 
@@ -72,7 +77,6 @@ struct ReplaceOutcome {
     int notDone = 0;           // changes not made (dates not read, failed writes)
     int cancelled = 0;         // 1 when the user stopped the run
     CString message;           // the count message (and the not-done count), or why the run was refused
-    std::wstring reportPath;   // the closed report, empty without one
 };
 
 class CSearchReplaceJob {
@@ -85,6 +89,9 @@ public:
     // Runs the pass of the kind (any other kind does nothing). progress may
     // be null.
     ReplaceOutcome Run(IProgress* progress);
+    // Closes the report of the last run into the text viewer. True when the
+    // viewer shows it; false without a report or when it failed (5).
+    bool ShowReport();
 
 private:
     // One field replaced; the change is kept pending until its record is

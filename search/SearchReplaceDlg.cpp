@@ -11,7 +11,6 @@
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowPaths.h"
-#include "ui/TextViewerDlg.h"
 
 SearchReplaceValues& GetSearchReplaceValues()
 {
@@ -121,9 +120,7 @@ INT_PTR OnSearchReplace(CWnd* pParent)
         CProgressMeterDisplay progress(IDS_APP_TITLE, kProgressText[v.kind], true);
         outcome = job.Run(&progress);
     }
-    if (!outcome.reportPath.empty())
-        ShowTextFile(outcome.reportPath.c_str());
-    else if (!outcome.message.IsEmpty())
+    if (!job.ShowReport() && !outcome.message.IsEmpty())
         ShowMessage(outcome.message, MB_OK | (outcome.refused ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
     RefreshActiveView();
     return result;

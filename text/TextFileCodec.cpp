@@ -60,17 +60,22 @@ std::wstring DecodeTextFile(const uint8_t* bytes, size_t n, TextFileEncoding enc
     return text;
 }
 
+void AppendUtf16Le(std::vector<uint8_t>& out, const wchar_t* text, size_t n)
+{
+    out.reserve(out.size() + n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back((uint8_t)(text[i] & 0xFF));
+        out.push_back((uint8_t)((uint16_t)text[i] >> 8));
+    }
+}
+
 std::vector<uint8_t> EncodeTextFile(const std::wstring& text, TextFileEncoding encoding, size_t* markLength)
 {
     std::vector<uint8_t> out;
     switch (encoding) {
     case kTextUtf16:
         out = {0xFF, 0xFE};
-        out.reserve(2 + text.size() * 2);
-        for (wchar_t c : text) {
-            out.push_back((uint8_t)(c & 0xFF));
-            out.push_back((uint8_t)(c >> 8));
-        }
+        AppendUtf16Le(out, text.data(), text.size());
         *markLength = 2;
         break;
     case kTextUtf8: {

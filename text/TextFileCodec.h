@@ -34,6 +34,8 @@ std::wstring DecodeTextFile(const uint8_t* bytes, size_t n, TextFileEncoding enc
 // The bytes of the text in the encoding: the mark (2), then the text.
 // *markLength receives the mark's length.
 std::vector<uint8_t> EncodeTextFile(const std::wstring& text, TextFileEncoding encoding, size_t* markLength);
+// Appends the n units of the text as UTF-16LE bytes, without a mark.
+void AppendUtf16Le(std::vector<uint8_t>& out, const wchar_t* text, size_t n);
 
 // Number of CR units not followed by LF (each needs an LF after it).
 size_t CountNormalizedLineBreaks(const std::wstring& text);

@@ -4,7 +4,7 @@
 
 #include "ui/CalendarLayout.h"
 #include "ui/MessageBox.h"
-#include "ui/RecordNumberServices.h"
+#include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 
 #include <commctrl.h>
@@ -107,9 +107,8 @@ bool MonthCalendarCanShow(const CalcDay& d)
 
 LONG GetIndividualRinSpan()
 {
-    const RecordNumberServices& k5 = GetRecordNumberServices();
-    LONG last = k5.getRin(0x7FFFFFFF, kRecNumIndividuals, kRecNumThisOrPrevious);
-    LONG first = k5.getRin(1, kRecNumIndividuals, kRecNumThisOrNext);
+    LONG last = K5_GetRIN(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious);
+    LONG first = K5_GetRIN(1, kRinIndividual, kNavThisOrNext);
     // In 64 bits: a damaged file's numbers cannot overflow the difference.
     long long span = llabs((long long)last - first) + 1;
     return span > 0x7FFFFFFF ? 0x7FFFFFFF : (LONG)span;

@@ -14,7 +14,7 @@
 //      fields and pass in and out only through them (RichEditField.h (1)).
 // Calls: CDate (dates/Date.h), the dialog base, the rich-edit field, the
 // program's message box; the record numbers of the open family file through
-// ui/RecordNumberServices (GetIndividualRinSpan).
+// the K5_ functions (GetIndividualRinSpan).
 #ifndef KYV_UI_DATECALCULATORDLG_H
 #define KYV_UI_DATECALCULATORDLG_H
 

@@ -2,6 +2,7 @@
 // Filling dialog controls (see DialogFill.h).
 #include "ui/DialogFill.h"
 
+#include "db/model/Temple.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/WindowPaths.h"
 
@@ -27,4 +28,30 @@ void FillListFromStringResource(CWnd* dialog, int controlId, UINT stringId)
         if (bar < 0) break;
         start = bar + 1;
     }
+}
+
+void FillTempleCombo(HWND combo)
+{
+    if (!combo) return;
+    for (int i = 0; const CTemple* temple = GetTempleAt(i); ++i) {
+        const CString line = temple->GetCode() + L" - " + temple->GetName();
+        ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)line.GetString());
+    }
+    ::SendMessageW(combo, CB_INSERTSTRING, 0, (LPARAM)L"");
+}
+
+void SelectOrAddComboText(HWND combo, const wchar_t* text)
+{
+    if (!combo) return;
+    if (!text || !*text) {
+        ::SetWindowTextW(combo, L"");
+        return;
+    }
+    // A short text would begin too many items: only an equal one is taken.
+    const UINT find = wcslen(text) < 4 ? CB_FINDSTRINGEXACT : CB_FINDSTRING;
+    LRESULT item = ::SendMessageW(combo, find, (WPARAM)-1, (LPARAM)text);
+    if (item == CB_ERR)
+        item = ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)text);
+    if (item >= 0)
+        ::SendMessageW(combo, CB_SETCURSEL, (WPARAM)item, 0);
 }

@@ -2,9 +2,11 @@
 // The record-number dialog (see the header; keeps (1) to (3)).
 #include "ui/RecordNumberDlg.h"
 
+#include "db/engine/K5.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/Marriage.h"
 #include "lang/KyvRes.h"
 #include "ui/MessageBox.h"
-#include "ui/RecordNumberServices.h"
 #include "ui/SelectionDialogs.h"
 
 namespace {
@@ -19,6 +21,25 @@ CString LoadText(UINT id)
 }
 
 void EnableItem(HWND dlg, int id, BOOL enable) { ::EnableWindow(::GetDlgItem(dlg, id), enable); }
+
+// Husband, wife and the child of the first child link of marriage `mrin`
+// (each 0 for none); 0 when the marriage cannot be read. The link is read
+// only when the marriage names one.
+int MarriageMembers(LONG mrin, LONG* husband, LONG* wife, LONG* firstChild)
+{
+    *husband = *wife = *firstChild = 0;
+    CMarriage marriage;
+    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
+        return 0;
+    *husband = marriage.m_nHusband;
+    *wife = marriage.m_nWife;
+    if (marriage.m_nFirstChildLink > 0) {
+        CFamilyLink link;
+        if (K5_GetRecord(marriage.m_nFirstChildLink, kKindFamilyLink, &link, 0, kNavExact) == 1)
+            *firstChild = link.GetChild();
+    }
+    return 1;
+}
 
 } // namespace
 
@@ -90,7 +111,6 @@ BOOL CRecordNumberDlg::OnInitDialog()
     CenterWindow(m_pParentWnd);
     ::SendDlgItemMessageW(m_hWnd, IDC_RECNUM_FIELD, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     m_nInitialNumber = m_nNumber;
-    const RecordNumberServices& k5 = GetRecordNumberServices();
 
     if (!m_bIndividualsAllowed && !m_bMarriagesAllowed) {
         EnableItem(m_hWnd, IDC_RECNUM_LABEL, FALSE);
@@ -100,16 +120,16 @@ BOOL CRecordNumberDlg::OnInitDialog()
         EnableItem(m_hWnd, IDC_RECNUM_MARRIAGES, FALSE);
     } else {
         if (m_bIndividualsAllowed) {
-            m_nFirstRIN = k5.getRin(m_nFirstRIN, kRecNumIndividuals, kRecNumThisOrNext);
-            m_nLastRIN = k5.getRin(m_nLastRIN, kRecNumIndividuals, kRecNumThisOrPrevious);
+            m_nFirstRIN = K5_GetRIN(m_nFirstRIN, kRinIndividual, kNavThisOrNext);
+            m_nLastRIN = K5_GetRIN(m_nLastRIN, kRinIndividual, kNavThisOrPrevious);
         } else {
             EnableItem(m_hWnd, IDC_RECNUM_INDIVIDUALS, FALSE);
         }
-        if (m_bMarriagesAllowed && k5.activeCount(kRecNumMarriageRecords) == 0)
+        if (m_bMarriagesAllowed && K5_GetActiveRecordCount(kKindMarriage) == 0)
             m_bMarriagesAllowed = 0;
         if (m_bMarriagesAllowed) {
-            m_nFirstMRIN = k5.getRin(m_nFirstMRIN, kRecNumMarriages, kRecNumThisOrNext);
-            m_nLastMRIN = k5.getRin(m_nLastMRIN, kRecNumMarriages, kRecNumThisOrPrevious);
+            m_nFirstMRIN = K5_GetRIN(m_nFirstMRIN, kRinMarriage, kNavThisOrNext);
+            m_nLastMRIN = K5_GetRIN(m_nLastMRIN, kRinMarriage, kNavThisOrPrevious);
         } else {
             EnableItem(m_hWnd, IDC_RECNUM_MARRIAGES, FALSE);
         }
@@ -214,8 +234,8 @@ void CRecordNumberDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    const RecordKind kind = m_nMarriageMode ? kRecNumMarriages : kRecNumIndividuals;
-    if (GetRecordNumberServices().getRin(m_nNumber, kind, kRecNumExact) != m_nNumber || m_nNumber == 0) {
+    const RecordKind kind = m_nMarriageMode ? kRinMarriage : kRinIndividual;
+    if (K5_GetRIN(m_nNumber, kind, kNavExact) != m_nNumber || m_nNumber == 0) {
         CString text;
         text.FormatMessage(IDS_RECNUM_NO_SUCH_RECORD,
                            (LPCWSTR)LoadText(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN));
@@ -234,7 +254,7 @@ int CRecordNumberDlg::ResolveMarriage()
     if (m_nMarriageTarget != 1 && m_nMarriageTarget != 2)
         return 1;
     LONG husband = 0, wife = 0, child = 0;
-    if (!GetRecordNumberServices().marriageMembers(m_nNumber, &husband, &wife, &child)) {
+    if (!MarriageMembers(m_nNumber, &husband, &wife, &child)) {
         ShowMessageId(IDS_RECNUM_MARRIAGE_UNREADABLE, MB_OK);
         return 0;
     }

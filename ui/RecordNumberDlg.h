@@ -17,8 +17,8 @@
 //      high);
 //  (3) a picker the caller did not allow is never enabled.
 // Calls: the dialog base, the pickers of ui/SelectionDialogs and the family
-// list below, the record numbers of ui/RecordNumberServices, the program's
-// message box.
+// list below, the open family file's record numbers through the K5_
+// functions, the program's message box.
 #ifndef KYV_UI_RECORDNUMBERDLG_H
 #define KYV_UI_RECORDNUMBERDLG_H
 

@@ -26,6 +26,8 @@
 #include "media/MediaItems.h"
 #include "media/ScrapbookItems.h"
 #include "reports/framework/ReportSettings.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
 #include "reports/framework/ReportTabRules.h"
 #include "db/model/MediaItem.h"
 #include "text/NumberWords.h"
@@ -33,6 +35,8 @@
 #include "ui/Options.h"
 #include "ui/Progress.h"
 
+#include <algorithm>
+#include <climits>
 #include <cwctype>
 #include <memory>
 #include <set>
@@ -271,7 +275,9 @@ public:
     }
     int Page() const { return m_page; }
 
-    bool Open(int page, int generation)
+    // generation 0: a custom-list page, without a generation heading;
+    // titlePart then names the page in its title (else "g" and the number).
+    bool Open(int page, int generation, const std::wstring& titlePart = std::wstring())
     {
         if (!EndNotes())
             return false;
@@ -293,7 +299,11 @@ public:
             m_failed = true;
             return false;
         }
-        WriteWebPageStart(m_file, m_site, WebPageTitle(m_site, GetWebFilePrefix() + Printf(L"g%2.2lu", page)), 3);
+        WriteWebPageStart(m_file, m_site,
+                          WebPageTitle(m_site, titlePart.empty() ? GetWebRunFilePrefix() + Printf(L"g%2.2lu", page) : titlePart),
+                          3);
+        if (generation <= 0)
+            return Check();
         CString word, heading;
         GetGenerationWord(word, generation);
         heading.FormatMessage(Str(IDS_WEB_GENERATION).c_str(), (LPCWSTR)word);
@@ -575,6 +585,16 @@ int WebRegisterPlacePage(int32_t entryIndex, int32_t position)
     return e->page;
 }
 
+// The table cell with a child's sex letter (a blank when it is unknown).
+std::wstring SexCell(const CIndividual* child)
+{
+    const wchar_t sex = child ? child->GetSexLetter() : L' ';
+    const std::wstring letter = sex == L'M'   ? Str(IDS_INDLIST_MALE).substr(0, 1)
+                                : sex == L'F' ? Str(IDS_INDLIST_FEMALE).substr(0, 1)
+                                              : L"";
+    return L"<td valign=top>" + (letter.empty() ? std::wstring(L"&nbsp;") : WebEscaped(letter)) + L"</td>\r\n";
+}
+
 // One child row of a descendant table; false on a failure.
 bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry& e, int32_t entryIndex,
                    const RegisterChildNode& c, int rowNumber)
@@ -584,9 +604,7 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
     const bool here = c.noEntry && !c.repeated;
     std::wstring s = L"<tr>\r\n<td valign=top>" + std::wstring(here ? L"&nbsp;" : L"+") + L"</td>\r\n";
     s += L"<td valign=top>" + Printf(L"%lu", c.number) + L"</td>\r\n";
-    const wchar_t sex = loaded ? child.GetSexLetter() : L' ';
-    std::wstring letter = sex == L'M' ? Str(IDS_INDLIST_MALE).substr(0, 1) : sex == L'F' ? Str(IDS_INDLIST_FEMALE).substr(0, 1) : L"";
-    s += L"<td valign=top>" + (letter.empty() ? std::wstring(L"&nbsp;") : WebEscaped(letter)) + L"</td>\r\n";
+    s += SexCell(loaded ? &child : nullptr);
     CString roman;
     ToRomanNumeral(roman, rowNumber, FALSE);
     s += L"<td valign=top align=right>" + WebEscaped((LPCWSTR)roman) + L"</td>\r\n<td>";
@@ -634,13 +652,99 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
         }
         return pages.Write(L"</td>\r\n</tr>\r\n");
     }
-    // Told on another entry: a link to its first place.
+    // Told on another entry: a link to its first place (the details
+    // close the bold name and the link).
     RegisterRinRecord first;
     const int page = ReadRegisterRinRecord(c.rin, first) ? EntryPage(first.entryIndex) : e.page;
     BuildBookChildDetails(c.rin, text, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
-    s += L"<a name=\"" + rin + L"C\"></a>\r\n<a href=\"" + Link(page, rin) + L"\"><b>" + text + L"</b></a></td>\r\n</tr>\r\n";
+    s += L"<a name=\"" + rin + L"C\"></a>\r\n<a href=\"" + Link(page, rin) + L"\"><b>" + text + L"</td>\r\n</tr>\r\n";
     return pages.Write(s);
 }
+
+// The display event of a person for an index line: " " and the date, with
+// " - " and the place when Places is on; empty without one.
+std::wstring EventText(int32_t rin)
+{
+    CString date, place;
+    if (!GetDisplayEventDate(rin, date, &place, 0))
+        return std::wstring();
+    std::wstring s = L" " + WebEscaped((LPCWSTR)date);
+    if (GetWebPlaces() && !place.IsEmpty())
+        s += L" - " + WebEscaped((LPCWSTR)place);
+    return s;
+}
+
+// The name index and the surname list being written: a group per surname
+// in the name index, each linked from the surname list. Group anchors are
+// numbers, so no surname text reaches an address.
+class IndexPages {
+public:
+    explicit IndexPages(const WebSite& site) : m_site(site) {}
+
+    // False (told) when either file cannot be created: the run then fails.
+    bool Open()
+    {
+        if (!m_names.Create(m_site.folder + L"\\" + WebNameIndexName()) ||
+            !m_surnames.Create(m_site.folder + L"\\" + WebSurnameListName())) {
+            ShowFileError(5, (Str(IDS_WEB_PROGRESS) + L" - " + Str(IDS_WEB_NAME_INDEX)).c_str(),
+                          Str(IDS_WEB_PAGE_FILE).c_str());
+            m_names.Close();
+            m_surnames.Close();
+            return false;
+        }
+        WriteWebIndexPageHead(m_names, m_surnames, m_site);
+        return true;
+    }
+
+    // One line: the link (an address already made safe) with its text
+    // (escaped) and what follows it (escaped). False (told) on a failed write.
+    bool Add(const std::wstring& surname, const std::wstring& href, const std::wstring& text, const std::wstring& after)
+    {
+        if (!m_open || surname != m_group) {
+            if (m_open) {
+                m_surnames.Write(L",\r\n");
+                m_names.Write(L"</p>\r\n</blockquote>\r\n");
+            }
+            m_group = surname;
+            m_open = true;
+            const std::wstring anchor = L"S" + std::to_wstring(++m_groups);
+            const std::wstring shown = surname.empty() ? L"&lt;----&gt;" : WebEscaped(surname);
+            m_surnames.Write(L"<a href=\"" + WebHref(WebNameIndexName() + L"#" + anchor) + L"\">" + shown + L"</a>\r\n");
+            m_names.Write(L"<a name=\"" + anchor + L"\"></a>\r\n<h3>" + shown + L"</h3>\r\n<blockquote><p>");
+        } else {
+            m_names.Write(L"<br>");
+        }
+        if (m_names.Write(L"<a href=\"" + href + L"\">" + text + L"</a>\r\n" + after) && !m_surnames.Failed())
+            return true;
+        CString msg;
+        msg.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(IDS_WEB_NAME_INDEX).c_str());
+        ShowMessageBox(GetActiveWindow(), msg, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        m_names.Close();
+        m_surnames.Close();
+        return false;
+    }
+
+    // The ends of both pages; false (told) when a write failed.
+    bool Finish()
+    {
+        if (!m_open)
+            m_names.Write(L"<blockquote><p>");
+        WriteWebIndexNavBarAndFooter(m_names, m_surnames, m_site);
+        if (!m_names.Failed() && !m_surnames.Failed())
+            return true;
+        CString msg;
+        msg.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(IDS_WEB_NAME_INDEX).c_str());
+        ShowMessageBox(GetActiveWindow(), msg, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+
+private:
+    const WebSite& m_site;
+    CWebPageFile m_names, m_surnames;
+    std::wstring m_group;
+    bool m_open = false;
+    int m_groups = 0;
+};
 
 } // namespace
 
@@ -797,43 +901,318 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
     return pages.Finish();
 }
 
+// ---- Custom list ---------------------------------------------------------------------------
+
+namespace {
+
+// The custom-list tables of a run, from CollectWebCustomList to
+// FreeWebCustomList.
+struct CustomListTables {
+    std::vector<bool> covered;             // by RIN: shown inside a family section
+    std::vector<int32_t> shownIn;          // by RIN: the first family section showing the person
+    std::vector<bool> asChild;             // by RIN: ... as a child there (anchor RIN "C")
+    std::vector<bool> families;            // by MRIN: families with a section
+    std::vector<int32_t> familyStarts;     // first MRIN of each family page
+    std::vector<int32_t> individualStarts; // first RIN of each individual page
+    int firstIndividualPage = 0;
+    int pageCount = 0;
+};
+CustomListTables g_custom;
+
+bool Listed(const CSearchFilter& listed, int32_t rin)
+{
+    return rin > 0 && listed.IsSelected(CSearchFilter::kResultSet, rin) == 1;
+}
+
+bool HasSection(int32_t mrin)
+{
+    return mrin > 0 && (size_t)mrin < g_custom.families.size() && g_custom.families[(size_t)mrin];
+}
+
+bool IsCovered(int32_t rin)
+{
+    return rin > 0 && (size_t)rin < g_custom.covered.size() && g_custom.covered[(size_t)rin];
+}
+
+// The first of a person's families (in marriage order) that has a section, 0 for none.
+int32_t FirstSectionFamily(int32_t rin)
+{
+    std::vector<int32_t> marriages;
+    GetMarriages(rin, marriages);
+    for (int32_t m : marriages)
+        if (HasSection(m))
+            return m;
+    return 0;
+}
+
+std::wstring SurnameFirst(const CIndividual& p)
+{
+    return (LPCWSTR)p.FormatNameSurnameFirst(90, 300, nullptr);
+}
+
+} // namespace
+
+int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int individualsPerPage)
+{
+    FreeWebCustomList();
+    const int32_t highestMrin = std::max<int32_t>(0, K5_GetMaxRIN(kKindMarriage));
+    const int32_t highestRin = std::max<int32_t>(0, K5_GetMaxRIN(kKindIndividual));
+    g_custom.families.assign((size_t)highestMrin + 2, false);
+    g_custom.covered.assign((size_t)highestRin + 2, false);
+    g_custom.shownIn.assign((size_t)highestRin + 2, 0);
+    g_custom.asChild.assign((size_t)highestRin + 2, false);
+    auto cover = [&](int32_t rin, int32_t mrin, bool child) {
+        if (rin <= 0 || rin > highestRin || g_custom.covered[(size_t)rin])
+            return;
+        g_custom.covered[(size_t)rin] = true;
+        g_custom.shownIn[(size_t)rin] = mrin;
+        g_custom.asChild[(size_t)rin] = child;
+    };
+    int onPage = 0;
+    std::vector<int32_t> children;
+    for (int32_t m = 1; m <= highestMrin; ++m) {
+        int32_t husband = 0, wife = 0;
+        if (!GetSpouses(m, husband, wife))
+            continue;
+        GetChildren(m, children);
+        int members = (Listed(listed, husband) ? 1 : 0) + (Listed(listed, wife) ? 1 : 0);
+        for (int32_t c : children)
+            members += Listed(listed, c) ? 1 : 0;
+        if (members < 2)
+            continue;
+        if (g_custom.familyStarts.empty() || onPage == familiesPerPage) {
+            g_custom.familyStarts.push_back(m);
+            onPage = 0;
+        }
+        ++onPage;
+        g_custom.families[(size_t)m] = true;
+        for (int32_t spouse : {husband, wife})
+            if (Listed(listed, spouse))
+                cover(spouse, m, false);
+        for (int32_t c : children)
+            if (Listed(listed, c))
+                cover(c, m, true);
+    }
+    const int familyPages = (int)g_custom.familyStarts.size();
+    int count = 0;
+    for (int32_t r = 1; r <= highestRin; ++r) {
+        if (!Listed(listed, r) || IsCovered(r))
+            continue;
+        if (count++ % individualsPerPage == 0)
+            g_custom.individualStarts.push_back(r);
+    }
+    if (!g_custom.individualStarts.empty())
+        g_custom.firstIndividualPage = familyPages + 1;
+    g_custom.pageCount = familyPages + (int)g_custom.individualStarts.size();
+    return g_custom.pageCount;
+}
+
+int GetWebCustomPageNumber(int32_t rin, int32_t mrin)
+{
+    auto pageOf = [](const std::vector<int32_t>& starts, int32_t number) {
+        return (int)(std::upper_bound(starts.begin(), starts.end(), number) - starts.begin());
+    };
+    if (mrin) {
+        const int n = pageOf(g_custom.familyStarts, mrin);
+        return g_custom.familyStarts.empty() ? 0 : std::max(1, n);
+    }
+    if (rin && !g_custom.individualStarts.empty())
+        return g_custom.firstIndividualPage + std::max(0, pageOf(g_custom.individualStarts, rin) - 1);
+    return 0;
+}
+
+void FreeWebCustomList() { g_custom = CustomListTables(); }
+
+namespace {
+
+// The page and anchor where the custom list shows a person: the family
+// section that shows the person first (as a spouse "RIN", as a child
+// "RIN" "C"), else the person's individual page.
+std::wstring CustomPersonLink(int32_t rin)
+{
+    const std::wstring number = Printf(L"%lu", (unsigned long)rin);
+    if (IsCovered(rin))
+        return Link(GetWebCustomPageNumber(0, g_custom.shownIn[(size_t)rin]),
+                    number + (g_custom.asChild[(size_t)rin] ? L"C" : L""));
+    return Link(GetWebCustomPageNumber(rin, 0), number);
+}
+
+// A listed spouse of a family section: the entry with the link to the
+// parents' family (when it has a section and a listed parent to point at),
+// the person's other families with a section, notes and citations.
+bool WriteCustomSpouse(PersonPages& pages, const WebSite& site, const CSearchFilter& listed, int32_t rin,
+                       int32_t mrin)
+{
+    const EntryTextOptions t = WebTextOptions(site, kEntryCustomWeb);
+    const ParentFamily parents = GetParentFamily(rin);
+    int linkPage = 0;
+    int32_t linkRin = 0;
+    if (HasSection(parents.marriage)) {
+        linkRin = Listed(listed, parents.father) ? parents.father : Listed(listed, parents.mother) ? parents.mother : 0;
+        linkPage = linkRin ? GetWebCustomPageNumber(0, parents.marriage) : 0;
+    }
+    CitedText cited;
+    BuildBookPersonText(rin, cited.text, 0, mrin, nullptr, linkPage, linkRin, WithCitations(t, cited, site, rin));
+    pages.FillLinks(cited.text, rin);
+    std::wstring s = L"<p>" + cited.text + L"</p>\r\n";
+    std::vector<int32_t> marriages;
+    GetMarriages(rin, marriages);
+    std::wstring others;
+    for (int32_t m : marriages) {
+        if (m == mrin || !HasSection(m))
+            continue;
+        int32_t husband = 0, wife = 0;
+        GetSpouses(m, husband, wife);
+        const int32_t other = husband == rin ? wife : husband;
+        CIndividual o;
+        if (other > 0 && Load(other, o)) {
+            const std::wstring name = IsHidden(o) && !GetWebDoName() ? Str(IDS_ENTRY_PRIVATE) : SurnameFirst(o);
+            // The other spouse's anchor when listed, else the person's own:
+            // both are written in that family's section.
+            const int32_t anchor = Listed(listed, other) ? other : rin;
+            others += L"\t<a href=\"" + Link(GetWebCustomPageNumber(0, m), Printf(L"%lu", (unsigned long)anchor)) +
+                      L"\">" + WebEscaped(name) + L"</a>\r\n<br>";
+        } else {
+            others += L"\t" + WebEscaped(Str(IDS_UNKNOWN)) + L"\r\n<br>";
+        }
+    }
+    if (!others.empty())
+        s += L"<blockquote><p>" + WebEscaped(Str(IDS_WEB_OTHER_FAMILIES)) + L":\r\n</p>\r\n<blockquote><p>" + others +
+             L"</p>\r\n</blockquote>\r\n</blockquote>\r\n";
+    return pages.Write(s) && pages.Notes(rin, false, 0) && pages.Citations(rin, cited.footnotes, 0);
+}
+
+// The listed children of a family section in a table.
+bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchFilter& listed, int32_t mrin)
+{
+    std::vector<int32_t> children;
+    GetChildren(mrin, children);
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    bool first = true;
+    for (size_t k = 0; k < children.size(); ++k) {
+        const int32_t c = children[k];
+        if (!Listed(listed, c))
+            continue;
+        if (first) {
+            std::wstring heading;
+            BuildChildrenHeading(mrin, 0, heading, t.capitalise, 0, kEntryCustomWeb);
+            if (!pages.Write(L"<p>" + heading + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
+                             WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n"))
+                return false;
+            first = false;
+        }
+        CIndividual child;
+        const bool loaded = Load(c, child);
+        CString roman;
+        ToRomanNumeral(roman, (int)k + 1, TRUE);
+        const std::wstring rin = Printf(L"%lu", (unsigned long)c);
+        std::wstring s = L"<tr><td valign=top>&nbsp;</td>\r\n<td valign=top></td>\r\n" + SexCell(loaded ? &child : nullptr) +
+                         L"<td valign=top align=right>" + WebEscaped((LPCWSTR)roman) + L"</td>\r\n<td><a name=\"" + rin +
+                         L"C\"></a>\r\n";
+        const int32_t own = FirstSectionFamily(c);
+        if (own) {
+            // The details close the bold name and the link.
+            std::wstring details;
+            BuildBookChildDetails(c, details, t.numberOption, t.capitalise, kEntryDescendantWeb, t.hideLiving);
+            if (!pages.Write(s + L"<a href=\"" + Link(GetWebCustomPageNumber(0, own), rin) + L"\"><b>" + details +
+                             L"</td>\r\n</tr>\r\n"))
+                return false;
+            continue;
+        }
+        CitedText cited;
+        BuildBookPersonText(c, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, c));
+        pages.FillLinks(cited.text, c);
+        if (!pages.Write(s + cited.text) || !pages.Notes(c, true, 0) || !pages.Citations(c, cited.footnotes, 0) ||
+            !pages.Write(L"</td>\r\n</tr>\r\n"))
+            return false;
+    }
+    return first || pages.Write(L"</table>\r\n</blockquote>\r\n");
+}
+
+} // namespace
+
+bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMeter* meter)
+{
+    PersonPages pages(site, meter, IDS_WEB_CUSTOM_WORD, Str(IDS_WEB_DESCENDANT_PAGE));
+    const int familyPages = (int)g_custom.familyStarts.size();
+    for (int32_t m = 1; m < (int32_t)g_custom.families.size(); ++m) {
+        if (!HasSection(m))
+            continue;
+        const int page = GetWebCustomPageNumber(0, m);
+        if (page != pages.Page() && !pages.Open(page, 0))
+            return false;
+        int32_t husband = 0, wife = 0;
+        GetSpouses(m, husband, wife);
+        if (!pages.Write(L"<hr>\r\n"))
+            return false;
+        for (int32_t spouse : {husband, wife})
+            if (Listed(listed, spouse) && !WriteCustomSpouse(pages, site, listed, spouse, m))
+                return false;
+        if (!WriteCustomChildren(pages, site, listed, m) || pages.Cancelled())
+            return false;
+    }
+    const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
+    for (size_t r = 1; r < g_custom.covered.size(); ++r) {
+        const int32_t rin = (int32_t)r;
+        if (!Listed(listed, rin) || IsCovered(rin))
+            continue;
+        const int page = GetWebCustomPageNumber(rin, 0);
+        if (page != pages.Page() &&
+            !pages.Open(page, 0, GetWebRunFilePrefix() + Printf(L"%2.2lu", (unsigned long)(page - familyPages))))
+            return false;
+        CitedText cited;
+        BuildBookPersonText(rin, cited.text, 0, 0, nullptr, 0, 0, WithCitations(t, cited, site, rin));
+        pages.FillLinks(cited.text, rin);
+        if (!pages.Write(L"<hr>\r\n<p>" + cited.text + L"</p>\r\n") || !pages.Notes(rin, false, 0) ||
+            !pages.Citations(rin, cited.footnotes, 0) || pages.Cancelled())
+            return false;
+    }
+    return pages.Finish();
+}
+
+bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed)
+{
+    IndexPages index(site);
+    if (!index.Open())
+        return false;
+    const int32_t first = K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext);
+    const int32_t last = K5_GetRIN(INT_MAX, kRinAlphaPosition, kNavThisOrPrevious);
+    std::vector<bool> seen((size_t)std::max<int32_t>(0, K5_GetMaxRIN(kKindIndividual)) + 2, false);
+    for (int32_t position = first; first > 0 && position <= last; ++position) {
+        CPersonObject entry;
+        if (K5_GetRecord(position, kRinAlphaPosition, &entry, 0, kNavExact) != 1)
+            continue;
+        const int32_t rin = entry.GetRecordNumber();
+        CIndividual p;
+        if (!Listed(listed, rin) || (size_t)rin >= seen.size() || seen[(size_t)rin] || !Load(rin, p))
+            continue;
+        seen[(size_t)rin] = true;
+        const bool hidden = IsHidden(p);
+        std::wstring text = hidden && !GetWebDoName() ? Str(IDS_ENTRY_PRIVATE) : SurnameFirst(p);
+        if (text.empty())
+            text = L"[Unknown]";
+        const std::wstring after = !hidden ? EventText(rin)
+                                   : GetWebDoName() ? L" - " + WebEscaped(Str(IDS_ENTRY_PRIVATE))
+                                                    : std::wstring();
+        if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(rin), WebEscaped(text), after))
+            return false;
+    }
+    return index.Finish();
+}
+
 // ---- Indexes -----------------------------------------------------------------------------------
 
 bool WriteWebBookIndexes(const WebSite& site)
 {
-    CWebPageFile names, surnames;
-    const std::wstring reportName = Str(IDS_RPT_NAME_AHNENTAFEL) + L" " + Str(IDS_WEB_ANCESTOR_PAGE);
-    if (!names.Create(site.folder + L"\\" + WebNameIndexName()) ||
-        !surnames.Create(site.folder + L"\\" + WebSurnameListName())) {
-        ShowFileError(5, reportName.c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
-        return true;   // the site has no index pages; the run goes on
-    }
-    WriteWebIndexPageHead(names, surnames, site);
-    std::set<std::wstring> groups;
-    std::wstring group;
-    bool open = false;
+    IndexPages index(site);
+    if (!index.Open())
+        return false;
     int32_t previous = 0;
-    int groupNumber = 0;
     for (int32_t n = 0; const BookIndexEntry* ie = GetBookIndexEntry(n); ++n) {
         CIndividual p;
         if (!Load(ie->rin, p))
             continue;
         const std::wstring surname = (LPCWSTR)p.GetSurname();
-        if (!open || surname != group) {
-            if (open) {
-                surnames.Write(L",\r\n");
-                names.Write(L"</p>\r\n</blockquote>\r\n");
-            }
-            group = surname;
-            open = true;
-            // The group's anchor is a number, so no surname text reaches an address.
-            const std::wstring anchor = L"S" + std::to_wstring(++groupNumber);
-            const std::wstring shown = surname.empty() ? L"&lt;----&gt;" : WebEscaped(surname);
-            surnames.Write(L"<a href=\"" + WebHref(WebNameIndexName() + L"#" + anchor) + L"\">" + shown + L"</a>\r\n");
-            names.Write(L"<a name=\"" + anchor + L"\"></a>\r\n<h3>" + shown + L"</h3>\r\n<blockquote><p>");
-        } else {
-            names.Write(L"<br>");
-        }
         const bool hidden = IsHidden(p) && !GetWebDoName();
         std::wstring text;
         if (hidden) {
@@ -851,26 +1230,18 @@ bool WriteWebBookIndexes(const WebSite& site)
         const int page = site.pageType == kWebDescendants ? WebRegisterPlacePage(ie->entryIndex, ie->position)
                          : GetBookEntry(ie->entryIndex)                ? GetBookEntry(ie->entryIndex)->page
                                                                         : 1;
-        std::wstring line = L"<a href=\"" + Link(page, Printf(L"%lu", (unsigned long)ie->rin)) + L"\">" + text + L"</a>\r\n";
-        if (!IsHidden(p)) {
-            CString date, place;
-            if (GetDisplayEventDate(ie->rin, date, &place, 0)) {
-                line += L" " + WebEscaped((LPCWSTR)date);
-                if (GetWebPlaces() && !place.IsEmpty())
-                    line += L" - " + WebEscaped((LPCWSTR)place);
-            }
-        }
-        if (!names.Write(line)) {
-            CString msg;
-            msg.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(IDS_RPT_NAME_AHNENTAFEL).c_str());
-            ShowMessageBox(GetActiveWindow(), msg, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        if (!index.Add(surname, Link(page, Printf(L"%lu", (unsigned long)ie->rin)), text,
+                       IsHidden(p) ? std::wstring() : EventText(ie->rin)))
             return false;
-        }
     }
-    if (!open)
-        names.Write(L"<blockquote><p>");
-    WriteWebIndexNavBarAndFooter(names, surnames, site);
-    return true;
+    return index.Finish();
+}
+
+void FreeWebCollections()
+{
+    FreeRegisterBook();
+    FreeBookCollection();
+    FreeWebCustomList();
 }
 
 // ---- The run -------------------------------------------------------------------------------------
@@ -894,7 +1265,10 @@ int PrepareWebPages(WebSite& site)
     o.halfLineHeight = 1;
     o.indexColumns = 1;
     int pages = 0;
-    if (site.pageType == kWebAncestors) {
+    if (site.pageType == kWebCustomList) {
+        const CSearchFilter* listed = GetDocumentSelection();
+        pages = listed ? CollectWebCustomList(*listed, kWebFamiliesPerPage, kWebIndividualsPerPage) : 0;
+    } else if (site.pageType == kWebAncestors) {
         o.generations = std::min(o.generations, kBookMaxGenerations);
         o.repeat = GetWebDups() ? 2 : 0;
         o.halfLinesPerPage = 32;
@@ -905,14 +1279,12 @@ int PrepareWebPages(WebSite& site)
         pages = CollectModifiedRegisterBook(o);
     }
     if (pages <= 0) {
-        FreeRegisterBook();
-        FreeBookCollection();
+        FreeWebCollections();
         return 0;
     }
     if (!PrepareWebFolder(site) || !CopyWebImages(site)) {
         ShowMessageId(IDS_WEB_NO_FOLDER, MB_ICONEXCLAMATION);
-        FreeRegisterBook();
-        FreeBookCollection();
+        FreeWebCollections();
         return -1;
     }
     return pages;
@@ -937,6 +1309,10 @@ void WriteWebGedcomFile(const WebSite& site)
     if (!exporter.OpenOutput(path, GetFamilyFilePath()))
         return;   // the exporter told why; the site goes on without the download
     exporter.m_outputPathText = WebGedcomName(site);
+    if (site.pageType == kWebCustomList) {
+        exporter.Run(nullptr, GetDocumentSelection());
+        return;
+    }
     std::vector<GedcomCommand> commands(1);
     commands[0].rin = site.startRin;
     commands[0].kind = site.pageType == kWebAncestors ? 4 : 3;
@@ -946,6 +1322,7 @@ void WriteWebGedcomFile(const WebSite& site)
 
 bool GenerateWebSite(WebSite& site, bool shown)
 {
+    const WebSettingsRun settings;
     PumpMessages();
     site.pageCount = PrepareWebPages(site);
     if (site.pageCount == 0)
@@ -966,16 +1343,19 @@ bool GenerateWebSite(WebSite& site, bool shown)
     bool ok = WriteWebTocPage(site);
     if (ok) {
         meter.SetTextId(IDS_WEB_WRITING_PAGES);
-        ok = site.pageType == kWebAncestors ? WriteWebAncestorPages(site, &meter)
-                                            : WriteWebDescendantPages(site, &meter);
+        const CSearchFilter* listed = GetDocumentSelection();
+        ok = site.pageType == kWebAncestors     ? WriteWebAncestorPages(site, &meter)
+             : site.pageType == kWebDescendants ? WriteWebDescendantPages(site, &meter)
+                                                : listed && WriteWebCustomPages(site, *listed, &meter);
     }
     if (ok) {
         meter.SetTextId(IDS_WEB_WRITING_INDEXES);
         PumpMessages();
-        ok = WriteWebBookIndexes(site);
+        const CSearchFilter* listed = GetDocumentSelection();
+        ok = site.pageType != kWebCustomList ? WriteWebBookIndexes(site)
+                                             : listed && WriteWebCustomIndexes(site, *listed);
     }
-    FreeRegisterBook();
-    FreeBookCollection();
+    FreeWebCollections();
     meter.Hide();
     PumpMessages();
     return ok;

@@ -25,17 +25,35 @@
 #include "collect/web/WebSite.h"
 
 class CProgressMeter;
+class CSearchFilter;
 
 // Collects the people of the site (ancestors or descendants of the start
-// person) and prepares the folder: the page count, 0 when nobody
+// person, or the custom list) and prepares the folder: the page count, 0 when nobody
 // qualifies (told), -1 on failure (told).
 int PrepareWebPages(WebSite& site);
 // The person pages of the two page types; false on a failure or Cancel.
 bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter);
 bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter);
-// The name index and the surname list of the collected book; false when a
-// write failed (told).
+// The name index and the surname list of the collected book; false (told)
+// when they cannot be created or a write failed.
 bool WriteWebBookIndexes(const WebSite& site);
+// ---- The custom list (the marked list, set 2 of the document's selection) ----
+// Families in which at least two members are listed get a section (the
+// listed spouses with their entries, the listed children in a table), ten
+// to a page; the other listed individuals follow, thirty to a page. The
+// tables live until FreeWebCustomList (or FreeWebCollections).
+enum { kWebFamiliesPerPage = 10, kWebIndividualsPerPage = 30 };
+// The number of pages, 0 when nobody qualifies.
+int CollectWebCustomList(const CSearchFilter& listed, int familiesPerPage, int individualsPerPage);
+// The page of a family section (mrin not 0) or of an individual's page; 0 none.
+int GetWebCustomPageNumber(int32_t rin, int32_t mrin);
+bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMeter* meter);
+// The name index and surname list of the listed individuals, in the file's
+// alphabetical order; each name links to where the pages show the person.
+bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed);
+void FreeWebCustomList();
+// Frees the book collections and the custom-list tables.
+void FreeWebCollections();
 // The GEDCOM download of the site's people (its failure is told by the
 // exporter and does not stop the run): living persons left out with Live,
 // confidential note paragraphs never written.

@@ -8,20 +8,45 @@
 #include "ui/Profile.h"
 
 #include <cwctype>
+#include <map>
 
 namespace {
 
 const wchar_t kSection[] = L"Web";
 
+// The values read during a run, keeps (4).
+struct RunValues {
+    int depth = 0;
+    std::map<std::wstring, int> ints;
+    std::map<std::wstring, std::wstring> texts;
+};
+RunValues g_run;
+
 int CheckedInt(const wchar_t* key, int def, int lowest, int highest)
 {
-    const int v = Profile().GetInt(kSection, key, def);
-    return v >= lowest && v <= highest ? v : def;   // keeps (1)
+    if (g_run.depth) {
+        const auto kept = g_run.ints.find(key);
+        if (kept != g_run.ints.end())
+            return kept->second;
+    }
+    int v = Profile().GetInt(kSection, key, def);
+    v = v >= lowest && v <= highest ? v : def;   // keeps (1)
+    if (g_run.depth)
+        g_run.ints[key] = v;
+    return v;
 }
 
 std::wstring Text(const wchar_t* key, const std::wstring& def = std::wstring())
 {
-    return Profile().GetString(kSection, key, def.c_str());
+    if (g_run.depth) {
+        const auto kept = g_run.texts.find(key);
+        if (kept != g_run.texts.end())
+            return kept->second;
+    }
+    std::wstring v = Profile().GetString(kSection, key, def.c_str());
+    if (g_run.depth)
+        g_run.texts[key] = v;
+    return v;
 }
 
 // A language string without its leading (prefix) or trailing (suffix) blanks.
@@ -56,3 +81,21 @@ std::wstring GetWebAncSuffix() { return Text(L"AncSuffix", Trimmed(IDS_ANC_TITLE
 std::wstring GetWebDescPrefix() { return Text(L"DescPrefix", Trimmed(IDS_DESC_TITLE_PREFIX, true)); }
 std::wstring GetWebDescSuffix() { return Text(L"DescSuffix", Trimmed(IDS_DESC_TITLE_SUFFIX, false)); }
 std::wstring GetWebCustPrefix() { return Text(L"CustPrefix", LoadStringText(IDS_WEB_CUSTOM_PREFIX)); }
+
+WebSettingsRun::WebSettingsRun() { ++g_run.depth; }
+
+WebSettingsRun::~WebSettingsRun()
+{
+    if (--g_run.depth == 0)
+        g_run = RunValues();
+}
+
+std::wstring GetWebRunFilePrefix()
+{
+    if (!g_run.depth)
+        return GetWebFilePrefix();
+    const auto kept = g_run.texts.find(L"\nFilePrefix");   // the checked prefix, apart from the stored text
+    if (kept != g_run.texts.end())
+        return kept->second;
+    return g_run.texts[L"\nFilePrefix"] = GetWebFilePrefix();
+}

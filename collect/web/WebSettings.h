@@ -10,6 +10,8 @@
 //  (3) the five heading texts default to language strings, the prefixes
 //      without leading blanks and the suffixes without trailing blanks;
 //      stored texts are returned as stored.
+//  (4) while a WebSettingsRun lives (a generation run, which writes no
+//      setting), each key is read from the profile once and then kept.
 // Calls: the profile, the language library.
 #ifndef KYV_COLLECT_WEB_WEBSETTINGS_H
 #define KYV_COLLECT_WEB_WEBSETTINGS_H
@@ -56,6 +58,17 @@ KYV_WEB_INT_KEYS(KYV_WEB_DECLARE_INT)
 KYV_WEB_TEXT_KEYS(KYV_WEB_DECLARE_TEXT)
 #undef KYV_WEB_DECLARE_INT
 #undef KYV_WEB_DECLARE_TEXT
+
+// Keeps (4) for the life of the object; runs may nest.
+class WebSettingsRun {
+public:
+    WebSettingsRun();
+    ~WebSettingsRun();
+    WebSettingsRun(const WebSettingsRun&) = delete;
+    WebSettingsRun& operator=(const WebSettingsRun&) = delete;
+};
+// GetWebFilePrefix, kept like the other keys during a run.
+std::wstring GetWebRunFilePrefix();
 
 // GetWebDoName and GetWebFilePrefix (keeps (2)) are the entry texts' own
 // (collect/EntryText.h), which read them too.

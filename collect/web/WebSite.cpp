@@ -28,7 +28,7 @@ std::wstring Numbered(const wchar_t* kind, int page)
 {
     wchar_t n[16];
     swprintf(n, 16, L"%2.2d", page);
-    return GetWebFilePrefix() + kind + n + L".htm";
+    return GetWebRunFilePrefix() + kind + n + L".htm";
 }
 
 bool IsAsciiAlnum(wchar_t c)
@@ -88,9 +88,9 @@ std::wstring HomeTarget() { return WebContentsPageName() + L"#TOC"; }
 std::wstring WebPersonPageName(int page) { return Numbered(L"g", page); }
 std::wstring WebNotesPageName(int page) { return Numbered(L"n", page); }
 std::wstring WebCitationsPageName(int page) { return Numbered(L"c", page); }
-std::wstring WebContentsPageName() { return GetWebOptIndex() ? L"index.htm" : GetWebFilePrefix() + L"x.htm"; }
-std::wstring WebSurnameListName() { return GetWebOptIndex() ? L"index2.htm" : GetWebFilePrefix() + L"x2.htm"; }
-std::wstring WebNameIndexName() { return GetWebOptIndex() ? L"index3.htm" : GetWebFilePrefix() + L"x3.htm"; }
+std::wstring WebContentsPageName() { return GetWebOptIndex() ? L"index.htm" : GetWebRunFilePrefix() + L"x.htm"; }
+std::wstring WebSurnameListName() { return GetWebOptIndex() ? L"index2.htm" : GetWebRunFilePrefix() + L"x2.htm"; }
+std::wstring WebNameIndexName() { return GetWebOptIndex() ? L"index3.htm" : GetWebRunFilePrefix() + L"x3.htm"; }
 std::wstring WebImagesPrefix() { return GetWebOptFolder() ? L"images/" : L""; }
 
 std::wstring WebImagesFolder(const WebSite& site)
@@ -475,7 +475,7 @@ bool IsSitePage(const WebSite& site, const std::wstring& name)
             return true;
     if (LowerEquals(name, WebGedcomName(site)))
         return true;
-    std::wstring prefix = GetWebFilePrefix();
+    std::wstring prefix = GetWebRunFilePrefix();
     for (wchar_t& c : prefix)
         c = (wchar_t)towlower(c);
     if (lower.size() < prefix.size() + 5 || lower.compare(0, prefix.size(), prefix) != 0 ||

@@ -46,5 +46,48 @@
 #define IDS_WEB_SCRAPBOOK_LINK      4687  // the link to a person's scrapbook page
 #define IDS_WEB_SOUND_LINK          4684  // the link to a sound on a scrapbook page
 #define IDS_WEB_VIDEO_LINK          4685  // the link to a video on a scrapbook page
+#define IDS_WEB_OTHER_FAMILIES      9540  // before the links to a person's other families on custom-list pages
+
+// ---- The web dialogs ----
+#define IDD_WEB_PAGE                437
+#define IDD_WEB_OPTIONS             341
+#define IDD_WEB_HEADER_FOOTER       362
+#define IDD_WEB_FILE_OPTIONS        368
+#define IDS_WEBDLG_NO_START         9541  // the start person cannot be read
+#define IDS_WEBDLG_NO_START_CAPTION 9542
+#define IDS_WEBDLG_MARKED_CAPTION   9543  // caption of the start person's label in list mode
+#define IDS_WEBDLG_MARKED_COUNT     9544  // printf: %d the individuals of the marked list
+#define IDS_WEBDLG_MARK             9545  // button 1264 in list mode
+#define IDS_WEBDLG_START_CAPTION    9546
+#define IDS_WEBDLG_CHOOSE           9547  // button 1264 with a start person
+#define IDS_WEBDLG_ADDRESS_ASK      9548  // the submitter's address is incomplete: open the preferences?
+#define IDS_WEBDLG_ADDRESS_CAPTION  9549
+#define IDS_WEBDLG_EMAIL_ASK        9550
+#define IDS_WEBDLG_EMAIL_CAPTION    9551
+#define IDS_WEBDLG_NO_LIST          9552  // the custom list needs a marked list
+#define IDS_WEBDLG_NO_LIST_CAPTION  9553
+#define IDS_WEBDLG_DONE             9554  // %1 the output folder, %2 string IDS_WEBDLG_MAIN_PAGE
+#define IDS_WEBDLG_MAIN_PAGE        9555  // %1 the main page's file name
+#define IDS_WEBDLG_OPEN_ASK         9556
+#define IDS_WEBDLG_OPEN_FAILED      9557
+#define IDS_WEBDLG_NO_BACKGROUND    9558  // label 1333 without a background
+#define IDS_WEBDLG_NO_FOLDER        9559
+#define IDS_WEBDLG_NO_FOLDER_CAPTION 9560
+#define IDS_WEBDLG_FOLDER_EXISTS    9561  // printf: %s the folder
+#define IDS_WEBDLG_FOLDER_EXISTS_CAPTION 9562
+#define IDS_WEBDLG_FILE_EXISTS      9563  // printf: %s the path
+#define IDS_WEBDLG_FILE_EXISTS_CAPTION 9564
+#define IDS_WEBDLG_NO_HEADING       9565
+#define IDS_WEBDLG_NO_HEADING_CAPTION 9566
+#define IDS_WEBDLG_BAD_BACKGROUND   9567
+#define IDS_WEBDLG_BAD_BACKGROUND_CAPTION 9568
+#define IDS_WEBDLG_NO_ICONS         9569
+#define IDS_WEBDLG_NO_ICONS_CAPTION 9570
+#define IDS_WEBDLG_BACK_LINK_PAIR   9571  // a back link needs its text and the text its link
+#define IDS_WEBDLG_BMP_NOTICE       9572
+#define IDS_WEBDLG_PICK_BACKGROUND  9573  // title of the background picture's open dialog
+#define IDS_WEBDLG_PICTURE_FILTER   9574  // the open dialog's filter, parts split by "|"
+#define IDS_WEBDLG_BAD_FOLDER       9575  // printf: %s the typed folder name
+#define IDS_WEBDLG_OPEN_BUTTON      9576  // the open dialog's own OK button
 
 #endif

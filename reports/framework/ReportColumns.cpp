@@ -53,11 +53,14 @@ void CReport::EndRtfColumnLayout(CDC*, bool keepPositions)
         m_headingRows.push_back(std::move(*m_pPendingHeadings));
     delete m_pPendingHeadings;
     m_pPendingHeadings = nullptr;
-    if (keepPositions && m_pPendingColumns)
+    // keepPositions: the heading row closes its own layout. Otherwise the
+    // columns stay pending, so that the next heading row adds to the same
+    // layout (a list's two heading rows share one tab set), which
+    // AddRtfPageHeader then stores.
+    if (keepPositions && m_pPendingColumns) {
         m_layouts.emplace_back(m_pPendingColumns);
-    else
-        delete m_pPendingColumns;
-    m_pPendingColumns = nullptr;
+        m_pPendingColumns = nullptr;
+    }
 }
 
 void CReport::OutputRtfHeaderFooter(CDC*, CPrintInfo* pInfo)

@@ -217,8 +217,6 @@ const UINT kEnabledEverywhere[] = {
     ID_ADD_UNRELATED, ID_FAMILY_LIST,
 };
 
-bool MayAnswerNotBuilt(UINT id) { return id == ID_WEB_PAGE_EXPORT; }
-
 bool SaysNotBuilt(const Opened& o)
 {
     std::wstring t = o.caption + L" " + o.text;
@@ -372,8 +370,11 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
                 st.handled ? 1 : 0, (unsigned long)ms, opened.c_str());
         fflush(out);
         EXPECT_LT(ms, 10000u) << Narrow(view) << " view, command " << id;
+        if (id == ID_WEB_PAGE_EXPORT && st.enabled)
+            EXPECT_TRUE(std::any_of(g_opened.begin(), g_opened.end(), [](const Opened& o) { return o.caption == L"Web Page"; }))
+                << Narrow(view) << " view: the web-page dialog opens";
         for (const Opened& o : g_opened) {
-            EXPECT_FALSE(SaysNotBuilt(o) && !MayAnswerNotBuilt(id))
+            EXPECT_FALSE(SaysNotBuilt(o))
                 << Narrow(view) << " view, command " << id << ": " << Narrow(o.caption) << ": " << Narrow(o.text);
             EXPECT_FALSE(o.question && o.text.empty())
                 << Narrow(view) << " view, command " << id << ": " << Narrow(o.caption) << " shows no text";

@@ -735,16 +735,23 @@ TEST(Commands, ToolsOfTheTableOpenTheirScreens)
     EXPECT_NE(GetTextViewer(0), nullptr);
     CloseAllTextViewers();
 
-    // The web-page dialog (its issue to come) says so and leaves the
-    // current folder where it was.
+    // The web-page dialog opens (Cancel ends it) and leaves the current
+    // folder where it was.
     wchar_t before[MAX_PATH] = {}, after[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, before);
-    const size_t shown = boxes.Boxes().size();
+    std::wstring caption;
+    uitest::RunSoon([&] {
+        const std::vector<HWND> open = uitest::ThreadDialogs();
+        ASSERT_FALSE(open.empty());
+        wchar_t text[64] = {};
+        ::GetWindowTextW(open.front(), text, 64);
+        caption = text;
+        ::PostMessageW(open.front(), WM_COMMAND, IDCANCEL, 0);
+    });
     f->SendMessage(WM_COMMAND, ID_WEB_PAGE_EXPORT);
     GetCurrentDirectoryW(MAX_PATH, after);
     EXPECT_STREQ(before, after);
-    ASSERT_EQ(boxes.Boxes().size(), shown + 1);
-    EXPECT_NE(boxes.Boxes().back().text.find(L"not built yet"), std::wstring::npos);
+    EXPECT_EQ(L"Web Page", caption);
 }
 
 // ---- Match and merge -------------------------------------------------------------------

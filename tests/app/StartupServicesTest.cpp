@@ -31,7 +31,6 @@
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
 #include "winshim/TextMessages.h"
-#include "ui/RecordNumberServices.h"
 #include "views/FamilyViewHost.h"
 #include "views/SpouseFamilyChoice.h"
 #include "views/ViewShell.h"

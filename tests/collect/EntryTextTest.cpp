@@ -434,15 +434,29 @@ TEST(EntryText, LineageListCutsTheSharedSurname)
         BuildBookPersonText(child, out, 1, 0, &c.lineage, 0, 0, o);
         EXPECT_EQ(Sentence(8204, {{1, CString(L"<B>Sven Ask</B>") + c.list}, {4, DateText(old)}}), out);
     }
-    // The descendant pages link every member.
+    // The descendant pages link every member; a browser, which shows a line
+    // break as a blank, reads the list as the printed book does.
     EntryTextOptions web;
     web.mode = kEntryDescendantWeb;
     std::wstring out;
     const std::vector<LineageItem> two = lineage({father, progenitor});
     BuildBookPersonText(child, out, 1, 0, &two, 0, 0, web);
     wchar_t link[64];
-    swprintf(link, 64, L"<a href=\"kyvg02.htm#%ld\">Per</a>\n", (long)progenitor);
+    swprintf(link, 64, L"<a href=\"kyvg02.htm#%ld\">Per</a>)", (long)progenitor);
     EXPECT_NE(std::wstring::npos, out.find(link)) << std::string(out.begin(), out.end());
+    std::wstring shown;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == L'<') {
+            i = out.find(L'>', i);
+            if (i == std::wstring::npos)
+                break;
+            continue;
+        }
+        const wchar_t c = out[i] == L'\n' ? L' ' : out[i];
+        if (!(c == L' ' && !shown.empty() && shown.back() == L' '))
+            shown += c;
+    }
+    EXPECT_NE(std::wstring::npos, shown.find(L" (Olof Karl, Per) ")) << std::string(shown.begin(), shown.end());
 }
 
 TEST(EntryText, PrivatePersonsModesAndEscaping)

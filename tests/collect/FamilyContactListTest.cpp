@@ -17,6 +17,7 @@
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/TestPaths.h"
 
+#include <utility>
 #include <vector>
 
 using collecttest::EntryFamily;
@@ -48,6 +49,30 @@ std::wstring ReadUtf16(const std::wstring& path, bool& bom)
 
 std::wstring Padded(const std::wstring& name) { return name + std::wstring(48 - name.size(), L' '); }
 
+// The family both tables start from: Adam Zorn and Berta Ames with their
+// sons Carl and Dirk, then the further children a test names, in order;
+// Dirk is dead and Eva Lind his widow.
+struct ZornFamily {
+    EntryFamily f;
+    LONG adam = 0, berta = 0, carl = 0, dirk = 0, eva = 0;
+    std::vector<LONG> more;   // the further children
+    explicit ZornFamily(std::initializer_list<std::pair<const wchar_t*, char>> children)
+    {
+        adam = f.Person(L"Adam /Zorn/", 'M');
+        berta = f.Person(L"Berta /Ames/", 'F');
+        carl = f.Person(L"Carl /Zorn/", 'M');
+        dirk = f.Person(L"Dirk /Zorn/", 'M');
+        for (const auto& c : children)
+            more.push_back(f.Person(c.first, c.second));
+        const LONG parents = f.Couple(adam, berta, {carl, dirk});
+        for (LONG c : more)
+            f.Child(parents, c);
+        eva = f.Person(L"Eva /Lind/", 'F');
+        f.Couple(dirk, eva);
+        Dead(f, dirk);
+    }
+};
+
 } // namespace
 
 // Living descendants under their own surnames, a deceased man's widow under
@@ -57,16 +82,11 @@ std::wstring Padded(const std::wstring& name) { return name + std::wstring(48 - 
 // collation's (Östman before Zorn), given names deciding within a surname.
 TEST(FamilyContactList, WhoIsListedUnderWhichSurnameAndInNameOrder)
 {
-    EntryFamily f;
+    ZornFamily z({{L"Frida /Zorn/", 'F'}, {L"Hanna /Zorn/", 'F'}, {L"Quinn /Zorn/", 'F'}});
+    EntryFamily& f = z.f;
     ASSERT_TRUE(f.Started());
-    const LONG adam = f.Person(L"Adam /Zorn/", 'M'), berta = f.Person(L"Berta /Ames/", 'F');
-    const LONG carl = f.Person(L"Carl /Zorn/", 'M'), dirk = f.Person(L"Dirk /Zorn/", 'M');
-    const LONG frida = f.Person(L"Frida /Zorn/", 'F'), hanna = f.Person(L"Hanna /Zorn/", 'F');
-    const LONG quinn = f.Person(L"Quinn /Zorn/", 'F');
-    f.Couple(adam, berta, {carl, dirk, frida, hanna, quinn});
-    const LONG eva = f.Person(L"Eva /Lind/", 'F');
-    f.Couple(dirk, eva);
-    Dead(f, dirk);
+    const LONG adam = z.adam, carl = z.carl, eva = z.eva;
+    const LONG frida = z.more[0], hanna = z.more[1], quinn = z.more[2];
     const LONG gustav = f.Person(L"Gustav /Berg/", 'M');
     f.Couple(gustav, frida);
     Dead(f, frida);
@@ -111,16 +131,11 @@ TEST(FamilyContactList, KeysAndCutsKeepWholeCharacters)
 // data, a long number kept whole, the address block's lines.
 TEST(FamilyContactList, ExportWritesEachEntryByTheContactType)
 {
-    EntryFamily f;
+    ZornFamily z({{L"Gerd /Zorn/", 'M'}, {L"Hilde /Zorn/", 'F'}, {L"Kenji /Zorn/", 'M'}});
+    EntryFamily& f = z.f;
     ASSERT_TRUE(f.Started());
-    const LONG adam = f.Person(L"Adam /Zorn/", 'M'), berta = f.Person(L"Berta /Ames/", 'F');
-    const LONG carl = f.Person(L"Carl /Zorn/", 'M'), dirk = f.Person(L"Dirk /Zorn/", 'M');
-    const LONG gerd = f.Person(L"Gerd /Zorn/", 'M'), hilde = f.Person(L"Hilde /Zorn/", 'F');
-    const LONG kenji = f.Person(L"Kenji /Zorn/", 'M');
-    f.Couple(adam, berta, {carl, dirk, gerd, hilde, kenji});
-    const LONG eva = f.Person(L"Eva /Lind/", 'F');
-    f.Couple(dirk, eva);
-    Dead(f, dirk);
+    const LONG adam = z.adam, carl = z.carl, dirk = z.dirk, eva = z.eva;
+    const LONG gerd = z.more[0], hilde = z.more[1], kenji = z.more[2];
     const std::wstring longNumber = L"+46 8 123 456 789 000 111 22";
     f.Edit(adam, [&](CIndividual& i) {
         i.SetAddressName(L"Adam Zorn");

@@ -328,7 +328,9 @@ TEST(FamilyGroupRecord, OptionsComeFromTheReportSettings)
     WriteReportInt(L"FgrRpt", L"Confident", 1);
     WriteReportInt(L"FgrRpt", L"Comments", 0);
     WriteReportInt(L"FgrRpt", L"IncludeSubmit", 7);   // outside 0-1: the default 1
-    GetOptions().m_nShowORV = 1;
+    // Ordinances follow the reports' own preference, as the renderer's do.
+    GetOptions().m_nShowORV = 0;
+    GetOptions().m_nShowOrvRpt = 1;
     FgrSettings s = ReadFgrSettings();
     EXPECT_EQ(2, s.layout);
     EXPECT_EQ(3, s.sourceNotes);
@@ -336,6 +338,7 @@ TEST(FamilyGroupRecord, OptionsComeFromTheReportSettings)
     EXPECT_EQ(0, s.comments);
     EXPECT_EQ(1, s.includeSubmit);
     EXPECT_EQ(1, s.showOrv);
-    GetOptions().m_nShowORV = 0;
+    GetOptions().m_nShowORV = 1;
+    GetOptions().m_nShowOrvRpt = 0;
     EXPECT_EQ(0, ReadFgrSettings().showOrv);
 }

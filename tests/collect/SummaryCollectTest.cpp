@@ -81,12 +81,12 @@ TEST(IndividualSummary, PagesBreakWhereTheFixedHeightsRunOut)
     EXPECT_EQ((std::vector<Entry>{{p, 1, 0, 0, 0}, {p, 2, 1, 0, 12}, {p, 3, 3, 0, 0}}), Entries(pages))
         << Show(Entries(pages));
 
-    // Two parents' families, 3245 high: 1100 left before the parents. One
+    // Two parents' families, 3330 high: 1100 left before the parents. One
     // family (ParInd off) fits; both (ParInd on) need 1190 and move.
     const LONG c = f.Person(L"Two /Homes/", 'F');
     f.Couple(f.Person(L"Far /Ett/", 'M'), f.Person(L"Mor /Ett/", 'F'), {c});
     f.Couple(f.Person(L"Far /Tva/", 'M'), f.Person(L"Mor /Tva/", 'F'), {c});
-    SummaryOptions o = Options(d.dc, c, 3245);
+    SummaryOptions o = Options(d.dc, c, 3330);
     pages = CollectIndividualSummary(o);
     EXPECT_EQ((std::vector<Entry>{{c, 1, 0, 0, 0}, {c, 2, 3, 0, 0}}), Entries(pages)) << Show(Entries(pages));
     o.settings.parInd = 1;
@@ -98,7 +98,7 @@ TEST(IndividualSummary, PagesBreakWhereTheFixedHeightsRunOut)
     // breaks (595) would have.
     const LONG a = f.Person(L"Ada /Post/", 'F');
     f.Edit(a, [](CIndividual& i) { i.SetAddressLine2(L"Hall 2\r\nFloor 3\r\nDoor 4"); });
-    o = Options(d.dc, a, 2845);
+    o = Options(d.dc, a, 2930);
     o.settings.contact = 1;
     pages = CollectIndividualSummary(o);
     EXPECT_EQ((std::vector<Entry>{{a, 1, 0, 0, 0}, {a, 2, 1, 4, 0}}), Entries(pages)) << Show(Entries(pages));
@@ -222,7 +222,7 @@ TEST(Scrapbook, PageRecordsPerPerson)
         uint8_t r[kScrapbookRecordSize];
         for (int k = 0; k < count; ++k) {
             EXPECT_EQ(1, ReadScrapbookRecord(k, r));
-            out.push_back({(int32_t)GetU32LE(r), r[12]});
+            out.push_back({(int32_t)GetU32LE(r), (int)GetU32LE(r + 12)});
         }
         EXPECT_EQ(0, ReadScrapbookRecord(count, r)) << "beyond the last record";
         EXPECT_EQ(0, ReadScrapbookRecord(-1, r));
@@ -249,7 +249,7 @@ TEST(Scrapbook, PageRecordsPerPerson)
     FreeScrapbookCollection();
     EXPECT_EQ(0, ReadScrapbookRecord(0, r));
 
-    // The space asked is 17 bytes for each person of the selection.
+    // The space asked is one record for each person of the selection.
     g_folder = collecttest::TempFolder();
     const CollectFolderChooser old = SetCollectFolderChooser(Chooser);
     const size_t before = f.boxes.Boxes().size();

@@ -21,9 +21,7 @@
 #include "edit/ParentLinksDlg.h"
 #include "edit/RelativeLinks.h"
 #include "edit/SelectSpouseDlg.h"
-#include "ui/K5UiServices.h"
 #include "ui/RecordNumberDlg.h"
-#include "ui/RecordNumberServices.h"
 #include "lang/KyvRes.h"
 #include "ui/AppServices.h"
 
@@ -33,21 +31,9 @@ namespace {
 
 // Grandparents, parents with two children, the mother's parents and one
 // person of unknown sex.
-// The record-number chooser reads the open file's numbers while it lives.
-struct RecordNumbersOfTheFile {
-    RecordNumbersOfTheFile() { K5_InstallUiServices(); }
-    ~RecordNumbersOfTheFile()
-    {
-        SetRecordNumberServices(nullptr);
-        SetFamilyFilePathHook(nullptr);
-        SetFamilyFileReadOnlyHook(nullptr);
-    }
-};
-
 struct SmallFamily {
     edittest::EditScope scope;
     EditFamily f;
-    RecordNumbersOfTheFile numbers;
     LONG g, h, father, mother, c1, c2, mf, mm, u, fm;
     SmallFamily()
     {
@@ -270,7 +256,6 @@ namespace {
 struct KoreanFamily {
     edittest::EditScope scope;
     EditFamily f;
-    RecordNumbersOfTheFile numbers;
     LONG minjun, birthFather, birthMother, adoptFather, adoptMother, birth, adoptive;
     explicit KoreanFamily(bool showOrv) : scope(showOrv)
     {

@@ -6,7 +6,7 @@
 // real window (with its screenshot), and the offer after opening an older
 // file.
 #include "db/engine/K5.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "lang/KyvRes.h"
 #include "maint/CheckMessages.h"
 #include "maint/CheckRepairDlg.h"
@@ -123,7 +123,7 @@ TEST(CheckRepairLaunch, TheCommandRepairsTheChosenFileAndReopensTheOpenOne)
     ASSERT_TRUE(testpaths::WriteFileBytes(other.path, damaged));
     InstallCheckRepair();
     OwnEngine k5;
-    K5_InstallUiServices();
+    K5_InstallFileHooks();
     ASSERT_EQ(K5_OpenFile(open.path.c_str(), kFileCurrent), 1);
     Script script;
     script.dialogPath = other.path;
@@ -168,7 +168,7 @@ TEST(CheckRepairLaunch, WithoutAnOpenFileTheChooserComesFirst)
 {
     uitest::UseEnglishLibrary();
     OwnEngine k5;
-    K5_InstallUiServices();
+    K5_InstallFileHooks();
     Script script;
     EXPECT_EQ(CheckRepairCommand(), 0);
     EXPECT_EQ(script.chooses, 1);

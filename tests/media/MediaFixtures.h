@@ -19,7 +19,7 @@
 #include "media/MediaServices.h"
 #include "tests/media/MediaTestKit.h"
 #include "tests/support/TestPaths.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ struct FamilyFixture {
         path = dir.File(L"Família Ωμέγα.kyv");
         EXPECT_EQ(K5_CreateFile(path.c_str()), 1);
         EXPECT_EQ(K5_OpenFile(path.c_str(), kFileCurrent), 1);
-        K5_InstallUiServices();
+        K5_InstallFileHooks();
     }
     ~FamilyFixture()
     {

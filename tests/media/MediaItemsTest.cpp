@@ -10,7 +10,6 @@
 #include "db/engine/ByteOrder.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
-#include "ui/K5UiServices.h"
 #include "db/engine/RecordTypes.h"
 #include "db/model/Individual.h"
 #include "db/model/SourceRecords.h"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "afx/Preview.h"
+#include "base/CoreServices.h"
 #include "collect/AhnentafelCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -20,6 +21,8 @@
 #include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
+#include "media/MediaItems.h"
+#include "media/MediaServices.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
 #include "reports/framework/ReportGlobals.h"
@@ -35,13 +38,6 @@ using namespace rendertest;
 
 namespace {
 
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
-
 void SetBook(const wchar_t* key, int value)
 {
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
@@ -56,6 +52,7 @@ using SpanKey = std::tuple<int, int, int, int>;   // part, record, item, marriag
 struct SpanLog {
     int page = 0;
     std::map<int, int> parts;   // page: the part of its page entry
+    std::map<int, ReportPageEntry> starts;   // page: its page entry
     std::map<SpanKey, std::vector<Span>> spans;
     std::map<SpanKey, std::wstring> texts;
     std::vector<std::wstring> problems;
@@ -71,6 +68,8 @@ public:
         m_spans->page = pInfo ? (int)pInfo->m_nCurPage : 0;
         const ReportPageEntry* entry = GetBookPageEntry(m_spans->page);
         m_spans->parts[m_spans->page] = entry ? entry->part : -1;
+        if (entry)
+            m_spans->starts[m_spans->page] = *entry;
         CRecording<Base>::RenderPage(pDC, pInfo);
     }
     void OnTextSpan(int part, int record, int sub, int item, const std::wstring& text, int begin, int end) override
@@ -311,7 +310,7 @@ TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         for (const auto& [record, n] : starts)
             EXPECT_EQ(n, 1) << "entry " << record;
         // The brothers' parents are met twice: the second time a cross reference.
-        const std::wstring see = L" " + Text(IDS_BOOK_SEE) + L" #";
+        const std::wstring see = L" " + LoadStringText(IDS_BOOK_SEE) + L" #";
         int references = 0;
         for (const Page& p : log.pages)
             for (const DrawnText& t : p)
@@ -405,9 +404,6 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
-
 // Both books printed, previewed and written as RTF through the program's
 // view, as the Reports sheet's buttons run them.
 template <class Book>
@@ -423,16 +419,14 @@ void RunThroughView(CView* view, CFrameWnd* frame, const wchar_t* shot, const wc
     PreviewThroughView(view, frame, new Book(&previewed, &previewedSpans), shot);
     ASSERT_GE(previewed.pages.size(), 1u);
     EXPECT_EQ(Joined(previewed.pages[0]), Joined(printed.pages[0])) << "the preview draws what the printer drew";
-    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
-    g_opened.clear();
+    RtfOpens opens;
     TextLog written;
     SpanLog writtenSpans;
     auto* rtf = new Book(&written, &writtenSpans);
     rtf->m_rtfPath = CheckFolder() + L"\\" + file;
     ::DeleteFileW(rtf->m_rtfPath.c_str());
     WriteRtfThroughView(view, frame, rtf);
-    SetRtfOpenHook(oldHook);
-    EXPECT_EQ(g_opened.size(), 1u) << "the RTF file is opened in its program";
+    EXPECT_EQ(opens.Count(), 1u) << "the RTF file is opened in its program";
     ExpectWhole(writtenSpans);
 }
 
@@ -444,11 +438,10 @@ TEST(Books, PrintedPreviewedAndWrittenThroughTheView)
     ASSERT_TRUE(f.Started());
     const LONG root = K5_GetHeaderDword730();
     ASSERT_GT(root, 0);
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    CMDIChildWnd* child = frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    CView* view = child->GetActiveView();
+    const ProgramView pv = ActiveProgramView();
+    CMDIFrameWnd* frame = pv.frame;
+    CView* view = pv.view;
+    ASSERT_NE(view, nullptr);
     g_Report.startRIN = root;
     SetBook(L"Gens", 6);
     SetBook(L"Index", 1);
@@ -511,9 +504,9 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
 
     ExpectedTexts expect;
     expect.key = L"ahnentafel";
-    expect.job = Text(IDS_AHN_BOOK);
+    expect.job = LoadStringText(IDS_AHN_BOOK);
     expect.artefact = L"report-ahnentafel";
-    expect.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE)};
+    expect.pdfTexts = {LoadStringText(IDS_BOOK_INDEX_TITLE)};
     for (const auto& [key, text] : rtfSpans.texts)
         if (std::get<0>(key) == 0 && std::get<2>(key) == 0 && std::get<1>(key) < 6) {
             expect.rtfTexts.push_back(FirstWords(text));
@@ -522,12 +515,162 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     WriteExpectedTexts(expect);
     ExpectedTexts index;
     index.key = L"ahnentafel-index";
-    index.job = Text(IDS_AHN_BOOK);
+    index.job = LoadStringText(IDS_AHN_BOOK);
     index.older = 1;   // printed before the whole book
     index.artefact = L"report-ahnentafel-index";
-    index.pdfTexts = {Text(IDS_BOOK_INDEX_TITLE), Text(IDS_BOOK_INDEX_NAME), Text(IDS_BOOK_INDEX_PAGE)};
+    index.pdfTexts = {LoadStringText(IDS_BOOK_INDEX_TITLE), LoadStringText(IDS_BOOK_INDEX_NAME), LoadStringText(IDS_BOOK_INDEX_PAGE)};
     WriteExpectedTexts(index);
     EXPECT_NE(all.find(name.substr(0, 6)), std::wstring::npos);
+}
+
+std::vector<std::wstring> g_located;
+int RecordLocate(const LocateRequest& request)
+{
+    g_located.push_back(request.path);
+    return IDCANCEL;
+}
+
+// A person whose picture file is gone, entered twice (Repeat 2 at the
+// pedigree collapse): the book is written as RTF through the view with
+// every page whole, the missing picture is told once in the run, and the
+// next run tells it again.
+TEST(Books, AMissingPictureIsToldOncePerRun)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const DeepLine d = MakeDeepLine(f);
+    CMediaItem item;
+    const std::wstring gone = f.dir.File(L"gone \u5C71\u7530.jpg");
+    item.m_path = gone.c_str();
+    item.m_cType = 'P';
+    item.m_nFlags = 0x0007;
+    ASSERT_EQ(1, SetMediaItems(d.collapseHusband, &item, CodeOf(kKindIndividual)));
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    g_Report.startRIN = d.root;
+    SetBook(L"Gens", 32);
+    SetBook(L"Repeat", 2);
+    SetBook(L"PhotoOpt", 1);
+    SetLocateFileHook(RecordLocate);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        g_located.clear();
+        TextLog written;
+        SpanLog spans;
+        auto* book = new CAhnBook(&written, &spans);
+        book->m_rtfPath = CheckFolder() + L"\\ahnentafel-missing-picture.rtf";
+        const RtfOpenHook oldHook = SetRtfOpenHook(NoOpen);
+        WriteRtfThroughView(view, frame, book);
+        SetRtfOpenHook(oldHook);
+        ASSERT_GT(written.pages.size(), 1u);
+        ExpectWhole(spans);
+        int entries = 0;
+        for (const auto& [key, text] : spans.texts)
+            entries += std::get<0>(key) == 0 && std::get<2>(key) == 0 && text.find(L"Henri") != std::wstring::npos;
+        EXPECT_GE(entries, 2) << "the person with the missing picture is entered twice";
+        EXPECT_EQ(g_located.size(), 1u) << "told once in the run";
+    }
+    SetLocateFileHook(nullptr);
+    SetBook(L"Repeat", 0);
+    SetBook(L"PhotoOpt", 0);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// The texts of a book's entries as the RTF file holds them, each without
+// its style tags and at most `length` characters long.
+std::vector<std::wstring> EntryOpenings(const SpanLog& spans, size_t length)
+{
+    std::vector<std::wstring> out;
+    for (const auto& [key, text] : spans.texts) {
+        if ((std::get<0>(key) & 3) != 0)
+            continue;   // notes, source notes and index pages
+        std::wstring plain;
+        for (size_t i = 0; i < text.size() && plain.size() < length; ++i) {
+            if (text[i] == L'<') {
+                const size_t close = text.find(L'>', i);
+                if (close != std::wstring::npos && close - i <= 3) {
+                    i = close;
+                    continue;
+                }
+            }
+            plain += text[i] == L'\r' || text[i] == L'\n' ? L' ' : text[i];
+        }
+        out.push_back(plain);
+    }
+    return out;
+}
+
+// Writes the book as RTF to <key>.rtf of the check folder; its entries'
+// openings are what unrtf and LibreOffice must read back.
+template <class Book>
+void WriteBookForReading(const wchar_t* key, const wchar_t* artefact)
+{
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    TextLog written;
+    SpanLog spans;
+    Book rtf(&written, &spans);
+    rtf.m_bPrintToFile = 1;
+    const std::wstring path = CheckFolder() + L"\\" + key + L".rtf";
+    ::DeleteFileW(path.c_str());
+    rtf.m_strOutputPath = path.c_str();
+    ASSERT_GT(DrawPages(rtf, written), 0);
+    SetRtfOpenHook(old);
+    ExpectWhole(spans);
+    ExpectedTexts expect;
+    expect.key = key;
+    expect.artefact = artefact;
+    expect.rtfTexts = EntryOpenings(spans, 40);
+    ASSERT_GE(expect.rtfTexts.size(), 4u);
+    WriteExpectedTexts(expect);
+}
+
+// A line of four generations with a person in every script the program
+// shows, the Japanese ones born on dates typed in eras: the Ahnentafel of
+// the youngest and the register book of the oldest written as RTF, read
+// back by unrtf and LibreOffice (render_check): every entry's opening, with
+// the names and the era dates as the entries give them.
+TEST(Books, EveryScriptIsReadBackFromBothBooksRtf)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    auto born = [](LONG rin, const wchar_t* date) {
+        CIndividual p;
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact), 1);
+        p.GetBirth().GetDate().SetText(date);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &p, 0), 1);
+    };
+    const LONG jerome = f.Person(L"J\u00E9r\u00F4me /Dubois/", 'M');
+    const LONG elodie = f.Person(L"\u00C9lodie /Lef\u00E8vre/", 'F');
+    const LONG nikolaos =
+        f.Person(L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 /\u03A0\u03B1\u03C0\u03AC/", 'M');
+    const LONG anna =
+        f.Person(L"\u0410\u043D\u043D\u0430 /\u0418\u0432\u0430\u043D\u043E\u0432\u0430/", 'F');
+    const LONG taro = f.Person(L"\u592A\u90CE /\u5C71\u7530/", 'M');
+    const LONG jimin = f.Person(L"\uC9C0\uBBFC /\uAE40/", 'F');
+    const LONG shun = f.Person(L"\u4FCA /\u5C71\u7530/", 'M');
+    born(elodie, L"12 MAR 1821");
+    born(nikolaos, L"30 MAR 1852");
+    born(anna, L"5 OCT 1858");
+    born(taro, L"\u660E\u6CBB35\u5E743\u67085\u65E5");   // Meiji 35
+    born(jimin, L"1905");
+    born(shun, L"\u662D\u548C2\u5E743\u67083\u65E5");   // Showa 2
+    f.Couple(jerome, elodie, {nikolaos});
+    f.Couple(nikolaos, anna, {taro});
+    f.Couple(taro, jimin, {shun});
+    SetBook(L"Gens", 10);
+    SetBook(L"Index", 0);
+    g_Report.startRIN = shun;
+    WriteBookForReading<CAhnBook>(L"ahnentafel-scripts", L"report-ahnentafel-scripts");
+    g_Report.startRIN = jerome;
+    WriteBookForReading<CRegBook>(L"register-scripts", L"report-register-scripts");
+    EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
 // Descendants: the first person married twice, three children in each
@@ -536,6 +679,7 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
 // children (its parents are half-siblings' children).
 struct RegisterFamily {
     LONG root = 0, grandchild = 0;
+    LONG thirdOfSecond = 0;   // the third child of the second marriage
 };
 
 RegisterFamily MakeRegisterFamily(CollectFamily& f)
@@ -551,6 +695,7 @@ RegisterFamily MakeRegisterFamily(CollectFamily& f)
         kids[k] = f.Person((std::wstring(names[k]) + L" /Lef\u00E8vre/").c_str(), k % 2 ? 'F' : 'M');
     f.Couple(r.root, s1, {kids[0], kids[1], kids[2]});
     f.Couple(r.root, s2, {kids[3], kids[4], kids[5]});
+    r.thirdOfSecond = kids[5];
     // Marie is told in the list: her notes and her marriage come with her.
     K5_SetNoteText(kids[1], kLongNote, 0, 0, kKindIndividual);
     f.Couple(f.Person(L"Henri /Moreau/", 'M'), kids[1]);
@@ -601,7 +746,7 @@ TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         for (const wchar_t* numeral : {L"i.", L"ii.", L"iii.", L"iv.", L"v.", L"vi."})
             EXPECT_GE(CountExact(log, numeral), 1) << U8(numeral);
         EXPECT_GE(CountExact(log, L"+"), 2) << "Louis and Nikolaos have entries";
-        const std::wstring see = L" " + Text(IDS_BOOK_SEE) + L" #";
+        const std::wstring see = L" " + LoadStringText(IDS_BOOK_SEE) + L" #";
         EXPECT_NE(all.find(see), std::wstring::npos) << "Lucas is reached twice";
         // Marie's notes are drawn with her in the children list (embedded) or at the end.
         int marieNotes = 0;
@@ -610,6 +755,55 @@ TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
         EXPECT_GE(marieNotes, 3) << "the notes of the first person, his second wife and Marie";
         ExpectSameAlone<CRegBook>(log, spans, pages);
     }
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// A page that begins inside the third child of the second marriage (a
+// child told in the list, with its notes): the texts of all pages joined
+// are the builder's, and each page drawn alone draws the same.
+TEST(RegisterBook, PageResumedInTheThirdChildOfTheSecondMarriage)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const RegisterFamily r = MakeRegisterFamily(f);
+    ASSERT_GT(K5_SetNoteText(r.thirdOfSecond, kLongNote, 0, 0, kKindIndividual), 0);
+    g_Report.startRIN = r.root;
+    SetBook(L"Gens", 10);
+    SetBook(L"Index", 0);
+    SetBook(L"SourceNotes", 0);
+    SetBook(L"OtherNotes", 1);
+    SetBook(L"EmbedNotes", 1);
+    // Entry 0 (the first person), marriage 1 (the second), child item 3 + 2;
+    // the page begins past the start of the child's text or in its notes.
+    auto insideThirdChild = [](const ReportPageEntry& e) {
+        return (e.part & 3) == 0 && e.record == 0 && e.pageInRecord == 1 && e.startItem == 5 &&
+               (e.linesDone > 0 || (e.part & 8) != 0);
+    };
+    bool found = false;
+    for (int margins = 3000; margins <= 4800 && !found; margins += 50) {
+        SetBook(L"PageTM", margins);
+        SetBook(L"PageBM", margins);
+        TextLog log;
+        SpanLog spans;
+        CRegBook book(&log, &spans);
+        const int pages = DrawPages(book, log);
+        ASSERT_GT(pages, 1);
+        for (const auto& [page, entry] : spans.starts)
+            found = found || insideThirdChild(entry);
+        if (!found)
+            continue;
+        SCOPED_TRACE(testing::Message() << "margins " << margins);
+        ExpectWhole(spans);
+        bool split = false;
+        for (const auto& [key, list] : spans.spans)
+            split = split || (std::get<1>(key) == 0 && std::get<2>(key) == 5 && std::get<3>(key) == 1 &&
+                              list.size() >= 2);
+        EXPECT_TRUE(split) << "the child's text or notes go over two pages";
+        ExpectSameAlone<CRegBook>(log, spans, pages);
+    }
+    EXPECT_TRUE(found) << "no page layout began a page inside the child";
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
@@ -661,7 +855,7 @@ TEST(RegisterBook, SampleFamilyPrintsAndWritesRtf)
 
     ExpectedTexts expect;
     expect.key = L"register";
-    expect.job = Text(IDS_MR_BOOK_TITLE);
+    expect.job = LoadStringText(IDS_MR_BOOK_TITLE);
     expect.artefact = L"report-register";
     for (const auto& [key, text] : rtfSpans.texts)
         if (std::get<0>(key) == 0 && std::get<1>(key) == 0 && std::get<2>(key) <= 1) {

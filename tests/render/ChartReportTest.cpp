@@ -43,13 +43,6 @@ namespace {
 using CRecordingAncestry = CRecording<CAncestryChartReport>;
 using CRecordingDescendancy = CRecording<CDescendancyChartReport>;
 
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
-
 // Sets an event's date and place on an individual.
 void SetEvent(LONG rin, wchar_t letter, const wchar_t* date, const wchar_t* place)
 {
@@ -91,16 +84,6 @@ std::wstring AllAt(const TextLog& log)
         for (const DrawnText& t : p)
             out += std::to_wstring(t.x) + L"," + std::to_wstring(t.y) + L": " + t.text + L"\n";
     return out;
-}
-
-// How many drawn texts contain the part.
-int CountContaining(const TextLog& log, const std::wstring& part)
-{
-    int n = 0;
-    for (const Page& p : log.pages)
-        for (const DrawnText& t : p)
-            n += t.text.find(part) != std::wstring::npos;
-    return n;
 }
 
 // The page (1-based) whose texts hold the part, 0 when none.
@@ -218,7 +201,7 @@ TEST(AncestryChart, StandardDeepLineWithCollapse)
         // The heading on every page, with its page text.
         for (int n = 1; n <= pages; ++n) {
             EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], L"Page " + std::to_wstring(n))) << c.why;
-            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], Text(IDS_ANC_TITLE_SUFFIX).substr(0, 5))) << c.why;
+            EXPECT_TRUE(PageHas(log.pages[(size_t)n - 1], LoadStringText(IDS_ANC_TITLE_SUFFIX).substr(0, 5))) << c.why;
         }
         // Generations step right by at least the least indent (15).
         std::map<int, int> xOf;
@@ -279,7 +262,7 @@ TEST(DescendancyChart, StandardSecondMarriagesTwoLinesNoSpouse)
     const std::wstring all = All(log);
     // The order of the lines on the page.
     std::vector<std::wstring> order = {L"1. Rowan", L"sp: Selma", L"2. Cyril", L"sp: Xenia", L"3. Gideon",
-                                       L"sp: Zelda", L"2. Clara", L"sp: " + Text(IDS_RELLIST_UNKNOWN),
+                                       L"sp: Zelda", L"2. Clara", L"sp: " + LoadStringText(IDS_RELLIST_UNKNOWN),
                                        L"sp: \u0421\u0432\u0435\u0442", L"2. Conrad", L"sp: Yvette", L"3. Gideon"};
     size_t at = 0;
     for (const std::wstring& line : order) {
@@ -357,6 +340,19 @@ TEST(AncestryChart, WallChartTiledOverPageColumnsAndRows)
         const int page = PageOf(log, name);
         EXPECT_EQ((page - 1) / R, (g - 1) / 3) << U8(name) << " on page " << page;
     }
+    // The same chart on A0 paper, taller than 32 inches: drawn in
+    // hundredths, in the same page columns, everyone once.
+    {
+        AppPaper a0(L"A0");
+        ASSERT_TRUE(a0.Ok()) << "the PDF printer offers A0";
+        TextLog big;
+        CRecordingAncestry onA0(&big, p);
+        ASSERT_GE(DrawPages(onA0, big), 1);
+        EXPECT_TRUE(onA0.IsLowRes());
+        EXPECT_EQ(onA0.PageColumns(), 3);
+        for (int n = 2; n <= 127; ++n)
+            EXPECT_EQ(CountContaining(big, L"P" + std::to_wstring(n) + L" "), 1) << n;
+    }
     GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;8pt";
 }
 
@@ -401,14 +397,14 @@ TEST(WallChart, BoxContentLines)
         std::vector<std::wstring> texts;
         const char* why;
     } cases[] = {
-        {{L"WCBorC", L"WCDate", L"WCPlace"}, 0, {Text(IDS_ABBREV_CHRISTENING) + L": ", L"3 Feb 1850", L"P: ", L"Oxam", L"Quenby"},
+        {{L"WCBorC", L"WCDate", L"WCPlace"}, 0, {LoadStringText(IDS_ABBREV_CHRISTENING) + L": ", L"3 Feb 1850", L"P: ", L"Oxam", L"Quenby"},
          "BC: the christening with a date, else the one with a place"},
-        {{L"WCBirth", L"WCPlace"}, 0, {Text(IDS_ABBREV_BIRTH) + L": ", L"Bramwick"}, "a place line without a date line"},
-        {{L"WCDorBu", L"WCDNP"}, 0, {Text(IDS_ABBREV_DEATH) + L": ", L"1920 - Dunley"}, "DU with date and place on one line"},
-        {{L"WCBurial", L"WCPlace"}, 0, {Text(IDS_ABBREV_BURIAL) + L": ", L"Harrowgate"}, "burial"},
-        {{L"WCMar", L"WCDate"}, 0, {Text(IDS_ABBREV_MARRIAGE) + L": ", L"1875"}, "the marriage with the child's other parent"},
-        {{L"WCCVN", L"WCDthCs"}, 1, {Text(IDS_NAME_CVN) + L": AB-12", L"B", L"e",
-                                     Text(IDS_NAME_CAUSE_OF_DEATH) + L": Pneumonia"},
+        {{L"WCBirth", L"WCPlace"}, 0, {LoadStringText(IDS_ABBREV_BIRTH) + L": ", L"Bramwick"}, "a place line without a date line"},
+        {{L"WCDorBu", L"WCDNP"}, 0, {LoadStringText(IDS_ABBREV_DEATH) + L": ", L"1920 - Dunley"}, "DU with date and place on one line"},
+        {{L"WCBurial", L"WCPlace"}, 0, {LoadStringText(IDS_ABBREV_BURIAL) + L": ", L"Harrowgate"}, "burial"},
+        {{L"WCMar", L"WCDate"}, 0, {LoadStringText(IDS_ABBREV_MARRIAGE) + L": ", L"1875"}, "the marriage with the child's other parent"},
+        {{L"WCCVN", L"WCDthCs"}, 1, {LoadStringText(IDS_NAME_CVN) + L": AB-12", L"B", L"e",
+                                     LoadStringText(IDS_NAME_CAUSE_OF_DEATH) + L": Pneumonia"},
          "CVN carrying the ordinance letters, cause of death"},
         {{L"WCORV"}, 1, {L"ORV: ", L"B", L"e"}, "the letters on their own line, submitted in lower case"},
     };
@@ -479,7 +475,7 @@ TEST(WallChart, RefusalsAndBadInput)
         EXPECT_EQ(DrawPages(report, log), 0);
         bool told = false;
         for (const auto& box : f.boxes.Boxes())
-            told |= box.text == Text(IDS_CHART_BOX_TOO_TALL);
+            told |= box.text == LoadStringText(IDS_CHART_BOX_TOO_TALL);
         EXPECT_TRUE(told) << "the refusal is told";
     }
     WriteReportInt(L"AncRpt", L"PhotoOpt", 0);
@@ -497,9 +493,6 @@ TEST(WallChart, RefusalsAndBadInput)
         WriteReportText(s, L"WCEvent1", L"");
 }
 
-
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
 
 // The sample family's charts as a user makes them, from the Reports sheet:
 // the ancestry chart of the youngest generation and the descendancy chart
@@ -524,8 +517,7 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
     uitest::Pump(100);
     CView* view = frame->MDIGetActive()->GetActiveView();
     ASSERT_NE(view, nullptr);
-    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
-    g_opened.clear();
+    RtfOpens opens;
 
     const std::vector<std::wstring> ancestors = {
         L"\u4FCA Lef\u00E8vre", L"\u592A\u90CE Lef\u00E8vre", L"\u79C0\u82F1 \u738B", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
@@ -548,19 +540,22 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         int older;   // later prints of the same title in this test
     };
     const Chart charts[] = {
-        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 1},
-        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 0},
+        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 2},
+        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 1},
         {4, L"DescRpt", first, false, L"report-descendancy", IDS_DESCENDANCY_CHART, &descendants, 1},
         {4, L"DescRpt", first, true, L"report-descendancy-wall", IDS_DESCENDANCY_CHART, &descendants, 0},
     };
+    std::wstring seePage = LoadStringText(IDS_CHART_SEE_PAGE);
+    seePage = seePage.substr(0, seePage.find(L'%'));
+    const std::vector<std::wstring> repeatMarkers = {LoadStringText(IDS_CHART_WALL_REPEAT), seePage};
     std::vector<ExpectedTexts> expected;
     for (const Chart& c : charts) {
         view->SendMessage(kMsgShowFamily, 0, (LPARAM)c.start);
         uitest::Pump(50);
         ASSERT_EQ((LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0), c.start);
-        // Two generations a page column: at three the sheet warns that the
-        // boxes are wider than the columns on this paper.
-        WriteReportInt(c.section, L"GensPg", 2);
+        // Three generations a page column (the sheet's warning that the
+        // boxes are wider than the columns is answered with OK).
+        WriteReportInt(c.section, L"GensPg", 3);
         WriteReportInt(c.section, L"Box", 1);
         WriteReportInt(c.section, L"WCBirth", 1);
         WriteReportInt(c.section, L"WCDeath", 1);
@@ -581,32 +576,60 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         EXPECT_EQ(GetSavedPageCount(), pages) << "the preview has the printed pages";
 
         const std::wstring rtf = CheckFolder() + L"\\" + c.key + L".rtf";
-        const size_t opened = g_opened.size();
+        const size_t opened = opens.Count();
         EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kRtf, form, rtf)) << U8(c.key);
-        ASSERT_EQ(g_opened.size(), opened + 1) << "the RTF file is written and opened";
+        ASSERT_EQ(opens.Count(), opened + 1) << "the RTF file is written and opened";
         EXPECT_EQ(GetFileAttributesW(rtf.c_str()) != INVALID_FILE_ATTRIBUTES, true) << U8(rtf);
 
         ExpectedTexts expect;
         expect.key = c.key;
-        expect.job = Text(c.job);
+        expect.job = LoadStringText(c.job);
         expect.artefact = c.key;
         expect.older = c.older;
         expect.pages = pages;
         if (c.wall) {
-            // Five generations, two a page column: page n is column (n - 1) / rows.
-            expect.tileColumns = 3;
+            // Five generations, three a page column: page n is column (n - 1) / rows.
+            expect.tileColumns = 2;
             expect.tileRows = pages / expect.tileColumns;
             EXPECT_EQ(pages % expect.tileColumns, 0) << U8(c.key);
         }
         expect.pdfTexts = *c.names;
         expect.rtfTexts = *c.names;
+        expect.onceTexts = *c.names;
+        expect.repeatMarkers = repeatMarkers;
         expected.push_back(expect);
     }
-    SetRtfOpenHook(oldHook);
+    // The ancestry wall chart again on A0 paper, taller than 32 inches:
+    // drawn in hundredths, with the same texts.
+    {
+        AppPaper a0(L"A0");
+        ASSERT_TRUE(a0.Ok()) << "the PDF printer offers A0";
+        view->SendMessage(kMsgShowFamily, 0, (LPARAM)youngest);
+        uitest::Pump(50);
+        WriteReportInt(L"AncRpt", L"GensPg", 3);
+        SetSavedPageCount(0);
+        ASSERT_TRUE(RunFromSheet(view, frame, 3, SheetButton::kPrint, [](HWND page) {
+            ::SendMessageW(::GetDlgItem(page, IDC_CHT_WALL), BM_CLICK, 0, 0);
+        }));
+        const int pages = GetSavedPageCount();
+        ASSERT_GE(pages, 2);
+        ExpectedTexts expect;
+        expect.key = L"report-ancestry-wall-a0";
+        expect.job = LoadStringText(IDS_ANCESTRY_CHART);
+        expect.artefact = expect.key;
+        expect.pages = pages;
+        expect.tileColumns = 2;
+        expect.tileRows = pages / 2;
+        EXPECT_EQ(pages % 2, 0);
+        expect.pdfTexts = ancestors;
+        expect.onceTexts = ancestors;
+        expect.repeatMarkers = repeatMarkers;
+        expected.push_back(expect);
+    }
     // Only the sheet's check of the wall charts' column width speaks (its
     // "print anyway" answered with OK).
     for (const auto& box : f.boxes.Boxes())
-        if (box.text.rfind(Text(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
+        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
             ADD_FAILURE() << "message: " << U8(box.text);
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);

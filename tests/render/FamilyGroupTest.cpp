@@ -9,6 +9,7 @@
 // previewed and written as RTF (read back by render_check.py).
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
@@ -31,13 +32,6 @@ using collecttest::CollectFamily;
 using namespace rendertest;
 
 namespace {
-
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
 
 // The family group record with the page entries it drew, by page.
 class CRecordingFgr : public CRecording<CFamilyGroupReport> {
@@ -62,15 +56,6 @@ void ChooseFgrOptions(int sourceNotes, int start1st = 0, int listOpt = 0)
     WriteReportInt(L"FgrRpt", L"NotePar", 0);
     WriteReportInt(L"FgrRpt", L"Layout", 0);
     WriteReportInt(L"FgrRpt", L"IncludeSubmit", 1);
-}
-
-int CountContaining(const TextLog& log, const std::wstring& part)
-{
-    int n = 0;
-    for (const Page& p : log.pages)
-        for (const DrawnText& t : p)
-            n += t.text.find(part) != std::wstring::npos;
-    return n;
 }
 
 TEST(FamilyGroupRecord, RowMetricsOfEveryLayoutValue)
@@ -234,13 +219,28 @@ TEST(FamilyGroupRecord, BlankFormInPortraitAndLandscape)
         ASSERT_EQ(log.pages.size(), 3u);
         int onFirst = 0, onSecond = 0;
         for (const DrawnText& t : log.pages[0])
-            onFirst += t.text == Text(IDS_FGR_CHILD_BLANK);
+            onFirst += t.text == LoadStringText(IDS_FGR_CHILD_BLANK);
         for (const DrawnText& t : log.pages[1])
-            onSecond += t.text == Text(IDS_FGR_CHILD_BLANK);
+            onSecond += t.text == LoadStringText(IDS_FGR_CHILD_BLANK);
         EXPECT_EQ(onFirst, c.firstPageChildren) << "orientation " << c.orientation;
+        // The direct-line caption of each spouse and child ends inside the
+        // frame, whose right edge the form's note (right-aligned) gives.
+        const std::wstring direct =
+            LoadStringText(IDS_FGR_BLANK_CHECK1) + L" " + LoadStringText(IDS_FGR_BLANK_CHECK2);
+        int right = 0, captions = 0;
+        for (const DrawnText& t : log.pages[0])
+            if (t.text == LoadStringText(IDS_FGR_BLANK_NOTE))
+                right = t.x + t.cx;
+        ASSERT_GT(right, 0);
+        for (const DrawnText& t : log.pages[0])
+            if (t.text == direct) {
+                ++captions;
+                EXPECT_LT(t.x + t.cx, right) << "caption at " << t.x << "," << t.y;
+            }
+        EXPECT_EQ(captions, 2 + c.firstPageChildren);
         EXPECT_EQ(onSecond, c.secondPageChildren) << "orientation " << c.orientation;
-        EXPECT_TRUE(PageHas(log.pages[2], Text(IDS_FGR_BLANK_SOURCES)));
-        EXPECT_EQ(CountExact(log, Text(IDS_FAMILY_GROUP_PROGRESS)), 3) << "the title without a number on every page";
+        EXPECT_TRUE(PageHas(log.pages[2], LoadStringText(IDS_FGR_BLANK_SOURCES)));
+        EXPECT_EQ(CountExact(log, LoadStringText(IDS_FAMILY_GROUP_PROGRESS)), 3) << "the title without a number on every page";
     }
 }
 
@@ -303,20 +303,18 @@ TEST(FamilyGroupRecord, FaultsMended)
     const size_t before = f.boxes.Boxes().size();
     EXPECT_EQ(DrawPages(listReport, listLog), 0);
     EXPECT_EQ(f.boxes.Boxes().size(), before);
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    CView* view = frame->MDIGetActive()->GetActiveView();
+    const ProgramView pv = ActiveProgramView();
+    CMDIFrameWnd* frame = pv.frame;
+    CView* view = pv.view;
+    ASSERT_NE(view, nullptr);
     view->SendMessage(kMsgSetPrintObject, (WPARAM) new CRecordingFgr(&listLog, list));
     SetReportState(0);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_FALSE(frame->IsInPreviewMode());
     view->SendMessage(kMsgSetPrintObject, 0);
     ASSERT_GT(f.boxes.Boxes().size(), before);
-    EXPECT_EQ(f.boxes.Boxes()[before].text, Text(IDS_PRINT_REFUSED));
+    EXPECT_EQ(f.boxes.Boxes()[before].text, LoadStringText(IDS_PRINT_REFUSED));
 }
-
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
 
 TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
 {
@@ -327,9 +325,10 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     const LONG root = K5_GetHeaderDword730();
     const LONG tenChildren = GetParentFamily(GetParentFamily(root).father).marriage;
     ASSERT_GT(tenChildren, 0);
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    CView* view = frame->MDIGetActive()->GetActiveView();
+    const ProgramView pv = ActiveProgramView();
+    CMDIFrameWnd* frame = pv.frame;
+    CView* view = pv.view;
+    ASSERT_NE(view, nullptr);
     ChooseFgrOptions(3);
     FamilyGroupReportParams p = FamilyGroupParamsFromSettings(tenChildren, 0);
     // Printed on the PDF printer, previewed and written as RTF through the
@@ -345,15 +344,19 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     PreviewThroughView(view, frame, new CRecordingFgr(&previewed, p), L"preview-fgr.png");
     ASSERT_GE(previewed.pages.size(), 1u);
     EXPECT_EQ(Joined(previewed.pages[0]), page) << "the preview draws what the printer drew";
-    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
-    g_opened.clear();
+    // Print pressed in the preview: the print draws the preview's collection.
+    TextLog reused;
+    PreviewThenPrintThroughView(view, frame, new CRecordingFgr(&reused, p));
+    EXPECT_EQ(reused.collections, 1) << "collected for the preview only";
+    ASSERT_EQ(reused.pages.size(), printed.pages.size());
+    EXPECT_EQ(Joined(reused.pages.back()), Joined(printed.pages.back()));
+    RtfOpens opens;
     TextLog written;
     auto* rtf = new CRecordingFgr(&written, p);
     rtf->m_rtfPath = CheckFolder() + L"\\fgr.rtf";
     ::DeleteFileW(rtf->m_rtfPath.c_str());
     WriteRtfThroughView(view, frame, rtf);
-    SetRtfOpenHook(oldHook);
-    EXPECT_EQ(g_opened.size(), 1u);
+    EXPECT_EQ(opens.Count(), 1u);
 
     // The blank form printed after it: the newest job of the title.
     FamilyGroupReportParams blank;
@@ -366,10 +369,10 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
 
     ExpectedTexts expect;
     expect.key = L"fgr";
-    expect.job = Text(IDS_FAMILY_GROUP_RECORD);
+    expect.job = LoadStringText(IDS_FAMILY_GROUP_RECORD);
     expect.older = 1;
     expect.artefact = L"report-fgr";
-    expect.pdfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", Text(IDS_FAMILY_GROUP_PROGRESS)};
+    expect.pdfTexts = {L"H\x00E9l\x00E8ne Lef\x00E8vre", L"Zo\x00EB Lef\x00E8vre", LoadStringText(IDS_FAMILY_GROUP_PROGRESS)};
     expect.rtfTexts = expect.pdfTexts;
     // Greek and CJK names print in a face that has them, on paper as in RTF.
     for (const wchar_t* t : {L"\x039D\x03B9\x03BA\x03CC\x03BB\x03B1\x03BF\x03C2", L"\x82B1\x5B50", L"\x592A\x90CE"}) {
@@ -380,10 +383,10 @@ TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     WriteExpectedTexts(expect);
     ExpectedTexts blankExpect;
     blankExpect.key = L"fgr-blank";
-    blankExpect.job = Text(IDS_FAMILY_GROUP_RECORD);
+    blankExpect.job = LoadStringText(IDS_FAMILY_GROUP_RECORD);
     blankExpect.artefact = L"report-fgr-blank";
     blankExpect.pages = 3;
-    blankExpect.pdfTexts = {Text(IDS_FAMILY_GROUP_PROGRESS), Text(IDS_FGR_CHILD_BLANK), Text(IDS_FGR_BLANK_SOURCES)};
+    blankExpect.pdfTexts = {LoadStringText(IDS_FAMILY_GROUP_PROGRESS), LoadStringText(IDS_FGR_CHILD_BLANK), LoadStringText(IDS_FGR_BLANK_SOURCES)};
     WriteExpectedTexts(blankExpect);
 }
 

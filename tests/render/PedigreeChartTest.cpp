@@ -16,6 +16,7 @@
 #include "db/model/Individual.h"
 #include "db/model/FamilyLink.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/calendarforms.h"
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
@@ -38,19 +39,12 @@ namespace {
 
 using CRecordingPedigree = CRecording<CPedigreeChartReport>;
 
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
-
 std::wstring Format2(UINT id, long long a, long long b)
 {
     const std::wstring x = std::to_wstring(a), y = std::to_wstring(b);
     const wchar_t* v[2] = {x.c_str(), y.c_str()};
     CString out;
-    AfxFormatStrings(out, Text(id).c_str(), v, 2);
+    AfxFormatStrings(out, LoadStringText(id).c_str(), v, 2);
     return out.GetString();
 }
 
@@ -237,7 +231,7 @@ TEST(PedigreeChart, DeepLineWithContinuationChartsInBothNumberings)
             const bool first = pg == 1;
             EXPECT_EQ(!first, PageHas(page, L"on this chart is the same")) << "continued-from note, page " << pg;
             EXPECT_TRUE(PageHas(page, L"Margarethe Sørensen")) << "submitter block, page " << pg;
-            EXPECT_TRUE(PageHas(page, Text(IDS_PED_ORD_LEGEND))) << "ordinance legend, page " << pg;
+            EXPECT_TRUE(PageHas(page, LoadStringText(IDS_PED_ORD_LEGEND))) << "ordinance legend, page " << pg;
             // Names drawn in full and as references (a name followed by "Same as no.").
             for (size_t i = 0; i < page.size(); ++i) {
                 const std::wstring& t = page[i].text;
@@ -293,7 +287,7 @@ TEST(PedigreeChart, DeepLineWithContinuationChartsInBothNumberings)
         // The marker of a person with two sets of parents.
         EXPECT_TRUE(PageHas(log.pages[0], L"Wanda2 Orme{+}")) << U8(Joined(log.pages[0]));
         // Ordinance letters: a submitted endowment in lower case.
-        const std::wstring endowment = Text(IDS_FAM_ORD_ENDOWMENT);
+        const std::wstring endowment = LoadStringText(IDS_FAM_ORD_ENDOWMENT);
         std::wstring lowerEndowment = endowment;
         for (wchar_t& c : lowerEndowment)
             c = (wchar_t)towlower(c);
@@ -315,7 +309,7 @@ TEST(PedigreeChart, DeepLineWithContinuationChartsInBothNumberings)
     }
     GetOptions().m_nShowOrvRpt = 0;
     for (const auto& box : f.boxes.Boxes())
-        if (box.text != Text(IDS_PED_NARROW_BOXES))
+        if (box.text != LoadStringText(IDS_PED_NARROW_BOXES))
             ADD_FAILURE() << "message: " << U8(box.text);
 }
 
@@ -362,14 +356,16 @@ TEST(PedigreeChart, RefusalsAndBadInput)
         const auto& boxes = f.boxes.Boxes();
         if (c.message) {
             ASSERT_EQ(boxes.size(), before + 1);
-            EXPECT_EQ(boxes.back().text, Text(c.message));
+            EXPECT_EQ(boxes.back().text, LoadStringText(c.message));
         } else {
             for (size_t i = before; i < boxes.size(); ++i)
-                if (boxes[i].text != Text(IDS_PED_NARROW_BOXES))
+                if (boxes[i].text != LoadStringText(IDS_PED_NARROW_BOXES))
                     ADD_FAILURE() << "message: " << U8(boxes[i].text);
         }
         if (c.pages > 0) {
-            EXPECT_TRUE(PageHas(log.pages[0], Format2(IDS_PED_CHART_NUMBER, 1, 0)));
+            // The blank form has a number field to fill in, a chart its number.
+            EXPECT_TRUE(c.chartMode == 0 ? PageHas(log.pages[0], LoadStringText(IDS_PBF_CHART_NO))
+                                         : PageHas(log.pages[0], Format2(IDS_PED_CHART_NUMBER, 1, 0)));
         }
     }
     // A person deleted after the collection: the page is drawn without him.
@@ -422,7 +418,7 @@ TEST(PedigreeChart, FormulaNumbersBeyondThirtyTwoBitsAreSequential)
     const int pages = DrawPages(report, log);
     EXPECT_EQ(pages, 13) << "charts of generations 1, 4, 7 ... 37";
     ASSERT_EQ(f.boxes.Boxes().size(), 1u);
-    EXPECT_EQ(f.boxes.Boxes()[0].text, Text(IDS_PEDIGREE_FORMULA_OVERFLOW));
+    EXPECT_EQ(f.boxes.Boxes()[0].text, LoadStringText(IDS_PEDIGREE_FORMULA_OVERFLOW));
     for (int pg = 1; pg <= pages; ++pg) {
         EXPECT_TRUE(PageHas(log.pages[(size_t)pg - 1], Format2(IDS_PED_CHART_NUMBER, pg, 0))) << "page " << pg;
         if (pg < pages) {
@@ -433,9 +429,6 @@ TEST(PedigreeChart, FormulaNumbersBeyondThirtyTwoBitsAreSequential)
     EXPECT_GT(PedigreeFormulaChartNumber(4, INT32_MAX, 15), (int64_t)INT32_MAX) << "64 bits, no wrap";
 }
 
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* path) { g_opened.push_back(path); }
-
 TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
 {
     if (!HasPrinter())
@@ -444,11 +437,10 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     ASSERT_TRUE(f.Started());
     const LONG root = K5_GetHeaderDword730();
     ASSERT_GT(root, 0);
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    CMDIChildWnd* child = frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    CView* view = child->GetActiveView();
+    const ProgramView pv = ActiveProgramView();
+    CMDIFrameWnd* frame = pv.frame;
+    CView* view = pv.view;
+    ASSERT_NE(view, nullptr);
     WriteReportInt(L"PedRpt", L"GensPerPage", 5);
     PedigreeReportParams p = PedigreeParamsFromSettings(root, 0);
     EXPECT_EQ(p.chartMode, 1);
@@ -468,28 +460,34 @@ TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)
     ASSERT_GE(previewed.pages.size(), 1u);
     EXPECT_EQ(Joined(previewed.pages[0]), page) << "the preview draws what the printer drew";
 
-    const RtfOpenHook oldHook = SetRtfOpenHook(RecordOpen);
-    g_opened.clear();
+    // Print pressed in the preview: the print draws the preview's collection.
+    TextLog reused;
+    PreviewThenPrintThroughView(view, frame, new CRecordingPedigree(&reused, p));
+    EXPECT_EQ(reused.collections, 1) << "collected for the preview only";
+    ASSERT_EQ(reused.pages.size(), 1u);
+    EXPECT_EQ(Joined(reused.pages[0]), page);
+
+    RtfOpens opens;
     TextLog written;
     auto* rtf = new CRecordingPedigree(&written, p);
     rtf->m_rtfPath = CheckFolder() + L"\\pedigree.rtf";
     ::DeleteFileW(rtf->m_rtfPath.c_str());
     WriteRtfThroughView(view, frame, rtf);
-    SetRtfOpenHook(oldHook);
-    ASSERT_EQ(g_opened.size(), 1u) << "the RTF file is opened in its program";
+    ASSERT_EQ(opens.Count(), 1u) << "the RTF file is opened in its program";
     const std::string bytes = testpaths::ReadFileBytes(CheckFolder() + L"\\pedigree.rtf");
     EXPECT_NE(bytes.find("\\u23665\\'3f\\u30000\\'3f"), std::string::npos) << "\u5C71\u7530 written as \\u";
     // Narrow columns are told once per run; nothing else.
     for (const auto& box : f.boxes.Boxes())
-        if (box.text != Text(IDS_PED_NARROW_BOXES))
+        if (box.text != LoadStringText(IDS_PED_NARROW_BOXES))
             ADD_FAILURE() << "message: " << U8(box.text);
 
     ExpectedTexts expect;
     expect.key = L"pedigree";
-    expect.job = Text(IDS_PEDIGREE_CHART);
+    expect.older = -1;   // other pedigree chart pages print in the same run
+    expect.job = LoadStringText(IDS_PEDIGREE_CHART);
     expect.artefact = L"report-pedigree";
     expect.pdfTexts = {L"Jean-Baptiste Lef\u00E8vre", L"Marchand", L"Chart no. 1",
-                     Text(IDS_PEDIGREE_CHART), Text(IDS_PED_SUBMITTER)};
+                     LoadStringText(IDS_PEDIGREE_CHART), LoadStringText(IDS_PED_SUBMITTER)};
     // Greek and CJK names print in a face that has them, on paper as in RTF.
     for (const wchar_t* t : {L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2",
                              L"\u03A0\u03B1\u03C0\u03B1\u03B4\u03BF\u03C0\u03BF\u03CD\u03BB\u03BF\u03C5",

@@ -23,13 +23,13 @@
 
 namespace rendertest {
 
-void TextLog::Add(int x, int y, const wchar_t* text)
+void TextLog::Add(int x, int y, const wchar_t* text, int cx)
 {
     if (page < 1)
         return;
     if ((int)pages.size() < page)
         pages.resize((size_t)page);
-    pages[(size_t)page - 1].push_back(DrawnText{x, y, text ? text : L""});
+    pages[(size_t)page - 1].push_back(DrawnText{x, y, text ? text : L"", cx});
 }
 
 void TextLog::Begin(int pageNumber)
@@ -125,6 +125,97 @@ bool PageHas(const Page& page, const std::wstring& part)
     return std::any_of(page.begin(), page.end(), [&](const DrawnText& t) { return t.text.find(part) != std::wstring::npos; });
 }
 
+int CountContaining(const TextLog& log, const std::wstring& part)
+{
+    int n = 0;
+    for (const Page& p : log.pages)
+        for (const DrawnText& t : p)
+            n += t.text.find(part) != std::wstring::npos;
+    return n;
+}
+
+ProgramView ActiveProgramView()
+{
+    ProgramView v;
+    v.frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (v.frame)
+        if (CMDIChildWnd* child = v.frame->MDIGetActive())
+            v.view = child->GetActiveView();
+    return v;
+}
+
+namespace {
+std::vector<std::wstring> g_rtfOpened;
+RtfOpenHook g_rtfOpenBefore = nullptr;
+void RecordRtfOpen(const wchar_t* path) { g_rtfOpened.push_back(path); }
+} // namespace
+
+RtfOpens::RtfOpens()
+{
+    g_rtfOpened.clear();
+    g_rtfOpenBefore = SetRtfOpenHook(RecordRtfOpen);
+}
+
+RtfOpens::~RtfOpens() { SetRtfOpenHook(g_rtfOpenBefore); }
+
+size_t RtfOpens::Count() const { return g_rtfOpened.size(); }
+
+namespace {
+
+// Sets the paper of the application's printer; the paper it had.
+short SetAppPaper(short code)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 0;
+    app->UpdatePrinterSelection(FALSE);
+    auto* dm = static_cast<DEVMODEW*>(::GlobalLock(app->m_hDevMode));
+    if (!dm)
+        return 0;
+    const short before = dm->dmPaperSize;
+    dm->dmPaperSize = code;
+    dm->dmFields = (dm->dmFields | DM_PAPERSIZE) & ~(DWORD)(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    ::GlobalUnlock(app->m_hDevMode);
+    return before;
+}
+
+} // namespace
+
+short PaperNamed(const wchar_t* name)
+{
+    // The paper names are plain ASCII: the 8-bit query serves (the wide one
+    // is not an entry point of the wide-API layer).
+    char printer[256] = "";
+    DWORD size = 256;
+    ::GetDefaultPrinterA(printer, &size);
+    const int n = ::DeviceCapabilitiesA(printer, nullptr, DC_PAPERNAMES, nullptr, nullptr);
+    if (n <= 0)
+        return 0;
+    std::vector<char> names((size_t)n * 64 + 64);
+    std::vector<WORD> codes((size_t)n + 1);
+    ::DeviceCapabilitiesA(printer, nullptr, DC_PAPERNAMES, names.data(), nullptr);
+    ::DeviceCapabilitiesA(printer, nullptr, DC_PAPERS, reinterpret_cast<char*>(codes.data()), nullptr);
+    const std::string wanted(U8(name));
+    for (int i = 0; i < n; ++i)
+        if (std::string(&names[(size_t)i * 64], strnlen(&names[(size_t)i * 64], 64)) == wanted)
+            return (short)codes[(size_t)i];
+    return 0;
+}
+
+AppPaper::AppPaper(const wchar_t* name)
+{
+    if (const short code = PaperNamed(name)) {
+        m_before = SetAppPaper(code);
+        m_ok = m_before != 0;
+    }
+}
+
+AppPaper::~AppPaper()
+{
+    if (m_ok)
+        SetAppPaper(m_before);
+}
+
 std::wstring CheckFolder()
 {
     const std::wstring folder = testpaths::BinDir() + L"\\..\\render-check";
@@ -144,6 +235,10 @@ void WriteExpectedTexts(const ExpectedTexts& expect)
         text += L"pdf: " + t + L"\n";
     for (const std::wstring& t : expect.rtfTexts)
         text += L"rtf: " + t + L"\n";
+    for (const std::wstring& t : expect.onceTexts)
+        text += L"once: " + t + L"\n";
+    for (const std::wstring& t : expect.repeatMarkers)
+        text += L"repeat: " + t + L"\n";
     testpaths::WriteFileBytes(CheckFolder() + L"\\" + expect.key + L".txt", U8(text));
 }
 
@@ -198,6 +293,20 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, con
     while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
     view->SendMessage(kMsgSetPrintObject, 0);
+}
+
+void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
+{
+    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    SetReportState(0);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(frame->IsInPreviewMode());
+    uitest::Pump(100);
+    PressOk();
+    frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    EXPECT_FALSE(frame->IsInPreviewMode());
+    view->SendMessage(kMsgSetPrintObject, 0);
+    DropReportsReopening(frame);
 }
 
 void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)

@@ -20,6 +20,7 @@ namespace rendertest {
 struct DrawnText {
     int x = 0, y = 0;
     std::wstring text;
+    int cx = 0;   // its width in the font it was drawn in (0: not measured)
 };
 using Page = std::vector<DrawnText>;
 
@@ -27,7 +28,8 @@ using Page = std::vector<DrawnText>;
 struct TextLog {
     int page = 0;
     std::vector<Page> pages;   // index: page number - 1
-    void Add(int x, int y, const wchar_t* text);
+    int collections = 0;       // how often the report collected
+    void Add(int x, int y, const wchar_t* text, int cx = 0);
     void Begin(int pageNumber);
 };
 
@@ -42,7 +44,7 @@ public:
     int OutputText(CDC* pDC, int x, int y, const CString& text) override
     {
         if (m_log)
-            m_log->Add(x, y, text.GetString());
+            m_log->Add(x, y, text.GetString(), CReport::GetStringExtent(pDC, text).cx);
         return Base::OutputText(pDC, x, y, text);
     }
     // Each page drawn is logged under its number; a page drawn again
@@ -61,11 +63,20 @@ public:
         path = m_rtfPath.c_str();
         return m_rtfPath.empty() ? 0 : 1;
     }
+    // Each collection counted in the log.
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override
+    {
+        if (m_log)
+            ++m_log->collections;
+        return Base::CollectData(pInfo, width, height, pPrinterDC, reserved);
+    }
     TextLog* m_log;
     std::wstring m_rtfPath;
 };
 
 bool HasPrinter();
+// The code of a paper the default printer offers by its name (0: none).
+short PaperNamed(const wchar_t* name);
 // A context of the default printer with a paper size and orientation (DMPAPER_*, DMORIENT_*).
 HDC PrinterWithPaper(short paper, short orientation);
 
@@ -82,6 +93,27 @@ std::wstring Joined(const Page& page);
 int CountExact(const TextLog& log, const std::wstring& text);
 // Whether some drawn text of the page contains the part.
 bool PageHas(const Page& page, const std::wstring& part);
+// How many drawn texts over all pages contain the part.
+int CountContaining(const TextLog& log, const std::wstring& part);
+
+// The started program's main frame and the view of its active document
+// window (null when there is none).
+struct ProgramView {
+    CMDIFrameWnd* frame = nullptr;
+    CView* view = nullptr;
+};
+ProgramView ActiveProgramView();
+
+// Records the RTF files the reports open in their program, in place of the
+// shell's open, while the object lives.
+class RtfOpens {
+public:
+    RtfOpens();
+    ~RtfOpens();
+    RtfOpens(const RtfOpens&) = delete;
+    RtfOpens& operator=(const RtfOpens&) = delete;
+    size_t Count() const;
+};
 
 // What render_check.py reads back after the run, written as
 // build/render-check/<key>.txt: the print job's title, the texts the PDF
@@ -93,9 +125,29 @@ struct ExpectedTexts {
     int pages = 0;   // the page count both PDFs must have (0: not checked)
     int tileColumns = 0, tileRows = 0;   // a wall chart: the artefact joins all pages
     std::vector<std::wstring> pdfTexts, rtfTexts;
+    // Texts (names) drawn in full exactly once over all pages of the PDF and
+    // the RTF file: an occurrence followed, after its parenthesis of years,
+    // by one of the repeat markers is a cross reference and not counted.
+    std::vector<std::wstring> onceTexts, repeatMarkers;
 };
 void WriteExpectedTexts(const ExpectedTexts& expect);
 std::wstring CheckFolder();
+
+// The application's printer set to a paper the PDF printer offers by its
+// name, as a user picks it in the print set-up, while the object lives;
+// Ok() is false when the printer has no paper of that name.
+class AppPaper {
+public:
+    explicit AppPaper(const wchar_t* name);
+    ~AppPaper();
+    AppPaper(const AppPaper&) = delete;
+    AppPaper& operator=(const AppPaper&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    short m_before = 0;
+    bool m_ok = false;
+};
 
 // A report run through the started program's active view as a user runs
 // it: printed on the PDF printer (the print dialog's OK pressed), previewed
@@ -105,6 +157,9 @@ std::wstring CheckFolder();
 // dialog back when the run ends).
 void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
+// Previewed, then the preview's own Print button pressed and OK in the
+// print dialog: the print that follows the preview, as a user starts it.
+void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report);
 void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
 
 // The Reports sheet's buttons as a user presses them: the Reports command

@@ -3,24 +3,37 @@
 
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
-newest job of that title, 0 the newest), "pdf: <text>", "rtf: <text>",
-optionally "pages: <n>" and "tile: <page columns> <page rows>"):
+newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
+optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
+"repeat: <marker>" and "bbox: <word> <x> <y>"; for the
+lists "records: <n> <n> ..." (the collector's record numbers in order),
+"collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
+<cell>..." (a row's cells in order)):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
            page 1 is kept as <artefact>.png, or, with "tile", all pages
            joined by page column and row (ImageMagick montage; page n is
-           column (n - 1) / rows, row (n - 1) % rows);
+           column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
+           must show the word with its box's top left corner at (x, y)
+           inches from the paper's top left corner (within 0.02 inch);
+           with "records", the numbers that begin the lines of the pages
+           (pdftotext -bbox) must be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
-           output) must hold every rtf text;
+           output) must hold every rtf text, and each "row" with its
+           cells in order;
   office - <key>.rtf converted by LibreOffice (soffice --headless) must hold
-           every rtf text and have the "pages" count; page 1 is kept as
+           every rtf text and have the "pages" count, and each "row" with
+           its cells in columns (pdftotext -layout); page 1 is kept as
            <artefact>-rtf.png.
-Skips (77) without the files (no printer) or without the tool. For the
+Every "once" name must be drawn in full exactly once in each text read back:
+an occurrence whose parenthesis of years is followed by a "repeat" marker
+is a cross reference. Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
 """
 import glob
 import html
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -43,16 +56,97 @@ def missing(text, wanted):
     return ["missing %r" % w for w in wanted if w not in s and w.replace(" ", "") not in s.replace(" ", "")]
 
 
+def not_once(text, expect):
+    """The "once" names not drawn in full exactly once in the text."""
+    s = squeeze(text)
+    markers = expect["repeat"]
+    out = []
+    for name in expect["once"]:
+        full, start = 0, 0
+        while True:
+            p = s.find(name, start)
+            if p < 0:
+                break
+            start = p + len(name)
+            rest = s[start:].lstrip()
+            if not rest.startswith("(") or any(rest.startswith(m) for m in markers):
+                continue   # a heading, or a repeat with no years
+            after = rest[rest.find(")") + 1:].lstrip()
+            if not any(after.startswith(m) for m in markers):
+                full += 1
+        if full != 1:
+            out.append("%r drawn in full %d times" % (name, full))
+    return out
+
+
 def read_expected(path):
-    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": ""}
+    expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
+              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
     return expect
+
+
+def row_numbers(pdf):
+    """The numbers that begin the rows of list pages: page by page, top
+    down, the first word of each line (words on one baseline) when it is a
+    number; the page's last line, the footer with the date, is left out."""
+    bbox = run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    numbers = []
+    word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>')
+    for page in bbox.split("<page ")[1:]:
+        lines = {}
+        for x, y, text in word.findall(page):
+            key = round(float(y))
+            lines.setdefault(key, []).append((float(x), html.unescape(text)))
+        for y in sorted(lines)[:-1]:
+            first = min(lines[y])[1]
+            if first.isdigit():
+                numbers.append(int(first))
+    return numbers
+
+
+def wrong_records(pdf, expect):
+    if not expect["records"]:
+        return []
+    wanted = [int(n) for n in expect["records"].split()]
+    got = row_numbers(pdf)
+    if expect["collapse"]:
+        got = [n for i, n in enumerate(got) if i == 0 or got[i - 1] != n]
+    if got == wanted:
+        return []
+    return ["the pages show records %s, the collector holds %s" % (got, wanted)]
+
+
+def cells_in_columns(cells, line):
+    """Whether the line begins with the cells, in order, each a cell of its
+    own: two blanks or more between them (text laid out in columns)."""
+    parts = [p.strip() for p in re.split(r"\s{2,}", line) if p.strip()]
+    return parts[:len(cells)] == cells
+
+
+def cells_in_sequence(cells, pieces):
+    """Whether the cells follow each other among the pieces (unrtf ends each
+    tab-separated cell of a row with a line break of its own)."""
+    n = len(cells)
+    return any(pieces[i:i + n] == cells for i in range(len(pieces) - n + 1))
+
+
+def missing_rows(text, expect, columns):
+    failures = []
+    pieces = [l.strip() for l in text.splitlines() if l.strip()]
+    for row in expect["row"]:
+        cells = [c.strip() for c in row.split("\t") if c.strip()]
+        found = any(cells_in_columns(cells, line) for line in text.splitlines()) if columns \
+            else cells_in_sequence(cells, pieces)
+        if not found:
+            failures.append("no row holds the cells %r%s" % (cells, " in columns" if columns else " in order"))
+    return failures
 
 
 def page_one(pdf, build, name):
@@ -91,6 +185,25 @@ def tiled(pdf, build, name, columns, rows):
                                  os.path.join(artefacts, name + ".png")])
 
 
+def misplaced(pdf, wanted):
+    """The words of page 1 that are not where they should be (inches)."""
+    if not wanted:
+        return []
+    boxes = run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"]).decode("utf-8")
+    words = {}
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>', boxes):
+        words.setdefault(html.unescape(m.group(3)), []).append((float(m.group(1)) / 72, float(m.group(2)) / 72))
+    failures = []
+    for line in wanted:
+        word, x, y = line.rsplit(" ", 2)
+        x, y = float(x), float(y)
+        found = words.get(word, [])
+        if not any(abs(fx - x) <= 0.02 and abs(fy - y) <= 0.02 for fx, fy in found):
+            failures.append("%s not at (%.3f, %.3f) inch: found at %s" %
+                            (word, x, y, ", ".join("(%.3f, %.3f)" % p for p in found) or "nowhere"))
+    return failures
+
+
 def printed(build, check, key, expect):
     since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
@@ -101,7 +214,19 @@ def printed(build, check, key, expect):
         names |= set(glob.glob(os.path.join(folder, expect["job"].replace(" ", "_") + "*.pdf")))
         found = [p for p in names if os.path.getmtime(p) >= since]
         older = int(expect["older"] or 0)
-        if len(found) > older:
+        if older < 0 and found:
+            # Any job of the title: the newest whose text holds every text
+            # (prints of one title whose order the run does not fix).
+            time.sleep(0.5)
+            newest_first = sorted(found, key=os.path.getmtime, reverse=True)
+            pdf = newest_first[0]
+            for candidate in newest_first:
+                text = run(["pdftotext", "-enc", "UTF-8", candidate, "-"]).decode("utf-8")
+                if not missing(text, expect["pdf"]) and not misplaced(candidate, expect["bbox"]):
+                    pdf = candidate
+                    break
+            break
+        if len(found) > older >= 0:
             pdf = sorted(found, key=os.path.getmtime)[-1 - older]
             break
         time.sleep(0.1)
@@ -109,7 +234,8 @@ def printed(build, check, key, expect):
         return ["%s: no PDF of job %r in %s" % (key, expect["job"], folder)]
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF")
+    failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
+                + not_once(text, expect) + misplaced(pdf, expect["bbox"]))
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
@@ -133,7 +259,7 @@ def unrtf(check, key, expect):
         f.write(text_conf + "\nutf8_encoding\n\t\nunisymbol_print\n\t&#%;\n")
     text = html.unescape(run([tool, "-P", conf, "-t", "utext", os.path.join(check, key + ".rtf")], cwd=conf)
                          .decode("utf-8", "replace"))
-    failures = missing(text, expect["rtf"])
+    failures = missing(text, expect["rtf"]) + missing_rows(text, expect, False) + not_once(text, expect)
     return failures + ([text] if failures else [])
 
 
@@ -150,7 +276,11 @@ def office(build, check, key, expect):
     if not os.path.exists(pdf):
         return ["LibreOffice made no PDF of %s.rtf" % key]
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
-    failures = missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file")
+    failures = (missing(text, expect["rtf"]) + wrong_pages(pdf, expect, "LibreOffice's conversion of the RTF file") +
+                not_once(text, expect))
+    if expect["row"]:
+        layout = run(["pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+        failures += missing_rows(layout, expect, True)
     page_one(pdf, build, expect["artefact"] + "-rtf")
     return failures + ([text] if failures else [])
 

@@ -369,24 +369,12 @@ TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
     EXPECT_FALSE(m_frame->IsInPreviewMode());
 }
 
-TEST_F(ReportsSheet, AReportWithoutAClassOrWithoutRoomSaysSo)
+TEST_F(ReportsSheet, AReportWithoutRoomSaysSo)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
     Select(Remarried());
     uitest::MessageBoxCapture boxes;
-    // The event calendar has no class yet.
-    WhenSheetOpen([&](HWND sheet) {
-        ShowPage(PageOf(10));
-        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
-    });
-    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
-    uitest::Pump(100);
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_NE(boxes.Boxes().back().text.find(L"The event calendar is not built yet"), std::wstring::npos);
-    EXPECT_FALSE(m_frame->IsInPreviewMode());
-    EXPECT_EQ(GetReportState(), 0) << "nothing runs, nothing reopens";
-
     // Margins that leave no room: message 4580 and the sheet stays open.
     WriteReportInt(L"PedRpt", L"PageLM", 9000);
     const size_t before = boxes.Boxes().size();

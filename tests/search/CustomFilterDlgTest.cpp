@@ -20,7 +20,7 @@
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ struct FilterFamily : SearchTestFamily {
         Person(L"Ζωή /Παππᾶ/", 'F');
         Person(L"Сергей /Иванов/", 'M');
         for (int i = 0; i < 120; ++i) Person((L"Kind" + std::to_wstring(i) + L" /Ångström/").c_str(), i % 2 ? 'F' : 'M');
-        K5_InstallUiServices();
+        K5_InstallFileHooks();
         K5_InstallRecordCalls();
     }
 };

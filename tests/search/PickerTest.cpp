@@ -16,7 +16,7 @@
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "ui/Options.h"
 #include "ui/SelectionDialogs.h"
 
@@ -134,7 +134,7 @@ struct PickerFamily : SearchTestFamily {
         Couple(sergei, zoe, {elise});
         for (int i = 0; i < 20; ++i) Person((L"Kind" + std::to_wstring(i) + L" /Ångström/").c_str(), i % 2 ? 'F' : 'M');
         EXPECT_EQ(K5_DeleteRecord(gone, kKindIndividual), 1);
-        K5_InstallUiServices();
+        K5_InstallFileHooks();
         K5_InstallRecordCalls();
         InstallSearchPickers();
     }

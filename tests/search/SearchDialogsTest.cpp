@@ -17,7 +17,7 @@
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "ui/TextViewerDlg.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ struct CalculatorFamily : SearchTestFamily {
         Couple(jean, misaki, {elise});
         Couple(lukas, sofia, {mateo});
         Couple(alexandros, elise, {zoe});
-        K5_InstallUiServices();
+        K5_InstallFileHooks();
         K5_InstallRecordCalls();
         SetSelectedIndividualHook(SelectedIndividual);
     }

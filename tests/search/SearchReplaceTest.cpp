@@ -13,7 +13,7 @@
 #include "search/SearchReplace.h"
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
-#include "text/TextFileCodec.h"
+#include "ui/TextViewerDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +59,17 @@ std::set<std::string> Changed(const std::map<std::string, std::wstring>& a,
     return out;
 }
 
-// The report's text; the file is removed.
-std::wstring ReadReport(const std::wstring& path)
+// The report's text as the viewer shows it; the viewer is closed.
+std::wstring ViewerText()
 {
-    const std::string bytes = testpaths::ReadFileBytes(path);
-    DeleteFileW(path.c_str());
-    size_t mark = 0;
-    const TextFileEncoding enc = DetectTextEncoding((const uint8_t*)bytes.data(), bytes.size(), &mark);
-    EXPECT_EQ(enc, kTextUtf8);
-    return DecodeTextFile((const uint8_t*)bytes.data() + mark, bytes.size() - mark, enc);
+    std::wstring text;
+    for (int i = 0; i < kTextViewerSlots; ++i)
+        if (CTextViewerDlg* v = GetTextViewer(i)) {
+            EXPECT_TRUE(text.empty()) << "one viewer";
+            text = v->m_text;
+        }
+    CloseAllTextViewers();
+    return text;
 }
 
 // A family with something to replace in every kind of text.
@@ -133,6 +135,7 @@ struct ReplaceFamily : SearchTestFamily {
 
 struct ReplaceRun {
     ReplaceOutcome outcome;
+    bool reported = false;   // the report went to the viewer
     std::wstring report;
 };
 
@@ -141,7 +144,9 @@ ReplaceRun RunJob(int kind, const wchar_t* find, const wchar_t* with, int matchC
     CSearchReplaceJob job(kind, find, with, matchCase, 1);
     ReplaceRun r;
     r.outcome = job.Run(progress);
-    if (!r.outcome.reportPath.empty()) r.report = ReadReport(r.outcome.reportPath);
+    CloseAllTextViewers();
+    r.reported = job.ShowReport();
+    if (r.reported) r.report = ViewerText();
     return r;
 }
 
@@ -289,7 +294,7 @@ TEST(SearchReplace, ReadOnlyFileIsRefusedAtTheStart)
     ReplaceRun r = RunJob(kReplacePlaces, L"Smith", L"Jones", 1);
     EXPECT_EQ(r.outcome.refused, 1);
     EXPECT_EQ(r.outcome.changes, 0);
-    EXPECT_TRUE(r.outcome.reportPath.empty());
+    EXPECT_FALSE(r.reported);
     EXPECT_STREQ(r.outcome.message, L"The family file is open for reading only. Nothing can be replaced.");
     EXPECT_EQ(Fields(f.john), before);
 }

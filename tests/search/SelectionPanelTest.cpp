@@ -19,7 +19,7 @@
 #include "tests/ui/ControlsHost.h"
 #include "tests/ui/ProfileTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "ui/Options.h"
 #include "ui/RichEditField.h"
 #include "ui/SelectionDialogs.h"
@@ -48,7 +48,7 @@ struct PanelFamily : SearchTestFamily {
         Couple(g1, g2, {p});
         Couple(p, w, {c1, c2});
         Couple(p, w2);
-        K5_InstallUiServices();
+        K5_InstallFileHooks();
         K5_InstallRecordCalls();
         InstallSearchPickers();
         SetDocumentSelection(nullptr);

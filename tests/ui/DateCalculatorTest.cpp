@@ -3,14 +3,14 @@
 // window computing a span, a date and refusing too few values.
 #include <gtest/gtest.h>
 
+#include "db/engine/K5.h"
 #include "lang/KyvRes.h"
+#include "tests/db_engine/RecordLayerKit.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/DateCalculatorDlg.h"
-#include "ui/RecordNumberServices.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -200,28 +200,16 @@ TEST(DateCalculator, FieldsAreRichEditFieldsWithTheirLimits)
     }
 }
 
-namespace {
-
-// Individuals 3 to 40 live; what GetIndividualRinSpan asks is recorded.
-std::vector<std::tuple<LONG, RecordKind, Navigation>> g_rinCalls;
-LONG FakeRin(LONG number, RecordKind kind, Navigation navigation)
-{
-    g_rinCalls.emplace_back(number, kind, navigation);
-    return navigation == kNavThisOrNext ? 3 : 40;
-}
-
-} // namespace
-
 TEST(DateCalculator, IndividualRinSpan)
 {
     EXPECT_EQ(1, GetIndividualRinSpan()) << "no family file: nothing found";
-    RecordNumberServices fake = { FakeRin, nullptr, nullptr };
-    SetRecordNumberServices(&fake);
-    EXPECT_EQ(38, GetIndividualRinSpan());
-    SetRecordNumberServices(nullptr);
-    using Call = std::tuple<LONG, RecordKind, Navigation>;
-    EXPECT_EQ((std::vector<Call>{ Call(0x7FFFFFFF, kRinIndividual, kNavThisOrPrevious), Call(1, kRinIndividual, kNavThisOrNext) }),
-              g_rinCalls);
+    rlkit::MemFamilyFile f;
+    K5_SetEngine(&f.file);
+    f.AddIndividuals(40);
+    for (LONG gone : {1, 2})
+        EXPECT_EQ(K5_DeleteRecord(gone, kKindIndividual), 1);
+    EXPECT_EQ(38, GetIndividualRinSpan()) << "individuals 3 to 40 live";
+    K5_SetEngine(nullptr);
 }
 
 TEST(DateCalculator, CalendarsStandApartInsideTheDialog)

@@ -1,58 +1,61 @@
 // tests/ui/RecordNumberDlgTest.cpp
-// The record-number dialog on real windows over a small set of record
-// numbers: the ranges and kinds at initialisation, switching kinds, the
+// The record-number dialog on real windows over small family files: the ranges and kinds at initialisation, switching kinds, the
 // check on OK, what a chosen marriage becomes, and the pickers.
 #include <gtest/gtest.h>
 
+#include "db/engine/K5.h"
+#include "db/engine/K5RecordStore.h"
+#include "db/model/Marriage.h"
 #include "lang/KyvRes.h"
+#include "tests/db_engine/RecordLayerKit.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/RecordNumberDlg.h"
-#include "ui/RecordNumberServices.h"
 #include "ui/SelectionDialogs.h"
 
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <set>
+#include <vector>
 
 namespace {
 
-// Live individuals 2, 3, 5, 9; marriages 4 (2 and 3, first child 5),
-// 6 (wife 9 only, no children) and 8 (no spouse).
-std::set<LONG> g_individuals = {2, 3, 5, 9};
-std::set<LONG> g_marriages = {4, 6, 8};
-bool g_noMarriages = false;
-struct Members { LONG husband, wife, child; };
-std::map<LONG, Members> g_members = {{4, {2, 3, 5}}, {6, {0, 9, 0}}, {8, {0, 0, 0}}};
+// Two family files written through the K5_ functions, both with live
+// individuals 2, 3, 5 and 9; one has marriages 4 (2 and 3, first child 5),
+// 6 (wife 9 only, no children) and 8 (no spouse), the other none. The
+// first is the open one unless a case asks for the other.
+struct SmallFamilyFiles {
+    rlkit::MemFamilyFile withMarriages, withoutMarriages;
 
-LONG FakeRin(LONG n, RecordKind kind, Navigation nav)
-{
-    const std::set<LONG>& s = kind == kRecNumMarriages ? g_marriages : g_individuals;
-    if (nav == kNavExact) return s.count(n) ? n : 0;
-    if (nav == kNavThisOrNext) { auto it = s.lower_bound(n); return it == s.end() ? 0 : *it; }
-    auto it = s.upper_bound(n);
-    return it == s.begin() ? 0 : *--it;
-}
-int FakeCount(RecordKind) { return g_noMarriages ? 0 : (int)g_marriages.size(); }
-int FakeMembers(LONG mrin, LONG* h, LONG* w, LONG* c)
-{
-    auto it = g_members.find(mrin);
-    if (it == g_members.end()) return 0;
-    *h = it->second.husband, *w = it->second.wife, *c = it->second.child;
-    return 1;
-}
-
-struct FakeFamilyFile {
-    FakeFamilyFile()
+    SmallFamilyFiles()
     {
         uitest::UseEnglishLibrary();
-        RecordNumberServices s = {FakeRin, FakeCount, FakeMembers};
-        SetRecordNumberServices(&s);
+        K5_InstallRecordCalls();
+        K5_InstallRecordStore(1);
+        Individuals(withoutMarriages);
+        Individuals(withMarriages);
+        for (LONG n = 1; n <= 8; ++n) {
+            CMarriage m;
+            if (n == 4) m.m_nHusband = 2, m.m_nWife = 3;
+            if (n == 6) m.m_nWife = 9;
+            EXPECT_EQ(m.Add(0), n);
+        }
+        for (LONG gone : {1, 2, 3, 5, 7})
+            EXPECT_EQ(K5_DeleteRecord(gone, kKindMarriage), 1);
+        EXPECT_GT(K5_SetRelation(0, 5, kRelChildren, 4), 0);
     }
-    ~FakeFamilyFile()
+    ~SmallFamilyFiles()
     {
-        SetRecordNumberServices(nullptr);
-        g_noMarriages = false;
+        K5_InstallRecordStore(0);
+        K5_SetEngine(nullptr);
+    }
+    void Open(bool marriages) { K5_SetEngine(marriages ? &withMarriages.file : &withoutMarriages.file); }
+
+private:
+    void Individuals(rlkit::MemFamilyFile& f)
+    {
+        K5_SetEngine(&f.file);
+        EXPECT_EQ(f.AddIndividuals(9), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        for (LONG gone : {1, 4, 6, 7, 8})
+            EXPECT_EQ(K5_DeleteRecord(gone, kKindIndividual), 1);
     }
 };
 
@@ -84,7 +87,8 @@ INT_PTR RunDialog(CRecordNumberDlg& dlg, std::function<void()> step)
 
 TEST(RecordNumberDlg, RangesAndKindsAtInitialisation)
 {
-    FakeFamilyFile file;
+    SmallFamilyFiles files;
+    files.Open(true);
     struct Case {
         const char* why;
         int individuals, marriages, noMarriagesInFile, mode, number;
@@ -98,7 +102,7 @@ TEST(RecordNumberDlg, RangesAndKindsAtInitialisation)
         {"only marriages allowed", 0, 1, 0, 0, 1, 1, L"4", L"Range: 4 to 8", L"Choose Marriage", L"MRIN:", false, true, false},
     };
     for (const Case& c : cases) {
-        g_noMarriages = c.noMarriagesInFile != 0;
+        files.Open(c.noMarriagesInFile == 0);
         CRecordNumberDlg dlg;
         dlg.m_bIndividualsAllowed = c.individuals;
         dlg.m_bMarriagesAllowed = c.marriages;
@@ -123,7 +127,8 @@ TEST(RecordNumberDlg, RangesAndKindsAtInitialisation)
 
 TEST(RecordNumberDlg, SwitchingKindsKeepsOrRestoresTheNumber)
 {
-    FakeFamilyFile file;
+    SmallFamilyFiles files;
+    files.Open(true);
     CRecordNumberDlg dlg;
     dlg.m_nNumber = 3;
     dlg.m_bFamilyListAllowed = 0;
@@ -146,7 +151,8 @@ TEST(RecordNumberDlg, SwitchingKindsKeepsOrRestoresTheNumber)
 
 TEST(RecordNumberDlg, OkChecksTheRecordAndResolvesMarriages)
 {
-    FakeFamilyFile file;
+    SmallFamilyFiles files;
+    files.Open(true);
     struct Case {
         const char* why; int mode, target; const wchar_t* typed;
         INT_PTR result; long number; int modeAfter; const wchar_t* message;
@@ -210,7 +216,8 @@ INT_PTR FamilyList(CFamilyListRequest& d)
 
 TEST(RecordNumberDlg, Pickers)
 {
-    FakeFamilyFile file;
+    SmallFamilyFiles files;
+    files.Open(true);
     auto oldInd = CIndividualListDlg::SetRunner(IndividualList);
     auto oldMar = CMarriageListDlg::SetRunner(MarriageList);
     auto oldFam = CFamilyListRequest::SetRunner(FamilyList);

@@ -1,14 +1,12 @@
 // tests/ui/RecordNumberFileTest.cpp
 // The record-number dialog and the date calculator's RIN span over a real
-// family file, reached through the K5_ functions the storage engine
-// installs for the ui layer: the ranges come from the file's live records,
-// a deleted individual is refused and an individual is picked by name from
-// the list.
+// family file, read through the K5_ functions: the ranges come from the
+// file's live records, a deleted individual is refused and an individual is
+// picked by name from the list.
 #include <gtest/gtest.h>
 
 #include "afx/AfxModule.h"
 #include "db/engine/K5.h"
-#include "ui/K5UiServices.h"
 #include "db/model/Individual.h"
 #include "db/model/ModelUtilities.h"
 #include "lang/KyvRes.h"
@@ -18,7 +16,6 @@
 #include "ui/DateCalculatorDlg.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordNumberDlg.h"
-#include "ui/RecordNumberServices.h"
 #include "ui/SelectionDialogs.h"
 
 #include <string>
@@ -33,8 +30,8 @@ int CaptureBox(HWND, const wchar_t* text, const wchar_t*, UINT)
     return IDOK;
 }
 
-// A family file on disk with the English language library, the K5_ calls
-// behind the ui layer's hooks and captured message boxes.
+// A family file on disk with the English language library and captured
+// message boxes.
 class RecordNumberFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,7 +44,6 @@ protected:
         m_previousHook = SetMessageBoxHook(CaptureBox);
         g_boxes.clear();
         K5_SetEngine(&m_engine);
-        K5_InstallUiServices();
         m_path = m_dir.File(L"family.kyv");
         ASSERT_EQ(K5_CreateFile(m_path.c_str()), 1);
         ASSERT_EQ(K5_OpenFileDefault(m_path.c_str()), 1);
@@ -56,7 +52,6 @@ protected:
     {
         K5_CloseFile(nullptr);
         K5_SetEngine(nullptr);
-        SetRecordNumberServices(nullptr);
         SetMessageBoxHook(m_previousHook);
         AfxSetResourceHandle(m_previousModule);
         if (m_strings) FreeLibrary(m_strings);
@@ -155,7 +150,6 @@ TEST_F(RecordNumberFile, RangesTypedNumbersAndTheListComeFromTheFile)
 TEST(RecordNumberOnFile, AMarriageTurnsIntoItsFirstChild)
 {
     fixtures::FamilyOnFile f;
-    K5_InstallUiServices();
     CRecordNumberDlg dlg;
     dlg.m_nMarriageMode = 1;
     dlg.m_nMarriageTarget = 1;
@@ -176,5 +170,4 @@ TEST(RecordNumberOnFile, AMarriageTurnsIntoItsFirstChild)
     EXPECT_EQ(spouse.GetModalResult(), IDOK);
     EXPECT_EQ(spouse.m_nNumber, f.bill) << "a childless marriage gives its husband";
     spouse.DestroyWindow();
-    SetRecordNumberServices(nullptr);
 }

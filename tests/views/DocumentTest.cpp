@@ -11,7 +11,7 @@
 #include "db/model/Individual.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "views/JXDoc.h"
 #include "views/SpouseFamilyChoice.h"
 
@@ -80,7 +80,7 @@ protected:
     {
         uitest::UseEnglishLibrary();
         K5_SetEngine(&m_engine);
-        K5_InstallUiServices();
+        K5_InstallFileHooks();
         const std::wstring path = m_dir.File(L"Ehen.kyv");
         ASSERT_EQ(K5_CreateFile(path.c_str()), 1);
         ASSERT_EQ(K5_OpenFileDefault(path.c_str()), 1);

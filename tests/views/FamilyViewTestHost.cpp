@@ -7,7 +7,7 @@
 #include "db/model/Individual.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
-#include "ui/K5UiServices.h"
+#include "db/engine/K5FileHooks.h"
 #include "views/JXDoc.h"
 
 namespace famtest {
@@ -54,7 +54,7 @@ void FamilyFileTest::SetUp()
 {
     uitest::UseEnglishLibrary();
     K5_SetEngine(&m_engine);
-    K5_InstallUiServices();
+    K5_InstallFileHooks();
     m_path = m_dir.File(L"Familie Ōta-Lefèvre.kyv");
     ASSERT_EQ(K5_CreateFile(m_path.c_str()), 1);
     ASSERT_EQ(K5_OpenFileDefault(m_path.c_str()), 1);

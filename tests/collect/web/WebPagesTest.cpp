@@ -19,6 +19,8 @@
 #include "media/MediaItems.h"
 #include "db/model/MediaItem.h"
 #include "media/ScrapbookItems.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -347,6 +349,94 @@ TEST(WebPages, ScrapbookPages)
         EXPECT_TRUE(Exists(site.folder + L"\\images\\" + copy)) << k;
         EXPECT_NE(std::string::npos, page.find(Utf8(copy))) << k;
     }
+}
+
+// The marked list as the individual list leaves it: set 1 the marked
+// people, set 2 their result.
+void MarkList(const std::vector<LONG>& marked)
+{
+    std::unique_ptr<CSearchFilter> selection(new CSearchFilter);
+    selection->CreateSet(CSearchFilter::kMarkedSet, K5_GetMaxRIN(kKindIndividual));
+    selection->m_nUseSet1 = 1;
+    selection->m_nMode = CSearchFilter::kModeOr;
+    for (LONG rin : marked)
+        selection->Select(CSearchFilter::kMarkedSet, rin, 1);
+    SetDocumentSelection(std::move(selection));
+}
+
+// A marked list: a couple with one of their two children marked gets a
+// family section (the unmarked child stays out), the husband's second
+// family, with a hostile name, its own section linked from his entry; the
+// child's own family is linked from the child's row; a woman whose husband
+// is not marked and 31 unrelated people stand on individual pages, 30 to
+// a page; the name index links each person to where a page shows it.
+TEST(WebPages, CustomListOfMarkedPeople)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const std::wstring hostile = L"<script>x\"><img src=x onerror=alert(1)>&amp;";   // no slash: one surname
+    const LONG husband = f.Person(L"Karl /Lund/", 'M'), wife = f.Person(L"Greta /Holm/", 'F');
+    const LONG child = f.Person(L"Erik /Lund/", 'M'), unmarked = f.Person(L"Hidden /Lund/", 'F');
+    const LONG second = f.Person((L"Ylva" + hostile + L" /Ek/").c_str(), 'F');
+    const LONG childWife = f.Person(L"\x0391\x03bd\x03bd\x03b1 /\x041f\x0435\x0442\x0440\x043e\x0432\x0430/", 'F');
+    const LONG alone = f.Person(L"Solveig /Ensam/", 'F'), absent = f.Person(L"Olle /Borta/", 'M');
+    f.Couple(husband, wife, {child, unmarked});
+    f.Couple(husband, second);
+    const LONG own = f.Couple(child, childWife);
+    f.Couple(absent, alone);
+    std::vector<LONG> marked{husband, wife, child, second, childWife, alone};
+    for (int i = 0; i < 31; ++i)
+        marked.push_back(f.Person((L"Nr" + std::to_wstring(i) + L" /Annan/").c_str(), i % 2 ? 'F' : 'M'));
+    for (LONG rin : marked)
+        f.Edit(rin, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1900, 1, 1)); });
+    for (LONG rin : marked)
+        f.Edit(rin, [](CIndividual& i) { i.GetDeath().SetDate(collecttest::Day(1900, 1, 1)); });
+    const LONG living = f.Person(L"Vivi /Levande/", 'F');
+    f.Edit(living, [](CIndividual& i) { i.GetBirth().SetDate(collecttest::Day(1990, 5, 17)); });
+    marked.push_back(living);
+    MarkList(marked);
+    testpaths::ScratchProfile::SetInt(WebKey(), L"Live", 1);
+
+    ASSERT_EQ(3, CollectWebCustomList(*GetDocumentSelection(), kWebFamiliesPerPage, kWebIndividualsPerPage))
+        << "one family page, 33 individuals on two pages";
+    EXPECT_EQ(1, GetWebCustomPageNumber(0, own));
+    EXPECT_EQ(2, GetWebCustomPageNumber(alone, 0));
+    EXPECT_EQ(3, GetWebCustomPageNumber(living, 0)) << "the 33rd individual";
+    FreeWebCustomList();
+
+    WebSite site = SiteIn(L"web-custom", kWebCustomList, 0);
+    site.heading = L"Marked";
+    ASSERT_TRUE(GenerateWebSite(site, false));
+    EXPECT_EQ(3, site.pageCount);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+    const std::set<std::wstring> found = FilesIn(site.folder);
+    EXPECT_EQ(SiteFiles(site, found, true), found);
+    const std::string families = testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm");
+    const std::string all = AllPages(site.folder);
+    for (const char* name : {"Karl", "Greta", "Erik"})
+        EXPECT_NE(std::string::npos, families.find(name)) << name;
+    EXPECT_EQ(std::string::npos, all.find("Hidden")) << "an unmarked child";
+    EXPECT_EQ(std::string::npos, all.find("Olle")) << "an unmarked husband";
+    EXPECT_EQ(std::string::npos, all.find("<p><blockquote>")) << "no block inside a paragraph";
+    EXPECT_EQ(std::string::npos, all.find("<script")) << "the other spouse's name is escaped";
+    EXPECT_NE(std::string::npos, families.find("&lt;script&gt;x&quot;&gt;&lt;img src=x onerror=alert(1)&gt;&amp;amp;</a>"));
+    const std::string c = std::to_string(child), s2 = std::to_string(second);
+    EXPECT_NE(std::string::npos, families.find("<a href=\"kyvg01.htm#" + s2 + "\">")) << "the second family";
+    EXPECT_NE(std::string::npos, families.find("<a name=\"" + c + "C\"></a>\r\n<a href=\"kyvg01.htm#" + c + "\"><b>"))
+        << "the child's row leads to the child's own family";
+    EXPECT_EQ(std::string::npos, all.find("Vivi")) << "a living person's name";
+    const std::string names = testpaths::ReadFileBytes(site.folder + L"\\index3.htm");
+    EXPECT_NE(std::string::npos, names.find("href=\"kyvg02.htm#" + std::to_string(alone) + "\"")) << "an individual page";
+    EXPECT_NE(std::string::npos, names.find("href=\"kyvg01.htm#" + c + "C\"")) << "first shown as a child";
+    EXPECT_NE(std::string::npos, names.find(Utf8(L"\x0391\x03bd\x03bd\x03b1"))) << "a Greek name";
+
+    // An empty marked list: nobody qualifies, and the run says so.
+    MarkList({});
+    const size_t told = f.boxes.Boxes().size();
+    WebSite none = SiteIn(L"web-custom-none", kWebCustomList, 0);
+    EXPECT_FALSE(GenerateWebSite(none, false));
+    EXPECT_EQ(told + 1, f.boxes.Boxes().size());
+    SetDocumentSelection(nullptr);
 }
 
 TEST(WebPages, NobodyAndAMissingStartPersonAreTold)

@@ -73,6 +73,20 @@ TEST(WebSettings, DefaultsRangesAndThePrefix)
     }
     testpaths::ScratchProfile::SetText(WebKey(), L"AncPrefix", L"  as typed ");
     EXPECT_EQ(L"  as typed ", GetWebAncPrefix());
+    // A run reads each key once; after it the profile is read afresh.
+    {
+        const WebSettingsRun run;
+        testpaths::ScratchProfile::SetInt(WebKey(), L"MaxGens", 12);
+        EXPECT_EQ(12, GetWebMaxGens());
+        testpaths::ScratchProfile::SetInt(WebKey(), L"MaxGens", 13);
+        testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"abc");
+        EXPECT_EQ(12, GetWebMaxGens()) << "kept for the run";
+        EXPECT_EQ(L"abc", GetWebRunFilePrefix());
+        testpaths::ScratchProfile::SetText(WebKey(), L"FilePrefix", L"xyz");
+        EXPECT_EQ(L"abc", GetWebRunFilePrefix());
+    }
+    EXPECT_EQ(13, GetWebMaxGens()) << "read afresh after the run";
+    EXPECT_EQ(L"xyz", GetWebRunFilePrefix());
 }
 
 TEST(WebSite, NamesAddressesAndEscaping)

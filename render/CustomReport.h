@@ -1,0 +1,64 @@
+// render/CustomReport.h
+// CCustomReport: the custom report on the printer, in the preview and as
+// an RTF file: the selection's individuals (one row per marriage when a
+// marriage field is chosen) in the columns of the document's layout,
+// columns that do not fit the page width wrapping onto further lines of
+// the same record, in the headings as in the rows.
+// Units: 0.001 inch, y upward.
+// Invariants:
+//  (1) the run works on its own copy of the layout: a column of notes
+//      (field 6026) wider than the page is cut in the copy only, never in
+//      the layout the user may save;
+//  (2) the collector and the renderer lay the columns out by one function
+//      (CustomColumnLines), so the lines a record takes are the lines the
+//      page count was made with;
+//  (3) a row whose individual cannot be loaded shows its record number and
+//      the page goes on;
+//  (4) shading is decided per page from its preview flag;
+//  (5) a page with room for no record is refused with a message.
+// Calls: the report base, the custom report collector, the layout of the
+// Reports sheet, the document's selection, the report settings.
+#ifndef KYV_RENDER_CUSTOMREPORT_H
+#define KYV_RENDER_CUSTOMREPORT_H
+
+#include "base/ScopedHandles.h"
+#include "reports/framework/CustomReportLayout.h"
+#include "reports/framework/Report.h"
+
+#include <vector>
+
+// Where a column stands: its line within the record (from 0), its index
+// on that line and its left edge from the page's left edge (0.001 inch).
+struct CustomColumnPlace {
+    int line = 0, index = 0, x = 0, width = 0;
+};
+// Lays the columns out in lines for a page width and an average character
+// width a; the number of lines comes back in lines, keeps (2). A column
+// that does not fit after the columns before it on its line (or not at
+// all) starts a new line.
+std::vector<CustomColumnPlace> CustomColumnLines(const std::vector<CustomReportColumn>& columns, int a, int width,
+                                                 int& lines);
+
+class CCustomReport : public CReport {
+public:
+    CCustomReport();
+    ~CCustomReport() override;
+
+    CString GetTitle() override;
+    void LoadMargins() override;
+    void FreeData() override;
+    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
+
+    const CCustomReportLayout& RunLayout() const { return m_layout; }
+
+private:
+    CCustomReportLayout m_layout;     // the run's copy, keeps (1)
+    int m_charWidth = 1;              // average body character width, 0.001 inch
+    scoped::Font m_titleFont, m_headFont, m_bodyFont;
+    scoped::Brush m_shadeBrush;
+};
+
+#endif

@@ -1,0 +1,410 @@
+// render/ListReport.cpp
+// The list base: fonts and brush, margins, the page skeleton, the cells and
+// the person columns the lists share (see ListReports.h; keeps (2)-(5)).
+#include "render/ListReports.h"
+
+#include "collect/ListCollect.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/ModelUtilities.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/listreports.h"
+#include "reports/framework/ReportSettings.h"
+#include "ui/DcTextWidth.h"
+#include "ui/FontDescription.h"
+#include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+#include "ui/ProfileSettings.h"
+#include "ui/TextFit.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+CString Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
+
+// A list font from its description: height points x 1000 / 72 in 0.001
+// inch, the swiss family.
+HFONT MakeListFont(const std::wstring& description)
+{
+    CString face;
+    int points = 10, weight = 400;
+    BYTE italic = 0;
+    ParseFontDescription(description.c_str(), face, &points, &weight, &italic);
+    return ::CreateFontW(-(points * 1000 / 72), 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, face);
+}
+
+// The first event of the two whose date has a value; null when neither.
+const CKyvEvent* DatedOf(const CKyvEvent& first, const CKyvEvent& second)
+{
+    if (first.GetDate().HasValue())
+        return &first;
+    return second.GetDate().HasValue() ? &second : nullptr;
+}
+
+CString DateText(const CKyvEvent* event)
+{
+    if (!event)
+        return CString();
+    CDate copy = event->GetDate();
+    return copy.FormatText(false);
+}
+
+bool LoadIndividual(int32_t rin, CIndividual& out)
+{
+    return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
+}
+
+bool LoadMarriage(int32_t mrin, CMarriage& out)
+{
+    return mrin > 0 && K5_GetRecord(mrin, kKindMarriage, &out, 0, kNavExact) == 1;
+}
+
+// The related person of a duplicates or sorted list row: label id, family
+// record number and person; label 0 when there is none.
+struct Related {
+    UINT label = 0;
+    int32_t family = 0, person = 0;
+};
+Related FindRelated(const CIndividual& person)
+{
+    Related r;
+    const int count = std::max<int>(0, person.m_nMarriageCount);
+    std::vector<int32_t> marriages((size_t)count);
+    if (count)
+        K5_GetRelation(person.GetRecordNumber(), kRelMarriages, count, marriages.data());
+    const bool male = person.GetIndividualSex().GetLetter() == 'M';
+    for (int32_t mrin : marriages) {
+        CMarriage m;
+        if (!LoadMarriage(mrin, m))
+            continue;
+        const int32_t spouse = male ? m.m_nWife : m.m_nHusband;
+        if (spouse) {
+            r = Related{IDS_LSTR_REL_SPOUSE, mrin, spouse};
+            return r;
+        }
+    }
+    bool parents = false;
+    CMarriage family;
+    if (person.m_nParentsMarriage > 0 && LoadMarriage(person.m_nParentsMarriage, family)) {
+        const int32_t parent = family.m_nHusband ? family.m_nHusband : family.m_nWife;
+        if (parent) {
+            parents = true;
+            r = Related{IDS_LSTR_REL_PARENT, person.m_nParentsMarriage, parent};
+        }
+    }
+    if (parents)
+        return r;
+    for (int32_t mrin : marriages) {
+        CMarriage m;
+        if (!LoadMarriage(mrin, m) || m.m_nChildCount == 0)   // -1: not known
+            continue;
+        int32_t child = 0;
+        K5_GetRelation(mrin, kRelChildren, 1, &child);
+        if (child > 0)
+            return Related{IDS_LSTR_REL_CHILD, mrin, child};
+    }
+    return r;
+}
+
+} // namespace
+
+int ListLinesPerPage(int printableHeight, int lineHeight)
+{
+    if (lineHeight <= 0)
+        return 0;
+    return std::max(0, (printableHeight - 950) / lineHeight);
+}
+
+bool ListPageRecords(int page, ListPageRange& range)
+{
+    const ListPageEntry* entry = FindListPageEntry(page);
+    if (!entry)
+        return false;
+    range.first = entry->first;
+    const ListPageEntry* next = FindListPageEntry(page + 1);
+    range.end = next ? next->first : g_ListCollection.records;
+    return range.end > range.first;
+}
+
+// ---- The object -------------------------------------------------------------------------
+
+CListReport::CListReport() = default;
+
+CListReport::~CListReport() = default;
+
+void LoadListMargins(int margins[4])
+{
+    margins[0] = GetLstRptPageLM();
+    margins[1] = GetLstRptPageTM();
+    margins[2] = GetLstRptPageRM();
+    margins[3] = GetLstRptPageBM();
+}
+
+void CListReport::LoadMargins() { LoadListMargins(m_margins); }
+
+void CListReport::FreeCollection() { FreeListCollection(); }
+
+void CListReport::FreeData() { FreeCollection(); }
+
+void CListReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    // Not called when a preview closes for a print started in it (the
+    // report state 4 keeps the collection for that print).
+    FreeCollection();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+int CListReport::GetLineHeight(CDC* pDC)
+{
+    if (!pDC || !pDC->m_hDC)
+        return 0;
+    scoped::Font body(MakeListFont(GetFontListBody()));
+    scoped::Select sel(AttribDC(pDC), body.Get());
+    return GetStringExtent(pDC, GetTitle()).cy;
+}
+
+bool CListReport::PrepareCollection(CDC* pDC, int printableHeight)
+{
+    if (!pDC || !pDC->m_hDC)
+        return false;
+    const HDC dc = AttribDC(pDC);
+    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    m_lineHeight = GetLineHeight(pDC);
+    ::SetMapMode(dc, oldMode);
+    m_linesPerPage = ListLinesPerPage(printableHeight, m_lineHeight);
+    if (m_linesPerPage < 1) {
+        // keeps (5): a page of no lines would never advance.
+        ShowMessageId(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CListReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated)
+        return;
+    m_titleFont.Reset(MakeListFont(GetFontListTitle()));
+    m_footerFont.Reset(MakeListFont(GetFontListBody()));
+    m_rowFont.Reset(MakeListFont(GetFontListIndex()));
+    m_headFont.Reset(MakeListFont(GetFontListHead()));
+    // The colour only: whether a page is shaded is decided per page, keeps (3).
+    m_shadeBrush.Reset(::CreateSolidBrush(GetReportsShadeColor()));
+    m_bResourcesCreated = 1;
+}
+
+ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
+{
+    LoadMargins();
+    PrintableAreaRecord area{};
+    GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
+    SetRtfPageFromPrinter(pDC);
+    ListPageGeometry g;
+    g.line = std::max(1, m_lineHeight);
+    g.N = std::max(1, m_linesPerPage);
+    g.L = area.x;
+    g.R = area.x + area.width;
+    g.T = -area.y;
+    g.Y0 = g.T - 700;
+    g.B = 250 - area.y - area.height;
+    g.cvn = GetOptions().m_nAppendVal == 2;
+    g.X1 = g.L + (g.cvn ? 1000 : 500);
+    g.shade = GetOptions().m_nShading != 0 && !(pInfo->m_bPreview && GetHideShade());
+    return g;
+}
+
+void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pDC->m_hDC || !pInfo)
+        return;
+    const int page = (int)pInfo->m_nCurPage;
+    UINT last = pInfo->GetToPage();
+    if (last == 0 || last > pInfo->GetMaxPage())
+        last = pInfo->GetMaxPage();
+    if (HasPage(page)) {
+        const ListPageGeometry g = Geometry(pDC, pInfo);
+        const HDC dc = pDC->m_hDC;
+        ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+        HGDIOBJ before = ::SelectObject(dc, m_titleFont.Get());
+        const CString title = PageTitle(pDC, g);
+        OutputHeaderText(pDC, (g.L + g.R - GetStringExtent(pDC, title).cx) / 2, g.T - 1, title);
+        ::SelectObject(dc, m_headFont.Get());
+        DrawHeadings(pDC, g);
+        AddRtfPageHeader(pDC, pInfo, false);
+        MoveToDCOnly(pDC, g.L, g.Y0 + 80);
+        LineToDCOnly(pDC, g.R, g.Y0 + 80);
+        MoveToDCOnly(pDC, g.L, g.Y0 + 50);
+        LineToDCOnly(pDC, g.R, g.Y0 + 50);
+        // The footer before the rows: in an RTF file the footer belongs
+        // before the first row; on the page the order is of no account.
+        MoveToDCOnly(pDC, g.L, g.B);
+        LineToDCOnly(pDC, g.R, g.B);
+        ::SelectObject(dc, m_footerFont.Get());
+        const CString today = GetTodayText();
+        OutputFooterText(pDC, (g.L + g.R - GetStringExtent(pDC, today).cx) / 2, g.B - 50, today);
+        CString number;
+        number.Format(Str(IDS_CHART_PAGE), page);
+        OutputPageNumber(pDC, g.R - GetStringExtent(pDC, number).cx, g.B - 50, number);
+        OutputRtfHeaderFooter(pDC, pInfo);
+        ::SelectObject(dc, m_rowFont.Get());
+        DrawRows(pDC, page, g);
+        ::SelectObject(dc, before);
+    }
+    if (IsRtfMode() && (UINT)page < last)
+        EndRtfPage();
+}
+
+// ---- Cells --------------------------------------------------------------------------------
+
+void CListReport::HeadingText(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y,
+                              const CString& text)
+{
+    OutputColumnHeader(column, align, left, right, pDC, x, y, text);
+}
+
+void CListReport::Heading(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, UINT id,
+                          const wchar_t* prefix)
+{
+    HeadingText(pDC, column, align, left, right, x, y, CString(prefix) + (id ? Str(id) : CString()));
+}
+
+void CListReport::Cell(CDC* pDC, int column, int x, int y, const CString& text)
+{
+    OutputColumnText(column, pDC, x, y, text);
+}
+
+void CListReport::RightCell(CDC* pDC, int column, int right, int y, const CString& text)
+{
+    OutputColumnText(column, pDC, right - GetStringExtent(pDC, text).cx, y, text);
+}
+
+void CListReport::Fill(CDC* pDC, int left, int top, int right, int bottom)
+{
+    FillRectDCOnly(pDC, RECT{left, top, right, bottom}, m_shadeBrush.Get());
+}
+
+void CListReport::ShadeRow(CDC* pDC, const ListPageGeometry& g, int r, int y)
+{
+    if (g.shade && r % 6 > 2)
+        Fill(pDC, g.L, y, g.R, y - g.line);
+}
+
+void CListReport::NumberCell(CDC* pDC, const ListPageGeometry& g, int32_t rin, const CIndividual* person, int y)
+{
+    if (g.cvn && person) {
+        Cell(pDC, 0, g.L, y, person->GetCvn());
+        return;
+    }
+    CString number;
+    number.Format(L"%ld", (long)rin);
+    RightCell(pDC, 0, g.X1 - 120, y, number);
+}
+
+void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText)
+{
+    const UINT id = g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN;
+    const int x = g.cvn ? g.L + 220 : g.L + 100;
+    const CString text = Str(id);
+    if (edgesFromText)
+        HeadingText(pDC, 0, L'r', x, x + GetStringExtent(pDC, text).cx, x, g.T - 460, text);
+    else
+        HeadingText(pDC, 0, L'r', g.L, g.X1 - 120, x, g.T - 460, text);
+}
+
+// ---- Person texts -------------------------------------------------------------------------
+
+CString CListReport::BirthText(const CIndividual& person, bool* hasYear)
+{
+    const CKyvEvent* e = DatedOf(person.GetBirth(), person.GetChristening());
+    if (hasYear)
+        *hasYear = e && e->GetDate().GetYear() != 0 && !e->GetDate().HasStatus();
+    return DateText(e);
+}
+
+CString CListReport::DeathText(const CIndividual& person)
+{
+    return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
+}
+
+CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)
+{
+    CDcTextWidth measure(AttribDC(pDC));
+    return person.FormatNameSurnameFirst(80, std::max(0, width), measure.Get());
+}
+
+CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
+{
+    CIndividual person;
+    if (!LoadIndividual(rin, person))
+        return CString();
+    CDcTextWidth measure(AttribDC(pDC));
+    return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), measure.Get());
+}
+
+void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)
+{
+    const int R = g.R, Rc = R - 2650, Rn = R - 5050;
+    // Row 1: only the two date columns have a first line.
+    Heading(pDC, 2, L'r', Rn, R - 3850, R - 4350, g.T - 300, IDS_LSTR_BORN);
+    Heading(pDC, 3, L'r', R - 3850, Rc, R - 3150, g.T - 300, IDS_LSTR_DIED);
+    EndRtfColumnLayout(pDC, false);
+    NumberHeading(pDC, g, false);
+    Heading(pDC, 1, L'l', g.X1, Rn, g.X1, g.T - 460, IDS_LSTR_NAME);
+    Heading(pDC, 2, L'r', Rn, R - 3850, R - 4320, g.T - 460, IDS_LSTR_CHR, L"/");
+    Heading(pDC, 3, L'r', R - 3850, Rc, R - 3120, g.T - 460, IDS_LSTR_BUR, L"/");
+    const CString mrin = Str(IDS_RECNUM_MRIN);
+    HeadingText(pDC, 4, L'r', Rc, R - 2100, R - 2100 - GetStringExtent(pDC, mrin).cx, g.T - 460, mrin);
+    HeadingText(pDC, 5, L'l', R - 2030, R - 1875, R - 2030, g.T - 460, CString());
+    // keeps (4): the last column ends at the page's right edge.
+    Heading(pDC, 6, L'l', R - 1875, R, R - 1875, g.T - 460, relatedId ? relatedId : IDS_LSTR_RELATED);
+    EndRtfColumnLayout(pDC, false);
+}
+
+void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividual& person, int y, int nameForm)
+{
+    const int R = g.R, Rc = R - 2650;
+    NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
+    bool hasYear = false;
+    const CString birth = BirthText(person, &hasYear);
+    const int dateWidth = birth.IsEmpty() ? 0 : GetStringExtent(pDC, birth).cx;
+    const int width = birth.IsEmpty() ? (R - 3850) - g.X1 - 800
+                      : hasYear       ? (R - 3850) - g.X1 - dateWidth - 120
+                                      : (R - 3850) - g.X1 - dateWidth - 470;
+    CString name;
+    if (nameForm == 1) {
+        CDcTextWidth measure(AttribDC(pDC));
+        name = person.FormatDisplayName(0, 80, std::max(0, width), measure.Get());
+    } else {
+        name = SurnameFirst(pDC, person, width);
+    }
+    Cell(pDC, 1, g.X1, y, name);
+    if (!birth.IsEmpty())
+        RightCell(pDC, 2, R - 3850, y, birth);
+    std::wstring death = DeathText(person).GetString();
+    if (!death.empty()) {
+        ::FitTextToWidth(AttribDC(pDC), death, 1190, 0);
+        RightCell(pDC, 3, Rc, y, death.c_str());
+    }
+    const Related rel = FindRelated(person);
+    if (rel.label) {
+        CString family;
+        family.Format(L"%ld", (long)rel.family);
+        RightCell(pDC, 4, R - 2100, y, family);
+        Cell(pDC, 5, R - 2030, y, Str(rel.label));
+        Cell(pDC, 6, R - 1875, y, DisplayName(pDC, rel.person, 1875));
+    }
+}

@@ -1,0 +1,357 @@
+// render/PersonLists.cpp
+// The lists of one line (or, for possible problems, several lines) per
+// individual: duplicates, unlinked individuals, the sorted list and the
+// possible problems (see ListReports.h; keeps (1) and (2)).
+#include "render/ListReports.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/ListCollect.h"
+#include "collect/ListCollectors.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/listcollect.h"
+#include "lang/ids/listreports.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "ui/DcTextWidth.h"
+#include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "ui/TextFit.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+CString Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
+
+bool LoadIndividual(int32_t rin, CIndividual& out)
+{
+    return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
+}
+
+// The last name of a range as the collectors look it up: with the prefix
+// flag every name that begins with it is inside.
+std::wstring LastName()
+{
+    std::wstring name = g_ReportToName;
+    if (g_ReportToNameIsPrefix && !name.empty())
+        name += L'\xFFFF';
+    return name;
+}
+
+// A record-number range whose first number lies after its last: told, and
+// nothing collected.
+bool RangeReversed(int32_t first, int32_t last)
+{
+    if (first <= 0 || last <= 0 || first <= last)
+        return false;
+    ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+} // namespace
+
+// ---- Duplicates ---------------------------------------------------------------------------
+
+CString CDuplicatesListReport::GetTitle() { return Str(IDS_LSTR_DUPLICATES); }
+
+int CDuplicatesListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+{
+    if (!PrepareCollection(pPrinterDC, height))
+        return 0;
+    const int pages = CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage);
+    if (pages == 0)
+        FreeListCollection();
+    return pages;
+}
+
+bool CDuplicatesListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
+
+void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
+{
+    ListPageRange range;
+    if (!ListPageRecords(page, range))
+        return;
+    int c = 0;              // lines used on the page
+    bool shaded = false;    // the band of the current group
+    // keeps (1): exactly the records of the page; a group that starts
+    // after the page's first record has a blank line before it, as the
+    // collector counted it.
+    for (int32_t k = range.first; k < range.end && c < g.N; ++k) {
+        const uint8_t* record = ReadListRecord(k);
+        if (!record)
+            break;
+        const int32_t rin = (int32_t)GetU32LE(record);
+        const bool groupStart = GetU32LE(record + 4) == 0 && k > range.first;
+        if (groupStart) {
+            Cell(pDC, 0, g.L, g.Y0 - c * g.line, CString());
+            EndRow(pDC);
+            ++c;
+        }
+        if (c >= g.N)
+            break;
+        const int y = g.Y0 - c * g.line;
+        ++c;
+        if (g.shade) {
+            if (groupStart) {
+                shaded = !shaded;
+                // The previous band ends half a line into the blank line;
+                // a new one starts half a line above its first row.
+                if (shaded)
+                    Fill(pDC, g.L, y + g.line / 2, g.R, y);
+                else
+                    Fill(pDC, g.L, y + g.line, g.R, y + g.line / 2);
+            }
+            if (shaded)
+                Fill(pDC, g.L, y, g.R, y - g.line);
+        }
+        CIndividual person;
+        if (LoadIndividual(rin, person))
+            PersonRow(pDC, g, person, y, 0);
+        else
+            NumberCell(pDC, g, rin, nullptr, y);
+        EndRow(pDC);
+    }
+}
+
+// ---- Unlinked individuals -----------------------------------------------------------------
+
+CString CUnlinkedIndividualsListReport::GetTitle() { return Str(IDS_LSTR_UNLINKED); }
+
+int CUnlinkedIndividualsListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+{
+    if (!PrepareCollection(pPrinterDC, height))
+        return 0;
+    const int pages = CollectUnlinkedList(m_linesPerPage);
+    if (pages == 0)
+        FreeListCollection();
+    return pages;
+}
+
+bool CUnlinkedIndividualsListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
+
+void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+{
+    const int R = g.R;
+    Heading(pDC, 2, L'r', R - 3000, R - 1500, R - 2000, g.T - 300, IDS_LSTR_BORN);
+    Heading(pDC, 3, L'r', R - 1500, R, R - 500, g.T - 300, IDS_LSTR_DIED);
+    EndRtfColumnLayout(pDC, false);
+    NumberHeading(pDC, g, false);
+    Heading(pDC, 1, L'l', g.X1, R - 3000, g.X1, g.T - 460, IDS_LSTR_NAME);
+    Heading(pDC, 2, L'r', R - 3000, R - 1500, R - 1970, g.T - 460, IDS_LSTR_CHR, L"/");
+    Heading(pDC, 3, L'r', R - 1500, R, R - 470, g.T - 460, IDS_LSTR_BUR, L"/");
+    EndRtfColumnLayout(pDC, false);
+}
+
+void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
+{
+    ListPageRange range;
+    if (!ListPageRecords(page, range))
+        return;
+    const int R = g.R;
+    int r = 0;
+    for (int32_t k = range.first; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t rin = ReadListRinRecord(k);
+        if (rin <= 0)
+            break;
+        const int y = g.Y0 - r * g.line;
+        ShadeRow(pDC, g, r, y);
+        CIndividual person;
+        if (!LoadIndividual(rin, person)) {
+            NumberCell(pDC, g, rin, nullptr, y);
+            EndRow(pDC);
+            continue;
+        }
+        NumberCell(pDC, g, rin, &person, y);
+        Cell(pDC, 1, g.X1, y, SurnameFirst(pDC, person, (R - 1500) - g.X1 - 1400));
+        const CString birth = BirthText(person);
+        if (!birth.IsEmpty())
+            RightCell(pDC, 2, R - 1500, y, birth);
+        std::wstring death = DeathText(person).GetString();
+        if (!death.empty()) {
+            ::FitTextToWidth(AttribDC(pDC), death, 1490, 0);
+            RightCell(pDC, 3, R, y, death.c_str());
+        }
+        EndRow(pDC);
+    }
+}
+
+// ---- The sorted list ----------------------------------------------------------------------
+
+CString CSortedListReport::GetTitle()
+{
+    return Str(m_mode == 102 ? IDS_LSTR_BY_RIN : m_mode == 103 ? IDS_LSTR_ALPHA : IDS_LSTR_EOL);
+}
+
+void CSortedListReport::FreeCollection()
+{
+    FreeSortedListCollection();
+    m_records = 0;
+}
+
+int CSortedListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+{
+    m_records = 0;
+    if (!PrepareCollection(pPrinterDC, height))
+        return 0;
+    int32_t count = 0;
+    if (m_mode == 102) {
+        if (RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
+            return 0;
+        count = CollectSortedRinList(g_ReportStartRIN, g_ReportEndRIN, m_linesPerPage);
+    } else if (m_mode == 103) {
+        count = CollectAlphaList(g_ReportFromName.c_str(), LastName().c_str(), m_linesPerPage);
+    } else {
+        m_subject = g_ReportMode ? g_ReportStartRIN : 0;
+        count = CollectEndOfLineList(g_ReportMode, m_subject, m_linesPerPage);
+    }
+    if (count <= 0) {
+        FreeCollection();
+        return 0;
+    }
+    m_records = count;
+    return (count - 1) / m_linesPerPage + 1;
+}
+
+CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
+{
+    if (m_mode != 106)
+        return Str(IDS_LSTR_INDIVIDUALS);
+    if (GetEOLRptType() == 0 || m_subject == 0)
+        return Str(IDS_LSTR_EOL);
+    CString title;
+    title.FormatMessage(IDS_LSTR_EOL_OF, DisplayName(pDC, m_subject, g.R - g.L).GetString());
+    return title;
+}
+
+void CSortedListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+{
+    PersonHeadings(pDC, g, m_mode == 106 ? IDS_LSTR_RELATED_EOL : IDS_LSTR_RELATED);
+}
+
+void CSortedListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
+{
+    const int32_t first = (int32_t)(page - 1) * g.N;
+    const int32_t end = std::min<int64_t>((int64_t)page * g.N, m_records);
+    for (int32_t k = first, r = 0; k < end; ++k, ++r) {
+        const int32_t rin = ReadListRinRecord(k);
+        if (rin <= 0)
+            break;
+        const int y = g.Y0 - r * g.line;
+        ShadeRow(pDC, g, r, y);
+        CIndividual person;
+        if (LoadIndividual(rin, person))
+            PersonRow(pDC, g, person, y, m_mode == 102 ? 1 : 0);
+        else
+            NumberCell(pDC, g, rin, nullptr, y);
+        EndRow(pDC);
+    }
+}
+
+// ---- Possible problems --------------------------------------------------------------------
+
+CString CPossibleProblemsListReport::GetTitle() { return Str(IDS_PRB_TITLE); }
+
+int CPossibleProblemsListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+{
+    if (!PrepareCollection(pPrinterDC, height))
+        return 0;
+    ProblemSettings& s = m_settings;
+    s.moLowest = GetPrRptMoLowest();
+    s.moHighest = GetPrRptMoHighest();
+    s.faLowest = GetPrRptFaLowest();
+    s.faHighest = GetPrRptFaHighest();
+    s.hwSpan = GetPrRptHWSpan();
+    s.sort = GetPrRptSort();
+    s.checkOrv = GetPrRptCheckORV();
+    s.checkMcOrder = GetPrRptCheckMCOrder();
+    if (!s.sort && RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
+        return 0;
+    const int pages = CollectPossibleProblemsList(g_ReportStartRIN, g_ReportEndRIN, s, m_linesPerPage);
+    if (pages == 0)
+        FreeListCollection();
+    return pages;
+}
+
+namespace {
+
+// The page's entry, checked: null for a page outside the index.
+const ProblemPageEntry* ProblemPage(int page)
+{
+    return page >= 1 ? dynamic_cast<const ProblemPageEntry*>(GetReportPageIndexEntry(page - 1)) : nullptr;
+}
+
+} // namespace
+
+bool CPossibleProblemsListReport::HasPage(int page) { return ProblemPage(page) != nullptr; }
+
+void CPossibleProblemsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+{
+    const int R = g.R;
+    NumberHeading(pDC, g, true);
+    Heading(pDC, 1, L'l', g.X1, R - 4900, g.X1, g.T - 460, IDS_LSTR_NAME);
+    Heading(pDC, 2, L'l', R - 4900, R, R - 4900, g.T - 460, IDS_LSTR_PROBLEM);
+    EndRtfColumnLayout(pDC, false);
+}
+
+void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
+{
+    const ProblemPageEntry* entry = ProblemPage(page);
+    if (!entry)
+        return;
+    // keeps (1): the page ends where the next page's entry begins.
+    const ProblemPageEntry* next = ProblemPage(page + 1);
+    const int32_t endRecord = next ? next->record : g_ListCollection.records;
+    const int endLine = next ? next->line : 1;
+    const int R = g.R;
+    int c = 0;
+    for (int32_t k = entry->record; c < g.N && (k < endRecord || (k == endRecord && endLine > 1)); ++k) {
+        const uint8_t* record = ReadListRecord(k);
+        if (!record)
+            break;
+        const int32_t rin = (int32_t)GetU32LE(record);
+        CIndividual person;
+        const bool loaded = LoadIndividual(rin, person);
+        const std::vector<std::wstring> lines =
+            loaded ? ProblemLinesOf(FindIndividualProblems(rin, m_settings, &person), m_settings)
+                   : std::vector<std::wstring>();
+        const int from = k == entry->record ? std::max(entry->line, 1) : 1;
+        const int to = k == endRecord ? endLine - 1 : (int)lines.size();
+        if (!loaded || lines.empty()) {
+            // Deleted or mended since the collection: its number alone.
+            const int y = g.Y0 - c * g.line;
+            ShadeRow(pDC, g, c, y);
+            ++c;
+            NumberCell(pDC, g, rin, nullptr, y);
+            EndRow(pDC);
+            continue;
+        }
+        const CString name = SurnameFirst(pDC, person, R - g.X1 - 5000);
+        for (int i = from; i <= to && i <= (int)lines.size() && c < g.N; ++i) {
+            const std::wstring& text = lines[(size_t)i - 1];
+            const int y = g.Y0 - c * g.line;
+            ShadeRow(pDC, g, c, y);
+            ++c;
+            // The families line of a message is a marker line: no number
+            // and no name.
+            if (text.empty() || text[0] != L' ') {
+                NumberCell(pDC, g, rin, &person, y);
+                Cell(pDC, 1, g.X1, y, name);
+            }
+            std::wstring cut = text;
+            ::FitTextToWidth(AttribDC(pDC), cut, R - (R - 4900), 0);
+            Cell(pDC, 2, R - 4900, y, cut.c_str());
+            EndRow(pDC);
+        }
+    }
+}

@@ -1,0 +1,452 @@
+// render/ScrapbookReport.cpp
+// The scrapbook's report protocol, grid geometry, cell measurement and
+// pages (see ScrapbookReport.h; keeps its invariants (1)-(3)).
+#include "render/ScrapbookReport.h"
+
+#include "afx/ByteOrder.h"
+#include "base/CoreServices.h"
+#include "base/Paths.h"
+#include "collect/ScrapbookCollect.h"
+#include "db/engine/ChainGuard.h"
+#include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/Individual.h"
+#include "db/model/MediaItem.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/summary.h"
+#include "media/MediaItems.h"
+#include "media/ScrapbookItems.h"
+#include "render/ChartBox.h"
+#include "render/ReportSelection.h"
+#include "render/SummaryDrawing.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/framework/StyleWrap.h"
+#include "ui/DcTextWidth.h"
+#include "ui/FontDescription.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+
+#include <algorithm>
+
+using namespace summarydraw;
+
+namespace {
+
+// A font of an options description and its character height (p x 1000 / 72).
+HFONT DescribedFont(const CString& description, int& height)
+{
+    CString face;
+    int points = 10, weight = 400;
+    BYTE italic = 0;
+    ParseFontDescription(description, face, &points, &weight, &italic);
+    if (points <= 0)
+        points = 10;
+    height = points * 1000 / 72;
+    return MakeFont(height, weight, italic != 0, 0, face);
+}
+
+
+// The end of the line that starts at p, wrapped to width (no style tags).
+const wchar_t* NextBreak(CDC* pDC, const wchar_t* p, int width)
+{
+    return WrapStyledText(p, AttribDC(pDC), std::max(1, width), std::max(1, width / 80), nullptr);
+}
+
+} // namespace
+
+// ---- Page records ----------------------------------------------------------------------------
+
+bool ReadScrapbookPage(int32_t index, ScrapbookPage& page)
+{
+    uint8_t rec[kScrapbookRecordSize] = {};
+    if (!ReadScrapbookRecord(index, rec))
+        return false;
+    page.rin = (int32_t)GetU32LE(rec);
+    page.pictureWidth = (int32_t)GetU32LE(rec + 4);
+    page.pictureHeight = (int32_t)GetU32LE(rec + 8);
+    page.page = (int32_t)GetU32LE(rec + 12);
+    page.measured = rec[16];
+    page.fileNameLine = rec[17];
+    page.captionLines = rec[18];
+    page.descriptionLines = rec[19];
+    return true;
+}
+
+bool WriteScrapbookPage(int32_t index, const ScrapbookPage& page)
+{
+    uint8_t rec[kScrapbookRecordSize] = {};
+    PutU32LE(rec, (uint32_t)page.rin);
+    PutU32LE(rec + 4, (uint32_t)page.pictureWidth);
+    PutU32LE(rec + 8, (uint32_t)page.pictureHeight);
+    PutU32LE(rec + 12, (uint32_t)page.page);
+    rec[16] = (uint8_t)page.measured;
+    rec[17] = (uint8_t)page.fileNameLine;
+    rec[18] = (uint8_t)std::min(255, page.captionLines);
+    rec[19] = (uint8_t)std::min(255, page.descriptionLines);
+    return WriteScrapbookRecord(index, rec) == 1;
+}
+
+std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures(int32_t rin)
+{
+    std::vector<std::unique_ptr<CMediaItem>> out;
+    CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
+        auto item = std::make_unique<CMediaItem>();
+        if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
+            break;
+        n = item->m_nNext;
+        item->m_pNext = nullptr;
+        if ((item->m_cType == 'P' || item->m_cType == 'K') && (item->m_nFlags & kMediaFlagScrapbook))
+            out.push_back(std::move(item));
+    }
+    return out;
+}
+
+// ---- Protocol ------------------------------------------------------------------------------
+
+CScrapbookReport::CScrapbookReport() { LoadMargins(); }
+
+CScrapbookReport::~CScrapbookReport() = default;
+
+CString CScrapbookReport::GetTitle() { return Str(IDS_SCRAP_REPORT_TITLE); }
+
+void CScrapbookReport::LoadMargins()
+{
+    m_margins[0] = GetScrapRptPageLM();
+    m_margins[1] = GetScrapRptPageTM();
+    m_margins[2] = GetScrapRptPageRM();
+    m_margins[3] = GetScrapRptPageBM();
+}
+
+int CScrapbookReport::ShouldCancel()
+{
+    if (GetScrapRptListOpt() && !GetReportSelection()) {
+        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
+        return 1;
+    }
+    return 0;
+}
+
+void CScrapbookReport::FreeData() { FreeScrapbookCollection(); }
+
+void CScrapbookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    FreeData();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
+{
+    const bool list = GetScrapRptListOpt() != 0;
+    const CBitArray* set = list ? GetReportSelection() : nullptr;
+    const int32_t rin = list ? 0 : g_Report.startRIN;
+    if (list ? !set : rin <= 0)
+        return 0;
+    const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());
+    const int pages = CollectScrapbook(rin, perPage, set);
+    if (pages <= 0)
+        FreeScrapbookCollection();
+    return std::max(0, pages);
+}
+
+void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated || !pDC)
+        return;
+    const HDC dc = AttribDC(pDC);
+    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    m_caption = GetScrapRptCaption();
+    m_descr = GetScrapRptDescr();
+    m_fn = GetScrapRptFN();
+    m_photoUse = GetScrapRptPhotoUse();
+    m_capPos = m_caption ? GetScrapRptCapPos() : 1;
+    // Keeps (1): no zero grid or picture size reaches a division.
+    m_photoX = std::max(1, GetScrapRptPhotoX());
+    m_photoY = std::max(1, GetScrapRptPhotoY());
+    m_across = std::max(1, GetScrapRptAcross());
+    m_down = std::max(1, GetScrapRptDown());
+    m_box = GetScrapRptBox();
+    m_boxLine = GetScrapRptBoxLine();
+    m_boxCorner = GetScrapRptBoxCorner();
+    m_boxShade = GetScrapRptBoxShade();
+    m_boxShadow = GetScrapRptBoxShadow();
+    m_useName = GetScrapRptUseName();
+    m_suppressRin = GetScrapRptSuppressRIN();
+    m_pages = pInfo ? std::max(1, (int)pInfo->GetMaxPage()) : 1;
+
+    const COptions& opt = GetOptions();
+    const CString face = opt.GetAlternativeFace(false).IsEmpty() ? CString(L"Arial") : opt.GetAlternativeFace(false);
+    m_fPage.Reset(MakeFont(105, 500, false, FF_SWISS, face));
+    int title = 0, caption = 0, fileName = 0, description = 0;
+    m_fTitle.Reset(DescribedFont(opt.m_fonts[kFontScrapTitle], title));
+    m_fCaption.Reset(DescribedFont(opt.m_fonts[kFontScrapCaption], caption));
+    m_fFileName.Reset(DescribedFont(opt.m_fonts[kFontScrapFN], fileName));
+    m_fDescription.Reset(DescribedFont(opt.m_fonts[kFontScrapDesc], description));
+    m_captionLine = std::max(1, caption * 4 / 3);
+    m_fileNameLine = std::max(1, fileName * 4 / 3);
+    m_descriptionLine = std::max(1, description * 4 / 3);
+    m_shade.Reset(::CreateSolidBrush(GetReportsWallShadeColor()));
+    m_shadow.Reset(::CreateSolidBrush(GetReportsWallShadowColor()));
+    m_pen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
+
+    const bool titled = !GetScrapRptTitlePrefix().empty() || !GetScrapRptTitleSuffix().empty() || m_useName;
+    m_titleHeight = titled ? (m_pages == 1 ? title * 3 / 2 : title) : 0;
+    PrintableAreaRecord area{};
+    GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
+    ::SetMapMode(dc, oldMode);
+    SetRtfPageFromPrinter(pDC);
+    m_left = area.x + 4;
+    m_right = area.x + area.width - 4;
+    m_top = -area.y - 4;
+    m_bottom = -(area.y + area.height) + 4;
+    m_gridTop = m_top - m_titleHeight - (m_pages > 1 ? 200 : 0);
+    m_cellWidth = std::max(1, (m_right - m_left - 200 * (m_across - 1)) / m_across);
+    m_columnPitch = m_cellWidth + 200;
+    m_cellHeight = std::min(-1, (m_bottom - m_gridTop + 200 * (m_down - 1)) / m_down);
+    m_rowPitch = m_cellHeight - 200;
+    RECT text{0, 0, m_cellWidth, m_cellHeight};
+    if (m_box)
+        DrawChartBoxShape(this, pDC, 0, 0, m_cellWidth, m_cellHeight, m_boxLine, m_boxCorner, m_boxShadow, m_boxShade,
+                          0, nullptr, &text, 0, nullptr, nullptr, 0, 0);
+    m_measureWidth = std::abs((int)(text.right - text.left));
+    m_measureHeight = std::abs((int)(text.top - text.bottom));
+    m_bResourcesCreated = 1;
+}
+
+// ---- Measurement -------------------------------------------------------------------------------
+
+int CScrapbookReport::CountWrappedLines(CDC* pDC, const CString& text, int width)
+{
+    int lines = 0;
+    const wchar_t* p = text.GetString();
+    while (*p) {
+        const wchar_t* next = NextBreak(pDC, p, width);
+        if (next <= p)
+            break;
+        ++lines;
+        p = next;
+        if (p[0] == L'\r')
+            p += p[1] == L'\n' ? 2 : 1;
+        while (p[0] == L'\r' && p[1] == L'\n') {
+            ++lines;   // an empty line
+            p += 2;
+        }
+    }
+    return lines;
+}
+
+void CScrapbookReport::MeasureCells(ScrapbookPage& record, const std::vector<std::unique_ptr<CMediaItem>>& pictures,
+                                    CDC* pDC)
+{
+    const HDC dc = AttribDC(pDC);
+    record.measured = 1;
+    record.fileNameLine = record.captionLines = record.descriptionLines = 0;
+    record.pictureWidth = record.pictureHeight = 0;
+    const int W = m_measureWidth;
+    int H = m_measureHeight;
+    int cmax = 0, dmax = 0;
+    for (const auto& item : pictures) {
+        if (m_caption) {
+            scoped::Select f(dc, m_fCaption.Get());
+            cmax = std::max(cmax, CountWrappedLines(pDC, item->m_title, W));
+        }
+        if (m_descr) {
+            scoped::Select f(dc, m_fDescription.Get());
+            dmax = std::max(dmax, CountWrappedLines(pDC, item->m_note, W));
+        }
+    }
+    if (m_caption && cmax && H >= m_captionLine) {
+        record.captionLines = 1;
+        H -= m_captionLine;
+    }
+    if (H > 50 && m_fn && H >= m_fileNameLine + 50) {
+        record.fileNameLine = 1;
+        H -= 50 + m_fileNameLine;
+    }
+    if (H > 50 && m_descr && dmax && H >= m_descriptionLine + 50) {
+        record.descriptionLines = 1;
+        H -= 50 + m_descriptionLine;
+    }
+    if (H <= 50)
+        return;
+    const int w = std::min(m_photoX, W);
+    const int ph = std::min({(int)((int64_t)m_photoY * w / m_photoX), m_photoY, m_measureHeight});
+    if (ph > H - 50) {
+        if (H - 50 > 200) {
+            record.pictureWidth = w;
+            record.pictureHeight = H - 50;
+        }
+        return;
+    }
+    if (ph > 200) {
+        record.pictureWidth = w;
+        record.pictureHeight = ph;
+        H -= 50 + ph;
+    }
+    if (m_caption && cmax >= 2 && H >= m_captionLine && record.captionLines == 1) {
+        ++record.captionLines;
+        H -= m_captionLine;
+    }
+    while (m_descr && record.descriptionLines < dmax && H >= m_descriptionLine) {
+        ++record.descriptionLines;
+        H -= m_descriptionLine;
+    }
+    while (m_caption && record.captionLines < cmax && H >= m_captionLine) {
+        ++record.captionLines;
+        H -= m_captionLine;
+    }
+    if (m_photoUse && record.pictureHeight) {
+        record.pictureHeight += H;
+        record.pictureWidth = W;
+        record.pictureHeight = std::min(record.pictureHeight, (int)((int64_t)W * m_photoY / m_photoX));
+    }
+}
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+void CScrapbookReport::RenderWrappedLines(CDC* pDC, int limit, int lineHeight, int left, int right, int top,
+                                          const CString& text, bool centre)
+{
+    const wchar_t* const base = text.GetString();
+    const wchar_t* p = base;
+    for (int i = 0; *p && i < limit;) {
+        const wchar_t* next = NextBreak(pDC, p, right - left);
+        if (next <= p)
+            break;
+        int n = (int)(next - p);
+        while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n'))
+            --n;
+        const int y = top - i * lineHeight;
+        if (n > 0) {
+            if (centre) {
+                const int w = GetTextExtentOnDC(pDC, p, n).cx;
+                OutputTextLength(pDC, (left + right - w) / 2, y, p, n);
+            } else {
+                OutputTextRunStr(pDC, left, y, p, n);
+            }
+        }
+        ++i;
+        p = next;
+        if (p[0] == L'\r')
+            p += p[1] == L'\n' ? 2 : 1;
+        while (p[0] == L'\r' && i < limit) {
+            ++i;   // an empty line
+            p += p[1] == L'\n' ? 2 : 1;
+        }
+    }
+}
+
+void CScrapbookReport::RenderFileName(CDC* pDC, int y, int left, int right, const CString& path)
+{
+    wchar_t fitted[MAX_PATH + 1] = L"";
+    FitPathToWidth(path.GetString(), fitted, AttribDC(pDC), std::max(1, right - left));
+    const int w = GetStringExtent(pDC, fitted).cx;
+    OutputText(pDC, (left + right - w) / 2, y, fitted);
+}
+
+// ---- Pages ------------------------------------------------------------------------------------
+
+void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo)
+        return;
+    if (IsRtfMode())
+        SetRtfPageFromPrinter(pDC);
+    const HDC dc = pDC->m_hDC;
+    const int index = (int)pInfo->m_nCurPage - 1;
+    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+    ScrapbookPage record;
+    if (ReadScrapbookPage(index, record)) {
+        // The title: prefix, the person's name, suffix.
+        CString prefix = GetScrapRptTitlePrefix().c_str(), suffix = GetScrapRptTitleSuffix().c_str();
+        if ((m_useName || !suffix.IsEmpty()) && !prefix.IsEmpty() && prefix.Right(1) != L" ")
+            prefix += L" ";
+        if (m_useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
+            suffix = L" " + suffix;
+        CString title = prefix;
+        if (m_useName) {
+            CIndividual ind;
+            if (K5_GetRecord(record.rin, kKindIndividual, &ind, 0, kNavExact) == 1) {
+                CDcTextWidth measure(AttribDC(pDC));
+                const int room = std::max(0, m_right - m_left - (int)GetStringExtent(pDC, prefix).cx -
+                                                 (int)GetStringExtent(pDC, suffix).cx);
+                title += ind.FormatDisplayName(m_suppressRin ? 0 : GetOptions().m_nAppendVal, 100, room,
+                                               measure.Get());
+            }
+        }
+        title += suffix;
+        if (!title.IsEmpty())
+            OutputText(pDC, m_left, m_top, title);
+        if (m_pages > 1) {
+            ::SelectObject(dc, m_fPage.Get());
+            const std::wstring number = std::to_wstring(std::max(1, record.page));
+            const wchar_t* values[1] = {number.c_str()};
+            CString text;
+            AfxFormatStrings(text, Str(IDS_SCRAP_PAGE), values, 1);
+            OutputText(pDC, m_right - GetStringExtent(pDC, text).cx, m_gridTop + 200, text);
+        }
+        const std::vector<std::unique_ptr<CMediaItem>> pictures = LoadScrapbookPictures(record.rin);
+        // The measurement lives in the record of the person's first page.
+        const int first = index - std::max(0, record.page - 1);
+        ScrapbookPage measure;
+        if (ReadScrapbookPage(first, measure) && measure.rin == record.rin) {
+            if (!measure.measured) {
+                MeasureCells(measure, pictures, pDC);
+                WriteScrapbookPage(first, measure);
+            }
+            const size_t perPage = (size_t)m_across * (size_t)m_down;
+            size_t next = (size_t)std::max(0, record.page - 1) * perPage;
+            for (int r = 0; r < m_down && next < pictures.size(); ++r)
+                for (int c = 0; c < m_across && next < pictures.size(); ++c, ++next) {
+                    const CMediaItem& item = *pictures[next];
+                    const int left = c * m_columnPitch + m_left, top = r * m_rowPitch + m_gridTop;
+                    const int right = left + m_cellWidth, bottom = top + m_cellHeight;
+                    RECT inner{left, top, right, bottom};
+                    if (m_box)
+                        DrawChartBoxShape(this, pDC, left, top, right, bottom, m_boxLine, m_boxCorner, m_boxShadow,
+                                          m_boxShade, 0, m_pen.Get(), &inner, 1, m_shade.Get(), m_shadow.Get(), 0, 0);
+                    // The box gives its text rectangle top-down; y grows upward here.
+                    if (inner.top < inner.bottom)
+                        std::swap(inner.top, inner.bottom);
+                    const int h = measure.pictureHeight, w = measure.pictureWidth;
+                    int textY = inner.top;
+                    if (h) {
+                        const int x = (inner.right - w + inner.left) / 2;
+                        const int pictureTop =
+                            m_capPos == 0 ? inner.top - measure.captionLines * m_captionLine - 50 : inner.top;
+                        RECT rect{x, pictureTop, x + w, pictureTop - h};
+                        OutputPictureAt(record.rin, pDC, rect, pInfo->m_bPreview ? 1 : 0, 0,
+                                        const_cast<CMediaItem*>(&item), CodeOf(kKindIndividual));
+                        textY = inner.top - h - 50;
+                    }
+                    if (m_caption && measure.captionLines) {
+                        ::SelectObject(dc, m_fCaption.Get());
+                        const int from = m_capPos == 0 ? inner.top : h ? inner.top - h - 50 : inner.top - 50;
+                        RenderWrappedLines(pDC, measure.captionLines, m_captionLine, inner.left, inner.right, from,
+                                           item.m_title, true);
+                        textY -= 50 + measure.captionLines * m_captionLine;
+                    }
+                    if (m_fn && measure.fileNameLine) {
+                        ::SelectObject(dc, m_fFileName.Get());
+                        RenderFileName(pDC, textY, inner.left, inner.right, GetMediaPathText(item, 0));
+                        textY -= 50 + m_fileNameLine;
+                    }
+                    if (m_descr && measure.descriptionLines) {
+                        ::SelectObject(dc, m_fDescription.Get());
+                        RenderWrappedLines(pDC, measure.descriptionLines, m_descriptionLine, inner.left, inner.right,
+                                           textY, item.m_note, false);
+                    }
+                }
+        }
+    }
+    ::SelectObject(dc, before);
+    UINT last = pInfo->GetToPage();
+    if (last == 0 || last > pInfo->GetMaxPage())
+        last = pInfo->GetMaxPage();
+    if (IsRtfMode() && (UINT)pInfo->m_nCurPage < last)
+        EndRtfPage();
+}

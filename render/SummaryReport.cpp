@@ -1,0 +1,339 @@
+// render/SummaryReport.cpp
+// The individual summary's report protocol, fonts, page geometry, page
+// skeleton and footnote numbers (see SummaryReport.h; keeps its invariants
+// (1)-(4)).
+#include "render/SummaryReport.h"
+
+#include "base/CoreServices.h"
+#include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/Individual.h"
+#include "db/model/RecordKinds.h"
+#include "db/model/SourceRecords.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/summary.h"
+#include "render/ReportSelection.h"
+#include "render/SummaryDrawing.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "ui/FontDescription.h"
+#include "ui/Options.h"
+#include "ui/PageMetrics.h"
+
+#include <algorithm>
+
+using namespace summarydraw;
+
+namespace {
+
+CString ReportFace()
+{
+    const CString& face = GetOptions().GetAlternativeFace(false);
+    return face.IsEmpty() ? CString(L"Arial") : face;
+}
+
+// The body font's face, weight, italic flag and character height.
+struct BodySpec {
+    CString face;
+    int points = 9, weight = 400;
+    BYTE italic = 0;
+    int Height() const { return points * 1000 / 72; }
+};
+BodySpec ReadBodySpec()
+{
+    BodySpec b;
+    ParseFontDescription(GetOptions().m_fonts[kFontNotesRpt], b.face, &b.points, &b.weight, &b.italic);
+    if (b.points <= 0)
+        b.points = 9;
+    return b;
+}
+
+// The bottom reserve of the family group record's legend (keeps (4)).
+int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendReserve : 0; }
+
+
+} // namespace
+
+CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
+
+CIndividualSummaryReport::CIndividualSummaryReport() { LoadMargins(); }
+
+CIndividualSummaryReport::~CIndividualSummaryReport() = default;
+
+CString CIndividualSummaryReport::GetTitle() { return Str(IDS_RPT_TITLE_SUMMARY); }
+
+void CIndividualSummaryReport::LoadMargins()
+{
+    m_margins[0] = GetIndRptPageLM();
+    m_margins[1] = GetIndRptPageTM();
+    m_margins[2] = GetIndRptPageRM();
+    m_margins[3] = GetIndRptPageBM();
+}
+
+int CIndividualSummaryReport::ShouldCancel()
+{
+    // A run for the selection without one would print nothing: say so.
+    if (GetIndRptListOpt() && !ChosenIndividuals()) {
+        ShowMessageId(IDS_SUM_NO_SELECTION, MB_ICONEXCLAMATION);
+        return 1;
+    }
+    return 0;
+}
+
+const CBitArray* CIndividualSummaryReport::ChosenIndividuals() const { return GetReportSelection(); }
+
+void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(); }
+
+void CIndividualSummaryReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    // Not called when a preview closes for a print started in it (state 4).
+    FreeData();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+// ---- Collection ---------------------------------------------------------------------------
+
+int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
+{
+    if (!pPrinterDC || !pPrinterDC->m_hDC)
+        return 0;
+    const HDC dc = pPrinterDC->m_hDC;
+    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const BodySpec body = ReadBodySpec();
+    scoped::Font font(MakeFont(body.Height(), body.weight, body.italic != 0, 0, body.face));
+    HGDIOBJ before = ::SelectObject(dc, font.Get());
+    const int lineHeight = body.Height() * 120 / 100;
+    // The first page's band: the picture's height beside or under the title.
+    int band = 480;
+    if (GetIndRptPhotoOpt()) {
+        const int photoY = GetIndRptPhotoY();
+        band = (GetIndRptPhotoPlace() == 1 ? photoY + 450 : std::max(photoY, 400)) + 150;
+    }
+    band += 220;
+    SummaryOptions o;
+    const bool list = GetIndRptListOpt() != 0;
+    o.rin = list ? 0 : g_Report.startRIN;
+    o.selection = list ? ChosenIndividuals() : nullptr;
+    o.dc = dc;
+    o.textWidth = width;
+    o.usableHeight = height - LegendReserve();
+    o.noteLineHeight = lineHeight;
+    o.photoHeight = band;
+    o.headerHeight = 700;
+    o.photoReserve = GetIndRptPhotoOpt() && GetIndRptPhotoRsrv();
+    o.settings = ReadSummarySettings();
+    int pages = 0;
+    if (list ? o.selection != nullptr : o.rin > 0)
+        pages = CollectIndividualSummary(o);
+    if (pages <= 0)
+        FreeIndividualSummaryCollection();
+    ::SelectObject(dc, before);
+    ::SetMapMode(dc, oldMode);
+    return std::max(0, pages);
+}
+
+// ---- Fonts and geometry -------------------------------------------------------------------
+
+void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated || !pDC)
+        return;
+    m_suppressRin = GetIndRptSuppressRIN();
+    m_useName = GetIndRptUseName();
+    m_photoOpt = GetIndRptPhotoOpt();
+    m_photoPlace = GetIndRptPhotoPlace();
+    // A picture of no width or height would be drawn in nothing and
+    // divide by zero when it shrinks: at least one unit.
+    m_photoX = std::max(1, GetIndRptPhotoX());
+    m_photoY = std::max(1, GetIndRptPhotoY());
+    m_photoRsrv = GetIndRptPhotoRsrv();
+    m_listOpt = GetIndRptListOpt();
+    m_confident = GetIndRptConfident();
+    m_relInd = GetIndRptRelInd();
+    m_parInd = GetIndRptParInd();
+    m_contact = GetIndRptContact();
+    m_notes = GetIndRptNotes();
+    m_markedOnly = GetIndRptMarkedOnly();
+    m_source = GetIndRptSource();
+    m_titleOnly = GetIndRptTitleOnly();
+    m_actText = GetIndRptActText();
+    m_comments = GetIndRptComments();
+    m_showOrv = ReadSummarySettings().showOrv;   // as the collection planned the rows
+    m_fgrLegend = LegendReserve();
+    m_nameOption = m_suppressRin ? 0 : GetOptions().m_nAppendVal;
+
+    const CString face = ReportFace();
+    m_fTitle.Reset(MakeFont(180, 600, false, FF_SWISS, face));
+    m_fSection.Reset(MakeFont(150, 600, false, FF_SWISS, face));
+    m_fTable.Reset(MakeFont(130, 500, false, FF_SWISS, face));
+    m_fMark.Reset(MakeFont(86, 500, false, FF_SWISS, face));
+    const BodySpec body = ReadBodySpec();
+    m_fBody.Reset(MakeFont(body.Height(), body.weight, body.italic != 0, 0, body.face));
+    m_fBodyItalic.Reset(MakeFont(body.Height(), body.weight, body.italic == 0, 0, body.face));
+    m_fBodyBold.Reset(MakeFont(body.Height(), std::min(900, 2 * body.weight), body.italic != 0, 0, body.face));
+    // The collector wraps notes and sources with this set (no small font).
+    m_styleFonts = ReportStyleFonts{m_fBody.Get(), m_fBodyItalic.Get(), m_fBodyBold.Get(), nullptr, 0};
+    m_D = -std::max(1, body.Height() * 120 / 100);
+    ComputeGeometry(pDC);
+    m_bResourcesCreated = 1;
+}
+
+void CIndividualSummaryReport::ComputeGeometry(CDC* pDC)
+{
+    const HDC dc = AttribDC(pDC);
+    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    PrintableAreaRecord area{};
+    GetPrintableArea(dc, m_margins[0], m_margins[1], m_margins[2], m_margins[3] + m_fgrLegend, area, 0);
+    ::SetMapMode(dc, oldMode);
+    SetRtfPageFromPrinter(pDC);
+    m_L = area.x;
+    m_T = area.y;
+    m_W = area.width;
+    m_H = area.height;
+    m_Y0 = -m_T;
+    m_XR = m_L + m_W;
+    m_XC = (2 * m_L + m_W) / 2;
+    m_XP = m_XC + 200;
+    m_XT = m_L + m_W / 3;
+    m_X0 = m_suppressRin ? m_L : m_L + 600;
+    m_X1 = m_showOrv ? m_XR - 1400 : m_XR;
+    const double s = (m_X1 - m_X0) / 6020.0;
+    m_XA = (int)(m_X0 + 2200 * s);
+    m_XB = (int)(m_XA + 1600 * s);
+    m_XF2 = m_L + 1110;
+    m_XF3 = m_XT + 350;
+    m_XF4 = (m_XF3 + m_XR + 200) / 2;
+}
+
+// ---- Footnote numbers ---------------------------------------------------------------------
+
+int CIndividualSummaryReport::GetCitationNumber(int32_t citation) const
+{
+    if (!m_entry || !m_entry->footnotes)
+        return 0;
+    const std::vector<int32_t>& list = *m_entry->footnotes;
+    const auto at = std::find(list.begin(), list.end(), citation);
+    return at == list.end() ? 0 : (int)(at - list.begin()) + 1;
+}
+
+// ---- Pages ----------------------------------------------------------------------------------
+
+void CIndividualSummaryReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pInfo)
+        return;
+    if (IsRtfMode())
+        SetRtfPageFromPrinter(pDC);
+    const HDC dc = pDC->m_hDC;
+    const int page = (int)pInfo->m_nCurPage;
+    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+    const SummaryPageEntry* entry = GetSummaryPageEntry(page);
+    if (!entry) {
+        OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
+    } else {
+        m_entry = entry;
+        RenderPersonPage(pDC, pInfo, *entry);
+        m_entry = nullptr;
+    }
+    ::SelectObject(dc, before);
+    UINT last = pInfo->GetToPage();
+    if (last == 0 || last > pInfo->GetMaxPage())
+        last = pInfo->GetMaxPage();
+    if (IsRtfMode() && (UINT)page < last)
+        EndRtfPage();
+}
+
+void CIndividualSummaryReport::RenderPersonPage(CDC* pDC, CPrintInfo* pInfo, const SummaryPageEntry& entry)
+{
+    // Where this page starts, and where the person's next page starts.
+    m_start = Point{entry.part, entry.part == 0 ? 0 : entry.item, entry.part == 1 || entry.part == 5 ? entry.position : 0};
+    if (entry.part == 1 && entry.item == 0)
+        m_start.count = entry.position;
+    m_hasStop = false;
+    if (const SummaryPageEntry* next = GetSummaryPageEntry(entry.page + 1))
+        if (next->rin == entry.rin && next->part > 0) {
+            m_hasStop = true;
+            m_stop = Point{next->part, next->item, next->part == 1 || next->part == 5 ? next->position : 0};
+        }
+    m_ended = false;
+    CIndividual ind;
+    if (K5_GetRecord(entry.rin, kKindIndividual, &ind, 0, kNavExact) != 1)
+        return;   // deleted since the collection: the page stays empty
+    const bool first = entry.part == 0;
+    const int bandEnd = RenderTitleBand(pDC, pInfo, ind, first);
+    int y = RenderPageHeader(pDC, bandEnd, entry.page);
+    m_contentTop = y;
+    if (entry.part <= 1 && !RenderPersonBlock(pDC, ind, y))
+        return;
+    if (Remaining(y) < 170)
+        return;
+    if (!RenderParents(pDC, ind, y) || !RenderMarriages(pDC, ind, y))
+        return;
+    if (m_notes && !RenderNotes(pDC, y))
+        return;
+    if (m_source)
+        RenderSources(pDC, y);
+}
+
+void CIndividualSummaryReport::Rule(CDC* pDC, int y)
+{
+    MoveTo(pDC, m_L, y);
+    LineTo(pDC, m_XR, y);
+}
+
+// ---- Marks ----------------------------------------------------------------------------------
+
+void CIndividualSummaryReport::CiteByCode(int32_t owner, char letter, bool hasDate, bool hasPlace, Marks& general,
+                                          Marks& date, Marks& place) const
+{
+    if (owner <= 0)
+        return;
+    std::vector<int32_t> citations;
+    K5_GetRinList(citations, kKindCitation, owner, letter);
+    for (int32_t c : citations) {
+        const int n = GetCitationNumber(c);
+        if (!n)
+            continue;
+        CitationRecord rec;
+        int code = 3;
+        if (K5_GetRecord(c, kKindCitation, RecordRef(&rec)) == 1)
+            code = rec.m_nState;
+        switch (code) {
+        case 0: InsertSortedUnique(n, hasDate ? date : general); break;
+        case 1: InsertSortedUnique(n, hasPlace ? place : general); break;
+        case 2:
+            if (hasDate)
+                InsertSortedUnique(n, date);
+            if (hasPlace)
+                InsertSortedUnique(n, place);
+            if (!hasDate && !hasPlace)
+                InsertSortedUnique(n, general);
+            break;
+        case 3: InsertSortedUnique(n, general); break;
+        default: break;
+        }
+    }
+}
+
+CString CIndividualSummaryReport::MarksText(const Marks& marks)
+{
+    CString text;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        text += std::to_wstring(marks[i]).c_str();
+        if (i + 1 < marks.size())
+            text += L",";
+    }
+    return text;
+}
+
+int CIndividualSummaryReport::DrawMarks(CDC* pDC, int x, int y, int textHeight, const Marks& marks)
+{
+    if (marks.empty())
+        return 0;
+    scoped::Select font(pDC->m_hDC, m_fMark.Get());
+    const CString text = MarksText(marks);
+    OutputText(pDC, x, y + textHeight / 4, text);
+    return GetStringExtent(pDC, text).cx;
+}

@@ -1,0 +1,156 @@
+// tests/collect/web/WebDialogsTest.cpp
+// The web-page command of the started program, driven as a user would: the
+// web-page dialog refuses a custom list without marked people and too many
+// ancestor generations, keeps its choices in section Web; the options
+// dialog makes the folder name from the title and its OK writes the site;
+// the program then names the folder and offers to open the main page. The
+// navigation pictures beside the program reach the site.
+// web-page-dialog.png and web-options-dialog.png are kept.
+#include <gtest/gtest.h>
+
+#include "app/MainFrame.h"
+#include "app/WebLinks.h"
+#include "collect/web/WebSettings.h"
+#include "lang/KyvRes.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
+#include "tests/ui/UiTestSupport.h"
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Text(HWND dlg, int id)
+{
+    wchar_t text[512] = {};
+    ::GetDlgItemTextW(dlg, id, text, 512);
+    return text;
+}
+
+bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
+
+void Check(HWND dlg, int id, bool on) { ::CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+// A radio of the page-type group chosen as a click would.
+void ChooseType(HWND dlg, int id)
+{
+    for (int other : {1291, 1292, 1300})
+        Check(dlg, other, other == id);
+    uitest::ClickButton(dlg, id);
+}
+
+std::wstring Lower(std::wstring s)
+{
+    for (wchar_t& c : s)
+        c = (wchar_t)towlower(c);
+    return s;
+}
+
+HWND Newest()
+{
+    const std::vector<HWND> open = uitest::ThreadDialogs();
+    return open.empty() ? nullptr : open.front();
+}
+
+TEST(WebDialogs, TheWebPageCommandWritesASite)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(L"family.kyv");
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    // The site is kept for web_check.py (with the navigation pictures).
+    const std::wstring base = testpaths::ArtefactDir() + L"\\web-dialog";
+    testpaths::ScratchProfile::SetText(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Folders", L"Web",
+                                       base);
+    std::vector<std::wstring> opened;
+    const ShellOpener previous = SetShellOpener([&](const std::wstring& target) -> INT_PTR {
+        opened.push_back(target);
+        return 33;
+    });
+    uitest::MessageBoxCapture boxes(IDYES);
+    apptest::StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    SetDocumentSelection(nullptr);
+    wchar_t before[MAX_PATH] = {}, after[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+
+    bool firstSeen = false, optionsSeen = false, customRefused = false, gensRefused = false;
+    bool customDisables = false;
+    std::wstring folderLabel, folderName, startLabel;
+    uitest::RunSoon([&] {
+        HWND d = Newest();
+        ASSERT_NE(nullptr, d);
+        firstSeen = ::GetDlgItem(d, 1291) != nullptr;
+        startLabel = Text(d, 1306);
+        // Address and e-mail off: no question on the submitter.
+        Check(d, 1315, false);
+        Check(d, 1316, false);
+        // A custom list without marked people is refused; the dialog stays.
+        ChooseType(d, 1300);
+        customDisables = !Enabled(d, 1113) && !Enabled(d, 1313);
+        size_t told = boxes.Boxes().size();
+        uitest::ClickButton(d, IDOK);
+        customRefused = boxes.Boxes().size() == told + 1 && ::IsWindow(d) && Newest() == d;
+        // Forty generations of ancestors are too many; of descendants not.
+        ChooseType(d, 1291);
+        ::SetDlgItemTextW(d, 1113, L"40");
+        told = boxes.Boxes().size();
+        uitest::ClickButton(d, IDOK);
+        gensRefused = boxes.Boxes().size() == told + 1 && Newest() == d;
+        ChooseType(d, 1292);
+        ::SetDlgItemTextW(d, 1113, L"40");
+        windowshot::Screenshot(d, L"web-page-dialog.png");
+        uitest::RunSoon([&] {
+            HWND o = Newest();
+            ASSERT_NE(nullptr, o);
+            optionsSeen = ::GetDlgItem(o, 1327) != nullptr;
+            ::SetDlgItemTextW(o, 1113, L"My Family Tree 2024!");
+            folderName = Text(o, 1320);
+            folderLabel = Text(o, 1325);
+            uitest::Pump(100);
+            windowshot::Screenshot(o, L"web-options-dialog.png");
+            uitest::ClickButton(o, IDOK);
+        });
+        uitest::ClickButton(d, IDOK);
+    });
+    s.Frame()->SendMessage(WM_COMMAND, ID_WEB_PAGE_EXPORT);
+    GetCurrentDirectoryW(MAX_PATH, after);
+    SetShellOpener(previous);
+
+    EXPECT_TRUE(firstSeen);
+    EXPECT_FALSE(startLabel.empty()) << "the start person's name";
+    EXPECT_TRUE(customDisables);
+    EXPECT_TRUE(customRefused);
+    EXPECT_TRUE(gensRefused);
+    ASSERT_TRUE(optionsSeen);
+    EXPECT_EQ(L"MyFamilyT", folderName);
+    const std::wstring want = base + L"\\web\\MyFamilyT";
+    EXPECT_EQ(want, folderLabel);
+    EXPECT_STREQ(before, after) << "the current folder stays";
+    // The choices are kept; the boxes of the page that were not in use too.
+    EXPECT_EQ(1, GetWebType());
+    EXPECT_EQ(40, GetWebMaxGens());
+    EXPECT_EQ(0, GetWebAddress());
+    // The site, in the lower-case folder, opened through the shell.
+    const std::wstring site = base + L"\\web\\myfamilyt";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\index.htm").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\kyvg01.htm").c_str()));
+    // The navigation pictures beside the program were found and copied.
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\images\\home.jpg").c_str()));
+    EXPECT_NE(std::string::npos, testpaths::ReadFileBytes(site + L"\\kyvg01.htm").find("<img src=\"images/home.jpg\""));
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(Lower(site + L"\\index.htm"), opened[0]) << "the folder in lower case, as OK made it";
+    bool named = false;
+    for (const auto& b : boxes.Boxes())
+        named = named || b.text.find(Lower(site)) != std::wstring::npos;
+    EXPECT_TRUE(named) << "the message names the folder";
+}
+
+} // namespace

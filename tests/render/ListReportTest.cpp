@@ -1,0 +1,705 @@
+// tests/render/ListReportTest.cpp
+// The lists of the Lists tab and the custom report in the started program:
+// lines per page and the custom report's column lines; every collected
+// record printed once over three pages or more, for every list, also with
+// a record deleted after the collection (render_check.py reads the record
+// numbers back from the printed PDF); shading chosen per page from the
+// preview flag; pages outside the index and pages with room for no line;
+// the sample family's lists and custom report printed, previewed and
+// written as RTF from the Reports sheet's own buttons (page 1 kept as
+// report-*.png, the RTF rows read back by unrtf and LibreOffice).
+#include <gtest/gtest.h>
+
+#include "base/BitArray.h"
+#include "collect/CollectProtocol.h"
+#include "collect/CustomReportCollect.h"
+#include "collect/ListCollect.h"
+#include "db/engine/K5.h"
+#include "db/model/Individual.h"
+#include "db/model/Marriage.h"
+#include "db/model/RecordKinds.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/app.h"
+#include "lang/ids/custompage.h"
+#include "lang/ids/listcollect.h"
+#include "lang/ids/listreports.h"
+#include "lang/ids/lists.h"
+#include "render/CustomReport.h"
+#include "render/ListReports.h"
+#include "reports/framework/CustomReportPage.h"
+#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportSettings.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
+#include "tests/collect/CollectFamily.h"
+#include "tests/render/RenderSupport.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Options.h"
+#include "views/ViewMessages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using collecttest::CollectFamily;
+using namespace rendertest;
+
+namespace {
+
+std::wstring Text(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+std::vector<int32_t> g_kept;   // the records of the last collection, in order
+int32_t g_deleteAfterCollect = 0;   // a record deleted once its list is collected
+
+// A list whose collected records are kept for the test before they are
+// freed, and which may delete one record after its collection (a record
+// deleted since the collection).
+template <class Base>
+class CKept : public Base {
+public:
+    template <class... A>
+    explicit CKept(A&&... args) : Base(args...)
+    {
+    }
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pDC, int reserved) override
+    {
+        const int pages = Base::CollectData(pInfo, width, height, pDC, reserved);
+        if (pages > 0 && g_deleteAfterCollect > 0) {
+            EXPECT_EQ(K5_DeleteRecord(g_deleteAfterCollect, kKindIndividual), 1);
+            g_deleteAfterCollect = 0;
+        }
+        return pages;
+    }
+    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        g_kept.clear();
+        for (int32_t i = 0; i < g_ListCollection.records; ++i)
+            g_kept.push_back(ReadListRinRecord(i));
+        Base::FinishOutput(pDC, pInfo);
+    }
+};
+
+// The number after an RTF control word at pos, 0 when none.
+long RtfNumber(const std::string& rtf, const char* word, size_t from = 0)
+{
+    const size_t at = rtf.find(word, from);
+    return at == std::string::npos ? 0 : std::atol(rtf.c_str() + at + std::strlen(word));
+}
+
+// The largest tab stop of an RTF file (twips from the left margin) and the
+// paper's width right of the left margin.
+void TabStopsAndPaperWidth(const std::string& rtf, long& largest, long& width)
+{
+    largest = 0;
+    for (size_t at = rtf.find("\\tx"); at != std::string::npos; at = rtf.find("\\tx", at + 3))
+        largest = std::max(largest, std::atol(rtf.c_str() + at + 3));
+    width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl");
+}
+
+// The extra lines of a list's expectations, after WriteExpectedTexts.
+void AppendExpected(const std::wstring& key, const std::wstring& lines)
+{
+    const std::wstring path = CheckFolder() + L"\\" + key + L".txt";
+    std::string bytes = testpaths::ReadFileBytes(path);
+    bytes += U8(lines);
+    testpaths::WriteFileBytes(path, bytes);
+}
+
+std::wstring Numbers(const std::vector<int32_t>& numbers)
+{
+    std::wstring out;
+    for (int32_t n : numbers)
+        out += (out.empty() ? L"" : L" ") + std::to_wstring(n);
+    return out;
+}
+
+void SetDate(CKyvEvent& event, const wchar_t* text)
+{
+    event.GetDate().SetText(text);
+}
+
+// Updates an individual's birth and death dates.
+void Dates(LONG rin, const wchar_t* birth, const wchar_t* death)
+{
+    CIndividual p;
+    ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact), 1);
+    if (birth)
+        SetDate(p.GetBirth(), birth);
+    if (death)
+        SetDate(p.GetDeath(), death);
+    ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &p, 0), 1);
+}
+
+// The view and frame of the started program.
+struct Window {
+    CMDIFrameWnd* frame = nullptr;
+    CView* view = nullptr;
+};
+Window ActiveView()
+{
+    Window w;
+    w.frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (w.frame && w.frame->MDIGetActive())
+        w.view = w.frame->MDIGetActive()->GetActiveView();
+    return w;
+}
+
+// Draws one page of a collected report on a white bitmap (96 dpi) as the
+// print loop draws it, and the colours it holds.
+class PageBitmap {
+public:
+    PageBitmap()
+    {
+        m_dc = ::CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = 900;
+        bi.bmiHeader.biHeight = -1200;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+    }
+    ~PageBitmap()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    void Draw(CReport& report, CPrintInfo& info, int page, bool preview)
+    {
+        RECT all{0, 0, 900, 1200};
+        ::FillRect(m_dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        CDC dc;
+        dc.Attach(m_dc);
+        info.m_nCurPage = (UINT)page;
+        info.m_bPreview = preview ? TRUE : FALSE;
+        report.m_bPreview = preview ? 1 : 0;
+        report.OnPrepareDC(&dc, &info);
+        report.OnPrint(&dc, &info);
+        dc.Detach();
+    }
+    // Pixels (every third across and down) of the colour, or not white.
+    int Count(COLORREF colour, bool other = false)
+    {
+        ::SetMapMode(m_dc, MM_TEXT);
+        int n = 0;
+        for (int y = 0; y < 1200; y += 3)
+            for (int x = 0; x < 900; x += 3)
+                n += (::GetPixel(m_dc, x, y) == colour) != other;
+        return n;
+    }
+    int NonWhite() { return Count(RGB(255, 255, 255), true); }
+    HDC m_dc;
+
+private:
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+TEST(ListReports, LinesPerPageAndCustomColumnLines)
+{
+    const struct {
+        int height, line, lines;
+        const char* why;
+    } pages[] = {
+        {10950, 200, 50, "the footer and headings take 0.95 inch"},
+        {950, 162, 0, "nothing left for rows"},
+        {1000, 0, 0, "a line height of 0 never divides"},
+        {1000, -5, 0, "nor a negative one"},
+        {500, 162, 0, "a page shorter than the skeleton"},
+    };
+    for (const auto& c : pages)
+        EXPECT_EQ(ListLinesPerPage(c.height, c.line), c.lines) << c.why;
+
+    // Average character 10 wide, page 500 wide: a column of w characters
+    // takes 10 w and the gap two characters.
+    auto cols = [](std::initializer_list<int> widths) {
+        std::vector<CustomReportColumn> v;
+        for (int w : widths) {
+            CustomReportColumn c;
+            c.width = w;
+            v.push_back(c);
+        }
+        return v;
+    };
+    const struct {
+        std::vector<CustomReportColumn> columns;
+        int lines;
+        std::vector<int> lineOf, x;
+        const char* why;
+    } cases[] = {
+        {cols({20, 20}), 1, {0, 0}, {0, 220}, "two columns fit one line"},
+        {cols({20, 20, 20}), 2, {0, 0, 1}, {0, 220, 0}, "the third wraps to a second line"},
+        {cols({20, 60, 10}), 3, {0, 1, 2}, {0, 0, 0}, "a column wider than the page starts a line of its own"},
+        {cols({30, 18}), 1, {0, 0}, {0, 320}, "a column that ends on the page edge stays"},
+    };
+    for (const auto& c : cases) {
+        int lines = 0;
+        const std::vector<CustomColumnPlace> places = CustomColumnLines(c.columns, 10, 500, lines);
+        EXPECT_EQ(lines, c.lines) << c.why;
+        ASSERT_EQ(places.size(), c.columns.size()) << c.why;
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i].line, c.lineOf[i]) << c.why << ", column " << i;
+            EXPECT_EQ(places[i].x, c.x[i]) << c.why << ", column " << i;
+        }
+    }
+}
+
+// A family for three pages of every list with large fonts: 40 couples
+// with a child each, and 20 pairs of singles of the same name and birth
+// who died before they were born.
+struct OnceFamily {
+    std::vector<LONG> singles, couples;
+    void Build(CollectFamily& f)
+    {
+        static const wchar_t* const kSurnames[] = {L"Abadie", L"Bonnet", L"Chevalier", L"Dumas", L"Etienne",
+                                                   L"Fournier", L"Gauthier", L"Hubert", L"Imbert", L"Joly",
+                                                   L"Klein", L"Lambert", L"Marchal", L"Noel", L"Olivier",
+                                                   L"Perrin", L"Quentin", L"Renaud", L"Schmitt", L"Tessier"};
+        for (int i = 0; i < 20; ++i)
+            for (int twice = 0; twice < 2; ++twice) {
+                const std::wstring name = L"Jeanne /" + std::wstring(kSurnames[i]) + L"/";
+                const LONG rin = f.Person(name.c_str(), 'F');
+                const std::wstring birth = L"3 MAR " + std::to_wstring(1850 + i);
+                Dates(rin, birth.c_str(), L"1 JAN 1840");
+                singles.push_back(rin);
+            }
+        for (int i = 0; i < 40; ++i) {
+            const std::wstring h = L"Paul" + std::to_wstring(100 + i) + L" /Roy/";
+            const std::wstring w = L"Marie" + std::to_wstring(100 + i) + L" /Lenoir/";
+            const std::wstring c = L"Luc" + std::to_wstring(100 + i) + L" /Roy/";
+            const LONG husband = f.Person(h.c_str(), 'M'), wife = f.Person(w.c_str(), 'F');
+            const LONG child = f.Person(c.c_str(), 'M');
+            couples.push_back(f.Couple(husband, wife, {child}));
+        }
+    }
+};
+
+TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    OnceFamily family;
+    family.Build(f);
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    // Large fonts: about fifteen lines a page.
+    WriteReportText(L"Font", L"ListBody", L"Arial;Normal;40pt");
+    WriteReportText(L"Font", L"ListIndex", L"Arial;Normal;20pt");
+    WriteReportInt(L"ORVRpt", L"Deceased", 0);
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const LONG highest = K5_GetMaxRIN(kKindIndividual), highestMarriage = K5_GetMaxRIN(kKindMarriage);
+
+    struct Kind {
+        const wchar_t* key;
+        std::function<CReport*()> make;
+        std::function<void()> globals;
+        bool collapse;
+        LONG deleted;   // an individual deleted after the collection (0 none)
+    };
+    const LONG deletedSingle = family.singles[4];
+    const std::vector<Kind> kinds = {
+        {L"once-duplicates", [] { return new CKept<CDuplicatesListReport>; }, [] {}, false, 0},
+        {L"once-unlinked", [] { return new CKept<CUnlinkedIndividualsListReport>; }, [] {}, false, deletedSingle},
+        {L"once-rin-list", [] { return new CKept<CSortedListReport>(102); },
+         [highest] {
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highest;
+         },
+         false, 0},
+        {L"once-alpha-list", [] { return new CKept<CSortedListReport>(103); },
+         [] {
+             g_ReportFromName.clear();
+             g_ReportToName.clear();
+         },
+         false, 0},
+        {L"once-eol-list", [] { return new CKept<CSortedListReport>(106); }, [] { g_ReportMode = 0; }, false, 0},
+        {L"once-problems", [] { return new CKept<CPossibleProblemsListReport>; },
+         [highest] {
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highest;
+         },
+         true, 0},
+        {L"once-marriages", [] { return new CKept<CMarriageListReport>; },
+         [highestMarriage] {
+             g_ReportMode = 0;
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highestMarriage;
+         },
+         false, 0},
+        {L"once-orv-ordinances", [] { return new CKept<CIncompleteORVOrdinancesListReport>; },
+         [] {
+             g_ReportMode = 0;
+             g_ReportLimit = 0;
+             g_ReportFromName.clear();
+             g_ReportToName.clear();
+         },
+         false, 0},
+        {L"once-orv-sealings", [] { return new CKept<CIncompleteORVSealingsListReport>; },
+         [highestMarriage] {
+             g_ReportMode = 0;
+             g_ReportLimit = 0;
+             g_ReportStartRIN = 1;
+             g_ReportEndRIN = highestMarriage;
+         },
+         false, 0},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(U8(k.key));
+        k.globals();
+        g_deleteAfterCollect = k.deleted;
+        g_kept.clear();
+        SetSavedPageCount(0);
+        CReport* report = k.make();
+        const std::wstring job = report->GetTitle().GetString();
+        PrintThroughView(w.view, w.frame, report, 0);
+        const int pages = GetSavedPageCount();
+        EXPECT_GE(pages, 3) << "three pages or more";
+        ASSERT_FALSE(g_kept.empty());
+        if (k.deleted) {
+            EXPECT_NE(std::find(g_kept.begin(), g_kept.end(), k.deleted), g_kept.end())
+                << "the deleted record was collected, and its row keeps its number";
+        }
+        ExpectedTexts expect;
+        expect.key = k.key;
+        expect.job = job;
+        expect.artefact = k.key;
+        expect.older = 1;   // the sample family's list of the same title prints later
+        expect.pages = pages;
+        expect.pdfTexts = {job == Text(IDS_LSTR_BY_RIN) || job == Text(IDS_LSTR_ALPHA) ? Text(IDS_LSTR_INDIVIDUALS)
+                           : job == Text(IDS_LSTR_MARRIAGES)                            ? Text(IDS_LSTR_MARRIAGES_PAGE)
+                                                                                        : job};
+        WriteExpectedTexts(expect);
+        AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
+    }
+    SetRtfOpenHook(oldHook);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+}
+
+TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    for (int i = 0; i < 12; ++i) {
+        const std::wstring name = L"Anne" + std::to_wstring(10 + i) + L" /Morel/";
+        f.Person(name.c_str(), 'F');
+    }
+    GetOptions().m_nShading = 1;
+    WriteReportInt(L"Reports", L"Hide Shade", 1);
+    const COLORREF kShade = RGB(0, 160, 255);
+    SetReportsShadeColor(kShade);
+    PageBitmap bitmap;
+    for (bool problems : {false, true}) {
+        SCOPED_TRACE(problems ? "possible problems" : "unlinked");
+        std::unique_ptr<CListReport> report(problems ? (CListReport*)new CPossibleProblemsListReport
+                                                     : (CListReport*)new CUnlinkedIndividualsListReport);
+        if (problems) {
+            g_ReportStartRIN = 1;
+            g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+        }
+        CPrintInfo info;
+        if (problems) {
+            // Nobody has a problem: the list refuses, with nothing held.
+            EXPECT_FALSE(report->OnPreparePrinting(&info));
+            // A page the index does not have draws nothing (and is never read past).
+            CDC dc;
+            dc.Attach(bitmap.m_dc);
+            report->OnBeginPrinting(&dc, &info);
+            dc.Detach();
+            for (int page : {0, 1, 2, 99}) {
+                bitmap.Draw(*report, info, page, false);
+                EXPECT_EQ(bitmap.NonWhite(), 0) << "page " << page;
+            }
+            continue;
+        }
+        ASSERT_TRUE(report->OnPreparePrinting(&info));
+        CDC dc;
+        dc.Attach(bitmap.m_dc);
+        report->OnBeginPrinting(&dc, &info);
+        dc.Detach();
+        // Twelve rows: rows 3 to 5 and 9 to 11 are a band each.
+        bitmap.Draw(*report, info, 1, true);
+        ASSERT_GT(bitmap.NonWhite(), 0) << "the page was drawn";
+        EXPECT_EQ(bitmap.Count(kShade), 0) << "the preview hides the bands";
+        bitmap.Draw(*report, info, 1, false);
+        EXPECT_GT(bitmap.Count(kShade), 0) << "a print from the same object shades them";
+        bitmap.Draw(*report, info, 2, false);
+        EXPECT_EQ(bitmap.NonWhite(), 0) << "a page past the index draws nothing";
+        report->OnEndPrinting(nullptr, &info);
+    }
+    GetOptions().m_nShading = 0;
+    WriteReportInt(L"Reports", L"Hide Shade", 0);
+}
+
+// Refusals, each with its message and nothing held: pages with room for no
+// line or record, a record-number range whose first number lies after the
+// last, a custom report without a selection; a custom report whose only
+// individual is gone makes no page and keeps no temp file; one whose
+// individual is deleted after the collection shows that row's number and
+// goes on with the next rows.
+TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    for (int i = 0; i < 3; ++i)
+        f.Person((L"Rose" + std::to_wstring(i) + L" /Blanc/").c_str(), 'F');
+    auto select = [](std::initializer_list<LONG> rins) {
+        auto selection = std::make_unique<CSearchFilter>();
+        selection->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
+        for (LONG rin : rins)
+            selection->Select(CSearchFilter::kResultSet, rin, 1);
+        selection->SetCount(CSearchFilter::kResultSet, (int)rins.size());
+        SetDocumentSelection(std::move(selection));
+    };
+    select({1});
+    CCustomReportLayout& layout = CustomReportContextLayout();
+    layout = CCustomReportLayout();
+    CustomReportColumn name;
+    name.fieldId = kFieldDisplayName;
+    layout.columns.push_back(name);
+    const struct {
+        std::function<CReport*()> make;
+        int topAndBottom;      // LstRpt margins
+        int32_t first, last;   // the record-number range
+        UINT message;
+    } cases[] = {
+        {[] { return new CUnlinkedIndividualsListReport; }, 5600, 1, 3, IDS_LSTR_NO_ROOM},
+        {[] { return new CSortedListReport(103); }, 5600, 1, 3, IDS_LSTR_NO_ROOM},
+        {[] { return new CCustomReport; }, 5600, 1, 3, IDS_LSTR_NO_ROOM},
+        {[] { return new CSortedListReport(102); }, 500, 3, 1, IDS_LST_RANGE_REVERSED},
+        {[] { return new CPossibleProblemsListReport; }, 500, 3, 1, IDS_LST_RANGE_REVERSED},
+    };
+    for (const auto& c : cases) {
+        // Top and bottom margins of 5.6 inches leave less than an inch.
+        WriteReportInt(L"LstRpt", L"PageTM", c.topAndBottom);
+        WriteReportInt(L"LstRpt", L"PageBM", c.topAndBottom);
+        g_ReportStartRIN = c.first;
+        g_ReportEndRIN = c.last;
+        std::unique_ptr<CReport> report(c.make());
+        const size_t before = f.boxes.Boxes().size();
+        CPrintInfo info;
+        EXPECT_FALSE(report->OnPreparePrinting(&info));
+        ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
+        EXPECT_EQ(f.boxes.Boxes().back().text, Text(c.message));
+        EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "nothing collected";
+    }
+    WriteReportInt(L"LstRpt", L"PageTM", 500);
+    WriteReportInt(L"LstRpt", L"PageBM", 500);
+
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    // With the CVN as the number shown, column 0 holds it before the name.
+    CIndividual rose;
+    ASSERT_EQ(K5_GetRecord(3, kKindIndividual, &rose, 0, kNavExact), 1);
+    rose.SetNameText(L"AB12-CD3", kNameCvn, 1);
+    ASSERT_EQ(K5_UpdateRecord(3, kKindIndividual, &rose, 0), 1);
+    GetOptions().m_nAppendVal = 2;
+    class CUnlinkedToFile : public CUnlinkedIndividualsListReport {
+    public:
+        int ShowSaveRtfDialog(CString& path) override
+        {
+            path = (CheckFolder() + L"\\unlinked-cvn.rtf").c_str();
+            return 1;
+        }
+    };
+    WriteRtfThroughView(w.view, w.frame, new CUnlinkedToFile, 0);
+    GetOptions().m_nAppendVal = 0;
+    const std::string cvn = testpaths::ReadFileBytes(CheckFolder() + L"\\unlinked-cvn.rtf");
+    EXPECT_NE(cvn.find(U8(Text(IDS_LSTR_CVN))), std::string::npos) << "the heading";
+    EXPECT_NE(cvn.find("AB12-CD3\\tab Blanc, Rose2"), std::string::npos) << cvn;
+
+    // A row whose individual is deleted after the collection.
+    select({1, 2, 3});
+    class CDeleting : public CCustomReport {
+    public:
+        int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pDC, int reserved) override
+        {
+            const int pages = CCustomReport::CollectData(pInfo, width, height, pDC, reserved);
+            EXPECT_EQ(K5_DeleteRecord(2, kKindIndividual), 1);
+            return pages;
+        }
+        int ShowSaveRtfDialog(CString& path) override
+        {
+            path = (CheckFolder() + L"\\custom-gone.rtf").c_str();
+            return 1;
+        }
+    };
+    WriteRtfThroughView(w.view, w.frame, new CDeleting, 0);
+    const std::string rtf = testpaths::ReadFileBytes(CheckFolder() + L"\\custom-gone.rtf");
+    EXPECT_NE(rtf.find("Rose0 Blanc"), std::string::npos);
+    const size_t gone = rtf.find("2\\par", rtf.find("Rose0 Blanc"));
+    EXPECT_NE(gone, std::string::npos) << "the gone individual's number";
+    EXPECT_NE(rtf.find("Rose2 Blanc", gone), std::string::npos) << "the rows after it";
+    SetRtfOpenHook(oldHook);
+
+    // A selection whose only member is gone: no page, no temp file held.
+    select({1});
+    ASSERT_EQ(K5_DeleteRecord(1, kKindIndividual), 1);
+    CCustomReport custom;
+    CPrintInfo info;
+    EXPECT_FALSE(custom.OnPreparePrinting(&info));
+    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_EQ(GetCustomReportRowCount(), 0);
+    SetDocumentSelection(nullptr);
+    // No selection at all: said, not a silent empty run.
+    const size_t before = f.boxes.Boxes().size();
+    EXPECT_FALSE(custom.OnPreparePrinting(&info));
+    ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_CUSTOM_NO_SELECTION));
+}
+
+// The sample family's lists and custom report as a user makes them, from
+// the Reports sheet: printed on the PDF printer (the print dialog
+// answered), previewed and written as RTF through the save dialog. Added
+// to the family: a second Jean-Baptiste Lefèvre (a possible duplicate), an
+// unlinked woman who died before she was born (a possible problem), a
+// family without parents (its child stands in the husband's column after
+// "*") and a divorce.
+TEST(ListReports, SampleFamilyFromTheSheet)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    const LONG jb = 1;
+    const LONG twin = f.Person(L"Jean-Baptiste /Lef\u00E8vre/", 'M');
+    Dates(twin, L"12 MAR 1821", nullptr);
+    const LONG zoe = f.Person(L"Zo\u00E9 /Dupr\u00E9/", 'F');
+    Dates(zoe, L"12 MAY 1901", L"3 APR 1899");
+    const LONG felix = f.Person(L"F\u00E9lix /Martin/", 'M');
+    f.Couple(0, 0, {felix});
+    CMarriage first;
+    ASSERT_EQ(K5_GetRecord(1, kKindMarriage, &first, 0, kNavExact), 1);
+    first.m_cStatus = 'D';
+    ASSERT_EQ(K5_UpdateRecord(1, kKindMarriage, &first, 0), 1);
+    GetOptions().m_nShowORV = 1;
+    WriteReportInt(L"ORVRpt", L"Deceased", 0);
+    // The lists want 7.5 inches across: narrower side margins on A4.
+    WriteReportInt(L"LstRpt", L"PageLM", 250);
+    WriteReportInt(L"LstRpt", L"PageRM", 250);
+    const LONG youngest = K5_GetHeaderDword730();
+    w.view->SendMessage(kMsgShowFamily, 0, (LPARAM)youngest);
+    uitest::Pump(50);
+    ASSERT_EQ((LONG)w.view->SendMessage(kMsgSelectedIndividual, 0, 0), youngest);
+
+    // The custom report: everyone, name, birth, marriage date and notes
+    // wider than the page (cut to it, on a line of its own).
+    auto selection = std::make_unique<CSearchFilter>();
+    const LONG highest = K5_GetMaxRIN(kKindIndividual);
+    selection->CreateSet(CSearchFilter::kResultSet, highest);
+    int members = 0;
+    for (LONG rin = 1; rin <= highest; ++rin)
+        if (K5_GetRIN(rin, kRinIndividual, kNavExact) == rin && selection->Select(CSearchFilter::kResultSet, rin, 1) >= 0)
+            ++members;
+    selection->SetCount(CSearchFilter::kResultSet, members);
+    SetDocumentSelection(std::move(selection));
+    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon, fabricant de rubans.", 0, 0, kKindIndividual), 0);
+    CCustomReportLayout& layout = CustomReportContextLayout();
+    layout = CCustomReportLayout();
+    const struct {
+        int32_t field, width;
+        const wchar_t* caption;
+    } columns[] = {{6000, 30, L"Name"}, {6009, 16, L"Born"}, {6010, 30, L"Birthplace"}, {6017, 14, L"Married"},
+                   {kFieldNotes, 400, L"Notes"}};
+    for (const auto& c : columns) {
+        CustomReportColumn column;
+        column.fieldId = c.field;
+        column.width = c.width;
+        column.caption = c.caption;
+        if (c.field == kFieldNotes)
+            column.value = Text(IDS_NAME_LIST_FIRST).c_str();   // every note
+        layout.columns.push_back(column);
+    }
+
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const std::wstring jbSurnameFirst = L"Lef\u00E8vre, Jean-Baptiste", jbName = L"Jean-Baptiste Lef\u00E8vre";
+    struct Kind {
+        int tab, kind;
+        const wchar_t* key;
+        UINT job;                             // the print job's title
+        std::wstring page;                    // the page title
+        std::vector<std::wstring> texts;      // in the PDF and the RTF file
+        std::vector<std::wstring> rows;       // RTF rows: cells joined by tabs
+    };
+    const std::wstring born = L"12 Mar 1821";
+    const std::vector<Kind> kinds = {
+        {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, Text(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, Text(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
+        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, Text(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
+        {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, Text(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
+         {L"1\t" + jbSurnameFirst + L"\t" + born}},
+        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {jbSurnameFirst}, {}},
+        {9, 5, L"report-problems", IDS_PRB_TITLE, Text(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, Text(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", Text(IDS_LSTR_DIVORCED)}, {}},
+        {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, Text(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
+        {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, Text(IDS_LSTR_SEALINGS), {jbName}, {}},
+        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, Text(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
+         {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845"}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(U8(k.key));
+        const auto choose = [&k](HWND page) {
+            if (k.tab == 9)
+                ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + k.kind), BM_CLICK, 0, 0);
+        };
+        SetSavedPageCount(0);
+        ASSERT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kPrint, choose))
+            << (f.boxes.Boxes().empty() ? "" : U8(f.boxes.Boxes().back().text));
+        const int pages = GetSavedPageCount();
+        ASSERT_GE(pages, 1);
+        const std::wstring shot = std::wstring(L"preview-") + (k.key + 7) + L".png";
+        EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kPreview, choose, L"", shot.c_str()));
+        EXPECT_EQ(GetSavedPageCount(), pages) << "the preview has the printed pages";
+        const std::wstring rtf = CheckFolder() + L"\\" + k.key + L".rtf";
+        EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kRtf, choose, rtf));
+        ASSERT_NE(GetFileAttributesW(rtf.c_str()), INVALID_FILE_ATTRIBUTES);
+        long largest = 0, width = 0;
+        TabStopsAndPaperWidth(testpaths::ReadFileBytes(rtf), largest, width);
+        EXPECT_GT(largest, 0);
+        EXPECT_LE(largest, width) << "every tab stop lies on the paper";
+
+        ExpectedTexts expect;
+        expect.key = k.key;
+        expect.job = Text(k.job);
+        expect.artefact = k.key;
+        expect.pdfTexts = k.texts;
+        expect.pdfTexts.push_back(k.page);
+        expect.rtfTexts = k.texts;
+        WriteExpectedTexts(expect);
+        std::wstring rows;
+        for (const std::wstring& r : k.rows)
+            rows += L"row: " + r + L"\n";
+        AppendExpected(k.key, rows);
+    }
+    EXPECT_EQ(CustomReportContextLayout().columns.back().width, 400) << "the run cut its own copy of the notes column";
+    SetRtfOpenHook(oldHook);
+    SetDocumentSelection(nullptr);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+}
+
+} // namespace
