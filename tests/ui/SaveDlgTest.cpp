@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <dlgs.h>
+#include <cstdio>
 #include <cwctype>
 
 #include "tests/support/TestPaths.h"
@@ -79,11 +80,20 @@ TEST(SaveDlg, RefusedNamesCompareFullLongPaths)
     testpaths::ScratchDir dir;
     const std::wstring open = dir.File(L"Family file with a long name.kyv");
     ASSERT_TRUE(testpaths::WriteFileBytes(open, "x"));
-    wchar_t shortName[MAX_PATH] = {};
-    GetShortPathNameW(open.c_str(), shortName, MAX_PATH);
     const std::vector<std::wstring> refused = {open};
     EXPECT_TRUE(IsRefusedName(open, refused));
-    EXPECT_TRUE(IsRefusedName(shortName, refused)) << "the 8.3 spelling of an open file";
+    // The 8.3 spelling is only comparable where the file system itself turns
+    // it back into the long name; some hosts keep no short names at all.
+    wchar_t shortName[MAX_PATH] = {};
+    wchar_t backToLong[MAX_PATH] = {};
+    const DWORD shortUnits = GetShortPathNameW(open.c_str(), shortName, MAX_PATH);
+    const DWORD longUnits = shortUnits ? GetLongPathNameW(shortName, backToLong, MAX_PATH) : 0;
+    const std::string forms = (testing::Message() << "short " << shortUnits << " \"" << shortName << "\", long "
+                                                   << longUnits << " \"" << backToLong << "\"").GetString();
+    if (longUnits && _wcsicmp(backToLong, open.c_str()) == 0)
+        EXPECT_TRUE(IsRefusedName(shortName, refused)) << "the 8.3 spelling of an open file: " << forms;
+    else
+        std::printf("no 8.3 spelling that maps back here: %s\n", forms.c_str());
     std::wstring upper = open;
     for (wchar_t& c : upper) c = (wchar_t)towupper(c);
     EXPECT_TRUE(IsRefusedName(upper, refused));
