@@ -116,9 +116,9 @@ void CBookReport::DrawGenerationHeading(CDC* pDC, int generation, bool atTop, in
     ::SelectObject(pDC->m_hDC, m_fontHeading.Get());
     if (!atTop)
         Advance(gapAbove);
-    CString word, text;
+    CString word;
     GetGenerationWord(word, generation);
-    text.Format(LoadText(IDS_BOOK_GENERATION), word.GetString());
+    const CString text = InsertText(IDS_BOOK_GENERATION, word.GetString());
     AddRtfParagraph(pDC);
     const int width = GetStringExtent(pDC, text).cx;
     AddRtfText(pDC, (m_xRight + m_xLeft - width) / 2, LineY(), text);

@@ -39,13 +39,8 @@ CString Str(UINT id)
     return s;
 }
 
-// A language string used as a printf format with one number.
-CString Printf(UINT id, int n)
-{
-    wchar_t buffer[256];
-    std::swprintf(buffer, 256, Str(id).GetString(), n);
-    return buffer;
-}
+// A language string with its one number put in.
+CString Printf(UINT id, int n) { return InsertNumber(id, n); }
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
 

@@ -25,6 +25,7 @@
 #include "lang/ids/prefs.h"
 #include "render/ReportFonts.h"
 #include "reports/framework/ReportSettings.h"
+#include "text/NumberWords.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -137,9 +138,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     ::SelectObject(dc, m_fMedium106.Get());
     OutputText(pDC, L.leftX, f - 50, GetTodayText());
     if (rows > 0) {   // a page too short for one row has no page number to give
-        CString page;
-        page.Format(LoadText(IDS_CHART_PAGE), entry.firstRow / rows + 1);   // a printf text
-        right(L.rightX, f - 50, page);
+        right(L.rightX, f - 50, InsertNumber(IDS_CHART_PAGE, entry.firstRow / rows + 1));
     }
 }
 
