@@ -18,6 +18,7 @@
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
+#include "text/ScriptText.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -42,6 +43,28 @@ int ThisYear()
 
 // The year of a date for the calendar, 0 when it has none.
 bool HasYear(const CDate& date) { return date.HasValue() && date.GetYear() != 0; }
+
+// The day names share one font, made smaller while the widest of the seven
+// does not fit room (its column less the text inset on both sides): a long
+// name in a large day-name font on narrow paper would run into the next.
+void FitDayNameFont(HDC dc, DescribedFont font, int room, scoped::Font& made)
+{
+    for (int tries = 0; tries < 8 && room > 0; ++tries) {
+        int widest = 0;
+        const HGDIOBJ old = ::SelectObject(dc, made.Get());
+        for (int i = 0; i < 7; ++i) {
+            const CString name = LoadText(IDS_CAL_WEEKDAY_FIRST + i);
+            SIZE size{};
+            GetTextExtentScript(dc, name.GetString(), name.GetLength(), &size);
+            widest = std::max(widest, (int)size.cx);
+        }
+        ::SelectObject(dc, old);
+        if (widest <= room || font.height <= 1)
+            return;
+        font.height = std::max(1, std::min(font.height - 1, (int)((long long)font.height * room / widest)));
+        made.Reset(font.Create());
+    }
+}
 
 } // namespace
 
@@ -223,6 +246,7 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     const int n = Allowance();
     m_gridLeft = m_frame.left + n;
     Measure(m_metrics, dc, (m_frame.right - m_frame.left) - 2 * n, m_gridTop - n - m_frame.bottom);
+    FitDayNameFont(dc, days, m_metrics.columnWidth - 2 * kTextInsetX, m_fDays);
     ::SetMapMode(dc, oldMode);
     m_bResourcesCreated = 1;
 }
