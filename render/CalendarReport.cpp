@@ -47,8 +47,9 @@ bool HasYear(const CDate& date) { return date.HasValue() && date.GetYear() != 0;
 // The day names share one font, made smaller while the widest of the seven
 // does not fit room (its column less the text inset on both sides): a long
 // name in a large day-name font on narrow paper would run into the next.
-void FitDayNameFont(HDC dc, DescribedFont font, int room, scoped::Font& made)
+void FitDayNameFont(HDC dc, const ReportFontSpec& font, int room, scoped::Font& made)
 {
+    int height = font.Height();
     for (int tries = 0; tries < 8 && room > 0; ++tries) {
         int widest = 0;
         const HGDIOBJ old = ::SelectObject(dc, made.Get());
@@ -59,10 +60,10 @@ void FitDayNameFont(HDC dc, DescribedFont font, int room, scoped::Font& made)
             widest = std::max(widest, (int)size.cx);
         }
         ::SelectObject(dc, old);
-        if (widest <= room || font.height <= 1)
+        if (widest <= room || height <= 1)
             return;
-        font.height = std::max(1, std::min(font.height - 1, (int)((long long)font.height * room / widest)));
-        made.Reset(font.Create());
+        height = std::max(1, std::min(height - 1, (int)((long long)height * room / widest)));
+        made.Reset(MakeReportFont(height, font.weight, font.italic != 0, FF_DONTCARE, font.face));
     }
 }
 
