@@ -193,6 +193,7 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
         progress.SetCaptionId(IDS_FOS_PROGRESS);
         progress.ShowWindow(SW_SHOW);
         m_progress = &progress;
+        m_lastPump = 0;
         m_content = MakeTempFile(L"fsc", m_contentPath);
         m_offsets = MakeTempFile(L"fso", m_offsetPath);
         if (m_content && m_offsets) {
@@ -341,7 +342,14 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
 bool CFamilyOrdinanceSummaryReport::WritePersonLine(wchar_t type, int32_t rin)
 {
     CFosLayoutCursor& c = *m_cursor;
-    PumpMessages();
+    // Waiting messages (the progress dialog's Cancel among them) every 20 ms:
+    // a pass with the application's idle processing takes about a
+    // millisecond, longer than writing a line.
+    const ULONGLONG now = GetTickCount64();
+    if (now - m_lastPump >= 20) {
+        m_lastPump = now;
+        PumpMessages();
+    }
     if (m_progress && m_progress->m_bCancel) {
         c.cancel = true;
         c.pageCount = 0;

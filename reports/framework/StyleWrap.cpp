@@ -1,5 +1,5 @@
 // reports/framework/StyleWrap.cpp
-// See StyleWrap.h. Keeps its invariants (1)-(4).
+// See StyleWrap.h. Keeps its invariants (1)-(5).
 #include "reports/framework/StyleWrap.h"
 
 #include <usp10.h>
@@ -33,30 +33,14 @@ HFONT FontOfStyle(const ReportStyleFonts& set, int style)
     return f ? f : set.plain;
 }
 
-// Whether the face selected in a printer's context has every character of
-// the text from U+0020 on: the text path draws it then as one run in that
-// face (elsewhere the platform links its own fallback faces).
-bool FaceHasAll(HDC dc, const wchar_t* text, int length)
-{
-    if (::GetDeviceCaps(dc, TECHNOLOGY) != DT_RASPRINTER)
-        return true;
-    std::vector<WORD> glyphs((size_t)length, 0xFFFF);
-    if (::GetGlyphIndicesW(dc, text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
-        return false;
-    for (int i = 0; i < length; ++i)
-        if (glyphs[(size_t)i] == 0xFFFF && text[i] >= 0x20 && !IS_LOW_SURROGATE(text[i]))
-            return false;
-    return true;
-}
-
 // The analysis of a stretch [from, end) of the line's text in one font:
 // per-character widths and break attributes, indexed by the position in
-// the line. A simple stretch (no complex script, no tab, every character in
-// the selected face) is measured as the text path draws it: its widths are
-// the steps of the platform's extents of its growing starts, and its break
-// attributes are the script breaks of its items. It ends at a line end,
-// where the line ends anyway. Any other stretch is measured by the script
-// string analysis.
+// the line. A simple stretch (no complex script, no tab, a glyph for every
+// character in the selected face) is measured as the text path draws it, a
+// glyph per character in that face: its widths are the steps of the
+// platform's extents of its growing starts, and its break attributes are
+// the script breaks of its items. It ends at a line end, where the line
+// ends anyway. Any other stretch is measured by the script string analysis.
 class LineAnalysis {
 public:
     ~LineAnalysis() { Free(); }
@@ -115,11 +99,15 @@ public:
                 return false;
             ++n;
         }
-        if (n == 0 || ::ScriptIsComplex(text, n, SIC_COMPLEX) == S_OK || !FaceHasAll(dc, text, n))
+        if (n == 0 || ::ScriptIsComplex(text, n, SIC_COMPLEX) == S_OK)
+            return false;
+        m_glyphs.assign((size_t)n, 0xFFFF);
+        if (::GetGlyphIndicesW(dc, text, n, m_glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
+            std::find(m_glyphs.begin(), m_glyphs.end(), (WORD)0xFFFF) != m_glyphs.end())
             return false;
         m_widths.assign((size_t)n, 0);
         SIZE whole{};
-        if (!::GetTextExtentExPointW(dc, text, n, 0, nullptr, m_widths.data(), &whole))
+        if (!::GetTextExtentExPointI(dc, m_glyphs.data(), n, 0, nullptr, m_widths.data(), &whole))
             return false;
         for (int i = n - 1; i > 0; --i)
             m_widths[(size_t)i] -= m_widths[(size_t)i - 1];
@@ -151,6 +139,7 @@ private:
     SCRIPT_STRING_ANALYSIS m_ssa = nullptr;
     std::vector<int> m_widths;
     const SCRIPT_LOGATTR* m_attrs = nullptr;
+    std::vector<WORD> m_glyphs;
     std::vector<SCRIPT_ITEM> m_items;
     std::vector<SCRIPT_LOGATTR> m_ownAttrs;
     int m_from = 0;
