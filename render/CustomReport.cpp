@@ -10,6 +10,7 @@
 #include "lang/ids/custompage.h"
 #include "lang/ids/listreports.h"
 #include "render/ListReports.h"
+#include "render/ReportFonts.h"
 #include "reports/framework/CustomReportPage.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
@@ -30,8 +31,6 @@ CString Str(UINT id)
     s.LoadString(id);
     return s;
 }
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
 int PointsOf(const std::wstring& description)
 {
@@ -211,8 +210,7 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         LineToDCOnly(pDC, R, F);
         const CString today = GetTodayText();
         OutputFooterText(pDC, (L + R - GetStringExtent(pDC, today).cx) / 2, F - 50, today);
-        CString number;
-        number.Format(Str(IDS_CHART_PAGE), page);
+        const CString number = reportfonts::Inserts(IDS_CHART_PAGE, page);
         OutputPageNumber(pDC, R - GetStringExtent(pDC, number).cx, F - 50, number);
         OutputRtfHeaderFooter(pDC, pInfo);
 

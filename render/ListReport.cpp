@@ -11,6 +11,7 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listreports.h"
+#include "render/ReportFonts.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
@@ -31,8 +32,6 @@ CString Str(UINT id)
     s.LoadString(id);
     return s;
 }
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
 // A list font from its description: height points x 1000 / 72 in 0.001
 // inch, the swiss family.
@@ -256,8 +255,7 @@ void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         ::SelectObject(dc, m_footerFont.Get());
         const CString today = GetTodayText();
         OutputFooterText(pDC, (g.L + g.R - GetStringExtent(pDC, today).cx) / 2, g.B - 50, today);
-        CString number;
-        number.Format(Str(IDS_CHART_PAGE), page);
+        const CString number = reportfonts::Inserts(IDS_CHART_PAGE, page);
         OutputPageNumber(pDC, g.R - GetStringExtent(pDC, number).cx, g.B - 50, number);
         OutputRtfHeaderFooter(pDC, pInfo);
         ::SelectObject(dc, m_rowFont.Get());
