@@ -425,6 +425,47 @@ TEST(WallChart, BoxContentLines)
     reset();
 }
 
+// A name line wider than its box is drawn smaller, down to three fifths of
+// the name font, and wraps only below that: a name somewhat wider than the
+// box stays on one line above the birth line; a name twice as long wraps.
+TEST(WallChart, WideNameLineShrinksBeforeItWraps)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG wide = f.Person(L"Maximilian Theodor /Wilkinson-Hohenberg/", 'M');
+    const LONG wider = f.Person(L"Maximiliane Theodora Alexandra Konstanze Friederike Wilhelmine Auguste "
+                                L"/Wilkinson-Hohenberg-Brandenstein/", 'F');
+    const LONG child = f.Person(L"Kit /Hohenberg/", 'M');
+    f.Couple(wide, wider, {child});
+    SetEvent(wide, L'B', nullptr, L"Bramwick");
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 1);
+    WriteReportInt(L"AncRpt", L"GensPg", 3);
+    WriteReportInt(L"AncRpt", L"WCBirth", 1);
+    WriteReportInt(L"AncRpt", L"WCPlace", 1);
+    TextLog log;
+    ASSERT_GE(DrawTwiceAndCompare<CRecordingAncestry>(ChartReportParams{(int32_t)child, 999, 1}, log, "wide names"), 1);
+    const std::wstring all = AllAt(log);
+    const DrawnText* whole = nullptr;
+    const DrawnText* birth = nullptr;
+    int widerParts = 0;
+    for (const Page& page : log.pages)
+        for (const DrawnText& t : page) {
+            if (t.text.find(L"Maximilian ") != std::wstring::npos && t.text.find(L"Hohenberg") != std::wstring::npos)
+                whole = &t;
+            if (t.text.find(L"Bramwick") != std::wstring::npos)
+                birth = &t;
+            widerParts += t.text.find(L"Maximiliane") != std::wstring::npos ||
+                          t.text.find(L"Brandenstein") != std::wstring::npos;
+        }
+    ASSERT_NE(whole, nullptr) << "the wide name on one line\n" << U8(all);
+    ASSERT_NE(birth, nullptr) << U8(all);
+    EXPECT_LT(birth->y, whole->y) << "the birth line below the name";
+    EXPECT_EQ(widerParts, 2) << "the widest name wraps: its first and last words on lines of their own\n" << U8(all);
+}
+
 // A chart whose box cannot fit the page is refused with a message, and
 // damaged settings never divide by zero.
 TEST(WallChart, RefusalsAndBadInput)
