@@ -434,7 +434,7 @@ TEST(WallChart, WideNameLineShrinksBeforeItWraps)
         GTEST_SKIP() << "no printer installed";
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
-    const LONG wide = f.Person(L"Maximilian Theodor /Wilkinson-Hohenberg/", 'M');
+    const LONG wide = f.Person(L"Maximilian /Hohenberg-Vale/", 'M');
     const LONG wider = f.Person(L"Maximiliane Theodora Alexandra Konstanze Friederike Wilhelmine Auguste "
                                 L"/Wilkinson-Hohenberg-Brandenstein/", 'F');
     const LONG child = f.Person(L"Kit /Hohenberg/", 'M');
