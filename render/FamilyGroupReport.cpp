@@ -30,12 +30,6 @@ CString Str(UINT id)
     return s;
 }
 
-CString ReportFace()
-{
-    const CString& face = GetOptions().GetAlternativeFace(false);
-    return face.IsEmpty() ? CString(L"Arial") : face;
-}
-
 int TextHeight(CDC* pDC)
 {
     TEXTMETRICW tm{};
@@ -109,10 +103,7 @@ CFamilyGroupReport::~CFamilyGroupReport() = default;
 
 void CFamilyGroupReport::LoadMargins()
 {
-    m_margins[0] = GetFgrRptPageLM();
-    m_margins[1] = GetFgrRptPageTM();
-    m_margins[2] = GetFgrRptPageRM();
-    m_margins[3] = GetFgrRptPageBM();
+    LoadPageMargins(m_margins, GetFgrRptPageLM, GetFgrRptPageTM, GetFgrRptPageRM, GetFgrRptPageBM);
 }
 
 void CFamilyGroupReport::FreeData()

@@ -59,11 +59,6 @@ bool Load(int32_t rin, CIndividual& p) { return rin > 0 && K5_GetRecord(rin, kKi
 
 // Keeps (3): Live on and the person presumed living.
 bool IsHidden(const CIndividual& p) { return GetWebLive() && !IsPresumedDeceased(p); }
-bool IsHidden(int32_t rin)
-{
-    CIndividual p;
-    return Load(rin, p) && IsHidden(p);
-}
 
 EntryTextOptions WebTextOptions(const WebSite& site, int mode)
 {
