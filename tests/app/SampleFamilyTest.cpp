@@ -196,10 +196,10 @@ TEST(SampleFamily, DeepLineSourcesNotesPicturesEventsAndSubmitter)
 
     // The portraits: a primary picture whose file is a readable bitmap.
     SIZE size{};
-    ASSERT_EQ(GetPrimaryPictureSize(info.ancestor, CodeOf(kKindIndividual), &size), 1);
+    ASSERT_EQ(GetPrimaryPictureSize(info.ancestor, kKindIndividual, &size), 1);
     EXPECT_EQ(size.cx, 90);
     EXPECT_EQ(size.cy, 120);
-    const int32_t item = GetMediaItemLink(info.ancestor, CodeOf(kKindIndividual));
+    const int32_t item = GetMediaItemLink(info.ancestor, kKindIndividual);
     std::wstring picture;
     ASSERT_EQ(K5_GetMultimediaText(item, picture), 1);
     ImageFileInfo image;
@@ -207,8 +207,8 @@ TEST(SampleFamily, DeepLineSourcesNotesPicturesEventsAndSubmitter)
     EXPECT_EQ(image.format, kImgFormatBmp);
     EXPECT_EQ(image.width, 90);
     EXPECT_EQ(image.height, 120);
-    EXPECT_EQ(GetPrimaryPictureSize(info.remarried, CodeOf(kKindIndividual), nullptr), 1);
-    EXPECT_EQ(GetPrimaryPictureSize(info.adopted, CodeOf(kKindIndividual), nullptr), 0);
+    EXPECT_EQ(GetPrimaryPictureSize(info.remarried, kKindIndividual, nullptr), 1);
+    EXPECT_EQ(GetPrimaryPictureSize(info.adopted, kKindIndividual, nullptr), 0);
 
     SubmitterData submitter;
     ASSERT_EQ(K5_GetRecord(1, kKindSubmitter, RecordRef(&submitter)), 1);
