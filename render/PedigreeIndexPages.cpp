@@ -25,7 +25,6 @@
 #include "lang/ids/prefs.h"
 #include "render/ReportFonts.h"
 #include "reports/framework/ReportSettings.h"
-#include "text/NumberWords.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -138,7 +137,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     ::SelectObject(dc, m_fMedium106.Get());
     OutputText(pDC, L.leftX, f - 50, GetTodayText());
     if (rows > 0) {   // a page too short for one row has no page number to give
-        right(L.rightX, f - 50, InsertNumber(IDS_CHART_PAGE, entry.firstRow / rows + 1));
+        right(L.rightX, f - 50, Inserts(IDS_CHART_PAGE, entry.firstRow / rows + 1));
     }
 }
 
