@@ -14,6 +14,7 @@
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
+#include "text/TextHelpers.h"
 #include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -24,12 +25,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 

@@ -6,6 +6,7 @@
 #define KYV_RENDER_SUMMARYDRAWING_H
 
 #include "afx/afx.h"
+#include "text/TextHelpers.h"
 
 #include <windows.h>
 
@@ -13,12 +14,7 @@
 
 namespace summarydraw {
 
-inline CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 inline HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
