@@ -72,7 +72,6 @@ int CheckRepairCommand()
     }
     const std::wstring report = ui.ChooseReportPath(FolderOf(path), L"checkfix.rpt", IDS_CR_REPORT_SAVE);
     if (report.empty()) return 0;
-    const int other = _wcsicmp(path.c_str(), open.c_str()) != 0 ? 1 : 0;
     return K5_CheckAndRepair(open.c_str(), path.c_str(), report.c_str(), repair);
 }
 

@@ -159,7 +159,7 @@ int CCalendarReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrint
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const int n = Allowance();
-    const int titleEm = FontDescriptionHeight(GetFontCalTitle().c_str());
+    const int titleEm = ParseReportFont(GetFontCalTitle()).Height();
     CalendarLayout m{};
     Measure(m, dc, width - 2 * n - 8, height - titleEm * 3 / 2 - n - 8);
     ::SetMapMode(dc, oldMode);
@@ -201,16 +201,16 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         return;
     const HDC dc = AttribDC(pDC);
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
-    const DescribedFont title(GetFontCalTitle().c_str()), date(GetFontCalDate().c_str()),
-        days(GetFontCalDays().c_str()), text(GetFontCalText().c_str());
+    const ReportFontSpec title = ParseReportFont(GetFontCalTitle()), date = ParseReportFont(GetFontCalDate()),
+                         days = ParseReportFont(GetFontCalDays()), text = ParseReportFont(GetFontCalText());
     m_fTitle.Reset(title.Create());
     m_fDate.Reset(date.Create());
     m_fDays.Reset(days.Create());
     m_fText.Reset(text.Create());
-    m_titleEm = title.height;
-    m_dateEm = date.height;
-    m_daysEm = days.height;
-    m_textEm = text.height;
+    m_titleEm = title.Height();
+    m_dateEm = date.Height();
+    m_daysEm = days.Height();
+    m_textEm = text.Height();
     m_shade.Reset(::CreateSolidBrush(GetCalendarRptShadeColor()));
     m_back.Reset(::CreateSolidBrush(GetCalendarRptBackColor()));
     m_border.Reset(::CreatePen(PS_SOLID, GetCalendarRptBoxLine() == 1 ? 10 : 4, GetCalendarRptBorderLineColor()));

@@ -7,13 +7,11 @@
 // an RTF file, when one was asked for, written and opened. The report base
 // does not end the output when a preview closes for a print started in it,
 // so that print draws from the same collection.
-//
-// Also the font helpers these reports share: a font description parsed
-// into face, size, weight and slant, and fonts made in report units
-// (thousandths of an inch, the height given as the character height).
+// The report fonts these reports share come with ReportFonts.h.
 #ifndef KYV_RENDER_COLLECTEDREPORT_H
 #define KYV_RENDER_COLLECTEDREPORT_H
 
+#include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
 
 class CCollectedReport : public CReport {
@@ -33,23 +31,5 @@ public:
 protected:
     UINT m_titleId;
 };
-
-// A report font of the options (face; points; weight; italic).
-struct ReportFontSpec {
-    CString face;
-    int points = 10;
-    int weight = 400;
-    BYTE italic = 0;
-};
-ReportFontSpec ParseReportFont(const CString& description);
-
-// A font of a character height in the context's units (0: the face's default size).
-HFONT MakeReportFont(int height, int weight, bool italic, BYTE family, const wchar_t* face);
-
-// Points as thousandths of an inch.
-inline int PointsToHeight(int points) { return points * 1000 / 72; }
-
-// The context measures are taken on: the attribute context when there is one.
-inline HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
 #endif

@@ -9,13 +9,10 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/custompage.h"
 #include "lang/ids/listreports.h"
-#include "render/ListReports.h"
 #include "reports/framework/CustomReportPage.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
-#include "text/TextHelpers.h"
-#include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -23,30 +20,12 @@
 
 #include <algorithm>
 
+using reportfonts::Str;
+
 namespace {
 
-using texthelp::Str;
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-int PointsOf(const std::wstring& description)
-{
-    CString face;
-    int points = 10;
-    ParseFontDescription(description.c_str(), face, &points);
-    return points * 1000 / 72;
-}
-
-// A report font of the custom report: default pitch and family.
-HFONT MakeFont(const std::wstring& description)
-{
-    CString face;
-    int points = 10, weight = 400;
-    BYTE italic = 0;
-    ParseFontDescription(description.c_str(), face, &points, &weight, &italic);
-    return ::CreateFontW(-(points * 1000 / 72), 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
-}
+// A list font's character height (0.001 inch).
+int HeightOf(const std::wstring& description) { return ParseReportFont(description).Height(); }
 
 int AverageCharWidth(HDC dc)
 {
@@ -77,21 +56,14 @@ std::vector<CustomColumnPlace> CustomColumnLines(const std::vector<CustomReportC
     return places;
 }
 
-CCustomReport::CCustomReport() = default;
+// The custom report's fonts: default pitch and family.
+CCustomReport::CCustomReport() : CListPageReport(FF_DONTCARE) {}
 
 CCustomReport::~CCustomReport() = default;
 
 CString CCustomReport::GetTitle() { return Str(IDS_CUSTOM_REPORT); }
 
-void CCustomReport::LoadMargins() { LoadListMargins(m_margins); }
-
 void CCustomReport::FreeData() { FreeCustomReportCollection(); }
-
-void CCustomReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    FreeCustomReportCollection();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
 
 int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
@@ -108,11 +80,11 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
     }
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
-    const int Pt = PointsOf(GetFontListTitle()), Ph = PointsOf(GetFontListHead()), Pb = PointsOf(GetFontListBody());
+    const int Pt = HeightOf(GetFontListTitle()), Ph = HeightOf(GetFontListHead()), Pb = HeightOf(GetFontListBody());
     const HDC dc = AttribDC(pPrinterDC);
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     {
-        scoped::Font body(MakeFont(GetFontListBody()));
+        scoped::Font body(ListFont(GetFontListBody()));
         scoped::Select sel(dc, body.Get());
         m_charWidth = AverageCharWidth(dc);
     }
@@ -137,43 +109,25 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
     return pages;
 }
 
-void CCustomReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated)
-        return;
-    m_titleFont.Reset(MakeFont(GetFontListTitle()));
-    m_headFont.Reset(MakeFont(GetFontListHead()));
-    m_bodyFont.Reset(MakeFont(GetFontListBody()));
-    m_shadeBrush.Reset(::CreateSolidBrush(GetReportsShadeColor()));
-    m_bResourcesCreated = 1;
-}
-
 void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC || !pDC->m_hDC || !pInfo)
         return;
     const int page = (int)pInfo->m_nCurPage;
-    UINT lastPage = pInfo->GetToPage();
-    if (lastPage == 0 || lastPage > pInfo->GetMaxPage())
-        lastPage = pInfo->GetMaxPage();
     int64_t P = GetCustomReportPageOffset(page);
     int64_t perPage = 0;
     ReadCustomReportRecord(1, &perPage, nullptr);
     if (P >= 0 && perPage > 0) {
         const HDC dc = pDC->m_hDC;
-        LoadMargins();
         PrintableAreaRecord area{};
-        GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
-        SetRtfPageFromPrinter(pDC);
+        PageArea(pDC, area);
         const int L = area.x, R = area.x + area.width, T = -area.y, F = 230 - area.y - area.height;
-        const bool shade = GetOptions().m_nShading != 0 && !(pInfo->m_bPreview && GetHideShade());   // keeps (4)
-        const int Pt = PointsOf(GetFontListTitle()), Ph = PointsOf(GetFontListHead()), Pb = PointsOf(GetFontListBody());
+        const bool shade = Shaded(pInfo);   // keeps (4)
+        const int Pt = HeightOf(GetFontListTitle()), Ph = HeightOf(GetFontListHead()), Pb = HeightOf(GetFontListBody());
         ::SetTextAlign(dc, TA_LEFT | TA_TOP);
 
         HGDIOBJ before = ::SelectObject(dc, m_titleFont.Get());
-        const CString title = m_layout.name.IsEmpty() ? GetTitle() : m_layout.name;
-        OutputHeaderText(pDC, (L + R - GetStringExtent(pDC, title).cx) / 2, T - 1, title);
+        DrawTitle(pDC, L, R, T - 1, m_layout.name.IsEmpty() ? GetTitle() : m_layout.name);
         const int a = m_charWidth;
         int lines = 1;
         const std::vector<CustomColumnPlace> places = CustomColumnLines(m_layout.columns, a, R - L, lines);
@@ -197,20 +151,10 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         EndRtfColumnLayout(pDC, true);
         AddRtfPageHeader(pDC, pInfo, true);
         y -= Hh;
-        MoveToDCOnly(pDC, L, y - 60);
-        LineToDCOnly(pDC, R, y - 60);
-        MoveToDCOnly(pDC, L, y - 30);
-        LineToDCOnly(pDC, R, y - 30);
+        DrawHeadingRules(pDC, L, R, y - 30);
 
         // The footer before the rows (an RTF file wants it there).
-        MoveToDCOnly(pDC, L, F);
-        LineToDCOnly(pDC, R, F);
-        const CString today = GetTodayText();
-        OutputFooterText(pDC, (L + R - GetStringExtent(pDC, today).cx) / 2, F - 50, today);
-        CString number;
-        number.Format(Str(IDS_CHART_PAGE), page);
-        OutputPageNumber(pDC, R - GetStringExtent(pDC, number).cx, F - 50, number);
-        OutputRtfHeaderFooter(pDC, pInfo);
+        DrawFooter(pDC, pInfo, L, R, F, page);
 
         // Rows.
         ::SelectObject(dc, m_bodyFont.Get());
@@ -263,6 +207,5 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         }
         ::SelectObject(dc, before);
     }
-    if (IsRtfMode() && (UINT)page < lastPage)
-        EndRtfPage();
+    EndPage(pInfo, page);
 }

@@ -22,8 +22,8 @@
 #define KYV_RENDER_CUSTOMREPORT_H
 
 #include "base/ScopedHandles.h"
+#include "render/ListReports.h"
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/framework/Report.h"
 
 #include <vector>
 
@@ -39,17 +39,15 @@ struct CustomColumnPlace {
 std::vector<CustomColumnPlace> CustomColumnLines(const std::vector<CustomReportColumn>& columns, int a, int width,
                                                  int& lines);
 
-class CCustomReport : public CReport {
+// On the list page frame (the list margins and fonts, title, rules, footer).
+class CCustomReport : public CListPageReport {
 public:
     CCustomReport();
     ~CCustomReport() override;
 
     CString GetTitle() override;
-    void LoadMargins() override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
 
     const CCustomReportLayout& RunLayout() const { return m_layout; }
@@ -57,8 +55,6 @@ public:
 private:
     CCustomReportLayout m_layout;     // the run's copy, keeps (1)
     int m_charWidth = 1;              // average body character width, 0.001 inch
-    scoped::Font m_titleFont, m_headFont, m_bodyFont;
-    scoped::Brush m_shadeBrush;
 };
 
 #endif

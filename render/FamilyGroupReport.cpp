@@ -26,12 +26,6 @@ namespace {
 
 using texthelp::Str;
 
-CString ReportFace()
-{
-    const CString& face = GetOptions().GetAlternativeFace(false);
-    return face.IsEmpty() ? CString(L"Arial") : face;
-}
-
 int TextHeight(CDC* pDC)
 {
     TEXTMETRICW tm{};
@@ -105,10 +99,7 @@ CFamilyGroupReport::~CFamilyGroupReport() = default;
 
 void CFamilyGroupReport::LoadMargins()
 {
-    m_margins[0] = GetFgrRptPageLM();
-    m_margins[1] = GetFgrRptPageTM();
-    m_margins[2] = GetFgrRptPageRM();
-    m_margins[3] = GetFgrRptPageBM();
+    LoadPageMargins(m_margins, GetFgrRptPageLM, GetFgrRptPageTM, GetFgrRptPageRM, GetFgrRptPageBM);
 }
 
 void CFamilyGroupReport::FreeData()

@@ -130,11 +130,9 @@ std::wstring CleanFosField(const wchar_t* text)
 CFamilyOrdinanceSummaryReport::CFamilyOrdinanceSummaryReport(int32_t rin) : m_rin(rin)
 {
     m_nameOption = GetOptions().m_nAppendVal;
-    const DescribedFont title(GetFontFosTitle().c_str(), FF_SWISS), head(GetFontFosHead().c_str(), FF_SWISS),
-        body(GetFontFosBody().c_str(), FF_SWISS);
-    m_fTitle.Reset(title.Create());
-    m_fHead.Reset(head.Create());
-    m_fBody.Reset(body.Create());
+    m_fTitle.Reset(ParseReportFont(GetFontFosTitle()).Create(FF_SWISS));
+    m_fHead.Reset(ParseReportFont(GetFontFosHead()).Create(FF_SWISS));
+    m_fBody.Reset(ParseReportFont(GetFontFosBody()).Create(FF_SWISS));
 }
 
 CFamilyOrdinanceSummaryReport::~CFamilyOrdinanceSummaryReport()

@@ -1,6 +1,7 @@
 // render/ListReport.cpp
-// The list base: fonts and brush, margins, the page skeleton, the cells and
-// the person columns the lists share (see ListReports.h; keeps (2)-(5)).
+// The list page frame (margins, fonts and brush, title, rules, footer), the
+// list base (the page skeleton), the cells and the person columns the lists
+// share (see ListReports.h; keeps (2)-(5)).
 #include "render/ListReports.h"
 
 #include "collect/ListCollect.h"
@@ -11,10 +12,9 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listreports.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
-#include "ui/FontDescription.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -24,49 +24,9 @@
 #include <algorithm>
 #include <vector>
 
+using reportfonts::Str;
+
 namespace {
-
-using texthelp::Str;
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-// A list font from its description: height points x 1000 / 72 in 0.001
-// inch, the swiss family.
-HFONT MakeListFont(const std::wstring& description)
-{
-    CString face;
-    int points = 10, weight = 400;
-    BYTE italic = 0;
-    ParseFontDescription(description.c_str(), face, &points, &weight, &italic);
-    return ::CreateFontW(-(points * 1000 / 72), 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, face);
-}
-
-// The first event of the two whose date has a value; null when neither.
-const CKyvEvent* DatedOf(const CKyvEvent& first, const CKyvEvent& second)
-{
-    if (first.GetDate().HasValue())
-        return &first;
-    return second.GetDate().HasValue() ? &second : nullptr;
-}
-
-CString DateText(const CKyvEvent* event)
-{
-    if (!event)
-        return CString();
-    CDate copy = event->GetDate();
-    return copy.FormatText(false);
-}
-
-bool LoadIndividual(int32_t rin, CIndividual& out)
-{
-    return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
-}
-
-bool LoadMarriage(int32_t mrin, CMarriage& out)
-{
-    return mrin > 0 && K5_GetRecord(mrin, kKindMarriage, &out, 0, kNavExact) == 1;
-}
 
 // The related person of a duplicates or sorted list row: label id, family
 // record number and person; label 0 when there is none.
@@ -84,7 +44,7 @@ Related FindRelated(const CIndividual& person)
     const bool male = person.GetIndividualSex().GetLetter() == 'M';
     for (int32_t mrin : marriages) {
         CMarriage m;
-        if (!LoadMarriage(mrin, m))
+        if (!LoadListMarriage(mrin, m))
             continue;
         const int32_t spouse = male ? m.m_nWife : m.m_nHusband;
         if (spouse) {
@@ -94,7 +54,7 @@ Related FindRelated(const CIndividual& person)
     }
     bool parents = false;
     CMarriage family;
-    if (person.m_nParentsMarriage > 0 && LoadMarriage(person.m_nParentsMarriage, family)) {
+    if (person.m_nParentsMarriage > 0 && LoadListMarriage(person.m_nParentsMarriage, family)) {
         const int32_t parent = family.m_nHusband ? family.m_nHusband : family.m_nWife;
         if (parent) {
             parents = true;
@@ -105,7 +65,7 @@ Related FindRelated(const CIndividual& person)
         return r;
     for (int32_t mrin : marriages) {
         CMarriage m;
-        if (!LoadMarriage(mrin, m) || m.m_nChildCount == 0)   // -1: not known
+        if (!LoadListMarriage(mrin, m) || m.m_nChildCount == 0)   // -1: not known
             continue;
         int32_t child = 0;
         K5_GetRelation(mrin, kRelChildren, 1, &child);
@@ -135,39 +95,128 @@ bool ListPageRecords(int page, ListPageRange& range)
     return range.end > range.first;
 }
 
-// ---- The object -------------------------------------------------------------------------
+bool LoadListIndividual(int32_t rin, CIndividual& out)
+{
+    return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
+}
 
-CListReport::CListReport() = default;
-
-CListReport::~CListReport() = default;
+bool LoadListMarriage(int32_t mrin, CMarriage& out)
+{
+    return mrin > 0 && K5_GetRecord(mrin, kKindMarriage, &out, 0, kNavExact) == 1;
+}
 
 void LoadListMargins(int margins[4])
 {
-    margins[0] = GetLstRptPageLM();
-    margins[1] = GetLstRptPageTM();
-    margins[2] = GetLstRptPageRM();
-    margins[3] = GetLstRptPageBM();
+    LoadPageMargins(margins, GetLstRptPageLM, GetLstRptPageTM, GetLstRptPageRM, GetLstRptPageBM);
 }
 
-void CListReport::LoadMargins() { LoadListMargins(m_margins); }
+// ---- The page frame -----------------------------------------------------------------------
+
+void CListPageReport::LoadMargins() { LoadListMargins(m_margins); }
+
+void CListPageReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+{
+    FreeData();
+    WriteRtfFileAndOpen(pDC, pInfo);
+}
+
+HFONT CListPageReport::ListFont(const std::wstring& description) const
+{
+    return ParseReportFont(description).Create(m_fontFamily);
+}
+
+void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReport::OnBeginPrinting(pDC, pInfo);
+    if (m_bResourcesCreated)
+        return;
+    m_titleFont.Reset(ListFont(GetFontListTitle()));
+    m_headFont.Reset(ListFont(GetFontListHead()));
+    m_bodyFont.Reset(ListFont(GetFontListBody()));
+    CreateFonts();
+    // The colour only: whether a page is shaded is decided per page.
+    m_shadeBrush.Reset(::CreateSolidBrush(GetReportsShadeColor()));
+    m_bResourcesCreated = 1;
+}
+
+void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
+{
+    LoadMargins();
+    area = PrintableAreaRecord{};
+    GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
+    SetRtfPageFromPrinter(pDC);
+}
+
+bool CListPageReport::Shaded(const CPrintInfo* pInfo)
+{
+    return GetOptions().m_nShading != 0 && !(pInfo->m_bPreview && GetHideShade());
+}
+
+void CListPageReport::DrawTitle(CDC* pDC, int left, int right, int y, const CString& title)
+{
+    OutputHeaderText(pDC, (left + right - GetStringExtent(pDC, title).cx) / 2, y, title);
+}
+
+void CListPageReport::DrawHeadingRules(CDC* pDC, int left, int right, int y)
+{
+    for (int rule : {y, y - 30}) {
+        MoveToDCOnly(pDC, left, rule);
+        LineToDCOnly(pDC, right, rule);
+    }
+}
+
+void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int right, int y, int page)
+{
+    MoveToDCOnly(pDC, left, y);
+    LineToDCOnly(pDC, right, y);
+    const CString today = GetTodayText();
+    OutputFooterText(pDC, (left + right - GetStringExtent(pDC, today).cx) / 2, y - 50, today);
+    CString number;
+    number.Format(Str(IDS_CHART_PAGE), page);
+    OutputPageNumber(pDC, right - GetStringExtent(pDC, number).cx, y - 50, number);
+    OutputRtfHeaderFooter(pDC, pInfo);
+}
+
+void CListPageReport::EndPage(CPrintInfo* pInfo, int page)
+{
+    UINT last = pInfo->GetToPage();
+    if (last == 0 || last > pInfo->GetMaxPage())
+        last = pInfo->GetMaxPage();
+    if (IsRtfMode() && (UINT)page < last)
+        EndRtfPage();
+}
+
+// ---- The list base ------------------------------------------------------------------------
+
+CListReport::CListReport(UINT titleId) : CListPageReport(FF_SWISS), m_titleId(titleId) {}
+
+CListReport::~CListReport() = default;
+
+CString CListReport::GetTitle() { return Str(m_titleId); }
 
 void CListReport::FreeCollection() { FreeListCollection(); }
 
 void CListReport::FreeData() { FreeCollection(); }
 
-void CListReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
+bool CListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
+
+void CListReport::CreateFonts() { m_rowFont.Reset(ListFont(GetFontListIndex())); }
+
+int CListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
 {
-    // Not called when a preview closes for a print started in it (the
-    // report state 4 keeps the collection for that print).
-    FreeCollection();
-    WriteRtfFileAndOpen(pDC, pInfo);
+    const int pages = PrepareCollection(pPrinterDC, height) ? Collect() : 0;
+    if (pages <= 0) {
+        FreeCollection();
+        return 0;
+    }
+    return pages;
 }
 
 int CListReport::GetLineHeight(CDC* pDC)
 {
     if (!pDC || !pDC->m_hDC)
         return 0;
-    scoped::Font body(MakeListFont(GetFontListBody()));
+    scoped::Font body(ListFont(GetFontListBody()));
     scoped::Select sel(AttribDC(pDC), body.Get());
     return GetStringExtent(pDC, GetTitle()).cy;
 }
@@ -189,26 +238,10 @@ bool CListReport::PrepareCollection(CDC* pDC, int printableHeight)
     return true;
 }
 
-void CListReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-{
-    CReport::OnBeginPrinting(pDC, pInfo);
-    if (m_bResourcesCreated)
-        return;
-    m_titleFont.Reset(MakeListFont(GetFontListTitle()));
-    m_footerFont.Reset(MakeListFont(GetFontListBody()));
-    m_rowFont.Reset(MakeListFont(GetFontListIndex()));
-    m_headFont.Reset(MakeListFont(GetFontListHead()));
-    // The colour only: whether a page is shaded is decided per page, keeps (3).
-    m_shadeBrush.Reset(::CreateSolidBrush(GetReportsShadeColor()));
-    m_bResourcesCreated = 1;
-}
-
 ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
 {
-    LoadMargins();
     PrintableAreaRecord area{};
-    GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
-    SetRtfPageFromPrinter(pDC);
+    PageArea(pDC, area);
     ListPageGeometry g;
     g.line = std::max(1, m_lineHeight);
     g.N = std::max(1, m_linesPerPage);
@@ -219,7 +252,7 @@ ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
     g.B = 250 - area.y - area.height;
     g.cvn = GetOptions().m_nAppendVal == 2;
     g.X1 = g.L + (g.cvn ? 1000 : 500);
-    g.shade = GetOptions().m_nShading != 0 && !(pInfo->m_bPreview && GetHideShade());
+    g.shade = Shaded(pInfo);   // keeps (3)
     return g;
 }
 
@@ -228,40 +261,25 @@ void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     if (!pDC || !pDC->m_hDC || !pInfo)
         return;
     const int page = (int)pInfo->m_nCurPage;
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
     if (HasPage(page)) {
         const ListPageGeometry g = Geometry(pDC, pInfo);
         const HDC dc = pDC->m_hDC;
         ::SetTextAlign(dc, TA_LEFT | TA_TOP);
         HGDIOBJ before = ::SelectObject(dc, m_titleFont.Get());
-        const CString title = PageTitle(pDC, g);
-        OutputHeaderText(pDC, (g.L + g.R - GetStringExtent(pDC, title).cx) / 2, g.T - 1, title);
+        DrawTitle(pDC, g.L, g.R, g.T - 1, PageTitle(pDC, g));
         ::SelectObject(dc, m_headFont.Get());
         DrawHeadings(pDC, g);
         AddRtfPageHeader(pDC, pInfo, false);
-        MoveToDCOnly(pDC, g.L, g.Y0 + 80);
-        LineToDCOnly(pDC, g.R, g.Y0 + 80);
-        MoveToDCOnly(pDC, g.L, g.Y0 + 50);
-        LineToDCOnly(pDC, g.R, g.Y0 + 50);
+        DrawHeadingRules(pDC, g.L, g.R, g.Y0 + 80);
         // The footer before the rows: in an RTF file the footer belongs
         // before the first row; on the page the order is of no account.
-        MoveToDCOnly(pDC, g.L, g.B);
-        LineToDCOnly(pDC, g.R, g.B);
-        ::SelectObject(dc, m_footerFont.Get());
-        const CString today = GetTodayText();
-        OutputFooterText(pDC, (g.L + g.R - GetStringExtent(pDC, today).cx) / 2, g.B - 50, today);
-        CString number;
-        number.Format(Str(IDS_CHART_PAGE), page);
-        OutputPageNumber(pDC, g.R - GetStringExtent(pDC, number).cx, g.B - 50, number);
-        OutputRtfHeaderFooter(pDC, pInfo);
+        ::SelectObject(dc, m_bodyFont.Get());
+        DrawFooter(pDC, pInfo, g.L, g.R, g.B, page);
         ::SelectObject(dc, m_rowFont.Get());
         DrawRows(pDC, page, g);
         ::SelectObject(dc, before);
     }
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndPage(pInfo, page);
 }
 
 // ---- Cells --------------------------------------------------------------------------------
@@ -323,6 +341,21 @@ void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesF
 
 // ---- Person texts -------------------------------------------------------------------------
 
+const CKyvEvent* CListReport::DatedOf(const CKyvEvent& first, const CKyvEvent& second)
+{
+    if (first.GetDate().HasValue())
+        return &first;
+    return second.GetDate().HasValue() ? &second : nullptr;
+}
+
+CString CListReport::DateText(const CKyvEvent* event)
+{
+    if (!event || !event->GetDate().HasValue())
+        return CString();
+    CDate copy = event->GetDate();
+    return copy.FormatText(false);
+}
+
 CString CListReport::BirthText(const CIndividual& person, bool* hasYear)
 {
     const CKyvEvent* e = DatedOf(person.GetBirth(), person.GetChristening());
@@ -345,7 +378,7 @@ CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width
 CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
 {
     CIndividual person;
-    if (!LoadIndividual(rin, person))
+    if (!LoadListIndividual(rin, person))
         return CString();
     CDcTextWidth measure(AttribDC(pDC));
     return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), measure.Get());
@@ -403,4 +436,50 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividu
         Cell(pDC, 5, R - 2030, y, Str(rel.label));
         Cell(pDC, 6, R - 1875, y, DisplayName(pDC, rel.person, 1875));
     }
+}
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+void CListReport::RecordRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range,
+                             const std::function<void(int32_t number, int y)>& row)
+{
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t number = ReadListRinRecord(k);
+        if (number <= 0)
+            break;
+        const int y = g.Y0 - r * g.line;
+        ShadeRow(pDC, g, r, y);
+        row(number, y);
+        EndRow(pDC);
+    }
+}
+
+void CListReport::PersonRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range,
+                             const std::function<void(const CIndividual& person, int y)>& row)
+{
+    RecordRows(pDC, g, range, [&](int32_t rin, int y) {
+        CIndividual person;
+        if (LoadListIndividual(rin, person))
+            row(person, y);
+        else
+            NumberCell(pDC, g, rin, nullptr, y);
+    });
+}
+
+// ---- The run's range ----------------------------------------------------------------------
+
+std::wstring CListReport::LastName()
+{
+    std::wstring name = g_ReportToName;
+    if (g_ReportToNameIsPrefix && !name.empty())
+        name += L'\xFFFF';
+    return name;
+}
+
+bool CListReport::RangeReversed(int32_t first, int32_t last)
+{
+    if (first <= 0 || last <= 0 || first <= last)
+        return false;
+    ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }

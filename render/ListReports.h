@@ -8,7 +8,11 @@
 // context, or, printed to a file, as RTF rows of tab-separated cells under
 // the tab set of the list's column layout.
 //
-// Files: ListReport.cpp (the base, the skeleton, the person cells),
+// CListPageReport is the frame the lists share with the custom report:
+// the list margins and fonts, the shading brush, the title, the rules and
+// the footer.
+//
+// Files: ListReport.cpp (the frame, the base, the skeleton, the person cells),
 // PersonLists.cpp (duplicates, unlinked, sorted, possible problems),
 // MarriageLists.cpp (marriages, incomplete ordinances and sealings).
 // Units: 0.001 inch, y upward (positions down the page are negative).
@@ -32,12 +36,17 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/PossibleProblems.h"
+#include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CIndividual;
+class CKyvEvent;
+class CMarriage;
+struct PrintableAreaRecord;
 
 // The page geometry of a list page (0.001 inch).
 struct ListPageGeometry {
@@ -60,15 +69,76 @@ void LoadListMargins(int margins[4]);
 // line fits (keeps (5)).
 int ListLinesPerPage(int printableHeight, int lineHeight);
 
-class CListReport : public CReport {
+// The records a page of a list with a page index draws: from its first
+// record up to the next page's first (or the end), keeps (1).
+struct ListPageRange {
+    int32_t first = 0, end = 0;
+};
+// The range of a page of a list with a page index; false when the index
+// has no such page or it is empty.
+bool ListPageRecords(int page, ListPageRange& range);
+
+// The individual or marriage of a record number; false when there is none.
+bool LoadListIndividual(int32_t rin, CIndividual& out);
+bool LoadListMarriage(int32_t mrin, CMarriage& out);
+
+// The frame of the pages of the Lists tab and of the custom report.
+class CListPageReport : public CReport {
 public:
-    CListReport();
-    ~CListReport() override;
+    // The fonts are made in the family given (besides their face).
+    explicit CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily) {}
 
     void LoadMargins() override;
-    void FreeData() override;
+    // Frees the collection (FreeData) and writes the RTF file when one was
+    // asked for. Not called when a preview closes for a print started in
+    // it (the report state 4 keeps the collection for that print).
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
+    // Makes the title, heading and body fonts, the report's own
+    // (CreateFonts) and the shading brush, once a run.
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+protected:
+    // A font of a description of section Font, in the report's family.
+    HFONT ListFont(const std::wstring& description) const;
+    virtual void CreateFonts() {}
+    // The printable area inside the list margins; the RTF page is set from
+    // the printer.
+    void PageArea(CDC* pDC, PrintableAreaRecord& area);
+    // Whether a page is shaded: the option, unless the preview hides
+    // shading. Decided per page, so a print started from such a preview is
+    // shaded.
+    static bool Shaded(const CPrintInfo* pInfo);
+    // The title centred between left and right, its top at y (title font
+    // selected).
+    void DrawTitle(CDC* pDC, int left, int right, int y, const CString& title);
+    // The two rules under the headings: at y and 30 below it.
+    void DrawHeadingRules(CDC* pDC, int left, int right, int y);
+    // The footer in the selected font: its rule at y, the date centred and
+    // the page number at the right 50 below, then the RTF header and footer.
+    void DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int right, int y, int page);
+    // In an RTF file, the page break after every page but the last printed.
+    void EndPage(CPrintInfo* pInfo, int page);
+
+    scoped::Font m_titleFont, m_headFont, m_bodyFont;
+    scoped::Brush m_shadeBrush;
+
+private:
+    BYTE m_fontFamily;
+};
+
+// The lists' base: the skeleton of a list page around the list's headings
+// and rows.
+class CListReport : public CListPageReport {
+public:
+    // The title is string titleId unless the list gives its own.
+    explicit CListReport(UINT titleId = 0);
+    ~CListReport() override;
+
+    CString GetTitle() override;
+    void FreeData() override;
+    // Measures the line on the printer and collects (Collect); 0, with
+    // nothing held, when not one line fits or nothing was collected.
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     // The height of the report's title in the footer font; 0 without a context.
     virtual int GetLineHeight(CDC* pDC);
@@ -77,17 +147,17 @@ public:
 
 protected:
     // ---- Slots of the lists ----
-    // Whether the page has an entry in its collection (no entry: nothing drawn).
-    virtual bool HasPage(int page) { return true; }
+    // The pages collected with m_linesPerPage lines a page; 0 when nothing.
+    virtual int Collect() = 0;
+    // Whether the page has an entry in the collector's page index (no
+    // entry: nothing drawn).
+    virtual bool HasPage(int page);
     virtual CString PageTitle(CDC* pDC, const ListPageGeometry& g) { return GetTitle(); }
     virtual void DrawHeadings(CDC* pDC, const ListPageGeometry& g) = 0;
     virtual void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) = 0;
     // Frees the collection the list holds.
     virtual void FreeCollection();
-
-    // The line height and N measured on the printer; false (told) when not
-    // one line fits, keeps (5).
-    bool PrepareCollection(CDC* pDC, int printableHeight);
+    void CreateFonts() override;
 
     // ---- Cells ----
     void Heading(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, UINT id,
@@ -108,6 +178,10 @@ protected:
     void NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText);
 
     // ---- Person texts ----
+    // The first of the two events whose date has a value; null when neither.
+    static const CKyvEvent* DatedOf(const CKyvEvent& first, const CKyvEvent& second);
+    // The event's date as text; empty without an event or a date.
+    static CString DateText(const CKyvEvent* event);
     // The birth (else christening) date text, the death (else burial) text.
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
@@ -121,23 +195,49 @@ protected:
     // The seven column headings of the duplicates and sorted lists.
     void PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId);
 
+    // ---- Rows ----
+    // One line per record of the range (at most N): its band, then
+    // row(record number, y), then the end of its RTF line. Stops at a
+    // record that cannot be read.
+    void RecordRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range,
+                    const std::function<void(int32_t number, int y)>& row);
+    // The same for records of individuals: one that cannot be loaded
+    // (deleted since the collection) shows its number alone.
+    void PersonRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range,
+                    const std::function<void(const CIndividual& person, int y)>& row);
+    // The same for records of marriages: the number right-aligned at
+    // numberRight, then, when the marriage loads, row(marriage, y).
+    void MarriageRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range, int numberRight,
+                      const std::function<void(int32_t mrin, const CMarriage& marriage, int y)>& row);
+
+    // ---- The run's range ----
+    // The last name of the sheet's name range as the collectors look it
+    // up: with the prefix flag every name that begins with it is inside.
+    static std::wstring LastName();
+    // A record-number range whose first number lies after its last: told,
+    // and true (nothing is to be collected).
+    static bool RangeReversed(int32_t first, int32_t last);
+
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
-    scoped::Font m_titleFont, m_headFont, m_rowFont, m_footerFont;
-    scoped::Brush m_shadeBrush;
+    scoped::Font m_rowFont;
 
 private:
+    // The line height and N measured on the printer; false (told) when not
+    // one line fits, keeps (5).
+    bool PrepareCollection(CDC* pDC, int printableHeight);
     ListPageGeometry Geometry(CDC* pDC, CPrintInfo* pInfo);
+
+    UINT m_titleId;
 };
 
 // Lists tab kind 1.
 class CDuplicatesListReport : public CListReport {
 public:
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    CDuplicatesListReport();
 
 protected:
-    bool HasPage(int page) override;
+    int Collect() override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override { PersonHeadings(pDC, g, 0); }
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
@@ -145,29 +245,33 @@ protected:
 // Lists tab kind 0.
 class CUnlinkedIndividualsListReport : public CListReport {
 public:
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    CUnlinkedIndividualsListReport();
 
 protected:
-    bool HasPage(int page) override;
+    int Collect() override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
 
 // Lists tab kinds 2, 3 and 6: mode 102 by record number, 103 by name, 106
-// end of line.
+// end of line. Pages of a fixed number of records, without a page index.
 class CSortedListReport : public CListReport {
 public:
     explicit CSortedListReport(int mode) : m_mode(mode) {}
     CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     int Mode() const { return m_mode; }
 
 protected:
+    int Collect() override;
+    bool HasPage(int) override { return true; }
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
     void FreeCollection() override;
+    // Keeps the count of records collected; the pages they fill.
+    int PagesOf(int32_t records);
+    // The records of a page: N a page, in order.
+    ListPageRange PageRecords(int page, const ListPageGeometry& g) const;
 
     int m_mode;
     int32_t m_subject = 0;     // the end-of-line subject
@@ -177,10 +281,10 @@ protected:
 // Lists tab kind 5.
 class CPossibleProblemsListReport : public CListReport {
 public:
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    CPossibleProblemsListReport();
 
 protected:
+    int Collect() override;
     bool HasPage(int page) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
@@ -193,9 +297,9 @@ class CMarriageListReport : public CSortedListReport {
 public:
     CMarriageListReport() : CSortedListReport(0) {}
     CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
 
 protected:
+    int Collect() override;
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
@@ -206,11 +310,10 @@ protected:
 // Lists tab kind 12.
 class CIncompleteORVOrdinancesListReport : public CListReport {
 public:
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    CIncompleteORVOrdinancesListReport();
 
 protected:
-    bool HasPage(int page) override;
+    int Collect() override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
@@ -218,20 +321,13 @@ protected:
 // Lists tab kind 13.
 class CIncompleteORVSealingsListReport : public CListReport {
 public:
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
+    CIncompleteORVSealingsListReport();
 
 protected:
-    bool HasPage(int page) override;
+    int Collect() override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
 
-// The records a page of a list with a page index draws: from its first
-// record up to the next page's first (or the end), keeps (1).
-struct ListPageRange {
-    int32_t first = 0, end = 0;
-};
-bool ListPageRecords(int page, ListPageRange& range);
 
 #endif

@@ -14,22 +14,14 @@
 #include "lang/ids/listreports.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
 
 #include <algorithm>
 
+using reportfonts::Str;
+
 namespace {
-
-using texthelp::Str;
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-bool LoadMarriage(int32_t mrin, CMarriage& out)
-{
-    return mrin > 0 && K5_GetRecord(mrin, kKindMarriage, &out, 0, kNavExact) == 1;
-}
 
 CString Number(long n)
 {
@@ -47,26 +39,27 @@ CString Year(const CKyvEvent* event)
     return s;
 }
 
-const CKyvEvent* DatedOf(const CKyvEvent& first, const CKyvEvent& second)
-{
-    if (first.GetDate().HasValue())
-        return &first;
-    return second.GetDate().HasValue() ? &second : nullptr;
-}
-
-CString DateOf(const CKyvEvent& event)
-{
-    if (!event.GetDate().HasValue())
-        return CString();
-    CDate copy = event.GetDate();
-    return copy.FormatText(false);
-}
-
 // The status words of a marriage: divorced, not married, else none; short
 // words, for the status column is 0.3 inch wide.
 CString StatusText(const CMarriage& m)
 {
-    return m.m_cStatus == 'D' ? Str(IDS_LSTR_DIVORCED) : m.m_cStatus == 'N' ? Str(IDS_LSTR_NOT_MARRIED) : CString();
+    return m.m_cStatus == 'D'   ? Str(IDS_LSTR_DIVORCED)
+           : m.m_cStatus == 'N' ? Str(IDS_LSTR_NOT_MARRIED)
+                                : CString();
+}
+
+// The ordinance filter of the sheet's year range and the ORVRpt settings
+// (the end-of-line flag at its default).
+OrdinanceFilter SheetOrdinanceFilter()
+{
+    OrdinanceFilter f;
+    f.startYear = g_ReportMode;
+    f.endYear = g_ReportLimit;
+    f.deceased = (int16_t)GetORVRptDeceased();
+    f.sub = (int16_t)GetORVRptSub();
+    f.complete = (int16_t)GetORVRptComplete();
+    f.temple = (int16_t)GetORVRptTemple();
+    return f;
 }
 
 // A heading centred on x.
@@ -97,27 +90,13 @@ CString CMarriageListReport::GetTitle() { return Str(IDS_LSTR_MARRIAGES); }
 
 CString CMarriageListReport::PageTitle(CDC*, const ListPageGeometry&) { return Str(IDS_LSTR_MARRIAGES_PAGE); }
 
-int CMarriageListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+int CMarriageListReport::Collect()
 {
-    m_records = 0;
-    if (!PrepareCollection(pPrinterDC, height))
-        return 0;
     m_sort = g_ReportMode;
-    if (m_sort == 0 && g_ReportStartRIN > 0 && g_ReportEndRIN > 0 && g_ReportStartRIN > g_ReportEndRIN) {
-        ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
+    if (m_sort == 0 && RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
         return 0;
-    }
-    std::wstring last = g_ReportToName;
-    if (g_ReportToNameIsPrefix && !last.empty())
-        last += L'\xFFFF';
-    const int32_t count = CollectMarriageList(m_sort, g_ReportStartRIN, g_ReportEndRIN, g_ReportFromName.c_str(),
-                                              last.c_str(), m_linesPerPage);
-    if (count <= 0) {
-        FreeCollection();
-        return 0;
-    }
-    m_records = count;
-    return (count - 1) / m_linesPerPage + 1;
+    return PagesOf(CollectMarriageList(m_sort, g_ReportStartRIN, g_ReportEndRIN, g_ReportFromName.c_str(),
+                                       LastName().c_str(), m_linesPerPage));
 }
 
 void CMarriageListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
@@ -138,28 +117,26 @@ void CMarriageListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
     EndRtfColumnLayout(pDC, false);
 }
 
+void CListReport::MarriageRows(CDC* pDC, const ListPageGeometry& g, ListPageRange range, int numberRight,
+                               const std::function<void(int32_t mrin, const CMarriage& marriage, int y)>& row)
+{
+    RecordRows(pDC, g, range, [&](int32_t mrin, int y) {
+        RightCell(pDC, 0, numberRight, y, Number(mrin));
+        CMarriage marriage;
+        if (LoadListMarriage(mrin, marriage))   // else deleted since the collection: its number alone
+            row(mrin, marriage, y);
+    });
+}
+
 void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const MarriageGeometry m = MarriageColumns(g);
     CDcTextWidth measure(AttribDC(pDC));
-    const int32_t first = (int32_t)(page - 1) * g.N;
-    const int32_t end = std::min<int64_t>((int64_t)page * g.N, m_records);
-    for (int32_t k = first, r = 0; k < end; ++k, ++r) {
-        const int32_t mrin = ReadListRinRecord(k);
-        if (mrin <= 0)
-            break;
-        const int y = g.Y0 - r * g.line;
-        ShadeRow(pDC, g, r, y);
-        RightCell(pDC, 0, m.X0 - 150, y, Number(mrin));
-        CMarriage marriage;
-        if (!LoadMarriage(mrin, marriage)) {
-            EndRow(pDC);   // deleted since the collection: its number alone
-            continue;
-        }
+    MarriageRows(pDC, g, PageRecords(page, g), m.X0 - 150, [&](int32_t mrin, const CMarriage& marriage, int y) {
         if (marriage.m_nHusband)
             Cell(pDC, 2, m.X0, y, DisplayName(pDC, marriage.m_nHusband, m.X2 - m.X0 - 50));
         const CKyvEvent& event = marriage.GetMarriageEvent();
-        const CString date = DateOf(event);
+        const CString date = DateText(&event);
         if (!event.GetPlace().IsEmpty())
             Cell(pDC, 6, m.Rd, y, FormatPlaceFitted(&event, 80, L",", measure.Get(), g.R - m.Rd));
         if (marriage.m_nWife) {
@@ -182,40 +159,23 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
                 K5_GetRelation(mrin, kRelChildren, 1, &child);
             CIndividual person;
             CString name = Str(IDS_LSTR_NO_SPOUSES);
-            if (child > 0 && K5_GetRecord(child, kKindIndividual, &person, 0, kNavExact) == 1)
+            if (child > 0 && LoadListIndividual(child, person))
                 name = m_sort != 0 ? SurnameFirst(pDC, person, m.X2 - m.X0) : DisplayName(pDC, child, m.X2 - m.X0);
             Cell(pDC, 2, m.X0, y, name);
         }
-        EndRow(pDC);
-    }
+    });
 }
 
 // ---- Incomplete ordinances ----------------------------------------------------------------
 
-CString CIncompleteORVOrdinancesListReport::GetTitle() { return Str(IDS_LSTR_ORDINANCES); }
+CIncompleteORVOrdinancesListReport::CIncompleteORVOrdinancesListReport() : CListReport(IDS_LSTR_ORDINANCES) {}
 
-int CIncompleteORVOrdinancesListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+int CIncompleteORVOrdinancesListReport::Collect()
 {
-    if (!PrepareCollection(pPrinterDC, height))
-        return 0;
-    OrdinanceFilter f;
-    f.startYear = g_ReportMode;
-    f.endYear = g_ReportLimit;
-    f.deceased = (int16_t)GetORVRptDeceased();
+    OrdinanceFilter f = SheetOrdinanceFilter();
     f.eol = (int16_t)GetORVRptEOL();
-    f.sub = (int16_t)GetORVRptSub();
-    f.complete = (int16_t)GetORVRptComplete();
-    f.temple = (int16_t)GetORVRptTemple();
-    std::wstring last = g_ReportToName;
-    if (g_ReportToNameIsPrefix && !last.empty())
-        last += L'\xFFFF';
-    const int pages = CollectIncompleteOrdinancesList(m_linesPerPage, f, g_ReportFromName.c_str(), last.c_str());
-    if (pages == 0)
-        FreeListCollection();
-    return pages;
+    return CollectIncompleteOrdinancesList(m_linesPerPage, f, g_ReportFromName.c_str(), LastName().c_str());
 }
-
-bool CIncompleteORVOrdinancesListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
 
 void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
@@ -245,20 +205,8 @@ void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const List
     if (!ListPageRecords(page, range))
         return;
     const int R = g.R, Rb = R - 3850;
-    int r = 0;
-    for (int32_t k = range.first; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t rin = ReadListRinRecord(k);
-        if (rin <= 0)
-            break;
-        const int y = g.Y0 - r * g.line;
-        ShadeRow(pDC, g, r, y);
-        CIndividual person;
-        if (K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) != 1) {
-            NumberCell(pDC, g, rin, nullptr, y);
-            EndRow(pDC);
-            continue;
-        }
-        NumberCell(pDC, g, rin, &person, y);
+    PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
+        NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
         const CString born = Year(DatedOf(person.GetBirth(), person.GetChristening()));
         const int width = born.IsEmpty() ? (Rb - g.X1) - 200 : (Rb - g.X1) - GetStringExtent(pDC, born).cx - 120;
         Cell(pDC, 1, g.X1, y, SurnameFirst(pDC, person, width));
@@ -267,42 +215,25 @@ void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const List
         const CString died = Year(DatedOf(person.GetDeath(), person.GetBurial()));
         if (!died.IsEmpty())
             RightCell(pDC, 3, R - 3300, y, died);
-        const CString texts[3] = {DateOf(person.GetBaptism()), DateOf(person.GetEndowment()),
-                                  DateOf(person.GetSealingToParents())};
+        const CString texts[3] = {DateText(&person.GetBaptism()), DateText(&person.GetEndowment()),
+                                  DateText(&person.GetSealingToParents())};
         const int rights[3] = {R - 2200, R - 1100, R};
         for (int i = 0; i < 3; ++i)
             if (!texts[i].IsEmpty())
                 RightCell(pDC, 4 + i, rights[i], y, texts[i]);
-        EndRow(pDC);
-    }
+    });
 }
 
 // ---- Incomplete sealings ------------------------------------------------------------------
 
-CString CIncompleteORVSealingsListReport::GetTitle() { return Str(IDS_LSTR_SEALINGS); }
+CIncompleteORVSealingsListReport::CIncompleteORVSealingsListReport() : CListReport(IDS_LSTR_SEALINGS) {}
 
-int CIncompleteORVSealingsListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+int CIncompleteORVSealingsListReport::Collect()
 {
-    if (!PrepareCollection(pPrinterDC, height))
+    if (RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
         return 0;
-    if (g_ReportStartRIN > 0 && g_ReportEndRIN > 0 && g_ReportStartRIN > g_ReportEndRIN) {
-        ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    OrdinanceFilter f;
-    f.startYear = g_ReportMode;
-    f.endYear = g_ReportLimit;
-    f.deceased = (int16_t)GetORVRptDeceased();
-    f.sub = (int16_t)GetORVRptSub();
-    f.complete = (int16_t)GetORVRptComplete();
-    f.temple = (int16_t)GetORVRptTemple();
-    const int pages = CollectIncompleteSealingsList(m_linesPerPage, f, g_ReportStartRIN, g_ReportEndRIN);
-    if (pages == 0)
-        FreeListCollection();
-    return pages;
+    return CollectIncompleteSealingsList(m_linesPerPage, SheetOrdinanceFilter(), g_ReportStartRIN, g_ReportEndRIN);
 }
-
-bool CIncompleteORVSealingsListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
 
 void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
@@ -328,30 +259,19 @@ void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPa
     if (!ListPageRecords(page, range))
         return;
     const int R = g.R, Rs = R - 1800, Xw = (g.X1 + Rs) / 2;
-    int r = 0;
-    for (int32_t k = range.first; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t mrin = ReadListRinRecord(k);
-        if (mrin <= 0)
-            break;
-        const int y = g.Y0 - r * g.line;
-        ShadeRow(pDC, g, r, y);
-        RightCell(pDC, 0, g.X1 - 120, y, Number(mrin));
-        CMarriage marriage;
-        if (LoadMarriage(mrin, marriage)) {
-            if (marriage.m_nHusband)
-                Cell(pDC, 1, g.X1, y, DisplayName(pDC, marriage.m_nHusband, Xw - g.X1 - 50));
-            if (marriage.m_nWife)
-                Cell(pDC, 2, Xw, y, DisplayName(pDC, marriage.m_nWife, Rs - Xw - 50));
-            const CString year = Year(&marriage.GetMarriageEvent());
-            if (!year.IsEmpty())
-                RightCell(pDC, 3, R - 1450, y, year);
-            const CString status = StatusText(marriage);
-            if (!status.IsEmpty())
-                Cell(pDC, 4, R - 1400, y, status);
-            const CString sealing = DateOf(marriage.GetSealingToSpouse());
-            if (!sealing.IsEmpty())
-                RightCell(pDC, 5, R, y, sealing);
-        }
-        EndRow(pDC);
-    }
+    MarriageRows(pDC, g, range, g.X1 - 120, [&](int32_t, const CMarriage& marriage, int y) {
+        if (marriage.m_nHusband)
+            Cell(pDC, 1, g.X1, y, DisplayName(pDC, marriage.m_nHusband, Xw - g.X1 - 50));
+        if (marriage.m_nWife)
+            Cell(pDC, 2, Xw, y, DisplayName(pDC, marriage.m_nWife, Rs - Xw - 50));
+        const CString year = Year(&marriage.GetMarriageEvent());
+        if (!year.IsEmpty())
+            RightCell(pDC, 3, R - 1450, y, year);
+        const CString status = StatusText(marriage);
+        if (!status.IsEmpty())
+            Cell(pDC, 4, R - 1400, y, status);
+        const CString sealing = DateText(&marriage.GetSealingToSpouse());
+        if (!sealing.IsEmpty())
+            RightCell(pDC, 5, R, y, sealing);
+    });
 }

@@ -15,7 +15,6 @@
 #include "lang/ids/listreports.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
@@ -24,54 +23,16 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-using texthelp::Str;
-
-HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
-
-bool LoadIndividual(int32_t rin, CIndividual& out)
-{
-    return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
-}
-
-// The last name of a range as the collectors look it up: with the prefix
-// flag every name that begins with it is inside.
-std::wstring LastName()
-{
-    std::wstring name = g_ReportToName;
-    if (g_ReportToNameIsPrefix && !name.empty())
-        name += L'\xFFFF';
-    return name;
-}
-
-// A record-number range whose first number lies after its last: told, and
-// nothing collected.
-bool RangeReversed(int32_t first, int32_t last)
-{
-    if (first <= 0 || last <= 0 || first <= last)
-        return false;
-    ShowMessageId(IDS_LST_RANGE_REVERSED, MB_OK | MB_ICONEXCLAMATION);
-    return true;
-}
-
-} // namespace
+using reportfonts::Str;
 
 // ---- Duplicates ---------------------------------------------------------------------------
 
-CString CDuplicatesListReport::GetTitle() { return Str(IDS_LSTR_DUPLICATES); }
+CDuplicatesListReport::CDuplicatesListReport() : CListReport(IDS_LSTR_DUPLICATES) {}
 
-int CDuplicatesListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+int CDuplicatesListReport::Collect()
 {
-    if (!PrepareCollection(pPrinterDC, height))
-        return 0;
-    const int pages = CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage);
-    if (pages == 0)
-        FreeListCollection();
-    return pages;
+    return CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage);
 }
-
-bool CDuplicatesListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
 
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
@@ -112,7 +73,7 @@ void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry&
                 Fill(pDC, g.L, y, g.R, y - g.line);
         }
         CIndividual person;
-        if (LoadIndividual(rin, person))
+        if (LoadListIndividual(rin, person))
             PersonRow(pDC, g, person, y, 0);
         else
             NumberCell(pDC, g, rin, nullptr, y);
@@ -122,19 +83,9 @@ void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry&
 
 // ---- Unlinked individuals -----------------------------------------------------------------
 
-CString CUnlinkedIndividualsListReport::GetTitle() { return Str(IDS_LSTR_UNLINKED); }
+CUnlinkedIndividualsListReport::CUnlinkedIndividualsListReport() : CListReport(IDS_LSTR_UNLINKED) {}
 
-int CUnlinkedIndividualsListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
-{
-    if (!PrepareCollection(pPrinterDC, height))
-        return 0;
-    const int pages = CollectUnlinkedList(m_linesPerPage);
-    if (pages == 0)
-        FreeListCollection();
-    return pages;
-}
-
-bool CUnlinkedIndividualsListReport::HasPage(int page) { return FindListPageEntry(page) != nullptr; }
+int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(m_linesPerPage); }
 
 void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
@@ -155,20 +106,8 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
     if (!ListPageRecords(page, range))
         return;
     const int R = g.R;
-    int r = 0;
-    for (int32_t k = range.first; k < range.end && r < g.N; ++k, ++r) {
-        const int32_t rin = ReadListRinRecord(k);
-        if (rin <= 0)
-            break;
-        const int y = g.Y0 - r * g.line;
-        ShadeRow(pDC, g, r, y);
-        CIndividual person;
-        if (!LoadIndividual(rin, person)) {
-            NumberCell(pDC, g, rin, nullptr, y);
-            EndRow(pDC);
-            continue;
-        }
-        NumberCell(pDC, g, rin, &person, y);
+    PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
+        NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
         Cell(pDC, 1, g.X1, y, SurnameFirst(pDC, person, (R - 1500) - g.X1 - 1400));
         const CString birth = BirthText(person);
         if (!birth.IsEmpty())
@@ -178,8 +117,7 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
             ::FitTextToWidth(AttribDC(pDC), death, 1490, 0);
             RightCell(pDC, 3, R, y, death.c_str());
         }
-        EndRow(pDC);
-    }
+    });
 }
 
 // ---- The sorted list ----------------------------------------------------------------------
@@ -195,28 +133,23 @@ void CSortedListReport::FreeCollection()
     m_records = 0;
 }
 
-int CSortedListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+int CSortedListReport::PagesOf(int32_t records)
 {
-    m_records = 0;
-    if (!PrepareCollection(pPrinterDC, height))
-        return 0;
-    int32_t count = 0;
+    m_records = std::max<int32_t>(0, records);
+    return m_records > 0 ? (m_records - 1) / m_linesPerPage + 1 : 0;
+}
+
+int CSortedListReport::Collect()
+{
     if (m_mode == 102) {
         if (RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
             return 0;
-        count = CollectSortedRinList(g_ReportStartRIN, g_ReportEndRIN, m_linesPerPage);
-    } else if (m_mode == 103) {
-        count = CollectAlphaList(g_ReportFromName.c_str(), LastName().c_str(), m_linesPerPage);
-    } else {
-        m_subject = g_ReportMode ? g_ReportStartRIN : 0;
-        count = CollectEndOfLineList(g_ReportMode, m_subject, m_linesPerPage);
+        return PagesOf(CollectSortedRinList(g_ReportStartRIN, g_ReportEndRIN, m_linesPerPage));
     }
-    if (count <= 0) {
-        FreeCollection();
-        return 0;
-    }
-    m_records = count;
-    return (count - 1) / m_linesPerPage + 1;
+    if (m_mode == 103)
+        return PagesOf(CollectAlphaList(g_ReportFromName.c_str(), LastName().c_str(), m_linesPerPage));
+    m_subject = g_ReportMode ? g_ReportStartRIN : 0;
+    return PagesOf(CollectEndOfLineList(g_ReportMode, m_subject, m_linesPerPage));
 }
 
 CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
@@ -235,33 +168,26 @@ void CSortedListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
     PersonHeadings(pDC, g, m_mode == 106 ? IDS_LSTR_RELATED_EOL : IDS_LSTR_RELATED);
 }
 
+ListPageRange CSortedListReport::PageRecords(int page, const ListPageGeometry& g) const
+{
+    ListPageRange range;
+    range.first = (int32_t)(page - 1) * g.N;
+    range.end = (int32_t)std::min<int64_t>((int64_t)page * g.N, m_records);
+    return range;
+}
+
 void CSortedListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    const int32_t first = (int32_t)(page - 1) * g.N;
-    const int32_t end = std::min<int64_t>((int64_t)page * g.N, m_records);
-    for (int32_t k = first, r = 0; k < end; ++k, ++r) {
-        const int32_t rin = ReadListRinRecord(k);
-        if (rin <= 0)
-            break;
-        const int y = g.Y0 - r * g.line;
-        ShadeRow(pDC, g, r, y);
-        CIndividual person;
-        if (LoadIndividual(rin, person))
-            PersonRow(pDC, g, person, y, m_mode == 102 ? 1 : 0);
-        else
-            NumberCell(pDC, g, rin, nullptr, y);
-        EndRow(pDC);
-    }
+    PersonRows(pDC, g, PageRecords(page, g),
+               [&](const CIndividual& person, int y) { PersonRow(pDC, g, person, y, m_mode == 102 ? 1 : 0); });
 }
 
 // ---- Possible problems --------------------------------------------------------------------
 
-CString CPossibleProblemsListReport::GetTitle() { return Str(IDS_PRB_TITLE); }
+CPossibleProblemsListReport::CPossibleProblemsListReport() : CListReport(IDS_PRB_TITLE) {}
 
-int CPossibleProblemsListReport::CollectData(CPrintInfo*, int, int height, CDC* pPrinterDC, int)
+int CPossibleProblemsListReport::Collect()
 {
-    if (!PrepareCollection(pPrinterDC, height))
-        return 0;
     ProblemSettings& s = m_settings;
     s.moLowest = GetPrRptMoLowest();
     s.moHighest = GetPrRptMoHighest();
@@ -273,10 +199,7 @@ int CPossibleProblemsListReport::CollectData(CPrintInfo*, int, int height, CDC* 
     s.checkMcOrder = GetPrRptCheckMCOrder();
     if (!s.sort && RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
         return 0;
-    const int pages = CollectPossibleProblemsList(g_ReportStartRIN, g_ReportEndRIN, s, m_linesPerPage);
-    if (pages == 0)
-        FreeListCollection();
-    return pages;
+    return CollectPossibleProblemsList(g_ReportStartRIN, g_ReportEndRIN, s, m_linesPerPage);
 }
 
 namespace {
@@ -317,7 +240,7 @@ void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeo
             break;
         const int32_t rin = (int32_t)GetU32LE(record);
         CIndividual person;
-        const bool loaded = LoadIndividual(rin, person);
+        const bool loaded = LoadListIndividual(rin, person);
         const std::vector<std::wstring> lines =
             loaded ? ProblemLinesOf(FindIndividualProblems(rin, m_settings, &person), m_settings)
                    : std::vector<std::wstring>();

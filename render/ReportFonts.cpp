@@ -3,6 +3,7 @@
 #include "render/ReportFonts.h"
 
 #include "ui/FontDescription.h"
+#include "ui/Options.h"
 
 #include <vector>
 
@@ -18,16 +19,25 @@ CString Inserts(UINT id, std::initializer_list<std::wstring> values)
     return out;
 }
 
-DescribedFont::DescribedFont(const wchar_t* description, BYTE fontFamily) : family(fontFamily)
-{
-    ParseFontDescription(description, face, &points, &weight, &italic);
-    height = points * 1000 / 72;
-}
+} // namespace reportfonts
 
-HFONT DescribedFont::Create() const
+HFONT MakeReportFont(int height, int weight, bool italic, BYTE family, const wchar_t* face)
 {
     return ::CreateFontW(-height, 0, 0, 0, weight, italic ? TRUE : FALSE, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (BYTE)(family | DEFAULT_PITCH), face);
 }
 
-} // namespace reportfonts
+ReportFontSpec ParseReportFont(const wchar_t* description, int leastPoints)
+{
+    ReportFontSpec f;
+    ParseFontDescription(description, f.face, &f.points, &f.weight, &f.italic);
+    if (leastPoints > 0 && f.points <= 0)
+        f.points = leastPoints;
+    return f;
+}
+
+CString ReportFace()
+{
+    const CString& face = GetOptions().GetAlternativeFace(false);
+    return face.IsEmpty() ? CString(L"Arial") : face;
+}

@@ -1,14 +1,17 @@
 // render/ReportFonts.h
 // Small helpers of the report pages that lay out their own text: language
 // strings (plain and as message templates), the context that measures, and
-// report fonts made from the descriptions of section Font.
+// report fonts made from the descriptions of section Font. Every report
+// reads a font description through ParseReportFont and makes its fonts
+// through MakeReportFont, so a description means one font everywhere.
+// Units: heights in the context's units; the reports draw in 0.001 inch,
+// so a character height of p points is p x 1000 / 72.
 // Calls: the language library, the font description parser, GDI.
 #ifndef KYV_RENDER_REPORTFONTS_H
 #define KYV_RENDER_REPORTFONTS_H
 
 #include "afx/AfxString.h"
 #include "afx/Gdi.h"
-#include "render/CollectedReport.h"   // AttribDC, the context that measures
 #include "text/TextHelpers.h"
 
 #include <initializer_list>
@@ -21,17 +24,54 @@ using texthelp::Str;   // the language string by id
 CString Inserts(UINT id, std::initializer_list<std::wstring> values);
 inline CString Inserts(UINT id, long long value) { return Inserts(id, {std::to_wstring(value)}); }
 
-// A font description (face; weight; points) with its character height in
-// 0.001 inch (points x 1000 / 72).
-struct DescribedFont {
-    explicit DescribedFont(const wchar_t* description, BYTE family = FF_DONTCARE);
-    CString face;
-    int points = 0, weight = 400, height = 0;
-    BYTE italic = 0, family = FF_DONTCARE;
-    HFONT Create() const;   // owned by the caller
-};
-inline int FontDescriptionHeight(const wchar_t* description) { return DescribedFont(description).height; }
-
 } // namespace reportfonts
+
+// Points as thousandths of an inch.
+inline int PointsToHeight(int points) { return points * 1000 / 72; }
+
+// A font of a character height in the context's units (0: the face's
+// default size), default character set; owned by the caller.
+HFONT MakeReportFont(int height, int weight, bool italic, BYTE family, const wchar_t* face);
+
+// A report font of the options (face; weight[ Italic]; points).
+struct ReportFontSpec {
+    CString face;
+    int points = 10;            // points; an unreadable size reads as 10
+    int weight = 400;           // 0..900
+    BYTE italic = 0;            // 255 italic, 0 upright
+    // The character height in 0.001 inch.
+    int Height() const { return PointsToHeight(points); }
+    // The font in 0.001 inch of the family; owned by the caller.
+    HFONT Create(BYTE family = FF_DONTCARE) const
+    {
+        return MakeReportFont(Height(), weight, italic != 0, family, face);
+    }
+};
+// Reads a description; a size of 0 or less reads as leastPoints when it is
+// given (nonzero).
+ReportFontSpec ParseReportFont(const wchar_t* description, int leastPoints = 0);
+inline ReportFontSpec ParseReportFont(const std::wstring& description, int leastPoints = 0)
+{
+    return ParseReportFont(description.c_str(), leastPoints);
+}
+
+// The face of the reports' own fixed fonts: the options' alternative face,
+// else Arial.
+CString ReportFace();
+
+// A report's page margins (left, top, right, bottom; 0.001 inch) from the
+// getters of its settings section.
+using MarginGetter = int (*)();
+inline void LoadPageMargins(int margins[4], MarginGetter left, MarginGetter top, MarginGetter right,
+                            MarginGetter bottom)
+{
+    margins[0] = left();
+    margins[1] = top();
+    margins[2] = right();
+    margins[3] = bottom();
+}
+
+// The context measures are taken on: the attribute context when there is one.
+inline HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
 #endif

@@ -34,17 +34,13 @@ using namespace summarydraw;
 
 namespace {
 
-// A font of an options description and its character height (p x 1000 / 72).
+// A font of an options description and its character height (a size of 0
+// or less reads as 10 points).
 HFONT DescribedFont(const CString& description, int& height)
 {
-    CString face;
-    int points = 10, weight = 400;
-    BYTE italic = 0;
-    ParseFontDescription(description, face, &points, &weight, &italic);
-    if (points <= 0)
-        points = 10;
-    height = points * 1000 / 72;
-    return MakeFont(height, weight, italic != 0, 0, face);
+    const ReportFontSpec f = ParseReportFont(description, 10);
+    height = f.Height();
+    return f.Create();
 }
 
 
@@ -92,7 +88,7 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 {
     std::vector<std::unique_ptr<CMediaItem>> out;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
-    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
         auto item = std::make_unique<CMediaItem>();
         if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
             break;
@@ -178,8 +174,7 @@ void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_pages = pInfo ? std::max(1, (int)pInfo->GetMaxPage()) : 1;
 
     const COptions& opt = GetOptions();
-    const CString face = opt.GetAlternativeFace(false).IsEmpty() ? CString(L"Arial") : opt.GetAlternativeFace(false);
-    m_fPage.Reset(MakeFont(105, 500, false, FF_SWISS, face));
+    m_fPage.Reset(MakeReportFont(105, 500, false, FF_SWISS, ReportFace()));
     int title = 0, caption = 0, fileName = 0, description = 0;
     m_fTitle.Reset(DescribedFont(opt.m_fonts[kFontScrapTitle], title));
     m_fCaption.Reset(DescribedFont(opt.m_fonts[kFontScrapCaption], caption));
@@ -420,7 +415,7 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                             m_capPos == 0 ? inner.top - measure.captionLines * m_captionLine - 50 : inner.top;
                         RECT rect{x, pictureTop, x + w, pictureTop - h};
                         OutputPictureAt(record.rin, pDC, rect, pInfo->m_bPreview ? 1 : 0, 0,
-                                        const_cast<CMediaItem*>(&item), CodeOf(kKindIndividual));
+                                        const_cast<CMediaItem*>(&item), kKindIndividual);
                         textY = inner.top - h - 50;
                     }
                     if (m_caption && measure.captionLines) {

@@ -26,27 +26,8 @@ using namespace summarydraw;
 
 namespace {
 
-CString ReportFace()
-{
-    const CString& face = GetOptions().GetAlternativeFace(false);
-    return face.IsEmpty() ? CString(L"Arial") : face;
-}
-
-// The body font's face, weight, italic flag and character height.
-struct BodySpec {
-    CString face;
-    int points = 9, weight = 400;
-    BYTE italic = 0;
-    int Height() const { return points * 1000 / 72; }
-};
-BodySpec ReadBodySpec()
-{
-    BodySpec b;
-    ParseFontDescription(GetOptions().m_fonts[kFontNotesRpt], b.face, &b.points, &b.weight, &b.italic);
-    if (b.points <= 0)
-        b.points = 9;
-    return b;
-}
+// The body font (the notes font; a size of 0 or less reads as 9 points).
+ReportFontSpec ReadBodySpec() { return ParseReportFont(GetOptions().m_fonts[kFontNotesRpt], 9); }
 
 // The bottom reserve of the family group record's legend (keeps (4)).
 int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendReserve : 0; }
@@ -64,10 +45,7 @@ CString CIndividualSummaryReport::GetTitle() { return Str(IDS_RPT_TITLE_SUMMARY)
 
 void CIndividualSummaryReport::LoadMargins()
 {
-    m_margins[0] = GetIndRptPageLM();
-    m_margins[1] = GetIndRptPageTM();
-    m_margins[2] = GetIndRptPageRM();
-    m_margins[3] = GetIndRptPageBM();
+    LoadPageMargins(m_margins, GetIndRptPageLM, GetIndRptPageTM, GetIndRptPageRM, GetIndRptPageBM);
 }
 
 int CIndividualSummaryReport::ShouldCancel()
@@ -99,8 +77,8 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
         return 0;
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
-    const BodySpec body = ReadBodySpec();
-    scoped::Font font(MakeFont(body.Height(), body.weight, body.italic != 0, 0, body.face));
+    const ReportFontSpec body = ReadBodySpec();
+    scoped::Font font(body.Create());
     HGDIOBJ before = ::SelectObject(dc, font.Get());
     const int lineHeight = body.Height() * 120 / 100;
     // The first page's band: the picture's height beside or under the title.
@@ -164,14 +142,14 @@ void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nameOption = m_suppressRin ? 0 : GetOptions().m_nAppendVal;
 
     const CString face = ReportFace();
-    m_fTitle.Reset(MakeFont(180, 600, false, FF_SWISS, face));
-    m_fSection.Reset(MakeFont(150, 600, false, FF_SWISS, face));
-    m_fTable.Reset(MakeFont(130, 500, false, FF_SWISS, face));
-    m_fMark.Reset(MakeFont(86, 500, false, FF_SWISS, face));
-    const BodySpec body = ReadBodySpec();
-    m_fBody.Reset(MakeFont(body.Height(), body.weight, body.italic != 0, 0, body.face));
-    m_fBodyItalic.Reset(MakeFont(body.Height(), body.weight, body.italic == 0, 0, body.face));
-    m_fBodyBold.Reset(MakeFont(body.Height(), std::min(900, 2 * body.weight), body.italic != 0, 0, body.face));
+    m_fTitle.Reset(MakeReportFont(180, 600, false, FF_SWISS, face));
+    m_fSection.Reset(MakeReportFont(150, 600, false, FF_SWISS, face));
+    m_fTable.Reset(MakeReportFont(130, 500, false, FF_SWISS, face));
+    m_fMark.Reset(MakeReportFont(86, 500, false, FF_SWISS, face));
+    const ReportFontSpec body = ReadBodySpec();
+    m_fBody.Reset(body.Create());
+    m_fBodyItalic.Reset(MakeReportFont(body.Height(), body.weight, body.italic == 0, 0, body.face));
+    m_fBodyBold.Reset(MakeReportFont(body.Height(), std::min(900, 2 * body.weight), body.italic != 0, 0, body.face));
     // The collector wraps notes and sources with this set (no small font).
     m_styleFonts = ReportStyleFonts{m_fBody.Get(), m_fBodyItalic.Get(), m_fBodyBold.Get(), nullptr, 0};
     m_D = -std::max(1, body.Height() * 120 / 100);

@@ -626,7 +626,9 @@ TEST(DamagedFiles, FreeListLinksAreCheckedBeforeTheHeadMoves)
             EXPECT_EQ(memcmp(live, liveAfter, (size_t)t.size), 0) << "the live record is untouched";
             // The index nodes go with the individuals, whose own list still
             // holds numbers.
-            if (list.type != kTypeIndexNode) EXPECT_GT(r.second, highest) << "then a new number";
+            if (list.type != kTypeIndexNode) {
+                EXPECT_GT(r.second, highest) << "then a new number";
+            }
         }
     }
 }

@@ -195,8 +195,9 @@ TEST(DateCalculator, FieldsAreRichEditFieldsWithTheirLimits)
         ::GetClassNameW(f.field->m_hWnd, cls, 32);
         EXPECT_STREQ(L"RichEdit20W", cls);
         EXPECT_EQ(3, f.field->m_nImeKind);
-        if (f.limit)
+        if (f.limit) {
             EXPECT_EQ(f.limit, (int)f.field->SendMessage(EM_GETLIMITTEXT)) << f.id;
+        }
     }
 }
 
