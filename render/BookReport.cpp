@@ -25,6 +25,7 @@
 #include "reports/rtf/RTFSections.h"
 #include "text/NumberWords.h"
 #include "text/ScriptText.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -32,12 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-CString CBookReport::LoadText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 namespace {
 
@@ -227,7 +223,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     m_entry = GetBookPageEntry(page);
     m_nextEntry = GetBookPageEntry(page + 1);
     if (!m_entry) {
-        OutputText(pDC, 0, 0, LoadText(IDS_CHART_NO_DATA) + L":  " + LoadText(IDS_CHART_NO_DATA_PAGE));
+        OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
         AddRtfHangingIndent(pDC);
         return false;
     }

@@ -54,7 +54,7 @@ void FitDayNameFont(HDC dc, const ReportFontSpec& font, int room, scoped::Font& 
         int widest = 0;
         const HGDIOBJ old = ::SelectObject(dc, made.Get());
         for (int i = 0; i < 7; ++i) {
-            const CString name = LoadText(IDS_CAL_WEEKDAY_FIRST + i);
+            const CString name = Str(IDS_CAL_WEEKDAY_FIRST + i);
             SIZE size{};
             GetTextExtentScript(dc, name.GetString(), name.GetLength(), &size);
             widest = std::max(widest, (int)size.cx);
@@ -142,7 +142,7 @@ int CCalendarReport::ShouldCancel()
     return ShowMessageId(IDS_CAL_NOBODY_SELECTED, MB_YESNO | MB_ICONQUESTION) == IDNO ? 1 : 0;
 }
 
-CString CCalendarReport::GetTitle() { return LoadText(IDS_CALENDAR_PROGRESS); }
+CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }
 
 void CCalendarReport::LoadMargins()
 {
@@ -317,7 +317,7 @@ void CCalendarReport::DrawMonth(CDC* pDC)
     const int cw = M.columnWidth, ch = M.rowHeight;
     ::SelectObject(dc, m_fDays.Get());
     for (int i = 0; i < 7; ++i) {
-        const CString name = LoadText(IDS_CAL_WEEKDAY_FIRST + (m_startDay + i) % 7);
+        const CString name = Str(IDS_CAL_WEEKDAY_FIRST + (m_startDay + i) % 7);
         const int w = GetStringExtent(pDC, name).cx;
         OutputText(pDC, m_gridLeft + i * cw + cw / 2 - w / 2, m_gridTop, name);
     }
@@ -404,7 +404,7 @@ void CCalendarReport::DrawOverflow(CDC* pDC, int page, int32_t first)
         const int x = left + p.box * boxWidth + kTextInsetX;
         if (p.listHeading) {
             ::SelectObject(dc, m_fDate.Get());
-            OutputText(pDC, firstPage ? x : m_gridLeft + kTextInsetX, top, LoadText(IDS_CAL_CONTINUED));
+            OutputText(pDC, firstPage ? x : m_gridLeft + kTextInsetX, top, Str(IDS_CAL_CONTINUED));
         }
         if (p.dayHeading) {
             ::SelectObject(dc, m_fDate.Get());
@@ -504,7 +504,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
     if (record.years > 0 && HasYear(m.GetMarriageEvent().GetDate()))
         years = (std::to_wstring(record.years) + L" ").c_str();
     const int yearsWidth = years.IsEmpty() ? 0 : GetStringExtent(pDC, years).cx;
-    const CString joiner = LoadText(IDS_CAL_AND);
+    const CString joiner = Str(IDS_CAL_AND);
     const int joinerWidth = GetStringExtent(pDC, joiner).cx;
     CString his;
     if (hasHusband) {
@@ -516,7 +516,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
         his.TrimRight();
         his += L" ";
     } else {
-        his = LoadText(IDS_RELLIST_UNKNOWN) + L" ";
+        his = Str(IDS_RELLIST_UNKNOWN) + L" ";
     }
     if (!years.IsEmpty())
         OutputText(pDC, x, y, years);
@@ -542,7 +542,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
             hers = named.FormatDisplayName(0, 100, std::max(0, width - yearsWidth), measure.Get());
         }
     } else {
-        hers = LoadText(IDS_RELLIST_UNKNOWN) + L" " + hisSurname;
+        hers = Str(IDS_RELLIST_UNKNOWN) + L" " + hisSurname;
     }
     OutputText(pDC, x + yearsWidth, y - lineHeight, hers);
 }
