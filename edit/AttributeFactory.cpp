@@ -16,7 +16,7 @@
 
 namespace {
 
-using Maker = CAttribute* (*)(const AttributeSpec&);
+using Maker = CAttribute* (*)(const AttributeArgs&);
 
 struct MakerEntry {
     AttributeClass kind;
@@ -26,49 +26,49 @@ struct MakerEntry {
 // One line per class, in the order of AttributeClass.
 const MakerEntry kMakers[] = {
     {AttributeClass::Date,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CDateAttribute(a.instance, a.typeKey, a.title, a.readOnly, a.alwaysPrefix);
      }},
     {AttributeClass::OrdinanceDate,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new COrdinanceDateAttribute(a.instance, a.typeKey, a.title, a.readOnly, a.alwaysPrefix);
      }},
     {AttributeClass::Place,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CPlaceAttribute(a.instance, a.typeKey, a.title, a.alwaysPrefix);
      }},
     {AttributeClass::OrdinancePlace,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new COrdinancePlaceAttribute(a.instance, a.typeKey, a.title, a.alwaysPrefix);
      }},
     {AttributeClass::Temple,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CTempleAttribute(a.instance, a.typeKey, a.title, a.alwaysPrefix);
      }},
-    {AttributeClass::Id, [](const AttributeSpec&) -> CAttribute* { return new CIdAttribute; }},
-    {AttributeClass::Fullname, [](const AttributeSpec&) -> CAttribute* { return new CFullnameAttribute; }},
-    {AttributeClass::Gender, [](const AttributeSpec&) -> CAttribute* { return new CGenderAttribute; }},
+    {AttributeClass::Id, [](const AttributeArgs&) -> CAttribute* { return new CIdAttribute; }},
+    {AttributeClass::Fullname, [](const AttributeArgs&) -> CAttribute* { return new CFullnameAttribute; }},
+    {AttributeClass::Gender, [](const AttributeArgs&) -> CAttribute* { return new CGenderAttribute; }},
     {AttributeClass::Name,
-     [](const AttributeSpec& a) -> CAttribute* { return new CNameAttribute(a.instance, a.typeKey, a.textLimit); }},
+     [](const AttributeArgs& a) -> CAttribute* { return new CNameAttribute(a.instance, a.typeKey, a.textLimit); }},
     {AttributeClass::ValidatedName,
-     [](const AttributeSpec& a) -> CAttribute* { return new CValidatedNameAttribute(a.instance, a.typeKey); }},
+     [](const AttributeArgs& a) -> CAttribute* { return new CValidatedNameAttribute(a.instance, a.typeKey); }},
     {AttributeClass::DelimitedName,
-     [](const AttributeSpec& a) -> CAttribute* { return new CDelimitedNameAttribute(a.instance, a.typeKey); }},
-    {AttributeClass::UserEventGroup, [](const AttributeSpec&) -> CAttribute* { return new CUserEventGroupAttribute; }},
+     [](const AttributeArgs& a) -> CAttribute* { return new CDelimitedNameAttribute(a.instance, a.typeKey); }},
+    {AttributeClass::UserEventGroup, [](const AttributeArgs&) -> CAttribute* { return new CUserEventGroupAttribute; }},
     {AttributeClass::UserEventDate,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CUEDateAttribute(a.instance, a.typeKey, a.title, a.readOnly, a.alwaysPrefix);
      }},
     {AttributeClass::UserEventPlace,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CUEPlaceAttribute(a.instance, a.typeKey, a.title, a.alwaysPrefix);
      }},
     {AttributeClass::UserEventDescription,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CUEDescriptionAttribute(a.instance, a.typeKey, a.title, a.alwaysPrefix);
      }},
     {AttributeClass::UserEventConfidential,
-     [](const AttributeSpec& a) -> CAttribute* {
+     [](const AttributeArgs& a) -> CAttribute* {
          return new CUEConfidentialAttribute(a.instance, a.typeKey, a.title, a.alwaysPrefix);
      }},
 };
@@ -78,38 +78,38 @@ static_assert(std::size(kMakers) == size_t(AttributeClass::UserEventConfidential
 
 } // namespace
 
-CAttribute* NewAttribute(AttributeClass kind, const AttributeSpec& spec)
+CAttribute* NewAttribute(AttributeClass kind, const AttributeArgs& args)
 {
     const MakerEntry& entry = kMakers[size_t(kind)];
-    return entry.kind == kind ? entry.make(spec) : nullptr;
+    return entry.kind == kind ? entry.make(args) : nullptr;
 }
 
 CAttribute* NewUserEventLines(int instance, int typeKey, const CEventType& type, int alwaysPrefix,
                               CAttribute* parentWithoutDate)
 {
-    AttributeSpec spec;
-    spec.instance = instance;
-    spec.typeKey = typeKey;
+    AttributeArgs args;
+    args.instance = instance;
+    args.typeKey = typeKey;
     const CString title = type.GetTitle();
-    spec.title = title;
-    spec.alwaysPrefix = alwaysPrefix;
+    args.title = title;
+    args.alwaysPrefix = alwaysPrefix;
     CAttribute* date = nullptr;
     CAttribute* parent = parentWithoutDate;
     const int dateFlag = type.GetFlag(0);
     if (dateFlag == 0 || dateFlag == 1) {
-        AttributeSpec dateSpec = spec;
-        dateSpec.readOnly = dateFlag == 0;
-        dateSpec.alwaysPrefix = dateFlag == 0 ? 0 : alwaysPrefix;
-        date = NewAttribute(AttributeClass::UserEventDate, dateSpec);
+        AttributeArgs dateArgs = args;
+        dateArgs.readOnly = dateFlag == 0;
+        dateArgs.alwaysPrefix = dateFlag == 0 ? 0 : alwaysPrefix;
+        date = NewAttribute(AttributeClass::UserEventDate, dateArgs);
         parent = date;
     }
     if (!parent)
         return nullptr;
     if (type.GetFlag(2))
-        parent->AddChild(NewAttribute(AttributeClass::UserEventPlace, spec));
+        parent->AddChild(NewAttribute(AttributeClass::UserEventPlace, args));
     if (type.GetFlag(1))
-        parent->AddChild(NewAttribute(AttributeClass::UserEventDescription, spec));
+        parent->AddChild(NewAttribute(AttributeClass::UserEventDescription, args));
     if (type.GetFlag(3))
-        parent->AddChild(NewAttribute(AttributeClass::UserEventConfidential, spec));
+        parent->AddChild(NewAttribute(AttributeClass::UserEventConfidential, args));
     return date;
 }

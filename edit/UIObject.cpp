@@ -460,11 +460,11 @@ CString DateCaption(int typeKey) { return CString(LoadStringText(EventNameIdOfKe
 // as the title of places and temples.
 CAttribute* NewEventLine(AttributeClass kind, int typeKey, const wchar_t* title, int alwaysPrefix)
 {
-    AttributeSpec spec;
-    spec.typeKey = typeKey;
-    spec.title = title;
-    spec.alwaysPrefix = alwaysPrefix;
-    return NewAttribute(kind, spec);
+    AttributeArgs args;
+    args.typeKey = typeKey;
+    args.title = title;
+    args.alwaysPrefix = alwaysPrefix;
+    return NewAttribute(kind, args);
 }
 
 CAttribute* AddDateWith(CAttribute* parent, AttributeClass dateClass, int typeKey, int alwaysPrefix, bool temple,
@@ -487,10 +487,10 @@ CAttribute* AddNameOnce(CAttribute* parent, CAttribute* root, AttributeClass kin
 {
     if (root && root->FindNameAttribute(nameType))
         return nullptr;
-    AttributeSpec spec;
-    spec.typeKey = nameType;
-    spec.textLimit = textLimit;
-    return static_cast<CAttribute*>(parent->AddChild(NewAttribute(kind, spec)));
+    AttributeArgs args;
+    args.typeKey = nameType;
+    args.textLimit = textLimit;
+    return static_cast<CAttribute*>(parent->AddChild(NewAttribute(kind, args)));
 }
 
 } // namespace

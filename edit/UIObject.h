@@ -330,7 +330,7 @@ enum class AttributeClass {
 };
 
 // What a new field is made with; each class takes the members it uses.
-struct AttributeSpec {
+struct AttributeArgs {
     int instance = 0;
     int typeKey = 0;               // type key; the name type of a name field
     const wchar_t* title = L"";    // event name or custom-event title
@@ -340,7 +340,7 @@ struct AttributeSpec {
 };
 
 // A new field of the class, not yet in a tree.
-CAttribute* NewAttribute(AttributeClass kind, const AttributeSpec& spec);
+CAttribute* NewAttribute(AttributeClass kind, const AttributeArgs& args);
 // The lines of one custom-event type (GroupAttributes.h (2)): the date line
 // with the place, description and confidential lines the type's flags ask
 // for under it. A type whose date flag is neither 0 nor 1 has no date line:
