@@ -3,6 +3,7 @@
 // placement (see Paths.h).
 #include "base/Paths.h"
 
+#include "afx/AfxModule.h"
 #include "winshim/WideShell.h"
 #include <cwctype>
 #include <string>

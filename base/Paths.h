@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include "afx/afxwin.h"
+#include "afx/AfxString.h"
 
 // Copies at most n characters and terminates the copy (out needs n + 1);
 // returns out.

@@ -4,13 +4,30 @@
 set(KYV_SYSTEM_LIBS usp10 riched20 comctl32 comdlg32 shlwapi shell32 ole32 oleaut32 bcrypt
     uuid imm32 winmm wininet version gdi32 user32 advapi32 kernel32)
 
+# One precompiled header (cmake/Precompiled.h: the wide-API mapping, the
+# system, C++ library and class-library headers) built once and reused by
+# every target that reads the mapping. Turning it off force-includes the
+# mapping alone, which shows a source that leans on the header for an
+# include of its own.
+option(KYV_PRECOMPILED_HEADERS "Compile the common headers once per build" ON)
+if(KYV_PRECOMPILED_HEADERS)
+  add_library(kyv_pch OBJECT ${KYV_ROOT}/cmake/Precompiled.cpp)
+  # Named relative to the include path, not by its absolute path, so that
+  # checkouts side by side build the same header and share cache entries.
+  target_precompile_headers(kyv_pch PRIVATE [["cmake/Precompiled.h"]])
+endif()
+
 # kyv_use_wide_api(target): every C++ source of the target reads
 # winshim/WideApi.h first, so its calls of wide Windows functions reach the
 # wide-API layer's entry points. Every target of the project but the layer
 # itself (and the layer's own test, which compares both) uses it.
 function(kyv_use_wide_api target)
-  target_compile_options(${target} PRIVATE
-    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${KYV_ROOT}/winshim/WideApi.h>")
+  if(KYV_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM kyv_pch)
+  else()
+    target_compile_options(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${KYV_ROOT}/winshim/WideApi.h>")
+  endif()
 endfunction()
 
 # kyv_library(name folder [DEPENDS libs...]): a static library of every .cpp

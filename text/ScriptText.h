@@ -18,7 +18,7 @@
 #ifndef KYV_TEXT_SCRIPTTEXT_H
 #define KYV_TEXT_SCRIPTTEXT_H
 
-#include "afx/afxwin.h"
+#include "afx/Gdi.h"
 
 // Alignment flags of DrawTextInRectScript.
 enum : UINT {
