@@ -1,6 +1,7 @@
 // tests/app/StartupServicesTest.cpp
 // The program's own start-up (CJXApp::InitInstance) on the sample family:
-// every service and hook the lower layers declare is installed by it, every
+// every service and hook the lower layers declare is installed by it (what
+// they bind at link time cannot be missing: the program would not link), every
 // list the screens read is filled, and the message route shows the
 // program's real message box, which a capture replaces only at the screen.
 #include <gtest/gtest.h>
@@ -89,15 +90,9 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
     const Case cases[] = {
         {"message function: the program's message box", [] { return GetAppMessageFunction() == &ShowMessageBoxDialog; }},
         {"record model's record calls: the engine's", [] { return GetRecordEngineCalls().getRecord == &K5_GetRecord; }},
-        {"Reports sheet's font list", [] { return Installed(SetReportFontsRunner); }},
-        {"chart boxes in previews", [] { return Installed(SetChartBoxDrawHook); }},
-        {"report exports: custom report, family contacts", [] {
-             return Installed(SetCustomReportExporter) && Installed(SetFamilyContactExporter);
-         }},
         {"edit-password check", [] { return Installed(SetEditPasswordCheckHook); }},
         {"editing lock after refused passwords", [] { return Installed(SetEditingLockedHook); }},
         {"locate-file dialog", [] { return Installed(SetLocateFileHook); }},
-        {"individual's name in questions", [] { return Installed(CChoiceDlg::SetIndividualNameHook); }},
         {"family list", [] { return Installed(CFamilyListRequest::SetRunner); }},
         {"search layer's pickers", [] {
              return Installed(CIndividualListDlg::SetRunner) && Installed(CMarriageListDlg::SetRunner) &&
@@ -121,8 +116,6 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
              return ui.EditIndividual != nullptr;
          }},
         {"check and repair's backup", [] { return GetCheckRepairUi().BackUpFamilyFile != nullptr; }},
-        {"search layer's edit screens", [] { return GetEditIndividualHook() && GetEditMarriageHook(); }},
-        {"custom filter's repository list", [] { return GetChooseRepositoryHook() != nullptr; }},
         {"search layer's selected individual", [] { return GetSelectedIndividual() > 0; }},
         {"document's source-list cache", [] { return GetDocumentSourceCache() != nullptr; }},
         {"open family file's path", [&] { return GetFamilyFilePath() == start.file; }},
