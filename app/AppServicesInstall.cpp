@@ -3,10 +3,7 @@
 #include "app/AppServicesInstall.h"
 
 #include "app/JXApp.h"
-#include "app/FontListDlg.h"
 #include "app/ReportClasses.h"
-#include "reports/framework/ReportSettings.h"
-#include "reports/framework/ReportsPropSheet.h"
 #include "app/ShellBackupHost.h"
 #include "base/BackupCodes.h"
 #include "dates/DateServices.h"
@@ -16,7 +13,6 @@
 #include "db/engine/K5.h"
 #include "db/engine/K5RecordStore.h"
 #include "db/engine/K5FileHooks.h"
-#include "ui/IndividualDialogs.h"
 #include "base/CoreServices.h"
 #include "ui/AppServices.h"
 #include "ui/FontDescription.h"
@@ -32,41 +28,14 @@
 #include "media/PictureWindowsInstall.h"
 #include "search/SearchPickers.h"
 #include "views/FamilyListDlg.h"
-#include "search/SearchServices.h"
 #include "edit/EditScreens.h"
-#include "edit/RepositoryDlgs.h"
 #include "edit/SelectSpouseDlg.h"
 #include "views/SpouseFamilyChoice.h"
-#include "edit/SourceListCache.h"
-#include "views/FamilyViewHost.h"
 #include "exchange/GedcomExportDlg.h"
 #include "views/FamilyFileSettings.h"
-#include "views/JXDoc.h"
 #include "ui/KyvDialog.h"
-#include "afx/MDIWnd.h"
-#include "afx/View.h"
-#include "views/ViewMessages.h"
 
 namespace {
-
-int FontMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
-
-CString DefaultFace() { return GetOptions().m_strPrimaryFace.IsEmpty() ? CString(L"Arial") : GetOptions().m_strPrimaryFace; }
-
-void DialogFont(std::wstring& face, unsigned short& points)
-{
-    CString f;
-    int size = 8;
-    ParseFontDescription(GetOptions().m_fonts[kFontDialogs], f, &size);
-    face.assign((const wchar_t*)f, f.GetLength());
-    points = (unsigned short)(size > 0 ? size : 8);
-}
-
-std::wstring NotesFont()
-{
-    const CString& d = GetOptions().m_fonts[kFontNotesEdit];
-    return std::wstring((const wchar_t*)d, d.GetLength());
-}
 
 int EditPassword()
 {
@@ -74,48 +43,11 @@ int EditPassword()
     return app ? app->CheckEditPassword() : 1;
 }
 
-std::wstring EngineString(unsigned id) { return LoadStringText(id); }
-
-// The individual selected in the active view: the views answer kMsgSelectedIndividual
-// (wParam 0) with his record number.
-LONG SelectedIndividual()
-{
-    CJXApp* app = GetJXApp();
-    CMDIFrameWnd* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
-    CMDIChildWnd* child = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
-    CView* view = child ? child->GetActiveView() : nullptr;
-    return view && view->m_hWnd ? (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0) : 0;
-}
-
-void RefreshView()
-{
-    if (CJXApp* app = GetJXApp())
-        app->RefreshCurrentView();
-}
-
-int ShowOrdinances() { return GetOptions().m_nShowORV; }
-
 // Three failed answers to the edit password lock editing for good.
 int EditingLocked()
 {
     CJXApp* app = GetJXApp();
     return app && app->m_password.m_bDecided && !app->m_password.m_bUnlocked ? 1 : 0;
-}
-
-// The edit screens for the pickers of the search layer: 1 after OK.
-int EditIndividualFromPicker(CWnd* parent, LONG rin, UINT titleId)
-{
-    return EditIndividual(parent, rin, titleId) == IDOK ? 1 : 0;
-}
-
-int EditMarriageFromPicker(CWnd* parent, LONG mrin) { return EditMarriage(parent, mrin) == IDOK ? 1 : 0; }
-
-// The repository list for the custom filter's repository condition: the
-// repository chosen, 0 for Cancel or none.
-LONG ChooseRepositoryForFilter(CWnd* parent, LONG current)
-{
-    CRepositoryListDlg dlg(parent, current);
-    return dlg.DoModal() == IDOK ? dlg.m_nChosen : 0;
 }
 
 bool EditIndividualFromMerge(CWnd* parent, int32_t rin, UINT captionId)
@@ -174,55 +106,6 @@ void EditSubmitterInPreferences(CWnd*)
         app->RunPreferences(3, 0);
 }
 
-// The source-list cache of the active family document.
-CSourceListCache* ActiveDocumentSourceCache()
-{
-    CJXApp* app = GetJXApp();
-    CFrameWnd* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
-    CJXDoc* doc = frame && frame->m_hWnd ? dynamic_cast<CJXDoc*>(frame->GetActiveDocument()) : nullptr;
-    return doc ? &doc->m_sourceCache : nullptr;
-}
-
-// The caption font of report pictures: the primary face of the options
-// record in the character set of the code page.
-CaptionFontSetting ReportCaptionFont()
-{
-    CaptionFontSetting setting;
-    setting.face.assign((const wchar_t*)DefaultFace(), DefaultFace().GetLength());
-    setting.charset = GetCharsetForCodePage();
-    return setting;
-}
-
-// The Reports sheet's fonts button: the font list dialog over the report's
-// slots; the slots take the chosen descriptions back after OK.
-INT_PTR RunReportFonts(CWnd* parent, const wchar_t* label, std::vector<CFontSlot*>& slots)
-{
-    CFontListDlg dlg(parent);
-    dlg.m_strCaption = label;
-    std::vector<std::unique_ptr<CFontListEntry>> entries;
-    for (CFontSlot* slot : slots) {
-        auto e = std::make_unique<CFontListEntry>();
-        e->label = slot->m_caption;
-        e->description = slot->m_current;
-        e->defaultDescription = slot->m_default;
-        e->flags = (DWORD)slot->m_flags;
-        e->minPoints = slot->m_smallest;
-        e->maxPoints = slot->m_largest;
-        dlg.AddEntry(e.get());
-        entries.push_back(std::move(e));
-    }
-    const INT_PTR result = dlg.DoModal();
-    dlg.m_entries.clear();
-    if (result == IDOK)
-        for (size_t i = 0; i < slots.size(); ++i)
-            slots[i]->m_current = entries[i]->description;
-    return result;
-}
-
-// The search layer's spouse chooser in its choose-one mode: the marriage
-// chosen in the spouse choice dialog, 0 for Cancel.
-LONG ChooseOneMarriage(CWnd*, LONG rin) { return FamilyViewHost().ChooseMarriage(rin, 0); }
-
 } // namespace
 
 void InstallApplicationServices(COptions& options)
@@ -231,15 +114,8 @@ void InstallApplicationServices(COptions& options)
     InstallLanguageStringLoader();
     // The program's message box: every message of every layer is shown.
     InstallMessageBox();
-    SetFontMessageHook(FontMessage);
-    SetDefaultFontFaceHook(DefaultFace);
-    SetDialogFontSettingHook(DialogFont);
-    SetNotesEditFontHook(NotesFont);
     SetEditPasswordCheckHook(EditPassword);
     SetEditingLockedHook(EditingLocked);
-    EngineServices engine = {};
-    engine.LoadString = EngineString;
-    SetEngineServices(engine);
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
     K5_InstallFileHooks();
@@ -247,15 +123,6 @@ void InstallApplicationServices(COptions& options)
     CheckRepairUi checkRepair = SetCheckRepairUi(CheckRepairUi());
     checkRepair.BackUpFamilyFile = BackUpCheckedFile;
     SetCheckRepairUi(checkRepair);
-    InstallIndividualDialogHooks();
-    SetSelectedIndividualHook(SelectedIndividual);
-    SetRefreshActiveViewHook(RefreshView);
-    SetShowOrdinancesHook(ShowOrdinances);
-    SetEditIndividualHook(EditIndividualFromPicker);
-    SetEditMarriageHook(EditMarriageFromPicker);
-    SetChooseRepositoryHook(ChooseRepositoryForFilter);
-    SetChooseMarriageHook(ChooseOneMarriage);
-    SetCaptionFontSettingHook(ReportCaptionFont);
     // The match-and-merge dialog's edit buttons; its other hooks stay.
     MergeDlgUi merge = SetMergeDlgUi(MergeDlgUi());
     merge.EditIndividual = EditIndividualFromMerge;
@@ -267,13 +134,11 @@ void InstallApplicationServices(COptions& options)
     SetEditHooks(edit);
     InstallFamilyListRunner();
     SetSpouseFamilyChoice(ChooseSpouseFamilyDialog);
-    SetSourceCacheProvider(ActiveDocumentSourceCache);
     SetLocateFileHook(RunLocateFileDialog);
     ExportDialogServices& exportServices = GetExportDialogServices();
     exportServices.submitter = FamilyFileSubmitter;
     exportServices.editSubmitter = EditSubmitterInPreferences;
     InstallPictureWindows();
-    SetReportFontsRunner(RunReportFonts);
     InstallReportClasses();
 }
 

@@ -5,8 +5,9 @@
 // calls and the relation store of the record model; the record-number
 // services of the dialogs; the individual-dialog hooks; the settings the
 // dialogs read from the options record; the edit-password check; the
-// check-and-repair run of the maint layer; the search layer's selected
-// individual, view refresh and ordinance switch.
+// check-and-repair run of the maint layer. What the lower layers bind at
+// link time instead (the search layer's view, screens and choosers, the
+// exchange layer's version and clock) is defined in app/main/AppBindings.cpp.
 // Calls: every layer's install function.
 #ifndef KYV_APP_APPSERVICESINSTALL_H
 #define KYV_APP_APPSERVICESINSTALL_H

@@ -2,16 +2,10 @@
 // The dispatch table's factories: one line per report class that exists
 // (see ReportClasses.h). A renderer adds its class here as
 // RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
-// The chart boxes of the renderers also draw the Reports sheet's box-style
-// preview; the custom report page and the family contact list export
-// through the collection layer.
 #include "app/ReportClasses.h"
 
-#include "collect/CustomReportExport.h"
-#include "collect/FamilyContactList.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/CalendarReport.h"
-#include "render/ChartBox.h"
 #include "render/FamilyGroupReport.h"
 #include "render/FamilyOrdinanceSummaryReport.h"
 #include "render/ChartReports.h"
@@ -28,27 +22,8 @@
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportsPropSheet.h"
 
-namespace {
-
-// The box-style preview's call, in the order of the charts' box routine.
-void DrawPreviewBox(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
-                    int radius, HPEN pen, const RECT&, int draw, HBRUSH shade, HBRUSH shadowBrush, int lowRes,
-                    int forcePen)
-{
-    RECT text{};
-    DrawChartBoxShape(report, pDC, box.left, box.top, box.right, box.bottom, line, corner, shadow, shading, radius,
-                      pen, &text, draw, shade, shadowBrush, lowRes, forcePen);
-}
-
-} // namespace
-
 void InstallReportClasses()
 {
-    SetChartBoxDrawHook(DrawPreviewBox);
-    SetCustomReportExporter(CustomReportTextExport);
-    SetFamilyContactExporter([](const wchar_t* path, int32_t start) {
-        return ExportFamilyContactList(path, start, ReadFamilyContactOptions());
-    });
     RegisterReportFactory(kReportPedigreeChart,
                           [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
     RegisterReportFactory(kReportFamilyGroup,

@@ -17,13 +17,12 @@
 #include "db/engine/K5.h"
 #include "exchange/GedcomExporter.h"
 #include "search/SearchServices.h"
+#include "ui/Options.h"
 
 namespace {
 
 using benchfamily::FileSize;
 using benchfamily::Seconds;
-
-int ShowAll() { return 1; }
 
 } // namespace
 
@@ -32,7 +31,7 @@ int main()
     const long kIndividuals = 100000;
     const long kMarriages = 40000;
     benchfamily::StartDateLibrary();
-    SetShowOrdinancesHook(&ShowAll);
+    GetOptions().m_nShowORV = 1;
 
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);

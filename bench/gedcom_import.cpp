@@ -24,13 +24,12 @@
 #include "exchange/GedcomExporter.h"
 #include "exchange/GedcomImportCommand.h"
 #include "search/SearchServices.h"
+#include "ui/Options.h"
 
 namespace {
 
 using benchfamily::FileSize;
 using benchfamily::Seconds;
-
-int ShowAll() { return 1; }
 
 const wchar_t* const kSurnames[] = {L"Müller", L"Lefèvre", L"Παπαδόπουλος", L"Соколов", L"田中", L"Øster",
                                     L"Dvořák", L"Nguyễn", L"Иванова", L"Γεωργίου", L"山本", L"Stone"};
@@ -116,7 +115,7 @@ std::wstring Generate(const std::wstring& path, long people, int charset, bool s
 int main(int argc, char** argv)
 {
     benchfamily::StartDateLibrary();
-    SetShowOrdinancesHook(&ShowAll);
+    GetOptions().m_nShowORV = 1;
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     struct Run { long people; int charset; bool sorted; const char* name; };

@@ -58,6 +58,9 @@ double OpenList(int* items, double* fill)
 
 } // namespace
 
+// The document's source-list cache (edit/SourceListCache.h): this bench's.
+CSourceListCache* GetDocumentSourceCache() { return &g_cache; }
+
 int main()
 {
     const int kSources = 5000;
@@ -89,7 +92,6 @@ int main()
     }
     std::printf("%-44s %8.3f s\n", "create 5,000 sources", benchfamily::Seconds(t));
 
-    SetSourceCacheProvider([]() { return &g_cache; });
     int items = 0;
     double fill = 0;
     const double first = OpenList(&items, &fill);

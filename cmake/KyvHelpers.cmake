@@ -58,6 +58,11 @@ function(kyv_test name folder)
   endif()
   add_executable(${name} ${srcs} ${KYV_ROOT}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE kyv_testsupport ${K_LIBS} gtest)
+  # A test program that links the application shell links its link-time
+  # bindings too; the others link bindings of their own.
+  if("kyv_app" IN_LIST K_LIBS)
+    target_link_libraries(${name} PRIVATE kyv_appbindings)
+  endif()
   if(NOT name STREQUAL "test_winshim")
     kyv_use_wide_api(${name})
   endif()

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-CSourceListCache* (*g_provider)() = nullptr;
-
-} // namespace
 
 bool CSourceListCache::Fill()
 {
@@ -95,7 +90,3 @@ void CSourceListCache::Remove(int32_t record)
     const int at = Find(record);
     if (at >= 0) m_entries.erase(m_entries.begin() + at);
 }
-
-CSourceListCache* GetDocumentSourceCache() { return g_provider ? g_provider() : nullptr; }
-
-void SetSourceCacheProvider(CSourceListCache* (*provider)()) { g_provider = provider; }

@@ -72,9 +72,9 @@ private:
 };
 
 // The cache of the current document, or null when there is none (callers
-// then work on a cache of their own that lives as long as they do). The
-// document layer installs the provider at start-up.
+// then work on a cache of their own that lives as long as they do). Bound
+// at link time: each program that links this layer defines it once (the
+// program in app/main/AppBindings.cpp: the active family document's).
 CSourceListCache* GetDocumentSourceCache();
-void SetSourceCacheProvider(CSourceListCache* (*provider)());
 
 #endif

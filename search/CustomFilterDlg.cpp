@@ -122,7 +122,7 @@ bool CCustomFilterDlg::RunListCondition(FilterCriterion& c)
     if (c.m_nSubField == 4754) {
         // The repository list screen when the shell has one, else the
         // repositories of the file in the list dialog.
-        if (const ChooseRepositoryFn choose = GetChooseRepositoryHook()) {
+        if (const ChooseRepositoryFn choose = GetRepositoryChooser()) {
             const LONG repo = choose(this, c.m_nValue1);
             RepositoryRecord record;
             if (repo <= 0 || K5_GetRecord(repo, kKindRepository, RecordRef(&record)) != 1) return false;

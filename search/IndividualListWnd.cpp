@@ -128,7 +128,7 @@ BOOL CIndividualListWnd::OnInitDialog()
     const int stops[3] = {29, 34, 139};
     const int aligns[4] = {kColumnLeft, kColumnRight, kColumnLeft, kColumnLeft};   // the RIN ends at its stop
     SetUpList(3, stops, aligns);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_EDIT), m_bAllowEdit && GetEditIndividualHook());   // keeps (4)
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_EDIT), m_bAllowEdit && GetEditIndividualScreen());   // keeps (4)
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INDLIST_DELETE), m_bAllowEdit && K5_GetReadOnlyState() % 2 == 0);
 
     // The selection panel: types, operators, buttons, counts, shown or not.
@@ -388,7 +388,7 @@ void CIndividualListWnd::SetOrder(int order)
 
 void CIndividualListWnd::OnEdit()
 {
-    const EditIndividualFn edit = GetEditIndividualHook();
+    const EditIndividualFn edit = GetEditIndividualScreen();
     const LONG rin = CurrentRecord();
     if (!edit || !m_bAllowEdit || rin <= 0 || !CheckEditPassword()) return;
     if (!edit(this, rin, kEditTitleId)) return;

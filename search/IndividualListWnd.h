@@ -15,7 +15,7 @@
 //  (2) a lookup that finds no exact entry selects the nearest one and keeps
 //      the window open;
 //  (3) m_nChosen is the selected line's RIN after OK, 0 after Cancel;
-//  (4) Edit is enabled only with m_bAllowEdit and an edit screen installed
+//  (4) Edit is enabled only with m_bAllowEdit and the program has an edit screen
 //      (SearchServices.h); Delete only with m_bAllowEdit and a writable file;
 //  (5) the document's selection changes only on OK (and when the whole
 //      file was deleted); Cancel leaves it as it was;

@@ -79,7 +79,7 @@ BOOL CMarriageListWnd::OnInitDialog()
     const int stops[3] = {28, 154, 280};   // husband, wife, marriage date
     SetUpList(3, stops, nullptr);
     ::SendDlgItemMessageW(m_hWnd, IDC_MARLIST_LOOKUP, EM_LIMITTEXT, 7, 0);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MARLIST_EDIT), GetEditMarriageHook() != nullptr);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_MARLIST_EDIT), GetEditMarriageScreen() != nullptr);
     m_pager.SetRange(&m_source, m_nFirstMrin, m_nLastMrin);
     // The page starts ten marriages before the initial one; its line is
     // selected, the first line when it is not on the page.
@@ -131,7 +131,7 @@ void CMarriageListWnd::OnEditMarriage()
         EndDialog(IDCANCEL);
         return;
     }
-    const EditMarriageFn edit = GetEditMarriageHook();
+    const EditMarriageFn edit = GetEditMarriageScreen();
     if (!edit || !CheckEditPassword()) return;
     edit(this, m_pager.Page()[(size_t)sel].record);
     // The page is read again (2): a deleted marriage's line goes, a changed

@@ -92,7 +92,7 @@ BOOL CRelativePickerDlg::OnInitDialog()
         m_list.AddString(line);
         m_mrins.push_back(marriages[i]);
     }
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_RELPICK_EDIT), GetEditMarriageHook() != nullptr);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_RELPICK_EDIT), GetEditMarriageScreen() != nullptr);
     if (m_mrins.empty()) {
         ShowMessageBoxIds(m_hWnd, IDS_RELPICK_NONE, 0, MB_OK | MB_ICONINFORMATION);
         PostMessage(WM_COMMAND, IDOK);
@@ -105,7 +105,7 @@ BOOL CRelativePickerDlg::OnInitDialog()
 void CRelativePickerDlg::OnEditMarriage()
 {
     const int sel = m_list.GetCurSel();
-    const EditMarriageFn edit = GetEditMarriageHook();
+    const EditMarriageFn edit = GetEditMarriageScreen();
     if (!edit || sel < 0 || sel >= (int)m_mrins.size() || !CheckEditPassword()) return;
     edit(this, m_mrins[(size_t)sel]);
     CString line;   // keeps (2)

@@ -1,10 +1,8 @@
 // ui/IndividualDialogs.cpp
-// Contact texts and display name of an individual for the shared dialogs
-// (see IndividualDialogs.h, (1), (2)).
+// Contact texts of an individual for the address dialog (see
+// IndividualDialogs.h, (1)).
 #include "ui/IndividualDialogs.h"
 
-#include "ui/Options.h"
-#include "ui/PromptDialogs.h"
 
 static_assert(kContactFieldCount == kContactTextCount, "one field per contact text");
 
@@ -20,14 +18,3 @@ void CIndividualContacts::SetContactText(int index, const wchar_t* text)
     if (index >= 0 && index < kContactFieldCount)
         m_individual.SetContactField((ContactField)index, text);
 }
-
-namespace {
-
-CString QuestionName(const CIndividual& individual)
-{
-    return individual.FormatDisplayName(GetOptions().m_nAppendVal, 127, 480, nullptr);
-}
-
-} // namespace
-
-void InstallIndividualDialogHooks() { CChoiceDlg::SetIndividualNameHook(QuestionName); }

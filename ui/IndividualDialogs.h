@@ -1,13 +1,10 @@
 // ui/IndividualDialogs.h
-// What the shared dialogs of the ui layer need of an individual, supplied
-// from here because that layer cannot read records: the contact texts of
-// the address dialog and the display name of the question dialog.
+// The contact texts of an individual for the address dialog, which edits
+// any contact record through IContactTexts.
 // Invariants:
 //  (1) contact index i is ContactField i of CIndividual (the same order as
-//      the address dialog's fields);
-//  (2) the question dialog's name is the display name with the program's
-//      number option for names, at most 127 characters and 480 pixels.
-// Calls: ui/AddressDlg and ui/PromptDialogs (the interfaces filled here).
+//      the address dialog's fields).
+// Calls: ui/AddressDlg (the interface filled here).
 #ifndef KYV_UI_INDIVIDUALDIALOGS_H
 #define KYV_UI_INDIVIDUALDIALOGS_H
 
@@ -24,9 +21,5 @@ public:
 private:
     CIndividual& m_individual;
 };
-
-// Installs the question dialog's name hook (2); the application calls it
-// once at start-up.
-void InstallIndividualDialogHooks();
 
 #endif

@@ -2,23 +2,14 @@
 // The question and value input dialogs (see PromptDialogs.h).
 #include "ui/PromptDialogs.h"
 
+#include "db/model/Individual.h"
 #include "lang/KyvRes.h"
+#include "ui/Options.h"
 #include "winshim/TextMessages.h"
 
 BEGIN_MESSAGE_MAP(CChoiceDlg, CKyvDialog)
     ON_COMMAND_RANGE(IDC_CHOICE_FIRST, IDC_CHOICE_FIRST + 8, OnAnswer)
 END_MESSAGE_MAP()
-
-namespace {
-CChoiceDlg::IndividualNameFn g_individualName = nullptr;
-}
-
-CChoiceDlg::IndividualNameFn CChoiceDlg::SetIndividualNameHook(IndividualNameFn fn)
-{
-    IndividualNameFn old = g_individualName;
-    g_individualName = fn;
-    return old;
-}
 
 CChoiceDlg::CChoiceDlg(const wchar_t* text, UINT formatId, int thirdAnswer, CWnd* pParent)
     : CKyvDialog(IDD_CHOICE, pParent), m_bThirdAnswer(thirdAnswer)
@@ -31,8 +22,8 @@ CChoiceDlg::CChoiceDlg(const wchar_t* text, UINT formatId, int thirdAnswer, CWnd
 }
 
 CChoiceDlg::CChoiceDlg(const CIndividual& individual, UINT formatId, int thirdAnswer, CWnd* pParent)
-    : CChoiceDlg(g_individualName ? (LPCWSTR)g_individualName(individual) : nullptr, formatId, thirdAnswer,
-                 pParent)
+    : CChoiceDlg((LPCWSTR)individual.FormatDisplayName(GetOptions().m_nAppendVal, 127, 480, nullptr), formatId,
+                 thirdAnswer, pParent)
 {
 }
 

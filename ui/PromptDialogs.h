@@ -12,13 +12,9 @@ class CIndividual;   // the record layer's individual; only named here
 class CChoiceDlg : public CKyvDialog {
 public:
     // The question is the format string with the individual's display name
-    // put in. The name comes from the hook the record layer installs (this
-    // layer cannot read records); without a hook the question stays empty.
+    // put in: the options record's number option for names, at most 127
+    // characters and 480 pixels.
     CChoiceDlg(const CIndividual& individual, UINT formatId, int thirdAnswer, CWnd* pParent);
-    // The individual's display name for the question: the application's
-    // number option for names, at most 127 characters and 480 pixels.
-    using IndividualNameFn = CString (*)(const CIndividual& individual);
-    static IndividualNameFn SetIndividualNameHook(IndividualNameFn fn);   // returns the previous hook
 
     // The question is the format string with the text put in (when both are
     // given), or formatted printf-style with the number (when both are

@@ -24,7 +24,6 @@ namespace {
 
 const wchar_t kListSection[] = L"LstRpt";
 const wchar_t kLayoutExtension[] = L".lay";
-CustomReportExporter g_exporter = nullptr;
 
 // The individuals of the report: the result set of the document's
 // selection, null without one.
@@ -48,13 +47,6 @@ CCustomReportLayout& CustomReportContextLayout()
     if (!layout)
         layout = std::make_unique<CCustomReportLayout>();
     return *layout;
-}
-
-CustomReportExporter SetCustomReportExporter(CustomReportExporter exporter)
-{
-    CustomReportExporter previous = g_exporter;
-    g_exporter = exporter;
-    return previous;
 }
 
 CCustomReportPage::CCustomReportPage()
@@ -310,9 +302,5 @@ void CCustomReportPage::OnExport()
     CString path;
     if (!AskForTextExportPath(this, nullptr, path))
         return;
-    if (!g_exporter) {
-        ShowNotBuiltYetMessage(L"The custom report's text export");
-        return;
-    }
-    g_exporter(path, ChosenIndividuals(), *m_pLayout);
+    ExportCustomReportText(path, ChosenIndividuals(), *m_pLayout);
 }

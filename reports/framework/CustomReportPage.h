@@ -29,11 +29,10 @@ class CBitArray;
 // The custom report's layout of this program run, made on first use (1).
 CCustomReportLayout& CustomReportContextLayout();
 
-// The text export of the custom report (the collection layer's), installed
-// at start-up: 1 when the file was written.
-using CustomReportExporter = int (*)(const wchar_t* path, const CBitArray* selection,
-                                     const CCustomReportLayout& layout);
-CustomReportExporter SetCustomReportExporter(CustomReportExporter exporter);
+// The text export of the custom report (the collection layer's), bound at
+// link time (each program that links this layer defines it once; the
+// program in app/main/AppBindings.cpp): 1 when the file was written.
+int ExportCustomReportText(const wchar_t* path, const CBitArray* selection, const CCustomReportLayout& layout);
 
 class CCustomReportPage : public CReportTabPage {
 public:

@@ -310,42 +310,6 @@ bool RunRecordListDialog(CWnd* pParent, int mode, std::wstring& text, const CStr
 
 // ---- Box style -------------------------------------------------------------------------------------
 
-namespace {
-ChartBoxDrawFn g_boxDraw = nullptr;   // keeps (3)
-}
-
-ChartBoxDrawFn SetChartBoxDrawHook(ChartBoxDrawFn fn)
-{
-    ChartBoxDrawFn previous = g_boxDraw;
-    g_boxDraw = fn;
-    return previous;
-}
-
-void DrawLeastChartBox(CReport*, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
-                       int cornerSize, HPEN pen, const RECT&, int, HBRUSH shade, HBRUSH shadowBrush, int, int)
-{
-    HDC dc = pDC ? pDC->GetSafeHdc() : nullptr;
-    if (!dc)
-        return;
-    const int round = corner == 0 ? 0 : corner == 1 ? cornerSize : cornerSize * 2;
-    const int offset = std::max<int>(1, std::abs((int)(box.bottom - box.top)) / 16);
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = ::SelectObject(dc, shadowBrush);
-    if (shadow)
-        ::RoundRect(dc, box.left + offset, box.top - offset, box.right + offset, box.bottom - offset, round, round);
-    ::SelectObject(dc, pen);
-    ::SelectObject(dc, shading ? shade : ::GetStockObject(WHITE_BRUSH));
-    ::RoundRect(dc, box.left, box.top, box.right, box.bottom, round, round);
-    if (line >= 1) {
-        // Line 1 a double frame, line 2 a thick one.
-        const int inset = line == 1 ? offset : offset / 2 + 1;
-        ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-        ::RoundRect(dc, box.left + inset, box.top - inset, box.right - inset, box.bottom + inset, round, round);
-    }
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-}
-
 BEGIN_MESSAGE_MAP(CBoxStyleDialog, CKyvDialog)
     ON_WM_PAINT()
     ON_BN_CLICKED(1151, OnChange)
@@ -448,9 +412,9 @@ void CBoxStyleDialog::OnPaint()
         CReport report;
         CDC cdc;
         cdc.Attach(dc);
-        (g_boxDraw ? g_boxDraw : DrawLeastChartBox)(&report, &cdc, box, std::max(0, m_nLine), std::max(0, m_nCorners),
-                                                    m_bShadowAvailable && m_nShadow, m_nShading, std::abs(h / 10), pen,
-                                                    rc, 1, shade, shadow, 0, 0);
+        DrawChartBoxPreview(&report, &cdc, box, std::max(0, m_nLine), std::max(0, m_nCorners),   // keeps (3)
+                            m_bShadowAvailable && m_nShadow, m_nShading, std::abs(h / 10), pen, rc, 1, shade, shadow,
+                            0, 0);
         cdc.Detach();
         ::RestoreDC(dc, saved);
         ::DeleteObject(pen);

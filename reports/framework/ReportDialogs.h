@@ -8,8 +8,8 @@
 //  (1) a dialog changes nothing outside itself before OK (the colour and
 //      picker dialogs it opens change only its own values);
 //  (2) an unreadable picture size keeps the dialog open, focus in the field;
-//  (3) the box preview is drawn by the charts' own box routine once one is
-//      installed (SetChartBoxDrawHook), else by a least box of the primitives.
+//  (3) the box preview is drawn by the charts' own box routine
+//      (DrawChartBoxPreview, which each program binds at link time).
 // Calls: the dialog base, the measure formatting and parsing, the settings,
 // the options record, the person and marriage pickers, the colour dialog.
 #ifndef KYV_REPORTS_FRAMEWORK_REPORTDIALOGS_H
@@ -100,18 +100,14 @@ protected:
 bool RunRecordListDialog(CWnd* pParent, int mode, std::wstring& text, const CString& title, const CString& label);
 
 // ---- Box style (template 337) -----------------------------------------------------------
-// The charts' box routine: the report, the context, the box, line 0-2,
+// The charts' box routine for the preview, bound at link time (each program
+// that links this layer defines it once; the program in
+// app/main/AppBindings.cpp): the report, the context, the box, line 0-2,
 // corners 0-2, shadow, shading, corner size, pen, clip rectangle, 1, shade
 // and shadow brushes, 0, 0.
-using ChartBoxDrawFn = void (*)(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow,
-                                int shading, int cornerSize, HPEN pen, const RECT& clip, int one, HBRUSH shade,
-                                HBRUSH shadowBrush, int zero1, int zero2);
-// Installs the routine (null: the least box); the previous one.
-ChartBoxDrawFn SetChartBoxDrawHook(ChartBoxDrawFn fn);
-// The least box: shadow, shaded face and frame with square or rounded corners.
-void DrawLeastChartBox(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
-                       int cornerSize, HPEN pen, const RECT& clip, int one, HBRUSH shade, HBRUSH shadowBrush, int,
-                       int);
+void DrawChartBoxPreview(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
+                         int cornerSize, HPEN pen, const RECT& clip, int one, HBRUSH shade, HBRUSH shadowBrush,
+                         int zero1, int zero2);
 
 class CBoxStyleDialog : public CKyvDialog {
 public:

@@ -35,8 +35,7 @@ BEGIN_MESSAGE_MAP(CReportsPropSheet, CPropertySheetU)
 END_MESSAGE_MAP()
 
 namespace {
-const int kNameChars = 100;
-FamilyContactExporter g_contactExporter = nullptr;    // display names are cut to this many characters first
+const int kNameChars = 100;   // display names are cut to this many characters first
 
 // The display name of a loaded individual fitted to `width` pixels of the font.
 CString FittedName(const CIndividual& person, int width, HFONT font)
@@ -359,13 +358,6 @@ bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path)
     return true;
 }
 
-FamilyContactExporter SetFamilyContactExporter(FamilyContactExporter exporter)
-{
-    FamilyContactExporter previous = g_contactExporter;
-    g_contactExporter = exporter;
-    return previous;
-}
-
 void CReportsPropSheet::ExportFamilyContactList()
 {
     wchar_t current[MAX_PATH] = {};
@@ -373,9 +365,7 @@ void CReportsPropSheet::ExportFamilyContactList()
     CString path;
     if (AskForTextExportPath(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame(),
                              LoadStringText(IDS_CONTACT_SAVE_TITLE).c_str(), path)) {
-        if (!g_contactExporter)
-            ShowNotBuiltYetMessage(L"The family contact list export");
-        else if (g_contactExporter(path, m_pStart ? m_nStartRIN : 0))
+        if (ExportFamilyContacts(path, m_pStart ? m_nStartRIN : 0))
             ShowTextFile(path);
     }
     ::SetCurrentDirectoryW(current);

@@ -131,19 +131,19 @@ protected:
 };
 
 // The fonts dialog of the application as the sheet runs it: the label and
-// the slots (owned by the caller); IDOK when the user accepted.
-using ReportFontsRunner = INT_PTR (*)(CWnd* pParent, const wchar_t* label, std::vector<CFontSlot*>& slots);
-ReportFontsRunner SetReportFontsRunner(ReportFontsRunner runner);
+// the slots (owned by the caller); IDOK when the user accepted. Bound at
+// link time (each program that links this layer defines it once; the
+// program in app/main/AppBindings.cpp).
+INT_PTR RunReportFontList(CWnd* pParent, const wchar_t* label, std::vector<CFontSlot*>& slots);
 
 // Asks for a text file to export to, opening in the report folder (title
 // null: the dialog's own); false when the user cancelled.
 bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path);
 
-// The family contact list's export (the collection layer's), installed at
-// start-up: collects from the start individual and writes the file; 1 when
-// it was written.
-using FamilyContactExporter = int (*)(const wchar_t* path, int32_t start);
-FamilyContactExporter SetFamilyContactExporter(FamilyContactExporter exporter);
+// The family contact list's export (the collection layer's), bound at link
+// time like RunReportFontList: collects from the start individual and
+// writes the file; 1 when it was written.
+int ExportFamilyContacts(const wchar_t* path, int32_t start);
 
 // Runs the Reports dialog from the Reports command: the sheet over the
 // active view, opening on the tab last shown.

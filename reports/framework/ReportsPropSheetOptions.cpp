@@ -59,7 +59,6 @@ void FontsOfProfileTab(int tab, bool ordinanceSummary, const ProfileFontSlot*& f
     default: fonts = kCalendar, count = 4, label = IDS_RPT_FONTS_CALENDAR; break;
     }
 }
-ReportFontsRunner g_fontsRunner = nullptr;
 
 // The application's printer as a device context, with its device mode; null without a printer.
 struct PrinterContext {
@@ -117,13 +116,6 @@ int MeasureText(HDC dc, HFONT font, const std::wstring& text)
     return size.cx;
 }
 } // namespace
-
-ReportFontsRunner SetReportFontsRunner(ReportFontsRunner runner)
-{
-    ReportFontsRunner previous = g_fontsRunner;
-    g_fontsRunner = runner;
-    return previous;
-}
 
 // ---- Sizes and margins ---------------------------------------------------------------
 
@@ -321,10 +313,6 @@ void CReportsPropSheet::OnFonts()
     case 10: break;
     default: return;
     }
-    if (!g_fontsRunner) {
-        ShowNotBuiltYetMessage(L"The report fonts dialog");
-        return;
-    }
     std::vector<CFontSlot*> list;
     if (m_nCurrentTab >= 8) {
         // The fonts of the custom report, the lists and the calendar live in
@@ -339,7 +327,7 @@ void CReportsPropSheet::OnFonts()
                                          key ? DefaultReportText(*key).c_str() : L"", 0x2003, fonts[i].smallest,
                                          fonts[i].largest));
         }
-        if (g_fontsRunner(this, LoadStringText(label).c_str(), list) == IDOK) {
+        if (RunReportFontList(this, LoadStringText(label).c_str(), list) == IDOK) {
             // Tab 9 asks the family ordinance summary's button again.
             FontsOfProfileTab(m_nCurrentTab, OrdinanceSummaryChosen(), fonts, n, label);
             for (size_t i = 0; i < n && i < list.size(); ++i)
@@ -355,7 +343,7 @@ void CReportsPropSheet::OnFonts()
         list.push_back(new CFontSlot(LoadStringText(slots[i].caption).c_str(), m_pOptions->m_fonts[slots[i].font], def,
                                      0x2003, slots[i].smallest, slots[i].largest));
     }
-    if (g_fontsRunner(this, LoadStringText(label).c_str(), list) == IDOK)
+    if (RunReportFontList(this, LoadStringText(label).c_str(), list) == IDOK)
         for (size_t i = 0; i < count; ++i)
             m_pOptions->m_fonts[slots[i].font] = list[i]->m_current;
     for (CFontSlot* slot : list)

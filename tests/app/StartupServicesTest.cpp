@@ -1,6 +1,7 @@
 // tests/app/StartupServicesTest.cpp
 // The program's own start-up (CJXApp::InitInstance) on the sample family:
-// every service and hook the lower layers declare is installed by it, every
+// every service and hook the lower layers declare is installed by it (what
+// they bind at link time cannot be missing: the program would not link), every
 // list the screens read is filled, and the message route shows the
 // program's real message box, which a capture replaces only at the screen.
 #include <gtest/gtest.h>
@@ -30,6 +31,14 @@
 #include "ui/FontDescription.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "reports/framework/CustomReportPage.h"
+#include "reports/framework/ReportDialogs.h"
+#include "reports/framework/ReportsPropSheet.h"
+#include "ui/PromptDialogs.h"
+#include "ui/RecordNumberDlg.h"
+#include "ui/SelectionDialogs.h"
+#include "ui/AppServices.h"
 #include "winshim/TextMessages.h"
 #include "views/FamilyViewHost.h"
 #include "views/SpouseFamilyChoice.h"
@@ -80,7 +89,15 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
     };
     const Case cases[] = {
         {"message function: the program's message box", [] { return GetAppMessageFunction() == &ShowMessageBoxDialog; }},
-        {"font parser's messages", [] { return Installed(SetFontMessageHook); }},
+        {"record model's record calls: the engine's", [] { return GetRecordEngineCalls().getRecord == &K5_GetRecord; }},
+        {"edit-password check", [] { return Installed(SetEditPasswordCheckHook); }},
+        {"editing lock after refused passwords", [] { return Installed(SetEditingLockedHook); }},
+        {"locate-file dialog", [] { return Installed(SetLocateFileHook); }},
+        {"family list", [] { return Installed(CFamilyListRequest::SetRunner); }},
+        {"search layer's pickers", [] {
+             return Installed(CIndividualListDlg::SetRunner) && Installed(CMarriageListDlg::SetRunner) &&
+                    Installed(CFindTextDlg::SetRunner);
+         }},
         {"views' application shell", [&] { return GetViewShell() == &s.app; }},
         {"family view's host", [] {
              IFamilyViewHost* host = SetFamilyViewHost(nullptr);
@@ -99,12 +116,17 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
              return ui.EditIndividual != nullptr;
          }},
         {"check and repair's backup", [] { return GetCheckRepairUi().BackUpFamilyFile != nullptr; }},
-        {"search layer's edit screens", [] { return GetEditIndividualHook() && GetEditMarriageHook(); }},
-        {"custom filter's repository list", [] { return GetChooseRepositoryHook() != nullptr; }},
         {"search layer's selected individual", [] { return GetSelectedIndividual() > 0; }},
         {"document's source-list cache", [] { return GetDocumentSourceCache() != nullptr; }},
         {"open family file's path", [&] { return GetFamilyFilePath() == start.file; }},
-        {"report pictures' caption font", [] { return GetCaptionFontSetting().charset == GetCharsetForCodePage(); }},
+        {"dialog font: the options record's", [] {
+             CString face;
+             ParseFontDescription(GetOptions().m_fonts[kFontDialogs], face);
+             std::wstring shown;
+             unsigned short points = 0;
+             GetDialogFontSetting(shown, points);
+             return !GetOptions().m_fonts[kFontDialogs].IsEmpty() && shown == (const wchar_t*)face;
+         }},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.installed()) << c.what;

@@ -15,6 +15,7 @@
 #include "tests/support/MessageBoxCapture.h"
 #include "text/Utf8.h"
 #include "ui/AppServices.h"
+#include "tests/edit/EditBindings.h"
 
 #include <commctrl.h>
 
@@ -86,7 +87,8 @@ CitationRequest Request(LONG owner, char part)
     return r;
 }
 
-// The document's cache for the source list, as the application installs it.
+// The document's cache for the source list, as the program's family
+// document holds one.
 CSourceListCache& TestCache()
 {
     static CSourceListCache cache;
@@ -94,12 +96,8 @@ CSourceListCache& TestCache()
 }
 
 struct CacheScope {
-    CacheScope()
-    {
-        TestCache().Clear();
-        SetSourceCacheProvider([]() { return &TestCache(); });
-    }
-    ~CacheScope() { SetSourceCacheProvider(nullptr); }
+    CacheScope() { TestCache().Clear(); }
+    ScopedValue<CSourceListCache*> bound{editbind::g_documentCache, &TestCache()};
 };
 
 int g_password = 1;

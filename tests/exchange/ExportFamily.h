@@ -20,24 +20,23 @@
 #include "search/SearchServices.h"
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
+#include "ui/Options.h"
+#include "tests/support/ScopedValue.h"
+#include "tests/support/bindings/ExchangeBindings.h"
 
 #include <map>
 
 class ExportFamily : public SearchTestFamily {
 public:
+    // Ordinances shown, and the version and clock the header is written with
+    // fixed, while the family lives.
+    ScopedValue<int> m_ordinances{GetOptions().m_nShowORV, 1};
+    exchangebind::FixedHeader m_header{L"5.0.0.1", (time_t)kClock};
+
     ExportFamily()
     {
-        SetShowOrdinancesHook([] { return 1; });
-        SetProgramVersionHook([] { return std::wstring(L"5.0.0.1"); });
-        SetExchangeClockHook([] { return (time_t)kClock; });
         UseBuiltInEventTypes();
         Build();
-    }
-    ~ExportFamily()
-    {
-        SetShowOrdinancesHook(nullptr);
-        SetProgramVersionHook(nullptr);
-        SetExchangeClockHook(nullptr);
     }
 
     // A person with a fixed identifier (its RIN in the first and last byte).

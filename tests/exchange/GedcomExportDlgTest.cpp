@@ -15,6 +15,7 @@
 #include "base/Paths.h"
 #include "ui/SelectionDialogs.h"
 #include "ui/TextViewerDlg.h"
+#include "ui/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST(GedcomExportDlg, DestinationsSetTheBoxesOnTheRealControls)
     });
 
     // Without ordinances in the preferences: no temple radios, no box.
-    SetShowOrdinancesHook(nullptr);
+    GetOptions().m_nShowORV = 0;
     CGedcomExportDlg hidden(nullptr, &f.selection, L"", f.path);
     RunDialog(hidden, [&](HWND h) {
         EXPECT_FALSE(Visible(h, IDC_EXPORT_POSITION_FIRST + 5));

@@ -23,6 +23,8 @@
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/tools/GedcomCheck.h"
 #include "tests/tools/GedcomRoundTrip.h"
+#include "ui/Options.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +108,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
 {
     LanguageLibraryScope strings;
     DateLibraryScope dates;
-    SetShowOrdinancesHook([] { return 1; });
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
     const FaultFile cases[] = {
         {L"long-xref.ged",
          [](ImportedFile& f) {
@@ -483,7 +485,6 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
                 EXPECT_EQ(l[l.find("@ ") + 2], '_') << "a standard tag names no record: " << l;
         for (const std::string& p : GedcomRoundTrip(path, dir.Path())) ADD_FAILURE() << p;
     }
-    SetShowOrdinancesHook(nullptr);
 }
 
 namespace {
@@ -563,7 +564,7 @@ TEST(GedcomFaultFiles, AGeneratedFileOfEveryShapeRoundTripsWithoutADifference)
 {
     LanguageLibraryScope strings;
     DateLibraryScope dates;
-    SetShowOrdinancesHook([] { return 1; });
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
     testpaths::ScratchDir dir;
     const std::wstring ged = dir.File(L"mixed.ged");
     ASSERT_TRUE(testpaths::WriteFileBytes(ged, MixedShapesFile(5000)));
@@ -571,5 +572,4 @@ TEST(GedcomFaultFiles, AGeneratedFileOfEveryShapeRoundTripsWithoutADifference)
     EXPECT_EQ(first.individuals, 5000);
     EXPECT_EQ(first.marriages, 1666);
     for (const std::string& p : GedcomRoundTrip(ged, dir.Path())) ADD_FAILURE() << p;
-    SetShowOrdinancesHook(nullptr);
 }

@@ -19,6 +19,8 @@
 #include "tests/support/TestPaths.h"
 #include "tests/tools/GedcomRoundTrip.h"
 #include "text/Utf8.h"
+#include "ui/Options.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -133,13 +135,12 @@ TEST(GedcomImport, EveryTestFileRoundTripsToAFixedPoint)
     if (readme.empty()) GTEST_SKIP() << testpaths::MissingShared(L"testdata\\gedcom\\README.md");
     LanguageLibraryScope strings;
     DateLibraryScope dates;
-    SetShowOrdinancesHook([] { return 1; });
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
     for (const DataRow& row : ReadmeRows(readme)) {
         testpaths::ScratchDir dir;
         for (const std::string& p : GedcomRoundTrip(testpaths::SharedFile(L"testdata\\gedcom\\" + row.file), dir.Path()))
             ADD_FAILURE() << Narrow(row.file) << ": " << p;
     }
-    SetShowOrdinancesHook(nullptr);
 }
 
 TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
@@ -272,9 +273,8 @@ TEST(GedcomImport, RoundTripThroughOurExporterKeepsTheTextsAndReachesAFixedPoint
     // ended): without it the change dates are written empty, and each
     // import stamps its records with the moment's clock instead.
     DateLibraryScope dates;
-    SetShowOrdinancesHook([] { return 1; });
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
     const std::vector<std::string> problems = GedcomRoundTrip(ged, dir.Path());
-    SetShowOrdinancesHook(nullptr);
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 

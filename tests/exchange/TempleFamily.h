@@ -12,6 +12,9 @@
 #include "search/SearchServices.h"
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
+#include "ui/Options.h"
+#include "tests/support/ScopedValue.h"
+#include "tests/support/bindings/ExchangeBindings.h"
 
 constexpr time_t kTempleToday = 1765800000;   // 15 Dec 2025, the export's clock
 
@@ -29,14 +32,16 @@ constexpr time_t kTempleToday = 1765800000;   // 15 Dec 2025, the export's clock
 //  - Otto and his wife Zoja (both selected) need the sealing to spouse.
 class TempleFamily : public SearchTestFamily {
 public:
+    // Ordinances shown, and the version and clock the header is written with
+    // fixed, while the family lives.
+    ScopedValue<int> m_ordinances{GetOptions().m_nShowORV, 1};
+    exchangebind::FixedHeader m_header{L"5.0.0.1", kTempleToday};
+
     TempleFamily()
     {
         // The ordinance rules read relatives through the record store.
         K5_InstallRecordCalls();
         K5_InstallRecordStore(1);
-        SetShowOrdinancesHook([] { return 1; });
-        SetProgramVersionHook([] { return std::wstring(L"5.0.0.1"); });
-        SetExchangeClockHook([] { return kTempleToday; });
         anders = Add(L"Anders /Lindqvist/", 'M', 1820, L"Uppsala, Sverige");
         brita = Add(L"Brita /Jonsdotter/", 'F', 1822, L"Uppsala, Sverige");
         pierre = Add(L"Pierre /Dubois/", 'M', 1824, L"Lyon, France");
@@ -87,9 +92,6 @@ public:
     ~TempleFamily()
     {
         K5_InstallRecordStore(0);
-        SetShowOrdinancesHook(nullptr);
-        SetProgramVersionHook(nullptr);
-        SetExchangeClockHook(nullptr);
     }
 
     LONG Add(const wchar_t* name, char sex, int born, const wchar_t* place)

@@ -21,6 +21,8 @@
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
 #include "db/engine/K5FileHooks.h"
+#include "tests/search/SearchBindings.h"
+#include "ui/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +155,7 @@ TEST(CustomFilterDlg, BuildsSavesLoadsAndRunsAList)
 {
     LanguageLibraryScope english;
     FilterFamily f;
-    SetShowOrdinancesHook(nullptr);   // ordinances not shown
+    ScopedValue<int> noOrdinances(GetOptions().m_nShowORV, 0);   // ordinances not shown
     const std::wstring fld = f.dir.File(L"yamada.fld");
     CCustomFilterDlg dlg;
     RunDialog(dlg, [&] {
@@ -242,7 +244,7 @@ TEST(CustomFilterDlg, CancelLeavesTheSelectionAndLoadedOrdinanceRowsShow)
 {
     LanguageLibraryScope english;
     FilterFamily f;
-    SetShowOrdinancesHook(nullptr);
+    ScopedValue<int> noOrdinances(GetOptions().m_nShowORV, 0);
     CSearchFilter selection;
     auto kept = new FilterCriterion(4873, kCritDate);   // baptism date, an ordinance field
     kept->m_nOperator = 4;
@@ -378,7 +380,7 @@ TEST(CustomFilterDlg, ListConditionsPickEventTypesSourcesAndRepositories)
         // listed here, without an operator; with it, its choice is taken.
         FilterCriterion byRepo(4825, kCritRepository);
         byRepo.m_nSubField = 4754;
-        SetChooseRepositoryHook(nullptr);
+        searchbind::g_chooseRepository = nullptr;
         AnswerList(h, [&](CListConditionDlg& l) {
             EXPECT_EQ(Lines(l.m_list), std::vector<std::wstring>{L"Государственный архив"});
             EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(l.m_hWnd, IDC_COND_OPERATOR))) << "no operator";
@@ -389,14 +391,14 @@ TEST(CustomFilterDlg, ListConditionsPickEventTypesSourcesAndRepositories)
         EXPECT_EQ(byRepo.m_nKind, kCritRepository);
         EXPECT_STREQ(byRepo.GetText1(), L"Государственный архив");
         g_chosenRepository = 0;
-        SetChooseRepositoryHook([](CWnd*, LONG) -> LONG { return g_chosenRepository; });
+        ScopedValue<ChooseRepositoryFn> chooser(searchbind::g_chooseRepository,
+                                                [](CWnd*, LONG) -> LONG { return g_chosenRepository; });
         FilterCriterion cancelled(4825, kCritRepository);
         cancelled.m_nSubField = 4754;
         EXPECT_FALSE(dlg.RunListCondition(cancelled)) << "the screen cancelled";
         g_chosenRepository = repo;
         EXPECT_TRUE(dlg.RunListCondition(cancelled));
         EXPECT_STREQ(cancelled.GetText1(), L"Государственный архив");
-        SetChooseRepositoryHook(nullptr);
     });
 }
 

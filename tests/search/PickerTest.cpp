@@ -19,6 +19,7 @@
 #include "db/engine/K5FileHooks.h"
 #include "ui/Options.h"
 #include "ui/SelectionDialogs.h"
+#include "tests/search/SearchBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST(IndividualList, RecordNumberOrderLookupKeysAndOk)
     EXPECT_EQ(call.m_nOptions[1], 0) << "nothing changed";
 
     // With the edit screen installed, Edit rewrites the person's line.
-    SetEditIndividualHook(RenameOnEdit);
+    ScopedValue<EditIndividualFn> screen(searchbind::g_editIndividual, RenameOnEdit);
     call.m_nStartRIN = f.sergei;
     call.m_nOptions[0] = 1;   // edit permission
     RunCall(call, [&](HWND h) {
@@ -221,7 +222,6 @@ TEST(IndividualList, RecordNumberOrderLookupKeysAndOk)
         EXPECT_EQ(Line(w->m_list, w->m_nLine), L" \t7\tИванов, Сергей Петрович\t");
         EXPECT_STREQ(Text(h, IDC_INDLIST_NAME), L"Сергей Петрович Иванов");
     });
-    SetEditIndividualHook(nullptr);
     EXPECT_EQ(call.m_nOptions[1], 1) << "the caller learns that a person changed";
     EXPECT_EQ(call.m_nChosenRIN, 0) << "Cancel";
     EXPECT_TRUE(boxes.Boxes().empty());

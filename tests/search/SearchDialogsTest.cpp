@@ -19,6 +19,8 @@
 #include "ui/AppServices.h"
 #include "db/engine/K5FileHooks.h"
 #include "ui/TextViewerDlg.h"
+#include "tests/search/SearchBindings.h"
+#include "ui/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +59,9 @@ struct CalculatorFamily : SearchTestFamily {
         Couple(alexandros, elise, {zoe});
         K5_InstallFileHooks();
         K5_InstallRecordCalls();
-        SetSelectedIndividualHook(SelectedIndividual);
+        searchbind::g_selected = SelectedIndividual;
     }
-    ~CalculatorFamily() { SetSelectedIndividualHook(nullptr); }
+    ~CalculatorFamily() { searchbind::g_selected = nullptr; }
     LONG Born(const wchar_t* name, char sex, const wchar_t* year)
     {
         const LONG n = Person(name, sex);
@@ -276,7 +278,7 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     LanguageLibraryScope english;
     CalculatorFamily f;
     uitest::MessageBoxCapture boxes(IDNO);
-    SetShowOrdinancesHook([] { return 1; });
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
     GetSearchReplaceValues() = SearchReplaceValues();
     {
         CIndividual ind;
@@ -360,5 +362,4 @@ TEST(SearchReplaceDlg, RulesOfTheDialogAndTheCommand)
     }
     EXPECT_TRUE(found) << "the report is shown in a text viewer";
     CloseAllTextViewers();
-    SetShowOrdinancesHook(nullptr);
 }

@@ -23,6 +23,7 @@
 #include "ui/Options.h"
 #include "ui/RichEditField.h"
 #include "ui/SelectionDialogs.h"
+#include "tests/search/SearchBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
     EXPECT_FALSE(CRelativePickerDlg::FormatLine(f.p, 3, &sel, true, line)) << "the spouse is not in the result";
 
     // On a real window: Edit marriage rebuilds the line in its place.
-    SetEditMarriageHook(DateMarriage);
+    searchbind::g_editMarriage = DateMarriage;
     CRelativePickerDlg dlg(nullptr, f.p, &sel, false);
     RunDialog(dlg, [&] {
         ASSERT_EQ(dlg.m_list.GetCount(), 3);
@@ -322,12 +323,12 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
         ASSERT_TRUE(Enabled(h, IDC_MARLIST_EDIT));
         Click(h, IDC_MARLIST_EDIT);
         EXPECT_EQ(Line(w->m_list, w->m_pager.LineOf(3)), L"     3\t太郎 山田\tÉlise Dupont\t3 Mar 1950");
-        SetEditMarriageHook(DeleteMarriage);
+        searchbind::g_editMarriage = DeleteMarriage;
         Click(h, IDC_MARLIST_EDIT);
         EXPECT_EQ(w->m_pager.LineOf(3), -1) << "the deleted marriage's line is gone";
         EXPECT_EQ(w->m_list.GetCount(), 3);
     });
-    SetEditMarriageHook(nullptr);
+    searchbind::g_editMarriage = nullptr;
 
     // A person without a name cannot be sealed, with a reason of its own.
     const LONG nameless = f.Person(L"", 'M');
@@ -364,7 +365,7 @@ TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
         call.m_nShowPanel = 0;
         RunCall(call, check);
     };
-    SetShowOrdinancesHook([] { return 1; });
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
     open(0, [&](HWND h) {
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"1900");
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_DETAIL), L"LOGAN");
@@ -380,7 +381,7 @@ TEST(IndividualList, OrdinanceRowsOfTheDetailPanel)
         EXPECT_EQ(weight(h, IDC_INDLIST_ORD_STATE + 1), FW_BOLD);
         Screenshot(h, L"person-picker-ordinances.png");
     });
-    SetShowOrdinancesHook(nullptr);
+    GetOptions().m_nShowORV = 0;
     open(0, [&](HWND h) {
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, IDC_INDLIST_ORD_CAPTION)));
         EXPECT_STREQ(Text(h, IDC_INDLIST_ORD_STATE), L"");

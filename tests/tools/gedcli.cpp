@@ -32,6 +32,7 @@
 #include "tests/tools/GedcomCheck.h"
 #include "tests/tools/GedcomRoundTrip.h"
 #include "text/LangStrings.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -66,8 +67,6 @@ int Check(const std::vector<std::wstring>& files)
     return problems.empty() ? 0 : 1;
 }
 
-int ShowAll() { return 1; }
-
 // The strings and the date library of the build's bin folder.
 void LoadLibraries()
 {
@@ -98,7 +97,7 @@ void Echo(const std::wstring& text)
 int Import(const std::wstring& ged, const std::wstring& kyv)
 {
     LoadLibraries();
-    SetShowOrdinancesHook(&ShowAll);
+    GetOptions().m_nShowORV = 1;
     const GedcomImportOutcome r = ImportIntoNewFamilyFile(ged, kyv);
     if (!r.created) {
         fwprintf(stderr, L"gedcli: cannot make %ls\n", kyv.c_str());
@@ -114,7 +113,7 @@ int Import(const std::wstring& ged, const std::wstring& kyv)
 int RoundTrip(const std::wstring& ged, const std::wstring& dir)
 {
     LoadLibraries();
-    SetShowOrdinancesHook(&ShowAll);
+    GetOptions().m_nShowORV = 1;
     const std::vector<std::string> problems = GedcomRoundTrip(ged, dir);
     for (const std::string& p : problems) printf("%s\n", p.c_str());
     return problems.empty() ? 0 : 1;
@@ -163,7 +162,7 @@ int Main(int argc, wchar_t** argv)
     }
 
     LoadLibraries();
-    if (o.ordinances) SetShowOrdinancesHook(&ShowAll);
+    GetOptions().m_nShowORV = o.ordinances ? 1 : 0;
 
     const std::wstring family = argv[2], out = argv[3];
     if (K5_OpenFile(family.c_str(), kFileCurrent) < 1) {

@@ -1,7 +1,7 @@
 // tests/ui/IndividualDialogsTest.cpp
 // What the shared dialogs take from an individual: the question dialog's
-// display name through the installed hook, and the contact texts in the
-// address dialog's order.
+// display name with the options record's number option, and the contact
+// texts in the address dialog's order.
 #include <gtest/gtest.h>
 
 #include "ui/IndividualDialogs.h"
@@ -16,12 +16,6 @@ TEST(IndividualDialogs, QuestionNamesTheIndividual)
     CIndividual ind;
     ind.SetRecordNumber(27);
     ind.SetNameText(L"John Henry /Smith/ Jr", kNamePrimary, 1);
-    auto previous = CChoiceDlg::SetIndividualNameHook(nullptr);
-    {
-        CChoiceDlg dlg(ind, IDS_CANNOT_OPEN_FILE, 0, nullptr);
-        EXPECT_TRUE(dlg.m_strQuestion.IsEmpty()) << "no name without the record layer's hook";
-    }
-    InstallIndividualDialogHooks();
     const int saved = GetOptions().m_nAppendVal;
     struct Case { int option; const wchar_t* expected; };
     const Case cases[] = {
@@ -34,7 +28,6 @@ TEST(IndividualDialogs, QuestionNamesTheIndividual)
         EXPECT_STREQ(dlg.m_strQuestion, c.expected);
     }
     GetOptions().m_nAppendVal = saved;
-    CChoiceDlg::SetIndividualNameHook(previous);
 }
 
 TEST(IndividualDialogs, ContactTextsInTheDialogsOrder)
