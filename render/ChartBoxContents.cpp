@@ -30,7 +30,7 @@ using texthelp::Str;
 
 int Setting(const ChartBoxLineContext& c, const wchar_t* key)
 {
-    return ReadReportInt(c.descendancy ? L"DescRpt" : L"AncRpt", key);
+    return c.setting ? c.setting(key) : ReadReportInt(c.descendancy ? L"DescRpt" : L"AncRpt", key);
 }
 
 HDC MeasureDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }

@@ -22,6 +22,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 class CReport;
 class CDC;
 class CIndividual;
@@ -48,6 +50,7 @@ struct ChartBoxLineContext {
     int lineHeight = 0;         // the other-text line pitch
     int lowRes = 0;             // hundredths
     bool* orvPending = nullptr; // the box still owes the ordinance letters
+    std::function<int(const wchar_t*)> setting;   // the chart's settings (the registry's when empty)
 };
 
 // The lines of one standard event: letters B, C, BC, M, D, U or DU (any

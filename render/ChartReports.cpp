@@ -27,6 +27,7 @@
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
+#include "ui/Profile.h"
 #include "ui/ProfileSettings.h"
 
 #include <algorithm>
@@ -106,9 +107,36 @@ CAncestryChartReport::CAncestryChartReport(const ChartReportParams& params, bool
 
 CAncestryChartReport::~CAncestryChartReport() = default;
 
+void CAncestryChartReport::DropStaleSettings() const
+{
+    if (m_settingsWrites == ProfileWriteCount())
+        return;
+    m_settingsWrites = ProfileWriteCount();
+    m_intSettings.clear();
+    m_textSettings.clear();
+}
+
 int CAncestryChartReport::Setting(const wchar_t* key, int fallback) const
 {
-    return ReadReportInt(m_desc ? L"DescRpt" : L"AncRpt", key, fallback);
+    DropStaleSettings();
+    const std::wstring name = std::wstring(key) + L'/' + std::to_wstring(fallback);
+    const auto kept = m_intSettings.find(name);
+    if (kept != m_intSettings.end())
+        return kept->second;
+    const int value = ReadReportInt(m_desc ? L"DescRpt" : L"AncRpt", key, fallback);
+    m_intSettings.emplace(name, value);
+    return value;
+}
+
+std::wstring CAncestryChartReport::TextSetting(const wchar_t* key) const
+{
+    DropStaleSettings();
+    const auto kept = m_textSettings.find(key);
+    if (kept != m_textSettings.end())
+        return kept->second;
+    const std::wstring value = ReadReportText(m_desc ? L"DescRpt" : L"AncRpt", key);
+    m_textSettings.emplace(key, value);
+    return value;
 }
 
 int CAncestryChartReport::NumberOption() const
@@ -237,7 +265,7 @@ void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_eventTypeCount = 0;
     if (m_wall)
         for (const wchar_t* key : {L"WCEvent1", L"WCEvent2"}) {
-            const std::wstring title = ReadReportText(m_desc ? L"DescRpt" : L"AncRpt", key);
+            const std::wstring title = TextSetting(key);
             if (title.empty())
                 continue;
             const LONG n = K5_FindEventTypeByTitle(title.c_str(), &m_eventTypes[m_eventTypeCount]);
@@ -716,6 +744,7 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
     c.lineHeight = otherStep;
     c.lowRes = m_lowRes;
     c.orvPending = &orvPending;
+    c.setting = [this](const wchar_t* key) { return Setting(key); };
     const ChartBoxSettings& s = m_settings;
     const struct {
         int on;
@@ -759,7 +788,7 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
         y -= otherStep;
     }
     for (const wchar_t* key : {L"WCNote1", L"WCNote2"}) {
-        const std::wstring tag = ReadReportText(m_desc ? L"DescRpt" : L"AncRpt", key);
+        const std::wstring tag = TextSetting(key);
         if (!tag.empty())
             DrawChartBoxNoteLines(c, y, tag.c_str(), ind);
     }

@@ -73,7 +73,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
 {
     const HDC dc = pDC->m_hDC;
     scoped::Select font(dc, m_fTitle.Get());
-    CString prefix = GetIndRptTitlePrefix().c_str(), suffix = GetIndRptTitleSuffix().c_str();
+    CString prefix = m_titlePrefix, suffix = m_titleSuffix;
     if (m_useName || !suffix.IsEmpty())
         if (!prefix.IsEmpty() && prefix.Right(1) != L" ")
             prefix += L" ";

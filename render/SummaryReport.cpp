@@ -137,6 +137,8 @@ void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_titleOnly = GetIndRptTitleOnly();
     m_actText = GetIndRptActText();
     m_comments = GetIndRptComments();
+    m_titlePrefix = GetIndRptTitlePrefix().c_str();
+    m_titleSuffix = GetIndRptTitleSuffix().c_str();
     m_showOrv = ReadSummarySettings().showOrv;   // as the collection planned the rows
     m_fgrLegend = LegendReserve();
     m_nameOption = m_suppressRin ? 0 : GetOptions().m_nAppendVal;

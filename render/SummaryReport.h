@@ -133,6 +133,7 @@ private:
     int m_photoRsrv = 1, m_listOpt = 0, m_confident = 0, m_relInd = 0, m_parInd = 0, m_contact = 0;
     int m_notes = 1, m_markedOnly = 0, m_source = 1, m_titleOnly = 0, m_actText = 1, m_comments = 1;
     int m_showOrv = 0, m_fgrLegend = 0, m_nameOption = 0;
+    CString m_titlePrefix, m_titleSuffix;
 
     // Geometry (0.001 inch), from the printable area.
     int m_L = 0, m_T = 0, m_W = 0, m_H = 0;
