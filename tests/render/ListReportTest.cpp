@@ -5,6 +5,7 @@
 // a record deleted after the collection (render_check.py reads the record
 // numbers back from the printed PDF); shading chosen per page from the
 // preview flag; pages outside the index and pages with room for no line;
+// the default list margins on Letter and A4 from the Reports sheet;
 // the sample family's lists and custom report printed, previewed and
 // written as RTF from the Reports sheet's own buttons (page 1 kept as
 // report-*.png, the RTF rows read back by unrtf and LibreOffice).
@@ -24,6 +25,7 @@
 #include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
 #include "lang/ids/lists.h"
+#include "lang/ids/reports.h"
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
 #include "reports/framework/CustomReportPage.h"
@@ -104,15 +106,6 @@ void TabStopsAndPaperWidth(const std::string& rtf, long& largest, long& width)
     for (size_t at = rtf.find("\\tx"); at != std::string::npos; at = rtf.find("\\tx", at + 3))
         largest = std::max(largest, std::atol(rtf.c_str() + at + 3));
     width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl");
-}
-
-// The extra lines of a list's expectations, after WriteExpectedTexts.
-void AppendExpected(const std::wstring& key, const std::wstring& lines)
-{
-    const std::wstring path = CheckFolder() + L"\\" + key + L".txt";
-    std::string bytes = testpaths::ReadFileBytes(path);
-    bytes += U8(lines);
-    testpaths::WriteFileBytes(path, bytes);
 }
 
 std::wstring Numbers(const std::vector<int32_t>& numbers)
@@ -700,6 +693,47 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     SetDocumentSelection(nullptr);
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "message: " << U8(box.text);
+}
+
+// The lists with the default list margins (0.4 inch a side) print from the
+// Reports sheet on Letter and on A4 (7.46 inches across inside them); a page
+// much narrower (0.7 inch a side on A4) is refused with the sheet's
+// message, and nothing runs.
+TEST(ListReports, DefaultMarginsFitLetterAndA4FromTheSheet)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    Window w = ActiveView();
+    ASSERT_NE(w.view, nullptr);
+    const std::wstring notFit = Text(IDS_RPT_NOT_FIT);
+    const struct {
+        const wchar_t* paper;
+        int sideMargin;   // LstRpt PageLM and PageRM, 0.001 inch
+        bool prints;
+    } cases[] = {{L"US Letter", 400, true}, {L"A4", 400, true}, {L"A4", 700, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.paper) + " " + std::to_string(c.sideMargin));
+        AppPaper paper(c.paper);
+        ASSERT_TRUE(paper.Ok());
+        WriteReportInt(L"LstRpt", L"PageLM", c.sideMargin);
+        WriteReportInt(L"LstRpt", L"PageRM", c.sideMargin);
+        const auto byNumber = [](HWND page) { ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + 2), BM_CLICK, 0, 0); };
+        const size_t before = f.boxes.Boxes().size();
+        SetSavedPageCount(0);
+        const bool ran = RunFromSheet(w.view, w.frame, 9, c.prints ? SheetButton::kPrint : SheetButton::kPreview, byNumber);
+        EXPECT_EQ(ran, c.prints);
+        int refusals = 0;
+        for (size_t i = before; i < f.boxes.Boxes().size(); ++i)
+            refusals += f.boxes.Boxes()[i].text == notFit;
+        EXPECT_EQ(refusals, c.prints ? 0 : 1);
+        EXPECT_EQ(GetSavedPageCount() >= 1, c.prints) << "the list by record number printed";
+    }
+    WriteReportInt(L"LstRpt", L"PageLM", 400);
+    WriteReportInt(L"LstRpt", L"PageRM", 400);
 }
 
 } // namespace

@@ -5,7 +5,7 @@ For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
 optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
-"repeat: <marker>" and "bbox: <word> <x> <y>"; for the
+"repeat: <marker>", "bbox: <word> <x> <y>" and "apart: <word><TAB><word>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
 <cell>..." (a row's cells in order)):
@@ -16,6 +16,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
            must show the word with its box's top left corner at (x, y)
            inches from the paper's top left corner (within 0.02 inch);
+           with "apart", page 1 must show the first word followed on its
+           line by the second, the first ending before the second begins
+           (a text drawn wider than it was measured runs into the next);
            with "records", the numbers that begin the lines of the pages
            (pdftotext -bbox) must be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
@@ -81,11 +84,11 @@ def not_once(text, expect):
 
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
-              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": []}
+              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -204,6 +207,31 @@ def misplaced(pdf, wanted):
     return failures
 
 
+def overlapping(pdf, pairs):
+    """The "apart" pairs of words page 1 does not show side by side on a
+    line with a gap between them (points)."""
+    if not pairs:
+        return []
+    boxes = run(["pdftotext", "-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+    lines = {}
+    for x0, x1, y, text in word.findall(boxes):
+        lines.setdefault(round(float(y)), []).append((float(x0), float(x1), html.unescape(text)))
+    failures = []
+    for pair in pairs:
+        first, second = pair.split("\t")
+        seen = []
+        for words in lines.values():
+            words.sort()
+            for (a0, a1, a), (b0, b1, b) in zip(words, words[1:]):
+                if a == first and b == second:
+                    seen.append((a1, b0))
+        if not any(end <= start for end, start in seen):
+            failures.append("%r does not end before %r begins on page 1: %s" %
+                            (first, second, ", ".join("ends %.2f, begins %.2f pt" % p for p in seen) or "not side by side"))
+    return failures
+
+
 def printed(build, check, key, expect):
     since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
@@ -235,7 +263,7 @@ def printed(build, check, key, expect):
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
-                + not_once(text, expect) + misplaced(pdf, expect["bbox"]))
+                + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]))
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
