@@ -457,6 +457,9 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
         ADD_FAILURE() << "message: " << U8(box.text);
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);
+    // On paper a styled run of the note ends where it was measured to end:
+    // the plain run before the italic title does not run into the title.
+    AppendExpected(L"report-summary", L"apart: generations,\tThe\n");
 }
 
 } // namespace
