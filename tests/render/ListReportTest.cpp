@@ -5,10 +5,11 @@
 // a record deleted after the collection (render_check.py reads the record
 // numbers back from the printed PDF); shading chosen per page from the
 // preview flag; pages outside the index and pages with room for no line;
-// the default list margins on Letter and A4 from the Reports sheet;
 // the sample family's lists and custom report printed, previewed and
-// written as RTF from the Reports sheet's own buttons (page 1 kept as
-// report-*.png, the RTF rows read back by unrtf and LibreOffice).
+// written as RTF from the Reports sheet's own buttons on A4 with the
+// default list margins (page 1 kept as report-*.png, the RTF rows read back
+// by unrtf and LibreOffice), also on Letter, and refused on a page much
+// narrower.
 #include <gtest/gtest.h>
 
 #include "base/BitArray.h"
@@ -591,9 +592,6 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     ASSERT_EQ(K5_UpdateRecord(1, kKindMarriage, &first, 0), 1);
     GetOptions().m_nShowORV = 1;
     WriteReportInt(L"ORVRpt", L"Deceased", 0);
-    // The lists want 7.5 inches across: narrower side margins on A4.
-    WriteReportInt(L"LstRpt", L"PageLM", 250);
-    WriteReportInt(L"LstRpt", L"PageRM", 250);
     const LONG youngest = K5_GetHeaderDword730();
     w.view->SendMessage(kMsgShowFamily, 0, (LPARAM)youngest);
     uitest::Pump(50);
@@ -628,6 +626,41 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         layout.columns.push_back(column);
     }
 
+    const size_t refusedBefore = f.boxes.Boxes().size();
+    // The list by record number on Letter with the default list margins;
+    // on A4 with 0.7 inch a side (6.86 inches across) refused with the
+    // sheet's message, and not run.
+    const struct {
+        const wchar_t* paper;
+        int sideMargin;   // LstRpt PageLM and PageRM, 0.001 inch
+        bool prints;
+    } papers[] = {{L"US Letter", 400, true}, {L"A4", 700, false}};
+    for (const auto& c : papers) {
+        SCOPED_TRACE(U8(c.paper) + " " + std::to_string(c.sideMargin));
+        AppPaper paper(c.paper);
+        ASSERT_TRUE(paper.Ok());
+        for (const wchar_t* key : {L"PageLM", L"PageRM"})
+            WriteReportInt(L"LstRpt", key, c.sideMargin);
+        const auto byNumber = [](HWND page) { ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + 2), BM_CLICK, 0, 0); };
+        const size_t before = f.boxes.Boxes().size();
+        SetSavedPageCount(0);
+        EXPECT_EQ(RunFromSheet(w.view, w.frame, 9, c.prints ? SheetButton::kPrint : SheetButton::kPreview, byNumber),
+                  c.prints);
+        int refusals = 0;
+        for (size_t i = before; i < f.boxes.Boxes().size(); ++i)
+            refusals += f.boxes.Boxes()[i].text == Text(IDS_RPT_NOT_FIT);
+        EXPECT_EQ(refusals, c.prints ? 0 : 1);
+        EXPECT_EQ(f.boxes.Boxes().size(), before + refusals) << "no other message";
+        EXPECT_EQ(GetSavedPageCount() >= 1, c.prints);
+    }
+    const size_t refusedAfter = f.boxes.Boxes().size();
+
+    // Every list and the custom report on A4 with the default list margins:
+    // 7.46 inches across inside them.
+    AppPaper a4(L"A4");
+    ASSERT_TRUE(a4.Ok());
+    for (const wchar_t* key : {L"PageLM", L"PageRM"})
+        WriteReportInt(L"LstRpt", key, 400);
     const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
     const std::wstring jbSurnameFirst = L"Lef\u00E8vre, Jean-Baptiste", jbName = L"Jean-Baptiste Lef\u00E8vre";
     struct Kind {
@@ -691,49 +724,9 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     EXPECT_EQ(CustomReportContextLayout().columns.back().width, 400) << "the run cut its own copy of the notes column";
     SetRtfOpenHook(oldHook);
     SetDocumentSelection(nullptr);
-    for (const auto& box : f.boxes.Boxes())
-        ADD_FAILURE() << "message: " << U8(box.text);
-}
-
-// The lists with the default list margins (0.4 inch a side) print from the
-// Reports sheet on Letter and on A4 (7.46 inches across inside them); a page
-// much narrower (0.7 inch a side on A4) is refused with the sheet's
-// message, and nothing runs.
-TEST(ListReports, DefaultMarginsFitLetterAndA4FromTheSheet)
-{
-    if (!HasPrinter())
-        GTEST_SKIP() << "no printer installed";
-    CollectFamily f(true);
-    ASSERT_TRUE(f.Started());
-    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
-    uitest::Pump(100);
-    Window w = ActiveView();
-    ASSERT_NE(w.view, nullptr);
-    const std::wstring notFit = Text(IDS_RPT_NOT_FIT);
-    const struct {
-        const wchar_t* paper;
-        int sideMargin;   // LstRpt PageLM and PageRM, 0.001 inch
-        bool prints;
-    } cases[] = {{L"US Letter", 400, true}, {L"A4", 400, true}, {L"A4", 700, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(U8(c.paper) + " " + std::to_string(c.sideMargin));
-        AppPaper paper(c.paper);
-        ASSERT_TRUE(paper.Ok());
-        WriteReportInt(L"LstRpt", L"PageLM", c.sideMargin);
-        WriteReportInt(L"LstRpt", L"PageRM", c.sideMargin);
-        const auto byNumber = [](HWND page) { ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + 2), BM_CLICK, 0, 0); };
-        const size_t before = f.boxes.Boxes().size();
-        SetSavedPageCount(0);
-        const bool ran = RunFromSheet(w.view, w.frame, 9, c.prints ? SheetButton::kPrint : SheetButton::kPreview, byNumber);
-        EXPECT_EQ(ran, c.prints);
-        int refusals = 0;
-        for (size_t i = before; i < f.boxes.Boxes().size(); ++i)
-            refusals += f.boxes.Boxes()[i].text == notFit;
-        EXPECT_EQ(refusals, c.prints ? 0 : 1);
-        EXPECT_EQ(GetSavedPageCount() >= 1, c.prints) << "the list by record number printed";
-    }
-    WriteReportInt(L"LstRpt", L"PageLM", 400);
-    WriteReportInt(L"LstRpt", L"PageRM", 400);
+    for (size_t i = 0; i < f.boxes.Boxes().size(); ++i)
+        if (i < refusedBefore || i >= refusedAfter)
+            ADD_FAILURE() << "message: " << U8(f.boxes.Boxes()[i].text);
 }
 
 } // namespace
