@@ -170,21 +170,36 @@ const INT* MeasuredAdvances(HDC dc, const wchar_t* text, int length, std::vector
     for (int i = 0; i < length; ++i)
         if (IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]))
             return nullptr;
-    std::vector<INT> ends((size_t)length, 0);
-    INT fit = 0;
+    // The characters' advances in proportion, spread over the run's
+    // measured extent, so the run ends where it was measured to end. The
+    // printable ASCII widths come in one call.
+    INT ascii[0x7F - 0x20] = {};
+    bool haveAscii = false;
+    std::vector<INT> widths((size_t)length, 0);
+    long long total = 0;
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        INT w = 0;
+        if (c >= 0x20 && c < 0x7F) {
+            if (!haveAscii && !::GetCharWidthW(dc, 0x20, 0x7E, ascii))
+                return nullptr;
+            haveAscii = true;
+            w = ascii[c - 0x20];
+        } else if (!::GetCharWidthW(dc, c, c, &w)) {
+            return nullptr;
+        }
+        widths[(size_t)i] = std::max(0, (int)w);
+        total += widths[(size_t)i];
+    }
     SIZE size{};
-    if (!::GetTextExtentExPointW(dc, text, length, 0, &fit, ends.data(), &size))
-        return nullptr;
-    // The characters' ends, spread over the run's measured extent: the
-    // partial extents may come in other units than the extent (device
-    // pixels on some platforms), and only their proportions are taken.
-    const long long total = ends[(size_t)length - 1];
-    if (total <= 0 || size.cx <= 0)
+    if (total <= 0 || !::GetTextExtentPoint32W(dc, text, length, &size) || size.cx <= 0)
         return nullptr;
     dx->assign((size_t)length, 0);
+    long long sum = 0;
     int before = 0;
     for (int i = 0; i < length; ++i) {
-        const int end = (int)((ends[(size_t)i] * size.cx + total / 2) / total);
+        sum += widths[(size_t)i];
+        const int end = (int)((sum * size.cx + total / 2) / total);
         (*dx)[(size_t)i] = end - before;
         before = end;
     }
