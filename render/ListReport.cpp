@@ -84,15 +84,16 @@ int ListLinesPerPage(int printableHeight, int lineHeight)
     return std::max(0, (printableHeight - 950) / lineHeight);
 }
 
-bool ListPageRecords(int page, ListPageRange& range)
+ListPageRange ListPageRecords(int page)
 {
+    ListPageRange range;
     const ListPageEntry* entry = FindListPageEntry(page);
     if (!entry)
-        return false;
-    range.first = entry->first;
+        return range;
     const ListPageEntry* next = FindListPageEntry(page + 1);
-    range.end = next ? next->first : g_ListCollection.records;
-    return range.end > range.first;
+    range.first = entry->first;
+    range.end = std::max(range.first, next ? next->first : g_ListCollection.records);
+    return range;
 }
 
 bool LoadListIndividual(int32_t rin, CIndividual& out)

@@ -74,9 +74,9 @@ int ListLinesPerPage(int printableHeight, int lineHeight);
 struct ListPageRange {
     int32_t first = 0, end = 0;
 };
-// The range of a page of a list with a page index; false when the index
-// has no such page or it is empty.
-bool ListPageRecords(int page, ListPageRange& range);
+// The range of a page of a list with a page index; empty when the index
+// has no such page.
+ListPageRange ListPageRecords(int page);
 
 // The individual or marriage of a record number; false when there is none.
 bool LoadListIndividual(int32_t rin, CIndividual& out);

@@ -36,9 +36,7 @@ int CDuplicatesListReport::Collect()
 
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    ListPageRange range;
-    if (!ListPageRecords(page, range))
-        return;
+    const ListPageRange range = ListPageRecords(page);
     int c = 0;              // lines used on the page
     bool shaded = false;    // the band of the current group
     // keeps (1): exactly the records of the page; a group that starts
@@ -102,9 +100,7 @@ void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeomet
 
 void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    ListPageRange range;
-    if (!ListPageRecords(page, range))
-        return;
+    const ListPageRange range = ListPageRecords(page);
     const int R = g.R;
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);

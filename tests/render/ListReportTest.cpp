@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "base/BitArray.h"
+#include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
 #include "collect/CustomReportCollect.h"
 #include "collect/ListCollect.h"
@@ -53,13 +54,6 @@ using collecttest::CollectFamily;
 using namespace rendertest;
 
 namespace {
-
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
 
 std::vector<int32_t> g_kept;   // the records of the last collection, in order
 int32_t g_deleteAfterCollect = 0;   // a record deleted once its list is collected
@@ -374,9 +368,10 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         expect.artefact = k.key;
         expect.older = 1;   // the sample family's list of the same title prints later
         expect.pages = pages;
-        expect.pdfTexts = {job == Text(IDS_LSTR_BY_RIN) || job == Text(IDS_LSTR_ALPHA) ? Text(IDS_LSTR_INDIVIDUALS)
-                           : job == Text(IDS_LSTR_MARRIAGES)                            ? Text(IDS_LSTR_MARRIAGES_PAGE)
-                                                                                        : job};
+        const bool individuals = job == LoadStringText(IDS_LSTR_BY_RIN) || job == LoadStringText(IDS_LSTR_ALPHA);
+        expect.pdfTexts = {individuals                                 ? LoadStringText(IDS_LSTR_INDIVIDUALS)
+                           : job == LoadStringText(IDS_LSTR_MARRIAGES) ? LoadStringText(IDS_LSTR_MARRIAGES_PAGE)
+                                                                       : job};
         WriteExpectedTexts(expect);
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
     }
@@ -493,7 +488,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         CPrintInfo info;
         EXPECT_FALSE(report->OnPreparePrinting(&info));
         ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
-        EXPECT_EQ(f.boxes.Boxes().back().text, Text(c.message));
+        EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(c.message));
         EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "nothing collected";
     }
     WriteReportInt(L"LstRpt", L"PageTM", 500);
@@ -519,7 +514,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     WriteRtfThroughView(w.view, w.frame, new CUnlinkedToFile, 0);
     GetOptions().m_nAppendVal = 0;
     const std::string cvn = testpaths::ReadFileBytes(CheckFolder() + L"\\unlinked-cvn.rtf");
-    EXPECT_NE(cvn.find(U8(Text(IDS_LSTR_CVN))), std::string::npos) << "the heading";
+    EXPECT_NE(cvn.find(U8(LoadStringText(IDS_LSTR_CVN))), std::string::npos) << "the heading";
     EXPECT_NE(cvn.find("AB12-CD3\\tab Blanc, Rose2"), std::string::npos) << cvn;
 
     // A row whose individual is deleted after the collection.
@@ -559,7 +554,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     const size_t before = f.boxes.Boxes().size();
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
     ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
-    EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_CUSTOM_NO_SELECTION));
+    EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(IDS_CUSTOM_NO_SELECTION));
 }
 
 // The sample family's lists and custom report as a user makes them, from
@@ -622,7 +617,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         column.width = c.width;
         column.caption = c.caption;
         if (c.field == kFieldNotes)
-            column.value = Text(IDS_NAME_LIST_FIRST).c_str();   // every note
+            column.value = LoadStringText(IDS_NAME_LIST_FIRST).c_str();   // every note
         layout.columns.push_back(column);
     }
 
@@ -648,7 +643,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
                   c.prints);
         int refusals = 0;
         for (size_t i = before; i < f.boxes.Boxes().size(); ++i)
-            refusals += f.boxes.Boxes()[i].text == Text(IDS_RPT_NOT_FIT);
+            refusals += f.boxes.Boxes()[i].text == LoadStringText(IDS_RPT_NOT_FIT);
         EXPECT_EQ(refusals, c.prints ? 0 : 1);
         EXPECT_EQ(f.boxes.Boxes().size(), before + refusals) << "no other message";
         EXPECT_EQ(GetSavedPageCount() >= 1, c.prints);
@@ -673,17 +668,17 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     };
     const std::wstring born = L"12 Mar 1821";
     const std::vector<Kind> kinds = {
-        {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, Text(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, Text(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
-        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, Text(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
-        {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, Text(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
+        {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, LoadStringText(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, LoadStringText(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
+        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
+        {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
          {L"1\t" + jbSurnameFirst + L"\t" + born}},
         {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {jbSurnameFirst}, {}},
-        {9, 5, L"report-problems", IDS_PRB_TITLE, Text(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, Text(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", Text(IDS_LSTR_DIVORCED)}, {}},
-        {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, Text(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
-        {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, Text(IDS_LSTR_SEALINGS), {jbName}, {}},
-        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, Text(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
+        {9, 5, L"report-problems", IDS_PRB_TITLE, LoadStringText(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
+        {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
+        {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, LoadStringText(IDS_LSTR_SEALINGS), {jbName}, {}},
+        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, LoadStringText(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
          {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845"}},
     };
     for (const Kind& k : kinds) {
@@ -710,7 +705,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
 
         ExpectedTexts expect;
         expect.key = k.key;
-        expect.job = Text(k.job);
+        expect.job = LoadStringText(k.job);
         expect.artefact = k.key;
         expect.pdfTexts = k.texts;
         expect.pdfTexts.push_back(k.page);
