@@ -90,7 +90,7 @@ void ReadViewState(CView* view, int viewType, CommandState& s)
     }
     if (s.selected > 0) {
         SIZE size = {};
-        s.hasPrimaryPicture = GetPrimaryPictureSize(s.selected, 100, &size) == 1;
+        s.hasPrimaryPicture = GetPrimaryPictureSize(s.selected, kKindIndividual, &size) == 1;
     }
 }
 

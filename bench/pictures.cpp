@@ -127,7 +127,7 @@ int main()
             item.m_cType = 'P';
             item.m_nFlags = 1;
             RECT r{10 + i * 190, 20, 10 + i * 190 + 60, 20 + 80};
-            DrawPrimaryPicture(1, 100, &cdc, r, 1, 0, &item);
+            DrawPrimaryPicture(1, kKindIndividual, &cdc, r, 1, 0, &item);
         }
         GdiFlush();
         bestDraw = std::min(bestDraw, Now() - t0);

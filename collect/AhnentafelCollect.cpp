@@ -176,7 +176,7 @@ bool HasPhotoArea(int32_t rin)
 {
     const AhnentafelOptions& o = g_book.options;
     return g_book.measures.photoMode != 0 &&
-           (o.photoReserve || GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1);
+           (o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
 }
 
 EntryTextOptions EntryOptions(int generation)

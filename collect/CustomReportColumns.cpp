@@ -414,7 +414,7 @@ std::wstring BuildCustomReportColumns(const CustomFieldRef& f, bool sortMode, in
         // A sort key compares the notes as far as a column of the field shows them.
         return sortMode ? Number(f.second > 1 ? f.second : GetDefaultColumnWidth(6026))
                         : NotesText(f, self, f.second);
-    case 6027: return YesNoText(GetMediaItemLink(self, CodeOf(kKindIndividual)) >= 1 ? 0 : 2);
+    case 6027: return YesNoText(GetMediaItemLink(self, kKindIndividual) >= 1 ? 0 : 2);
     case 6028: {
         std::vector<int32_t> marriages;
         GetMarriages(self, marriages);

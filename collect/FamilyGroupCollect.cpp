@@ -159,7 +159,7 @@ int PersonLines(CIndividual& p, int orvMinimum, bool cite)
 bool HasPrimaryPicture(int32_t rin)
 {
     SIZE size{};
-    return GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), &size) == 1;
+    return GetPrimaryPictureSize(rin, kKindIndividual, &size) == 1;
 }
 
 // Height of the husband's (or wife's) block.

@@ -390,7 +390,7 @@ bool HasPhotoArea(int32_t rin)
     const BookMeasures& m = GetBookMeasures();
     if (!m.photoMode)
         return false;
-    return GetBookOptions().photoReserve || GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1;
+    return GetBookOptions().photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
 }
 
 EntryTextOptions TextOptions(int generation)

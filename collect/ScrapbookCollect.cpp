@@ -38,7 +38,7 @@ int CountScrapbookPictures(int32_t rin)
 {
     int count = 0;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
-    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
         CMediaItem item;
         if (K5_GetRecord(n, kKindMedia, RecordRef(&item), 0, kNavExact) != 1)
             break;

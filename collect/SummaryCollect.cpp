@@ -138,7 +138,7 @@ void BuildIndividualSummary(int32_t rin)
     NewPage(0, 0);
 
     const int U = o.usableHeight, H = o.headerHeight;
-    const bool photo = o.photoReserve || GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1;
+    const bool photo = o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
     int b = U - (photo ? o.photoHeight : H);
     Cite(rin, 'I');
     Cite(rin, 'B');

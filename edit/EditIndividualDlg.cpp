@@ -157,7 +157,7 @@ void CEditIndividualDlg::UpdateScreen()
     ShowToolbarBitmap(0, kNotesButton, m_copy.GetNoteLink() != 0);
     ShowToolbarBitmap(1, kOverviewButton, m_person.AnyChildHasCitations() != FALSE);
     ShowToolbarBitmap(2, kAddressButton, m_copy.HasAddress() != 0);
-    ShowToolbarBitmap(3, kMediaButton, rin > 0 && GetMediaItemLink(rin, 100) > 0);
+    ShowToolbarBitmap(3, kMediaButton, rin > 0 && GetMediaItemLink(rin, kKindIndividual) > 0);
     if (m_bNewPerson && m_copy.GetNameText(kNamePrimary).IsEmpty() &&
         !m_person.GetNameText(kKeyPrimaryName).IsEmpty()) {
         RememberTypedEvents();
@@ -237,7 +237,7 @@ void CEditIndividualDlg::OnMedia()
     if (dlg.DoModal() == IDOK)
         m_person.m_bChanged = 1;
     if (rin > 0) {
-        const int32_t first = GetMediaItemLink(rin, 100);
+        const int32_t first = GetMediaItemLink(rin, kKindIndividual);
         m_copy.m_nFirstMedia = first > 0 ? first : 0;
         if (m_pIndividual)
             m_pIndividual->m_nFirstMedia = m_copy.m_nFirstMedia;
@@ -322,8 +322,8 @@ void CEditIndividualDlg::OnOK()
     m_typedEvents.clear();   // saved with the person
     if (m_newMedia) {
         // A new person's scrapbook, kept until the person had a record.
-        SetMediaItems(m_person.m_nRecordNumber, m_newMedia.get(), 100);
-        const int32_t first = GetMediaItemLink(m_person.m_nRecordNumber, 100);
+        SetMediaItems(m_person.m_nRecordNumber, m_newMedia.get(), kKindIndividual);
+        const int32_t first = GetMediaItemLink(m_person.m_nRecordNumber, kKindIndividual);
         m_pIndividual->m_nFirstMedia = first > 0 ? first : 0;
         m_newMedia.reset();
     }

@@ -423,7 +423,7 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
     }
     if (m_b55) WriteChange(ind.GetTimeStamp());
     if (m_b55 && m_options.address) WriteAddress(ind);
-    if (m_b55 && m_options.multimedia) WriteMediaChain(FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))));
+    if (m_b55 && m_options.multimedia) WriteMediaChain(FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)));
     return m_lines.Failed() ? 0 : 1;
 }
 

@@ -660,7 +660,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     if (pending.media) {
         // Appended to the items the individual has.
         std::vector<CMediaItem*> items;
-        const int32_t head = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual)));
+        const int32_t head = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual));
         for (int32_t n = head; n > 0 && items.size() < 10000;) {
             CMediaItem* old = new CMediaItem;
             if (!K5_GetRecord(n, kKindMedia, RecordRef(old))) {
@@ -674,7 +674,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             items[i]->m_pNext = pending.media;
             pending.media = items[i];
         }
-        SetMediaItems(rin, pending.media, CodeOf(kKindIndividual));
+        SetMediaItems(rin, pending.media, kKindIndividual);
     }
     Finish(pending, 'I', rin);
 }

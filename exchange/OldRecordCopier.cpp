@@ -140,7 +140,7 @@ CMediaItem* COldRecordCopier::Media(int32_t first)
     return head;
 }
 
-void COldRecordCopier::SaveMedia(int32_t first, int32_t owner, int kind)
+void COldRecordCopier::SaveMedia(int32_t first, int32_t owner, RecordKind kind)
 {
     CMediaItem* list = Media(first);
     if (!list) return;
@@ -261,7 +261,7 @@ bool COldRecordCopier::Individual(int32_t n, const uint8_t* rec, const std::wstr
     for (const auto& e : kEvents) Citations(OldDword(rec + e.area + e.citations), n, e.letter);
     if (hasExt) {
         Events(OldDword(ext + kExtEvents), n, 'I');
-        SaveMedia(OldDword(ext + kExtMedia), n, CodeOf(kKindIndividual));
+        SaveMedia(OldDword(ext + kExtMedia), n, kKindIndividual);
     }
     K5_SetIndividualWord24(n, OldDword(rec + kIndWord262));
     K5_SetIndividualTime(n, kKindIndividual, OldDword(rec + kIndTime));

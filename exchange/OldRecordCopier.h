@@ -13,6 +13,7 @@
 #define KYV_EXCHANGE_OLDRECORDCOPIER_H
 
 #include "db/engine/ChainGuard.h"
+#include "db/model/RecordKinds.h"
 #include "exchange/OldDates.h"
 #include "exchange/OldFileConverter.h"
 #include "exchange/OldFileReader.h"
@@ -54,7 +55,7 @@ public:
     // The old multimedia chain from first as an in-memory list (the caller
     // owns it); null when there is none.
     CMediaItem* Media(int32_t first);
-    void SaveMedia(int32_t first, int32_t owner, int kind);
+    void SaveMedia(int32_t first, int32_t owner, RecordKind kind);
     // The old event chain from first, each event added to the owner's
     // chain ('I' an individual, 'M' a marriage).
     void Events(int32_t first, int32_t owner, char ownerLetter);

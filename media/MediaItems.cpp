@@ -54,7 +54,7 @@ struct ReportPictures {
     scoped::Font captionFont;
     bool on = false;
     // One set of owners already told about a picture, per owner kind (3).
-    std::map<int, std::unique_ptr<CBitArray>> told;
+    std::map<RecordKind, std::unique_ptr<CBitArray>> told;
 };
 
 ReportPictures& Report()
@@ -64,7 +64,7 @@ ReportPictures& Report()
 }
 
 // The owner may still be told about its picture while printing.
-bool MayTell(int kind, int32_t owner)
+bool MayTell(RecordKind kind, int32_t owner)
 {
     if (owner < 1) return false;
     if (!Report().on) return true;
@@ -72,7 +72,7 @@ bool MayTell(int kind, int32_t owner)
     return it == Report().told.end() || !it->second->GetBit(owner);
 }
 
-void MarkTold(int kind, int32_t owner)
+void MarkTold(RecordKind kind, int32_t owner)
 {
     if (owner < 1 || !Report().on) return;
     std::unique_ptr<CBitArray>& set = Report().told[kind];
@@ -213,10 +213,10 @@ SIZE GetItemDisplaySize(const CMediaItem& item)
 
 // ---- Lists and records ---------------------------------------------------------------
 
-int32_t GetMediaItemLink(int32_t owner, int kind)
+int32_t GetMediaItemLink(int32_t owner, RecordKind kind)
 {
     CFamilyFile* engine = K5_GetEngine();
-    return engine ? engine->GetMediaLink(owner, kind) : -1;
+    return engine ? engine->GetMediaLink(owner, CodeOf(kind)) : -1;
 }
 
 int32_t FindMediaChainHead(int32_t item)
@@ -227,13 +227,13 @@ int32_t FindMediaChainHead(int32_t item)
 
 void FreeMediaItemList(CMediaItem* list) { DeleteMediaItemList(list); }
 
-int SetMediaItems(int32_t owner, CMediaItem* list, int kind)
+int SetMediaItems(int32_t owner, CMediaItem* list, RecordKind kind)
 {
     CFamilyFile* engine = K5_GetEngine();
-    return engine ? engine->SaveMediaItems(owner, list, kind) : 0;
+    return engine ? engine->SaveMediaItems(owner, list, CodeOf(kind)) : 0;
 }
 
-CMediaItem* GetPrimaryMediaItems(int32_t owner, int kind, int* count)
+CMediaItem* GetPrimaryMediaItems(int32_t owner, RecordKind kind, int* count)
 {
     if (count) *count = 0;
     const int32_t head = FindMediaChainHead(GetMediaItemLink(owner, kind));
@@ -257,7 +257,7 @@ CMediaItem* GetPrimaryMediaItems(int32_t owner, int kind, int* count)
     return list;
 }
 
-int GetPrimaryPictureSize(int32_t owner, int kind, SIZE* size)
+int GetPrimaryPictureSize(int32_t owner, RecordKind kind, SIZE* size)
 {
     if (size) *size = SIZE{0, 0};
     ListOwner items{GetPrimaryMediaItems(owner, kind, nullptr)};
@@ -271,7 +271,7 @@ int GetPrimaryPictureSize(int32_t owner, int kind, SIZE* size)
 // Loads an item's picture for a device rectangle with its crop, flip and
 // turns set; a failure is told once per owner and kind while printing,
 // keeps (3), never on screen. 1 loaded.
-static int LoadItemPicture(const CMediaItem& item, int32_t owner, int kind, const RECT& device, int screen,
+static int LoadItemPicture(const CMediaItem& item, int32_t owner, RecordKind kind, const RECT& device, int screen,
                     CMediaImage& image)
 {
     const bool tell = !screen && MayTell(kind, owner);
@@ -285,7 +285,7 @@ static int LoadItemPicture(const CMediaItem& item, int32_t owner, int kind, cons
     return 1;
 }
 
-int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen, int alignment, CMediaItem* list)
+int DrawPrimaryPicture(int32_t owner, RecordKind kind, CDC* pDC, RECT& rect, int screen, int alignment, CMediaItem* list)
 {
     ListOwner read{nullptr};
     if (!list) list = read.list = GetPrimaryMediaItems(owner, kind, nullptr);
@@ -335,7 +335,7 @@ int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen
     return result;
 }
 
-int RenderPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int alignment, CMediaItem* list,
+int RenderPrimaryPicture(int32_t owner, RecordKind kind, CDC* pDC, RECT& rect, int alignment, CMediaItem* list,
                          const wchar_t* outputPath)
 {
     ListOwner read{nullptr};
@@ -384,7 +384,7 @@ void SetReportPictureMode(int on)
             std::unique_ptr<CBitArray> set(new CBitArray);
             const LONG highest = K5_GetHighestRecordNumber(kind);
             if (highest > 0) set->Init(highest + 1);
-            r.told[CodeOf(kind)] = std::move(set);
+            r.told[kind] = std::move(set);
         }
     } else {
         CreatePictureCaptionFont(0, 0);
@@ -396,7 +396,7 @@ void SetReportPictureMode(int on)
 
 // ---- Web copies ------------------------------------------------------------------------
 
-int ExportMediaImageForWeb(int32_t owner, int kind, const wchar_t* folder, CString& fileName, CMediaItem* item,
+int ExportMediaImageForWeb(int32_t owner, RecordKind kind, const wchar_t* folder, CString& fileName, CMediaItem* item,
                            int sequence, int32_t* width, int32_t* height)
 {
     if (width) *width = 0;
@@ -404,7 +404,7 @@ int ExportMediaImageForWeb(int32_t owner, int kind, const wchar_t* folder, CStri
     std::unique_ptr<CMediaItem> linked;
     if (!item) {
         linked.reset(new CMediaItem);
-        const int32_t link = GetMediaItemLink(owner, 100);
+        const int32_t link = GetMediaItemLink(owner, kind);
         if (link <= 0 || K5_GetRecord(link, kKindMedia, RecordRef(linked.get()), 0, kNavExact) != 1)
             return 0;
         item = linked.get();

@@ -23,6 +23,7 @@
 
 #include "afx/afxwin.h"
 #include "db/model/MediaItem.h"
+#include "db/model/RecordKinds.h"
 
 #include <cstdint>
 
@@ -51,17 +52,17 @@ SIZE GetItemDisplaySize(const CMediaItem& item);
 // ---- Lists and records ---------------------------------------------------------
 // The item the owner's record links to; -1 when none can be read or the
 // kind holds no items.
-int32_t GetMediaItemLink(int32_t owner, int kind);
+int32_t GetMediaItemLink(int32_t owner, RecordKind kind);
 // The first item of the chain holding the item; 0 when one can't be read.
 int32_t FindMediaChainHead(int32_t item);
 // The primary picture followed by the primary sound (either alone, or
 // null); count (when given) 0-2. Freed with FreeMediaItemList.
-CMediaItem* GetPrimaryMediaItems(int32_t owner, int kind, int* count);
+CMediaItem* GetPrimaryMediaItems(int32_t owner, RecordKind kind, int* count);
 void FreeMediaItemList(CMediaItem* list);
-int SetMediaItems(int32_t owner, CMediaItem* list, int kind);
+int SetMediaItems(int32_t owner, CMediaItem* list, RecordKind kind);
 // 1 when the owner has a primary picture; size (when given) its cropped,
 // turned size from the item, 0 x 0 when the item stores none.
-int GetPrimaryPictureSize(int32_t owner, int kind, SIZE* size);
+int GetPrimaryPictureSize(int32_t owner, RecordKind kind, SIZE* size);
 
 // ---- Drawing --------------------------------------------------------------------
 enum DrawPictureResult : int {
@@ -74,14 +75,14 @@ enum DrawPictureResult : int {
 // into the rectangle (logical units; on return the rectangle the picture
 // occupies). screen != 0 for screen output (no messages; placeholders in
 // print previews when `PPrevPH` is set).
-int DrawPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int screen, int alignment,
+int DrawPrimaryPicture(int32_t owner, RecordKind kind, CDC* pDC, RECT& rect, int screen, int alignment,
                        CMediaItem* list = nullptr);
 // The owner's primary picture as DrawPrimaryPicture would print it
 // (cropped, mirrored, turned, fitted into the rectangle at the device's
 // resolution), written as a PNG file instead of drawn; the rectangle
 // receives the place it takes. The same results; a failure to load is
 // told as when printing.
-int RenderPrimaryPicture(int32_t owner, int kind, CDC* pDC, RECT& rect, int alignment, CMediaItem* list,
+int RenderPrimaryPicture(int32_t owner, RecordKind kind, CDC* pDC, RECT& rect, int alignment, CMediaItem* list,
                          const wchar_t* outputPath);
 // Begins (on != 0) or ends the picture output of a report.
 void SetReportPictureMode(int on);
@@ -95,7 +96,7 @@ HFONT GetPictureCaptionFont();
 // else copied byte for byte) as folder\<owner hex><sequence, 2 digits><ext>
 // and its sound as the next sequence number; the name goes into fileName.
 // width and height (when given) the copy's size. 1 written, else 0.
-int ExportMediaImageForWeb(int32_t owner, int kind, const wchar_t* folder, CString& fileName, CMediaItem* item,
+int ExportMediaImageForWeb(int32_t owner, RecordKind kind, const wchar_t* folder, CString& fileName, CMediaItem* item,
                            int sequence, int32_t* width, int32_t* height);
 
 #endif

@@ -87,7 +87,7 @@ BOOL CScrapbookDlg::OnInitDialog()
     Send(IDC_SCRAP_MOVE, UDM_SETPOS32, 0, 50);
     if (m_nOwner != 0) {
         CFamilyFile* engine = K5_GetEngine();
-        const int32_t link = engine ? engine->GetMediaLink(m_nOwner, m_nOwnerKind) : -1;
+        const int32_t link = GetMediaItemLink(m_nOwner, m_nOwnerKind);
         m_items.Attach(link > 0 ? engine->GetMediaItems(link, INT_MAX) : nullptr);
     }
     for (int line = 0; line < m_items.Count(); ++line)

@@ -25,6 +25,7 @@
 #ifndef KYV_MEDIA_SCRAPBOOKDLG_H
 #define KYV_MEDIA_SCRAPBOOKDLG_H
 
+#include "db/model/RecordKinds.h"
 #include "media/MediaImage.h"
 #include "media/ScrapbookItems.h"
 #include "ui/KyvDialog.h"
@@ -58,7 +59,7 @@ public:
 
     CIndividual* m_pIndividual;      // the individual shown, or null
     int32_t m_nOwner = 0;            // its record number, 0 none
-    int m_nOwnerKind = 100;          // always individuals
+    RecordKind m_nOwnerKind = kKindIndividual;  // always individuals
     CString m_strCaption;            // its display name, or string 3394
 
     // Without an individual the caller may hand a list in before DoModal

@@ -500,7 +500,7 @@ void CBookReport::AddRtfSpouseIndexEntry(CDC* pDC, int32_t rin, int32_t mrin)
     AddRtfIndexEntry(pDC, person.GetSexLetter() == 'M' ? marriage.m_nWife : marriage.m_nHusband);
 }
 
-int CBookReport::OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+int CBookReport::OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT& rect, int screen, int alignment,
                                CMediaItem* list)
 {
     const int result = CReport::OutputPicture(owner, kind, pDC, rect, screen, alignment, list);

@@ -62,7 +62,7 @@ public:
     void LoadMargins() override;
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
     int OutputText(CDC* pDC, int x, int y, const CString& text) override;
-    int OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+    int OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT& rect, int screen, int alignment,
                       CMediaItem* list) override;
     void OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;

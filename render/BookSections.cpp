@@ -237,7 +237,7 @@ void CBookReport::EndPhotoBlock(bool photo, int startLeft)
 
 bool CBookReport::HasPhotoArea(int32_t rin) const
 {
-    return m_bPhotos && (m_set.photoReserve || GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1);
+    return m_bPhotos && (m_set.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
 }
 
 bool CBookReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t rin, int left)
@@ -249,7 +249,7 @@ bool CBookReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t rin, int lef
     r.top = LineY();
     r.bottom = r.top - m_set.photoY;
     const int result = OutputPictureAt(rin, pDC, r, pInfo && pInfo->m_bPreview ? 1 : 0, right ? 6 : 5, nullptr,
-                                       CodeOf(kKindIndividual));
+                                       kKindIndividual);
     if (result == kNoPrimaryPicture) {
         if (m_set.photoReserve) {
             RectangleDCOnly(pDC, r);

@@ -620,7 +620,7 @@ RECT CAncestryChartReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t per
     if (!m_settings.photoOpt)
         return none;
     SIZE size{};
-    const bool has = GetPrimaryPictureSize(person, CodeOf(kKindIndividual), &size) == 1;
+    const bool has = GetPrimaryPictureSize(person, kKindIndividual, &size) == 1;
     if (!has && !Setting(L"PhotoRsrv", 1))
         return none;
     int place = m_settings.photoPlace;
@@ -660,7 +660,7 @@ RECT CAncestryChartReport::PlacePicture(CDC* pDC, CPrintInfo* pInfo, int32_t per
     }
     // Through the picture slot: an RTF file gets the picture too.
     const int result = OutputPictureAt(person, pDC, r, pInfo && pInfo->m_bPreview ? 1 : 0, place == 2 ? 2 : 0, nullptr,
-                                       CodeOf(kKindIndividual));
+                                       kKindIndividual);
     if (result == kNoPrimaryPicture) {
         ::SelectObject(pDC->m_hDC, m_thinPen.Get());
         ::SelectObject(pDC->m_hDC, ::GetStockObject(NULL_BRUSH));

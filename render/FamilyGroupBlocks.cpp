@@ -33,7 +33,7 @@ CString Str(UINT id)
 bool HasPicture(int32_t rin)
 {
     SIZE size{};
-    return rin > 0 && GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), &size) == 1;
+    return rin > 0 && GetPrimaryPictureSize(rin, kKindIndividual, &size) == 1;
 }
 
 } // namespace
@@ -466,7 +466,7 @@ void CFamilyGroupReport::RenderPicture(CDC* pDC, int32_t rin, int start, int pre
         return;
     const RECT rect{(left ? m_leftX : m_pictureX) + 12, start - 2 * k, (left ? m_valueX : m_rightX) - 3,
                     bottom + 3 * k};
-    OutputPictureAt(rin, pDC, rect, preview, 3, nullptr, CodeOf(kKindIndividual));
+    OutputPictureAt(rin, pDC, rect, preview, 3, nullptr, kKindIndividual);
 }
 
 // ---- Empty blocks and the continuation heading --------------------------------------------

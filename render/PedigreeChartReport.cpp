@@ -678,7 +678,7 @@ void CPedigreeChartReport::RenderPersonEntry(CDC* pDC, HFONT nameFont, int32_t r
     bool pictureAbove = false;
     if (m_photos && L.photoHeight[col] > 0) {
         RECT rect{x + 25, y - 25, x + 25 + L.photoWidth[col], y - 25 - L.photoHeight[col]};
-        const int result = OutputPictureAt(rin, pDC, rect, preview, 5, nullptr, CodeOf(kKindIndividual));
+        const int result = OutputPictureAt(rin, pDC, rect, preview, 5, nullptr, kKindIndividual);
         bool drawn = result != kNoPrimaryPicture;
         if (!drawn && m_photoRsrv) {
             RectangleXY(pDC, x + 25, y - 25, x + 25 + L.photoWidth[col], y - 25 - L.photoHeight[col]);

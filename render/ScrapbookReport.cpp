@@ -88,7 +88,7 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 {
     std::vector<std::unique_ptr<CMediaItem>> out;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
-    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
         auto item = std::make_unique<CMediaItem>();
         if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
             break;
@@ -415,7 +415,7 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                             m_capPos == 0 ? inner.top - measure.captionLines * m_captionLine - 50 : inner.top;
                         RECT rect{x, pictureTop, x + w, pictureTop - h};
                         OutputPictureAt(record.rin, pDC, rect, pInfo->m_bPreview ? 1 : 0, 0,
-                                        const_cast<CMediaItem*>(&item), CodeOf(kKindIndividual));
+                                        const_cast<CMediaItem*>(&item), kKindIndividual);
                         textY = inner.top - h - 50;
                     }
                     if (m_caption && measure.captionLines) {

@@ -81,7 +81,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
         suffix = L" " + suffix;
     const int32_t rin = ind.GetRecordNumber();
     const bool picture = m_photoOpt && firstPage &&
-                         (GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr) == 1 || m_photoRsrv);
+                         (GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1 || m_photoRsrv);
     const bool beside = picture && m_photoPlace != 1;
     CString title = prefix;
     if (m_useName) {
@@ -133,7 +133,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
     }
     if (picture) {
         const int result = OutputPictureAt(rin, pDC, pictureRect, pInfo->m_bPreview ? 1 : 0, alignment, nullptr,
-                                           CodeOf(kKindIndividual));
+                                           kKindIndividual);
         if (result == kNoPrimaryPicture)
             Rectangle(pDC, pictureRect);
     }

@@ -412,7 +412,7 @@ HMENU CJXView2::LoadBoxMenu(int box, MenuOwner& owner) const
         return sub;
     }
     const LONG rin = box == 1 ? m_family.m_primary.rin : m_family.BoxRin(box, m_sel.child);
-    disable(kCmdPicture, !rin || !GetPrimaryPictureSize(rin, CodeOf(kKindIndividual), nullptr));
+    disable(kCmdPicture, !rin || !GetPrimaryPictureSize(rin, kKindIndividual, nullptr));
     std::vector<int32_t> list;
     disable(kCmdEditMarriage, !rin || K5_GetRelationList(list, kRelSpouses, 0, rin, 0) <= 0);
     const bool noParents = !rin || K5_GetRelationList(list, kRelParents, 0, rin, 0) <= 0;

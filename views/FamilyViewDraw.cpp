@@ -310,7 +310,7 @@ void CJXView2::DrawChildren(CDC* pDC)
 void CJXView2::DrawPicture(CDC* pDC, int box, const RECT& area)
 {
     const LONG rin = m_family.BoxRin(box, 0);
-    CMediaItem* list = rin ? GetPrimaryMediaItems(rin, CodeOf(kKindIndividual), nullptr) : nullptr;
+    CMediaItem* list = rin ? GetPrimaryMediaItems(rin, kKindIndividual, nullptr) : nullptr;
     if (!list || list->m_cType != 'P') {
         FreeMediaItemList(list);
         return;

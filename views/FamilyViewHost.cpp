@@ -65,7 +65,7 @@ void IFamilyViewHost::Scrapbook(LONG rin) { RunScrapbook(GetMainFrame(), rin); }
 void IFamilyViewHost::ShowPicture(LONG rin)
 {
     int count = 0;
-    CMediaItem* list = GetPrimaryMediaItems(rin, 100, &count);
+    CMediaItem* list = GetPrimaryMediaItems(rin, kKindIndividual, &count);
     if (list && list->m_cType == 'P') {
         CString title = list->m_title;
         if (title.IsEmpty())

@@ -108,7 +108,7 @@ std::wstring CopyItem(const WebSite& site, int32_t rin, CMediaItem* item, int se
 {
     CString name;
     const std::wstring folder = WebImagesFolder(site);
-    if (!ExportMediaImageForWeb(rin, CodeOf(kKindIndividual), folder.c_str(), name, item, sequence, width, height))
+    if (!ExportMediaImageForWeb(rin, kKindIndividual, folder.c_str(), name, item, sequence, width, height))
         return std::wstring();
     if (!IsSafeCopyName((LPCWSTR)name)) {
         DeleteFileW((folder + L"\\" + (LPCWSTR)name).c_str());
@@ -125,7 +125,7 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
 {
     std::vector<std::unique_ptr<CMediaItem>> items;
     CChainGuard guard(1, K5_GetHighestRecordNumber(kKindMedia));
-    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))); n > 0 && guard.Visit(n);) {
+    for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)); n > 0 && guard.Visit(n);) {
         std::unique_ptr<CMediaItem> item(new CMediaItem);
         if (K5_GetRecord(n, kKindMedia, RecordRef(item.get()), 0, kNavExact) != 1)
             break;
@@ -217,7 +217,7 @@ std::wstring PictureLink(const WebSite& site, int32_t rin)
                L"]</a>";
     }
     int count = 0;
-    CMediaItem* items = GetPrimaryMediaItems(rin, CodeOf(kKindIndividual), &count);
+    CMediaItem* items = GetPrimaryMediaItems(rin, kKindIndividual, &count);
     if (!items)
         return std::wstring();
     const std::wstring name = CopyItem(site, rin, items, 0, nullptr, nullptr);

@@ -35,6 +35,7 @@
 #define KYV_REPORTS_FRAMEWORK_REPORT_H
 
 #include "afx/Print.h"
+#include "db/model/RecordKinds.h"
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFDocument.h"
 #include "reports/framework/StyleTags.h"
@@ -123,11 +124,11 @@ public:
     // preview. 0 drawn, 1 no picture, 2 the picture failed (told once).
     // OutputPictureAt takes the kind last, as the renderers pass it.
     virtual int OutputPictureAt(int32_t owner, CDC* pDC, const RECT& rect, int screen, int alignment,
-                                CMediaItem* list, int kind)
+                                CMediaItem* list, RecordKind kind)
     {
         return OutputPicture(owner, kind, pDC, rect, screen, alignment, list);
     }
-    virtual int OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+    virtual int OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT& rect, int screen, int alignment,
                               CMediaItem* list);
     virtual int OutputFooterText(CDC* pDC, int x, int y, const CString& text);
     virtual void OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo);

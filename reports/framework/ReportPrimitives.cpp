@@ -524,7 +524,7 @@ int CReport::DrawTextWithFont(CDC* pDC, int x, int y)
 
 // ---- Pictures -------------------------------------------------------------------------------
 
-int CReport::OutputPicture(int32_t owner, int kind, CDC* pDC, const RECT& rect, int screen, int alignment,
+int CReport::OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT& rect, int screen, int alignment,
                            CMediaItem* list)
 {
     if (!pDC || !pDC->m_hDC)

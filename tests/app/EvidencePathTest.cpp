@@ -151,7 +151,7 @@ void FillScrapbook(CEditIndividualDlg& screen, const std::wstring& picture, cons
 std::vector<std::wstring> StoredItems(LONG owner)
 {
     std::vector<std::wstring> out;
-    const int32_t link = GetMediaItemLink(owner, 100);
+    const int32_t link = GetMediaItemLink(owner, kKindIndividual);
     CMediaItem* list = link > 0 ? K5_GetEngine()->GetMediaItems(link, 100) : nullptr;
     for (CMediaItem* i = list; i; i = i->m_pNext)
         out.push_back(std::wstring(i->m_nFlags & kMediaFlagPrimary ? L"*" : L" ") + (const wchar_t*)i->m_title);

@@ -278,7 +278,7 @@ public:
         voice->m_path = L"C:\\Sounds\\voice.wav";
         voice->m_cType = 'S';
         portrait->m_pNext = voice;
-        EXPECT_EQ(SetMediaItems(hanako, portrait, 100), 1);
+        EXPECT_EQ(SetMediaItems(hanako, portrait, kKindIndividual), 1);
         FreeMediaItemList(portrait);
 
         living = chloe;

@@ -187,7 +187,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              const LONG lost = f.Person(L"Lost /Links/");
              EXPECT_TRUE(RelationOf(kRelParents, lost, 3).empty());
              EXPECT_EQ(LiveCount(kKindMarriage), 0) << "families never defined are not made";
-             EXPECT_EQ(FindMediaChainHead(GetMediaItemLink(lost, CodeOf(kKindIndividual))), 0) << "no empty media link";
+             EXPECT_EQ(FindMediaChainHead(GetMediaItemLink(lost, kKindIndividual)), 0) << "no empty media link";
              EXPECT_EQ(CitedTitles(lost, 'I'), std::vector<std::wstring>{L"(not in the GEDCOM file) | "});
          },
          {IDS_GEDIMP_FAMILY_UNDEFINED, IDS_GEDIMP_SOURCE_UNDEFINED, IDS_GEDIMP_MEDIA_POINTER},

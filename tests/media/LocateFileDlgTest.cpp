@@ -76,7 +76,7 @@ std::wstring ItemText(LONG item)
 std::vector<LONG> ItemRecords(LONG owner)
 {
     std::vector<LONG> out;
-    for (int32_t n = GetMediaItemLink(owner, 100); n > 0 && out.size() < 10;) {
+    for (int32_t n = GetMediaItemLink(owner, kKindIndividual); n > 0 && out.size() < 10;) {
         CMediaItem item;
         if (K5_GetRecord(n, kKindMedia, RecordRef(&item), 0, kNavExact) != 1) break;
         out.push_back(n);
@@ -236,7 +236,7 @@ TEST(LocateFileDialog, OkRelinksTheItemOrItsFolderOnlyWhenEditingIsAllowed)
         f.Picture(L"new\\a.jpg");
         const LONG owner = f.Person();
         List list(Item(L"old\\a.jpg", 'P', 1, Item(L"old\\b.jpg", 'P', 0)));
-        ASSERT_EQ(SetMediaItems(owner, list.get(), 100), 1);
+        ASSERT_EQ(SetMediaItems(owner, list.get(), kKindIndividual), 1);
         const std::vector<LONG> items = ItemRecords(owner);
         ASSERT_EQ(items.size(), 2u);
         if (c.readOnly) {
@@ -288,7 +288,7 @@ TEST(LocateFileDialog, AMissingLocationKeepsTheDialogOpen)
     FamilyFixture f;
     const LONG owner = f.Person();
     List list(Item(L"old\\a.jpg", 'P', 1));
-    ASSERT_EQ(SetMediaItems(owner, list.get(), 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, list.get(), kKindIndividual), 1);
     const LONG item = ItemRecords(owner).at(0);
     g_answers.clear();
     g_texts.clear();

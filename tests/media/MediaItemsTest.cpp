@@ -110,10 +110,10 @@ TEST(MediaItems, PrimaryPictureAndSoundOfAnOwner)
     // A non-primary picture, a primary sound, a primary picture, a second primary picture.
     CMediaItem* list = Item(L"a.jpg", 'P', 0x6,
                             Item(L"voice.wav", 'S', 0x1, Item(L"b.jpg", 'P', 0x7, Item(L"c.jpg", 'P', 0x1))));
-    ASSERT_EQ(SetMediaItems(owner, list, 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, list, kKindIndividual), 1);
     FreeMediaItemList(list);
     int count = -1;
-    List primary(GetPrimaryMediaItems(owner, 100, &count));
+    List primary(GetPrimaryMediaItems(owner, kKindIndividual, &count));
     ASSERT_NE(primary, nullptr);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(primary->m_path, L"b.jpg") << "the picture first";
@@ -125,26 +125,26 @@ TEST(MediaItems, PrimaryPictureAndSoundOfAnOwner)
     // Only a primary sound.
     const LONG singer = f.Person();
     list = Item(L"song.wav", 'S', 0x1, Item(L"d.jpg", 'P', 0x6));
-    ASSERT_EQ(SetMediaItems(singer, list, 100), 1);
+    ASSERT_EQ(SetMediaItems(singer, list, kKindIndividual), 1);
     FreeMediaItemList(list);
-    List sound(GetPrimaryMediaItems(singer, 100, &count));
+    List sound(GetPrimaryMediaItems(singer, kKindIndividual, &count));
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(sound->m_cType, 'S');
     SIZE size{9, 9};
-    EXPECT_EQ(GetPrimaryPictureSize(singer, 100, &size), 0);
+    EXPECT_EQ(GetPrimaryPictureSize(singer, kKindIndividual, &size), 0);
     EXPECT_EQ(size.cx, 0);
     Canvas canvas(50, 50);
     CDC dc;
     dc.Attach(canvas.dc);
     RECT r{0, 0, 50, 50};
-    EXPECT_EQ(DrawPrimaryPicture(singer, 100, &dc, r, 1, 0), kNoPrimaryPicture);
+    EXPECT_EQ(DrawPrimaryPicture(singer, kKindIndividual, &dc, r, 1, 0), kNoPrimaryPicture);
 
     // No items at all, and a kind that holds none.
-    EXPECT_EQ(GetPrimaryMediaItems(f.Person(), 100, &count), nullptr);
+    EXPECT_EQ(GetPrimaryMediaItems(f.Person(), kKindIndividual, &count), nullptr);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(GetPrimaryMediaItems(owner, 131, &count), nullptr);
-    EXPECT_EQ(GetMediaItemLink(owner, 131), -1);
+    EXPECT_EQ(GetPrimaryMediaItems(owner, kKindRepository, &count), nullptr);
+    EXPECT_EQ(GetMediaItemLink(owner, kKindRepository), -1);
 }
 
 TEST(MediaItems, ALoopingChainEndsTheWalk)
@@ -152,7 +152,7 @@ TEST(MediaItems, ALoopingChainEndsTheWalk)
     FamilyFixture f;
     const LONG owner = f.Person();
     CMediaItem* list = Item(L"a.jpg", 'P', 0x6, Item(L"b.jpg", 'P', 0x6, Item(L"c.jpg", 'S', 0x0)));
-    ASSERT_EQ(SetMediaItems(owner, list, 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, list, kKindIndividual), 1);
     const int32_t first = list->m_nRecord, last = list->m_pNext->m_pNext->m_nRecord;
     FreeMediaItemList(list);
     // The last item's next link points back at the first.
@@ -161,7 +161,7 @@ TEST(MediaItems, ALoopingChainEndsTheWalk)
     le::PutI32LE(rec + 4, first);
     ASSERT_EQ(f.engine.WriteRecord(kTypeMedia, last, rec), 1);
     int count = -1;
-    EXPECT_EQ(GetPrimaryMediaItems(owner, 100, &count), nullptr) << "no primary item; the walk ended";
+    EXPECT_EQ(GetPrimaryMediaItems(owner, kKindIndividual, &count), nullptr) << "no primary item; the walk ended";
     EXPECT_EQ(count, 0);
 }
 
@@ -172,21 +172,21 @@ TEST(MediaItems, PrimaryPictureSizeIsCroppedAndTurned)
     CMediaItem* picture = Item(L"p.jpg", 'P', uint16_t(0x1 | 1 << 5));
     picture->m_nWidth = 400, picture->m_nHeight = 300;
     picture->m_crop[0] = 5, picture->m_crop[1] = 15, picture->m_crop[2] = 10, picture->m_crop[3] = 20;
-    ASSERT_EQ(SetMediaItems(owner, picture, 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, picture, kKindIndividual), 1);
     FreeMediaItemList(picture);
     SIZE size{};
-    ASSERT_EQ(GetPrimaryPictureSize(owner, 100, &size), 1);
+    ASSERT_EQ(GetPrimaryPictureSize(owner, kKindIndividual, &size), 1);
     EXPECT_EQ(size.cx, 280);
     EXPECT_EQ(size.cy, 370);
-    EXPECT_EQ(GetPrimaryPictureSize(owner, 100, nullptr), 1);
+    EXPECT_EQ(GetPrimaryPictureSize(owner, kKindIndividual, nullptr), 1);
     // Marriages hold pictures too.
     const LONG marriage = K5_SetRelation(owner, f.Person('F'), kRelHusband, 0);
     ASSERT_GT(marriage, 0);
     CMediaItem* wedding = Item(L"w.png", 'P', 0x1);
     wedding->m_nWidth = 60, wedding->m_nHeight = 40;
-    ASSERT_EQ(SetMediaItems(marriage, wedding, 102), 1);
+    ASSERT_EQ(SetMediaItems(marriage, wedding, kKindMarriage), 1);
     FreeMediaItemList(wedding);
-    ASSERT_EQ(GetPrimaryPictureSize(marriage, 102, &size), 1);
+    ASSERT_EQ(GetPrimaryPictureSize(marriage, kKindMarriage, &size), 1);
     EXPECT_EQ(size.cx, 60);
 }
 
@@ -199,7 +199,7 @@ TEST(MediaItems, DrawPrimaryPictureOnScreen)
     const LONG owner = f.Person();
     CMediaItem* item = Item(L"Ørsted.png", 'P', 0x7);
     item->m_nWidth = 40, item->m_nHeight = 20;
-    ASSERT_EQ(SetMediaItems(owner, item, 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, item, kKindIndividual), 1);
     FreeMediaItemList(item);
     Canvas canvas(100, 100);
     CDC dc;
@@ -209,7 +209,7 @@ TEST(MediaItems, DrawPrimaryPictureOnScreen)
     SetLocateFileHook(CountLocate);
 
     RECT r{10, 10, 90, 90};
-    ASSERT_EQ(DrawPrimaryPicture(owner, 100, &dc, r, 1, 3), kDrawnPicture);
+    ASSERT_EQ(DrawPrimaryPicture(owner, kKindIndividual, &dc, r, 1, 3), kDrawnPicture);
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 10) << "alignment 3: at the top";
     EXPECT_EQ(r.right, 90);
@@ -227,7 +227,7 @@ TEST(MediaItems, DrawPrimaryPictureOnScreen)
     SetViewportExtEx(scaled.dc, 100, 100, nullptr);
     SetViewportOrgEx(scaled.dc, 10, 0, nullptr);
     RECT lr{0, 0, 160, 160};
-    ASSERT_EQ(DrawPrimaryPicture(owner, 100, &sdc, lr, 1, 0), kDrawnPicture);
+    ASSERT_EQ(DrawPrimaryPicture(owner, kKindIndividual, &sdc, lr, 1, 0), kDrawnPicture);
     EXPECT_EQ(lr.left, 0);
     EXPECT_EQ(lr.right, 160);
     EXPECT_EQ(lr.top, 40) << "centred in logical units";
@@ -241,14 +241,14 @@ TEST(MediaItems, DrawPrimaryPictureOnScreen)
     DeleteFileW(f.dir.File(L"Ørsted.png").c_str());
     ASSERT_TRUE(WriteMultimediaInt(L"PPrevPH", 1));
     RECT pr{0, 0, 100, 100};
-    ASSERT_EQ(DrawPrimaryPicture(owner, 100, &dc, pr, 1, 0), kDrawnPicture);
+    ASSERT_EQ(DrawPrimaryPicture(owner, kKindIndividual, &dc, pr, 1, 0), kDrawnPicture);
     EXPECT_EQ(pr.top, 25);
     EXPECT_EQ(canvas.At(2, 30), 0xC0C0C0u) << "light grey";
     ASSERT_TRUE(WriteMultimediaInt(L"PPrevPH", 0));
 
     // Missing on screen: grey with the text, no message.
     RECT mr{0, 0, 100, 100};
-    EXPECT_EQ(DrawPrimaryPicture(owner, 100, &dc, mr, 1, 0), kPictureMissing);
+    EXPECT_EQ(DrawPrimaryPicture(owner, kKindIndividual, &dc, mr, 1, 0), kPictureMissing);
     EXPECT_EQ(canvas.At(2, 97), 0xC0C0C0u);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(g_located.empty());
@@ -268,7 +268,7 @@ TEST(MediaItems, PrintingShowsMessagesOncePerOwnerAndKind)
         source = K5_AddRecord(kKindSource, 0, &record);
     }
     ASSERT_EQ(source, person);
-    for (auto [owner, kind] : {std::pair{person, 100}, std::pair{source, 130}}) {
+    for (auto [owner, kind] : {std::pair{person, kKindIndividual}, std::pair{source, kKindSource}}) {
         CMediaItem* item = Item(L"missing.jpg", 'P', 0x1);
         ASSERT_EQ(SetMediaItems(owner, item, kind), 1);
         FreeMediaItemList(item);
@@ -287,15 +287,15 @@ TEST(MediaItems, PrintingShowsMessagesOncePerOwnerAndKind)
     EXPECT_EQ(lf.lfWeight, 500);
     for (int round = 0; round < 3; ++round) {
         RECT r{0, 0, 1000, 1000};
-        EXPECT_EQ(DrawPrimaryPicture(person, 100, &dc, r, 0, 0), kPictureMissing);
+        EXPECT_EQ(DrawPrimaryPicture(person, kKindIndividual, &dc, r, 0, 0), kPictureMissing);
         RECT s{0, 0, 1000, 1000};
-        EXPECT_EQ(DrawPrimaryPicture(source, 130, &dc, s, 0, 0), kPictureMissing);
+        EXPECT_EQ(DrawPrimaryPicture(source, kKindSource, &dc, s, 0, 0), kPictureMissing);
     }
     EXPECT_EQ(g_located.size(), 2u) << "once for the person, once for the source of the same number";
     SetReportPictureMode(0);
     EXPECT_EQ(GetPictureCaptionFont(), nullptr);
     RECT r{0, 0, 1000, 1000};
-    DrawPrimaryPicture(person, 100, &dc, r, 0, 0);
+    DrawPrimaryPicture(person, kKindIndividual, &dc, r, 0, 0);
     EXPECT_EQ(g_located.size(), 3u) << "a new report tells again";
     DeleteEnhMetaFile(CloseEnhMetaFile(dc.Detach()));
     SetLocateFileHook(nullptr);
@@ -320,13 +320,13 @@ TEST(MediaItems, PrintedPicturesKeepCoordinatesBeyondSixteenBits)
     f.Picture(L"wall.bmp", 40, 20);
     const LONG owner = f.Person();
     CMediaItem* item = Item(L"wall.bmp", 'P', 0x1);
-    ASSERT_EQ(SetMediaItems(owner, item, 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, item, kKindIndividual), 1);
     FreeMediaItemList(item);
     HDC printer = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     CDC dc;
     dc.Attach(printer);
     RECT r{40000, 50000, 44000, 54000};  // far down a wall chart
-    ASSERT_EQ(DrawPrimaryPicture(owner, 100, &dc, r, 0, 0), kDrawnPicture);
+    ASSERT_EQ(DrawPrimaryPicture(owner, kKindIndividual, &dc, r, 0, 0), kDrawnPicture);
     EXPECT_EQ(r.top, 51000);
     HENHMETAFILE emf = CloseEnhMetaFile(dc.Detach());
     std::vector<RECT> drawn;
@@ -353,7 +353,7 @@ TEST(MediaItems, WebCopiesAreNamedByOwnerAndSequence)
     item.m_nFlags = 0x7;
     CString name;
     int32_t w = -1, h = -1;
-    ASSERT_EQ(ExportMediaImageForWeb(26, 100, web.Path().c_str(), name, &item, 3, &w, &h), 1);
+    ASSERT_EQ(ExportMediaImageForWeb(26, kKindIndividual, web.Path().c_str(), name, &item, 3, &w, &h), 1);
     EXPECT_EQ(name, L"1a03.JPG");
     EXPECT_EQ(testpaths::ReadFileBytes(web.File(L"1a03.JPG")), testpaths::ReadFileBytes(photo)) << "byte for byte";
     EXPECT_EQ(testpaths::ReadFileBytes(web.File(L"1a04.wav")), "RIFF....WAVEfmt pretend sound");
@@ -364,7 +364,7 @@ TEST(MediaItems, WebCopiesAreNamedByOwnerAndSequence)
     item.m_crop[3] = 14;  // right
     item.m_nFlags = uint16_t(0x7 | 1 << 5);
     item.m_soundFile.Empty();
-    ASSERT_EQ(ExportMediaImageForWeb(26, 100, web.Path().c_str(), name, &item, 5, &w, &h), 1);
+    ASSERT_EQ(ExportMediaImageForWeb(26, kKindIndividual, web.Path().c_str(), name, &item, 5, &w, &h), 1);
     EXPECT_EQ(name, L"1a05.JPG");
     EXPECT_EQ(w, 48);
     EXPECT_EQ(h, 50);
@@ -376,13 +376,13 @@ TEST(MediaItems, WebCopiesAreNamedByOwnerAndSequence)
     // Without an item: the individual's linked item.
     const LONG owner = f.Person();
     CMediaItem* linked = Item(L"photo.JPG", 'P', 0x1);
-    ASSERT_EQ(SetMediaItems(owner, linked, 100), 1);
+    ASSERT_EQ(SetMediaItems(owner, linked, kKindIndividual), 1);
     FreeMediaItemList(linked);
-    ASSERT_EQ(ExportMediaImageForWeb(owner, 100, web.Path().c_str(), name, nullptr, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(ExportMediaImageForWeb(owner, kKindIndividual, web.Path().c_str(), name, nullptr, 0, nullptr, nullptr), 1);
     CString want;
     want.Format(L"%lx00.JPG", (unsigned long)owner);
     EXPECT_EQ(name, want);
-    EXPECT_EQ(ExportMediaImageForWeb(f.Person(), 100, web.Path().c_str(), name, nullptr, 0, &w, &h), 0);
+    EXPECT_EQ(ExportMediaImageForWeb(f.Person(), kKindIndividual, web.Path().c_str(), name, nullptr, 0, &w, &h), 0);
     EXPECT_EQ(w, 0);
 
     // A missing picture is not copied; a failed sound copy says so.
@@ -391,12 +391,12 @@ TEST(MediaItems, WebCopiesAreNamedByOwnerAndSequence)
     CMediaItem gone;
     gone.m_path = L"gone.png";
     gone.m_cType = 'P';
-    EXPECT_EQ(ExportMediaImageForWeb(1, 100, web.Path().c_str(), name, &gone, 7, nullptr, nullptr), 0);
+    EXPECT_EQ(ExportMediaImageForWeb(1, kKindIndividual, web.Path().c_str(), name, &gone, 7, nullptr, nullptr), 0);
     CMediaItem mute;
     mute.m_path = L"photo.JPG";
     mute.m_cType = 'P';
     mute.m_soundFile = L"nosound.wav";
-    EXPECT_EQ(ExportMediaImageForWeb(1, 100, web.Path().c_str(), name, &mute, 8, nullptr, nullptr), 0);
+    EXPECT_EQ(ExportMediaImageForWeb(1, kKindIndividual, web.Path().c_str(), name, &mute, 8, nullptr, nullptr), 0);
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_NE(boxes.Boxes().back().text.find(L"nosound.wav"), std::wstring::npos);
     SetLocateFileHook(nullptr);

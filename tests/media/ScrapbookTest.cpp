@@ -204,7 +204,7 @@ void WhenScrapbook(std::function<void(HWND)> steps)
 // The items stored for the owner, in order.
 List Stored(LONG owner)
 {
-    const int32_t link = GetMediaItemLink(owner, 100);
+    const int32_t link = GetMediaItemLink(owner, kKindIndividual);
     return List(link > 0 ? K5_GetEngine()->GetMediaItems(link, 1000) : nullptr);
 }
 
@@ -231,7 +231,7 @@ struct ScrapbookFixture : FamilyFixture {
         wedding = Picture(L"結婚式.png", 90, 60);
         CMediaItem* first = Item(L"結婚式.png", 'P', kMediaFlagPrimary | kMediaFlagSlideShow | kMediaFlagScrapbook);
         first->m_title = L"結婚式 (昭和10年)";
-        SetMediaItems(rin, first, 100);
+        SetMediaItems(rin, first, kKindIndividual);
         FreeMediaItemList(first);
         person.Load(rin);
     }
@@ -586,7 +586,7 @@ TEST(Scrapbook, PreviewAndPlay)
     ScrapbookFixture f;
     testpaths::WriteFileBytes(f.dir.File(L"installer.exe"), "MZ");
     CMediaItem* list = Item(L"結婚式.png", 'P', kMediaFlagPrimary | kMediaFlagScrapbook, Item(L"installer.exe", 'S', 0));
-    SetMediaItems(f.Rin(), list, 100);
+    SetMediaItems(f.Rin(), list, kKindIndividual);
     FreeMediaItemList(list);
     Answers answers;
     HWND picture = nullptr;
@@ -662,7 +662,7 @@ TEST(Scrapbook, Screenshot)
     list->m_pNext->m_title = L"Chanson de Grand-mère";
     list->m_pNext->m_pNext->m_title = L"Le mariage, été 1935";
     list->m_pNext->m_pNext->m_pNext->m_title = L"Vacances à Nice";
-    SetMediaItems(f.Rin(), list, 100);
+    SetMediaItems(f.Rin(), list, kKindIndividual);
     FreeMediaItemList(list);
     WhenScrapbook([](HWND h) {
         uitest::Pump(200);

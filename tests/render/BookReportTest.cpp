@@ -537,7 +537,7 @@ TEST_F(BookOnADeepLine, AMissingPictureIsToldOncePerRun)
     item.m_path = gone.c_str();
     item.m_cType = 'P';
     item.m_nFlags = 0x0007;
-    ASSERT_EQ(1, SetMediaItems(d.collapseHusband, &item, CodeOf(kKindIndividual)));
+    ASSERT_EQ(1, SetMediaItems(d.collapseHusband, &item, kKindIndividual));
     CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     ASSERT_NE(frame, nullptr);
     CMDIChildWnd* child = frame->MDIGetActive();

@@ -264,7 +264,7 @@ void AddScrapbookPictures(LONG owner, const std::wstring& folder, int count, int
     }
     for (size_t i = 0; i + 1 < items.size(); ++i)
         items[i]->m_pNext = items[i + 1].get();
-    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), CodeOf(kKindIndividual)));
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), kKindIndividual));
     for (auto& item : items)
         item->m_pNext = nullptr;
 }

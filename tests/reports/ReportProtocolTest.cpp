@@ -73,7 +73,7 @@ public:
         OutputText(pDC, 1000, -1000, CString(L"Page body ") + CString(std::to_wstring(pInfo->m_nCurPage)));
         if (pictureOwner)
             pictureResults.push_back(
-                OutputPictureAt(pictureOwner, pDC, RECT{1000, -1500, 3000, -4000}, m_bPreview, 1, nullptr, 100));
+                OutputPictureAt(pictureOwner, pDC, RECT{1000, -1500, 3000, -4000}, m_bPreview, 1, nullptr, kKindIndividual));
         if (IsRtfMode() && spoil)
             m_output.AddChild(new CUnreadable);
         if (IsRtfMode() && pInfo->m_nCurPage < (UINT)pages)
@@ -322,7 +322,7 @@ TEST_F(ReportProtocol, AMissingPictureIsToldOncePerRun)
     item.m_path = m_dir.File(L"gone \x5C71\x7530.jpg").c_str();
     item.m_cType = 'P';
     item.m_nFlags = 0x0007;
-    ASSERT_EQ(1, SetMediaItems(1, &item, 100));
+    ASSERT_EQ(1, SetMediaItems(1, &item, kKindIndividual));
     SetLocateFileHook(RecordLocate);
     for (int toFile : {1, 0}) {
         g_located.clear();

@@ -170,7 +170,7 @@ private:
         f.old = ::SelectObject(pDC->m_hDC, f.bold);
         OutputText(pDC, 750, -750, L"Portrait");
         m_nPictureResult = OutputPictureAt(m_nPictureOwner, pDC, RECT{1500, -1500, 4500, -5500}, m_bPreview, 1,
-                                           nullptr, 100);
+                                           nullptr, kKindIndividual);
         ::SelectObject(pDC->m_hDC, f.cjk);
         OutputText(pDC, 1500, -5800, L"\x5C71\x7530 \x592A\x90CE");
     }
@@ -268,7 +268,7 @@ TEST(ThreePageReport, PrintedPreviewedAndWrittenAsRtf)
     ASSERT_NE(0, portraits[2].turns);
     const int32_t owner = 1;
     std::unique_ptr<CMediaItem> item(MakePortraitItem(portraits[2], dir.File(portraits[2].fileName).c_str()));
-    ASSERT_EQ(1, SetMediaItems(owner, item.get(), 100));
+    ASSERT_EQ(1, SetMediaItems(owner, item.get(), kKindIndividual));
 
     CMDIChildWnd* child = app.Frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);

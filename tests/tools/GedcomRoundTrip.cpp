@@ -182,7 +182,7 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
             if (!ind.GetContactField((ContactField)f).IsEmpty())
                 b.push_back(L"  contact " + std::to_wstring(f) + L" " + W(ind.GetContactField((ContactField)f)));
         UserEvents(b, rin, 'I');
-        for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, CodeOf(kKindIndividual))), k = 0; n > 0 && k < 100; ++k) {
+        for (int32_t n = FindMediaChainHead(GetMediaItemLink(rin, kKindIndividual)), k = 0; n > 0 && k < 100; ++k) {
             CMediaItem m;
             if (!K5_GetRecord(n, kKindMedia, RecordRef(&m))) break;
             b.push_back(MediaText(m));

@@ -83,7 +83,7 @@ TEST_F(FamilyViewTest, PortraitsAndOrdinancesOfTheYamadaFamily)
     const LONG owners[5] = {taro, elodie, ichiro, hanako, kids[0]};
     for (int i = 0; i < 5; ++i) {
         std::unique_ptr<CMediaItem> item(MakePortraitItem(portraits[(size_t)i], m_dir.File(portraits[(size_t)i].fileName).c_str()));
-        ASSERT_EQ(SetMediaItems(owners[i], item.get(), 100), 1);
+        ASSERT_EQ(SetMediaItems(owners[i], item.get(), kKindIndividual), 1);
     }
 
     m_options.m_nShowORV = 1;

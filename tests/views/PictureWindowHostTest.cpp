@@ -48,7 +48,7 @@ protected:
         item->m_title = title;
         item->m_cType = 'P';
         item->m_nFlags = 1;
-        ASSERT_EQ(SetMediaItems(person, item, 100), 1);
+        ASSERT_EQ(SetMediaItems(person, item, kKindIndividual), 1);
         FreeMediaItemList(item);
     }
 };

@@ -259,7 +259,7 @@ void AddItems(CollectFamily& f, LONG owner, std::initializer_list<WantedItem> wa
             items.back()->m_pNext = item.get();
         items.push_back(std::move(item));
     }
-    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), CodeOf(kKindIndividual)));
+    ASSERT_NE(0, SetMediaItems(owner, items.front().get(), kKindIndividual));
     for (auto& item : items)
         item->m_pNext = nullptr;
 }
