@@ -205,6 +205,29 @@ bool RunStore(long count, std::vector<Row>& rows)
         for (; n > 0; n = store.IndexNext(n)) ++walked;
         Note(rows, "store alphabetical walk", walked, t);
     }
+    {
+        // The depth of the alphabetical tree: an insertion compares its name
+        // with every node on the path down, a lookup likewise.
+        double total = 0;
+        int deepest = 0;
+        long nodes = 0;
+        uint8_t node[16];
+        int32_t n = store.HeaderWord(hdr::kIndexRoot);
+        for (int32_t p = n; p > 0; p = store.IndexPrevious(p)) n = p;
+        for (; n > 0; n = store.IndexNext(n)) {
+            int depth = 1;
+            for (int32_t up = n; store.ReadRecord(kTypeIndexNode, up, node) && depth < 1 << 20; ++depth) {
+                up = node[8] | node[9] << 8 | node[10] << 16 | node[11] << 24;
+                if (up <= 0) break;
+            }
+            total += depth;
+            deepest = std::max(deepest, depth);
+            ++nodes;
+        }
+        printf("alphabetical tree: mean depth %.1f, deepest %d\n", nodes ? total / nodes : 0.0, deepest);
+        RowOf(rows, "store alphabetical tree: mean depth", "").values.push_back(nodes ? total / nodes : 0.0);
+        RowOf(rows, "store alphabetical tree: deepest", "").values.push_back(deepest);
+    }
     const long tenth = count / 10;
     {
         CTimer t;
@@ -259,6 +282,62 @@ bool RunStore(long count, std::vector<Row>& rows)
     return true;
 }
 
+// Where the bytes of a family file go: the blocks of each record type (the
+// fixed-size types also with the bytes their records fill, the rest being
+// block ends and free records), read from the file's own block table.
+void FileBytes(const std::wstring& path, const char* prefix, std::vector<Row>& rows)
+{
+    struct Kind {
+        int type;
+        const char* name;
+    };
+    static const Kind kKinds[] = {{kTypeIndividual, "individuals"}, {kTypeIndexNode, "index nodes"},
+                                  {kTypeName, "name records"},     {kTypeNote, "note records"},
+                                  {kTypeCitation, "citations"},    {kTypeEvent, "events"},
+                                  {kTypeMarriage, "marriages"},    {kTypeFamilyLink, "family links"},
+                                  {kTypePoolA, "pool A (places, dates)"}, {kTypePoolB, "pool B (other texts)"},
+                                  {kTypeSource, "sources"},        {kTypeEventType, "event types"},
+                                  {kTypeMap, "segment maps"}};
+    CFamilyFileStore store;
+    if (store.OpenStore(path, 1) != 1) return;
+    const double mb = 1048576.0;
+    double counted = 0;
+    printf("%s bytes by record type (MB in blocks; fixed-size types: filled by records, free records)\n", prefix);
+    for (const Kind& k : kKinds) {
+        const int64_t blocks = store.BlocksOfType(k.type);
+        if (blocks == 0) continue;
+        const double inBlocks = blocks * (double)geo::kBlockSize;
+        counted += inBlocks;
+        const RecordTypeInfo* t = FindRecordType(k.type);
+        char label[96];
+        snprintf(label, sizeof label, "%s bytes: %s", prefix, k.name);
+        RowOf(rows, InternedName(label), "MB").values.push_back(inBlocks / mb);
+        if (t) {
+            const int32_t highest = store.HeaderWord(t->slot + hdr::kSlotHighest);
+            const double filled = (double)highest * t->size;
+            const double free = (double)store.HeaderWord(t->slot + hdr::kSlotFreeCount) * t->size;
+            // Zero bytes inside the records: fields the records have room
+            // for but this population leaves empty.
+            double zeros = 0;
+            uint8_t rec[kMaxRecordSize];
+            for (int32_t n = 1; n <= highest; ++n)
+                if (store.ReadRecord(k.type, n, rec))
+                    zeros += (double)std::count(rec, rec + t->size, (uint8_t)0);
+            printf("  %-26s %9.2f MB in %7lld blocks; %9.2f MB filled (%d-byte records, %.0f%% zero bytes), "
+                   "%7.2f MB free\n",
+                   k.name, inBlocks / mb, (long long)blocks, filled / mb, t->size,
+                   filled > 0 ? 100.0 * zeros / filled : 0.0, free / mb);
+            snprintf(label, sizeof label, "%s bytes: %s, zero bytes", prefix, k.name);
+            RowOf(rows, InternedName(label), "MB").values.push_back(zeros / mb);
+        } else {
+            printf("  %-26s %9.2f MB in %7lld blocks\n", k.name, inBlocks / mb, (long long)blocks);
+        }
+    }
+    store.CloseHandleAndSaveHeader();
+    const double total = FileMegabytes(path) * mb;
+    printf("  %-26s %9.2f MB\n", "header, table, unused", (total - counted) / mb);
+}
+
 // The K5_ level with realistic records (bench/BenchFamily.h): individuals
 // with names, events, ordinances, a note and two citations; marriages with
 // a marriage event and 2.4 children each.
@@ -285,6 +364,7 @@ bool RunK5(long count, std::vector<Row>& rows)
     const double mb = FileMegabytes(path);
     printf("K5_ file size %.1f MB\n", mb);
     RowOf(rows, "K5_ file size", "MB").values.push_back(mb);
+    FileBytes(path, "K5_", rows);
     DeleteFileW(path.c_str());
     return true;
 }

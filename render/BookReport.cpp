@@ -21,6 +21,7 @@
 #include "reports/framework/StyleWrap.h"
 #include "reports/rtf/RTFImage.h"
 #include "reports/rtf/RTFParagraphs.h"
+#include "render/ReportFonts.h"
 #include "reports/rtf/RTFSections.h"
 #include "text/ScriptText.h"
 #include "ui/DcTextWidth.h"
@@ -251,8 +252,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     CString today;
     FormatToday(today);
     OutputFooterLeft(pDC, m_xLeft, m_yTop - h + 100, today);
-    CString number;
-    number.Format(LoadText(IDS_CHART_PAGE), page);
+    const CString number = reportfonts::Inserts(IDS_CHART_PAGE, page);
     OutputPageNumber(pDC, m_xRight - GetStringExtent(pDC, number).cx, m_yTop - h + 100, number);
     CString empty;
     empty.Format(LoadText(footerTitle), L"");

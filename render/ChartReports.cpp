@@ -16,6 +16,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "render/ChartBoxContents.h"
+#include "render/ReportFonts.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/NameUtils.h"
@@ -28,7 +29,6 @@
 #include "ui/ProfileSettings.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -39,13 +39,6 @@ CString Str(UINT id)
     return s;
 }
 
-// A language string used as a printf format with one number.
-CString Printf(UINT id, int n)
-{
-    wchar_t buffer[256];
-    std::swprintf(buffer, 256, Str(id).GetString(), n);
-    return buffer;
-}
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
 
@@ -390,7 +383,7 @@ int CAncestryChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOf
     const CString today = GetTodayText();
     OutputText(pDC, p.left, firstRow + dateLine, today);
     if (m_params.title) {
-        const CString pageText = Printf(IDS_CHART_PAGE, page);
+        const CString pageText = reportfonts::Inserts(IDS_CHART_PAGE, page);
         OutputText(pDC, p.right - Width(pDC, pageText), firstRow + dateLine, pageText);
     }
     if (m_relInd || m_parInd)
@@ -472,7 +465,7 @@ CString CAncestryChartReport::CrossReference(int32_t person, bool wall) const
     ReadChartPlacement(person, page, second);
     if (wall)
         return L" " + Str(IDS_CHART_WALL_REPEAT);
-    return L" " + Printf(IDS_CHART_SEE_PAGE, page);
+    return L" " + reportfonts::Inserts(IDS_CHART_SEE_PAGE, page);
 }
 
 // The parenthesis of years (or dates) and places after a name; empty when

@@ -495,7 +495,7 @@ void CFamilyGroupReport::RenderSubmitterText(CDC* pDC, int top)
     const HDC dc = pDC->m_hDC;
     const int L = m_line, C = (m_leftX + m_rightX) / 2;
     SubmitterData sub;
-    K5_GetRecord(0, kKindSubmitter, RecordRef(&sub));
+    K5_GetRecord(1, kKindSubmitter, RecordRef(&sub));   // the header's one submitter
     scoped::Select font(dc, m_fData.Get());
     const int textHeight = TextHeight(pDC);
     // Each text on its row's baseline, 10 above the row's bottom.

@@ -172,8 +172,7 @@ void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int righ
     LineToDCOnly(pDC, right, y);
     const CString today = GetTodayText();
     OutputFooterText(pDC, (left + right - GetStringExtent(pDC, today).cx) / 2, y - 50, today);
-    CString number;
-    number.Format(LoadText(IDS_CHART_PAGE), page);
+    const CString number = reportfonts::Inserts(IDS_CHART_PAGE, page);
     OutputPageNumber(pDC, right - GetStringExtent(pDC, number).cx, y - 50, number);
     OutputRtfHeaderFooter(pDC, pInfo);
 }

@@ -137,9 +137,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     ::SelectObject(dc, m_fMedium106.Get());
     OutputText(pDC, L.leftX, f - 50, GetTodayText());
     if (rows > 0) {   // a page too short for one row has no page number to give
-        CString page;
-        page.Format(LoadText(IDS_CHART_PAGE), entry.firstRow / rows + 1);   // a printf text
-        right(L.rightX, f - 50, page);
+        right(L.rightX, f - 50, Inserts(IDS_CHART_PAGE, entry.firstRow / rows + 1));
     }
 }
 

@@ -50,11 +50,27 @@ kyv_start_wineserver() {
   /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
-# Printing is real: CUPS with the PDF printer "PDF" as the default, which
-# Wine offers as its default printer. Its jobs land in $HOME/PDF as
-# "<document title>-job_<n>.pdf" (the Out folder of cups-pdf.conf). The
-# daemon is left running for later runs (other checkouts may print too).
-KYV_PDF_FOLDER="$HOME/PDF"
+# Printing is real: CUPS with the PDF printer (cups-pdf), which Wine offers
+# as its default printer. Its jobs land in the printer's Out folder as
+# "<document title>*-job_<n>.pdf". Each Wine prefix prints into a folder of
+# its own, so checkouts whose suites run at once never read each other's
+# files: the default prefix (a single checkout, as in CI) keeps the printer
+# "PDF" writing to $HOME/PDF (cups-pdf.conf); another prefix
+# $HOME/.wine-<name> gets a second instance of the PDF printer, "PDF-<name>"
+# (device cups-pdf:/<name>, configuration cups-pdf-<name>.conf), writing to
+# $HOME/PDF-<name>, and CUPS's PRINTER variable makes it the default
+# printer that Wine takes. The daemon is left running for later runs (other
+# checkouts may print too).
+kyv_pdf_instance="$(basename "$WINEPREFIX")"
+kyv_pdf_instance="${kyv_pdf_instance#.wine-}"
+kyv_pdf_instance="$(printf '%s' "$kyv_pdf_instance" | tr -c 'A-Za-z0-9_-' '_')"
+if [ "$kyv_pdf_instance" = "kyvolon" ] || [ -z "$kyv_pdf_instance" ]; then
+  KYV_PDF_PRINTER="PDF"
+  KYV_PDF_FOLDER="$HOME/PDF"
+else
+  KYV_PDF_PRINTER="PDF-$kyv_pdf_instance"
+  KYV_PDF_FOLDER="$HOME/PDF-$kyv_pdf_instance"
+fi
 kyv_start_printing() {
   command -v cupsd >/dev/null 2>&1 || return 0
   if ! pgrep -x cupsd >/dev/null 2>&1; then
@@ -66,6 +82,21 @@ kyv_start_printing() {
     lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
   fi
   lpadmin -d PDF >/dev/null 2>&1 || true
+  if [ "$KYV_PDF_PRINTER" != "PDF" ]; then
+    local conf="/etc/cups/cups-pdf-$kyv_pdf_instance.conf"
+    if [ ! -f "$conf" ] || ! grep -qx "Out $KYV_PDF_FOLDER" "$conf"; then
+      printf 'Out %s\nGrp lpadmin\nDecodeHexStrings 1\n' "$KYV_PDF_FOLDER" >"$conf" 2>/dev/null || true
+    fi
+    if ! lpstat -p "$KYV_PDF_PRINTER" >/dev/null 2>&1; then
+      lpadmin -p "$KYV_PDF_PRINTER" -v "cups-pdf:/$kyv_pdf_instance" -E \
+              -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
+    fi
+    if lpstat -p "$KYV_PDF_PRINTER" >/dev/null 2>&1; then
+      export PRINTER="$KYV_PDF_PRINTER"
+    else
+      KYV_PDF_FOLDER="$HOME/PDF"   # no printer of its own: the shared one
+    fi
+  fi
   mkdir -p "$KYV_PDF_FOLDER"
   export KYV_PDF_FOLDER
 }

@@ -3,6 +3,13 @@
 // generations of one family with names in accented Latin, Greek, Cyrillic,
 // Chinese, Korean and Japanese, dates in the Gregorian and the Japanese
 // era calendars, a remarriage, a family of ten children and an adoption.
+// Above the oldest man nine generations of forefathers make a line of
+// fourteen with a pedigree collapse (a marriage of first cousins); sources
+// are cited by names, facts and marriages; notes carry <I> and <B>
+// styles; four persons have a portrait (bitmap files in the folder
+// "<file name without extension> pictures" beside the file, kept by their
+// full paths); two person event types and one marriage event type of the
+// family's own each have an event; the header holds a submitter.
 // On request generated families follow until a given number of persons
 // is reached (for benchmarks: 100,000). The run script writes it at
 // set-up; tests and benchmarks build their own copies.
@@ -16,7 +23,9 @@
 
 struct SampleFamilyInfo {
     LONG root = 0;             // the youngest generation's first person
-    LONG ancestor = 0;         // the oldest man of the family
+    LONG ancestor = 0;         // the oldest man of the five generations
+    LONG deepest = 0;          // the last forefather of the fourteen-generation line
+    LONG collapse = 0;         // the cousin through whom the line's third forefather is reached twice
     LONG remarried = 0;        // the man who married twice
     LONG tenChildrenFamily = 0;// the marriage with ten children
     LONG adopted = 0;          // the adopted child

@@ -800,7 +800,8 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
             CIndividual p;
             RegisterRinRecord first;
             ReadRegisterRinRecord(e->rin, first);
-            const std::wstring name = Load(e->rin, p) ? (LPCWSTR)p.GetDisplayName() : L"";
+            const std::wstring name =
+                Load(e->rin, p) ? (LPCWSTR)p.FormatNameAndNumber(t.numberOption, t.capitalise) : L"";
             s = L"<p>" + Printf(L"%lu.  ", e->number) + WebEscaped(name) + L" " + WebEscaped(Str(IDS_WEB_SEE)) +
                 L" #" + Printf(L"%lu.", first.number) + L"</p>\r\n";
         }
@@ -860,7 +861,7 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         } else {
             CIndividual p;
             const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
-                                          ? (LPCWSTR)p.GetDisplayName()
+                                          ? (LPCWSTR)p.FormatNameAndNumber(t.numberOption, t.capitalise)
                                           : Str(IDS_ENTRY_PRIVATE);
             wchar_t anchor[24];
             swprintf(anchor, 24, L"%2.2ld", (long)e->rin);

@@ -207,6 +207,10 @@ int CFamilyFileStore::CompareSortNameAt(const KeyedText& key, int32_t pos)
     return CompareKeyedLoose(key, {name.text, name.length, name.key, name.keyLength});
 }
 
+// Individuals from which an insertion's walk asks memory ahead for the
+// nodes and sort keys of the next levels (see below).
+static constexpr int32_t kAskAheadFrom = 32768;
+
 void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
 {
     if (n < 1 || !m_file) return;
@@ -265,8 +269,31 @@ void CFamilyFileStore::InsertIndexNode(int32_t n, int32_t pos)
     int32_t last = root, next = root;
     int cmp = 0;
     uint8_t rec[16];
+    // In a large tree every level of the walk waits for memory three times:
+    // the node image, the text table's slot, the sort key. So each level
+    // asks ahead: the images of the four grandchildren are prefetched (the
+    // children's were a level before), and the children's sort keys are
+    // looked up and prefetched, loads that overlap with this level's
+    // comparison. Only hints: nothing read here decides anything.
+    const auto image = [this](int32_t k) -> const uint8_t* {
+        return k > 0 && (size_t)k < m_nodeImages.size() ? m_nodeImages[(size_t)k].bytes : nullptr;
+    };
+    const auto askAhead = [&](const uint8_t* node) {
+        for (int side = 0; side <= 4; side += 4) {
+            const uint8_t* child = image(le::GetI32LE(node + side));
+            if (!child) continue;
+            for (int down = 0; down <= 4; down += 4)
+                if (const uint8_t* grandchild = image(le::GetI32LE(child + down))) __builtin_prefetch(grandchild);
+            const CTextCache::Text held = m_texts.Find(le::GetI32LE(child + 12));
+            if (held.key) __builtin_prefetch(held.key);
+        }
+    };
+    // A small tree stays in the processor's caches: asking ahead would only
+    // add work there.
+    const bool ahead = highest > kAskAheadFrom;
     while (guard.Visit(next) && ReadRecord(kTypeIndexNode, next, rec)) {
         last = next;
+        if (ahead) askAhead(rec);
         cmp = CompareSortNameAt(keyed, le::GetI32LE(rec + 12));
         next = le::GetI32LE(rec + (cmp == 1 ? 0 : 4));
         if (next <= 0) break;

@@ -7,7 +7,7 @@
 namespace {
 constexpr size_t kChunkUnits = 1u << 18;     // 512 KB of UTF-16 a chunk
 constexpr size_t kMaxEntries = 4u << 20;     // then everything is dropped ...
-constexpr size_t kMaxChunks = 128;           // ... or at 64 MB of texts
+constexpr size_t kMaxChunks = 256;           // ... or at 128 MB of texts
 } // namespace
 
 // The top bits of a 64-bit product: file positions are multiples of small

@@ -8,8 +8,8 @@
 #define IDS_CHART_NO_DATA_PAGE      3206  // ... second part
 #define IDS_CHART_REPEAT_SAMPLE     3388  // the widest cross reference, measured for the indent
 #define IDS_CHART_WALL_REPEAT       3389  // after a repeated person on a wall chart
-#define IDS_CHART_SEE_PAGE          3390  // printf: after a repeated person, %d the page of the first entry
-#define IDS_CHART_PAGE              3392  // printf: the page text of the standard charts' heading
+#define IDS_CHART_SEE_PAGE          3390  // %1 the page of the first entry: after a repeated person
+#define IDS_CHART_PAGE              3392  // %1 the page number: the page text of the charts' and reports' footers and headings
 #define IDS_CHART_PAGE_LABEL        4598  // %1 page column, %2 page row: the label of a wall-chart page
 #define IDS_CHART_SPOUSE            4599  // before a spouse on the descendancy chart
 #define IDS_CHART_ID_LABEL          4581  // label of the ID number line in a box

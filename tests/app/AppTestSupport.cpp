@@ -2,6 +2,7 @@
 // See AppTestSupport.h.
 #include "tests/app/AppTestSupport.h"
 
+#include <memory>
 #include <vector>
 
 #include "app/sample/SampleFamily.h"
@@ -69,16 +70,11 @@ bool ScratchKey::Exists(const wchar_t* sub) const
 
 namespace {
 
-// The sample's own folder, removed with it when the test program ends.
+// The sample's own folder (the file and its pictures), removed with
+// everything in it when the test program ends.
 struct SampleFolder {
-    std::wstring folder, path;
-    ~SampleFolder()
-    {
-        if (!path.empty())
-            DeleteFileW(path.c_str());
-        if (!folder.empty())
-            RemoveDirectoryW(folder.c_str());
-    }
+    std::unique_ptr<testpaths::ScratchDir> folder;
+    std::wstring path;
 };
 
 } // namespace
@@ -98,11 +94,8 @@ const std::wstring& SampleFamilyPath()
     std::wstring& path = sample.path;
     if (!path.empty())
         return path;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    sample.folder = std::wstring(temp) + L"kyv-sample-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(sample.folder.c_str(), nullptr);
-    path = sample.folder + L"\\" + SampleFileName();
+    sample.folder = std::make_unique<testpaths::ScratchDir>();
+    path = sample.folder->File(SampleFileName());
     const std::wstring bin = testpaths::BinDir();
     HMODULE strings = LoadLibraryExW((bin + L"\\KyvolonEN.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HMODULE program = LoadLibraryExW((bin + L"\\Kyvolon.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

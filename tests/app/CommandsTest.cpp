@@ -263,9 +263,9 @@ TEST(Commands, EnableRulesInEveryState)
             ASSERT_EQ(SelectedBoxOf(ActiveView(s)), b.box);
             check(s, b.c);
         }
-        // The oldest man has no parents and one child; his son married
+        // The oldest man has no parents and one child; Frédéric married
         // twice.
-        ShowPerson(s, FindPerson(L"Jean-Baptiste"));
+        ShowPerson(s, FindPerson(L"Beno\u00EEt /"));
         EXPECT_EQ(UpdateState(s.Frame(), ID_ADD_FATHER), "e") << "no parents recorded";
         EXPECT_EQ(UpdateState(s.Frame(), ID_NEXT_CHILDREN), "d") << "one child";
         ShowPerson(s, FindPerson(L"Frédéric"));
@@ -921,10 +921,10 @@ TEST(Commands, AddRelativeRulesInBothViews)
     const Case cases[] = {
         {ID_VIEW_FAMILY, "with parents, box 0", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
         {ID_VIEW_FAMILY, "with parents, marriage box", L"Νικόλαος", 1, {"d", "d", "d", "e"}},
-        {ID_VIEW_FAMILY, "no parents, box 0", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
-        {ID_VIEW_FAMILY, "no parents, empty father box", L"Jean-Baptiste", 3, {"e", "e", "d", "d"}},
-        {ID_VIEW_PEDIGREE, "pedigree, a person without parents", L"Jean-Baptiste", 0, {"e", "e", "e", "e"}},
-        {ID_VIEW_PEDIGREE, "pedigree, his empty father box", L"Jean-Baptiste", 1, {"d", "d", "d", "d"}},
+        {ID_VIEW_FAMILY, "no parents, box 0", L"Beno\u00EEt /", 0, {"e", "e", "e", "e"}},
+        {ID_VIEW_FAMILY, "no parents, empty father box", L"Beno\u00EEt /", 3, {"e", "e", "d", "d"}},
+        {ID_VIEW_PEDIGREE, "pedigree, a person without parents", L"Beno\u00EEt /", 0, {"e", "e", "e", "e"}},
+        {ID_VIEW_PEDIGREE, "pedigree, his empty father box", L"Beno\u00EEt /", 1, {"d", "d", "d", "d"}},
         {ID_VIEW_PEDIGREE, "pedigree, a person with parents", L"Νικόλαος", 0, {"d", "d", "e", "e"}},
         {ID_VIEW_PEDIGREE, "pedigree, his father, whose parents are recorded", L"Νικόλαος", 1, {"d", "d", "e", "e"}},
     };
@@ -967,18 +967,18 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     ASSERT_TRUE(s.started);
     s.app.m_options.m_nEditMarr = 0;
     ASSERT_NE(FamilyView(s), nullptr);
-    const LONG jb = FindPerson(L"Jean-Baptiste");
-    ASSERT_GT(jb, 0);
+    const LONG oldest = FindPerson(L"Beno\u00EEt /");
+    ASSERT_GT(oldest, 0);
     const int people = K5_GetActiveRecordCount(kKindIndividual), marriages = K5_GetActiveRecordCount(kKindMarriage);
     std::vector<int32_t> families;
-    ASSERT_GT(K5_GetRelationList(families, kRelSpouses, 0, jb, 0), 0);
+    ASSERT_GT(K5_GetRelationList(families, kRelSpouses, 0, oldest, 0), 0);
     std::vector<int32_t> children;
     K5_GetRelationList(children, kRelChildren, 0, families[0], 0);
     const size_t childCount = children.size();
 
     // An existing father who fails the check (a woman): the message, and
     // no link.
-    ShowPerson(s, jb);
+    ShowPerson(s, oldest);
     a.boxes.emplace(IDOK);
     const LONG woman = AnyWoman();
     Answer(1, [woman] {
@@ -990,13 +990,13 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     s.Frame()->SendMessage(WM_COMMAND, ID_ADD_FATHER);
     ASSERT_EQ(a.boxes->Boxes().size(), 1u);
     EXPECT_EQ(a.boxes->Boxes()[0].text, LoadStringText(IDS_LINK_MUST_BE_MALE));
-    EXPECT_EQ(K5_HasParents(jb), 0) << "a refused choice links nothing";
+    EXPECT_EQ(K5_HasParents(oldest), 0) << "a refused choice links nothing";
     EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), marriages);
 
     // A new child cancelled in his screen: no record, no link; the
     // another-child question is answered No.
     a.boxes.emplace(IDNO);
-    ShowPerson(s, jb);
+    ShowPerson(s, oldest);
     SelectBox(s, 0);
     Answer(0, [] { screendriving::OnScreen<CEditIndividualDlg>([](CEditIndividualDlg&) {}, 0, IDCANCEL); });
     s.Frame()->SendMessage(WM_COMMAND, ID_ADD_CHILD);
@@ -1004,17 +1004,17 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
     K5_GetRelationList(children, kRelChildren, 0, families[0], 0);
     EXPECT_EQ(children.size(), childCount);
     ASSERT_EQ(a.boxes->Boxes().size(), 1u);
-    EXPECT_NE(a.boxes->Boxes()[0].text.find(L"Jean-Baptiste"), std::wstring::npos);
+    EXPECT_NE(a.boxes->Boxes()[0].text.find(L"Beno\u00EEt"), std::wstring::npos);
 
     // Spouse unknown: a marriage of him alone, and its screen whatever
     // EditMarr says.
-    ShowPerson(s, jb);
+    ShowPerson(s, oldest);
     SelectBox(s, 0);
     bool screen = false;
     Answer(2, [&] {
         screendriving::OnScreen<CEditMarriageDlg>([&](CEditMarriageDlg& dlg) {
             screen = true;
-            EXPECT_EQ(dlg.m_pMarriage ? dlg.m_pMarriage->m_nHusband : 0, jb);
+            EXPECT_EQ(dlg.m_pMarriage ? dlg.m_pMarriage->m_nHusband : 0, oldest);
         });
     });
     s.Frame()->SendMessage(WM_COMMAND, ID_ADD_SPOUSE);
@@ -1044,7 +1044,7 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
         EXPECT_EQ(K5_GetActiveRecordCount(kKindMarriage), before) << button;
         EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, made), 1);
         // Its number is free once: two new marriages get two numbers.
-        const LONG m1 = K5_SetRelation(jb, 0, kRelHusband, 0), m2 = K5_SetRelation(jb, 0, kRelHusband, 0);
+        const LONG m1 = K5_SetRelation(oldest, 0, kRelHusband, 0), m2 = K5_SetRelation(oldest, 0, kRelHusband, 0);
         EXPECT_GT(m1, 0);
         EXPECT_NE(m1, m2);
     }

@@ -42,8 +42,8 @@ TEST(OpenFamilyFileDlg, InformationStates)
     testpaths::ScratchDir dir;
     CString date, rin, mrin;
     EXPECT_EQ(ReadFamilyFileInfo(sample, date, rin, mrin), kFileInfoShown);
-    EXPECT_EQ(rin, L"23");
-    EXPECT_EQ(mrin, L"6");
+    EXPECT_EQ(rin, L"43");
+    EXPECT_EQ(mrin, L"16");
     EXPECT_FALSE(date.IsEmpty());
 
     const std::wstring text = dir.File(L"notes.kyv");
@@ -95,7 +95,7 @@ TEST(OpenFamilyFileDlg, ShowsTheSelectedFamilyFile)
         windowshot::Screenshot(frame, L"open-family-file.png");
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(shownRin, L"23");
+    EXPECT_EQ(shownRin, L"43");
     EXPECT_FALSE(shownDate.empty());
     EXPECT_TRUE(unreadableHidden);
     EXPECT_TRUE(searchShown) << "the disk search is offered";

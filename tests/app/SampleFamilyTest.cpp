@@ -1,14 +1,23 @@
 // tests/app/SampleFamilyTest.cpp
 // The sample family file read back through K5_: five generations, the
 // scripts of its names, an era date, the remarriage, the ten children and
-// the adoption; and generated families up to a number of persons.
+// the adoption; the fourteen-generation line with its collapse, the
+// citations, styled notes, portraits, custom events and the submitter; and
+// generated families up to a number of persons.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "app/sample/SampleFamily.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
+#include "media/ImageErrors.h"
+#include "media/ImageFile.h"
+#include "media/MediaItems.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/dates/DateTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -44,11 +53,12 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     const std::wstring path = dir.File(L"sample.kyv");
     SampleFamilyInfo info;
     ASSERT_TRUE(BuildSampleFamilyFile(path, 0, &info));
-    EXPECT_EQ(info.persons, 23);
-    EXPECT_EQ(info.marriages, 6);
+    EXPECT_EQ(info.persons, 43);
+    EXPECT_EQ(info.marriages, 16);
     ASSERT_GT(K5_OpenFile(path.c_str(), kFileCurrent), 0);
     EXPECT_EQ(K5_GetHeaderDword730(), info.root);
-    EXPECT_EQ(Depth(info.root), 5);
+    EXPECT_EQ(Depth(info.root), 14);
+    EXPECT_EQ(Depth(info.ancestor), 10);
 
     std::wstring all;
     for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
@@ -76,6 +86,135 @@ TEST(SampleFamily, FiveGenerationsInManyScripts)
     ASSERT_EQ(K5_GetRecord(linkNumbers[0], kKindFamilyLink, &link, 0, kNavExact), 1);
     EXPECT_EQ(link.GetFatherRelationship(), 'a');
     EXPECT_EQ(link.GetMotherRelationship(), 'a');
+    K5_CloseFile(nullptr);
+}
+
+namespace {
+
+// Ancestors of a person with the number of ways each is reached.
+void CountAncestors(LONG person, std::map<LONG, int>& seen, int depth = 0)
+{
+    ASSERT_LT(depth, 40) << "the line ends";
+    std::vector<int32_t> parents = Related(person, kRelParents, 1);
+    for (size_t i = 0; i + 2 < parents.size(); i += 3)
+        for (int32_t p : {parents[i + 1], parents[i + 2]})
+            if (p > 0) {
+                ++seen[p];
+                CountAncestors(p, seen, depth + 1);
+            }
+}
+
+std::vector<CitationRecord> Citations(LONG owner, char letter)
+{
+    std::vector<int32_t> numbers;
+    K5_GetRinList(numbers, kKindCitation, owner, letter);
+    std::vector<CitationRecord> out(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(K5_GetRecord(numbers[i], kKindCitation, RecordRef(&out[i])), 1);
+    return out;
+}
+
+std::wstring Note(LONG owner, RecordKind kind)
+{
+    wchar_t* text = K5_GetNoteText(owner, 0, kind, 0, 0, 0);
+    std::wstring out = text ? text : L"";
+    free(text);
+    return out;
+}
+
+// The titles of the custom events of an owner.
+std::vector<std::wstring> EventTitles(LONG owner, char letter)
+{
+    std::vector<int32_t> events;
+    K5_GetRinList(events, kKindEvent, owner, letter);
+    std::vector<std::wstring> out;
+    for (int32_t e : events) {
+        CUserEvent ev;
+        EXPECT_EQ(K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact), 1);
+        CEventType type;
+        EXPECT_EQ(K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact), 1);
+        out.push_back((const wchar_t*)type.GetTitle());
+        EXPECT_EQ(type.GetOwnerLetter(), letter);
+        EXPECT_GT(ev.GetDate().GetYear(), 1800);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SampleFamily, DeepLineSourcesNotesPicturesEventsAndSubmitter)
+{
+    DateLibraryScope dates;
+    testpaths::ScratchDir dir;
+    const std::wstring path = dir.File(L"sample.kyv");
+    SampleFamilyInfo info;
+    ASSERT_TRUE(BuildSampleFamilyFile(path, 0, &info));
+    ASSERT_GT(K5_OpenFile(path.c_str(), kFileCurrent), 0);
+
+    // The line: fourteen generations, the last forefather without parents;
+    // the couple above the cousin's mother and their own line (six
+    // generations of couples) are reached twice, through the cousin too.
+    EXPECT_EQ(Depth(info.deepest), 1);
+    EXPECT_EQ(Related(info.deepest, kRelParents, 1).size(), 0u);
+    std::map<LONG, int> seen, fromCousin;
+    CountAncestors(info.root, seen);
+    CountAncestors(info.collapse, fromCousin);
+    EXPECT_EQ(seen[info.deepest], 2);
+    std::vector<LONG> twice;
+    for (const auto& [person, ways] : seen)
+        if (ways > 1) {
+            twice.push_back(person);
+            EXPECT_EQ(fromCousin.count(person), 1u) << "reached through the cousin";
+        }
+    EXPECT_EQ(twice.size(), 14u);
+
+    // Citations on a name, on facts with their applies-to codes and on a
+    // marriage; one page of one source cited by the name and the birth.
+    std::vector<CitationRecord> name = Citations(info.ancestor, 'I'), birth = Citations(info.ancestor, 'B');
+    ASSERT_EQ(name.size(), 1u);
+    ASSERT_EQ(birth.size(), 1u);
+    EXPECT_EQ(name[0].m_nSource, birth[0].m_nSource);
+    EXPECT_STREQ((const wchar_t*)name[0].m_text, (const wchar_t*)birth[0].m_text);
+    EXPECT_EQ(Citations(info.ancestor, 'D').size(), 1u);
+    std::vector<int32_t> marriages = Related(info.ancestor, kRelSpouses, 1);
+    ASSERT_EQ(marriages.size(), 3u);
+    EXPECT_EQ(Citations(marriages[0], 'M').size(), 1u);
+    EXPECT_EQ(Citations(info.tenChildrenFamily, 'M').size(), 1u);
+    SourceRecord source;
+    ASSERT_EQ(K5_GetRecord(name[0].m_nSource, kKindSource, RecordRef(&source)), 1);
+    EXPECT_STREQ((const wchar_t*)source.m_title, L"Registres paroissiaux de Lyon");
+
+    // Notes of a person and of a marriage with their styles.
+    const std::wstring note = Note(info.ancestor, kKindIndividual);
+    EXPECT_NE(note.find(L"<I>Croix-Rousse</I>"), std::wstring::npos) << "the styled note";
+    EXPECT_NE(note.find(L"<B>loom</B>"), std::wstring::npos) << "the styled note";
+    EXPECT_NE(Note(info.tenChildrenFamily, kKindMarriage).find(L"<I>"), std::wstring::npos);
+
+    // Custom events of person and marriage types.
+    EXPECT_EQ(EventTitles(info.ancestor, 'I'), std::vector<std::wstring>{L"Apprenticeship"});
+    EXPECT_EQ(EventTitles(marriages[0], 'M'), std::vector<std::wstring>{L"Marriage contract"});
+
+    // The portraits: a primary picture whose file is a readable bitmap.
+    SIZE size{};
+    ASSERT_EQ(GetPrimaryPictureSize(info.ancestor, kKindIndividual, &size), 1);
+    EXPECT_EQ(size.cx, 90);
+    EXPECT_EQ(size.cy, 120);
+    const int32_t item = GetMediaItemLink(info.ancestor, kKindIndividual);
+    std::wstring picture;
+    ASSERT_EQ(K5_GetMultimediaText(item, picture), 1);
+    ImageFileInfo image;
+    ASSERT_EQ(ReadImageFileInfo(picture.c_str(), image), kImgOk);
+    EXPECT_EQ(image.format, kImgFormatBmp);
+    EXPECT_EQ(image.width, 90);
+    EXPECT_EQ(image.height, 120);
+    EXPECT_EQ(GetPrimaryPictureSize(info.remarried, kKindIndividual, nullptr), 1);
+    EXPECT_EQ(GetPrimaryPictureSize(info.adopted, kKindIndividual, nullptr), 0);
+
+    SubmitterData submitter;
+    ASSERT_EQ(K5_GetRecord(1, kKindSubmitter, RecordRef(&submitter)), 1);
+    EXPECT_EQ(submitter.texts[0], L"Hélène Lefèvre-Kim");
+    EXPECT_EQ(submitter.texts[5], L"France");
+    EXPECT_EQ(submitter.texts[8], L"helene@example.org");
     K5_CloseFile(nullptr);
 }
 

@@ -252,10 +252,11 @@ TEST(ChartCollection, SampleFamilyPagesAreKept)
     EXPECT_GE(gens, 4);
     collecttest::DumpChartPages(L"collect-ancestry.txt", ancestry, gens, repeat);
 
-    gens = 10;
+    // From the top of the fourteen-generation line down to the youngest.
+    gens = 20;
     const int descendancy = CollectDescendancyChart(gens, repeat, top, 6, 8, 0);
     ASSERT_GT(descendancy, 1);
-    EXPECT_GE(gens, 5);
+    EXPECT_GE(gens, 14);
     EXPECT_TRUE(GetChartLegendFlags() & kLegendAdopted) << "the adopted tenth child";
     collecttest::DumpChartPages(L"collect-descendancy.txt", descendancy, gens, repeat);
     // The descendancy chart's placement: the root stands on a page.

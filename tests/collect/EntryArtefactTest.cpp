@@ -29,8 +29,11 @@ namespace {
 // person once, in the order a register book tells them.
 std::vector<int32_t> FiveGenerations()
 {
+    // The youngest generation's fourth forefather heads the five (the line
+    // goes on above him).
     LONG top = K5_GetHeaderDword730();
-    for (ParentFamily pf = GetParentFamily(top); pf.father; pf = GetParentFamily(top))
+    int up = 0;
+    for (ParentFamily pf = GetParentFamily(top); pf.father && up < 4; pf = GetParentFamily(top), ++up)
         top = pf.father;
     std::vector<int32_t> order;
     std::set<int32_t> seen;

@@ -143,6 +143,45 @@ TEST(AlphabeticalIndex, DeferredInsertionLaysTheIndexOutBalanced)
     EXPECT_EQ(InOrder(m), expected);
 }
 
+// A tree large enough that each insertion's walk asks memory ahead for the
+// next levels: the names still come out in order, every one of them, and
+// a name added afterwards lands in its place.
+TEST(AlphabeticalIndex, LargeTreeKeepsEveryNameInOrder)
+{
+    kit::MemStore m;
+    const int kCount = 40000;
+    std::vector<int> order(kCount);
+    for (int i = 0; i < kCount; ++i) order[(size_t)i] = i;
+    uint32_t seed = 7;
+    for (int i = kCount - 1; i > 0; --i) {
+        seed = seed * 1103515245u + 12345u;
+        std::swap(order[(size_t)i], order[(size_t)((seed >> 8) % (uint32_t)(i + 1))]);
+    }
+    m.store.BeginBatch();
+    for (int i : order) {
+        // Some names repeat (i / 2): equal names stay in the walk too.
+        const std::string name = "Ann /S" + std::to_string(100000 + i / 2) + "/";
+        Named(m, name.c_str());
+    }
+    const int32_t late = Named(m, "Eva /S100000/");
+    m.store.EndBatch();
+
+    std::wstring previous;
+    int walked = 0, lateAt = -1;
+    int32_t n = m.store.HeaderWord(50);
+    for (int32_t p = n; p > 0; p = m.store.IndexPrevious(p)) n = p;
+    for (; n > 0 && walked <= kCount + 1; n = m.store.IndexNext(n), ++walked) {
+        uint8_t rec[namerec::kBufferSize];
+        ASSERT_NE(m.store.ReadNameRecord(m.WordOf(kTypeIndividual, n, 0), rec), 0);
+        const std::wstring sortName = FormatIndexSortName(CFamilyFileStore::ReadNameRecordTextOnly(rec));
+        ASSERT_NE(CompareStringsLoose(previous.c_str(), sortName.c_str()), 1) << walked;
+        previous = sortName;
+        if (n == late) lateAt = walked;
+    }
+    EXPECT_EQ(walked, kCount + 1);
+    EXPECT_EQ(lateAt, 2) << "after the two Ann S100000";
+}
+
 TEST(AlphabeticalIndex, RemovingTheRootPromotesItsChild)
 {
     kit::MemStore m;

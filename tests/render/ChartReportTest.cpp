@@ -425,6 +425,47 @@ TEST(WallChart, BoxContentLines)
     reset();
 }
 
+// A name line wider than its box is drawn smaller, down to three fifths of
+// the name font, and wraps only below that: a name somewhat wider than the
+// box stays on one line above the birth line; a name twice as long wraps.
+TEST(WallChart, WideNameLineShrinksBeforeItWraps)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG wide = f.Person(L"Maximilian /Hohenberg-Vale/", 'M');
+    const LONG wider = f.Person(L"Maximiliane Theodora Alexandra Konstanze Friederike Wilhelmine Auguste "
+                                L"/Wilkinson-Hohenberg-Brandenstein/", 'F');
+    const LONG child = f.Person(L"Kit /Hohenberg/", 'M');
+    f.Couple(wide, wider, {child});
+    SetEvent(wide, L'B', nullptr, L"Bramwick");
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 1);
+    WriteReportInt(L"AncRpt", L"GensPg", 3);
+    WriteReportInt(L"AncRpt", L"WCBirth", 1);
+    WriteReportInt(L"AncRpt", L"WCPlace", 1);
+    TextLog log;
+    ASSERT_GE(DrawTwiceAndCompare<CRecordingAncestry>(ChartReportParams{(int32_t)child, 999, 1}, log, "wide names"), 1);
+    const std::wstring all = AllAt(log);
+    const DrawnText* whole = nullptr;
+    const DrawnText* birth = nullptr;
+    int widerParts = 0;
+    for (const Page& page : log.pages)
+        for (const DrawnText& t : page) {
+            if (t.text.find(L"Maximilian ") != std::wstring::npos && t.text.find(L"Hohenberg") != std::wstring::npos)
+                whole = &t;
+            if (t.text.find(L"Bramwick") != std::wstring::npos)
+                birth = &t;
+            widerParts += t.text.find(L"Maximiliane") != std::wstring::npos ||
+                          t.text.find(L"Brandenstein") != std::wstring::npos;
+        }
+    ASSERT_NE(whole, nullptr) << "the wide name on one line\n" << U8(all);
+    ASSERT_NE(birth, nullptr) << U8(all);
+    EXPECT_LT(birth->y, whole->y) << "the birth line below the name";
+    EXPECT_EQ(widerParts, 2) << "the widest name wraps: its first and last words on lines of their own\n" << U8(all);
+}
+
 // A chart whose box cannot fit the page is refused with a message, and
 // damaged settings never divide by zero.
 TEST(WallChart, RefusalsAndBadInput)
@@ -523,7 +564,10 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         L"\u4FCA Lef\u00E8vre", L"\u592A\u90CE Lef\u00E8vre", L"\u79C0\u82F1 \u738B", L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre",
         L"\u82B1\u5B50 \u5C71\u7530", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre",
         L"\u0391\u03B9\u03BA\u03B1\u03C4\u03B5\u03C1\u03AF\u03BD\u03B7 \u03A0\u03B1\u03C0\u03B1\u03B4\u03BF\u03C0\u03BF\u03CD\u03BB\u03BF\u03C5",
-        L"Jean-Baptiste Lef\u00E8vre", L"\u00C9lodie Fran\u00E7oise Marchand"};
+        L"Jean-Baptiste Lef\u00E8vre", L"\u00C9lodie Fran\u00E7oise Marchand",
+        // The line's third forefather, reached twice (through his son and
+        // through his granddaughter), and the last forefather.
+        L"Pierre Lef\u00E8vre", L"Beno\u00EEt Lef\u00E8vre"};
     const std::vector<std::wstring> descendants = {
         L"Jean-Baptiste Lef\u00E8vre", L"\u041D\u0430\u0442\u0430\u043B\u044C\u044F \u0421\u0435\u0440\u0433\u0435\u0435\u0432\u043D\u0430 \u0418\u0432\u0430\u043D\u043E\u0432\u0430",
         L"\u041F\u0451\u0442\u0440 \u0424\u0451\u0434\u043E\u0440\u043E\u0432\u0438\u0447 \u041B\u0435\u0444\u0435\u0432\u0440",
@@ -588,8 +632,9 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.older = c.older;
         expect.pages = pages;
         if (c.wall) {
-            // Five generations, three a page column: page n is column (n - 1) / rows.
-            expect.tileColumns = 2;
+            // Three generations a page column (fourteen generations of
+            // ancestors, five of descendants): page n is column (n - 1) / rows.
+            expect.tileColumns = c.names == &ancestors ? 5 : 2;
             expect.tileRows = pages / expect.tileColumns;
             EXPECT_EQ(pages % expect.tileColumns, 0) << U8(c.key);
         }
@@ -618,9 +663,9 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.job = LoadStringText(IDS_ANCESTRY_CHART);
         expect.artefact = expect.key;
         expect.pages = pages;
-        expect.tileColumns = 2;
-        expect.tileRows = pages / 2;
-        EXPECT_EQ(pages % 2, 0);
+        expect.tileColumns = 5;
+        expect.tileRows = pages / 5;
+        EXPECT_EQ(pages % 5, 0);
         expect.pdfTexts = ancestors;
         expect.onceTexts = ancestors;
         expect.repeatMarkers = repeatMarkers;

@@ -324,7 +324,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     for (const wchar_t* heading : {L"France, Rh\u00F4ne, Lyon", L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1, \u0391\u03B8\u03AE\u03BD\u03B1",
                                    L"\u0420\u043E\u0441\u0441\u0438\u044F, \u041C\u043E\u0441\u043A\u0432\u0430"})
         EXPECT_EQ(CountExact(all, heading), 1) << U8(heading);
-    EXPECT_EQ(CountExact(all, Text(IDS_EVENT_MARRIAGE)), 6) << "six marriages with places, each once";
+    EXPECT_EQ(CountExact(all, Text(IDS_EVENT_MARRIAGE)), 16) << "sixteen marriages with places, each once";
 
     // A name holding ESC and RTF words: nothing of it may act as RTF. In
     // the notes list's RTF its backslashes are escaped text, never control

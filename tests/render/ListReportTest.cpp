@@ -673,7 +673,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
         {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
          {L"1\t" + jbSurnameFirst + L"\t" + born}},
-        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {jbSurnameFirst}, {}},
+        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}},
         {9, 5, L"report-problems", IDS_PRB_TITLE, LoadStringText(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
         {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
         {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
