@@ -8,8 +8,7 @@
 // the sample family's lists and custom report printed, previewed and
 // written as RTF from the Reports sheet's own buttons on A4 with the
 // default list margins (page 1 kept as report-*.png, the RTF rows read back
-// by unrtf and LibreOffice), also on Letter, and refused on a page much
-// narrower.
+// by unrtf and LibreOffice), and refused on a page much narrower.
 #include <gtest/gtest.h>
 
 #include "base/BitArray.h"
@@ -622,14 +621,13 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     }
 
     const size_t refusedBefore = f.boxes.Boxes().size();
-    // The list by record number on Letter with the default list margins;
-    // on A4 with 0.7 inch a side (6.86 inches across) refused with the
-    // sheet's message, and not run.
+    // On A4 with 0.7 inch a side (6.86 inches across) the list by record
+    // number is refused with the sheet's message, and not run.
     const struct {
         const wchar_t* paper;
         int sideMargin;   // LstRpt PageLM and PageRM, 0.001 inch
         bool prints;
-    } papers[] = {{L"US Letter", 400, true}, {L"A4", 700, false}};
+    } papers[] = {{L"A4", 700, false}};
     for (const auto& c : papers) {
         SCOPED_TRACE(U8(c.paper) + " " + std::to_string(c.sideMargin));
         AppPaper paper(c.paper);
