@@ -16,6 +16,26 @@
 
 namespace benchapp {
 
+// The RTF files the benches write are not opened in their program.
+inline void NoOpen(const wchar_t*) {}
+
+// Starts the application for a report bench and keeps the RTF files it
+// writes from their program; false (the reason printed) when it cannot
+// start or there is no default printer to measure the pages on.
+inline bool StartPrinterBench(Session& session)
+{
+    if (!session.Start())
+        return false;
+    DWORD needed = 0;
+    if (GetDefaultPrinterW(nullptr, &needed) || needed == 0) {
+        printf("no default printer: the reports measure their pages on the printer's context\n");
+        session.End();
+        return false;
+    }
+    SetRtfOpenHook(NoOpen);
+    return true;
+}
+
 // Prints the collection time (aim in seconds), the slowest and the mean
 // page (aim in milliseconds) and the writing time; the page count, 0 when
 // nothing was collected.

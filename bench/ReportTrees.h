@@ -15,6 +15,7 @@
 
 #include "afx/Print.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchReport.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
@@ -22,10 +23,16 @@
 
 namespace reporttrees {
 
-inline LONG Person(const wchar_t* name, char sex)
+// A person with a name of its own: the given name followed by a number
+// spread over the name order, since the index of names grows into a long
+// chain when thousands of persons of one name are added in turn.
+inline LONG Person(const wchar_t* given, const wchar_t* surname, char sex)
 {
+    static unsigned long added = 0;
+    const unsigned long number = (++added * 7919UL) % 1000003UL;
+    const std::wstring name = std::wstring(given) + L" " + std::to_wstring(number) + L" /" + surname + L"/";
     CIndividual ind;
-    ind.AddName(new CName(name, kNamePrimary));
+    ind.AddName(new CName(name.c_str(), kNamePrimary));
     ind.GetIndividualSex().SetLetter(sex);
     return K5_AddRecord(kKindIndividual, 0, &ind);
 }
@@ -38,16 +45,16 @@ inline void Child(LONG m, LONG c) { K5_SetRelation(c, 0, kRelFather, m); }
 // first person, and the first couple in firstMarriage.
 inline LONG BuildDescendants(int generations, LONG* firstMarriage)
 {
-    std::vector<LONG> level{Person(L"Root /Tree/", 'M')};
+    std::vector<LONG> level{Person(L"Root", L"Tree", 'M')};
     const LONG root = level[0];
     for (int g = 1; g < generations; ++g) {
         std::vector<LONG> next;
         for (LONG p : level) {
-            const LONG m = Couple(p, Person(L"Spouse /Wed/", 'F'));
+            const LONG m = Couple(p, Person(L"Spouse", L"Wed", 'F'));
             if (p == root)
                 *firstMarriage = m;
             for (int c = 0; c < 3; ++c) {
-                const LONG child = Person(L"Heir /Tree/", 'M');
+                const LONG child = Person(L"Heir", L"Tree", 'M');
                 Child(m, child);
                 next.push_back(child);
             }
@@ -60,12 +67,12 @@ inline LONG BuildDescendants(int generations, LONG* firstMarriage)
 // A complete pedigree of `generations` generations; the first person.
 inline LONG BuildAncestors(int generations)
 {
-    std::vector<LONG> level{Person(L"Young /Line/", 'M')};
+    std::vector<LONG> level{Person(L"Young", L"Line", 'M')};
     const LONG first = level[0];
     for (int g = 1; g < generations; ++g) {
         std::vector<LONG> next;
         for (LONG p : level) {
-            const LONG f = Person(L"Father /Line/", 'M'), mo = Person(L"Mother /Line/", 'F');
+            const LONG f = Person(L"Father", L"Line", 'M'), mo = Person(L"Mother", L"Line", 'F');
             Child(Couple(f, mo), p);
             next.push_back(f);
             next.push_back(mo);
@@ -99,6 +106,7 @@ public:
     {
         this->m_bPrintToFile = 1;
     }
+    explicit CToFile(std::wstring path) : m_path(std::move(path)) { this->m_bPrintToFile = 1; }
     int ShowSaveRtfDialog(CString& path) override
     {
         path = m_path.c_str();
@@ -108,11 +116,11 @@ public:
 };
 
 // Collects the report as the print loop does, then draws every page on the
-// default printer's context into the RTF pages and writes the file; prints
-// the collection time, the first page's time after it (what a preview
-// waits for), the mean and worst page and the writing of the file. The
-// page count.
-inline int Run(const char* what, CReport& report)
+// default printer's context (into the RTF pages when the report writes a
+// file, which is then written); prints the collection time (its aim in
+// seconds), the first page's time after it (what a preview waits for), the
+// mean and worst page and the writing of the file. The page count.
+inline int Run(const char* what, CReport& report, double collectAim = 3)
 {
     using benchapp::Seconds;
     LARGE_INTEGER f, t0, t1;
@@ -122,7 +130,7 @@ inline int Run(const char* what, CReport& report)
     const BOOL prepared = report.OnPreparePrinting(&info);
     QueryPerformanceCounter(&t1);
     const int pages = prepared ? (int)info.GetMaxPage() : 0;
-    printf("%-58s collected: %6d pages %7.3f s (aim < 3 s)\n", what, pages, Seconds(t0, t1, f));
+    printf("%-58s collected: %6d pages %7.3f s (aim < %.0f s)\n", what, pages, Seconds(t0, t1, f), collectAim);
     if (!prepared)
         return 0;
     wchar_t name[256] = L"";
@@ -156,24 +164,13 @@ inline int Run(const char* what, CReport& report)
     return pages;
 }
 
-// The RTF files are not opened in their program.
-inline void NoOpen(const wchar_t*) {}
-
-// Starts the application, checks that there is a default printer, adds
-// both trees and keeps the RTF files from their program; false (the reason
-// printed) when the bench cannot run.
+// Starts the application as a report bench (benchapp::StartPrinterBench)
+// and adds both trees; false (the reason printed) when the bench cannot run.
 inline bool StartReportBench(benchapp::Session& session, LONG& root, LONG& firstMarriage, LONG& young)
 {
-    if (!session.Start())
+    if (!benchapp::StartPrinterBench(session))
         return false;
-    DWORD needed = 0;
-    if (GetDefaultPrinterW(nullptr, &needed) || needed == 0) {
-        printf("no default printer: the reports measure their pages on the printer's context\n");
-        session.End();
-        return false;
-    }
     BuildTrees(root, firstMarriage, young);
-    SetRtfOpenHook(NoOpen);
     return true;
 }
 

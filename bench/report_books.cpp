@@ -24,8 +24,6 @@ namespace {
 
 using benchapp::Seconds;
 
-void NoOpen(const wchar_t*) {}
-
 void SetBook(const wchar_t* key, int value)
 {
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
@@ -37,14 +35,8 @@ int main(int argc, char** argv)
 {
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
     benchapp::Session session(L"kyv-bench-report-books", persons);
-    if (!session.Start())
+    if (!benchapp::StartPrinterBench(session))
         return 2;
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    if (!GetDefaultPrinterW(name, &size)) {
-        printf("no default printer: the books are not measured\n");
-        return 0;
-    }
     long ancestors = 0, descendants = 0;
     LONG young = 0, root = 0;
     const double adding = benchapp::TimedBatch([&] {
@@ -55,7 +47,6 @@ int main(int argc, char** argv)
            ancestors, descendants, adding);
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
-    SetRtfOpenHook(NoOpen);
     SetBook(L"Index", 1);
     SetBook(L"OtherNotes", 1);
     SetBook(L"SourceNotes", 1);

@@ -18,27 +18,14 @@
 #include "render/ListReports.h"
 #include "reports/framework/ReportGlobals.h"
 
-namespace {
-
-void NoOpen(const wchar_t*) {}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
     benchapp::Session session(L"kyv-bench-report-lists", persons);
-    if (!session.Start())
+    if (!benchapp::StartPrinterBench(session))
         return 2;
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    if (!GetDefaultPrinterW(name, &size)) {
-        printf("no default printer: the lists are not measured\n");
-        return 0;
-    }
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
-    SetRtfOpenHook(NoOpen);
     printf("%ld persons\n", (long)K5_GetActiveRecordCount(kKindIndividual));
     g_Report.fromName.clear();
     g_Report.toName.clear();

@@ -1,25 +1,35 @@
 // bench/report_summary.cpp
-// The individual summary of a selection of 1,000 individuals, run by the
-// application (started in this process on a scratch profile) on the sample
-// family file of 100,000 persons: the report is collected as the print
-// loop collects it, then every page is drawn on the default printer's
-// context.
-// Aims: the collection under 5 s, a page under 100 ms.
+// The person and family reports run by the application (started in this
+// process on a scratch profile) on the sample family file of 100,000
+// persons with the report benches' trees added (bench/ReportTrees.h): the
+// individual summaries of 1,000 individuals spread over the file, the
+// event calendar of one month with everybody selected, and the family
+// ordinance summary of ten generations of the added pedigree. Each report
+// is collected as the print loop collects it, then every page is drawn on
+// the default printer's context (the calendar and the ordinance summary
+// into RTF pages, then written to a file).
+// Aims: the summaries collected under 5 s, the calendar under 3 s, the
+// ordinance summary under 2 s; a page under 100 ms.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "afx/Print.h"
 #include "base/BitArray.h"
 #include "bench/BenchApp.h"
+#include "bench/ReportTrees.h"
+#include "render/CalendarReport.h"
+#include "render/FamilyOrdinanceSummaryReport.h"
 #include "render/SummaryReport.h"
 #include "reports/framework/ReportSettings.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
+
+using namespace reporttrees;
 
 namespace {
-
-using benchapp::Seconds;
 
 // The summary of the bench's own selection.
 class CSelectionSummary : public CIndividualSummaryReport {
@@ -31,57 +41,16 @@ private:
     const CBitArray* m_chosen;
 };
 
-// Collects the report as the print loop does, then draws every page on the
-// default printer's context.
-void Run(const char* what, CReport& report)
-{
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    CPrintInfo info;
-    QueryPerformanceCounter(&t0);
-    const BOOL prepared = report.OnPreparePrinting(&info);
-    QueryPerformanceCounter(&t1);
-    const int pages = prepared ? (int)info.GetMaxPage() : 0;
-    printf("%-44s collected: %6d pages %7.3f s (aim < 5 s)\n", what, pages, Seconds(t0, t1, f));
-    if (!prepared)
-        return;
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    GetDefaultPrinterW(name, &size);
-    CDC dc;
-    dc.Attach(CreateDCW(L"WINSPOOL", name, nullptr, nullptr));
-    report.OnBeginPrinting(&dc, &info);
-    double worst = 0, total = 0;
-    for (int p = 1; p <= pages; ++p) {
-        info.m_nCurPage = (UINT)p;
-        QueryPerformanceCounter(&t0);
-        report.OnPrepareDC(&dc, &info);
-        report.OnPrint(&dc, &info);
-        QueryPerformanceCounter(&t1);
-        const double s = Seconds(t0, t1, f);
-        total += s;
-        worst = s > worst ? s : worst;
-    }
-    report.OnEndPrinting(&dc, &info);
-    ::DeleteDC(dc.Detach());
-    printf("%-44s pages drawn: mean %.1f ms, worst %.1f ms (aim < 100 ms)\n", "", pages ? 1000 * total / pages : 0.0,
-           1000 * worst);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
     benchapp::Session session(L"kyv-bench-report-summary", persons);
-    if (!session.Start())
+    LONG root = 0, firstMarriage = 0, young = 0;
+    if (!StartReportBench(session, root, firstMarriage, young))
         return 2;
-    DWORD needed = 0;
-    if (GetDefaultPrinterW(nullptr, &needed) || needed == 0) {
-        printf("no default printer: the reports measure their pages on the printer's context\n");
-        session.End();
-        return 2;
-    }
+
     // 1,000 individuals spread over the file.
     const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
     CBitArray chosen;
@@ -97,9 +66,38 @@ int main(int argc, char** argv)
     WriteReportInt(L"IndRpt", L"ListOpt", 1);
     {
         CSelectionSummary summary(&chosen);
-        Run("individual summaries of the selection", summary);
+        Run("individual summaries of the selection", summary, 5);
     }
     WriteReportInt(L"IndRpt", L"ListOpt", 0);
+
+    // Everybody selected, as the person list's "all" leaves it.
+    auto everybody = std::make_unique<CSearchFilter>();
+    everybody->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
+    int selected = 0;
+    for (LONG r = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); r > 0; r = K5_GetRIN(r, kRinIndividual, kNavNext)) {
+        everybody->Select(CSearchFilter::kResultSet, r, 1);
+        ++selected;
+    }
+    everybody->SetCount(CSearchFilter::kResultSet, selected);
+    SetDocumentSelection(std::move(everybody));
+    WriteReportInt(L"CalendarRpt", L"Year", 2026);
+    WriteReportInt(L"CalendarRpt", L"Month", 2);
+    WriteReportInt(L"CalendarRpt", L"Living", 0);
+    const std::wstring calendarFile = TempFile(L"kyv-bench-calendar.rtf");
+    {
+        CToFile<CCalendarReport> calendar(calendarFile);
+        Run("event calendar, one month, everybody selected", calendar, 3);
+    }
+    SetDocumentSelection(nullptr);
+
+    WriteReportInt(L"FOSRpt", L"Generations", 10);
+    const std::wstring fosFile = TempFile(L"kyv-bench-fos.rtf");
+    {
+        CToFile<CFamilyOrdinanceSummaryReport> fos((int32_t)young, fosFile);
+        Run("family ordinance summary, 10 generations", fos, 2);
+    }
+    DeleteFileW(calendarFile.c_str());
+    DeleteFileW(fosFile.c_str());
     session.End();
     return 0;
 }

@@ -442,6 +442,7 @@ bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int
                         const std::function<bool(int32_t)>& visit)
 {
     const int32_t end = selection.GetBitCount();
+    const ULONGLONG start = GetTickCount64();
     int visited = 0;
     while (next < end) {
         const int32_t rin = next++;
@@ -451,7 +452,9 @@ bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int
             next = end;
             return true;
         }
-        if (++visited >= perSlice) {
+        // A pass over the dialog's windows takes about a millisecond: the
+        // slice goes on while it is younger than 20 ms.
+        if (++visited % std::max(1, perSlice) == 0 && GetTickCount64() - start >= 20) {
             PumpProgressMessages(dlg);
             PostCollectContinue(dlg);
             return false;

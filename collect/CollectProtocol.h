@@ -206,10 +206,10 @@ BOOL PumpProgressMessages(HWND dlg);
 // Posts WM_REPORT_CONTINUE while running; true when posted.
 bool PostCollectContinue(HWND dlg);
 // Walks the set bits of a selection from `next` on (advancing it), calling
-// visit for each RIN; visit's false ends the walk. After perSlice visits it
-// lets the dialog's messages through and posts a continuation, so a
-// selection with few hits never freezes the dialog: false. True when the
-// walk is over.
+// visit for each RIN; visit's false ends the walk. After a multiple of
+// perSlice visits once about 20 ms have passed it lets the dialog's
+// messages through and posts a continuation, so a selection with few hits
+// never freezes the dialog: false. True when the walk is over.
 bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
                         const std::function<bool(int32_t)>& visit);
 // Posts WM_REPORT_DONE with the two results.

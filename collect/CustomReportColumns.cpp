@@ -20,6 +20,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "search/RelationCode.h"
+#include "text/TextHelpers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,12 +49,7 @@ std::wstring Cut(const CString& s)
     return w;
 }
 
-std::wstring Load(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return Cut(s);
-}
+std::wstring Load(UINT id) { return Cut(texthelp::Str(id)); }
 
 std::wstring Number(long n)
 {

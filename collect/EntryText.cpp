@@ -493,8 +493,10 @@ void BuildBookPersonText(int32_t rin, std::wstring& out, long entryNumber, int32
                 flags |= MarriageFacts(ev, ins, o.mode);
             if (!spouseHidden)
                 ins[3] = MarriageMarks(m, o);
+            // In parentheses, as the spouse paragraph and the parents' note
+            // give it: bare, it read as part of the place ("in Paris family 5.").
             if (!o.suppressRin)
-                ins[3] += L" " + FamilyNumberNote(mrin, o.mode);
+                ins[3] += L" (" + FamilyNumberNote(mrin, o.mode) + L")";
             if (const unsigned id = MarriageTemplate(flags, status, sex))
                 AppendSentence(out, id, ins, o.mode);
             if (!spouseHidden) {

@@ -510,3 +510,50 @@ int CSourceButtonField::Close(CListCtrl* list, CAttribute* root, int commit, int
     m_rect = RECT{0, 0, 0, 0};
     return 1;
 }
+
+// ---- Making a line's fields -------------------------------------------------
+
+CLabelField* AddLabelField(CAttribute* owner, const CString& text, BOOL bold)
+{
+    CLabelField* label = new CLabelField(text);
+    label->m_backColour = owner->GetBackColour();
+    label->m_nIndent = owner->GetIndent();
+    label->m_bBold = bold;
+    owner->m_pLabelField = label;
+    owner->AddControl(label);
+    return label;
+}
+
+CTextField* AddTextField(CAttribute* owner, BOOL readOnly)
+{
+    CTextField* field = new CTextField(owner);
+    field->m_bReadOnly = readOnly;
+    field->m_backColour = owner->GetBackColour();
+    field->m_nTextLimit = owner->m_nTextLimit;
+    owner->m_pValueField = field;
+    owner->AddControl(field);
+    return field;
+}
+
+CComboField* AddComboField(CAttribute* owner, BOOL readOnly, DWORD style, int completion, int freeTyping)
+{
+    CComboField* field =
+        new CComboField(owner, owner->GetChoiceList(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | style);
+    field->m_bReadOnly = readOnly;
+    field->m_backColour = owner->GetBackColour();
+    field->m_nTextLimit = owner->m_nTextLimit;
+    field->m_bCompletion = completion;
+    field->m_bFreeTyping = freeTyping;
+    owner->m_pValueField = field;
+    owner->AddControl(field);
+    return field;
+}
+
+CSourceButtonField* AddSourceButton(CAttribute* owner)
+{
+    CSourceButtonField* button = new CSourceButtonField(owner);
+    button->m_backColour = owner->GetBackColour();
+    owner->m_pSourceButton = button;
+    owner->AddControl(button);
+    return button;
+}

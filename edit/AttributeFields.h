@@ -183,4 +183,17 @@ public:
     CFieldButton* m_pWindow = nullptr;
 };
 
+
+// ---- Making a line's fields ----
+// The attributes ask this layer for their fields. Each function makes one
+// field from what the attribute says of itself (back colour, indent, text
+// limit, choice list), records it as the line's label, value or sources
+// field, enters it in the line's controls (UIObject.h (1)) and returns it.
+CLabelField* AddLabelField(CAttribute* owner, const CString& text, BOOL bold);
+CTextField* AddTextField(CAttribute* owner, BOOL readOnly);
+// style: the combo box styles beyond WS_CHILD | WS_VISIBLE | WS_VSCROLL |
+// CBS_DROPDOWN; completion and freeTyping as CComboField's flags.
+CComboField* AddComboField(CAttribute* owner, BOOL readOnly, DWORD style, int completion, int freeTyping);
+CSourceButtonField* AddSourceButton(CAttribute* owner);
+
 #endif

@@ -8,6 +8,7 @@
 #include "db/model/Marriage.h"
 #include "db/model/Temple.h"
 #include "lang/KyvRes.h"
+#include "text/TextHelpers.h"
 #include "text/Unicode.h"
 
 bool IsValidRuleDate(const CDate& date)
@@ -19,7 +20,7 @@ namespace {
 
 bool Valid(const CKyvEvent* event) { return event && IsValidRuleDate(event->GetDate()); }
 
-CString Text(UINT id) { return CString(LoadStringText(id).c_str()); }
+using texthelp::Str;
 
 CString LowerName(const CKyvEvent* event)
 {
@@ -33,7 +34,7 @@ CString LowerName(const CKyvEvent* event)
 // ---- Rule kinds ---------------------------------------------------------
 
 CDayOffsetRule::CDayOffsetRule(const CKyvEvent* a, const CKyvEvent* b, int days, UINT messageId, int side)
-    : m_a(a), m_b(b), m_nDays(days), m_message(Text(messageId)), m_nSide(side)
+    : m_a(a), m_b(b), m_nDays(days), m_message(Str(messageId)), m_nSide(side)
 {
 }
 
@@ -54,7 +55,7 @@ int CDayOffsetRule::Check(const CKyvEvent* changed, CString& message) const
 }
 
 CYearOffsetRule::CYearOffsetRule(const CKyvEvent* a, const CKyvEvent* b, int years, UINT messageId, int side)
-    : m_a(a), m_b(b), m_nYears(years), m_message(Text(messageId)), m_nSide(side)
+    : m_a(a), m_b(b), m_nYears(years), m_message(Str(messageId)), m_nSide(side)
 {
 }
 
@@ -72,7 +73,7 @@ int CYearOffsetRule::Check(const CKyvEvent* changed, CString& message) const
 }
 
 CFixedDateRule::CFixedDateRule(const CKyvEvent* a, const CDate& fixed, int side, UINT messageId)
-    : m_a(a), m_fixed(fixed), m_nSide(side), m_message(messageId ? Text(messageId) : CString())
+    : m_a(a), m_fixed(fixed), m_nSide(side), m_message(messageId ? Str(messageId) : CString())
 {
 }
 
@@ -119,11 +120,11 @@ int CDateRangeRule::Check(const CKyvEvent* changed, CString& message) const
         return 1;
     const int span = date.GetYear2() - date.GetYear();
     if (span > 10) {
-        message = Text(IDS_RULE_RANGE_TOO_WIDE);
+        message = Str(IDS_RULE_RANGE_TOO_WIDE);
         return 0;
     }
     if (span < 0) {
-        message = Text(IDS_RULE_RANGE_BACKWARDS);
+        message = Str(IDS_RULE_RANGE_BACKWARDS);
         return 0;
     }
     return 1;
@@ -139,9 +140,9 @@ int CLiveBaptismOrderRule::Check(const CKyvEvent* changed, CString& message) con
     if (changed == m_first) {
         CDate date(m_first->GetDate());
         const CString shown = date.GetDisplayString();
-        if (shown.CompareNoCase(Text(IDS_RULE_BAPTISM_CHILD)) == 0 ||
-            shown.CompareNoCase(Text(IDS_RULE_BAPTISM_INFANT)) == 0) {
-            message = Text(IDS_RULE_LIVE_BAPTISM);
+        if (shown.CompareNoCase(Str(IDS_RULE_BAPTISM_CHILD)) == 0 ||
+            shown.CompareNoCase(Str(IDS_RULE_BAPTISM_INFANT)) == 0) {
+            message = Str(IDS_RULE_LIVE_BAPTISM);
             return 0;
         }
     }

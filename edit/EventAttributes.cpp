@@ -1,5 +1,6 @@
 // edit/EventAttributes.cpp
-// Date, place, ordinance-place and temple fields of an event
+// Date, place, ordinance-place and temple fields of an event, the lines a
+// custom event shares with them, and the custom-event base
 // (EventAttributes.h).
 #include "edit/EventAttributes.h"
 
@@ -8,6 +9,7 @@
 #include "db/model/KyvEvent.h"
 #include "db/model/Place.h"
 #include "db/model/Temple.h"
+#include "db/model/UserEvent.h"
 #include "edit/AttributeFields.h"
 #include "edit/DittoList.h"
 #include "edit/PersonObject.h"
@@ -20,22 +22,7 @@ IMPLEMENT_SERIAL(COrdinanceDateAttribute, CDateAttribute, VERSIONABLE_SCHEMA | 2
 IMPLEMENT_SERIAL(CPlaceAttribute, CEventAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(COrdinancePlaceAttribute, CPlaceAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CTempleAttribute, CEventAttribute, VERSIONABLE_SCHEMA | 2)
-
-UINT EventNameIdOfKey(int typeKey)
-{
-    switch (typeKey) {
-    case kKeyBirth: return IDS_EVENT_BIRTH;
-    case kKeyChristening: return IDS_EVENT_CHRISTENING;
-    case kKeyDeath: return IDS_EVENT_DEATH;
-    case kKeyBurial: return IDS_EVENT_BURIAL;
-    case kKeyMarriage: return IDS_EVENT_MARRIAGE;
-    case kKeyBaptism: return IDS_EVENT_BAPTISM;
-    case kKeyEndowment: return IDS_EVENT_ENDOWMENT;
-    case kKeySealingParents: return IDS_EVENT_SEALING_PARENTS;
-    case kKeySealingSpouse: return IDS_EVENT_SEALING_SPOUSE;
-    default: return 0;
-    }
-}
+IMPLEMENT_SERIAL(CUserEventAttribute, CEventAttribute, VERSIONABLE_SCHEMA | 2)
 
 // ---- CEventAttribute ----------------------------------------------------
 
@@ -75,15 +62,7 @@ CString CEventAttribute::GetLabel() const
 
 CAttributeField* CEventAttribute::MakeComboField(DWORD extraStyle, int completion)
 {
-    CComboField* field = new CComboField(this, GetChoiceList(),
-                                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL | extraStyle);
-    field->m_bReadOnly = IsReadOnly();
-    field->m_backColour = GetBackColour();
-    field->m_nTextLimit = m_nTextLimit;
-    field->m_bCompletion = completion;
-    m_pValueField = field;
-    AddControl(field);
-    return field;
+    return AddComboField(this, IsReadOnly(), CBS_AUTOHSCROLL | extraStyle, completion, 1);
 }
 
 CAttributeField* CEventAttribute::CreateValueField() { return MakeComboField(0, 1); }
@@ -118,15 +97,38 @@ LONG CEventAttribute::EditCitations(CUIPersonObject* person)
     return word;
 }
 
-// ---- CDateAttribute -----------------------------------------------------
+// ---- CUserEventAttribute -------------------------------------------------
 
-CDateAttribute::CDateAttribute(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix)
-    : CEventAttribute(instance, typeKey, eventName, readOnly, alwaysPrefix)
+CUserEvent* CUserEventAttribute::GetUserEvent() const { return dynamic_cast<CUserEvent*>(m_pPart); }
+
+LONG CUserEventAttribute::EditCitations(CUIPersonObject* person)
 {
-    InitDate();
+    if (!person)
+        return 0;
+    const bool madeHere = !GetUserEvent();
+    if (madeHere) {
+        person->BindNewPart(this, L" ");
+        SetValue(L"", 1, nullptr);
+    }
+    CUserEvent* event = GetUserEvent();
+    if (!event)
+        return 0;
+    const LONG word = person->EditCitations(event->GetReferenceWord(), event->GetRecordNumber(), event->GetLetter(),
+                                            person->m_nRecordNumber, event->GetName());
+    if (madeHere && word == 0) {
+        // Made only to hold citations, and none were made: the empty line
+        // goes back to having no event.
+        person->DropNewUserEvent(this);
+        return 0;
+    }
+    event->SetReferenceWord(word);
+    return word;
 }
 
-CUIObject* CDateAttribute::AddChild(CUIObject* child)
+// ---- Date lines -----------------------------------------------------------
+
+template <class EventBase>
+CUIObject* CDateLine<EventBase>::AddChild(CUIObject* child)
 {
     CUIObject* added = CUIObject::AddChild(child);
     if (CAttribute* a = dynamic_cast<CAttribute*>(added))
@@ -134,30 +136,34 @@ CUIObject* CDateAttribute::AddChild(CUIObject* child)
     return added;
 }
 
-BOOL CDateAttribute::CanContain(CUIObject* node)
+template <class EventBase>
+BOOL CDateLine<EventBase>::CanContain(CUIObject* node)
 {
     CAttribute* a = dynamic_cast<CAttribute*>(node);
-    return a && a->m_nTypeKey == m_nTypeKey && a->FitsUnderDate();
+    return a && a->m_nTypeKey == this->m_nTypeKey && a->FitsUnderDate();
 }
 
-UINT CDateAttribute::GetCaptionId() const { return EventNameIdOfKey(m_nTypeKey); }
-
-CString CDateAttribute::DateLabel(const CString& caption) const
+template <class EventBase>
+CString CDateLine<EventBase>::DateLabel(const CString& caption) const
 {
-    if (!m_bAlwaysPrefix && GetChildCount() > 0)
+    if (!this->m_bAlwaysPrefix && this->GetChildCount() > 0)
         return caption;
     CString tail;
     tail.Format(L" - %s", LoadStringText(IDS_DATE_ALONE).c_str());
     return caption + tail;
 }
 
-CString CDateAttribute::GetLabel() const { return DateLabel(GetCaption()); }
-
-CString CDateAttribute::GetValueText() const
+template <class EventBase>
+CString CDateLine<EventBase>::GetValueText() const
 {
-    CKyvEvent* event = GetRecordPart();
+    CKyvEvent* event = this->GetRecordPart();
     return event ? event->GetDate().GetDisplayString() : CString();
 }
+
+template <class EventBase>
+CStringListIter* CDateLine<EventBase>::GetChoiceList() const { return &GetDatesDitto(); }
+
+UINT CDateAttribute::GetCaptionId() const { return EventNameIdOfKey(m_nTypeKey); }
 
 int CDateAttribute::StoreDate(const wchar_t* text, int report, int* changed, int& understood)
 {
@@ -181,20 +187,21 @@ int CDateAttribute::SetValue(const wchar_t* text, int report, int* changed)
     return StoreDate(text, report, changed, understood);
 }
 
-CStringListIter* CDateAttribute::GetChoiceList() const { return &GetDatesDitto(); }
-
 // ---- Places -------------------------------------------------------------
 
-UINT CPlaceAttribute::GetCaptionId() const { return IDS_FIELD_PLACE; }
+template <class EventBase>
+UINT CPlaceLine<EventBase>::GetCaptionId() const { return IDS_FIELD_PLACE; }
 UINT COrdinancePlaceAttribute::GetCaptionId() const { return IDS_FIELD_ORDINANCE_PLACE; }
 
-CString CPlaceAttribute::GetValueText() const
+template <class EventBase>
+CString CPlaceLine<EventBase>::GetValueText() const
 {
-    CKyvEvent* event = GetRecordPart();
+    CKyvEvent* event = this->GetRecordPart();
     return event ? event->GetPlace().GetText() : CString();
 }
 
-CStringListIter* CPlaceAttribute::GetChoiceList() const { return &GetPlacesDitto(); }
+template <class EventBase>
+CStringListIter* CPlaceLine<EventBase>::GetChoiceList() const { return &GetPlacesDitto(); }
 
 namespace {
 
@@ -250,9 +257,10 @@ int StorePlaceValue(CKyvEvent* event, const wchar_t* text, int report, int* chan
     return 1;
 }
 
-int CPlaceAttribute::SetValue(const wchar_t* text, int report, int* changed)
+template <class EventBase>
+int CPlaceLine<EventBase>::SetValue(const wchar_t* text, int report, int* changed)
 {
-    return StorePlaceValue(GetRecordPart(), text, report, changed);
+    return StorePlaceValue(this->GetRecordPart(), text, report, changed);
 }
 
 int COrdinancePlaceAttribute::SetValue(const wchar_t* text, int report, int* changed)
@@ -266,8 +274,11 @@ int COrdinancePlaceAttribute::SetValue(const wchar_t* text, int report, int* cha
 
 // ---- Temples ------------------------------------------------------------
 
-UINT CTempleAttribute::GetCaptionId() const { return IDS_FIELD_TEMPLE; }
-CStringListIter* CTempleAttribute::GetChoiceList() const { return &GetTempleChoices(); }
+template <class EventBase>
+UINT CTempleLine<EventBase>::GetCaptionId() const { return IDS_FIELD_TEMPLE; }
+
+template <class EventBase>
+CStringListIter* CTempleLine<EventBase>::GetChoiceList() const { return &GetTempleChoices(); }
 
 CString FindTempleChoiceLine(const CStringListIter* list, const CString& code)
 {
@@ -320,9 +331,19 @@ int StoreTempleValue(CKyvEvent* event, const wchar_t* text, int* changed)
     return 1;
 }
 
-CString CTempleAttribute::GetValueText() const { return TempleValueText(GetRecordPart()); }
+template <class EventBase>
+CString CTempleLine<EventBase>::GetValueText() const { return TempleValueText(this->GetRecordPart()); }
 
-int CTempleAttribute::SetValue(const wchar_t* text, int report, int* changed)
+template <class EventBase>
+int CTempleLine<EventBase>::SetValue(const wchar_t* text, int report, int* changed)
 {
-    return StoreTempleValue(GetRecordPart(), text, changed);
+    return StoreTempleValue(this->GetRecordPart(), text, changed);
 }
+
+// The shared lines, once for each base.
+template class CDateLine<CEventAttribute>;
+template class CDateLine<CUserEventAttribute>;
+template class CPlaceLine<CEventAttribute>;
+template class CPlaceLine<CUserEventAttribute>;
+template class CTempleLine<CEventAttribute>;
+template class CTempleLine<CUserEventAttribute>;

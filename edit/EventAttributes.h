@@ -1,6 +1,7 @@
 // edit/EventAttributes.h
 // The fields of one event of a person: its date, its place and, for
-// ordinances, its temple. Each is bound by the person object to the event
+// ordinances, its temple; the base of the custom-event lines and the date,
+// place and temple behaviour they share with the standard events' lines. Each is bound by the person object to the event
 // (CKyvEvent or COrdinance) whose key is (type key << 16) | instance; the
 // date, place and temple of one event share one event object.
 //
@@ -27,6 +28,8 @@
 #define KYV_EDIT_EVENTATTRIBUTES_H
 
 #include "edit/UIObject.h"
+
+class CUserEvent;
 
 class CEventAttribute : public CAttribute {
     DECLARE_SERIAL(CEventAttribute)
@@ -63,33 +66,115 @@ public:
     int32_t m_bShowEventName = 0;
 };
 
-class CDateAttribute : public CEventAttribute {
-    DECLARE_SERIAL(CDateAttribute)
+// The custom-event lines' base: a line of one CUserEvent of the person
+// (GroupAttributes.h holds its five kinds).
+class CUserEventAttribute : public CEventAttribute {
+    DECLARE_SERIAL(CUserEventAttribute)
 public:
-    CDateAttribute() { InitDate(); }
-    CDateAttribute(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix);
-    CDateAttribute(const CDateAttribute& other) = default;
-    CKyvObject* Clone() const override { return new CDateAttribute(*this); }
+    CUserEventAttribute() = default;
+    CUserEventAttribute(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix)
+        : CEventAttribute(instance, typeKey, eventName, readOnly, alwaysPrefix) {}
+    CKyvObject* Clone() const override { return new CUserEventAttribute(*this); }
+    BOOL IsUserEventAttribute() const override { return TRUE; }
+    LONG EditCitations(CUIPersonObject* person) override;
+    CUserEvent* GetUserEvent() const;
+};
 
+// ---- Lines a standard event and a custom event share ----
+// The date, place and temple lines of a custom event show, store and offer
+// choices exactly as those of a standard event; only their base differs
+// (CEventAttribute or CUserEventAttribute). Each template below is that one
+// behaviour over either base, instantiated for both in EventAttributes.cpp;
+// the final classes add only what really differs.
+
+template <class EventBase>
+class CDateLine : public EventBase {
+public:
+    CDateLine() { InitDate(); }
+    CDateLine(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix)
+        : EventBase(instance, typeKey, eventName, readOnly, alwaysPrefix) { InitDate(); }
+
+    // Places and temples under a date never show the event's name.
     CUIObject* AddChild(CUIObject* child) override;
+    // Only lines of the same event that fit under a date.
     BOOL CanContain(CUIObject* node) override;
-    UINT GetCaptionId() const override;
-    CString GetLabel() const override;
+    CString GetLabel() const override { return DateLabel(this->GetCaption()); }
     CString GetValueText() const override;
-    int SetValue(const wchar_t* text, int report, int* changed) override;
-    CAttributeField* CreateValueField() override { return MakeComboField(0, 0); }
+    CAttributeField* CreateValueField() override { return this->MakeComboField(0, 0); }
     CStringListIter* GetChoiceList() const override;
     int GetHelpNumber() const override { return 2000; }
     BOOL IsDateAttribute() const override { return TRUE; }
-    BOOL MatchesDate(int instance, int key) const override { return MatchesEvent(instance, key); }
+    BOOL MatchesDate(int instance, int key) const override { return this->MatchesEvent(instance, key); }
 
-    // Parses into the bound event; 1 when understood (message otherwise).
-    int StoreDate(const wchar_t* text, int report, int* changed, int& understood);
-    // The date label of Part-wide use: caption, then " - " 5879 when alone.
+    // The caption, then " - " and string 5879 when the date stands alone
+    // (no children) or the always-prefix flag is set.
     CString DateLabel(const CString& caption) const;
 
 private:
-    void InitDate() { m_nTextLimit = 35; m_nAlignment = 2; }
+    void InitDate() { this->m_nTextLimit = 35; this->m_nAlignment = 2; }
+};
+
+template <class EventBase>
+class CPlaceLine : public EventBase {
+public:
+    CPlaceLine() = default;
+    CPlaceLine(int instance, int typeKey, const wchar_t* eventName, int alwaysPrefix)
+        : EventBase(instance, typeKey, eventName, 0, alwaysPrefix) {}
+
+    UINT GetCaptionId() const override;
+    int GetIndent() const override { return 6; }
+    int IsBoldLabel() const override { return 0; }
+    CString GetValueText() const override;
+    // StorePlaceValue on the bound event (invariant (2)).
+    int SetValue(const wchar_t* text, int report, int* changed) override;
+    CAttributeField* CreateValueField() override { return this->MakeComboField(0, 1); }
+    CStringListIter* GetChoiceList() const override;
+    int GetHelpNumber() const override { return 2001; }
+};
+
+template <class EventBase>
+class CTempleLine : public EventBase {
+public:
+    CTempleLine() { this->m_nTextLimit = 5; }
+    CTempleLine(int instance, int typeKey, const wchar_t* eventName, int alwaysPrefix)
+        : EventBase(instance, typeKey, eventName, 0, alwaysPrefix) { this->m_nTextLimit = 5; }
+
+    UINT GetCaptionId() const override;
+    int GetIndent() const override { return 6; }
+    int IsBoldLabel() const override { return 0; }
+    int GetImeMode() const override { return 3; }
+    CString GetValueText() const override;
+    int SetValue(const wchar_t* text, int report, int* changed) override;
+    CAttributeField* CreateValueField() override { return this->MakeComboField(CBS_SORT, 1); }
+    CStringListIter* GetChoiceList() const override;
+    int GetHelpNumber() const override { return 2005; }
+    BOOL IsTempleAttribute() const override { return TRUE; }
+    BOOL MatchesPlace(int instance, int key) const override { return this->MatchesEvent(instance, key); }
+    BOOL MatchesTemple(int instance, int key) const override { return this->MatchesEvent(instance, key); }
+};
+
+extern template class CDateLine<CEventAttribute>;
+extern template class CDateLine<CUserEventAttribute>;
+extern template class CPlaceLine<CEventAttribute>;
+extern template class CPlaceLine<CUserEventAttribute>;
+extern template class CTempleLine<CEventAttribute>;
+extern template class CTempleLine<CUserEventAttribute>;
+
+// ---- The standard events' lines ----
+
+class CDateAttribute : public CDateLine<CEventAttribute> {
+    DECLARE_SERIAL(CDateAttribute)
+public:
+    CDateAttribute() = default;
+    CDateAttribute(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix)
+        : CDateLine(instance, typeKey, eventName, readOnly, alwaysPrefix) {}
+    CKyvObject* Clone() const override { return new CDateAttribute(*this); }
+
+    UINT GetCaptionId() const override;
+    int SetValue(const wchar_t* text, int report, int* changed) override;
+
+    // Parses into the bound event; 1 when understood (message otherwise).
+    int StoreDate(const wchar_t* text, int report, int* changed, int& understood);
 };
 
 class COrdinanceDateAttribute : public CDateAttribute {
@@ -103,22 +188,13 @@ public:
     int GetHelpNumber() const override { return 2002; }
 };
 
-class CPlaceAttribute : public CEventAttribute {
+class CPlaceAttribute : public CPlaceLine<CEventAttribute> {
     DECLARE_SERIAL(CPlaceAttribute)
 public:
     CPlaceAttribute() = default;
     CPlaceAttribute(int instance, int typeKey, const wchar_t* eventName, int alwaysPrefix)
-        : CEventAttribute(instance, typeKey, eventName, 0, alwaysPrefix) {}
+        : CPlaceLine(instance, typeKey, eventName, alwaysPrefix) {}
     CKyvObject* Clone() const override { return new CPlaceAttribute(*this); }
-
-    UINT GetCaptionId() const override;
-    int GetIndent() const override { return 6; }
-    int IsBoldLabel() const override { return 0; }
-    CString GetValueText() const override;
-    int SetValue(const wchar_t* text, int report, int* changed) override;
-    CAttributeField* CreateValueField() override { return MakeComboField(0, 1); }
-    CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2001; }
     BOOL MatchesPlace(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
@@ -135,26 +211,13 @@ public:
     BOOL MatchesOrdinancePlace(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
-class CTempleAttribute : public CEventAttribute {
+class CTempleAttribute : public CTempleLine<CEventAttribute> {
     DECLARE_SERIAL(CTempleAttribute)
 public:
-    CTempleAttribute() { m_nTextLimit = 5; }
+    CTempleAttribute() = default;
     CTempleAttribute(int instance, int typeKey, const wchar_t* eventName, int alwaysPrefix)
-        : CEventAttribute(instance, typeKey, eventName, 0, alwaysPrefix) { m_nTextLimit = 5; }
+        : CTempleLine(instance, typeKey, eventName, alwaysPrefix) {}
     CKyvObject* Clone() const override { return new CTempleAttribute(*this); }
-
-    UINT GetCaptionId() const override;
-    int GetIndent() const override { return 6; }
-    int IsBoldLabel() const override { return 0; }
-    int GetImeMode() const override { return 3; }
-    CString GetValueText() const override;
-    int SetValue(const wchar_t* text, int report, int* changed) override;
-    CAttributeField* CreateValueField() override { return MakeComboField(CBS_SORT, 1); }
-    CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2005; }
-    BOOL IsTempleAttribute() const override { return TRUE; }
-    BOOL MatchesPlace(int instance, int key) const override { return MatchesEvent(instance, key); }
-    BOOL MatchesTemple(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
 // ---- The stores shared with the custom-event fields ----
@@ -168,7 +231,5 @@ CString TempleValueText(const CKyvEvent* event);
 // The first line of the list that is "<code> - ..." for exactly this code;
 // empty when none.
 CString FindTempleChoiceLine(const CStringListIter* list, const CString& code);
-// The event's name caption id by type key (3710 birth .. 0 other).
-UINT EventNameIdOfKey(int typeKey);
 
 #endif

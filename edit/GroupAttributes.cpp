@@ -22,7 +22,6 @@ IMPLEMENT_SERIAL(COtherGroupAttribute, CGroupAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CGroupNameAttribute, CGroupAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CGenderAttribute, CAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CIdAttribute, CAttribute, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(CUserEventAttribute, CEventAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CUEDateAttribute, CUserEventAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CUEPlaceAttribute, CUserEventAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CUEDescriptionAttribute, CUserEventAttribute, VERSIONABLE_SCHEMA | 2)
@@ -153,19 +152,9 @@ CAttribute* CUserEventGroupAttribute::AddEventTypeFields(int typeKey, const CEve
     CString abbreviation = type->GetAbbreviation().IsEmpty() ? title : type->GetAbbreviation();
     abbreviation.MakeUpper();
     m_abbreviations.insert(abbreviation);
-    const int dateFlag = type->GetFlag(0);
-    if (dateFlag != 0 && dateFlag != 1)
-        return nullptr;
-    CUEDateAttribute* date = new CUEDateAttribute(0, typeKey, title, dateFlag == 0, dateFlag == 0 ? 0 : alwaysPrefix);
-    // The place, description and confidential flags are honoured as
-    // EnsureUserEventFields honours them.
-    if (type->GetFlag(2))
-        date->AddChild(new CUEPlaceAttribute(0, typeKey, title, alwaysPrefix));
-    if (type->GetFlag(1))
-        date->AddChild(new CUEDescriptionAttribute(0, typeKey, title, alwaysPrefix));
-    if (type->GetFlag(3))
-        date->AddChild(new CUEConfidentialAttribute(0, typeKey, title, alwaysPrefix));
-    AddChild(date);
+    CAttribute* date = NewUserEventLines(0, typeKey, *type, alwaysPrefix, nullptr);
+    if (date)
+        AddChild(date);
     return date;
 }
 
@@ -208,13 +197,7 @@ int CGenderAttribute::SetValue(const wchar_t* text, int report, int* changed)
 
 CAttributeField* CGenderAttribute::CreateValueField()
 {
-    CComboField* field = new CComboField(this, GetChoiceList(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN);
-    field->m_bReadOnly = IsReadOnly();
-    field->m_nTextLimit = m_nTextLimit;
-    field->m_bFreeTyping = 0;
-    m_pValueField = field;
-    AddControl(field);
-    return field;
+    return AddComboField(this, IsReadOnly(), 0, 1, 0);
 }
 
 CStringListIter* CGenderAttribute::GetChoiceList() const { return &GetSexWords(); }
@@ -268,73 +251,9 @@ int CIdAttribute::FindRowOfText(const wchar_t* text) const
 
 // ---- Custom-event lines -------------------------------------------------
 
-CUserEvent* CUserEventAttribute::GetUserEvent() const { return dynamic_cast<CUserEvent*>(m_pPart); }
-
-LONG CUserEventAttribute::EditCitations(CUIPersonObject* person)
-{
-    if (!person)
-        return 0;
-    const bool madeHere = !GetUserEvent();
-    if (madeHere) {
-        person->BindNewPart(this, L" ");
-        SetValue(L"", 1, nullptr);
-    }
-    CUserEvent* event = GetUserEvent();
-    if (!event)
-        return 0;
-    const LONG word = person->EditCitations(event->GetReferenceWord(), event->GetRecordNumber(), event->GetLetter(),
-                                            person->m_nRecordNumber, event->GetName());
-    if (madeHere && word == 0) {
-        // Made only to hold citations, and none were made: the empty line
-        // goes back to having no event.
-        person->DropNewUserEvent(this);
-        return 0;
-    }
-    event->SetReferenceWord(word);
-    return word;
-}
-
-CString CUEDateAttribute::GetLabel() const
-{
-    if (!m_bAlwaysPrefix && GetChildCount() > 0)
-        return GetCaption();
-    CString tail;
-    tail.Format(L" - %s", LoadStringText(IDS_DATE_ALONE).c_str());
-    return GetCaption() + tail;
-}
-
-CUIObject* CUEDateAttribute::AddChild(CUIObject* child)
-{
-    CUIObject* added = CUIObject::AddChild(child);
-    if (CAttribute* a = dynamic_cast<CAttribute*>(added))
-        a->SetShowEventName(0);
-    return added;
-}
-
-BOOL CUEDateAttribute::CanContain(CUIObject* node)
-{
-    CAttribute* a = dynamic_cast<CAttribute*>(node);
-    return a && a->m_nTypeKey == m_nTypeKey && a->FitsUnderDate();
-}
-
 CAttributeField* CUEDateAttribute::CreateLabelField()
 {
-    CString text = GetLabel();
-    if (!IsReadOnly())
-        text += L":";
-    CLabelField* label = new CLabelField(text);
-    label->m_backColour = GetBackColour();
-    label->m_nIndent = GetIndent();
-    label->m_bBold = IsBoldLabel();
-    m_pLabelField = label;
-    AddControl(label);
-    return label;
-}
-
-CString CUEDateAttribute::GetValueText() const
-{
-    CUserEvent* event = GetUserEvent();
-    return event ? event->GetDate().GetDisplayString() : CString();
+    return AddLabelField(this, IsReadOnly() ? GetLabel() : GetLabel() + L":", IsBoldLabel());
 }
 
 int CUEDateAttribute::SetValue(const wchar_t* text, int report, int* changed)
@@ -357,23 +276,6 @@ int CUEDateAttribute::SetValue(const wchar_t* text, int report, int* changed)
         *changed = 1;
     return 1;
 }
-
-CStringListIter* CUEDateAttribute::GetChoiceList() const { return &GetDatesDitto(); }
-
-UINT CUEPlaceAttribute::GetCaptionId() const { return IDS_FIELD_PLACE; }
-
-CString CUEPlaceAttribute::GetValueText() const
-{
-    CUserEvent* event = GetUserEvent();
-    return event ? event->GetPlace().GetText() : CString();
-}
-
-int CUEPlaceAttribute::SetValue(const wchar_t* text, int report, int* changed)
-{
-    return StorePlaceValue(GetUserEvent(), text, report, changed);
-}
-
-CStringListIter* CUEPlaceAttribute::GetChoiceList() const { return &GetPlacesDitto(); }
 
 UINT CUEDescriptionAttribute::GetCaptionId() const { return IDS_FIELD_DESCRIPTION; }
 
@@ -416,22 +318,10 @@ int CUEConfidentialAttribute::SetValue(const wchar_t* text, int report, int* cha
 
 CAttributeField* CUEConfidentialAttribute::CreateValueField()
 {
-    CAttributeField* field = MakeComboField(0, 1);
-    static_cast<CComboField*>(field)->m_bFreeTyping = 0;
-    return field;
+    return AddComboField(this, IsReadOnly(), CBS_AUTOHSCROLL, 1, 0);
 }
 
 CStringListIter* CUEConfidentialAttribute::GetChoiceList() const { return &GetYesNoWords(); }
-
-UINT CUETempleAttribute::GetCaptionId() const { return IDS_FIELD_TEMPLE; }
-CString CUETempleAttribute::GetValueText() const { return TempleValueText(GetUserEvent()); }
-
-int CUETempleAttribute::SetValue(const wchar_t* text, int report, int* changed)
-{
-    return StoreTempleValue(GetUserEvent(), text, changed);
-}
-
-CStringListIter* CUETempleAttribute::GetChoiceList() const { return &GetTempleChoices(); }
 
 int CUserEventSortWrapper::Compare(const CPersistentObject* other) const
 {

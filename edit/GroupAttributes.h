@@ -161,55 +161,33 @@ public:
 
 // ---- Custom-event lines -------------------------------------------------
 
-class CUserEventAttribute : public CEventAttribute {
-    DECLARE_SERIAL(CUserEventAttribute)
-public:
-    CUserEventAttribute() = default;
-    CUserEventAttribute(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix)
-        : CEventAttribute(instance, typeKey, eventName, readOnly, alwaysPrefix) {}
-    CKyvObject* Clone() const override { return new CUserEventAttribute(*this); }
-    BOOL IsUserEventAttribute() const override { return TRUE; }
-    LONG EditCitations(CUIPersonObject* person) override;
-    CUserEvent* GetUserEvent() const;
-};
+// The date, place and temple lines are those of a standard event over the
+// custom-event base (EventAttributes.h); each adds only what differs.
 
-class CUEDateAttribute : public CUserEventAttribute {
+class CUEDateAttribute : public CDateLine<CUserEventAttribute> {
     DECLARE_SERIAL(CUEDateAttribute)
 public:
-    CUEDateAttribute() { m_nTextLimit = 35; m_nAlignment = 2; }
+    CUEDateAttribute() = default;
     CUEDateAttribute(int instance, int typeKey, const wchar_t* eventName, int readOnly, int alwaysPrefix)
-        : CUserEventAttribute(instance, typeKey, eventName, readOnly, alwaysPrefix) { m_nTextLimit = 35; m_nAlignment = 2; }
+        : CDateLine(instance, typeKey, eventName, readOnly, alwaysPrefix) {}
     CKyvObject* Clone() const override { return new CUEDateAttribute(*this); }
+    // Captioned by the event type's title.
     CString GetCaption() const override { return m_eventName; }
-    CString GetLabel() const override;
-    CUIObject* AddChild(CUIObject* child) override;
-    BOOL CanContain(CUIObject* node) override;
+    // The colon only when editable; bold by the class alone.
     CAttributeField* CreateLabelField() override;
-    CString GetValueText() const override;
+    // Refuses a date it cannot read when reports are asked (3).
     int SetValue(const wchar_t* text, int report, int* changed) override;
-    CAttributeField* CreateValueField() override { return MakeComboField(0, 0); }
-    CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2000; }
-    BOOL IsDateAttribute() const override { return TRUE; }
     BOOL IsUserEventDateAttribute() const override { return TRUE; }
-    BOOL MatchesDate(int instance, int key) const override { return MatchesEvent(instance, key); }
     BOOL MatchesUserEventDate(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
-class CUEPlaceAttribute : public CUserEventAttribute {
+class CUEPlaceAttribute : public CPlaceLine<CUserEventAttribute> {
     DECLARE_SERIAL(CUEPlaceAttribute)
 public:
     CUEPlaceAttribute() = default;
     CUEPlaceAttribute(int instance, int typeKey, const wchar_t* eventName, int alwaysPrefix)
-        : CUserEventAttribute(instance, typeKey, eventName, 0, alwaysPrefix) {}
+        : CPlaceLine(instance, typeKey, eventName, alwaysPrefix) {}
     CKyvObject* Clone() const override { return new CUEPlaceAttribute(*this); }
-    UINT GetCaptionId() const override;
-    int GetIndent() const override { return 6; }
-    int IsBoldLabel() const override { return 0; }
-    CString GetValueText() const override;
-    int SetValue(const wchar_t* text, int report, int* changed) override;
-    CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2001; }
     BOOL MatchesUserEventPlace(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
@@ -248,25 +226,13 @@ public:
     BOOL MatchesUserEventConfidential(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
-class CUETempleAttribute : public CUserEventAttribute {
+class CUETempleAttribute : public CTempleLine<CUserEventAttribute> {
     DECLARE_SERIAL(CUETempleAttribute)
 public:
-    CUETempleAttribute() { m_nTextLimit = 5; }
+    CUETempleAttribute() = default;
     CUETempleAttribute(int instance, int typeKey, const wchar_t* eventName, int alwaysPrefix)
-        : CUserEventAttribute(instance, typeKey, eventName, 0, alwaysPrefix) { m_nTextLimit = 5; }
+        : CTempleLine(instance, typeKey, eventName, alwaysPrefix) {}
     CKyvObject* Clone() const override { return new CUETempleAttribute(*this); }
-    UINT GetCaptionId() const override;
-    int GetIndent() const override { return 6; }
-    int IsBoldLabel() const override { return 0; }
-    int GetImeMode() const override { return 3; }
-    CString GetValueText() const override;
-    int SetValue(const wchar_t* text, int report, int* changed) override;
-    CAttributeField* CreateValueField() override { return MakeComboField(CBS_SORT, 1); }
-    CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2005; }
-    BOOL IsTempleAttribute() const override { return TRUE; }
-    BOOL MatchesPlace(int instance, int key) const override { return MatchesEvent(instance, key); }
-    BOOL MatchesTemple(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
 // Sorts custom events by their dates: events without a year come first

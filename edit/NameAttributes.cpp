@@ -106,13 +106,7 @@ int CNameAttribute::Bind(CUIPersonObject* person, int argument)
 
 CAttributeField* CNameAttribute::CreateValueField()
 {
-    CTextField* field = new CTextField(this);
-    field->m_bReadOnly = m_nTypeKey == kKeyCvn ? !GetOptions().m_nAllowCvnEdit : IsReadOnly();
-    field->m_backColour = GetBackColour();
-    field->m_nTextLimit = m_nTextLimit;
-    m_pValueField = field;
-    AddControl(field);
-    return field;
+    return AddTextField(this, m_nTypeKey == kKeyCvn ? !GetOptions().m_nAllowCvnEdit : IsReadOnly());
 }
 
 int CValidatedNameAttribute::SetValue(const wchar_t* text, int report, int* changed)

@@ -14,6 +14,7 @@
 #include "edit/NameAttributes.h"
 #include "edit/PersonObject.h"
 #include "lang/KyvRes.h"
+#include "text/TextHelpers.h"
 #include "ui/Options.h"
 #include "ui/Profile.h"
 
@@ -29,7 +30,7 @@ namespace {
 const UINT kMsgApplyTemplate = 0x8098;
 const UINT kMsgReloadTemplates = 0x8099;
 
-CString Text(UINT id) { return CString(LoadStringText(id).c_str()); }
+using texthelp::Str;
 
 bool IsDeviceName(const CString& name)
 {
@@ -148,8 +149,8 @@ int CTemplate::ShowPopupMenu(CWnd* window, int x, int y, int mode)
     CMenu menu;
     if (!window || !menu.CreatePopupMenu())
         return 0;
-    menu.AppendMenu(MF_STRING, IDS_MENU_FIELD_HELP, Text(IDS_MENU_FIELD_HELP));
-    menu.AppendMenu(MF_STRING | (IsReadOnly() ? MF_GRAYED : 0), IDS_MENU_RENAME, Text(IDS_MENU_RENAME));
+    menu.AppendMenu(MF_STRING, IDS_MENU_FIELD_HELP, Str(IDS_MENU_FIELD_HELP));
+    menu.AppendMenu(MF_STRING | (IsReadOnly() ? MF_GRAYED : 0), IDS_MENU_RENAME, Str(IDS_MENU_RENAME));
     return menu.TrackPopupMenu(TPM_LEFTBUTTON, x, y, window);
 }
 
@@ -328,7 +329,7 @@ int CTemplate::LoadFromProfile(const wchar_t* section, const wchar_t* valueName)
 
 CDefaultIndividualHeaderTemplate::CDefaultIndividualHeaderTemplate()
 {
-    m_title = Text(IDS_TEMPLATE_COLUMNS);
+    m_title = Str(IDS_TEMPLATE_COLUMNS);
     CIdAttribute* id = new CIdAttribute;
     AddChild(id);
     AddChild(new CFullnameAttribute);
@@ -360,8 +361,8 @@ CDefaultIndividualTemplate::CDefaultIndividualTemplate()
     other->AddChild(new CNameAttribute(0, 11, 10));
 }
 
-CString CDefaultIndividualTemplate::GetTitle() const { return Text(IDS_TEMPLATE_DEFAULT_IND); }
-CString CDefaultIndividualTemplate::GetLabel() const { return GetTitle() + L" " + Text(IDS_TEMPLATE_DEFAULT_MARK); }
+CString CDefaultIndividualTemplate::GetTitle() const { return Str(IDS_TEMPLATE_DEFAULT_IND); }
+CString CDefaultIndividualTemplate::GetLabel() const { return GetTitle() + L" " + Str(IDS_TEMPLATE_DEFAULT_MARK); }
 
 CDefaultMarriageTemplate::CDefaultMarriageTemplate()
 {
@@ -374,10 +375,10 @@ CDefaultMarriageTemplate::CDefaultMarriageTemplate()
     }
 }
 
-CString CDefaultMarriageTemplate::GetTitle() const { return Text(IDS_TEMPLATE_DEFAULT_MAR); }
-CString CDefaultMarriageTemplate::GetLabel() const { return GetTitle() + Text(IDS_TEMPLATE_DEFAULT_MARK); }
+CString CDefaultMarriageTemplate::GetTitle() const { return Str(IDS_TEMPLATE_DEFAULT_MAR); }
+CString CDefaultMarriageTemplate::GetLabel() const { return GetTitle() + Str(IDS_TEMPLATE_DEFAULT_MARK); }
 
-CString CDefineTemplateTemplate::GetTitle() const { return Text(IDS_TEMPLATE_DEFINE); }
+CString CDefineTemplateTemplate::GetTitle() const { return Str(IDS_TEMPLATE_DEFINE); }
 
 int CDefineTemplateTemplate::Choose(CWnd* window)
 {
@@ -388,7 +389,7 @@ int CDefineTemplateTemplate::Choose(CWnd* window)
     return 1;
 }
 
-CString CTemplateSource::GetCaption() const { return Text((UINT)m_nTypeKey); }
+CString CTemplateSource::GetCaption() const { return Str((UINT)m_nTypeKey); }
 
 // ---- The template list ----------------------------------------------------
 
@@ -448,7 +449,7 @@ void AddToTemplateList(CTemplate* tmpl)
 CString GetActiveTemplateName(int kind)
 {
     CString key = CString(L"Active") + GetTemplateExtension(kind);
-    const CString def = Text(kind == 0 ? IDS_TEMPLATE_DEFAULT_IND : IDS_TEMPLATE_DEFAULT_MAR);
+    const CString def = Str(kind == 0 ? IDS_TEMPLATE_DEFAULT_IND : IDS_TEMPLATE_DEFAULT_MAR);
     return CString(Profile().GetString(L"Templates", key, def).c_str());
 }
 
@@ -471,7 +472,7 @@ void GetActiveTemplate(int kind, CTemplate& out)
 void SetActiveTemplate(const wchar_t* title, int kind)
 {
     CString t = title && *title ? CString(title)
-                                : Text(kind == 0 ? IDS_TEMPLATE_DEFAULT_IND : IDS_TEMPLATE_DEFAULT_MAR);
+                                : Str(kind == 0 ? IDS_TEMPLATE_DEFAULT_IND : IDS_TEMPLATE_DEFAULT_MAR);
     Profile().WriteString(L"Templates", CString(L"Active") + GetTemplateExtension(kind), t);
 }
 

@@ -14,9 +14,6 @@
 #include "db/model/UserEvent.h"
 #include "edit/AttributeFields.h"
 #include "edit/EditServices.h"
-#include "edit/EventAttributes.h"
-#include "edit/GroupAttributes.h"
-#include "edit/NameAttributes.h"
 #include "edit/PersonObject.h"
 #include "lang/KyvRes.h"
 
@@ -270,34 +267,12 @@ void CAttribute::CollectKeys(AttributeKeyMap& map)
 
 CAttributeField* CAttribute::CreateLabelField()
 {
-    CLabelField* label = new CLabelField(GetLabel() + L":");
-    label->m_backColour = GetBackColour();
-    label->m_nIndent = GetIndent();
-    label->m_bBold = GetShowEventName() || IsBoldLabel();
-    m_pLabelField = label;
-    AddControl(label);
-    return label;
+    return AddLabelField(this, GetLabel() + L":", GetShowEventName() || IsBoldLabel());
 }
 
-CAttributeField* CAttribute::CreateValueField()
-{
-    CTextField* field = new CTextField(this);
-    field->m_bReadOnly = IsReadOnly();
-    field->m_backColour = GetBackColour();
-    field->m_nTextLimit = m_nTextLimit;
-    m_pValueField = field;
-    AddControl(field);
-    return field;
-}
+CAttributeField* CAttribute::CreateValueField() { return AddTextField(this, IsReadOnly()); }
 
-CAttributeField* CAttribute::CreateSourceButton()
-{
-    CSourceButtonField* button = new CSourceButtonField(this);
-    button->m_backColour = GetBackColour();
-    m_pSourceButton = button;
-    AddControl(button);
-    return button;
-}
+CAttributeField* CAttribute::CreateSourceButton() { return AddSourceButton(this); }
 
 BOOL CAttribute::AnyChildHasCitations() const
 {
@@ -459,96 +434,126 @@ CUIObject* CAttribute::FindParentOf(const CUIObject* node)
     return IndexOfChild(node) >= 0 ? this : nullptr;
 }
 
+UINT EventNameIdOfKey(int typeKey)
+{
+    switch (typeKey) {
+    case kKeyBirth: return IDS_EVENT_BIRTH;
+    case kKeyChristening: return IDS_EVENT_CHRISTENING;
+    case kKeyDeath: return IDS_EVENT_DEATH;
+    case kKeyBurial: return IDS_EVENT_BURIAL;
+    case kKeyMarriage: return IDS_EVENT_MARRIAGE;
+    case kKeyBaptism: return IDS_EVENT_BAPTISM;
+    case kKeyEndowment: return IDS_EVENT_ENDOWMENT;
+    case kKeySealingParents: return IDS_EVENT_SEALING_PARENTS;
+    case kKeySealingSpouse: return IDS_EVENT_SEALING_SPOUSE;
+    default: return 0;
+    }
+}
+
 // ---- Adders -------------------------------------------------------------------
 
 namespace {
 
 CString DateCaption(int typeKey) { return CString(LoadStringText(EventNameIdOfKey(typeKey)).c_str()); }
 
-template <class Date>
-CAttribute* AddDateWith(CAttribute* parent, int typeKey, int alwaysPrefix, bool temple, bool ordinancePlace,
-                        bool plainPlace)
+// A field of an event line: instance 0, the type key, and the event's name
+// as the title of places and temples.
+CAttribute* NewEventLine(AttributeClass kind, int typeKey, const wchar_t* title, int alwaysPrefix)
 {
-    Date* date = new Date(0, typeKey, L"", 0, alwaysPrefix);
+    AttributeArgs args;
+    args.typeKey = typeKey;
+    args.title = title;
+    args.alwaysPrefix = alwaysPrefix;
+    return NewAttribute(kind, args);
+}
+
+CAttribute* AddDateWith(CAttribute* parent, AttributeClass dateClass, int typeKey, int alwaysPrefix, bool temple,
+                        bool ordinancePlace, bool plainPlace)
+{
+    CAttribute* date = NewEventLine(dateClass, typeKey, L"", alwaysPrefix);
     parent->AddChild(date);
     const CString caption = DateCaption(typeKey);
     if (temple)
-        date->AddChild(new CTempleAttribute(0, typeKey, caption, alwaysPrefix));
+        date->AddChild(NewEventLine(AttributeClass::Temple, typeKey, caption, alwaysPrefix));
     if (ordinancePlace)
-        date->AddChild(new COrdinancePlaceAttribute(0, typeKey, caption, alwaysPrefix));
+        date->AddChild(NewEventLine(AttributeClass::OrdinancePlace, typeKey, caption, alwaysPrefix));
     if (plainPlace)
-        date->AddChild(new CPlaceAttribute(0, typeKey, caption, alwaysPrefix));
+        date->AddChild(NewEventLine(AttributeClass::Place, typeKey, caption, alwaysPrefix));
     return date;
+}
+
+// The name field of the type, added under parent unless root has one.
+CAttribute* AddNameOnce(CAttribute* parent, CAttribute* root, AttributeClass kind, int nameType, int textLimit)
+{
+    if (root && root->FindNameAttribute(nameType))
+        return nullptr;
+    AttributeArgs args;
+    args.typeKey = nameType;
+    args.textLimit = textLimit;
+    return static_cast<CAttribute*>(parent->AddChild(NewAttribute(kind, args)));
 }
 
 } // namespace
 
 CAttribute* CAttribute::AddDateAttribute(int typeKey, int alwaysPrefix)
 {
-    return AddDateWith<CDateAttribute>(this, typeKey, alwaysPrefix, false, false, true);
+    return AddDateWith(this, AttributeClass::Date, typeKey, alwaysPrefix, false, false, true);
 }
 
 CAttribute* CAttribute::AddOrdinanceDateTempleAndPlace(int typeKey, int alwaysPrefix)
 {
-    return AddDateWith<COrdinanceDateAttribute>(this, typeKey, alwaysPrefix, true, true, false);
+    return AddDateWith(this, AttributeClass::OrdinanceDate, typeKey, alwaysPrefix, true, true, false);
 }
 
 CAttribute* CAttribute::AddOrdinanceDateAndTemple(int typeKey, int alwaysPrefix)
 {
-    return AddDateWith<COrdinanceDateAttribute>(this, typeKey, alwaysPrefix, true, false, false);
+    return AddDateWith(this, AttributeClass::OrdinanceDate, typeKey, alwaysPrefix, true, false, false);
 }
 
 CAttribute* CAttribute::AddIdAttribute(CAttribute* root)
 {
     if (root && root->FindIdAttribute())
         return nullptr;
-    return static_cast<CAttribute*>(AddChild(new CIdAttribute));
+    return static_cast<CAttribute*>(AddChild(NewAttribute(AttributeClass::Id, {})));
 }
 
 CAttribute* CAttribute::AddFullnameAttribute(CAttribute* root)
 {
     if (root && root->FindNameAttribute(kKeyPrimaryName))
         return nullptr;
-    return static_cast<CAttribute*>(AddChild(new CFullnameAttribute));
+    return static_cast<CAttribute*>(AddChild(NewAttribute(AttributeClass::Fullname, {})));
 }
 
 CAttribute* CAttribute::AddGenderAttribute(CAttribute* root)
 {
     if (root && root->FindGenderAttribute())
         return nullptr;
-    return static_cast<CAttribute*>(AddChild(new CGenderAttribute));
+    return static_cast<CAttribute*>(AddChild(NewAttribute(AttributeClass::Gender, {})));
 }
 
 CAttribute* CAttribute::AddDelimitedNameAttribute(CAttribute* root, int nameType)
 {
-    if (root && root->FindNameAttribute(nameType))
-        return nullptr;
-    return static_cast<CAttribute*>(AddChild(new CDelimitedNameAttribute(0, nameType)));
+    return AddNameOnce(this, root, AttributeClass::DelimitedName, nameType, 120);
 }
 
 CAttribute* CAttribute::AddValidatedNameAttribute(CAttribute* root, int nameType)
 {
-    if (root && root->FindNameAttribute(nameType))
-        return nullptr;
-    return static_cast<CAttribute*>(AddChild(new CValidatedNameAttribute(0, nameType)));
+    return AddNameOnce(this, root, AttributeClass::ValidatedName, nameType, 120);
 }
 
 CAttribute* CAttribute::AddNameAttribute(CAttribute* root, int nameType, int textLimit)
 {
-    if (root && root->FindNameAttribute(nameType))
-        return nullptr;
-    return static_cast<CAttribute*>(AddChild(new CNameAttribute(0, nameType, textLimit)));
+    return AddNameOnce(this, root, AttributeClass::Name, nameType, textLimit);
 }
 
 namespace {
 
 // The parent the place or temple of an ensured event goes under.
-template <class Date>
-CAttribute* EnsureDate(CAttribute* self, CAttribute* root, int typeKey, int alwaysPrefix)
+CAttribute* EnsureDate(CAttribute* self, CAttribute* root, AttributeClass dateClass, int typeKey, int alwaysPrefix)
 {
     if (root && root->FindDateAttribute(0, typeKey))
         return self;
-    Date* date = new Date(0, typeKey, L"", 0, alwaysPrefix);
+    CAttribute* date = NewEventLine(dateClass, typeKey, L"", alwaysPrefix);
     self->AddChild(date);
     return date;
 }
@@ -557,27 +562,27 @@ CAttribute* EnsureDate(CAttribute* self, CAttribute* root, int typeKey, int alwa
 
 CAttribute* CAttribute::EnsureEventDateAndPlace(CAttribute* root, int typeKey, int alwaysPrefix)
 {
-    CAttribute* parent = EnsureDate<CDateAttribute>(this, root, typeKey, alwaysPrefix);
+    CAttribute* parent = EnsureDate(this, root, AttributeClass::Date, typeKey, alwaysPrefix);
     if (!root || !root->FindPlaceAttribute(0, typeKey))
-        parent->AddChild(new CPlaceAttribute(0, typeKey, DateCaption(typeKey), alwaysPrefix));
+        parent->AddChild(NewEventLine(AttributeClass::Place, typeKey, DateCaption(typeKey), alwaysPrefix));
     return parent;
 }
 
 CAttribute* CAttribute::EnsureOrdinanceDateTempleAndPlace(CAttribute* root, int typeKey, int alwaysPrefix)
 {
-    CAttribute* parent = EnsureDate<COrdinanceDateAttribute>(this, root, typeKey, alwaysPrefix);
+    CAttribute* parent = EnsureDate(this, root, AttributeClass::OrdinanceDate, typeKey, alwaysPrefix);
     if (!root || !root->FindPlaceAttribute(0, typeKey)) {
-        parent->AddChild(new CTempleAttribute(0, typeKey, DateCaption(typeKey), alwaysPrefix));
-        parent->AddChild(new CPlaceAttribute(0, typeKey, DateCaption(typeKey), alwaysPrefix));
+        parent->AddChild(NewEventLine(AttributeClass::Temple, typeKey, DateCaption(typeKey), alwaysPrefix));
+        parent->AddChild(NewEventLine(AttributeClass::Place, typeKey, DateCaption(typeKey), alwaysPrefix));
     }
     return parent;
 }
 
 CAttribute* CAttribute::EnsureOrdinanceDateAndTemple(CAttribute* root, int typeKey, int alwaysPrefix)
 {
-    CAttribute* parent = EnsureDate<COrdinanceDateAttribute>(this, root, typeKey, alwaysPrefix);
+    CAttribute* parent = EnsureDate(this, root, AttributeClass::OrdinanceDate, typeKey, alwaysPrefix);
     if (!root || !root->FindPlaceAttribute(0, typeKey))
-        parent->AddChild(new CTempleAttribute(0, typeKey, DateCaption(typeKey), alwaysPrefix));
+        parent->AddChild(NewEventLine(AttributeClass::Temple, typeKey, DateCaption(typeKey), alwaysPrefix));
     return parent;
 }
 
@@ -594,23 +599,11 @@ CAttribute* CAttribute::EnsureUserEventFields(CAttribute* root, int instance, co
     if (!group) {
         CAttribute* ordinances = FindOrdinanceGroup();
         CAttribute* holder = ordinances ? ordinances : this;
-        group = static_cast<CAttribute*>(holder->AddChild(new CUserEventGroupAttribute));
+        group = static_cast<CAttribute*>(holder->AddChild(NewAttribute(AttributeClass::UserEventGroup, {})));
     }
-    const CString title = type->GetTitle();
-    CAttribute* parent = group;
-    CAttribute* date = nullptr;
-    const int dateFlag = type->GetFlag(0);
-    if (dateFlag == 0 || dateFlag == 1) {
-        date = new CUEDateAttribute(instance, key, title, dateFlag == 0, dateFlag == 0 ? 0 : alwaysPrefix);
+    CAttribute* date = NewUserEventLines(instance, key, *type, alwaysPrefix, group);
+    if (date)
         group->AddChild(date);
-        parent = date;
-    }
-    if (type->GetFlag(2))
-        parent->AddChild(new CUEPlaceAttribute(instance, key, title, alwaysPrefix));
-    if (type->GetFlag(1))
-        parent->AddChild(new CUEDescriptionAttribute(instance, key, title, alwaysPrefix));
-    if (type->GetFlag(3))
-        parent->AddChild(new CUEConfidentialAttribute(instance, key, title, alwaysPrefix));
     return date;
 }
 

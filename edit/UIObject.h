@@ -2,8 +2,8 @@
 // The field tree of the edit screens, the individual list's columns and the
 // template editor: CUIObject, the tree node that owns its children in
 // display order; CAttribute, the field base that says which part of a
-// record it edits (its key), how it is captioned, which field controls it
-// makes for its line of the attribute list and how it answers the template
+// record it edits (its key), how it is captioned, which fields it asks
+// the field layer to make for its line of the attribute list and how it answers the template
 // editor; and the holders of list rows.
 //
 // Key of an attribute: (type key << 16) | instance. Type keys: 1-12 names
@@ -33,7 +33,9 @@
 //      cursor, so they may nest; the cursor serves GetFirstChild/Next only;
 //  (3) every helper treats a missing node or argument as nothing found;
 //      adding a null child adds nothing.
-// Calls: db/model (record parts, K5_ orders), the attribute field controls.
+// Calls: db/model (record parts, K5_ orders), the field layer
+// (AttributeFields.h) for a line's fields, and the field classes only
+// through NewAttribute, whose table sits above them (AttributeFactory.cpp).
 #ifndef KYV_EDIT_UIOBJECT_H
 #define KYV_EDIT_UIOBJECT_H
 
@@ -72,6 +74,9 @@ enum AttributeTypeKey {
     kKeyPersonalGroup = 6001, kKeyEventGroup = 6002, kKeyOrdinanceGroup = 6003,
     kKeyUserEventGroup = 6004, kKeyOtherGroup = 6005,
 };
+
+// The event's name caption id by type key (3710 birth .. 0 other).
+UINT EventNameIdOfKey(int typeKey);
 
 class CUIObject : public CKyvObject {
     DECLARE_SERIAL(CUIObject)
@@ -313,6 +318,36 @@ template <class Test> CAttribute* CAttribute::FindFirst(Test test)
     }
     return nullptr;
 }
+
+// ---- Making the field classes ------------------------------------------
+// The node does not know its subclasses. The adders above ask for a field
+// class by what it is, and one table above the subclasses makes it
+// (AttributeFactory.cpp).
+enum class AttributeClass {
+    Date, OrdinanceDate, Place, OrdinancePlace, Temple,
+    Id, Fullname, Gender, Name, ValidatedName, DelimitedName,
+    UserEventGroup, UserEventDate, UserEventPlace, UserEventDescription, UserEventConfidential,
+};
+
+// What a new field is made with; each class takes the members it uses.
+struct AttributeArgs {
+    int instance = 0;
+    int typeKey = 0;               // type key; the name type of a name field
+    const wchar_t* title = L"";    // event name or custom-event title
+    int readOnly = 0;              // date lines only
+    int alwaysPrefix = 0;          // event lines
+    int textLimit = 120;           // CNameAttribute only
+};
+
+// A new field of the class, not yet in a tree.
+CAttribute* NewAttribute(AttributeClass kind, const AttributeArgs& args);
+// The lines of one custom-event type (GroupAttributes.h (2)): the date line
+// with the place, description and confidential lines the type's flags ask
+// for under it. A type whose date flag is neither 0 nor 1 has no date line:
+// the result is null, and the other lines go under parentWithoutDate, or
+// nowhere when it is null.
+CAttribute* NewUserEventLines(int instance, int typeKey, const CEventType& type, int alwaysPrefix,
+                              CAttribute* parentWithoutDate);
 
 // A row of the individual list: an owned individual and a person object
 // that gives the row's cell texts.

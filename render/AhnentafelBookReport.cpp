@@ -14,15 +14,18 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 
 #include <algorithm>
+
+using texthelp::Str;
 
 namespace {
 
 } // namespace
 
-CString CAhnentafelBookReport::GetTitle() { return LoadText(IDS_AHN_BOOK); }
+CString CAhnentafelBookReport::GetTitle() { return Str(IDS_AHN_BOOK); }
 
 int CAhnentafelBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
@@ -109,8 +112,8 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
         BookRinRecord first;
         ReadBookRinRecord(e.rin, first);
         CString tail;
-        tail.Format(L" %s #%lu %s %d.", LoadText(IDS_BOOK_SEE).GetString(), (unsigned long)first.number,
-                    LoadText(IDS_BOOK_ON_PAGE).GetString(), first.page);
+        tail.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)first.number,
+                    Str(IDS_BOOK_ON_PAGE).GetString(), first.page);
         CString name;
         CIndividual person;
         if (K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact) == 1) {

@@ -23,7 +23,9 @@
 #include "reports/rtf/RTFParagraphs.h"
 #include "render/ReportFonts.h"
 #include "reports/rtf/RTFSections.h"
+#include "text/NumberWords.h"
 #include "text/ScriptText.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -31,12 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-CString CBookReport::LoadText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 namespace {
 
@@ -226,7 +223,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     m_entry = GetBookPageEntry(page);
     m_nextEntry = GetBookPageEntry(page + 1);
     if (!m_entry) {
-        OutputText(pDC, 0, 0, LoadText(IDS_CHART_NO_DATA) + L":  " + LoadText(IDS_CHART_NO_DATA_PAGE));
+        OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
         AddRtfHangingIndent(pDC);
         return false;
     }
@@ -254,8 +251,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
     OutputFooterLeft(pDC, m_xLeft, m_yTop - h + 100, today);
     const CString number = reportfonts::Inserts(IDS_CHART_PAGE, page);
     OutputPageNumber(pDC, m_xRight - GetStringExtent(pDC, number).cx, m_yTop - h + 100, number);
-    CString empty;
-    empty.Format(LoadText(footerTitle), L"");
+    const CString empty = InsertText(footerTitle, L"");
     CString name;
     CIndividual root;
     if (K5_GetRecord(m_rootRin, kKindIndividual, &root, 0, kNavExact) == 1) {
@@ -263,8 +259,7 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
         const int room = std::max(0, m_xRight - m_xLeft - (int)GetStringExtent(pDC, empty).cx - 1000);
         name = root.FormatDisplayName(NumberOption(), 100, room, measure.Get());
     }
-    CString title;
-    title.Format(LoadText(footerTitle), name.GetString());
+    const CString title = InsertText(footerTitle, name.GetString());
     OutputTabText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, m_yTop - h + 100, title);
     OutputRtfHeaderFooter(pDC, pInfo);
     ::SelectObject(dc, m_fontTitle.Get());

@@ -133,9 +133,6 @@ protected:
     // The font of the current style selected.
     void SelectCurrentStyle(CDC* pDC);
 
-    // A string of the language library.
-    static CString LoadText(UINT id);
-
     // ---- Page sections ----
     void DrawBookTitle(CDC* pDC, bool registerBook);
     // A page that begins a generation: the book title on page 1, else the

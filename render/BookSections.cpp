@@ -21,9 +21,12 @@
 #include "reports/rtf/RTFObject.h"
 #include "text/NumberWords.h"
 #include "text/ScriptText.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 
 #include <algorithm>
+
+using texthelp::Str;
 
 namespace {
 
@@ -116,9 +119,9 @@ void CBookReport::DrawGenerationHeading(CDC* pDC, int generation, bool atTop, in
     ::SelectObject(pDC->m_hDC, m_fontHeading.Get());
     if (!atTop)
         Advance(gapAbove);
-    CString word, text;
+    CString word;
     GetGenerationWord(word, generation);
-    text.Format(LoadText(IDS_BOOK_GENERATION), word.GetString());
+    const CString text = InsertText(IDS_BOOK_GENERATION, word.GetString());
     AddRtfParagraph(pDC);
     const int width = GetStringExtent(pDC, text).cx;
     AddRtfText(pDC, (m_xRight + m_xLeft - width) / 2, LineY(), text);
@@ -131,7 +134,7 @@ void CBookReport::DrawSectionHeading(CDC* pDC, UINT id, int halfLines)
     AddRtfHangingIndent(pDC);
     ::SelectObject(pDC->m_hDC, m_fontHeading.Get());
     AddRtfBookPageBreak();
-    const CString text = LoadText(id);
+    const CString text = Str(id);
     const int width = GetStringExtent(pDC, text).cx;
     AddRtfText(pDC, (m_xRight + m_xLeft - width) / 2, LineY(), text);
     AddRtfParagraph(pDC);
@@ -306,7 +309,7 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
                 // The person's heading line: number and name.
                 wchar_t number[48];
                 swprintf(number, 48, L"%lu%s.  ", (unsigned long)np.number,
-                         np.spouseMark ? LoadText(IDS_BOOK_SPOUSE_MARK).GetString() : L"");
+                         np.spouseMark ? Str(IDS_BOOK_SPOUSE_MARK).GetString() : L"");
                 ::SelectObject(pDC->m_hDC, m_sets->text.plain);
                 CString name;
                 CIndividual person;
@@ -393,7 +396,7 @@ bool CBookReport::RenderSourceNotes(CDC* pDC, int chapter, int first, int line, 
         MoveToDCOnly(pDC, m_xLeft, LineY());
         LineToDCOnly(pDC, m_xRight, LineY());
         Gap(pDC);
-        const CString title = LoadText(IDS_BOOK_SOURCES);
+        const CString title = Str(IDS_BOOK_SOURCES);
         AddRtfText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, LineY(), title);
         Advance(2);
         ::SelectObject(pDC->m_hDC, m_sets->notes.plain);
@@ -513,7 +516,7 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
         // The first index page: the heading, and in RTF the index field the
         // word processor fills from the hidden entries.
         ::SelectObject(dc, m_fontHeading.Get());
-        const CString title = LoadText(IDS_BOOK_INDEX_TITLE);
+        const CString title = Str(IDS_BOOK_INDEX_TITLE);
         AddRtfBookPageBreak();
         AddRtfText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, LineY(), title);
         AddRtfParagraph(pDC);
@@ -531,13 +534,13 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
         auto endAt = [&](int edge, const CString& text) {
             DrawTextAligned(pDC, edge - GetStringExtent(pDC, text).cx, y0, text);
         };
-        DrawTextAligned(pDC, x0, y0, LoadText(IDS_BOOK_INDEX_NAME));
-        endAt(x0 + m_cxIndexName, LoadText(IDS_BOOK_INDEX_NUMBER));
+        DrawTextAligned(pDC, x0, y0, Str(IDS_BOOK_INDEX_NAME));
+        endAt(x0 + m_cxIndexName, Str(IDS_BOOK_INDEX_NUMBER));
         if (m_bIndexGen)
-            endAt(x0 + m_xIndexGen, LoadText(IDS_BOOK_INDEX_GEN));
-        endAt(x0 + m_xIndexPage, LoadText(IDS_BOOK_INDEX_PAGE));
+            endAt(x0 + m_xIndexGen, Str(IDS_BOOK_INDEX_GEN));
+        endAt(x0 + m_xIndexPage, Str(IDS_BOOK_INDEX_PAGE));
         if (m_bIndexNotes)
-            endAt(x0 + m_xIndexNotes, LoadText(IDS_BOOK_INDEX_NOTES));
+            endAt(x0 + m_xIndexNotes, Str(IDS_BOOK_INDEX_NOTES));
         const int below = y0 + m_nLineStep * 2;
         for (int d : {10, 35}) {
             MoveToDCOnly(pDC, x0, below - d);

@@ -18,6 +18,7 @@
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
+#include "text/ScriptText.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -42,6 +43,29 @@ int ThisYear()
 
 // The year of a date for the calendar, 0 when it has none.
 bool HasYear(const CDate& date) { return date.HasValue() && date.GetYear() != 0; }
+
+// The day names share one font, made smaller while the widest of the seven
+// does not fit room (its column less the text inset on both sides): a long
+// name in a large day-name font on narrow paper would run into the next.
+void FitDayNameFont(HDC dc, const ReportFontSpec& font, int room, scoped::Font& made)
+{
+    int height = font.Height();
+    for (int tries = 0; tries < 8 && room > 0; ++tries) {
+        int widest = 0;
+        const HGDIOBJ old = ::SelectObject(dc, made.Get());
+        for (int i = 0; i < 7; ++i) {
+            const CString name = Str(IDS_CAL_WEEKDAY_FIRST + i);
+            SIZE size{};
+            GetTextExtentScript(dc, name.GetString(), name.GetLength(), &size);
+            widest = std::max(widest, (int)size.cx);
+        }
+        ::SelectObject(dc, old);
+        if (widest <= room || height <= 1)
+            return;
+        height = std::max(1, std::min(height - 1, (int)((long long)height * room / widest)));
+        made.Reset(MakeReportFont(height, font.weight, font.italic != 0, FF_DONTCARE, font.face));
+    }
+}
 
 } // namespace
 
@@ -118,7 +142,7 @@ int CCalendarReport::ShouldCancel()
     return ShowMessageId(IDS_CAL_NOBODY_SELECTED, MB_YESNO | MB_ICONQUESTION) == IDNO ? 1 : 0;
 }
 
-CString CCalendarReport::GetTitle() { return LoadText(IDS_CALENDAR_PROGRESS); }
+CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }
 
 void CCalendarReport::LoadMargins()
 {
@@ -223,6 +247,7 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     const int n = Allowance();
     m_gridLeft = m_frame.left + n;
     Measure(m_metrics, dc, (m_frame.right - m_frame.left) - 2 * n, m_gridTop - n - m_frame.bottom);
+    FitDayNameFont(dc, days, m_metrics.columnWidth - 2 * kTextInsetX, m_fDays);
     ::SetMapMode(dc, oldMode);
     m_bResourcesCreated = 1;
 }
@@ -292,7 +317,7 @@ void CCalendarReport::DrawMonth(CDC* pDC)
     const int cw = M.columnWidth, ch = M.rowHeight;
     ::SelectObject(dc, m_fDays.Get());
     for (int i = 0; i < 7; ++i) {
-        const CString name = LoadText(IDS_CAL_WEEKDAY_FIRST + (m_startDay + i) % 7);
+        const CString name = Str(IDS_CAL_WEEKDAY_FIRST + (m_startDay + i) % 7);
         const int w = GetStringExtent(pDC, name).cx;
         OutputText(pDC, m_gridLeft + i * cw + cw / 2 - w / 2, m_gridTop, name);
     }
@@ -379,7 +404,7 @@ void CCalendarReport::DrawOverflow(CDC* pDC, int page, int32_t first)
         const int x = left + p.box * boxWidth + kTextInsetX;
         if (p.listHeading) {
             ::SelectObject(dc, m_fDate.Get());
-            OutputText(pDC, firstPage ? x : m_gridLeft + kTextInsetX, top, LoadText(IDS_CAL_CONTINUED));
+            OutputText(pDC, firstPage ? x : m_gridLeft + kTextInsetX, top, Str(IDS_CAL_CONTINUED));
         }
         if (p.dayHeading) {
             ::SelectObject(dc, m_fDate.Get());
@@ -479,7 +504,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
     if (record.years > 0 && HasYear(m.GetMarriageEvent().GetDate()))
         years = (std::to_wstring(record.years) + L" ").c_str();
     const int yearsWidth = years.IsEmpty() ? 0 : GetStringExtent(pDC, years).cx;
-    const CString joiner = LoadText(IDS_CAL_AND);
+    const CString joiner = Str(IDS_CAL_AND);
     const int joinerWidth = GetStringExtent(pDC, joiner).cx;
     CString his;
     if (hasHusband) {
@@ -491,7 +516,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
         his.TrimRight();
         his += L" ";
     } else {
-        his = LoadText(IDS_RELLIST_UNKNOWN) + L" ";
+        his = Str(IDS_RELLIST_UNKNOWN) + L" ";
     }
     if (!years.IsEmpty())
         OutputText(pDC, x, y, years);
@@ -517,7 +542,7 @@ void CCalendarReport::DrawMarriageEntry(CDC* pDC, const CalendarRecord& record, 
             hers = named.FormatDisplayName(0, 100, std::max(0, width - yearsWidth), measure.Get());
         }
     } else {
-        hers = LoadText(IDS_RELLIST_UNKNOWN) + L" " + hisSurname;
+        hers = Str(IDS_RELLIST_UNKNOWN) + L" " + hisSurname;
     }
     OutputText(pDC, x + yearsWidth, y - lineHeight, hers);
 }

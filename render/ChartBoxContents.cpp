@@ -14,6 +14,7 @@
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
+#include "text/TextHelpers.h"
 #include "text/Unicode.h"
 #include "ui/DcTextWidth.h"
 
@@ -25,12 +26,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 int Setting(const ChartBoxLineContext& c, const wchar_t* key)
 {

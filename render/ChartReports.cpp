@@ -21,6 +21,7 @@
 #include "reports/framework/ReportSettings.h"
 #include "text/NameUtils.h"
 #include "text/NumberWords.h"
+#include "text/TextHelpers.h"
 #include "text/Unicode.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
@@ -32,12 +33,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }

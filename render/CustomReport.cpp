@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-using reportfonts::LoadText;
+using reportfonts::Str;
 
 namespace {
 
@@ -61,7 +61,7 @@ CCustomReport::CCustomReport() : CListPageReport(FF_DONTCARE) {}
 
 CCustomReport::~CCustomReport() = default;
 
-CString CCustomReport::GetTitle() { return LoadText(IDS_CUSTOM_REPORT); }
+CString CCustomReport::GetTitle() { return Str(IDS_CUSTOM_REPORT); }
 
 void CCustomReport::FreeData() { FreeCustomReportCollection(); }
 

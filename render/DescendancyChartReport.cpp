@@ -12,17 +12,13 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "text/TextHelpers.h"
 
 #include <algorithm>
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
 

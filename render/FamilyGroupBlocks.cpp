@@ -16,6 +16,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
 #include "media/MediaItems.h"
+#include "text/TextHelpers.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,12 +24,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 bool HasPicture(int32_t rin)
 {

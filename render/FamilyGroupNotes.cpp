@@ -17,6 +17,7 @@
 #include "lang/ids/fgr.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
+#include "text/TextHelpers.h"
 #include "text/Unicode.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
@@ -25,12 +26,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 // The note text of one owner; empty when none.
 std::wstring NoteText(int32_t number, RecordKind kind, int markedOnly)

@@ -14,6 +14,7 @@
 #include "lang/ids/fgr.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
+#include "text/TextHelpers.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 #include "ui/PageMetrics.h"
@@ -23,12 +24,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 int TextHeight(CDC* pDC)
 {

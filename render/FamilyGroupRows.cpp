@@ -16,6 +16,7 @@
 #include "db/engine/RecordRef.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 
@@ -23,12 +24,7 @@
 
 namespace {
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 int Ascent(CDC* pDC)
 {

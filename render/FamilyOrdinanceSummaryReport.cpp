@@ -41,7 +41,7 @@ enum Move { kTableMove, kHeadingMove, kCoupleMove };
 // A column title: a field label without its dialog accelerator.
 CString ColumnTitle(UINT id)
 {
-    CString text = LoadText(id);
+    CString text = Str(id);
     text.Remove(L'&');
     return text;
 }
@@ -140,7 +140,7 @@ CFamilyOrdinanceSummaryReport::~CFamilyOrdinanceSummaryReport()
     FreeData();   // keeps (1), also after a cancel
 }
 
-CString CFamilyOrdinanceSummaryReport::GetTitle() { return LoadText(IDS_FOS_PROGRESS); }
+CString CFamilyOrdinanceSummaryReport::GetTitle() { return Str(IDS_FOS_PROGRESS); }
 
 void CFamilyOrdinanceSummaryReport::FreeData()
 {
@@ -184,7 +184,7 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const HGDIOBJ oldFont = ::SelectObject(dc, m_fBody.Get());
-    m_step = -std::max(1, (int)GetStringExtent(pPrinterDC, LoadText(IDS_FOS_PROGRESS)).cy);
+    m_step = -std::max(1, (int)GetStringExtent(pPrinterDC, Str(IDS_FOS_PROGRESS)).cy);
 
     CSimpleProgressDlg progress(nullptr);
     int pages = 0;
@@ -193,6 +193,7 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
         progress.SetCaptionId(IDS_FOS_PROGRESS);
         progress.ShowWindow(SW_SHOW);
         m_progress = &progress;
+        m_lastPump = 0;
         m_content = MakeTempFile(L"fsc", m_contentPath);
         m_offsets = MakeTempFile(L"fso", m_offsetPath);
         if (m_content && m_offsets) {
@@ -263,22 +264,22 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
     };
     if (depth == 2) {
         const UINT format = male ? IDS_FOS_GRANDPARENTS_MALE : IDS_FOS_GRANDPARENTS_FEMALE;
-        const int half = (width - GetStringExtent(pDC, LoadText(format)).cx) / 2;
+        const int half = (width - GetStringExtent(pDC, Str(format)).cx) / 2;
         const CString text = Inserts(format, {nameOf(childInd, half).GetString(), nameOf(chosen, half).GetString()});
-        const CString label = LoadText(male ? IDS_FOS_GRANDPARENTS_LABEL_M : IDS_FOS_GRANDPARENTS_LABEL_F);
+        const CString label = Str(male ? IDS_FOS_GRANDPARENTS_LABEL_M : IDS_FOS_GRANDPARENTS_LABEL_F);
         WriteLine({L"A", CleanFosField(label), CleanFosField(text)}, kCoupleMove);
     } else {
         CString text;
         if (depth == 0) {
-            text = LoadText(IDS_FOS_OWN_FAMILY);
+            text = Str(IDS_FOS_OWN_FAMILY);
         } else if (depth == 1) {
-            text = LoadText(IDS_FOS_PARENTS);
+            text = Str(IDS_FOS_PARENTS);
         } else if (depth == 3) {
             text = Inserts(male ? IDS_FOS_GREAT_MALE : IDS_FOS_GREAT_FEMALE, {nameOf(childInd, width).GetString()});
         } else {
-            CString ordinal = depth == 4 ? LoadText(IDS_FOS_ORDINAL_2)
-                              : depth == 5 ? LoadText(IDS_FOS_ORDINAL_3)
-                              : depth == 6 ? LoadText(IDS_FOS_ORDINAL_4)
+            CString ordinal = depth == 4 ? Str(IDS_FOS_ORDINAL_2)
+                              : depth == 5 ? Str(IDS_FOS_ORDINAL_3)
+                              : depth == 6 ? Str(IDS_FOS_ORDINAL_4)
                                            : Inserts(IDS_FOS_ORDINAL_N, depth - 3);
             ordinal += L" ";
             text = Inserts(male ? IDS_FOS_ANCESTORS_MALE : IDS_FOS_ANCESTORS_FEMALE,
@@ -317,11 +318,11 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
     const int32_t spouse = personMale ? m.m_nWife : m.m_nHusband;
     if (spouse > 0 && spouse != person && !WritePersonLine(L'I', spouse))
         return;
-    CString text = LoadText(ind.GetSexLetter() == 'F' ? IDS_FGR_MARRIED_FEMALE : IDS_FGR_MARRIED);
+    CString text = Str(ind.GetSexLetter() == 'F' ? IDS_FGR_MARRIED_FEMALE : IDS_FGR_MARRIED);
     text += L": ";
     text += DateText(m.GetMarriageEvent().GetDate());
     if (m.m_cStatus == 'D')
-        text += LoadText(IDS_MARLIST_DIVORCED);
+        text += Str(IDS_MARLIST_DIVORCED);
     std::vector<std::wstring> fields = {L"M", CleanFosField(text)};
     for (int i = 0; i < 7; ++i)
         fields.push_back(L"");
@@ -329,7 +330,7 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
     WriteLine(fields, kTableMove);
     std::vector<int32_t> children;
     if (GetChildren(mrin, children) > 0 && !children.empty()) {
-        WriteLine({L"C", CleanFosField(LoadText(IDS_FAM_LABEL_CHILDREN))}, kTableMove);
+        WriteLine({L"C", CleanFosField(Str(IDS_FAM_LABEL_CHILDREN))}, kTableMove);
         for (int32_t kid : children)
             if (!WritePersonLine(L'C', kid))
                 break;
@@ -341,7 +342,14 @@ void CFamilyOrdinanceSummaryReport::WriteFamily(int32_t child, int32_t person, i
 bool CFamilyOrdinanceSummaryReport::WritePersonLine(wchar_t type, int32_t rin)
 {
     CFosLayoutCursor& c = *m_cursor;
-    PumpMessages();
+    // Waiting messages (the progress dialog's Cancel among them) every 20 ms:
+    // a pass with the application's idle processing takes about a
+    // millisecond, longer than writing a line.
+    const ULONGLONG now = GetTickCount64();
+    if (now - m_lastPump >= 20) {
+        m_lastPump = now;
+        PumpMessages();
+    }
     if (m_progress && m_progress->m_bCancel) {
         c.cancel = true;
         c.pageCount = 0;
@@ -361,7 +369,7 @@ bool CFamilyOrdinanceSummaryReport::WritePersonLine(wchar_t type, int32_t rin)
         birth = DateText(ind.GetChristening().GetDate());
     const CString place = FormatPlaceFitted(&ind.GetBirth(), 200, L", ", nullptr, 0);
     WriteLine({std::wstring(1, type), CleanFosField(name),
-               CleanFosField(LoadText(sex == 'M' ? IDS_FOS_SEX_MALE : sex == 'F' ? IDS_FOS_SEX_FEMALE
+               CleanFosField(Str(sex == 'M' ? IDS_FOS_SEX_MALE : sex == 'F' ? IDS_FOS_SEX_FEMALE
                                                                                  : IDS_FOS_SEX_UNKNOWN)),
                CleanFosField(birth), CleanFosField(place), CleanFosField(DateText(ind.GetDeath().GetDate())),
                CleanFosField(DateText(ind.GetBaptism().GetDate())),
@@ -406,11 +414,11 @@ CString CFamilyOrdinanceSummaryReport::Title(CDC* pDC, int width)
     CString prefix = ReadReportText(L"FamOrdSumRpt", L"TitlePrefix").c_str();
     CString suffix = ReadReportText(L"FamOrdSumRpt", L"TitleSuffix").c_str();
     if (prefix.IsEmpty()) {
-        prefix = LoadText(IDS_FOS_TITLE_PREFIX);
+        prefix = Str(IDS_FOS_TITLE_PREFIX);
         prefix.TrimLeft();
     }
     if (suffix.IsEmpty()) {
-        suffix = LoadText(IDS_FOS_TITLE_SUFFIX);
+        suffix = Str(IDS_FOS_TITLE_SUFFIX);
         suffix.TrimRight();
     }
     const bool useName = ReadReportInt(L"IndRpt", L"UseName", 1) != 0;

@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-using reportfonts::LoadText;
+using reportfonts::Str;
 
 namespace {
 
@@ -192,7 +192,7 @@ CListReport::CListReport(UINT titleId) : CListPageReport(FF_SWISS), m_titleId(ti
 
 CListReport::~CListReport() = default;
 
-CString CListReport::GetTitle() { return LoadText(m_titleId); }
+CString CListReport::GetTitle() { return Str(m_titleId); }
 
 void CListReport::FreeCollection() { FreeListCollection(); }
 
@@ -293,7 +293,7 @@ void CListReport::HeadingText(CDC* pDC, int column, wchar_t align, int left, int
 void CListReport::Heading(CDC* pDC, int column, wchar_t align, int left, int right, int x, int y, UINT id,
                           const wchar_t* prefix)
 {
-    HeadingText(pDC, column, align, left, right, x, y, CString(prefix) + (id ? LoadText(id) : CString()));
+    HeadingText(pDC, column, align, left, right, x, y, CString(prefix) + (id ? Str(id) : CString()));
 }
 
 void CListReport::Cell(CDC* pDC, int column, int x, int y, const CString& text)
@@ -332,7 +332,7 @@ void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesF
 {
     const UINT id = g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN;
     const int x = g.cvn ? g.L + 220 : g.L + 100;
-    const CString text = LoadText(id);
+    const CString text = Str(id);
     if (edgesFromText)
         HeadingText(pDC, 0, L'r', x, x + GetStringExtent(pDC, text).cx, x, g.T - 460, text);
     else
@@ -395,7 +395,7 @@ void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relat
     Heading(pDC, 1, L'l', g.X1, Rn, g.X1, g.T - 460, IDS_LSTR_NAME);
     Heading(pDC, 2, L'r', Rn, R - 3850, R - 4320, g.T - 460, IDS_LSTR_CHR, L"/");
     Heading(pDC, 3, L'r', R - 3850, Rc, R - 3120, g.T - 460, IDS_LSTR_BUR, L"/");
-    const CString mrin = LoadText(IDS_RECNUM_MRIN);
+    const CString mrin = Str(IDS_RECNUM_MRIN);
     HeadingText(pDC, 4, L'r', Rc, R - 2100, R - 2100 - GetStringExtent(pDC, mrin).cx, g.T - 460, mrin);
     HeadingText(pDC, 5, L'l', R - 2030, R - 1875, R - 2030, g.T - 460, CString());
     // keeps (4): the last column ends at the page's right edge.
@@ -433,7 +433,7 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividu
         CString family;
         family.Format(L"%ld", (long)rel.family);
         RightCell(pDC, 4, R - 2100, y, family);
-        Cell(pDC, 5, R - 2030, y, LoadText(rel.label));
+        Cell(pDC, 5, R - 2030, y, Str(rel.label));
         Cell(pDC, 6, R - 1875, y, DisplayName(pDC, rel.person, 1875));
     }
 }

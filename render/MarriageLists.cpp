@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-using reportfonts::LoadText;
+using reportfonts::Str;
 
 namespace {
 
@@ -43,8 +43,8 @@ CString Year(const CKyvEvent* event)
 // words, for the status column is 0.3 inch wide.
 CString StatusText(const CMarriage& m)
 {
-    return m.m_cStatus == 'D'   ? LoadText(IDS_LSTR_DIVORCED)
-           : m.m_cStatus == 'N' ? LoadText(IDS_LSTR_NOT_MARRIED)
+    return m.m_cStatus == 'D'   ? Str(IDS_LSTR_DIVORCED)
+           : m.m_cStatus == 'N' ? Str(IDS_LSTR_NOT_MARRIED)
                                 : CString();
 }
 
@@ -86,9 +86,9 @@ MarriageGeometry MarriageColumns(const ListPageGeometry& g)
 
 } // namespace
 
-CString CMarriageListReport::GetTitle() { return LoadText(IDS_LSTR_MARRIAGES); }
+CString CMarriageListReport::GetTitle() { return Str(IDS_LSTR_MARRIAGES); }
 
-CString CMarriageListReport::PageTitle(CDC*, const ListPageGeometry&) { return LoadText(IDS_LSTR_MARRIAGES_PAGE); }
+CString CMarriageListReport::PageTitle(CDC*, const ListPageGeometry&) { return Str(IDS_LSTR_MARRIAGES_PAGE); }
 
 int CMarriageListReport::Collect()
 {
@@ -105,7 +105,7 @@ void CMarriageListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
     Heading(pDC, 2, L'l', m.X0, m.X2, m.X0, g.T - 300, IDS_WORD_HUSBAND);
     Heading(pDC, 4, L'r', m.Rd - 1320, m.Rd - 320, m.Rd - 520, g.T - 300, IDS_EVENT_MARRIAGE);
     EndRtfColumnLayout(pDC, false);
-    const CString mrin = LoadText(IDS_LSTR_MRIN);
+    const CString mrin = Str(IDS_LSTR_MRIN);
     HeadingText(pDC, 0, L'r', m.X0 - 150 - GetStringExtent(pDC, mrin).cx, m.X0 - 150, g.L, g.T - 460, mrin);
     HeadingText(pDC, 1, L'l', m.X0 - 75, m.X0, g.L, g.T - 460, CString());
     Heading(pDC, 2, L'l', m.X0, m.X2, m.X0 - 150, g.T - 460, IDS_LSTR_FIRST_CHILD, L" ");
@@ -158,7 +158,7 @@ void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g
             if (marriage.m_nChildCount != 0)   // -1: not known
                 K5_GetRelation(mrin, kRelChildren, 1, &child);
             CIndividual person;
-            CString name = LoadText(IDS_LSTR_NO_SPOUSES);
+            CString name = Str(IDS_LSTR_NO_SPOUSES);
             if (child > 0 && LoadListIndividual(child, person))
                 name = m_sort != 0 ? SurnameFirst(pDC, person, m.X2 - m.X0) : DisplayName(pDC, child, m.X2 - m.X0);
             Cell(pDC, 2, m.X0, y, name);
@@ -180,18 +180,18 @@ int CIncompleteORVOrdinancesListReport::Collect()
 void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
     const int R = g.R, Rb = R - 3850;
-    const CString born = LoadText(IDS_LSTR_BORN), died = LoadText(IDS_LSTR_DIED), sealed = LoadText(IDS_LSTR_SEALED_TO);
+    const CString born = Str(IDS_LSTR_BORN), died = Str(IDS_LSTR_DIED), sealed = Str(IDS_LSTR_SEALED_TO);
     HeadingText(pDC, 2, L'r', g.X1, Rb, Rb - GetStringExtent(pDC, born).cx, g.T - 300, born);
     HeadingText(pDC, 3, L'r', Rb, R - 3300, R - 3300 - GetStringExtent(pDC, died).cx, g.T - 300, died);
     HeadingText(pDC, 6, L'r', R - 1100, R, CentredAt(pDC, R - 400, sealed), g.T - 300, sealed);
     EndRtfColumnLayout(pDC, false);
     NumberHeading(pDC, g, true);
-    const CString chr = L"/" + LoadText(IDS_LSTR_CHR), bur = L"/" + LoadText(IDS_LSTR_BUR);
-    Heading(pDC, 1, L'l', g.X1, Rb - GetStringExtent(pDC, LoadText(IDS_LSTR_CHR)).cx, g.X1, g.T - 460, IDS_LSTR_NAME);
+    const CString chr = L"/" + Str(IDS_LSTR_CHR), bur = L"/" + Str(IDS_LSTR_BUR);
+    Heading(pDC, 1, L'l', g.X1, Rb - GetStringExtent(pDC, Str(IDS_LSTR_CHR)).cx, g.X1, g.T - 460, IDS_LSTR_NAME);
     HeadingText(pDC, 2, L'r', g.X1, Rb, Rb - GetStringExtent(pDC, chr).cx, g.T - 460, chr);
     HeadingText(pDC, 3, L'r', Rb, R - 3300, R - 3300 - GetStringExtent(pDC, bur).cx, g.T - 460, bur);
-    const CString baptism = LoadText(IDS_PED_ORD_BAPTISM_TEXT), endowment = LoadText(IDS_PED_ORD_ENDOWMENT_TEXT),
-                  parents = LoadText(IDS_LSTR_PARENTS);
+    const CString baptism = Str(IDS_PED_ORD_BAPTISM_TEXT), endowment = Str(IDS_PED_ORD_ENDOWMENT_TEXT),
+                  parents = Str(IDS_LSTR_PARENTS);
     HeadingText(pDC, 4, L'r', R - 3300, R - 2200, R - 2200 - GetStringExtent(pDC, baptism).cx, g.T - 460, baptism);
     HeadingText(pDC, 5, L'r', R - 2200, R - 1100, R - 1100 - GetStringExtent(pDC, endowment).cx, g.T - 460,
                 endowment);
@@ -236,11 +236,11 @@ int CIncompleteORVSealingsListReport::Collect()
 void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
     const int R = g.R, Rs = R - 1800, Xw = (g.X1 + Rs) / 2;
-    const CString married = LoadText(IDS_LSTR_MARRIED), sealed = LoadText(IDS_LSTR_SEALED);
+    const CString married = Str(IDS_LSTR_MARRIED), sealed = Str(IDS_LSTR_SEALED);
     HeadingText(pDC, 3, L'r', Rs, R - 1450, CentredAt(pDC, R - 1600, married), g.T - 300, married);
     HeadingText(pDC, 5, L'r', R - 800, R, CentredAt(pDC, R - 500, sealed), g.T - 300, sealed);
     EndRtfColumnLayout(pDC, false);
-    const CString mrin = LoadText(IDS_LSTR_MRIN), year = LoadText(IDS_LSTR_YEAR), spouse = LoadText(IDS_LSTR_SPOUSE);
+    const CString mrin = Str(IDS_LSTR_MRIN), year = Str(IDS_LSTR_YEAR), spouse = Str(IDS_LSTR_SPOUSE);
     const int w = GetStringExtent(pDC, mrin).cx;
     HeadingText(pDC, 0, L'r', g.X1 - 100 - w, g.X1 - 100, g.X1 - 100 - w, g.T - 460, mrin);
     Heading(pDC, 1, L'l', g.X1, Xw, g.X1 + 200, g.T - 460, IDS_WORD_HUSBAND);

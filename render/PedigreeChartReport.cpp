@@ -19,6 +19,7 @@
 #include "media/MediaItems.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -34,12 +35,7 @@ namespace {
 const wchar_t kSamplePlace[] = L"Bramwick, Dunley, Oxam";
 const wchar_t kSampleDate[] = L"23 Mar 1967";
 
-CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 // A language string used as a message template with numbered inserts.
 CString Inserts(UINT id, long long first, long long second)

@@ -32,7 +32,7 @@
 #include <algorithm>
 
 using reportfonts::Inserts;
-using reportfonts::LoadText;
+using reportfonts::Str;
 
 namespace {
 
@@ -77,27 +77,27 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
     auto right = [&](int x, int y, const CString& text) { OutputText(pDC, x - TextWidth(pDC, text), y, text); };
 
     ::SelectObject(dc, m_fTitle.Get());
-    OutputText(pDC, L.leftX, L.topY, LoadText(IDS_PEDIGREE_CHART));
+    OutputText(pDC, L.leftX, L.topY, Str(IDS_PEDIGREE_CHART));
     const TEXTMETRICW title = Metrics(pDC);
     ::SelectObject(dc, m_fMedium160.Get());
     OutputText(pDC, L.leftX, L.topY - std::abs(title.tmHeight) + std::abs(title.tmInternalLeading) - 60,
-               LoadText(IDS_PIX_SUBTITLE));
+               Str(IDS_PIX_SUBTITLE));
 
     ::SelectObject(dc, m_fHeadings.Get());
     const int h = std::abs(Metrics(pDC).tmHeight);
-    OutputText(pDC, c1 - 500, t + 2 * h + 100, LoadText(IDS_FAM_COLUMN_BIRTH));
-    OutputText(pDC, c2 - 500, t + 2 * h + 100, LoadText(IDS_FGR_DIED));
-    OutputText(pDC, L.rightX - 920, t + 2 * h + 100, LoadText(IDS_PIX_HEAD_CHART));
+    OutputText(pDC, c1 - 500, t + 2 * h + 100, Str(IDS_FAM_COLUMN_BIRTH));
+    OutputText(pDC, c2 - 500, t + 2 * h + 100, Str(IDS_FGR_DIED));
+    OutputText(pDC, L.rightX - 920, t + 2 * h + 100, Str(IDS_PIX_HEAD_CHART));
     const int y2 = t + h + 100;
     if (idColumn) {
         const UINT id = appendVal == 1 ? IDS_RECNUM_RIN : appendVal == 2 ? IDS_CHART_ID_LABEL : IDS_PIX_HEAD_CVN;
-        OutputText(pDC, L.leftX + 220, y2, LoadText(id));
+        OutputText(pDC, L.leftX + 220, y2, Str(id));
     }
-    OutputText(pDC, n, y2, LoadText(IDS_COLORS_NAME_SAMPLE));
-    OutputText(pDC, c1 - 470, y2, L"/" + LoadText(IDS_PIX_HEAD_BIRTH_DATE));
-    OutputText(pDC, c2 - 470, y2, L"/" + LoadText(IDS_PIX_HEAD_DEATH_DATE));
-    right(L.rightX - 750, y2, LoadText(IDS_PIX_HEAD_CHART_NO));
-    right(L.rightX, y2, LoadText(IDS_PIX_HEAD_POSITION));
+    OutputText(pDC, n, y2, Str(IDS_COLORS_NAME_SAMPLE));
+    OutputText(pDC, c1 - 470, y2, L"/" + Str(IDS_PIX_HEAD_BIRTH_DATE));
+    OutputText(pDC, c2 - 470, y2, L"/" + Str(IDS_PIX_HEAD_DEATH_DATE));
+    right(L.rightX - 750, y2, Str(IDS_PIX_HEAD_CHART_NO));
+    right(L.rightX, y2, Str(IDS_PIX_HEAD_POSITION));
     for (int ry : {t + 90, t + 50}) {
         MoveTo(pDC, L.leftX, ry);
         LineTo(pDC, L.rightX, ry);
@@ -129,7 +129,7 @@ void CPedigreeChartReport::RenderIndexPage(CDC* pDC, const PedigreePageEntry& en
             right(c2, y, died.FormatDateFitted(std::max(0, c2 - c1 - 50), measure.Get()));
         }
         right(L.rightX - 750, y, CString(std::to_wstring((uint32_t)row[1]).c_str()));
-        right(L.rightX, y, row[2] ? CString(std::to_wstring((uint32_t)row[2]).c_str()) : LoadText(IDS_FAM_LABEL_SPOUSE));
+        right(L.rightX, y, row[2] ? CString(std::to_wstring((uint32_t)row[2]).c_str()) : Str(IDS_FAM_LABEL_SPOUSE));
     }
 
     MoveTo(pDC, L.leftX, f);
@@ -150,7 +150,7 @@ void CPedigreeChartReport::RenderBlankOrdinanceBoxes(CDC* pDC, HFONT font, int x
                                      IDS_FAM_ORD_SEALING_SPOUSE, IDS_ORD_CHILDREN_LETTER, IDS_PBF_ORD_COMPLETE_LETTER};
     const int count = role == 'H' ? 6 : 4;
     for (int i = 0; i < count; ++i) {
-        CString letter = LoadText(kLetters[i]);
+        CString letter = Str(kLetters[i]);
         if (kLetters[i] == IDS_ORD_CHILDREN_LETTER)
             letter = letter.Left(1);
         OutputText(pDC, x + 140 * i, y, letter);
@@ -160,7 +160,7 @@ void CPedigreeChartReport::RenderBlankOrdinanceBoxes(CDC* pDC, HFONT font, int x
 void CPedigreeChartReport::RenderBlankPersonLabels(CDC* pDC, HFONT font, int x, int y, char role, bool compact)
 {
     ::SelectObject(pDC->m_hDC, font);
-    auto label = [&](UINT id, int dy) { OutputText(pDC, x, y - dy, LoadText(id) + L":"); };
+    auto label = [&](UINT id, int dy) { OutputText(pDC, x, y - dy, Str(id) + L":"); };
     label(IDS_PBF_BORN, 0);
     label(IDS_FIELD_PLACE, 167);
     if (!compact) {
@@ -186,8 +186,8 @@ void CPedigreeChartReport::RenderBlankPersonLabels(CDC* pDC, HFONT font, int x, 
 void CPedigreeChartReport::RenderBlankContinuation(CDC* pDC, HFONT font, int x, int y)
 {
     ::SelectObject(pDC->m_hDC, font);
-    OutputText(pDC, x, y, LoadText(IDS_PBF_CONT_1));
-    OutputText(pDC, x, y - 80, LoadText(IDS_PBF_CONT_2));
+    OutputText(pDC, x, y, Str(IDS_PBF_CONT_1));
+    OutputText(pDC, x, y - 80, Str(IDS_PBF_CONT_2));
 }
 
 void CPedigreeChartReport::RenderBlankChart(CDC* pDC)
@@ -208,11 +208,11 @@ void CPedigreeChartReport::RenderBlankChart(CDC* pDC)
     };
 
     ::SelectObject(dc, m_fTitle.Get());
-    OutputText(pDC, 450 + dx, 0, LoadText(IDS_PEDIGREE_CHART));
+    OutputText(pDC, 450 + dx, 0, Str(IDS_PEDIGREE_CHART));
     ::SelectObject(dc, m_fThin108.Get());
-    OutputText(pDC, 450 + dx, -440, LoadText(IDS_PBF_SUBTITLE));
+    OutputText(pDC, 450 + dx, -440, Str(IDS_PBF_SUBTITLE));
     ::SelectObject(dc, m_fMedium120.Get());
-    const CString chartNo = LoadText(IDS_PBF_CHART_NO);
+    const CString chartNo = Str(IDS_PBF_CHART_NO);
     OutputText(pDC, 7950 - 50 - TextWidth(pDC, chartNo) + dx, -50, chartNo);
 
     if (GetOptions().m_nShowOrvRpt) {
@@ -224,15 +224,15 @@ void CPedigreeChartReport::RenderBlankChart(CDC* pDC)
                                        IDS_PED_ORD_CHILDREN_TEXT, IDS_PBF_ORD_COMPLETE_TEXT};
         ::SelectObject(dc, m_fBold.Get());
         for (int i = 0; i < 6; ++i) {
-            CString letter = LoadText(kLetters[i]);
+            CString letter = Str(kLetters[i]);
             if (kLetters[i] == IDS_ORD_CHILDREN_LETTER)
                 letter = letter.Left(1);
             OutputText(pDC, 450 + dx, -1084 - 164 * i, letter);
         }
         ::SelectObject(dc, m_fMedium106.Get());
-        OutputText(pDC, 450 + dx, -870, LoadText(IDS_PBF_ORD_HEADING));
+        OutputText(pDC, 450 + dx, -870, Str(IDS_PBF_ORD_HEADING));
         for (int i = 0; i < 6; ++i)
-            OutputText(pDC, 610 + dx, -1090 - 164 * i, LoadText(kTexts[i]));
+            OutputText(pDC, 610 + dx, -1090 - 164 * i, Str(kTexts[i]));
     }
 
     const int X = 1050;
@@ -296,9 +296,9 @@ void CPedigreeChartReport::RenderBlankChart(CDC* pDC)
     ::SelectObject(dc, oldBrush);
     line(450, Y(-9950), 2950, Y(-9950));
     line(1970, Y(-9950), 1970, Y(-10300));
-    OutputText(pDC, 490 + dx, Y(-8820), LoadText(IDS_PED_SUBMITTER));
-    OutputText(pDC, 490 + dx, Y(-9970), LoadText(IDS_PED_SUBMIT_PHONE));
-    OutputText(pDC, 2010 + dx, Y(-9970), LoadText(IDS_PED_SUBMIT_DATE));
+    OutputText(pDC, 490 + dx, Y(-8820), Str(IDS_PED_SUBMITTER));
+    OutputText(pDC, 490 + dx, Y(-9970), Str(IDS_PED_SUBMIT_PHONE));
+    OutputText(pDC, 2010 + dx, Y(-9970), Str(IDS_PED_SUBMIT_DATE));
     DrawTextWithFont(pDC, 450 + dx, Y(-10350));
     ::SelectObject(dc, oldPen);
 }

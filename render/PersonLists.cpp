@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <vector>
 
-using reportfonts::LoadText;
+using reportfonts::Str;
 
 // ---- Duplicates ---------------------------------------------------------------------------
 
@@ -120,7 +120,7 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
 
 CString CSortedListReport::GetTitle()
 {
-    return LoadText(m_mode == 102 ? IDS_LSTR_BY_RIN : m_mode == 103 ? IDS_LSTR_ALPHA : IDS_LSTR_EOL);
+    return Str(m_mode == 102 ? IDS_LSTR_BY_RIN : m_mode == 103 ? IDS_LSTR_ALPHA : IDS_LSTR_EOL);
 }
 
 void CSortedListReport::FreeCollection()
@@ -151,9 +151,9 @@ int CSortedListReport::Collect()
 CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
 {
     if (m_mode != 106)
-        return LoadText(IDS_LSTR_INDIVIDUALS);
+        return Str(IDS_LSTR_INDIVIDUALS);
     if (GetEOLRptType() == 0 || m_subject == 0)
-        return LoadText(IDS_LSTR_EOL);
+        return Str(IDS_LSTR_EOL);
     CString title;
     title.FormatMessage(IDS_LSTR_EOL_OF, DisplayName(pDC, m_subject, g.R - g.L).GetString());
     return title;

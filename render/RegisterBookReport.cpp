@@ -19,10 +19,13 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "text/NumberWords.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 
 #include <algorithm>
+
+using texthelp::Str;
 
 namespace {
 
@@ -30,7 +33,7 @@ const int kChildColumn = 1400;   // from the left edge
 
 } // namespace
 
-CString CModifiedRegisterBookReport::GetTitle() { return LoadText(IDS_MR_BOOK_TITLE); }
+CString CModifiedRegisterBookReport::GetTitle() { return Str(IDS_MR_BOOK_TITLE); }
 
 int CModifiedRegisterBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
@@ -116,8 +119,8 @@ CString CModifiedRegisterBookReport::ReferenceText(int32_t rin)
     int32_t page = 0;
     PrepareRegisterPage(rin, record, page);
     CString text;
-    text.Format(L" %s #%lu %s %d.", LoadText(IDS_BOOK_SEE).GetString(), (unsigned long)record.number,
-                LoadText(IDS_BOOK_ON_PAGE).GetString(), (int)page);
+    text.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)record.number,
+                Str(IDS_BOOK_ON_PAGE).GetString(), (int)page);
     return text;
 }
 
@@ -142,7 +145,7 @@ void CModifiedRegisterBookReport::ChildColumns(CDC* pDC, bool plus, uint32_t num
     wchar_t sex = L' ';
     if (K5_GetRecord(rin, kKindIndividual, &child, 0, kNavExact) == 1) {
         const char letter = child.GetSexLetter();
-        const CString word = letter == 'M' ? LoadText(IDS_INDLIST_MALE) : letter == 'F' ? LoadText(IDS_INDLIST_FEMALE) : CString();
+        const CString word = letter == 'M' ? Str(IDS_INDLIST_MALE) : letter == 'F' ? Str(IDS_INDLIST_FEMALE) : CString();
         if (!word.IsEmpty())
             sex = word[0];
     }
@@ -555,7 +558,7 @@ bool CModifiedRegisterBookReport::GetIndexRow(int n, IndexRow& row)
     const int p = item->position;
     if (p <= 0 || p % 256 == 0)
         return true;
-    const CString mark = LoadText(IDS_BOOK_SPOUSE_MARK);
+    const CString mark = Str(IDS_BOOK_SPOUSE_MARK);
     const int line = p % 256, married = p / 256;
     int count = 0;
     for (int k = 0; k < e->familiesUsed; ++k) {

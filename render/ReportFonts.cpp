@@ -9,20 +9,13 @@
 
 namespace reportfonts {
 
-CString LoadText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString Inserts(UINT id, std::initializer_list<std::wstring> values)
 {
     std::vector<const wchar_t*> v;
     for (const std::wstring& s : values)
         v.push_back(s.c_str());
     CString out;
-    AfxFormatStrings(out, LoadText(id), v.data(), (int)v.size());
+    AfxFormatStrings(out, Str(id), v.data(), (int)v.size());
     return out;
 }
 

@@ -12,13 +12,14 @@
 
 #include "afx/AfxString.h"
 #include "afx/Gdi.h"
+#include "text/TextHelpers.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace reportfonts {
 
-CString LoadText(UINT id);
+using texthelp::Str;   // the language string by id
 // The string as a message template with the values as inserts 1, 2, ...
 CString Inserts(UINT id, std::initializer_list<std::wstring> values);
 inline CString Inserts(UINT id, long long value) { return Inserts(id, {std::to_wstring(value)}); }

@@ -7,6 +7,7 @@
 
 #include "afx/afx.h"
 #include "render/ReportFonts.h"
+#include "text/TextHelpers.h"
 
 #include <windows.h>
 
@@ -14,12 +15,7 @@
 
 namespace summarydraw {
 
-inline CString Str(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+using texthelp::Str;
 
 // The selected font's height less its internal leading, logical units.
 inline int FontHeight(CDC* pDC)

@@ -1,6 +1,9 @@
 // text/NumberWords.cpp
-// Generation words, ordinals, Roman numerals and HTML tags (see the header).
+// Generation words, ordinals, numbers in language strings, Roman numerals
+// and HTML tags (see the header).
 #include "text/NumberWords.h"
+
+#include <string>
 
 #include "text/Unicode.h"
 #include "lang/KyvRes.h"
@@ -52,6 +55,49 @@ void AppendRomanPair(CString& out, int& value, int unit, const wchar_t* pair)
         out += pair;
         value -= unit;
     }
+}
+
+namespace {
+
+// text with insert at each "%" followed by conversion or "1".
+CString InsertOne(const wchar_t* text, wchar_t conversion, const wchar_t* insert)
+{
+    std::wstring out;
+    for (const wchar_t* p = text ? text : L""; *p; ++p) {
+        if (p[0] == L'%' && (p[1] == conversion || p[1] == L'1')) {
+            out += insert;
+            ++p;
+        } else if (p[0] == L'%' && p[1] == L'%') {
+            out += L'%';
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out.c_str();
+}
+
+} // namespace
+
+CString InsertNumber(const wchar_t* text, long long number)
+{
+    return InsertOne(text, L'd', std::to_wstring(number).c_str());
+}
+
+CString InsertNumber(UINT id, long long number)
+{
+    CString text;
+    text.LoadString(id);
+    return InsertNumber(text.GetString(), number);
+}
+
+CString InsertText(const wchar_t* text, const wchar_t* insert) { return InsertOne(text, L's', insert ? insert : L""); }
+
+CString InsertText(UINT id, const wchar_t* insert)
+{
+    CString text;
+    text.LoadString(id);
+    return InsertText(text.GetString(), insert);
 }
 
 void ToRomanNumeral(CString& out, int n, BOOL bUpper)

@@ -1,7 +1,8 @@
 // text/NumberWords.h
 // Small formatters of the books, lists and web pages: the generation
 // heading word, a number with its ordinal ending in the user-interface
-// language, Roman numerals, and the HTML tags of the web-page writer.
+// language, a number put into a language string, Roman numerals, and the
+// HTML tags of the web-page writer.
 // The words and ordinal patterns are strings of the language library; the
 // rest is built here.
 // Calls: the class library's string loading (current resource module) and
@@ -29,6 +30,17 @@ void ToRomanNumeral(CString& out, int n, BOOL bUpper);
 int AppendRomanDigits(CString& out, int& value, int unit, const wchar_t* symbol);
 // Appends pair and subtracts unit when value has reached unit.
 void AppendRomanPair(CString& out, int& value, int unit, const wchar_t* pair);
+
+// A number put into a language string written for one number: each "%d"
+// and "%1" takes the number, "%%" gives a percent sign, and every other "%"
+// sequence stays as written. A translated text holding another conversion
+// ("%s", "%ld", a second number) thus reads nothing that was not passed, as
+// it would used as a printf format. The id forms load the string first.
+// InsertText does the same with a text for "%s" and "%1".
+CString InsertNumber(const wchar_t* text, long long number);
+CString InsertNumber(UINT id, long long number);
+CString InsertText(const wchar_t* text, const wchar_t* insert);
+CString InsertText(UINT id, const wchar_t* insert);
 
 // HTML tags of the web-page writer.
 enum HtmlTagCode {

@@ -126,8 +126,6 @@ const IntKey* FindIntKey(const wchar_t* key)
     return nullptr;
 }
 
-std::wstring Str(const CString& s) { return std::wstring((const wchar_t*)s, s.GetLength()); }
-
 // The value Save writes for a key (2).
 int SavedValue(const COptions& o, const IntKey& k)
 {
@@ -298,7 +296,7 @@ void COptions::SetPassword(const wchar_t* typed, IProfileStore& store)
 
 bool COptions::CheckPassword(const wchar_t* typed) const
 {
-    std::wstring stored = Str(m_strPwd);
+    std::wstring stored(m_strPwd.GetString(), (size_t)m_strPwd.GetLength());
     std::wstring text = typed ? typed : L"";
     if (IsPasswordHash(stored))
         return VerifyPassword(text, stored);

@@ -6,6 +6,7 @@
 #include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
 #include "lang/KyvRes.h"
+#include "text/TextHelpers.h"
 #include "ui/MessageBox.h"
 #include "ui/SelectionDialogs.h"
 
@@ -13,12 +14,7 @@ namespace {
 
 CFamilyListRequest::Runner s_familyRunner = nullptr;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+using texthelp::Str;
 
 void EnableItem(HWND dlg, int id, BOOL enable) { ::EnableWindow(::GetDlgItem(dlg, id), enable); }
 
@@ -71,7 +67,7 @@ BEGIN_MESSAGE_MAP(CRecordNumberDlg, CKyvDialog)
 END_MESSAGE_MAP()
 
 CRecordNumberDlg::CRecordNumberDlg(CWnd* pParent)
-    : CKyvDialog(IDD_RECORD_NUMBER, pParent), m_strTitle(LoadText(IDS_RECNUM_TITLE_INDIVIDUAL))
+    : CKyvDialog(IDD_RECORD_NUMBER, pParent), m_strTitle(Str(IDS_RECNUM_TITLE_INDIVIDUAL))
 {
 }
 
@@ -91,19 +87,19 @@ void CRecordNumberDlg::ShowRange()
     CString number, range;
     number.Format(L"%ld", m_nNumber);
     ::SetDlgItemTextW(m_hWnd, IDC_RECNUM_FIELD, number);
-    range.Format(LoadText(IDS_RECNUM_RANGE), m_nRangeLow, m_nRangeHigh);
+    range.Format(Str(IDS_RECNUM_RANGE), m_nRangeLow, m_nRangeHigh);
     ::SetDlgItemTextW(m_hWnd, IDC_RECNUM_RANGE, range);
 }
 
 void CRecordNumberDlg::ShowModeTexts(bool setListButton)
 {
     ::SetDlgItemTextW(m_hWnd, IDC_RECNUM_LABEL,
-                      LoadText(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN) + L":");
-    SetWindowText(LoadText(IDS_RECNUM_TITLE_PREFIX) + L" " +
-                  (m_nMarriageMode ? LoadText(IDS_EVENT_MARRIAGE) : m_strTitle));
+                      Str(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN) + L":");
+    SetWindowText(Str(IDS_RECNUM_TITLE_PREFIX) + L" " +
+                  (m_nMarriageMode ? Str(IDS_EVENT_MARRIAGE) : m_strTitle));
     if (setListButton)
         ::SetDlgItemTextW(m_hWnd, IDC_RECNUM_LIST,
-                          LoadText(m_nMarriageMode ? IDS_RECNUM_MARRIAGE_LIST : IDS_RECNUM_INDIVIDUAL_LIST));
+                          Str(m_nMarriageMode ? IDS_RECNUM_MARRIAGE_LIST : IDS_RECNUM_INDIVIDUAL_LIST));
 }
 
 BOOL CRecordNumberDlg::OnInitDialog()
@@ -238,7 +234,7 @@ void CRecordNumberDlg::OnOK()
     if (K5_GetRIN(m_nNumber, kind, kNavExact) != m_nNumber || m_nNumber == 0) {
         CString text;
         text.FormatMessage(IDS_RECNUM_NO_SUCH_RECORD,
-                           (LPCWSTR)LoadText(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN));
+                           (LPCWSTR)Str(m_nMarriageMode ? IDS_RECNUM_MRIN : IDS_RECNUM_RIN));
         ShowMessage(text, MB_OK);
         return;
     }

@@ -36,8 +36,6 @@ namespace {
 
 const wchar_t kWeb[] = L"Web";
 
-std::wstring Str(UINT id) { return LoadStringText(id); }
-
 void WriteInt(const wchar_t* key, int value) { Profile().WriteInt(kWeb, key, value); }
 void WriteText(const wchar_t* key, const std::wstring& value) { Profile().WriteString(kWeb, key, value.c_str()); }
 
@@ -205,7 +203,7 @@ BOOL CWebPageDialog::OnInitDialog()
         m_startName = (LPCWSTR)p.GetNameAndNumber(GetOptions().m_nAppendVal, GetOptions().m_nCapSurname);
     } else {
         m_nStartRin = 0;
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_NO_START).c_str(), Str(IDS_WEBDLG_NO_START_CAPTION).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_NO_START).c_str(), LoadStringText(IDS_WEBDLG_NO_START_CAPTION).c_str(),
                        MB_ICONEXCLAMATION);
     }
     UpdateStartPerson(m_nType == kWebCustomList ? 1 : 0);
@@ -219,20 +217,20 @@ BOOL CWebPageDialog::OnInitDialog()
 void CWebPageDialog::UpdateStartPerson(int listMode)
 {
     if (listMode) {
-        std::wstring caption = Str(IDS_WEBDLG_MARKED_CAPTION);
+        std::wstring caption = LoadStringText(IDS_WEBDLG_MARKED_CAPTION);
         const CSearchFilter* filter = GetDocumentSelection();
         if (filter && !filter->m_name.IsEmpty())
             caption += L" - " + std::wstring((LPCWSTR)filter->m_name);
         ::SetDlgItemTextW(m_hWnd, 1369, caption.c_str());
         wchar_t count[64];
-        swprintf(count, 64, Str(IDS_WEBDLG_MARKED_COUNT).c_str(), MarkedCount());
+        swprintf(count, 64, LoadStringText(IDS_WEBDLG_MARKED_COUNT).c_str(), MarkedCount());
         ::SetDlgItemTextW(m_hWnd, 1306, count);
-        ::SetDlgItemTextW(m_hWnd, 1264, Str(IDS_WEBDLG_MARK).c_str());
+        ::SetDlgItemTextW(m_hWnd, 1264, LoadStringText(IDS_WEBDLG_MARK).c_str());
         return;
     }
-    ::SetDlgItemTextW(m_hWnd, 1369, Str(IDS_WEBDLG_START_CAPTION).c_str());
+    ::SetDlgItemTextW(m_hWnd, 1369, LoadStringText(IDS_WEBDLG_START_CAPTION).c_str());
     ::SetDlgItemTextW(m_hWnd, 1306, m_startName.c_str());
-    ::SetDlgItemTextW(m_hWnd, 1264, Str(IDS_WEBDLG_CHOOSE).c_str());
+    ::SetDlgItemTextW(m_hWnd, 1264, LoadStringText(IDS_WEBDLG_CHOOSE).c_str());
 }
 
 void CWebPageDialog::OnChooseStartPerson()
@@ -333,15 +331,15 @@ void CWebPageDialog::OnOK()
 
     if (m_nAddress && (GetSubmitterText(0).empty() || GetSubmitterText(1).empty() || GetSubmitterText(6).empty() ||
                        (GetSubmitterText(2).empty() && GetSubmitterText(3).empty())) &&
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_ADDRESS_ASK).c_str(), Str(IDS_WEBDLG_ADDRESS_CAPTION).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_ADDRESS_ASK).c_str(), LoadStringText(IDS_WEBDLG_ADDRESS_CAPTION).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         RunPreferencesPage(3, 0);
     if (m_nEmail && GetSubmitterText(8).empty() &&
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_EMAIL_ASK).c_str(), Str(IDS_WEBDLG_EMAIL_CAPTION).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_EMAIL_ASK).c_str(), LoadStringText(IDS_WEBDLG_EMAIL_CAPTION).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         RunPreferencesPage(3, 0);
     if (m_nType == kWebCustomList && MarkedCount() <= 0) {
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_NO_LIST).c_str(), Str(IDS_WEBDLG_NO_LIST_CAPTION).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_NO_LIST).c_str(), LoadStringText(IDS_WEBDLG_NO_LIST_CAPTION).c_str(),
                        MB_ICONEXCLAMATION);
         return;
     }
@@ -418,7 +416,7 @@ BOOL CWebPageOptionsDialog::OnInitDialog()
         m_startName = (LPCWSTR)p.GetNameAndNumber(m_nHideNumbers ? 0 : GetOptions().m_nAppendVal,
                                                   GetOptions().m_nCapSurname);
     if (m_background.empty()) {
-        ::SetDlgItemTextW(m_hWnd, 1333, Str(IDS_WEBDLG_NO_BACKGROUND).c_str());
+        ::SetDlgItemTextW(m_hWnd, 1333, LoadStringText(IDS_WEBDLG_NO_BACKGROUND).c_str());
         Enable(m_hWnd, 1335, false);
     } else {
         SetDlgItemPathText(this, 1333, m_background.c_str());
@@ -507,7 +505,7 @@ void CWebPageOptionsDialog::OnTitles()
         return;
     const bool anc = m_nType == kWebAncestors;
     CReportTitleDialog dlg(this);
-    dlg.m_strReportName = Str(anc ? IDS_WEB_ANCESTORS_WORD : IDS_WEB_DESCENDANTS_WORD).c_str();
+    dlg.m_strReportName = LoadStringText(anc ? IDS_WEB_ANCESTORS_WORD : IDS_WEB_DESCENDANTS_WORD).c_str();
     dlg.m_strName = m_startName.c_str();
     dlg.m_nUseName = GetWebUseName();
     dlg.m_strPrefix = (anc ? GetWebAncPrefix() : GetWebDescPrefix()).c_str();
@@ -529,14 +527,14 @@ void CWebPageOptionsDialog::UpdateHeadingLabel()
 
 void CWebPageOptionsDialog::OnBackground()
 {
-    const std::wstring filter = Str(IDS_WEBDLG_PICTURE_FILTER);
+    const std::wstring filter = LoadStringText(IDS_WEBDLG_PICTURE_FILTER);
     CPictureOpenDlg dlg(nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY, filter.c_str(), this);
     std::wstring folder = m_background;
     const size_t slash = folder.find_last_of(L"\\/");
     folder = m_background.empty() || slash == std::wstring::npos ? GetProgramFolder() + L"\\web\\backgrnd"
                                                                   : folder.substr(0, slash);
     folder += L"\\";
-    const std::wstring title = Str(IDS_WEBDLG_PICK_BACKGROUND), okText = Str(IDS_WEBDLG_OPEN_BUTTON);
+    const std::wstring title = LoadStringText(IDS_WEBDLG_PICK_BACKGROUND), okText = LoadStringText(IDS_WEBDLG_OPEN_BUTTON);
     dlg.m_ofn.lpstrInitialDir = folder.c_str();
     dlg.m_ofn.lpstrTitle = title.c_str();
     dlg.m_pszOkText = okText.c_str();
@@ -546,13 +544,13 @@ void CWebPageOptionsDialog::OnBackground()
     SetDlgItemPathText(this, 1333, m_background.c_str());
     Enable(m_hWnd, 1335, true);
     if (m_background.size() >= 4 && Lower(m_background.substr(m_background.size() - 4)) == L".bmp")
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_BMP_NOTICE).c_str(), Str(IDS_WEBDLG_PICK_BACKGROUND).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_BMP_NOTICE).c_str(), LoadStringText(IDS_WEBDLG_PICK_BACKGROUND).c_str(),
                        MB_ICONINFORMATION);
 }
 
 void CWebPageOptionsDialog::OnClearBackground()
 {
-    ::SetDlgItemTextW(m_hWnd, 1333, Str(IDS_WEBDLG_NO_BACKGROUND).c_str());
+    ::SetDlgItemTextW(m_hWnd, 1333, LoadStringText(IDS_WEBDLG_NO_BACKGROUND).c_str());
     Enable(m_hWnd, 1335, false);
     m_background.clear();
 }
@@ -606,7 +604,7 @@ void CWebPageOptionsDialog::OnOK()
     if (m_nType == kWebCustomList)
         WriteText(L"CustPrefix", (LPCWSTR)m_strHeading);
     if (m_outputFolder.empty()) {
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_NO_FOLDER).c_str(), Str(IDS_WEBDLG_NO_FOLDER_CAPTION).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_NO_FOLDER).c_str(), LoadStringText(IDS_WEBDLG_NO_FOLDER_CAPTION).c_str(),
                        MB_ICONEXCLAMATION);
         ::SetFocus(::GetDlgItem(m_hWnd, 1320));
         return;
@@ -614,8 +612,8 @@ void CWebPageOptionsDialog::OnOK()
     // Keeps (3): one folder component under the base folder.
     if (!IsValidWebFolderComponent((LPCWSTR)m_strFolderName)) {
         CString text;
-        text.Format(Str(IDS_WEBDLG_BAD_FOLDER).c_str(), (LPCWSTR)m_strFolderName);
-        ShowMessageBox(m_hWnd, text, Str(IDS_WEBDLG_NO_FOLDER_CAPTION).c_str(), MB_ICONEXCLAMATION);
+        text.Format(LoadStringText(IDS_WEBDLG_BAD_FOLDER).c_str(), (LPCWSTR)m_strFolderName);
+        ShowMessageBox(m_hWnd, text, LoadStringText(IDS_WEBDLG_NO_FOLDER_CAPTION).c_str(), MB_ICONEXCLAMATION);
         ::SetFocus(::GetDlgItem(m_hWnd, 1320));
         return;
     }
@@ -625,27 +623,27 @@ void CWebPageOptionsDialog::OnOK()
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         CString text;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            text.Format(Str(IDS_WEBDLG_FOLDER_EXISTS).c_str(), m_outputFolder.c_str());
-            if (ShowMessageBox(m_hWnd, text, Str(IDS_WEBDLG_FOLDER_EXISTS_CAPTION).c_str(),
+            text.Format(LoadStringText(IDS_WEBDLG_FOLDER_EXISTS).c_str(), m_outputFolder.c_str());
+            if (ShowMessageBox(m_hWnd, text, LoadStringText(IDS_WEBDLG_FOLDER_EXISTS_CAPTION).c_str(),
                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 ::SetFocus(::GetDlgItem(m_hWnd, 1320));
                 return;
             }
         } else {
-            text.Format(Str(IDS_WEBDLG_FILE_EXISTS).c_str(), m_outputFolder.c_str());
-            ShowMessageBox(m_hWnd, text, Str(IDS_WEBDLG_FILE_EXISTS_CAPTION).c_str(), MB_ICONEXCLAMATION);
+            text.Format(LoadStringText(IDS_WEBDLG_FILE_EXISTS).c_str(), m_outputFolder.c_str());
+            ShowMessageBox(m_hWnd, text, LoadStringText(IDS_WEBDLG_FILE_EXISTS_CAPTION).c_str(), MB_ICONEXCLAMATION);
             ::SetFocus(::GetDlgItem(m_hWnd, 1320));
             return;
         }
     }
-    if (m_strHeading.IsEmpty() && ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_NO_HEADING).c_str(),
-                                                 Str(IDS_WEBDLG_NO_HEADING_CAPTION).c_str(),
+    if (m_strHeading.IsEmpty() && ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_NO_HEADING).c_str(),
+                                                 LoadStringText(IDS_WEBDLG_NO_HEADING_CAPTION).c_str(),
                                                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
         ::SetFocus(::GetDlgItem(m_hWnd, m_nType == kWebCustomList ? 1323 : 1339));
         return;
     }
     if (!m_background.empty() && !FindWebImage(0)) {
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_BAD_BACKGROUND).c_str(), Str(IDS_WEBDLG_BAD_BACKGROUND_CAPTION).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_BAD_BACKGROUND).c_str(), LoadStringText(IDS_WEBDLG_BAD_BACKGROUND_CAPTION).c_str(),
                        MB_ICONEXCLAMATION);
         OnClearBackground();
         return;
@@ -656,7 +654,7 @@ void CWebPageOptionsDialog::OnOK()
         found = FindWebImage(which) != 0;
     if (found && GetWebEmail())
         found = FindWebImage(6) != 0;
-    if (!found && ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_NO_ICONS).c_str(), Str(IDS_WEBDLG_NO_ICONS_CAPTION).c_str(),
+    if (!found && ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_NO_ICONS).c_str(), LoadStringText(IDS_WEBDLG_NO_ICONS_CAPTION).c_str(),
                                  MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
 
@@ -715,7 +713,7 @@ void CWebHeaderFooterDialog::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (m_strBackLink.IsEmpty() != m_strBackLinkText.IsEmpty()) {
-        ShowMessageBox(m_hWnd, Str(IDS_WEBDLG_BACK_LINK_PAIR).c_str(), Str(IDS_WEB_PROGRESS).c_str(),
+        ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_BACK_LINK_PAIR).c_str(), LoadStringText(IDS_WEB_PROGRESS).c_str(),
                        MB_ICONEXCLAMATION);
         return;
     }
@@ -780,12 +778,12 @@ void RunWebPageExport(CWnd* parent, INT_PTR (*open)(const std::wstring& target))
         return;
     const std::wstring mainPage = WebContentsPageName();
     CString page, done;
-    page.FormatMessage(Str(IDS_WEBDLG_MAIN_PAGE).c_str(), mainPage.c_str());
-    done.FormatMessage(Str(IDS_WEBDLG_DONE).c_str(), dlg.m_outputFolder.c_str(), (LPCWSTR)page);
+    page.FormatMessage(LoadStringText(IDS_WEBDLG_MAIN_PAGE).c_str(), mainPage.c_str());
+    done.FormatMessage(LoadStringText(IDS_WEBDLG_DONE).c_str(), dlg.m_outputFolder.c_str(), (LPCWSTR)page);
     HWND owner = parent ? parent->m_hWnd : nullptr;
-    ShowMessageBox(owner, done, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONINFORMATION);
-    if (open && ShowMessageBox(owner, Str(IDS_WEBDLG_OPEN_ASK).c_str(), Str(IDS_WEB_PROGRESS).c_str(),
+    ShowMessageBox(owner, done, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONINFORMATION);
+    if (open && ShowMessageBox(owner, LoadStringText(IDS_WEBDLG_OPEN_ASK).c_str(), LoadStringText(IDS_WEB_PROGRESS).c_str(),
                                MB_YESNO | MB_ICONQUESTION) == IDYES &&
         open(dlg.m_outputFolder + L"\\" + mainPage) <= 32)
-        ShowMessageBox(owner, Str(IDS_WEBDLG_OPEN_FAILED).c_str(), Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        ShowMessageBox(owner, LoadStringText(IDS_WEBDLG_OPEN_FAILED).c_str(), LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
 }

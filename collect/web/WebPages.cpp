@@ -46,8 +46,6 @@ namespace {
 
 const wchar_t kCrLf[] = L"\r\n";
 
-std::wstring Str(UINT id) { return LoadStringText(id); }
-
 std::wstring Printf(const wchar_t* format, unsigned long a)
 {
     wchar_t buf[64];
@@ -142,12 +140,12 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
     swprintf(pageName, 32, L"sb%lx.htm", (unsigned long)rin);
     CWebPageFile file;
     if (!file.Create(WebImagesFolder(site) + L"\\" + pageName)) {
-        ShowFileError(5, Str(IDS_SCRAPBOOK_PROGRESS).c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+        ShowFileError(5, LoadStringText(IDS_SCRAPBOOK_PROGRESS).c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
         return false;
     }
     WebSite noHeading = site;
     noHeading.heading.clear();
-    WriteWebPageStart(file, noHeading, Str(IDS_SCRAPBOOK_PROGRESS) + L" - " + Str(IDS_WEB_SITE_WORD), 0, true);
+    WriteWebPageStart(file, noHeading, LoadStringText(IDS_SCRAPBOOK_PROGRESS) + L" - " + LoadStringText(IDS_WEB_SITE_WORD), 0, true);
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     file.Write(L"<h3 align=center>" +
                WebEscaped(ComposeTitle(GetScrapRptTitlePrefix(), (LPCWSTR)person.GetNameAndNumber(t.numberOption, t.capitalise),
@@ -159,7 +157,7 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
         int32_t width = 0, height = 0;
         const std::wstring copy = CopyItem(site, rin, &item, sequence, &width, &height);
         std::wstring s = L"<table border=\"0\" cellspacing=\"0\" width=\"95%\" summary=\"" +
-                         WebEscaped(Str(IDS_SCRAPBOOK_PROGRESS)) +
+                         WebEscaped(LoadStringText(IDS_SCRAPBOOK_PROGRESS)) +
                          L"\">\r\n<col width=\"5%\">\r\n<col width=\"35%\">\r\n<tr><td></td><td valign=top>";
         const std::wstring title = (LPCWSTR)item.m_title, note = (LPCWSTR)item.m_note;
         if (!title.empty())
@@ -183,12 +181,12 @@ bool WriteWebScrapbookPage(const WebSite& site, int32_t rin, const CIndividual& 
                              dot == std::wstring::npos ? L"" : sound.substr(dot).c_str());
                     if (IsSafeCopyName(name) &&
                         GetFileAttributesW((WebImagesFolder(site) + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES)
-                        s += L"<br><a href=\"" + WebHref(name) + L"\">[" + WebEscaped(Str(IDS_WEB_SOUND_LINK)) +
+                        s += L"<br><a href=\"" + WebHref(name) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_SOUND_LINK)) +
                              L"]</a>\r\n";
                 }
             } else {
                 s += L"<a href=\"" + WebHref(copy) + L"\">[" +
-                     WebEscaped(Str(item.m_cType == 'V' ? IDS_WEB_VIDEO_LINK : IDS_WEB_SOUND_LINK)) + L"]</a>\r\n";
+                     WebEscaped(LoadStringText(item.m_cType == 'V' ? IDS_WEB_VIDEO_LINK : IDS_WEB_SOUND_LINK)) + L"]</a>\r\n";
             }
             s += L"</td>\r\n";
         }
@@ -213,7 +211,7 @@ std::wstring PictureLink(const WebSite& site, int32_t rin)
             return std::wstring();
         wchar_t page[32];
         swprintf(page, 32, L"sb%lx.htm", (unsigned long)rin);
-        return L" <a href=\"" + WebHref(WebImagesPrefix() + page) + L"\">[" + WebEscaped(Str(IDS_WEB_SCRAPBOOK_LINK)) +
+        return L" <a href=\"" + WebHref(WebImagesPrefix() + page) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_SCRAPBOOK_LINK)) +
                L"]</a>";
     }
     int count = 0;
@@ -224,7 +222,7 @@ std::wstring PictureLink(const WebSite& site, int32_t rin)
     FreeMediaItemList(items);
     if (name.empty())
         return std::wstring();
-    return L" <a href=\"" + WebHref(WebImagesPrefix() + name) + L"\">[" + WebEscaped(Str(IDS_WEB_PICTURE_LINK)) +
+    return L" <a href=\"" + WebHref(WebImagesPrefix() + name) + L"\">[" + WebEscaped(LoadStringText(IDS_WEB_PICTURE_LINK)) +
            L"]</a>";
 }
 
@@ -290,7 +288,7 @@ public:
             m_meter->SetPos(page);
         PumpMessages();
         if (!m_file.Create(m_site.folder + L"\\" + WebPersonPageName(page))) {
-            ShowFileError(5, m_reportName.c_str(), Str(IDS_WEB_PAGE_FILE).c_str());
+            ShowFileError(5, m_reportName.c_str(), LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_failed = true;
             return false;
         }
@@ -301,10 +299,10 @@ public:
             return Check();
         CString word, heading;
         GetGenerationWord(word, generation);
-        heading.FormatMessage(Str(IDS_WEB_GENERATION).c_str(), (LPCWSTR)word);
+        heading.FormatMessage(LoadStringText(IDS_WEB_GENERATION).c_str(), (LPCWSTR)word);
         std::wstring s = L"<h2 align=center>" + WebEscaped((LPCWSTR)heading) + L"</h2>\r\n";
         if (continued)
-            s += L"<h4 align=center>" + WebEscaped(Str(IDS_WEB_CONTINUED)) + L"</h4>\r\n";
+            s += L"<h4 align=center>" + WebEscaped(LoadStringText(IDS_WEB_CONTINUED)) + L"</h4>\r\n";
         m_file.Write(s + L"<hr>\r\n");
         return Check();
     }
@@ -368,7 +366,7 @@ public:
             return Fail();
         }
         return Write((cell ? L"" : L"<blockquote>") + std::wstring(L"<a href=\"") +
-                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(Str(IDS_NOTES)) +
+                     WebHref(WebNotesPageName(m_page) + L"#" + anchor) + L"\">[" + WebEscaped(LoadStringText(IDS_NOTES)) +
                      L"]</a>\r\n\r\n" + (cell ? L"" : L"</blockquote>\r\n"));
     }
 
@@ -454,13 +452,13 @@ private:
         if (file.IsOpen())
             return true;
         if (!file.Create(m_site.folder + L"\\" + name)) {
-            ShowFileError(5, errorKind, Str(IDS_WEB_PAGE_FILE).c_str());
+            ShowFileError(5, errorKind, LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             return false;
         }
         anchors.clear();
-        const std::wstring word = Str(wordId);
+        const std::wstring word = LoadStringText(wordId);
         const std::wstring title = (m_site.title.empty() ? word : m_site.title) + L" - " +
-                                   name.substr(0, name.size() - 4) + L" - " + Str(IDS_WEB_SITE_WORD);
+                                   name.substr(0, name.size() - 4) + L" - " + LoadStringText(IDS_WEB_SITE_WORD);
         WriteWebPageStart(file, m_site, title, 3);
         file.Write(L"<h2 align=center>" + WebEscaped(word) + L"</h2>\r\n<hr>\r\n");
         return true;
@@ -496,8 +494,8 @@ private:
     {
         if (!m_failed) {
             CString text;
-            text.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(m_caption).c_str());
-            ShowMessageBox(GetActiveWindow(), text, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+            text.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(m_caption).c_str());
+            ShowMessageBox(GetActiveWindow(), text, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
         }
         m_failed = true;
         m_file.Close();
@@ -584,8 +582,8 @@ int WebRegisterPlacePage(int32_t entryIndex, int32_t position)
 std::wstring SexCell(const CIndividual* child)
 {
     const wchar_t sex = child ? child->GetSexLetter() : L' ';
-    const std::wstring letter = sex == L'M'   ? Str(IDS_INDLIST_MALE).substr(0, 1)
-                                : sex == L'F' ? Str(IDS_INDLIST_FEMALE).substr(0, 1)
+    const std::wstring letter = sex == L'M'   ? LoadStringText(IDS_INDLIST_MALE).substr(0, 1)
+                                : sex == L'F' ? LoadStringText(IDS_INDLIST_FEMALE).substr(0, 1)
                                               : L"";
     return L"<td valign=top>" + (letter.empty() ? std::wstring(L"&nbsp;") : WebEscaped(letter)) + L"</td>\r\n";
 }
@@ -611,9 +609,9 @@ bool WriteChildRow(PersonPages& pages, const WebSite& site, const RegisterEntry&
         const RegisterEntry& own = *GetRegisterEntry(c.ownEntry - 1);
         std::wstring name = WebEscaped(loaded ? (LPCWSTR)child.FormatNameAndNumber(t.numberOption, t.capitalise) : L"");
         if (loaded && IsHidden(child) && !GetWebDoName())
-            name = WebEscaped(Str(IDS_ENTRY_PRIVATE));   // keeps (3): the child's own state
+            name = WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));   // keeps (3): the child's own state
         s += L"<a name=\"" + rin + L"C\"></a><a name=\"" + rin + L"-" + Printf(L"%lu", c.number) + L"\"></a>\r\n<b>" +
-             name + L"</b> " + WebEscaped(Str(IDS_WEB_SEE)) + L" <a href=\"" + Link(own.page, rin) + L"\">#" +
+             name + L"</b> " + WebEscaped(LoadStringText(IDS_WEB_SEE)) + L" <a href=\"" + Link(own.page, rin) + L"\">#" +
              Printf(L"%lu", own.number) + L".</a>\r\n</td>\r\n</tr>\r\n";
         return pages.Write(s);
     }
@@ -681,8 +679,8 @@ public:
     {
         if (!m_names.Create(m_site.folder + L"\\" + WebNameIndexName()) ||
             !m_surnames.Create(m_site.folder + L"\\" + WebSurnameListName())) {
-            ShowFileError(5, (Str(IDS_WEB_PROGRESS) + L" - " + Str(IDS_WEB_NAME_INDEX)).c_str(),
-                          Str(IDS_WEB_PAGE_FILE).c_str());
+            ShowFileError(5, (LoadStringText(IDS_WEB_PROGRESS) + L" - " + LoadStringText(IDS_WEB_NAME_INDEX)).c_str(),
+                          LoadStringText(IDS_WEB_PAGE_FILE).c_str());
             m_names.Close();
             m_surnames.Close();
             return false;
@@ -712,8 +710,8 @@ public:
         if (m_names.Write(L"<a href=\"" + href + L"\">" + text + L"</a>\r\n" + after) && !m_surnames.Failed())
             return true;
         CString msg;
-        msg.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(IDS_WEB_NAME_INDEX).c_str());
-        ShowMessageBox(GetActiveWindow(), msg, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        msg.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(IDS_WEB_NAME_INDEX).c_str());
+        ShowMessageBox(GetActiveWindow(), msg, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
         m_names.Close();
         m_surnames.Close();
         return false;
@@ -728,8 +726,8 @@ public:
         if (!m_names.Failed() && !m_surnames.Failed())
             return true;
         CString msg;
-        msg.FormatMessage(Str(IDS_WEB_WRITE_FAILED).c_str(), Str(IDS_WEB_NAME_INDEX).c_str());
-        ShowMessageBox(GetActiveWindow(), msg, Str(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
+        msg.FormatMessage(LoadStringText(IDS_WEB_WRITE_FAILED).c_str(), LoadStringText(IDS_WEB_NAME_INDEX).c_str());
+        ShowMessageBox(GetActiveWindow(), msg, LoadStringText(IDS_WEB_PROGRESS).c_str(), MB_ICONEXCLAMATION);
         return false;
     }
 
@@ -745,7 +743,7 @@ private:
 
 bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
 {
-    PersonPages pages(site, meter, IDS_MR_PROGRESS, Str(IDS_WEB_DESCENDANT_PAGE));
+    PersonPages pages(site, meter, IDS_MR_PROGRESS, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryDescendantWeb);
     int lastGeneration = 0;
     for (int32_t i = 0; const RegisterEntry* e = GetRegisterEntry(i); ++i) {
@@ -785,7 +783,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
                 text.clear();
                 BuildChildrenHeading(m.mrin, 0, text, t.capitalise, 0, kEntryDescendantWeb);
                 s += L"<p>" + text + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
-                     WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
+                     WebEscaped(LoadStringText(IDS_ENTRY_CHILDREN)) + L"\">\r\n";
                 if (!pages.Write(s))
                     return false;
                 s.clear();
@@ -802,7 +800,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
             ReadRegisterRinRecord(e->rin, first);
             const std::wstring name =
                 Load(e->rin, p) ? (LPCWSTR)p.FormatNameAndNumber(t.numberOption, t.capitalise) : L"";
-            s = L"<p>" + Printf(L"%lu.  ", e->number) + WebEscaped(name) + L" " + WebEscaped(Str(IDS_WEB_SEE)) +
+            s = L"<p>" + Printf(L"%lu.  ", e->number) + WebEscaped(name) + L" " + WebEscaped(LoadStringText(IDS_WEB_SEE)) +
                 L" #" + Printf(L"%lu.", first.number) + L"</p>\r\n";
         }
         if (!pages.Write(s + kCrLf) || pages.Cancelled())
@@ -816,7 +814,7 @@ bool WriteWebDescendantPages(WebSite& site, CProgressMeter* meter)
 bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
 {
     PersonPages pages(site, meter, IDS_RPT_NAME_AHNENTAFEL,
-                      Str(IDS_RPT_NAME_AHNENTAFEL) + L" " + Str(IDS_WEB_ANCESTOR_PAGE));
+                      LoadStringText(IDS_RPT_NAME_AHNENTAFEL) + L" " + LoadStringText(IDS_WEB_ANCESTOR_PAGE));
     const EntryTextOptions t = WebTextOptions(site, kEntryAncestorWeb);
     int32_t family = 0, previousChild = -1;
     int generation = 0;
@@ -825,7 +823,7 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
         const AhnentafelEntry* c = child >= 0 ? GetBookEntry(child) : nullptr;
         if (c)
             s = L"<blockquote><p><a href=\"" + Link(c->page, Printf(L"%lu", (unsigned long)c->rin)) + L"\">[" +
-                WebEscaped(Str(IDS_WEB_CHILD_LINK)) + L"]</a>\r\n</p>\r\n</blockquote>\r\n";
+                WebEscaped(LoadStringText(IDS_WEB_CHILD_LINK)) + L"]</a>\r\n</p>\r\n</blockquote>\r\n";
         return pages.Write(s + L"<hr>");
     };
     for (int32_t i = 0; const AhnentafelEntry* e = GetBookEntry(i); ++i) {
@@ -852,7 +850,7 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             const AhnentafelEntry* parents = e->firstParentEntry >= 0 ? GetBookEntry(e->firstParentEntry) : nullptr;
             if (parents)
                 s += L" <a href=\"" + Link(parents->page, Printf(L"%lu", (unsigned long)parents->rin)) + L"\">[" +
-                     WebEscaped(Str(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
+                     WebEscaped(LoadStringText(IDS_FAM_LABEL_PARENTS)) + L"]</a>\r\n";
             s += L"</p>\r\n";
             if (!pages.Write(s) || !pages.Notes(e->rin, false, e->number) ||
                 !pages.Citations(e->rin, cited.footnotes, e->number))
@@ -862,11 +860,11 @@ bool WriteWebAncestorPages(WebSite& site, CProgressMeter* meter)
             CIndividual p;
             const std::wstring name = Load(e->rin, p) && !(IsHidden(p) && !GetWebDoName())
                                           ? (LPCWSTR)p.FormatNameAndNumber(t.numberOption, t.capitalise)
-                                          : Str(IDS_ENTRY_PRIVATE);
+                                          : LoadStringText(IDS_ENTRY_PRIVATE);
             wchar_t anchor[24];
             swprintf(anchor, 24, L"%2.2ld", (long)e->rin);
             s = L"<p>" + Printf(L"%lu.", e->number) + L"\t<b><a name=\"" + anchor + L"\"></a>\r\n" + WebEscaped(name) +
-                L"</b>  " + WebEscaped(Str(IDS_WEB_SEE)) + L" <a href=\"" + Link(first.page, rin) + L"\">#" +
+                L"</b>  " + WebEscaped(LoadStringText(IDS_WEB_SEE)) + L" <a href=\"" + Link(first.page, rin) + L"\">#" +
                 Printf(L"%lu", first.number) + L".</a>\r\n</p>\r\n";
         }
         if (!pages.Write(s))
@@ -1062,18 +1060,18 @@ bool WriteCustomSpouse(PersonPages& pages, const WebSite& site, const CSearchFil
         const int32_t other = husband == rin ? wife : husband;
         CIndividual o;
         if (other > 0 && Load(other, o)) {
-            const std::wstring name = IsHidden(o) && !GetWebDoName() ? Str(IDS_ENTRY_PRIVATE) : SurnameFirst(o);
+            const std::wstring name = IsHidden(o) && !GetWebDoName() ? LoadStringText(IDS_ENTRY_PRIVATE) : SurnameFirst(o);
             // The other spouse's anchor when listed, else the person's own:
             // both are written in that family's section.
             const int32_t anchor = Listed(listed, other) ? other : rin;
             others += L"\t<a href=\"" + Link(GetWebCustomPageNumber(0, m), Printf(L"%lu", (unsigned long)anchor)) +
                       L"\">" + WebEscaped(name) + L"</a>\r\n<br>";
         } else {
-            others += L"\t" + WebEscaped(Str(IDS_UNKNOWN)) + L"\r\n<br>";
+            others += L"\t" + WebEscaped(LoadStringText(IDS_UNKNOWN)) + L"\r\n<br>";
         }
     }
     if (!others.empty())
-        s += L"<blockquote><p>" + WebEscaped(Str(IDS_WEB_OTHER_FAMILIES)) + L":\r\n</p>\r\n<blockquote><p>" + others +
+        s += L"<blockquote><p>" + WebEscaped(LoadStringText(IDS_WEB_OTHER_FAMILIES)) + L":\r\n</p>\r\n<blockquote><p>" + others +
              L"</p>\r\n</blockquote>\r\n</blockquote>\r\n";
     return pages.Write(s) && pages.Notes(rin, false, 0) && pages.Citations(rin, cited.footnotes, 0);
 }
@@ -1093,7 +1091,7 @@ bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchF
             std::wstring heading;
             BuildChildrenHeading(mrin, 0, heading, t.capitalise, 0, kEntryCustomWeb);
             if (!pages.Write(L"<p>" + heading + L"</p>\r\n<blockquote><table border=\"0\" cellspacing=\"7\" summary=\"" +
-                             WebEscaped(Str(IDS_ENTRY_CHILDREN)) + L"\">\r\n"))
+                             WebEscaped(LoadStringText(IDS_ENTRY_CHILDREN)) + L"\">\r\n"))
                 return false;
             first = false;
         }
@@ -1129,7 +1127,7 @@ bool WriteCustomChildren(PersonPages& pages, const WebSite& site, const CSearchF
 
 bool WriteWebCustomPages(WebSite& site, const CSearchFilter& listed, CProgressMeter* meter)
 {
-    PersonPages pages(site, meter, IDS_WEB_CUSTOM_WORD, Str(IDS_WEB_DESCENDANT_PAGE));
+    PersonPages pages(site, meter, IDS_WEB_CUSTOM_WORD, LoadStringText(IDS_WEB_DESCENDANT_PAGE));
     const int familyPages = (int)g_custom.familyStarts.size();
     for (int32_t m = 1; m < (int32_t)g_custom.families.size(); ++m) {
         if (!HasSection(m))
@@ -1184,11 +1182,11 @@ bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed)
             continue;
         seen[(size_t)rin] = true;
         const bool hidden = IsHidden(p);
-        std::wstring text = hidden && !GetWebDoName() ? Str(IDS_ENTRY_PRIVATE) : SurnameFirst(p);
+        std::wstring text = hidden && !GetWebDoName() ? LoadStringText(IDS_ENTRY_PRIVATE) : SurnameFirst(p);
         if (text.empty())
             text = L"[Unknown]";
         const std::wstring after = !hidden ? EventText(rin)
-                                   : GetWebDoName() ? L" - " + WebEscaped(Str(IDS_ENTRY_PRIVATE))
+                                   : GetWebDoName() ? L" - " + WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE))
                                                     : std::wstring();
         if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(rin), WebEscaped(text), after))
             return false;
@@ -1212,7 +1210,7 @@ bool WriteWebBookIndexes(const WebSite& site)
         const bool hidden = IsHidden(p) && !GetWebDoName();
         std::wstring text;
         if (hidden) {
-            text = WebEscaped(Str(IDS_ENTRY_PRIVATE));
+            text = WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));
         } else {
             std::wstring full = (LPCWSTR)p.FormatNameSurnameFirst(90, 300, nullptr);
             const size_t cut = std::min(full.size(), surname.size() + 1);

@@ -61,13 +61,11 @@ std::wstring SafeExtension(const std::wstring& path)
 
 std::wstring Folder(const WebSite& site) { return site.folder + L"\\"; }
 
-std::wstring Str(UINT id) { return LoadStringText(id); }
-
 // A link with its icon when the icon is in the site, else with its label.
 std::wstring NavLink(const WebSite& site, const std::wstring& target, int icon, UINT labelId, bool blankBefore,
                      bool blankAfter)
 {
-    const std::wstring label = WebEscaped(Str(labelId));
+    const std::wstring label = WebEscaped(LoadStringText(labelId));
     std::wstring out;
     if (!site.icons[icon].empty()) {
         out = L"<a href=\"" + WebHref(target) + L"\"><img src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, icon)) +
@@ -257,7 +255,7 @@ bool CWebPageFile::Write(const std::wstring& text)
 
 std::wstring WebTitleWord(int pageType)
 {
-    return Str(pageType == kWebAncestors   ? IDS_WEB_ANCESTORS_WORD
+    return LoadStringText(pageType == kWebAncestors   ? IDS_WEB_ANCESTORS_WORD
                : pageType == kWebDescendants ? IDS_WEB_DESCENDANTS_WORD
                                              : IDS_WEB_CUSTOM_WORD);
 }
@@ -268,7 +266,7 @@ std::wstring WebPageTitle(const WebSite& site, const std::wstring& part)
     t += L" - ";
     if (!part.empty())
         t += part + L" - ";
-    return t + Str(IDS_WEB_SITE_WORD);
+    return t + LoadStringText(IDS_WEB_SITE_WORD);
 }
 
 void WriteWebPageStart(CWebPageFile& file, const WebSite& site, const std::wstring& title, int level, bool inImages)
@@ -315,8 +313,8 @@ void WriteWebPersonNavBar(CWebPageFile& file, const WebSite& site, int page, int
         s += NavLink(site, WebPersonPageName(site.pageCount), kIconLast, IDS_WEB_LAST, true, false);
     }
     s += L"</p>\r\n<p align=center><a href=\"" + WebHref(WebSurnameListName()) + L"\">" +
-         WebEscaped(Str(IDS_WEB_SURNAME_LIST)) + L"</a> | <a href=\"" + WebHref(WebNameIndexName()) + L"\">" +
-         WebEscaped(Str(IDS_WEB_NAME_INDEX)) + L"</a>\r\n</p>\r\n";
+         WebEscaped(LoadStringText(IDS_WEB_SURNAME_LIST)) + L"</a> | <a href=\"" + WebHref(WebNameIndexName()) + L"\">" +
+         WebEscaped(LoadStringText(IDS_WEB_NAME_INDEX)) + L"</a>\r\n</p>\r\n";
     file.Write(s);
     WriteWebPageEnd(file, site);
 }
@@ -324,9 +322,9 @@ void WriteWebPersonNavBar(CWebPageFile& file, const WebSite& site, int page, int
 void WriteWebIndexPageHead(CWebPageFile& nameIndex, CWebPageFile& surnames, const WebSite& site)
 {
     WriteWebPageStart(nameIndex, site, WebPageTitle(site, L"Name Index"), 3);
-    nameIndex.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_WEB_NAME_INDEX)) + L"</h2>\r\n<hr>");
+    nameIndex.Write(L"<h2 align=center>" + WebEscaped(LoadStringText(IDS_WEB_NAME_INDEX)) + L"</h2>\r\n<hr>");
     WriteWebPageStart(surnames, site, WebPageTitle(site, L"Surname List"), 3);
-    surnames.Write(L"<h2 align=center>" + WebEscaped(Str(IDS_WEB_SURNAME_LIST)) + L"</h2>\r\n<hr><p>");
+    surnames.Write(L"<h2 align=center>" + WebEscaped(LoadStringText(IDS_WEB_SURNAME_LIST)) + L"</h2>\r\n<hr><p>");
 }
 
 void WriteWebIndexNavBarAndFooter(CWebPageFile& nameIndex, CWebPageFile& surnames, const WebSite& site)
@@ -336,14 +334,14 @@ void WriteWebIndexNavBarAndFooter(CWebPageFile& nameIndex, CWebPageFile& surname
     std::wstring home = L"<hr><p align=center><a href=\"" + WebHref(HomeTarget()) + L"\">";
     if (!site.icons[kIconHome].empty())
         home += L"<img src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, kIconHome)) + L"\" alt=\"" +
-                WebEscaped(Str(IDS_WEB_HOME)) + L"\"\r\nborder=0>";
+                WebEscaped(LoadStringText(IDS_WEB_HOME)) + L"\"\r\nborder=0>";
     else
-        home += WebEscaped(Str(IDS_WEB_HOME));
+        home += WebEscaped(LoadStringText(IDS_WEB_HOME));
     home += L"</a>\r\n</p>\r\n";
     nameIndex.Write(home + L"<p align=center><a href=\"" + WebHref(WebSurnameListName()) + L"\">" +
-                    WebEscaped(Str(IDS_WEB_SURNAME_LIST)) + L"</a>\r\n</p>\r\n");
+                    WebEscaped(LoadStringText(IDS_WEB_SURNAME_LIST)) + L"</a>\r\n</p>\r\n");
     surnames.Write(home + L"<p align=center><a href=\"" + WebHref(WebNameIndexName()) + L"\">" +
-                   WebEscaped(Str(IDS_WEB_NAME_INDEX)) + L"</a>\r\n</p>\r\n");
+                   WebEscaped(LoadStringText(IDS_WEB_NAME_INDEX)) + L"</a>\r\n</p>\r\n");
     WriteWebPageEnd(nameIndex, site);
     WriteWebPageEnd(surnames, site);
     nameIndex.Close();
@@ -357,26 +355,26 @@ bool WriteWebTocPage(const WebSite& site)
         ShowFileError(5, L"Web Page", L"Index");
         return false;
     }
-    const std::wstring title = site.title.empty() ? WebTitleWord(site.pageType) + L" - TOC - " + Str(IDS_WEB_SITE_WORD)
+    const std::wstring title = site.title.empty() ? WebTitleWord(site.pageType) + L" - TOC - " + LoadStringText(IDS_WEB_SITE_WORD)
                                                   : site.title;
     WriteWebPageStart(file, site, title, 1);
     std::wstring s;
     if (!site.intro.empty())
         s += L"<blockquote><p>" + WebEscaped(site.intro) + L"</p>\r\n</blockquote>\r\n";
-    s += L"<hr>\r\n<h2 align=center><a name=\"TOC\"></a>\r\n" + WebEscaped(Str(IDS_WEB_CONTENTS)) + L"</h2>\r\n<ul>\r\n";
+    s += L"<hr>\r\n<h2 align=center><a name=\"TOC\"></a>\r\n" + WebEscaped(LoadStringText(IDS_WEB_CONTENTS)) + L"</h2>\r\n<ul>\r\n";
     auto item = [&](const std::wstring& target, const std::wstring& text) {
         s += L"<li><a href=\"" + WebHref(target) + L"\">" + WebEscaped(text) + L"</a>\r\n</li>\r\n";
     };
     item(WebPersonPageName(1), WebTitleWord(site.pageType));
-    item(WebSurnameListName(), Str(IDS_WEB_SURNAME_LIST));
-    item(WebNameIndexName(), Str(IDS_WEB_NAME_INDEX));
+    item(WebSurnameListName(), LoadStringText(IDS_WEB_SURNAME_LIST));
+    item(WebNameIndexName(), LoadStringText(IDS_WEB_NAME_INDEX));
     if (GetWebGedcom()) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW((Folder(site) + WebGedcomName(site)).c_str(), GetFileExInfoStandard, &data)) {
             wchar_t size[64];
-            swprintf(size, 64, Str(IDS_WEB_GEDCOM_SIZE).c_str(),
+            swprintf(size, 64, LoadStringText(IDS_WEB_GEDCOM_SIZE).c_str(),
                      data.nFileSizeHigh ? (unsigned long)0xFFFFFFFF : (unsigned long)data.nFileSizeLow);
-            s += L"<li><a href=\"" + WebHref(WebGedcomName(site)) + L"\">" + WebEscaped(Str(IDS_WEB_GEDCOM_LINK)) +
+            s += L"<li><a href=\"" + WebHref(WebGedcomName(site)) + L"\">" + WebEscaped(LoadStringText(IDS_WEB_GEDCOM_LINK)) +
                  L"</a> (" + WebEscaped(size) + L"</li>\r\n";
         }
     }
@@ -384,7 +382,7 @@ bool WriteWebTocPage(const WebSite& site)
         item(site.backLink, site.backLinkText.empty() ? site.backLink : site.backLinkText);
     s += L"</ul>\r\n<hr>\r\n";
     if (site.pageType == kWebAncestors)
-        s += L"<blockquote>\r\n<p>" + WebEscaped(Str(IDS_WEB_ANC_EXPLAIN1) + Str(IDS_WEB_ANC_EXPLAIN2)) +
+        s += L"<blockquote>\r\n<p>" + WebEscaped(LoadStringText(IDS_WEB_ANC_EXPLAIN1) + LoadStringText(IDS_WEB_ANC_EXPLAIN2)) +
              L"</p>\r\n</blockquote>\r\n<hr>\r\n";
     bool submitter = false;
     if (GetWebAddress()) {
@@ -396,9 +394,9 @@ bool WriteWebTocPage(const WebSite& site)
         }
         const std::wstring phone = GetSubmitterText(6);
         if (!phone.empty())
-            lines += WebEscaped(Str(IDS_WEB_PHONE) + L" " + phone) + L"<br>\r\n";
+            lines += WebEscaped(LoadStringText(IDS_WEB_PHONE) + L" " + phone) + L"<br>\r\n";
         if (!lines.empty()) {
-            s += L"<h4>" + WebEscaped(Str(IDS_PED_SUBMITTER)) + L"</h4>\r\n<blockquote>\r\n<p>" + lines +
+            s += L"<h4>" + WebEscaped(LoadStringText(IDS_PED_SUBMITTER)) + L"</h4>\r\n<blockquote>\r\n<p>" + lines +
                  L"</p>\r\n</blockquote>\r\n";
             submitter = true;
         }
@@ -408,8 +406,8 @@ bool WriteWebTocPage(const WebSite& site)
         s += L"<p>";
         if (!site.icons[kIconEmail].empty())
             s += L"<img align=middle src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, kIconEmail)) +
-                 L"\" alt=\"" + WebEscaped(Str(IDS_WEB_EMAIL)) + L"\">";
-        s += WebEscaped(Str(IDS_WEB_EMAIL)) + L" <a href=\"" + WebHref(L"mailto:" + email) + L"\">" +
+                 L"\" alt=\"" + WebEscaped(LoadStringText(IDS_WEB_EMAIL)) + L"\">";
+        s += WebEscaped(LoadStringText(IDS_WEB_EMAIL)) + L" <a href=\"" + WebHref(L"mailto:" + email) + L"\">" +
              WebEscaped(email) + L"</a></p>\r\n";
         submitter = true;
     }
@@ -417,7 +415,7 @@ bool WriteWebTocPage(const WebSite& site)
         s += L"<hr>\r\n";
     CString today, credit;
     FormatToday(today);
-    credit.FormatMessage(Str(IDS_WEB_CREDIT).c_str(), (LPCWSTR)today, L"Kyvolon", Str(IDS_WEB_CREDIT_END).c_str());
+    credit.FormatMessage(LoadStringText(IDS_WEB_CREDIT).c_str(), (LPCWSTR)today, L"Kyvolon", LoadStringText(IDS_WEB_CREDIT_END).c_str());
     s += L"<p align=center>" + WebEscaped((LPCWSTR)credit) + L"</p>\r\n";
     file.Write(s);
     WriteWebPageEnd(file, site);

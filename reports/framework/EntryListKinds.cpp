@@ -14,6 +14,7 @@
 #include "lang/KyvRes.h"
 #include "text/Collate.h"
 #include "text/StringTokenizer.h"
+#include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
@@ -30,7 +31,7 @@ namespace {
 
 const int kNameChars = 100;   // names are cut to this many characters first
 
-CString Str(UINT id) { return LoadStringText(id).c_str(); }
+using texthelp::Str;
 
 // The height of a text on one line in the selected font.
 int LineHeight(CEntryListReport* report, CDC* pDC, const CString& text)

@@ -34,6 +34,14 @@ POINT DeviceToLogicalSize(HDC dc, int dx, int dy)
 
 HDC AttribDC(CDC* pDC) { return pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC; }
 
+// Whether a larger y lies higher on the context's page.
+bool YGrowsUp(HDC dc)
+{
+    POINT p[2] = {{0, 0}, {0, 1000}};
+    ::LPtoDP(dc, p, 2);
+    return p[1].y < p[0].y;
+}
+
 std::wstring TempPictureName()
 {
     wchar_t folder[MAX_PATH], name[MAX_PATH];
@@ -94,7 +102,10 @@ int CReport::DrawTextAligned(CDC* pDC, int x, int y, const CString& text)
     const HDC dc = pDC->m_hDC;
     const CSize size = GetStringExtent(pDC, text);
     int height = size.cy;
-    if (y < 0)
+    // Below the origin the y values are negative where y grows upwards (the
+    // English mapping modes); at y = 0 the mapping itself tells, else the
+    // clip box would lie above a text placed at the top edge.
+    if (y < 0 || (y == 0 && YGrowsUp(dc)))
         height = -height;
     RECT clip{x, y, x + size.cx + 2, y};
     const UINT align = ::GetTextAlign(dc) & (TA_BASELINE | TA_BOTTOM | TA_TOP);

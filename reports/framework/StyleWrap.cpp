@@ -1,5 +1,5 @@
 // reports/framework/StyleWrap.cpp
-// See StyleWrap.h. Keeps its invariants (1)-(4).
+// See StyleWrap.h. Keeps its invariants (1)-(5).
 #include "reports/framework/StyleWrap.h"
 
 #include <usp10.h>
@@ -35,17 +35,24 @@ HFONT FontOfStyle(const ReportStyleFonts& set, int style)
 
 // The analysis of a stretch [from, end) of the line's text in one font:
 // per-character widths and break attributes, indexed by the position in
-// the line.
+// the line. A simple stretch (no complex script, no tab, a glyph for every
+// character in the selected face) is measured as the text path draws it, a
+// glyph per character in that face: its widths are the steps of the
+// platform's extents of its growing starts, and its break attributes are
+// the script breaks of its items. It ends at a line end, where the line
+// ends anyway. Any other stretch is measured by the script string analysis.
 class LineAnalysis {
 public:
     ~LineAnalysis() { Free(); }
-    bool Analyse(HDC dc, const wchar_t* line, int from, int end)
+    bool Analyse(HDC dc, const wchar_t* line, int from, int end, bool simpleAllowed)
     {
         Free();
         const int length = end - from;
         const wchar_t* text = line + from;
         if (length <= 0)
             return false;
+        if (simpleAllowed && AnalyseSimple(dc, text, length, from))
+            return true;
         SCRIPT_CONTROL control = {};
         control.fContextDigits = 1;
         SCRIPT_STATE state = {};
@@ -82,6 +89,47 @@ public:
         m_attrs = nullptr;
         m_from = m_length = 0;
     }
+    bool AnalyseSimple(HDC dc, const wchar_t* text, int length, int from)
+    {
+        // Up to the line end (LF, or CR LF: the text goes on after the
+        // stretch); a lone CR is left to the script analysis.
+        int n = 0;
+        while (n < length && text[n] != L'\n' && !(text[n] == L'\r' && text[n + 1] == L'\n')) {
+            if (text[n] == L'\r' || text[n] == L'\t')
+                return false;
+            ++n;
+        }
+        if (n == 0 || ::ScriptIsComplex(text, n, SIC_COMPLEX) == S_OK)
+            return false;
+        m_glyphs.assign((size_t)n, 0xFFFF);
+        if (::GetGlyphIndicesW(dc, text, n, m_glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
+            std::find(m_glyphs.begin(), m_glyphs.end(), (WORD)0xFFFF) != m_glyphs.end())
+            return false;
+        m_widths.assign((size_t)n, 0);
+        SIZE whole{};
+        if (!::GetTextExtentExPointI(dc, m_glyphs.data(), n, 0, nullptr, m_widths.data(), &whole))
+            return false;
+        for (int i = n - 1; i > 0; --i)
+            m_widths[(size_t)i] -= m_widths[(size_t)i - 1];
+        SCRIPT_CONTROL control = {};
+        control.fContextDigits = 1;
+        SCRIPT_STATE state = {};
+        m_items.resize((size_t)n + 1);
+        int items = 0;
+        if (FAILED(::ScriptItemize(text, n, n, &control, &state, m_items.data(), &items)))
+            return false;
+        m_ownAttrs.assign((size_t)n, SCRIPT_LOGATTR{});
+        for (int i = 0; i < items; ++i) {
+            const int at = m_items[(size_t)i].iCharPos;
+            if (FAILED(::ScriptBreak(text + at, m_items[(size_t)i + 1].iCharPos - at, &m_items[(size_t)i].a,
+                                     m_ownAttrs.data() + at)))
+                return false;
+        }
+        m_attrs = m_ownAttrs.data();
+        m_from = from;
+        m_length = n;
+        return true;
+    }
     int From() const { return m_from; }
     int End() const { return m_from + m_length; }   // position after the stretch
     int Width(int i) const { return m_widths[(size_t)(i - m_from)]; }
@@ -91,6 +139,9 @@ private:
     SCRIPT_STRING_ANALYSIS m_ssa = nullptr;
     std::vector<int> m_widths;
     const SCRIPT_LOGATTR* m_attrs = nullptr;
+    std::vector<WORD> m_glyphs;
+    std::vector<SCRIPT_ITEM> m_items;
+    std::vector<SCRIPT_LOGATTR> m_ownAttrs;
     int m_from = 0;
     int m_length = 0;
 };
@@ -165,7 +216,10 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
         previousFont = SelectObject(dc, FontOfStyle(*set, set->currentStyle));
     else if (dc)
         previousFont = GetCurrentObject(dc, OBJ_FONT);
-    const int limit = dc ? AnalysisWidth(dc, width) : 0;
+    // A simple stretch is measured in logical units; the script analysis
+    // is used alone where it measures in other units (4).
+    const bool simpleAllowed = dc && (GetMapMode(dc) == MM_TEXT || AnalysisWidthsAreLogical(dc));
+    const int limit = dc ? (simpleAllowed ? width : AnalysisWidth(dc, width)) : 0;
 
     LineAnalysis analysis;
     int analysed = 0;   // end of the analysed stretch
@@ -173,7 +227,7 @@ const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallba
     bool ok = dc != nullptr;
     auto analyse = [&](int wanted) {
         analysed = KnownLength(text, wanted);
-        ok = ok && analysis.Analyse(dc, text, from, analysed);
+        ok = ok && analysis.Analyse(dc, text, from, analysed, simpleAllowed);
     };
     // The prefix grows by a step of about one and a half lines (the
     // callers' estimate), at most 256 units: a line is rarely analysed twice

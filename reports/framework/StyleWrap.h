@@ -14,8 +14,13 @@
 //  (4) widths are the device context's logical units; on a mapped context
 //      (a printer's in 0.001 inch) the line width is compared in the units
 //      the script analysis measures in, logical or device units, whichever
-//      the system's analysis gives (found once by measuring a probe text).
-// Calls: Uniscribe (ScriptString*), gdi32, the style tag helpers.
+//      the system's analysis gives (found once by measuring a probe text);
+//  (5) where that is logical units, text without complex scripts or tabs
+//      whose characters the selected face has is measured as the text path
+//      draws it (gdi32's extents, no kerning), so a line is as wide as it
+//      prints; other text by the script analysis.
+// Calls: Uniscribe (ScriptString*, ScriptItemize, ScriptBreak), gdi32, the
+// style tag helpers.
 #ifndef KYV_REPORTS_FRAMEWORK_STYLEWRAP_H
 #define KYV_REPORTS_FRAMEWORK_STYLEWRAP_H
 

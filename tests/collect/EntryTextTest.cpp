@@ -164,7 +164,7 @@ TEST(EntryText, MarriagesByFlagsStatusAndSex)
         // Without a vital-event sentence the marriage names the first given name.
         const CString given = c.wife ? L"Eva" : L"Ole";
         CString note;
-        note.Format(L" family %ld", m);
+        note.Format(L" (family %ld)", m);   // in parentheses, as the spouse paragraph has it
         const std::wstring marriage =
             Sentence(c.id, {{1, given}, {2, given}, {7, given}, {9, c.spouse ? (c.wife ? L"Per Holm" : L"Kari Holm") : L""},
                             {4, c.date && !c.notMarried ? DateText(d) : CString()},

@@ -201,3 +201,45 @@ TEST(EventCalendar, LeapFebruaryWithOverflowAgesNamesAndTheSheet)
     expect.rtfTexts = expect.pdfTexts;
     WriteExpectedTexts(expect);
 }
+
+TEST(EventCalendar, DayNamesFitTheirColumnsOnEveryPaper)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    SelectIndividuals({f.Person(L"Ada /Lind/", 'F')});
+    WriteReportInt(L"CalendarRpt", L"Year", 2025);
+    WriteReportInt(L"CalendarRpt", L"Month", 0);
+    WriteReportInt(L"CalendarRpt", L"StartDayOfWeek", 0);
+    struct Paper {
+        short code, orientation;
+        const char* name;
+    };
+    for (const Paper& paper : {Paper{DMPAPER_A4, DMORIENT_PORTRAIT, "A4"}, Paper{DMPAPER_A5, DMORIENT_PORTRAIT, "A5"},
+                               Paper{DMPAPER_LETTER, DMORIENT_LANDSCAPE, "Letter across"}}) {
+        const HDC dc = PrinterWithPaper(paper.code, paper.orientation);
+        ASSERT_NE(dc, nullptr);
+        TextLog log;
+        {
+            CRecordingCalendar report(&log);
+            ASSERT_EQ(DrawPages(report, log, {}, dc), 1) << paper.name;
+        }
+        ::DeleteDC(dc);
+        // Sunday to Saturday along one row, each ending before the next
+        // begins (all seven centred in equal columns).
+        const DrawnText* names[7] = {};
+        for (int i = 0; i < 7; ++i) {
+            names[i] = Find(log.pages[0], Text(IDS_CAL_WEEKDAY_FIRST + i));
+            ASSERT_TRUE(names[i]) << paper.name << " " << i;
+            ASSERT_GT(names[i]->cx, 0);
+        }
+        const int column = names[1]->x + names[1]->cx / 2 - (names[0]->x + names[0]->cx / 2);
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_LE(names[i]->cx, column) << paper.name << ": " << U8(names[i]->text) << " wider than its column";
+            if (i < 6)
+                EXPECT_LT(names[i]->x + names[i]->cx, names[i + 1]->x) << paper.name << ": " << U8(names[i]->text);
+        }
+    }
+    SetDocumentSelection(nullptr);
+}

@@ -287,6 +287,25 @@ public:
     uint32_t* m_bits = nullptr;
 };
 
+TEST(ReportTexts, TextPlacedAtTheTopEdgeIsDrawnBelowIt)
+{
+    InkBitmap ink;
+    HFONT font = ::CreateFontW(-100, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    const HGDIOBJ old = ::SelectObject(ink.m_dc.m_hDC, font);
+    CReport device;
+    for (int y : {0, -20}) {
+        ink.Clear();
+        EXPECT_EQ(1, device.OutputText(&ink.m_dc, 200, y, L"Pedigree Chart"));
+        const RECT drawn = ink.Ink();
+        ASSERT_LE(drawn.left, drawn.right) << "at y " << y << ": nothing drawn";
+        EXPECT_NEAR(drawn.left, ink.Px(200), 3) << y;
+        EXPECT_LE(drawn.top, ink.Px(-y + 40)) << y;
+        EXPECT_GE(drawn.bottom - drawn.top, ink.Px(50)) << "the whole line, not a sliver";
+    }
+    ::SelectObject(ink.m_dc.m_hDC, old);
+    ::DeleteObject(font);
+}
+
 TEST(ReportTexts, RelationshipLegend)
 {
     uitest::UseEnglishLibrary();

@@ -63,6 +63,32 @@ TEST(NumberWords, OrdinalsInTheOtherLanguages)
     }
 }
 
+TEST(NumberWords, ANumberGoesIntoItsPlaceAndNothingElseIsRead)
+{
+    struct { const wchar_t* text; long long n; const wchar_t* expected; } cases[] = {
+        { L"(see page %d)", 12, L"(see page 12)" },
+        { L"Seite %1", 3, L"Seite 3" },
+        { L"%d / %d", 7, L"7 / 7" },
+        // Conversions a translation may hold by mistake stay as written:
+        // as a printf format they would read arguments never passed.
+        { L"%s page %d", 5, L"%s page 5" },
+        { L"page %ld of %s%n", 2, L"page %ld of %s%n" },
+        { L"100%% %d", 1, L"100% 1" },
+        { L"trailing %", 1, L"trailing %" },
+        { L"", 1, L"" },
+        { L"%d", -2147483649LL, L"-2147483649" },
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.expected, InsertNumber(c.text, c.n)) << c.text;
+    EXPECT_STREQ(L"", InsertNumber((const wchar_t*)nullptr, 1));
+    EXPECT_STREQ(L"Ahnentafel of %d: Ann 100%", InsertText(L"Ahnentafel of %d: %s 100%%", L"Ann"));
+    EXPECT_STREQ(L"[%s]", InsertText(L"[%1]", L"%s")) << "an insert is not read again";
+
+    LanguageLibraryScope lang;
+    ASSERT_TRUE(lang.Loaded());
+    EXPECT_STREQ(L"(see page 888)", InsertNumber(IDS_CHART_SEE_PAGE, 888)) << "the language library's own text";
+}
+
 TEST(NumberWords, RomanNumerals)
 {
     struct { int n; BOOL upper; const wchar_t* expected; } cases[] = {
