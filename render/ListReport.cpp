@@ -146,6 +146,24 @@ void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
     area = PrintableAreaRecord{};
     GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
     SetRtfPageFromPrinter(pDC);
+    if (!IsRtfMode())
+        return;
+    // The RTF page is the printer's page in this context's thousandths,
+    // which can be a little narrower than the printable area measured from
+    // the printer's pixels per inch, and the area's left edge can lie a
+    // little left of the margin. The RTF text area is the area the columns
+    // are laid out in, as on the printed page: a margin gives way where the
+    // area passes it. Otherwise the last column, laid out from the right
+    // edge, starts with less than its width left and a word processor wraps
+    // its text onto a line of its own, and a column on the left edge needs a
+    // tab of its own that jumps to the next column.
+    CRTFDocument* out = GetOutputDocument();
+    const int left = PointToPage(pDC, POINT{area.x, 0}, true).x;
+    const int right = (int)out->m_nPaperWidth - PointToPage(pDC, POINT{area.x + area.width, 0}, true).x;
+    if (left >= 0 && left < m_rtfMargins.left)
+        out->m_nMarginLeft = m_rtfMargins.left = left;
+    if (right >= 0 && right < m_rtfMargins.right)
+        out->m_nMarginRight = m_rtfMargins.right = right;
 }
 
 bool CListPageReport::Shaded(const CPrintInfo* pInfo)

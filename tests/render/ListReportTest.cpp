@@ -92,14 +92,14 @@ long RtfNumber(const std::string& rtf, const char* word, size_t from = 0)
     return at == std::string::npos ? 0 : std::atol(rtf.c_str() + at + std::strlen(word));
 }
 
-// The largest tab stop of an RTF file (twips from the left margin) and the
-// paper's width right of the left margin.
-void TabStopsAndPaperWidth(const std::string& rtf, long& largest, long& width)
+// The tab stops of an RTF file (twips from the left margin) and the width
+// of its text area, between the margins.
+void TabStopsAndTextWidth(const std::string& rtf, std::vector<long>& stops, long& width)
 {
-    largest = 0;
+    stops.clear();
     for (size_t at = rtf.find("\\tx"); at != std::string::npos; at = rtf.find("\\tx", at + 3))
-        largest = std::max(largest, std::atol(rtf.c_str() + at + 3));
-    width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl");
+        stops.push_back(std::atol(rtf.c_str() + at + 3));
+    width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl") - RtfNumber(rtf, "\\margr");
 }
 
 std::wstring Numbers(const std::vector<int32_t>& numbers)
@@ -663,15 +663,16 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         std::wstring page;                    // the page title
         std::vector<std::wstring> texts;      // in the PDF and the RTF file
         std::vector<std::wstring> rows;       // RTF rows: cells joined by tabs
+        bool related = false;                 // its last column names a related person
     };
     const std::wstring born = L"12 Mar 1821";
     const std::vector<Kind> kinds = {
         {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, LoadStringText(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, LoadStringText(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
-        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
+        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, LoadStringText(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}, true},
+        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}, true},
         {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
-         {L"1\t" + jbSurnameFirst + L"\t" + born}},
-        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}},
+         {L"1\t" + jbSurnameFirst + L"\t" + born}, true},
+        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}, true},
         {9, 5, L"report-problems", IDS_PRB_TITLE, LoadStringText(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
         {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
         {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
@@ -696,10 +697,22 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         const std::wstring rtf = CheckFolder() + L"\\" + k.key + L".rtf";
         EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kRtf, choose, rtf));
         ASSERT_NE(GetFileAttributesW(rtf.c_str()), INVALID_FILE_ATTRIBUTES);
-        long largest = 0, width = 0;
-        TabStopsAndPaperWidth(testpaths::ReadFileBytes(rtf), largest, width);
-        EXPECT_GT(largest, 0);
-        EXPECT_LE(largest, width) << "every tab stop lies on the paper";
+        // The columns are laid out from the right edge of the text area: no
+        // stop lies past it, and the related person's column, the last,
+        // keeps its 1.875 inches (2700 twips) to it, or a word processor
+        // wraps the names fitted to it.
+        std::vector<long> stops;
+        long width = 0;
+        TabStopsAndTextWidth(testpaths::ReadFileBytes(rtf), stops, width);
+        ASSERT_FALSE(stops.empty());
+        EXPECT_LE(*std::max_element(stops.begin(), stops.end()), width) << "every tab stop lies in the text area";
+        if (k.related) {
+            long last = 0;
+            for (long stop : stops)
+                if (stop < width)
+                    last = std::max(last, stop);
+            EXPECT_GE(width - last, 2699) << "the related person's column";
+        }
 
         ExpectedTexts expect;
         expect.key = k.key;
