@@ -387,6 +387,17 @@ CString CListReport::DeathText(const CIndividual& person)
     return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
 }
 
+CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
+{
+    const CString death = DeathText(person);
+    if (death.IsEmpty() || GetStringExtent(pDC, death).cx <= width)
+        return death;
+    const CString dots(L"...");
+    std::wstring kept = death.GetString();
+    ::FitTextToWidth(AttribDC(pDC), kept, width - GetStringExtent(pDC, dots).cx, 0);
+    return CString(kept.c_str()) + dots;
+}
+
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)
 {
     CDcTextWidth measure(AttribDC(pDC));
@@ -441,11 +452,9 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividu
     Cell(pDC, 1, g.X1, y, name);
     if (!birth.IsEmpty())
         RightCell(pDC, 2, R - 3850, y, birth);
-    std::wstring death = DeathText(person).GetString();
-    if (!death.empty()) {
-        ::FitTextToWidth(AttribDC(pDC), death, 1190, 0);
-        RightCell(pDC, 3, Rc, y, death.c_str());
-    }
+    const CString death = DeathCell(pDC, person, 1190);
+    if (!death.IsEmpty())
+        RightCell(pDC, 3, Rc, y, death);
     const Related rel = FindRelated(person);
     if (rel.label) {
         CString family;

@@ -185,6 +185,10 @@ protected:
     // The birth (else christening) date text, the death (else burial) text.
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
+    // The death text as its column shows it: cut to the width with "..."
+    // after the part kept (the room for "..." taken first), so that a cut
+    // date never reads as another date; a text that fits stays whole.
+    CString DeathCell(CDC* pDC, const CIndividual& person, int width);
     // The surname-first or display name fitted to a width on the context.
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);

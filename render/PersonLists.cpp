@@ -108,11 +108,9 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
         const CString birth = BirthText(person);
         if (!birth.IsEmpty())
             RightCell(pDC, 2, R - 1500, y, birth);
-        std::wstring death = DeathText(person).GetString();
-        if (!death.empty()) {
-            ::FitTextToWidth(AttribDC(pDC), death, 1490, 0);
-            RightCell(pDC, 3, R, y, death.c_str());
-        }
+        const CString death = DeathCell(pDC, person, 1490);
+        if (!death.IsEmpty())
+            RightCell(pDC, 3, R, y, death);
     });
 }
 

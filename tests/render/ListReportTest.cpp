@@ -436,6 +436,53 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
     WriteReportInt(L"Reports", L"Hide Shade", 0);
 }
 
+// A death date wider than its column (1.19 inches in the sorted lists,
+// 1.49 in the unlinked list) is cut to a beginning that ends in "...", so
+// that it never reads as another date; one that fits stays whole. Read from
+// the lists written as RTF, whose rows hold the cells as drawn.
+TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const std::string longDate = "in the hard winter after the great flood of the river";
+    const LONG cut = f.Person(L"Rose /Blanc/", 'F'), whole = f.Person(L"Paul /Blanc/", 'M');
+    Dates(cut, nullptr, std::wstring(longDate.begin(), longDate.end()).c_str());
+    Dates(whole, nullptr, L"3 APR 1899");
+    g_ReportStartRIN = 1;
+    g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const struct {
+        const char* list;
+        std::function<CReport*(TextLog*)> make;
+    } cases[] = {
+        {"by record number", [](TextLog* log) { return new CRecording<CSortedListReport>(log, 102); }},
+        {"unlinked", [](TextLog* log) { return new CRecording<CUnlinkedIndividualsListReport>(log); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        TextLog log;
+        std::unique_ptr<CReport> report(c.make(&log));
+        const std::wstring path = CheckFolder() + L"\\death-cut.rtf";
+        ::DeleteFileW(path.c_str());
+        report->m_bPrintToFile = 1;
+        report->m_strOutputPath = path.c_str();
+        ASSERT_EQ(DrawPages(*report, log), 1);
+        const std::string rtf = testpaths::ReadFileBytes(path);
+        EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
+        const size_t at = rtf.find(longDate.substr(0, 12));
+        ASSERT_NE(at, std::string::npos) << rtf;
+        const std::string cell = rtf.substr(at, rtf.find_first_of("\\}", at) - at);
+        ASSERT_GT(cell.size(), 12u + 3u) << cell;
+        EXPECT_LT(cell.size(), longDate.size()) << cell;
+        EXPECT_EQ(cell.substr(cell.size() - 3), "...") << cell;
+        EXPECT_EQ(longDate.compare(0, cell.size() - 3, cell, 0, cell.size() - 3), 0) << cell;
+        ::DeleteFileW(path.c_str());
+    }
+    SetRtfOpenHook(oldHook);
+}
+
 // Refusals, each with its message and nothing held: pages with room for no
 // line or record, a record-number range whose first number lies after the
 // last, a custom report without a selection; a custom report whose only
