@@ -6,6 +6,10 @@
 // child row) each with its repaint, and the switch from the family to the
 // pedigree view. Aims: Open under 0.5 s, a move under 30 ms on average, the
 // switch under 100 ms.
+// Key C goes straight to the first child: the bench's profile turns the
+// family list off (with it on, key C on a person with other than one child
+// asks the user to pick from the list). Should a move still open a modal
+// window, a timer closes it and the bench says how many it closed.
 #include <windows.h>
 
 #include <algorithm>
@@ -26,6 +30,27 @@ using benchapp::Seconds;
 
 CJXView2* FamilyView(CJXApp& app) { return dynamic_cast<CJXView2*>(app.m_pViews[0]); }
 
+HWND g_frame = nullptr;
+int g_closed = 0;   // modal windows a move opened and the timer closed
+
+// While the main window is disabled (a modal window is up), cancels the
+// enabled top-level windows of this thread other than the main window.
+void CALLBACK CloseModal(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_frame || IsWindowEnabled(g_frame))
+        return;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM) -> BOOL {
+            if (w != g_frame && IsWindowVisible(w) && IsWindowEnabled(w)) {
+                PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+                ++g_closed;
+            }
+            return TRUE;
+        },
+        0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,6 +58,7 @@ int main(int argc, char** argv)
     const int persons = argc > 1 ? atoi(argv[1]) : 100000;
     const int moves = argc > 2 ? atoi(argv[2]) : 1000;
     benchapp::Session session(L"kyv-bench-family", persons);
+    testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Options", L"UseDescList", 0);
     CJXApp& app = session.app;
     if (!session.Start())
         return 2;
@@ -57,6 +83,8 @@ int main(int argc, char** argv)
     printf("Open command to the first family painted: %.3f s (aim < 0.5 s)\n", Seconds(t0, t1, f));
 
     // Random moves, each repainted at once.
+    g_frame = frame->GetSafeHwnd();
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, 2000, CloseModal);
     std::mt19937 random(20261215);
     int done = 0;
     double total = 0, worst = 0;
@@ -88,8 +116,11 @@ int main(int argc, char** argv)
         if (!view->m_family.m_primary.Present() || (i % 50) == 49)
             view->SendMessage(kMsgShowFamily, 0, 1 + (LPARAM)(random() % (unsigned)persons));
     }
+    KillTimer(nullptr, watchdog);
     printf("%d random moves with repaint: mean %.1f ms, worst %.1f ms (aim < 30 ms mean)\n", done,
            1000.0 * total / done, 1000.0 * worst);
+    if (g_closed)
+        printf("%d modal windows opened by moves were closed by the bench\n", g_closed);
 
     // Family to pedigree.
     QueryPerformanceCounter(&t0);

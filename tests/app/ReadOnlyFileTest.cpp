@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "afx/MDIWnd.h"
+#include "afx/PropertySheet.h"
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -214,6 +215,17 @@ TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
                      HWND page = (HWND)::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
                      ::SetDlgItemTextW(page, 1000, L"Someone Else");
                      ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                     // A sheet that refuses OK keeps its modal loop open:
+                     // it is ended here, so the case fails instead of hanging.
+                     uitest::RunSoon([sheet] {
+                         if (::IsWindow(sheet) && ::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) {
+                             ADD_FAILURE() << "the Preferences sheet refused OK and stayed open";
+                             if (auto* open = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet)))
+                                 open->EndDialog(IDCANCEL);
+                             else
+                                 ::SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+                         }
+                     });
                      return true;
                  });
              }},
