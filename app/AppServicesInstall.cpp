@@ -49,32 +49,11 @@
 
 namespace {
 
-int FontMessage(const wchar_t* text, UINT type) { return ShowMessage(text, type); }
-
-CString DefaultFace() { return GetOptions().m_strPrimaryFace.IsEmpty() ? CString(L"Arial") : GetOptions().m_strPrimaryFace; }
-
-void DialogFont(std::wstring& face, unsigned short& points)
-{
-    CString f;
-    int size = 8;
-    ParseFontDescription(GetOptions().m_fonts[kFontDialogs], f, &size);
-    face.assign((const wchar_t*)f, f.GetLength());
-    points = (unsigned short)(size > 0 ? size : 8);
-}
-
-std::wstring NotesFont()
-{
-    const CString& d = GetOptions().m_fonts[kFontNotesEdit];
-    return std::wstring((const wchar_t*)d, d.GetLength());
-}
-
 int EditPassword()
 {
     CJXApp* app = GetJXApp();
     return app ? app->CheckEditPassword() : 1;
 }
-
-std::wstring EngineString(unsigned id) { return LoadStringText(id); }
 
 // The individual selected in the active view: the views answer kMsgSelectedIndividual
 // (wParam 0) with his record number.
@@ -183,16 +162,6 @@ CSourceListCache* ActiveDocumentSourceCache()
     return doc ? &doc->m_sourceCache : nullptr;
 }
 
-// The caption font of report pictures: the primary face of the options
-// record in the character set of the code page.
-CaptionFontSetting ReportCaptionFont()
-{
-    CaptionFontSetting setting;
-    setting.face.assign((const wchar_t*)DefaultFace(), DefaultFace().GetLength());
-    setting.charset = GetCharsetForCodePage();
-    return setting;
-}
-
 // The Reports sheet's fonts button: the font list dialog over the report's
 // slots; the slots take the chosen descriptions back after OK.
 INT_PTR RunReportFonts(CWnd* parent, const wchar_t* label, std::vector<CFontSlot*>& slots)
@@ -231,15 +200,8 @@ void InstallApplicationServices(COptions& options)
     InstallLanguageStringLoader();
     // The program's message box: every message of every layer is shown.
     InstallMessageBox();
-    SetFontMessageHook(FontMessage);
-    SetDefaultFontFaceHook(DefaultFace);
-    SetDialogFontSettingHook(DialogFont);
-    SetNotesEditFontHook(NotesFont);
     SetEditPasswordCheckHook(EditPassword);
     SetEditingLockedHook(EditingLocked);
-    EngineServices engine = {};
-    engine.LoadString = EngineString;
-    SetEngineServices(engine);
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
     K5_InstallFileHooks();
@@ -255,7 +217,6 @@ void InstallApplicationServices(COptions& options)
     SetEditMarriageHook(EditMarriageFromPicker);
     SetChooseRepositoryHook(ChooseRepositoryForFilter);
     SetChooseMarriageHook(ChooseOneMarriage);
-    SetCaptionFontSettingHook(ReportCaptionFont);
     // The match-and-merge dialog's edit buttons; its other hooks stay.
     MergeDlgUi merge = SetMergeDlgUi(MergeDlgUi());
     merge.EditIndividual = EditIndividualFromMerge;

@@ -220,6 +220,15 @@ tempfiles::FolderSources SystemFolderSources()
 
 DWORD ChooseTempFolder(wchar_t* out, int capacity, DWORD required)
 {
+    // The temp folder with room enough is the choice whatever the other
+    // folders hold: the drives (slow to list) are looked at only without it.
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    const DWORD space = GetFreeDiskSpace(temp);
+    if (space > required && out && capacity > 0) {
+        CopyTextN(out, temp, (size_t)capacity - 1);
+        return space;
+    }
     return tempfiles::ChooseFolderFrom(SystemFolderSources(), out, capacity, required);
 }
 

@@ -1,9 +1,7 @@
 // bench/ReportTrees.h
 // What the report benchmarks add to the sample family file through the K5_
-// functions (a descendancy tree of three children a couple and a complete
-// pedigree), and how they run a report: collected as the print loop
-// collects it, then every page drawn on the default printer's context into
-// the RTF pages, with the figures printed.
+// functions: a descendancy tree of three children a couple and a complete
+// pedigree.
 #ifndef KYV_BENCH_REPORTTREES_H
 #define KYV_BENCH_REPORTTREES_H
 
@@ -13,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "afx/Print.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchReport.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
-#include "reports/framework/Report.h"
 
 namespace reporttrees {
 
@@ -97,89 +93,17 @@ inline void BuildTrees(LONG& root, LONG& firstMarriage, LONG& young)
            (long)K5_GetActiveRecordCount(kKindIndividual), benchapp::Seconds(t0, t1, f));
 }
 
-// A report whose RTF file goes to a path of the bench's own.
-template <class Base>
-class CToFile : public Base {
-public:
-    template <class P>
-    CToFile(const P& p, std::wstring path) : Base(p), m_path(std::move(path))
-    {
-        this->m_bPrintToFile = 1;
-    }
-    explicit CToFile(std::wstring path) : m_path(std::move(path)) { this->m_bPrintToFile = 1; }
-    int ShowSaveRtfDialog(CString& path) override
-    {
-        path = m_path.c_str();
-        return 1;
-    }
-    std::wstring m_path;
-};
-
-// Collects the report as the print loop does, then draws every page on the
-// default printer's context (into the RTF pages when the report writes a
-// file, which is then written); prints the collection time (its aim in
-// seconds), the first page's time after it (what a preview waits for), the
-// mean and worst page and the writing of the file. The page count.
-inline int Run(const char* what, CReport& report, double collectAim = 3)
+// The body of a report bench on both trees: the application started as a
+// report bench (benchapp::PrinterBenchMain), the trees added, then
+// body(root, firstMarriage, young) run; the process's exit code.
+template <class Body>
+int TreesBenchMain(int argc, char** argv, const wchar_t* stem, Body body)
 {
-    using benchapp::Seconds;
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    CPrintInfo info;
-    QueryPerformanceCounter(&t0);
-    const BOOL prepared = report.OnPreparePrinting(&info);
-    QueryPerformanceCounter(&t1);
-    const int pages = prepared ? (int)info.GetMaxPage() : 0;
-    printf("%-58s collected: %6d pages %7.3f s (aim < %.0f s)\n", what, pages, Seconds(t0, t1, f), collectAim);
-    if (!prepared)
-        return 0;
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    GetDefaultPrinterW(name, &size);
-    CDC dc;
-    dc.Attach(CreateDCW(L"WINSPOOL", name, nullptr, nullptr));
-    double worst = 0, total = 0, first = 0;
-    LARGE_INTEGER begin;
-    QueryPerformanceCounter(&begin);
-    report.OnBeginPrinting(&dc, &info);
-    for (int p = 1; p <= pages; ++p) {
-        info.m_nCurPage = (UINT)p;
-        QueryPerformanceCounter(&t0);
-        report.OnPrepareDC(&dc, &info);
-        report.OnPrint(&dc, &info);
-        QueryPerformanceCounter(&t1);
-        const double s = Seconds(t0, t1, f);
-        if (p == 1)
-            first = Seconds(begin, t1, f);
-        total += s;
-        worst = s > worst ? s : worst;
-    }
-    QueryPerformanceCounter(&t0);
-    report.OnEndPrinting(&dc, &info);
-    QueryPerformanceCounter(&t1);
-    ::DeleteDC(dc.Detach());
-    printf("%-58s first page %.3f s (aim < 1 s); pages: mean %.1f ms, worst %.1f ms (aim < 100 ms); RTF written "
-           "in %.3f s\n",
-           "", first, pages ? 1000 * total / pages : 0.0, 1000 * worst, Seconds(t0, t1, f));
-    return pages;
-}
-
-// Starts the application as a report bench (benchapp::StartPrinterBench)
-// and adds both trees; false (the reason printed) when the bench cannot run.
-inline bool StartReportBench(benchapp::Session& session, LONG& root, LONG& firstMarriage, LONG& young)
-{
-    if (!benchapp::StartPrinterBench(session))
-        return false;
-    BuildTrees(root, firstMarriage, young);
-    return true;
-}
-
-// A file of that name in the temp folder.
-inline std::wstring TempFile(const wchar_t* name)
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + name;
+    return benchapp::PrinterBenchMain(argc, argv, stem, [&] {
+        LONG root = 0, firstMarriage = 0, young = 0;
+        BuildTrees(root, firstMarriage, young);
+        body(root, firstMarriage, young);
+    });
 }
 
 } // namespace reporttrees

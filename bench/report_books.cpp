@@ -10,8 +10,9 @@
 // Aims: collection under 5 s, a page under 100 ms.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "bench/BenchApp.h"
 #include "bench/BenchReport.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-using benchapp::Seconds;
-
 void SetBook(const wchar_t* key, int value)
 {
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
@@ -33,36 +32,26 @@ void SetBook(const wchar_t* key, int value)
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
-    benchapp::Session session(L"kyv-bench-report-books", persons);
-    if (!benchapp::StartPrinterBench(session))
-        return 2;
-    long ancestors = 0, descendants = 0;
-    LONG young = 0, root = 0;
-    const double adding = benchapp::TimedBatch([&] {
-        young = benchfamily::AddPedigree(20, ancestors);
-        root = benchfamily::AddDescendants(10, 5000, descendants);
-    });
-    printf("added a pedigree of 20 generations (%ld persons) and a root with descendants (%ld persons) %.1f s\n",
-           ancestors, descendants, adding);
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    SetBook(L"Index", 1);
-    SetBook(L"OtherNotes", 1);
-    SetBook(L"SourceNotes", 1);
+    return benchapp::PrinterBenchMain(argc, argv, L"kyv-bench-report-books", [] {
+        long ancestors = 0, descendants = 0;
+        LONG young = 0, root = 0;
+        const double adding = benchapp::TimedBatch([&] {
+            young = benchfamily::AddPedigree(20, ancestors);
+            root = benchfamily::AddDescendants(10, 5000, descendants);
+        });
+        printf("added a pedigree of 20 generations (%ld persons) and a root with descendants (%ld persons) %.1f s\n",
+               ancestors, descendants, adding);
+        SetBook(L"Index", 1);
+        SetBook(L"OtherNotes", 1);
+        SetBook(L"SourceNotes", 1);
 
-    SetBook(L"Gens", 20);
-    g_Report.startRIN = young;
-    {
-        CAhnentafelBookReport book;
-        benchapp::RunReportAsRtf(book, L"Ahnentafel book, 20 generations, notes, source notes per chapter, index", 5,
-                                 100, f);
-    }
-    SetBook(L"Gens", 10);
-    g_Report.startRIN = root;
-    {
-        CModifiedRegisterBookReport book;
-        benchapp::RunReportAsRtf(book, L"register book, 10 generations, notes, source notes, index", 5, 100, f);
-    }
-    return 0;
+        SetBook(L"Gens", 20);
+        g_Report.startRIN = young;
+        benchapp::RunReport("Ahnentafel book, 20 generations, notes, source notes per chapter, index",
+                            [] { return std::make_unique<CAhnentafelBookReport>(); }, 5);
+        SetBook(L"Gens", 10);
+        g_Report.startRIN = root;
+        benchapp::RunReport("register book, 10 generations, notes, source notes, index",
+                            [] { return std::make_unique<CModifiedRegisterBookReport>(); }, 5);
+    });
 }

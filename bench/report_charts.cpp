@@ -11,46 +11,36 @@
 // page under 100 ms.
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
+#include <memory>
 
 #include "bench/BenchApp.h"
 #include "bench/ReportTrees.h"
 #include "render/ChartReports.h"
 #include "reports/framework/ReportSettings.h"
 
-using namespace reporttrees;
+using benchapp::RunReport;
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
-    benchapp::Session session(L"kyv-bench-report-charts", persons);
-    LONG root = 0, firstMarriage = 0, young = 0;
-    if (!StartReportBench(session, root, firstMarriage, young))
-        return 2;
-    const std::wstring file = TempFile(L"kyv-bench-chart.rtf");
-    // The wall charts in boxes with birth and death dates, three
-    // generations a page column.
-    for (const wchar_t* section : {L"AncRpt", L"DescRpt"}) {
-        WriteReportInt(section, L"GensPg", 3);
-        WriteReportInt(section, L"Box", 1);
-        WriteReportInt(section, L"WCBirth", 1);
-        WriteReportInt(section, L"WCDeath", 1);
-        WriteReportInt(section, L"WCDate", 1);
-    }
-    for (int wall = 0; wall <= 1; ++wall) {
-        WriteReportInt(L"DescRpt", L"Type", wall);
-        WriteReportInt(L"AncRpt", L"Type", wall);
-        {
-            CToFile<CDescendancyChartReport> chart(ChartReportParams{(int32_t)root, 10, 1}, file);
-            Run(wall ? "descendancy wall chart, 10 generations" : "descendancy chart, 10 generations", chart);
+    return reporttrees::TreesBenchMain(argc, argv, L"kyv-bench-report-charts", [](LONG root, LONG, LONG young) {
+        // The wall charts in boxes with birth and death dates, three
+        // generations a page column.
+        for (const wchar_t* section : {L"AncRpt", L"DescRpt"}) {
+            WriteReportInt(section, L"GensPg", 3);
+            WriteReportInt(section, L"Box", 1);
+            WriteReportInt(section, L"WCBirth", 1);
+            WriteReportInt(section, L"WCDeath", 1);
+            WriteReportInt(section, L"WCDate", 1);
         }
-        {
-            CToFile<CAncestryChartReport> chart(ChartReportParams{(int32_t)young, 999, 1}, file);
-            Run(wall ? "ancestry wall chart, 14 generations" : "ancestry chart, 14 generations", chart);
+        for (int wall = 0; wall <= 1; ++wall) {
+            WriteReportInt(L"DescRpt", L"Type", wall);
+            WriteReportInt(L"AncRpt", L"Type", wall);
+            RunReport(wall ? "descendancy wall chart, 10 generations" : "descendancy chart, 10 generations", [&] {
+                return std::make_unique<CDescendancyChartReport>(ChartReportParams{(int32_t)root, 10, 1});
+            });
+            RunReport(wall ? "ancestry wall chart, 14 generations" : "ancestry chart, 14 generations", [&] {
+                return std::make_unique<CAncestryChartReport>(ChartReportParams{(int32_t)young, 999, 1});
+            });
         }
-    }
-    DeleteFileW(file.c_str());
-    session.End();
-    return 0;
+    });
 }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "bench/BenchApp.h"
 #include "bench/BenchReport.h"
@@ -20,25 +21,16 @@
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
-    benchapp::Session session(L"kyv-bench-report-lists", persons);
-    if (!benchapp::StartPrinterBench(session))
-        return 2;
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    printf("%ld persons\n", (long)K5_GetActiveRecordCount(kKindIndividual));
-    g_Report.fromName.clear();
-    g_Report.toName.clear();
-    {
-        CSortedListReport alphabetical(103);
-        benchapp::RunReportAsRtf(alphabetical, L"alphabetical list of everyone", 5, 30, f);
-        printf("(%d lines a page)\n", alphabetical.LinesPerPage());
-    }
-    g_Report.startRIN = 1;
-    g_Report.endRIN = K5_GetMaxRIN(kKindIndividual);
-    {
-        CPossibleProblemsListReport problems;
-        benchapp::RunReportAsRtf(problems, L"possible problems of everyone", 10, 30, f);
-    }
-    return 0;
+    return benchapp::PrinterBenchMain(argc, argv, L"kyv-bench-report-lists", [] {
+        printf("%ld persons\n", (long)K5_GetActiveRecordCount(kKindIndividual));
+        g_Report.fromName.clear();
+        g_Report.toName.clear();
+        benchapp::RunReport(
+            "alphabetical list of everyone", [] { return std::make_unique<CSortedListReport>(103); }, 5, 30,
+            [](CReport& list) { printf("(%d lines a page)\n", static_cast<CSortedListReport&>(list).LinesPerPage()); });
+        g_Report.startRIN = 1;
+        g_Report.endRIN = K5_GetMaxRIN(kKindIndividual);
+        benchapp::RunReport("possible problems of everyone",
+                            [] { return std::make_unique<CPossibleProblemsListReport>(); }, 10, 30);
+    });
 }

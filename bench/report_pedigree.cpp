@@ -11,8 +11,7 @@
 // Aims: each collection under 3 s, a page under 100 ms.
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
+#include <memory>
 
 #include "bench/BenchApp.h"
 #include "bench/ReportTrees.h"
@@ -20,38 +19,27 @@
 #include "render/PedigreeChartReport.h"
 #include "reports/framework/ReportSettings.h"
 
-using namespace reporttrees;
+using benchapp::RunReport;
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
-    benchapp::Session session(L"kyv-bench-report-pedigree", persons);
-    LONG root = 0, firstMarriage = 0, young = 0;
-    if (!StartReportBench(session, root, firstMarriage, young))
-        return 2;
-
-    PedigreeReportParams p;
-    p.chartMode = 2;
-    p.makeIndex = 1;
-    p.totalGenerations = 14;
-    p.generationsPerPage = 4;
-    p.rin = young;
-    {
-        CToFile<CPedigreeChartReport> pedigree(p, TempFile(L"kyv-bench-pedigree.rtf"));
-        Run("pedigree chart, 14 generations, continuations and index", pedigree);
-    }
-    WriteReportInt(L"FgrRpt", L"CascType", 1);
-    FamilyGroupReportParams g;
-    g.recordType = 1;
-    g.generations = 10;
-    g.rin = root;
-    g.mrin = firstMarriage;
-    {
-        CToFile<CFamilyGroupReport> fgr(g, TempFile(L"kyv-bench-fgr.rtf"));
-        Run("family group records, descendant cascade of 10 generations", fgr);
-    }
-    DeleteFileW(TempFile(L"kyv-bench-pedigree.rtf").c_str());
-    DeleteFileW(TempFile(L"kyv-bench-fgr.rtf").c_str());
-    session.End();
-    return 0;
+    return reporttrees::TreesBenchMain(argc, argv, L"kyv-bench-report-pedigree", [](LONG root, LONG firstMarriage,
+                                                                                     LONG young) {
+        PedigreeReportParams p;
+        p.chartMode = 2;
+        p.makeIndex = 1;
+        p.totalGenerations = 14;
+        p.generationsPerPage = 4;
+        p.rin = young;
+        RunReport("pedigree chart, 14 generations, continuations and index",
+                  [&] { return std::make_unique<CPedigreeChartReport>(p); });
+        WriteReportInt(L"FgrRpt", L"CascType", 1);
+        FamilyGroupReportParams g;
+        g.recordType = 1;
+        g.generations = 10;
+        g.rin = root;
+        g.mrin = firstMarriage;
+        RunReport("family group records, descendant cascade of 10 generations",
+                  [&] { return std::make_unique<CFamilyGroupReport>(g); });
+    });
 }

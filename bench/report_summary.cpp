@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <string>
 
 #include "base/BitArray.h"
 #include "bench/BenchApp.h"
@@ -27,7 +26,7 @@
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 
-using namespace reporttrees;
+using benchapp::RunReport;
 
 namespace {
 
@@ -45,59 +44,43 @@ private:
 
 int main(int argc, char** argv)
 {
-    const int persons = argc > 1 ? atoi(argv[1]) : 100000;
-    benchapp::Session session(L"kyv-bench-report-summary", persons);
-    LONG root = 0, firstMarriage = 0, young = 0;
-    if (!StartReportBench(session, root, firstMarriage, young))
-        return 2;
+    return reporttrees::TreesBenchMain(argc, argv, L"kyv-bench-report-summary", [](LONG, LONG, LONG young) {
+        // 1,000 individuals spread over the file.
+        const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
+        CBitArray chosen;
+        chosen.Init(highest + 1);
+        const LONG step = std::max<LONG>(1, highest / 1000);
+        int count = 0;
+        for (LONG r = 1; r <= highest && count < 1000; r += step)
+            if (K5_GetRIN(r, kRinIndividual, kNavExact) == r) {
+                chosen.SetBit(r);
+                ++count;
+            }
+        printf("summaries of %d of %ld individuals\n", count, (long)K5_GetActiveRecordCount(kKindIndividual));
+        WriteReportInt(L"IndRpt", L"ListOpt", 1);
+        RunReport("individual summaries of the selection",
+                  [&] { return std::make_unique<CSelectionSummary>(&chosen); }, 5);
+        WriteReportInt(L"IndRpt", L"ListOpt", 0);
 
-    // 1,000 individuals spread over the file.
-    const LONG highest = K5_GetHighestRecordNumber(kKindIndividual);
-    CBitArray chosen;
-    chosen.Init(highest + 1);
-    const LONG step = std::max<LONG>(1, highest / 1000);
-    int count = 0;
-    for (LONG r = 1; r <= highest && count < 1000; r += step)
-        if (K5_GetRIN(r, kRinIndividual, kNavExact) == r) {
-            chosen.SetBit(r);
-            ++count;
+        // Everybody selected, as the person list's "all" leaves it.
+        auto everybody = std::make_unique<CSearchFilter>();
+        everybody->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
+        int selected = 0;
+        for (LONG r = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); r > 0;
+             r = K5_GetRIN(r, kRinIndividual, kNavNext)) {
+            everybody->Select(CSearchFilter::kResultSet, r, 1);
+            ++selected;
         }
-    printf("summaries of %d of %ld individuals\n", count, (long)K5_GetActiveRecordCount(kKindIndividual));
-    WriteReportInt(L"IndRpt", L"ListOpt", 1);
-    {
-        CSelectionSummary summary(&chosen);
-        Run("individual summaries of the selection", summary, 5);
-    }
-    WriteReportInt(L"IndRpt", L"ListOpt", 0);
+        everybody->SetCount(CSearchFilter::kResultSet, selected);
+        SetDocumentSelection(std::move(everybody));
+        WriteReportInt(L"CalendarRpt", L"Year", 2026);
+        WriteReportInt(L"CalendarRpt", L"Month", 2);
+        WriteReportInt(L"CalendarRpt", L"Living", 0);
+        RunReport("event calendar, one month, everybody selected", [] { return std::make_unique<CCalendarReport>(); });
+        SetDocumentSelection(nullptr);
 
-    // Everybody selected, as the person list's "all" leaves it.
-    auto everybody = std::make_unique<CSearchFilter>();
-    everybody->CreateSet(CSearchFilter::kResultSet, K5_GetMaxRIN(kKindIndividual));
-    int selected = 0;
-    for (LONG r = K5_GetRIN(1, kRinIndividual, kNavThisOrNext); r > 0; r = K5_GetRIN(r, kRinIndividual, kNavNext)) {
-        everybody->Select(CSearchFilter::kResultSet, r, 1);
-        ++selected;
-    }
-    everybody->SetCount(CSearchFilter::kResultSet, selected);
-    SetDocumentSelection(std::move(everybody));
-    WriteReportInt(L"CalendarRpt", L"Year", 2026);
-    WriteReportInt(L"CalendarRpt", L"Month", 2);
-    WriteReportInt(L"CalendarRpt", L"Living", 0);
-    const std::wstring calendarFile = TempFile(L"kyv-bench-calendar.rtf");
-    {
-        CToFile<CCalendarReport> calendar(calendarFile);
-        Run("event calendar, one month, everybody selected", calendar, 3);
-    }
-    SetDocumentSelection(nullptr);
-
-    WriteReportInt(L"FOSRpt", L"Generations", 10);
-    const std::wstring fosFile = TempFile(L"kyv-bench-fos.rtf");
-    {
-        CToFile<CFamilyOrdinanceSummaryReport> fos((int32_t)young, fosFile);
-        Run("family ordinance summary, 10 generations", fos, 2);
-    }
-    DeleteFileW(calendarFile.c_str());
-    DeleteFileW(fosFile.c_str());
-    session.End();
-    return 0;
+        WriteReportInt(L"FOSRpt", L"Generations", 10);
+        RunReport("family ordinance summary, 10 generations",
+                  [&] { return std::make_unique<CFamilyOrdinanceSummaryReport>((int32_t)young); }, 2);
+    });
 }

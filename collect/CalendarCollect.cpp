@@ -16,6 +16,8 @@
 #include "ui/CalendarLayout.h"
 #include "ui/MessageBox.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,7 +39,14 @@ struct CalendarState {
     // Placing the overflow list.
     int page = 1, column = 1, used = 0;
     bool newDay = false;
+    // The block of records last read from a result file: a page reads its
+    // records in turn, so one read serves many of them.
+    int blockFile = -1;
+    int32_t blockFirst = 0, blockCount = 0;
+    std::vector<uint8_t> block;
 };
+
+const int32_t kRecordsPerRead = 512;
 
 CalendarState g_cal;
 
@@ -319,6 +328,8 @@ void FreeCalendarCollection()
     }
     g_cal.held = false;
     g_cal.cells = g_cal.overflow = 0;
+    g_cal.blockFile = -1;
+    g_cal.block.clear();
 }
 
 int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer)
@@ -327,7 +338,19 @@ int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer)
     const int32_t count = which == 0 ? g_cal.cells : g_cal.overflow;
     if (!g_cal.held || index < 0 || index >= count)
         return 0;
-    return file.ReadAt((int64_t)index * kCalendarRecordSize, buffer, kCalendarRecordSize) ? 1 : 0;
+    if (g_cal.blockFile != which || index < g_cal.blockFirst || index >= g_cal.blockFirst + g_cal.blockCount) {
+        const int32_t first = index / kRecordsPerRead * kRecordsPerRead;
+        const int32_t n = std::min(kRecordsPerRead, count - first);
+        g_cal.block.resize((size_t)n * kCalendarRecordSize);
+        g_cal.blockFile = -1;
+        if (!file.ReadAt((int64_t)first * kCalendarRecordSize, g_cal.block.data(), (DWORD)g_cal.block.size()))
+            return 0;
+        g_cal.blockFile = which;
+        g_cal.blockFirst = first;
+        g_cal.blockCount = n;
+    }
+    memcpy(buffer, g_cal.block.data() + (size_t)(index - g_cal.blockFirst) * kCalendarRecordSize, kCalendarRecordSize);
+    return 1;
 }
 
 int32_t GetCalendarPageFirst(int page)

@@ -4,9 +4,9 @@
 // taken apart and resolved, an owner's primary picture and sound, the size
 // of the primary picture, drawing it on a report or screen, the report
 // picture mode with its caption font, and the copies of an item's files
-// for web pages. Owners are individuals (100), marriages (102), sources
-// (130) and citations (132); items are records of kind 148 read through
-// the storage engine.
+// for web pages. Owners are individuals, marriages, sources and citations
+// (their RecordKind); items are records of kind kKindMedia read through the
+// storage engine.
 // Invariants:
 //  (1) resolving a path never changes the process's current folder: a
 //      relative path is joined with the family file's folder;

@@ -3,6 +3,8 @@
 #include "media/MediaServices.h"
 
 #include "afx/WinApp.h"
+#include "ui/FontDescription.h"
+#include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
 
 #include <cwchar>
@@ -20,20 +22,28 @@ int PlainLocateMessage(const LocateRequest& request)
     return IDCANCEL;
 }
 
-CaptionFontSetting DefaultCaptionFont() { return CaptionFontSetting(); }
-
 LocateFileFn g_locate = PlainLocateMessage;
-CaptionFontSettingFn g_captionFont = DefaultCaptionFont;
 
 const wchar_t kSection[] = L"Multimedia";
 
 } // namespace
 
-void SetLocateFileHook(LocateFileFn fn) { g_locate = fn ? fn : PlainLocateMessage; }
+LocateFileFn SetLocateFileHook(LocateFileFn fn)
+{
+    LocateFileFn previous = g_locate;
+    g_locate = fn ? fn : PlainLocateMessage;
+    return previous;
+}
 int RunLocateFile(const LocateRequest& request) { return g_locate(request); }
 
-void SetCaptionFontSettingHook(CaptionFontSettingFn fn) { g_captionFont = fn ? fn : DefaultCaptionFont; }
-CaptionFontSetting GetCaptionFontSetting() { return g_captionFont(); }
+CaptionFontSetting GetCaptionFontSetting()
+{
+    CaptionFontSetting setting;
+    const CString face = GetDefaultFontFace();
+    setting.face.assign((const wchar_t*)face, face.GetLength());
+    setting.charset = GetCharsetForCodePage();
+    return setting;
+}
 
 int GetMultimediaInt(const wchar_t* key, int defaultValue)
 {

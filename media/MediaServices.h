@@ -1,11 +1,10 @@
 // media/MediaServices.h
-// What the picture layer needs from the layers above it, each behind a
-// narrow hook with a least default, and its settings:
-//  - the locate-file dialog: until the shell's dialog is installed, each
-//    of its roads shows the same text in a plain message (retry mode with
-//    Retry and Cancel);
+// What the picture layer needs beside the picture code, and its settings:
+//  - the locate-file dialog behind a hook: until start-up installs the
+//    dialog (RunLocateFileDialog), each of its roads shows the same text in
+//    a plain message (retry mode with Retry and Cancel);
 //  - the face name and character set of report picture captions (the
-//    options record's primary face and character set);
+//    options record's primary face, the code page's character set);
 //  - the keys of section `Multimedia` of the program's profile, read through
 //    accessors that keep each value in the range its users can take.
 // The family file's folder comes from the core services
@@ -45,7 +44,7 @@ struct LocateRequest {
 // Shows the dialog; kLocateRetry when the user chose Retry, else another
 // value (IDOK, IDCANCEL).
 using LocateFileFn = int (*)(const LocateRequest& request);
-void SetLocateFileHook(LocateFileFn fn);
+LocateFileFn SetLocateFileHook(LocateFileFn fn);   // returns the previous one
 int RunLocateFile(const LocateRequest& request);
 
 // ---- Caption font of report pictures ----------------------------------------
@@ -53,8 +52,6 @@ struct CaptionFontSetting {
     std::wstring face = L"Arial";
     BYTE charset = DEFAULT_CHARSET;
 };
-using CaptionFontSettingFn = CaptionFontSetting (*)();
-void SetCaptionFontSettingHook(CaptionFontSettingFn fn);
 CaptionFontSetting GetCaptionFontSetting();
 
 // ---- Section `Multimedia` of the profile -------------------------------------

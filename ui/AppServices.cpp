@@ -1,6 +1,10 @@
 // ui/AppServices.cpp
-// Least defaults of the application-service hooks (AppServices.h, (1), (2)).
+// Least defaults of the application-service hooks (AppServices.h, (1), (2))
+// and the settings read from the options record.
 #include "ui/AppServices.h"
+
+#include "ui/FontDescription.h"
+#include "ui/Options.h"
 
 #include "afx/afx.h"
 #include "afx/WinApp.h"
@@ -9,31 +13,31 @@
 
 namespace {
 
-void DefaultDialogFont(std::wstring& face, unsigned short& points)
-{
-    face = L"MS Shell Dlg";
-    points = 8;
-}
-
-
-DialogFontSettingFn g_dialogFont = DefaultDialogFont;
 BYTE g_dialogCharset = DEFAULT_CHARSET;
 
 int DefaultEditPasswordCheck() { return 1; }
-std::wstring DefaultNotesEditFont() { return L"Courier New;Normal;10pt"; }
 
 EditPasswordCheckFn g_editPassword = DefaultEditPasswordCheck;
 int DefaultEditingLocked() { return 0; }
 EditingLockedFn g_editingLocked = DefaultEditingLocked;
-NotesEditFontFn g_notesFont = DefaultNotesEditFont;
 TextWithDefault g_printFace{L"", L"Courier New"};
 CWnd* g_pMainFrame = nullptr;
 
 } // namespace
 
-void SetEditPasswordCheckHook(EditPasswordCheckFn fn) { g_editPassword = fn ? fn : DefaultEditPasswordCheck; }
+EditPasswordCheckFn SetEditPasswordCheckHook(EditPasswordCheckFn fn)
+{
+    EditPasswordCheckFn previous = g_editPassword;
+    g_editPassword = fn ? fn : DefaultEditPasswordCheck;
+    return previous;
+}
 int CheckEditPassword() { return g_editPassword(); }
-void SetEditingLockedHook(EditingLockedFn fn) { g_editingLocked = fn ? fn : DefaultEditingLocked; }
+EditingLockedFn SetEditingLockedHook(EditingLockedFn fn)
+{
+    EditingLockedFn previous = g_editingLocked;
+    g_editingLocked = fn ? fn : DefaultEditingLocked;
+    return previous;
+}
 int IsEditingLocked() { return g_editingLocked(); }
 
 int GetReturnAsTabSetting()
@@ -42,8 +46,11 @@ int GetReturnAsTabSetting()
     return app ? (int)app->GetProfileInt(L"Start Up", L"ReturnAsTab", -1) : -1;
 }
 
-void SetNotesEditFontHook(NotesEditFontFn fn) { g_notesFont = fn ? fn : DefaultNotesEditFont; }
-std::wstring GetNotesEditFontSetting() { return g_notesFont(); }
+std::wstring GetNotesEditFontSetting()
+{
+    const CString& d = GetOptions().m_fonts[kFontNotesEdit];
+    return d.IsEmpty() ? std::wstring(L"Courier New;Normal;10pt") : std::wstring((const wchar_t*)d, d.GetLength());
+}
 
 std::wstring GetTextOrDefault(const TextWithDefault& value)
 {
@@ -82,8 +89,20 @@ HWND GetMainWindowHandle()
     return pFrame ? pFrame->m_hWnd : nullptr;
 }
 
-void SetDialogFontSettingHook(DialogFontSettingFn fn) { g_dialogFont = fn ? fn : DefaultDialogFont; }
-void GetDialogFontSetting(std::wstring& face, unsigned short& points) { g_dialogFont(face, points); }
+void GetDialogFontSetting(std::wstring& face, unsigned short& points)
+{
+    const CString& d = GetOptions().m_fonts[kFontDialogs];
+    if (d.IsEmpty()) {
+        face = L"MS Shell Dlg";
+        points = 8;
+        return;
+    }
+    CString f;
+    int size = 8;
+    ParseFontDescription(d, f, &size);
+    face.assign((const wchar_t*)f, f.GetLength());
+    points = (unsigned short)(size > 0 ? size : 8);
+}
 
 BYTE GetDialogCharset() { return g_dialogCharset; }
 void SetDialogCharset(BYTE charset) { g_dialogCharset = charset; }

@@ -1,12 +1,16 @@
 // ui/AppServices.h
-// The few application services the shared utilities and dialogs need from
-// the layers above them, each behind a narrow hook with a least default.
-// The application installs its own functions at start-up; tests install
-// what they need. Nothing here includes a header from a higher layer.
+// The few application services the shared utilities and dialogs need:
+// settings read from the options record in force (ui/Options.h), and the
+// edit-password state of the application object behind two hooks with a
+// least default, which start-up installs (app/AppServicesInstall.cpp; the
+// start-up test checks both). Nothing here includes a header from a higher
+// layer.
 // Invariants:
 //  (1) every getter works before anything is installed (the defaults below);
-//  (2) installing null puts the default back.
-// Calls: the language library through the current resource module.
+//  (2) installing null puts the default back; a setter returns the previous
+//      function.
+// Calls: the options record, the language library through the current
+// resource module.
 #ifndef KYV_UI_APPSERVICES_H
 #define KYV_UI_APPSERVICES_H
 
@@ -16,9 +20,9 @@
 #include "base/CoreServices.h"
 
 // ---- Dialog font setting (key `Dialogs` of section `Font`) -------------
-// Face name and point size of the dialog font. Default: "MS Shell Dlg", 8.
-using DialogFontSettingFn = void (*)(std::wstring& face, unsigned short& points);
-void SetDialogFontSettingHook(DialogFontSettingFn fn);
+// Face name and point size of the options record's dialog font (8 points
+// when the description gives none); "MS Shell Dlg", 8 while the record
+// holds no description.
 void GetDialogFontSetting(std::wstring& face, unsigned short& points);
 
 // ---- Dialog character set ----------------------------------------------
@@ -42,12 +46,12 @@ void SetDialogCharset(BYTE charset);
 // changed, 0 when the user was refused (the check shows its own messages).
 // Default: 1 (no password set).
 using EditPasswordCheckFn = int (*)();
-void SetEditPasswordCheckHook(EditPasswordCheckFn fn);
+EditPasswordCheckFn SetEditPasswordCheckHook(EditPasswordCheckFn fn);
 int CheckEditPassword();
 // 1 once the edit-password check has locked editing until the program
 // ends (three failed answers). Default: 0.
 using EditingLockedFn = int (*)();
-void SetEditingLockedHook(EditingLockedFn fn);
+EditingLockedFn SetEditingLockedHook(EditingLockedFn fn);
 int IsEditingLocked();
 
 // ---- Settings -----------------------------------------------------------
@@ -55,10 +59,9 @@ int IsEditingLocked();
 // application object's profile; -1 when absent or without an application
 // (non-zero: Enter moves to the next field).
 int GetReturnAsTabSetting();
-// Font description of the notes editor (key `NotesEdit` of section `Font`),
-// used by the text viewer's display font. Default "Courier New;Normal;10pt".
-using NotesEditFontFn = std::wstring (*)();
-void SetNotesEditFontHook(NotesEditFontFn fn);
+// Font description of the notes editor (key `NotesEdit` of section `Font`)
+// of the options record, used by the text viewer's display font;
+// "Courier New;Normal;10pt" while the record holds none.
 std::wstring GetNotesEditFontSetting();
 
 // A text kept with a default beside it.

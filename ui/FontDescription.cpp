@@ -2,7 +2,9 @@
 // Reading and writing font descriptions (see the header; keeps (1), (2)).
 #include "ui/FontDescription.h"
 
+#include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "ui/Options.h"
 
 namespace {
 
@@ -13,9 +15,6 @@ const wchar_t* const kWeightNames[] = {
 const int kWeightCount = (int)(sizeof kWeightNames / sizeof kWeightNames[0]);
 const int kDefaultPoints = 10;
 
-CString DefaultFace() { return CString(L"Arial"); }
-DefaultFontFaceFn g_defaultFace = DefaultFace;
-FontMessageFn g_message = nullptr;
 
 // Field i (0-based) of a semicolon-separated text; false when absent.
 bool GetField(const CString& text, int index, CString& field)
@@ -34,14 +33,10 @@ bool GetField(const CString& text, int index, CString& field)
 
 } // namespace
 
-void SetDefaultFontFaceHook(DefaultFontFaceFn fn) { g_defaultFace = fn ? fn : DefaultFace; }
-CString GetDefaultFontFace() { return g_defaultFace(); }
-
-FontMessageFn SetFontMessageHook(FontMessageFn fn)
+CString GetDefaultFontFace()
 {
-    FontMessageFn previous = g_message;
-    g_message = fn;
-    return previous;
+    const CString& face = GetOptions().m_strPrimaryFace;
+    return face.IsEmpty() ? CString(L"Arial") : face;
 }
 
 const wchar_t* GetFontWeightName(int weight)
@@ -70,8 +65,8 @@ void ParseFontDescription(const wchar_t* desc, CString& face, int* size, int* we
         text = GetDefaultFontDescription();
         CString message;
         message.Format(IDS_FONT_DESCRIPTION_INVALID, text);
-        if (g_message)
-            g_message(message, MB_OK);
+        if (HasAppMessageFunction())   // keeps (1): once per reading
+            ShowMessage(message, MB_OK);
         GetField(text, 1, styleField);
     }
     GetField(text, 0, face);

@@ -10,8 +10,9 @@
 //      replacement "<default face>;Normal;10pt" is read instead;
 //  (2) an unknown weight word reads as 400, italic only as the exact second
 //      word "Italic" (value 255).
-// Calls: the program's message box (through the hook below) and the string
-// loading of the class library.
+// Calls: the options record (ui/Options.h) for the default face, the one
+// message route (base/CoreServices.h) and the string loading of the class
+// library.
 #ifndef KYV_UI_FONTDESCRIPTION_H
 #define KYV_UI_FONTDESCRIPTION_H
 
@@ -39,16 +40,11 @@ void FontDescriptionToDisplayText(const wchar_t* desc, CString& out);
 // Name of weight w (0..900, by hundreds; clamped).
 const wchar_t* GetFontWeightName(int weight);
 
-// ---- Services of the layers above -----------------------------------------
-// The options record's default face name ("Arial" until installed).
-using DefaultFontFaceFn = CString (*)();
-void SetDefaultFontFaceHook(DefaultFontFaceFn fn);   // null restores the default
+// The primary face of the options record in force; "Arial" while it has
+// none. Message 4666 goes through ShowMessage once the program's message
+// function is installed (HasAppMessageFunction); before that nothing is
+// shown.
 CString GetDefaultFontFace();
-
-// The program's message box for message 4666 (text, MB_ type bits). Until
-// the application installs its message box, nothing is shown.
-using FontMessageFn = int (*)(const wchar_t* text, UINT type);
-FontMessageFn SetFontMessageHook(FontMessageFn fn);    // returns the previous one
 
 // The replacement description of an invalid one: the default face, Normal,
 // 10 points, not italic.

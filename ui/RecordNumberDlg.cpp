@@ -3,7 +3,6 @@
 #include "ui/RecordNumberDlg.h"
 
 #include "db/engine/K5.h"
-#include "db/model/FamilyLink.h"
 #include "db/model/Marriage.h"
 #include "lang/KyvRes.h"
 #include "text/TextHelpers.h"
@@ -17,25 +16,6 @@ CFamilyListRequest::Runner s_familyRunner = nullptr;
 using texthelp::Str;
 
 void EnableItem(HWND dlg, int id, BOOL enable) { ::EnableWindow(::GetDlgItem(dlg, id), enable); }
-
-// Husband, wife and the child of the first child link of marriage `mrin`
-// (each 0 for none); 0 when the marriage cannot be read. The link is read
-// only when the marriage names one.
-int MarriageMembers(LONG mrin, LONG* husband, LONG* wife, LONG* firstChild)
-{
-    *husband = *wife = *firstChild = 0;
-    CMarriage marriage;
-    if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
-        return 0;
-    *husband = marriage.m_nHusband;
-    *wife = marriage.m_nWife;
-    if (marriage.m_nFirstChildLink > 0) {
-        CFamilyLink link;
-        if (K5_GetRecord(marriage.m_nFirstChildLink, kKindFamilyLink, &link, 0, kNavExact) == 1)
-            *firstChild = link.GetChild();
-    }
-    return 1;
-}
 
 } // namespace
 
@@ -249,17 +229,18 @@ int CRecordNumberDlg::ResolveMarriage()
         return 0;
     if (m_nMarriageTarget != 1 && m_nMarriageTarget != 2)
         return 1;
-    LONG husband = 0, wife = 0, child = 0;
-    if (!MarriageMembers(m_nNumber, &husband, &wife, &child)) {
+    CMarriage marriage;
+    if (m_nNumber <= 0 || K5_GetRecord(m_nNumber, kKindMarriage, &marriage, 0, kNavExact) != 1) {
         ShowMessageId(IDS_RECNUM_MARRIAGE_UNREADABLE, MB_OK);
         return 0;
     }
-    if (m_nMarriageTarget == 1 && child) {
+    const LONG child = m_nMarriageTarget == 1 ? marriage.FirstChildNumber() : 0;
+    if (child) {
         m_nNumber = child;
         m_nMarriageMode = 0;
         return 1;
     }
-    LONG spouse = husband ? husband : wife;
+    const LONG spouse = marriage.m_nHusband ? marriage.m_nHusband : marriage.m_nWife;
     if (!spouse) {
         CString number, text;
         number.Format(L"%ld", m_nNumber);

@@ -10,6 +10,8 @@
 #include "db/model/Marriage.h"
 
 #include "db/model/FamilyCache.h"
+#include "db/model/FamilyLink.h"
+#include "db/model/RecordAccess.h"
 
 #include <memory>
 
@@ -138,6 +140,14 @@ CIndividual* CMarriage::GetChild(int index) const
 }
 
 void CMarriage::AddChild(CIndividual* child) { ::AddChild(this, child); }
+int32_t CMarriage::FirstChildNumber() const
+{
+    if (m_nFirstChildLink <= 0)
+        return 0;
+    CFamilyLink link;
+    return LoadRecord(m_nFirstChildLink, kKindFamilyLink, &link, 0) == 1 ? link.GetChild() : 0;
+}
+
 CIndividual* CMarriage::FirstChild() { return ::FirstChild(this); }
 CIndividual* CMarriage::NextChild() { return ::NextChild(this); }
 void CMarriage::ReleaseChildren() { ::ReleaseChildren(this); }

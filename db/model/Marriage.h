@@ -51,6 +51,11 @@ public:
     // The display text of the marriage date.
     CString FormatMarriageDate() const;
 
+    // The record number of the first child (the child of the first child
+    // link), 0 when there is none or the link can't be read. Reads the one
+    // link record; FirstChild loads every child for the same answer.
+    int32_t FirstChildNumber() const;
+
     // ---- the family cache (FamilyCache.cpp) ----
     CIndividual* GetChild(int index) const;
     void AddChild(CIndividual* child);

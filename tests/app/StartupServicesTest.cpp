@@ -30,6 +30,14 @@
 #include "ui/FontDescription.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
+#include "reports/framework/CustomReportPage.h"
+#include "reports/framework/ReportDialogs.h"
+#include "reports/framework/ReportsPropSheet.h"
+#include "ui/PromptDialogs.h"
+#include "ui/RecordNumberDlg.h"
+#include "ui/SelectionDialogs.h"
+#include "ui/AppServices.h"
 #include "winshim/TextMessages.h"
 #include "views/FamilyViewHost.h"
 #include "views/SpouseFamilyChoice.h"
@@ -80,7 +88,21 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
     };
     const Case cases[] = {
         {"message function: the program's message box", [] { return GetAppMessageFunction() == &ShowMessageBoxDialog; }},
-        {"font parser's messages", [] { return Installed(SetFontMessageHook); }},
+        {"record model's record calls: the engine's", [] { return GetRecordEngineCalls().getRecord == &K5_GetRecord; }},
+        {"Reports sheet's font list", [] { return Installed(SetReportFontsRunner); }},
+        {"chart boxes in previews", [] { return Installed(SetChartBoxDrawHook); }},
+        {"report exports: custom report, family contacts", [] {
+             return Installed(SetCustomReportExporter) && Installed(SetFamilyContactExporter);
+         }},
+        {"edit-password check", [] { return Installed(SetEditPasswordCheckHook); }},
+        {"editing lock after refused passwords", [] { return Installed(SetEditingLockedHook); }},
+        {"locate-file dialog", [] { return Installed(SetLocateFileHook); }},
+        {"individual's name in questions", [] { return Installed(CChoiceDlg::SetIndividualNameHook); }},
+        {"family list", [] { return Installed(CFamilyListRequest::SetRunner); }},
+        {"search layer's pickers", [] {
+             return Installed(CIndividualListDlg::SetRunner) && Installed(CMarriageListDlg::SetRunner) &&
+                    Installed(CFindTextDlg::SetRunner);
+         }},
         {"views' application shell", [&] { return GetViewShell() == &s.app; }},
         {"family view's host", [] {
              IFamilyViewHost* host = SetFamilyViewHost(nullptr);
@@ -104,7 +126,14 @@ TEST(Startup, InstallsEveryServiceAndFillsEveryList)
         {"search layer's selected individual", [] { return GetSelectedIndividual() > 0; }},
         {"document's source-list cache", [] { return GetDocumentSourceCache() != nullptr; }},
         {"open family file's path", [&] { return GetFamilyFilePath() == start.file; }},
-        {"report pictures' caption font", [] { return GetCaptionFontSetting().charset == GetCharsetForCodePage(); }},
+        {"dialog font: the options record's", [] {
+             CString face;
+             ParseFontDescription(GetOptions().m_fonts[kFontDialogs], face);
+             std::wstring shown;
+             unsigned short points = 0;
+             GetDialogFontSetting(shown, points);
+             return !GetOptions().m_fonts[kFontDialogs].IsEmpty() && shown == (const wchar_t*)face;
+         }},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.installed()) << c.what;

@@ -223,6 +223,53 @@ TEST(EventCalendar, TheTwentyNinthOfFebruaryOverflowsInACommonYear)
     FreeCalendarCollection();
 }
 
+TEST(EventCalendar, RecordsReadInAnyOrderAreTheOnesWrittenAndANewCollectionReadsItsOwn)
+{
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    // 600 birthdays over 28 days with one line a cell: most go to the
+    // overflow list, which then holds more records than one read brings in.
+    CBitArray many;
+    many.Init(1024);
+    std::vector<LONG> people;
+    for (int i = 0; i < 600; ++i) {
+        people.push_back(f.Person(L"Many /Born/", 'F'));
+        Born(f, people.back(), Day(1900 + i % 80, 3, 1 + i % 28));
+        many.SetBit(people.back());
+    }
+    CalendarLines lines;
+    lines.cellLines = 1;
+    lines.firstPageColumns = 1;
+    lines.firstPageColumnLines = 20;
+    lines.columnsPerPage = 2;
+    lines.linesPerColumn = 60;
+    ASSERT_GT(CollectEventCalendar(many, March(1990), lines), 1);
+    const std::vector<Rec> cells = ReadAll(0), overflow = ReadAll(1);
+    ASSERT_EQ(600u, cells.size()) << "a birthday a day and a marker for each of the others";
+    ASSERT_EQ(572u, overflow.size());
+    // Backwards, one file and the other in turn: each index gives what the
+    // files hold in order.
+    uint8_t buf[kCalendarRecordSize];
+    for (size_t i = overflow.size(); i-- > 0;) {
+        ASSERT_EQ(1, ReadCalendarRecord(1, (int32_t)i, buf));
+        const CalendarRecord o = GetCalendarRecord(buf);
+        EXPECT_EQ(overflow[i], (Rec{o.number, o.day, o.years, o.kind})) << i;
+        const size_t k = i % cells.size();
+        ASSERT_EQ(1, ReadCalendarRecord(0, (int32_t)k, buf));
+        const CalendarRecord c = GetCalendarRecord(buf);
+        EXPECT_EQ(cells[k], (Rec{c.number, c.day, c.years, c.kind})) << k;
+    }
+    EXPECT_EQ(0, ReadCalendarRecord(1, (int32_t)overflow.size(), buf));
+
+    // A smaller collection after it reads only its own records.
+    Selection two{people[0], people[1]};
+    EXPECT_EQ(1, CollectEventCalendar(two.bits, March(1990), lines));
+    EXPECT_EQ((std::vector<Rec>{{people[0], 1, 90, 'I'}, {people[1], 2, 89, 'I'}}), ReadAll(0)) << Show(ReadAll(0));
+    EXPECT_TRUE(ReadAll(1).empty());
+    FreeCalendarCollection();
+    EXPECT_EQ(0, ReadCalendarRecord(0, 0, buf));
+}
+
 TEST(EventCalendar, AStartWithoutSpaceGivesNoPagesAndKeepsNothing)
 {
     EntryFamily f;

@@ -26,6 +26,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
 #include "ui/AppServices.h"
+#include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 
 using notestest::FieldText;
@@ -380,7 +381,8 @@ TEST(NotesEditor, Screenshot)
     uitest::MessageBoxCapture boxes(IDNO);
     // A notes font with CJK and Latin glyphs, hinted for small sizes (the
     // rich-edit field does no font linking): the one a Japanese user picks.
-    SetNotesEditFontHook([] { return std::wstring(L"Noto Sans CJK JP;Normal;10pt"); });
+    const CString previousFont = GetOptions().m_fonts[kFontNotesEdit];
+    GetOptions().m_fonts[kFontNotesEdit] = L"Noto Sans CJK JP;Normal;10pt";
     CIndividual taro = f.Load(f.taro);
     taro.m_nHasCitations = 1;
     CNotesDlg dlg(nullptr, &taro, 'I', 0);
@@ -400,7 +402,7 @@ TEST(NotesEditor, Screenshot)
         EXPECT_TRUE(windowshot::Screenshot(h, L"notes-editor.png"));
         SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
-    SetNotesEditFontHook(nullptr);
+    GetOptions().m_fonts[kFontNotesEdit] = previousFont;
 }
 
 TEST(NoteTags, ListAddsTagsAndOpensTheEditorOnOne)

@@ -10,21 +10,17 @@
 #include "ui/AppServices.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 
 #include <htmlhelp.h>
 
 namespace {
 
-void LargeFont(std::wstring& face, unsigned short& points)
-{
-    face = L"Tahoma";
-    points = 12;
-}
-
-// Uses the 12-point Tahoma dialog font for one test.
+// Uses the 12-point Tahoma dialog font of the options record for one test.
 struct FontSetting {
-    FontSetting() { SetDialogFontSettingHook(LargeFont); }
-    ~FontSetting() { SetDialogFontSettingHook(nullptr); }
+    CString m_previous = GetOptions().m_fonts[kFontDialogs];
+    FontSetting() { GetOptions().m_fonts[kFontDialogs] = L"Tahoma;Normal;12pt"; }
+    ~FontSetting() { GetOptions().m_fonts[kFontDialogs] = m_previous; }
 };
 
 // The value input template: prompt 1837, field 1838 (a plain edit).

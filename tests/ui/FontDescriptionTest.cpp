@@ -4,19 +4,30 @@
 
 #include <vector>
 
-#include "ui/FontDescription.h"
+#include "base/MessageCapture.h"
 #include "tests/support/LanguageLibraryScope.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "ui/FontDescription.h"
+#include "ui/MessageBox.h"
+#include "ui/Options.h"
 
 namespace {
 
-std::vector<CString> g_messages;
-int CaptureMessage(const wchar_t* text, UINT) { g_messages.push_back(text); return IDOK; }
-CString TestFace() { return CString(L"Tahoma"); }
-
+// The program's message box installed as start-up installs it, its boxes
+// captured in place of the screen.
 struct MessageCapture {
-    MessageCapture() { g_messages.clear(); m_previous = SetFontMessageHook(CaptureMessage); }
-    ~MessageCapture() { SetFontMessageHook(m_previous); }
-    FontMessageFn m_previous;
+    AppMessageFn m_previous = GetAppMessageFunction();
+    testsupport::MessageBoxCapture m_boxes;
+    MessageCapture() { InstallMessageBox(); }
+    ~MessageCapture() { SetAppMessageFunction(m_previous); }
+    const std::vector<testsupport::CapturedBox>& Boxes() const { return m_boxes.Boxes(); }
+};
+
+// The options record's primary face, for one test.
+struct PrimaryFace {
+    CString m_previous = GetOptions().m_strPrimaryFace;
+    explicit PrimaryFace(const wchar_t* face) { GetOptions().m_strPrimaryFace = face; }
+    ~PrimaryFace() { GetOptions().m_strPrimaryFace = m_previous; }
 };
 
 } // namespace
@@ -43,7 +54,7 @@ TEST(FontDescription, ReadsFaceWeightItalicAndSize)
         EXPECT_EQ(c.weight, weight) << c.desc;
         EXPECT_EQ(c.italic, italic) << c.desc;
     }
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(capture.Boxes().empty());
 }
 
 TEST(FontDescription, SizeInPixelsOfADeviceContext)
@@ -61,10 +72,20 @@ TEST(FontDescription, SizeInPixelsOfADeviceContext)
 TEST(FontDescription, InvalidDescriptionIsReportedAndReplaced)
 {
     LanguageLibraryScope lang;
+    {
+        // Before start-up installs the program's message box the reading
+        // still replaces, but shows nothing.
+        const AppMessageFn installed = SetAppMessageFunction(nullptr);
+        testsupport::MessageBoxCapture early;
+        CString face;
+        ParseFontDescription(L"Arial", face);
+        EXPECT_TRUE(early.Boxes().empty());
+        SetAppMessageFunction(installed);
+    }
     MessageCapture capture;
-    SetDefaultFontFaceHook(TestFace);
+    PrimaryFace tahoma(L"Tahoma");
     for (const wchar_t* desc : { L"Arial", L"", L"Courier 12pt" }) {
-        g_messages.clear();
+        const size_t before = capture.Boxes().size();
         CString face;
         int size = 0, weight = 0;
         BYTE italic = 9;
@@ -73,10 +94,10 @@ TEST(FontDescription, InvalidDescriptionIsReportedAndReplaced)
         EXPECT_EQ(10, size);
         EXPECT_EQ(400, weight);
         EXPECT_EQ(0, italic);
-        ASSERT_EQ(1u, g_messages.size()) << desc;
-        EXPECT_NE(-1, g_messages[0].Find(L"Tahoma;Normal;10pt")) << (LPCWSTR)g_messages[0];
+        ASSERT_EQ(before + 1, capture.Boxes().size()) << desc;
+        const std::wstring& text = capture.Boxes().back().text;
+        EXPECT_NE(std::wstring::npos, text.find(L"Tahoma;Normal;10pt")) << text;
     }
-    SetDefaultFontFaceHook(nullptr);
 }
 
 TEST(FontDescription, WritesAndRoundTrips)
