@@ -29,6 +29,15 @@ inline double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The processor time of the calling thread (user and kernel), in seconds.
+inline double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    auto s = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
+
 // The size of a file in bytes, 0 when it cannot be read.
 inline ULONGLONG FileSize(const std::wstring& path)
 {

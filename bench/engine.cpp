@@ -46,14 +46,7 @@ const char* const kSurname[] = {"Andersson", "Berg", "Dahl", "Ek", "Forsberg", "
                                 "Nord", "\xc3\x96" "berg", "Sandberg", "Str\xc3\xb6m", "Wall", "Muller",
                                 "M\xc3\xbcller", "Garc\xc3\xad" "a", "Nakamura", "Kowalski"};
 
-// The processor time of the calling thread (user and kernel), in seconds.
-double ThreadSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
-    auto s = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
-    return s(kernel) + s(user);
-}
+using benchfamily::ThreadSeconds;
 
 // Wall-clock and processor time since its start. On a machine shared with
 // other work the processor time is the steadier figure; the two differ

@@ -56,10 +56,13 @@ private:
 
 } // namespace
 
+// The value is made cleared, Gregorian and in the display pattern, as
+// Clear leaves it; only its date order is the setting's rather than the
+// language's (1).
 CDate::CDate() : m_value(kCalendarGregorian)
 {
     m_statusText[0] = 0;
-    Clear();
+    m_value.DateOrder = GetDateOrderSetting();
 }
 
 CDate::CDate(const wchar_t* text) : CDate()

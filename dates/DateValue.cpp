@@ -6,7 +6,9 @@
 #include "dates/DateValue.h"
 
 #include <string.h>
+#include <wchar.h>
 
+#include <algorithm>
 #include <new>
 
 #include "dates/Calendar.h"
@@ -161,20 +163,35 @@ bool CDateValue::IsEmpty() const
 
 // A new or cleared date shows itself in the process-wide display pattern,
 // the user's date picture (the built-in one while that is empty).
+namespace {
+
+// The first n characters of the pattern (at most kPatternSize - 1) as the
+// value's pattern; the display text is made again.
+void CopyPattern(CDateValue& value, const wchar_t* pattern, int n)
+{
+    if (n > 0)
+        wmemcpy(value.Pattern, pattern, (size_t)n);
+    value.Pattern[n] = 0;
+    value.PatternLength = n;
+    value.DisplayText[0] = 0;
+}
+
+} // namespace
+
+// Every new date does this: the pattern's length is known, so it is copied
+// in one move.
 void CDateValue::SetDefaultPattern()
 {
     const std::wstring& pattern = GetDateDisplayPattern();
-    SetPattern(pattern.empty() ? kBuiltInPattern : pattern.c_str());
+    if (pattern.empty())
+        CopyPattern(*this, kBuiltInPattern, int(sizeof(kBuiltInPattern) / sizeof(wchar_t)) - 1);
+    else
+        CopyPattern(*this, pattern.c_str(), (int)std::min<size_t>(pattern.size(), kPatternSize - 1));
 }
 
 void CDateValue::SetPattern(const wchar_t* pattern)
 {
-    int n = 0;
-    for (; pattern && pattern[n] && n < kPatternSize - 1; ++n)
-        Pattern[n] = pattern[n];
-    Pattern[n] = 0;
-    PatternLength = n;
-    Changed();
+    CopyPattern(*this, pattern, pattern ? (int)wcsnlen(pattern, kPatternSize - 1) : 0);
 }
 
 int CDateValue::GetCalendarKind() const { return First.Calendar ? First.Calendar->GetKind() : 0; }

@@ -107,7 +107,12 @@ int CReport::DrawTextAligned(CDC* pDC, int x, int y, const CString& text)
     // clip box would lie above a text placed at the top edge.
     if (y < 0 || (y == 0 && YGrowsUp(dc)))
         height = -height;
-    RECT clip{x, y, x + size.cx + 2, y};
+    // The clip keeps the text's own box. A printer driver may draw a text
+    // wider than it measures it (its glyphs placed by their outline widths
+    // while the measure sums hinted widths at the device's resolution, a few
+    // per cent at small sizes), so the box leaves room on the right: a
+    // quarter of the width and a line height beyond the 2 units.
+    RECT clip{x, y, x + size.cx + size.cx / 4 + std::abs(size.cy) + 2, y};
     const UINT align = ::GetTextAlign(dc) & (TA_BASELINE | TA_BOTTOM | TA_TOP);
     if (align == TA_BASELINE) {
         TEXTMETRICW tm{};

@@ -354,4 +354,35 @@ TEST(Date, CopiesAndRuntimeClass)
     delete made;
 }
 
+// A new date is what Clear makes of a date: empty, in the date order and
+// display pattern set at the time (the built-in pattern while none is set,
+// a long one cut to 49 characters).
+TEST(Date, ANewDateIsAClearedOneInTheCurrentSettings)
+{
+    DateLibraryScope lib;
+    const std::wstring builtIn = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+    const std::wstring longPattern = L"Mmm d yyyy " + std::wstring(60, L'x');
+    struct Case {
+        int order;
+        std::wstring pattern, expected;
+    };
+    const Case cases[] = {{0, L"MMMM d yyyy", L"MMMM d yyyy"}, {2, L"", builtIn}, {1, longPattern, longPattern.substr(0, 49)}};
+    for (const Case& c : cases) {
+        g_nDateOrder = c.order;
+        SetDateDisplayPattern(c.pattern.c_str());
+        CDate made;
+        CDate cleared(L"ABT 5 JAN 1900");
+        cleared.Clear();
+        EXPECT_FALSE(made.HasValue());
+        EXPECT_EQ(made.Value().DateOrder, c.order);
+        EXPECT_EQ(std::wstring(made.Value().Pattern), c.expected);
+        EXPECT_EQ(made.Value().PatternLength, (int)c.expected.size());
+        EXPECT_EQ(made.Value().DateOrder, cleared.Value().DateOrder);
+        EXPECT_EQ(std::wstring(made.Value().Pattern), std::wstring(cleared.Value().Pattern));
+        EXPECT_EQ(made.Value().GetCalendarKind(), cleared.Value().GetCalendarKind());
+        EXPECT_STREQ(made.GetText(), L"");
+    }
+    SetDateDisplayPattern(builtIn.c_str());
+}
+
 } // namespace

@@ -242,6 +242,18 @@ TEST(PedigreeBlankIndexFixed, BlankFormOnLetterA4AndA5)
     expect.pages = 1;
     expect.pdfTexts = {Text(IDS_PBF_SUBTITLE), Text(IDS_PBF_CONT_1), Text(IDS_PED_SUBMITTER)};
     WriteExpectedTexts(expect);
+    // Texts drawn whole in the PDF (each word's last letter inked to its
+    // right side): the legend's ends, the form's foot note and the
+    // ordinance column heads of a mother, whose letters run together.
+    auto lastWord = [](const std::wstring& text) { return text.substr(text.find_last_of(L' ') + 1); };
+    FILE* out = _wfopen((CheckFolder() + L"\\pedigree-blank.txt").c_str(), L"ab");
+    ASSERT_NE(out, nullptr);
+    for (const std::wstring& word :
+         {lastWord(Text(IDS_PBF_ORD_COMPLETE_TEXT)), lastWord(Text(IDS_PED_ORD_SEAL_PAR_TEXT)),
+          lastWord(Text(IDS_PED_ORD_SEAL_SP_TEXT)), lastWord(Text(IDS_REPORT_FORM_NOTE)),
+          Text(IDS_FAM_ORD_SEALING_PARENTS) + Text(IDS_FAM_ORD_SEALING_SPOUSE)})
+        std::fprintf(out, "whole: %s\n", U8(word).c_str());
+    std::fclose(out);
 }
 
 TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)

@@ -5,7 +5,7 @@ For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
 optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
-"repeat: <marker>", "bbox: <word> <x> <y>" and "apart: <word><TAB><word>"; for the
+"repeat: <marker>", "bbox: <word> <x> <y>", "apart: <word><TAB><word>" and "whole: <word>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
 <cell>..." (a row's cells in order)):
@@ -19,6 +19,10 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            with "apart", page 1 must show the first word followed on its
            line by the second, the first ending before the second begins
            (a text drawn wider than it was measured runs into the next);
+           with "whole", page 1 drawn at 300 dpi must show ink in the last
+           quarter letter of every box of the word (a word ending in a
+           letter whose ink reaches its right side): a drawing clipped
+           short of the text's width cuts it there;
            with "records", the numbers that begin the lines of the pages
            (pdftotext -bbox) must be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
@@ -84,11 +88,11 @@ def not_once(text, expect):
 
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
-              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": []}
+              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -232,6 +236,49 @@ def overlapping(pdf, pairs):
     return failures
 
 
+def read_pgm(path):
+    """Width, height and the grey bytes of a binary PGM file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    assert fields[0] == b"P5", "not a binary grey map"
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def cut_words(pdf, wanted):
+    """The words of page 1 whose last letter is cut or that are not there."""
+    if not wanted:
+        return []
+    boxes = run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"]).decode("utf-8")
+    words = {}
+    pattern = r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>'
+    for m in re.finditer(pattern, boxes):
+        words.setdefault(html.unescape(m.group(5)), []).append(tuple(float(m.group(i)) * 300 / 72 for i in range(1, 5)))
+    with tempfile.TemporaryDirectory() as work:
+        base = os.path.join(work, "page")
+        run(["pdftoppm", "-gray", "-r", "300", "-f", "1", "-l", "1", "-singlefile", pdf, base])
+        width, height, grey = read_pgm(base + ".pgm")
+    failures = []
+    for word in wanted:
+        if word not in words:
+            failures.append("%s is not on page 1" % word)
+        for x0, y0, x1, y1 in words.get(word, []):
+            quarter = (x1 - x0) / len(word) / 4
+            columns = range(max(0, int(x1 - quarter)), min(width, int(x1) + 1))
+            rows = range(max(0, int(y0)), min(height, int(y1) + 1))
+            if not any(grey[r * width + c] < 128 for r in rows for c in columns):
+                failures.append("%s at (%.2f, %.2f) inch: its last letter is cut" % (word, x0 / 300, y0 / 300))
+    return failures
+
+
 def printed(build, check, key, expect):
     since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
@@ -263,7 +310,8 @@ def printed(build, check, key, expect):
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
-                + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]))
+                + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]) +
+                cut_words(pdf, expect["whole"]))
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
