@@ -96,15 +96,6 @@ void TrimRight(std::wstring& s)
     s.resize(n);
 }
 
-// A line as the log lists it.
-std::wstring LineText(const GedcomLine& l)
-{
-    std::wstring s = std::to_wstring(l.level) + L" ";
-    if (!l.xref.empty()) s += L"@" + l.xref + L"@ ";
-    s += l.tag + L" " + (l.pointer ? L"@" + l.value + L"@" : l.value);
-    return s;
-}
-
 } // namespace
 
 int FindGedcomTag(const std::wstring& text)

@@ -84,15 +84,16 @@ int ListLinesPerPage(int printableHeight, int lineHeight)
     return std::max(0, (printableHeight - 950) / lineHeight);
 }
 
-bool ListPageRecords(int page, ListPageRange& range)
+ListPageRange ListPageRecords(int page)
 {
+    ListPageRange range;
     const ListPageEntry* entry = FindListPageEntry(page);
     if (!entry)
-        return false;
-    range.first = entry->first;
+        return range;
     const ListPageEntry* next = FindListPageEntry(page + 1);
-    range.end = next ? next->first : g_ListCollection.records;
-    return range.end > range.first;
+    range.first = entry->first;
+    range.end = std::max(range.first, next ? next->first : g_ListCollection.records);
+    return range;
 }
 
 bool LoadListIndividual(int32_t rin, CIndividual& out)
@@ -145,6 +146,24 @@ void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
     area = PrintableAreaRecord{};
     GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
     SetRtfPageFromPrinter(pDC);
+    if (!IsRtfMode())
+        return;
+    // The RTF page is the printer's page in this context's thousandths,
+    // which can be a little narrower than the printable area measured from
+    // the printer's pixels per inch, and the area's left edge can lie a
+    // little left of the margin. The RTF text area is the area the columns
+    // are laid out in, as on the printed page: a margin gives way where the
+    // area passes it. Otherwise the last column, laid out from the right
+    // edge, starts with less than its width left and a word processor wraps
+    // its text onto a line of its own, and a column on the left edge needs a
+    // tab of its own that jumps to the next column.
+    CRTFDocument* out = GetOutputDocument();
+    const int left = PointToPage(pDC, POINT{area.x, 0}, true).x;
+    const int right = (int)out->m_nPaperWidth - PointToPage(pDC, POINT{area.x + area.width, 0}, true).x;
+    if (left >= 0 && left < m_rtfMargins.left)
+        out->m_nMarginLeft = m_rtfMargins.left = left;
+    if (right >= 0 && right < m_rtfMargins.right)
+        out->m_nMarginRight = m_rtfMargins.right = right;
 }
 
 bool CListPageReport::Shaded(const CPrintInfo* pInfo)
@@ -368,6 +387,17 @@ CString CListReport::DeathText(const CIndividual& person)
     return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
 }
 
+CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
+{
+    const CString death = DeathText(person);
+    if (death.IsEmpty() || GetStringExtent(pDC, death).cx <= width)
+        return death;
+    const CString dots(L"...");
+    std::wstring kept = death.GetString();
+    ::FitTextToWidth(AttribDC(pDC), kept, width - GetStringExtent(pDC, dots).cx, 0);
+    return CString(kept.c_str()) + dots;
+}
+
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)
 {
     CDcTextWidth measure(AttribDC(pDC));
@@ -422,11 +452,9 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividu
     Cell(pDC, 1, g.X1, y, name);
     if (!birth.IsEmpty())
         RightCell(pDC, 2, R - 3850, y, birth);
-    std::wstring death = DeathText(person).GetString();
-    if (!death.empty()) {
-        ::FitTextToWidth(AttribDC(pDC), death, 1190, 0);
-        RightCell(pDC, 3, Rc, y, death.c_str());
-    }
+    const CString death = DeathCell(pDC, person, 1190);
+    if (!death.IsEmpty())
+        RightCell(pDC, 3, Rc, y, death);
     const Related rel = FindRelated(person);
     if (rel.label) {
         CString family;

@@ -74,9 +74,9 @@ int ListLinesPerPage(int printableHeight, int lineHeight);
 struct ListPageRange {
     int32_t first = 0, end = 0;
 };
-// The range of a page of a list with a page index; false when the index
-// has no such page or it is empty.
-bool ListPageRecords(int page, ListPageRange& range);
+// The range of a page of a list with a page index; empty when the index
+// has no such page.
+ListPageRange ListPageRecords(int page);
 
 // The individual or marriage of a record number; false when there is none.
 bool LoadListIndividual(int32_t rin, CIndividual& out);
@@ -185,6 +185,10 @@ protected:
     // The birth (else christening) date text, the death (else burial) text.
     static CString BirthText(const CIndividual& person, bool* hasYear = nullptr);
     static CString DeathText(const CIndividual& person);
+    // The death text as its column shows it: cut to the width with "..."
+    // after the part kept (the room for "..." taken first), so that a cut
+    // date never reads as another date; a text that fits stays whole.
+    CString DeathCell(CDC* pDC, const CIndividual& person, int width);
     // The surname-first or display name fitted to a width on the context.
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);

@@ -201,9 +201,7 @@ void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGe
 
 void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    ListPageRange range;
-    if (!ListPageRecords(page, range))
-        return;
+    const ListPageRange range = ListPageRecords(page);
     const int R = g.R, Rb = R - 3850;
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
@@ -255,9 +253,7 @@ void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeom
 
 void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    ListPageRange range;
-    if (!ListPageRecords(page, range))
-        return;
+    const ListPageRange range = ListPageRecords(page);
     const int R = g.R, Rs = R - 1800, Xw = (g.X1 + Rs) / 2;
     MarriageRows(pDC, g, range, g.X1 - 120, [&](int32_t, const CMarriage& marriage, int y) {
         if (marriage.m_nHusband)

@@ -36,9 +36,7 @@ int CDuplicatesListReport::Collect()
 
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    ListPageRange range;
-    if (!ListPageRecords(page, range))
-        return;
+    const ListPageRange range = ListPageRecords(page);
     int c = 0;              // lines used on the page
     bool shaded = false;    // the band of the current group
     // keeps (1): exactly the records of the page; a group that starts
@@ -102,9 +100,7 @@ void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeomet
 
 void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    ListPageRange range;
-    if (!ListPageRecords(page, range))
-        return;
+    const ListPageRange range = ListPageRecords(page);
     const int R = g.R;
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
@@ -112,11 +108,9 @@ void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPage
         const CString birth = BirthText(person);
         if (!birth.IsEmpty())
             RightCell(pDC, 2, R - 1500, y, birth);
-        std::wstring death = DeathText(person).GetString();
-        if (!death.empty()) {
-            ::FitTextToWidth(AttribDC(pDC), death, 1490, 0);
-            RightCell(pDC, 3, R, y, death.c_str());
-        }
+        const CString death = DeathCell(pDC, person, 1490);
+        if (!death.IsEmpty())
+            RightCell(pDC, 3, R, y, death);
     });
 }
 

@@ -29,14 +29,6 @@ namespace {
 
 constexpr UINT kEditTitleId = 7078;   // the edit screen's title as the picker opens it
 
-// A person's display name with the number option, or empty.
-CString NameOf(LONG rin)
-{
-    CIndividual ind;
-    if (rin <= 0 || K5_LoadIndividual(rin, &ind, 3) != 1) return CString();
-    return ind.FormatDisplayName(GetOptions().m_nAppendVal, 120, 0, nullptr);
-}
-
 // The lookup key of a typed name: the surname part, a comma, a blank and
 // the given part (the surname part alone when there is no given part).
 CString NameKey(const wchar_t* text)

@@ -3,7 +3,13 @@
 //  (4) a printer context links no fallback faces, so there a run is cut
 //      where the selected face lacks characters, and each piece is measured
 //      and drawn in a face that has them (Arial, then the CJK faces of
-//      kPrinterFallbackFaces, in that order) on the selected face's baseline; (1) holds per piece.
+//      kPrinterFallbackFaces, in that order) on the selected face's baseline; (1) holds per piece;
+//  (5) on a printer a simple run (no complex script, no surrogate pair) is
+//      still one call, with its glyphs placed at the advances the context
+//      measured for that run, ending at the run's measured extent: a
+//      printer's driver may draw the face a little larger than the context
+//      measures it, and a run drawn at the face's own advances then ends
+//      past its measured width, over the next run or cut by a clip there.
 #include "text/ScriptText.h"
 
 #include <usp10.h>
@@ -154,13 +160,66 @@ bool RunExtent(HDC dc, const wchar_t* text, int length, SIZE* size)
     });
 }
 
+// The advances of a simple run on a printer as the context measures it
+// (keeps (5)); null elsewhere, and for complex or surrogate text, which the
+// platform places itself.
+const INT* MeasuredAdvances(HDC dc, const wchar_t* text, int length, std::vector<INT>* dx)
+{
+    if (length <= 0 || !IsPrinter(dc) || IsComplex(text, length))
+        return nullptr;
+    for (int i = 0; i < length; ++i)
+        if (IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]))
+            return nullptr;
+    // The characters' advances in proportion, spread over the run's
+    // measured extent, so the run ends where it was measured to end. The
+    // printable ASCII widths come in one call.
+    INT ascii[0x7F - 0x20] = {};
+    bool haveAscii = false;
+    std::vector<INT> widths((size_t)length, 0);
+    long long total = 0;
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        INT w = 0;
+        if (c >= 0x20 && c < 0x7F) {
+            if (!haveAscii && !::GetCharWidthW(dc, 0x20, 0x7E, ascii))
+                return nullptr;
+            haveAscii = true;
+            w = ascii[c - 0x20];
+        } else if (!::GetCharWidthW(dc, c, c, &w)) {
+            return nullptr;
+        }
+        widths[(size_t)i] = std::max(0, (int)w);
+        total += widths[(size_t)i];
+    }
+    SIZE size{};
+    if (total <= 0 || !::GetTextExtentPoint32W(dc, text, length, &size) || size.cx <= 0)
+        return nullptr;
+    dx->assign((size_t)length, 0);
+    long long sum = 0;
+    int before = 0;
+    for (int i = 0; i < length; ++i) {
+        sum += widths[(size_t)i];
+        const int end = (int)((sum * size.cx + total / 2) / total);
+        (*dx)[(size_t)i] = end - before;
+        before = end;
+    }
+    return dx->data();
+}
+
+// One call of the platform's output (keeps (1) and (5)).
+void OutputRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text, int length)
+{
+    std::vector<INT> dx;
+    ::ExtTextOutW(dc, x, y, options, rect, text, (UINT)length, MeasuredAdvances(dc, text, length, &dx));
+}
+
 // Draws one run at (x, y) with the context's alignment (keeps (1) and (4)).
 void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text, int length)
 {
     std::vector<FaceRun> runs;
     const UINT align = ::GetTextAlign(dc);
     if ((align & TA_UPDATECP) || !SplitByFace(dc, text, length, &runs)) {
-        ::ExtTextOutW(dc, x, y, options, rect, text, (UINT)length, nullptr);
+        OutputRun(dc, x, y, options, rect, text, length);
         return;
     }
     // The pieces are drawn left to right on the selected face's baseline.
@@ -185,7 +244,7 @@ void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t
     ::SetTextAlign(dc, TA_LEFT | TA_BASELINE | (align & TA_RTLREADING));
     int pen = x;
     ForEachRun(dc, text, runs, [&](const FaceRun& r, SIZE s) {
-        ::ExtTextOutW(dc, pen, baseline, options, rect, text + r.start, (UINT)r.length, nullptr);
+        OutputRun(dc, pen, baseline, options, rect, text + r.start, r.length);
         pen += s.cx;
     });
     ::SetTextAlign(dc, align);

@@ -83,8 +83,13 @@ ReportSize GetMinimumReportSizeOf(int tab, bool wallChart)
     case 5:
     case 7: return {3500, 3500};
     case 6: return {6500, 5000};
+    // The lists and the custom report lay their columns out from the
+    // page's right edge and give the name column (the custom report: its
+    // lines) what is left, so they print on a page a little narrower than
+    // 7.5 inches: A4 less the default list margins (0.4 inch a side) is
+    // 7.46 inches as the printable area is worked out, and is accepted.
     case 8:
-    case 9: return {7500, 3500};
+    case 9: return {7400, 3500};
     case 10: return {6000, 6000};
     default: return {0, 0};
     }

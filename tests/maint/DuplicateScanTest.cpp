@@ -158,7 +158,9 @@ TEST(DuplicateScan, MatchCriteriaTable)
         CDuplicateScan scan;
         const auto pairs = Walk(scan, 0, 'p', criteria);
         EXPECT_EQ(!pairs.empty(), c.pairs) << c.why;
-        if (c.pairs && !pairs.empty()) EXPECT_EQ(pairs[0], std::make_pair(a, b)) << c.why;
+        if (c.pairs && !pairs.empty()) {
+            EXPECT_EQ(pairs[0], std::make_pair(a, b)) << c.why;
+        }
     }
 }
 

@@ -269,10 +269,16 @@ TEST(LocateFileDialog, OkRelinksTheItemOrItsFolderOnlyWhenEditingIsAllowed)
         std::vector<WPARAM> heard;
         for (const Heard& h : g_heard) heard.push_back(h.kind);
         EXPECT_EQ(heard, c.heard) << c.why;
-        if (!g_heard.empty()) EXPECT_EQ(g_heard[0].path, L"new\\a.jpg") << c.why;
-        if (g_heard.size() > 1) EXPECT_EQ(g_heard[1].path, L"") << c.why;
+        if (!g_heard.empty()) {
+            EXPECT_EQ(g_heard[0].path, L"new\\a.jpg") << c.why;
+        }
+        if (g_heard.size() > 1) {
+            EXPECT_EQ(g_heard[1].path, L"") << c.why;
+        }
         EXPECT_EQ(g_texts.size(), c.questions) << c.why;
-        if (c.questions > 0) EXPECT_NE(g_texts[0].find(L"new\\a.jpg"), std::wstring::npos) << c.why;
+        if (c.questions > 0) {
+            EXPECT_NE(g_texts[0].find(L"new\\a.jpg"), std::wstring::npos) << c.why;
+        }
         EXPECT_EQ(CurrentFolder(), before) << c.why;
         if (c.readOnly) {
             K5_CloseFile(f.path.c_str());

@@ -43,6 +43,14 @@ void SetBook(const wchar_t* key, int value)
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
 }
 
+// A book run of the first person with the settings of section BkRpt.
+void ChooseBook(LONG root, std::initializer_list<std::pair<const wchar_t*, int>> keys)
+{
+    g_Report.startRIN = root;
+    for (const auto& [key, value] : keys)
+        SetBook(key, value);
+}
+
 // One text span a page drew: page, [begin, end) of the text.
 struct Span {
     int page, begin, end;
@@ -228,6 +236,20 @@ DeepLine MakeDeepLine(CollectFamily& f)
     return d;
 }
 
+// The started program with the deep line (skipped without a printer).
+class BookOnADeepLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HasPrinter())
+            GTEST_SKIP() << "no printer installed";
+        ASSERT_TRUE(f.Started());
+        d = MakeDeepLine(f);
+    }
+    CollectFamily f{false};
+    DeepLine d;
+};
+
 // Prints the report on the default printer as a print job of its title,
 // from page `from` to the last.
 int PrintPages(CReport& report, int from = 1)
@@ -271,17 +293,10 @@ size_t Count(const std::string& bytes, const std::string& part)
     return n;
 }
 
-TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
+TEST_F(BookOnADeepLine, AhnentafelEveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
 {
-    if (!HasPrinter())
-        GTEST_SKIP() << "no printer installed";
-    CollectFamily f(false);
-    ASSERT_TRUE(f.Started());
-    const DeepLine d = MakeDeepLine(f);
-    g_Report.startRIN = d.root;
-    SetBook(L"Gens", 40);   // more than 32: numbers stay 32-bit
-    SetBook(L"Index", 1);
-    SetBook(L"SourceNotes", 1);
+    // More than 32 generations: numbers stay 32-bit.
+    ChooseBook(d.root, {{L"Gens", 40}, {L"Index", 1}, {L"SourceNotes", 1}});
     // Short pages: every entry and note breaks somewhere. Embedded notes
     // with source notes per chapter; notes and source notes at the end.
     for (const auto& [embed, margins] : {std::pair<int, int>{1, 4200}, {0, 3600}}) {
@@ -324,18 +339,9 @@ TEST(AhnentafelBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
-TEST(AhnentafelBook, RtfHasOneFooterIndexEntriesAndHangingIndents)
+TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
 {
-    if (!HasPrinter())
-        GTEST_SKIP() << "no printer installed";
-    CollectFamily f(false);
-    ASSERT_TRUE(f.Started());
-    const DeepLine d = MakeDeepLine(f);
-    g_Report.startRIN = d.root;
-    SetBook(L"Gens", 32);
-    SetBook(L"Index", 1);
-    SetBook(L"EmbedNotes", 1);
-    SetBook(L"SuppressRIN", 1);
+    ChooseBook(d.root, {{L"Gens", 32}, {L"Index", 1}, {L"EmbedNotes", 1}, {L"SuppressRIN", 1}});
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog log;
     SpanLog spans;
@@ -382,11 +388,7 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
     while (huge.size() < 1000000)
         huge += L"<I>An open tag and words that run on <B without an end ";
     ASSERT_GT(K5_SetNoteText(a, huge.c_str(), 0, 0, kKindIndividual), 0);
-    g_Report.startRIN = a;
-    SetBook(L"Gens", 999);
-    SetBook(L"Index", 1);
-    SetBook(L"EmbedNotes", 1);
-    SetBook(L"OtherNotes", 1);
+    ChooseBook(a, {{L"Gens", 999}, {L"Index", 1}, {L"EmbedNotes", 1}, {L"OtherNotes", 1}});
     TextLog log;
     SpanLog spans;
     CAhnBook book(&log, &spans);
@@ -442,9 +444,7 @@ TEST(Books, PrintedPreviewedAndWrittenThroughTheView)
     CMDIFrameWnd* frame = pv.frame;
     CView* view = pv.view;
     ASSERT_NE(view, nullptr);
-    g_Report.startRIN = root;
-    SetBook(L"Gens", 6);
-    SetBook(L"Index", 1);
+    ChooseBook(root, {{L"Gens", 6}, {L"Index", 1}});
     RunThroughView<CAhnBook>(view, frame, L"preview-ahnentafel.png", L"ahnentafel-view.rtf");
     RunThroughView<CRegBook>(view, frame, L"preview-register.png", L"register-view.rtf");
     EXPECT_TRUE(f.boxes.Boxes().empty());
@@ -458,11 +458,7 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     ASSERT_TRUE(f.Started());
     const LONG root = K5_GetHeaderDword730();
     ASSERT_GT(root, 0);
-    g_Report.startRIN = root;
-    SetBook(L"Gens", 6);
-    SetBook(L"Index", 1);
-    SetBook(L"SourceNotes", 1);
-    SetBook(L"PhotoOpt", 1);
+    ChooseBook(root, {{L"Gens", 6}, {L"Index", 1}, {L"SourceNotes", 1}, {L"PhotoOpt", 1}});
     // The index pages alone, then the whole book.
     int indexPage = 0;
     {
@@ -534,13 +530,8 @@ int RecordLocate(const LocateRequest& request)
 // pedigree collapse): the book is written as RTF through the view with
 // every page whole, the missing picture is told once in the run, and the
 // next run tells it again.
-TEST(Books, AMissingPictureIsToldOncePerRun)
+TEST_F(BookOnADeepLine, AMissingPictureIsToldOncePerRun)
 {
-    if (!HasPrinter())
-        GTEST_SKIP() << "no printer installed";
-    CollectFamily f(false);
-    ASSERT_TRUE(f.Started());
-    const DeepLine d = MakeDeepLine(f);
     CMediaItem item;
     const std::wstring gone = f.dir.File(L"gone \u5C71\u7530.jpg");
     item.m_path = gone.c_str();
@@ -552,10 +543,7 @@ TEST(Books, AMissingPictureIsToldOncePerRun)
     CMDIChildWnd* child = frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
     CView* view = child->GetActiveView();
-    g_Report.startRIN = d.root;
-    SetBook(L"Gens", 32);
-    SetBook(L"Repeat", 2);
-    SetBook(L"PhotoOpt", 1);
+    ChooseBook(d.root, {{L"Gens", 32}, {L"Repeat", 2}, {L"PhotoOpt", 1}});
     SetLocateFileHook(RecordLocate);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -723,11 +711,7 @@ TEST(RegisterBook, EveryEntryIsDrawnWholeOverShortPagesInAnyOrder)
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const RegisterFamily r = MakeRegisterFamily(f);
-    g_Report.startRIN = r.root;
-    SetBook(L"Gens", 10);
-    SetBook(L"Index", 1);
-    SetBook(L"SourceNotes", 1);
-    SetBook(L"OtherNotes", 1);
+    ChooseBook(r.root, {{L"Gens", 10}, {L"Index", 1}, {L"SourceNotes", 1}, {L"OtherNotes", 1}});
     for (const auto& [embed, margins] : {std::pair<int, int>{1, 4300}, {0, 3800}}) {
         SCOPED_TRACE(embed ? "notes embedded" : "notes at the end");
         SetBook(L"EmbedNotes", embed);
@@ -769,12 +753,7 @@ TEST(RegisterBook, PageResumedInTheThirdChildOfTheSecondMarriage)
     ASSERT_TRUE(f.Started());
     const RegisterFamily r = MakeRegisterFamily(f);
     ASSERT_GT(K5_SetNoteText(r.thirdOfSecond, kLongNote, 0, 0, kKindIndividual), 0);
-    g_Report.startRIN = r.root;
-    SetBook(L"Gens", 10);
-    SetBook(L"Index", 0);
-    SetBook(L"SourceNotes", 0);
-    SetBook(L"OtherNotes", 1);
-    SetBook(L"EmbedNotes", 1);
+    ChooseBook(r.root, {{L"Gens", 10}, {L"Index", 0}, {L"SourceNotes", 0}, {L"OtherNotes", 1}, {L"EmbedNotes", 1}});
     // Entry 0 (the first person), marriage 1 (the second), child item 3 + 2;
     // the page begins past the start of the child's text or in its notes.
     auto insideThirdChild = [](const ReportPageEntry& e) {
@@ -826,11 +805,7 @@ TEST(RegisterBook, SampleFamilyPrintsAndWritesRtf)
         at = parents.m_nHusband ? parents.m_nHusband : parents.m_nWife;
     }
     ASSERT_GT(root, 0);
-    g_Report.startRIN = root;
-    SetBook(L"Gens", 10);
-    SetBook(L"Index", 1);
-    SetBook(L"EmbedNotes", 1);
-    SetBook(L"PhotoOpt", 1);
+    ChooseBook(root, {{L"Gens", 10}, {L"Index", 1}, {L"EmbedNotes", 1}, {L"PhotoOpt", 1}});
     TextLog log;
     SpanLog spans;
     CRegBook printed(&log, &spans);

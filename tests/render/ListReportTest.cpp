@@ -6,11 +6,13 @@
 // numbers back from the printed PDF); shading chosen per page from the
 // preview flag; pages outside the index and pages with room for no line;
 // the sample family's lists and custom report printed, previewed and
-// written as RTF from the Reports sheet's own buttons (page 1 kept as
-// report-*.png, the RTF rows read back by unrtf and LibreOffice).
+// written as RTF from the Reports sheet's own buttons on A4 with the
+// default list margins (page 1 kept as report-*.png, the RTF rows read back
+// by unrtf and LibreOffice), and refused on a page much narrower.
 #include <gtest/gtest.h>
 
 #include "base/BitArray.h"
+#include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
 #include "collect/CustomReportCollect.h"
 #include "collect/ListCollect.h"
@@ -24,6 +26,7 @@
 #include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
 #include "lang/ids/lists.h"
+#include "lang/ids/reports.h"
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
 #include "reports/framework/CustomReportPage.h"
@@ -50,13 +53,6 @@ using collecttest::CollectFamily;
 using namespace rendertest;
 
 namespace {
-
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
 
 std::vector<int32_t> g_kept;   // the records of the last collection, in order
 int32_t g_deleteAfterCollect = 0;   // a record deleted once its list is collected
@@ -96,23 +92,14 @@ long RtfNumber(const std::string& rtf, const char* word, size_t from = 0)
     return at == std::string::npos ? 0 : std::atol(rtf.c_str() + at + std::strlen(word));
 }
 
-// The largest tab stop of an RTF file (twips from the left margin) and the
-// paper's width right of the left margin.
-void TabStopsAndPaperWidth(const std::string& rtf, long& largest, long& width)
+// The tab stops of an RTF file (twips from the left margin) and the width
+// of its text area, between the margins.
+void TabStopsAndTextWidth(const std::string& rtf, std::vector<long>& stops, long& width)
 {
-    largest = 0;
+    stops.clear();
     for (size_t at = rtf.find("\\tx"); at != std::string::npos; at = rtf.find("\\tx", at + 3))
-        largest = std::max(largest, std::atol(rtf.c_str() + at + 3));
-    width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl");
-}
-
-// The extra lines of a list's expectations, after WriteExpectedTexts.
-void AppendExpected(const std::wstring& key, const std::wstring& lines)
-{
-    const std::wstring path = CheckFolder() + L"\\" + key + L".txt";
-    std::string bytes = testpaths::ReadFileBytes(path);
-    bytes += U8(lines);
-    testpaths::WriteFileBytes(path, bytes);
+        stops.push_back(std::atol(rtf.c_str() + at + 3));
+    width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl") - RtfNumber(rtf, "\\margr");
 }
 
 std::wstring Numbers(const std::vector<int32_t>& numbers)
@@ -380,9 +367,10 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         expect.artefact = k.key;
         expect.older = 1;   // the sample family's list of the same title prints later
         expect.pages = pages;
-        expect.pdfTexts = {job == Text(IDS_LSTR_BY_RIN) || job == Text(IDS_LSTR_ALPHA) ? Text(IDS_LSTR_INDIVIDUALS)
-                           : job == Text(IDS_LSTR_MARRIAGES)                            ? Text(IDS_LSTR_MARRIAGES_PAGE)
-                                                                                        : job};
+        const bool individuals = job == LoadStringText(IDS_LSTR_BY_RIN) || job == LoadStringText(IDS_LSTR_ALPHA);
+        expect.pdfTexts = {individuals                                 ? LoadStringText(IDS_LSTR_INDIVIDUALS)
+                           : job == LoadStringText(IDS_LSTR_MARRIAGES) ? LoadStringText(IDS_LSTR_MARRIAGES_PAGE)
+                                                                       : job};
         WriteExpectedTexts(expect);
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
     }
@@ -448,6 +436,53 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
     WriteReportInt(L"Reports", L"Hide Shade", 0);
 }
 
+// A death date wider than its column (1.19 inches in the sorted lists,
+// 1.49 in the unlinked list) is cut to a beginning that ends in "...", so
+// that it never reads as another date; one that fits stays whole. Read from
+// the lists written as RTF, whose rows hold the cells as drawn.
+TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const std::string longDate = "in the hard winter after the great flood of the river";
+    const LONG cut = f.Person(L"Rose /Blanc/", 'F'), whole = f.Person(L"Paul /Blanc/", 'M');
+    Dates(cut, nullptr, std::wstring(longDate.begin(), longDate.end()).c_str());
+    Dates(whole, nullptr, L"3 APR 1899");
+    g_ReportStartRIN = 1;
+    g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+    const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    const struct {
+        const char* list;
+        std::function<CReport*(TextLog*)> make;
+    } cases[] = {
+        {"by record number", [](TextLog* log) { return new CRecording<CSortedListReport>(log, 102); }},
+        {"unlinked", [](TextLog* log) { return new CRecording<CUnlinkedIndividualsListReport>(log); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        TextLog log;
+        std::unique_ptr<CReport> report(c.make(&log));
+        const std::wstring path = CheckFolder() + L"\\death-cut.rtf";
+        ::DeleteFileW(path.c_str());
+        report->m_bPrintToFile = 1;
+        report->m_strOutputPath = path.c_str();
+        ASSERT_EQ(DrawPages(*report, log), 1);
+        const std::string rtf = testpaths::ReadFileBytes(path);
+        EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
+        const size_t at = rtf.find(longDate.substr(0, 12));
+        ASSERT_NE(at, std::string::npos) << rtf;
+        const std::string cell = rtf.substr(at, rtf.find_first_of("\\}", at) - at);
+        ASSERT_GT(cell.size(), 12u + 3u) << cell;
+        EXPECT_LT(cell.size(), longDate.size()) << cell;
+        EXPECT_EQ(cell.substr(cell.size() - 3), "...") << cell;
+        EXPECT_EQ(longDate.compare(0, cell.size() - 3, cell, 0, cell.size() - 3), 0) << cell;
+        ::DeleteFileW(path.c_str());
+    }
+    SetRtfOpenHook(oldHook);
+}
+
 // Refusals, each with its message and nothing held: pages with room for no
 // line or record, a record-number range whose first number lies after the
 // last, a custom report without a selection; a custom report whose only
@@ -499,7 +534,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         CPrintInfo info;
         EXPECT_FALSE(report->OnPreparePrinting(&info));
         ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
-        EXPECT_EQ(f.boxes.Boxes().back().text, Text(c.message));
+        EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(c.message));
         EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "nothing collected";
     }
     WriteReportInt(L"LstRpt", L"PageTM", 500);
@@ -525,7 +560,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     WriteRtfThroughView(w.view, w.frame, new CUnlinkedToFile, 0);
     GetOptions().m_nAppendVal = 0;
     const std::string cvn = testpaths::ReadFileBytes(CheckFolder() + L"\\unlinked-cvn.rtf");
-    EXPECT_NE(cvn.find(U8(Text(IDS_LSTR_CVN))), std::string::npos) << "the heading";
+    EXPECT_NE(cvn.find(U8(LoadStringText(IDS_LSTR_CVN))), std::string::npos) << "the heading";
     EXPECT_NE(cvn.find("AB12-CD3\\tab Blanc, Rose2"), std::string::npos) << cvn;
 
     // A row whose individual is deleted after the collection.
@@ -565,7 +600,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     const size_t before = f.boxes.Boxes().size();
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
     ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
-    EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_CUSTOM_NO_SELECTION));
+    EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(IDS_CUSTOM_NO_SELECTION));
 }
 
 // The sample family's lists and custom report as a user makes them, from
@@ -598,9 +633,6 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     ASSERT_EQ(K5_UpdateRecord(1, kKindMarriage, &first, 0), 1);
     GetOptions().m_nShowORV = 1;
     WriteReportInt(L"ORVRpt", L"Deceased", 0);
-    // The lists want 7.5 inches across: narrower side margins on A4.
-    WriteReportInt(L"LstRpt", L"PageLM", 250);
-    WriteReportInt(L"LstRpt", L"PageRM", 250);
     const LONG youngest = K5_GetHeaderDword730();
     w.view->SendMessage(kMsgShowFamily, 0, (LPARAM)youngest);
     uitest::Pump(50);
@@ -631,10 +663,44 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         column.width = c.width;
         column.caption = c.caption;
         if (c.field == kFieldNotes)
-            column.value = Text(IDS_NAME_LIST_FIRST).c_str();   // every note
+            column.value = LoadStringText(IDS_NAME_LIST_FIRST).c_str();   // every note
         layout.columns.push_back(column);
     }
 
+    const size_t refusedBefore = f.boxes.Boxes().size();
+    // On A4 with 0.7 inch a side (6.86 inches across) the list by record
+    // number is refused with the sheet's message, and not run.
+    const struct {
+        const wchar_t* paper;
+        int sideMargin;   // LstRpt PageLM and PageRM, 0.001 inch
+        bool prints;
+    } papers[] = {{L"A4", 700, false}};
+    for (const auto& c : papers) {
+        SCOPED_TRACE(U8(c.paper) + " " + std::to_string(c.sideMargin));
+        AppPaper paper(c.paper);
+        ASSERT_TRUE(paper.Ok());
+        for (const wchar_t* key : {L"PageLM", L"PageRM"})
+            WriteReportInt(L"LstRpt", key, c.sideMargin);
+        const auto byNumber = [](HWND page) { ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + 2), BM_CLICK, 0, 0); };
+        const size_t before = f.boxes.Boxes().size();
+        SetSavedPageCount(0);
+        EXPECT_EQ(RunFromSheet(w.view, w.frame, 9, c.prints ? SheetButton::kPrint : SheetButton::kPreview, byNumber),
+                  c.prints);
+        int refusals = 0;
+        for (size_t i = before; i < f.boxes.Boxes().size(); ++i)
+            refusals += f.boxes.Boxes()[i].text == LoadStringText(IDS_RPT_NOT_FIT);
+        EXPECT_EQ(refusals, c.prints ? 0 : 1);
+        EXPECT_EQ(f.boxes.Boxes().size(), before + refusals) << "no other message";
+        EXPECT_EQ(GetSavedPageCount() >= 1, c.prints);
+    }
+    const size_t refusedAfter = f.boxes.Boxes().size();
+
+    // Every list and the custom report on A4 with the default list margins:
+    // 7.46 inches across inside them.
+    AppPaper a4(L"A4");
+    ASSERT_TRUE(a4.Ok());
+    for (const wchar_t* key : {L"PageLM", L"PageRM"})
+        WriteReportInt(L"LstRpt", key, 400);
     const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
     const std::wstring jbSurnameFirst = L"Lef\u00E8vre, Jean-Baptiste", jbName = L"Jean-Baptiste Lef\u00E8vre";
     struct Kind {
@@ -644,20 +710,21 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         std::wstring page;                    // the page title
         std::vector<std::wstring> texts;      // in the PDF and the RTF file
         std::vector<std::wstring> rows;       // RTF rows: cells joined by tabs
+        bool related = false;                 // its last column names a related person
     };
     const std::wstring born = L"12 Mar 1821";
     const std::vector<Kind> kinds = {
-        {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, Text(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, Text(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
-        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, Text(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
-        {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, Text(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
-         {L"1\t" + jbSurnameFirst + L"\t" + born}},
-        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}},
-        {9, 5, L"report-problems", IDS_PRB_TITLE, Text(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, Text(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", Text(IDS_LSTR_DIVORCED)}, {}},
-        {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, Text(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
-        {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, Text(IDS_LSTR_SEALINGS), {jbName}, {}},
-        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, Text(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
+        {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, LoadStringText(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, LoadStringText(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}, true},
+        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}, true},
+        {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
+         {L"1\t" + jbSurnameFirst + L"\t" + born}, true},
+        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}, true},
+        {9, 5, L"report-problems", IDS_PRB_TITLE, LoadStringText(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
+        {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
+        {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
+        {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, LoadStringText(IDS_LSTR_SEALINGS), {jbName}, {}},
+        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, LoadStringText(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
          {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845"}},
     };
     for (const Kind& k : kinds) {
@@ -677,14 +744,26 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         const std::wstring rtf = CheckFolder() + L"\\" + k.key + L".rtf";
         EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kRtf, choose, rtf));
         ASSERT_NE(GetFileAttributesW(rtf.c_str()), INVALID_FILE_ATTRIBUTES);
-        long largest = 0, width = 0;
-        TabStopsAndPaperWidth(testpaths::ReadFileBytes(rtf), largest, width);
-        EXPECT_GT(largest, 0);
-        EXPECT_LE(largest, width) << "every tab stop lies on the paper";
+        // The columns are laid out from the right edge of the text area: no
+        // stop lies past it, and the related person's column, the last,
+        // keeps its 1.875 inches (2700 twips) to it, or a word processor
+        // wraps the names fitted to it.
+        std::vector<long> stops;
+        long width = 0;
+        TabStopsAndTextWidth(testpaths::ReadFileBytes(rtf), stops, width);
+        ASSERT_FALSE(stops.empty());
+        EXPECT_LE(*std::max_element(stops.begin(), stops.end()), width) << "every tab stop lies in the text area";
+        if (k.related) {
+            long last = 0;
+            for (long stop : stops)
+                if (stop < width)
+                    last = std::max(last, stop);
+            EXPECT_GE(width - last, 2699) << "the related person's column";
+        }
 
         ExpectedTexts expect;
         expect.key = k.key;
-        expect.job = Text(k.job);
+        expect.job = LoadStringText(k.job);
         expect.artefact = k.key;
         expect.pdfTexts = k.texts;
         expect.pdfTexts.push_back(k.page);
@@ -698,8 +777,9 @@ TEST(ListReports, SampleFamilyFromTheSheet)
     EXPECT_EQ(CustomReportContextLayout().columns.back().width, 400) << "the run cut its own copy of the notes column";
     SetRtfOpenHook(oldHook);
     SetDocumentSelection(nullptr);
-    for (const auto& box : f.boxes.Boxes())
-        ADD_FAILURE() << "message: " << U8(box.text);
+    for (size_t i = 0; i < f.boxes.Boxes().size(); ++i)
+        if (i < refusedBefore || i >= refusedAfter)
+            ADD_FAILURE() << "message: " << U8(f.boxes.Boxes()[i].text);
 }
 
 } // namespace

@@ -242,6 +242,12 @@ void WriteExpectedTexts(const ExpectedTexts& expect)
     testpaths::WriteFileBytes(CheckFolder() + L"\\" + expect.key + L".txt", U8(text));
 }
 
+void AppendExpected(const std::wstring& key, const std::wstring& lines)
+{
+    const std::wstring path = CheckFolder() + L"\\" + key + L".txt";
+    testpaths::WriteFileBytes(path, testpaths::ReadFileBytes(path) + U8(lines));
+}
+
 namespace {
 
 // The print dialog's OK, pressed once it shows (a report's own progress

@@ -131,6 +131,9 @@ struct ExpectedTexts {
     std::vector<std::wstring> onceTexts, repeatMarkers;
 };
 void WriteExpectedTexts(const ExpectedTexts& expect);
+// Further lines of a report's expectations ("row: ...", "apart: ..."),
+// after WriteExpectedTexts.
+void AppendExpected(const std::wstring& key, const std::wstring& lines);
 std::wstring CheckFolder();
 
 // The application's printer set to a paper the PDF printer offers by its

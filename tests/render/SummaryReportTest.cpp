@@ -12,6 +12,7 @@
 // the Reports sheet on the sample family (read back by render_check.py).
 #include <gtest/gtest.h>
 
+#include "base/CoreServices.h"
 #include "collect/SummaryCollect.h"
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
@@ -47,13 +48,6 @@ using collecttest::EntryFamily;
 using namespace rendertest;
 
 namespace {
-
-std::wstring Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s.GetString();
-}
 
 void SetInd(const wchar_t* key, int value) { WriteReportInt(L"IndRpt", key, value); }
 void SetScrap(const wchar_t* key, int value) { WriteReportInt(L"ScrapRpt", key, value); }
@@ -217,7 +211,7 @@ TEST(IndividualSummary, FaultsMended)
     CRecording<CIndividualSummaryReport> report(&log);
     EXPECT_EQ(DrawPages(report, log), 0);
     ASSERT_EQ(f.boxes.Boxes().size(), before + 1);
-    EXPECT_EQ(f.boxes.Boxes().back().text, Text(IDS_SUM_NO_SELECTION));
+    EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(IDS_SUM_NO_SELECTION));
     // With individuals marked in the individual list: each, in record order.
     const LONG q = f.Person(L"Анна /Иванова/", 'F');
     auto selection = std::make_unique<CSearchFilter>();
@@ -437,12 +431,12 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
         ASSERT_EQ(g_opened.size(), opened + 1) << "the RTF file is written and opened";
         ExpectedTexts expect;
         expect.key = r.key;
-        expect.job = Text(r.job);
+        expect.job = LoadStringText(r.job);
         expect.artefact = r.key;
         expect.pages = pages;
         expect.pdfTexts = {name};
         if (r.tab == 6) {
-            expect.pdfTexts.push_back(Text(IDS_NOTES));
+            expect.pdfTexts.push_back(LoadStringText(IDS_NOTES));
             expect.pdfTexts.push_back(L"The Crown and Anchor");
             expect.pdfTexts.push_back(L"Civil register of Shanghai");
         } else {
@@ -457,6 +451,9 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
         ADD_FAILURE() << "message: " << U8(box.text);
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);
+    // On paper a styled run of the note ends where it was measured to end:
+    // the plain run before the italic title does not run into the title.
+    AppendExpected(L"report-summary", L"apart: generations,\tThe\n");
 }
 
 } // namespace

@@ -5,7 +5,7 @@ For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
 optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
-"repeat: <marker>", "bbox: <word> <x> <y>" and "whole: <word>"; for the
+"repeat: <marker>", "bbox: <word> <x> <y>", "apart: <word><TAB><word>" and "whole: <word>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
 <cell>..." (a row's cells in order)):
@@ -16,6 +16,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
            must show the word with its box's top left corner at (x, y)
            inches from the paper's top left corner (within 0.02 inch);
+           with "apart", page 1 must show the first word followed on its
+           line by the second, the first ending before the second begins
+           (a text drawn wider than it was measured runs into the next);
            with "whole", page 1 drawn at 300 dpi must show ink in the last
            quarter letter of every box of the word (a word ending in a
            letter whose ink reaches its right side): a drawing clipped
@@ -85,11 +88,11 @@ def not_once(text, expect):
 
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
-              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "whole": []}
+              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "whole"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -208,6 +211,31 @@ def misplaced(pdf, wanted):
     return failures
 
 
+def overlapping(pdf, pairs):
+    """The "apart" pairs of words page 1 does not show side by side on a
+    line with a gap between them (points)."""
+    if not pairs:
+        return []
+    boxes = run(["pdftotext", "-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
+    word = re.compile(r'<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+    lines = {}
+    for x0, x1, y, text in word.findall(boxes):
+        lines.setdefault(round(float(y)), []).append((float(x0), float(x1), html.unescape(text)))
+    failures = []
+    for pair in pairs:
+        first, second = pair.split("\t")
+        seen = []
+        for words in lines.values():
+            words.sort()
+            for (a0, a1, a), (b0, b1, b) in zip(words, words[1:]):
+                if a == first and b == second:
+                    seen.append((a1, b0))
+        if not any(end <= start for end, start in seen):
+            failures.append("%r does not end before %r begins on page 1: %s" %
+                            (first, second, ", ".join("ends %.2f, begins %.2f pt" % p for p in seen) or "not side by side"))
+    return failures
+
+
 def read_pgm(path):
     """Width, height and the grey bytes of a binary PGM file."""
     with open(path, "rb") as f:
@@ -282,7 +310,8 @@ def printed(build, check, key, expect):
     time.sleep(0.5)
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
-                + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + cut_words(pdf, expect["whole"]))
+                + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]) +
+                cut_words(pdf, expect["whole"]))
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)

@@ -90,8 +90,9 @@ TEST(CharPicker, ShowsTheFontsCharactersByBlock)
         dlg.m_blocks.DefWindowProc(CB_SETCURSEL, 1, 0);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PICKER_BLOCKS, CBN_SELCHANGE), (LPARAM)dlg.m_blocks.m_hWnd);
         EXPECT_EQ(grid.GetCurrentChar(), first);
-        if (GetACP() != 932)
+        if (GetACP() != 932) {
             EXPECT_EQ(first, L'\u00A0');
+        }
         grid.UpdateWindow();
         wchar_t code[8];
         swprintf(code, 8, L"U+%04X", (unsigned)first);

@@ -24,13 +24,6 @@ std::vector<std::wstring> Keys(const std::vector<std::wstring>& names, const wch
     return out;
 }
 
-std::vector<std::wstring> Without(std::vector<std::wstring> v, std::initializer_list<const wchar_t*> drop)
-{
-    for (const wchar_t* d : drop)
-        v.erase(std::remove(v.begin(), v.end(), std::wstring(d)), v.end());
-    return v;
-}
-
 } // namespace
 
 TEST(Options, FreshProfileGivesTheTableDefaults)

@@ -97,8 +97,9 @@ TEST(PrintProgress, PercentTextAndBarSteps)
         fine.StepIt();
         if (fine.m_bar.GetPos() != before)
             ++moves;
-        if (i == 15)
+        if (i == 15) {
             EXPECT_EQ(fine.m_bar.GetPos(), 10) << "only every tenth step moves the bar";
+        }
     }
     EXPECT_EQ(moves, 4) << "steps 1, 10, 20 and 30";
     fine.SetStatus(L"Page 3");

@@ -245,7 +245,9 @@ TEST(RecordNumberDlg, Pickers)
         dlg.m_nMarriageTarget = c.target;
         INT_PTR result = RunDialog(dlg, [&] {
             Click(dlg, c.button);
-            if (c.number == 8) EXPECT_EQ(Text(dlg, IDC_RECNUM_FIELD), L"8") << c.why;
+            if (c.number == 8) {
+                EXPECT_EQ(Text(dlg, IDC_RECNUM_FIELD), L"8") << c.why;
+            }
         });
         EXPECT_EQ(result, c.result) << c.why;
         EXPECT_EQ(dlg.m_nNumber, c.number) << c.why;
@@ -253,8 +255,9 @@ TEST(RecordNumberDlg, Pickers)
         if (c.mode == 0) {
             EXPECT_EQ(g_listStart, 5) << c.why << ": the pickers start from the initial number";
         }
-        if (c.button == IDC_RECNUM_LIST && c.mode == 0)
+        if (c.button == IDC_RECNUM_LIST && c.mode == 0) {
             EXPECT_EQ(dlg.m_nListOptions[1], 42) << c.why << ": the second list option comes back";
+        }
     }
     CIndividualListDlg::SetRunner(oldInd);
     CMarriageListDlg::SetRunner(oldMar);

@@ -124,7 +124,9 @@ TEST(RichEditFaces, EveryCharacterOfAFieldIsInAFaceThatHasIt)
         const std::wstring face = FaceAt(field.m_hWnd, (int)i, &effects);
         EXPECT_TRUE(FaceHas(face, text[i])) << "character " << i << " (U+" << std::hex << (int)text[i]
                                             << ") in a face without it";
-        if ((int)i >= greek && (int)i < greek + 5) EXPECT_TRUE(effects & CFE_BOLD) << "bold kept at " << i;
+        if ((int)i >= greek && (int)i < greek + 5) {
+            EXPECT_TRUE(effects & CFE_BOLD) << "bold kept at " << i;
+        }
     }
     EXPECT_EQ(FaceAt(field.m_hWnd, (int)text.find(L'D')), L"Tahoma") << "Latin keeps the field's face";
 
