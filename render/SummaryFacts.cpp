@@ -165,8 +165,7 @@ int CIndividualSummaryReport::RenderPageHeader(CDC* pDC, int bandEnd, int page)
     CString today;
     FormatToday(today);
     OutputText(pDC, m_L, y1 + 230, today);
-    CString number;
-    number.Format(Str(IDS_SUM_PAGE), page);
+    const CString number = reportfonts::Inserts(IDS_SUM_PAGE, page);
     OutputText(pDC, m_XR - GetStringExtent(pDC, number).cx, y1 + 250, number);
     Rule(pDC, y1 + 75);
     Rule(pDC, y1 + 55);

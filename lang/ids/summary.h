@@ -28,7 +28,7 @@
 #define IDS_SUM_NO_SELECTION        9679  // a run for the selection without one
 #define IDS_SCRAP_REPORT_TITLE      9680  // the scrapbook's print job title
 #define IDS_SCRAP_PAGE              9681  // %1: the page within the person
-#define IDS_SUM_PAGE                9682  // printf %d: the page number in the header
+#define IDS_SUM_PAGE                9682  // %1: the page number in the header
 #define IDS_SUM_NO_PAGE             9683  // a page without a page entry, after ":  "
 
 #endif

@@ -162,6 +162,10 @@ TEST(IndividualSummary, EveryRowParagraphAndSourceOnceAndLaterPagesAloneKeepThei
         const int pages = DrawPages(report, log);
         ASSERT_GE(pages, 3);
         ExpectEachOnce(log, d);
+        // Each page's header carries its own number, filled into the
+        // translator's string by position.
+        for (int p = 1; p <= pages; ++p)
+            EXPECT_EQ(CountExact(log, L"Page " + std::to_wstring(p)), 1) << "header of page " << p;
         // A page drawn alone, after the person's first, draws what the run
         // drew: the same rows, footnote marks and source numbers.
         TextLog alone;
