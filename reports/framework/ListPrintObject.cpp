@@ -81,8 +81,9 @@ void CListPrintObject::SetupPrinterMetrics(CDC* pDC, CPrintInfo* pInfo)
         m_bPortrait = orientation != DMORIENT_LANDSCAPE ? 1 : 0;
         m_paperWidth = m_bPortrait ? pw : ph;
         m_paperHeight = m_bPortrait ? ph : pw;
-        m_rtf.m_nPaperWidth = pw * 1440 / 1000;
-        m_rtf.m_nPaperHeight = ph * 1440 / 1000;
+        const SIZE paper = RtfPaperTwips(dc, m_rtf.m_nPaperSize);
+        m_rtf.m_nPaperWidth = paper.cx;
+        m_rtf.m_nPaperHeight = paper.cy;
         m_bMetrics = 1;
     }
     MarginRecord margins{GetLstRptPageLM(), GetLstRptPageTM(), GetLstRptPageRM(), GetLstRptPageBM()};

@@ -74,6 +74,15 @@ void RestoreReportDocumentTitle();
 // opens it in its program; the writer of every report file.
 void WriteRtfDocument(CRTFDocument& document, const std::wstring& path);
 
+// The paper of a printer context in twips for an RTF file's page: the
+// exact size of the paper-size code (DEVMODE) when the device's page is
+// that paper in either orientation (to within 1/20 inch: the device gives
+// it in whole dots, a driver may round it to points), else the device's
+// physical page. Never the page in a mapping mode's units, which are
+// scaled by the device's size in whole millimetres. {0, 0} without a
+// resolution.
+SIZE RtfPaperTwips(HDC dc, int paperCode);
+
 // The print dialog of every report run: the printer cannot be changed,
 // since the report was paginated for the default printer.
 class CReportPrintDialog : public CPrintDialog {

@@ -17,6 +17,7 @@
 #include "ui/PageMetrics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -566,6 +567,25 @@ int CReport::OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT&
 
 // ---- RTF pages ---------------------------------------------------------------------------------
 
+SIZE RtfPaperTwips(HDC dc, int paperCode)
+{
+    const int dpiX = ::GetDeviceCaps(dc, LOGPIXELSX), dpiY = ::GetDeviceCaps(dc, LOGPIXELSY);
+    if (dpiX <= 0 || dpiY <= 0)
+        return SIZE{0, 0};
+    const SIZE device{::MulDiv(::GetDeviceCaps(dc, PHYSICALWIDTH), 1440, dpiX),
+                      ::MulDiv(::GetDeviceCaps(dc, PHYSICALHEIGHT), 1440, dpiY)};
+    double w = 0, h = 0;
+    if (!PaperSizeOfCode(paperCode, w, h))
+        return device;
+    SIZE paper{(LONG)std::lround(w * 1440), (LONG)std::lround(h * 1440)};
+    if (device.cx > device.cy)
+        std::swap(paper.cx, paper.cy);   // landscape
+    const int kSameWithin = 72;          // twips
+    if (std::abs(paper.cx - device.cx) > kSameWithin || std::abs(paper.cy - device.cy) > kSameWithin)
+        return device;
+    return paper;
+}
+
 RECT CReport::SetRtfPageFromPrinter(CDC* pDC)
 {
     if (m_bRtfPageSet || !IsRtfMode() || !pDC || !pDC->m_hDC)
@@ -581,13 +601,11 @@ RECT CReport::SetRtfPageFromPrinter(CDC* pDC)
             ::GlobalUnlock(defaults.m_pd.hDevMode);
         }
     }
-    const HDC dc = AttribDC(pDC);
-    const int mode = ::SetMapMode(dc, MM_HIENGLISH);
-    SIZE paper{0, 0};
-    GetPhysicalPageSize(paper, dc);
-    ::SetMapMode(dc, mode);
-    out->m_nPaperWidth = ToTwips(paper.cx);
-    out->m_nPaperHeight = ToTwips(paper.cy);
+    const SIZE paper = RtfPaperTwips(AttribDC(pDC), out->m_nPaperSize);
+    if (paper.cx > 0 && paper.cy > 0) {
+        out->m_nPaperWidth = paper.cx;
+        out->m_nPaperHeight = paper.cy;
+    }
     MarginRecord m{m_margins[0], m_margins[1], m_margins[2], m_margins[3]};
     ClampMarginsToPrinter(m, 0);
     m_rtfMargins = RECT{ToTwips(m.left), ToTwips(m.top), ToTwips(m.right), ToTwips(m.bottom)};

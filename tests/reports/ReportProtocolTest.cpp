@@ -359,6 +359,11 @@ TEST_F(ReportProtocol, PrintToFileWritesOpensAndKeepsTheOldFileOnFailure)
         EXPECT_NE(std::string::npos, rtf.find(page)) << page;
     EXPECT_NE(std::string::npos, rtf.find("\\page"));
     EXPECT_EQ('}', rtf.back());
+    // The session's printer takes A4: the page is its exact size (210 x 297
+    // mm), not the printer's page in a mapping mode's rounded units.
+    const size_t paper = rtf.find("\\paperw");
+    ASSERT_NE(std::string::npos, paper);
+    EXPECT_EQ(rtf.substr(paper, 30), "\\paperw11906\\paperh16838\\psz9\\");
     EXPECT_EQ(1, report->collects);
     EXPECT_EQ(1, report->finishes);
 
