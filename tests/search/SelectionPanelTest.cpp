@@ -19,7 +19,9 @@
 #include "tests/ui/ControlsHost.h"
 #include "tests/ui/ProfileTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "base/ScopedHandles.h"
 #include "db/engine/K5FileHooks.h"
+#include "db/model/OrdinanceStatus.h"
 #include "ui/Options.h"
 #include "ui/RichEditField.h"
 #include "ui/SelectionDialogs.h"
@@ -304,6 +306,21 @@ TEST(RelativePicker, SealingStatesResultOnlyAndEditMarriage)
         dlg.m_list.GetText(0, first);
         EXPECT_NE(std::wstring(first).find(L"3 Mar 1950"), std::wstring::npos);
         EXPECT_EQ(dlg.m_list.GetCurSel(), 0);
+        // The reason column, from its stop to the list's edge, holds every
+        // reason the window can show whole, also beside a scroll bar.
+        RECT client{}, stop{0, 0, 270, 0};
+        ::GetClientRect(dlg.m_list.m_hWnd, &client);
+        ::MapDialogRect(dlg.m_hWnd, &stop);
+        const int room = client.right - stop.right - ::GetSystemMetrics(SM_CXVSCROLL);
+        const scoped::WindowDc dc(dlg.m_list.m_hWnd);
+        const scoped::Select font(dc.Get(), (HFONT)dlg.m_list.SendMessage(WM_GETFONT));
+        for (const auto& [state, last] : {std::pair{kOrdinanceDoneOrNotNeeded, 4}, std::pair{kOrdinanceCannotSubmit, 19}})
+            for (int reason = 1; reason <= last; ++reason) {
+                const CString text = OrdinanceReasonText(state, reason);
+                SIZE size{};
+                ::GetTextExtentPoint32W(dc.Get(), text, text.GetLength(), &size);
+                EXPECT_LE(size.cx, room) << "state " << state << ", reason " << reason;
+            }
         Screenshot(dlg.m_hWnd, L"relative-picker.png");
         ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDOK, 0);
     });
