@@ -11,6 +11,8 @@
 #include "lang/ids/listreports.h"
 #include "reports/framework/CustomReportPage.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/rtf/RTFColumns.h"
+#include "reports/rtf/RTFText.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/MessageBox.h"
@@ -19,6 +21,7 @@
 #include "ui/ProfileSettings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using reportfonts::Str;
 
@@ -32,6 +35,45 @@ int AverageCharWidth(HDC dc)
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc, &tm);
     return std::max(1, (int)tm.tmAveCharWidth);
+}
+
+// One run of a cell's text in one style (0 plain, else a style code).
+struct CustomCellRun {
+    int style = 0;
+    CString text;
+};
+
+// The runs of a tagged text: a tag whose style has a font switches to it
+// (a closing tag back to plain), any other "<" is text.
+std::vector<CustomCellRun> CustomCellRuns(const CString& text, const ReportStyleFonts& fonts)
+{
+    std::vector<CustomCellRun> runs;
+    const int n = text.GetLength();
+    int style = 0, start = 0;
+    for (int i = 0; i < n;) {
+        const int code = ParseStyleTag(text, i);
+        if (code == 0 || !StyleFont(fonts, code)) {
+            ++i;
+            continue;
+        }
+        if (i > start)
+            runs.push_back(CustomCellRun{style, text.Mid(start, i - start)});
+        style = code > 0 ? code : 0;
+        i += code > 0 ? 3 : 4;
+        start = i;
+    }
+    if (n > start)
+        runs.push_back(CustomCellRun{style, text.Mid(start)});
+    return runs;
+}
+
+// The RTF codes that switch a row's text to a style from the row's own
+// font, between the two ESC characters that let them through as RTF.
+CString CustomStyleCodes(int style, const CReport::RtfFont& base)
+{
+    const bool italic = style == 1 ? !base.italic : base.italic != 0;
+    const bool bold = style == 2 || base.bold != 0;
+    return CString(L"\x1B") + (italic ? L"\\i" : L"\\i0") + (bold ? L"\\b " : L"\\b0 ") + L"\x1B";
 }
 
 } // namespace
@@ -107,6 +149,70 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
     if (pages == 0)
         FreeCustomReportCollection();
     return pages;
+}
+
+void CCustomReport::CreateFonts()
+{
+    LOGFONTW lf{};
+    if (!::GetObjectW(m_bodyFont.Get(), sizeof lf, &lf))
+        return;
+    LOGFONTW italic = lf, bold = lf;
+    italic.lfItalic = lf.lfItalic ? 0 : 1;
+    bold.lfWeight = std::min(900, 2 * (lf.lfWeight ? (int)lf.lfWeight : FW_NORMAL));
+    m_bodyItalic.Reset(::CreateFontIndirectW(&italic));
+    m_bodyBold.Reset(::CreateFontIndirectW(&bold));
+}
+
+void CCustomReport::OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT& box, const CString& raw)
+{
+    if (!pDC || !pDC->m_hDC)
+        return;
+    const HDC dc = pDC->m_hDC;
+    ReportStyleFonts fonts{m_bodyFont.Get(), m_bodyItalic.Get(), m_bodyBold.Get(), nullptr, 0};
+    const std::vector<CustomCellRun> runs = CustomCellRuns(StripRtfEscape(raw), fonts);
+    // Each run measured in its own font; when they do not fit together, the
+    // run that overflows is cut with "..." and the rest left out.
+    std::vector<CustomCellRun> shown;
+    int total = 0;
+    for (const CustomCellRun& r : runs) {
+        SelectStyleFont(dc, r.style, fonts);
+        total += GetStringExtent(pDC, r.text).cx;
+    }
+    int room = std::abs(box.right - box.left);
+    for (const CustomCellRun& r : runs) {
+        SelectStyleFont(dc, r.style, fonts);
+        const int w = GetStringExtent(pDC, r.text).cx;
+        if (total <= room || w <= room - GetStringExtent(pDC, L"...").cx) {
+            shown.push_back(r);
+            total -= w;
+            room -= w;
+            continue;
+        }
+        shown.push_back(CustomCellRun{r.style, FitWithEllipsis(pDC, r.text, room, true)});
+        break;
+    }
+    if (IsRtfMode()) {
+        SelectStyleFont(dc, 0, fonts);
+        const RtfFont base = GetRtfFontOfDC(pDC);
+        CString text;
+        int style = 0;
+        for (const CustomCellRun& r : shown) {
+            if (r.style != style)
+                text += CustomStyleCodes(r.style, base);
+            style = r.style;
+            text += r.text;
+        }
+        if (style != 0)
+            text += CustomStyleCodes(0, base);
+        (new CRTFReportColumnEntry(key, text))->AddToSorted(0, 0, m_rowEntries, 0);
+        return;
+    }
+    for (const CustomCellRun& r : shown) {
+        SelectStyleFont(dc, r.style, fonts);
+        DrawClippedText(pDC, x, y, box, r.text);
+        x += GetStringExtent(pDC, r.text).cx;
+    }
+    SelectStyleFont(dc, 0, fonts);
 }
 
 void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
@@ -198,7 +304,7 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                 else if (marriage)
                     text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, rin).c_str();
                 const int x = L + c.x;
-                OutputColumnTextFitted(c.index, pDC, x, y, RECT{x, y, x + c.width, y - Hb * 6 / 5}, text);
+                OutputStyledCell(c.index, pDC, x, y, RECT{x, y, x + c.width, y - Hb * 6 / 5}, text);
             }
             OutputRtfColumnRow(pDC, rowLine);
             y -= Hb;

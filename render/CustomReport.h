@@ -15,7 +15,10 @@
 //  (3) a row whose individual cannot be loaded shows its record number and
 //      the page goes on;
 //  (4) shading is decided per page from its preview flag;
-//  (5) a page with room for no record is refused with a message.
+//  (5) a page with room for no record is refused with a message;
+//  (6) a cell's style tags (notes) are drawn in the body's italic and
+//      bold fonts and written as RTF italics and bold, never as tags; a
+//      cell cut to its column ends in "...".
 // Calls: the report base, the custom report collector, the layout of the
 // Reports sheet, the document's selection, the report settings.
 #ifndef KYV_RENDER_CUSTOMREPORT_H
@@ -52,7 +55,15 @@ public:
 
     const CCustomReportLayout& RunLayout() const { return m_layout; }
 
+protected:
+    void CreateFonts() override;
+
 private:
+    // A cell's text, its style tags drawn or written as styles, cut to the
+    // rectangle's width, keeps (6).
+    void OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT& box, const CString& text);
+
+    scoped::Font m_bodyItalic, m_bodyBold;   // the body font's styles
     CCustomReportLayout m_layout;     // the run's copy, keeps (1)
     int m_charWidth = 1;              // average body character width, 0.001 inch
 };

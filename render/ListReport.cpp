@@ -387,15 +387,19 @@ CString CListReport::DeathText(const CIndividual& person)
     return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
 }
 
-CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
+CString CListPageReport::FitWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)
 {
-    const CString death = DeathText(person);
-    if (death.IsEmpty() || GetStringExtent(pDC, death).cx <= width)
-        return death;
+    if (!cut && (text.IsEmpty() || GetStringExtent(pDC, text).cx <= width))
+        return text;
     const CString dots(L"...");
-    std::wstring kept = death.GetString();
+    std::wstring kept = text.GetString();
     ::FitTextToWidth(AttribDC(pDC), kept, width - GetStringExtent(pDC, dots).cx, 0);
     return CString(kept.c_str()) + dots;
+}
+
+CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
+{
+    return FitWithEllipsis(pDC, DeathText(person), width);
 }
 
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)

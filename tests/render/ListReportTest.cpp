@@ -437,9 +437,10 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
 }
 
 // A death date wider than its column (1.19 inches in the sorted lists,
-// 1.49 in the unlinked list) is cut to a beginning that ends in "...", so
-// that it never reads as another date; one that fits stays whole. Read from
-// the lists written as RTF, whose rows hold the cells as drawn.
+// 1.49 in the unlinked list, 20 characters in a custom report's column) is
+// cut to a beginning that ends in "...", so that it never reads as another
+// date; one that fits stays whole. Read from the reports written as RTF,
+// whose rows hold the cells as drawn.
 TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
 {
     if (!HasPrinter())
@@ -452,6 +453,21 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     Dates(whole, nullptr, L"3 APR 1899");
     g_ReportStartRIN = 1;
     g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+    // The custom report: the two of them, name and death date.
+    auto selection = std::make_unique<CSearchFilter>();
+    selection->CreateSet(CSearchFilter::kResultSet, g_ReportEndRIN);
+    for (LONG rin : {cut, whole})
+        ASSERT_GE(selection->Select(CSearchFilter::kResultSet, rin, 1), 0);
+    selection->SetCount(CSearchFilter::kResultSet, 2);
+    SetDocumentSelection(std::move(selection));
+    CCustomReportLayout& layout = CustomReportContextLayout();
+    layout = CCustomReportLayout();
+    for (const auto& c : {std::make_pair(6000, 30), std::make_pair(6020, 20)}) {
+        CustomReportColumn column;
+        column.fieldId = c.first;
+        column.width = c.second;
+        layout.columns.push_back(column);
+    }
     const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
     const struct {
         const char* list;
@@ -459,6 +475,7 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     } cases[] = {
         {"by record number", [](TextLog* log) { return new CRecording<CSortedListReport>(log, 102); }},
         {"unlinked", [](TextLog* log) { return new CRecording<CUnlinkedIndividualsListReport>(log); }},
+        {"custom report", [](TextLog* log) { return new CRecording<CCustomReport>(log); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
@@ -481,6 +498,7 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
         ::DeleteFileW(path.c_str());
     }
     SetRtfOpenHook(oldHook);
+    SetDocumentSelection(nullptr);
 }
 
 // Refusals, each with its message and nothing held: pages with room for no
@@ -649,7 +667,10 @@ TEST(ListReports, SampleFamilyFromTheSheet)
             ++members;
     selection->SetCount(CSearchFilter::kResultSet, members);
     SetDocumentSelection(std::move(selection));
-    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon, fabricant de rubans.", 0, 0, kKindIndividual), 0);
+    // The note's style tags print and go to the RTF file as italics.
+    ASSERT_GT(K5_SetNoteText(jb, L"Soyeux \u00E0 Lyon, fabricant de rubans, mari\u00E9 <I>deux fois</I>.", 0, 0,
+                             kKindIndividual),
+              0);
     CCustomReportLayout& layout = CustomReportContextLayout();
     layout = CCustomReportLayout();
     const struct {
@@ -724,7 +745,8 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
         {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
         {9, 13, L"report-orv-sealings", IDS_LSTR_SEALINGS, LoadStringText(IDS_LSTR_SEALINGS), {jbName}, {}},
-        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, LoadStringText(IDS_CUSTOM_REPORT), {L"Soyeux \u00E0 Lyon", L"Lyon, Rh\u00F4ne, France"},
+        {8, 0, L"report-custom", IDS_CUSTOM_REPORT, LoadStringText(IDS_CUSTOM_REPORT),
+         {L"Soyeux \u00E0 Lyon", L"mari\u00E9 deux fois.", L"Lyon, Rh\u00F4ne, France"},
          {jbSurnameFirst + L"\t" + born + L"\tLyon, Rh\u00F4ne, France\t14 Feb 1845"}},
     };
     for (const Kind& k : kinds) {
@@ -750,7 +772,12 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         // wraps the names fitted to it.
         std::vector<long> stops;
         long width = 0;
-        TabStopsAndTextWidth(testpaths::ReadFileBytes(rtf), stops, width);
+        const std::string rtfText = testpaths::ReadFileBytes(rtf);
+        TabStopsAndTextWidth(rtfText, stops, width);
+        if (k.tab == 8) {
+            EXPECT_EQ(rtfText.find("<I>"), std::string::npos) << "no style tag as text";
+            EXPECT_NE(rtfText.find("\\i\\b0 deux fois\\i0\\b0 ."), std::string::npos) << "the note's italics";
+        }
         ASSERT_FALSE(stops.empty());
         EXPECT_LE(*std::max_element(stops.begin(), stops.end()), width) << "every tab stop lies in the text area";
         if (k.related) {
