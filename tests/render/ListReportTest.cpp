@@ -774,6 +774,11 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         long width = 0;
         const std::string rtfText = testpaths::ReadFileBytes(rtf);
         TabStopsAndTextWidth(rtfText, stops, width);
+        // The divorce's word stands in a column of its own after the date,
+        // as on the printed page, never run into it.
+        if (k.tab == 9 && k.kind == 4)
+            EXPECT_NE(rtfText.find("14 Feb 1845\\tab " + U8(LoadStringText(IDS_LSTR_DIVORCED))), std::string::npos)
+                << "the marriage row's status";
         if (k.tab == 8) {
             EXPECT_EQ(rtfText.find("<I>"), std::string::npos) << "no style tag as text";
             EXPECT_NE(rtfText.find("\\i\\b0 deux fois\\i0\\b0 ."), std::string::npos) << "the note's italics";
