@@ -7,6 +7,7 @@
 
 #include "app/RegKey.h"
 #include "app/VersionText.h"
+#include "base/SafeReplace.h"
 #include "base/ScopedHandles.h"
 #include "lang/KyvRes.h"
 
@@ -66,13 +67,6 @@ bool FileVersionAtLeast(const std::wstring& path, int major, int minor, int buil
         if (v[i] != want[i])
             return v[i] > want[i];
     return true;
-}
-
-// The folder part of a program path (with its backslash).
-std::wstring FolderOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 } // namespace

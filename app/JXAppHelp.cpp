@@ -18,7 +18,7 @@
 
 namespace {
 
-std::wstring Text(const CString& s) { return std::wstring((const wchar_t*)s, s.GetLength()); }
+std::wstring WideText(const CString& s) { return std::wstring((const wchar_t*)s, s.GetLength()); }
 
 } // namespace
 
@@ -86,9 +86,9 @@ void CJXApp::OnWebSearch(UINT nID)
     if (!person)
         return;
     WebSearchNames names;
-    names.given = Text(person->GetGivenNames());
-    names.surname = Text(person->GetSurname());
-    names.first = Text(person->GetFirstGivenName());
-    names.second = Text(person->GetSecondGivenName());
+    names.given = WideText(person->GetGivenNames());
+    names.surname = WideText(person->GetSurname());
+    names.first = WideText(person->GetFirstGivenName());
+    names.second = WideText(person->GetSecondGivenName());
     OpenWithShell(BuildWebSearchUrl(site, names));
 }

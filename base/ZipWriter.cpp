@@ -12,7 +12,7 @@
 namespace zip {
 namespace {
 
-constexpr size_t kPiece = 256 * 1024;   // bytes read from the source at a time
+constexpr size_t kSourcePiece = 256 * 1024;   // bytes read from the source at a time
 
 // zlib's deflate stream, ended when it goes.
 struct Deflater {
@@ -29,8 +29,8 @@ struct Deflater {
 
 Status CZipWriter::CopyData(IByteSource& data, Member& m, bool deflate, int level, IProgress* progress)
 {
-    std::unique_ptr<uint8_t[]> in(new (std::nothrow) uint8_t[kPiece]);
-    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[kPiece]);
+    std::unique_ptr<uint8_t[]> in(new (std::nothrow) uint8_t[kSourcePiece]);
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[kSourcePiece]);
     if (!in || !out)
         return Status::NoMemory;
     Deflater d;
@@ -45,7 +45,7 @@ Status CZipWriter::CopyData(IByteSource& data, Member& m, bool deflate, int leve
     uint64_t written = 0;
     CPercentProgress percent(progress);
     for (;;) {
-        size_t n = (size_t)(total - done < kPiece ? total - done : kPiece);
+        size_t n = (size_t)(total - done < kSourcePiece ? total - done : kSourcePiece);
         if (n && !data.ReadAt(done, in.get(), n))
             return Status::ReadFailed;
         done += n;
@@ -61,11 +61,11 @@ Status CZipWriter::CopyData(IByteSource& data, Member& m, bool deflate, int leve
             int rc;
             do {
                 d.z.next_out = out.get();
-                d.z.avail_out = (uInt)kPiece;
+                d.z.avail_out = (uInt)kSourcePiece;
                 rc = ::deflate(&d.z, last ? Z_FINISH : Z_NO_FLUSH);
                 if (rc == Z_STREAM_ERROR)
                     return Status::NoMemory;
-                size_t have = kPiece - d.z.avail_out;
+                size_t have = kSourcePiece - d.z.avail_out;
                 if (have && !m_out.Write(out.get(), have))
                     return Status::WriteFailed;
                 written += have;

@@ -17,18 +17,53 @@ if(KYV_PRECOMPILED_HEADERS)
   target_precompile_headers(kyv_pch PRIVATE [["cmake/Precompiled.h"]])
 endif()
 
-# kyv_use_wide_api(target): every C++ source of the target reads
-# winshim/WideApi.h first, so its calls of wide Windows functions reach the
-# wide-API layer's entry points. Every target of the project but the layer
-# itself (and the layer's own test, which compares both) uses it.
+# kyv_use_wide_api(target [FROM pch_target]): every C++ source of the target
+# reads winshim/WideApi.h first, so its calls of wide Windows functions reach
+# the wide-API layer's entry points. Every target of the project but the
+# layer itself (and the layer's own test, which compares both) uses it. FROM
+# names the precompiled header to take (kyv_pch unless given; test code
+# takes kyv_pch_tests, kyv_test_code).
 function(kyv_use_wide_api target)
+  cmake_parse_arguments(K "" "FROM" "" ${ARGN})
+  if(NOT K_FROM)
+    set(K_FROM kyv_pch)
+  endif()
   if(KYV_PRECOMPILED_HEADERS)
-    target_precompile_headers(${target} REUSE_FROM kyv_pch)
+    target_precompile_headers(${target} REUSE_FROM ${K_FROM})
   else()
     target_compile_options(${target} PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${KYV_ROOT}/winshim/WideApi.h>")
   endif()
 endfunction()
+
+# Test code (the test programs, their support libraries and tools, and the
+# test framework) is built with light optimisation: its sources are most of
+# the project's and large ones (each test's macros expand to much code), and
+# -Og builds them in about half the time of -O2. The code under test keeps
+# the program's own build.
+set(KYV_TEST_COMPILE_OPTIONS $<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANGUAGE:C,CXX>>:-Og>)
+
+# kyv_test_code(target [NO_WIDE_API]): builds the target as test code and,
+# unless NO_WIDE_API, with the tests' precompiled header (the common one and
+# the test framework's, kyv_pch_tests in tests/CMakeLists.txt).
+function(kyv_test_code target)
+  cmake_parse_arguments(K "NO_WIDE_API" "" "" ${ARGN})
+  target_compile_options(${target} PRIVATE ${KYV_TEST_COMPILE_OPTIONS})
+  if(NOT K_NO_WIDE_API)
+    # The header reads the framework's: its include path and definitions too.
+    target_link_libraries(${target} PRIVATE gtest)
+    kyv_use_wide_api(${target} FROM kyv_pch_tests)
+  endif()
+endfunction()
+
+# The layers' sources are compiled a few at a time, each batch as one
+# translation unit: the headers are read and their inline and template code
+# generated once a batch instead of once a source, about half the time. A
+# source's file-local names (static functions, anonymous namespaces) must
+# therefore be unique within its folder; KYV_UNITY_BUILD=OFF compiles each
+# source alone, as a check that it includes what it uses.
+option(KYV_UNITY_BUILD "Compile each layer's sources in batches" ON)
+set(KYV_UNITY_BATCH 8 CACHE STRING "Sources of one layer compiled as one translation unit")
 
 # kyv_library(name folder [DEPENDS libs...]): a static library of every .cpp
 # (and .c) file directly inside <folder>. A folder without sources yields an
@@ -38,6 +73,9 @@ function(kyv_library name folder)
   file(GLOB srcs CONFIGURE_DEPENDS ${KYV_ROOT}/${folder}/*.cpp ${KYV_ROOT}/${folder}/*.c)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    if(KYV_UNITY_BUILD)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KYV_UNITY_BATCH})
+    endif()
     target_link_libraries(${name} PUBLIC ${K_DEPENDS} ${KYV_SYSTEM_LIBS})
     if(NOT name STREQUAL "kyv_winshim")
       kyv_use_wide_api(${name})
@@ -56,15 +94,23 @@ function(kyv_test name folder)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${KYV_ROOT}/tests/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE kyv_testsupport ${K_LIBS} gtest)
+  # Helpers shared with other test programs are compiled once, in their own
+  # object libraries (tests/CMakeLists.txt), and linked where needed.
+  get_property(shared GLOBAL PROPERTY KYV_SHARED_TEST_SOURCES)
+  if(shared)
+    list(REMOVE_ITEM srcs ${shared})
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE kyv_testsupport kyv_testmain ${K_LIBS} gtest)
   # A test program that links the application shell links its link-time
   # bindings too; the others link bindings of their own.
   if("kyv_app" IN_LIST K_LIBS)
     target_link_libraries(${name} PRIVATE kyv_appbindings)
   endif()
-  if(NOT name STREQUAL "test_winshim")
-    kyv_use_wide_api(${name})
+  if(name STREQUAL "test_winshim")
+    kyv_test_code(${name} NO_WIDE_API)
+  else()
+    kyv_test_code(${name})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

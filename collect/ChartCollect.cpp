@@ -63,7 +63,7 @@ const CollectStart& StartOf(bool descendancy)
 bool ValidRin(int32_t n) { return n >= 1 && n <= g_chart.highestRin; }
 bool ValidMrin(int32_t n) { return n >= 1 && n <= g_chart.highestMrin; }
 
-bool Exists(int32_t rin)
+bool PersonExists(int32_t rin)
 {
     return ValidRin(rin) && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
 }
@@ -167,7 +167,7 @@ void AncestryStep(HWND dlg)
             if (it.mother)
                 ClaimParent(it.mother, it.person);
             g_chart.stack[top] = it;
-            if (Exists(husband)) {
+            if (PersonExists(husband)) {
                 ClaimParent(husband, it.person);
                 AddChartLegendFlags(husband);
                 g_chart.stack.push_back(ParentItem(husband, it));
@@ -190,7 +190,7 @@ void AncestryStep(HWND dlg)
     }
     case kStateBoxPlaced:
         it.state = kStateMotherStarted;
-        if (it.mother && Exists(it.mother)) {
+        if (it.mother && PersonExists(it.mother)) {
             g_chart.stack[top] = it;
             AddChartLegendFlags(it.mother);   // every charted person has its marks (4)
             g_chart.stack.push_back(ParentItem(it.mother, it));
@@ -247,7 +247,7 @@ bool DescendancyStep(HWND dlg)
         std::vector<int32_t> children;
         GetChildren(it.number, children);
         for (int32_t c : children) {
-            if (!Exists(c))
+            if (!PersonExists(c))
                 continue;
             AddChartLegendFlags(c);
             inserted.push_back(DescendancyItem{c, it.generation + 1, 1, 'N', 'I'});
@@ -271,7 +271,7 @@ public:
         g_ReportLineCounter = 8000;   // the first row opens page 1
         g_ReportPageCounter = 0;
         g_chart.deepest = g_chart.repeat = 0;
-        if (!Exists(g_chart.first)) {
+        if (!PersonExists(g_chart.first)) {
             PostCollectDone(dlg, 0, 0);
             return false;
         }

@@ -61,7 +61,7 @@ bool Load(int32_t rin, CIndividual& person)
     return rin > 0 && K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact);
 }
 
-bool LoadMarriage(int32_t mrin, CMarriage& marriage)
+bool LoadContactMarriage(int32_t mrin, CMarriage& marriage)
 {
     return mrin > 0 && K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact);
 }
@@ -80,7 +80,7 @@ CString ListedSurname(const CIndividual& person)
     bool any = false;
     for (int32_t m : marriages) {
         CMarriage marriage;
-        if (!LoadMarriage(m, marriage))
+        if (!LoadContactMarriage(m, marriage))
             continue;
         any = true;
         husband = marriage.m_nHusband;
@@ -143,7 +143,7 @@ private:
         GetMarriages(u, marriages);
         for (int32_t m : marriages) {
             CMarriage marriage;
-            if (Marked(m_marriages, m) || !LoadMarriage(m, marriage))
+            if (Marked(m_marriages, m) || !LoadContactMarriage(m, marriage))
                 continue;
             Mark(m_marriages, m);
             const bool isHusband = marriage.m_nHusband == u;
@@ -182,7 +182,7 @@ int32_t FirstSpouse(int32_t rin)
     std::vector<int32_t> marriages;
     GetMarriages(rin, marriages);
     CMarriage marriage;
-    if (marriages.empty() || !LoadMarriage(marriages[0], marriage))
+    if (marriages.empty() || !LoadContactMarriage(marriages[0], marriage))
         return 0;
     return marriage.m_nHusband == rin ? marriage.m_nWife : marriage.m_nHusband;
 }
@@ -219,7 +219,10 @@ CString EntryName(CIndividual& copy, int type)
     return type == 1 ? copy.GetDisplayName() : copy.FormatNameSurnameFirst(48, 300, nullptr);
 }
 
-std::wstring Cut(const CString& text) { return FitContactText(std::wstring(text.GetString()), kNameUnits, false); }
+std::wstring CutContactText(const CString& text)
+{
+    return FitContactText(std::wstring(text.GetString()), kNameUnits, false);
+}
 
 // The entry of one person; empty when the person is not written.
 std::wstring EntryOf(const CIndividual& loaded, const FamilyContactOptions& o, const std::wstring markers[2])
@@ -236,14 +239,14 @@ std::wstring EntryOf(const CIndividual& loaded, const FamilyContactOptions& o, c
     const CString married = copy.GetMarriedName();
     std::wstring name;
     if (!married.IsEmpty()) {
-        name = Cut(married);
+        name = CutContactText(married);
     } else {
         const CString nick = copy.GetNickname();
         if (!nick.IsEmpty()) {
             copy.SetNameFromParts(nick, L"", L"", copy.GetSurname(), L"");
             copy.SetTitleText(L"");
         }
-        name = Cut(EntryName(copy, o.type));
+        name = CutContactText(EntryName(copy, o.type));
     }
     bool noFallback = false, lookedUp = false;
     int32_t spouse = 0;
@@ -251,7 +254,7 @@ std::wstring EntryOf(const CIndividual& loaded, const FamilyContactOptions& o, c
     if (!own.IsEmpty()) {
         if (SameText(own, markers[0]) || SameText(own, markers[1]))
             return std::wstring();   // not to be contacted
-        name = Cut(own);
+        name = CutContactText(own);
     } else {
         lookedUp = true;
         std::vector<int32_t> marriages;
@@ -265,10 +268,10 @@ std::wstring EntryOf(const CIndividual& loaded, const FamilyContactOptions& o, c
             if (SameText(theirs, markers[0]) || SameText(theirs, markers[1])) {
                 noFallback = true;
             } else if (!theirs.IsEmpty()) {
-                name = Cut(theirs);
+                name = CutContactText(theirs);
             } else if (married.IsEmpty() && copy.GetSexLetter() == 'F') {
                 copy.SetNameParts(copy.GetGivenNames(), other.GetSurname(), copy.GetSuffix());
-                name = Cut(EntryName(copy, o.type));
+                name = CutContactText(EntryName(copy, o.type));
             }
         }
     }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const CollectStart kStart{IDS_FAMILY_GROUP_RECORD, IDS_FAMILY_GROUP_RECORD, IDS_COLLECT_TEMP_FILE};
+const CollectStart kGroupStart{IDS_FAMILY_GROUP_RECORD, IDS_FAMILY_GROUP_RECORD, IDS_COLLECT_TEMP_FILE};
 
 struct FgrState {
     FamilyGroupOptions o;
@@ -549,7 +549,7 @@ void MarkVisited(int32_t mrin)
     uint8_t rec[4];
     PutU32LE(rec, (uint32_t)mrin);
     if (!g_ReportTempFile.WriteRecord(mrin, rec, 4))
-        ReportTempWriteError(kStart, GetLastError());
+        ReportTempWriteError(kGroupStart, GetLastError());
 }
 
 void CascadeAncestors(int32_t mrin, int depth, int32_t highlight)
@@ -762,7 +762,7 @@ int CollectFamilyGroupReport(const FamilyGroupOptions& options)
         return 0;
     g_fgr.cascade = g_fgr.o.mode != 0;
     if (g_fgr.cascade &&
-        !OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPFG.TMP", PerRecordFileSize(g_fgr.highestMrin, 4),
+        !OpenCollectTempFile(g_ReportTempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(g_fgr.highestMrin, 4),
                              g_fgr.highestMrin, 4))
         return 0;
     SetReportPictureMode(1);

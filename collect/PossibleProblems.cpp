@@ -152,7 +152,7 @@ std::vector<Ymd> PlainEventDates(int32_t owner, char letter, ProblemFindings& f)
     return out;
 }
 
-bool LoadPerson(int32_t rin, CIndividual& out)
+bool LoadProblemPerson(int32_t rin, CIndividual& out)
 {
     return rin > 0 && K5_GetRecord(rin, kKindIndividual, &out, 0, kNavExact) == 1;
 }
@@ -217,7 +217,7 @@ ProblemFindings FindIndividualProblems(int32_t rin, const ProblemSettings& s, co
     ProblemFindings f;
     CIndividual loaded;
     if (!given) {
-        if (!LoadPerson(rin, loaded))
+        if (!LoadProblemPerson(rin, loaded))
             return f;
         given = &loaded;
     }
@@ -338,7 +338,7 @@ ProblemFindings FindIndividualProblems(int32_t rin, const ProblemSettings& s, co
         }
         const int32_t spouseRin = sex == 'M' ? marriage.m_nWife : marriage.m_nHusband;
         CIndividual spouse;
-        const bool hasSpouse = spouseRin > 0 && LoadPerson(spouseRin, spouse);
+        const bool hasSpouse = spouseRin > 0 && LoadProblemPerson(spouseRin, spouse);
         if (hasSpouse) {
             if (!surname.IsEmpty() && spouse.GetSurname() == surname) slot[45] = 1;
             const CDate& spouseBirth = spouse.GetBirth().GetDate();
@@ -360,7 +360,7 @@ ProblemFindings FindIndividualProblems(int32_t rin, const ProblemSettings& s, co
         GetChildren(m, children);
         for (int32_t c : children) {
             CIndividual child;
-            if (!LoadPerson(c, child) || !Valued(child.GetBirth().GetDate()))
+            if (!LoadProblemPerson(c, child) || !Valued(child.GetBirth().GetDate()))
                 continue;
             const Ymd cb = Of(child.GetBirth().GetDate());
             if (mc && slot[24] != 1 && hasPreviousChild) {

@@ -32,8 +32,8 @@ int32_t g_BookChildLines = 0;
 
 namespace {
 
-const CollectStart kTempStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_TEMP_FILE};
-const CollectStart kIndexStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_INDEX_FILE};
+const CollectStart kRegisterTempStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_TEMP_FILE};
+const CollectStart kRegisterIndexStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_INDEX_FILE};
 const CollectStart kNodeStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_NODE_FILE};
 
 struct RegisterState {
@@ -176,7 +176,7 @@ void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
     PutU32LE(b + 12, (uint32_t)r.position);
     if (!g_ReportTempFile.WriteRecord(rin, b, 16)) {
         if (!g_reg.failed)
-            ReportTempWriteError(kTempStart, GetLastError());
+            ReportTempWriteError(kRegisterTempStart, GetLastError());
         g_reg.failed = true;
     }
 }
@@ -1028,7 +1028,7 @@ int CollectModifiedRegisterBook(const AhnentafelOptions& options)
     g_BookSourceNotesStarted = 0;
     g_RegisterEntries.reserve(50);
     g_reg.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (o.repeat < 2 && !OpenCollectTempFile(g_ReportTempFile, kTempStart, L"~JXDUPMR.TMP",
+    if (o.repeat < 2 && !OpenCollectTempFile(g_ReportTempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
                                              PerRecordFileSize(g_reg.highestRin, 16), g_reg.highestRin, 16))
         return 0;
     if (!OpenCollectTempFile(g_nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
@@ -1041,7 +1041,7 @@ int CollectModifiedRegisterBook(const AhnentafelOptions& options)
         std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags);
     g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
     if (o.index)
-        OpenBookIndex(kIndexStart, g_reg.highestRin);
+        OpenBookIndex(kRegisterIndexStart, g_reg.highestRin);
     g_BookIndexSorted = 0;
     g_ReportLineCounter = 0;
 

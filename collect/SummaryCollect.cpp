@@ -32,7 +32,7 @@ struct SummaryState {
 SummaryState g_sum;
 bool g_sumPictures = false;   // the picture mode begun by the collection
 
-bool Running() { return g_ReportRunning != 0; }
+bool SummaryRunning() { return g_ReportRunning != 0; }
 
 // Appends the entry of a new page of the person (keeps (1)).
 void NewPage(int part, int item, int position = 0, int style = 0)
@@ -261,7 +261,7 @@ void BuildIndividualSummary(int32_t rin)
                 left = fresh;
             }
             const wchar_t* rest = WrapIndividualSummaryText(text, left, o.dc, o.textWidth, &set);
-            while (rest && *rest && fresh > 0 && Running()) {   // keeps (3), (4)
+            while (rest && *rest && fresh > 0 && SummaryRunning()) {   // keeps (3), (4)
                 NewPage(4, (int)(rest - text));
                 left = fresh;
                 rest = WrapIndividualSummaryText(rest, left, o.dc, o.textWidth, &set);
@@ -313,7 +313,7 @@ public:
         g_ReportPageCounter = 0;
         const CBitArray* sel = g_sum.o.selection;
         if (g_sum.o.rin == 0 && sel) {
-            for (int32_t r = 1; r < sel->GetBitCount() && Running(); ++r) {
+            for (int32_t r = 1; r < sel->GetBitCount() && SummaryRunning(); ++r) {
                 if (!sel->GetBit(r))
                     continue;
                 BuildIndividualSummary(r);
@@ -322,7 +322,7 @@ public:
         } else {
             BuildIndividualSummary(g_sum.o.rin);
         }
-        return Running();
+        return SummaryRunning();
     }
 };
 

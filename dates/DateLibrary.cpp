@@ -26,7 +26,7 @@ const wchar_t* const kEnglishStatuses[kStatusCount] = {
     L"PRE-1970;PRE 1970", L"STILLBORN", L"SUBMITTED", L"UNCLEARED", L"QUALIFIED", L"DONTDOIT",
     L"IN PROCESS",
 };
-const wchar_t kEnglishPositions[] = L"-bbbbbbbbbb";
+const wchar_t kEnglishDayPositions[] = L"-bbbbbbbbbb";
 
 // Event keys whose grammatical gender the language library gives (string
 // 11451 + index).
@@ -50,7 +50,7 @@ struct Tables {
     std::wstring shortMonths[12];  // language short names
     std::wstring qualifiers[kKeywordForms][kQualifierCount];
     std::wstring statuses[kKeywordForms][kStatusCount];
-    std::wstring positions = kEnglishPositions;
+    std::wstring positions = kEnglishDayPositions;
     std::wstring bcWord;           // first alternative of the language's BC word, as stored
     bool qualifierByGender[kQualifierCount] = {};
     bool statusByGender[kStatusCount] = {};
@@ -117,7 +117,7 @@ void LoadLanguageTables()
         if (t.positions.empty())
             t.positions = LoadDateString(t.strings, IDS_DATE_QUALIFIER_POSITIONS, 0);
     } else {
-        t.positions = kEnglishPositions;
+        t.positions = kEnglishDayPositions;
     }
     for (int q = 0; q < kQualifierCount; ++q)
         t.qualifierByGender[q] = LoadDateString(t.strings, IDS_DATE_QUALIFIER_BY_GENDER + q, t.lang)[0] == L'E';
@@ -159,7 +159,7 @@ void FreeTables()
         for (auto& s : t.statuses[f])
             s.clear();
     }
-    t.positions = kEnglishPositions;
+    t.positions = kEnglishDayPositions;
     t.bcWord.clear();
     for (bool& b : t.qualifierByGender)
         b = false;

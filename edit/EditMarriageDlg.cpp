@@ -19,8 +19,9 @@
 
 namespace {
 
-const ToolbarBitmap kNotesButton = {IDC_ES_NOTES, IDB_EDIT_NOTES_NONE, IDB_EDIT_NOTES_SOME};
-const ToolbarBitmap kOverviewButton = {IDC_ES_CITATION_OVERVIEW, IDB_EDIT_CITATIONS_NONE, IDB_EDIT_CITATIONS_SOME};
+const ToolbarBitmap kMarriageNotesButton = {IDC_ES_NOTES, IDB_EDIT_NOTES_NONE, IDB_EDIT_NOTES_SOME};
+const ToolbarBitmap kMarriageOverviewButton = {IDC_ES_CITATION_OVERVIEW, IDB_EDIT_CITATIONS_NONE,
+                                               IDB_EDIT_CITATIONS_SOME};
 
 const int kLabelChars = 100;
 const int kSecondColumnWidth = 250;
@@ -141,8 +142,8 @@ void CEditMarriageDlg::UpdateScreen()
     UpdateSpouseLabel(true);
     UpdateSpouseLabel(false);
     const LONG notes = m_pMarriage ? m_pMarriage->GetNoteLink() : 0;
-    ShowToolbarBitmap(0, kNotesButton, notes != 0);
-    ShowToolbarBitmap(1, kOverviewButton, m_person.AnyChildHasCitations() != FALSE);
+    ShowToolbarBitmap(0, kMarriageNotesButton, notes != 0);
+    ShowToolbarBitmap(1, kMarriageOverviewButton, m_person.AnyChildHasCitations() != FALSE);
     MarkCaption(GetDlgItem(IDC_ES_MARRIAGE_CITATIONS), m_pMarriage && m_pMarriage->GetReferenceWord() != 0);
 }
 

@@ -123,7 +123,6 @@ private:
     std::vector<std::unique_ptr<CEditRule>> m_rules;
 };
 
-#endif
 
 // ---- The rules of a person ----
 class CMarriage;
@@ -143,3 +142,5 @@ struct RuleRelatives {
 void BuildIndividualRules(CEditRuleList& list, RuleRelatives& relatives, const CIndividual& person,
                           const CMarriage* ownFamily, const CDate& today);
 void BuildMarriageRules(CEditRuleList& list, RuleRelatives& relatives, const CMarriage& marriage, const CDate& today);
+
+#endif

@@ -13,14 +13,14 @@
 
 namespace {
 
-const int kNameChars = 60;
+const int kTitleNameChars = 60;
 
 // The display name of a spouse, string 7079 for none.
 CString SpouseName(LONG rin)
 {
     CIndividual p;
     if (rin > 0 && p.Load(rin) == 1)
-        return p.FormatDisplayName(0, kNameChars, 0, nullptr);
+        return p.FormatDisplayName(0, kTitleNameChars, 0, nullptr);
     return LoadStringText(IDS_UNKNOWN).c_str();
 }
 

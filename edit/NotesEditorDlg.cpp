@@ -25,7 +25,7 @@
 namespace {
 
 const int kTitleChars = 60;
-const int kDeleted = 3;
+const int kEndedDeleted = 3;
 
 // The undo, cut, copy, paste and select-all commands of the field.
 const UINT kCmdUndo = 57643, kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdSelectAll = 57642;
@@ -313,7 +313,7 @@ void CNotesDlg::OnDelete()
     m_field.SetText(L"");
     SetHead(DeleteRecordNotes(number, IsIndividual() ? kKindIndividual : kKindMarriage, (const wchar_t*)m_strTag));
     LogChange();
-    EndDialog(kDeleted);
+    EndDialog(kEndedDeleted);
 }
 
 void CNotesDlg::OnOK()

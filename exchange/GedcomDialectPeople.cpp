@@ -20,7 +20,7 @@
 
 namespace {
 
-std::wstring W(const CString& s)
+std::wstring Wide(const CString& s)
 {
     return std::wstring((const wchar_t*)s, (size_t)s.GetLength());
 }
@@ -29,7 +29,7 @@ std::wstring Upper(const CString& s)
 {
     CString u(s);
     u.MakeUpper();
-    return W(u);
+    return Wide(u);
 }
 
 // The word of one parent's relationship letter; *step set for 't'.
@@ -82,10 +82,10 @@ std::wstring CGedcomDialect::PedigreeValue(char father, char mother, char status
 
 int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
 {
-    const std::wstring full = W(ind.GetNameText(kNamePrimary));
+    const std::wstring full = Wide(ind.GetNameText(kNamePrimary));
     CString cg, cs, cx;
     SplitNameAtSlashes(ind.GetNameText(kNamePrimary), cg, cs, cx);
-    std::wstring given = W(cg), surname = W(cs), suffix = W(cx);
+    std::wstring given = Wide(cg), surname = Wide(cs), suffix = Wide(cx);
     if (given.empty() && !suffix.empty()) {
         // No given names before the surname: the text after it counts as them.
         given.swap(suffix);
@@ -96,7 +96,7 @@ int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
         Tag(1, L"NAME", full);
     } else if (!cg.IsEmpty() && !cx.IsEmpty()) {
         Format(L"1 NAME %ls /%ls/", (const wchar_t*)cg, (const wchar_t*)cs);
-        if (!m_b55) Tag(1, L"TITL", W(cx));
+        if (!m_b55) Tag(1, L"TITL", Wide(cx));
     } else if (cg.IsEmpty() && !cx.IsEmpty() && !m_b55) {
         Format(L"1 NAME %ls /%ls/", (const wchar_t*)cx, (const wchar_t*)cs);
     } else {
@@ -105,17 +105,17 @@ int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
     if (m_b55) {
         Tag(2, L"SURN", surname);
         Tag(2, L"GIVN", given);
-        if (!W(cg).empty() && !suffix.empty()) {
+        if (!Wide(cg).empty() && !suffix.empty()) {
             if (m_options.destination == kDestVersion3) titleLine = suffix;
             else Tag(2, L"NSFX", suffix);
         }
-        Tag(2, L"NPFX", W(ind.GetTitle()));
-        Tag(2, L"FONE", W(ind.GetPhoneticName()));
-        Tag(2, L"ROMN", W(ind.GetRomanizedName()));
+        Tag(2, L"NPFX", Wide(ind.GetTitle()));
+        Tag(2, L"FONE", Wide(ind.GetPhoneticName()));
+        Tag(2, L"ROMN", Wide(ind.GetRomanizedName()));
         if (!reduced) {
-            Tag(2, L"NICK", W(ind.GetNickname()));
-            Tag(2, L"_AKA", W(ind.GetAlsoKnownAs()));
-            Tag(2, L"_MARNM", W(ind.GetMarriedName()));
+            Tag(2, L"NICK", Wide(ind.GetNickname()));
+            Tag(2, L"_AKA", Wide(ind.GetAlsoKnownAs()));
+            Tag(2, L"_MARNM", Wide(ind.GetMarriedName()));
         }
         Tag(1, L"TITL", titleLine);
     }
@@ -138,7 +138,7 @@ int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owne
         return m_lines.Failed() ? 0 : 1;
     Format(happened && !hasPlace ? L"1 %ls Y" : L"1 %ls", tag);
     if (hasDate) Tag(2, L"DATE", GedcomDate(e.GetDate()));
-    Tag(2, L"PLAC", W(e.GetPlace().GetText()));
+    Tag(2, L"PLAC", Wide(e.GetPlace().GetText()));
     LongText(2, L"NOTE", NoteText(0, kKindNone, e.GetNoteLink()));
     if (m_b55) WriteCitations(owner, code, 2);
     return m_lines.Failed() ? 0 : 1;
@@ -152,7 +152,7 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
     const bool blank = !date.HasValue() && !date.HasStatus() && temple.empty() && o.GetNoteLink() == 0 &&
                        o.GetReferenceWord() == 0;
     const bool baptism = o.GetTypeCode() == 7;
-    const std::wstring place = W(o.GetPlace().GetText());
+    const std::wstring place = Wide(o.GetPlace().GetText());
     if (blank) {
         // A baptism outside a temple keeps its place under a bare tag line;
         // an ordinance not to be done keeps its status line the same way.
@@ -167,10 +167,10 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
     const bool submitted = date.Value().GetQualifier() == QUAL_SUBMITTED;
     if (m_b55) {
         if (submitted && date.GetYear() != 0) {
-            Tag(2, L"STAT", W(date.GetQualifierText(true, false)));
+            Tag(2, L"STAT", Wide(date.GetQualifierText(true, false)));
             CDate plain(date);
             plain.Value().SetPattern(L"e<<<d/d2 Mmm/Mmm2 yyyy/yyyy2>>>");
-            Tag(3, L"DATE", GedcomDateForm(W(plain.GetDisplayString())));
+            Tag(3, L"DATE", GedcomDateForm(Wide(plain.GetDisplayString())));
         } else if (date.HasStatus()) {
             Tag(2, L"STAT", GedcomDate(date));
         } else if (date.HasValue()) {
@@ -279,21 +279,21 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
         if (!K5_GetRecord(n, kKindEvent, &e, 0, kNavExact)) continue;
         const bool confidential = e.GetFlagLetter() == 'Y';
         if (confidential && !m_options.confidential) continue;
-        const std::wstring description = W(e.GetDescription());
+        const std::wstring description = Wide(e.GetDescription());
         const bool templeKind = e.GetHasTemple() != 0;
         const std::wstring temple = templeKind ? Upper(e.GetTempleRef().GetCode()) : std::wstring();
-        const std::wstring place = templeKind ? std::wstring() : W(e.GetPlace().GetText());
+        const std::wstring place = templeKind ? std::wstring() : Wide(e.GetPlace().GetText());
         // Every event the file holds is written, an empty one too (its notes
         // may stand in the owner's notes; it keeps its place and type).
         CEventType type;
         const bool haveType = K5_GetRecord(e.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact) != 0;
-        const std::wstring tag = haveType ? W(type.GetGedcomTag()) : std::wstring();
+        const std::wstring tag = haveType ? Wide(type.GetGedcomTag()) : std::wstring();
         // No blank after a tag without a value: other readers keep it.
         if (!tag.empty()) {
             m_lines.Line(GedFormat(description.empty() ? L"1 %ls" : L"1 %ls ", tag.c_str()) + description);
         } else {
             m_lines.Line(description.empty() ? std::wstring(L"1 EVEN") : L"1 EVEN " + description);
-            Tag(2, L"TYPE", haveType ? W(type.GetTitle()) : std::wstring());
+            Tag(2, L"TYPE", haveType ? Wide(type.GetTitle()) : std::wstring());
         }
         if (haveType) m_usedEventTypes.SetBit(e.GetEventTypeNumber());
         if (e.GetDate().HasValue()) Tag(2, L"DATE", GedcomDate(e.GetDate()));
@@ -313,16 +313,16 @@ int CGedcomDialect::WriteAddress(const CIndividual& ind)
     for (int f = 0; f < kContactFieldCount; ++f) any = any || !ind.GetContactField((ContactField)f).IsEmpty();
     if (!any) return m_lines.Failed() ? 0 : 1;
     m_lines.Line(L"1 ADDR");
-    Tag(2, L"_NAME", W(ind.GetAddressName()));
-    LongText(2, L"ADR1", W(ind.GetAddressLine1()));
-    LongText(2, L"ADR2", W(ind.GetAddressLine2()));
-    Tag(2, L"CITY", W(ind.GetAddressCity()));
-    Tag(2, L"STAE", W(ind.GetAddressState()));
-    Tag(2, L"POST", W(ind.GetAddressPostalCode()));
-    Tag(2, L"CTRY", W(ind.GetAddressCountry()));
-    Tag(1, L"PHON", W(ind.GetPhone()));
-    Tag(1, L"EMAIL", W(ind.GetEmail()));
-    Tag(1, L"URL", W(ind.GetWebPage()));
+    Tag(2, L"_NAME", Wide(ind.GetAddressName()));
+    LongText(2, L"ADR1", Wide(ind.GetAddressLine1()));
+    LongText(2, L"ADR2", Wide(ind.GetAddressLine2()));
+    Tag(2, L"CITY", Wide(ind.GetAddressCity()));
+    Tag(2, L"STAE", Wide(ind.GetAddressState()));
+    Tag(2, L"POST", Wide(ind.GetAddressPostalCode()));
+    Tag(2, L"CTRY", Wide(ind.GetAddressCountry()));
+    Tag(1, L"PHON", Wide(ind.GetPhone()));
+    Tag(1, L"EMAIL", Wide(ind.GetEmail()));
+    Tag(1, L"URL", Wide(ind.GetWebPage()));
     return m_lines.Failed() ? 0 : 1;
 }
 
@@ -382,7 +382,7 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
         WriteEvent(ind.GetBirth(), L"BIRT", rin, 'B');
         WriteEvent(ind.GetChristening(), L"CHR", rin, 'C');
         WriteEvent(ind.GetDeath(), L"DEAT", rin, 'D');
-        const std::wstring cause = W(ind.GetCauseOfDeath());
+        const std::wstring cause = Wide(ind.GetCauseOfDeath());
         if (!cause.empty()) {
             const CDeath& d = ind.GetDeath();
             if (!d.GetDate().HasValue() && d.GetPlace().GetText().IsEmpty() && d.GetNoteLink() == 0 &&
@@ -391,12 +391,12 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
             Tag(2, L"CAUS", cause);
         }
         WriteEvent(ind.GetBurial(), L"BURI", rin, 'R');
-        Tag(1, L"DSCR", W(ind.GetDescription()));
+        Tag(1, L"DSCR", Wide(ind.GetDescription()));
         if (m_b55) {
-            Tag(1, L"CVN", W(ind.GetCvn()));
-            Tag(1, L"REFN", W(ind.GetIdNumber()));
+            Tag(1, L"CVN", Wide(ind.GetCvn()));
+            Tag(1, L"REFN", Wide(ind.GetIdNumber()));
         } else {
-            Tag(1, L"REFN", W(ind.GetIdNumber().IsEmpty() ? ind.GetCvn() : ind.GetIdNumber()));
+            Tag(1, L"REFN", Wide(ind.GetIdNumber().IsEmpty() ? ind.GetCvn() : ind.GetIdNumber()));
         }
         if (m_bOrdinances) {
             // A relative written only for a sealing is not submitted himself.
@@ -407,7 +407,7 @@ int CGedcomDialect::WriteIndividual(CIndividual& ind)
     }
     if (m_options.WritesUid()) {
         CString uid;
-        if (FormatUniqueId(ind.m_uniqueId, uid, 1)) Tag(1, L"_UID", W(uid));
+        if (FormatUniqueId(ind.m_uniqueId, uid, 1)) Tag(1, L"_UID", Wide(uid));
     }
     std::vector<int32_t> marriages;
     K5_GetRelationList(marriages, kRelSpouses, 0, rin, 0);
@@ -433,7 +433,7 @@ int CGedcomDialect::WriteFamily(CMarriage& mar)
     Format(L"0 @F%ld@ FAM", mrin);
     if (m_options.WritesUid()) {
         CString uid;
-        if (FormatUniqueId(mar.m_uniqueId, uid, 1)) Tag(1, L"_UID", W(uid));
+        if (FormatUniqueId(mar.m_uniqueId, uid, 1)) Tag(1, L"_UID", Wide(uid));
     }
     if (mar.m_cStatus == 'D') m_lines.Line(L"1 DIV Y");
     if (mar.m_nHusband > 0 && m_choice.IsIndividualWritten(mar.m_nHusband)) Format(L"1 HUSB @I%ld@", (long)mar.m_nHusband);

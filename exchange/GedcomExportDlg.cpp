@@ -24,7 +24,6 @@
 
 namespace {
 
-std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 int Message(CWnd* parent, const std::wstring& text, UINT type)
 {
@@ -34,7 +33,7 @@ int Message(CWnd* parent, const std::wstring& text, UINT type)
 // The output file through the save dialog ("*.ged").
 bool ChooseOutputFile(CWnd* parent, int position, std::wstring& path)
 {
-    const std::wstring filter = Str(IDS_EXPORT_SAVE_FILTER) + L" (*.ged)|*.ged||";
+    const std::wstring filter = LoadStringText(IDS_EXPORT_SAVE_FILTER) + L" (*.ged)|*.ged||";
     CFileDialogU dlg(FALSE, L"ged", path.empty() ? nullptr : path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      filter.c_str(), parent);
     // String 5279 is the import's file filter, so the dialog keeps its
@@ -86,7 +85,8 @@ bool EnsureSubmitter(CWnd* parent)
 {
     for (;;) {
         if (IsSubmitterComplete(GetExportDialogServices().submitter().texts)) return true;
-        if (Message(parent, Str(IDS_EXPORT_SUBMITTER_MISSING), MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
+        if (Message(parent, LoadStringText(IDS_EXPORT_SUBMITTER_MISSING), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return false;
         GetExportDialogServices().editSubmitter(parent);
     }
 }
@@ -131,7 +131,7 @@ bool ChooseCheckedOutput(CWnd* parent, int position, const std::wstring& familyP
     if (!GetExportDialogServices().chooseOutput(parent, position, path)) return false;
     const wchar_t drive = RemovableDrive(path);
     if (drive && drive == RemovableDrive(familyPath)) {
-        Message(parent, Str(IDS_EXPORT_SAME_DISK), MB_OK | MB_ICONWARNING);
+        Message(parent, LoadStringText(IDS_EXPORT_SAME_DISK), MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -255,7 +255,7 @@ BOOL CGedcomExportDlg::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     // The character sets from one string, "|" between them.
-    const std::wstring sets = Str(IDS_EXPORT_CHARSETS);
+    const std::wstring sets = LoadStringText(IDS_EXPORT_CHARSETS);
     for (size_t at = 0; at <= sets.size();) {
         const size_t bar = std::min(sets.find(L'|', at), sets.size());
         SendDlgItemMessageW(m_hWnd, IDC_EXPORT_CHARSET, CB_ADDSTRING, 0, (LPARAM)sets.substr(at, bar - at).c_str());
@@ -278,7 +278,7 @@ BOOL CGedcomExportDlg::OnInitDialog()
         GetDlgItemText(IDC_EXPORT_SELECTION_NAME, label);
         ::SetDlgItemTextW(m_hWnd, IDC_EXPORT_SELECTION_NAME, (std::wstring((const wchar_t*)label) + L" - " + m_selectionName).c_str());
     }
-    ::SetDlgItemTextW(m_hWnd, IDC_EXPORT_COUNT, Str(IDS_EXPORT_WHOLE_FILE).c_str());
+    ::SetDlgItemTextW(m_hWnd, IDC_EXPORT_COUNT, LoadStringText(IDS_EXPORT_WHOLE_FILE).c_str());
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_EXPORT_SELECT), FALSE);
     OnPosition(IDC_EXPORT_POSITION_FIRST + m_nPosition);
     OnLiving();
@@ -318,7 +318,7 @@ void CGedcomExportDlg::OnLiving()
 void CGedcomExportDlg::OnWholeFile()
 {
     m_nRecords = 0;
-    ::SetDlgItemTextW(m_hWnd, IDC_EXPORT_COUNT, Str(IDS_EXPORT_WHOLE_FILE).c_str());
+    ::SetDlgItemTextW(m_hWnd, IDC_EXPORT_COUNT, LoadStringText(IDS_EXPORT_WHOLE_FILE).c_str());
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_EXPORT_GO), TRUE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_EXPORT_SELECT), FALSE);
 }
@@ -348,7 +348,7 @@ void CGedcomExportDlg::OnSelect()
         return;
     }
     m_nStartPerson = chosen;
-    std::wstring label = Str(IDS_EXPORT_SELECTED);
+    std::wstring label = LoadStringText(IDS_EXPORT_SELECTED);
     if (!m_selectionName.empty()) label += L" - " + m_selectionName;
     ::SetDlgItemTextW(m_hWnd, IDC_EXPORT_SELECTION_NAME, label.c_str());
     ShowCount();
@@ -378,7 +378,7 @@ void CGedcomExportDlg::OnExport()
     UpdateData(TRUE);
     if (const UINT inserted = CharacterSetQuestion(m_nPosition, m_nCharset)) {
         CString text;
-        text.FormatMessage(IDS_EXPORT_CHARSET_QUESTION, Str(inserted).c_str());
+        text.FormatMessage(IDS_EXPORT_CHARSET_QUESTION, LoadStringText(inserted).c_str());
         if (Message(this, (const wchar_t*)text, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     }
     if (m_members[kBoxSubmitter] && !EnsureSubmitter(this)) return;

@@ -36,7 +36,6 @@ int StatusOf(const CIndividual& ind, LONG marriage, int kind)
                                               : GetOrdinanceStatusOfIndividual(ind, marriage, kind, code);
 }
 
-std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 template <class... A>
 std::wstring Formatted(UINT id, const A&... args)
@@ -62,8 +61,8 @@ UINT CannotSubmitReasonId(int code)
 // with its reason.
 std::wstring NotNeededText(int status, int code)
 {
-    if (status == kOrdinanceDoneOrNotNeeded) return Str(IDS_TEMPLE_DONE);
-    return Str(IDS_TEMPLE_NOT_TO_BE_DONE) + L" " + Str(CannotSubmitReasonId(code));
+    if (status == kOrdinanceDoneOrNotNeeded) return LoadStringText(IDS_TEMPLE_DONE);
+    return LoadStringText(IDS_TEMPLE_NOT_TO_BE_DONE) + L" " + LoadStringText(CannotSubmitReasonId(code));
 }
 
 // The submission log file: parts gathered in memory, written whole.
@@ -267,11 +266,11 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
 
     // 1 to 4: the heading.
     log.Line(L"Tessaly\x2122 Kyvolon");
-    log.Line(Str(IDS_TEMPLE_LOG_TITLE));
-    log.Line(Str(IDS_GEDIMP_REPORT_FILE) + L" " + m_outputPath);
-    log.Line(Str(IDS_TEMPLE_LOG_DATE) + L" " + LogDate(now));
+    log.Line(LoadStringText(IDS_TEMPLE_LOG_TITLE));
+    log.Line(LoadStringText(IDS_GEDIMP_REPORT_FILE) + L" " + m_outputPath);
+    log.Line(LoadStringText(IDS_TEMPLE_LOG_DATE) + L" " + LogDate(now));
     log.Separator();
-    for (UINT id = IDS_TEMPLE_LOG_ABOUT_FIRST; id < IDS_TEMPLE_LOG_ABOUT_FIRST + 4; ++id) log.Line(Str(id));
+    for (UINT id = IDS_TEMPLE_LOG_ABOUT_FIRST; id < IDS_TEMPLE_LOG_ABOUT_FIRST + 4; ++id) log.Line(LoadStringText(id));
     log.Separator();
     log.EndPart();
     if (m_options.submitter) {
@@ -281,13 +280,14 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         log.Line(L"");
         log.EndPart();
     }
-    log.Line(Str(IDS_TEMPLE_LOG_LEGEND));
-    for (UINT id = IDS_TEMPLE_LOG_LEGEND_FIRST; id < IDS_TEMPLE_LOG_LEGEND_FIRST + 4; ++id) log.Line(L"    " + Str(id));
+    log.Line(LoadStringText(IDS_TEMPLE_LOG_LEGEND));
+    for (UINT id = IDS_TEMPLE_LOG_LEGEND_FIRST; id < IDS_TEMPLE_LOG_LEGEND_FIRST + 4; ++id)
+        log.Line(L"    " + LoadStringText(id));
     log.Separator();
     log.EndPart();
-    log.Line(Str(IDS_TEMPLE_LOG_FAMILY_FILE) + L" " + m_familyPath);
+    log.Line(LoadStringText(IDS_TEMPLE_LOG_FAMILY_FILE) + L" " + m_familyPath);
     log.Separator();
-    log.Line(Str(IDS_TEMPLE_LOG_INDIVIDUALS));
+    log.Line(LoadStringText(IDS_TEMPLE_LOG_INDIVIDUALS));
     log.Separator();
     log.EndPart();
 
@@ -311,9 +311,9 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         }
         const bool need[3] = {status[0] == 0, status[1] == 0, status[2] == 0 && family > 0};
         std::wstring line = PadTo((const wchar_t*)ind.FormatNameAndNumber(1, 0), 56);
-        line += L"  " + (need[0] ? Str(IDS_TEMPLE_LABEL_BAPTISM) : std::wstring(L" "));
-        line += L"  " + (need[1] ? Str(IDS_TEMPLE_LABEL_ENDOWMENT) : std::wstring(L" "));
-        line += L"  " + (need[2] ? Str(IDS_TEMPLE_LABEL_SEAL_PARENTS) : std::wstring(L"  "));
+        line += L"  " + (need[0] ? LoadStringText(IDS_TEMPLE_LABEL_BAPTISM) : std::wstring(L" "));
+        line += L"  " + (need[1] ? LoadStringText(IDS_TEMPLE_LABEL_ENDOWMENT) : std::wstring(L" "));
+        line += L"  " + (need[2] ? LoadStringText(IDS_TEMPLE_LABEL_SEAL_PARENTS) : std::wstring(L"  "));
         log.Line(line);
         CString eventText, place;
         const wchar_t letter = GetDisplayEventDate(rin, eventText, &place, 0);
@@ -328,7 +328,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
             }
             const wchar_t* letters = L"bcdu";
             const wchar_t* at = wcschr(letters, letter);
-            const std::wstring label = at ? Str(kEventLabels[at - letters]) : std::wstring(L":");
+            const std::wstring label = at ? LoadStringText(kEventLabels[at - letters]) : std::wstring(L":");
             log.Line(L" " + label + L" " + (const wchar_t*)date.GetDisplayString() + L"   " + (const wchar_t*)place);
         }
         static const UINT kLabels[3] = {IDS_TEMPLE_LABEL_BAPTISM, IDS_TEMPLE_LABEL_ENDOWMENT,
@@ -336,11 +336,11 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         if (inResult) {
             for (int k = 0; k < 3; ++k) {
                 if (need[k]) ++counts[k];
-                else log.Line(Str(kLabels[k]) + L": " + NotNeededText(status[k], code[k]));
+                else log.Line(LoadStringText(kLabels[k]) + L": " + NotNeededText(status[k], code[k]));
             }
-            if (!need[0] && !need[1] && !need[2]) log.Line(Str(IDS_TEMPLE_NOTHING_NEEDED));
+            if (!need[0] && !need[1] && !need[2]) log.Line(LoadStringText(IDS_TEMPLE_NOTHING_NEEDED));
         } else {
-            log.Line(Str(IDS_TEMPLE_CONTEXT_ONLY));
+            log.Line(LoadStringText(IDS_TEMPLE_CONTEXT_ONLY));
         }
         log.Line(L"---");
         log.EndPart();
@@ -364,13 +364,13 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         }
     }
     log.Separator();
-    log.Line(Formatted(IDS_TEMPLE_TOTAL_INDIVIDUALS, Str(IDS_TEMPLE_TOTAL_IND_CAPTION).c_str(),
+    log.Line(Formatted(IDS_TEMPLE_TOTAL_INDIVIDUALS, LoadStringText(IDS_TEMPLE_TOTAL_IND_CAPTION).c_str(),
                        std::to_wstring(counts[0]).c_str(), std::to_wstring(counts[1]).c_str(),
                        std::to_wstring(counts[2]).c_str()));
     log.Line(L"");
     log.Line(L"");
     log.Separator();
-    log.Line(Str(IDS_TEMPLE_LOG_FAMILIES));
+    log.Line(LoadStringText(IDS_TEMPLE_LOG_FAMILIES));
     log.Separator();
     log.EndPart();
 
@@ -391,24 +391,24 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         int code = 0;
         int status = GetOrdinanceStatusByRin(husband > 0 ? husband : wife, mrin, kOrdinanceSealingToSpouse, code);
         const bool needed = status == kOrdinanceMaySubmit && bothIn;
-        log.Line(PadTo(nameOf(husband), 56) + (needed ? Str(IDS_TEMPLE_LABEL_SEAL_SPOUSE) : std::wstring()));
+        log.Line(PadTo(nameOf(husband), 56) + (needed ? LoadStringText(IDS_TEMPLE_LABEL_SEAL_SPOUSE) : std::wstring()));
         log.Line(nameOf(wife));
         CDate married = mar.GetMarriageEvent().GetDate();
         wchar_t number[32];
         swprintf(number, 32, L"-MRIN %ld", (long)mrin);
-        log.Line(L"   " + Str(IDS_TEMPLE_MARRIED) + L" " + (const wchar_t*)married.GetDisplayString() + number + L" - " +
-                 L"   " + (const wchar_t*)mar.GetMarriageEvent().GetPlace().GetText());
+        log.Line(L"   " + LoadStringText(IDS_TEMPLE_MARRIED) + L" " + (const wchar_t*)married.GetDisplayString() + number +
+                 L" - " + L"   " + (const wchar_t*)mar.GetMarriageEvent().GetPlace().GetText());
         if (IsInResultSet(husband) || IsInResultSet(wife)) {
             if (needed) {
                 ++sealings;
             } else if (status == kOrdinanceMaySubmit) {
-                log.Line(Str(IDS_TEMPLE_LABEL_SEAL_SPOUSE) + L": " + Str(IDS_TEMPLE_NOT_TO_BE_DONE) + L" " +
-                         Str(IDS_TEMPLE_SPOUSE_NOT_SENT));
+                log.Line(LoadStringText(IDS_TEMPLE_LABEL_SEAL_SPOUSE) + L": " + LoadStringText(IDS_TEMPLE_NOT_TO_BE_DONE) +
+                         L" " + LoadStringText(IDS_TEMPLE_SPOUSE_NOT_SENT));
             } else {
-                log.Line(Str(IDS_TEMPLE_LABEL_SEAL_SPOUSE) + L": " + NotNeededText(status, code));
+                log.Line(LoadStringText(IDS_TEMPLE_LABEL_SEAL_SPOUSE) + L": " + NotNeededText(status, code));
             }
         } else {
-            log.Line(Str(IDS_TEMPLE_CONTEXT_ONLY));
+            log.Line(LoadStringText(IDS_TEMPLE_CONTEXT_ONLY));
         }
         log.Line(L"---");
         log.EndPart();
@@ -418,7 +418,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         }
     }
     log.Separator();
-    log.Line(Formatted(IDS_TEMPLE_TOTAL_FAMILIES, Str(IDS_TEMPLE_TOTAL_FAM_CAPTION).c_str(),
+    log.Line(Formatted(IDS_TEMPLE_TOTAL_FAMILIES, LoadStringText(IDS_TEMPLE_TOTAL_FAM_CAPTION).c_str(),
                        std::to_wstring(sealings).c_str()));
     log.Line(L"");
     log.Line(L"");

@@ -3,6 +3,7 @@
 // notes referred to by identifier (GedcomImporter.h).
 #include "exchange/GedcomImporter.h"
 
+#include "base/SafeReplace.h"
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
@@ -41,12 +42,6 @@ std::wstring XrefKey(RecordKind kind, const std::wstring& xref)
 }
 
 const RecordKind kXrefKinds[] = {kKindIndividual, kKindMarriage, kKindSource, kKindRepository, kKindNote};
-
-std::wstring FolderOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
 
 std::wstring StemOf(const std::wstring& path)
 {

@@ -34,7 +34,7 @@ int32_t DefaultChoose(CWnd* parent, int32_t preset)
     return dlg.DoModal() == IDOK ? (int32_t)dlg.m_nNumber : 0;
 }
 
-MergeDlgUi& Ui()
+MergeDlgUi& MergeUi()
 {
     static MergeDlgUi ui;
     return ui;
@@ -274,8 +274,8 @@ private:
 
 MergeDlgUi SetMergeDlgUi(const MergeDlgUi& ui)
 {
-    const MergeDlgUi old = Ui();
-    Ui() = ui;
+    const MergeDlgUi old = MergeUi();
+    MergeUi() = ui;
     return old;
 }
 
@@ -413,8 +413,8 @@ LRESULT CMergeDlg::OnStart(WPARAM, LPARAM)
 {
     if (ShowMessageBoxIds(m_hWnd, IDS_MERGE_OFFER_BACKUP, IDS_MERGE_BACKUP_CAPTION, MB_YESNO | MB_ICONEXCLAMATION) ==
             IDYES &&
-        Ui().BackUp)
-        Ui().BackUp();
+        MergeUi().BackUp)
+        MergeUi().BackUp();
     OnOptions();
     return 0;
 }
@@ -577,7 +577,7 @@ void CMergeDlg::SetPerson(bool right, int32_t individual)
 void CMergeDlg::Choose(bool right)
 {
     const int32_t preset = right ? m_nRight : (m_nLeft ? m_nLeft : m_nPreset);
-    const int32_t n = (Ui().ChooseIndividual ? Ui().ChooseIndividual : DefaultChoose)(this, preset);
+    const int32_t n = (MergeUi().ChooseIndividual ? MergeUi().ChooseIndividual : DefaultChoose)(this, preset);
     if (n <= 0) return;
     if (n == (right ? m_nLeft : m_nRight)) {
         ShowMessageBoxIds(m_hWnd, IDS_MERGE_SAME_PERSON, IDS_MERGE_SAME_CAPTION, MB_ICONEXCLAMATION);
@@ -588,7 +588,7 @@ void CMergeDlg::Choose(bool right)
 
 void CMergeDlg::OnEditLeft()
 {
-    if (m_nLeft && Ui().EditIndividual && Ui().EditIndividual(this, m_nLeft, IDS_MERGE_EDIT_CAPTION)) {
+    if (m_nLeft && MergeUi().EditIndividual && MergeUi().EditIndividual(this, m_nLeft, IDS_MERGE_EDIT_CAPTION)) {
         FillColumn(false);
         PairChanged();
     }
@@ -596,7 +596,7 @@ void CMergeDlg::OnEditLeft()
 
 void CMergeDlg::OnEditRight()
 {
-    if (m_nRight && Ui().EditIndividual && Ui().EditIndividual(this, m_nRight, IDS_MERGE_EDIT_CAPTION)) {
+    if (m_nRight && MergeUi().EditIndividual && MergeUi().EditIndividual(this, m_nRight, IDS_MERGE_EDIT_CAPTION)) {
         FillColumn(true);
         PairChanged();
     }

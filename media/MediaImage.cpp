@@ -40,12 +40,11 @@ namespace {
 
 constexpr int kLocateHelpId = 145;
 
-std::wstring (&Str)(UINT) = LoadStringText;   // the language library's string by id
 
 std::wstring StrWith(UINT id, const std::wstring& arg)
 {
     CString s;
-    s.Format(Str(id).c_str(), arg.c_str());
+    s.Format(LoadStringText(id).c_str(), arg.c_str());
     return std::wstring((const wchar_t*)s, s.GetLength());
 }
 
@@ -117,20 +116,21 @@ int CMediaImage::Load(const wchar_t* path, const wchar_t* discId, int32_t item, 
             LocateRequest locate;
             locate.mode = kLocateModeLocate;
             locate.item = item;
-            locate.message = Str(IDS_MEDIA_NOT_FOUND) + L"\n\n" + file + L"\n\n" + Str(IDS_MEDIA_LOCATE_HINT);
+            locate.message = LoadStringText(IDS_MEDIA_NOT_FOUND) + L"\n\n" + file + L"\n\n" +
+                             LoadStringText(IDS_MEDIA_LOCATE_HINT);
             locate.path = file;
             locate.pathField = true;
             locate.helpId = kLocateHelpId;
             RunLocateFile(locate);  // a relink is the dialog's own business
         } else {
-            ShowMessage((Str(IDS_MEDIA_NOT_FOUND) + L"\n\n" + file).c_str(), MB_OK);
+            ShowMessage((LoadStringText(IDS_MEDIA_NOT_FOUND) + L"\n\n" + file).c_str(), MB_OK);
         }
         return 0;
     }
 
     if (photoCd) {
         if (ReadPhotoCd(file.c_str(), wanted) == kImgOk) return 1;
-        if (showMessages) ShowMessage((Str(IDS_PICTURE_NOT_LOADED) + L"\n\n" + file).c_str(), MB_OK);
+        if (showMessages) ShowMessage((LoadStringText(IDS_PICTURE_NOT_LOADED) + L"\n\n" + file).c_str(), MB_OK);
         return 0;
     }
     const int r = LoadImageFile(file.c_str(), m_bitmap);
@@ -141,10 +141,10 @@ int CMediaImage::Load(const wchar_t* path, const wchar_t* discId, int32_t item, 
         say.item = item;
         say.helpId = kLocateHelpId;
         if (r == kImgUnsupportedFormat) {
-            say.message = file + L"\n\n" + Str(IDS_IMG_UNSUPPORTED);
+            say.message = file + L"\n\n" + LoadStringText(IDS_IMG_UNSUPPORTED);
         } else {
-            say.message = Str(IDS_PICTURE_NOT_LOADED) + L"\n(" + GetImageErrorMessage(r) + L")\n\n" + file + L"\n\n" +
-                          Str(IDS_PICTURE_DAMAGED_HINT);
+            say.message = LoadStringText(IDS_PICTURE_NOT_LOADED) + L"\n(" + GetImageErrorMessage(r) + L")\n\n" + file +
+                          L"\n\n" + LoadStringText(IDS_PICTURE_DAMAGED_HINT);
         }
         RunLocateFile(say);
     }
@@ -178,15 +178,15 @@ int CMediaImage::LoadPreview(const wchar_t* path, CString* errorText)
     std::wstring message;
     if (IsPhotoCdPath(file.c_str())) {
         if (LoadPhotoCdFile(file.c_str(), kPhotoCdBase, m_bitmap) == kImgOk) return 1;
-        message = Str(IDS_PICTURE_NOT_LOADED) + L"\n\n" + file;
+        message = LoadStringText(IDS_PICTURE_NOT_LOADED) + L"\n\n" + file;
     } else {
         const int r = LoadImageFile(file.c_str(), m_bitmap);
         if (r == kImgOk) return 1;
         if (r == kImgUnsupportedFormat)
-            message = file + L"\n\n" + Str(IDS_IMG_UNSUPPORTED);
+            message = file + L"\n\n" + LoadStringText(IDS_IMG_UNSUPPORTED);
         else
-            message = Str(IDS_PICTURE_NOT_LOADED) + L" (" + GetImageErrorMessage(r) + L")\n" + file + L"\n\n" +
-                      Str(IDS_PICTURE_DAMAGED_HINT);
+            message = LoadStringText(IDS_PICTURE_NOT_LOADED) + L" (" + GetImageErrorMessage(r) + L")\n" + file +
+                      L"\n\n" + LoadStringText(IDS_PICTURE_DAMAGED_HINT);
     }
     if (errorText) *errorText = message.c_str();
     return 0;
@@ -229,7 +229,7 @@ int CMediaImage::Paint(HDC dc, const RECT& dest, DWORD rop, const RECT* source, 
         if (lines != 0 && lines != int(GDI_ERROR)) return 1;
         code = kImgPrint;
     }
-    ShowMessage((Str(IDS_PICTURE_NOT_PAINTED) + L"\n(" + GetImageErrorMessage(code) + L")").c_str(), MB_OK);
+    ShowMessage((LoadStringText(IDS_PICTURE_NOT_PAINTED) + L"\n(" + GetImageErrorMessage(code) + L")").c_str(), MB_OK);
     return 0;
 }
 

@@ -29,7 +29,7 @@ const wchar_t* const kOtherSoundVideo[] = {
     L".mpeg", L".mpe", L".mp4", L".m4v", L".wmv", L".asf", L".qt", L".3gp", L".mkv", L".webm", L".ogv",
 };
 
-const wchar_t* Extension(const wchar_t* path)
+const wchar_t* ExtensionOf(const wchar_t* path)
 {
     const wchar_t* dot = path ? wcsrchr(path, L'.') : nullptr;
     const wchar_t* slash = path ? wcspbrk(dot ? dot : path, L"\\/") : nullptr;
@@ -38,7 +38,7 @@ const wchar_t* Extension(const wchar_t* path)
 
 bool IsOtherSoundOrVideo(const wchar_t* path)
 {
-    const wchar_t* ext = Extension(path);
+    const wchar_t* ext = ExtensionOf(path);
     if (!ext) return false;
     for (const wchar_t* known : kOtherSoundVideo)
         if (_wcsicmp(ext, known) == 0) return true;

@@ -37,7 +37,7 @@ namespace {
 using texthelp::Str;
 
 
-int Width(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
+int TextWidth(CDC* pDC, const CString& text) { return CReport::GetStringExtent(pDC, text).cx; }
 
 HFONT MakeFont(int height, int weight, bool italic, const wchar_t* face)
 {
@@ -401,17 +401,17 @@ int CAncestryChartReport::DrawStandardHeading(CDC* pDC, int page, int firstRowOf
     const RECT& p = m_page;
     ::SelectObject(dc, m_fTitle.Get());
     const CString title = TitleText();
-    OutputText(pDC, (p.left + p.right - Width(pDC, title)) / 2, p.top, title);
+    OutputText(pDC, (p.left + p.right - TextWidth(pDC, title)) / 2, p.top, title);
     const int firstRow = p.top - firstRowOffset;
     ::SelectObject(dc, m_fHeading.Get());
     const CString today = GetTodayText();
     OutputText(pDC, p.left, firstRow + dateLine, today);
     if (m_params.title) {
         const CString pageText = reportfonts::Inserts(IDS_CHART_PAGE, page);
-        OutputText(pDC, p.right - Width(pDC, pageText), firstRow + dateLine, pageText);
+        OutputText(pDC, p.right - TextWidth(pDC, pageText), firstRow + dateLine, pageText);
     }
     if (m_relInd || m_parInd)
-        DrawRelationshipLegend(pDC, p.left + Width(pDC, today) + K(140), firstRow + K(190), m_fHeading.Get(),
+        DrawRelationshipLegend(pDC, p.left + TextWidth(pDC, today) + K(140), firstRow + K(190), m_fHeading.Get(),
                                m_fHeading.Get(), GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
     ::SelectObject(dc, m_thinPen.Get());
     Line(pDC, p.left, firstRow + K(45), p.right, firstRow + K(45));
@@ -433,9 +433,9 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
     CString title = TitleText();
     if (m_pageColumns == 1) {
         // The name fitted to the width less the prefix's and suffix's.
-        if (Width(pDC, title) > W)
+        if (TextWidth(pDC, title) > W)
             title = FitTextToWidth(pDC, RECT{p.left, p.top, p.right, p.top}, title);
-        OutputText(pDC, (p.left + p.right - Width(pDC, title)) / 2, p.top, title);
+        OutputText(pDC, (p.left + p.right - TextWidth(pDC, title)) / 2, p.top, title);
     } else {
         CString first, second;
         SplitTextInTwoLines(title, first, second);
@@ -447,12 +447,12 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
         const int c = column + 1;
         // The first half ends at the right edge of page column m - 1; a half
         // wider than its page goes on over the next page outward.
-        const int w1 = Width(pDC, first);
+        const int w1 = TextWidth(pDC, first);
         const int start1 = p.right - w1 + (m - 1 - c) * W;
         if (!first.IsEmpty() && start1 < p.right && start1 + w1 > p.left)
             OutputText(pDC, start1, p.top, first);
         const int start2 = p.left + (m - c) * W;
-        if (!second.IsEmpty() && start2 < p.right && start2 + Width(pDC, second) > p.left)
+        if (!second.IsEmpty() && start2 < p.right && start2 + TextWidth(pDC, second) > p.left)
             OutputText(pDC, start2, p.top, second);
     }
     // Generation ordinals over the page's columns.
@@ -473,7 +473,7 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
             break;
         CString ordinal;
         FormatOrdinalNumber(ordinal, g);
-        OutputText(pDC, p.left + i * X + (X - Width(pDC, ordinal)) / 2, genLine, ordinal);
+        OutputText(pDC, p.left + i * X + (X - TextWidth(pDC, ordinal)) / 2, genLine, ordinal);
     }
     ::SelectObject(dc, m_thinPen.Get());
     Line(pDC, p.left, firstRow + K(45), p.right, firstRow + K(45));
@@ -537,7 +537,7 @@ CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_
             if (!place.IsEmpty())
                 part += L"-" + place;
             parts.push_back(part);
-            room -= Width(pDC, part);
+            room -= TextWidth(pDC, part);
         }
     }
     if (showMarriage && marriage > 0) {
@@ -589,13 +589,13 @@ CString CAncestryChartReport::EntryText(CDC* pDC, CIndividual& ind, int32_t marr
     CString indicator;
     if (m_relInd || m_parInd)
         GetRelationshipIndicator(indicator, m_legendFlags, ind.GetRecordNumber(), m_relInd, m_parInd, parents);
-    const int fixed = Width(pDC, prefix) + Width(pDC, indicator) + Width(pDC, after);
+    const int fixed = TextWidth(pDC, prefix) + TextWidth(pDC, indicator) + TextWidth(pDC, after);
     // The name gets at least a third of the line; places take what is left.
-    const int nameNeed = std::min(Width(pDC, ind.FormatDisplayName(NumberOption(), 100, 0, nullptr)),
+    const int nameNeed = std::min(TextWidth(pDC, ind.FormatDisplayName(NumberOption(), 100, 0, nullptr)),
                                   std::max(0, (width - fixed) / 3 * 2));
     const CString years = YearsText(pDC, ind, marriage, wall, withMarriage, width - fixed - nameNeed);
     CDcTextWidth measure(AttribDC(pDC));
-    const int nameRoom = std::max(0, width - fixed - Width(pDC, years));
+    const int nameRoom = std::max(0, width - fixed - TextWidth(pDC, years));
     ind.RebuildDisplayName(NumberOption(), nameRoom, measure.Get());
     return prefix + ind.GetDisplayName() + indicator + years + after;
 }
@@ -619,10 +619,10 @@ int CAncestryChartReport::StandardIndent(CDC* pDC, int deepest, int deepestRepea
     const int least = K(m_desc ? 24 : 15);
     const int room = m_page.right - m_page.left;
     int indent = std::max(least, Setting(L"Indent", 250) * (m_lowRes ? 1 : 1) / (m_lowRes ? 10 : 1));
-    const int K1 = std::max(least, (room - Width(pDC, sample)) / std::max(1, deepest));
+    const int K1 = std::max(least, (room - TextWidth(pDC, sample)) / std::max(1, deepest));
     indent = std::min(indent, K1);
     if (deepestRepeat > 0) {
-        const int K2 = std::max(least, (room - Width(pDC, sample + L" " + Str(IDS_CHART_REPEAT_SAMPLE))) /
+        const int K2 = std::max(least, (room - TextWidth(pDC, sample + L" " + Str(IDS_CHART_REPEAT_SAMPLE))) /
                                            std::max(1, deepestRepeat));
         indent = std::min(indent, K2);
     }
@@ -717,7 +717,7 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
     // drawn in a smaller size of the name font (down to three fifths) and
     // wraps only below that, so that the lines under it stay in the box.
     scoped::Font smaller;
-    const int room = text.right - text.left, wide = Width(pDC, nameLine);
+    const int room = text.right - text.left, wide = TextWidth(pDC, nameLine);
     if (room > 0 && wide > room) {
         LOGFONTW lf{};
         ::GetObjectW(m_fName.Get(), sizeof lf, &lf);
@@ -870,7 +870,7 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
     if (m_wall && m_settings.photoOpt) {
         ::SelectObject(dc, m_fName.Get());
         CString sample = Str(IDS_RPT_SAMPLE_NAME) + L" (b.1999; d.1999)";
-        m_sampleWidth = Width(pDC, sample);
+        m_sampleWidth = TextWidth(pDC, sample);
     }
     auto colLeft = [&](int g) { return P.left + (g - g0) * X; };
     auto onPage = [&](int g) { return g >= g0 && g <= g1; };
@@ -973,7 +973,7 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                     const CString text = EntryText(pDC, ind, e.marriage, false, true, prefix, crossRef,
                                                    P.right - x, e.generation > 1 ? stack[stack.size() - 2].parents : 0);
                     const int ty = rowTop - (step - textH) / 2;
-                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + Width(pDC, text) + X / 2), ty + K(30),
+                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + TextWidth(pDC, text) + X / 2), ty + K(30),
                         ty - textH - K(30));
                     OutputText(pDC, x, ty, text);
                 }
@@ -994,7 +994,7 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                         const CString text = EntryText(pDC, ind, e.marriage, true, true, CString(), crossRef,
                                                        X - K(250) - K(40), 0);
                         const int ty = rowTop - (step - textH) / 2;
-                        const int end = left + K(40) + Width(pDC, text);
+                        const int end = left + K(40) + TextWidth(pDC, text);
                         Bar(pDC, left, end + K(80), ty + K(20), ty - textH - K(20));
                         OutputText(pDC, left + K(40), ty, text);
                         if (e.parents > 0 && onPage(e.generation + 1))

@@ -29,7 +29,7 @@ using namespace summarydraw;
 
 namespace {
 
-const int kRow = 170;
+const int kFamilyRow = 170;
 
 // The text of a relationship letter of a family link; empty for others.
 CString RelationText(char letter)
@@ -131,12 +131,12 @@ bool CIndividualSummaryReport::RenderParents(CDC* pDC, const CIndividual& ind, i
     int row = Y - 510;
     bool ended = false;
     for (int i = from; i < (int)links.size(); ++i) {
-        if (Stopped(Point{2, i, 0}) || Remaining(row) < kRow) {
+        if (Stopped(Point{2, i, 0}) || Remaining(row) < kFamilyRow) {
             ended = true;
             break;
         }
         RenderParentsRow(pDC, links[(size_t)i], row);
-        row -= kRow;
+        row -= kFamilyRow;
     }
     Rule(pDC, row);
     Rule(pDC, row - 20);
@@ -205,13 +205,13 @@ bool CIndividualSummaryReport::RenderMarriages(CDC* pDC, const CIndividual& ind,
     bool ended = false;
     CDcTextWidth measure(AttribDC(pDC));
     for (int i = from; i < (int)marriages.size(); ++i) {
-        if (Stopped(Point{3, i, 0}) || Remaining(row) < kRow) {
+        if (Stopped(Point{3, i, 0}) || Remaining(row) < kFamilyRow) {
             ended = true;
             break;
         }
         CMarriage m;
         if (K5_GetRecord(marriages[(size_t)i], kKindMarriage, &m, 0, kNavExact) != 1) {
-            row -= kRow;
+            row -= kFamilyRow;
             continue;
         }
         const CMarriageEvent& e = m.GetMarriageEvent();
@@ -272,7 +272,7 @@ bool CIndividualSummaryReport::RenderMarriages(CDC* pDC, const CIndividual& ind,
         const CString name = spouse ? PersonName(pDC, spouse, m_XA - m_X0) : Str(IDS_NO_SPOUSE);
         OutputText(pDC, m_X0, row, name);
         DrawMarks(pDC, m_X0 + GetStringExtent(pDC, name).cx, row, h, general);
-        row -= kRow;
+        row -= kFamilyRow;
     }
     Rule(pDC, row);
     Rule(pDC, row - 20);

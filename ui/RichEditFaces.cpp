@@ -8,7 +8,6 @@
 
 namespace {
 
-const UINT kCodePageUtf16 = 1200;
 
 // The face a font of that name really gets (a substitute such as the
 // dialog face's is resolved); the name itself when none is made.
@@ -128,14 +127,14 @@ void BindRichEditFaces(HWND edit)
     base.cbSize = sizeof base;
     ::SendMessageW(edit, EM_GETCHARFORMAT, SCF_DEFAULT, (LPARAM)&base);
     if (!base.szFaceName[0]) return;
-    GETTEXTLENGTHEX gtl = {GTL_NUMCHARS | GTL_PRECISE, kCodePageUtf16};
+    GETTEXTLENGTHEX gtl = {GTL_NUMCHARS | GTL_PRECISE, kRichEditUtf16};
     const LRESULT length = ::SendMessageW(edit, EM_GETTEXTLENGTHEX, (WPARAM)&gtl, 0);
     if (length <= 0 || length > 1000000) return;
     std::wstring text((size_t)length + 1, L'\0');
     GETTEXTEX gt = {};
     gt.cb = (DWORD)(text.size() * sizeof(wchar_t));
     gt.flags = GT_DEFAULT;   // one character per paragraph mark, as positions count
-    gt.codepage = kCodePageUtf16;
+    gt.codepage = kRichEditUtf16;
     text.resize((size_t)::SendMessageW(edit, EM_GETTEXTEX, (WPARAM)&gt, (LPARAM)&text[0]));
     if (text.empty()) return;
 

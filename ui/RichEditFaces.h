@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+// The code page number rich edit takes for UTF-16 text (SETTEXTEX,
+// GETTEXTEX, GETTEXTLENGTHEX).
+constexpr UINT kRichEditUtf16 = 1200;
+
 // A run of characters drawn in one face: 0 the field's own face, n the
 // n-th fallback face.
 struct FaceRun {

@@ -13,7 +13,6 @@
 
 namespace {
 
-const UINT kCodePageUtf16 = 1200;
 
 // Edit commands of the context menu (the class library's standard ids).
 enum : UINT {
@@ -104,7 +103,7 @@ int CRichEditField::SetImeMode(int imeKind)
 
 void CRichEditField::SetText(LPCWSTR text)
 {
-    SETTEXTEX st = {ST_DEFAULT, kCodePageUtf16};
+    SETTEXTEX st = {ST_DEFAULT, kRichEditUtf16};
     SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)(text ? text : L""));
     BindRichEditFaces(m_hWnd);
 }
@@ -115,13 +114,13 @@ int CRichEditField::GetTextBuffer(LPWSTR buffer, int size)
     GETTEXTEX gt = {};
     gt.cb = (DWORD)size * sizeof(wchar_t);
     gt.flags = GT_DEFAULT;
-    gt.codepage = kCodePageUtf16;
+    gt.codepage = kRichEditUtf16;
     return (int)SendMessage(EM_GETTEXTEX, (WPARAM)&gt, (LPARAM)buffer);
 }
 
 int CRichEditField::GetTextLength()
 {
-    GETTEXTLENGTHEX gtl = {GTL_DEFAULT, kCodePageUtf16};
+    GETTEXTLENGTHEX gtl = {GTL_DEFAULT, kRichEditUtf16};
     return (int)SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&gtl);
 }
 

@@ -61,7 +61,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const UINT_PTR kHoverTimer = 301;
 const UINT kHelpTopicPedigree = 101;
 
 } // namespace

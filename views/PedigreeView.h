@@ -88,7 +88,8 @@ public:
     int m_nLocked = -1;              // box whose info box a click opened
     int m_nHover = -1;               // box whose info box is shown
     LONG m_nPendingRin = 0;          // set by kMsgPedSetPending
-    UINT_PTR m_nTimer = 0;           // hover timer 301 while it runs
+    static constexpr UINT_PTR kHoverTimer = 301;   // the hover timer's id
+    UINT_PTR m_nTimer = 0;           // hover timer while it runs
     int m_nTimerBox = -1;            // the box the timer waits for
     POINT m_lastMouse = {-1, -1};
     int m_bArmed = 0;                // Enter and Esc act on the next key release

@@ -18,7 +18,6 @@
 
 namespace {
 
-const UINT_PTR kHoverTimer = 301;
 
 void PostToMain(UINT id)
 {

@@ -14,12 +14,6 @@
 
 using namespace winshim;
 
-namespace {
-
-const TextKind kName = TextKind::Name;
-
-} // namespace
-
 namespace ansi {
 
 // ---- 3 run-time library -------------------------------------------------

@@ -25,8 +25,6 @@ using namespace winshim;
 
 namespace {
 
-const TextKind kName = TextKind::Name;
-
 // Copies min(size, sizeof wide) bytes of a complete wide record (1).
 template <class W>
 void CopyOut(const W& wide, void* dst, size_t size)

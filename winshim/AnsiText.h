@@ -60,6 +60,9 @@ private:
 
 // What a text is (2).
 enum class TextKind { Display, Name };
+// The kind most conversions of the entry points name: a file, class or
+// other name.
+constexpr TextKind kName = TextKind::Name;
 
 // Tag for rule I: a value below 0x10000 is an identifier.
 struct IdOrText {};

@@ -29,10 +29,9 @@ using winshim::Fail;
 using winshim::IdOrText;
 using winshim::Scratch;
 using winshim::TextKind;
+using winshim::kName;
 
 namespace {
-
-const TextKind kName = TextKind::Name;
 
 bool IsTextItem(UINT flags) { return (flags & (MF_BITMAP | MF_OWNERDRAW)) == 0; }
 

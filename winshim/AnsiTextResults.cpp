@@ -29,10 +29,9 @@ using winshim::AnsiUnits;
 using winshim::Fail;
 using winshim::Scratch;
 using winshim::TextKind;
+using winshim::kName;
 
 namespace {
-
-const TextKind kName = TextKind::Name;
 
 // Runs an 8-bit function of the "length, or size needed" kind (1): `call`
 // gets a buffer and its size in bytes and returns the text's length

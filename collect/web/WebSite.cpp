@@ -20,7 +20,7 @@
 
 namespace {
 
-const wchar_t kCrLf[] = L"\r\n";
+const wchar_t kLineEnd[] = L"\r\n";
 const wchar_t* const kIconNames[kWebIconCount] = {L"home.jpg", L"start.jpg", L"prev.jpg",
                                                   L"next.jpg", L"end.jpg",   L"email.jpg"};
 
@@ -69,10 +69,10 @@ std::wstring NavLink(const WebSite& site, const std::wstring& target, int icon, 
     std::wstring out;
     if (!site.icons[icon].empty()) {
         out = L"<a href=\"" + WebHref(target) + L"\"><img src=\"" + WebHref(WebImagesPrefix() + WebImageName(site, icon)) +
-              L"\" border=0 alt=\"" + label + L"\"></a>" + kCrLf;
+              L"\" border=0 alt=\"" + label + L"\"></a>" + kLineEnd;
     } else {
         out = std::wstring(blankBefore ? L" " : L"") + L"<a href=\"" + WebHref(target) + L"\">" + label + L"</a>" +
-              kCrLf + (blankAfter ? L" " : L"");
+              kLineEnd + (blankAfter ? L" " : L"");
     }
     return out;
 }

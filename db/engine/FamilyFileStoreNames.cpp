@@ -21,7 +21,6 @@
 #include <cstring>
 #include <vector>
 
-using namespace namerec;
 
 namespace {
 
@@ -34,7 +33,7 @@ constexpr int kFreeCount = hdr::kNameArea + 24;  // 86
 int TextLength(const uint8_t* rec)
 {
     int n = 0;
-    while (n < kMaxText && rec[kText + n]) ++n;
+    while (n < namerec::kMaxText && rec[namerec::kText + n]) ++n;
     return n;
 }
 
@@ -50,11 +49,11 @@ static bool SpanInBlockOf(const CFamilyFileStore& store, int64_t pos, int len, i
 
 int CFamilyFileStore::ReadNameRecord(int32_t pos, uint8_t* buf)
 {
-    memset(buf, 0, kBufferSize);
+    memset(buf, 0, namerec::kBufferSize);
     if (pos < 1) return 0;
-    const uint32_t got = ReadAt(pos, buf, kText + kMaxText);
-    if (got < (uint32_t)kText) {
-        memset(buf, 0, kBufferSize);
+    const uint32_t got = ReadAt(pos, buf, namerec::kText + namerec::kMaxText);
+    if (got < (uint32_t)namerec::kText) {
+        memset(buf, 0, namerec::kBufferSize);
         return 0;
     }
     return TextLength(buf) + 16;
@@ -62,11 +61,11 @@ int CFamilyFileStore::ReadNameRecord(int32_t pos, uint8_t* buf)
 
 bool CFamilyFileStore::IsValidNameRecord(const uint8_t* rec) const
 {
-    const int32_t owner = le::GetI32LE(rec + kOwner);
+    const int32_t owner = le::GetI32LE(rec + namerec::kOwner);
     const int32_t first = HeaderWord(kFirst), last = HeaderWord(kNextWrite);
     auto linkOk = [&](int32_t p) { return p == 0 || (p >= first && p <= last); };
-    return owner >= 1 && owner <= HeaderWord(22) && linkOk(le::GetI32LE(rec + kPrev)) &&
-           linkOk(le::GetI32LE(rec + kNext));
+    return owner >= 1 && owner <= HeaderWord(22) && linkOk(le::GetI32LE(rec + namerec::kPrev)) &&
+           linkOk(le::GetI32LE(rec + namerec::kNext));
 }
 
 // Mirrors the free list from its head with the checks of a first-fit walk:
@@ -80,13 +79,13 @@ static void BuildNameFreeIndex(CFamilyFileStore& store, CNameFreeIndex& index)
     std::vector<int32_t> positions;
     std::vector<int> capacities;
     CChainGuard guard(first, end);
-    uint8_t rec[kBufferSize];
+    uint8_t rec[namerec::kBufferSize];
     for (int32_t pos = head; first >= 1 && pos != 0 && guard.Visit(pos);) {
-        if (store.ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + kOwner) != -1) break;
-        const int32_t link = le::GetI32LE(rec + kNext);
-        const int cap = le::GetU16LE(rec + kCapacity);
-        if ((link != 0 && (link < first || link > end)) || cap > kMaxText ||
-            !SpanInBlockOf(store, pos, kText + cap + 1, kTypeName))
+        if (store.ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + namerec::kOwner) != -1) break;
+        const int32_t link = le::GetI32LE(rec + namerec::kNext);
+        const int cap = le::GetU16LE(rec + namerec::kCapacity);
+        if ((link != 0 && (link < first || link > end)) || cap > namerec::kMaxText ||
+            !SpanInBlockOf(store, pos, namerec::kText + cap + 1, kTypeName))
             break;
         positions.push_back(pos);
         capacities.push_back(cap);
@@ -103,12 +102,12 @@ int32_t CFamilyFileStore::ReuseNameRecord(int needed, int* capacity)
     const int entry = m_nameFree.FirstFit(needed);
     if (entry < 0) return 0;
     const int32_t pos = m_nameFree.Position(entry);
-    uint8_t rec[kBufferSize];
-    if (ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + kOwner) != -1) {
+    uint8_t rec[namerec::kBufferSize];
+    if (ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + namerec::kOwner) != -1) {
         m_nameFree.Invalidate();
         return 0;
     }
-    const int32_t link = le::GetI32LE(rec + kNext);
+    const int32_t link = le::GetI32LE(rec + namerec::kNext);
     const int before = m_nameFree.Before(entry);
     if (before < 0) {
         SetHeaderWord(kFreeHead, link);
@@ -117,7 +116,7 @@ int32_t CFamilyFileStore::ReuseNameRecord(int needed, int* capacity)
         // makes itself, so not through WriteWordAt).
         uint8_t bytes[4];
         le::PutI32LE(bytes, link);
-        if (!WriteAt(m_nameFree.Position(before) + kNext, bytes, 4)) return 0;
+        if (!WriteAt(m_nameFree.Position(before) + namerec::kNext, bytes, 4)) return 0;
         m_modified = 1;
     }
     SetHeaderWord(kFreeCount, count - 1);
@@ -129,7 +128,7 @@ int32_t CFamilyFileStore::ReuseNameRecord(int needed, int* capacity)
         return 0;
     }
     m_nameFree.Remove(entry, HeaderWord(kFreeHead), HeaderWord(kFreeCount));
-    if (capacity) *capacity = le::GetU16LE(rec + kCapacity);
+    if (capacity) *capacity = le::GetU16LE(rec + namerec::kCapacity);
     return pos;
 }
 
@@ -138,20 +137,20 @@ int32_t CFamilyFileStore::AppendNameRecord(uint8_t* buf, int nameType, int32_t o
 {
     const int length = TextLength(buf);
     if (length == 0 || !m_file) return 0;
-    le::PutI32LE(buf + kNext, next);
-    le::PutI32LE(buf + kPrev, prev);
-    le::PutI32LE(buf + kOwner, owner);
-    buf[kType] = (uint8_t)nameType;
-    le::PutU16LE(buf + kCapacity, (uint16_t)length);
-    memset(buf + kText + length, 0, kBufferSize - kText - length);
+    le::PutI32LE(buf + namerec::kNext, next);
+    le::PutI32LE(buf + namerec::kPrev, prev);
+    le::PutI32LE(buf + namerec::kOwner, owner);
+    buf[namerec::kType] = (uint8_t)nameType;
+    le::PutU16LE(buf + namerec::kCapacity, (uint16_t)length);
+    memset(buf + namerec::kText + length, 0, namerec::kBufferSize - namerec::kText - length);
 
     if (HeaderWord(kFreeCount) > 0 && HeaderWord(kFirst) > 0) {
         int cap = 0;
         const int32_t pos = ReuseNameRecord(length, &cap);
         if (pos > 0) {
             ForgetText(pos);
-            le::PutU16LE(buf + kCapacity, (uint16_t)cap);
-            if (!WriteAt(pos, buf, (uint32_t)(kText + cap + 1))) return 0;
+            le::PutU16LE(buf + namerec::kCapacity, (uint16_t)cap);
+            if (!WriteAt(pos, buf, (uint32_t)(namerec::kText + cap + 1))) return 0;
             m_modified = 1;
             return pos;
         }
@@ -176,19 +175,19 @@ int32_t CFamilyFileStore::AppendNameRecord(uint8_t* buf, int nameType, int32_t o
 
 int CFamilyFileStore::DeleteNameRecord(const uint8_t* rec, int32_t pos)
 {
-    const int cap = le::GetU16LE(rec + kCapacity);
-    uint8_t onDisk[kBufferSize];
-    if (le::GetI32LE(rec + kOwner) == -1 ||
-        (ReadNameRecord(pos, onDisk) != 0 && le::GetI32LE(onDisk + kOwner) == -1))
+    const int cap = le::GetU16LE(rec + namerec::kCapacity);
+    uint8_t onDisk[namerec::kBufferSize];
+    if (le::GetI32LE(rec + namerec::kOwner) == -1 ||
+        (ReadNameRecord(pos, onDisk) != 0 && le::GetI32LE(onDisk + namerec::kOwner) == -1))
         return 1;  // keeps (2)
-    if (cap > kMaxText || !SpanInBlockOf(*this, pos, kText + cap, kTypeName)) return 0;
+    if (cap > namerec::kMaxText || !SpanInBlockOf(*this, pos, namerec::kText + cap, kTypeName)) return 0;
     ForgetText(pos);
-    uint8_t out[kBufferSize] = {};
-    le::PutI32LE(out + kNext, HeaderWord(kFreeHead));
-    le::PutI32LE(out + kOwner, -1);
-    le::PutU16LE(out + kCapacity, (uint16_t)cap);
-    if (cap > 0) out[kText] = 'D';
-    if (!WriteAt(pos, out, (uint32_t)(kText + cap))) return 0;
+    uint8_t out[namerec::kBufferSize] = {};
+    le::PutI32LE(out + namerec::kNext, HeaderWord(kFreeHead));
+    le::PutI32LE(out + namerec::kOwner, -1);
+    le::PutU16LE(out + namerec::kCapacity, (uint16_t)cap);
+    if (cap > 0) out[namerec::kText] = 'D';
+    if (!WriteAt(pos, out, (uint32_t)(namerec::kText + cap))) return 0;
     const int32_t oldHead = HeaderWord(kFreeHead), oldCount = HeaderWord(kFreeCount);
     const bool mirrored = m_nameFree.Matches(oldHead, oldCount);
     SetHeaderWord(kFreeHead, pos);
@@ -205,9 +204,9 @@ int CFamilyFileStore::DeleteNameRecord(const uint8_t* rec, int32_t pos)
 
 int CFamilyFileStore::UnlinkAndDeleteNameRecord(const uint8_t* rec, int32_t pos)
 {
-    const int32_t prev = le::GetI32LE(rec + kPrev), next = le::GetI32LE(rec + kNext);
-    if (prev > 0 && BlockTypeAt(prev) == kTypeName) WriteWordAt(prev, next, kNext);
-    if (next > 0 && BlockTypeAt(next) == kTypeName) WriteWordAt(next, prev, kPrev);
+    const int32_t prev = le::GetI32LE(rec + namerec::kPrev), next = le::GetI32LE(rec + namerec::kNext);
+    if (prev > 0 && BlockTypeAt(prev) == kTypeName) WriteWordAt(prev, next, namerec::kNext);
+    if (next > 0 && BlockTypeAt(next) == kTypeName) WriteWordAt(next, prev, namerec::kPrev);
     return DeleteNameRecord(rec, pos);
 }
 
@@ -216,11 +215,11 @@ int CFamilyFileStore::DeleteNameRun(int32_t first)
     const int32_t areaFirst = HeaderWord(kFirst), end = HeaderWord(kEnd);
     if (first == 0 || first < areaFirst) return 1;
     CChainGuard guard(areaFirst, end);
-    uint8_t rec[kBufferSize];
+    uint8_t rec[namerec::kBufferSize];
     int32_t pos = first;
     while (guard.Visit(pos)) {
-        if (ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + kOwner) == -1) break;
-        const int32_t next = le::GetI32LE(rec + kNext);
+        if (ReadNameRecord(pos, rec) == 0 || le::GetI32LE(rec + namerec::kOwner) == -1) break;
+        const int32_t next = le::GetI32LE(rec + namerec::kNext);
         DeleteNameRecord(rec, pos);
         if (!(next > areaFirst && next < end)) break;
         pos = next;
@@ -231,24 +230,24 @@ int CFamilyFileStore::DeleteNameRun(int32_t first)
 int CFamilyFileStore::ReplaceNameRecordText(uint8_t* newRec, const uint8_t* oldRec, int32_t* pos)
 {
     const int length = TextLength(newRec);
-    const int cap = le::GetU16LE(oldRec + kCapacity);
-    const int32_t prev = le::GetI32LE(oldRec + kPrev), next = le::GetI32LE(oldRec + kNext);
+    const int cap = le::GetU16LE(oldRec + namerec::kCapacity);
+    const int32_t prev = le::GetI32LE(oldRec + namerec::kPrev), next = le::GetI32LE(oldRec + namerec::kNext);
     if (length > cap) {
         const int32_t moved =
-            AppendNameRecord(newRec, oldRec[kType], le::GetI32LE(oldRec + kOwner), prev, next);
+            AppendNameRecord(newRec, oldRec[namerec::kType], le::GetI32LE(oldRec + namerec::kOwner), prev, next);
         if (moved == 0) return 0;
         const int32_t old = *pos;
         *pos = moved;
-        if (prev > 0 && BlockTypeAt(prev) == kTypeName) WriteWordAt(prev, moved, kNext);
-        if (next > 0 && BlockTypeAt(next) == kTypeName) WriteWordAt(next, moved, kPrev);
+        if (prev > 0 && BlockTypeAt(prev) == kTypeName) WriteWordAt(prev, moved, namerec::kNext);
+        if (next > 0 && BlockTypeAt(next) == kTypeName) WriteWordAt(next, moved, namerec::kPrev);
         DeleteNameRecord(oldRec, old);
         return 1;
     }
-    if (!SpanInBlockOf(*this, *pos, kText + length + 1, kTypeName)) return 0;
+    if (!SpanInBlockOf(*this, *pos, namerec::kText + length + 1, kTypeName)) return 0;
     ForgetText(*pos);
-    memcpy(newRec, oldRec, kText);
-    newRec[kText + length] = 0;
-    if (!WriteAt(*pos, newRec, (uint32_t)(kText + length + 1))) return 0;
+    memcpy(newRec, oldRec, namerec::kText);
+    newRec[namerec::kText + length] = 0;
+    if (!WriteAt(*pos, newRec, (uint32_t)(namerec::kText + length + 1))) return 0;
     m_modified = 1;
     return 1;
 }
@@ -261,7 +260,7 @@ static int RewriteText(CFamilyFileStore& store, int32_t pos, const uint8_t* rec,
     if (pos < 1) return 0;
     if (store.IsReadOnly()) return 1;
     int n = 0;
-    while (n < kMaxText && rec[textOffset + n]) ++n;
+    while (n < namerec::kMaxText && rec[textOffset + n]) ++n;
     if (n == 0) return 1;
     if (!SpanInBlockOf(store, pos, textOffset + n, type) &&
         !(type == kTypePoolA && SpanInBlockOf(store, pos, textOffset + n, kTypePoolB)))
@@ -274,7 +273,7 @@ static int RewriteText(CFamilyFileStore& store, int32_t pos, const uint8_t* rec,
 
 int CFamilyFileStore::RewriteNameRecordText(int32_t pos, const uint8_t* rec)
 {
-    return RewriteText(*this, pos, rec, kText, kTypeName);
+    return RewriteText(*this, pos, rec, namerec::kText, kTypeName);
 }
 
 int CFamilyFileStore::RewritePoolStringText(int32_t pos, const uint8_t* rec)

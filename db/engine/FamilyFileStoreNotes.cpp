@@ -19,7 +19,6 @@
 
 #include <cstring>
 
-using namespace noterec;
 
 namespace {
 
@@ -68,8 +67,8 @@ int32_t CFamilyFileStore::NewNoteChainFor(int32_t n, int kind)
 int CFamilyFileStore::WriteNoteChunk(int32_t n, int32_t owner, char letter)
 {
     uint8_t rec[kNoteSize] = {};
-    le::PutI32LE(rec + kOwner, owner);
-    rec[kLetter] = (uint8_t)letter;
+    le::PutI32LE(rec + noterec::kOwner, owner);
+    rec[noterec::kLetter] = (uint8_t)letter;
     return WriteRecord(kTypeNote, n, rec);
 }
 
@@ -78,8 +77,8 @@ int32_t CFamilyFileStore::PopFreeNote()
     const int32_t n = PopFree(kTypeNote);
     const int32_t head = HeaderWord(kFreeHead);
     uint8_t rec[kNoteSize];
-    if (n > 0 && head > 0 && ReadRecord(kTypeNote, head, rec) && le::GetI32LE(rec + kPrev) != 0) {
-        le::PutI32LE(rec + kPrev, 0);
+    if (n > 0 && head > 0 && ReadRecord(kTypeNote, head, rec) && le::GetI32LE(rec + noterec::kPrev) != 0) {
+        le::PutI32LE(rec + noterec::kPrev, 0);
         WriteRecord(kTypeNote, head, rec);
     }
     return n;
@@ -112,16 +111,17 @@ int CFamilyFileStore::FreeNoteChain(int32_t first)
     int32_t n = first, prev = 0, owner = 0;
     uint8_t letter = 0;
     while (guard.Visit(n) && ReadRecord(kTypeNote, n, rec)) {
-        const int32_t recOwner = le::GetI32LE(rec + kOwner);
+        const int32_t recOwner = le::GetI32LE(rec + noterec::kOwner);
         if (recOwner == 0) break;  // keeps (2)
-        if (prev != 0 && (recOwner != owner || rec[kLetter] != letter || le::GetI32LE(rec + kPrev) != prev))
+        if (prev != 0 &&
+            (recOwner != owner || rec[noterec::kLetter] != letter || le::GetI32LE(rec + noterec::kPrev) != prev))
             break;  // keeps (1)
         owner = recOwner;
-        letter = rec[kLetter];
-        const int32_t next = le::GetI32LE(rec + kNext);
+        letter = rec[noterec::kLetter];
+        const int32_t next = le::GetI32LE(rec + noterec::kNext);
         const int32_t head = HeaderWord(kFreeHead);
         uint8_t freed[kNoteSize] = {};
-        le::PutI32LE(freed + kNext, head);
+        le::PutI32LE(freed + noterec::kNext, head);
         if (!WriteRecord(kTypeNote, n, freed)) break;
         SetHeaderWord(kFreeHead, n);
         SetHeaderWord(kFreeCount, HeaderWord(kFreeCount) + 1);
@@ -172,11 +172,11 @@ std::string CFamilyFileStore::ReadNoteBytes(int32_t first, bool acceptFree)
     guard.Visit(first);
     for (;;) {
         int len = 0;
-        while (len < kChunk && rec[kText + len]) ++len;
-        text.append((const char*)rec + kText, (size_t)len);
-        const int32_t next = le::GetI32LE(rec + kNext);
+        while (len < noterec::kChunk && rec[noterec::kText + len]) ++len;
+        text.append((const char*)rec + noterec::kText, (size_t)len);
+        const int32_t next = le::GetI32LE(rec + noterec::kNext);
         // A short chunk ends the text, as a zero byte would in the joined chunks.
-        if (len < kChunk || next < 1 || !guard.Visit(next)) break;
+        if (len < noterec::kChunk || next < 1 || !guard.Visit(next)) break;
         const int nextState = GetRecordState(kTypeNote, next, rec);
         if (nextState == 0 || (nextState < 0 && !acceptFree)) break;
     }
@@ -193,35 +193,35 @@ int32_t CFamilyFileStore::WriteNoteBytes(int32_t first, const std::string& bytes
     size_t offset = 0;
     while (cur > 0 && guard.Visit(cur)) {
         ReadRecord(kTypeNote, cur, rec);
-        const int32_t oldNext = le::GetI32LE(rec + kNext);
-        if (owner == 0 && le::GetI32LE(rec + kOwner) != 0) {
-            owner = le::GetI32LE(rec + kOwner);
-            letter = rec[kLetter];
+        const int32_t oldNext = le::GetI32LE(rec + noterec::kNext);
+        if (owner == 0 && le::GetI32LE(rec + noterec::kOwner) != 0) {
+            owner = le::GetI32LE(rec + noterec::kOwner);
+            letter = rec[noterec::kLetter];
         }
         const size_t left = bytes.size() - offset;
-        const size_t chunk = left < (size_t)kChunk ? left : (size_t)kChunk;
+        const size_t chunk = left < (size_t)noterec::kChunk ? left : (size_t)noterec::kChunk;
         memset(rec, 0, sizeof rec);
-        le::PutI32LE(rec + kOwner, owner);
-        rec[kLetter] = letter;
-        le::PutI32LE(rec + kPrev, prev);
-        memcpy(rec + kText, bytes.data() + offset, chunk);
+        le::PutI32LE(rec + noterec::kOwner, owner);
+        rec[noterec::kLetter] = letter;
+        le::PutI32LE(rec + noterec::kPrev, prev);
+        memcpy(rec + noterec::kText, bytes.data() + offset, chunk);
         offset += chunk;
         int32_t next = 0;
         oldTail = 0;
-        if (left >= (size_t)kChunk + 1) {
+        if (left >= (size_t)noterec::kChunk + 1) {
             // Reuse the old chain's next record only when it plainly belongs
             // to this chain (keeps (1)); otherwise take a new one.
             uint8_t probe[kNoteSize];
             if (oldNext >= 1 && oldNext <= Highest(t) && ReadRecord(kTypeNote, oldNext, probe) &&
-                le::GetI32LE(probe + kOwner) == owner && probe[kLetter] == letter &&
-                le::GetI32LE(probe + kPrev) == cur)
+                le::GetI32LE(probe + noterec::kOwner) == owner && probe[noterec::kLetter] == letter &&
+                le::GetI32LE(probe + noterec::kPrev) == cur)
                 next = oldNext;
             else
                 next = NewNoteRecordNumber(1, owner, letter);
         } else if (oldNext >= 1) {
             oldTail = oldNext;
         }
-        le::PutI32LE(rec + kNext, next);
+        le::PutI32LE(rec + noterec::kNext, next);
         if (!WriteRecord(kTypeNote, cur, rec)) return first;
         prev = cur;
         cur = next;
@@ -229,8 +229,8 @@ int32_t CFamilyFileStore::WriteNoteBytes(int32_t first, const std::string& bytes
     if (oldTail > 0) {
         // The tail hangs from the last record written: free it only when its
         // own back link says so (keeps (1)).
-        if (ReadRecord(kTypeNote, oldTail, rec) && le::GetI32LE(rec + kPrev) == prev &&
-            le::GetI32LE(rec + kOwner) == owner)
+        if (ReadRecord(kTypeNote, oldTail, rec) && le::GetI32LE(rec + noterec::kPrev) == prev &&
+            le::GetI32LE(rec + noterec::kOwner) == owner)
             FreeNoteChain(oldTail);
     }
     return first;

@@ -22,7 +22,6 @@
 #include <cstring>
 #include <cwchar>
 
-using namespace poolrec;
 
 namespace {
 
@@ -33,15 +32,15 @@ int PoolType(int kind) { return kind < 4 ? kTypePoolA : kTypePoolB; }
 
 int CFamilyFileStore::ReadPoolString(int32_t pos, uint8_t* buf)
 {
-    memset(buf, 0, kBufferSize);
+    memset(buf, 0, poolrec::kBufferSize);
     const int type = BlockTypeAt(pos);
     if (pos < 1 || (type != kTypePoolA && type != kTypePoolB)) return 0;  // keeps (2)
-    if (ReadAt(pos, buf, kText + kMaxText) < (uint32_t)kText) {
-        memset(buf, 0, kBufferSize);
+    if (ReadAt(pos, buf, poolrec::kText + poolrec::kMaxText) < (uint32_t)poolrec::kText) {
+        memset(buf, 0, poolrec::kBufferSize);
         return 0;
     }
     int n = 0;
-    while (n < kMaxText && buf[kText + n]) ++n;
+    while (n < poolrec::kMaxText && buf[poolrec::kText + n]) ++n;
     return n + 14;
 }
 
@@ -49,8 +48,8 @@ CTextCache::Text CFamilyFileStore::CachedPoolText(int32_t pos, const uint8_t* re
 {
     const CTextCache::Text held = m_texts.Find(pos);
     if (held.text) return held;
-    std::wstring text = Utf8FieldToText(rec + kText, kMaxText);
-    const int base = PoolBase(rec[kKind]);
+    std::wstring text = Utf8FieldToText(rec + poolrec::kText, poolrec::kMaxText);
+    const int base = PoolBase(rec[poolrec::kKind]);
     if (pos >= HeaderWord(base + 12)) {
         m_uncached.swap(text);
         CTextCache::Text out;
@@ -81,7 +80,7 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
         if (other.text) {
             const int type = BlockTypeAt(cur);
             if (type != kTypePoolA && type != kTypePoolB) return -3;  // keeps (2)
-            if (ReadAt(cur, rec, kText) < (uint32_t)kText) return -3;
+            if (ReadAt(cur, rec, poolrec::kText) < (uint32_t)poolrec::kText) return -3;
         } else {
             if (ReadPoolString(cur, rec) == 0) return -3;
             other = CachedPoolText(cur, rec);
@@ -89,15 +88,15 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
         }
         int cmp = CompareKeyedExact(keyed, {other.text, other.length, other.key, other.keyLength});
         if (cmp == 0) {
-            if (rec[kKind] == kind && !whole && ReadPoolString(cur, rec) == 0) return -3;
-            if (rec[kKind] == kind) {
-                if (parent) *parent = le::GetI32LE(rec + kParent);
+            if (rec[poolrec::kKind] == kind && !whole && ReadPoolString(cur, rec) == 0) return -3;
+            if (rec[poolrec::kKind] == kind) {
+                if (parent) *parent = le::GetI32LE(rec + poolrec::kParent);
                 return cur;
             }
-            cmp = kind < rec[kKind] ? 2 : 1;
+            cmp = kind < rec[poolrec::kKind] ? 2 : 1;
         }
         const bool right = cmp == 1;
-        const int32_t link = le::GetI32LE(rec + (right ? kRight : kLeft));
+        const int32_t link = le::GetI32LE(rec + (right ? poolrec::kRight : poolrec::kLeft));
         if (link == 0 || link == cur) {
             if (parent) *parent = cur;
             return right ? -1 : -2;
@@ -109,10 +108,10 @@ int32_t CFamilyFileStore::FindString(const wchar_t* text, int kind, uint8_t* rec
 int CFamilyFileStore::FindStringText(const wchar_t* text, int kind, std::wstring* out)
 {
     if (!text || !*text) return 0;
-    uint8_t rec[kBufferSize];
+    uint8_t rec[poolrec::kBufferSize];
     int32_t parent;
     if (FindString(text, kind, rec, &parent) < 1) return 0;
-    if (out) *out = Utf8FieldToText(rec + kText, kMaxText);
+    if (out) *out = Utf8FieldToText(rec + poolrec::kText, poolrec::kMaxText);
     return 1;
 }
 
@@ -124,7 +123,7 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
     const int textLength = (int)wcslen(text);
     if (!m_readOnly)
         if (const int32_t held = m_poolIndex.Find(text, textLength, kind)) return held;
-    uint8_t rec[kBufferSize];
+    uint8_t rec[poolrec::kBufferSize];
     int32_t parent = 0;
     const int32_t found = FindString(text, kind, rec, &parent);
     if (found == -3) return 0;
@@ -134,11 +133,11 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
     }
 
     memset(rec, 0, sizeof rec);
-    le::PutI32LE(rec + kParent, parent);
-    rec[kKind] = (uint8_t)kind;
-    // The text at 13, cut at a whole character to kMaxText bytes, and its zero.
-    Utf16ToUtf8(text, (char*)rec + kText, kMaxText + 1);
-    const int length = kText + (int)strlen((const char*)rec + kText) + 1;
+    le::PutI32LE(rec + poolrec::kParent, parent);
+    rec[poolrec::kKind] = (uint8_t)kind;
+    // The text at 13, cut at a whole character to poolrec::kMaxText bytes, and its zero.
+    Utf16ToUtf8(text, (char*)rec + poolrec::kText, poolrec::kMaxText + 1);
+    const int length = poolrec::kText + (int)strlen((const char*)rec + poolrec::kText) + 1;
 
     const int base = PoolBase(kind);
     if (HeaderWord(base + 8) == 0 || HeaderWord(base + 16) - HeaderWord(base + 12) < length) {
@@ -162,16 +161,16 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
     // Keeps (3): the link to the new string comes last.
     if (found == -1 || found == -2) {
         m_poolOwnWrite = true;
-        WriteWordAt(parent, pos, found == -1 ? kRight : kLeft);
+        WriteWordAt(parent, pos, found == -1 ? poolrec::kRight : poolrec::kLeft);
         m_poolOwnWrite = false;
     }
     // The walks that pass the new string later find its text decoded: the
     // text as stored (it may have been cut), now below the next write
     // position. A read-only file holds none of it.
     if (!m_readOnly) {
-        wchar_t stored[kMaxText + 1];
+        wchar_t stored[poolrec::kMaxText + 1];
         stored[0] = 0;
-        Utf8ToUtf16(stored, (const char*)rec + kText, kMaxText);
+        Utf8ToUtf16(stored, (const char*)rec + poolrec::kText, poolrec::kMaxText);
         const int storedLength = (int)wcslen(stored);
         uint8_t key[kMaxPrimaryKey];
         const int keyLength = PrimaryKeyOf(stored, storedLength, key);
@@ -184,10 +183,10 @@ int32_t CFamilyFileStore::AddString(const wchar_t* text, int kind)
 
 int CFamilyFileStore::GetStringText(int32_t pos, std::wstring& out)
 {
-    uint8_t rec[kBufferSize];
+    uint8_t rec[poolrec::kBufferSize];
     out.clear();
     if (ReadPoolString(pos, rec) == 0) return 0;
-    out = Utf8FieldToText(rec + kText, kMaxText);
+    out = Utf8FieldToText(rec + poolrec::kText, poolrec::kMaxText);
     return 1;
 }
 

@@ -31,7 +31,7 @@ enum DateContext {
 // Type codes given to decoded ordinances.
 enum OrdinanceType { kOrdBaptism = 7, kOrdEndowment = 8, kOrdSealingParents = 9, kOrdSealingSpouse = 10 };
 
-const wchar_t* Text(const CString& s) { return (const wchar_t*)s; }
+const wchar_t* Chars(const CString& s) { return (const wchar_t*)s; }
 
 int16_t Count16(size_t n) { return (int16_t)std::min<size_t>(n, 0x7FFF); }
 
@@ -40,7 +40,7 @@ int16_t Count16(size_t n) { return (int16_t)std::min<size_t>(n, 0x7FFF); }
 void NameImage(uint8_t* buf, const CString& text)
 {
     std::memset(buf, 0, namerec::kBufferSize);
-    std::wstring t = Text(text);
+    std::wstring t = Chars(text);
     if (t.size() > (size_t)namerec::kMaxText) t.resize(namerec::kMaxText);
     const std::string utf8 = TextToUtf8(t.c_str(), namerec::kMaxText + 1);
     std::memcpy(buf + namerec::kText, utf8.data(), utf8.size());
@@ -50,7 +50,7 @@ void NameImage(uint8_t* buf, const CString& text)
 void StoredText(const COrdinance& ord, std::wstring& text, bool& temple)
 {
     temple = ord.GetHasTemple() != 0;
-    text = temple ? Text(ord.GetTemple()->GetCode()) : Text(ord.GetPlace().GetText());
+    text = temple ? Chars(ord.GetTemple()->GetCode()) : Chars(ord.GetPlace().GetText());
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void CRecordCodec::EncodeEventArea(const CKyvEvent& now, const CKyvEvent& stored
 {
     m_file.EncodeDate(&now.GetDate().Value(), area);
     int32_t pos = W(area, 12);
-    m_file.SetStringField(Text(now.GetPlace().GetText()), Text(stored.GetPlace().GetText()), 2, &pos);
+    m_file.SetStringField(Chars(now.GetPlace().GetText()), Chars(stored.GetPlace().GetText()), 2, &pos);
     SetW(area, 12, pos);
     SetW(area, 20, stored.GetReferenceWord());  // citations belong to the links: keeps (2)
 }
@@ -363,10 +363,10 @@ int CRecordCodec::WriteNames(const CIndividual& ind, int32_t n, uint8_t* rec, in
             if (hasPrimary && !foundPrimary) {
                 foundPrimary = true;
                 const int32_t before = pos;
-                if (CompareStringsExact(Text(primaryText), stored.c_str()) != 0) {
+                if (CompareStringsExact(Chars(primaryText), stored.c_str()) != 0) {
                     NameImage(buf, primaryText);
                     if (!m_file.ReplaceNameRecordText(buf, old, &pos)) *failed = true;
-                    if (CompareStringsLoose(Text(primaryText), stored.c_str()) != 0) result = 1;
+                    if (CompareStringsLoose(Chars(primaryText), stored.c_str()) != 0) result = 1;
                 }
                 if (pos != before) result = 1;  // the index must name the moved record
                 *primaryPos = pos;
@@ -389,7 +389,7 @@ int CRecordCodec::WriteNames(const CIndividual& ind, int32_t n, uint8_t* rec, in
                 continue;
             }
             match->done = true;
-            if (CompareStringsExact(Text(match->text), stored.c_str()) != 0) {
+            if (CompareStringsExact(Chars(match->text), stored.c_str()) != 0) {
                 NameImage(buf, match->text);
                 if (!m_file.ReplaceNameRecordText(buf, old, &pos)) *failed = true;
             }
@@ -428,7 +428,7 @@ void CRecordCodec::FillContactRecord(const CIndividual& ind, uint8_t* rec)
     SetW(rec, 0, ind.GetRecordNumber());
     for (int i = 0; i < kContactFieldCount; ++i) {
         int32_t pos = W(rec, kContactTexts + 4 * i);
-        m_file.UpdateStringField(Text(ind.GetContactField((ContactField)i)), 5, &pos);
+        m_file.UpdateStringField(Chars(ind.GetContactField((ContactField)i)), 5, &pos);
         SetW(rec, kContactTexts + 4 * i, pos);
     }
 }
@@ -483,7 +483,7 @@ int CRecordCodec::FillIndividualRecord(int32_t n, CIndividual& now, const CIndiv
     SetW(rec, kIndArchiveTime, (int32_t)now.m_nArchiveExportTime);
     std::memcpy(rec + kIndId, now.m_uniqueId, kUniqueIdSize);
     int32_t relation = W(rec, kIndRelationCode);
-    m_file.UpdateStringField(Text(now.GetRelationCode()), 4, &relation);
+    m_file.UpdateStringField(Chars(now.GetRelationCode()), 4, &relation);
     SetW(rec, kIndRelationCode, relation);
 
     // The contact record is the one the record names, and only when it is

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsWhite(wchar_t ch) { return ch != 0 && UniIsSpace(ch); }
+bool IsWhiteChar(wchar_t ch) { return ch != 0 && UniIsSpace(ch); }
 
 } // namespace
 
@@ -135,7 +135,7 @@ CString CollapseWhiteSpace(const wchar_t* text)
     CString out;
     bool pendingBlank = false;
     for (const wchar_t* p = text ? text : L""; *p; ++p) {
-        if (IsWhite(*p)) {
+        if (IsWhiteChar(*p)) {
             pendingBlank = !out.IsEmpty();
             continue;
         }

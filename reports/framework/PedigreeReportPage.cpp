@@ -17,7 +17,7 @@
 #include <cwchar>
 
 namespace {
-const wchar_t kSection[] = L"PedRpt";
+const wchar_t kPedigreeSection[] = L"PedRpt";
 const int kNumberFields[4] = {IDC_PED_CHART_NUMBER, IDC_PED_PREV_POSITION, IDC_PED_PREV_CHART, IDC_PED_NEXT_CHART};
 
 // A number field read as a 64-bit integer; false when it holds no number.
@@ -64,7 +64,7 @@ CPedigreeReportPage::CPedigreeReportPage() : CReportTabPage(IDD_RPT_PEDIGREE, 1,
     m_nRelInd = GetPedRptRelInd();
     m_nParInd = GetPedRptParInd();
     m_nSplit = GetPedRptSplit();
-    LoadLayout(kSection);
+    LoadLayout(kPedigreeSection);
     g_ReportPedGensPerPage = m_nGensPerChart;
     if (m_nNumbering == 0) {
         const wchar_t* text = m_nGensPerChart == 4 ? L"4" : m_nGensPerChart == 6 ? L"6" : L"5";
@@ -208,7 +208,7 @@ void CPedigreeReportPage::OnChartType()
 {
     const int type = std::max(0, GetRadio(IDC_PED_TYPE0, 4));
     m_nChartType = type;
-    WriteReportInt(kSection, L"VIP", type == 3 ? 1 : 0);
+    WriteReportInt(kPedigreeSection, L"VIP", type == 3 ? 1 : 0);
     ApplyChartType(type, false);
 }
 
@@ -263,20 +263,20 @@ void CPedigreeReportPage::ShowStartName()
 
 void CPedigreeReportPage::SaveSettings()
 {
-    WriteReportInt(kSection, L"ChartType", m_nChartType);
-    WriteReportInt(kSection, L"IndexType", m_nIndexType);
-    WriteReportInt(kSection, L"ChartNumType", m_nNumbering);
-    WriteReportInt(kSection, L"PhotoOpt", m_nPhotos);
-    SaveLayout(kSection, true);
+    WriteReportInt(kPedigreeSection, L"ChartType", m_nChartType);
+    WriteReportInt(kPedigreeSection, L"IndexType", m_nIndexType);
+    WriteReportInt(kPedigreeSection, L"ChartNumType", m_nNumbering);
+    WriteReportInt(kPedigreeSection, L"PhotoOpt", m_nPhotos);
+    SaveLayout(kPedigreeSection, true);
     if (m_nChartType == 1)
-        WriteReportInt(kSection, L"TotGens", m_nTotalGens);
-    WriteReportInt(kSection, L"GensPerPage", m_nGensPerChart);
+        WriteReportInt(kPedigreeSection, L"TotGens", m_nTotalGens);
+    WriteReportInt(kPedigreeSection, L"GensPerPage", m_nGensPerChart);
     g_ReportPedGensPerPage = m_nGensPerChart;
-    WriteReportInt(kSection, L"IncludeSubmit", m_nSubmitter);
-    WriteReportInt(kSection, L"Split", m_nSplit);
-    WriteReportInt(kSection, L"SuppressRIN", m_nSuppressRIN);
-    WriteReportInt(kSection, L"RelInd", m_nRelInd);
-    WriteReportInt(kSection, L"ParInd", m_nParInd);
+    WriteReportInt(kPedigreeSection, L"IncludeSubmit", m_nSubmitter);
+    WriteReportInt(kPedigreeSection, L"Split", m_nSplit);
+    WriteReportInt(kPedigreeSection, L"SuppressRIN", m_nSuppressRIN);
+    WriteReportInt(kPedigreeSection, L"RelInd", m_nRelInd);
+    WriteReportInt(kPedigreeSection, L"ParInd", m_nParInd);
     CReportDialogState* state = KeepReportDialogState();
     state->startMarriage = m_nStartMarriage;
     state->chartNumber = (int32_t)m_numbers[0];
