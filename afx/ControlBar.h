@@ -195,6 +195,7 @@ protected:
 
     mutable CToolBarCtrl m_ctrl;      // the same window, through the control's wrapper
     HBITMAP m_hbmImageWell = nullptr; // the button images, owned
+    HIMAGELIST m_hDisabledImages = nullptr; // their grey forms for disabled buttons, owned
     CSize m_sizeImage{16, 15};        // image size, pixels
     CSize m_sizeButton{23, 22};       // button size, pixels
 

@@ -14,9 +14,13 @@ const size_t kMultiBuffer = 65536;
 
 // The hook of every library file dialog: attaches the object to the child
 // dialog (1) and lets it initialise; other messages reach the object's
-// window procedure first, so nothing is left to answer here.
+// window procedure first, so nothing is left to answer here. The system's
+// frame around the child is no library window, so the hook keeps it on
+// the screen (Wnd.h (5)) once it is laid out.
 UINT_PTR CALLBACK AfxFileDialogHook(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 {
+    if (message == WM_NOTIFY && lParam && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
+        AfxFitWindowToWorkArea(::GetParent(hwnd));
     if (message != WM_INITDIALOG)
         return 0;
     const OPENFILENAMEW* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);

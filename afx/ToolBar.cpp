@@ -123,12 +123,66 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_NOTIFY_REFLECT(TBN_HOTITEMCHANGE, OnHotItemChange)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The images of disabled buttons: every pixel but the button face's colour
+// (which stays see-through) turned grey and halfway to the face, so that a
+// disabled button still shows its picture, only paler. The control's own
+// disabled look would draw every pixel that is not the face as one flat
+// shadow. Null when the bitmap cannot be read.
+HIMAGELIST MakeDisabledImages(HBITMAP images, SIZE image, int count)
+{
+    BITMAP info{};
+    if (count <= 0 || image.cx <= 0 || image.cy <= 0 || !::GetObjectW(images, sizeof(info), &info))
+        return nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;   // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP faded = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const bool read = faded && ::GetDIBits(screen, images, 0, (UINT)info.bmHeight, bits, &bi, DIB_RGB_COLORS) > 0;
+    ::ReleaseDC(nullptr, screen);
+    if (!read) {
+        if (faded)
+            ::DeleteObject(faded);
+        return nullptr;
+    }
+    const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+    const int faceGrey = (GetRValue(face) * 30 + GetGValue(face) * 59 + GetBValue(face) * 11) / 100;
+    BYTE* p = static_cast<BYTE*>(bits);   // blue, green, red, unused
+    for (size_t i = 0; i < (size_t)info.bmWidth * (size_t)info.bmHeight; ++i, p += 4) {
+        if (RGB(p[2], p[1], p[0]) == face)
+            continue;
+        int grey = ((p[2] * 30 + p[1] * 59 + p[0] * 11) / 100 + faceGrey) / 2;
+        BYTE v = (BYTE)grey;
+        if (RGB(v, v, v) == face)
+            v = (BYTE)(grey > 0 ? grey - 1 : 1);   // never see-through
+        p[0] = p[1] = p[2] = v;
+    }
+    HIMAGELIST list = ImageList_Create(image.cx, image.cy, ILC_COLOR24 | ILC_MASK, count, 0);
+    if (list && ImageList_AddMasked(list, faded, face) < 0) {
+        ImageList_Destroy(list);
+        list = nullptr;
+    }
+    ::DeleteObject(faded);
+    return list;
+}
+
+} // namespace
+
 CToolBar::~CToolBar()
 {
     if (m_hWnd)
         DestroyWindow();
     if (m_hbmImageWell)
         ::DeleteObject(m_hbmImageWell);
+    if (m_hDisabledImages)
+        ImageList_Destroy(m_hDisabledImages);
 }
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
@@ -216,6 +270,12 @@ BOOL CToolBar::LoadBitmap(UINT nIDResource)
         }
     }
     m_hbmImageWell = bitmap;
+    if (HIMAGELIST disabled = MakeDisabledImages(bitmap, m_sizeImage, images)) {
+        SendMessage(TB_SETDISABLEDIMAGELIST, 0, (LPARAM)disabled);
+        if (m_hDisabledImages)
+            ImageList_Destroy(m_hDisabledImages);
+        m_hDisabledImages = disabled;
+    }
     return TRUE;
 }
 

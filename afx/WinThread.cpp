@@ -93,14 +93,19 @@ BOOL CWinThread::PumpMessage()
 BOOL CWinThread::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
-        CWnd* pMain = m_pMainWnd;
-        if (pMain && pMain->m_hWnd && pMain->IsWindowVisible()) {
-            pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-        }
+        UpdateCommandStates();
         AfxDeleteTempMaps();
     }
     return lCount < 0;
+}
+
+void CWinThread::UpdateCommandStates()
+{
+    CWnd* pMain = m_pMainWnd;
+    if (pMain && pMain->m_hWnd && pMain->IsWindowVisible()) {
+        pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)

@@ -43,6 +43,10 @@ public:
     virtual BOOL PumpMessage();
     // Idle work; TRUE while more is wanted. Count 0 frees temporary maps.
     virtual BOOL OnIdle(LONG lCount);
+    // The first half of (3) on its own: the main window's bars and frames
+    // bring their items up to date now (before a modal dialog, whose loop
+    // runs no idle processing, shows over them).
+    void UpdateCommandStates();
     // The chain of (2): the windows from the message's window up to the
     // main window, then this object. ProcessMessageFilter comes first, (4).
     virtual BOOL PreTranslateMessage(MSG* pMsg);

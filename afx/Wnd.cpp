@@ -4,6 +4,7 @@
 // the invariants (1) to (4)).
 #include "afx/Wnd.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <htmlhelp.h>
 #include <memory>
@@ -315,8 +316,90 @@ void AfxSetWindowText(HWND hwnd, LPCWSTR text, BOOL ifChanged)
 
 // ---- The window procedure -----------------------------------------------
 
+// ---- Placement on the screen (5) -----------------------------------------
+
+RECT AfxWorkAreaOf(HWND owner, const RECT& rect)
+{
+    HMONITOR mon = owner ? ::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                         : ::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{sizeof(mi)};
+    if (mon && ::GetMonitorInfoW(mon, &mi))
+        return mi.rcWork;
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+bool AfxFitRectToArea(RECT& rect, const RECT& area)
+{
+    const RECT before = rect;
+    const LONG width = std::min(rect.right - rect.left, area.right - area.left);
+    const LONG height = std::min(rect.bottom - rect.top, area.bottom - area.top);
+    LONG left = std::max(area.left, std::min(rect.left, area.right - width));
+    LONG top = std::max(area.top, std::min(rect.top, area.bottom - height));
+    rect = {left, top, left + width, top + height};
+    return !::EqualRect(&rect, &before);
+}
+
+namespace {
+
+// The window whose screen a top-level window belongs on: its owner.
+HWND PlacementOwner(HWND hwnd)
+{
+    HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    return owner && ::IsWindowVisible(owner) && !::IsIconic(owner) ? owner : nullptr;
+}
+
+bool IsPlacedOnScreen(HWND hwnd)
+{
+    const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+    return !(style & (WS_CHILD | WS_MINIMIZE | WS_MAXIMIZE));
+}
+
+// Keeps (5) for the showing of a hidden top-level window: the position and
+// size about to be applied are pulled inside the owner's work area.
+void FitShowingWindow(HWND hwnd, WINDOWPOS* pos)
+{
+    if (!pos || !(pos->flags & SWP_SHOWWINDOW) || ::IsWindowVisible(hwnd) || !IsPlacedOnScreen(hwnd))
+        return;
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    if (!(pos->flags & SWP_NOMOVE))
+        ::OffsetRect(&r, pos->x - r.left, pos->y - r.top);
+    if (!(pos->flags & SWP_NOSIZE)) {
+        r.right = r.left + pos->cx;
+        r.bottom = r.top + pos->cy;
+    }
+    if (!AfxFitRectToArea(r, AfxWorkAreaOf(PlacementOwner(hwnd), r)))
+        return;
+    pos->x = r.left;
+    pos->y = r.top;
+    pos->cx = r.right - r.left;
+    pos->cy = r.bottom - r.top;
+    pos->flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+}
+
+} // namespace
+
+void AfxFitWindowToWorkArea(HWND hwnd)
+{
+    if (!hwnd || !::IsWindow(hwnd) || !IsPlacedOnScreen(hwnd))
+        return;
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    const RECT before = r;
+    if (!AfxFitRectToArea(r, AfxWorkAreaOf(PlacementOwner(hwnd), r)))
+        return;
+    const UINT keepSize = (r.right - r.left == before.right - before.left && r.bottom - r.top == before.bottom - before.top)
+                              ? SWP_NOSIZE : 0;
+    ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+}
+
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_WINDOWPOSCHANGING)
+        FitShowingWindow(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
     MSG saved = t_lastMsg;
     t_lastMsg.hwnd = hwnd;
     t_lastMsg.message = message;

@@ -16,7 +16,13 @@
 //  (4) GetWindowText/SetWindowText of a window that does not answer the
 //      private text messages (a system control, a dialog frame) fall back
 //      to the standard window-text messages, so such windows are never
-//      silently read as empty or left unchanged.
+//      silently read as empty or left unchanged;
+//  (5) a top-level window of the library (frame, dialog, property sheet,
+//      the hooked system dialogs) is shown for the first time wholly inside
+//      the work area of the screen its owner is on (its own screen when it
+//      has no owner), wherever its creator, a template offset or a saved
+//      position put it: the move happens in the window procedure, at the
+//      showing, so no caller has to remember it.
 // Calls: user32; winshim for the text messages.
 #ifndef KYV_AFX_WND_H
 #define KYV_AFX_WND_H
@@ -41,6 +47,18 @@ void AfxGetWindowText(HWND hwnd, CString& text);
 // Sets the text; with ifChanged, nothing is sent when the window already
 // holds exactly that text.
 void AfxSetWindowText(HWND hwnd, LPCWSTR text, BOOL ifChanged);
+
+// ---- Placement on the screen (5) ----
+// The work area of the screen `owner` is on; without an owner, of the
+// screen nearest to `rect`.
+RECT AfxWorkAreaOf(HWND owner, const RECT& rect);
+// Moves `rect` (screen coordinates) wholly inside `area`, keeping its size
+// where it fits and cutting it to the area's size where it does not.
+// Returns true when the rectangle changed.
+bool AfxFitRectToArea(RECT& rect, const RECT& area);
+// Moves a top-level window wholly inside the work area of its owner's
+// screen; a child, minimised or maximised window is left as it is.
+void AfxFitWindowToWorkArea(HWND hwnd);
 
 // ---- Help and message-box services of the class library ----
 // HtmlHelp through a replaceable procedure (tests record the calls; the

@@ -148,10 +148,30 @@ void CAddOnList::AddBuiltIns(HKEY programKey, HKEY machineRoot)
     }
 }
 
+namespace {
+
+// The pop-up of `menu` (or `menu` itself) that holds the command `id`.
+HMENU PopupHolding(HMENU menu, UINT id)
+{
+    const int n = ::GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            if (HMENU found = PopupHolding(sub, id))
+                return found;
+        } else if (::GetMenuItemID(menu, i) == id) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void UpdateAddOnMenuItems(HMENU menu, const CAddOnList& list)
 {
     if (!menu)
         return;
+    HMENU tools = PopupHolding(menu, ID_ADDON_FIRST);
     for (int i = 0; i < kMaxAddOnCommands; ++i) {
         const UINT id = ID_ADDON_FIRST + i;
         if ((size_t)i < list.m_entries.size())
@@ -159,6 +179,10 @@ void UpdateAddOnMenuItems(HMENU menu, const CAddOnList& list)
         else
             ::DeleteMenu(menu, id, MF_BYCOMMAND);
     }
+    // Without tools the separator that led to them would end the menu.
+    const int last = tools ? ::GetMenuItemCount(tools) - 1 : -1;
+    if (last >= 0 && (::GetMenuState(tools, (UINT)last, MF_BYPOSITION) & MF_SEPARATOR))
+        ::DeleteMenu(tools, (UINT)last, MF_BYPOSITION);
 }
 
 std::wstring AddOnFileText(int passFileName, const std::wstring& familyPath)

@@ -153,7 +153,9 @@ void RunBackupCommand(IBackupHost& host)
         if (code == kBackupDone && logOn)   // keeps (1)
             K5_LogChange('B', 'A', 0, 0, archive.c_str());
         if (K5_OpenFileDefault(open.c_str()) <= 0) {
-            ShowMessageId(IDS_FILE_CANNOT_OPEN, MB_OK | MB_ICONEXCLAMATION);
+            CString text;
+            text.Format(IDS_FILE_CANNOT_OPEN_NAMED, open.c_str());
+            ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
             host.CloseDocument();
             return;
         }

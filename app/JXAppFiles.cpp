@@ -387,6 +387,9 @@ int CJXApp::SwitchToFamilyFile(const std::wstring& path)
 
 void CJXApp::ShowStartupDialog()
 {
+    // The toolbar shows what can be done without a file while the dialog
+    // is up (its modal loop updates no command states).
+    UpdateCommandStates();
     CStartupDlg dlg(m_pMainWnd);
     switch (RunStartupDialog(dlg)) {
     case IDOK:

@@ -89,11 +89,15 @@ void COptionsPropSheet::SaveAll()
     profile.WriteInt(L"Options", L"UseDescList", m_general.m_nUseDescList);
     profile.WriteInt(L"Date", L"Entry", m_formats.m_nDateEntry);
     g_nDateOrder = m_formats.m_nDateEntry;
-    profile.WriteInt(L"Start Up", L"ReturnAsTab", m_general.m_nReturnAsTab);
+    // Undecided while the General page was never shown: nothing is stored.
+    const bool returnAsTabShown = m_general.m_nReturnAsTab == 0 || m_general.m_nReturnAsTab == 1;
+    if (returnAsTabShown)
+        profile.WriteInt(L"Start Up", L"ReturnAsTab", m_general.m_nReturnAsTab);
 
     o.m_nAllowCvnEdit = m_general.m_nAllowCvnEdit;
     o.m_nCheckDups = m_general.m_nCheckDups ? 1 : 0;
-    m_pApp->m_nReturnAsTab = m_general.m_nReturnAsTab;
+    if (returnAsTabShown)
+        m_pApp->m_nReturnAsTab = m_general.m_nReturnAsTab;
     profile.WriteInt(L"Options", L"Backup", m_general.m_nBackup);
 
     o.m_nInfoTimeOut = InfoDelayToMilliseconds(m_infoBox.m_nDelayTenths);

@@ -187,7 +187,9 @@ CGeneralPage::CGeneralPage(CJXApp* app) : CPreferencesPage(IDD_PREFS_GENERAL, ap
     m_nCheckDups = o.m_nCheckDups;
     m_nHideShade = GetHideShade();
     m_nUseDescList = Profile().GetInt(L"Options", L"UseDescList", 1);
-    m_nReturnAsTab = app->GetReturnAsTab() ? 1 : 0;
+    // The stored answer only: the question of Enter as Tab is asked when
+    // this page is first shown, not whenever the sheet opens on another page.
+    m_nReturnAsTab = app->m_nReturnAsTab;
     m_nBackup = GetBackupCount();
 }
 
@@ -211,6 +213,8 @@ void CGeneralPage::DoDataExchange(CDataExchange* pDX)
 
 BOOL CGeneralPage::OnInitDialog()
 {
+    if (m_nReturnAsTab != 0 && m_nReturnAsTab != 1)
+        m_nReturnAsTab = m_pApp->GetReturnAsTab() ? 1 : 0;
     CPropertyPageU::OnInitDialog();
     ItemMessage(m_hWnd, IDC_PREF_BACKUP, EM_LIMITTEXT, 6);
     AttachUpDown(this, IDC_PREF_BACKUP_SPIN, IDC_PREF_BACKUP);

@@ -38,6 +38,16 @@ void CStartupDlg::EndWith(int result)
 
 void CStartupDlg::OnCancel() { EndWith(IDCANCEL); }
 
+// The dialog has no OK button: Enter arrives as IDOK and stands for the
+// button with the focus (none: nothing happens).
+void CStartupDlg::OnOK()
+{
+    HWND focus = ::GetFocus();
+    const int id = focus && ::IsChild(m_hWnd, focus) ? ::GetDlgCtrlID(focus) : 0;
+    if (id == IDC_STARTUP_OPEN || id == IDC_STARTUP_NEW || id == IDC_STARTUP_SEARCH)
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)focus);
+}
+
 BOOL CStartupDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) == BN_CLICKED) {

@@ -2,8 +2,8 @@
 // The start-up dialog (template 330), shown when the program starts without
 // an open family file: open a family file (1475), make a new one (1476), or
 // search the disks for one (1477; the dialog ends with IDOK and the path
-// when the search chose a file, and stays open otherwise). Escape ends it
-// with IDCANCEL.
+// when the search chose a file, and stays open otherwise). Enter presses
+// the button that has the focus. Escape ends it with IDCANCEL.
 // Calls: the disk search (FindFilesDlg.h), the dialog base.
 #ifndef KYV_APP_STARTUPDLG_H
 #define KYV_APP_STARTUPDLG_H
@@ -18,6 +18,7 @@ class CStartupDlg : public CKyvDialog {
 public:
     explicit CStartupDlg(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
+    void OnOK() override;
     void OnCancel() override;
 
     std::wstring m_strPath;                // the file the disk search chose

@@ -20,6 +20,7 @@
 
 #include "afx/ListCtrl.h"
 #include "base/CoreServices.h"
+#include "db/model/KyvEvent.h"
 #include "edit/DittoList.h"
 #include "edit/EditServices.h"
 #include "edit/NameAttributes.h"
@@ -106,11 +107,33 @@ void CAttributeField::Reposition(const RECT& cell)
     m_rect = cell;
 }
 
+CString CAttributeField::StoredForm(const CString& typed) const
+{
+    return m_pOwner && m_pOwner->IsFullnameAttribute() ? NameToStoredForm(typed, GetSurnameDelimiter()) : typed;
+}
+
+bool CAttributeField::HasTypedChange() const
+{
+    CString typed;
+    return m_pOwner && !m_bReadOnly && ReadTyped(typed) && m_pOwner->DiffersFrom(StoredForm(typed));
+}
+
+void CAttributeField::SelectTyped()
+{
+    CWnd* window = GetWindow();
+    if (!window || !window->m_hWnd)
+        return;
+    HWND edit = window->m_hWnd;
+    if (auto* combo = dynamic_cast<CFieldComboBox*>(window))
+        if (combo->HasField())
+            edit = combo->m_field.m_hWnd;
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
 int CAttributeField::StoreText(CAttribute* root, const CString& typed, bool runRules, int* changed)
 {
-    CString text = typed;
-    if (m_pOwner->IsFullnameAttribute())
-        text = NameToStoredForm(text, GetSurnameDelimiter());
+    const CString text = StoredForm(typed);
     if (!m_pOwner->DiffersFrom(text))
         return 1;
     CUIPersonObject* person = dynamic_cast<CUIPersonObject*>(root);
@@ -127,6 +150,11 @@ int CAttributeField::StoreText(CAttribute* root, const CString& typed, bool runR
         if (!person->CheckRules(m_pOwner->GetRecordPart(), message))
             ShowMessage(message, MB_ICONEXCLAMATION);
     }
+    // A date not understood is kept as typed, but its cell stays open (3).
+    if (result && m_pOwner->IsDateAttribute() && !text.IsEmpty())
+        if (CKyvEvent* event = m_pOwner->GetRecordPart())
+            if (event->GetDate().IsTextOnly())
+                return 0;
     return result;
 }
 
@@ -383,11 +411,21 @@ int CTextField::Close(CListCtrl* list, CAttribute* root, int commit, int flag, i
         CString text;
         m_pWindow->GetText(text);
         result = StoreText(root, text, m_pOwner->IsDateAttribute() != 0, changed);
-        if (!result)
+        if (!result) {
+            SelectTyped();
             return 0;   // (3)
+        }
     }
     DestroyWindowObject();
     return result;
+}
+
+bool CTextField::ReadTyped(CString& text) const
+{
+    if (!m_pWindow || !m_pWindow->m_hWnd)
+        return false;
+    m_pWindow->GetText(text);
+    return true;
 }
 
 int CTextField::ShowCharPicker(CWnd* parent, int x, int y)
@@ -456,10 +494,20 @@ int CComboField::Close(CListCtrl* list, CAttribute* root, int commit, int flag, 
     m_pWindow->GetWindowText(text);
     const bool rules = m_pOwner->IsDateAttribute() || m_pOwner->IsTempleAttribute();
     const int result = StoreText(root, text, rules, changed);
-    if (!result)
+    if (!result) {
+        SelectTyped();
         return 0;   // (3)
+    }
     DestroyWindowObject();
     return result;
+}
+
+bool CComboField::ReadTyped(CString& text) const
+{
+    if (!IsOpen())
+        return false;
+    m_pWindow->GetWindowText(text);
+    return true;
 }
 
 int CComboField::ShowCharPicker(CWnd* parent, int x, int y)

@@ -14,13 +14,17 @@
 //      changed flag is set, the part is made when missing, the attribute
 //      stores the value and, for dates and temples, the date rules run
 //      (their first message shown); a refused value keeps the window open;
+//      so does a date the program did not understand: it is stored as
+//      typed, and the cell keeps the focus with its text selected, so the
+//      next key acts on the date (Tab again keeps it as typed);
 //   3. the window is destroyed.
 // Invariants:
 //  (1) a field has at most one window; closing or destroying the field
 //      destroys it;
 //  (2) Delete in an open drop-down removes an entry only from a ditto
 //      list, never from the fixed lists (sex words, yes/no, temples);
-//  (3) a refused value keeps its window open with the typed text.
+//  (3) a refused value keeps its window open with the typed text, selected
+//      and with the focus.
 // Calls: the attribute and person object, ui/RichEditField and
 // ui/ColumnComboBox, the edit hooks (help, Enter-as-Tab).
 #ifndef KYV_EDIT_ATTRIBUTEFIELDS_H
@@ -59,6 +63,12 @@ public:
     virtual void AdjustRect(RECT& rect) const {}
     // Told its cell when the row is made; every kind accepts.
     virtual int PlaceInCell(CListCtrl* list, int row, int column) { return 1; }
+    // The text typed into the open window; false when the field has none
+    // that stores a value (closed, a label, a button).
+    virtual bool ReadTyped(CString& text) const { return false; }
+    // True when the open window holds a text that closing with commit
+    // would store (it differs from the attribute's value).
+    bool HasTypedChange() const;
 
     CAttribute* m_pOwner;               // not owned; null for a free label
     int m_bReadOnly = 0;
@@ -70,8 +80,13 @@ public:
     int m_nTextLimit = 0;
 
 protected:
-    // Step 2 of closing (file comment); 1 accepted, 0 refused.
+    // Step 2 of closing (file comment); 1 accepted, 0 refused (3).
     int StoreText(CAttribute* root, const CString& text, bool runRules, int* changed);
+    // The typed text as the attribute stores it (a full name's delimiter
+    // made '/').
+    CString StoredForm(const CString& typed) const;
+    // (3): the open window's text selected, the focus in it.
+    void SelectTyped();
 };
 
 class CLabelField : public CAttributeField {
@@ -137,6 +152,7 @@ public:
     CWnd* GetWindow() const override { return m_pWindow; }
     int ShowCharPicker(CWnd* parent, int x, int y) override;
     void AdjustRect(RECT& rect) const override { rect.top -= 2; rect.bottom += 3; }
+    bool ReadTyped(CString& text) const override;
 
     CFieldRichEdit* m_pWindow = nullptr;
     int m_bCaret = 0;
@@ -156,6 +172,7 @@ public:
     CWnd* GetWindow() const override { return m_pWindow; }
     int ShowCharPicker(CWnd* parent, int x, int y) override;
     void AdjustRect(RECT& rect) const override { rect.top -= 2; rect.bottom -= 2; }
+    bool ReadTyped(CString& text) const override;
 
     CStringListIter* m_pList;   // not owned
     CFieldComboBox* m_pWindow = nullptr;

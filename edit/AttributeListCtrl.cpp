@@ -255,6 +255,12 @@ int CAttributeListCtrl::CloseCurrent(int commit, int flag)
     return CloseField(m_nCurrentColumn, GetCurrentRow(), commit, flag);
 }
 
+bool CAttributeListCtrl::CurrentHasTypedChange() const
+{
+    CAttributeField* field = FieldOf(m_nCurrentColumn, GetCurrentRow());
+    return field && field->IsOpen() && field->HasTypedChange();
+}
+
 void CAttributeListCtrl::ShowCharPicker(CWnd* window)
 {
     CAttributeField* field = FieldOf(m_nCurrentColumn, GetCurrentRow());

@@ -44,6 +44,8 @@ public:
     int OpenField(int column, int row, BOOL ensureVisible);
     int CloseField(int column, int row, int commit, int flag);
     int CloseCurrent(int commit, int flag);
+    // True when the open cell holds a typed text not stored yet.
+    bool CurrentHasTypedChange() const;
     void ShowCharPicker(CWnd* window);
     RECT CellRect(int column, int row, BOOL ensureVisible);
     CAttribute* AttributeOfRow(int row) const;

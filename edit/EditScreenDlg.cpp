@@ -275,12 +275,18 @@ void CEditScreenDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
 
 bool CEditScreenDlg::ConfirmCancel()
 {
-    EndEditing(false);
-    if (!Person().m_bChanged)
+    // A change typed into the open cell counts, though not stored yet: Yes
+    // stores it with the rest (OK ends the cell's editing with commit).
+    const bool typed = m_list.m_hWnd && m_list.CurrentHasTypedChange();
+    if (!typed && !Person().m_bChanged) {
+        EndEditing(false);
         return true;
+    }
     const int answer = ShowMessageId(IDS_SAVE_TEXT_CHANGES, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES)
         OnOK();
+    if (answer == IDNO)
+        EndEditing(false);
     return answer == IDNO;
 }
 

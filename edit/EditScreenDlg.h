@@ -103,8 +103,9 @@ protected:
     void FillList();
     // Fills the list again from the person object; keeps the row index.
     void RefillList(int row);
-    // Cancel's question 7236 when the screen was modified: true when the
-    // screen goes on cancelling (No); Yes runs OK instead, Cancel stays.
+    // Cancel's question 7236 when the screen was modified, a change typed
+    // into the open cell included: true when the screen goes on cancelling
+    // (No); Yes runs OK instead, Cancel stays.
     bool ConfirmCancel();
     // The dialog font enlarged by points (away from zero), bold.
     void CreateBoldFont(CFont& font, int enlarge);

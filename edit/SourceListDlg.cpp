@@ -240,7 +240,9 @@ void CSourceListDlg::OnDelete()
     // says how many go.
     const int citations = CountCitationsOfSource(n);
     CString ask;
-    if (citations > 0)
+    if (citations == 1)
+        ask.Format(IDS_SRC_DELETE_CITATION, (LPCWSTR)src.m_title);
+    else if (citations > 1)
         ask.Format(IDS_SRC_DELETE_CITATIONS, (LPCWSTR)src.m_title, citations);
     else
         ask.Format(IDS_SRC_DELETE_ASK, (LPCWSTR)src.m_title);

@@ -52,6 +52,16 @@ if [ ! -f "$WINEPREFIX/.kyv-cdrom" ]; then
   wineserver -w || true
   touch "$WINEPREFIX/.kyv-cdrom"
 fi
+# The user's Documents, Desktop and media folders are folders of the prefix
+# itself. Wine makes them links to $HOME, the same folder for every prefix,
+# so the program's file dialogs (which start in Documents) showed the home
+# folder with the printed PDFs and everything else in it.
+for folder in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
+  if [ -L "$folder" ]; then
+    rm -f "$folder"
+    mkdir -p "$folder"
+  fi
+done
 # Without a window manager (Xvfb), let Wine draw window frames and captions
 # itself, so screenshots show them.
 if [ ! -f "$WINEPREFIX/.kyv-unmanaged" ]; then

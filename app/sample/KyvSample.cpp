@@ -1,7 +1,8 @@
 // app/sample/KyvSample.cpp
 // KyvSample.exe <path> [persons]: writes the sample family file (see
 // SampleFamily.h) at <path>, with generated families up to [persons]
-// individuals when given. It reads its date words from KyvolonEN.dll
+// individuals when given, opening on a man with parents, a wife and
+// children. It reads its date words from KyvolonEN.dll
 // beside it and carries the Japanese era table itself. Exit code 0 on
 // success.
 #include <windows.h>
@@ -31,7 +32,9 @@ int wmain(int argc, wchar_t** argv)
     K5_InstallRecordCalls();
     int persons = argc > 2 ? _wtoi(argv[2]) : 0;
     SampleFamilyInfo info;
-    bool ok = BuildSampleFamilyFile(argv[1], persons, &info);
+    // The program opens the file on the father of the ten children: his
+    // parents, his wife and their children fill the first screen.
+    bool ok = BuildSampleFamilyFile(argv[1], persons, &info) && SetSampleOpeningPerson(argv[1], info.tenChildrenFather);
     InitDateLibrary(FALSE, 0, nullptr, nullptr);
     if (strings)
         FreeLibrary(strings);

@@ -340,6 +340,7 @@ bool BuildFamily(SampleFamilyInfo& info, const std::wstring& picturesFolder)
                 return false;
     info.remarried = fred;
     info.tenChildrenFamily = g3;
+    info.tenChildrenFather = nik;
     info.adopted = ten[9];
     for (LONG n : {jb, elo, fred, aik, nat, nik, pyotr, hanako, xiu, minjun, shun, mei, jimin, g1, g2a, g2b, g3,
                    g4a, g4b})
@@ -388,6 +389,19 @@ bool AddGeneratedFamilies(int totalPersons)
 
 } // namespace
 
+// Building the sample is not a change of the user's: the file keeps no
+// modified closes, so its first close offers no backup.
+bool SetSampleOpeningPerson(const std::wstring& path, LONG person)
+{
+    if (K5_OpenFile(path.c_str(), kFileCurrent) <= 0)
+        return false;
+    K5_SetHeaderDword730(person);
+    K5_SetModificationCount(0);
+    K5_SaveHeader();
+    K5_CloseFile(nullptr);
+    return true;
+}
+
 bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFamilyInfo* info)
 {
     ::DeleteFileW(path.c_str());
@@ -406,16 +420,8 @@ bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons, SampleFam
         ok = AddGeneratedFamilies(totalPersons);
     local.persons = K5_GetActiveRecordCount(kKindIndividual);
     local.marriages = K5_GetActiveRecordCount(kKindMarriage);
-    K5_SetHeaderDword730(local.root);   // the file opens on the youngest generation
-    K5_SaveHeader();
     K5_CloseFile(nullptr);
-    // Building the sample is not a change of the user's: the file starts
-    // with no modified closes, so its first close offers no backup.
-    if (ok && K5_OpenFile(path.c_str(), kFileCurrent) > 0) {
-        K5_SetModificationCount(0);
-        K5_SaveHeader();
-        K5_CloseFile(nullptr);
-    }
+    ok = ok && SetSampleOpeningPerson(path, local.root);   // the youngest generation
     if (info)
         *info = local;
     return ok;

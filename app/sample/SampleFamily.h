@@ -28,6 +28,7 @@ struct SampleFamilyInfo {
     LONG collapse = 0;         // the cousin through whom the line's third forefather is reached twice
     LONG remarried = 0;        // the man who married twice
     LONG tenChildrenFamily = 0;// the marriage with ten children
+    LONG tenChildrenFather = 0;// its husband: parents, wife and children around him
     LONG adopted = 0;          // the adopted child
     int persons = 0;           // individuals written
     int marriages = 0;         // marriages written
@@ -38,5 +39,9 @@ struct SampleFamilyInfo {
 // families follow until that many persons exist. The file is closed
 // afterwards. True on success.
 bool BuildSampleFamilyFile(const std::wstring& path, int totalPersons = 0, SampleFamilyInfo* info = nullptr);
+// Makes the closed family file at `path` open on `person` (the start-up
+// person of its header), leaving it with no modified closes. True on
+// success.
+bool SetSampleOpeningPerson(const std::wstring& path, LONG person);
 
 #endif

@@ -198,7 +198,7 @@ FileKind K5_GetFileKind(const wchar_t* path)
         uint8_t head[14];
         int r = ReadKindHeader(path, head);
         if (r == 0) {
-            EngineMessage(IDS_FILE_CANNOT_OPEN, 0, MB_ICONEXCLAMATION);
+            ShowMessageIdWithPath(IDS_FILE_CANNOT_OPEN_NAMED, path);
             return kFileError;
         }
         if (r == 1 && std::memcmp(head + 8, "KYV", 3) == 0 && std::memcmp(head, "500", 3) == 0) {

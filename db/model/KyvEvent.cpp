@@ -192,7 +192,11 @@ CString CKyvEvent::FormatDateAndPlace(int charLimit, const ITextWidth* measure, 
 {
     CString number;
     if (recordNumber != 0 && ModelSettings().m_nRecordNumberDisplay == 1) number.Format(L" -- %ld", recordNumber);
-    CString head = m_date.HasValue() ? DisplayText(m_date) + L" - " : CString(L"- ");
+    // The dash stands between date and place: a date without a place ends
+    // with the date, not with a dangling dash.
+    const bool hasPlace = !m_place.IsEmpty();
+    CString head = m_date.HasValue() ? DisplayText(m_date) : CString();
+    if (hasPlace) head += m_date.HasValue() ? L" - " : L"- ";
     if (!measure) pixelLimit = 3;   // only characters count
     int headWidth = MeasureTextWidth(measure, head);
     int numberWidth = MeasureTextWidth(measure, number);
@@ -205,9 +209,9 @@ CString CKyvEvent::FormatDateAndPlace(int charLimit, const ITextWidth* measure, 
     } else if (number.IsEmpty()) {
         out = head;
     } else {
-        out.Format(L"%s%ld", head.GetString(), recordNumber);
+        out.Format(L"%s%s%ld", head.GetString(), hasPlace ? L"" : L" - ", recordNumber);
     }
-    if (out == L"- ") out.Empty();
+    out.TrimLeft();
     return out;
 }
 

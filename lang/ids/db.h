@@ -5,6 +5,7 @@
 
 // ---- Record layer and K5_ interface ----
 #define IDS_FILE_CANNOT_OPEN        3876  // a family file cannot be opened
+#define IDS_FILE_CANNOT_OPEN_NAMED  5402  // the same, naming the file (%s path)
 #define IDS_CHECK_NOT_CURRENT       3885  // check and repair of a file that is not a current family file (%s path)
 #define IDS_EVENT_CHAIN_LOOP        4060  // an event chain comes back on itself
 #define IDS_NOT_FAMILY_FILE         5474  // not a family file of a known version

@@ -113,7 +113,8 @@
 #define IDS_REPO_ADD_FAILED         5396
 #define IDS_SRC_TEXT_CUT            5397  // %s: the field's label
 #define IDS_REPO_FIFTH_LINE         5398
-#define IDS_SRC_DELETE_CITATIONS    5399  // %s title, %d citations deleted with it
+#define IDS_SRC_DELETE_CITATIONS    5399  // %s title, %d citations deleted with it (two or more)
+#define IDS_SRC_DELETE_CITATION     5400  // %s title, its one citation deleted with it
 #define IDS_SRC_DELETE_ASK          5404  // %s: the title
 #define IDS_SRC_LIST_UNREADABLE     5468
 #define IDS_SRC_SELECT_NONE         5473

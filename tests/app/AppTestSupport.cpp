@@ -9,6 +9,7 @@
 #include "dates/DateLibrary.h"
 #include "text/LangStrings.h"
 #include "db/engine/K5.h"
+#include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -39,6 +40,7 @@ ScratchKey::~ScratchKey()
         RegCloseKey(m_key);
     RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
     RegDeleteKeyW(HKEY_CURRENT_USER, m_name.c_str());
+    testpaths::DeleteEmptyKeys(L"Software\\KyvolonTest");
 }
 
 std::wstring ScratchKey::Text(const wchar_t* sub, const wchar_t* value) const

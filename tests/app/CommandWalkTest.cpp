@@ -8,8 +8,11 @@
 // record is the artefact command-walk.txt. It fails on a "not built yet"
 // answer (the Reports sheet and the web-page dialog excepted), on an id
 // that nothing handles, on a command that stays grey in a view where it is
-// to be enabled, on a message box or question that shows no text, and on a
-// command that takes 10 s or more.
+// to be enabled, on a menu with a stray separator, on a message box or
+// question that shows no text, on a window or dialog not wholly inside the
+// work area of the screen (the main window stands at another corner of the
+// screen in each view, and the edit screen's saved place lies off the
+// screen), and on a command that takes 10 s or more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +44,8 @@ struct Opened {
     std::wstring caption;
     std::wstring text;
     bool question;   // a message box or a question of how to go on: its text must not be empty
+    RECT rect;       // where it first showed, screen pixels
+    RECT area;       // the work area of its owner's screen
 };
 
 std::vector<Opened> g_opened;     // what opened during the current command
@@ -112,7 +117,12 @@ void AnswerOpenWindows()
         int& ticks = g_seenTicks[h];
         if (ticks++ == 0) {
             const bool dialog = ClassOf(h) == L"#32770";
-            g_opened.push_back({WindowText(h), dialog ? DialogText(h) : L"", dialog && IsQuestion(h)});
+            RECT rect{};
+            GetWindowRect(h, &rect);
+            HWND owner = GetWindow(h, GW_OWNER);
+            MONITORINFO mi{sizeof(mi)};
+            GetMonitorInfoW(MonitorFromWindow(owner ? owner : h, MONITOR_DEFAULTTONEAREST), &mi);
+            g_opened.push_back({WindowText(h), dialog ? DialogText(h) : L"", dialog && IsQuestion(h), rect, mi.rcWork});
         }
         if (ClassOf(h) == L"#32770" && ticks < 6) {
             const int id = Pressable(h, IDNO) ? IDNO : Pressable(h, IDCANCEL) || !Pressable(h, IDOK) ? IDCANCEL : IDOK;
@@ -174,6 +184,22 @@ std::vector<ACCEL> Accelerators(HACCEL table)
     return keys;
 }
 
+// A pop-up neither begins nor ends with a separator, nor shows two in a
+// row; its own pop-ups likewise.
+void ExpectNoStraySeparators(HMENU menu, const std::string& where)
+{
+    const int n = GetMenuItemCount(menu);
+    bool previousSeparator = true;   // a separator first counts as doubled
+    for (int i = 0; i < n; ++i) {
+        const bool separator = (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        EXPECT_FALSE(separator && previousSeparator) << where << ": a stray separator at item " << i;
+        previousSeparator = separator;
+        if (HMENU sub = GetSubMenu(menu, i))
+            ExpectNoStraySeparators(sub, where + " > " + std::to_string(i));
+    }
+    EXPECT_FALSE(n > 0 && previousSeparator) << where << " ends with a separator";
+}
+
 // ---- The state of one command ------------------------------------------------
 
 class StateProbe : public CCmdUI {
@@ -216,6 +242,30 @@ const UINT kEnabledEverywhere[] = {
     ID_CHECK_REPAIR, ID_SOURCE_LIST, ID_REPOSITORY_LIST, ID_REPORTS, ID_WEB_SEARCH_FIRST, ID_APP_ABOUT,
     ID_ADD_UNRELATED, ID_FAMILY_LIST,
 };
+
+bool Inside(const RECT& r, const RECT& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+std::string RectText(const RECT& r)
+{
+    char buffer[64];
+    snprintf(buffer, sizeof buffer, " [%ld,%ld %ldx%ld]", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return buffer;
+}
+
+// Where the main window stands while a view is walked: where it started,
+// in the top left corner, and reaching over the bottom right corner, so
+// that a dialog placed by its owner would leave the screen on either side.
+RECT MainWindowPlace(int view, const RECT& area)
+{
+    switch (view) {
+    case 1: return {area.left, area.top, area.left + 900, area.top + 700};
+    case 2: return {area.right - 700, area.bottom - 500, area.right + 300, area.bottom + 200};
+    default: return {area.left + 20, area.top + 10, area.left + 1120, area.top + 770};
+    }
+}
 
 bool SaysNotBuilt(const Opened& o)
 {
@@ -278,6 +328,13 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
         shellTargets.push_back(target);
         return 33;
     });
+    // The edit screen's place as an older run saved it, off the screen.
+    const std::wstring windows = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Windows";
+    const struct { const wchar_t* key; int value; } savedPlace[] = {
+        {L"Individual left", -430}, {L"Individual top", -40}, {L"Individual right", 570}, {L"Individual bottom", 700},
+    };
+    for (const auto& v : savedPlace)
+        testpaths::ScratchProfile::SetInt(windows, v.key, v.value);
     apptest::StartedApp s(file);
     ASSERT_TRUE(s.started);
     CMainFrame* frame = s.Frame();
@@ -365,7 +422,7 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
         const DWORD ms = GetTickCount() - start;
         std::string opened;
         for (const Opened& o : g_opened)
-            opened += (opened.empty() ? "" : " | ") + Narrow(o.caption) + ": " + Narrow(o.text);
+            opened += (opened.empty() ? "" : " | ") + Narrow(o.caption) + RectText(o.rect) + ": " + Narrow(o.text);
         fprintf(out, "%ls\t%u\t%ls\t%d\t%d\t%lu\t%s\n", view, id, ids[id].c_str(), st.enabled ? 1 : 0,
                 st.handled ? 1 : 0, (unsigned long)ms, opened.c_str());
         fflush(out);
@@ -378,13 +435,21 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
                 << Narrow(view) << " view, command " << id << ": " << Narrow(o.caption) << ": " << Narrow(o.text);
             EXPECT_FALSE(o.question && o.text.empty())
                 << Narrow(view) << " view, command " << id << ": " << Narrow(o.caption) << " shows no text";
+            EXPECT_TRUE(Inside(o.rect, o.area)) << Narrow(view) << " view, command " << id << ": "
+                                                << Narrow(o.caption) << RectText(o.rect) << " leaves the screen"
+                                                << RectText(o.area);
         }
     };
 
+    MONITORINFO screen{sizeof(screen)};
+    GetMonitorInfoW(MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST), &screen);
     for (int view = 0; view < 3; ++view) {
+        const RECT place = MainWindowPlace(view, screen.rcWork);
+        frame->MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top);
         frame->SendMessage(WM_COMMAND, kViewCommands[view], 0);
         PumpAsProgram(s.app, 300);
         ASSERT_EQ(s.app.m_nViewType, view);
+        ExpectNoStraySeparators(GetMenu(frame->m_hWnd), Narrow(kViewNames[view]) + " view's menu bar");
         for (UINT id : kEnabledEverywhere) {
             const WalkState st = StateOf(frame, id);
             EXPECT_TRUE(st.handled && st.enabled) << Narrow(kViewNames[view]) << " view: command " << id
@@ -431,7 +496,9 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
         }
         std::string opened;
         for (const Opened& o : g_opened) {
-            opened += (opened.empty() ? "" : " | ") + Narrow(o.caption) + ": " + Narrow(o.text);
+            opened += (opened.empty() ? "" : " | ") + Narrow(o.caption) + RectText(o.rect) + ": " + Narrow(o.text);
+            EXPECT_TRUE(Inside(o.rect, o.area)) << "key " << a.key << ": " << Narrow(o.caption) << RectText(o.rect)
+                                                << " leaves the screen";
             EXPECT_FALSE(o.question && o.text.empty()) << "key " << a.key << ": " << Narrow(o.caption) << " shows no text";
         }
         fprintf(out, "keys\t%u\tkey %u%s%s\t-\t-\t-\t%s\n", a.cmd, a.key, a.fVirt & FCONTROL ? " ctrl" : "",

@@ -4,10 +4,13 @@
 // state (no file, empty file, each selected box, read-only, pedigree and
 // list views); the edit password asked on dialog 426; the view switches
 // with their history rules and menu texts; delete individual; the guards
-// of the commands that rewrite records; the tools opened by the table.
+// of the commands that rewrite records; the tools opened by the table;
+// keys and Cancel on the edit screen with the program's own message boxes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "afx/CmdUI.h"
 #include "afx/MDIWnd.h"
@@ -37,6 +40,7 @@
 #include "views/FamilyListDlg.h"
 #include "views/JXDoc.h"
 #include "views/PedigreeView.h"
+#include "winshim/TextMessages.h"
 
 using apptest::StartedApp;
 
@@ -1161,4 +1165,233 @@ TEST(Commands, SourcesAndRepositoriesOpenTheirListsOnTheDocumentsCache)
     });
     f->SendMessage(WM_COMMAND, ID_REPOSITORY_LIST);
     EXPECT_TRUE(repositories);
+}
+
+// ---- Keys on the edit screen, with the program's own message boxes -------------------------
+
+namespace {
+
+void PressKey(WORD vk)
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// Steps run one at a time from a timer of the thread, inside whatever
+// message loop is up (the screen's, a message box's), so every key goes
+// the program's own way. A step returns true when done, false to be tried
+// again at the next tick; a step still undone after 40 ticks fails the test
+// and ends the dialogs that are up.
+std::vector<std::function<bool()>> g_steps;
+size_t g_step = 0;
+int g_tries = 0;
+
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_step >= g_steps.size())
+        return;
+    const size_t now = g_step;
+    if (g_steps[now]()) {
+        if (g_step == now) {   // a step may run a modal loop in which later ticks moved on
+            ++g_step;
+            g_tries = 0;
+        }
+    } else if (++g_tries > 40) {
+        ADD_FAILURE() << "step " << now << " never came true";
+        g_step = g_steps.size();
+        for (HWND h : uitest::ThreadDialogs())
+            screendriving::EndLeftOpen(h);
+    }
+}
+
+// Runs the command with the steps; true when every step ran.
+bool RunWithSteps(CWnd* frame, UINT command, std::vector<std::function<bool()>> steps)
+{
+    g_steps = std::move(steps);
+    g_step = 0;
+    g_tries = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 120, StepTimer);
+    frame->SendMessage(WM_COMMAND, command);
+    KillTimer(nullptr, timer);
+    const bool all = g_step == g_steps.size();
+    g_steps.clear();
+    return all;
+}
+
+CEditIndividualDlg* UpScreen()
+{
+    for (HWND h : uitest::ThreadDialogs())
+        if (auto* dlg = dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h)))
+            return dlg;
+    return nullptr;
+}
+
+// The program's message box that is up: its text, else empty.
+HWND UpMessageBox(std::wstring& text)
+{
+    for (HWND h : uitest::ThreadDialogs())
+        if (HWND t = GetDlgItem(h, IDC_MSGBOX_TEXT)) {
+            wchar_t buffer[512] = {};
+            if (GetWindowTextU(t, buffer, 512) <= 0)
+                GetWindowTextW(t, buffer, 512);
+            text = buffer;
+            return h;
+        }
+    return nullptr;
+}
+
+// The window of the line's open value cell, or null when it is closed.
+HWND CellWindow(CAttribute* line)
+{
+    CAttributeField* field = line ? line->GetControl(1) : nullptr;
+    CWnd* w = field && field->IsOpen() ? field->GetWindow() : nullptr;
+    return w ? w->m_hWnd : nullptr;
+}
+
+bool FocusIn(HWND cell)
+{
+    HWND focus = GetFocus();
+    return cell && focus && (focus == cell || IsChild(cell, focus));
+}
+
+std::wstring FocusText()
+{
+    wchar_t buffer[256] = {};
+    if (GetWindowTextU(GetFocus(), buffer, 256) <= 0)
+        GetWindowTextW(GetFocus(), buffer, 256);
+    return buffer;
+}
+
+void TypeChars(const wchar_t* text)
+{
+    SendMessageW(GetFocus(), EM_SETSEL, 0, -1);
+    for (const wchar_t* p = text; *p; ++p)
+        SendMessageW(GetFocus(), WM_CHAR, *p, 1);
+}
+
+} // namespace
+
+// No edit is lost by a key: a date the program does not understand keeps
+// the focus in its own cell with its text selected (the next Backspace
+// clears the date, not the place); Cancel with a change typed into the
+// open cell asks before anything is thrown away.
+TEST(Commands, EditScreenKeepsEveryTypedChange)
+{
+    CommandsProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = CopySample(dir, L"family.kyv");
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    const LONG nik = FindPerson(L"Νικόλαος");
+    ASSERT_GT(nik, 0);
+    ShowPerson(s, nik);
+    SelectBox(s, 0);
+    const std::wstring place = L"Αθήνα, Ελλάδα";
+
+    CEditIndividualDlg* screen = nullptr;
+    CAttribute *date = nullptr, *birthPlace = nullptr;
+    std::wstring message, question;
+    auto screenUp = [&] {
+        screen = UpScreen();
+        if (!screen)
+            return false;
+        SetForegroundWindow(screen->m_hWnd);
+        date = screen->m_person.FindDateAttribute(0, kKeyBirth);
+        birthPlace = screen->m_person.FindPlaceAttribute(0, kKeyBirth);
+        return date && birthPlace && GetActiveWindow() == screen->m_hWnd;
+    };
+    auto openCell = [&](CAttribute*& line, const wchar_t* text) {
+        return [&line, &screen, text] {
+            if (!screen->m_list.OpenField(1, screen->m_list.RowOfAttribute(line), TRUE) || !FocusIn(CellWindow(line)))
+                return false;
+            TypeChars(text);
+            return true;
+        };
+    };
+    const bool walked = RunWithSteps(s.Frame(), ID_EDIT_INDIVIDUAL, {
+        screenUp,
+        openCell(date, L"Frühjahr der Flut"),
+        [&] { PressKey(VK_TAB); return true; },
+        [&] {   // "The date was not understood." comes; OK closes it
+            HWND box = UpMessageBox(message);
+            if (box)
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return box != nullptr;
+        },
+        [&] {
+            if (UpMessageBox(message))
+                return false;
+            EXPECT_TRUE(FocusIn(CellWindow(date))) << "the focus stays in the date's cell";
+            EXPECT_EQ(CellWindow(birthPlace), nullptr) << "the place's cell is not opened";
+            DWORD from = 1, to = 0;
+            SendMessageW(GetFocus(), EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+            EXPECT_EQ(from, 0u);
+            EXPECT_EQ(to, (DWORD)FocusText().size()) << "the typed date is selected";
+            windowshot::Screenshot(screen->m_hWnd, L"edit-date-not-understood.png");
+            PressKey(VK_BACK);
+            return true;
+        },
+        [&] {
+            EXPECT_EQ(FocusText(), L"") << "Backspace clears the date";
+            EXPECT_EQ(std::wstring(birthPlace->GetValueText()), place) << "the place is untouched";
+            TypeChars(L"12 MAR 1872");
+            PressKey(VK_TAB);
+            return true;
+        },
+        [&] {   // an understood date moves on to the place without a message
+            std::wstring none;
+            EXPECT_EQ(UpMessageBox(none), nullptr) << none;
+            return FocusIn(CellWindow(birthPlace));
+        },
+        [&] { PostMessageW(screen->m_hWnd, WM_COMMAND, IDCANCEL, 0); return true; },
+        [&] {
+            HWND box = UpMessageBox(question);
+            if (box)
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            return box != nullptr;
+        },
+    });
+    EXPECT_TRUE(walked);
+    EXPECT_NE(message.find(L"not understood"), std::wstring::npos) << "message: " << message;
+    EXPECT_EQ(question, LoadStringText(IDS_SAVE_TEXT_CHANGES));
+
+    // A new screen: only the open cell holds a change when Cancel comes.
+    question.clear();
+    const bool cancelled = RunWithSteps(s.Frame(), ID_EDIT_INDIVIDUAL, {
+        screenUp,
+        [&] {   // the open name box stays within its own line, clear of the sex line below
+            CAttribute* name = screen->m_person.FindNameAttribute(kNamePrimary);
+            const int row = screen->m_list.RowOfAttribute(name);
+            if (!name || row < 0 || !screen->m_list.OpenField(1, row, TRUE) || !CellWindow(name))
+                return false;
+            RECT box, next;
+            GetWindowRect(CellWindow(name), &box);
+            ListView_GetItemRect(screen->m_list.m_hWnd, row + 1, &next, LVIR_BOUNDS);
+            MapWindowPoints(screen->m_list.m_hWnd, nullptr, (POINT*)&next, 2);
+            EXPECT_LE(box.bottom, next.top) << "the name box reaches into the next line";
+            windowshot::Screenshot(screen->m_hWnd, L"edit-name-box.png");
+            screen->m_list.CloseCurrent(0, 0);
+            return true;
+        },
+        openCell(birthPlace, L"Lyon, France"),
+        [&] {
+            EXPECT_FALSE(screen->m_person.m_bChanged) << "the typed place is still only in its cell";
+            PostMessageW(screen->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [&] {
+            HWND box = UpMessageBox(question);
+            if (box)
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            return box != nullptr;
+        },
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(question, LoadStringText(IDS_SAVE_TEXT_CHANGES)) << "Cancel asks for the typed place";
+    CIndividual after;
+    ASSERT_EQ(K5_GetRecord(nik, kKindIndividual, &after, 0, kNavExact), 1);
+    EXPECT_EQ(std::wstring(after.GetBirth().GetPlace().GetText()), place) << "No keeps the file as it was";
 }

@@ -238,8 +238,9 @@ TEST_F(FileCommands, ChildOfAVanishedFileClosesAndThePreviousFileStays)
     EXPECT_EQ(app.m_nViewSync, 1);
 }
 
-// Bad input on Open: a message (the engine's, or 3875 for a foreign
-// file), the bad file unchanged, the previous file open.
+// Bad input on Open: a message (the engine's, naming a file it cannot
+// open, or 3875 for a foreign file), the bad file unchanged, the previous
+// file open.
 TEST_F(FileCommands, BadFilesLeaveThePreviousFileOpen)
 {
     const std::wstring truncated = m_dir.File(L"abgeschnitten.kyv");
@@ -264,6 +265,9 @@ TEST_F(FileCommands, BadFilesLeaveThePreviousFileOpen)
         EXPECT_EQ(ChildCount(), 1) << c.why;
         if (c.path == foreign) {
             EXPECT_TRUE(Shown(IDS_NOT_A_FAMILY_FILE, foreign));
+        }
+        if (c.path == locked) {
+            EXPECT_TRUE(Shown(IDS_FILE_CANNOT_OPEN_NAMED, locked)) << "the message names the file";
         }
         if (c.path != locked) {
             EXPECT_EQ(testpaths::ReadFileBytes(c.path), before) << c.why;

@@ -7,6 +7,7 @@
 // and the font-list dialog; the rules behind them as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -532,6 +533,31 @@ TEST_F(Preferences, FamilyViewKeepsItsPersonAndWalk)
     EXPECT_EQ(app.m_options.m_nAppendVal, 1);
     EXPECT_EQ(view->PrimaryRin(), primary);
     EXPECT_EQ(app.m_pCurrentDoc->m_history, history);
+}
+
+// With Enter as Tab still undecided, the sheet opened on its submitter page
+// (as the web-page and export dialogs and a new family file open it) asks
+// nothing and stores nothing of it; the General page, once shown, asks
+// once and its answer is kept.
+TEST_F(Preferences, EnterQuestionOnlyOnTheGeneralPage)
+{
+    const std::wstring startUp = kKey + L"\\Start Up";
+    ScratchProfile::SetInt(startUp, L"ReturnAsTab", -1);
+    app.m_nReturnAsTab = -1;
+    const std::wstring question = LoadStringText(IDS_RETURN_AS_TAB_ASK);
+    auto asked = [&] { return std::count(g_texts.begin(), g_texts.end(), question); };
+    g_texts.clear();
+    uitest::RunSoon([] { Press(PSBTN_OK); });
+    app.RunPreferences(3, 0);
+    EXPECT_EQ(asked(), 0) << "the submitter page asks nothing of the Enter key";
+    EXPECT_EQ(ScratchProfile::Int(startUp, L"ReturnAsTab"), -1);
+    EXPECT_EQ(app.m_nReturnAsTab, -1);
+
+    g_answer = IDYES;
+    EXPECT_EQ(Run([] { Press(PSBTN_OK); }, 0), IDOK);
+    EXPECT_EQ(asked(), 1) << "the General page asks once";
+    EXPECT_EQ(ScratchProfile::Int(startUp, L"ReturnAsTab"), 1);
+    EXPECT_EQ(app.m_nReturnAsTab, 1);
 }
 
 // ---- Colours and font list -----------------------------------------------------------

@@ -3,11 +3,13 @@
 // scripts of its names, an era date, the remarriage, the ten children and
 // the adoption; the fourteen-generation line with its collapse, the
 // citations, styled notes, portraits, custom events and the submitter; and
-// generated families up to a number of persons.
+// generated families up to a number of persons; the sample tool's file
+// opening on a full family in the started program.
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "afx/MDIWnd.h"
 #include "app/sample/SampleFamily.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
@@ -19,8 +21,12 @@
 #include "media/ImageFile.h"
 #include "media/MediaItems.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
 #include "tests/dates/DateTestSupport.h"
+#include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "views/FamilyView.h"
 
 namespace {
 
@@ -227,4 +233,37 @@ TEST(SampleFamily, GeneratedFamiliesUpToACount)
     ASSERT_TRUE(BuildSampleFamilyFile(path, 500, &info));
     EXPECT_EQ(info.persons, 500);
     EXPECT_GT(info.marriages, 100);
+}
+
+// The sample tool (what scripts/run.sh starts the program on) makes a file
+// that opens on a man with parents, a wife and children: the program's
+// first screen is full.
+TEST(SampleFamily, ToolFileOpensOnAFamily)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring path = dir.File(L"sample-family.kyv");
+    std::wstring cmd = L"\"" + testpaths::BinDir() + L"\\KyvSample.exe\" \"" + path + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    ASSERT_EQ(code, 0u);
+
+    apptest::StartedApp s(path);
+    ASSERT_TRUE(s.started);
+    CMDIChildWnd* child = s.Frame()->MDIGetActive();
+    auto* view = dynamic_cast<CJXView2*>(child ? child->GetActiveView() : nullptr);
+    ASSERT_NE(view, nullptr) << "the family view comes first";
+    const LONG shown = view->PrimaryRin();
+    ASSERT_GT(shown, 0);
+    EXPECT_GT(K5_GetRelationCount(shown, kRelMarriages, 1), 0) << "he has a wife";
+    EXPECT_TRUE(K5_HasParents(shown)) << "he has parents";
+    EXPECT_TRUE(K5_HasChildren(shown, kKindIndividual)) << "he has children";
+    windowshot::Screenshot(s.Frame()->m_hWnd, L"first-screen.png");
 }

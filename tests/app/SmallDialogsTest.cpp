@@ -2,23 +2,27 @@
 // The shell's small dialogs on real windows: the About box (title font,
 // version line, height, picture fitted, the text dialog, no help on F1),
 // the family-file information of the sample family file, the start-up
-// dialog's buttons and the disk search over a folder tree whose links loop
+// dialog's buttons and Enter in it, and the disk search over a folder tree whose links loop
 // back up (made by find_files_fixture.py), with their screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "app/AboutDlg.h"
+#include "app/FamilyFileDialogs.h"
 #include "app/FamilyFileInfoDlg.h"
 #include "app/FindFilesDlg.h"
 #include "app/InfoTexts.h"
+#include "app/MainFrame.h"
 #include "app/OpenFamilyFileDlg.h"
 #include "app/StartupDlg.h"
 #include "app/VersionText.h"
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "lang/KyvRes.h"
 #include "lang/ids/apptools.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/dates/DateTestSupport.h"
@@ -206,6 +210,76 @@ TEST(StartupDialog, ButtonsEndWithTheirIdsAndEscapeCancels)
         EXPECT_EQ(dlg.DoModal(), button);
         EXPECT_TRUE(bold);
     }
+}
+
+// The Welcome dialog of a start without a family file, as the user meets
+// it: the toolbar behind it offers only what works without a file, and
+// Enter pressed on "Open an existing family file..." brings the open
+// dialog.
+TEST(StartupDialog, EnterOnOpenBringsTheOpenDialogOverAGreyToolbar)
+{
+    testpaths::ScratchProfile profile;
+    static std::vector<FamilyFileDialog> s_asked;
+    s_asked.clear();
+    const FamilyFileDialogFn previousFiles = SetFamilyFileDialogHook([](const FamilyFileDialogRequest& r, std::wstring&) {
+        s_asked.push_back(r.kind);
+        return false;
+    });
+    static std::map<UINT, bool> s_enabled;   // toolbar command -> enabled while the dialog was up
+    static bool s_sawDialog;
+    static int s_paleImages;   // images of disabled buttons (grey pictures, not flat shadows)
+    s_enabled.clear();
+    s_sawDialog = false;
+    s_paleImages = 0;
+    const StartupDialogRunner previous = SetStartupDialogRunner([](CStartupDlg& dlg) -> INT_PTR {
+        uitest::RunWhenAttached(dlg, [&dlg] {
+            s_sawDialog = true;
+            HWND h = dlg.m_hWnd;
+            CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+            if (frame) {
+                HWND bar = frame->m_wndToolBar.m_hWnd;
+                if (HIMAGELIST pale = (HIMAGELIST)SendMessageW(bar, TB_GETDISABLEDIMAGELIST, 0, 0))
+                    s_paleImages = ImageList_GetImageCount(pale);
+                const int n = (int)SendMessageW(bar, TB_BUTTONCOUNT, 0, 0);
+                for (int i = 0; i < n; ++i) {
+                    TBBUTTON b{};
+                    SendMessageW(bar, TB_GETBUTTON, i, (LPARAM)&b);
+                    if (!(b.fsStyle & TBSTYLE_SEP))
+                        s_enabled[(UINT)b.idCommand] = SendMessageW(bar, TB_ISBUTTONENABLED, b.idCommand, 0) != 0;
+                }
+                windowshot::Screenshot({frame->m_hWnd, h}, L"startup-over-frame.png");
+            }
+            // The user presses Enter on the focused first button.
+            SetForegroundWindow(h);
+            ::SetFocus(GetDlgItem(h, IDC_STARTUP_OPEN));
+            INPUT keys[2] = {};
+            keys[0].type = keys[1].type = INPUT_KEYBOARD;
+            keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, keys, sizeof(INPUT));
+            // A dialog that stays open fails the test instead of waiting.
+            SetTimer(h, 1, 5000, [](HWND w, UINT, UINT_PTR, DWORD) { PostMessageW(w, WM_COMMAND, IDCANCEL, 0); });
+        });
+        return dlg.DoModal();
+    });
+    {
+        apptest::StartedApp s(L"");
+        ASSERT_TRUE(s.started);
+        EXPECT_FALSE(s.app.m_bFileOpen);
+    }
+    SetStartupDialogRunner(previous);
+    SetFamilyFileDialogHook(previousFiles);
+    ASSERT_TRUE(s_sawDialog);
+    ASSERT_EQ(s_asked.size(), 1u) << "Enter on the first button asks for a family file";
+    EXPECT_EQ(s_asked[0], FamilyFileDialog::Open);
+    for (UINT id : {ID_VIEW_FAMILY, ID_VIEW_PEDIGREE, ID_VIEW_INDIVIDUAL_LIST, ID_EDIT_INDIVIDUAL, ID_NOTES,
+                    ID_GEDCOM_EXPORT, ID_REPORTS}) {
+        ASSERT_TRUE(s_enabled.count(id)) << id;
+        EXPECT_FALSE(s_enabled[id]) << "toolbar button " << id << " is grey without a family file";
+    }
+    for (UINT id : {ID_FAMILY_FILE_NEW, ID_FAMILY_FILE_OPEN})
+        EXPECT_TRUE(s_enabled[id]) << "toolbar button " << id;
+    EXPECT_GE(s_paleImages, (int)s_enabled.size()) << "every button has a pale picture for its disabled look";
 }
 
 // The walk over the fixture's tree: links that lead back up end, the

@@ -120,6 +120,11 @@ TEST(Event, DateAndPlaceLine)
         {L"5 JAN 1900", L"Boston", 0, 42, 60, L"5 Jan 1900 - Boston"},   // numbers hidden
         {L"5 JAN 1900", L"Boston", 1, 42, 13, L"5 Jan 1900 - 42"},       // no room: head and bare number
         {L"5 JAN 1900", L"Boston, Suffolk", 0, 0, 20, L"5 Jan 1900 - Boston"},
+        // Without a place the date stands alone, with no dash after it.
+        {L"5 JAN 1900", L"", 0, 0, 60, L"5 Jan 1900"},
+        {L"5 JAN 1900", L"", 1, 42, 60, L"5 Jan 1900 -- 42"},
+        {L"5 JAN 1900", L"", 1, 42, 12, L"5 Jan 1900 - 42"},
+        {L"", L"", 1, 42, 60, L"-- 42"},
     };
     for (const Case& c : cases) {
         ModelSettings().m_nRecordNumberDisplay = c.display;

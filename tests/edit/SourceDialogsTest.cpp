@@ -255,6 +255,8 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
     K5_UpdateRecord(koseki, kKindSource, RecordRef(&full));
     AddCitation(lyon, taro, 'B', L"f. 12");
     AddCitation(lyon, taro, 'D', L"f. 40");
+    const LONG aix = AddSource(L"Registre d'Aix");
+    AddCitation(aix, taro, 'C', L"p. 3");
 
     // First opening fills the cache; a source added behind its back is not
     // read by the second opening.
@@ -273,7 +275,7 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
     open(first, [](HWND) {});
     AddSource(L"Behind the cache");
     open(second, [](HWND) {});
-    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(first.size(), 4u);
     EXPECT_EQ(second, first) << "the second opening read no list from the file";
 
     // New, copy with its editor, delete with the citations counted.
@@ -305,20 +307,27 @@ TEST(SourceList, CacheNewCopyEditAndDeleteByRecordNumber)
         const int sel = (int)SendDlgItemMessageW(h, IDC_SRCLIST_COMBO, CB_GETCURSEL, 0, 0);
         selectedAfterDelete = (LONG)SendDlgItemMessageW(h, IDC_SRCLIST_COMBO, CB_GETITEMDATA, sel, 0);
         shownAfterDelete = ItemText(h, IDC_SRCLIST_TITLE);
+        SelectData(h, IDC_SRCLIST_COMBO, aix);
+        ClickButton(h, IDC_SRCLIST_DELETE);
         SelectData(h, IDC_SRCLIST_COMBO, koseki);
         SetForegroundWindow(h);
         uitest::Pump(200);
         windowshot::Screenshot(h, L"source-list.png");
     });
-    EXPECT_EQ(afterNew.size(), 4u) << "the new source is listed (the one behind the cache is not)";
+    EXPECT_EQ(afterNew.size(), 5u) << "the new source is listed (the one behind the cache is not)";
     EXPECT_NE(std::find(afterDelete.begin(), afterDelete.end(), L"東京都戸籍 (写し)"), afterDelete.end()) << "the copy";
     EXPECT_NE(std::find(afterDelete.begin(), afterDelete.end(), L"東京都戸籍"), afterDelete.end()) << "the original stays";
     EXPECT_EQ(std::find(afterDelete.begin(), afterDelete.end(), L"État civil de Lyon"), afterDelete.end());
     EXPECT_EQ(selectedAfterDelete, arles);
     EXPECT_EQ(shownAfterDelete, L"Archives d'Arles");
-    bool counted = false;
-    for (const auto& b : boxes.Boxes()) counted = counted || b.text.find(L"2 citations") != std::wstring::npos;
+    bool counted = false, one = false;
+    for (const auto& b : boxes.Boxes()) {
+        counted = counted || b.text.find(L"2 citations") != std::wstring::npos;
+        one = one || b.text.find(L"Its one citation is deleted with it.") != std::wstring::npos;
+        EXPECT_EQ(b.text.find(L"1 citations"), std::wstring::npos) << "a single citation is not counted as plural";
+    }
     EXPECT_TRUE(counted) << "the question gives the number of citations deleted with the source";
+    EXPECT_TRUE(one) << "a source with one citation says so";
     std::vector<int32_t> chain;
     K5_GetRinList(chain, kKindCitation, taro, 'B');
     EXPECT_TRUE(chain.empty()) << "the citations went with the source";

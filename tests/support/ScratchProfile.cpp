@@ -40,7 +40,28 @@ bool CopyKey(const std::wstring& from, const std::wstring& to)
     return ok;
 }
 
+std::wstring ParentOf(const std::wstring& key)
+{
+    const size_t slash = key.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : key.substr(0, slash);
+}
+
 } // namespace
+
+void DeleteEmptyKeys(const std::wstring& key)
+{
+    for (std::wstring k = key; !k.empty() && _wcsicmp(k.c_str(), L"Software") != 0; k = ParentOf(k)) {
+        HKEY h = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, k.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+            continue;   // gone already: its parent may be empty now
+        DWORD subkeys = 1, values = 1;
+        const bool read = RegQueryInfoKeyW(h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                           nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        RegCloseKey(h);
+        if (!read || subkeys || values || RegDeleteKeyW(HKEY_CURRENT_USER, k.c_str()) != ERROR_SUCCESS)
+            return;
+    }
+}
 
 ScratchProfile::ScratchProfile()
 {
@@ -59,6 +80,12 @@ ScratchProfile::~ScratchProfile()
     for (const std::wstring& k : m_saved) {
         CopyKey(Backup(k), k);
         DeleteKey(Backup(k));
+    }
+    // The backups' folder, and the program's company keys when the user had
+    // no profile of the program before.
+    for (const wchar_t* k : kSavedKeys) {
+        DeleteEmptyKeys(ParentOf(Backup(k)));
+        DeleteEmptyKeys(ParentOf(k));
     }
 }
 

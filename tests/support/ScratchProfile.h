@@ -31,6 +31,11 @@ private:
     std::vector<std::wstring> m_saved;
 };
 
+// Deletes HKEY_CURRENT_USER\<key> when it holds neither values nor
+// subkeys, then each parent the same way, up to HKEY_CURRENT_USER\Software
+// (kept): the keys a test made only to hold its own leave with it.
+void DeleteEmptyKeys(const std::wstring& key);
+
 // Kyvolon.exe of the build started with arguments; ended (if still
 // running) when the object goes.
 class ProgramProcess {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "WinshimTestKit.h"
+#include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 
 using namespace winshimtest;
@@ -184,6 +185,7 @@ TEST(SystemEntries, RegistryKeysByPathAndWholeTrees)
     EXPECT_EQ(size, (text.size() + 1) * 2);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KyvolonTest\\CopyFrom");
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KyvolonTest\\CopyTo");
+    testpaths::DeleteEmptyKeys(L"Software\\KyvolonTest");
 }
 
 TEST(SystemEntries, GlyphIndicesByUnit)
