@@ -316,15 +316,10 @@ TEST(IndividualSummary, ParentsSpousesAndChildrenOfThreeGenerations)
     EXPECT_EQ(CountExact(log, LoadStringText(IDS_ENTRY_CHILDREN)), 2) << "one label per marriage with children";
     // The same summary printed from the Reports sheet and written as RTF:
     // render_check.py reads both back for the parents and the children.
-    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
-    uitest::Pump(100);
-    CView* view = frame->MDIGetActive()->GetActiveView();
-    ASSERT_NE(view, nullptr);
-    view->SendMessage(kMsgShowFamily, 0, (LPARAM)father);
-    uitest::Pump(50);
-    ASSERT_EQ((LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0), father);
+    const ProgramView shown = FamilyViewOn(father);
+    ASSERT_NE(shown.view, nullptr);
+    CMDIFrameWnd* frame = shown.frame;
+    CView* view = shown.view;
     ASSERT_TRUE(RunFromSheet(view, frame, 6, SheetButton::kPrint, nullptr));
     const std::wstring rtf = CheckFolder() + L"\\report-summary-kin.rtf";
     RtfOpens opens;
