@@ -53,6 +53,22 @@ std::wstring Lower(std::wstring s)
     return s;
 }
 
+// The control's text drawn in the control's own font fits its width.
+bool TextFitsControl(HWND dlg, int id)
+{
+    HWND control = ::GetDlgItem(dlg, id);
+    const std::wstring text = Text(dlg, id);
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessageW(control, WM_GETFONT, 0, 0));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    RECT rc{};
+    ::GetClientRect(control, &rc);
+    return size.cx <= rc.right - rc.left;
+}
+
 HWND Newest()
 {
     const std::vector<HWND> open = uitest::ThreadDialogs();
@@ -83,6 +99,7 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
 
     bool firstSeen = false, optionsSeen = false, customRefused = false, gensRefused = false;
     bool customDisables = false;
+    bool folderLabelFits = false;
     std::wstring folderLabel, folderName, startLabel;
     uitest::RunSoon([&] {
         HWND d = Newest();
@@ -114,6 +131,7 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
             ::SetDlgItemTextW(o, 1113, L"My Family Tree 2024!");
             folderName = Text(o, 1320);
             folderLabel = Text(o, 1325);
+            folderLabelFits = TextFitsControl(o, 1325);
             uitest::Pump(100);
             windowshot::Screenshot(o, L"web-options-dialog.png");
             uitest::ClickButton(o, IDOK);
@@ -131,8 +149,18 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
     EXPECT_TRUE(gensRefused);
     ASSERT_TRUE(optionsSeen);
     EXPECT_EQ(L"MyFamilyT", folderName);
+    // The label shows the whole folder where it fits its control; a long
+    // one (the checkout's own folder can be long) keeps its drive and ends
+    // in "..\" and the folder's own name.
     const std::wstring want = base + L"\\web\\MyFamilyT";
-    EXPECT_EQ(want, folderLabel);
+    EXPECT_TRUE(folderLabelFits) << folderLabel;
+    if (folderLabel != want) {
+        const std::wstring tail = L"..\\MyFamilyT";
+        ASSERT_GE(folderLabel.size(), tail.size()) << folderLabel;
+        EXPECT_EQ(tail, folderLabel.substr(folderLabel.size() - tail.size())) << folderLabel;
+        EXPECT_EQ(want.substr(0, 2), folderLabel.substr(0, 2)) << "the drive is kept: " << folderLabel;
+        EXPECT_GT(want.size(), folderLabel.size()) << folderLabel;
+    }
     EXPECT_STREQ(before, after) << "the current folder stays";
     // The choices are kept; the boxes of the page that were not in use too.
     EXPECT_EQ(1, GetWebType());
