@@ -151,7 +151,9 @@ public:
     int Close(CListCtrl* list, CAttribute* root, int commit, int flag, int* changed) override;
     CWnd* GetWindow() const override { return m_pWindow; }
     int ShowCharPicker(CWnd* parent, int x, int y) override;
-    void AdjustRect(RECT& rect) const override { rect.top -= 2; rect.bottom += 3; }
+    // The box covers its own line and no more: grown below it, it hid the
+    // top of the next line.
+    void AdjustRect(RECT&) const override {}
     bool ReadTyped(CString& text) const override;
 
     CFieldRichEdit* m_pWindow = nullptr;

@@ -558,6 +558,7 @@ TEST_F(Preferences, EnterQuestionOnlyOnTheGeneralPage)
     EXPECT_EQ(asked(), 1) << "the General page asks once";
     EXPECT_EQ(ScratchProfile::Int(startUp, L"ReturnAsTab"), 1);
     EXPECT_EQ(app.m_nReturnAsTab, 1);
+    g_answer = 0;   // the closing's backup offer is declined
 }
 
 // ---- Colours and font list -----------------------------------------------------------

@@ -143,6 +143,25 @@ TEST(Paths, LanguageLibraryPath)
     EXPECT_FALSE(GetSpecialFolderPath(CSIDL_PERSONAL).IsEmpty());
 }
 
+// The Documents folder, where the program's file dialogs start, is the
+// Wine prefix's own: not the home folder that holds every prefix (and the
+// printer's PDFs), whose contents would all show in Open Family File.
+TEST(Paths, DocumentsFolderIsThePrefixsOwn)
+{
+    wchar_t prefix[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        GTEST_SKIP() << "not under Wine with a named prefix";
+    std::wstring name(prefix);
+    while (!name.empty() && name.back() == L'/')
+        name.pop_back();
+    name = name.substr(name.find_last_of(L'/') + 1);
+    const std::wstring documents = (LPCWSTR)GetSpecialFolderPath(CSIDL_PERSONAL);
+    ASSERT_FALSE(documents.empty());
+    EXPECT_EQ(GetFileAttributesW((documents + L"\\" + name).c_str()), INVALID_FILE_ATTRIBUTES)
+        << "Documents (" << testing::PrintToString(documents) << ") is the folder of the prefixes";
+}
+
 TEST(Paths, FitPathToWidthNeverExceedsTheWidth)
 {
     HDC dc = CreateCompatibleDC(nullptr);
