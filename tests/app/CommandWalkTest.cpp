@@ -191,10 +191,13 @@ void ExpectNoStraySeparators(HMENU menu, const std::string& where)
     const int n = GetMenuItemCount(menu);
     bool previousSeparator = true;   // a separator first counts as doubled
     for (int i = 0; i < n; ++i) {
-        const bool separator = (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        // A pop-up's state holds its item count in the high byte: only
+        // plain items can be separators.
+        HMENU sub = GetSubMenu(menu, i);
+        const bool separator = !sub && (GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
         EXPECT_FALSE(separator && previousSeparator) << where << ": a stray separator at item " << i;
         previousSeparator = separator;
-        if (HMENU sub = GetSubMenu(menu, i))
+        if (sub)
             ExpectNoStraySeparators(sub, where + " > " + std::to_string(i));
     }
     EXPECT_FALSE(n > 0 && previousSeparator) << where << " ends with a separator";

@@ -173,7 +173,8 @@ TEST(AttributeList, FieldsOpenOverTheirCells)
     GetWindowRect(text->GetWindow()->m_hWnd, &window);
     MapWindowPoints(nullptr, f.list.m_hWnd, (POINT*)&window, 2);
     EXPECT_EQ(window.left, cell.left);
-    EXPECT_EQ(window.top, cell.top - 2);
+    EXPECT_EQ(window.top, cell.top) << "the text box covers its own line";
+    EXPECT_EQ(window.bottom, cell.bottom) << "and leaves the next line clear";
     CString shown;
     static_cast<CFieldRichEdit*>(text->GetWindow())->GetText(shown);
     EXPECT_EQ(shown, CString(L"太郎 /山田/"));
