@@ -226,7 +226,30 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
     }
     // A text the date library does not understand stays the date's text,
     // written back as it came (keeps the file's form); the report says so.
-    if (date.SetText(v.c_str()) != 1) m_log.Warning(&at, IDS_GEDIMP_DATE_AS_TEXT, {v});
+    // BET x AND y and INT x (y) are GEDCOM forms the family file has no
+    // form of its own for: kept as written.
+    const std::wstring written = Trim(v), upper = GedcomUpper(written);
+    if (date.SetText(v.c_str()) != 1) {
+        const bool standard = (upper.compare(0, 4, L"BET ") == 0 && upper.find(L" AND ") != std::wstring::npos) ||
+                              upper.compare(0, 4, L"INT ") == 0;
+        m_log.Warning(&at, standard ? IDS_GEDIMP_DATE_NO_FORM : IDS_GEDIMP_DATE_AS_TEXT, {v});
+        return;
+    }
+    CDateValue& value = date.Value();
+    // "TO x" alone is the end of a period, not its start.
+    if (upper.compare(0, 3, L"TO ") == 0 && value.GetQualifier() == QUAL_FROM && value.Second.DayNumber == 0) {
+        value.SetQualifier(QUAL_TO);
+        value.SetTypedText(v.c_str(), (int)v.size());
+    }
+    // An understood date must come back as it was written. One the date
+    // model reads into another meaning ("1647/16" as 1647/1716, "497?" as
+    // about 497, "0 JAN 0" as January) is kept as its text: the family file
+    // then stores the text, and the export writes it as it came.
+    const std::wstring out = CGedcomDialect::GedcomDate(date, true);
+    if (GedcomDateWords(out) != GedcomDateWords(written)) {
+        value.SetFlags(value.GetFlags() | DATE_UNKNOWN_TEXT);
+        m_log.Warning(&at, IDS_GEDIMP_DATE_NOT_AS_WRITTEN, {v, out});
+    }
 }
 
 void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending)
