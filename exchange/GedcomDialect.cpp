@@ -212,7 +212,8 @@ std::wstring CGedcomDialect::GedcomDate(const CDate& date, bool valueOnly)
 
 bool CGedcomDialect::IsHappenedOnly(const CDate& date)
 {
-    return date.Value().GetStatus() == kGedcomStatusDeceased && date.Value().First.DayNumber == 0;
+    const int status = date.Value().GetStatus();
+    return (status == kGedcomStatusDeceased || status == kGedcomStatusHappened) && date.Value().First.DayNumber == 0;
 }
 
 bool CGedcomDialect::HasCitations(LONG owner, char code) const

@@ -72,6 +72,9 @@ int SealingToParentsStatus(const CIndividual& individual, LONG marriage, int& co
 // The status word DECEASED of the date library's status table: a death
 // known to have happened, without a date ("1 DEAT Y").
 const int kGedcomStatusDeceased = 7;
+// The status word DONE: a marriage known to have happened ("1 MARR Y").
+// A burial known to have happened carries DECEASED ("1 BURI Y").
+const int kGedcomStatusHappened = 8;
 
 // The date formatter's English text in the GEDCOM form: keywords and months
 // in upper case, years without leading zeros ("794"), a dual year with its
@@ -116,7 +119,7 @@ public:
     // the value the date library read, whatever the text said.
     static std::wstring GedcomDate(const CDate& date, bool valueOnly = false);
     // Whether a date says only that its event happened (the status word
-    // DECEASED alone): written as "1 DEAT Y" without a DATE line.
+    // DECEASED or DONE alone): written as "1 DEAT Y" without a DATE line.
     static bool IsHappenedOnly(const CDate& date);
 
     // The ordinance preference in force for this export (option and ShowORV).

@@ -142,10 +142,10 @@ void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& 
 
 void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
 {
-    // Change dates and the writer's own record numbers carry nothing the
-    // family file lacks; everything else not taken is listed (QUAY too: a
-    // citation has no place for its quality).
-    if (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin) return;
+    // Every line not taken is listed: the writer's own record numbers (RIN,
+    // RFN) and the change dates of records that keep none too. A returned
+    // ordinance file's own bookkeeping lines are not the user's data.
+    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
     while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {

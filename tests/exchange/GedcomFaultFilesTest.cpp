@@ -244,7 +244,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(events.size(), 3u) << "RESI, OCCU and EVEN";
          },
          {},
-         {"1 BIRT", "1 MARR", "1 RESI", "1 OCCU", "1 EVEN", "2 TYPE Party", "3 PAGE birth entry",
+         {"1 BIRT", "1 MARR Y", "1 RESI", "1 OCCU", "1 EVEN", "2 TYPE Party", "3 PAGE birth entry",
           "3 PAGE marriage entry", "3 PAGE trade list"},
          {"1 EVEN ", "2 TYPE Party "}},
         {L"name-suffix.ged",
@@ -465,6 +465,24 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 BAPM", "1 CHRA", "1 PROP Farm", "1 BIRT", "1 MARR", "2 DATE 2 MAR 1850", "2 DATE 1876"},
          {}},
+        {L"events-without-date-or-place.ged",
+         [](ImportedFile& f) {
+             const CIndividual bare = Load(f.Person(L"Bare /Events/"));
+             EXPECT_EQ(IsPresumedDeceased(bare), 1) << "a bare DEAT: known to have died";
+             EXPECT_TRUE(CGedcomDialect::IsHappenedOnly(bare.GetBurial().GetDate()));
+             EXPECT_EQ(EventTitles(f.Person(L"Bare /Events/"), 'I'), std::vector<std::wstring>{L"TITL Title"})
+                 << "a title is no part of the name";
+             EXPECT_EQ(W(Load(f.Person(L"Typed /Events/")).GetCauseOfDeath()), L"Fever") << "no birth's CAUS";
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_HAPPENED], 5) << "DEAT, DEAT, BURI, MARR and DIV without Y";
+             for (const wchar_t* line : {L"1 BIRT ", L"1 CHR Y", L"2 TYPE Home birth", L"2 CAUS Premature",
+                                         L"2 TYPE Natural", L"2 TYPE Second", L"2 TYPE Religious", L"1 RIN 77",
+                                         L"1 RIN 5", L"1 ABBR Reg.", L"2 DATE 1 JAN 2000"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << "listed: " << std::wstring(line);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 DEAT Y", "1 BURI Y", "1 MARR Y", "1 DIV Y", "1 TITL Duke of Nowhere", "1 NAME Bare /Events/",
+          "2 CAUS Fever", "3 PAGE p. 1"},
+         {"1 NAME Bare /Events/ Duke of Nowhere", "1 CHR", "1 CHR Y", "2 CAUS Premature"}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
