@@ -451,7 +451,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(dora.GetChristening().GetDate().GetYear2(), 1810);
          },
          {IDS_GEDIMP_DATE_NO_FORM, IDS_GEDIMP_DATE_NOT_AS_WRITTEN},
-         {"2 DATE BET 1899 AND 1905", "2 DATE FROM 1800 TO 1810", "2 DATE TO 1910", "2 DATE 1647/16", "2 DATE 0 JAN 0",
+         {"2 DATE BET 1899 AND 1905", "2 DATE FROM 1800 TO 1810", "2 DATE TO 1910", "2 DATE 1647/16", "2 DATE (0 JAN 0)",
           "2 DATE 497?", "2 DATE INT 1900 (about then)", "2 DATE CAL 1850", "2 DATE EST 1851", "2 DATE ABT 1852",
           "2 DATE AFT 1853", "2 DATE BEF 1854", "2 DATE FROM 1855", "2 DATE 44 B.C.", "2 DATE 1716/17"},
          {"2 DATE FROM 1910", "2 DATE 1647/1716", "2 DATE JAN", "2 DATE ABT 497"}},
