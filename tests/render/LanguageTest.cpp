@@ -4,8 +4,8 @@
 // settings), the program ended and started again without the switch. For
 // each language whose library is whole:
 //  - the main window (the individual list), the family view, the
-//    edit-individual screen, the Preferences, the Reports sheet and a
-//    message box show the library's own texts, not the English ones, and
+//    edit-individual screen, the Preferences, the Reports sheet, the web
+//    page dialog and a message box show the library's own texts, not the English ones, and
 //    are kept as screenshots lang-<code>-*.png;
 //  - the family group record of the sample family is printed from the
 //    Reports sheet on the PDF printer; render_check.py reads the PDF back
@@ -203,6 +203,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     ShotOfCommand(frame, ID_PREFERENCES, prefix + L"preferences.png", lib.String(IDS_PREFERENCES_CAPTION),
                   english.String(IDS_PREFERENCES_CAPTION));
     ShotOfCommand(frame, ID_REPORTS, prefix + L"reports.png", L"", L"");
+    ShotOfCommand(frame, ID_WEB_PAGE_EXPORT, prefix + L"web.png", L"", L"");
     // A message box: the question before an individual is deleted, with the
     // buttons of the library's message box, answered Cancel.
     std::wstring buttons;
