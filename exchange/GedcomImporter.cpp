@@ -148,7 +148,7 @@ void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
     if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
-    while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
+    while (!todo.empty()) {
         const Node* x = todo.back().first;
         todo.pop_back();
         const GedcomLine& l = x->line;
