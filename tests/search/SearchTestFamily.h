@@ -39,7 +39,7 @@ public:
         SetEngineServices(s);
         EngineMessages().clear();
         if (inMemory) {
-            path = L"family.kyv";
+            path = dir.File(L"family.kyv");   // only its name is in memory; files beside it are on disk
             m_memory.SetFileOpener(&files);
             EXPECT_EQ(m_memory.Create(path), 1);
             EXPECT_EQ(m_memory.Open(path, kFileCurrent, 0), 1);
