@@ -316,7 +316,9 @@ int CJXApp::LoadLanguageResources(const std::wstring& code)
     }
     if (m_hInterface || m_hLanguage)
         AfxSetResourceHandle(m_hInterface ? m_hInterface : m_hLanguage);
-    std::wstring help = GetLanguageFilePath(m_strLanguage, L".chm");
+    std::wstring help = ChooseHelpFilePath(m_strLanguage, [](const std::wstring& path) {
+        return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
     free(const_cast<wchar_t*>(m_pszHelpFilePath));
     m_pszHelpFilePath = _wcsdup(help.c_str());
     AfxSetHelpFilePath(help.c_str());

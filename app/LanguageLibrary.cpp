@@ -52,6 +52,13 @@ std::wstring GetLanguageFilePath(const std::wstring& code, const wchar_t* extens
     return path + extension;
 }
 
+std::wstring ChooseHelpFilePath(const std::wstring& code,
+                                const std::function<bool(const std::wstring&)>& exists)
+{
+    std::wstring own = GetLanguageFilePath(code, L".chm");
+    return exists(own) ? own : GetLanguageFilePath(L"EN", L".chm");
+}
+
 WORD LanguageIdForCode(const std::wstring& code)
 {
     static const struct { const wchar_t* code; WORD id; } table[] = {

@@ -41,6 +41,10 @@ bool HasInterfaceResources(HMODULE library);
 // Program folder and name, the code (none for "EN") and the extension:
 // the language's help file (".chm") and the like.
 std::wstring GetLanguageFilePath(const std::wstring& code, const wchar_t* extension);
+// The help file of a language: its own (GetLanguageFilePath with ".chm")
+// where `exists` finds it, else the English one.
+std::wstring ChooseHelpFilePath(const std::wstring& code,
+                                const std::function<bool(const std::wstring&)>& exists);
 
 // Primary language id of a code: EN 9, DE 7, JA 0x11, ZH 4, KO 0x12,
 // SV 0x1D, ES 0x0A, FR 0x0C, PT 0x16, others 0.

@@ -2,7 +2,7 @@
 """Makes the help documents that lie beside the program from one Markdown
 source (doc/guide.md):
 
-  readme.rtf               the chapters marked {.readme}, by pandoc
+  readme.rtf               the chapters whose heading has the class .readme, by pandoc
   <program>.pdf            the whole guide: pandoc to OpenDocument, then
                            LibreOffice (headless) to PDF
   lessons-EN/<program>.html  the whole guide as one self-contained page
@@ -22,6 +22,7 @@ import subprocess
 import sys
 
 IMAGE = re.compile(r"!\[([^\]]*)\]\(([^)\s]+\.png)\)")
+README_MARK = re.compile(r"\{[^}]*\.readme\b")
 
 
 def split_chapters(text):
@@ -61,7 +62,7 @@ def main():
         text = f.read()
     guide = with_pictures(text, artefacts, work)
     front, chapters = split_chapters(guide)
-    readme = front + "".join(c for c in chapters if "{.readme}" in c.splitlines()[0])
+    readme = front + "".join(c for c in chapters if README_MARK.search(c.splitlines()[0]))
     style = os.path.join(os.path.dirname(source), "lessons.css")
 
     guide_md = os.path.join(work, "guide.md")

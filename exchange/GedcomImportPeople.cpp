@@ -3,6 +3,7 @@
 // ordinances, addresses and family links (GedcomImporter.h).
 #include "exchange/GedcomImporter.h"
 
+#include "exchange/GedcomDatePhrase.h"
 #include "exchange/GedcomDialect.h"
 
 #include "base/CoreServices.h"
@@ -208,6 +209,14 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
         m_log.Warning(&at, IDS_GEDIMP_DATE_CUT, {std::to_wstring(kMaxDateChars), L"DATE " + v});
         v.resize(kMaxDateChars);
         while (!v.empty() && std::iswspace(v.back())) v.pop_back();
+    }
+    // A date GEDCOM cannot mean ("32 JAN 1800", "-5 MAR -1200") would be
+    // read by the date library as another date: it is kept as a date phrase.
+    const std::wstring phrase = GedcomImpossibleDatePhrase(v);
+    if (!phrase.empty()) {
+        date.SetText(phrase.c_str());
+        m_log.Warning(&at, IDS_GEDIMP_DATE_AS_TEXT, {v});
+        return;
     }
     // A calendar escape: the date after "@#DJULIAN@" is read when the
     // family file's own calendar for its year is the Julian one (before

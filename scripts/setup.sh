@@ -17,6 +17,8 @@ PKGS=(
   # RTF reports read back by other programs (large; no recommends); with
   # pandoc it also makes the help documents (doc/).
   libreoffice-writer unrtf fonts-noto-cjk pandoc
+  # The help file: chmcmd compiles it, extract_chmLib reads it back.
+  fp-utils libchm-bin
   # The entry texts' web page checked and shown by other programs.
   tidy chromium
 )

@@ -98,6 +98,14 @@ TEST(LanguageLibrary, RealLibrariesAndPaths)
     EXPECT_EQ(help.find(L"EN.chm"), std::wstring::npos) << "no code for English";
     std::wstring de = GetLanguageFilePath(L"DE", L".chm");
     EXPECT_EQ(de.substr(de.size() - 6), L"DE.chm");
+    // A language's own help file where it lies beside the program, else the English one.
+    auto only = [](const std::wstring& there) {
+        return [there](const std::wstring& path) { return path == there; };
+    };
+    EXPECT_EQ(ChooseHelpFilePath(L"DE", only(de)), de);
+    EXPECT_EQ(ChooseHelpFilePath(L"DE", only(help)), help);
+    EXPECT_EQ(ChooseHelpFilePath(L"DE", only(L"")), help) << "none at all: the English name";
+    EXPECT_EQ(ChooseHelpFilePath(L"EN", only(help)), help);
     EXPECT_EQ(LanguageIdForCode(L"JA"), 0x11);
     EXPECT_EQ(LanguageIdForCode(L"PT"), 0x16);
     EXPECT_EQ(LanguageIdForCode(L"XX"), 0);

@@ -429,11 +429,14 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
         {L"impossible-dates.ged",
          [](ImportedFile& f) {
              CIndividual bad = Load(f.Person(L"Bad /Date/"));
-             EXPECT_EQ(CGedcomDialect::GedcomDate(bad.GetBirth().GetDate()), L"32 JAN 1800") << "kept as its text";
-             EXPECT_EQ(CGedcomDialect::GedcomDate(bad.GetDeath().GetDate()), L"-5 MAR -1200");
+             // Kept as date phrases, which stay text when the file reads them back.
+             EXPECT_EQ(CGedcomDialect::GedcomDate(bad.GetBirth().GetDate()), L"(32 JAN 1800)");
+             EXPECT_TRUE(bad.GetBirth().GetDate().Value().GetFlags() & DATE_UNKNOWN_TEXT) << "shown as typed";
+             EXPECT_EQ(CGedcomDialect::GedcomDate(bad.GetDeath().GetDate()), L"(-5 MAR -1200)");
+             EXPECT_TRUE(bad.GetDeath().GetDate().Value().GetFlags() & DATE_UNKNOWN_TEXT);
          },
          {IDS_GEDIMP_DATE_AS_TEXT},
-         {"2 DATE 32 JAN 1800", "2 DATE -5 MAR -1200", "2 DATE 45 DEC 1850"},
+         {"2 DATE (32 JAN 1800)", "2 DATE (-5 MAR -1200)", "2 DATE (45 DEC 1850)"},
          {}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {

@@ -1,0 +1,451 @@
+#!/usr/bin/env python3
+"""Checks every built language library Kyvolon<CODE>.dll against the English one.
+
+The libraries are read as built (the resource section of each DLL), so what
+is checked is what the program loads. For each library of lang/<code>/:
+  (1) every id of the English library is there: strings (non-empty), menus,
+      dialogs, accelerator tables and text files (resource type TEXTFILE);
+  (2) every string carries the same inserts as the English one: the set of
+      numbered inserts (%1..%99 with their !format!) and the sequence of
+      printf conversions (%s, %ld, %04X, ...);
+  (3) every dialog has the English template's controls in the same order,
+      each with the same id, class and style (positions and sizes are free);
+  (4) every menu has the English menu's commands, and no two items of one
+      menu level share an access key (checked for English too);
+  (5) an accelerator table holds the English table's commands;
+  (6) no text (string, menu item, dialog caption or control text, text
+      file) is left word for word in English, unless each of its words is on
+      the allow list of loan words and proper names (lang/loanwords.txt for
+      every language, lang/<code>/loanwords.txt for one).
+A library declared whole (--whole) fails on any finding. Any other library
+fails on (2)-(5) for what it holds, and for (1) and (6) its counts are only
+reported: it falls back to English until it is complete.
+
+Usage: check_language_libraries.py <lang folder> <folder of the DLLs>
+                                   [--whole EN,DE,...] [--detail CODE]
+(--detail lists the missing ids and English texts of a library that is not
+whole without failing on them.)
+"""
+import glob
+import os
+import re
+import struct
+import sys
+
+RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR = 4, 5, 6, 9
+TEXTFILE = 'TEXTFILE'
+KINDS = [('strings', None), ('menus', RT_MENU), ('dialogs', RT_DIALOG),
+         ('accelerators', RT_ACCELERATOR), ('text files', TEXTFILE)]
+
+
+# ---- The resource section of a PE file ----------------------------------
+
+def read_resources(path):
+    """{type: {name: bytes}} of a DLL; type and name are ints or upper-case
+    strings. The first language of each name is taken."""
+    data = open(path, 'rb').read()
+    pe = struct.unpack_from('<I', data, 0x3C)[0]
+    if data[pe:pe + 4] != b'PE\0\0':
+        raise ValueError('%s is not a PE file' % path)
+    nsect, optsize = struct.unpack_from('<H', data, pe + 6)[0], struct.unpack_from('<H', data, pe + 20)[0]
+    opt = pe + 24
+    magic = struct.unpack_from('<H', data, opt)[0]
+    dirs = opt + (112 if magic == 0x20B else 96)
+    rsrc_rva, rsrc_size = struct.unpack_from('<II', data, dirs + 2 * 8)
+    sections = []
+    for i in range(nsect):
+        s = opt + optsize + 40 * i
+        vsize, va, rawsize, raw = struct.unpack_from('<IIII', data, s + 8)
+        sections.append((va, max(vsize, rawsize), raw))
+
+    def offset(rva):
+        for va, size, raw in sections:
+            if va <= rva < va + size:
+                return raw + rva - va
+        raise ValueError('%s: address %#x outside the sections' % (path, rva))
+
+    base = offset(rsrc_rva)
+
+    def entries(off):
+        named, ids = struct.unpack_from('<HH', data, base + off + 12)
+        for i in range(named + ids):
+            name, target = struct.unpack_from('<II', data, base + off + 16 + 8 * i)
+            if name & 0x80000000:
+                n = struct.unpack_from('<H', data, base + (name & 0x7FFFFFFF))[0]
+                start = base + (name & 0x7FFFFFFF) + 2
+                name = data[start:start + 2 * n].decode('utf-16-le').upper()
+            yield name, target
+
+    out = {}
+    for rtype, t in entries(0):
+        for rname, n in entries(t & 0x7FFFFFFF):
+            for _, l in entries(n & 0x7FFFFFFF):
+                rva, size = struct.unpack_from('<II', data, base + (l & 0x7FFFFFFF))
+                out.setdefault(rtype, {}).setdefault(rname, data[offset(rva):offset(rva) + size])
+                break
+    return out
+
+
+def strings_of(res):
+    """{id: text} of the non-empty strings of the string tables."""
+    out = {}
+    for block, raw in res.get(RT_STRING, {}).items():
+        pos = 0
+        for i in range(16):
+            if pos + 2 > len(raw):
+                break
+            n = struct.unpack_from('<H', raw, pos)[0]
+            text = raw[pos + 2:pos + 2 + 2 * n].decode('utf-16-le', 'replace')
+            pos += 2 + 2 * n
+            if text:
+                out[(block - 1) * 16 + i] = text
+    return out
+
+
+class Reader:
+    def __init__(self, raw):
+        self.raw, self.pos = raw, 0
+
+    def u16(self):
+        v = struct.unpack_from('<H', self.raw, self.pos)[0]
+        self.pos += 2
+        return v
+
+    def u32(self):
+        v = struct.unpack_from('<I', self.raw, self.pos)[0]
+        self.pos += 4
+        return v
+
+    def sz(self):
+        end = self.pos
+        while self.raw[end:end + 2] != b'\0\0':
+            end += 2
+        text = self.raw[self.pos:end].decode('utf-16-le', 'replace')
+        self.pos = end + 2
+        return text
+
+    def sz_or_ord(self):
+        if self.raw[self.pos:self.pos + 2] == b'\xff\xff':
+            self.pos += 2
+            return self.u16()
+        return self.sz()
+
+    def align(self, n=4):
+        self.pos = (self.pos + n - 1) // n * n
+
+
+def menu_of(raw):
+    """List of (text, id, children) of a menu template (plain or extended);
+    children is None for a command, a list for a pop-up."""
+    r = Reader(raw)
+    version, header = r.u16(), r.u16()
+    r.pos += header
+
+    def level_plain():
+        items = []
+        while r.pos < len(raw):
+            flags = r.u16()
+            cmd = None if flags & 0x10 else r.u16()
+            text = r.sz()
+            items.append((text, cmd, level_plain() if flags & 0x10 else None))
+            if flags & 0x80:
+                break
+        return items
+
+    def level_ex():
+        items = []
+        while r.pos < len(raw):
+            r.align()
+            _type, _state, cmd, flags = r.u32(), r.u32(), r.u32(), r.u16()
+            text = r.sz()
+            if flags & 0x01:
+                r.align()
+                r.u32()
+                items.append((text, None, level_ex()))
+            else:
+                items.append((text, cmd, None))
+            if flags & 0x80:
+                break
+        return items
+
+    return level_ex() if version == 1 else level_plain()
+
+
+ATOMS = {0x80: 'BUTTON', 0x81: 'EDIT', 0x82: 'STATIC', 0x83: 'LISTBOX', 0x84: 'SCROLLBAR', 0x85: 'COMBOBOX'}
+
+
+def dialog_of(raw):
+    """(caption, [(id, class, style, text)]) of a dialog template."""
+    r = Reader(raw)
+    extended = raw[2:4] == b'\xff\xff'
+    if extended:
+        r.pos = 8
+        r.u32()
+        style = r.u32()
+    else:
+        style = r.u32()
+        r.u32()
+    count = r.u16()
+    r.pos += 8
+    r.sz_or_ord()
+    r.sz_or_ord()
+    caption = r.sz()
+    if style & 0x40:   # DS_SETFONT: point size, then weight, italic, charset when extended
+        r.u16()
+        if extended:
+            r.pos += 4
+        r.sz()
+    controls = []
+    for _ in range(count):
+        r.align()
+        if extended:
+            r.u32()
+            r.u32()
+            cstyle = r.u32()
+            r.pos += 8
+            cid = r.u32()
+        else:
+            cstyle = r.u32()
+            r.u32()
+            r.pos += 8
+            cid = r.u16()
+        cls = r.sz_or_ord()
+        cls = ATOMS.get(cls, cls) if isinstance(cls, int) else cls.upper()
+        text = r.sz_or_ord()
+        extra = r.u16()
+        r.pos += extra
+        if cid >= 0x80000000 or (not extended and cid == 0xFFFF):
+            cid = -1
+        controls.append((cid, cls, cstyle, text if isinstance(text, str) else ''))
+    return caption, controls
+
+
+def accelerators_of(raw):
+    return sorted({struct.unpack_from('<H', raw, i + 4)[0] for i in range(0, len(raw) - 7, 8)})
+
+
+def text_file_of(raw):
+    return raw.decode('utf-8', 'replace').rstrip('\0')
+
+
+# ---- Inserts, access keys and words -------------------------------------
+
+INSERT = re.compile(r'%(?:(%)|([1-9][0-9]?)(![^!]*!)?|([-+ #0]*[0-9]*(?:\.[0-9]+)?(?:hh|h|ll|l|I64|w)?[a-zA-Z]))')
+
+
+def inserts(text):
+    """(set of numbered inserts, list of printf conversions) of a text."""
+    numbered, printf = set(), []
+    for m in INSERT.finditer(text):
+        if m.group(2):
+            numbered.add(m.group(2) + (m.group(3) or ''))
+        elif m.group(4):
+            printf.append(m.group(4))
+    return numbered, printf
+
+
+def access_key(text):
+    """The lower-case access key of a menu text, or None."""
+    label = text.split('\t')[0]
+    i = 0
+    while i < len(label) - 1:
+        if label[i] == '&':
+            if label[i + 1] != '&':
+                return label[i + 1].lower()
+            i += 1
+        i += 1
+    return None
+
+
+WORD = re.compile(r'[^\W\d_]{2,}')
+
+
+URL = re.compile(r'\w+://\S*')
+
+
+def words(text):
+    """Lower-case words of two or more letters of a text, without its
+    inserts, access-key marks and web addresses."""
+    text = INSERT.sub(' ', URL.sub(' ', text).replace('&&', ' ').replace('&', ''))
+    return [w.lower() for w in WORD.findall(text)]
+
+
+def read_allow_list(path):
+    allowed = set()
+    if os.path.exists(path):
+        for line in open(path, encoding='utf-8'):
+            line = line.split('#')[0].strip()
+            if line:
+                allowed.update(words(line))
+    return allowed
+
+
+# ---- The checks ----------------------------------------------------------
+
+class Library:
+    def __init__(self, path):
+        self.res = read_resources(path)
+        self.strings = strings_of(self.res)
+        self.menus = {k: menu_of(v) for k, v in self.res.get(RT_MENU, {}).items()}
+        self.dialogs = {k: dialog_of(v) for k, v in self.res.get(RT_DIALOG, {}).items()}
+        self.accels = {k: accelerators_of(v) for k, v in self.res.get(RT_ACCELERATOR, {}).items()}
+        self.texts = {k: text_file_of(v) for k, v in self.res.get(TEXTFILE, {}).items()}
+
+    def ids(self, kind):
+        return {'strings': self.strings, 'menus': self.menus, 'dialogs': self.dialogs,
+                'accelerators': self.accels, 'text files': self.texts}[kind]
+
+
+def menu_commands(items):
+    out = set()
+    for text, cmd, children in items:
+        if children is not None:
+            out |= menu_commands(children)
+        elif cmd:
+            out.add(cmd)
+    return out
+
+
+def menu_texts(items, path=()):
+    """(key, text) of every item: a command by its id, a pop-up by its place."""
+    for n, (text, cmd, children) in enumerate(items):
+        if children is not None:
+            yield ('pop-up',) + path + (n,), text
+            yield from menu_texts(children, path + (n,))
+        elif cmd:
+            yield cmd, text
+
+
+def key_clashes(items, where):
+    """Access keys shared by two items of one menu level, at every level."""
+    out = []
+    seen = {}
+    for text, cmd, children in items:
+        key = access_key(text)
+        if key:
+            if key in seen:
+                out.append('%s: "%s" and "%s" share the access key %s' % (where, seen[key], text.split('\t')[0], key))
+            else:
+                seen[key] = text.split('\t')[0]
+        if children is not None:
+            out += key_clashes(children, where + ' > ' + text.replace('&', ''))
+    return out
+
+
+def english_pairs(lib, en):
+    """(where, English text, this library's text) of every text the two
+    libraries share an id for."""
+    for i, text in lib.strings.items():
+        if i in en.strings:
+            yield 'string %d' % i, en.strings[i], text
+    for m, items in lib.menus.items():
+        if m in en.menus:
+            theirs = dict(menu_texts(items))
+            for key, text in menu_texts(en.menus[m]):
+                if key in theirs:
+                    yield 'menu %s item "%s"' % (m, text), text, theirs[key]
+    for d, (caption, controls) in lib.dialogs.items():
+        if d in en.dialogs:
+            ecap, ectl = en.dialogs[d]
+            yield 'dialog %s caption' % d, ecap, caption
+            for (cid, _, _, text), (_, _, _, etext) in zip(controls, ectl):
+                yield 'dialog %s control %d' % (d, cid), etext, text
+    for t, text in lib.texts.items():
+        if t in en.texts:
+            yield 'text file %s' % t, en.texts[t], text
+
+
+def check(code, lib, en, allowed):
+    """(faults, missing per kind, English-left findings) of one library."""
+    faults = []
+    missing = {}
+    for kind, _ in KINDS:
+        ours = lib.ids(kind)
+        missing[kind] = sorted(k for k in en.ids(kind) if k not in ours)
+    # (2)
+    for i, text in sorted(lib.strings.items()):
+        if i in en.strings and inserts(text) != inserts(en.strings[i]):
+            faults.append('string %d: inserts %s differ from the English %s ("%s")'
+                          % (i, inserts(text), inserts(en.strings[i]), text))
+    # (3)
+    for d, (_, controls) in sorted(lib.dialogs.items(), key=lambda kv: str(kv[0])):
+        if d not in en.dialogs:
+            continue
+        ectl = en.dialogs[d][1]
+        shape = [(c[0], c[1], c[2]) for c in controls]
+        eshape = [(c[0], c[1], c[2]) for c in ectl]
+        if shape != eshape:
+            for n, (a, b) in enumerate(zip(shape + [None] * len(eshape), eshape + [None] * len(shape))):
+                if a != b:
+                    fmt = lambda c: 'none' if c is None else 'id %d class %s style %#x' % c
+                    faults.append('dialog %s: control %d is %s, in English %s' % (d, n + 1, fmt(a), fmt(b)))
+                    break
+    # (4)
+    for m, items in sorted(lib.menus.items(), key=lambda kv: str(kv[0])):
+        faults += key_clashes(items, '%s menu %s' % (code, m))
+        if m in en.menus and menu_commands(items) != menu_commands(en.menus[m]):
+            faults.append('menu %s: commands %s differ from the English menu'
+                          % (m, sorted(menu_commands(items) ^ menu_commands(en.menus[m]))))
+    # (5)
+    for a, cmds in sorted(lib.accels.items(), key=lambda kv: str(kv[0])):
+        if a in en.accels and cmds != en.accels[a]:
+            faults.append('accelerators %s: commands %s differ from the English table'
+                          % (a, sorted(set(cmds) ^ set(en.accels[a]))))
+    # (6)
+    english = []
+    seen = set()
+    for where, etext, text in (english_pairs(lib, en) if lib is not en else []):
+        if text == etext and where not in seen and any(w not in allowed for w in words(text)):
+            seen.add(where)
+            english.append('%s left in English: "%s"' % (where, text.replace('\r\n', ' ')[:100]))
+    return faults, missing, english
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith('--')]
+    whole, detail = set(), set()
+    for i, a in enumerate(argv):
+        if a == '--whole' and i + 1 < len(argv):
+            whole = set(c.strip().upper() for c in argv[i + 1].split(',') if c.strip())
+            args.remove(argv[i + 1])
+        elif a == '--detail' and i + 1 < len(argv):
+            detail.add(argv[i + 1].strip().upper())
+            args.remove(argv[i + 1])
+        elif a.startswith('--whole='):
+            whole = set(c.strip().upper() for c in a[8:].split(',') if c.strip())
+    lang, bin_dir = args[0], args[1]
+    codes = sorted(os.path.basename(os.path.dirname(rc)).upper()
+                   for rc in glob.glob(os.path.join(lang, '*', 'Kyvolon*.rc'))
+                   if os.path.basename(rc).upper() == 'KYVOLON%s.RC' % os.path.basename(os.path.dirname(rc)).upper())
+    libs = {}
+    for code in codes:
+        path = os.path.join(bin_dir, 'Kyvolon%s.dll' % code)
+        if not os.path.exists(path):
+            print('%s: the library %s is not built' % (code, path))
+            return 1
+        libs[code] = Library(path)
+    en = libs['EN']
+    shared = read_allow_list(os.path.join(lang, 'loanwords.txt'))
+    failed = False
+    for code in codes:
+        allowed = shared | read_allow_list(os.path.join(lang, code.lower(), 'loanwords.txt'))
+        faults, missing, english = check(code, libs[code], en, allowed)
+        total = sum(len(v) for v in missing.values())
+        counts = ', '.join('%s %d' % (k, len(v)) for k, v in missing.items() if v)
+        status = 'reference' if code == 'EN' else 'whole' if code in whole else 'falls back to English'
+        print('%s (%s): %d of %d English ids missing%s; %d texts left in English; %d faults'
+              % (code, status, total, sum(len(en.ids(k)) for k, _ in KINDS),
+                 ' (' + counts + ')' if counts else '', len(english), len(faults)))
+        shown = faults + (english if code in whole | detail else [])
+        if code in whole | detail:
+            for kind, ids in missing.items():
+                shown += ['%s missing: %s' % (kind, ', '.join(str(i) for i in ids))] if ids else []
+        for line in shown:
+            print('  %s: %s' % (code, line))
+        if shown and (code in whole or faults):
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
