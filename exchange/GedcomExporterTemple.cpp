@@ -263,6 +263,11 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
     m_nLogIndividuals = m_nLogFamilies = 0;
     m_pHost->ShowCounts(0, 0);
     const CDate submitted = SubmittedToday(now);
+    if (markSubmitted && (K5_GetReadOnlyState() & 1)) {
+        // A file open for reading only takes no mark; the log is still written.
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        markSubmitted = 0;
+    }
     // The marks reach the family file together or not at all: a refused
     // write puts back every record marked before it (reported at the end).
     const int held = markSubmitted ? K5_BeginTransaction() : 0;

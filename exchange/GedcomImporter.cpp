@@ -424,6 +424,12 @@ void CGedcomImporter::ReserveRecords()
 
 int CGedcomImporter::Run()
 {
+    // Both modes write into the open family file: one open for reading only
+    // is refused before anything is read, whoever started the import.
+    if (K5_GetReadOnlyState() & 1) {
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     if (!m_reader.Open(m_gedcomPath)) return 0;
     K5_SetRinOrderStale(1);
     LoadEventTypes();
