@@ -19,14 +19,17 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
 #include "media/MediaServices.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
+#include "render/SummaryReport.h"
 #include "reports/framework/ReportGlobals.h"
 #include "tests/collect/CollectFamily.h"
+#include "tests/collect/EntryTestFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -438,6 +441,67 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     expect.pdfTexts = {L"(b.abt 1775)", L"(b.aft 1766)", L"(b.1801)"};
     WriteExpectedTexts(expect);
     EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// A standard event kept as an event of its own (a baptism, as a GEDCOM
+// BAPM becomes) is told in both books in its own sentence when "Other
+// events" is ticked, and left out when it is not; the individual summary
+// names it by its title, never by its tag.
+TEST(Books, OtherEventsTellStandardEventsInTheirOwnSentences)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    collecttest::EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG father = f.Person(L"Anton /Dop/", 'M'), mother = f.Person(L"Berit /Dop/", 'F');
+    const LONG child = f.Person(L"Cecil /Dop/", 'M');
+    f.Couple(father, mother, {child});
+    CEventType baptism;
+    const LONG type = K5_FindEventTypeByTitle(L"Baptism", &baptism);
+    ASSERT_GT(type, 0) << "a new family file holds the standard event types";
+    EXPECT_EQ(std::wstring(baptism.GetGedcomTag().GetString()), L"BAPM");
+    const CDate date = collecttest::Day(1801, 3, 9);
+    for (LONG who : {child, father})
+        f.Event(who, 'I', type, &date, L"Lund");
+    struct Book {
+        const char* name;
+        bool ahnentafel;
+        LONG start;
+    };
+    for (const Book& b : {Book{"Ahnentafel", true, child}, Book{"register", false, father}}) {
+        for (int other : {1, 0}) {
+            SCOPED_TRACE(std::string(b.name) + (other ? " with other events" : " without"));
+            ChooseBook(b.start, {{L"Gens", 5}, {L"Index", 0}, {L"OtherEvents", other}});
+            TextLog log;
+            SpanLog spans;
+            int pages = 0;
+            if (b.ahnentafel) {
+                CAhnBook book(&log, &spans);
+                pages = DrawPages(book, log);
+            } else {
+                CRegBook book(&log, &spans);
+                pages = DrawPages(book, log);
+            }
+            ASSERT_GE(pages, 1);
+            int told = 0;
+            std::wstring all;
+            for (const auto& [key, text] : spans.texts) {
+                all += text + L"\n";
+                told += text.find(L"was baptized") != std::wstring::npos;
+            }
+            EXPECT_EQ(told > 0, other == 1) << U8(all);
+            EXPECT_EQ(all.find(L"BAPM"), std::wstring::npos) << "never the tag";
+        }
+    }
+    // The individual summary names the event by its title.
+    g_Report.startRIN = child;
+    TextLog summaryLog;
+    CRecording<CIndividualSummaryReport> summary(&summaryLog);
+    ASSERT_GE(DrawPages(summary, summaryLog), 1);
+    EXPECT_GE(CountContaining(summaryLog, L"Baptism"), 1) << U8(Joined(summaryLog.pages[0]));
+    EXPECT_EQ(CountContaining(summaryLog, L"BAPM"), 0);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 // Both books printed, previewed and written as RTF through the program's
