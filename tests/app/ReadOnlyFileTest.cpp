@@ -43,14 +43,29 @@
 
 using namespace screendriving;
 
-TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
-{
+namespace {
+
+// A read-only copy of the sample family in a scratch folder, on a scratch
+// profile; its bytes as copied. Made writable again at the end.
+struct ReadOnlyCopy {
     testpaths::ScratchProfile profile;
     testpaths::ScratchDir dir;
     const std::wstring file = dir.File(L"read-only copy.kyv");
-    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::string before = testpaths::ReadFileBytes(file);
+    std::string before;
+    bool made = CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE) &&
+                SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    ReadOnlyCopy() { before = testpaths::ReadFileBytes(file); }
+    ~ReadOnlyCopy() { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    bool Unchanged() const { return testpaths::ReadFileBytes(file) == before; }
+};
+
+} // namespace
+
+TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
+{
+    ReadOnlyCopy copy;
+    ASSERT_TRUE(copy.made);
+    const std::wstring& file = copy.file;
 
     // Yes: open the read-only file when asked at start-up.
     uitest::MessageBoxCapture boxes(IDYES);
@@ -94,8 +109,7 @@ TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
         uitest::Pump(100);
         EXPECT_EQ(shown(), oldName) << "the view shows the old name";
     }
-    EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
 }
 
 namespace {
@@ -150,12 +164,9 @@ struct WriteCase {
 
 TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
 {
-    testpaths::ScratchProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = dir.File(L"read-only copy.kyv");
-    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::string before = testpaths::ReadFileBytes(file);
+    ReadOnlyCopy copy;
+    ASSERT_TRUE(copy.made);
+    const std::wstring& file = copy.file;
 
     uitest::MessageBoxCapture boxes(IDYES);
     {
@@ -254,8 +265,7 @@ TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
             EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, marriage), 0);
         }
     }
-    EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
 }
 
 namespace {
@@ -280,12 +290,9 @@ struct ToolCase {
 // stays as it was, and the file keeps every byte.
 TEST(ReadOnlyFile, EveryToolThatWritesIsRefusedAndTheFileKeepsItsBytes)
 {
-    testpaths::ScratchProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = dir.File(L"read-only copy.kyv");
-    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::string before = testpaths::ReadFileBytes(file);
+    ReadOnlyCopy copy;
+    ASSERT_TRUE(copy.made);
+    const std::wstring& file = copy.file;
 
     uitest::MessageBoxCapture boxes(IDYES);
     {
@@ -298,7 +305,7 @@ TEST(ReadOnlyFile, EveryToolThatWritesIsRefusedAndTheFileKeepsItsBytes)
         CIndividual person;
         ASSERT_EQ(K5_LoadIndividual(first, &person, 9), 1);
         const std::string name = TextToUtf8((const wchar_t*)person.GetNameText(kNamePrimary), 1000);
-        const std::wstring gedcom = dir.File(L"more.ged"), returned = dir.File(L"returned.oup");
+        const std::wstring gedcom = copy.dir.File(L"more.ged"), returned = copy.dir.File(L"returned.oup");
         ASSERT_TRUE(testpaths::WriteFileBytes(gedcom, "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME New /Person/\r\n0 TRLR\r\n"));
         ASSERT_TRUE(testpaths::WriteFileBytes(returned, "0 HEAD\r\n1 SOUR VS Update\r\n1 CHAR UTF-8\r\n0 @R1@ ODM\r\n1 INDI\r\n2 RIN " +
                                                             std::to_string(first) + "\r\n2 NAME " + name + "\r\n2 SEX " +
@@ -345,9 +352,8 @@ TEST(ReadOnlyFile, EveryToolThatWritesIsRefusedAndTheFileKeepsItsBytes)
             ASSERT_EQ(K5_LoadIndividual(first, &now, 9), 1);
             EXPECT_EQ(now.GetNameText(kNamePrimary), was.GetNameText(kNamePrimary));
             EXPECT_FALSE(now.GetBaptism().GetDate().HasValue() && !was.GetBaptism().GetDate().HasValue());
-            EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
+            EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
         }
     }
-    EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
 }

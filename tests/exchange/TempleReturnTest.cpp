@@ -256,11 +256,7 @@ TEST(TempleReturn, ARefusedWriteRecordsNothing)
                                         "1 FAM\r\n2 RIN " + f.N(f.family) + "\r\n2 HUSB\r\n3 RIN " + f.N(f.bo) +
                                         "\r\n2 WIFE\r\n3 RIN " + f.N(f.anna) + "\r\n2 SLGS\r\n3 DATE 7 JUL 2004\r\n0 TRLR\r\n"));
     EXPECT_EQ(o.ok, 0);
-    const std::vector<std::wstring>& shown = SearchTestFamily::EngineMessages();
-    EXPECT_NE(std::find_if(shown.begin(), shown.end(),
-                           [](const std::wstring& m) { return m.find(LoadStringText(IDS_RETURN_WRITE_FAILED)) != std::wstring::npos; }),
-              shown.end())
-        << "the refusal is reported";
+    EXPECT_TRUE(SearchTestFamily::Shown(IDS_RETURN_WRITE_FAILED)) << "the refusal is reported";
     EXPECT_TRUE(f.files.Get(f.path) == before) << "the file keeps every byte";
     // Closed and opened again (the disk has room now): nothing was recorded.
     ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);

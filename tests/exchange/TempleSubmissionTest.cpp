@@ -187,11 +187,7 @@ TEST(TempleSubmission, ARefusedMarkKeepsNoMark)
     f.files.writesLeft = 0;
     SearchTestFamily::EngineMessages().clear();
     Submit(f, 0, 0, 1, L"refused");
-    const std::vector<std::wstring>& shown = SearchTestFamily::EngineMessages();
-    EXPECT_NE(std::find_if(shown.begin(), shown.end(),
-                           [](const std::wstring& m) { return m.find(LoadStringText(IDS_TEMPLE_MARK_FAILED)) != std::wstring::npos; }),
-              shown.end())
-        << "the refusal is reported";
+    EXPECT_TRUE(SearchTestFamily::Shown(IDS_TEMPLE_MARK_FAILED)) << "the refusal is reported";
     EXPECT_TRUE(f.files.Get(f.path) == before) << "the file keeps every byte";
     // Closed and opened again (the disk has room now): nothing was recorded.
     ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);

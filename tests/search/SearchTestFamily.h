@@ -9,6 +9,7 @@
 #ifndef KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 #define KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 
+#include "base/CoreServices.h"
 #include "base/MessageCapture.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
@@ -125,6 +126,14 @@ public:
     {
         static std::vector<std::wstring> list;
         return list;
+    }
+    // True when a captured message shows the string of id.
+    static bool Shown(UINT id)
+    {
+        const std::wstring text = LoadStringText(id);
+        for (const std::wstring& m : EngineMessages())
+            if (m.find(text) != std::wstring::npos) return true;
+        return false;
     }
 
     DateLibraryScope dates;
