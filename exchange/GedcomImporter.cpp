@@ -149,7 +149,7 @@ void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
     if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
-    while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
+    while (!todo.empty()) {
         const Node* x = todo.back().first;
         todo.pop_back();
         const GedcomLine& l = x->line;
@@ -685,8 +685,8 @@ void CGedcomImporter::LinkPass()
         }
         // The order of the person's marriages as the FAMS lines gave it.
         if (e.fams.size() > 1) {
-            std::vector<int32_t> have;
-            K5_GetRelationList(have, kRelMarriages, 0, rin, 0);
+            std::vector<int32_t> have;   // the marriages as the family records linked them
+            K5_GetRelationList(have, kRelSpouses, 0, rin, 0);
             std::vector<int32_t> order;
             for (LONG m : e.fams)
                 if (std::find(have.begin(), have.end(), m) != have.end() &&

@@ -411,7 +411,8 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
 
 // The book index shows each person's years with their qualifier, as the
 // date says them: "about 1775" is not printed as 1775 (read back from the
-// printed PDF by render_check.py).
+// printed PDF and the RTF file, whose index field shows the index without
+// an update, by render_check.py).
 TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
 {
     if (!HasPrinter())
@@ -439,6 +440,19 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     expect.artefact = expect.key;
     expect.older = -1;   // the newest print that holds its texts
     expect.pdfTexts = {L"(b.abt 1775)", L"(b.aft 1766)", L"(b.1801)"};
+    // The RTF file's index shows the same names before the word processor
+    // updates it (render_check.py reads it back with unrtf and LibreOffice).
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    TextLog written;
+    SpanLog rtfSpans;
+    CAhnBook rtf(&written, &rtfSpans);
+    rtf.m_bPrintToFile = 1;
+    const std::wstring path = CheckFolder() + L"\\" + expect.key + L".rtf";
+    ::DeleteFileW(path.c_str());
+    rtf.m_strOutputPath = path.c_str();
+    EXPECT_GE(DrawPages(rtf, written), 2);
+    SetRtfOpenHook(old);
+    expect.rtfTexts = {L"Qual, Anton (b.abt 1775)", L"Qual, Berit (b.aft 1766)", L"Qual, Cecil (b.1801)"};
     WriteExpectedTexts(expect);
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
