@@ -374,6 +374,45 @@ TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
+// In the RTF file a paragraph of the text is one paragraph, however many
+// lines it takes on paper: the word processor wraps it (it does not break
+// mid-sentence where the printed line ended).
+TEST(AhnentafelBook, RtfParagraphsEndWhereTheTextBreaks)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG a = f.Person(L"Adam /Long/", 'M'), b = f.Person(L"Berta /Long/", 'F');
+    const LONG c = f.Person(L"Carl /Long/", 'M');
+    f.Couple(a, b, {c});
+    std::wstring note = L"Alphastart";
+    for (int k = 0; k < 40; ++k)
+        note += L" the farm by the river passed from father to son";
+    note += L" Omegaend.\r\n\r\nSecondparagraph follows.";
+    ASSERT_GT(K5_SetNoteText(c, note.c_str(), 0, 0, kKindIndividual), 0);
+    ChooseBook(c, {{L"Gens", 3}, {L"Index", 0}, {L"EmbedNotes", 1}, {L"OtherNotes", 1}});
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    TextLog log;
+    SpanLog spans;
+    CAhnBook book(&log, &spans);
+    book.m_bPrintToFile = 1;
+    const std::wstring path = CheckFolder() + L"\\ahnentafel-paragraphs.rtf";
+    ::DeleteFileW(path.c_str());
+    book.m_strOutputPath = path.c_str();
+    ASSERT_GE(DrawPages(book, log), 1);
+    SetRtfOpenHook(old);
+    EXPECT_GE(CountContaining(log, L"passed from father"), 5) << "several printed lines";
+    const std::string rtf = testpaths::ReadFileBytes(path);
+    const size_t from = rtf.find("Alphastart"), to = rtf.find("Omegaend"), next = rtf.find("Secondparagraph");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_EQ(rtf.substr(from, to - from).find("\\par"), std::string::npos) << "one paragraph";
+    EXPECT_NE(rtf.substr(to, next - to).find("\\par"), std::string::npos) << "the note's paragraph break";
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
 TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
 {
     if (!HasPrinter())
