@@ -660,8 +660,8 @@ void CGedcomImporter::LinkPass()
         }
         // The order of the person's marriages as the FAMS lines gave it.
         if (e.fams.size() > 1) {
-            std::vector<int32_t> have;
-            K5_GetRelationList(have, kRelMarriages, 0, rin, 0);
+            std::vector<int32_t> have;   // the marriages as the family records linked them
+            K5_GetRelationList(have, kRelSpouses, 0, rin, 0);
             std::vector<int32_t> order;
             for (LONG m : e.fams)
                 if (std::find(have.begin(), have.end(), m) != have.end() &&

@@ -499,6 +499,21 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"2 PLAC K\xC3\xB6ln", "1 NAME Jos\xEF\xBF\xBD /Bad/"},
          {}},
+        {L"fams-order.ged",
+         [](ImportedFile& f) {
+             const std::vector<int32_t> marriages = RelationOf(kRelSpouses, f.Person(L"Max /Order/"));
+             std::vector<LONG> wives;
+             for (int32_t m : marriages) {
+                 CMarriage mar;
+                 ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
+                 wives.push_back(mar.m_nWife);
+             }
+             EXPECT_EQ(wives, (std::vector<LONG>{f.Person(L"Cat /Three/"), f.Person(L"Ann /One/"), f.Person(L"Bea /Two/")}))
+                 << "the marriages in the order of the person's FAMS lines";
+         },
+         {},
+         {"1 FAMS @F3@"},
+         {}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
