@@ -911,6 +911,13 @@ TEST_F(ReportsSheet, ListsTabChoosesAListAndItsOptions)
             std::function<void(HWND)> drive;
         };
         const std::vector<Dialog> dialogs = {
+            {1, IDD_MERGE_OPTIONS, [](HWND d) {
+                 wchar_t caption[128] = {};
+                 ::GetWindowTextW(d, caption, 128);
+                 EXPECT_EQ(std::wstring(caption), LoadStringText(IDS_LST_MERGE_CAPTION));
+                 EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_MO_AUTO))) << "the compact form: no merge boxes";
+                 windowshot::Screenshot(d, L"list-duplicates-options.png");
+             }},
             {2, IDD_LST_RIN_RANGE, [](HWND d) {
                  ::SetDlgItemTextW(d, IDC_LST_FIRST, L"5");
                  ::SetDlgItemTextW(d, IDC_LST_LAST, L"2");
