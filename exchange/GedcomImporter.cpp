@@ -5,6 +5,7 @@
 
 #include "base/SafeReplace.h"
 #include "base/CoreServices.h"
+#include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -12,6 +13,7 @@
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
+#include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
 
 #include <algorithm>
@@ -141,13 +143,13 @@ void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& 
 
 void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
 {
-    // Change dates and the writer's own record numbers carry nothing the
-    // family file lacks; everything else not taken is listed (QUAY too: a
-    // citation has no place for its quality).
-    if (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin) return;
+    // Every line not taken is listed: the writer's own record numbers (RIN,
+    // RFN) and the change dates of records that keep none too. A returned
+    // ordinance file's own bookkeeping lines are not the user's data.
+    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
-    while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
+    while (!todo.empty()) {
         const Node* x = todo.back().first;
         todo.pop_back();
         const GedcomLine& l = x->line;
@@ -363,12 +365,81 @@ void CGedcomImporter::LoadEventTypes()
     }
 }
 
+namespace {
+
+// The name of a standard tag whose event the family file keeps as a custom
+// event, for the tags the built-in event types do not cover; null for a
+// tag of no standard event.
+const wchar_t* StandardEventName(const std::wstring& tag)
+{
+    static const struct { const wchar_t* tag; const wchar_t* name; } kNames[] = {
+        {L"ADOP", L"Adoption"},          {L"ANUL", L"Annulment"},           {L"BAPM", L"Baptism"},
+        {L"BARM", L"Bar Mitzvah"},       {L"BASM", L"Bas Mitzvah"},         {L"BIRT", L"Birth"},
+        {L"BLES", L"Blessing"},          {L"BURI", L"Burial"},              {L"CAST", L"Caste"},
+        {L"CENS", L"Census"},            {L"CHR", L"Christening"},          {L"CHRA", L"Adult Christening"},
+        {L"CONF", L"Confirmation"},      {L"CONL", L"Confirmation (LDS)"},  {L"CREM", L"Cremation"},
+        {L"DEAT", L"Death"},             {L"DIV", L"Divorce"},              {L"DIVF", L"Divorce Filed"},
+        {L"DSCR", L"Physical Description"}, {L"EDUC", L"Education"},       {L"EMIG", L"Emigration"},
+        {L"ENGA", L"Engagement"},        {L"FCOM", L"First Communion"},     {L"GRAD", L"Graduation"},
+        {L"IDNO", L"Identification Number"}, {L"IMMI", L"Immigration"},     {L"MARB", L"Marriage Banns"},
+        {L"MARC", L"Marriage Contract"}, {L"MARL", L"Marriage License"},    {L"MARR", L"Marriage"},
+        {L"MARS", L"Marriage Settlement"}, {L"NATI", L"Nationality"},       {L"NATU", L"Naturalization"},
+        {L"NCHI", L"Number of Children"}, {L"NMR", L"Number of Marriages"}, {L"OCCU", L"Occupation"},
+        {L"ORDI", L"Ordinance"},         {L"ORDN", L"Ordination"},          {L"PROB", L"Probate"},
+        {L"PROP", L"Property"},          {L"REFN", L"Reference Number"},    {L"RELI", L"Religion"},
+        {L"RESI", L"Residence"},         {L"RETI", L"Retirement"},          {L"SSN", L"Social Security Number"},
+        {L"TITL", L"Title"},             {L"WAC", L"Initiatory (LDS)"},     {L"WILL", L"Will"},
+    };
+    for (const auto& n : kNames)
+        if (tag == n.tag) return n.name;
+    return nullptr;
+}
+
+// The built-in event type of a tag (the program's own list of types, in
+// the user's language), the owner's own first; null when none has it.
+const CEventType* BuiltInTypeOfTag(const std::wstring& tag, char owner)
+{
+    const CEventType* other = nullptr;
+    for (int i = 0; i < GetDefaultEventTypeCount(); ++i) {
+        const CEventType* b = GetDefaultEventType(i);
+        if (!b || GedcomUpper((const wchar_t*)b->GetGedcomTag()) != tag) continue;
+        if (b->GetOwnerLetter() == owner) return b;
+        if (!other) other = b;
+    }
+    return other;
+}
+
+} // namespace
+
 LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const std::wstring& tag)
 {
     auto& map = m_types[owner == 'M' ? 1 : 0];
     const std::wstring key = GedcomUpper(text);
     auto it = map.find(key);
     if (it != map.end()) return it->second.first;
+    // A standard tag gets its type's proper name ("BAPM" is a Baptism):
+    // the built-in type of that tag when there is one, else the tag's name.
+    const std::wstring upperTag = GedcomUpper(tag);
+    if (!upperTag.empty() && upperTag == key) {
+        const CEventType* builtIn = BuiltInTypeOfTag(upperTag, owner == 'M' ? 'M' : 'I');
+        const wchar_t* name = StandardEventName(upperTag);
+        if (builtIn || name) {
+            CEventType t;
+            if (builtIn) t = CEventType(*builtIn);
+            else t.SetTitle(name);
+            if (!builtIn) t.SetShortForm(GedcomUpper(upperTag.substr(0, 2)).c_str());
+            t.SetGedcomTag(upperTag.c_str());
+            t.SetHasTag(1);
+            if (!builtIn) t.SetFlag(1, 1);
+            t.SetOwnerLetter(owner == 'M' ? 'M' : 'I');
+            t.SetRecordNumber(0);
+            const LONG n = K5_AddRecord(kKindEventType, m_bReuse, &t);
+            if (n <= 0) return 0;
+            map.emplace(key, std::make_pair(n, false));
+            m_log.Warning(nullptr, IDS_GEDIMP_EVENT_TYPE, {std::wstring((const wchar_t*)t.GetTitle()) + L" (" + upperTag + L")"});
+            return n;
+        }
+    }
     CEventType t;
     t.SetTitle(text.c_str());
     // The short form: the first letter and the first letter or digit after a blank.
@@ -423,10 +494,19 @@ void CGedcomImporter::ReserveRecords()
 
 int CGedcomImporter::Run()
 {
+    // Both modes write into the open family file: one open for reading only
+    // is refused before anything is read, whoever started the import.
+    if (K5_GetReadOnlyState() & 1) {
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     if (!m_reader.Open(m_gedcomPath)) return 0;
     K5_SetRinOrderStale(1);
     LoadEventTypes();
     if (!m_bReturnMode) ReserveRecords();   // keeps (8)
+    // Returned ordinances reach the file together or not at all: a refused
+    // write puts every record back as it was (EndReturnWrites).
+    const int held = m_bReturnMode ? K5_BeginTransaction() : 0;
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
     Node rec;
@@ -460,6 +540,8 @@ int CGedcomImporter::Run()
             m_pHost->ShowCounts(m_read, m_created);
             Progress(IDS_GEDIMP_PHASE_READING, m_reader.Percent());
             if (m_pHost->CancelRequested()) result = 0;
+            // A refused write fails every write after it: stop reading.
+            if (EngineFailed()) result = 0;
         }
     }
     m_pHost->ShowCounts(m_read, nullptr);
@@ -468,8 +550,13 @@ int CGedcomImporter::Run()
     if (result && !m_bReturnMode) LinkPass();
     if (result && !m_bReturnMode) CheckAncestryLoops();
     ResolveNotes();
-    for (const auto& c : m_changeTimes) K5_SetIndividualTime(c.first, kKindIndividual, c.second);   // keeps (6)
-    for (const auto& c : m_familyChangeTimes) K5_SetIndividualTime(c.first, kKindMarriage, c.second);
+    for (const auto& c : m_changeTimes)   // keeps (6)
+        if (K5_SetIndividualTime(c.first, kKindIndividual, c.second) != 1) m_bWriteFailed = true;
+    for (const auto& c : m_familyChangeTimes)
+        if (K5_SetIndividualTime(c.first, kKindMarriage, c.second) != 1) m_bWriteFailed = true;
+    if (EngineFailed()) result = 0;
+    if (m_bReturnMode) result = EndReturnWrites(held, result);
+    else if (m_bWriteFailed) m_log.Error(nullptr, IDS_GEDIMP_WRITE_FAILED);
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
     h.fileDate = m_header.fileDate;
@@ -489,7 +576,15 @@ int CGedcomImporter::Run()
     }
     WriteGedcomImportReport(m_reportPath, h, m_log);
     m_pHost->End(m_reportPath);
+    if (m_bWriteFailed && !m_bReturnMode) ShowMessageId(IDS_GEDIMP_WRITE_FAILED, MB_ICONEXCLAMATION);
     return result;
+}
+
+bool CGedcomImporter::EngineFailed()
+{
+    const CFamilyFile* engine = K5_GetEngine();
+    if (engine && engine->HasFailed()) m_bWriteFailed = true;
+    return m_bWriteFailed;
 }
 
 // ---- the end of the import ------------------------------------------------------------------
@@ -590,8 +685,8 @@ void CGedcomImporter::LinkPass()
         }
         // The order of the person's marriages as the FAMS lines gave it.
         if (e.fams.size() > 1) {
-            std::vector<int32_t> have;
-            K5_GetRelationList(have, kRelMarriages, 0, rin, 0);
+            std::vector<int32_t> have;   // the marriages as the family records linked them
+            K5_GetRelationList(have, kRelSpouses, 0, rin, 0);
             std::vector<int32_t> order;
             for (LONG m : e.fams)
                 if (std::find(have.begin(), have.end(), m) != have.end() &&

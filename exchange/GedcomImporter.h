@@ -94,6 +94,7 @@ public:
 // What HEAD and SUBM say.
 struct GedcomHeaderInfo {
     std::wstring sourceId, sourceName, sourceVersion, fileDate, gedcomVersion, gedcomForm, submitter;
+    std::wstring destination;   // HEAD DEST
     int programCode = 0;   // source-program code, 0 until HEAD SOUR
 };
 
@@ -116,6 +117,16 @@ public:
     // 1 when the whole input was read; 0 when it cannot be opened, HEAD is
     // missing or the user cancelled (keeps (5)).
     int Run();
+    // True when the engine refused a write of this run (a read-only or
+    // damaged family file, a full disk): the caller reports it.
+    bool WriteFailed() const { return m_bWriteFailed; }
+    // Notes an engine that refused a write (every write after it fails);
+    // true when a write of this run failed.
+    bool EngineFailed();
+    // Return mode: ends the transaction that holds the returned ordinances
+    // (held: it was begun), committed when every write was taken, else
+    // rolled back and reported; result, or 0 when nothing was recorded.
+    int EndReturnWrites(int held, int result);
 
     CGedcomImportLog m_log;
     GedcomHeaderInfo m_header;
@@ -239,6 +250,12 @@ private:
     void ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
                           Pending& pending, int eventIndex, char citationLetter, LONG citationOwner,
                           std::wstring* cause = nullptr);
+    // A death, burial or marriage read without a date or place is kept as
+    // known to have happened (reported unless its line said Y); a birth or
+    // christening that kept nothing (kept: no note, source or cause) is
+    // listed as not imported.
+    void KeepHappened(const Node& n, CKyvEvent& ev, bool kept);
+    const Node* m_pTakenType = nullptr;   // the TYPE line a custom event took
     // A DATE line's value into a date: cut at kMaxDateChars (warned), kept as
     // text when not understood (warned).
     void ReadDate(const Node& k, CDate& date);
@@ -284,6 +301,7 @@ private:
     int m_bReuse = 1;
     int m_bKeepUnread = 0;
     bool m_bReturnMode = false;
+    bool m_bWriteFailed = false;   // an engine write was refused (WriteFailed)
     char m_cKind = 0;          // the record being read
     LONG m_nRecord = -1;
     long m_nRecords = 0;       // level-0 records read
