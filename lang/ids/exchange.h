@@ -37,6 +37,7 @@
 // ---- GEDCOM import: message log, report and progress -----------------------
 #define IDS_GEDIMP_UNREAD                3886
 #define IDS_GEDIMP_NO_HEAD               3887
+#define IDS_GEDIMP_WRITE_FAILED          3899   // the family file refused a write: the import stopped
 #define IDS_GEDIMP_UNDEFINED             3888
 #define IDS_GEDIMP_SECOND_NAME           3881
 #define IDS_GEDIMP_UNKNOWN_CHAR          3897
