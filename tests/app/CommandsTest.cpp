@@ -1253,6 +1253,18 @@ HWND CellWindow(CAttribute* line)
     return w ? w->m_hWnd : nullptr;
 }
 
+// A step that waits for the program's message box, keeps its text and
+// presses the button.
+std::function<bool()> AnswerBox(std::wstring& text, int button)
+{
+    return [&text, button] {
+        HWND box = UpMessageBox(text);
+        if (box)
+            PostMessageW(box, WM_COMMAND, button, 0);
+        return box != nullptr;
+    };
+}
+
 bool FocusIn(HWND cell)
 {
     HWND focus = GetFocus();
@@ -1317,12 +1329,7 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
         screenUp,
         openCell(date, L"Frühjahr der Flut"),
         [&] { PressKey(VK_TAB); return true; },
-        [&] {   // "The date was not understood." comes; OK closes it
-            HWND box = UpMessageBox(message);
-            if (box)
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return box != nullptr;
-        },
+        AnswerBox(message, IDOK),   // "The date was not understood."
         [&] {
             if (UpMessageBox(message))
                 return false;
@@ -1350,12 +1357,7 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
             return CellWindow(date) == nullptr && !FocusIn(CellWindow(date));
         },
         [&] { PostMessageW(screen->m_hWnd, WM_COMMAND, IDCANCEL, 0); return true; },
-        [&] {
-            HWND box = UpMessageBox(question);
-            if (box)
-                PostMessageW(box, WM_COMMAND, IDNO, 0);
-            return box != nullptr;
-        },
+        AnswerBox(question, IDNO),
     });
     EXPECT_TRUE(walked);
     EXPECT_NE(message.find(L"not understood"), std::wstring::npos) << "message: " << message;
@@ -1385,12 +1387,7 @@ TEST(Commands, EditScreenKeepsEveryTypedChange)
             PostMessageW(screen->m_hWnd, WM_COMMAND, IDCANCEL, 0);
             return true;
         },
-        [&] {
-            HWND box = UpMessageBox(question);
-            if (box)
-                PostMessageW(box, WM_COMMAND, IDNO, 0);
-            return box != nullptr;
-        },
+        AnswerBox(question, IDNO),
     });
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(question, LoadStringText(IDS_SAVE_TEXT_CHANGES)) << "Cancel asks for the typed place";
