@@ -29,9 +29,9 @@ namespace {
 
 std::vector<CapturedHelp> g_help;
 
-HWND CaptureHelp(HWND caller, LPCWSTR, UINT command, DWORD_PTR data)
+HWND CaptureHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data)
 {
-    CapturedHelp h{caller, command, {}, data};
+    CapturedHelp h{caller, command, {}, data, file ? file : L""};
     if ((command == HH_TP_HELP_WM_HELP || command == HH_TP_HELP_CONTEXTMENU) && data) {
         const DWORD* p = (const DWORD*)data;
         for (;; p += 2) {

@@ -32,6 +32,7 @@ struct CapturedHelp {
     UINT command;
     std::vector<DWORD> table;   // the id pairs for the table commands, up to (0, 0)
     DWORD_PTR data;
+    std::wstring file;          // the help file asked for (empty: none)
 };
 
 class HelpCapture {
