@@ -2,14 +2,15 @@
 // The help the started program asks for, as a user asks: Help > Help
 // Topics, the Help Topic command, F1 in the family and the pedigree view,
 // the edit screen's Help button, F1 and the help item of the context menu
-// on one of its fields, and a right click ("What's This?") on one of its
-// buttons. Each call names the program's help file and the topic or pop-up
+// on one of its fields, a right click ("What's This?") on one of its
+// buttons, and the Help button of the Reports window. Each call names the program's help file and the topic or pop-up
 // the window stands for. The calls are written to <build>/help-calls.txt,
 // one "command id file" line each; the test help_file (doc/check_chm.py)
 // checks every id there against the map and pop-ups of the built
 // Kyvolon.chm.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <htmlhelp.h>
 
 #include <cstdio>
@@ -43,12 +44,6 @@ std::vector<uitest::CapturedHelp> Asked(uitest::HelpCapture& help)
             out.push_back(c);
     help.Clear();
     return out;
-}
-
-// The id a call asks for: the context, or the first pop-up of its table.
-DWORD IdOf(const uitest::CapturedHelp& c)
-{
-    return c.table.size() >= 2 ? c.table[1] : (DWORD)c.data;
 }
 
 void FocusActiveView(CMainFrame* f)
@@ -86,7 +81,7 @@ TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
         const auto calls = Asked(help);
         ASSERT_EQ(calls.size(), 1u) << what;
         EXPECT_EQ(calls[0].command, command) << what;
-        EXPECT_EQ(IdOf(calls[0]), id) << what;
+        EXPECT_EQ(uitest::HelpIdOf(calls[0]), id) << what;
         EXPECT_EQ(calls[0].file, chm) << what;
         all.push_back(calls[0]);
     };
@@ -140,16 +135,28 @@ TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
         0, IDCANCEL);
     f->SendMessage(WM_COMMAND, ID_EDIT_INDIVIDUAL);
     EXPECT_TRUE(onScreen) << "the edit screen came up";
+
+    // The Help button of the Reports window: the topic of the tab shown.
+    UINT tab = 0;
+    screendriving::WhenDialogUp([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        auto* pageDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(page));
+        if (!pageDlg)
+            return false;
+        tab = pageDlg->GetTemplateId();
+        help.Clear();
+        PropSheet_PressButton(sheet, PSBTN_HELP);
+        expectOne("the Reports window's Help button", HH_HELP_CONTEXT, 0x20000 + tab);
+        PropSheet_PressButton(sheet, PSBTN_CANCEL);
+        return true;
+    });
+    f->SendMessage(WM_COMMAND, ID_REPORTS);
+    EXPECT_NE(tab, 0u) << "the Reports window came up";
     EXPECT_TRUE(boxes.Boxes().empty()) << "no message: the help file is there";
     AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
 
     // For the help file's check: each call as "command id file".
-    const std::wstring out = testpaths::BinDir() + L"\\..\\help-calls.txt";
-    FILE* fp = _wfopen(out.c_str(), L"w");
-    ASSERT_NE(fp, nullptr);
-    for (const auto& c : all)
-        fprintf(fp, "%u 0x%08lX %ls\n", c.command, (unsigned long)IdOf(c), c.file.c_str());
-    fclose(fp);
+    EXPECT_TRUE(uitest::WriteHelpCalls(testpaths::BinDir() + L"\\..\\help-calls.txt", all));
 }
 
 namespace {

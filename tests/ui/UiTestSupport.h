@@ -42,6 +42,11 @@ public:
     const std::vector<CapturedHelp>& Calls() const;
     void Clear();
 };
+// The id a help call asks for: its context, or the first pop-up of its table.
+DWORD HelpIdOf(const CapturedHelp& call);
+// Writes the calls as lines "command id file" (the help file's check reads
+// them, doc/check_chm.py); false when the file cannot be written.
+bool WriteHelpCalls(const std::wstring& path, const std::vector<CapturedHelp>& calls);
 
 // Posts a message to the thread that runs `fn` from the next message loop
 // (so from inside DoModal), then ends nothing by itself.
