@@ -298,13 +298,6 @@ void Parse(CDateValue& value, const wchar_t* text)
     if (ParseCJK(value, w, w + n) != 0)
         return;
 
-    // A minus sign before a number ("-5 MAR -1200") makes a text this
-    // library cannot hold as a date: it stays as typed. A '-' between
-    // numbers ("5-3-1850") stays a separator.
-    for (int i = 0; i + 1 < n; ++i)
-        if (w[i] == L'-' && IsUnicodeDigit(w[i + 1]) && (i == 0 || IsDateSeparatorSpace(w[i - 1])))
-            first.Flags |= DATE_UNKNOWN_TEXT;
-
     const bool english = IsDateLanguageEnglish();
     int d1 = 0, m1 = 0, y1 = 0, d2 = 0, m2 = 0, y2 = 0;
     int monthName1 = -1, monthName2 = -1;  // positions of month names
@@ -421,15 +414,10 @@ void Parse(CDateValue& value, const wchar_t* text)
             i = end;
             continue;
         }
-        if (divider < 0 && y1 <= 99 && len >= 3) {
-            // "32 JAN 1800": the first number was a day its month lacks,
-            // not a year with a second one.
-            first.Flags |= DATE_BAD_DAY | DATE_INVALID;
-        } else if (y2 == 0) {
+        if (y2 == 0)
             y2 = v;
-        } else {
+        else
             first.Flags |= DATE_UNKNOWN_TEXT;
-        }
         Strike(w, i, j);
         i = j;
     }

@@ -492,16 +492,16 @@ void CPedigreeChartReport::RenderSubmitterBlock(CDC* pDC, int bw, int split)
     const RECT full{L.leftX + 40, 0, L.leftX + bw - 20, 0};
     static const int kRows[5] = {1000, 860, 720, 580, 440};
     for (int i = 0; i < 5; ++i) {
-        CString text = GetSubmitterText(i).c_str();
+        CString text = GetFileSubmitterText(i).c_str();
         if (i == 4) {
-            const CString country = GetSubmitterText(5).c_str();
+            const CString country = GetFileSubmitterText(5).c_str();
             if (!country.IsEmpty())
                 text += L"   " + country;
         }
         if (!text.IsEmpty())
             OutputWrappedTextStr(pDC, L.leftX + 40, L.bottomY + kRows[i], full, text);
     }
-    const CString phone = GetSubmitterText(6).c_str();
+    const CString phone = GetFileSubmitterText(6).c_str();
     if (!phone.IsEmpty())
         OutputText(pDC, L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" "), L.bottomY + 170, phone);
 }
@@ -794,12 +794,16 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
     const CKyvEvent* event = ChartEventOf(ind, nullptr, letter);
     if (!event)
         return;
-    int room = rightX - (lw + 50) - x;
+    // The ordinance letters share the birth or christening date's line
+    // only: the place line below keeps the whole width, as every other
+    // place line of the box does, so one place reads the same in each.
+    const int placeRoom = rightX - (lw + 50) - x;
+    int room = placeRoom;
     if (m_showOrv && (letter == L'B' || letter == L'C'))
         room -= (Width(pDC, L"B") * 8 / 9 - 4) * 5;
     OutputText(pDC, valueX, y, event->FormatDateFitted(std::max(0, room), measure.Get()));
     if (withPlace)
-        OutputText(pDC, valueX, y + step, FormatPlaceFitted(event, 80, L", ", measure.Get(), std::max(0, room)));
+        OutputText(pDC, valueX, y + step, FormatPlaceFitted(event, 80, L", ", measure.Get(), std::max(0, placeRoom)));
 }
 
 void CPedigreeChartReport::RenderOrdinances(CDC* pDC, const CIndividual& ind, int rightX, int y, int32_t mrin)

@@ -101,6 +101,23 @@ kyv_start_printing() {
   export KYV_PDF_FOLDER
 }
 
+# Says what the prefix measures and prints with (the faces Wine gives the
+# program's fonts, its font links and replacements, the default printer),
+# so that a run that fails on another machine shows its cause.
+kyv_describe_prefix() {
+  echo "prefix: $WINEPREFIX ($(wine --version 2>/dev/null || echo 'wine: unknown version'))"
+  echo "prefix fonts: $(ls "$WINEPREFIX/drive_c/windows/Fonts" 2>/dev/null | tr '\n' ' ')"
+  grep -h -A12 -E '^\[Software\\\\Wine\\\\Fonts\\\\Replacements\]|FontLink\\\\SystemLink\]' \
+       "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg" 2>/dev/null | grep -E '^"' | cut -c1-160 |
+    sed 's/^/prefix font link: /' || true
+  echo "checkout: $KYV_ROOT (${#KYV_ROOT} characters)"
+  local tool="$KYV_BUILD_DIR/bin/prefixfaces.exe"
+  if [ -f "$tool" ]; then
+    wine "$tool" </dev/null 2>/dev/null | tr -d '\r' || echo "prefixfaces: did not run"
+  fi
+  echo "cups: $(lpstat -d 2>/dev/null || echo 'no default printer') PRINTER=${PRINTER:-} pdf folder ${KYV_PDF_FOLDER:-}"
+}
+
 kyv_stop_session() {
   if [ -n "$KYV_STARTED_WINESERVER" ]; then wineserver -k >/dev/null 2>&1 || true; fi
   if [ -n "$KYV_XVFB_PID" ]; then kill "$KYV_XVFB_PID" >/dev/null 2>&1 || true; fi

@@ -10,4 +10,5 @@ kyv_start_display
 kyv_start_printing
 kyv_start_wineserver
 trap kyv_stop_session EXIT
+kyv_describe_prefix || true
 ctest --test-dir "$KYV_BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"

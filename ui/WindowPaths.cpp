@@ -14,6 +14,10 @@ void SetWindowPathText(HWND hwnd, int controlId, const wchar_t* path)
     GetWindowRect(control, &rc);
     scoped::WindowDc dcOwner(control);
     HDC dc = dcOwner.Get();
+    // Measured in the font the control draws with: a window's own context
+    // holds the system font, wider than the dialog's, which would shorten
+    // a path that fits.
+    scoped::Select font(dc, (HGDIOBJ)SendMessageW(control, WM_GETFONT, 0, 0));
     wchar_t fitted[MAX_PATH];
     FitPathToWidth(path, fitted, dc, rc.right - rc.left);
     SetDlgItemTextW(hwnd, controlId, fitted);

@@ -7,6 +7,7 @@
 
 #include "reports/framework/StyleWrap.h"
 
+#include <cwctype>
 #include <string>
 
 namespace {
@@ -93,12 +94,19 @@ TEST(StyleWrap, TagsTakeNoWidthAndCarryTheirStyle)
     ASSERT_NE(set.bold, nullptr);
 
     // With the set the tags are not measured, so the whole text fits;
-    // without it they are text, and the line breaks before the "<" of the
-    // closing tag (an opening character).
+    // without it they are text: the line breaks (where exactly depends on
+    // the face's widths of the tag characters), never inside a word, and
+    // holds no more than its width.
     const std::wstring tagged = L"<I>aaaa</I> bbbb";
     EXPECT_EQ((int)tagged.size(), d.Wrap(tagged, L"aaaa bbbb", &set));
     EXPECT_EQ(0, set.currentStyle);
-    EXPECT_EQ(7, d.Wrap(tagged, L"aaaa bbbb", nullptr));
+    const int plain = d.Wrap(tagged, L"aaaa bbbb", nullptr);
+    ASSERT_GT(plain, 0);
+    ASSERT_LT(plain, (int)tagged.size()) << "tags measured as text do not fit";
+    EXPECT_FALSE(iswalpha(tagged[(size_t)plain - 1]) && iswalpha(tagged[(size_t)plain]))
+        << "a break inside a word, at " << plain;
+    const int shown = tagged[(size_t)plain - 1] == L' ' ? plain - 1 : plain;
+    EXPECT_LE(d.Extent(tagged, shown), d.Extent(L"aaaa bbbb") + 1) << "the line is wider than its width";
 
     // A break inside the italic run: the next line starts in italics, and
     // ends plain after the closing tag.

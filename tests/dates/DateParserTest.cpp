@@ -53,6 +53,9 @@ const ParseCase kCases[] = {
     {L"1 JAN 1900 - 1 JAN 1910", 1, 1, 1, 1900, 0, -1, 0, 0, "same day and month: either-or"},
     {L"1 JAN 1900 - 5 MAR 1900", 1, 1, 1, 1900, 0, -1, 0, 0, "same year: either-or"},
     {L"1 JAN 1900 - 5 MAR 1910", 1, 1, 1, 1900, 0, -1, 9, 0, "full dates that differ: range"},
+    {L"72-1900", 1, 0, 0, 72, 0x0600, -1, 0, 258, "a two-digit year above 31 before a hyphen"},
+    {L"1 JAN 72 - 5 MAR 191", 1, 1, 1, 72, 0, -1, 9, 258, "short years in a range"},
+    {L"1900 -1910", 1, 0, 0, 1900, 0x0600, -1, 0, 257, "a hyphen against the second year"},
     {L"BET 1900 AND 1910", 1, 0, 0, 1900, 0x1600, -1, 0, 0, "BET and AND are no keywords"},
     {L"44 BC", 1, 0, 0, -44, 0x0600, -1, 0, 258, "BC after the year"},
     {L"44 B.C.", 1, 0, 0, -44, 0x0600, -1, 0, 258, "B.C. with periods"},
@@ -135,6 +138,10 @@ TEST(DateParser, SecondDates)
         {L"5 JAN/FEB 1900", 5, 2, 1900, 0, 0, "either-or months"},
         {L"1 JAN 1900 - 5 MAR 1910", 5, 3, 1910, 0, 9, "range without keywords"},
         {L"FROM 5 JAN 1900 TO 1910", 0, 0, 1910, 0x0600, 9, "from-to takes no missing parts"},
+        {L"72-1900", 0, 0, 1900, 0x0600, 0, "the 1900 is kept"},
+        {L"1 JAN 72 - 5 MAR 191", 5, 3, 191, 0, 9, "three-digit second year"},
+        {L"1900 -1910", 0, 0, 1910, 0x0600, 0, "a hyphen against the second year"},
+        {L"32 JAN 1800", 0, 1, 1800, 0x0200, 0, "above 31 is a year, whatever follows"},
     };
     for (const SecondCase& c : cases) {
         SCOPED_TRACE(c.why);

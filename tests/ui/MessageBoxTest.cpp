@@ -96,6 +96,11 @@ TEST(MessageBoxDialog, DefaultButtonTextIconAndCaption)
     uitest::UseEnglishLibrary();
     RunBox(MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION, L"Proceed with the merge?", [](HWND box) {
         EXPECT_EQ(LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0)), IDCANCEL);
+        // Another program's window on the shared display may have taken the
+        // activation since the box opened; the box gets it back as a click
+        // on it would give it, and the dialog hands the focus back to the
+        // control that had it.
+        SetActiveWindow(box);
         EXPECT_EQ(GetFocus(), GetDlgItem(box, IDCANCEL));
         EXPECT_EQ(Text(GetDlgItem(box, IDC_MSGBOX_TEXT)), L"Proceed with the merge?");
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(box, IDC_MSGBOX_ICON)));

@@ -29,8 +29,16 @@ TEST(SystemEntries, FilesPathsAndTheEnvironment)
     ASSERT_TRUE(testpaths::WriteFileBytes(from, "x"));
 
     // Short form and back: the long form in units, the too-small answer.
-    wchar_t shortName[MAX_PATH], longName[MAX_PATH];
-    ASSERT_GT(GetShortPathNameW(from.c_str(), shortName, MAX_PATH), 0u);
+    // Only the file's own name is taken in its short form: the system finds
+    // the long name of a short one by listing its folder, and the folders
+    // above the scratch folder are shared with the tests running at once.
+    wchar_t shortPath[MAX_PATH], longName[MAX_PATH];
+    ASSERT_GT(GetShortPathNameW(from.c_str(), shortPath, MAX_PATH), 0u);
+    const std::wstring shortPathText = shortPath;
+    const std::wstring shortLeaf = shortPathText.substr(shortPathText.rfind(L'\\') + 1);
+    ASSERT_NE(shortLeaf, from.substr(from.rfind(L'\\') + 1)) << "the name has a short form of its own";
+    const std::wstring shortNameText = dir.File(shortLeaf);
+    const wchar_t* shortName = shortNameText.c_str();
     DWORD n = ansi::GetLongPathNameW(shortName, longName, MAX_PATH);
     EXPECT_EQ(n, from.size());
     EXPECT_EQ(_wcsicmp(longName, from.c_str()), 0);
