@@ -145,7 +145,7 @@ TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
             return false;
         tab = pageDlg->GetTemplateId();
         help.Clear();
-        PropSheet_PressButton(sheet, PSBTN_HELP);
+        uitest::ClickButton(sheet, IDHELP);
         expectOne("the Reports window's Help button", HH_HELP_CONTEXT, 0x20000 + tab);
         PropSheet_PressButton(sheet, PSBTN_CANCEL);
         return true;
