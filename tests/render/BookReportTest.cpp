@@ -19,14 +19,17 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
 #include "media/MediaServices.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
+#include "render/SummaryReport.h"
 #include "reports/framework/ReportGlobals.h"
 #include "tests/collect/CollectFamily.h"
+#include "tests/collect/EntryTestFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -285,6 +288,19 @@ int PrintPages(CReport& report, int from = 1)
 
 void NoOpen(const wchar_t*) {}
 
+// Writes the book as an RTF file at the path (an older file removed first)
+// with every page drawn and logged, as Print to file does; the page count.
+int WriteRtfPages(CReport& book, TextLog& log, const std::wstring& path)
+{
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    book.m_bPrintToFile = 1;
+    ::DeleteFileW(path.c_str());
+    book.m_strOutputPath = path.c_str();
+    const int pages = DrawPages(book, log);
+    SetRtfOpenHook(old);
+    return pages;
+}
+
 size_t Count(const std::string& bytes, const std::string& part)
 {
     size_t n = 0;
@@ -342,16 +358,11 @@ TEST_F(BookOnADeepLine, AhnentafelEveryEntryIsDrawnWholeOverShortPagesInAnyOrder
 TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
 {
     ChooseBook(d.root, {{L"Gens", 32}, {L"Index", 1}, {L"EmbedNotes", 1}, {L"SuppressRIN", 1}});
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog log;
     SpanLog spans;
     CAhnBook book(&log, &spans);
-    book.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\ahnentafel-line.rtf";
-    ::DeleteFileW(path.c_str());
-    book.m_strOutputPath = path.c_str();
-    const int pages = DrawPages(book, log);
-    SetRtfOpenHook(old);
+    const int pages = WriteRtfPages(book, log, path);
     ASSERT_GT(pages, 1);
     ExpectWhole(spans);
     const std::string rtf = testpaths::ReadFileBytes(path);
@@ -368,6 +379,40 @@ TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
     EXPECT_NE(rtf.find("INDEX"), std::string::npos) << "the index field";
     EXPECT_TRUE(rtf.find("\\i ") != std::string::npos || rtf.find("\\i\\") != std::string::npos)
         << "tagged text keeps its style";
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// In the RTF file a paragraph of the text is one paragraph, however many
+// lines it takes on paper: the word processor wraps it (it does not break
+// mid-sentence where the printed line ended).
+TEST(AhnentafelBook, RtfParagraphsEndWhereTheTextBreaks)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG a = f.Person(L"Adam /Long/", 'M'), b = f.Person(L"Berta /Long/", 'F');
+    const LONG c = f.Person(L"Carl /Long/", 'M');
+    f.Couple(a, b, {c});
+    std::wstring note = L"Alphastart";
+    for (int k = 0; k < 40; ++k)
+        note += L" the farm by the river passed from father to son";
+    note += L" Omegaend.\r\n\r\nSecondparagraph follows.";
+    ASSERT_GT(K5_SetNoteText(c, note.c_str(), 0, 0, kKindIndividual), 0);
+    ChooseBook(c, {{L"Gens", 3}, {L"Index", 0}, {L"EmbedNotes", 1}, {L"OtherNotes", 1}});
+    TextLog log;
+    SpanLog spans;
+    CAhnBook book(&log, &spans);
+    const std::wstring path = CheckFolder() + L"\\ahnentafel-paragraphs.rtf";
+    ASSERT_GE(WriteRtfPages(book, log, path), 1);
+    EXPECT_GE(CountContaining(log, L"passed from father"), 5) << "several printed lines";
+    const std::string rtf = testpaths::ReadFileBytes(path);
+    const size_t from = rtf.find("Alphastart"), to = rtf.find("Omegaend"), next = rtf.find("Secondparagraph");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_EQ(rtf.substr(from, to - from).find("\\par"), std::string::npos) << "one paragraph";
+    EXPECT_NE(rtf.substr(to, next - to).find("\\par"), std::string::npos) << "the note's paragraph break";
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
@@ -408,7 +453,8 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
 
 // The book index shows each person's years with their qualifier, as the
 // date says them: "about 1775" is not printed as 1775 (read back from the
-// printed PDF by render_check.py).
+// printed PDF and the RTF file, whose index field shows the index without
+// an update, by render_check.py).
 TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
 {
     if (!HasPrinter())
@@ -436,8 +482,77 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     expect.artefact = expect.key;
     expect.older = -1;   // the newest print that holds its texts
     expect.pdfTexts = {L"(b.abt 1775)", L"(b.aft 1766)", L"(b.1801)"};
+    // The RTF file's index shows the same names before the word processor
+    // updates it (render_check.py reads it back with unrtf and LibreOffice).
+    TextLog written;
+    SpanLog rtfSpans;
+    CAhnBook rtf(&written, &rtfSpans);
+    const std::wstring path = CheckFolder() + L"\\" + expect.key + L".rtf";
+    EXPECT_GE(WriteRtfPages(rtf, written, path), 2);
+    expect.rtfTexts = {L"Qual, Anton (b.abt 1775)", L"Qual, Berit (b.aft 1766)", L"Qual, Cecil (b.1801)"};
     WriteExpectedTexts(expect);
     EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// A standard event kept as an event of its own (a baptism, as a GEDCOM
+// BAPM becomes) is told in both books in its own sentence when "Other
+// events" is ticked, and left out when it is not; the individual summary
+// names it by its title, never by its tag.
+TEST(Books, OtherEventsTellStandardEventsInTheirOwnSentences)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    collecttest::EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG father = f.Person(L"Anton /Dop/", 'M'), mother = f.Person(L"Berit /Dop/", 'F');
+    const LONG child = f.Person(L"Cecil /Dop/", 'M');
+    f.Couple(father, mother, {child});
+    CEventType baptism;
+    const LONG type = K5_FindEventTypeByTitle(L"Baptism", &baptism);
+    ASSERT_GT(type, 0) << "a new family file holds the standard event types";
+    EXPECT_EQ(std::wstring(baptism.GetGedcomTag().GetString()), L"BAPM");
+    const CDate date = collecttest::Day(1801, 3, 9);
+    for (LONG who : {child, father})
+        f.Event(who, 'I', type, &date, L"Lund");
+    struct Book {
+        const char* name;
+        bool ahnentafel;
+        LONG start;
+    };
+    for (const Book& b : {Book{"Ahnentafel", true, child}, Book{"register", false, father}}) {
+        for (int other : {1, 0}) {
+            SCOPED_TRACE(std::string(b.name) + (other ? " with other events" : " without"));
+            ChooseBook(b.start, {{L"Gens", 5}, {L"Index", 0}, {L"OtherEvents", other}});
+            TextLog log;
+            SpanLog spans;
+            int pages = 0;
+            if (b.ahnentafel) {
+                CAhnBook book(&log, &spans);
+                pages = DrawPages(book, log);
+            } else {
+                CRegBook book(&log, &spans);
+                pages = DrawPages(book, log);
+            }
+            ASSERT_GE(pages, 1);
+            int told = 0;
+            std::wstring all;
+            for (const auto& [key, text] : spans.texts) {
+                all += text + L"\n";
+                told += text.find(L"was baptized") != std::wstring::npos;
+            }
+            EXPECT_EQ(told > 0, other == 1) << U8(all);
+            EXPECT_EQ(all.find(L"BAPM"), std::wstring::npos) << "never the tag";
+        }
+    }
+    // The individual summary names the event by its title.
+    g_Report.startRIN = child;
+    TextLog summaryLog;
+    CRecording<CIndividualSummaryReport> summary(&summaryLog);
+    ASSERT_GE(DrawPages(summary, summaryLog), 1);
+    EXPECT_GE(CountContaining(summaryLog, L"Baptism"), 1) << U8(Joined(summaryLog.pages[0]));
+    EXPECT_EQ(CountContaining(summaryLog, L"BAPM"), 0);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 // Both books printed, previewed and written as RTF through the program's
@@ -520,16 +635,11 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     ASSERT_EQ(K5_GetRecord(root, kKindIndividual, &person, 0, kNavExact), 1);
     const std::wstring name = person.FormatDisplayName(0, 100, 0, nullptr).GetString();
 
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog rtfSpans;
     CAhnBook rtf(&written, &rtfSpans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\ahnentafel.rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    ASSERT_EQ(DrawPages(rtf, written), pages);
-    SetRtfOpenHook(old);
+    ASSERT_EQ(WriteRtfPages(rtf, written, path), pages);
     ExpectWhole(rtfSpans);
 
     ExpectedTexts expect;
@@ -632,16 +742,11 @@ std::vector<std::wstring> EntryOpenings(const SpanLog& spans, size_t length)
 template <class Book>
 void WriteBookForReading(const wchar_t* key, const wchar_t* artefact)
 {
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog spans;
     Book rtf(&written, &spans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\" + key + L".rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    ASSERT_GT(DrawPages(rtf, written), 0);
-    SetRtfOpenHook(old);
+    ASSERT_GT(WriteRtfPages(rtf, written, path), 0);
     ExpectWhole(spans);
     ExpectedTexts expect;
     expect.key = key;
@@ -847,16 +952,11 @@ TEST(RegisterBook, SampleFamilyPrintsAndWritesRtf)
     ASSERT_GT(pages, 1);
     ExpectWhole(spans);
 
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog rtfSpans;
     CRegBook rtf(&written, &rtfSpans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\register.rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    ASSERT_EQ(DrawPages(rtf, written), pages);
-    SetRtfOpenHook(old);
+    ASSERT_EQ(WriteRtfPages(rtf, written, path), pages);
     ExpectWhole(rtfSpans);
     const std::string bytes = testpaths::ReadFileBytes(path);
     EXPECT_EQ(Count(bytes, "{\\footer"), 1u);
