@@ -33,6 +33,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
+    ON_COMMAND(ID_HELP, OnHelp)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
     ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
@@ -203,6 +204,8 @@ LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM lParam)
     AfxHtmlHelp(m_hWnd, AfxGetHelpFilePath(), HH_HELP_CONTEXT, context);
     return TRUE;
 }
+
+void CDialog::OnHelp() { SendMessage(WM_COMMANDHELP, 0, 0); }
 
 LRESULT CDialog::OnHelpHitTest(WPARAM, LPARAM)
 {

@@ -86,6 +86,8 @@ protected:
     // The class library's default command help: HH_HELP_CONTEXT with
     // 0x20000 + the help id.
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // The Help button (ID_HELP): the dialog's command help, as F1 gives it.
+    void OnHelp();
     LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
     BOOL CreateFromTemplate(LPCWSTR name, CWnd* pParentWnd);
 

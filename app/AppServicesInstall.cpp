@@ -79,12 +79,13 @@ int BackUpCheckedFile(const std::wstring& path)
     return BackUpOtherFamilyFile(host, path) == kBackupDone ? 1 : 0;
 }
 
-// The edit screens' help: the program's help file at the screen's topic.
+// The edit screens' help: the program's help file (the one every help call
+// of the program uses) at the screen's topic or pop-up.
 void ShowEditScreenHelp(HWND window, UINT command, DWORD_PTR data)
 {
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pszHelpFilePath && *app->m_pszHelpFilePath)
-        AfxHtmlHelp(window, app->m_pszHelpFilePath, command, data);
+    const wchar_t* file = AfxGetHelpFilePath();
+    if (file && *file)
+        AfxHtmlHelp(window, file, command, data);
 }
 
 // The export's submitter: the one kept for the open family file (its

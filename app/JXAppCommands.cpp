@@ -539,7 +539,7 @@ void CJXApp::OnWebPageExport()
 void CJXApp::OnHelpTopic()
 {
     if (m_pMainWnd)
-        m_pMainWnd->WinHelp(147, HELP_CONTEXT);
+        m_pMainWnd->WinHelp(IDH_HELP_TOPIC, HELP_CONTEXT);
 }
 
 // Keeps (1) for the two commands of lower layers that rewrite records.

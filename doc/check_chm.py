@@ -8,11 +8,11 @@ checks it:
   - every id the program can ask for (the dialogs of the language library,
     the help numbers of lang/ids, see helpfile.py) has its topic in the map,
     or its pop-up in cshelp.txt;
-  - with CALLS given (the help calls a test recorded while the program ran,
-    one "command id file" line each): each call names this file, and its id
-    is in the map (a topic) or among the pop-ups.
+  - with CALLS files given (the help calls tests recorded while the program
+    ran, one "command id file" line each): each call names this file, and
+    its id is in the map (a topic) or among the pop-ups.
 
-usage: check_chm.py CHM LANG_DLL IDS_DIR [CALLS]
+usage: check_chm.py CHM LANG_DLL IDS_DIR [CALLS...]
 Exits 1 with a line for each fault.
 """
 import os
@@ -79,7 +79,7 @@ def resolve(page, target):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
     chm, dll, ids_dir = sys.argv[1:4]
     faults = []
@@ -109,11 +109,14 @@ def main():
     for cid, who in sorted(need_popups.items()):
         if cid not in popups:
             faults.append("no pop-up for %s (0x%X)" % (who, cid))
-    if len(sys.argv) == 5:
-        with open(sys.argv[4], encoding="utf-8") as f:
+    for calls_file in sys.argv[4:]:
+        if not os.path.isfile(calls_file):
+            faults.append("%s is missing: the tests that record the help calls have not run" % calls_file)
+            continue
+        with open(calls_file, encoding="utf-8") as f:
             calls = [line.split(None, 2) for line in f if line.strip()]
         if not calls:
-            faults.append("%s records no help call" % sys.argv[4])
+            faults.append("%s records no help call" % calls_file)
         for command, cid, path in calls:
             command, cid = int(command, 0), int(cid, 0)
             if os.path.basename(path.strip().replace("\\", "/")).lower() != os.path.basename(chm).lower():

@@ -119,7 +119,7 @@ def control_label(controls, index):
     return ""
 
 
-def control_popup(cid, cls, label, style, caption):
+def control_popup(cid, cls, label, style, caption, text=""):
     c = cls.lower()
     if cid == 1:
         return "Accepts what you entered and closes the window."
@@ -136,7 +136,9 @@ def control_popup(cid, cls, label, style, caption):
             return "Choose %s among the options of its group." % quoted
         if kind == 7:
             return "The group %s gathers the choices inside it." % quoted
-        return "Click %s to carry out that step of the %s window." % (quoted, caption)
+        if text.rstrip().endswith("..."):
+            return "Opens the window for %s." % quoted
+        return "Carries out %s in the %s window." % (quoted, caption)
     if c in ("edit", "richedit20w", "richedit20a"):
         return "Type %s here." % (label if label else "the text")
     if c == "combobox":
@@ -247,7 +249,7 @@ def main():
                 continue
             label = control_label(controls, index)
             cname = next((n for n, v in names.items() if v == cid and n in control_texts), None)
-            popup = control_texts[cname] if cname else control_popup(cid, cls, label, style, caption)
+            popup = control_texts[cname] if cname else control_popup(cid, cls, label, style, caption, text)
             popups[helpfile.control_help_id(ids[0] - helpfile.DIALOG_BASE, cid)] = (
                 "H%s_%d" % (name, cid), popup)
             if cls.lower() != "static" and (label or cname):

@@ -352,7 +352,7 @@ LRESULT CFieldButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_LBUTTONUP)
         Press();
     if (message == WM_HELP) {
-        ShowFieldHelp(this, m_pOwner, HH_TP_HELP_WM_HELP, 2009);
+        ShowFieldHelp(this, m_pOwner, HH_TP_HELP_WM_HELP, IDHF_SOURCES_BUTTON);
         return TRUE;
     }
     return CButton::WindowProc(message, wParam, lParam);

@@ -28,6 +28,7 @@
 #define KYV_EDIT_EVENTATTRIBUTES_H
 
 #include "edit/UIObject.h"
+#include "lang/ids/help.h"
 
 class CUserEvent;
 
@@ -102,7 +103,7 @@ public:
     CString GetValueText() const override;
     CAttributeField* CreateValueField() override { return this->MakeComboField(0, 0); }
     CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2000; }
+    int GetHelpNumber() const override { return IDHF_DATE; }
     BOOL IsDateAttribute() const override { return TRUE; }
     BOOL MatchesDate(int instance, int key) const override { return this->MatchesEvent(instance, key); }
 
@@ -129,7 +130,7 @@ public:
     int SetValue(const wchar_t* text, int report, int* changed) override;
     CAttributeField* CreateValueField() override { return this->MakeComboField(0, 1); }
     CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2001; }
+    int GetHelpNumber() const override { return IDHF_PLACE; }
 };
 
 template <class EventBase>
@@ -147,7 +148,7 @@ public:
     int SetValue(const wchar_t* text, int report, int* changed) override;
     CAttributeField* CreateValueField() override { return this->MakeComboField(CBS_SORT, 1); }
     CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2005; }
+    int GetHelpNumber() const override { return IDHF_TEMPLE; }
     BOOL IsTempleAttribute() const override { return TRUE; }
     BOOL MatchesPlace(int instance, int key) const override { return this->MatchesEvent(instance, key); }
     BOOL MatchesTemple(int instance, int key) const override { return this->MatchesEvent(instance, key); }
@@ -185,7 +186,7 @@ public:
         : CDateAttribute(instance, typeKey, eventName, readOnly, alwaysPrefix) {}
     CKyvObject* Clone() const override { return new COrdinanceDateAttribute(*this); }
     int GetImeMode() const override { return 3; }
-    int GetHelpNumber() const override { return 2002; }
+    int GetHelpNumber() const override { return IDHF_ORDINANCE_DATE; }
 };
 
 class CPlaceAttribute : public CPlaceLine<CEventAttribute> {

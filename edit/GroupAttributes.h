@@ -21,6 +21,7 @@
 
 #include "db/model/PersistentObject.h"
 #include "edit/EventAttributes.h"
+#include "lang/ids/help.h"
 
 class CUserEvent;
 
@@ -134,7 +135,7 @@ public:
     int SetValue(const wchar_t* text, int report, int* changed) override;
     CAttributeField* CreateValueField() override;
     CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2004; }
+    int GetHelpNumber() const override { return IDHF_SEX; }
     int GetDefaultColumnWidth() const override { return 75; }
     BOOL IsGenderAttribute() const override { return TRUE; }
     BOOL MatchesGender(int key) const override { return key == m_nTypeKey; }
@@ -149,7 +150,7 @@ public:
     CKyvObject* Clone() const override { return new CIdAttribute(*this); }
     UINT GetCaptionId() const override;
     CString GetValueText() const override;
-    int GetHelpNumber() const override { return 2006; }
+    int GetHelpNumber() const override { return IDHF_NAME; }
     int GetDefaultColumnWidth() const override { return 75; }
     BOOL IsIdAttribute() const override { return TRUE; }
     BOOL FitsInTemplate() const override { return TRUE; }
@@ -204,7 +205,7 @@ public:
     CString GetValueText() const override;
     int SetValue(const wchar_t* text, int report, int* changed) override;
     CAttributeField* CreateValueField() override;
-    int GetHelpNumber() const override { return 2007; }
+    int GetHelpNumber() const override { return IDHF_DESCRIPTION; }
     BOOL MatchesUserEventDescription(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 
@@ -222,7 +223,7 @@ public:
     int SetValue(const wchar_t* text, int report, int* changed) override;
     CAttributeField* CreateValueField() override;
     CStringListIter* GetChoiceList() const override;
-    int GetHelpNumber() const override { return 2008; }
+    int GetHelpNumber() const override { return IDHF_CONFIDENTIAL; }
     BOOL MatchesUserEventConfidential(int instance, int key) const override { return MatchesEvent(instance, key); }
 };
 

@@ -24,19 +24,19 @@ struct NameTypeInfo { UINT caption; int ime; int help; };
 NameTypeInfo InfoOf(int type)
 {
     switch (type) {
-    case 1: return {IDS_NAME_FULL, 1, 2006};
-    case 2: return {IDS_NAME_PHONETIC, 2, 149};
-    case 3: return {IDS_NAME_ROMANISED, 3, 150};
-    case 4: return {IDS_NAME_TITLE, 1, 2006};
-    case 5: return {IDS_NAME_MARRIED, 1, 2006};
-    case 6: return {IDS_NAME_ALSO_KNOWN, 1, 2006};
-    case 7: return {IDS_NAME_NICKNAME, 1, 2006};
-    case 8: return {IDS_NAME_DESCRIPTION, 1, 2006};
-    case 9: return {IDS_NAME_CAUSE_OF_DEATH, 1, 2006};
-    case 10: return {IDS_NAME_CVN, 3, 2006};
-    case 11: return {IDS_NAME_REFERENCE, 3, 2006};
-    case 12: return {IDS_NAME_TYPE12, 3, 2006};
-    default: return {0, 1, 2006};
+    case 1: return {IDS_NAME_FULL, 1, IDHF_NAME};
+    case 2: return {IDS_NAME_PHONETIC, 2, IDHF_PHONETIC_NAME};
+    case 3: return {IDS_NAME_ROMANISED, 3, IDHF_ROMANISED_NAME};
+    case 4: return {IDS_NAME_TITLE, 1, IDHF_NAME};
+    case 5: return {IDS_NAME_MARRIED, 1, IDHF_NAME};
+    case 6: return {IDS_NAME_ALSO_KNOWN, 1, IDHF_NAME};
+    case 7: return {IDS_NAME_NICKNAME, 1, IDHF_NAME};
+    case 8: return {IDS_NAME_DESCRIPTION, 1, IDHF_NAME};
+    case 9: return {IDS_NAME_CAUSE_OF_DEATH, 1, IDHF_NAME};
+    case 10: return {IDS_NAME_CVN, 3, IDHF_NAME};
+    case 11: return {IDS_NAME_REFERENCE, 3, IDHF_NAME};
+    case 12: return {IDS_NAME_TYPE12, 3, IDHF_NAME};
+    default: return {0, 1, IDHF_NAME};
     }
 }
 

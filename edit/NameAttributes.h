@@ -17,6 +17,7 @@
 #define KYV_EDIT_NAMEATTRIBUTES_H
 
 #include "edit/UIObject.h"
+#include "lang/ids/help.h"
 
 class CName;
 
@@ -69,7 +70,7 @@ public:
     CFullnameAttribute(const CFullnameAttribute& other) : CDelimitedNameAttribute(other) {}
     CKyvObject* Clone() const override { return new CFullnameAttribute(*this); }
 
-    int GetHelpNumber() const override { return 148; }
+    int GetHelpNumber() const override { return IDHF_FULL_NAME; }
     int Bind(CUIPersonObject* person, int argument) override;
     CAttributeField* CreateValueField() override;
     CString GetDisplayText() const override;

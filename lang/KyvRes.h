@@ -7,6 +7,7 @@
 #ifndef KYV_LANG_KYVRES_H
 #define KYV_LANG_KYVRES_H
 
+#include "lang/ids/help.h"
 #include "lang/ids/afx.h"
 #include "lang/ids/dates.h"
 #include "lang/ids/ui.h"

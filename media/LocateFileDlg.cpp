@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kBrowseHelpId = 146;
+constexpr int kBrowseHelpId = IDHD_FILE_CHOOSER;
 
 bool EndsWithSlash(const CString& s)
 {
@@ -88,7 +88,6 @@ CString ResolveLocatedPath(const CString& typed, const CString& failedPath)
 BEGIN_MESSAGE_MAP(CLocateFileDlg, CKyvDialog)
     ON_COMMAND(IDC_LOCATE_BROWSE, OnBrowse)
     ON_COMMAND(IDC_LOCATE_RETRY, OnRetry)
-    ON_COMMAND(ID_HELP, OnHelpButton)
 END_MESSAGE_MAP()
 
 CLocateFileDlg::CLocateFileDlg(CWnd* pParent) : CKyvDialog(IDD_LOCATE_FILE, pParent)
@@ -193,7 +192,6 @@ void CLocateFileDlg::OnBrowse()
 
 void CLocateFileDlg::OnRetry() { EndDialog(kLocateRetry); }
 
-void CLocateFileDlg::OnHelpButton() { SendMessage(WM_COMMANDHELP, 0, 0); }
 
 void CLocateFileDlg::OnOK()
 {

@@ -49,7 +49,6 @@ protected:
     void OnOK() override;
     void OnBrowse();
     void OnRetry();
-    void OnHelpButton();
     void HideAndShrink();
     void CentreButtons();
     DECLARE_MESSAGE_MAP()

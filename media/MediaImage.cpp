@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kLocateHelpId = 145;
+constexpr int kLocateHelpId = IDHD_MEDIA_ITEM;
 
 
 std::wstring StrWith(UINT id, const std::wstring& arg)

@@ -30,8 +30,8 @@ namespace {
 constexpr UINT kChooserOpens = 0x8086;
 constexpr UINT kChooserClosed = 0x8087;
 
-constexpr int kHelpItem = 145;       // the dialog's help topic
-constexpr int kHelpChooser = 146;    // while a file chooser is open
+constexpr int kHelpItem = IDHD_MEDIA_ITEM;       // the dialog's help topic
+constexpr int kHelpChooser = IDHD_FILE_CHOOSER;    // while a file chooser is open
 
 constexpr uint16_t kSavedFlagBits = kMediaFlagSlideShow | kMediaFlagScrapbook | kMediaFlagFlipMask | kMediaFlagTurnMask;
 

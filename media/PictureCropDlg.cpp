@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kSoundChooserHelpId = 146;
+constexpr int kSoundChooserHelpId = IDHD_FILE_CHOOSER;
 const UINT kMarginIds[4] = {IDC_CROP_LEFT, IDC_CROP_TOP, IDC_CROP_RIGHT, IDC_CROP_BOTTOM};
 const UINT kSpinIds[4] = {IDC_CROP_LEFT_SPIN, IDC_CROP_TOP_SPIN, IDC_CROP_RIGHT_SPIN, IDC_CROP_BOTTOM_SPIN};
 

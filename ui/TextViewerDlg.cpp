@@ -25,6 +25,8 @@ IMPLEMENT_DYNAMIC(CTextViewerDlg, CKyvDialog)
 namespace {
 
 CTextViewerDlg* g_viewers[kTextViewerSlots] = {};   // keeps (1)
+const UINT_PTR kFrontTimer = 7;        // waits for the modal window of (5) to close
+const UINT kFrontTimerMs = 100;
 
 // The wait cursor for the time of one load or save.
 class WaitCursor {
@@ -68,6 +70,7 @@ bool CPrinterPageSink::StartDoc(const wchar_t* name)
 
 BEGIN_MESSAGE_MAP(CTextViewerDlg, CKyvDialog)
     ON_WM_SIZE()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMsg)
     ON_COMMAND(ID_VIEWER_NEW, OnNew)
     ON_COMMAND(ID_VIEWER_OPEN, OnOpen)
@@ -582,6 +585,22 @@ void CGoToLineDlg::OnOK()
 // ---- the window table ---------------------------------------------------
 
 // Keeps (2).
+// Keeps (5): brought to the front once the modal window that was up at
+// its opening has closed.
+void CTextViewerDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kFrontTimer) {
+        CKyvDialog::OnTimer(nIDEvent);
+        return;
+    }
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->m_hWnd && !::IsWindowEnabled(main->m_hWnd))
+        return;
+    KillTimer(kFrontTimer);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_hWnd);
+}
+
 CTextViewerDlg* OpenTextViewer(const wchar_t* path)
 {
     int slot = -1;
@@ -612,6 +631,9 @@ CTextViewerDlg* OpenTextViewer(const wchar_t* path)
     g_viewers[slot] = pViewer;
     pViewer->m_nSlot = slot;
     pViewer->ShowWindow(SW_SHOW);
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->m_hWnd && !::IsWindowEnabled(main->m_hWnd))
+        pViewer->SetTimer(kFrontTimer, kFrontTimerMs);   // (5)
     return pViewer;
 }
 

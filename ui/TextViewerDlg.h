@@ -15,7 +15,11 @@
 //      as modified;
 //  (4) a closing viewer only posts 0x809A to the main frame; it never
 //      deletes itself. Without a main frame it destroys its window and the
-//      next opening reclaims the slot (2).
+//      next opening reclaims the slot (2);
+//  (5) a viewer opened while a modal window of the program is up (the
+//      main window disabled) comes to the front once the main window is
+//      enabled again, so that the window closing does not leave it behind
+//      the main window it hands the activation back to.
 // Calls: ui/KyvDialog, ui/RichEditField, ui/TextFileCodec, ui/ScriptText,
 // ui/LabelCtrl (wrapping), ui/FontDescription, ui/FileDialogU,
 // ui/SelectionDialogs (find), ui/MessageBox, ui/AppServices.
@@ -108,6 +112,7 @@ public:
 
 protected:
     void OnSize(UINT nType, int cx, int cy);
+    void OnTimer(UINT_PTR nIDEvent);
     void OnNew();
     void OnOpen();
     void OnSave();

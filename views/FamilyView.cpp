@@ -68,7 +68,7 @@ namespace {
 
 const UINT kBitmapIds[6] = {IDB_FAM_CHILD_FAMILY, IDB_FAM_CHILD_NO_FAMILY, IDB_FAM_PARENT_HAS_PARENTS,
                             IDB_FAM_PARENT_NO_PARENTS, IDB_FAM_SPOUSE, IDB_FAM_CHILD_NO_CHILDREN};
-const UINT kHelpTopicFamilyView = 100;
+const UINT kHelpTopicFamilyView = IDH_FAMILY_VIEW;
 
 } // namespace
 

@@ -197,7 +197,7 @@ void COrderDlg::OnOK()
 
 LRESULT COrderDlg::OnHelpCommand(WPARAM, LPARAM)
 {
-    const DWORD topic = m_nMode == 1 ? 112 : 111;
+    const DWORD topic = m_nMode == 1 ? IDH_CHILD_ORDER : IDH_SPOUSE_ORDER;
     if (CWnd* main = GetMainFrame())
         main->WinHelp(topic);
     return TRUE;

@@ -61,7 +61,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const UINT kHelpTopicPedigree = 101;
+const UINT kHelpTopicPedigree = IDH_PEDIGREE_VIEW;
 
 } // namespace
 

@@ -103,7 +103,7 @@
 #define IDS_TEXT_VIEWER_TITLE         7226   // %1 the path or the untitled text
 #define IDS_SAVE_TEXT_CHANGES         7236
 #define IDS_TEXT_NOT_FOUND            7293   // %1 the search text
-#define kTextViewerFindHelpId         160    // help id of the find dialog opened by the viewer
+#define kTextViewerFindHelpId         IDHD_TEXT_VIEWER_FIND   // help id of the find dialog opened by the viewer
 
 // Text edit dialog (381) and address dialog (382).
 #define IDD_TEXT_EDIT                 381

@@ -15,6 +15,8 @@
 // screen), and on a command that takes 10 s or more.
 #include <gtest/gtest.h>
 
+#include <htmlhelp.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -343,6 +345,14 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
     CMainFrame* frame = s.Frame();
     ASSERT_NE(frame, nullptr);
     g_main = frame->m_hWnd;
+    // The help file the build made stands in for this program's own (named
+    // after Kyvolon.exe), and the help calls of the walk are recorded: the
+    // test help_file checks each against the file's map.
+    const std::wstring chm = testpaths::BinDir() + L"\\Kyvolon.chm";
+    const bool helpFileMade = GetFileAttributesW(chm.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (helpFileMade)
+        AfxSetHelpFilePath(chm.c_str());
+    uitest::HelpCapture help;
     const LONG people = K5_GetActiveRecordCount(kKindIndividual);
 
     // Every id of the menus, pop-ups, accelerators and toolbar, with the
@@ -510,6 +520,24 @@ TEST(CommandWalk, EveryCommandOfEveryViewAnswers)
             << "the key " << a.key << " (ctrl " << ((a.fVirt & FCONTROL) != 0) << ") sends command " << a.cmd;
     }
     SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_frameProc);
+
+    // Help Topics opened the contents and F1 in the family view its topic,
+    // from the help file beside the program.
+    if (helpFileMade) {
+        std::vector<uitest::CapturedHelp> calls;
+        for (const auto& c : help.Calls())
+            if (c.command != HH_CLOSE_ALL)
+                calls.push_back(c);
+        auto asked = [&](UINT command, DWORD id) {
+            return std::any_of(calls.begin(), calls.end(), [&](const uitest::CapturedHelp& c) {
+                return c.command == command && uitest::HelpIdOf(c) == id && c.file == chm;
+            });
+        };
+        EXPECT_TRUE(asked(HH_DISPLAY_TOC, 0)) << "Help Topics";
+        EXPECT_TRUE(asked(HH_HELP_CONTEXT, IDH_FAMILY_VIEW)) << "F1 in the family view";
+        EXPECT_TRUE(uitest::WriteHelpCalls(testpaths::BinDir() + L"\\..\\help-calls-walk.txt", calls));
+        AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
+    }
 
     // The session's end: the file closes to the frame's own menu, and
     // File > Exit closes the program.

@@ -13,6 +13,7 @@
 #include "afx/afxwin.h"
 #include "tests/support/TestPaths.h"
 
+#include <cstdio>
 #include <map>
 
 namespace uitest {
@@ -31,9 +32,9 @@ namespace {
 
 std::vector<CapturedHelp> g_help;
 
-HWND CaptureHelp(HWND caller, LPCWSTR, UINT command, DWORD_PTR data)
+HWND CaptureHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data)
 {
-    CapturedHelp h{caller, command, {}, data};
+    CapturedHelp h{caller, command, {}, data, file ? file : L""};
     if ((command == HH_TP_HELP_WM_HELP || command == HH_TP_HELP_CONTEXTMENU) && data) {
         const DWORD* p = (const DWORD*)data;
         for (;; p += 2) {
@@ -106,6 +107,21 @@ HelpCapture::~HelpCapture() { AfxSetHtmlHelpProc(nullptr); }
 const std::vector<CapturedHelp>& HelpCapture::Calls() const { return g_help; }
 
 void HelpCapture::Clear() { g_help.clear(); }
+
+DWORD HelpIdOf(const CapturedHelp& call)
+{
+    return call.table.size() >= 2 ? call.table[1] : (DWORD)call.data;
+}
+
+bool WriteHelpCalls(const std::wstring& path, const std::vector<CapturedHelp>& calls)
+{
+    FILE* fp = _wfopen(path.c_str(), L"w");
+    if (!fp)
+        return false;
+    for (const auto& c : calls)
+        fprintf(fp, "%u 0x%08lX %ls\n", c.command, (unsigned long)HelpIdOf(c), c.file.c_str());
+    return fclose(fp) == 0;
+}
 
 void RunSoon(std::function<void()> fn)
 {

@@ -32,6 +32,7 @@ struct CapturedHelp {
     UINT command;
     std::vector<DWORD> table;   // the id pairs for the table commands, up to (0, 0)
     DWORD_PTR data;
+    std::wstring file;          // the help file asked for (empty: none)
 };
 
 class HelpCapture {
@@ -41,6 +42,11 @@ public:
     const std::vector<CapturedHelp>& Calls() const;
     void Clear();
 };
+// The id a help call asks for: its context, or the first pop-up of its table.
+DWORD HelpIdOf(const CapturedHelp& call);
+// Writes the calls as lines "command id file" (the help file's check reads
+// them, doc/check_chm.py); false when the file cannot be written.
+bool WriteHelpCalls(const std::wstring& path, const std::vector<CapturedHelp>& calls);
 
 // Posts a message to the thread that runs `fn` from the next message loop
 // (so from inside DoModal), then ends nothing by itself.

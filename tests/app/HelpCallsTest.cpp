@@ -1,0 +1,207 @@
+// tests/app/HelpCallsTest.cpp
+// The help the started program asks for, as a user asks: Help > Help
+// Topics, the Help Topic command, F1 in the family and the pedigree view,
+// the edit screen's Help button, F1 and the help item of the context menu
+// on one of its fields, a right click ("What's This?") on one of its
+// buttons, and the Help button of the Reports window. Each call names the program's help file and the topic or pop-up
+// the window stands for. The calls are written to <build>/help-calls.txt,
+// one "command id file" line each; the test help_file (doc/check_chm.py)
+// checks every id there against the map and pop-ups of the built
+// Kyvolon.chm.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <htmlhelp.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/LanguageLibrary.h"
+#include "edit/EditIndividualDlg.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/commands.h"
+#include "lang/ids/editscreens.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
+#include "tests/edit/ScreenDriving.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/KyvDialog.h"
+#include "ui/TextViewerDlg.h"
+
+using apptest::StartedApp;
+
+namespace {
+
+// The calls of interest: closing the windows of an earlier asker is not one.
+std::vector<uitest::CapturedHelp> Asked(uitest::HelpCapture& help)
+{
+    std::vector<uitest::CapturedHelp> out;
+    for (const auto& c : help.Calls())
+        if (c.command != HH_CLOSE_ALL)
+            out.push_back(c);
+    help.Clear();
+    return out;
+}
+
+void FocusActiveView(CMainFrame* f)
+{
+    CMDIChildWnd* child = f->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ::SetFocus(view->m_hWnd);
+}
+
+} // namespace
+
+TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
+{
+    const std::wstring chm = testpaths::BinDir() + L"\\Kyvolon.chm";
+    if (GetFileAttributesW(chm.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the build made no help file (chmcmd or extract_chmLib missing)";
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(apptest::SampleFileName());
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    // Start-up chose the help file named after the program, beside it; this
+    // test program stands in for Kyvolon.exe, so the built file takes its place.
+    ASSERT_NE(s.app.m_pszHelpFilePath, nullptr);
+    EXPECT_EQ(std::wstring(s.app.m_pszHelpFilePath), GetLanguageFilePath(L"EN", L".chm"));
+    AfxSetHelpFilePath(chm.c_str());
+    uitest::HelpCapture help;
+    std::vector<uitest::CapturedHelp> all;
+    auto expectOne = [&](const char* what, UINT command, DWORD id) {
+        const auto calls = Asked(help);
+        ASSERT_EQ(calls.size(), 1u) << what;
+        EXPECT_EQ(calls[0].command, command) << what;
+        EXPECT_EQ(uitest::HelpIdOf(calls[0]), id) << what;
+        EXPECT_EQ(calls[0].file, chm) << what;
+        all.push_back(calls[0]);
+    };
+
+    f->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    expectOne("Help Topics", HH_DISPLAY_TOC, 0);
+    f->SendMessage(WM_COMMAND, ID_HELP_TOPIC);
+    expectOne("Help Topic", HH_HELP_CONTEXT, IDH_HELP_TOPIC);
+
+    // F1 (the accelerator's ID_HELP) where the focus is in a view.
+    f->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
+    uitest::Pump(100);
+    FocusActiveView(f);
+    f->SendMessage(WM_COMMAND, ID_HELP);
+    expectOne("F1 in the family view", HH_HELP_CONTEXT, IDH_FAMILY_VIEW);
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    uitest::Pump(100);
+    FocusActiveView(f);
+    f->SendMessage(WM_COMMAND, ID_HELP);
+    expectOne("F1 in the pedigree view", HH_HELP_CONTEXT, IDH_PEDIGREE_VIEW);
+    f->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
+    uitest::Pump(100);
+
+    // The edit screen of the selected person.
+    bool onScreen = false;
+    screendriving::OnScreen<CEditIndividualDlg>(
+        [&](CEditIndividualDlg& dlg) {
+            onScreen = true;
+            help.Clear();
+            uitest::ClickButton(dlg.m_hWnd, ID_HELP);
+            expectOne("the edit screen's Help button", HH_HELP_CONTEXT, 0x20000 + IDD_EDIT_INDIVIDUAL);
+
+            CAttribute* name = dlg.m_person.FindNameAttribute(kNamePrimary);
+            ASSERT_NE(name, nullptr);
+            ASSERT_TRUE(dlg.m_list.OpenField(1, dlg.m_list.RowOfAttribute(name), TRUE));
+            ASSERT_TRUE(name->GetControl(1) && name->GetControl(1)->GetWindow());
+            HWND field = name->GetControl(1)->GetWindow()->m_hWnd;
+            HELPINFO hi{sizeof(hi), HELPINFO_WINDOW, ::GetDlgCtrlID(field), field, 0, {0, 0}};
+            ::SendMessageW(field, WM_HELP, 0, (LPARAM)&hi);
+            expectOne("F1 in the name field", HH_TP_HELP_WM_HELP, MakeControlHelpId(103, IDHF_FULL_NAME));
+            ::SendMessageW(field, WM_COMMAND, IDS_MENU_FIELD_HELP, 0);
+            expectOne("the name field's help item", HH_TP_HELP_CONTEXTMENU, MakeControlHelpId(103, IDHF_FULL_NAME));
+            dlg.m_list.CloseCurrent(1, 0);
+
+            HWND ok = ::GetDlgItem(dlg.m_hWnd, IDOK);
+            RECT r;
+            ::GetWindowRect(ok, &r);
+            dlg.SendMessage(WM_CONTEXTMENU, (WPARAM)ok, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            expectOne("What's This? on OK", HH_TP_HELP_CONTEXTMENU, MakeControlHelpId(IDD_EDIT_INDIVIDUAL, IDOK));
+        },
+        0, IDCANCEL);
+    f->SendMessage(WM_COMMAND, ID_EDIT_INDIVIDUAL);
+    EXPECT_TRUE(onScreen) << "the edit screen came up";
+
+    // The Help button of the Reports window: the topic of the tab shown.
+    UINT tab = 0;
+    screendriving::WhenDialogUp([&](HWND sheet) {
+        HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+        auto* pageDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(page));
+        if (!pageDlg)
+            return false;
+        tab = pageDlg->GetTemplateId();
+        help.Clear();
+        uitest::ClickButton(sheet, IDHELP);
+        expectOne("the Reports window's Help button", HH_HELP_CONTEXT, 0x20000 + tab);
+        PropSheet_PressButton(sheet, PSBTN_CANCEL);
+        return true;
+    });
+    f->SendMessage(WM_COMMAND, ID_REPORTS);
+    EXPECT_NE(tab, 0u) << "the Reports window came up";
+    EXPECT_TRUE(boxes.Boxes().empty()) << "no message: the help file is there";
+    AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
+
+    // For the help file's check: each call as "command id file".
+    EXPECT_TRUE(uitest::WriteHelpCalls(testpaths::BinDir() + L"\\..\\help-calls.txt", all));
+}
+
+namespace {
+
+// True when window `a` lies above window `b` among the top-level windows.
+bool Above(HWND a, HWND b)
+{
+    for (HWND h = ::GetWindow(b, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV))
+        if (h == a)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A report's text viewer opened while a dialog of the program is up (the
+// Reports window, a progress window) is in front of the main window once
+// that dialog has closed, not hidden behind it.
+TEST(HelpCalls, ATextViewerOpenedFromADialogStaysInFrontOfTheMainWindow)
+{
+    testpaths::ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(apptest::SampleFileName());
+    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    const std::wstring report = dir.File(L"report.txt");
+    ASSERT_TRUE(testpaths::WriteFileBytes(report, "Report\r\nLine two\r\n"));
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(file);
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    HWND viewer = nullptr;
+    screendriving::WhenDialogUp([&](HWND dlg) {
+        ::SetForegroundWindow(dlg);
+        ::SetActiveWindow(dlg);
+        CTextViewerDlg* v = OpenTextViewer(report.c_str());
+        viewer = v ? v->m_hWnd : nullptr;
+        uitest::Pump(100);
+        ::SetActiveWindow(dlg);   // the user goes back to the dialog, then closes it
+        ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    f->SendMessage(WM_COMMAND, ID_DATE_CALCULATOR);
+    uitest::Pump(300);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(viewer));
+    EXPECT_TRUE(Above(viewer, f->m_hWnd)) << "the viewer is in front of the main window";
+    CloseAllTextViewers();
+}
