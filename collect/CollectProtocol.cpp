@@ -7,6 +7,7 @@
 #include "base/CoreServices.h"
 #include "base/DiskSort.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "ui/KyvDialog.h"
@@ -511,4 +512,12 @@ void GetMarriages(int32_t individual, std::vector<int32_t>& out)
     out.clear();
     if (individual > 0 && K5_GetRelationList(out, kRelSpouses, 0, individual, 0) < 0)
         out.clear();
+}
+
+std::wstring GetFileSubmitterText(int field)
+{
+    SubmitterData sub;
+    if (field < 0 || field >= 9 || K5_GetRecord(1, kKindSubmitter, RecordRef(&sub)) != 1)
+        return std::wstring();
+    return sub.texts[field];
 }

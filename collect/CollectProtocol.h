@@ -230,5 +230,11 @@ bool GetSpouses(int32_t marriage, int32_t& husband, int32_t& wife);
 int GetChildren(int32_t marriage, std::vector<int32_t>& out);
 // Marriages of an individual in order.
 void GetMarriages(int32_t individual, std::vector<int32_t>& out);
+// A text of the family file's own submitter record (the fields of the
+// submitter block: 0 name, 1-4 address lines, 5 country, 6 phone, 7 CVN,
+// 8 e-mail); empty when the file has none or the field is out of range.
+// Every report and the web site read the submitter here, as the GEDCOM
+// export does, never the new-file defaults of the preferences.
+std::wstring GetFileSubmitterText(int field);
 
 #endif

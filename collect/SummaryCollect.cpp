@@ -202,12 +202,11 @@ void BuildIndividualSummary(int32_t rin)
         }
     }
 
-    std::vector<int32_t> parents;
-    K5_GetRelationList(parents, kRelParents, 0, rin, 0);
+    const std::vector<int32_t> parents = SummaryParentLinks(rin, s.parInd != 0);
     if (parents.empty()) {
         n -= 340;
     } else {
-        const size_t count = s.parInd ? parents.size() : 1;
+        const size_t count = parents.size();
         int m = n - 850;
         if (m < kLine || (count > 1 && n < 1190)) {
             NewPage(2, 0);
@@ -223,23 +222,25 @@ void BuildIndividualSummary(int32_t rin)
         n = m - 340;
     }
 
-    std::vector<int32_t> marriages;
-    GetMarriages(rin, marriages);
+    // The marriages with each one's children under it, a row each.
+    const std::vector<SummaryFamilyRow> rows = SummaryMarriageRows(rin);
     int m = n - 510;
-    if (m < kLine || (marriages.size() > 1 && n < 850)) {
+    if (m < kLine || (rows.size() > 1 && n < 850)) {
         NewPage(3, 0);
         m = U - H - 510;
     }
-    for (size_t i = 0; i < marriages.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         m -= kLine;
         if (m < 0) {
             NewPage(3, (int)i);
             m = U - H - 680;
         }
-        Cite(marriages[i], 'M');
-        Cite(marriages[i], 'G');
+        if (rows[i].child)
+            continue;
+        Cite(rows[i].marriage, 'M');
+        Cite(rows[i].marriage, 'G');
         if (s.showOrv)
-            Cite(marriages[i], 'S');
+            Cite(rows[i].marriage, 'S');
     }
     n = m - 340;
 
@@ -332,6 +333,35 @@ bool IsSummaryEntry(const std::unique_ptr<CollectPageEntry>& e)
 }
 
 } // namespace
+
+std::vector<int32_t> SummaryParentLinks(int32_t rin, bool all)
+{
+    // Detail 3 gives marriage, husband, wife and link number per link that
+    // names a marriage.
+    std::vector<int32_t> quads, links;
+    if (K5_GetRelationList(quads, kRelParents, 3, rin, 0) > 0)
+        for (size_t i = 3; i < quads.size(); i += 4)
+            links.push_back(quads[i]);
+    if (!all && links.size() > 1)
+        links.resize(1);
+    return links;
+}
+
+std::vector<SummaryFamilyRow> SummaryMarriageRows(int32_t rin)
+{
+    std::vector<int32_t> marriages;
+    GetMarriages(rin, marriages);
+    std::vector<SummaryFamilyRow> rows;
+    for (int32_t marriage : marriages) {
+        rows.push_back(SummaryFamilyRow{marriage, 0});
+        std::vector<int32_t> children;
+        if (K5_GetRelationList(children, kRelChildren, 0, marriage, 0) > 0)
+            for (int32_t child : children)
+                if (child > 0)
+                    rows.push_back(SummaryFamilyRow{marriage, child});
+    }
+    return rows;
+}
 
 SummarySettings ReadSummarySettings()
 {

@@ -31,9 +31,9 @@ struct SummaryPageEntry : CollectPageEntry {
     SummaryPageEntry() : CollectPageEntry(kCollectorSummary) {}
     int32_t rin = 0;          // the person
     int32_t page = 0;         // 1-based over the report
-    int32_t part = 0;         // 0 first page, 1 facts continue, 2 parents, 3 marriages, 4 notes, 5 sources
+    int32_t part = 0;         // 0 first page, 1 facts continue, 2 parents, 3 marriages and children, 4 notes, 5 sources
     int32_t style = 0;        // part 5 continuation: style in force where the footnote resumes
-    int32_t item = 0;         // see the part (fact area, family, note offset, footnote index)
+    int32_t item = 0;         // see the part (fact area, parent link, marriage-table row, note offset, footnote index)
     int32_t position = 0;     // part 1 item 0: fact row; part 5: lines printed, or the style at a footnote's start
     std::shared_ptr<std::vector<int32_t>> footnotes;   // citation numbers, shared by the person (1)
     std::shared_ptr<std::vector<uint8_t>> repeatFlags; // one per footnote
@@ -60,6 +60,21 @@ struct SummaryOptions {
     int photoReserve = 0;         // the photo area is kept for every person
     SummarySettings settings;
 };
+
+// The family links that tie the person to parents whose marriage is known,
+// in stored order; only the first without `all`. The parents table prints
+// one row per link (its parents' marriage), so the collector and the
+// renderer count the same rows.
+std::vector<int32_t> SummaryParentLinks(int32_t rin, bool all);
+
+// One row of the marriages table: a marriage (child 0), or one child of the
+// marriage named by the row before it. Part 3 page entries count these
+// rows: their item is the index of the row the page resumes at.
+struct SummaryFamilyRow {
+    int32_t marriage = 0;
+    int32_t child = 0;   // 0: the marriage's own row
+};
+std::vector<SummaryFamilyRow> SummaryMarriageRows(int32_t rin);
 
 // The page count, 0 when nothing was measured or the run was cancelled.
 int CollectIndividualSummary(const SummaryOptions& options);

@@ -424,6 +424,22 @@ CString CDate::GetDisplayString()
     return text;
 }
 
+CString CDate::FormatYears()
+{
+    if (!HasValue() || IsTextOnly() || HasStatus() || GetYear() == 0)
+        return GetDisplayString();
+    PatternScope keep(m_value);
+    CDatePatternParts parts;
+    SplitDatePattern(CString(m_value.Pattern), parts);
+    parts.day.Empty();
+    parts.month.Empty();
+    parts.order = L"Y";
+    parts.separators.Empty();
+    const CString years = JoinDatePattern(parts);
+    m_value.SetPattern(years);
+    return GetDisplayString();
+}
+
 CString CDate::FormatText(bool english)
 {
     int type = m_value.First.CalendarType;
@@ -640,6 +656,9 @@ CString CDate::FitToWidth(int width, const ITextWidth* measure)
             --len;
         return text.Left(len) + L"...";
     }
+    // The years alone keep the qualifier and the range words ("abt 1770",
+    // "bef 1930"); only when they too are wider do the first words go.
+    text = FormatYears();
     while (widthOf(text) > width) {
         int space = text.Find(L' ');
         if (space < 0)

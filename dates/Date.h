@@ -110,6 +110,11 @@ public:
     int CheckEnteredText(CString& text, bool onThisDate, bool ask, bool keep);
 
     CString GetDisplayString();
+    // The display form with the years alone: the user's pattern without
+    // its day and month, so that qualifiers, ranges, either-or years and
+    // angle brackets read as in the full form ("abt 1770", "from 1794 to
+    // 1796"). A date kept as text or a status word reads as in full.
+    CString FormatYears();
     CString FormatText(bool english);
     CString FormatLocalized(bool fullWord, int style);
     CString FormatDayPart(int form, bool pad, bool withSecond) const;

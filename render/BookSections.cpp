@@ -499,12 +499,10 @@ CString CBookReport::FormatLifeYearTag(int32_t rin)
         CDate& date = w.event->GetDate();
         if (!date.HasValue())
             continue;
-        const int year = date.GetYear();
-        if (year == 0)
+        if (date.GetYear() == 0)
             return CString();
-        CString tag;
-        tag.Format(L"(%s.%d)", w.letter, year);
-        return tag;
+        // The years keep the date's qualifier ("b.abt 1775").
+        return CString(L"(") + w.letter + L"." + date.FormatYears() + L")";
     }
     return CString();
 }

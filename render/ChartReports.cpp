@@ -505,12 +505,8 @@ CString CAncestryChartReport::YearsText(CDC* pDC, const CIndividual& ind, int32_
     auto dateOf = [&](const CDate& date) -> CString {
         if (!date.HasValue() || dateType == 0)
             return CString();
-        if (dateType == 1) {
-            const int year = date.GetYear();
-            return year ? CString(std::to_wstring(year).c_str()) : CString();
-        }
         CDate copy = date;
-        return copy.GetDisplayString();
+        return dateType == 1 ? copy.FormatYears() : copy.GetDisplayString();
     };
     auto firstLetter = [](UINT id) {
         CString s = Str(id).Left(1);

@@ -5,7 +5,7 @@
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
-#include "db/engine/RecordRef.h"
+#include "collect/CollectProtocol.h"
 #include "db/model/Marriage.h"
 #include "db/model/ModelUtilities.h"
 #include "db/model/RecordKinds.h"
@@ -490,8 +490,9 @@ void CFamilyGroupReport::RenderSubmitterText(CDC* pDC, int top)
 {
     const HDC dc = pDC->m_hDC;
     const int L = m_line, C = (m_leftX + m_rightX) / 2;
-    SubmitterData sub;
-    K5_GetRecord(1, kKindSubmitter, RecordRef(&sub));   // the header's one submitter
+    std::wstring sub[9];   // the family file's own submitter
+    for (int f = 0; f < 9; ++f)
+        sub[f] = GetFileSubmitterText(f);
     scoped::Select font(dc, m_fData.Get());
     const int textHeight = TextHeight(pDC);
     // Each text on its row's baseline, 10 above the row's bottom.
@@ -500,16 +501,16 @@ void CFamilyGroupReport::RenderSubmitterText(CDC* pDC, int top)
             OutputText(pDC, x, top - row * L + 10 + textHeight, text.c_str());
     };
     const int left = m_leftX + 720;
-    at(left, 1, sub.texts[0]);
-    at(left, 2, sub.texts[6]);
-    at(left, 3, sub.texts[8]);
+    at(left, 1, sub[0]);
+    at(left, 2, sub[6]);
+    at(left, 3, sub[8]);
     CString today;
     FormatToday(today);
     at(left + (GetLanguageUI() == L"DE" ? 150 : 0), 4, today.GetString());
-    at(C + 520, 1, sub.texts[1]);
-    at(C + 520, 2, sub.texts[2]);
-    at(C + 520, 3, sub.texts[3]);
-    at(C + 520, 4, sub.texts[4].empty() ? sub.texts[5] : sub.texts[4] + L"    " + sub.texts[5]);
+    at(C + 520, 1, sub[1]);
+    at(C + 520, 2, sub[2]);
+    at(C + 520, 3, sub[3]);
+    at(C + 520, 4, sub[4].empty() ? sub[5] : sub[4] + L"    " + sub[5]);
 }
 
 // ---- Blank form -----------------------------------------------------------------------------

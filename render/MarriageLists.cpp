@@ -34,9 +34,8 @@ CString Year(const CKyvEvent* event)
 {
     if (!event || !event->GetDate().HasValue() || event->GetDate().GetYear() == 0)
         return CString();
-    CString s;
-    s.Format(L"%d", event->GetDate().GetYear());
-    return s;
+    CDate date = event->GetDate();
+    return date.FormatYears();
 }
 
 // The status words of a marriage: divorced, not married, else none; short

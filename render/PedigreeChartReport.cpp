@@ -492,16 +492,16 @@ void CPedigreeChartReport::RenderSubmitterBlock(CDC* pDC, int bw, int split)
     const RECT full{L.leftX + 40, 0, L.leftX + bw - 20, 0};
     static const int kRows[5] = {1000, 860, 720, 580, 440};
     for (int i = 0; i < 5; ++i) {
-        CString text = GetSubmitterText(i).c_str();
+        CString text = GetFileSubmitterText(i).c_str();
         if (i == 4) {
-            const CString country = GetSubmitterText(5).c_str();
+            const CString country = GetFileSubmitterText(5).c_str();
             if (!country.IsEmpty())
                 text += L"   " + country;
         }
         if (!text.IsEmpty())
             OutputWrappedTextStr(pDC, L.leftX + 40, L.bottomY + kRows[i], full, text);
     }
-    const CString phone = GetSubmitterText(6).c_str();
+    const CString phone = GetFileSubmitterText(6).c_str();
     if (!phone.IsEmpty())
         OutputText(pDC, L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" "), L.bottomY + 170, phone);
 }

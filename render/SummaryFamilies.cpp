@@ -9,6 +9,7 @@
 
 #include "collect/CollectProtocol.h"
 #include "collect/Footnotes.h"
+#include "collect/SummaryCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -43,17 +44,6 @@ CString RelationText(char letter)
     case 's': return Str(IDS_FAM_REL_SEALING);
     default: return CString();
     }
-}
-
-// The person's family links to parents, as the collector lists them.
-std::vector<int32_t> ParentLinks(int32_t rin, bool all)
-{
-    std::vector<int32_t> links;
-    if (K5_GetRelationList(links, kRelParents, 0, rin, 0) < 0)
-        links.clear();
-    if (!all && links.size() > 1)
-        links.resize(1);
-    return links;
 }
 
 // A text drawn in styled runs from x at y (the style at its start given).
@@ -103,7 +93,7 @@ void CIndividualSummaryReport::RenderSectionTitle(CDC* pDC, int y, UINT id, bool
 
 bool CIndividualSummaryReport::RenderParents(CDC* pDC, const CIndividual& ind, int& y)
 {
-    const std::vector<int32_t> links = ParentLinks(ind.GetRecordNumber(), m_parInd != 0);
+    const std::vector<int32_t> links = SummaryParentLinks(ind.GetRecordNumber(), m_parInd != 0);
     if (links.empty())
         return true;
     const int from = m_start.section == 2 ? std::min(m_start.position, (int)links.size()) : 0;
@@ -176,19 +166,20 @@ void CIndividualSummaryReport::RenderParentsRow(CDC* pDC, int32_t link, int y)
 bool CIndividualSummaryReport::RenderMarriages(CDC* pDC, const CIndividual& ind, int& y)
 {
     const int32_t rin = ind.GetRecordNumber();
-    std::vector<int32_t> marriages;
-    GetMarriages(rin, marriages);
-    if (marriages.empty())
+    // The marriages with their children, a row each, as the collector
+    // counted them.
+    const std::vector<SummaryFamilyRow> rows = SummaryMarriageRows(rin);
+    if (rows.empty())
         return true;
-    const int from = m_start.section == 3 ? std::min(m_start.position, (int)marriages.size()) : 0;
-    if (m_start.section > 3 || from >= (int)marriages.size())
+    const int from = m_start.section == 3 ? std::min(m_start.position, (int)rows.size()) : 0;
+    if (m_start.section > 3 || from >= (int)rows.size())
         return true;
     if (Stopped(Point{3, from, 0}))
         return false;
     const bool resumed = m_start.section == 3;
     const int Y = resumed ? m_contentTop : y - 340;
     // The room the collector asks: the heading and one row, two with more.
-    if (!resumed && Remaining(y) < (marriages.size() > 1 ? 850 + 340 : 680 + 340))
+    if (!resumed && Remaining(y) < (rows.size() > 1 ? 850 + 340 : 680 + 340))
         return false;
     const HDC dc = pDC->m_hDC;
     RenderSectionTitle(pDC, Y, IDS_SUM_MARRIAGES, resumed && from > 0);
@@ -204,13 +195,24 @@ bool CIndividualSummaryReport::RenderMarriages(CDC* pDC, const CIndividual& ind,
     int row = Y - 510;
     bool ended = false;
     CDcTextWidth measure(AttribDC(pDC));
-    for (int i = from; i < (int)marriages.size(); ++i) {
+    // Children are listed under their parents' marriage, after a label.
+    const CString childLabel = Str(IDS_ENTRY_CHILDREN);
+    const int childX = m_X0 + GetStringExtent(pDC, childLabel).cx + 100;
+    for (int i = from; i < (int)rows.size(); ++i) {
         if (Stopped(Point{3, i, 0}) || Remaining(row) < kFamilyRow) {
             ended = true;
             break;
         }
+        if (const int32_t child = rows[(size_t)i].child) {
+            const bool first = i == 0 || rows[(size_t)i - 1].child == 0 || i == from;
+            if (first)
+                OutputText(pDC, m_X0, row, childLabel);
+            OutputText(pDC, childX, row, PersonName(pDC, child, std::max(1, m_XR - childX)));
+            row -= kFamilyRow;
+            continue;
+        }
         CMarriage m;
-        if (K5_GetRecord(marriages[(size_t)i], kKindMarriage, &m, 0, kNavExact) != 1) {
+        if (K5_GetRecord(rows[(size_t)i].marriage, kKindMarriage, &m, 0, kNavExact) != 1) {
             row -= kFamilyRow;
             continue;
         }

@@ -5,11 +5,13 @@
 #include "afx/afx.h"
 #include "base/CoreServices.h"
 #include "base/Paths.h"
+#include "collect/CollectProtocol.h"
 #include "collect/HtmlEscape.h"
 #include "collect/web/WebPages.h"
 #include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
+#include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
 #include "edit/EditServices.h"
 #include "lang/KyvRes.h"
@@ -329,12 +331,12 @@ void CWebPageDialog::OnOK()
     if (m_nType == kWebAncestors)
         WriteInt(L"Dups", m_nDups);
 
-    if (m_nAddress && (GetSubmitterText(0).empty() || GetSubmitterText(1).empty() || GetSubmitterText(6).empty() ||
-                       (GetSubmitterText(2).empty() && GetSubmitterText(3).empty())) &&
+    if (m_nAddress && (GetFileSubmitterText(0).empty() || GetFileSubmitterText(1).empty() || GetFileSubmitterText(6).empty() ||
+                       (GetFileSubmitterText(2).empty() && GetFileSubmitterText(3).empty())) &&
         ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_ADDRESS_ASK).c_str(), LoadStringText(IDS_WEBDLG_ADDRESS_CAPTION).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         RunPreferencesPage(3, 0);
-    if (m_nEmail && GetSubmitterText(8).empty() &&
+    if (m_nEmail && GetFileSubmitterText(8).empty() &&
         ShowMessageBox(m_hWnd, LoadStringText(IDS_WEBDLG_EMAIL_ASK).c_str(), LoadStringText(IDS_WEBDLG_EMAIL_CAPTION).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         RunPreferencesPage(3, 0);
@@ -412,9 +414,14 @@ BOOL CWebPageOptionsDialog::OnInitDialog()
     ::SendDlgItemMessageW(m_hWnd, 1323, EM_LIMITTEXT, 255, 0);
 
     CIndividual p;
-    if (LoadPerson(m_nStartRin, p, false))
-        m_startName = (LPCWSTR)p.GetNameAndNumber(m_nHideNumbers ? 0 : GetOptions().m_nAppendVal,
-                                                  GetOptions().m_nCapSurname);
+    if (LoadPerson(m_nStartRin, p, false)) {
+        // With living persons kept private and their names left out, a
+        // living start person is not named in the site's heading either.
+        const bool hidden = GetWebLive() && !GetWebDoName() && !IsPresumedDeceased(p);
+        m_startName = hidden ? LoadStringText(IDS_ENTRY_PRIVATE)
+                             : (LPCWSTR)p.GetNameAndNumber(m_nHideNumbers ? 0 : GetOptions().m_nAppendVal,
+                                                           GetOptions().m_nCapSurname);
+    }
     if (m_background.empty()) {
         ::SetDlgItemTextW(m_hWnd, 1333, LoadStringText(IDS_WEBDLG_NO_BACKGROUND).c_str());
         Enable(m_hWnd, 1335, false);

@@ -702,7 +702,8 @@ public:
             m_open = true;
             const std::wstring anchor = L"S" + std::to_wstring(++m_groups);
             const std::wstring shown = surname.empty() ? L"&lt;----&gt;" : WebEscaped(surname);
-            m_surnames.Write(L"<a href=\"" + WebHref(WebNameIndexName() + L"#" + anchor) + L"\">" + shown + L"</a>\r\n");
+            // The comma follows the name directly ("Bonnet, Brun").
+            m_surnames.Write(L"<a href=\"" + WebHref(WebNameIndexName() + L"#" + anchor) + L"\">" + shown + L"</a>");
             m_names.Write(L"<a name=\"" + anchor + L"\"></a>\r\n<h3>" + shown + L"</h3>\r\n<blockquote><p>");
         } else {
             m_names.Write(L"<br>");
@@ -717,9 +718,22 @@ public:
         return false;
     }
 
+    // A person kept private: listed after everyone else under the private
+    // text (Finish), so that no heading or surname names him.
+    void AddPrivate(const std::wstring& href, const std::wstring& after)
+    {
+        m_private.push_back({href, after});
+    }
+
     // The ends of both pages; false (told) when a write failed.
     bool Finish()
     {
+        const std::wstring privateText = LoadStringText(IDS_ENTRY_PRIVATE);
+        for (const auto& [href, after] : m_private)
+            if (!Add(privateText, href, WebEscaped(privateText), after))
+                return false;
+        if (m_open)
+            m_surnames.Write(L"\r\n");
         if (!m_open)
             m_names.Write(L"<blockquote><p>");
         WriteWebIndexNavBarAndFooter(m_names, m_surnames, m_site);
@@ -737,6 +751,7 @@ private:
     std::wstring m_group;
     bool m_open = false;
     int m_groups = 0;
+    std::vector<std::pair<std::wstring, std::wstring>> m_private;   // link and after-text of private persons
 };
 
 } // namespace
@@ -1182,12 +1197,14 @@ bool WriteWebCustomIndexes(const WebSite& site, const CSearchFilter& listed)
             continue;
         seen[(size_t)rin] = true;
         const bool hidden = IsHidden(p);
-        std::wstring text = hidden && !GetWebDoName() ? LoadStringText(IDS_ENTRY_PRIVATE) : SurnameFirst(p);
+        if (hidden && !GetWebDoName()) {
+            index.AddPrivate(CustomPersonLink(rin), std::wstring());
+            continue;
+        }
+        std::wstring text = SurnameFirst(p);
         if (text.empty())
             text = L"[Unknown]";
-        const std::wstring after = !hidden ? EventText(rin)
-                                   : GetWebDoName() ? L" - " + WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE))
-                                                    : std::wstring();
+        const std::wstring after = !hidden ? EventText(rin) : L" - " + WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));
         if (!index.Add((LPCWSTR)p.GetSurname(), CustomPersonLink(rin), WebEscaped(text), after))
             return false;
     }
@@ -1208,24 +1225,25 @@ bool WriteWebBookIndexes(const WebSite& site)
             continue;
         const std::wstring surname = (LPCWSTR)p.GetSurname();
         const bool hidden = IsHidden(p) && !GetWebDoName();
-        std::wstring text;
-        if (hidden) {
-            text = WebEscaped(LoadStringText(IDS_ENTRY_PRIVATE));
-        } else {
-            std::wstring full = (LPCWSTR)p.FormatNameSurnameFirst(90, 300, nullptr);
-            const size_t cut = std::min(full.size(), surname.size() + 1);
-            text = WebEscaped(full.substr(surname.empty() ? 0 : cut));
-            if (text.empty())
-                text = L"[Unknown]";
-        }
-        if (ie->rin == previous)
-            text += L" (R)";
-        previous = ie->rin;
         const int page = site.pageType == kWebDescendants ? WebRegisterPlacePage(ie->entryIndex, ie->position)
                          : GetBookEntry(ie->entryIndex)                ? GetBookEntry(ie->entryIndex)->page
                                                                         : 1;
-        if (!index.Add(surname, Link(page, Printf(L"%lu", (unsigned long)ie->rin)), text,
-                       IsHidden(p) ? std::wstring() : EventText(ie->rin)))
+        const std::wstring href = Link(page, Printf(L"%lu", (unsigned long)ie->rin));
+        if (hidden) {
+            if (ie->rin != previous)
+                index.AddPrivate(href, std::wstring());
+            previous = ie->rin;
+            continue;
+        }
+        const std::wstring full = (LPCWSTR)p.FormatNameSurnameFirst(90, 300, nullptr);
+        const size_t cut = std::min(full.size(), surname.size() + 1);
+        std::wstring text = WebEscaped(full.substr(surname.empty() ? 0 : cut));
+        if (text.empty())
+            text = L"[Unknown]";
+        if (ie->rin == previous)
+            text += L" (R)";
+        previous = ie->rin;
+        if (!index.Add(surname, href, text, IsHidden(p) ? std::wstring() : EventText(ie->rin)))
             return false;
     }
     return index.Finish();

@@ -388,11 +388,11 @@ bool WriteWebTocPage(const WebSite& site)
     if (GetWebAddress()) {
         std::wstring lines;
         for (int field : {0, 1, 2, 3, 4, 5}) {
-            const std::wstring v = GetSubmitterText(field);
+            const std::wstring v = GetFileSubmitterText(field);
             if (!v.empty())
                 lines += WebEscaped(v) + L"<br>\r\n";
         }
-        const std::wstring phone = GetSubmitterText(6);
+        const std::wstring phone = GetFileSubmitterText(6);
         if (!phone.empty())
             lines += WebEscaped(LoadStringText(IDS_WEB_PHONE) + L" " + phone) + L"<br>\r\n";
         if (!lines.empty()) {
@@ -401,7 +401,7 @@ bool WriteWebTocPage(const WebSite& site)
             submitter = true;
         }
     }
-    const std::wstring email = GetSubmitterText(8);
+    const std::wstring email = GetFileSubmitterText(8);
     if (GetWebEmail() && !email.empty()) {
         s += L"<p>";
         if (!site.icons[kIconEmail].empty())

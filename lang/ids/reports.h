@@ -135,7 +135,7 @@
 #define IDC_CHT_INDENT                709
 #define IDC_CHT_TITLE                 710
 #define IDC_CHT_PRINT_GENS            711
-#define IDC_CHT_DATE_TYPE0            713     // radios 713-715
+#define IDC_CHT_DATE_TYPE0            713     // radios 713-715: no dates, years only, full dates
 #define IDC_CHT_STD_BIRTH_PL          717
 #define IDC_CHT_STD_DEATH_PL          718
 #define IDC_CHT_WALL_FIRST            719     // 719-725: the wall chart's controls

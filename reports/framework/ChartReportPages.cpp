@@ -126,9 +126,9 @@ void CChartReportPage::DoDataExchange(CDataExchange* pDX)
         DDX_Check(pDX, IDC_CHT_STD_BIRTH_PL, m_nBirthPl);
         DDX_Check(pDX, IDC_CHT_STD_DEATH_PL, m_nDeathPl);
         if (pDX->m_bSaveAndValidate)
-            m_nDateType = std::max(0, GetRadio(IDC_CHT_DATE_TYPE0, 4));
+            m_nDateType = std::max(0, GetRadio(IDC_CHT_DATE_TYPE0, 3));
         else
-            SetRadio(IDC_CHT_DATE_TYPE0, 4, m_nDateType);
+            SetRadio(IDC_CHT_DATE_TYPE0, 3, m_nDateType);
     } else {
         // Generations per page divide the printable width: never outside 1-99.
         DDX_Text(pDX, IDC_CHT_GENS_PER_PAGE, m_nGensPg);

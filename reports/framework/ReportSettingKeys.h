@@ -84,7 +84,7 @@ KYV_RS_INT(FgrRpt, PhotoRsrv, 1, 0, 1)
     KYV_RS_INT(S, Indent, 250, 98, 1000) \
     KYV_RS_INT(S, Title, 1, 0, 1) \
     KYV_RS_INT(S, PrintGens, PRINTGENS, 0, 1) \
-    KYV_RS_INT(S, DateType, 1, 0, 3) \
+    KYV_RS_INT(S, DateType, 1, 0, 2) \
     KYV_RS_INT(S, StdBirthPl, 0, 0, 1) \
     KYV_RS_INT(S, StdDeathPl, 0, 0, 1) \
     KYV_RS_INT(S, SuppressRIN, 0, 0, 1) \

@@ -1,7 +1,7 @@
 // tests/app/DialogCaptionsTest.cpp
-// Every dialog template of the English language library, opened as the
-// started program opens its dialogs (the dialog font its start-up chose,
-// controls rescaled to it):
+// Every dialog template of every language library beside the program,
+// opened as the started program opens its dialogs (the dialog font its
+// start-up chose, controls rescaled to it):
 // each caption of the program's own (static texts, push buttons, check
 // boxes, radio buttons, group boxes) fits its control, so none is cut.
 // Texts filled at run time (empty in the template) are sized by their
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/app/StartedApp.h"
+#include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AppServices.h"
 #include "ui/KyvDialog.h"
@@ -119,37 +120,22 @@ std::string Cut(HWND ctl)
     return out.str();
 }
 
-} // namespace
-
-TEST(DialogCaptions, EveryCaptionOfTheEnglishLibraryFitsItsControl)
+// The cuts of every dialog template of one library; `measured` counts the
+// captions looked at.
+std::vector<std::string> CutsOf(HMODULE lib, const std::string& code, int& measured)
 {
-    apptest::StartedApp s(L"");
-    ASSERT_TRUE(s.started);
-    HMODULE lib = (HMODULE)AfxGetResourceHandle();
-    ASSERT_TRUE(lib);
-    std::wstring face;
-    unsigned short points = 0;
-    GetDialogFontSetting(face, points);
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
-    LoadLibraryW(L"riched20.dll");
-    // Every dialog template of the library, by number.
+    std::vector<std::string> cuts;
     std::vector<WORD> ids;
     for (WORD id = 1; id < 0x8000; ++id)
         if (FindResourceW(lib, MAKEINTRESOURCEW(id), RT_DIALOG)) ids.push_back(id);
-    ASSERT_GT(ids.size(), 50u);
-
     // Child templates (property pages, panels) are opened in a hidden host.
     HWND host = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-    std::vector<std::string> cuts;
-    int measured = 0;
     for (WORD id : ids) {
         HRSRC res = FindResourceW(lib, MAKEINTRESOURCEW(id), RT_DIALOG);
         const DLGTEMPLATE* tmpl = res ? (const DLGTEMPLATE*)LockResource(LoadResource(lib, res)) : nullptr;
-        ASSERT_TRUE(tmpl) << id;
-        HWND dlg = CreateDialogIndirectParamW(lib, tmpl, host, Plain, 0);
+        HWND dlg = tmpl ? CreateDialogIndirectParamW(lib, tmpl, host, Plain, 0) : nullptr;
         if (!dlg) {
-            cuts.push_back("dialog " + std::to_string(id) + " does not open");
+            cuts.push_back(code + " dialog " + std::to_string(id) + " does not open");
             continue;
         }
         CFont font;
@@ -159,13 +145,50 @@ TEST(DialogCaptions, EveryCaptionOfTheEnglishLibraryFitsItsControl)
             measured += RoomOf(c).measured;
             const std::string cut = Cut(c);
             if (!cut.empty())
-                cuts.push_back("dialog " + std::to_string(id) + " \"" + title + "\", control " +
+                cuts.push_back(code + " dialog " + std::to_string(id) + " \"" + title + "\", control " +
                                std::to_string(GetDlgCtrlID(c)) + " \"" + Narrow(TextOf(c)) + "\": " + cut);
         }
         DestroyWindow(dlg);
     }
     DestroyWindow(host);
-    EXPECT_GT(measured, 300) << "the captions were measured";
+    return cuts;
+}
+
+} // namespace
+
+TEST(DialogCaptions, EveryCaptionOfEveryLibraryFitsItsControl)
+{
+    apptest::StartedApp s(L"");
+    ASSERT_TRUE(s.started);
+    std::wstring face;
+    unsigned short points = 0;
+    GetDialogFontSetting(face, points);
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+    LoadLibraryW(L"riched20.dll");
+    // Every language library beside the program (Kyvolon<two letters>.dll).
+    std::vector<std::string> cuts;
+    std::vector<std::string> libraries;
+    int measured = 0, english = 0;
+    WIN32_FIND_DATAW found;
+    const std::wstring bin = testpaths::BinDir() + L"\\";
+    HANDLE find = FindFirstFileW((bin + L"Kyvolon??.dll").c_str(), &found);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileW(find, &found)) {
+        const std::wstring name = found.cFileName;
+        if (name.size() != 13) continue;   // not Kyvolon_1251EN.dll and the like
+        const std::string code = Narrow(name.substr(7, 2));
+        HMODULE lib = LoadLibraryExW((bin + name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (!lib) continue;
+        int n = 0;
+        for (const std::string& c : CutsOf(lib, code, n)) cuts.push_back(c);
+        if (code == "EN") english = n;
+        measured += n;
+        libraries.push_back(code);
+        FreeLibrary(lib);
+    }
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    ASSERT_GE(libraries.size(), 2u) << "the language libraries are found beside the program";
+    EXPECT_GT(english, 300) << "the captions of the English library were measured";
     std::string all;
     for (const std::string& c : cuts) all += c + "\n";
     EXPECT_TRUE(cuts.empty()) << cuts.size() << " captions cut in " << Narrow(face) << " " << points << " pt:\n" << all;

@@ -234,10 +234,34 @@ TEST(Date, FitToWidth)
     struct : ITextWidth {
         int Measure(const wchar_t*, int len) const override { return len * 10; }
     } tenEach;
-    EXPECT_STREQ(L"5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, &tenEach)) << "first words go";
+    EXPECT_STREQ(L"abt 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(100, &tenEach)) << "the years keep the qualifier";
+    EXPECT_STREQ(L"1900", CDate(L"ABT 5 JAN 1900").FitToWidth(50, &tenEach)) << "then first words go";
     EXPECT_STREQ(L"abt 5 Jan 1900", CDate(L"ABT 5 JAN 1900").FitToWidth(140, &tenEach));
     EXPECT_STREQ(L"unknown...", CDate(L"unknown date text").FitToWidth(100, &tenEach)) << "text-only dates are cut";
     EXPECT_STREQ(L"unknown date text", CDate(L"unknown date text").FitToWidth(10, nullptr)) << "no measure: whole";
+}
+
+// The years alone keep what the full form says about the date.
+TEST(Date, FormatYearsKeepsQualifiersRangesAndTexts)
+{
+    DateLibraryScope lib;
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* years;
+        const char* why;
+    } cases[] = {
+        {L"12 MAR 1770", L"1770", "day and month go"},
+        {L"ABT 12 MAR 1770", L"abt 1770", "a qualifier stays"},
+        {L"BEF 23 JUL 1930", L"bef 1930", "before"},
+        {L"AFT 1966", L"aft 1966", "a year alone"},
+        {L"FROM 1 JAN 1794 TO 5 MAR 1796", L"from 1794 to 1796", "a range keeps its words"},
+        {L"1750/51", L"1750/1751", "either-or years as in the full form"},
+        {L"unknown date text", L"unknown date text", "a date kept as text reads as typed"},
+    };
+    for (const Case& c : cases) {
+        CDate date(c.typed);
+        EXPECT_STREQ(c.years, date.FormatYears()) << c.why;
+    }
 }
 
 TEST(Date, ArchiveKeepsTextsAndDayNumbers)

@@ -13,6 +13,7 @@
 #include "base/CoreServices.h"
 #include "collect/PedigreeCollect.h"
 #include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
 #include "db/model/FamilyLink.h"
 #include "lang/KyvRes.h"
@@ -192,8 +193,13 @@ TEST(PedigreeChart, DeepLineWithContinuationChartsInBothNumberings)
     ASSERT_EQ(l2.GetBaptism().GetOrdinanceState(), 2);
     ASSERT_EQ(l2.GetEndowment().GetOrdinanceState(), 3);
     ASSERT_EQ(K5_UpdateRecord(d.line[2], kKindIndividual, &l2, 0), 1);
-    // The submitter, the ordinance letters and the indicator legend.
-    Profile().WriteString(L"Submitter", GetSubmitterKey(0), L"Margarethe Sørensen");
+    // The submitter, the ordinance letters and the indicator legend. The
+    // submitter is the family file's own, not the new-file default of the
+    // preferences.
+    Profile().WriteString(L"Submitter", GetSubmitterKey(0), L"Nobody Fromthedefaults");
+    SubmitterData submitter;
+    submitter.texts[0] = L"Margarethe Sørensen";
+    ASSERT_EQ(K5_UpdateRecord(1, kKindSubmitter, RecordRef(&submitter)), 1);
     GetOptions().m_nShowOrvRpt = 1;
     WriteReportInt(L"PedRpt", L"RelInd", 1);
     WriteReportInt(L"PedRpt", L"ParInd", 1);
@@ -231,6 +237,7 @@ TEST(PedigreeChart, DeepLineWithContinuationChartsInBothNumberings)
             const bool first = pg == 1;
             EXPECT_EQ(!first, PageHas(page, L"on this chart is the same")) << "continued-from note, page " << pg;
             EXPECT_TRUE(PageHas(page, L"Margarethe Sørensen")) << "submitter block, page " << pg;
+            EXPECT_FALSE(PageHas(page, L"Fromthedefaults")) << "submitter block, page " << pg;
             EXPECT_TRUE(PageHas(page, LoadStringText(IDS_PED_ORD_LEGEND))) << "ordinance legend, page " << pg;
             // Names drawn in full and as references (a name followed by "Same as no.").
             for (size_t i = 0; i < page.size(); ++i) {

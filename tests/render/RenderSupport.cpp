@@ -12,6 +12,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
+#include "views/ViewMessages.h"
 #include "views/ViewPrinting.h"
 
 #include <commctrl.h>
@@ -141,6 +142,23 @@ ProgramView ActiveProgramView()
     if (v.frame)
         if (CMDIChildWnd* child = v.frame->MDIGetActive())
             v.view = child->GetActiveView();
+    return v;
+}
+
+ProgramView FamilyViewOn(LONG person)
+{
+    ProgramView v = ActiveProgramView();
+    if (!v.frame)
+        return v;
+    v.frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    v = ActiveProgramView();
+    if (!v.view)
+        return v;
+    v.view->SendMessage(kMsgShowFamily, 0, (LPARAM)person);
+    uitest::Pump(50);
+    if ((LONG)v.view->SendMessage(kMsgSelectedIndividual, 0, 0) != person)
+        v.view = nullptr;
     return v;
 }
 

@@ -103,6 +103,10 @@ struct ProgramView {
     CView* view = nullptr;
 };
 ProgramView ActiveProgramView();
+// The started program's family view showing and selecting the person, as
+// a user leaves it before opening the Reports sheet; view is null when the
+// view cannot show him.
+ProgramView FamilyViewOn(LONG person);
 
 // Records the RTF files the reports open in their program, in place of the
 // shell's open, while the object lives.

@@ -41,6 +41,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "views/ViewMessages.h"
 
+#include <algorithm>
 #include <map>
 
 using collecttest::CollectFamily;
@@ -231,6 +232,111 @@ TEST(IndividualSummary, FaultsMended)
     EXPECT_TRUE(PageHas(both.pages[1], L"Анна Иванова"));
     SetDocumentSelection(nullptr);
     ChooseSummaryOptions();
+}
+
+// Three generations whose marriage and family-link numbers differ (the
+// parents' family of one person is not the link of the same number): each
+// person's summary names his own parents, his spouses and the children of
+// each marriage, and no other person of the family.
+TEST(IndividualSummary, ParentsSpousesAndChildrenOfThreeGenerations)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    ChooseSummaryOptions();
+    SetInd(L"ParInd", 1);
+    struct Member {
+        std::wstring name;   // as the summary prints it
+        LONG rin;
+    };
+    std::vector<Member> people;
+    auto add = [&](const wchar_t* slashName, char sex) {
+        const LONG r = f.Person(slashName, sex);
+        std::wstring shown = slashName;
+        shown.erase(std::remove(shown.begin(), shown.end(), L'/'), shown.end());
+        people.push_back(Member{shown, r});
+        return r;
+    };
+    const LONG grandfather = add(L"Olof /Berg/", 'M'), grandmother = add(L"Kerstin /Dahl/", 'F');
+    const LONG father = add(L"Nils /Berg/", 'M'), aunt = add(L"Elin /Berg/", 'F');
+    const LONG mother = add(L"Sigrid /Ek/", 'F'), second = add(L"Ingrid /Holm/", 'F');
+    const LONG son = add(L"Johan /Berg/", 'M'), daughter = add(L"Maja /Berg/", 'F'), half = add(L"Per /Berg/", 'M');
+    const LONG sonWife = add(L"Anna /Lund/", 'F'), grandson = add(L"Erik /Berg/", 'M');
+    f.Couple(grandfather, grandmother, {father, aunt});
+    f.Couple(father, mother, {son, daughter});
+    f.Couple(father, second, {half});
+    f.Couple(son, sonWife, {grandson});
+    // Whom each summary must name besides the person.
+    const std::map<LONG, std::vector<LONG>> kin = {
+        {grandfather, {grandmother, father, aunt}},
+        {grandmother, {grandfather, father, aunt}},
+        {father, {grandfather, grandmother, mother, son, daughter, second, half}},
+        {aunt, {grandfather, grandmother}},
+        {mother, {father, son, daughter}},
+        {second, {father, half}},
+        {son, {father, mother, sonWife, grandson}},
+        {daughter, {father, mother}},
+        {half, {father, second}},
+        {sonWife, {son, grandson}},
+        {grandson, {son, sonWife}},
+    };
+    for (const Member& who : people) {
+        SCOPED_TRACE(U8(who.name));
+        g_Report.startRIN = who.rin;
+        TextLog log;
+        CRecording<CIndividualSummaryReport> report(&log);
+        ASSERT_GE(DrawPages(report, log), 1);
+        std::wstring all;
+        for (const Page& p : log.pages)
+            all += Joined(p);
+        const std::vector<LONG>& named = kin.at(who.rin);
+        for (const Member& other : people) {
+            if (other.rin == who.rin)
+                continue;
+            const bool wanted = std::find(named.begin(), named.end(), other.rin) != named.end();
+            EXPECT_EQ(CountHaving(log, other.name) > 0, wanted)
+                << U8(other.name) << (wanted ? " missing" : " printed") << "\n" << U8(all);
+        }
+    }
+    // The children stand under their own parents' marriage.
+    g_Report.startRIN = father;
+    TextLog log;
+    CRecording<CIndividualSummaryReport> report(&log);
+    ASSERT_GE(DrawPages(report, log), 1);
+    auto rowOf = [&](const wchar_t* name) {
+        for (const DrawnText& t : log.pages[0])
+            if (t.text.find(name) != std::wstring::npos)
+                return t.y;
+        return 0;
+    };
+    EXPECT_GT(rowOf(L"Sigrid Ek"), rowOf(L"Johan Berg"));
+    EXPECT_GT(rowOf(L"Maja Berg"), rowOf(L"Ingrid Holm"));
+    EXPECT_GT(rowOf(L"Ingrid Holm"), rowOf(L"Per Berg"));
+    EXPECT_EQ(CountExact(log, LoadStringText(IDS_ENTRY_CHILDREN)), 2) << "one label per marriage with children";
+    // The same summary printed from the Reports sheet and written as RTF:
+    // render_check.py reads both back for the parents and the children.
+    const ProgramView shown = FamilyViewOn(father);
+    ASSERT_NE(shown.view, nullptr);
+    CMDIFrameWnd* frame = shown.frame;
+    CView* view = shown.view;
+    ASSERT_TRUE(RunFromSheet(view, frame, 6, SheetButton::kPrint, nullptr));
+    const std::wstring rtf = CheckFolder() + L"\\report-summary-kin.rtf";
+    RtfOpens opens;
+    EXPECT_TRUE(RunFromSheet(view, frame, 6, SheetButton::kRtf, nullptr, rtf));
+    EXPECT_EQ(opens.Count(), 1u) << "the RTF file is written and opened";
+    ExpectedTexts expect;
+    expect.key = L"report-summary-kin";
+    expect.job = LoadStringText(IDS_RPT_TITLE_SUMMARY);
+    expect.artefact = expect.key;
+    expect.older = -1;
+    expect.pdfTexts = {L"Olof Berg", L"Kerstin Dahl", L"Sigrid Ek", L"Ingrid Holm", L"Johan Berg", L"Maja Berg",
+                       L"Per Berg"};
+    expect.rtfTexts = expect.pdfTexts;
+    WriteExpectedTexts(expect);
+    ChooseSummaryOptions();
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 // ---- Scrapbook ------------------------------------------------------------------------------

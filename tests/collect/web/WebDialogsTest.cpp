@@ -16,10 +16,12 @@
 #include "search/SearchServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
+#include "tests/collect/EntryTestFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
+#include "views/ViewMessages.h"
 
 #include <cwctype>
 #include <string>
@@ -179,6 +181,101 @@ TEST(WebDialogs, TheWebPageCommandWritesASite)
     for (const auto& b : boxes.Boxes())
         named = named || b.text.find(Lower(site)) != std::wstring::npos;
     EXPECT_TRUE(named) << "the message names the folder";
+}
+
+// Every file of a folder and its subfolders, read whole.
+std::string AllFilesUnder(const std::wstring& folder)
+{
+    std::string all;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = ::FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return all;
+    do {
+        const std::wstring name = fd.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::wstring path = folder + L"\\" + name;
+        all += (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? AllFilesUnder(path) : testpaths::ReadFileBytes(path);
+    } while (::FindNextFileW(h, &fd));
+    ::FindClose(h);
+    return all;
+}
+
+// A site made with the dialogs' defaults (privacy for the living on, their
+// names off) names no living person anywhere: not in a page, a heading, a
+// title, the name index, the surname list or the download, whether the
+// start person is living (ancestors) or long dead (descendants).
+TEST(WebDialogs, ASiteWithPrivacyNamesNoLivingPerson)
+{
+    collecttest::EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG olof = f.Person(L"Olof /Gammal/", 'M'), greta = f.Person(L"Greta /Gammal/", 'F');
+    const LONG vivi = f.Person(L"Vivi /Levande/", 'F'), sven = f.Person(L"Sven /Nyberg/", 'M');
+    const LONG ung = f.Person(L"Ung /Nyberg/", 'M');
+    f.Couple(olof, greta, {vivi});
+    f.Couple(sven, vivi, {ung});
+    for (LONG dead : {olof, greta})
+        f.Edit(dead, [](CIndividual& i) {
+            i.GetBirth().SetDate(collecttest::Day(1890, 1, 1));
+            i.GetDeath().SetDate(collecttest::Day(1960, 1, 1));
+        });
+    f.Edit(vivi, [](CIndividual& i) {
+        i.GetBirth().SetDate(collecttest::Day(1991, 5, 17));
+        i.GetBirth().GetPlace().SetText(L"Hemligby");
+    });
+    f.Edit(sven, [](CIndividual& i) { i.GetBirth().SetDate(collecttest::Day(1988, 2, 3)); });
+    f.Edit(ung, [](CIndividual& i) { i.GetBirth().SetDate(collecttest::Day(2015, 8, 9)); });
+    const std::wstring base = f.dir.Path() + L"\\sites";
+    testpaths::ScratchProfile::SetText(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Folders", L"Web", base);
+    const ShellOpener previous = SetShellOpener([](const std::wstring&) -> INT_PTR { return 33; });
+    CMDIFrameWnd* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    CView* view = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(nullptr, view);
+    struct Run {
+        LONG start;
+        int type;   // the page-type radio
+        const wchar_t* title;
+    };
+    for (const Run& r : {Run{ung, 1291, L"Ancestry"}, Run{olof, 1292, L"Lineage"}}) {
+        SCOPED_TRACE(r.type == 1291 ? "ancestors of a living person" : "descendants of a dead one");
+        view->SendMessage(kMsgShowFamily, 0, (LPARAM)r.start);
+        uitest::Pump(50);
+        ASSERT_EQ((LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0), r.start);
+        bool privacyOn = false, namesOff = false, optionsSeen = false;
+        uitest::RunSoon([&] {
+            HWND d = Newest();
+            ASSERT_NE(nullptr, d);
+            privacyOn = ::IsDlgButtonChecked(d, 1396) == BST_CHECKED;
+            namesOff = ::IsDlgButtonChecked(d, 1513) != BST_CHECKED;
+            Check(d, 1315, false);
+            Check(d, 1316, false);
+            Check(d, 1314, true);   // the GEDCOM download
+            ChooseType(d, r.type);
+            uitest::RunSoon([&] {
+                HWND o = Newest();
+                ASSERT_NE(nullptr, o);
+                optionsSeen = true;
+                ::SetDlgItemTextW(o, 1113, r.title);
+                uitest::ClickButton(o, IDOK);
+            });
+            uitest::ClickButton(d, IDOK);
+        });
+        frame->SendMessage(WM_COMMAND, ID_WEB_PAGE_EXPORT);
+        EXPECT_TRUE(privacyOn && namesOff) << "the dialog's defaults";
+        ASSERT_TRUE(optionsSeen);
+        const std::wstring site = base + L"\\web\\" + Lower(r.title);
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((site + L"\\index.htm").c_str()));
+        const std::string all = AllFilesUnder(site);
+        EXPECT_NE(std::string::npos, all.find("Gammal")) << "the dead are named";
+        EXPECT_NE(std::string::npos, all.find("0 TRLR")) << "the download is there";
+        for (const char* secret : {"Vivi", "Levande", "Sven", "Ung ", "Nyberg", "Hemligby", "1991", "2015"})
+            EXPECT_EQ(std::string::npos, all.find(secret)) << secret;
+    }
+    SetShellOpener(previous);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "collect/HtmlEscape.h"
 #include "collect/web/WebSettings.h"
 #include "collect/web/WebSite.h"
+#include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/RecordKinds.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
@@ -201,11 +204,17 @@ TEST(WebSite, ContentsPageWithHostileTexts)
 {
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
-    const std::wstring sub = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Submitter";
-    testpaths::ScratchProfile::SetText(sub, L"Name", kHostile);
-    testpaths::ScratchProfile::SetText(sub, L"Address1", L"\x0394\x03b5\x03bb\x03c6\x03bf\x03af 3, \x0410\x0444\x0438\x043d\x044b");
-    testpaths::ScratchProfile::SetText(sub, L"Phone", kHostile);
-    testpaths::ScratchProfile::SetText(sub, L"Email", L"a\"b@example.org?x=<y>");
+    // The site's submitter block is the family file's own submitter; the
+    // new-file defaults of the preferences stay out of it.
+    const std::wstring defaults = std::wstring(testpaths::ScratchProfile::Key()) + L"\\Submitter";
+    testpaths::ScratchProfile::SetText(defaults, L"Name", L"Nobody Fromthedefaults");
+    testpaths::ScratchProfile::SetText(defaults, L"Email", L"defaults@example.org");
+    SubmitterData sub;
+    sub.texts[0] = kHostile;
+    sub.texts[1] = L"\x0394\x03b5\x03bb\x03c6\x03bf\x03af 3, \x0410\x0444\x0438\x043d\x044b";
+    sub.texts[6] = kHostile;
+    sub.texts[8] = L"a\"b@example.org?x=<y>";
+    ASSERT_EQ(K5_UpdateRecord(1, kKindSubmitter, RecordRef(&sub)), 1);
 
     WebSite site;
     site.pageType = kWebAncestors;
@@ -226,6 +235,8 @@ TEST(WebSite, ContentsPageWithHostileTexts)
     EXPECT_NE(std::string::npos, page.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;&gt;&lt;img"));
     EXPECT_NE(std::string::npos, page.find("&amp;amp; %1 %9  end")) << "shown literally, ESC dropped";
     EXPECT_NE(std::string::npos, page.find("mailto:a%22b@example.org?x=%3Cy%3E"));
+    EXPECT_EQ(std::string::npos, page.find("Fromthedefaults"));
+    EXPECT_EQ(std::string::npos, page.find("defaults@example.org"));
 
     // A person page's navigation and the two index pages' ends, with a
     // safe back link this time.
