@@ -18,6 +18,28 @@ void DropFootnoteScope()
     g_CitedSources.reset();
 }
 
+bool IsSameFootnote(int32_t a, int32_t b)
+{
+    if (a == b)
+        return a > 0;
+    CitationRecord x, y;
+    if (K5_GetRecord(a, kKindCitation, RecordRef(&x)) != 1 || K5_GetRecord(b, kKindCitation, RecordRef(&y)) != 1)
+        return false;
+    return x.m_nSource == y.m_nSource && x.m_text == y.m_text && x.m_actualText == y.m_actualText &&
+           x.m_comments == y.m_comments && x.m_date.Equals(y.m_date);
+}
+
+int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes)
+{
+    const auto at = std::find(footnotes.begin(), footnotes.end(), citation);
+    if (at != footnotes.end())
+        return (int)(at - footnotes.begin()) + 1;
+    for (size_t k = 0; k < footnotes.size(); ++k)
+        if (IsSameFootnote(footnotes[k], citation))
+            return (int)k + 1;
+    return 0;
+}
+
 int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
                    const std::vector<int32_t>* scopeStarts, int entryIndex)
 {
@@ -40,6 +62,9 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
     const auto& numbered = *g_NumberedCitations;
     for (size_t p = (size_t)scope; p < numbered.size(); ++p)
         if (numbered[p] == number)
+            return (int)(p - (size_t)scope) + 1;
+    for (size_t p = (size_t)scope; p < numbered.size(); ++p)
+        if (IsSameFootnote(numbered[p], number))
             return (int)(p - (size_t)scope) + 1;
 
     footnotes.push_back(number);

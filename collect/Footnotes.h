@@ -29,7 +29,19 @@ extern std::unique_ptr<std::vector<int32_t>> g_CitedSources;
 // Ends the footnote scope (invariant (1)).
 void DropFootnoteScope();
 
-// The 1-based footnote number the citation gets in the current scope.
+// Whether two citations read as one footnote: the same record, or the same
+// source with the same page, date, actual text and comments (an imported
+// citation shared by several facts is one copy per fact). False when one
+// cannot be read.
+bool IsSameFootnote(int32_t a, int32_t b);
+
+// The 1-based position of the footnote that stands for the citation in a
+// footnote list (the citation itself, else one it reads the same as);
+// 0 when none does.
+int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes);
+
+// The 1-based footnote number the citation gets in the current scope; a
+// citation that reads the same as one numbered in the scope gets its number.
 // scopeStarts (may be null) with entryIndex > 1: element entryIndex - 2 is
 // where the entry's scope begins in g_NumberedCitations.
 int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,

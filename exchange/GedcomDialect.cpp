@@ -11,6 +11,7 @@
 #include "dates/Calendar.h"
 #include "dates/Date.h"
 #include "dates/DateServices.h"
+#include "dates/GregorianDate.h"
 #include "exchange/ExchangeServices.h"
 #include "exchange/GedcomCharset.h"
 #include "search/SearchServices.h"
@@ -98,6 +99,7 @@ std::wstring GedcomDateForm(const std::wstring& text)
         const size_t slash = w.find(L'/');
         if (slash == std::wstring::npos) {
             if (AllDigits(w) && w.size() > 1 && w[0] == L'0') w = NoLeadingZeros(w);
+            if (w == L"BC") w = L"B.C.";   // the GEDCOM spelling
             continue;
         }
         const std::wstring a = w.substr(0, slash), b = w.substr(slash + 1);
@@ -113,7 +115,77 @@ std::wstring GedcomDateForm(const std::wstring& text)
     return out;
 }
 
-std::wstring CGedcomDialect::GedcomDate(const CDate& date)
+std::wstring GedcomDateWords(const std::wstring& text)
+{
+    static const wchar_t* const kMonths[] = {L"JANUARY", L"FEBRUARY", L"MARCH",     L"APRIL",   L"MAY",      L"JUNE",
+                                             L"JULY",    L"AUGUST",   L"SEPTEMBER", L"OCTOBER", L"NOVEMBER", L"DECEMBER"};
+    static const struct { const wchar_t* word; const wchar_t* gedcom; } kWords[] = {
+        {L"ABOUT", L"ABT"},       {L"CIRCA", L"ABT"},  {L"CA", L"ABT"},     {L"CA.", L"ABT"},  {L"AFTER", L"AFT"},
+        {L"BEFORE", L"BEF"},      {L"ESTIMATED", L"EST"}, {L"CALCULATED", L"CAL"}, {L"B.C.", L"BC"}, {L"B.C", L"BC"},
+        {L"(B.C.)", L"BC"},       {L"BETWEEN", L"BET"},
+    };
+    std::wstring out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = at;
+        while (end < text.size() && text[end] != L' ' && text[end] != L'\t') ++end;
+        if (end > at) {
+            std::wstring w = GedcomUpper(text.substr(at, end - at));
+            if (AllDigits(w)) w = NoLeadingZeros(w);
+            for (const wchar_t* m : kMonths)
+                if (w == m) w = w.substr(0, 3);
+            for (const auto& k : kWords)
+                if (w == k.word) w = k.gedcom;
+            out += (out.empty() ? L"" : L" ") + w;
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
+namespace {
+
+// One part of a date (first or second) in Gregorian GEDCOM words: "8 APR
+// 1875", "APR 1875", "1875", "44 B.C."; empty when it has no year.
+std::wstring GregorianPart(const CDate& date, bool second)
+{
+    static const wchar_t* const kMonths[] = {L"JAN", L"FEB", L"MAR", L"APR", L"MAY", L"JUN",
+                                             L"JUL", L"AUG", L"SEP", L"OCT", L"NOV", L"DEC"};
+    CDate part(date);
+    if (second) {
+        part.Value().First = date.Value().Second;
+        part.Value().Second = date.Value().First;
+    }
+    const GregorianDay g = ToGregorianDay(part);
+    if (g.year == 0) return std::wstring();
+    std::wstring out;
+    if (g.day) out += std::to_wstring(g.day) + L" ";
+    if (g.month >= 1 && g.month <= 12) out += std::wstring(kMonths[g.month - 1]) + L" ";
+    return out + (g.year < 0 ? std::to_wstring(-g.year) + L" B.C." : std::to_wstring(g.year));
+}
+
+// A date of another calendar (a Japanese era) as a Gregorian GEDCOM date,
+// as the books print it; empty when it has no year to place it by.
+std::wstring GregorianGedcomDate(const CDate& date)
+{
+    const CDateValue& v = date.Value();
+    const std::wstring first = GregorianPart(date, false);
+    if (first.empty()) return first;
+    const std::wstring second = v.Second.DayNumber != 0 ? GregorianPart(date, true) : std::wstring();
+    static const wchar_t* const kQualifiers[] = {L"", L"ABT ", L"AFT ", L"BEF ", L"EST ", L"CAL "};
+    switch (v.GetQualifier()) {
+    case QUAL_FROM: return second.empty() ? L"FROM " + first : L"FROM " + first + L" TO " + second;
+    case QUAL_TO: return L"TO " + first;
+    default: break;
+    }
+    if (!second.empty()) return L"BET " + first + L" AND " + second;
+    const int q = v.GetQualifier();
+    return (q >= 0 && q <= 5 ? kQualifiers[q] : L"") + first;
+}
+
+} // namespace
+
+std::wstring CGedcomDialect::GedcomDate(const CDate& date, bool valueOnly)
 {
     const CDateValue& v = date.Value();
     // A text the date library did not understand goes out as it came in.
@@ -122,13 +194,26 @@ std::wstring CGedcomDialect::GedcomDate(const CDate& date)
     CDate copy(date);
     const std::wstring text = W(copy.FormatText(true));
     const int type = v.First.CalendarType;
-    if (date.IsTextOnly() || !(type == 0 || type == kCalTypeGregorian || type == kCalTypeJulian)) return text;
-    return GedcomDateForm(text);
+    if (date.IsTextOnly()) return text;
+    if (!(type == 0 || type == kCalTypeGregorian || type == kCalTypeJulian)) {
+        // Other programs read no era date: it goes out as its Gregorian day.
+        const std::wstring gregorian = GregorianGedcomDate(date);
+        return gregorian.empty() ? text : gregorian;
+    }
+    const std::wstring form = GedcomDateForm(text);
+    if (valueOnly) return form;
+    // A date the family file keeps as its text (one the date model would
+    // read into another meaning, "1647/16") is understood again when it is
+    // loaded: its text, when it says something else, is what goes out.
+    const std::wstring typed(v.GetTextBuffer(), (size_t)v.GetTextLength());
+    if (!typed.empty() && GedcomDateWords(typed) != GedcomDateWords(form)) return typed;
+    return form;
 }
 
 bool CGedcomDialect::IsHappenedOnly(const CDate& date)
 {
-    return date.Value().GetStatus() == kGedcomStatusDeceased && date.Value().First.DayNumber == 0;
+    const int status = date.Value().GetStatus();
+    return (status == kGedcomStatusDeceased || status == kGedcomStatusHappened) && date.Value().First.DayNumber == 0;
 }
 
 bool CGedcomDialect::HasCitations(LONG owner, char code) const

@@ -72,11 +72,20 @@ int SealingToParentsStatus(const CIndividual& individual, LONG marriage, int& co
 // The status word DECEASED of the date library's status table: a death
 // known to have happened, without a date ("1 DEAT Y").
 const int kGedcomStatusDeceased = 7;
+// The status word DONE: a marriage known to have happened ("1 MARR Y").
+// A burial known to have happened carries DECEASED ("1 BURI Y").
+const int kGedcomStatusHappened = 8;
 
 // The date formatter's English text in the GEDCOM form: keywords and months
 // in upper case, years without leading zeros ("794"), a dual year with its
 // last two digits ("1716/17"), no "TO" without a date after it.
 std::wstring GedcomDateForm(const std::wstring& text);
+
+// A GEDCOM date text as a list of its words, for comparing what a file
+// says with what the export writes: upper case, single blanks, numbers
+// without leading zeros, month names and qualifier words in their GEDCOM
+// abbreviations (JANUARY is JAN, ABOUT is ABT), B.C. as BC.
+std::wstring GedcomDateWords(const std::wstring& text);
 
 // The maker's postal address in the header, three lines.
 extern const wchar_t* const kGedcomMakerAddress[3];
@@ -105,10 +114,12 @@ public:
 
     // The pedigree value of a family link's letters; empty when unsettled.
     static std::wstring PedigreeValue(char father, char mother, char status);
-    // A date in the GEDCOM form (English pattern for Gregorian and Julian).
-    static std::wstring GedcomDate(const CDate& date);
+    // A date in the GEDCOM form (English pattern for Gregorian and Julian);
+    // a date kept as its text goes out as that text. valueOnly: the form of
+    // the value the date library read, whatever the text said.
+    static std::wstring GedcomDate(const CDate& date, bool valueOnly = false);
     // Whether a date says only that its event happened (the status word
-    // DECEASED alone): written as "1 DEAT Y" without a DATE line.
+    // DECEASED or DONE alone): written as "1 DEAT Y" without a DATE line.
     static bool IsHappenedOnly(const CDate& date);
 
     // The ordinance preference in force for this export (option and ShowORV).

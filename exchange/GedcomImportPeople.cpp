@@ -149,11 +149,21 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
             }
             continue;
         case kTagCaus:
-            if (cause) *cause = v;
+            // Only a death keeps its cause (the cause-of-death name text).
+            if (!cause) {
+                Unread(k, IDS_GEDIMP_CTX_EVENT, &notes);
+                continue;
+            }
+            *cause = v;
             break;
         case kTagNote: note(k); continue;
         case kTagSour: cite(k); continue;
-        case kTagType: break;   // taken by the caller
+        case kTagType:
+            // The TYPE a custom event took as its type or description; a
+            // standard event has no place for one.
+            if (&k == m_pTakenType) break;
+            Unread(k, IDS_GEDIMP_CTX_EVENT, &notes);
+            continue;
         case kTagChan: break;
         case kTagAltBirth:
             // The event was to stand in the christening's place; it stays
@@ -185,6 +195,24 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_EVENT, &notes);
     }
+}
+
+void CGedcomImporter::KeepHappened(const Node& n, CKyvEvent& ev, bool kept)
+{
+    if (!IsEmpty(&ev)) return;
+    const int code = n.line.code;
+    const std::wstring value = GedcomUpper(Trim(n.line.pointer ? std::wstring() : n.line.value));
+    const ImportLocus at = At(n);
+    if (code == kTagDeat || code == kTagBuri || code == kTagMarr) {
+        // Known to have happened, without a date or a place: the date holds
+        // the status word that says so, and the export writes "1 DEAT Y".
+        ev.GetDate().Value().SetStatus(code == kTagMarr ? kGedcomStatusHappened : kGedcomStatusDeceased);
+        if (value != L"Y") m_log.Warning(&at, IDS_GEDIMP_HAPPENED, {n.line.tag, L"1 " + n.line.tag + L" Y"});
+        return;
+    }
+    // A birth or christening without a date, a place, a note or a source
+    // says nothing the family file can keep: listed as not imported.
+    if (!kept) Unread(n, IDS_GEDIMP_CTX_INDIVIDUAL);
 }
 
 std::wstring CGedcomImporter::TempleCode(const Node& k)
@@ -235,7 +263,30 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
     }
     // A text the date library does not understand stays the date's text,
     // written back as it came (keeps the file's form); the report says so.
-    if (date.SetText(v.c_str()) != 1) m_log.Warning(&at, IDS_GEDIMP_DATE_AS_TEXT, {v});
+    // BET x AND y and INT x (y) are GEDCOM forms the family file has no
+    // form of its own for: kept as written.
+    const std::wstring written = Trim(v), upper = GedcomUpper(written);
+    if (date.SetText(v.c_str()) != 1) {
+        const bool standard = (upper.compare(0, 4, L"BET ") == 0 && upper.find(L" AND ") != std::wstring::npos) ||
+                              upper.compare(0, 4, L"INT ") == 0;
+        m_log.Warning(&at, standard ? IDS_GEDIMP_DATE_NO_FORM : IDS_GEDIMP_DATE_AS_TEXT, {v});
+        return;
+    }
+    CDateValue& value = date.Value();
+    // "TO x" alone is the end of a period, not its start.
+    if (upper.compare(0, 3, L"TO ") == 0 && value.GetQualifier() == QUAL_FROM && value.Second.DayNumber == 0) {
+        value.SetQualifier(QUAL_TO);
+        value.SetTypedText(v.c_str(), (int)v.size());
+    }
+    // An understood date must come back as it was written. One the date
+    // model reads into another meaning ("1647/16" as 1647/1716, "497?" as
+    // about 497, "0 JAN 0" as January) is kept as its text: the family file
+    // then stores the text, and the export writes it as it came.
+    const std::wstring out = CGedcomDialect::GedcomDate(date, true);
+    if (GedcomDateWords(out) != GedcomDateWords(written)) {
+        value.SetFlags(value.GetFlags() | DATE_UNKNOWN_TEXT);
+        m_log.Warning(&at, IDS_GEDIMP_DATE_NOT_AS_WRITTEN, {v, out});
+    }
 }
 
 void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending)
@@ -244,6 +295,7 @@ void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord,
     std::wstring tag = n.line.tag;
     bool typed = n.line.code != kTagEven;
     std::wstring description = n.line.pointer ? std::wstring() : n.line.value;
+    const Node* taken = nullptr;   // the TYPE line taken here
     for (const Node& k : n.kids) {
         if (k.line.code != kTagType || k.line.value.empty()) continue;
         if (n.line.code == kTagEven) {
@@ -251,13 +303,13 @@ void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord,
             typeText = k.line.value;
             tag.clear();
             typed = true;
+            taken = &k;
         } else if (description.empty()) {
             // The TYPE of an event with a tag of its own describes this one
             // event ("BAPM" with "TYPE Baptism of Martin"): the event keeps
             // its tag's type, the text becomes its description.
             description = k.line.value;
-        } else {
-            Unread(k, IDS_GEDIMP_CTX_EVENT, &notes);
+            taken = &k;
         }
         break;
     }
@@ -271,7 +323,9 @@ void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord,
     ev->SetDescription(description.c_str());
     ev->SetFlagLetter('N');
     const int index = (int)pending.events.size();
+    m_pTakenType = taken;
     ReadEventDetails(n, *ev, GedcomUpper(typeText), notes, pending, index, owner == 'M' ? 'V' : 'U', 0);
+    m_pTakenType = nullptr;
     pending.events.push_back(std::move(ev));
 }
 
@@ -541,7 +595,18 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             break;
         case kTagDscr: ind.SetDescriptionText(v.c_str()); break;
         case kTagIdno: ind.SetReferenceText(v.c_str()); break;
-        case kTagTitl: title = v; break;
+        case kTagTitl:
+            // Our own files of version 4.0 (and those for version 3) write
+            // the name's suffix as TITL; elsewhere a title of nobility or
+            // office is an event of its own ("Title", the title its
+            // description), not a part of the name.
+            if (m_header.gedcomVersion.compare(0, 1, L"4") == 0 ||
+                (GedcomUpper(m_header.sourceId) == L"KYV" && m_header.destination == L"KYV 3")) {
+                title = v;
+                break;
+            }
+            ReadUserEvent(k, 'I', rin, notes, pending);
+            continue;
         case kTagBirt:
         case kTagChr:
         case kTagDeat:
@@ -552,11 +617,12 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
             const char letter = code == kTagBirt ? 'B' : code == kTagChr ? 'C' : code == kTagDeat ? 'D' : 'R';
             if (IsEmpty(&slot)) {
                 std::wstring cause;
-                ReadEventDetails(k, slot, StandardEventWord(code), notes, pending, -1, letter, rin, &cause);
+                const size_t citations = pending.citations.size(), noted = notes.size();
+                ReadEventDetails(k, slot, StandardEventWord(code), notes, pending, -1, letter, rin,
+                                 code == kTagDeat ? &cause : nullptr);
                 if (!cause.empty()) ind.SetCauseOfDeathText(cause.c_str());
-                // "1 DEAT Y": known to have died, no date or place given.
-                if (code == kTagDeat && IsEmpty(&slot) && GedcomUpper(Trim(v)) == L"Y")
-                    slot.GetDate().Value().SetStatus(kGedcomStatusDeceased);
+                const bool kept = pending.citations.size() != citations || notes.size() != noted || !cause.empty();
+                KeepHappened(k, slot, kept);
             } else {
                 ReadUserEvent(k, 'I', rin, notes, pending);
             }
@@ -637,9 +703,7 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
         case kTagUid: ParseUniqueId(UidDigits(v).c_str(), ind.m_uniqueId); break;
         case kTagAnci:
         case kTagDesi:
-        case kTagResn:
-        case kTagRin:
-        case kTagRfn: break;
+        case kTagResn: break;
         default:
             if (IsGedcomEventTag(code) || (code == 0 && k.line.tag[0] == L'_')) {
                 ReadUserEvent(k, 'I', rin, notes, pending);
@@ -745,17 +809,29 @@ void CGedcomImporter::ReadFamily(const Node& rec)
             continue;
         }
         case kTagMarr:
-            if (IsEmpty(&mar.GetMarriageEvent()))
+            if (IsEmpty(&mar.GetMarriageEvent())) {
+                const size_t citations = pending.citations.size(), noted = notes.size();
                 ReadEventDetails(k, mar.GetMarriageEvent(), StandardEventWord(code), notes, pending, -1, 'G', mrin);
-            else
+                KeepHappened(k, mar.GetMarriageEvent(), pending.citations.size() != citations || notes.size() != noted);
+            } else
                 ReadUserEvent(k, 'M', mrin, notes, pending);
             continue;
         case kTagSlgs:
             ReadOrdinance(k, mar.GetSealingToSpouse(), StandardEventWord(code), notes, pending, 'S', mrin);
             continue;
         case kTagDiv:
-            if (!k.kids.empty()) ReadUserEvent(k, 'M', mrin, notes, pending);
-            else mar.m_cStatus = GedcomUpper(Trim(v)) == L"N" ? 'M' : 'D';   // "DIV N": not divorced
+            if (!k.kids.empty()) {
+                ReadUserEvent(k, 'M', mrin, notes, pending);
+            } else {
+                const std::wstring u = GedcomUpper(Trim(v));
+                mar.m_cStatus = u == L"N" ? 'M' : 'D';   // "DIV N": not divorced
+                // The family file keeps that the couple divorced: a bare DIV
+                // comes back as "1 DIV Y", which the report says.
+                if (u != L"Y" && u != L"N") {
+                    const ImportLocus at = At(k);
+                    m_log.Warning(&at, IDS_GEDIMP_HAPPENED, {k.line.tag, L"1 " + k.line.tag + L" Y"});
+                }
+            }
             continue;
         case kTagStatCustom: {
             const std::wstring u = GedcomUpper(Trim(v));
@@ -776,8 +852,6 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         case kTagSour: pending.citations.push_back({&k, 'M', mrin, -1}); continue;
         case kTagUid: ParseUniqueId(UidDigits(v).c_str(), mar.m_uniqueId); break;
         case kTagChan: changed = ReadChangeTime(k); continue;
-        case kTagRin:
-        case kTagRfn: break;
         default:
             if (IsGedcomEventTag(code) || (code == 0 && k.line.tag[0] == L'_')) {
                 ReadUserEvent(k, 'M', mrin, notes, pending);

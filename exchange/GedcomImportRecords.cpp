@@ -80,7 +80,9 @@ void CGedcomImporter::ReadHeader(const Node& rec)
             m_header.programCode = GedcomSourceProgramCode(m_header.sourceId, m_header.sourceVersion, m_header.programCode);
             m_reader.SetConcBlank((m_header.programCode & 0xFFC0) != 0);
             break;
-        default: break;   // the header's other lines are passed over
+        default:
+            if (k.line.tag == L"DEST") m_header.destination = k.line.value;
+            break;   // the header's other lines are passed over
         }
     }
 }
@@ -186,13 +188,12 @@ void CGedcomImporter::ReadSource(const Node& rec)
     for (const Node& k : rec.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
-        case kTagAbbr: break;
         case kTagTitl: src.m_title = v.c_str(); break;
         case kTagAuth:
             src.m_author = v.c_str();
             for (const Node& a : k.kids) {
                 if (a.line.code == kTagTypeCustom && !a.line.value.empty()) src.m_nKind = (int32_t)a.line.value[0];
-                else if (a.line.code != kTagAbbr) Unread(a, IDS_GEDIMP_CTX_SOURCE, &notes);
+                else Unread(a, IDS_GEDIMP_CTX_SOURCE, &notes);
             }
             continue;
         case kTagPubl: src.m_publication = v.c_str(); break;

@@ -12,6 +12,7 @@
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
+#include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
 
 #include <algorithm>
@@ -141,10 +142,10 @@ void CGedcomImporter::AppendParagraph(std::wstring& holder, const std::wstring& 
 
 void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
 {
-    // Change dates and the writer's own record numbers carry nothing the
-    // family file lacks; everything else not taken is listed (QUAY too: a
-    // citation has no place for its quality).
-    if (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin) return;
+    // Every line not taken is listed: the writer's own record numbers (RIN,
+    // RFN) and the change dates of records that keep none too. A returned
+    // ordinance file's own bookkeeping lines are not the user's data.
+    if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
     while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
@@ -363,12 +364,81 @@ void CGedcomImporter::LoadEventTypes()
     }
 }
 
+namespace {
+
+// The name of a standard tag whose event the family file keeps as a custom
+// event, for the tags the built-in event types do not cover; null for a
+// tag of no standard event.
+const wchar_t* StandardEventName(const std::wstring& tag)
+{
+    static const struct { const wchar_t* tag; const wchar_t* name; } kNames[] = {
+        {L"ADOP", L"Adoption"},          {L"ANUL", L"Annulment"},           {L"BAPM", L"Baptism"},
+        {L"BARM", L"Bar Mitzvah"},       {L"BASM", L"Bas Mitzvah"},         {L"BIRT", L"Birth"},
+        {L"BLES", L"Blessing"},          {L"BURI", L"Burial"},              {L"CAST", L"Caste"},
+        {L"CENS", L"Census"},            {L"CHR", L"Christening"},          {L"CHRA", L"Adult Christening"},
+        {L"CONF", L"Confirmation"},      {L"CONL", L"Confirmation (LDS)"},  {L"CREM", L"Cremation"},
+        {L"DEAT", L"Death"},             {L"DIV", L"Divorce"},              {L"DIVF", L"Divorce Filed"},
+        {L"DSCR", L"Physical Description"}, {L"EDUC", L"Education"},       {L"EMIG", L"Emigration"},
+        {L"ENGA", L"Engagement"},        {L"FCOM", L"First Communion"},     {L"GRAD", L"Graduation"},
+        {L"IDNO", L"Identification Number"}, {L"IMMI", L"Immigration"},     {L"MARB", L"Marriage Banns"},
+        {L"MARC", L"Marriage Contract"}, {L"MARL", L"Marriage License"},    {L"MARR", L"Marriage"},
+        {L"MARS", L"Marriage Settlement"}, {L"NATI", L"Nationality"},       {L"NATU", L"Naturalization"},
+        {L"NCHI", L"Number of Children"}, {L"NMR", L"Number of Marriages"}, {L"OCCU", L"Occupation"},
+        {L"ORDI", L"Ordinance"},         {L"ORDN", L"Ordination"},          {L"PROB", L"Probate"},
+        {L"PROP", L"Property"},          {L"REFN", L"Reference Number"},    {L"RELI", L"Religion"},
+        {L"RESI", L"Residence"},         {L"RETI", L"Retirement"},          {L"SSN", L"Social Security Number"},
+        {L"TITL", L"Title"},             {L"WAC", L"Initiatory (LDS)"},     {L"WILL", L"Will"},
+    };
+    for (const auto& n : kNames)
+        if (tag == n.tag) return n.name;
+    return nullptr;
+}
+
+// The built-in event type of a tag (the program's own list of types, in
+// the user's language), the owner's own first; null when none has it.
+const CEventType* BuiltInTypeOfTag(const std::wstring& tag, char owner)
+{
+    const CEventType* other = nullptr;
+    for (int i = 0; i < GetDefaultEventTypeCount(); ++i) {
+        const CEventType* b = GetDefaultEventType(i);
+        if (!b || GedcomUpper((const wchar_t*)b->GetGedcomTag()) != tag) continue;
+        if (b->GetOwnerLetter() == owner) return b;
+        if (!other) other = b;
+    }
+    return other;
+}
+
+} // namespace
+
 LONG CGedcomImporter::FindEventType(char owner, const std::wstring& text, const std::wstring& tag)
 {
     auto& map = m_types[owner == 'M' ? 1 : 0];
     const std::wstring key = GedcomUpper(text);
     auto it = map.find(key);
     if (it != map.end()) return it->second.first;
+    // A standard tag gets its type's proper name ("BAPM" is a Baptism):
+    // the built-in type of that tag when there is one, else the tag's name.
+    const std::wstring upperTag = GedcomUpper(tag);
+    if (!upperTag.empty() && upperTag == key) {
+        const CEventType* builtIn = BuiltInTypeOfTag(upperTag, owner == 'M' ? 'M' : 'I');
+        const wchar_t* name = StandardEventName(upperTag);
+        if (builtIn || name) {
+            CEventType t;
+            if (builtIn) t = CEventType(*builtIn);
+            else t.SetTitle(name);
+            if (!builtIn) t.SetShortForm(GedcomUpper(upperTag.substr(0, 2)).c_str());
+            t.SetGedcomTag(upperTag.c_str());
+            t.SetHasTag(1);
+            if (!builtIn) t.SetFlag(1, 1);
+            t.SetOwnerLetter(owner == 'M' ? 'M' : 'I');
+            t.SetRecordNumber(0);
+            const LONG n = K5_AddRecord(kKindEventType, m_bReuse, &t);
+            if (n <= 0) return 0;
+            map.emplace(key, std::make_pair(n, false));
+            m_log.Warning(nullptr, IDS_GEDIMP_EVENT_TYPE, {std::wstring((const wchar_t*)t.GetTitle()) + L" (" + upperTag + L")"});
+            return n;
+        }
+    }
     CEventType t;
     t.SetTitle(text.c_str());
     // The short form: the first letter and the first letter or digit after a blank.

@@ -94,6 +94,7 @@ public:
 // What HEAD and SUBM say.
 struct GedcomHeaderInfo {
     std::wstring sourceId, sourceName, sourceVersion, fileDate, gedcomVersion, gedcomForm, submitter;
+    std::wstring destination;   // HEAD DEST
     int programCode = 0;   // source-program code, 0 until HEAD SOUR
 };
 
@@ -239,6 +240,12 @@ private:
     void ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
                           Pending& pending, int eventIndex, char citationLetter, LONG citationOwner,
                           std::wstring* cause = nullptr);
+    // A death, burial or marriage read without a date or place is kept as
+    // known to have happened (reported unless its line said Y); a birth or
+    // christening that kept nothing (kept: no note, source or cause) is
+    // listed as not imported.
+    void KeepHappened(const Node& n, CKyvEvent& ev, bool kept);
+    const Node* m_pTakenType = nullptr;   // the TYPE line a custom event took
     // A DATE line's value into a date: cut at kMaxDateChars (warned), kept as
     // text when not understood (warned).
     void ReadDate(const Node& k, CDate& date);

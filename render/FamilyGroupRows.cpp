@@ -6,6 +6,7 @@
 #include "render/FamilyGroupReport.h"
 
 #include "dates/DateServices.h"
+#include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -71,9 +72,7 @@ int CFamilyGroupReport::FindFootnoteNumber(int32_t citation) const
 {
     if (!m_entry || !m_entry->footnotes)
         return 0;
-    const std::vector<int32_t>& list = *m_entry->footnotes;
-    const auto it = std::find(list.begin(), list.end(), citation);
-    return it == list.end() ? 0 : (int)(it - list.begin()) + 1;
+    return FootnoteNumberOf(citation, *m_entry->footnotes);
 }
 
 void CFamilyGroupReport::CiteOwner(int32_t owner, char letter, Marks& marks) const

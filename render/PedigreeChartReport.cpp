@@ -794,12 +794,16 @@ void CPedigreeChartReport::RenderEventLine(CDC* pDC, const CIndividual& ind, int
     const CKyvEvent* event = ChartEventOf(ind, nullptr, letter);
     if (!event)
         return;
-    int room = rightX - (lw + 50) - x;
+    // The ordinance letters share the birth or christening date's line
+    // only: the place line below keeps the whole width, as every other
+    // place line of the box does, so one place reads the same in each.
+    const int placeRoom = rightX - (lw + 50) - x;
+    int room = placeRoom;
     if (m_showOrv && (letter == L'B' || letter == L'C'))
         room -= (Width(pDC, L"B") * 8 / 9 - 4) * 5;
     OutputText(pDC, valueX, y, event->FormatDateFitted(std::max(0, room), measure.Get()));
     if (withPlace)
-        OutputText(pDC, valueX, y + step, FormatPlaceFitted(event, 80, L", ", measure.Get(), std::max(0, room)));
+        OutputText(pDC, valueX, y + step, FormatPlaceFitted(event, 80, L", ", measure.Get(), std::max(0, placeRoom)));
 }
 
 void CPedigreeChartReport::RenderOrdinances(CDC* pDC, const CIndividual& ind, int rightX, int y, int32_t mrin)

@@ -455,7 +455,13 @@ void CLayoutBuilder::Build(const PrintableAreaRecord& area)
         r.indent = slack;
     } else {
         r.columnWidth = W / c;
-        r.narrowWarning = r.columnWidth < B;
+        // Warned only when a line of an entry will be shortened: the place
+        // line holds its label and the place, the date line its label, the
+        // date and the ordinance letters or record number; the chart
+        // number (" 33") stands on the name line, not on these.
+        const int placeLine = P + M + (o.photos && o.photoPlace == 0 ? 25 + pictureWidth : 0);
+        const int dateLine = D + R + M;
+        r.narrowWarning = r.columnWidth < std::max(placeLine, dateLine);
         r.indent = 0;
     }
     if (o.showOrv && r.columnWidth + r.indent + 120 < 1150) {

@@ -5,6 +5,7 @@
 #include "render/SummaryReport.h"
 
 #include "base/CoreServices.h"
+#include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
@@ -192,9 +193,7 @@ int CIndividualSummaryReport::GetCitationNumber(int32_t citation) const
 {
     if (!m_entry || !m_entry->footnotes)
         return 0;
-    const std::vector<int32_t>& list = *m_entry->footnotes;
-    const auto at = std::find(list.begin(), list.end(), citation);
-    return at == list.end() ? 0 : (int)(at - list.begin()) + 1;
+    return FootnoteNumberOf(citation, *m_entry->footnotes);
 }
 
 // ---- Pages ----------------------------------------------------------------------------------

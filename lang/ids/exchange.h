@@ -128,6 +128,9 @@
 #define IDS_GEDIMP_AGE_NOTE              9946   // %1 the age
 #define IDS_GEDIMP_SUBMITTER_CUT         9947   // %1 the text
 #define IDS_GEDIMP_ORDINANCE_VALUE       9948   // %1 the tag, %2 the value
+#define IDS_GEDIMP_DATE_NOT_AS_WRITTEN   9970   // %1 the date, %2 what it would be written as
+#define IDS_GEDIMP_DATE_NO_FORM          9971   // %1 the date
+#define IDS_GEDIMP_HAPPENED              9972   // %1 the tag, %2 the line written back
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

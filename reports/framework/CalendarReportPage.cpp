@@ -205,10 +205,13 @@ void CCalendarReportPage::OnBoxStyle()
 
 void CCalendarReportPage::ShowListTexts()
 {
-    if (!m_hWnd || !GetDocumentSelection())
+    // The calendar shows the selected individuals only: without a
+    // selection the page says so (none selected) rather than keeping its
+    // template's placeholder, and printing asks about an empty calendar.
+    if (!m_hWnd)
         return;
     ::SetDlgItemTextW(m_hWnd, IDC_CAL_LIST_CAPTION, ListCaption());
-    ::SetDlgItemInt(m_hWnd, IDC_CAL_LIST_COUNT, (UINT)ListCount(), TRUE);
+    ::SetDlgItemInt(m_hWnd, IDC_CAL_LIST_COUNT, (UINT)std::max(0, ListCount()), TRUE);
 }
 
 void CCalendarReportPage::OnPersonList()

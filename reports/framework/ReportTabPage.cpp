@@ -103,7 +103,11 @@ bool CReportTabPage::RunPersonList(int32_t start, bool optionFlag, int32_t* chos
     dlg.m_nStartRIN = start;
     dlg.m_strText2 = searchText ? *searchText : m_pSheet ? m_pSheet->StartPersonSearchText() : CString();
     dlg.m_bMarkingMode = 1;
-    dlg.m_nOptions[0] = optionFlag ? 1 : 0;   // the marking buttons 929 and 930
+    // A report's chooser marks people; it neither edits nor deletes them.
+    // With optionFlag its selection panel (Mark, Unmark, Clear marks) shows
+    // at once, whatever the selection holds.
+    dlg.m_nOptions[0] = 0;
+    dlg.m_nShowPanel = optionFlag ? 1 : -1;
     if (dlg.DoModal() == IDOK && chosen && dlg.m_nChosenRIN > 0)
         *chosen = (int32_t)dlg.m_nChosenRIN;
     if (K5_GetActiveRecordCount(kKindIndividual) > 0)

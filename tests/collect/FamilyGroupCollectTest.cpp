@@ -199,15 +199,16 @@ TEST(FamilyGroupRecord, NotesStartTheirOwnPageAndFootnotesFollowTheLetterOrder)
     SourceRecord s;
     s.m_title = L"Parish book";
     const LONG src = K5_AddRecord(kKindSource, 0, RecordRef(&s));
-    auto cite = [src](LONG owner, char letter) {
+    // Three pages of one source: three footnotes, the later two short.
+    auto cite = [src](LONG owner, char letter, const wchar_t* page) {
         CitationRecord c;
         c.m_nSource = src;
         c.m_nOwner = c.m_nOwner2 = owner;
         c.m_cOwner = letter;
-        c.m_text = L"p. 1";
+        c.m_text = page;
         return K5_AddRecord(kKindCitation, 0, RecordRef(&c));
     };
-    const LONG onBirth = cite(h, 'B'), onPerson = cite(h, 'I'), onMarriage = cite(m, 'G');
+    const LONG onBirth = cite(h, 'B', L"p. 1"), onPerson = cite(h, 'I', L"p. 2"), onMarriage = cite(m, 'G', L"p. 3");
     MeasureDC d;
     FamilyGroupOptions o = Options(d.dc, m, 10000, 0);
     o.notesOption = 2;

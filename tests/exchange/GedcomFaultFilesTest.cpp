@@ -78,6 +78,22 @@ std::vector<std::wstring> CitedTitles(LONG owner, char code)
     return titles;
 }
 
+// The custom events of a record as "TAG Title" of their types.
+std::vector<std::wstring> EventTitles(LONG owner, char letter)
+{
+    std::vector<int32_t> events;
+    K5_GetRinList(events, kKindEvent, owner, letter);
+    std::vector<std::wstring> titles;
+    for (int32_t e : events) {
+        CUserEvent ev;
+        CEventType type;
+        if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) &&
+            K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact))
+            titles.push_back(W(type.GetGedcomTag()) + L" " + W(type.GetTitle()));
+    }
+    return titles;
+}
+
 std::vector<std::string> Lines(const std::string& bytes)
 {
     std::vector<std::string> out;
@@ -228,7 +244,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(events.size(), 3u) << "RESI, OCCU and EVEN";
          },
          {},
-         {"1 BIRT", "1 MARR", "1 RESI", "1 OCCU", "1 EVEN", "2 TYPE Party", "3 PAGE birth entry",
+         {"1 BIRT", "1 MARR Y", "1 RESI", "1 OCCU", "1 EVEN", "2 TYPE Party", "3 PAGE birth entry",
           "3 PAGE marriage entry", "3 PAGE trade list"},
          {"1 EVEN ", "2 TYPE Party "}},
         {L"name-suffix.ged",
@@ -285,7 +301,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(W(src.m_callNumber), L"12/34");
              EXPECT_NE(W(src.m_notes).find(L"Medium: Book"), std::wstring::npos);
          },
-         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_AS_TEXT, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
+         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_NO_FORM, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
           IDS_GEDIMP_ONE_RELATIONSHIP},
          {"2 _MARNM Maria /Garcia/", "1 BAPM Baptism of Maria Lopez", "2 DATE BET 1794 AND 1796", "2 DATE 4 APR 1801",
           "2 PEDI adopted", "1 CALN 12/34"},
@@ -399,17 +415,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {}, {}},
         {L"event-definitions.ged",
          [](ImportedFile& f) {
-             std::vector<int32_t> events;
-             K5_GetRinList(events, kKindEvent, f.Person(L"Tom /Baker/"), 'I');
-             std::vector<std::wstring> titles;
-             for (int32_t e : events) {
-                 CUserEvent ev;
-                 CEventType type;
-                 if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) &&
-                     K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact))
-                     titles.push_back(W(type.GetGedcomTag()) + L" " + W(type.GetTitle()));
-             }
-             EXPECT_EQ(titles, (std::vector<std::wstring>{L"OCCU Occupation", L"_VOYG Voyage at sea"}))
+             EXPECT_EQ(EventTitles(f.Person(L"Tom /Baker/"), 'I'), (std::vector<std::wstring>{L"OCCU Occupation", L"_VOYG Voyage at sea"}))
                  << "the definitions of earlier exports (0 @ETn@ OCCU) are read";
          },
          {},
@@ -438,6 +444,48 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_DATE_AS_TEXT},
          {"2 DATE (32 JAN 1800)", "2 DATE (-5 MAR -1200)", "2 DATE (45 DEC 1850)"},
          {}},
+        {L"dates-as-written.ged",
+         [](ImportedFile& f) {
+             CIndividual dora = Load(f.Person(L"Dora /Dates/"));
+             EXPECT_EQ(dora.GetDeath().GetDate().Value().GetQualifier(), QUAL_TO) << "TO alone ends a period";
+             EXPECT_EQ(dora.GetChristening().GetDate().GetYear2(), 1810);
+         },
+         {IDS_GEDIMP_DATE_NO_FORM, IDS_GEDIMP_DATE_NOT_AS_WRITTEN},
+         {"2 DATE BET 1899 AND 1905", "2 DATE FROM 1800 TO 1810", "2 DATE TO 1910", "2 DATE 1647/16", "2 DATE (0 JAN 0)",
+          "2 DATE 497?", "2 DATE INT 1900 (about then)", "2 DATE CAL 1850", "2 DATE EST 1851", "2 DATE ABT 1852",
+          "2 DATE AFT 1853", "2 DATE BEF 1854", "2 DATE FROM 1855", "2 DATE 44 B.C.", "2 DATE 1716/17"},
+         {"2 DATE FROM 1910", "2 DATE 1647/1716", "2 DATE JAN", "2 DATE ABT 497"}},
+        {L"standard-event-names.ged",
+         [](ImportedFile& f) {
+             const LONG stan = f.Person(L"Stan /Dard/");
+             EXPECT_EQ(EventTitles(stan, 'I'), (std::vector<std::wstring>{L"BIRT Birth", L"BAPM Baptism",
+                                                                         L"CHRA Adult Christening", L"PROP Property"}))
+                 << "standard tags are named, not their tags";
+             const std::vector<int32_t> marriages = RelationOf(kRelSpouses, stan);
+             ASSERT_EQ(marriages.size(), 1u);
+             EXPECT_EQ(EventTitles(marriages[0], 'M'), std::vector<std::wstring>{L"MARR Marriage"});
+         },
+         {},
+         {"1 BAPM", "1 CHRA", "1 PROP Farm", "1 BIRT", "1 MARR", "2 DATE 2 MAR 1850", "2 DATE 1876"},
+         {}},
+        {L"events-without-date-or-place.ged",
+         [](ImportedFile& f) {
+             const CIndividual bare = Load(f.Person(L"Bare /Events/"));
+             EXPECT_EQ(IsPresumedDeceased(bare), 1) << "a bare DEAT: known to have died";
+             EXPECT_TRUE(CGedcomDialect::IsHappenedOnly(bare.GetBurial().GetDate()));
+             EXPECT_EQ(EventTitles(f.Person(L"Bare /Events/"), 'I'), std::vector<std::wstring>{L"TITL Title"})
+                 << "a title is no part of the name";
+             EXPECT_EQ(W(Load(f.Person(L"Typed /Events/")).GetCauseOfDeath()), L"Fever") << "no birth's CAUS";
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_HAPPENED], 5) << "DEAT, DEAT, BURI, MARR and DIV without Y";
+             for (const wchar_t* line : {L"1 BIRT ", L"1 CHR Y", L"2 TYPE Home birth", L"2 CAUS Premature",
+                                         L"2 TYPE Natural", L"2 TYPE Second", L"2 TYPE Religious", L"1 RIN 77",
+                                         L"1 RIN 5", L"1 ABBR Reg.", L"2 DATE 1 JAN 2000"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << "listed: " << std::wstring(line);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"1 DEAT Y", "1 BURI Y", "1 MARR Y", "1 DIV Y", "1 TITL Duke of Nowhere", "1 NAME Bare /Events/",
+          "2 CAUS Fever", "3 PAGE p. 1"},
+         {"1 NAME Bare /Events/ Duke of Nowhere", "1 CHR", "1 CHR Y", "2 CAUS Premature"}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
@@ -575,4 +623,34 @@ TEST(GedcomFaultFiles, AGeneratedFileOfEveryShapeRoundTripsWithoutADifference)
     EXPECT_EQ(first.individuals, 5000);
     EXPECT_EQ(first.marriages, 1666);
     for (const std::string& p : GedcomRoundTrip(ged, dir.Path())) ADD_FAILURE() << p;
+}
+
+TEST(GedcomFaultFiles, JapaneseEraDatesGoOutAsGregorianDates)
+{
+    LanguageLibraryScope strings;
+    DateLibraryScope dates;
+    testpaths::ScratchDir dir;
+    const std::wstring kyv = dir.File(L"era.kyv");
+    {
+        ImportedFile f("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hanako /Sato/\n1 SEX F\n0 TRLR\n");
+        const LONG hanako = f.Person(L"Hanako /Sato/");
+        CIndividual ind = Load(hanako);
+        const struct { const wchar_t* era; CKyvEvent* slot; } kDates[] = {
+            {L"明治八年四月一日", &ind.GetBirth()},         // after 1872: the Gregorian day itself
+            {L"明治二十年", &ind.GetChristening()},           // a year alone
+            {L"昭和二十年八月十五日", &ind.GetDeath()},
+        };
+        for (const auto& d : kDates) ASSERT_EQ(d.slot->GetDate().SetText(d.era), 1) << "era date understood";
+        ASSERT_EQ(K5_UpdateRecord(hanako, kKindIndividual, &ind, 0), 1);
+        K5_CloseFile(f.path.c_str());
+        ASSERT_TRUE(CopyFileW(f.path.c_str(), kyv.c_str(), FALSE));
+        K5_OpenFile(f.path.c_str(), kFileCurrent);
+    }
+    const std::wstring ged = dir.File(L"era.ged");
+    ASSERT_EQ(ExportWholeFamilyFile(kyv, ged), 1);
+    const std::vector<std::string> lines = Lines(testpaths::ReadFileBytes(ged));
+    for (const char* l : {"2 DATE 1 APR 1875", "2 DATE 1887", "2 DATE 15 AUG 1945"})
+        EXPECT_TRUE(Has(lines, l)) << "exported: " << l;
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("\xE6\x98\x8E"), std::string::npos) << "no era text: " << l;
 }

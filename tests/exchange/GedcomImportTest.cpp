@@ -155,9 +155,15 @@ TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
                    "0 @I4@ INDI\n1 NAME Seth /Stone/\n1 FAMC @F1@\n1 FAMC @F1@\n"
                    "0 TRLR\n");
     const LONG adam = f.Person(L"Adam /Stone/"), eva = f.Person(L"Eva /Stone/");
-    const LONG cain = f.Person(L"Cain /Stone/ Dr"), abel = f.Person(L"Abel /Stone/");
+    const LONG cain = f.Person(L"Cain /Stone/"), abel = f.Person(L"Abel /Stone/");
     ASSERT_GT(adam, 0);
-    ASSERT_GT(cain, 0) << "TITL before NAME is applied to the whole name";
+    ASSERT_GT(cain, 0) << "TITL before NAME is no part of the name";
+    std::vector<int32_t> titles;
+    K5_GetRinList(titles, kKindEvent, cain, 'I');
+    CUserEvent title;
+    ASSERT_EQ(titles.size(), 1u);
+    ASSERT_EQ(K5_GetRecord(titles[0], kKindEvent, &title, 0, kNavExact), 1);
+    EXPECT_EQ(std::wstring((const wchar_t*)title.GetDescription()), L"Dr") << "the title is an event of its own";
     ASSERT_GT(abel, 0) << "a second @I3@ is a record of its own";
     EXPECT_NE(abel, cain);
     EXPECT_EQ(K5_GetSex(adam), 'F') << "SEX wins over the HUSB role";
@@ -180,7 +186,7 @@ TEST(GedcomImport, MendsIdentifiersLoopsAndRolesAndLogsThem)
         if (K5_GetRecord(position, kRinAlphaPosition, &ind, 0, kNavExact))
             alphabetical.push_back((const wchar_t*)ind.GetNameText(kNamePrimary));
     }
-    EXPECT_EQ(alphabetical, (std::vector<std::wstring>{L"Abel /Stone/", L"Adam /Stone/", L"Cain /Stone/ Dr",
+    EXPECT_EQ(alphabetical, (std::vector<std::wstring>{L"Abel /Stone/", L"Adam /Stone/", L"Cain /Stone/",
                                                        L"Eva /Stone/", L"Seth /Stone/"}))
         << "the alphabetical index holds every name once the import ends";
     EXPECT_GE(f.outcome.errors, 4);

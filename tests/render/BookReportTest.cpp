@@ -406,6 +406,40 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
+// The book index shows each person's years with their qualifier, as the
+// date says them: "about 1775" is not printed as 1775 (read back from the
+// printed PDF by render_check.py).
+TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG father = f.Person(L"Anton /Qual/", 'M'), mother = f.Person(L"Berit /Qual/", 'F');
+    const LONG child = f.Person(L"Cecil /Qual/", 'M');
+    f.Couple(father, mother, {child});
+    const std::pair<LONG, const wchar_t*> births[] = {{father, L"ABT 1775"}, {mother, L"AFT 1766"}, {child, L"1801"}};
+    for (const auto& [rin, date] : births) {
+        CIndividual ind;
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
+        ind.GetBirth().GetDate().SetText(date);
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
+    }
+    ChooseBook(child, {{L"Gens", 5}, {L"Index", 1}});
+    // Printed on the PDF printer; render_check.py reads the index back.
+    SpanLog spans;
+    CAhnBook book(nullptr, &spans);
+    ASSERT_GE(PrintPages(book), 2);
+    ExpectedTexts expect;
+    expect.key = L"ahnentafel-index-years";
+    expect.job = LoadStringText(IDS_AHN_BOOK);
+    expect.artefact = expect.key;
+    expect.older = -1;   // the newest print that holds its texts
+    expect.pdfTexts = {L"(b.abt 1775)", L"(b.aft 1766)", L"(b.1801)"};
+    WriteExpectedTexts(expect);
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
 // Both books printed, previewed and written as RTF through the program's
 // view, as the Reports sheet's buttons run them.
 template <class Book>

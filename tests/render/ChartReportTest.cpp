@@ -535,6 +535,82 @@ TEST(WallChart, RefusalsAndBadInput)
 }
 
 
+// The standard ancestry chart's date choices as a user picks them on the
+// sheet by their labels: "Full dates" prints whole dates, "Years only" the
+// years with their qualifiers, "No dates" none. Each choice is printed
+// from the sheet (render_check.py reads the PDFs back) and drawn again
+// from what the sheet saved, to check what must not show. It runs before
+// the sample family's charts, whose checks name their prints by age.
+TEST(ChartReports, TheSheetsDateChoicesPrintWhatTheySay)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG father = f.Person(L"Anders /Grostrom/", 'M');
+    const LONG mother = f.Person(L"Brita /Lind/", 'F');
+    const LONG child = f.Person(L"Carl /Grostrom/", 'M');
+    const LONG m = f.Couple(father, mother, {child});
+    SetEvent(father, L'B', L"ABT 12 MAR 1770", L"Grostorp, Kalmar, Sweden");
+    SetEvent(mother, L'D', L"BEF 23 JUL 1830", nullptr);
+    SetEvent(child, L'B', L"4 MAY 1801", nullptr);
+    SetMarriageDate(m, L"AFT 1795");
+    const ProgramView shown = FamilyViewOn(child);
+    ASSERT_NE(shown.view, nullptr);
+    CMDIFrameWnd* frame = shown.frame;
+    CView* view = shown.view;
+    StandardSettings(L"AncRpt");
+    WriteReportInt(L"AncRpt", L"StdBirthPl", 0);
+    WriteReportInt(L"AncRpt", L"StdDeathPl", 0);
+    struct Case {
+        const wchar_t* label;   // the radio button as the sheet shows it
+        std::vector<std::wstring> wanted, unwanted;
+    } cases[] = {
+        {L"&Full dates", {L"b.abt 12 Mar 1770", L"d.bef 23 Jul 1830", L"b.4 May 1801", L"m.aft 1795"}, {L"b.abt 1770", L"b.1770"}},
+        {L"&Years only", {L"b.abt 1770", L"d.bef 1830", L"b.1801", L"m.aft 1795"}, {L"Mar", L"Jul", L"b.1770"}},
+        {L"&No dates", {L"Anders Grostrom", L"Brita Lind"}, {L"1770", L"1830", L"1801", L"1795"}},
+    };
+    std::vector<ExpectedTexts> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.label));
+        bool found = false;
+        const auto choose = [&](HWND page) {
+            ::SendMessageW(::GetDlgItem(page, IDC_CHT_STANDARD), BM_CLICK, 0, 0);
+            HWND radio = ::FindWindowExW(page, nullptr, L"Button", c.label);
+            found = radio != nullptr;
+            if (radio)
+                ::SendMessageW(radio, BM_CLICK, 0, 0);
+        };
+        SetSavedPageCount(0);
+        ASSERT_TRUE(RunFromSheet(view, frame, 3, SheetButton::kPrint, choose));
+        ASSERT_TRUE(found) << "the sheet offers the choice";
+        ASSERT_GE(GetSavedPageCount(), 1);
+        // What the sheet saved, drawn again with every text recorded.
+        TextLog log;
+        CRecordingAncestry report(&log, ChartReportParams{(int32_t)child, 999, 1});
+        ASSERT_GE(DrawPages(report, log), 1);
+        const std::wstring all = All(log);
+        for (const std::wstring& w : c.wanted)
+            EXPECT_GE(CountContaining(log, w), 1) << U8(w) << "\n" << U8(all);
+        for (const std::wstring& u : c.unwanted)
+            EXPECT_EQ(CountContaining(log, u), 0) << U8(u) << "\n" << U8(all);
+        ExpectedTexts expect;
+        expect.key = std::wstring(L"report-ancestry-dates-") + (c.label + 1);
+        for (wchar_t& ch : expect.key)
+            if (ch == L' ')
+                ch = L'-';
+        expect.job = LoadStringText(IDS_ANCESTRY_CHART);
+        expect.artefact = expect.key;
+        expect.older = -1;   // the newest print that holds its texts
+        expect.pdfTexts = c.wanted;
+        expected.push_back(expect);
+    }
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
+    for (const ExpectedTexts& e : expected)
+        WriteExpectedTexts(e);
+}
+
 // The sample family's charts as a user makes them, from the Reports sheet:
 // the ancestry chart of the youngest generation and the descendancy chart
 // of the first ancestor, each standard and as a wall chart, printed on the
@@ -681,78 +757,3 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
 }
 
 } // namespace
-
-// The standard ancestry chart's date choices as a user picks them on the
-// sheet by their labels: "Full dates" prints whole dates, "Years only" the
-// years with their qualifiers, "No dates" none. Each choice is printed
-// from the sheet (render_check.py reads the PDFs back) and drawn again
-// from what the sheet saved, to check what must not show.
-TEST(ChartReports, TheSheetsDateChoicesPrintWhatTheySay)
-{
-    if (!HasPrinter())
-        GTEST_SKIP() << "no printer installed";
-    CollectFamily f(false);
-    ASSERT_TRUE(f.Started());
-    const LONG father = f.Person(L"Anders /Grostrom/", 'M');
-    const LONG mother = f.Person(L"Brita /Lind/", 'F');
-    const LONG child = f.Person(L"Carl /Grostrom/", 'M');
-    const LONG m = f.Couple(father, mother, {child});
-    SetEvent(father, L'B', L"ABT 12 MAR 1770", L"Grostorp, Kalmar, Sweden");
-    SetEvent(mother, L'D', L"BEF 23 JUL 1830", nullptr);
-    SetEvent(child, L'B', L"4 MAY 1801", nullptr);
-    SetMarriageDate(m, L"AFT 1795");
-    const ProgramView shown = FamilyViewOn(child);
-    ASSERT_NE(shown.view, nullptr);
-    CMDIFrameWnd* frame = shown.frame;
-    CView* view = shown.view;
-    StandardSettings(L"AncRpt");
-    WriteReportInt(L"AncRpt", L"StdBirthPl", 0);
-    WriteReportInt(L"AncRpt", L"StdDeathPl", 0);
-    struct Case {
-        const wchar_t* label;   // the radio button as the sheet shows it
-        std::vector<std::wstring> wanted, unwanted;
-    } cases[] = {
-        {L"&Full dates", {L"b.abt 12 Mar 1770", L"d.bef 23 Jul 1830", L"b.4 May 1801", L"m.aft 1795"}, {L"b.abt 1770", L"b.1770"}},
-        {L"&Years only", {L"b.abt 1770", L"d.bef 1830", L"b.1801", L"m.aft 1795"}, {L"Mar", L"Jul", L"b.1770"}},
-        {L"&No dates", {L"Anders Grostrom", L"Brita Lind"}, {L"1770", L"1830", L"1801", L"1795"}},
-    };
-    std::vector<ExpectedTexts> expected;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(U8(c.label));
-        bool found = false;
-        const auto choose = [&](HWND page) {
-            ::SendMessageW(::GetDlgItem(page, IDC_CHT_STANDARD), BM_CLICK, 0, 0);
-            HWND radio = ::FindWindowExW(page, nullptr, L"Button", c.label);
-            found = radio != nullptr;
-            if (radio)
-                ::SendMessageW(radio, BM_CLICK, 0, 0);
-        };
-        SetSavedPageCount(0);
-        ASSERT_TRUE(RunFromSheet(view, frame, 3, SheetButton::kPrint, choose));
-        ASSERT_TRUE(found) << "the sheet offers the choice";
-        ASSERT_GE(GetSavedPageCount(), 1);
-        // What the sheet saved, drawn again with every text recorded.
-        TextLog log;
-        CRecordingAncestry report(&log, ChartReportParams{(int32_t)child, 999, 1});
-        ASSERT_GE(DrawPages(report, log), 1);
-        const std::wstring all = All(log);
-        for (const std::wstring& w : c.wanted)
-            EXPECT_GE(CountContaining(log, w), 1) << U8(w) << "\n" << U8(all);
-        for (const std::wstring& u : c.unwanted)
-            EXPECT_EQ(CountContaining(log, u), 0) << U8(u) << "\n" << U8(all);
-        ExpectedTexts expect;
-        expect.key = std::wstring(L"report-ancestry-dates-") + (c.label + 1);
-        for (wchar_t& ch : expect.key)
-            if (ch == L' ')
-                ch = L'-';
-        expect.job = LoadStringText(IDS_ANCESTRY_CHART);
-        expect.artefact = expect.key;
-        expect.older = -1;   // the newest print that holds its texts
-        expect.pdfTexts = c.wanted;
-        expected.push_back(expect);
-    }
-    for (const auto& box : f.boxes.Boxes())
-        ADD_FAILURE() << "message: " << U8(box.text);
-    for (const ExpectedTexts& e : expected)
-        WriteExpectedTexts(e);
-}

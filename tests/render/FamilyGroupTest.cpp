@@ -19,6 +19,8 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
 #include "render/FamilyGroupReport.h"
+#include "render/SummaryReport.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
@@ -314,6 +316,67 @@ TEST(FamilyGroupRecord, FaultsMended)
     view->SendMessage(kMsgSetPrintObject, 0);
     ASSERT_GT(f.boxes.Boxes().size(), before);
     EXPECT_EQ(f.boxes.Boxes()[before].text, LoadStringText(IDS_PRINT_REFUSED));
+}
+
+// A citation kept once per fact (as an import leaves a citation shared by
+// several facts) is one footnote: the birth and the death cite the same
+// page of one source through two records and carry the same number, in
+// the family group record and in the individual summary.
+TEST(FamilyGroupRecord, TheSameCitationOnTwoFactsIsOneFootnote)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG h = f.Person(L"Olof /Strand/", 'M'), w = f.Person(L"Maja /Strand/", 'F');
+    const LONG m = f.Couple(h, w, {});
+    CIndividual ind;
+    ASSERT_EQ(K5_GetRecord(h, kKindIndividual, &ind, 0, kNavExact), 1);
+    ind.GetBirth().GetDate().SetText(L"1 MAY 1801");
+    ind.GetDeath().GetDate().SetText(L"2 JUN 1870");
+    ASSERT_EQ(K5_UpdateRecord(h, kKindIndividual, &ind, 0), 1);
+    SourceRecord src;
+    src.m_title = L"Husf\x00F6rh\x00F6rsl\x00E4ngd";
+    const LONG s = K5_AddRecord(kKindSource, 0, RecordRef(&src));
+    struct Cite {
+        char letter;
+        const wchar_t* page;
+    };
+    for (const Cite& c : {Cite{'B', L"sid. 9"}, Cite{'D', L"sid. 9"}, Cite{'D', L"sid. 10"}}) {
+        CitationRecord rec;
+        rec.m_nSource = s;
+        rec.m_nOwner = rec.m_nOwner2 = h;
+        rec.m_cOwner = c.letter;
+        rec.m_text = c.page;
+        rec.m_nState = 3;   // the whole fact
+        ASSERT_GT(K5_AddRecord(kKindCitation, 0, RecordRef(&rec)), 0);
+    }
+    ChooseFgrOptions(3, 1);
+    FamilyGroupReportParams p;
+    p.mrin = m;
+    p.notesChoice = 3;
+    TextLog log;
+    CRecordingFgr report(&log, p);
+    ASSERT_GE(DrawPages(report, log), 1);
+    std::wstring all;
+    for (const Page& pg : log.pages)
+        all += Joined(pg) + L"----\n";
+    EXPECT_EQ(CountExact(log, L"  1. "), 1) << U8(all);
+    EXPECT_EQ(CountExact(log, L"  2. "), 1) << U8(all);
+    EXPECT_EQ(CountExact(log, L"  3. "), 0) << "sid. 9 twice is one footnote\n" << U8(all);
+    EXPECT_EQ(CountContaining(log, L"sid. 9"), 1) << U8(all);
+    // The individual summary of the husband numbers them alike.
+    WriteReportInt(L"IndRpt", L"Source", 1);
+    WriteReportInt(L"IndRpt", L"ListOpt", 0);
+    g_Report.startRIN = h;
+    TextLog summaryLog;
+    CRecording<CIndividualSummaryReport> summary(&summaryLog);
+    ASSERT_GE(DrawPages(summary, summaryLog), 1);
+    EXPECT_EQ(CountExact(summaryLog, L"2. "), 1);
+    EXPECT_EQ(CountExact(summaryLog, L"3. "), 0) << U8(Joined(summaryLog.pages[0]));
+    EXPECT_EQ(CountContaining(summaryLog, L"sid. 9"), 1);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 TEST(FamilyGroupRecord, SampleFamilyPrintedPreviewedAndWrittenAsRtf)

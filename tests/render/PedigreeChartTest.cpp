@@ -15,6 +15,7 @@
 #include "db/engine/K5.h"
 #include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
+#include "db/model/Marriage.h"
 #include "db/model/FamilyLink.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/calendarforms.h"
@@ -434,6 +435,58 @@ TEST(PedigreeChart, FormulaNumbersBeyondThirtyTwoBitsAreSequential)
     }
     EXPECT_EQ(PedigreeFormulaChartNumber(4, 2, 8), 10);
     EXPECT_GT(PedigreeFormulaChartNumber(4, INT32_MAX, 15), (int64_t)INT32_MAX) << "64 bits, no wrap";
+}
+
+// A place that fits its line is printed whole, and one place reads the
+// same on every line of every box (birth, marriage, death), also with
+// the ordinance letters shown beside the birth date.
+TEST(PedigreeChart, APlaceThatFitsIsPrintedWholeOnEveryLine)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG child = f.Person(L"Karin /Holm/", 'F');
+    const LONG father = f.Person(L"Anders /Holm/", 'M'), mother = f.Person(L"Britta /Ek/", 'F');
+    const LONG m = f.Couple(father, mother, {child});
+    const std::wstring place = L"Lyon, Rh\u00F4ne, France";
+    for (LONG rin : {child, father, mother}) {
+        CIndividual ind;
+        ASSERT_EQ(K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact), 1);
+        ind.GetBirth().GetDate().SetText(L"12 MAR 1801");
+        ind.GetBirth().GetPlace().SetText(place.c_str());
+        ind.GetBaptism().GetDate().SetText(L"1 JAN 1900");
+        ind.GetDeath().GetDate().SetText(L"ABT 1870");
+        ind.GetDeath().GetPlace().SetText(place.c_str());
+        ASSERT_EQ(K5_UpdateRecord(rin, kKindIndividual, &ind, 0), 1);
+    }
+    CMarriage marriage;
+    ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &marriage, 0, kNavExact), 1);
+    marriage.GetMarriageEvent().GetDate().SetText(L"1799");
+    marriage.GetMarriageEvent().GetPlace().SetText(place.c_str());
+    ASSERT_EQ(K5_UpdateRecord(m, kKindMarriage, &marriage, 0), 1);
+    for (int orv : {0, 1}) {
+        SCOPED_TRACE(orv ? "ordinances shown" : "no ordinances");
+        GetOptions().m_nShowOrvRpt = orv;
+        PedigreeReportParams p;
+        p.rin = child;
+        TextLog log;
+        CRecordingPedigree report(&log, p);
+        ASSERT_GE(DrawPages(report, log), 1);
+        std::wstring places;
+        int whole = 0, all = 0;
+        for (const DrawnText& t : log.pages[0])
+            if (t.text.find(L"France") != std::wstring::npos) {
+                places += t.text + L"\n";
+                whole += t.text == place;
+                ++all;
+            }
+        EXPECT_EQ(all, 7) << "birth and death of three, their marriage\n" << U8(places);
+        EXPECT_EQ(whole, all) << U8(places);
+    }
+    GetOptions().m_nShowOrvRpt = 0;
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 TEST(PedigreeChart, SampleFamilyPrintedPreviewedAndWrittenAsRtf)

@@ -25,6 +25,8 @@
 #include "db/model/OrdinanceStatus.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "search/SearchFilter.h"
+#include "search/SearchServices.h"
 #include "lang/ids/custompage.h"
 #include "lang/ids/prefs.h"
 #include "lang/ids/temple.h"
@@ -1448,4 +1450,42 @@ TEST_F(ReportsSheet, FamilyContactListIsExportedByOkAndShown)
     ASSERT_NE(viewer, nullptr) << "the viewer shows the file";
     windowshot::Screenshot(viewer, L"contact-list-viewer.png");
     CloseAllTextViewers();
+}
+
+// The calendar prints the selected individuals: without a selection its
+// page says none are selected (not "All individuals"), and its chooser
+// marks people with the selection panel's buttons, offering neither Edit
+// nor Delete.
+TEST_F(ReportsSheet, CalendarChooserMarksAndNeverDeletes)
+{
+    Select(GreekPerson());
+    SetDocumentSelection(nullptr);
+    bool markShown = false, markEnabled = false, deleteEnabled = true, editEnabled = true;
+    std::wstring caption, count, afterCount;
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(PageOf(10));
+        caption = Text(page, IDC_CAL_LIST_CAPTION);
+        count = Text(page, IDC_CAL_LIST_COUNT);
+        Answer(sheet, IDC_INDLIST_MARK, [&](HWND list) {
+            HWND mark = ::GetDlgItem(list, IDC_INDLIST_MARK);
+            markShown = ::IsWindowVisible(mark) != FALSE;
+            markEnabled = ::IsWindowEnabled(mark) != FALSE;
+            deleteEnabled = ::IsWindowVisible(::GetDlgItem(list, IDC_INDLIST_DELETE)) && Enabled(list, IDC_INDLIST_DELETE);
+            editEnabled = ::IsWindowVisible(::GetDlgItem(list, IDC_INDLIST_EDIT)) && Enabled(list, IDC_INDLIST_EDIT);
+            windowshot::Screenshot(list, L"reports-calendar-chooser.png");
+            Click(list, IDC_INDLIST_MARK);   // the person under the cursor
+            ::PostMessageW(list, WM_COMMAND, IDOK, 0);
+        });
+        Click(page, IDC_CAL_LIST);
+        afterCount = Text(page, IDC_CAL_LIST_COUNT);
+        ::PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_EQ(caption, LoadStringText(IDS_EXPORT_SELECTED));
+    EXPECT_EQ(count, L"0");
+    EXPECT_TRUE(markShown && markEnabled) << "the Mark button is offered";
+    EXPECT_FALSE(deleteEnabled) << "a report's chooser deletes nobody";
+    EXPECT_FALSE(editEnabled);
+    EXPECT_EQ(afterCount, L"1") << "the marked person is the calendar's";
+    SetDocumentSelection(nullptr);
 }
