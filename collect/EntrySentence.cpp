@@ -2,6 +2,7 @@
 // See EntrySentence.h. Keeps (1) and (2) of EntryText.h.
 #include "collect/EntrySentence.h"
 
+#include "afx/AfxModule.h"
 #include "collect/Footnotes.h"
 #include "collect/HtmlEscape.h"
 #include "db/engine/K5.h"
@@ -41,9 +42,14 @@ CString FillTemplate(const CString& text, const SentenceInserts& inserts, int mo
 
 const CString& LibraryString(unsigned id)
 {
-    // Read once from the language library, which stays the same while the
-    // program runs.
+    // Read once from the language library; a library loaded in its place
+    // (the program started again in the same process) starts afresh.
     static std::unordered_map<unsigned, CString> strings;
+    static HINSTANCE library = nullptr;
+    if (AfxGetResourceHandle() != library) {
+        strings.clear();
+        library = AfxGetResourceHandle();
+    }
     auto it = strings.find(id);
     if (it == strings.end())
         it = strings.emplace(id, texthelp::Str(id)).first;

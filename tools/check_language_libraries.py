@@ -7,7 +7,8 @@ is checked is what the program loads. For each library of lang/<code>/:
       dialogs, accelerator tables and text files (resource type TEXTFILE);
   (2) every string carries the same inserts as the English one: the set of
       numbered inserts (%1..%99 with their !format!) and the sequence of
-      printf conversions (%s, %ld, %04X, ...);
+      printf conversions (%s, %ld, %04X, ...); and as many fields between
+      "|" and lines as the English one (lists, file filters, tables);
   (3) every dialog has the English template's controls in the same order,
       each with the same id, class and style (positions and sizes are free);
   (4) every menu has the English menu's commands, and no two items of one
@@ -367,6 +368,9 @@ def check(code, lib, en, allowed):
         if i in en.strings and inserts(text) != inserts(en.strings[i]):
             faults.append('string %d: inserts %s differ from the English %s ("%s")'
                           % (i, inserts(text), inserts(en.strings[i]), text))
+        elif i in en.strings and any(text.count(ch) != en.strings[i].count(ch) for ch in '|\n'):
+            faults.append('string %d: its fields or lines differ in number from the English ones ("%s")'
+                          % (i, text.replace('\n', '\\n')))
     # (3)
     for d, (_, controls) in sorted(lib.dialogs.items(), key=lambda kv: str(kv[0])):
         if d not in en.dialogs:

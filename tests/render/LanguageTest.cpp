@@ -1,0 +1,270 @@
+// tests/render/LanguageTest.cpp
+// The program in a user-interface language other than English, as a user
+// gets it: the language chosen once (the -l switch keeps it in the
+// settings), the program ended and started again without the switch. For
+// each language whose library is whole:
+//  - the main window (the individual list), the family view, the
+//    edit-individual screen, the Preferences, the Reports sheet, the web
+//    page dialog and a message box show the library's own texts, not the English ones, and
+//    are kept as screenshots lang-<code>-*.png;
+//  - the family group record of the sample family is printed from the
+//    Reports sheet on the PDF printer; render_check.py reads the PDF back
+//    for the language's texts and keeps its first page as lang-<code>-fgr.png;
+//  - a page of the sample family's Ahnentafel book and a web page of its
+//    ancestors read in the language's sentences and date words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "collect/web/WebPages.h"
+#include "collect/web/WebSettings.h"
+#include "db/engine/K5.h"
+#include "lang/KyvRes.h"
+#include "lang/ids/collect.h"
+#include "lang/ids/commands.h"
+#include "lang/ids/dates.h"
+#include "lang/ids/prefs.h"
+#include "lang/ids/ui.h"
+#include "render/AhnentafelBookReport.h"
+#include "reports/framework/ReportGlobals.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/StartedApp.h"
+#include "tests/render/RenderSupport.h"
+#include "tests/support/ScratchProfile.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WindowShot.h"
+#include "tests/ui/DialogAnswer.h"
+#include "tests/ui/UiTestSupport.h"
+#include "text/LangStrings.h"
+
+using namespace rendertest;
+using testpaths::ScratchProfile;
+
+namespace {
+
+// One language library beside the program, read as the program reads it.
+class Library {
+public:
+    explicit Library(const std::wstring& code)
+        : m_module(::LoadLibraryExW((testpaths::BinDir() + L"\\Kyvolon" + code + L".dll").c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE))
+    {
+    }
+    ~Library()
+    {
+        if (m_module) ::FreeLibrary(m_module);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    bool Loaded() const { return m_module != nullptr; }
+    std::wstring String(UINT id) const
+    {
+        wchar_t text[1024] = L"";
+        LoadStringForLanguage(id, text, 1024, 0, m_module);
+        return text;
+    }
+    // The text of a top-level item of a menu resource.
+    std::wstring MenuItem(UINT menu, int position) const
+    {
+        HMENU m = ::LoadMenuW(m_module, MAKEINTRESOURCEW(menu));
+        wchar_t text[256] = L"";
+        if (m) {
+            ::GetMenuStringW(m, position, text, 256, MF_BYPOSITION);
+            ::DestroyMenu(m);
+        }
+        return text;
+    }
+
+    // The text of a control of a dialog template.
+    std::wstring DialogItem(UINT dialog, int control) const
+    {
+        wchar_t text[256] = L"";
+        HWND dlg = ::CreateDialogParamW(m_module, MAKEINTRESOURCEW(dialog), nullptr, Plain, 0);
+        if (dlg) {
+            ::GetDlgItemTextW(dlg, control, text, 256);
+            ::DestroyWindow(dlg);
+        }
+        return text;
+    }
+
+private:
+    static INT_PTR CALLBACK Plain(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
+    HMODULE m_module;
+};
+
+std::wstring WindowText(HWND h)
+{
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(h, text, 512);
+    return text;
+}
+
+// The literal parts of a sentence template (its inserts %1..%9 taken
+// out), each of at least four characters.
+std::vector<std::wstring> Pieces(const std::wstring& sentence)
+{
+    std::vector<std::wstring> out;
+    std::wstring piece;
+    for (size_t i = 0; i <= sentence.size(); ++i) {
+        if (i == sentence.size() || (sentence[i] == L'%' && i + 1 < sentence.size() && iswdigit(sentence[i + 1]))) {
+            if (piece.size() >= 4) out.push_back(piece);
+            piece.clear();
+            ++i;
+        } else {
+            piece += sentence[i];
+        }
+    }
+    return out;
+}
+
+std::wstring Widen(const std::string& utf8)
+{
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
+    std::wstring w((size_t)n, L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &w[0], n);
+    return w;
+}
+
+// Opens a window with a command of the main frame; once its dialog shows,
+// checks its caption against the library's, keeps it as a screenshot and
+// closes it with `close`.
+void ShotOfCommand(CFrameWnd* frame, UINT command, const std::wstring& shot, const std::wstring& caption,
+                   const std::wstring& englishCaption, int close = IDCANCEL, std::wstring* text = nullptr)
+{
+    bool shown = false;
+    uitest::AnswerDialog([](HWND h) { return ::IsWindowVisible(h) != FALSE; },
+                         [&](HWND dlg) {
+                             shown = true;
+                             uitest::Pump(200);
+                             if (!caption.empty()) {
+                                 EXPECT_EQ(WindowText(dlg), caption) << U8(shot);
+                             }
+                             if (!englishCaption.empty()) {
+                                 EXPECT_NE(WindowText(dlg), englishCaption) << U8(shot);
+                             }
+                             if (text) {
+                                 for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+                                     *text += WindowText(c) + L"\n";
+                             }
+                             EXPECT_TRUE(windowshot::Screenshot(dlg, shot));
+                             ::PostMessageW(dlg, WM_COMMAND, close, 0);
+                         });
+    frame->SendMessage(WM_COMMAND, command);
+    uitest::Pump(200);
+    EXPECT_TRUE(shown) << U8(shot) << " showed";
+}
+
+class Language : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    const std::wstring code = GetParam();
+    std::wstring lower = code;
+    for (wchar_t& c : lower) c = (wchar_t)towlower(c);
+    const Library lib(code), english(L"EN");
+    ASSERT_TRUE(lib.Loaded() && english.Loaded()) << "the libraries beside the program";
+    ScratchProfile profile;
+    testpaths::ScratchDir dir;
+    const std::wstring file = dir.File(apptest::SampleFileName());
+    ASSERT_TRUE(::CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
+    ScratchProfile::SetInt(apptest::StartUpKey(), L"ReturnAsTab", 0);
+    // Chosen once, then started again without the switch.
+    {
+        apptest::StartedApp chosen(file, (L"-s -l" + lower).c_str());
+        ASSERT_TRUE(chosen.started);
+    }
+    apptest::StartedApp app(file, L"-s");
+    ASSERT_TRUE(app.started);
+    CMainFrame* frame = app.Frame();
+    ASSERT_NE(frame, nullptr);
+    wchar_t caption[256] = L"";
+    LoadStringForLanguage(IDS_PREFERENCES_CAPTION, caption, 256, 0, AfxGetResourceHandle());
+    EXPECT_EQ(std::wstring(caption), lib.String(IDS_PREFERENCES_CAPTION)) << "the program's texts come from the chosen library";
+
+    // The main window with the individual list, then the family view.
+    const std::wstring prefix = L"lang-" + lower + L"-";
+    frame->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
+    uitest::Pump(300);
+    wchar_t first[128] = L"";
+    ::GetMenuStringW(::GetMenu(frame->m_hWnd), 0, first, 128, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(first), lib.MenuItem(IDR_FAMILY_DOCUMENT, 0));
+    EXPECT_NE(std::wstring(first), english.MenuItem(IDR_FAMILY_DOCUMENT, 0));
+    EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"main.png"));
+    frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
+    uitest::Pump(300);
+    EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"family.png"));
+
+    // The edit-individual screen, the Preferences and the Reports sheet.
+    ShotOfCommand(frame, ID_EDIT_INDIVIDUAL, prefix + L"edit-individual.png", L"", L"");
+    ShotOfCommand(frame, ID_PREFERENCES, prefix + L"preferences.png", lib.String(IDS_PREFERENCES_CAPTION),
+                  english.String(IDS_PREFERENCES_CAPTION));
+    ShotOfCommand(frame, ID_REPORTS, prefix + L"reports.png", L"", L"");
+    ShotOfCommand(frame, ID_WEB_PAGE_EXPORT, prefix + L"web.png", L"", L"");
+    // A message box: the question before an individual is deleted, with the
+    // buttons of the library's message box, answered Cancel.
+    std::wstring buttons;
+    ShotOfCommand(frame, ID_DELETE_INDIVIDUAL, prefix + L"message.png", L"", L"", IDCANCEL, &buttons);
+    const std::wstring cancel = lib.DialogItem(IDD_MESSAGE_BOX, IDCANCEL);
+    EXPECT_FALSE(cancel.empty());
+    EXPECT_NE(cancel, english.DialogItem(IDD_MESSAGE_BOX, IDCANCEL));
+    EXPECT_NE(buttons.find(L"\n" + cancel + L"\n"), std::wstring::npos) << U8(buttons);
+
+    // The family group record from the Reports sheet, on the PDF printer.
+    const ProgramView pv = ActiveProgramView();
+    ASSERT_NE(pv.view, nullptr);
+    ASSERT_TRUE(RunFromSheet(pv.view, pv.frame, 2, SheetButton::kPrint, nullptr)) << "the record was printed";
+    ExpectedTexts expect;
+    expect.key = prefix + L"fgr";
+    expect.job = lib.String(IDS_FAMILY_GROUP_RECORD);
+    expect.artefact = prefix + L"fgr";
+    expect.pdfTexts = {lib.String(IDS_FAMILY_GROUP_PROGRESS)};
+    WriteExpectedTexts(expect);
+
+    // The language's birth sentence and its word before a day's date, not
+    // the English ones.
+    const std::vector<std::wstring> born = Pieces(lib.String(8206));
+    std::vector<std::wstring> bornEnglish;
+    for (const std::wstring& piece : Pieces(english.String(8206)))
+        if (std::find(born.begin(), born.end(), piece) == born.end()) bornEnglish.push_back(piece);
+    ASSERT_FALSE(born.empty());
+    const std::wstring onDay = L" " + lib.String(IDS_DATE_LEAD_DAY) + L" ";
+    const auto expectLanguage = [&](const std::wstring& text, const char* what) {
+        for (const std::wstring& piece : born)
+            EXPECT_NE(text.find(piece), std::wstring::npos) << what << ": \"" << U8(piece) << "\"";
+        for (const std::wstring& piece : bornEnglish)
+            EXPECT_EQ(text.find(piece), std::wstring::npos) << what << ": \"" << U8(piece) << "\"";
+        EXPECT_NE(text.find(onDay), std::wstring::npos) << what << ": \"" << U8(onDay) << "\"";
+    };
+    // A page of the Ahnentafel book of the start-up person.
+    const LONG root = K5_GetHeaderDword730();
+    ASSERT_GT(root, 0);
+    g_Report.startRIN = root;
+    TextLog log;
+    CRecording<CAhnentafelBookReport> book(&log);
+    ASSERT_GT(DrawPages(book, log, {1}), 0);
+    ASSERT_FALSE(log.pages.empty());
+    std::wstring page;
+    for (const Page& p : log.pages)
+        page += Joined(p);
+    expectLanguage(page, "the Ahnentafel page");
+    // The web page of the same person's ancestors.
+    WebSite site;
+    site.pageType = kWebAncestors;
+    site.startRin = root;
+    site.folder = testpaths::ArtefactDir() + L"\\" + prefix + L"web";
+    site.heading = lib.String(IDS_AHN_BOOK);
+    ASSERT_TRUE(GenerateWebSite(site, false));
+    expectLanguage(Widen(testpaths::ReadFileBytes(site.folder + L"\\kyvg01.htm")), "the web page");
+}
+
+// Every language whose library is whole.
+INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::string(info.param, info.param + wcslen(info.param));
+                         });
+
+} // namespace
