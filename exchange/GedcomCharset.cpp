@@ -59,10 +59,19 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         return;
     }
     default: {
-        const int need = Utf16ToUtf8(text.c_str(), nullptr, 0);
+        // A lone surrogate has no UTF-8 form: it goes out as U+FFFD, so the
+        // file never holds bytes that are not UTF-8.
+        std::wstring whole = text;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const wchar_t c = whole[i];
+            const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+            if (high && i + 1 < whole.size() && whole[i + 1] >= 0xDC00 && whole[i + 1] <= 0xDFFF) ++i;
+            else if (high || low) whole[i] = 0xFFFD;
+        }
+        const int need = Utf16ToUtf8(whole.c_str(), nullptr, 0);
         if (need <= 1) return;
         std::vector<char> buf((size_t)need);
-        Utf16ToUtf8(text.c_str(), buf.data(), need);
+        Utf16ToUtf8(whole.c_str(), buf.data(), need);
         out.append(buf.data(), (size_t)need - 1);
         return;
     }
@@ -250,7 +259,11 @@ GedcomInputChoice ChooseGedcomInput(const std::string& bytes)
     // ASCII letter), so valid UTF-8 with such bytes is what another program
     // wrote while calling it ANSEL.
     const bool anselUtf8 = named == kGedInAnsel && high && valid;
-    if (named == kGedInUtf16Le || named < 0 || (named == kGedInUtf8 && !valid) || (u == L"ASCII" && high) || anselUtf8) {
+    // A file that says it is UTF-8 stays UTF-8: a bad sequence is read line
+    // by line as U+FFFD, each line reported (the line reader).
+    const bool saysUtf8 = named == kGedInUtf8 && !c.declared.empty();
+    if (named == kGedInUtf16Le || named < 0 || (named == kGedInUtf8 && !valid && !saysUtf8) || (u == L"ASCII" && high) ||
+        anselUtf8) {
         // Keeps (5): what the bytes show.
         c.set = valid ? kGedInUtf8 : kGedInAnsi;
         c.contradicted = named >= 0 ? 1 : 0;   // an unknown name has its own message

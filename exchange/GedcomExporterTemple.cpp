@@ -263,6 +263,18 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
     m_nLogIndividuals = m_nLogFamilies = 0;
     m_pHost->ShowCounts(0, 0);
     const CDate submitted = SubmittedToday(now);
+    if (markSubmitted && (K5_GetReadOnlyState() & 1)) {
+        // A file open for reading only takes no mark; the log is still written.
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        markSubmitted = 0;
+    }
+    // The marks reach the family file together or not at all: a refused
+    // write puts back every record marked before it (reported at the end).
+    const int held = markSubmitted ? K5_BeginTransaction() : 0;
+    bool marksFailed = false;
+    auto mark = [&](LONG number, RecordKind kind, CDataBaseObject* record) {
+        if (!marksFailed && K5_UpdateRecord(number, kind, record, 0) != 1) marksFailed = true;
+    };
 
     // 1 to 4: the heading.
     log.Line(L"Tessaly\x2122 Kyvolon");
@@ -349,7 +361,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         // sealing to parents in the family link of the family sent.
         if (need[0]) ind.GetBaptism().GetDate() = submitted;
         if (need[1]) ind.GetEndowment().GetDate() = submitted;
-        if (need[0] || need[1]) K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
+        if (need[0] || need[1]) mark(rin, kKindIndividual, &ind);
         if (need[2]) {
             std::vector<int32_t> parents;   // MRIN, father, mother, family link
             K5_GetRelationList(parents, kRelParents, 3, rin, 0);
@@ -358,7 +370,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
                 CFamilyLink link;
                 if (K5_GetRecord(parents[i + 3], kKindFamilyLink, &link, 0, kNavExact)) {
                     link.GetSealing().GetDate() = submitted;
-                    K5_UpdateRecord(parents[i + 3], kKindFamilyLink, &link, 0);
+                    mark(parents[i + 3], kKindFamilyLink, &link);
                 }
             }
         }
@@ -414,7 +426,7 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
         log.EndPart();
         if (markSubmitted && needed) {
             mar.GetSealingToSpouse().GetDate() = submitted;
-            K5_UpdateRecord(mrin, kKindMarriage, &mar, 0);
+            mark(mrin, kKindMarriage, &mar);
         }
     }
     log.Separator();
@@ -423,6 +435,11 @@ int CGedcomExporter::WriteSubmissionLog(int markSubmitted)
     log.Line(L"");
     log.Line(L"");
     log.EndPart();
+    if (held) {
+        if (!marksFailed) marksFailed = K5_CommitTransaction() != 1;
+        else K5_RollbackTransaction();
+    }
+    if (markSubmitted && marksFailed) ShowMessageId(IDS_TEMPLE_MARK_FAILED, MB_ICONEXCLAMATION);
     const bool complete = !m_options.writeLog || log.IsOpen();
     log.Close();
     return complete ? 1 : 0;

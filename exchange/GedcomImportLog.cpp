@@ -51,9 +51,9 @@ int CGedcomImportLog::CountOf(UINT id) const
     return it == m_counts.end() ? 0 : it->second;
 }
 
-bool CGedcomImportLog::Admit(UINT id)
+void CGedcomImportLog::Count(UINT id)
 {
-    return ++m_counts[id] <= kMaxEntriesPerMessage;   // keeps (1)
+    ++m_counts[id];   // keeps (1)
 }
 
 std::wstring CGedcomImportLog::LocusText(const ImportLocus* at) const
@@ -74,21 +74,15 @@ std::wstring CGedcomImportLog::LocusText(const ImportLocus* at) const
 void CGedcomImportLog::Add(const wchar_t* kindText, const ImportLocus* at, UINT id, const ImportArgs& args,
                            const std::vector<std::wstring>* lines)
 {
-    if (!Admit(id)) return;
+    Count(id);
     m_text += kindText;
     m_text += L" ";
     m_text += LocusText(at);
     m_text += FormatImportMessage(id, args);
     m_text += L"\r\n";
     if (lines) {
-        size_t n = 0;
-        for (const std::wstring& line : *lines) {
-            if (++n > kMaxListingLines) {   // keeps (2)
-                m_text += L"\t...\r\n";
-                break;
-            }
-            m_text += L"\t" + (line.size() > kMaxEntryValue ? line.substr(0, kMaxEntryValue) : line) + L"\r\n";
-        }
+        for (const std::wstring& line : *lines)
+            m_text += L"\t" + (line.size() > kMaxEntryValue ? line.substr(0, kMaxEntryValue) : line) + L"\r\n";   // keeps (2)
     }
     m_text += L"\r\n";
 }
@@ -116,21 +110,14 @@ void CGedcomImportLog::Unread(const ImportLocus* at, UINT id, const ImportArgs& 
 void CGedcomImportLog::Overflow(const std::wstring& text)
 {
     ++m_nErrors;
-    if (!Admit(IDS_GEDIMP_OVERFLOW)) return;
+    Count(IDS_GEDIMP_OVERFLOW);
     m_text += FormatImportMessage(IDS_GEDIMP_OVERFLOW, {std::to_wstring(m_nErrors)}) + L"\r\n" +
               (text.size() > kMaxEntryValue ? text.substr(0, kMaxEntryValue) : text) + L"\r\n\r\n";
 }
 
 std::wstring CGedcomImportLog::Text() const
 {
-    std::wstring out = m_text;
-    for (const auto& c : m_counts) {
-        if (c.second > kMaxEntriesPerMessage)
-            out += FormatImportMessage(IDS_GEDIMP_MORE_ENTRIES,
-                                       {std::to_wstring(c.second - kMaxEntriesPerMessage), std::to_wstring(c.first)}) +
-                   L"\r\n";
-    }
-    return out;
+    return m_text;
 }
 
 std::wstring GedcomImportReportText(const GedcomReportHead& head, const CGedcomImportLog& log)

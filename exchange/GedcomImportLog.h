@@ -11,12 +11,11 @@
 // file, its source program, its submitter and the counts, then the log.
 //
 // Invariants:
-//  (1) past kMaxEntriesPerMessage entries of one message id the log keeps
-//      no further entry of it, only their number in one summary line at its
-//      end; errors are still counted, so the report's count is whole;
-//  (2) a value inside an entry is cut at kMaxEntryValue characters and a
-//      listing at kMaxListingLines lines, so hostile input cannot make the
-//      log grow without bound;
+//  (1) every entry is kept, however many of one message id: the report
+//      names every line that was not imported or was changed, and counts
+//      each message id;
+//  (2) a value inside an entry is cut at kMaxEntryValue characters, so the
+//      log grows with the input's lines, not with the length of one text;
 //  (3) message texts come from the language library by id, with %1..%9
 //      replaced by the entry's values; a missing string still names its id.
 // Calls: base/CoreServices.h (strings by id).
@@ -45,9 +44,7 @@ std::wstring FormatImportMessage(UINT id, const ImportArgs& args);
 
 class CGedcomImportLog {
 public:
-    static const int kMaxEntriesPerMessage = 1000;
     static const size_t kMaxEntryValue = 255;
-    static const size_t kMaxListingLines = 64;
 
     void SetVolumeName(int volume, const std::wstring& name);
     void Error(const ImportLocus* at, UINT id, const ImportArgs& args = ImportArgs());
@@ -62,15 +59,15 @@ public:
     int CountOf(UINT id) const;
     // Entries by message id, listed or not.
     const std::map<UINT, int>& Counts() const { return m_counts; }
-    // The whole log, summary lines of (1) at the end.
+    // The whole log.
     std::wstring Text() const;
 
     // Called after each error with the new count (the progress window shows it).
     std::function<void(int)> onError;
 
 private:
-    // 1 when the entry is to be listed; counts it either way.
-    bool Admit(UINT id);
+    // Counts an entry of the message id.
+    void Count(UINT id);
     std::wstring LocusText(const ImportLocus* at) const;
     void Add(const wchar_t* kindText, const ImportLocus* at, UINT id, const ImportArgs& args,
              const std::vector<std::wstring>* lines);

@@ -212,19 +212,23 @@ void CGedcomImporter::ReadReturnIndividual(const Node& n)
             if (accepted && tag == kTagSlgc) {
                 letter = 'p';
                 // The family must be one of the person's own parent families.
+                // Without one the sealing is the individual's own, which the
+                // file keeps in the first family link (made, without a
+                // marriage, when the individual has none): the individual's
+                // record has no place for it.
                 LONG link = 0;
-                for (size_t i = 0; i + 3 < parents.size(); i += 4)
-                    if (r.family == 0 ? i == 0 : parents[i] == r.family) link = parents[i + 3];
                 if (r.family > 0) {
-                    CFamilyLink fl;
-                    accepted = link > 0 && K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact) != 0;
-                    if (accepted) {
-                        TakeReturned(sealing, fl.GetSealing());
-                        accepted = K5_UpdateRecord(link, kKindFamilyLink, &fl, 0) != 0;
-                    }
+                    for (size_t i = 0; i + 3 < parents.size(); i += 4)
+                        if (parents[i] == r.family) link = parents[i + 3];
                 } else {
-                    TakeReturned(sealing, ind.GetSealingToParents());
-                    changed = true;
+                    link = ind.m_nFirstFamilyLink > 0 ? ind.m_nFirstFamilyLink : K5_SetRelation(rin, 0, kRelParents, -1);
+                }
+                CFamilyLink fl;
+                accepted = link > 0 && K5_GetRecord(link, kKindFamilyLink, &fl, 0, kNavExact) != 0 && fl.GetChild() == rin;
+                if (accepted) {
+                    TakeReturned(sealing, fl.GetSealing());
+                    accepted = K5_UpdateRecord(link, kKindFamilyLink, &fl, 0) == 1;
+                    if (!accepted) m_bWriteFailed = true;
                 }
                 citationOwner = link;
             } else if (accepted) {
@@ -234,16 +238,16 @@ void CGedcomImporter::ReadReturnIndividual(const Node& n)
             }
             LogReturnOrdinance(accepted, rin, name, kindId, o);
             if (accepted)
-                for (const Node* c : r.citations) StoreCitation(*c, letter, citationOwner);
+                for (const Node* c : r.citations)
+                    if (StoreCitation(*c, letter, citationOwner) <= 0) m_bWriteFailed = true;
             break;
         }
         default: break;
         }
     }
-    if (rin > 0 && changed) {
-        K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
-        K5_SetIndividualTime(rin, kKindIndividual, 0);
-    }
+    if (rin > 0 && changed &&
+        (K5_UpdateRecord(rin, kKindIndividual, &ind, 0) != 1 || K5_SetIndividualTime(rin, kKindIndividual, 0) != 1))
+        m_bWriteFailed = true;
 }
 
 void CGedcomImporter::ReadReturnMarriage(const Node& n)
@@ -295,13 +299,14 @@ void CGedcomImporter::ReadReturnMarriage(const Node& n)
             }
             LogReturnSealing(match, mrin, sealing);
             if (match)
-                for (const Node* c : r.citations) StoreCitation(*c, 'S', mrin);
+                for (const Node* c : r.citations)
+                    if (StoreCitation(*c, 'S', mrin) <= 0) m_bWriteFailed = true;
             break;
         }
         default: break;
         }
     }
-    if (mrin > 0 && changed) K5_UpdateRecord(mrin, kKindMarriage, &mar, 0);
+    if (mrin > 0 && changed && K5_UpdateRecord(mrin, kKindMarriage, &mar, 0) != 1) m_bWriteFailed = true;
 }
 
 UINT CheckTempleReturnFile(const std::wstring& returnPath, const std::wstring& familyPath)
@@ -322,4 +327,21 @@ int ImportTempleReturnFile(const std::wstring& returnPath, const std::wstring& f
     K5_SetChangeLogEnabled(logging);
     if (reportPath) *reportPath = importer.m_reportPath;
     return ok;
+}
+
+int CGedcomImporter::EndReturnWrites(int held, int result)
+{
+    bool written = !EngineFailed();
+    if (held) {
+        if (written) written = K5_CommitTransaction() == 1;
+        else K5_RollbackTransaction();
+    }
+    if (written) return result;
+    // Nothing was recorded: the report says so, and so does a message.
+    m_bWriteFailed = true;
+    m_nImported = 0;
+    m_importedList.clear();
+    m_log.Error(nullptr, IDS_RETURN_WRITE_FAILED);
+    ShowMessageId(IDS_RETURN_WRITE_FAILED, MB_ICONEXCLAMATION);
+    return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/SafeReplace.h"
 #include "base/CoreServices.h"
+#include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
@@ -148,7 +149,7 @@ void CGedcomImporter::Unread(const Node& n, UINT context, std::wstring* notes)
     if (m_bReturnMode && (n.line.code == kTagChan || n.line.code == kTagRfn || n.line.code == kTagRin)) return;
     std::vector<std::wstring> lines;
     std::vector<std::pair<const Node*, int>> todo{{&n, 0}};
-    while (!todo.empty() && lines.size() <= CGedcomImportLog::kMaxListingLines) {
+    while (!todo.empty()) {
         const Node* x = todo.back().first;
         todo.pop_back();
         const GedcomLine& l = x->line;
@@ -493,10 +494,19 @@ void CGedcomImporter::ReserveRecords()
 
 int CGedcomImporter::Run()
 {
+    // Both modes write into the open family file: one open for reading only
+    // is refused before anything is read, whoever started the import.
+    if (K5_GetReadOnlyState() & 1) {
+        ShowMessageId(IDS_FILE_READ_ONLY, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     if (!m_reader.Open(m_gedcomPath)) return 0;
     K5_SetRinOrderStale(1);
     LoadEventTypes();
     if (!m_bReturnMode) ReserveRecords();   // keeps (8)
+    // Returned ordinances reach the file together or not at all: a refused
+    // write puts every record back as it was (EndReturnWrites).
+    const int held = m_bReturnMode ? K5_BeginTransaction() : 0;
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
     Node rec;
@@ -530,6 +540,8 @@ int CGedcomImporter::Run()
             m_pHost->ShowCounts(m_read, m_created);
             Progress(IDS_GEDIMP_PHASE_READING, m_reader.Percent());
             if (m_pHost->CancelRequested()) result = 0;
+            // A refused write fails every write after it: stop reading.
+            if (EngineFailed()) result = 0;
         }
     }
     m_pHost->ShowCounts(m_read, nullptr);
@@ -538,8 +550,13 @@ int CGedcomImporter::Run()
     if (result && !m_bReturnMode) LinkPass();
     if (result && !m_bReturnMode) CheckAncestryLoops();
     ResolveNotes();
-    for (const auto& c : m_changeTimes) K5_SetIndividualTime(c.first, kKindIndividual, c.second);   // keeps (6)
-    for (const auto& c : m_familyChangeTimes) K5_SetIndividualTime(c.first, kKindMarriage, c.second);
+    for (const auto& c : m_changeTimes)   // keeps (6)
+        if (K5_SetIndividualTime(c.first, kKindIndividual, c.second) != 1) m_bWriteFailed = true;
+    for (const auto& c : m_familyChangeTimes)
+        if (K5_SetIndividualTime(c.first, kKindMarriage, c.second) != 1) m_bWriteFailed = true;
+    if (EngineFailed()) result = 0;
+    if (m_bReturnMode) result = EndReturnWrites(held, result);
+    else if (m_bWriteFailed) m_log.Error(nullptr, IDS_GEDIMP_WRITE_FAILED);
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
     h.fileDate = m_header.fileDate;
@@ -559,7 +576,15 @@ int CGedcomImporter::Run()
     }
     WriteGedcomImportReport(m_reportPath, h, m_log);
     m_pHost->End(m_reportPath);
+    if (m_bWriteFailed && !m_bReturnMode) ShowMessageId(IDS_GEDIMP_WRITE_FAILED, MB_ICONEXCLAMATION);
     return result;
+}
+
+bool CGedcomImporter::EngineFailed()
+{
+    const CFamilyFile* engine = K5_GetEngine();
+    if (engine && engine->HasFailed()) m_bWriteFailed = true;
+    return m_bWriteFailed;
 }
 
 // ---- the end of the import ------------------------------------------------------------------
@@ -660,8 +685,8 @@ void CGedcomImporter::LinkPass()
         }
         // The order of the person's marriages as the FAMS lines gave it.
         if (e.fams.size() > 1) {
-            std::vector<int32_t> have;
-            K5_GetRelationList(have, kRelMarriages, 0, rin, 0);
+            std::vector<int32_t> have;   // the marriages as the family records linked them
+            K5_GetRelationList(have, kRelSpouses, 0, rin, 0);
             std::vector<int32_t> order;
             for (LONG m : e.fams)
                 if (std::find(have.begin(), have.end(), m) != have.end() &&

@@ -117,6 +117,16 @@ public:
     // 1 when the whole input was read; 0 when it cannot be opened, HEAD is
     // missing or the user cancelled (keeps (5)).
     int Run();
+    // True when the engine refused a write of this run (a read-only or
+    // damaged family file, a full disk): the caller reports it.
+    bool WriteFailed() const { return m_bWriteFailed; }
+    // Notes an engine that refused a write (every write after it fails);
+    // true when a write of this run failed.
+    bool EngineFailed();
+    // Return mode: ends the transaction that holds the returned ordinances
+    // (held: it was begun), committed when every write was taken, else
+    // rolled back and reported; result, or 0 when nothing was recorded.
+    int EndReturnWrites(int held, int result);
 
     CGedcomImportLog m_log;
     GedcomHeaderInfo m_header;
@@ -291,6 +301,7 @@ private:
     int m_bReuse = 1;
     int m_bKeepUnread = 0;
     bool m_bReturnMode = false;
+    bool m_bWriteFailed = false;   // an engine write was refused (WriteFailed)
     char m_cKind = 0;          // the record being read
     LONG m_nRecord = -1;
     long m_nRecords = 0;       // level-0 records read

@@ -228,7 +228,16 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     const size_t byteLimit = (kMaxLineChars + 1) * 4;
     if (bytes > byteLimit) bytes = byteLimit, cut = true;
     text.clear();
-    DecodeGedcomBytes(m_bytes.data() + start, bytes, m_choice.set, text);
+    if (m_choice.set == kGedInUtf8) {
+        if (DecodeUtf8Strict(m_bytes.data() + start, bytes, text) != 0) {
+            ImportLocus at;
+            at.volume = m_nVolume;
+            at.line = m_nLine;
+            m_log.Warning(&at, IDS_GEDIMP_BAD_UTF8);
+        }
+    } else {
+        DecodeGedcomBytes(m_bytes.data() + start, bytes, m_choice.set, text);
+    }
     // Keeps (7): a NUL would end the value wherever it is stored as a C string.
     if (text.find(L'\0') != std::wstring::npos) {
         text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());

@@ -150,6 +150,9 @@ bool COldFileConverter::Convert(const std::wstring& oldPath)
     K5_BeginBatch();
     RunPasses();
     K5_EndBatch();
+    // A refused write leaves the engine failed: the new file is incomplete.
+    m_engine->FlushFile();
+    const bool failed = m_engine->HasFailed();
 
     K5_SetEngine(m_previousEngine);
     m_engine->Close();
@@ -157,6 +160,14 @@ bool COldFileConverter::Convert(const std::wstring& oldPath)
     m_host.Finish();
     m_progress = nullptr;
 
+    if (failed) {
+        const std::wstring made = m_newPath;
+        Undo();
+        CString text;
+        text.FormatMessage(LoadStringText(IDS_OLD_WRITE_FAILED).c_str(), made.c_str());
+        m_host.Tell((const wchar_t*)text);
+        return false;
+    }
     if (m_stopped) {
         Undo();
         return false;

@@ -372,7 +372,7 @@ bool MergeDuplicateMarriage(int32_t m, const MergeOptions& opt, IMergeHooks& hoo
         K5_GetRelationList(children, kRelChildren, 0, removedNo, 0);
         for (int32_t c : children)
             if (c > 0 && K5_MoveChild(c, removedNo, keptNo, opt.citations) < 0) return false;
-        K5_DetachRecord(removedNo, kKindMarriage);
+        if (K5_DetachRecord(removedNo, kKindMarriage) != 1) return false;
         return K5_DeleteRecord(removedNo, kKindMarriage) == 1;  // only this one duplicate
     }
     return true;

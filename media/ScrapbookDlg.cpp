@@ -413,7 +413,12 @@ void CScrapbookDlg::OnOK()
         return;
     }
     if (m_items.m_bModified && m_nOwner != 0) {   // keeps (2)
-        SetMediaItems(m_nOwner, m_items.m_pList, m_nOwnerKind);
+        if (!SetMediaItems(m_nOwner, m_items.m_pList, m_nOwnerKind)) {
+            // Refused (a damaged file, a full disk): the screen stays open
+            // with the user's items, so nothing is dropped unseen.
+            ShowMessageId(IDS_SCRAPBOOK_NOT_SAVED, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         if (HWND main = GetMainWindowHandle()) ::PostMessageW(main, kFlushFile, 0, 0);
     }
     EndDialog(IDOK);

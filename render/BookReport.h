@@ -230,6 +230,9 @@ protected:
     virtual bool GetIndexRow(int n, IndexRow& row) = 0;
     // first: the index's first page (heading).
     void RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first);
+    // The RTF index field's shown result: every indexed name with its
+    // life-year tag and printed page, as RTF paragraphs.
+    std::wstring RtfIndexResult();
     void IndexGeometry(int width, int reserve, int reserveNotes);
 
     // The life-year tag of the index: "(b.1900)".

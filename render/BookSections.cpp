@@ -507,6 +507,28 @@ CString CBookReport::FormatLifeYearTag(int32_t rin)
     return CString();
 }
 
+std::wstring CBookReport::RtfIndexResult()
+{
+    // The index as the book printed it, one name a paragraph with its page:
+    // the field's result until the word processor updates the field from
+    // the hidden entries (and its own pages).
+    std::wstring out;
+    int32_t previousRin = -1;
+    IndexRow row;
+    for (int n = 0; GetIndexRow(n, row); ++n) {
+        if (row.rin == previousRin)
+            continue;
+        previousRin = row.rin;
+        CIndividual person;
+        if (K5_GetRecord(row.rin, kKindIndividual, &person, 0, kNavExact) != 1)
+            continue;
+        const CString line = person.FormatNameSurnameFirst(120, 0, nullptr) + L" " + FormatLifeYearTag(row.rin);
+        AppendRtfEscaped(out, line.GetString(), (size_t)line.GetLength());
+        out += L"\\tab " + std::to_wstring(row.page) + L"\\par ";
+    }
+    return out;
+}
+
 void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first)
 {
     const HDC dc = pDC->m_hDC;
@@ -519,8 +541,9 @@ void CBookReport::RenderIndexPage(CDC* pDC, const ReportPageEntry& e, bool first
         AddRtfText(pDC, (m_xLeft + m_xRight - GetStringExtent(pDC, title).cx) / 2, LineY(), title);
         AddRtfParagraph(pDC);
         if (IsRtfMode())
-            GetOutputDocument()->AddChild(
-                new CRTFCode(L"{\\field{\\*\\fldinst {INDEX \\\\e \"\t\" \\\\c \"2\" }}{\\fldrslt {}}}\\par "));
+            GetOutputDocument()->AddChild(new CRTFCode(
+                (L"{\\field{\\*\\fldinst {INDEX \\\\e \"\t\" \\\\c \"2\" }}{\\fldrslt {" + RtfIndexResult() +
+                 L"}}}\\par ").c_str()));
         Advance(7);
     }
     if (IsRtfMode())

@@ -5,6 +5,7 @@
 
 #include <htmlhelp.h>
 
+#include "lang/ids/ui.h"
 #include "ui/KyvDialog.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheetU, CPropertySheet)
@@ -52,6 +53,16 @@ BOOL CPropertySheetU::OnInitDialog()
     // changes anything when the sheet is accepted.
     if (HFONT font = (HFONT)m_sheetFont.m_hObject)
         ScaleWindowToFont(m_hWnd, font, 0);
+    // The sheet's own buttons speak the program's language, not the
+    // system's.
+    const int kApplyNow = 0x3021;   // the common controls' Apply button
+    static const struct { int id; UINT text; } buttons[] = {
+        {IDOK, IDS_SHEET_OK}, {IDCANCEL, IDS_SHEET_CANCEL}, {kApplyNow, IDS_SHEET_APPLY}, {IDHELP, IDS_SHEET_HELP}};
+    for (const auto& b : buttons) {
+        CString text;
+        if (::GetDlgItem(m_hWnd, b.id) && text.LoadString(b.text))
+            ::SetDlgItemTextW(m_hWnd, b.id, text);
+    }
     HWND tab = (HWND)SendMessage(PSM_GETTABCONTROL);
     if (IsWizard()) {
         if (tab)

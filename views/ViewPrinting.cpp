@@ -135,9 +135,20 @@ void CViewPrinting::EndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CP
         m_pObject->OnEndPrintPreview(pDC, pInfo, point, pView);
 }
 
+// With no report prepared there is nothing to print or preview: the user is
+// taken to the Reports and Charts sheet, where one is chosen. True when so.
+bool CViewPrinting::OpenReportsWhenNothingPrepared()
+{
+    if (m_pObject)
+        return false;
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_COMMAND, ID_REPORTS);
+    return true;
+}
+
 void CViewPrinting::FilePrint()
 {
-    if (!m_pObject)
+    if (OpenReportsWhenNothingPrepared())
         return;
     if (m_pObject->m_bPrintToFile) {
         CString path;
@@ -168,6 +179,8 @@ BOOL CViewPrinting::PrintPages(BOOL bRaw)
 
 void CViewPrinting::FilePrintPreview()
 {
+    if (OpenReportsWhenNothingPrepared())
+        return;
     CPrintPreviewState* state = new CPrintPreviewState;
     if (!m_view.DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, &m_view, RUNTIME_CLASS(CPreviewViewJX), state)) {
         ShowMessageId(AFX_IDP_FAILED_TO_START_PREVIEW, MB_OK | MB_ICONEXCLAMATION);

@@ -53,6 +53,9 @@ public:
     // Commands 57607 and 57609; FilePrint keeps (3).
     void FilePrint();
     void FilePrintPreview();
+    // No print object held: posts the Reports command (the Reports and
+    // Charts sheet) to the main window and returns true.
+    bool OpenReportsWhenNothingPrepared();
     // The page loop; bRaw: only the hooks run, nothing reaches the printer.
     BOOL PrintPages(BOOL bRaw);
 

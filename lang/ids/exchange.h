@@ -37,6 +37,7 @@
 // ---- GEDCOM import: message log, report and progress -----------------------
 #define IDS_GEDIMP_UNREAD                3886
 #define IDS_GEDIMP_NO_HEAD               3887
+#define IDS_GEDIMP_WRITE_FAILED          3899   // the family file refused a write: the import stopped
 #define IDS_GEDIMP_UNDEFINED             3888
 #define IDS_GEDIMP_SECOND_NAME           3881
 #define IDS_GEDIMP_UNKNOWN_CHAR          3897
@@ -131,6 +132,7 @@
 #define IDS_GEDIMP_DATE_NOT_AS_WRITTEN   9970   // %1 the date, %2 what it would be written as
 #define IDS_GEDIMP_DATE_NO_FORM          9971   // %1 the date
 #define IDS_GEDIMP_HAPPENED              9972   // %1 the tag, %2 the line written back
+#define IDS_GEDIMP_BAD_UTF8              9973
 // The import's progress window (template 455); the bar is IDC_PROGRESS_BAR.
 #define IDD_GEDCOM_IMPORT_PROGRESS       455
 #define IDC_GEDIMP_REPORT                1448   // the report's path

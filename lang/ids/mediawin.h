@@ -59,6 +59,7 @@
 #define IDS_LOCATE_CONFIRM          3476  // %s the old path, %s the new path
 #define IDS_LOCATE_MOVE_FOLDER      3477  // %s the old folder, %s the new folder
 #define IDS_LOCATE_UPDATE_FAILED    3478
+#define IDS_SCRAPBOOK_NOT_SAVED     5923  // the family file refused the scrapbook's items
 #define IDS_MEDIA_FILTER_PICTURES   5306  // the chooser's filter: pictures,
 #define IDS_MEDIA_FILTER_SOUNDS     5308  //   sounds and videos,
 #define IDS_MEDIA_FILTER_ALL        5310  //   all files

@@ -30,6 +30,7 @@
 #define IDS_OLD_PASS_RECORDS        5916
 #define IDS_OLD_LOSSES              5917  // %1 records, %2 dates, %3 chains, %4 where the old file is kept
 #define IDS_OLD_COPY_KEPT           5918  // %1 where the old file is kept (no Recycle Bin)
+#define IDS_OLD_WRITE_FAILED        5920  // %1 the new file: it could not be written and was removed
 // A period from two dates (%1 first, %2 second), read back by the date
 // parser; the filters' "%1 and %2" (3566) would not read as a date.
 #define IDS_OLD_PERIOD_FORM         5919

@@ -37,6 +37,7 @@
 #define IDS_TEMPLE_MARKING            5047
 #define IDS_TEMPLE_LOG_CANNOT_CREATE  5024   // %1 the path
 #define IDS_TEMPLE_LOG_WRITE_FAILED   5025   // %1 the path
+#define IDS_TEMPLE_MARK_FAILED        5027   // the submitted marks could not be written: none was kept
 #define IDS_TEMPLE_SEVERAL_PARENTS    3699   // %1 the name and number
 
 // ---- return files --------------------------------------------------------------
@@ -53,6 +54,7 @@
 #define IDS_RETURN_REPORT_IMPORTED    4073
 #define IDS_RETURN_REJECTED_FIRST     4075   // 4075 to 4077: the heading of the rejected list
 #define IDS_RETURN_WRONG_KIND         3741
+#define IDS_RETURN_WRITE_FAILED       4078   // a returned ordinance could not be written: none was kept
 #define IDS_RETURN_FILTER             5297
 #define IDS_RETURN_CHOOSE_TITLE       5343
 

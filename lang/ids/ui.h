@@ -30,6 +30,10 @@
 #define IDS_PRINT_PERCENT           3369  // "%1!d!%%" percent of the printing progress
 #define IDS_DISK_SORTING            4526  // status text while a file of records is sorted in place
 #define IDS_PAGES_DONE              5842  // page count of the simple progress
+#define IDS_SHEET_OK                3480  // the property sheets' buttons, in the program's
+#define IDS_SHEET_CANCEL            3481  // language rather than the system's
+#define IDS_SHEET_APPLY             3482
+#define IDS_SHEET_HELP              3483
 #define IDS_FILE_CAUSE_BASE         6216  // + cause 1..14: the cause texts 6217..6230
 #define IDS_FILE_ERROR              6232  // operation, role, cause number, cause text
 #define IDS_FILE_ERROR_ID           6233  // text, file name, cause number, cause text

@@ -33,17 +33,39 @@
 #include "lang/ids/app.h"
 #include "views/FamilyFileSettings.h"
 #include "views/FamilyView.h"
+#include "exchange/GedcomImporter.h"
+#include "maint/Capitalise.h"
+#include "maint/MergePair.h"
+#include "search/SearchReplace.h"
+#include "lang/ids/maint.h"
+#include "lang/ids/search.h"
+#include "db/engine/TextKeys.h"
 
 using namespace screendriving;
 
-TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
-{
+namespace {
+
+// A read-only copy of the sample family in a scratch folder, on a scratch
+// profile; its bytes as copied. Made writable again at the end.
+struct ReadOnlyCopy {
     testpaths::ScratchProfile profile;
     testpaths::ScratchDir dir;
     const std::wstring file = dir.File(L"read-only copy.kyv");
-    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::string before = testpaths::ReadFileBytes(file);
+    std::string before;
+    bool made = CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE) &&
+                SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    ReadOnlyCopy() { before = testpaths::ReadFileBytes(file); }
+    ~ReadOnlyCopy() { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    bool Unchanged() const { return testpaths::ReadFileBytes(file) == before; }
+};
+
+} // namespace
+
+TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
+{
+    ReadOnlyCopy copy;
+    ASSERT_TRUE(copy.made);
+    const std::wstring& file = copy.file;
 
     // Yes: open the read-only file when asked at start-up.
     uitest::MessageBoxCapture boxes(IDYES);
@@ -87,8 +109,7 @@ TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
         uitest::Pump(100);
         EXPECT_EQ(shown(), oldName) << "the view shows the old name";
     }
-    EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
 }
 
 namespace {
@@ -143,12 +164,9 @@ struct WriteCase {
 
 TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
 {
-    testpaths::ScratchProfile profile;
-    testpaths::ScratchDir dir;
-    const std::wstring file = dir.File(L"read-only copy.kyv");
-    ASSERT_TRUE(CopyFileW(apptest::SampleFamilyPath().c_str(), file.c_str(), FALSE));
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::string before = testpaths::ReadFileBytes(file);
+    ReadOnlyCopy copy;
+    ASSERT_TRUE(copy.made);
+    const std::wstring& file = copy.file;
 
     uitest::MessageBoxCapture boxes(IDYES);
     {
@@ -247,6 +265,95 @@ TEST(ReadOnlyFile, EveryReachableWriteIsRefusedAndNothingChanges)
             EXPECT_EQ(K5_IsRecordDeleted(kKindMarriage, marriage), 0);
         }
     }
-    EXPECT_TRUE(testpaths::ReadFileBytes(file) == before) << "the file keeps every byte";
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
+}
+
+namespace {
+
+// Merge hooks that show the merge's message through the program's message
+// route, as the merge dialog does.
+struct ShownMergeHooks : IMergeHooks {
+    void ShowMessage(UINT id) override { ShowMessageId(id, MB_OK | MB_ICONINFORMATION); }
+};
+
+struct ToolCase {
+    const char* what;
+    UINT refusal;                           // the message the user is shown
+    std::function<std::wstring()> run;     // runs the writer; the text it reported besides a box, if any
+};
+
+} // namespace
+
+// The tools of the maintenance, exchange, search and media layers that
+// write into the open family file, each run on a read-only copy of the
+// sample family: each says why it wrote nothing, what the engine answers
+// stays as it was, and the file keeps every byte.
+TEST(ReadOnlyFile, EveryToolThatWritesIsRefusedAndTheFileKeepsItsBytes)
+{
+    ReadOnlyCopy copy;
+    ASSERT_TRUE(copy.made);
+    const std::wstring& file = copy.file;
+
+    uitest::MessageBoxCapture boxes(IDYES);
+    {
+        apptest::StartedApp s(file);
+        ASSERT_TRUE(s.started);
+        ASSERT_EQ(K5_GetReadOnlyState() & 1, 1);
+        const LONG first = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext);
+        const LONG second = K5_GetRIN(first, kRinIndividual, kNavNext);
+        ASSERT_GT(second, 0);
+        CIndividual person;
+        ASSERT_EQ(K5_LoadIndividual(first, &person, 9), 1);
+        const std::string name = TextToUtf8((const wchar_t*)person.GetNameText(kNamePrimary), 1000);
+        const std::wstring gedcom = copy.dir.File(L"more.ged"), returned = copy.dir.File(L"returned.oup");
+        ASSERT_TRUE(testpaths::WriteFileBytes(gedcom, "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME New /Person/\r\n0 TRLR\r\n"));
+        ASSERT_TRUE(testpaths::WriteFileBytes(returned, "0 HEAD\r\n1 SOUR VS Update\r\n1 CHAR UTF-8\r\n0 @R1@ ODM\r\n1 INDI\r\n2 RIN " +
+                                                            std::to_string(first) + "\r\n2 NAME " + name + "\r\n2 SEX " +
+                                                            std::string(1, person.GetSexLetter()) +
+                                                            "\r\n2 BAPL\r\n3 DATE 12 MAR 2001\r\n0 TRLR\r\n"));
+        const ToolCase cases[] = {
+            {"capitalisation of names and places", IDS_CR_CAP_READ_ONLY, [] {
+                 CapitaliseCommand();
+                 return std::wstring();
+             }},
+            {"a merge of two individuals", IDS_MERGE_READ_ONLY, [&] {
+                 ShownMergeHooks hooks;
+                 EXPECT_EQ(MergePair(first, second, MergeSelection(), MergeOptions(), hooks), kMergeReadOnly);
+                 return std::wstring();
+             }},
+            {"search and replace of places", IDS_REPLACE_READ_ONLY, [] {
+                 CSearchReplaceJob job(kReplacePlaces, L"a", L"b", 0, 0);
+                 const ReplaceOutcome o = job.Run(nullptr);
+                 EXPECT_EQ(o.refused, 1);
+                 return std::wstring((const wchar_t*)o.message);
+             }},
+            {"a GEDCOM import", IDS_FILE_READ_ONLY, [&] {
+                 CGedcomImporter importer(gedcom, file, 1, 0);
+                 EXPECT_EQ(importer.Run(), 0);
+                 return std::wstring();
+             }},
+            {"returned ordinances", IDS_FILE_READ_ONLY, [&] {
+                 EXPECT_EQ(ImportTempleReturnFile(returned, file, nullptr, nullptr), 0);
+                 return std::wstring();
+             }},
+        };
+        for (const ToolCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Held held = ReadHeld(s);
+            CIndividual was;
+            ASSERT_EQ(K5_LoadIndividual(first, &was, 9), 1);
+            const size_t shownBefore = boxes.Boxes().size();
+            const std::wstring reported = c.run();
+            const std::wstring expected = LoadStringText(c.refusal);
+            const bool toldInABox = boxes.Boxes().size() > shownBefore && boxes.Boxes().back().text == expected;
+            EXPECT_TRUE(toldInABox || reported == expected) << "refused with its message";
+            EXPECT_TRUE(ReadHeld(s) == held) << "what the program holds is unchanged";
+            CIndividual now;
+            ASSERT_EQ(K5_LoadIndividual(first, &now, 9), 1);
+            EXPECT_EQ(now.GetNameText(kNamePrimary), was.GetNameText(kNamePrimary));
+            EXPECT_FALSE(now.GetBaptism().GetDate().HasValue() && !was.GetBaptism().GetDate().HasValue());
+            EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
+        }
+    }
+    EXPECT_TRUE(copy.Unchanged()) << "the file keeps every byte";
 }

@@ -140,6 +140,20 @@ TEST(WebLinks, CommandsOpenTheirTargets)
     const ProgramPlace program = GetProgramPlace();
     CMainFrame* f = s.Frame();
     {
+        // The four web links are on the Help menu, in the order of their ids.
+        std::vector<UINT> links;
+        HMENU bar = ::GetMenu(f->m_hWnd);
+        ASSERT_NE(bar, nullptr);
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i)
+            if (HMENU popup = ::GetSubMenu(bar, i))
+                for (int k = 0; k < ::GetMenuItemCount(popup); ++k) {
+                    const UINT id = ::GetMenuItemID(popup, k);
+                    if (id == ID_WEB_LINK_1 || id == ID_WEB_LINK_2 || id == ID_WEB_LINK_3 || id == ID_WEB_LINK_4)
+                        links.push_back(id);
+                }
+        EXPECT_EQ(links, (std::vector<UINT>{ID_WEB_LINK_1, ID_WEB_LINK_2, ID_WEB_LINK_3, ID_WEB_LINK_4}));
+    }
+    {
         OpenCapture open;
         f->SendMessage(WM_COMMAND, ID_README);
         f->SendMessage(WM_COMMAND, ID_USER_GUIDE);

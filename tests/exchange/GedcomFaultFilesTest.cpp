@@ -14,6 +14,7 @@
 #include "db/model/SourceRecords.h"
 #include "db/model/UniqueId.h"
 #include "db/model/UserEvent.h"
+#include "exchange/GedcomCharset.h"
 #include "exchange/GedcomDialect.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
@@ -486,6 +487,33 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {"1 DEAT Y", "1 BURI Y", "1 MARR Y", "1 DIV Y", "1 TITL Duke of Nowhere", "1 NAME Bare /Events/",
           "2 CAUS Fever", "3 PAGE p. 1"},
          {"1 NAME Bare /Events/ Duke of Nowhere", "1 CHR", "1 CHR Y", "2 CAUS Premature"}},
+        {L"invalid-utf8-lines.ged",
+         [](ImportedFile& f) {
+             EXPECT_GT(f.Person(L"Jos\u00e9 /Good/"), 0) << "the file stays UTF-8";
+             EXPECT_GT(f.Person(L"Jos\uFFFD /Bad/"), 0) << "a bad byte is U+FFFD";
+             EXPECT_GT(f.Person(L"M\uFFFDller /Bad/"), 0);
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_BAD_UTF8], 2) << "each line with bad bytes is named";
+             EXPECT_NE(f.outcome.report.find(L"line 14:"), std::wstring::npos);
+             EXPECT_FALSE(f.Logged(IDS_GEDIMP_CHAR_CONTRADICTED));
+         },
+         {},
+         {"2 PLAC K\xC3\xB6ln", "1 NAME Jos\xEF\xBF\xBD /Bad/"},
+         {}},
+        {L"fams-order.ged",
+         [](ImportedFile& f) {
+             const std::vector<int32_t> marriages = RelationOf(kRelSpouses, f.Person(L"Max /Order/"));
+             std::vector<LONG> wives;
+             for (int32_t m : marriages) {
+                 CMarriage mar;
+                 ASSERT_EQ(K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact), 1);
+                 wives.push_back(mar.m_nWife);
+             }
+             EXPECT_EQ(wives, (std::vector<LONG>{f.Person(L"Cat /Three/"), f.Person(L"Ann /One/"), f.Person(L"Bea /Two/")}))
+                 << "the marriages in the order of the person's FAMS lines";
+         },
+         {},
+         {"1 FAMS @F3@"},
+         {}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
@@ -653,4 +681,18 @@ TEST(GedcomFaultFiles, JapaneseEraDatesGoOutAsGregorianDates)
         EXPECT_TRUE(Has(lines, l)) << "exported: " << l;
     for (const std::string& l : lines)
         EXPECT_EQ(l.find("\xE6\x98\x8E"), std::string::npos) << "no era text: " << l;
+}
+
+TEST(GedcomFaultFiles, ALoneSurrogateGoesOutAsTheReplacementCharacter)
+{
+    const struct { std::wstring text; std::string utf8; } kCases[] = {
+        {L"A\xD800" L"B", "A\xEF\xBF\xBD" "B"},          // a high surrogate alone
+        {L"\xDC00", "\xEF\xBF\xBD"},                       // a low surrogate alone
+        {L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},          // a pair is one character
+    };
+    for (const auto& c : kCases) {
+        std::string out;
+        EncodeGedcomText(c.text, 0, out);
+        EXPECT_EQ(out, c.utf8);
+    }
 }

@@ -76,7 +76,7 @@ TEST(GedcomLineReader, ChoosesTheCharacterSetFromMarkCharAndBytes)
         {"0 HEAD\n1 CHAR UNICODE\n1 NAME Zo\xC3\xAB\n", kGedInUtf8, 1, L"Zoë", "UNICODE on valid UTF-8"},
         {"0 HEAD\n1 CHAR ASCII\n1 NAME Zo\xEB\n", kGedInAnsi, 1, L"Zoë", "ASCII with Latin-1 bytes"},
         {"0 HEAD\n1 CHAR ASCII\n1 NAME Zo\xC3\xAB\n", kGedInUtf8, 1, L"Zoë", "ASCII with UTF-8 bytes"},
-        {"0 HEAD\n1 CHAR UTF-8\n1 NAME Zo\xEB\n", kGedInAnsi, 1, L"Zoë", "invalid UTF-8"},
+        {"0 HEAD\n1 CHAR UTF-8\n1 NAME Zo\xEB\n", kGedInUtf8, 0, L"Zo\uFFFD", "invalid UTF-8 stays UTF-8"},
         {"0 HEAD\n1 CHAR UTF8\n1 NAME Zo\xC3\xAB\n", kGedInUtf8, 0, L"Zoë", "UTF8 without the hyphen"},
         {"0 HEAD\n1 CHAR LATIN1\n1 NAME Zo\xEB \x80\n", kGedInCp1252, 0, L"Zoë €", "LATIN1"},
         {"0 HEAD\n1 CHAR CP1252\n1 NAME \x93Zo\xEB\x94\n", kGedInCp1252, 0, L"\u201CZoë\u201D", "cp1252"},
@@ -163,7 +163,7 @@ TEST(GedcomLineReader, AFileWithoutTrailerEndsWithAWarningWhenNoNextVolumeExists
     EXPECT_EQ(r.log.ErrorCount(), 0) << "a warning, not an error";
 }
 
-TEST(GedcomLineReader, TheLogKeepsOneSummaryPastTheBoundOfOneMessage)
+TEST(GedcomLineReader, TheLogNamesEveryLineHoweverMany)
 {
     std::string bytes = "0 HEAD\n";
     for (int i = 0; i < 1500; ++i) bytes += "x bad level\n";
@@ -174,8 +174,7 @@ TEST(GedcomLineReader, TheLogKeepsOneSummaryPastTheBoundOfOneMessage)
     const std::wstring text = r.log.Text();
     size_t entries = 0;
     for (size_t at = text.find(L"x bad level"); at != std::wstring::npos; at = text.find(L"x bad level", at + 1)) ++entries;
-    EXPECT_EQ(entries, (size_t)CGedcomImportLog::kMaxEntriesPerMessage);
-    EXPECT_NE(text.find(L"500"), std::wstring::npos) << "the summary names the entries left out";
+    EXPECT_EQ(entries, 1500u) << "no entry is left out";
 }
 
 TEST(GedcomLineReader, TheCharacterTestFilesReadTheSameText)

@@ -37,7 +37,7 @@ public:
     ScopedValue<int> m_ordinances{GetOptions().m_nShowORV, 1};
     exchangebind::FixedHeader m_header{L"5.0.0.1", kTempleToday};
 
-    TempleFamily()
+    explicit TempleFamily(bool inMemory = false) : SearchTestFamily(inMemory)
     {
         // The ordinance rules read relatives through the record store.
         K5_InstallRecordCalls();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -24,7 +25,7 @@ namespace {
 
 class ReturnFamily : public SearchTestFamily {
 public:
-    ReturnFamily()
+    explicit ReturnFamily(bool inMemory = false) : SearchTestFamily(inMemory)
     {
         anna = Person(L"Anna /Berg/", 'F');
         bo = Person(L"Bo /Berg/", 'M');
@@ -186,4 +187,86 @@ TEST(TempleReturn, DamagedFilesChangeNothingTheyCannotMatch)
     // The command's checks: only ".oup" files.
     EXPECT_EQ(CheckTempleReturnFile(f.dir.File(L"returned.ged"), f.path), (UINT)IDS_RETURN_WRONG_KIND);
     EXPECT_EQ(CheckTempleReturnFile(f.dir.File(L"returned.oup"), f.path), 0u);
+}
+
+// A returned sealing to parents is written into the child's family link:
+// named by its family, or, without one, the first parent family. Each
+// status and qualifier a return carries reads back from the file after it
+// is closed and opened again.
+TEST(TempleReturn, SealingsToParentsReadBackAfterReopening)
+{
+    struct Case {
+        const char* stat;   // the STAT line's value, or none
+        const char* date;
+        bool namesFamily;   // FAM with the family's RIN under SLGC
+        int qualifier, status, year;
+    } const cases[] = {
+        {"SUBMITTED", "1 JAN 1990", true, QUAL_SUBMITTED, 0, 1990},
+        {"SUBMITTED", "2 FEB 1991", false, QUAL_SUBMITTED, 0, 1991},
+        {nullptr, "3 MAR 1992", false, QUAL_NONE, 0, 1992},
+        {"CLEARED", nullptr, false, QUAL_NONE, 4, 0},
+        {"BIC", nullptr, true, QUAL_NONE, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stat ? c.stat : "date") + (c.namesFamily ? " with FAM" : " without FAM"));
+        ReturnFamily f;
+        std::string ordinance = "2 SLGC\r\n";
+        if (c.stat) {
+            ordinance += "3 STAT " + std::string(c.stat) + "\r\n";
+            if (c.date) ordinance += "4 DATE " + std::string(c.date) + "\r\n";
+        } else {
+            ordinance += "3 DATE " + std::string(c.date) + "\r\n";
+        }
+        if (c.namesFamily) ordinance += "3 FAM\r\n4 RIN " + f.N(f.family) + "\r\n";
+        const Outcome o = Import(f, f.Write("0 @R1@ ODM\r\n1 INDI\r\n2 RIN " + f.N(f.cecilia) +
+                                            "\r\n2 NAME Cecilia /Berg/\r\n2 SEX F\r\n" + ordinance + "0 TRLR\r\n"));
+        ASSERT_EQ(o.ok, 1);
+        EXPECT_EQ(o.imported, 1);
+
+        ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);
+        ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
+        std::vector<int32_t> parents;
+        K5_GetRelationList(parents, kRelParents, 3, f.cecilia, 0);
+        ASSERT_EQ(parents.size(), 4u);
+        CFamilyLink link;
+        ASSERT_EQ(K5_GetRecord(parents[3], kKindFamilyLink, &link, 0, kNavExact), 1);
+        const CDateValue& v = link.GetSealing().GetDate().Value();
+        EXPECT_EQ(v.GetQualifier(), c.qualifier);
+        EXPECT_EQ(v.GetStatus(), c.status);
+        EXPECT_EQ(link.GetSealing().GetDate().GetYear(), c.year);
+        CIndividual cecilia;
+        ASSERT_EQ(K5_LoadIndividual(f.cecilia, &cecilia, 9), 1);
+        EXPECT_EQ(cecilia.GetSealingToParents().GetDate().Value().GetQualifier(), c.qualifier) << "as the person shows it";
+        EXPECT_EQ(cecilia.GetSealingToParents().GetDate().Value().GetStatus(), c.status);
+    }
+}
+
+// A write the family file refuses (a full disk) while returned ordinances
+// are recorded: the import reports it, and the file and what the engine
+// reads are as they were, with no half-recorded person or family.
+TEST(TempleReturn, ARefusedWriteRecordsNothing)
+{
+    ReturnFamily f(true);
+    const std::string before = f.files.Get(f.path);
+    f.files.writesLeft = 0;
+    SearchTestFamily::EngineMessages().clear();
+    const Outcome o = Import(f, f.Write("0 @R1@ ODM\r\n1 INDI\r\n2 RIN " + f.N(f.anna) +
+                                        "\r\n2 NAME Anna /Berg/\r\n2 SEX F\r\n2 BAPL\r\n3 DATE 12 MAR 2001\r\n"
+                                        "3 SOUR @S1@\r\n4 PAGE p. 4\r\n"
+                                        "1 FAM\r\n2 RIN " + f.N(f.family) + "\r\n2 HUSB\r\n3 RIN " + f.N(f.bo) +
+                                        "\r\n2 WIFE\r\n3 RIN " + f.N(f.anna) + "\r\n2 SLGS\r\n3 DATE 7 JUL 2004\r\n0 TRLR\r\n"));
+    EXPECT_EQ(o.ok, 0);
+    EXPECT_TRUE(SearchTestFamily::Shown(IDS_RETURN_WRITE_FAILED)) << "the refusal is reported";
+    EXPECT_TRUE(f.files.Get(f.path) == before) << "the file keeps every byte";
+    // Closed and opened again (the disk has room now): nothing was recorded.
+    ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);
+    f.files.writesLeft = -1;
+    ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
+    CIndividual anna;
+    ASSERT_EQ(K5_LoadIndividual(f.anna, &anna, 9), 1);
+    EXPECT_FALSE(anna.GetBaptism().GetDate().HasValue());
+    EXPECT_EQ(Citations(f.anna, 'A'), 0u);
+    CMarriage family;
+    ASSERT_EQ(K5_GetRecord(f.family, kKindMarriage, &family, 0, kNavExact), 1);
+    EXPECT_FALSE(family.GetSealingToSpouse().GetDate().HasValue());
 }

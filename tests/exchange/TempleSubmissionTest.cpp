@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace exportkit;
@@ -145,6 +146,9 @@ TEST(TempleSubmission, MarkSubmittedRecordsTodayInTheRightRecords)
         ReplaceExtensionLastCharString(logPath, L'r');
         EXPECT_EQ(GetFileAttributesW(logPath) != INVALID_FILE_ATTRIBUTES, writeLog == 1) << writeLog;
 
+        // Saved, closed and opened again: what was recorded is in the file.
+        ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);
+        ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
         CIndividual daniel, carl, otto;
         ASSERT_EQ(K5_LoadIndividual(f.daniel, &daniel, 9), 1);
         ASSERT_EQ(K5_LoadIndividual(f.carl, &carl, 9), 1);
@@ -172,6 +176,29 @@ TEST(TempleSubmission, MarkSubmittedRecordsTodayInTheRightRecords)
         ASSERT_EQ(K5_LoadIndividual(f.anders, &anders, 9), 1);
         EXPECT_FALSE(anders.GetBaptism().GetDate().HasValue());
     }
+}
+
+// A family file that refuses the marks (a full disk): the refusal is
+// reported, no ordinance is marked, and the file keeps every byte.
+TEST(TempleSubmission, ARefusedMarkKeepsNoMark)
+{
+    TempleFamily f(true);
+    const std::string before = f.files.Get(f.path);
+    f.files.writesLeft = 0;
+    SearchTestFamily::EngineMessages().clear();
+    Submit(f, 0, 0, 1, L"refused");
+    EXPECT_TRUE(SearchTestFamily::Shown(IDS_TEMPLE_MARK_FAILED)) << "the refusal is reported";
+    EXPECT_TRUE(f.files.Get(f.path) == before) << "the file keeps every byte";
+    // Closed and opened again (the disk has room now): nothing was recorded.
+    ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);
+    f.files.writesLeft = -1;
+    ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
+    CIndividual daniel;
+    ASSERT_EQ(K5_LoadIndividual(f.daniel, &daniel, 9), 1);
+    EXPECT_FALSE(daniel.GetBaptism().GetDate().HasValue());
+    CFamilyLink natural;
+    ASSERT_EQ(K5_GetRecord(TempleFamily::LinkOf(f.daniel, f.carlAndElise), kKindFamilyLink, &natural, 0, kNavExact), 1);
+    EXPECT_FALSE(natural.GetSealing().GetDate().HasValue());
 }
 
 TEST(TempleSubmission, AllOrdinancesWritesEveryoneSelectedWithoutDontDoIt)

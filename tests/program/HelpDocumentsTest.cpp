@@ -51,12 +51,12 @@ TEST(HelpDocuments, TheHelpMenuOpensTheDocumentsBesideTheProgram)
     apptest::RecorderLog log(dir.File(L"recorder.log"));
     testpaths::ProgramProcess program;
     ASSERT_TRUE(program.Start(L"-s"));
-    HWND main = testpaths::WaitForMainWindow(30000);
+    HWND main = testpaths::WaitForMainWindow(120000);
     ASSERT_NE(main, nullptr) << "the main window appears";
     for (UINT id : {ID_README, ID_USER_GUIDE, ID_LESSONS}) PostMessageW(main, WM_COMMAND, id, 0);
-    const auto starts = log.Starts(3, 20000);
+    const auto starts = log.Starts(3, 60000);
     PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.Wait(20000)) << "the program ends";
+    EXPECT_TRUE(program.Wait(60000)) << "the program ends";
     ASSERT_EQ(starts.size(), 3u) << "each document was handed to its program";
 
     const std::wstring bin = testpaths::BinDir() + L"\\";

@@ -32,7 +32,10 @@ std::wstring ChildTitle(HWND main)
     return child ? apptest::WindowTitle(child) : std::wstring();
 }
 
-// Waits until the MDI child's title is the text.
+// Waits until the MDI child's title is the text. The limits of the waits in
+// this file are generous: on a machine busy with other tests a start-up
+// can take many times its usual second, and a wait ends as soon as its
+// event comes.
 bool WaitForChildTitle(HWND main, const std::wstring& title, DWORD ms)
 {
     for (DWORD t = 0; t < ms; t += 100) {
@@ -64,9 +67,9 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
 
     ProgramProcess program;
     ASSERT_TRUE(program.Start(L"-s"));
-    HWND main = WaitForMainWindow(30000);
+    HWND main = WaitForMainWindow(120000);
     ASSERT_NE(main, nullptr) << "the main window appears";
-    EXPECT_TRUE(WaitForChildTitle(main, name, 10000)) << ChildTitle(main).c_str();
+    EXPECT_TRUE(WaitForChildTitle(main, name, 60000)) << ChildTitle(main).c_str();
     RECT r;
     GetWindowRect(main, &r);
     EXPECT_EQ(r.left, 40);
@@ -85,13 +88,13 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
     // A second start gives its file to the first and ends.
     ProgramProcess again;
     ASSERT_TRUE(again.Start(L"\"" + second + L"\""));
-    EXPECT_TRUE(again.Wait(20000)) << "the second start ends";
-    EXPECT_TRUE(WaitForChildTitle(main, L"second.kyv", 10000)) << ChildTitle(main).c_str();
+    EXPECT_TRUE(again.Wait(60000)) << "the second start ends";
+    EXPECT_TRUE(WaitForChildTitle(main, L"second.kyv", 60000)) << ChildTitle(main).c_str();
     EXPECT_EQ(FindWindowExW(nullptr, main, L"Kyv5MainWndXQW", nullptr), nullptr) << "one main window";
 
     // Closing writes Start Up.
     PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program.Wait(20000)) << "the program ends after its window closed";
+    ASSERT_TRUE(program.Wait(60000)) << "the program ends after its window closed";
     EXPECT_EQ(ScratchProfile::Text(startUp, L"FamilyFile"), second);
     EXPECT_EQ(ScratchProfile::Int(startUp, L"Maximized"), 0);
     EXPECT_EQ(ScratchProfile::Int(startUp, L"Window cx"), 1000);

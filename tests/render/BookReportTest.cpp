@@ -19,14 +19,17 @@
 #include "db/model/Marriage.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
+#include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
 #include "media/MediaServices.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
+#include "render/SummaryReport.h"
 #include "reports/framework/ReportGlobals.h"
 #include "tests/collect/CollectFamily.h"
+#include "tests/collect/EntryTestFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -408,7 +411,8 @@ TEST(AhnentafelBook, OwnAncestorAndHugeNoteWithOpenTagsEnd)
 
 // The book index shows each person's years with their qualifier, as the
 // date says them: "about 1775" is not printed as 1775 (read back from the
-// printed PDF by render_check.py).
+// printed PDF and the RTF file, whose index field shows the index without
+// an update, by render_check.py).
 TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
 {
     if (!HasPrinter())
@@ -436,8 +440,82 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     expect.artefact = expect.key;
     expect.older = -1;   // the newest print that holds its texts
     expect.pdfTexts = {L"(b.abt 1775)", L"(b.aft 1766)", L"(b.1801)"};
+    // The RTF file's index shows the same names before the word processor
+    // updates it (render_check.py reads it back with unrtf and LibreOffice).
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    TextLog written;
+    SpanLog rtfSpans;
+    CAhnBook rtf(&written, &rtfSpans);
+    rtf.m_bPrintToFile = 1;
+    const std::wstring path = CheckFolder() + L"\\" + expect.key + L".rtf";
+    ::DeleteFileW(path.c_str());
+    rtf.m_strOutputPath = path.c_str();
+    EXPECT_GE(DrawPages(rtf, written), 2);
+    SetRtfOpenHook(old);
+    expect.rtfTexts = {L"Qual, Anton (b.abt 1775)", L"Qual, Berit (b.aft 1766)", L"Qual, Cecil (b.1801)"};
     WriteExpectedTexts(expect);
     EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// A standard event kept as an event of its own (a baptism, as a GEDCOM
+// BAPM becomes) is told in both books in its own sentence when "Other
+// events" is ticked, and left out when it is not; the individual summary
+// names it by its title, never by its tag.
+TEST(Books, OtherEventsTellStandardEventsInTheirOwnSentences)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    collecttest::EntryFamily f;
+    ASSERT_TRUE(f.Started());
+    const LONG father = f.Person(L"Anton /Dop/", 'M'), mother = f.Person(L"Berit /Dop/", 'F');
+    const LONG child = f.Person(L"Cecil /Dop/", 'M');
+    f.Couple(father, mother, {child});
+    CEventType baptism;
+    const LONG type = K5_FindEventTypeByTitle(L"Baptism", &baptism);
+    ASSERT_GT(type, 0) << "a new family file holds the standard event types";
+    EXPECT_EQ(std::wstring(baptism.GetGedcomTag().GetString()), L"BAPM");
+    const CDate date = collecttest::Day(1801, 3, 9);
+    for (LONG who : {child, father})
+        f.Event(who, 'I', type, &date, L"Lund");
+    struct Book {
+        const char* name;
+        bool ahnentafel;
+        LONG start;
+    };
+    for (const Book& b : {Book{"Ahnentafel", true, child}, Book{"register", false, father}}) {
+        for (int other : {1, 0}) {
+            SCOPED_TRACE(std::string(b.name) + (other ? " with other events" : " without"));
+            ChooseBook(b.start, {{L"Gens", 5}, {L"Index", 0}, {L"OtherEvents", other}});
+            TextLog log;
+            SpanLog spans;
+            int pages = 0;
+            if (b.ahnentafel) {
+                CAhnBook book(&log, &spans);
+                pages = DrawPages(book, log);
+            } else {
+                CRegBook book(&log, &spans);
+                pages = DrawPages(book, log);
+            }
+            ASSERT_GE(pages, 1);
+            int told = 0;
+            std::wstring all;
+            for (const auto& [key, text] : spans.texts) {
+                all += text + L"\n";
+                told += text.find(L"was baptized") != std::wstring::npos;
+            }
+            EXPECT_EQ(told > 0, other == 1) << U8(all);
+            EXPECT_EQ(all.find(L"BAPM"), std::wstring::npos) << "never the tag";
+        }
+    }
+    // The individual summary names the event by its title.
+    g_Report.startRIN = child;
+    TextLog summaryLog;
+    CRecording<CIndividualSummaryReport> summary(&summaryLog);
+    ASSERT_GE(DrawPages(summary, summaryLog), 1);
+    EXPECT_GE(CountContaining(summaryLog, L"Baptism"), 1) << U8(Joined(summaryLog.pages[0]));
+    EXPECT_EQ(CountContaining(summaryLog, L"BAPM"), 0);
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "message: " << U8(box.text);
 }
 
 // Both books printed, previewed and written as RTF through the program's

@@ -200,8 +200,11 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
 
     // The edit-individual screen, the Preferences and the Reports sheet.
     ShotOfCommand(frame, ID_EDIT_INDIVIDUAL, prefix + L"edit-individual.png", L"", L"");
+    std::wstring sheet;
     ShotOfCommand(frame, ID_PREFERENCES, prefix + L"preferences.png", lib.String(IDS_PREFERENCES_CAPTION),
-                  english.String(IDS_PREFERENCES_CAPTION));
+                  english.String(IDS_PREFERENCES_CAPTION), IDCANCEL, &sheet);
+    EXPECT_NE(sheet.find(L"\n" + lib.String(IDS_SHEET_CANCEL) + L"\n"), std::wstring::npos)
+        << "the sheet's own buttons in the language: " << U8(sheet);
     ShotOfCommand(frame, ID_REPORTS, prefix + L"reports.png", L"", L"");
     ShotOfCommand(frame, ID_WEB_PAGE_EXPORT, prefix + L"web.png", L"", L"");
     // A message box: the question before an individual is deleted, with the

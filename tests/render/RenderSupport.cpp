@@ -346,12 +346,14 @@ void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, in
 bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, const std::function<void(HWND page)>& choose,
                   const std::wstring& rtfPath, const wchar_t* screenshot)
 {
-    bool pressed = false;
+    // Held by the answer too: should the sheet never come, the answer
+    // outlives this call and must not write into its returned frame.
+    const auto pressed = std::make_shared<bool>(false);
     uitest::AnswerDialog([](HWND h) {
                              return dynamic_cast<CReportsPropSheet*>(CWnd::FromHandlePermanent(h)) &&
                                     ::SendMessageW(h, PSM_GETCURRENTPAGEHWND, 0, 0);
                          },
-                         [&](HWND sheet) {
+                         [pressed, tab, choose, button](HWND sheet) {
                              auto* s = dynamic_cast<CReportsPropSheet*>(CWnd::FromHandlePermanent(sheet));
                              if (!s)
                                  return;
@@ -361,7 +363,7 @@ bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, co
                                  choose(page);
                              ::CheckDlgButton(sheet, IDC_RPT_PRINT_TO_FILE,
                                               button == SheetButton::kRtf ? BST_CHECKED : BST_UNCHECKED);
-                             pressed = true;
+                             *pressed = true;
                              if (button == SheetButton::kPreview)
                                  uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
                              else
@@ -384,7 +386,7 @@ bool RunFromSheet(CView* view, CFrameWnd* frame, int tab, SheetButton button, co
                              });
     }
     frame->SendMessage(WM_COMMAND, ID_REPORTS);
-    if (!pressed)
+    if (!*pressed)
         return false;
     // The sheet handed its report to the view with a posted command: the
     // run happens here (its modal dialogs answered above).

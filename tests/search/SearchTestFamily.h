@@ -9,6 +9,7 @@
 #ifndef KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 #define KYV_TESTS_SEARCH_SEARCHTESTFAMILY_H
 
+#include "base/CoreServices.h"
 #include "base/MessageCapture.h"
 #include "db/engine/EngineServices.h"
 #include "db/engine/K5.h"
@@ -39,7 +40,7 @@ public:
         SetEngineServices(s);
         EngineMessages().clear();
         if (inMemory) {
-            path = L"family.kyv";
+            path = dir.File(L"family.kyv");   // only its name is in memory; files beside it are on disk
             m_memory.SetFileOpener(&files);
             EXPECT_EQ(m_memory.Create(path), 1);
             EXPECT_EQ(m_memory.Open(path, kFileCurrent, 0), 1);
@@ -125,6 +126,14 @@ public:
     {
         static std::vector<std::wstring> list;
         return list;
+    }
+    // True when a captured message shows the string of id.
+    static bool Shown(UINT id)
+    {
+        const std::wstring text = LoadStringText(id);
+        for (const std::wstring& m : EngineMessages())
+            if (m.find(text) != std::wstring::npos) return true;
+        return false;
     }
 
     DateLibraryScope dates;

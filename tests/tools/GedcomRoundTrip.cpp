@@ -203,7 +203,7 @@ std::vector<std::wstring> DescribeFamilyFile(const std::wstring& kyv, bool withU
                               : L""));
         }
         std::vector<int32_t> marriages;
-        K5_GetRelationList(marriages, kRelMarriages, 0, rin, 0);
+        K5_GetRelationList(marriages, kRelSpouses, 0, rin, 0);
         for (int32_t m : marriages) {
             CMarriage mar;
             if (!K5_GetRecord(m, kKindMarriage, &mar, 0, kNavExact)) continue;

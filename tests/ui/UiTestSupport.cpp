@@ -3,6 +3,8 @@
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/DialogAnswer.h"
 
+#include <gtest/gtest.h>
+
 #include "winshim/Platform.h"
 
 #include <htmlhelp.h>
@@ -67,6 +69,30 @@ LRESULT CALLBACK RunHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_runHook, code, wParam, lParam);
 }
 
+void ForgetPendingAnswers();
+
+// A call or an answer a test left waiting (its dialog never came, or the
+// test ended first) holds references into that test's stack: run later, in
+// another test's dialog, it would write into memory that is no longer the
+// test's, or press a button of a dialog that is not its own. Each test's
+// end forgets them.
+class ForgetPendingWork : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        g_pending.clear();
+        ForgetPendingAnswers();
+    }
+};
+
+void ForgetAtTestEnd()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetPendingWork);
+}
+
 } // namespace
 
 HelpCapture::HelpCapture()
@@ -83,6 +109,7 @@ void HelpCapture::Clear() { g_help.clear(); }
 
 void RunSoon(std::function<void()> fn)
 {
+    ForgetAtTestEnd();
     if (!g_runHook)
         g_runHook = SetWindowsHookExW(WH_GETMESSAGE, RunHook, nullptr, GetCurrentThreadId());
     g_pending.push_back(std::move(fn));
@@ -184,6 +211,17 @@ struct PendingAnswer {
 };
 std::map<UINT_PTR, PendingAnswer> g_answers;
 
+} // namespace
+
+namespace {
+
+void ForgetPendingAnswers()
+{
+    for (const auto& pending : g_answers)
+        KillTimer(nullptr, pending.first);
+    g_answers.clear();
+}
+
 void CALLBACK LookForDialog(HWND, UINT, UINT_PTR id, DWORD)
 {
     auto it = g_answers.find(id);
@@ -211,6 +249,7 @@ void CALLBACK LookForDialog(HWND, UINT, UINT_PTR id, DWORD)
 
 void AnswerDialog(std::function<bool(HWND)> match, std::function<void(HWND)> answer, DWORD timeoutMs)
 {
+    ForgetAtTestEnd();
     const UINT_PTR id = SetTimer(nullptr, 0, 50, LookForDialog);
     if (id)
         g_answers[id] = PendingAnswer{std::move(match), std::move(answer), GetTickCount64() + timeoutMs};

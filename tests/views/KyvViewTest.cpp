@@ -54,13 +54,22 @@ TEST_F(KyvViewTest, HandsPrintObjectsOverAndDeletesTheOldOne)
     EXPECT_TRUE(secondGone);
 }
 
-TEST_F(KyvViewTest, WithoutAPrintObjectNothingRuns)
+// Print and Print Preview with no report prepared: nothing runs, and each
+// asks the main window for the Reports and Charts sheet instead.
+TEST_F(KyvViewTest, WithoutAPrintObjectTheReportsSheetIsAskedFor)
 {
+    ASSERT_EQ(AfxGetMainWnd(), m_pFrame);
+    MSG msg;
+    while (::PeekMessageW(&msg, m_pFrame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
     m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(m_app.m_nPrintDialogs, 0);
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());
+    int asked = 0;
+    while (::PeekMessageW(&msg, m_pFrame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        if (LOWORD(msg.wParam) == ID_REPORTS) ++asked;
+    EXPECT_EQ(asked, 2);
 }
 
 // Print-to-file mode: no dialog, no job; every hook runs page by page on

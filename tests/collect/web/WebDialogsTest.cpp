@@ -11,6 +11,9 @@
 #include "app/MainFrame.h"
 #include "app/WebLinks.h"
 #include "collect/web/WebSettings.h"
+#include "db/engine/K5.h"
+#include "db/engine/RecordRef.h"
+#include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
@@ -205,7 +208,8 @@ std::string AllFilesUnder(const std::wstring& folder)
 // A site made with the dialogs' defaults (privacy for the living on, their
 // names off) names no living person anywhere: not in a page, a heading, a
 // title, the name index, the surname list or the download, whether the
-// start person is living (ancestors) or long dead (descendants).
+// start person is living (ancestors) or long dead (descendants). Its
+// contents page shows the family file's own submitter.
 TEST(WebDialogs, ASiteWithPrivacyNamesNoLivingPerson)
 {
     collecttest::EntryFamily f;
@@ -226,6 +230,15 @@ TEST(WebDialogs, ASiteWithPrivacyNamesNoLivingPerson)
     });
     f.Edit(sven, [](CIndividual& i) { i.GetBirth().SetDate(collecttest::Day(1988, 2, 3)); });
     f.Edit(ung, [](CIndividual& i) { i.GetBirth().SetDate(collecttest::Day(2015, 8, 9)); });
+    // The family file's own submitter, complete: the site's submitter
+    // block shows it without a question.
+    SubmitterData submitter;
+    submitter.texts[0] = L"Hanna Skrivare";
+    submitter.texts[1] = L"Storgatan 1";
+    submitter.texts[2] = L"123 45 Lund";
+    submitter.texts[6] = L"046-123456";
+    submitter.texts[8] = L"hanna@example.org";
+    ASSERT_EQ(K5_UpdateRecord(1, kKindSubmitter, RecordRef(&submitter)), 1);
     const std::wstring base = f.dir.Path() + L"\\sites";
     testpaths::ScratchProfile::SetText(std::wstring(testpaths::ScratchProfile::Key()) + L"\\Folders", L"Web", base);
     const ShellOpener previous = SetShellOpener([](const std::wstring&) -> INT_PTR { return 33; });
@@ -251,8 +264,6 @@ TEST(WebDialogs, ASiteWithPrivacyNamesNoLivingPerson)
             ASSERT_NE(nullptr, d);
             privacyOn = ::IsDlgButtonChecked(d, 1396) == BST_CHECKED;
             namesOff = ::IsDlgButtonChecked(d, 1513) != BST_CHECKED;
-            Check(d, 1315, false);
-            Check(d, 1316, false);
             Check(d, 1314, true);   // the GEDCOM download
             ChooseType(d, r.type);
             uitest::RunSoon([&] {
@@ -272,6 +283,9 @@ TEST(WebDialogs, ASiteWithPrivacyNamesNoLivingPerson)
         const std::string all = AllFilesUnder(site);
         EXPECT_NE(std::string::npos, all.find("Gammal")) << "the dead are named";
         EXPECT_NE(std::string::npos, all.find("0 TRLR")) << "the download is there";
+        const std::string contents = testpaths::ReadFileBytes(site + L"\\index.htm");
+        EXPECT_NE(std::string::npos, contents.find("Hanna Skrivare")) << "the submitter block";
+        EXPECT_NE(std::string::npos, contents.find("mailto:hanna@example.org")) << "the submitter's e-mail";
         for (const char* secret : {"Vivi", "Levande", "Sven", "Ung ", "Nyberg", "Hemligby", "1991", "2015"})
             EXPECT_EQ(std::string::npos, all.find(secret)) << secret;
     }
