@@ -189,7 +189,7 @@ BOOL CJXApp::InitInstance()
     if (!path.empty()) {
         FileKind kind = K5_GetFileKind(path.c_str());
         if (kind == kFileVersion2) {
-            ShowNotBuiltYet(L"The conversion of version 2 files");
+            ReportOldVersionFile(path);   // refused as the open command refuses it; nothing is opened
             path.clear();
         } else if (kind == kFileGedcom) {
             importGedcom = !m_cmdLine.path.empty();

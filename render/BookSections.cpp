@@ -209,7 +209,10 @@ bool CBookReport::RenderFlow(CDC* pDC, const std::wstring& text, int start, Flow
         } while (index > 0);
         g_ReportStyleFonts.currentStyle = endStyle;
         SelectCurrentStyle(pDC);
-        AddRtfHangingIndent(pDC);
+        // In RTF a paragraph ends where the text breaks, not where the
+        // printed line wraps: the word processor wraps its own lines.
+        if (!*end || (end[0] == L'\r' && end[1] == L'\n'))
+            AddRtfHangingIndent(pDC);
         Advance(2);
         ++lines;
         p = end;

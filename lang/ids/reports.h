@@ -281,6 +281,8 @@
 #define IDS_RPT_CAP_SCRAPBOOK         3462
 #define IDS_RPT_NAME_CALENDAR_PAGE    3469
 #define IDS_RPT_CAP_CALENDAR          3526
+#define IDS_RPT_NAME_LISTS            7059    // page setup: the Lists tab's report in the size message
+#define IDS_RPT_CAP_LISTS             3460
 #define IDS_RPT_NAME_AHNENTAFEL       3253    // report names of the titles dialog
 #define IDS_RPT_NAME_REGISTER         3262
 #define IDS_RPT_NAME_SCRAPBOOK        3332

@@ -160,7 +160,12 @@ void CListsReportPage::OnOptions()
 {
     switch (m_nKind) {
     case 1: {
+        // The duplicates list offers the match settings only: the compact
+        // form under the list's own caption; what it saves is read by the
+        // list when it runs.
         CMergeOptionsDlg dlg(this);
+        dlg.m_strCaption = LoadStringText(IDS_LST_MERGE_CAPTION).c_str();
+        dlg.m_bCompact = 1;
         dlg.DoModal();
         break;
     }

@@ -149,4 +149,9 @@ int ExportFamilyContacts(const wchar_t* path, int32_t start);
 // active view, opening on the tab last shown.
 void RunReportsSheet(CWnd* pParent, CView* pActiveView);
 
+// The name (inserted into the too-small message of the page setup) and the
+// caption of that message for a tab (1..10) and, on tabs 3 and 4, its chart
+// kind; false, both 0, for a tab without them (the custom report's).
+bool PageSizeMessageIds(int tab, bool wallChart, UINT& name, UINT& caption);
+
 #endif

@@ -412,6 +412,28 @@ void CReportsPropSheet::OnOtherOptions()
 
 // ---- Page setup ------------------------------------------------------------------------------
 
+bool PageSizeMessageIds(int tab, bool wallChart, UINT& name, UINT& caption)
+{
+    static const struct { int tab; int wall; UINT name, caption; } kTexts[] = {
+        {1, -1, IDS_RPT_NAME_PEDIGREE, IDS_RPT_CAP_PEDIGREE}, {2, -1, IDS_RPT_NAME_FAMILY_GROUP, IDS_RPT_CAP_FAMILY_GROUP},
+        {3, 1, IDS_RPT_NAME_WALL_CHART, IDS_RPT_CAP_WALL_CHART}, {3, 0, IDS_RPT_NAME_STD_CHART, IDS_RPT_CAP_STD_CHART},
+        {4, 1, IDS_RPT_NAME_WALL_CHART, IDS_RPT_CAP_WALL_CHART}, {4, 0, IDS_RPT_NAME_STD_CHART, IDS_RPT_CAP_STD_CHART},
+        {5, -1, IDS_RPT_NAME_BOOK, IDS_RPT_CAP_BOOK},
+        {6, -1, IDS_RPT_NAME_SUMMARY, IDS_RPT_CAP_SUMMARY},
+        {7, -1, IDS_RPT_NAME_SCRAPBOOK_PAGE, IDS_RPT_CAP_SCRAPBOOK},
+        {9, -1, IDS_RPT_NAME_LISTS, IDS_RPT_CAP_LISTS},
+        {10, -1, IDS_RPT_NAME_CALENDAR_PAGE, IDS_RPT_CAP_CALENDAR},
+    };
+    name = caption = 0;
+    for (const auto& t : kTexts)
+        if (t.tab == tab && (t.wall < 0 || t.wall == (wallChart ? 1 : 0))) {
+            name = t.name;
+            caption = t.caption;
+            return true;
+        }
+    return false;
+}
+
 void CReportsPropSheet::OnPageSetup()
 {
     CWinApp* app = AfxGetApp();
@@ -449,20 +471,8 @@ void CReportsPropSheet::OnPageSetup()
     const int wasRaised = ClampMarginsToPrinter(m, 5);
     const ReportSize minimum = GetMinimumReportSize();
     if (paperWidth - m.right - m.left < minimum.width || paperHeight - m.top - m.bottom < minimum.height) {
-        static const struct { int tab; int wall; UINT name, caption; } kTexts[] = {
-            {1, -1, IDS_RPT_NAME_PEDIGREE, IDS_RPT_CAP_PEDIGREE}, {2, -1, IDS_RPT_NAME_FAMILY_GROUP, IDS_RPT_CAP_FAMILY_GROUP},
-            {3, 1, IDS_RPT_NAME_WALL_CHART, IDS_RPT_CAP_WALL_CHART}, {3, 0, IDS_RPT_NAME_STD_CHART, IDS_RPT_CAP_STD_CHART},
-            {4, 1, IDS_RPT_NAME_WALL_CHART, IDS_RPT_CAP_WALL_CHART}, {4, 0, IDS_RPT_NAME_STD_CHART, IDS_RPT_CAP_STD_CHART},
-            {5, -1, IDS_RPT_NAME_BOOK, IDS_RPT_CAP_BOOK},
-            {6, -1, IDS_RPT_NAME_SUMMARY, IDS_RPT_CAP_SUMMARY},
-            {7, -1, IDS_RPT_NAME_SCRAPBOOK_PAGE, IDS_RPT_CAP_SCRAPBOOK},
-            {10, -1, IDS_RPT_NAME_CALENDAR_PAGE, IDS_RPT_CAP_CALENDAR},
-        };
-        const int wall = CurrentPage() && CurrentPage()->IsWallChart() ? 1 : 0;
         UINT name = 0, caption = 0;
-        for (const auto& t : kTexts)
-            if (t.tab == m_nCurrentTab && (t.wall < 0 || t.wall == wall))
-                name = t.name, caption = t.caption;
+        PageSizeMessageIds(m_nCurrentTab, CurrentPage() && CurrentPage()->IsWallChart(), name, caption);
         CString text;
         text.FormatMessage(LoadStringText(IDS_RPT_SIZE_MESSAGE).c_str(), LoadStringText(name).c_str(),
                            (LPCWSTR)FormatMeasure(minimum.width * 0.001, 1, 2, TRUE),

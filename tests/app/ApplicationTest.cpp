@@ -491,6 +491,25 @@ TEST(Application, FirstFileThatCannotBeShownIsForgotten)
     EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
+// A version-2 file named on the command line is refused with the open
+// command's own words for such a file; nothing is opened.
+TEST(Application, AVersionTwoFileOnTheCommandLineIsRefused)
+{
+    testpaths::ScratchDir dir;
+    const std::wstring old = dir.File(L"indiv2.dat");
+    ASSERT_TRUE(testpaths::WriteFileBytes(old, std::string(64, '\x01')));
+    testpaths::ScratchProfile profile;
+    uitest::MessageBoxCapture boxes(IDOK);
+    const std::wstring cmd = L"-s \"" + old + L"\"";
+    StartedApp s(L"", cmd.c_str());
+    ASSERT_TRUE(s.started);
+    EXPECT_FALSE(s.app.m_bFileOpen);
+    CString expected;
+    expected.Format(L"The file %s is a KYV 2.x file and cannot be read by KYV 5.0", old.c_str());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, std::wstring((const wchar_t*)expected));
+}
+
 TEST(Application, HelpOpensTheLanguagesHelpFile)
 {
     testpaths::ScratchProfile profile;

@@ -288,6 +288,19 @@ int PrintPages(CReport& report, int from = 1)
 
 void NoOpen(const wchar_t*) {}
 
+// Writes the book as an RTF file at the path (an older file removed first)
+// with every page drawn and logged, as Print to file does; the page count.
+int WriteRtfPages(CReport& book, TextLog& log, const std::wstring& path)
+{
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    book.m_bPrintToFile = 1;
+    ::DeleteFileW(path.c_str());
+    book.m_strOutputPath = path.c_str();
+    const int pages = DrawPages(book, log);
+    SetRtfOpenHook(old);
+    return pages;
+}
+
 size_t Count(const std::string& bytes, const std::string& part)
 {
     size_t n = 0;
@@ -345,16 +358,11 @@ TEST_F(BookOnADeepLine, AhnentafelEveryEntryIsDrawnWholeOverShortPagesInAnyOrder
 TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
 {
     ChooseBook(d.root, {{L"Gens", 32}, {L"Index", 1}, {L"EmbedNotes", 1}, {L"SuppressRIN", 1}});
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog log;
     SpanLog spans;
     CAhnBook book(&log, &spans);
-    book.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\ahnentafel-line.rtf";
-    ::DeleteFileW(path.c_str());
-    book.m_strOutputPath = path.c_str();
-    const int pages = DrawPages(book, log);
-    SetRtfOpenHook(old);
+    const int pages = WriteRtfPages(book, log, path);
     ASSERT_GT(pages, 1);
     ExpectWhole(spans);
     const std::string rtf = testpaths::ReadFileBytes(path);
@@ -371,6 +379,40 @@ TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
     EXPECT_NE(rtf.find("INDEX"), std::string::npos) << "the index field";
     EXPECT_TRUE(rtf.find("\\i ") != std::string::npos || rtf.find("\\i\\") != std::string::npos)
         << "tagged text keeps its style";
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+}
+
+// In the RTF file a paragraph of the text is one paragraph, however many
+// lines it takes on paper: the word processor wraps it (it does not break
+// mid-sentence where the printed line ended).
+TEST(AhnentafelBook, RtfParagraphsEndWhereTheTextBreaks)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG a = f.Person(L"Adam /Long/", 'M'), b = f.Person(L"Berta /Long/", 'F');
+    const LONG c = f.Person(L"Carl /Long/", 'M');
+    f.Couple(a, b, {c});
+    std::wstring note = L"Alphastart";
+    for (int k = 0; k < 40; ++k)
+        note += L" the farm by the river passed from father to son";
+    note += L" Omegaend.\r\n\r\nSecondparagraph follows.";
+    ASSERT_GT(K5_SetNoteText(c, note.c_str(), 0, 0, kKindIndividual), 0);
+    ChooseBook(c, {{L"Gens", 3}, {L"Index", 0}, {L"EmbedNotes", 1}, {L"OtherNotes", 1}});
+    TextLog log;
+    SpanLog spans;
+    CAhnBook book(&log, &spans);
+    const std::wstring path = CheckFolder() + L"\\ahnentafel-paragraphs.rtf";
+    ASSERT_GE(WriteRtfPages(book, log, path), 1);
+    EXPECT_GE(CountContaining(log, L"passed from father"), 5) << "several printed lines";
+    const std::string rtf = testpaths::ReadFileBytes(path);
+    const size_t from = rtf.find("Alphastart"), to = rtf.find("Omegaend"), next = rtf.find("Secondparagraph");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_EQ(rtf.substr(from, to - from).find("\\par"), std::string::npos) << "one paragraph";
+    EXPECT_NE(rtf.substr(to, next - to).find("\\par"), std::string::npos) << "the note's paragraph break";
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 
@@ -442,16 +484,11 @@ TEST(AhnentafelBook, IndexYearsKeepTheirQualifiers)
     expect.pdfTexts = {L"(b.abt 1775)", L"(b.aft 1766)", L"(b.1801)"};
     // The RTF file's index shows the same names before the word processor
     // updates it (render_check.py reads it back with unrtf and LibreOffice).
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog rtfSpans;
     CAhnBook rtf(&written, &rtfSpans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\" + expect.key + L".rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    EXPECT_GE(DrawPages(rtf, written), 2);
-    SetRtfOpenHook(old);
+    EXPECT_GE(WriteRtfPages(rtf, written, path), 2);
     expect.rtfTexts = {L"Qual, Anton (b.abt 1775)", L"Qual, Berit (b.aft 1766)", L"Qual, Cecil (b.1801)"};
     WriteExpectedTexts(expect);
     EXPECT_TRUE(f.boxes.Boxes().empty());
@@ -598,16 +635,11 @@ TEST(AhnentafelBook, SampleFamilyPrintsAndWritesRtf)
     ASSERT_EQ(K5_GetRecord(root, kKindIndividual, &person, 0, kNavExact), 1);
     const std::wstring name = person.FormatDisplayName(0, 100, 0, nullptr).GetString();
 
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog rtfSpans;
     CAhnBook rtf(&written, &rtfSpans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\ahnentafel.rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    ASSERT_EQ(DrawPages(rtf, written), pages);
-    SetRtfOpenHook(old);
+    ASSERT_EQ(WriteRtfPages(rtf, written, path), pages);
     ExpectWhole(rtfSpans);
 
     ExpectedTexts expect;
@@ -710,16 +742,11 @@ std::vector<std::wstring> EntryOpenings(const SpanLog& spans, size_t length)
 template <class Book>
 void WriteBookForReading(const wchar_t* key, const wchar_t* artefact)
 {
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog spans;
     Book rtf(&written, &spans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\" + key + L".rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    ASSERT_GT(DrawPages(rtf, written), 0);
-    SetRtfOpenHook(old);
+    ASSERT_GT(WriteRtfPages(rtf, written, path), 0);
     ExpectWhole(spans);
     ExpectedTexts expect;
     expect.key = key;
@@ -925,16 +952,11 @@ TEST(RegisterBook, SampleFamilyPrintsAndWritesRtf)
     ASSERT_GT(pages, 1);
     ExpectWhole(spans);
 
-    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog written;
     SpanLog rtfSpans;
     CRegBook rtf(&written, &rtfSpans);
-    rtf.m_bPrintToFile = 1;
     const std::wstring path = CheckFolder() + L"\\register.rtf";
-    ::DeleteFileW(path.c_str());
-    rtf.m_strOutputPath = path.c_str();
-    ASSERT_EQ(DrawPages(rtf, written), pages);
-    SetRtfOpenHook(old);
+    ASSERT_EQ(WriteRtfPages(rtf, written, path), pages);
     ExpectWhole(rtfSpans);
     const std::string bytes = testpaths::ReadFileBytes(path);
     EXPECT_EQ(Count(bytes, "{\\footer"), 1u);

@@ -620,6 +620,29 @@ TEST_F(ReportsSheet, OptionDialogs)
     EXPECT_EQ(GetAncRptPhotoY(), 2000) << "the picture height kept with the tab";
 }
 
+// The page setup's too-small message names the report of each tab that
+// has a minimum size, the Lists tab's as well; the custom report's has none.
+TEST_F(ReportsSheet, PageSetupSizeMessageNamesEachTabsReport)
+{
+    for (int tab = 1; tab <= 10; ++tab)
+        for (bool wall : {false, true}) {
+            UINT name = 0, caption = 0;
+            const bool named = PageSizeMessageIds(tab, wall, name, caption);
+            EXPECT_EQ(named, tab != 8) << tab;
+            if (!named) continue;
+            EXPECT_FALSE(LoadStringText(name).empty()) << tab;
+            EXPECT_FALSE(LoadStringText(caption).empty()) << tab;
+        }
+    UINT name = 0, caption = 0;
+    ASSERT_TRUE(PageSizeMessageIds(9, false, name, caption));
+    EXPECT_EQ(name, (UINT)IDS_RPT_NAME_LISTS);
+    EXPECT_EQ(caption, (UINT)IDS_RPT_CAP_LISTS);
+    UINT wallName = 0;
+    ASSERT_TRUE(PageSizeMessageIds(3, true, wallName, caption));
+    ASSERT_TRUE(PageSizeMessageIds(3, false, name, caption));
+    EXPECT_NE(wallName, name) << "the wall chart and the standard chart are told apart";
+}
+
 // ---- Books, scrapbook and calendar tabs ----------------------------------------------------
 
 // The first individual whose surname is written in Greek.
@@ -911,6 +934,13 @@ TEST_F(ReportsSheet, ListsTabChoosesAListAndItsOptions)
             std::function<void(HWND)> drive;
         };
         const std::vector<Dialog> dialogs = {
+            {1, IDD_MERGE_OPTIONS, [](HWND d) {
+                 wchar_t caption[128] = {};
+                 ::GetWindowTextW(d, caption, 128);
+                 EXPECT_EQ(std::wstring(caption), LoadStringText(IDS_LST_MERGE_CAPTION));
+                 EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d, IDC_MO_AUTO))) << "the compact form: no merge boxes";
+                 windowshot::Screenshot(d, L"list-duplicates-options.png");
+             }},
             {2, IDD_LST_RIN_RANGE, [](HWND d) {
                  ::SetDlgItemTextW(d, IDC_LST_FIRST, L"5");
                  ::SetDlgItemTextW(d, IDC_LST_LAST, L"2");
