@@ -261,9 +261,11 @@ int CCheckRepair::CheckFormatWord()
 // segment maps, the block-count table (per segment) and the header's
 // counts (per type). A damaged map byte of a block in use is restored from
 // the table when the table and the header agree on the one type that lacks
-// it; the table follows the maps where the maps agree with the header; the
-// header follows maps and table where those two agree. Anything else cannot
-// be decided from the file, and the run stops without changing a byte.
+// it; the table follows the maps where the maps agree with the header, or
+// where table and header both count none of a type the maps list (a wiped
+// header); the header follows maps and table where those two agree.
+// Anything else cannot be decided from the file, and the run stops without
+// changing a byte.
 int CCheckRepair::CheckStructure()
 {
     if (!Phase(IDS_CR_HEAD_STRUCTURE, 1, kLastStep)) return -1;
@@ -394,7 +396,12 @@ int CCheckRepair::CheckStructure()
         int64_t inTable = 0;
         for (int s = 0; s < segments; ++s) inTable += tableCount(s, t);
         const bool tableDiffers = inTable != counted[t];
-        if (tableDiffers && t != kTypeMap && headerCount(t) >= 0 && headerCount(t) != counted[t]) stop = true;
+        // Table and header both zero where the maps list blocks (checked
+        // above to hold what they say): what a wiped header leaves, with the
+        // maps the one record left.
+        const bool wiped = inTable == 0 && headerCount(t) == 0;
+        if (tableDiffers && t != kTypeMap && headerCount(t) >= 0 && headerCount(t) != counted[t] && !wiped)
+            stop = true;
         for (int s = 0; s < geo::kTableSize / 2 / geo::kMaxTypes; ++s) {
             const int inMap = s < segments ? mapCount[s][t] : 0;
             if (tableCount(s, t) == inMap) continue;

@@ -10,9 +10,12 @@
 // What a word must be, and what is used in its place when it is not:
 //   segments (18)       the maps that can be read inside the file (1..31)
 //                         -> as many as can be read
-//   block-count table   entry (s, t) at most the blocks of type t that the
-//                       map of segment s lists inside the file (a block past
-//                       the end of the file was never written)
+//   block-count table   entry (s, t) the blocks of type t that the map of
+//                       segment s lists inside the file (a block past the
+//                       end of the file was never written), or one fewer
+//                       where an allocation stopped before its table entry
+//                       (the block it was taking); a wiped table (zeros)
+//                       is caught here
 //                         -> that number of blocks
 //   used blocks (14)    1..blocks of the last segment inside the file, and no
 //                       map byte in use past the next block to be taken (one
@@ -118,7 +121,14 @@ void CFamilyFileStore::CheckBlockTable(int64_t fileSize)
             int listed = map.Count(t);
             while (listed > 0 && map.blocks[map.start[t] + listed - 1] >= inFile) --listed;
             const int entry = geo::kMaxTypes * s + t - 1;
-            if (m_blockCounts[entry] > listed) {
+            const int counted = m_blockCounts[entry];
+            // One block fewer is what an allocation leaves when it stopped
+            // between the map byte and the table entry: the block it was
+            // taking, the last of the last segment, not yet in the used
+            // blocks (14).
+            const bool unfinished = counted + 1 == listed && s == SegmentCount() - 1 &&
+                                    map.blocks[map.start[t] + listed - 1] == HeaderWord(hdr::kUsedBlocks);
+            if (counted != listed && !unfinished) {
                 m_damage.push_back({geo::kTableOffset + 2 * entry, m_blockCounts[entry], listed});
                 m_blockCounts[entry] = (uint16_t)listed;
                 ForgetImages();

@@ -10,6 +10,10 @@
 //      id of the language library or as the fixed texts of the record layer;
 //  (3) the recycle-bin delete removes companion files only after the shell
 //      reports that the family file itself went to the recycle bin.
+//  (4) while the open file can only be read, every function that would
+//      change it returns its failure result (0; -1 for K5_UnSetRelation and
+//      K5_MoveChild) and changes nothing (GuardedWrite): no record number
+//      is handed out for an add that writes nothing.
 // Calls: CFamilyFile (FamilyFile.h), NoteSections.h, EngineServices.h, the
 // shell for the recycle bin; db/model/RecordAccess.h to install the record
 // functions.
@@ -141,6 +145,23 @@ R Guarded(R failure, F&& body) noexcept
     R result = failure;
     RunGuarded([&] { result = body(); });
     return result;
+}
+
+// True while the open family file can only be read (K5_GetReadOnlyState
+// odd): opened read-only, found damaged at open, or found unwritable.
+bool ReadOnlyNow()
+{
+    CFamilyFile& e = Engine();
+    return e.IsOpen() && (e.IsReadOnly() || (e.ReadOnlyState() & 1));
+}
+
+// Runs the body of a K5_ function that changes the file: while the file can
+// only be read it returns the function's failure result at once and
+// changes nothing, file or memory; keeps (4).
+template <class R, class F>
+R GuardedWrite(R failure, F&& body) noexcept
+{
+    return Guarded<R>(failure, [&]() -> R { return ReadOnlyNow() ? failure : body(); });
 }
 
 // The order handed out when building one failed.
@@ -316,7 +337,7 @@ int K5_CommitTransaction() { return Guarded<int>(0, [&]() -> int { return Engine
 
 int K5_RollbackTransaction() { return Guarded<int>(0, [&]() -> int { return Engine().RollbackTransaction(); }); }
 
-int K5_SaveHeader() { return Guarded<int>(0, [&]() -> int { return Engine().WriteHeader(); }); }
+int K5_SaveHeader() { return GuardedWrite<int>(0, [&]() -> int { return Engine().WriteHeader(); }); }
 
 int K5_IsModified() { return Guarded<int>(0, [&]() -> int { return Engine().IsModified() ? 1 : 0; }); }
 
@@ -402,7 +423,7 @@ LONG K5_GetRIN(const wchar_t* name, RecordKind kind, Navigation navigation)
 
 int K5_DeleteRecord(LONG number, RecordKind kind)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         if (kind == kKindIndividual) {
             // Stale even when the delete fails.
             Engine().SetAlphaStale();
@@ -414,7 +435,7 @@ int K5_DeleteRecord(LONG number, RecordKind kind)
 
 int K5_DetachRecord(LONG number, RecordKind kind)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().DetachRecord(number, CodeOf(kind));
     });
 }
@@ -446,21 +467,21 @@ int K5_GetActiveRecordCount(RecordKind kind)
 
 int K5_SetIndividualTime(LONG individual, RecordKind kind, LONG time)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().SetIndividualTime(individual, CodeOf(kind), time);
     });
 }
 
 int K5_SetIndividualWord24(LONG individual, LONG value)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().SetIndividualWord24(individual, value);
     });
 }
 
 int K5_UpdateIndividualString(LONG individual, const wchar_t* text)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         CFamilyFile& e = Engine();
         uint8_t rec[kMaxRecordSize];
         if (e.GetRecordState(kTypeIndividual, individual, rec) != 1) return 0;
@@ -473,14 +494,14 @@ int K5_UpdateIndividualString(LONG individual, const wchar_t* text)
 
 int K5_ReplaceCitationSource(LONG oldSource, LONG newSource)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().ReplaceCitationSource(oldSource, newSource);
     });
 }
 
 int K5_ReplaceSourceRepository(LONG oldRepository, LONG newRepository)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().ReplaceSourceRepository(oldRepository, newRepository);
     });
 }
@@ -527,14 +548,14 @@ int K5_GetRelationList(std::vector<int32_t>& out, Relation relation, int detail,
 
 int K5_GetLinkedList(std::vector<int32_t>& numbers, Relation children, LONG number, char ownerLetter)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().GetLinkedList(numbers, CodeOf(children), number, ownerLetter);
     });
 }
 
 int K5_GetLinkedList(std::vector<int32_t>& numbers, RecordKind events, LONG number, char ownerLetter)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().GetLinkedList(numbers, CodeOf(events), number, ownerLetter);
     });
 }
@@ -548,21 +569,21 @@ LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage)
 
 LONG K5_SetRelation(LONG first, LONG second, Relation relation, LONG marriage)
 {
-    return Guarded<LONG>(0, [&]() -> LONG {
+    return GuardedWrite<LONG>(0, [&]() -> LONG {
         return Engine().SetRelation(first, second, CodeOf(relation), marriage);
     });
 }
 
 int K5_UnSetRelation(LONG individual, LONG marriage, Relation relation)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(-1, [&]() -> int {
         return Engine().UnSetRelation(individual, marriage, CodeOf(relation));
     });
 }
 
 int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int count)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().SetOrder(number, numbers, CodeOf(relation), count);
     });
 }
@@ -583,26 +604,26 @@ int K5_HasChildren(LONG number, RecordKind kind)
 
 int K5_LinkRecord(LONG number, RecordKind kind, LONG owner, char ownerLetter, LONG start, int side)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().LinkRecord(number, CodeOf(kind), owner, ownerLetter, start, side);
     });
 }
 
 int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter)
 {
-    return Guarded<int>(0, [&]() -> int { return Engine().MoveCitation(citation, from, fromLetter, to, toLetter); });
+    return GuardedWrite<int>(0, [&]() -> int { return Engine().MoveCitation(citation, from, fromLetter, to, toLetter); });
 }
 
 int K5_UnlinkCitation(LONG citation, RecordKind kind, LONG owner, char ownerLetter)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().UnlinkCitation(citation, CodeOf(kind), owner, ownerLetter);
     });
 }
 
 int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
         return 0;
     });
@@ -610,14 +631,14 @@ int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter)
 
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge)
 {
-    return Guarded<int>(-1, [&]() -> int {
+    return GuardedWrite<int>(-1, [&]() -> int {
         return Engine().MoveChildToMarriage(child, oldMarriage, newMarriage, merge);
     });
 }
 
 int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink, int moveCitations)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().MergeParentLinks(duplicate, kept, takeDate, takeTemple, preferredLink, moveCitations);
     });
 }
@@ -650,14 +671,14 @@ wchar_t* K5_GetNoteText(LONG number, int chainHead, RecordKind kind, int keepMar
 
 LONG K5_SetNoteText(LONG number, const wchar_t* text, int mode, int chainHead, RecordKind kind)
 {
-    return Guarded<LONG>(0, [&]() -> LONG {
+    return GuardedWrite<LONG>(0, [&]() -> LONG {
         return Engine().SetNoteText(number, text, mode, chainHead, CodeOf(kind));
     });
 }
 
 LONG K5_SetNoteSection(LONG number, const wchar_t* text, const wchar_t* tag, int chainHead, RecordKind kind)
 {
-    return Guarded<LONG>(0, [&]() -> LONG {
+    return GuardedWrite<LONG>(0, [&]() -> LONG {
         return Engine().SetNoteSection(number, text, tag, chainHead, CodeOf(kind));
     });
 }
@@ -690,7 +711,7 @@ LONG K5_GetNoteChainHead(LONG number, RecordKind kind)
 
 int K5_DeleteNote(LONG number, RecordKind kind)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().DeleteNote(number, CodeOf(kind));
     });
 }
@@ -725,7 +746,7 @@ int K5_GetStringText(LONG position, std::wstring& out)
 
 LONG K5_AddString(const wchar_t* text, int partKind)
 {
-    return Guarded<LONG>(0, [&]() -> LONG {
+    return GuardedWrite<LONG>(0, [&]() -> LONG {
         return Engine().AddString(text, partKind);
     });
 }
@@ -735,7 +756,7 @@ LONG K5_AddString(const wchar_t* text, int partKind)
 void K5_LogChange(char kindLetter, char actionLetter, LONG first, LONG second, const wchar_t* text)
 {
     RunGuarded([&] {
-        Engine().WriteChangeLog(kindLetter, actionLetter, first, second, text);
+        if (!ReadOnlyNow()) Engine().WriteChangeLog(kindLetter, actionLetter, first, second, text);  // keeps (4)
     });
 }
 
@@ -774,7 +795,7 @@ int K5_GetMultimediaText(LONG item, std::wstring& out)
 }
 int K5_SetMultimediaText(LONG item, const wchar_t* text)
 {
-    return Guarded<int>(0, [&]() -> int { return Engine().SetMultimediaText(item, text); });
+    return GuardedWrite<int>(0, [&]() -> int { return Engine().SetMultimediaText(item, text); });
 }
 
 // ---- In-memory orders ----------------------------------------------------------------
@@ -833,14 +854,14 @@ int K5_GetRecordByName(const wchar_t* name, RecordKind kind, CDataBaseObject* ob
 
 LONG K5_AddRecord(RecordKind kind, int reuse, CDataBaseObject* object)
 {
-    return Guarded<LONG>(0, [&]() -> LONG {
+    return GuardedWrite<LONG>(0, [&]() -> LONG {
         return Engine().AddRecord(CodeOf(kind), reuse, RecordRef(object));
     });
 }
 
 int K5_UpdateRecord(LONG number, RecordKind kind, CDataBaseObject* object, int keepLinks)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().UpdateRecord(number, CodeOf(kind), RecordRef(object), keepLinks);
     });
 }
@@ -854,14 +875,14 @@ int K5_GetRecord(LONG number, RecordKind kind, RecordRef object, int option, Nav
 
 LONG K5_AddRecord(RecordKind kind, int reuse, RecordRef object)
 {
-    return Guarded<LONG>(0, [&]() -> LONG {
+    return GuardedWrite<LONG>(0, [&]() -> LONG {
         return Engine().AddRecord(CodeOf(kind), reuse, object);
     });
 }
 
 int K5_UpdateRecord(LONG number, RecordKind kind, RecordRef object, int keepLinks)
 {
-    return Guarded<int>(0, [&]() -> int {
+    return GuardedWrite<int>(0, [&]() -> int {
         return Engine().UpdateRecord(number, CodeOf(kind), object, keepLinks);
     });
 }

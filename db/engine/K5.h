@@ -26,6 +26,13 @@
 //                  file, GEDCOM, current header with an unknown format word,
 //                  temple-submission return file, any other file, and the
 //                  kind after an error message
+// Read-only: while the open file can only be read (K5_GetReadOnlyState odd),
+// every function that would change the file (adds, updates, deletes, links,
+// orders, notes, pool strings, multimedia paths, change-log lines, the
+// header) returns its failure result at once (0; -1 for K5_UnSetRelation
+// and K5_MoveChild) and changes nothing. The setters of per-file settings
+// below change only the session's header image, which is never written
+// then.
 // Texts handed out (note texts, tag lists) are released by the caller with
 // K5_FreeText and K5_FreeNoteNodes. No function throws: an exception inside
 // the engine (memory running out, ...) becomes the function's failure result
@@ -165,6 +172,7 @@ int K5_GetLinkedList(std::vector<int32_t>& numbers, Relation children, LONG numb
 int K5_GetLinkedList(std::vector<int32_t>& numbers, RecordKind events, LONG number, char ownerLetter);
 LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage);
 LONG K5_SetRelation(LONG first, LONG second, Relation relation, LONG marriage);
+// 0 done; -1 for a relation it does not take, or a file that can only be read.
 int K5_UnSetRelation(LONG individual, LONG marriage, Relation relation);
 int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int count);
 int K5_HasParents(LONG individual);
@@ -187,8 +195,8 @@ int K5_GetChildrenOrdinanceCompletion(LONG number, RecordKind kind);
 // ---- Multimedia items ----------------------------------------------------------------
 // 1 with the item's file path; 0 with an empty text when it cannot be read.
 int K5_GetMultimediaText(LONG item, std::wstring& out);
-// Replaces the item's file path; 1 done (also unchanged, and without
-// writing in a read-only file), 0 when the item cannot be read or written.
+// Replaces the item's file path; 1 done (also unchanged), 0 when the item
+// cannot be read or written, or the file can only be read.
 int K5_SetMultimediaText(LONG item, const wchar_t* text);
 
 // ---- Notes ---------------------------------------------------------------------------

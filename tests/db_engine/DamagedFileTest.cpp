@@ -592,6 +592,48 @@ TEST(DamagedFiles, FreeListHeadAtALiveRecordIsFoundAtOpen)
     }
 }
 
+// The header wiped from its first type slot (22) to the end of the
+// block-count table: every count is zero, as in an empty file, while the
+// segment maps still list the blocks. The open compares the table with the
+// maps, keeps the file read-only with the damage message, and an add
+// changes nothing: no record is overwritten and no block appended.
+TEST(DamagedFiles, HeaderWipedToTheEndOfTheBlockTableIsFoundAtOpen)
+{
+    DateLibraryScope dates;
+    const std::string pristine = BuildHeaderFixture();
+    std::string wiped = pristine;
+    std::fill(wiped.begin() + 22, wiped.begin() + geo::kTableOffset + geo::kTableSize, '\0');
+    rlkit::MessageCapture messages;
+    messages.Take();
+    const AddOutcome r = OpenAndAdd(wiped, FreeLists().front());
+    EXPECT_EQ(r.opened, 2);
+    EXPECT_EQ(messages.Take().size(), 1u) << "the damage is reported";
+    EXPECT_EQ(r.first, 0) << "no number for an add that writes nothing";
+    EXPECT_TRUE(r.after == wiped) << "nothing written";
+
+    // The engine works from what the blocks prove: every individual loads.
+    kit::MemoryOpener files;
+    files.Set(L"w.kyv", wiped);
+    CFamilyFile engine;
+    engine.SetFileOpener(&files);
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    ASSERT_EQ(K5_OpenFile(L"w.kyv", kFileCurrent), 2);
+    const std::vector<HeaderDamage>& damages = engine.HeaderDamages();
+    EXPECT_TRUE(std::any_of(damages.begin(), damages.end(), [](const HeaderDamage& d) {
+        return d.offset == geo::kTableOffset + 2 * (kTypeIndividual - 1) && d.found == 0 && d.used > 0;
+    })) << "the table entry of the individuals is named";
+    int loaded = 0;
+    for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
+        CIndividual ind;
+        loaded += K5_GetRecord(n, kKindIndividual, &ind, 0, kNavExact) == 1 && ind.GetNameText(kNamePrimary)[0] != 0;
+    }
+    EXPECT_EQ(loaded, 520 - 3) << "the live individuals of the fixture";
+    K5_CloseFile(nullptr);
+    EXPECT_TRUE(files.Get(L"w.kyv") == wiped);
+    K5_SetEngine(previous);
+    messages.Take();
+}
+
 // A list whose head is free but whose link leads to a live record, to the
 // head itself or past the highest number: the open cannot see it. The add
 // takes the head, the next one a new number, the live record is left as it

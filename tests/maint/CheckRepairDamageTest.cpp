@@ -60,6 +60,23 @@ size_t AlphaCount(const Family& f)
     return n;
 }
 
+// Adds an individual to the file (a free number reused); its number, 0 when
+// the file did not open writable and sound.
+LONG AddedIndividual(const Family& f)
+{
+    CFamilyFile engine;
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    LONG n = 0;
+    if (K5_OpenFile(f.path.c_str(), kFileCurrent) == 1) {
+        CIndividual ind;
+        ind.AddName(new CName(L"Nya /Person/", kNamePrimary));
+        n = K5_AddRecord(kKindIndividual, 1, &ind);
+        K5_CloseFile(nullptr);
+    }
+    K5_SetEngine(previous);
+    return n;
+}
+
 const Row kRows[] = {
     {"format word other than 4", [](std::string& b, const Family&) { b[12] = 5; }, IDS_UNKNOWN_FORMAT_WORD, nullptr, true},
     {"file shorter than one block", [](std::string& b, const Family&) { b.resize(16384); }, IDS_CR_FILE_SHORT, nullptr,
@@ -76,6 +93,14 @@ const Row kRows[] = {
     {"map byte of a block not in use",
      [](std::string& b, const Family&) { b[(size_t)(0x3000 + Word(b, 14))] = kTypeMarriage; }, IDS_CR_MAP_BEYOND,
      [](const std::string& b, const Family&) { EXPECT_EQ(b[(size_t)(0x3000 + Word(b, 14))], 0); }},
+    {"header wiped to the end of the block-count table",
+     [](std::string& b, const Family&) { std::fill(b.begin() + 22, b.begin() + 4096 + 8192, '\0'); },
+     IDS_CR_TABLE_COUNT, [](const std::string&, const Family& f) {
+         EXPECT_EQ(AlphaCount(f), 6u) << "opens sound, every name in the index";
+         EXPECT_EQ(RelationOf(f, "father", kRelMarriages), (std::vector<int32_t>{f.n.at("m1"), f.n.at("m3")}));
+         EXPECT_EQ(RelationOf(f, "m1", kRelChildren), (std::vector<int32_t>{f.n.at("kid1"), f.n.at("kid2")}));
+         EXPECT_EQ(AddedIndividual(f), f.n.at("gone")) << "the free list is rebuilt: an add reuses the deleted one";
+     }},
     {"block-count table", [](std::string& b, const Family&) { b[4096 + 2 * (kTypeMarriage - 1)] += 1; },
      IDS_CR_TABLE_COUNT, [](const std::string& b, const Family& f) {
          EXPECT_EQ(b[4096 + 2 * (kTypeMarriage - 1)], f.bytes[4096 + 2 * (kTypeMarriage - 1)]);
