@@ -5,6 +5,7 @@
 #include "afx/AfxModule.h"
 #include "collect/Footnotes.h"
 #include "collect/HtmlEscape.h"
+#include "dates/DateServices.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
@@ -43,12 +44,16 @@ CString FillTemplate(const CString& text, const SentenceInserts& inserts, int mo
 const CString& LibraryString(unsigned id)
 {
     // Read once from the language library; a library loaded in its place
-    // (the program started again in the same process) starts afresh.
+    // (the program started again in the same process) starts afresh. The
+    // language code is compared too: another library may be loaded at the
+    // address the one before it had.
     static std::unordered_map<unsigned, CString> strings;
     static HINSTANCE library = nullptr;
-    if (AfxGetResourceHandle() != library) {
+    static std::wstring language;
+    if (AfxGetResourceHandle() != library || GetLanguageUI() != language) {
         strings.clear();
         library = AfxGetResourceHandle();
+        language = GetLanguageUI();
     }
     auto it = strings.find(id);
     if (it == strings.end())
