@@ -514,6 +514,20 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 FAMS @F3@"},
          {}},
+        {L"stand-ins.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(LiveCount(kKindIndividual), 1) << "no one stands in for @I9@ and @I8@";
+             const std::vector<int32_t> marriages = RelationOf(kRelSpouses, f.Person(L"Real /Person/"));
+             ASSERT_EQ(marriages.size(), 1u);
+             CMarriage m;
+             ASSERT_EQ(K5_GetRecord(marriages[0], kKindMarriage, &m, 0, kNavExact), 1);
+             EXPECT_EQ(m.m_nHusband, 0);
+             EXPECT_TRUE(RelationOf(kRelChildren, marriages[0]).empty());
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNDEFINED], 2);
+         },
+         {},
+         {"1 WIFE @I1@", "2 DATE 1900"},
+         {"1 NAME (not in the GEDCOM file)", "1 HUSB @I2@", "1 CHIL @I3@"}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
