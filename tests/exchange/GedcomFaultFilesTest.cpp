@@ -528,6 +528,20 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 WIFE @I1@", "2 DATE 1900"},
          {"1 NAME (not in the GEDCOM file)", "1 HUSB @I2@", "1 CHIL @I3@"}},
+        {L"temple-and-place.ged",
+         [](ImportedFile& f) {
+             const CIndividual tem = Load(f.Person(L"Tem /Ple/"));
+             EXPECT_EQ(W(tem.GetEndowment().GetTemple()->GetCode()), L"LOGAN");
+             const CIndividual only = Load(f.Person(L"Pla /Ceonly/"));
+             EXPECT_EQ(W(only.GetEndowment().GetPlace().GetText()), L"Aberdeen") << "a place is no temple code";
+             EXPECT_EQ(only.GetEndowment().GetHasTemple(), 0);
+             for (const wchar_t* line : {L"2 PLAC Salt Lake City", L"2 PLAC Logan, Utah", L"2 STAT COMPLETED",
+                                         L"2 PLAC Aberdeen"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << "listed: " << std::wstring(line);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"2 TEMP SLAKE", "2 TEMP LOGAN", "2 TEMP ADELA", "2 PLAC Aberdeen"},
+         {"2 TEMP ABERDE", "2 TEMP ABERDEEN"}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
