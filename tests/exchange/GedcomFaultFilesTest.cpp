@@ -542,6 +542,15 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {IDS_GEDIMP_UNREAD},
          {"2 TEMP SLAKE", "2 TEMP LOGAN", "2 TEMP ADELA", "2 PLAC Aberdeen"},
          {"2 TEMP ABERDE", "2 TEMP ABERDEEN"}},
+        {L"event-type-labels.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(EventTitles(f.Person(L"Abe /Label/"), 'I'),
+                       std::vector<std::wstring>{L" Confirmation of the baptismal vows in church"});
+         },
+         {},
+         {"2 TYPE Confirmation of the baptismal vows in church",
+          "1 TITL Confirmation of the baptismal vows in church"},
+         {"2 ABBR Confirmation of the baptismal vows in church", "2 ABBR Confirmation of the "}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));
