@@ -119,6 +119,7 @@ void InstallApplicationServices(COptions& options)
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
     K5_InstallFileHooks();
+    K5_SetPageCacheLimit(GetPageCacheMegabytes());
     InstallCheckRepair();
     CheckRepairUi checkRepair = SetCheckRepairUi(CheckRepairUi());
     checkRepair.BackUpFamilyFile = BackUpCheckedFile;
