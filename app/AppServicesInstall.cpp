@@ -19,6 +19,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/ProfileSettings.h"
+#include "ui/Progress.h"
 #include "maint/CheckRepairDlg.h"
 #include "maint/CheckRepairLaunch.h"
 #include "lang/KyvRes.h"
@@ -106,7 +107,17 @@ void EditSubmitterInPreferences(CWnd*)
         app->RunPreferences(3, 0);
 }
 
+// The window of the engine's order rebuilds in a large file: shown only
+// while a rebuild runs, without Cancel (a rebuild is not stopped halfway).
+CProgressRunDisplay& OrderRebuildDisplay()
+{
+    static CProgressRunDisplay display(false);
+    return display;
+}
+
 } // namespace
+
+IProgress* GetOrderRebuildDisplay() { return &OrderRebuildDisplay(); }
 
 void InstallApplicationServices(COptions& options)
 {
@@ -120,6 +131,7 @@ void InstallApplicationServices(COptions& options)
     K5_InstallRecordStore(1);
     K5_InstallFileHooks();
     K5_SetPageCacheLimit(GetPageCacheMegabytes());
+    K5_SetOrderProgress(&OrderRebuildDisplay());
     InstallCheckRepair();
     CheckRepairUi checkRepair = SetCheckRepairUi(CheckRepairUi());
     checkRepair.BackUpFamilyFile = BackUpCheckedFile;

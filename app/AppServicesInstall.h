@@ -16,6 +16,9 @@ class COptions;
 
 // Installs every hook; `options` stays the options record the hooks read.
 void InstallApplicationServices(COptions& options);
+// The window the engine's order rebuilds report to (installed by the above).
+class IProgress;
+IProgress* GetOrderRebuildDisplay();
 // Copies the date entry setting and the print font faces of the options
 // record into the places the date library and the printing read (the record
 // model reads the record itself).

@@ -299,7 +299,15 @@ int CGedcomDialect::WriteEventDefinition(LONG number)
     const char owner = type.GetOwnerLetter();
     if (owner == 'I' || owner == 'M') Format(L"1 TYPE %c", owner);
     Tag(1, L"TITL", W(type.GetTitle()));
-    Tag(2, L"ABBR", W(type.GetAbbreviation().IsEmpty() ? type.GetTitle() : type.GetAbbreviation()));
+    // The type's own abbreviation only: the family file stores the title's
+    // first 20 characters when a type has none, and that made-up label
+    // would come back as an abbreviation the type never had.
+    const std::wstring abbreviation = W(type.GetAbbreviation()), title = W(type.GetTitle());
+    auto trimmed = [](std::wstring t) {
+        while (!t.empty() && t.back() == L' ') t.pop_back();
+        return t;
+    };
+    if (trimmed(abbreviation) != trimmed(title.substr(0, 20))) Tag(2, L"ABBR", abbreviation);
     Tag(1, L"ABBR", W(type.GetShortForm()));
     static const wchar_t* const kSentences[kEventTypeSentences] = {
         L"_SENM", L"_SENDOM", L"_SENPOM", L"_SENDPM", L"_SENF", L"_SENDOF",

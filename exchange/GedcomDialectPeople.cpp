@@ -149,10 +149,10 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
 {
     const CDate& date = o.GetDate();
     const std::wstring temple = o.GetTemple() ? Upper(o.GetTemple()->GetCode()) : std::wstring();
-    const bool blank = !date.HasValue() && !date.HasStatus() && temple.empty() && o.GetNoteLink() == 0 &&
-                       o.GetReferenceWord() == 0;
     const bool baptism = o.GetTypeCode() == 7;
     const std::wstring place = Wide(o.GetPlace().GetText());
+    const bool blank = !date.HasValue() && !date.HasStatus() && temple.empty() && o.GetNoteLink() == 0 &&
+                       o.GetReferenceWord() == 0 && (baptism || place.empty());
     if (blank) {
         // A baptism outside a temple keeps its place under a bare tag line;
         // an ordinance not to be done keeps its status line the same way.
@@ -182,6 +182,9 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
         Tag(2, L"DATE", GedcomDate(date));
     }
     if (!(baptism && !o.GetHasTemple())) Tag(2, L"TEMP", temple);
+    // Every ordinance keeps its place beside its temple (a baptism outside
+    // a temple writes it at the end).
+    if (!baptism) Tag(2, L"PLAC", place);
     if (dontDoIt == 1) m_lines.Line(L"2 STAT DONTDOIT");
     LongText(2, L"NOTE", NoteText(0, kKindNone, o.GetNoteLink()));
     if (m_b55) WriteCitations(citationOwner, code, 2);

@@ -349,6 +349,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
         const ImportLocus at = At(n);
         m_log.Error(&at, IDS_GEDIMP_ORDINANCE_VALUE, {n.line.tag, own});
     }
+    const Node* placeLine = nullptr;   // the PLAC line read
     for (const Node& k : n.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
@@ -359,15 +360,30 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
         case kTagTemp:
         case kTagPlac:
             if (GedcomUpper(v) == L"LIVE") break;
-            if (k.line.code == kTagPlac && noteTag == L"BAPTISM") {
-                ord.GetPlace().SetText(v.substr(0, kMaxPlace).c_str());
+            if (k.line.code == kTagPlac) {
+                // A place is the ordinance's place, never its temple code:
+                // the two stay apart on every ordinance.
+                placeLine = &k;
+                std::wstring place = v;
+                if (place.size() > kMaxPlace) {
+                    const ImportLocus at = At(k);
+                    m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {place});
+                    place.resize(kMaxPlace);
+                }
+                ord.GetPlace().SetText(place.c_str());
             } else {
                 ord.GetTempleRef().SetCode(TempleCode(k).substr(0, 40).c_str());
                 ord.SetHasTemple(1);
             }
             break;
         case kTagStat: {
-            if (GedcomUpper(v) == L"LIVE" || (dated && GedcomUpper(v) != L"SUBMITTED")) break;
+            if (GedcomUpper(v) == L"LIVE") break;
+            if (dated && GedcomUpper(v) != L"SUBMITTED") {
+                // The date holds either a status or a date: with a date, the
+                // status is listed as not imported.
+                Unread(k, IDS_GEDIMP_CTX_ORDINANCE, &notes);
+                continue;
+            }
             std::wstring text = v;
             for (const Node& d : k.kids) {
                 if (d.line.code != kTagDate) {
@@ -392,6 +408,12 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
         default: Unread(k, IDS_GEDIMP_CTX_ORDINANCE, &notes); continue;
         }
         for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_ORDINANCE, &notes);
+    }
+    // The family file keeps a temple or a place for an ordinance, not both:
+    // with a temple, the place is listed as not imported.
+    if (ord.GetHasTemple() && placeLine) {
+        Unread(*placeLine, IDS_GEDIMP_CTX_ORDINANCE, &notes);
+        ord.GetPlace().SetText(L"");
     }
 }
 

@@ -324,7 +324,15 @@ void CGedcomImporter::CheckUndefined()
         Entry& e = m_xrefs[key];
         if (e.defined || e.record <= 0) continue;
         const bool other = DefinedAsOther(e.kind, e.xref);
-        if (e.kind == kKindMarriage) {
+        if (e.kind == kKindIndividual) {
+            // Named but never defined: no stand-in is kept, which an export
+            // would write as a person of the file. Deleting the record
+            // takes it out of the families that named it.
+            m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED, {e.xref});
+            K5_DeleteRecord(e.record, kKindIndividual);
+            if (m_created[kIndividuals] > 0) --m_created[kIndividuals];
+            e.record = 0;
+        } else if (e.kind == kKindMarriage) {
             m_log.Error(&e.locus, other ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_FAMILY_UNDEFINED, {e.xref});
             m_undefinedFamilies.insert(e.record);
             K5_DeleteRecord(e.record, kKindMarriage);
@@ -598,16 +606,6 @@ void CGedcomImporter::LinkPass()
         const std::wstring& xref = e.xref;
         if (e.kind != kKindIndividual || e.record <= 0) continue;
         const LONG rin = e.record;
-        if (!e.defined) {
-            // Named but never defined: a placeholder that says so.
-            CIndividual ind;
-            if (K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) {
-                ind.SetFullNameText(LoadStringText(IDS_GEDIMP_PLACEHOLDER).c_str());
-                K5_UpdateRecord(rin, kKindIndividual, &ind, 0);
-            }
-            m_log.Error(&e.locus, DefinedAsOther(kKindIndividual, xref) ? IDS_GEDIMP_KIND_MISMATCH : IDS_GEDIMP_UNDEFINED,
-                        {xref});
-        }
         // Parents named by FAMC only (CHIL made the others); keeps (4).
         for (const Famc& f : e.famc) {
             if (f.marriage <= 0 || m_undefinedFamilies.count(f.marriage) || m_children.count({rin, f.marriage})) continue;

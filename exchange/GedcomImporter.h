@@ -316,7 +316,6 @@ private:
     std::vector<DeferredNote> m_deferred;
     bool m_bSubmitterRead = false;                           // a SUBM record was read
     std::map<std::wstring, int> m_citationRins;              // a citation's _RIN -> citations read with it
-    std::vector<LONG> m_placeholders;                        // individuals never defined (record numbers)
     std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
     std::vector<std::pair<LONG, LONG>> m_familyChangeTimes;  // family, CHAN time: stamped at the end
 };

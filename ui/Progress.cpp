@@ -5,6 +5,7 @@
 
 #include "base/CoreServices.h"
 #include "lang/KyvRes.h"
+#include "ui/WindowPaths.h"
 
 namespace {
 
@@ -220,6 +221,11 @@ void CProgressRunDisplay::Begin(UINT captionId)
     }
     if (!m_bWithCancel)
         m_window->HideCancel();
+    // The template is not visible by itself: shown over its owner at once,
+    // so a long run is seen from its start.
+    CenterWindowOnParent(m_window->m_hWnd);
+    m_window->ShowWindow(SW_SHOW);
+    m_window->UpdateWindow();
 }
 
 void CProgressRunDisplay::End()

@@ -314,6 +314,7 @@ public:
     // The display that shows rebuilds of the in-memory orders in large
     // files (not owned; null: none).
     void SetOrderProgress(IProgress* progress) { m_orderProgress = progress; }
+    IProgress* OrderProgress() const { return m_orderProgress; }
     void SetAlphaStale() { m_alphaStale = 1; }
     void SetRinOrderStale(int stale) { m_rinStale = stale ? 1 : 0; }
     int32_t AlphaCount() const { return (int32_t)m_alpha.size(); }

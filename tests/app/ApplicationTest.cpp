@@ -21,6 +21,9 @@
 #include "app/ShellBackupHost.h"
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
+#include "db/engine/FamilyFile.h"
+#include "app/AppServicesInstall.h"
+#include "base/Progress.h"
 #include "db/model/RecordKinds.h"
 #include "edit/DittoList.h"
 #include "lang/KyvRes.h"
@@ -508,6 +511,33 @@ TEST(Application, AVersionTwoFileOnTheCommandLineIsRefused)
     expected.Format(L"The file %s is a KYV 2.x file and cannot be read by KYV 5.0", old.c_str());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::wstring((const wchar_t*)expected));
+}
+
+// Start-up gives the engine the window of its order rebuilds: in a large
+// file a rebuild of the alphabetical order shows it with the rebuild's
+// caption and status, without Cancel, while it runs.
+TEST(Application, OrderRebuildsOfALargeFileShowTheirWindow)
+{
+    testpaths::ScratchProfile profile;
+    uitest::MessageBoxCapture boxes(IDOK);
+    StartedApp s(L"");
+    ASSERT_TRUE(s.started);
+    IProgress* display = K5_GetEngine()->OrderProgress();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display, GetOrderRebuildDisplay());
+    display->Begin(IDS_ALPHA_INDEX_CAPTION);
+    display->SetRange(0, 100001);
+    display->SetStatusId(IDS_ALPHA_INDEX_READING);
+    display->SetPosition(50000);
+    HWND shown = nullptr;
+    for (HWND h : uitest::ThreadDialogs())
+        if (apptest::WindowTitle(h) == LoadStringText(IDS_ALPHA_INDEX_CAPTION)) shown = h;
+    ASSERT_NE(shown, nullptr) << "the rebuild's window";
+    EXPECT_TRUE(::IsWindowVisible(shown));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(shown, IDCANCEL))) << "a rebuild has no Cancel";
+    windowshot::Screenshot(shown, L"order-rebuild-progress.png");
+    display->End();
+    EXPECT_FALSE(::IsWindow(shown)) << "gone at the end of the run";
 }
 
 TEST(Application, HelpOpensTheLanguagesHelpFile)

@@ -514,6 +514,43 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 FAMS @F3@"},
          {}},
+        {L"stand-ins.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(LiveCount(kKindIndividual), 1) << "no one stands in for @I9@ and @I8@";
+             const std::vector<int32_t> marriages = RelationOf(kRelSpouses, f.Person(L"Real /Person/"));
+             ASSERT_EQ(marriages.size(), 1u);
+             CMarriage m;
+             ASSERT_EQ(K5_GetRecord(marriages[0], kKindMarriage, &m, 0, kNavExact), 1);
+             EXPECT_EQ(m.m_nHusband, 0);
+             EXPECT_TRUE(RelationOf(kRelChildren, marriages[0]).empty());
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_UNDEFINED], 2);
+         },
+         {},
+         {"1 WIFE @I1@", "2 DATE 1900"},
+         {"1 NAME (not in the GEDCOM file)", "1 HUSB @I2@", "1 CHIL @I3@"}},
+        {L"temple-and-place.ged",
+         [](ImportedFile& f) {
+             const CIndividual tem = Load(f.Person(L"Tem /Ple/"));
+             EXPECT_EQ(W(tem.GetEndowment().GetTemple()->GetCode()), L"LOGAN");
+             const CIndividual only = Load(f.Person(L"Pla /Ceonly/"));
+             EXPECT_EQ(W(only.GetEndowment().GetPlace().GetText()), L"Aberdeen") << "a place is no temple code";
+             EXPECT_EQ(only.GetEndowment().GetHasTemple(), 0);
+             for (const wchar_t* line : {L"2 PLAC Salt Lake City", L"2 PLAC Logan, Utah", L"2 STAT COMPLETED",
+                                         L"2 PLAC Aberdeen"})
+                 EXPECT_NE(f.outcome.report.find(line), std::wstring::npos) << "listed: " << std::wstring(line);
+         },
+         {IDS_GEDIMP_UNREAD},
+         {"2 TEMP SLAKE", "2 TEMP LOGAN", "2 TEMP ADELA", "2 PLAC Aberdeen"},
+         {"2 TEMP ABERDE", "2 TEMP ABERDEEN"}},
+        {L"event-type-labels.ged",
+         [](ImportedFile& f) {
+             EXPECT_EQ(EventTitles(f.Person(L"Abe /Label/"), 'I'),
+                       std::vector<std::wstring>{L" Confirmation of the baptismal vows in church"});
+         },
+         {},
+         {"2 TYPE Confirmation of the baptismal vows in church",
+          "1 TITL Confirmation of the baptismal vows in church"},
+         {"2 ABBR Confirmation of the baptismal vows in church", "2 ABBR Confirmation of the "}},
         {L"calendar-escapes.ged",
          [](ImportedFile& f) {
              CIndividual old = Load(f.Person(L"Ivan /Old/"));

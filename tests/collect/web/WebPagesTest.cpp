@@ -163,6 +163,11 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         EXPECT_NE(std::string::npos, page1.find(Utf8((LPCWSTR)start.GetFirstGivenName())));
         const std::string all = AllPages(site.folder);
         EXPECT_EQ(std::string::npos, all.find("\x1e")) << "no citation marker left";
+        // The surname list reads "Chevalier, Lefèvre, ...": each comma
+        // right after its name.
+        const std::string surnames = testpaths::ReadFileBytes(site.folder + L"\\" + WebSurnameListName());
+        EXPECT_NE(std::string::npos, surnames.find("</a>,\r\n<a")) << surnames;
+        EXPECT_EQ(std::string::npos, surnames.find("</a>\r\n,")) << "no blank before a comma";
     }
     EXPECT_EQ(0, g_ReportRunning);
 }
