@@ -131,6 +131,7 @@ void InstallApplicationServices(COptions& options)
     K5_InstallRecordCalls();
     K5_InstallRecordStore(1);
     K5_InstallFileHooks();
+    K5_SetPageCacheLimit(GetPageCacheMegabytes());
     K5_SetOrderProgress(&OrderRebuildDisplay());
     InstallCheckRepair();
     CheckRepairUi checkRepair = SetCheckRepairUi(CheckRepairUi());

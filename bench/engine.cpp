@@ -6,9 +6,11 @@
 // K5_ functions: N individuals with note and citations, marriages with
 // children. Prints each phase as it ends, then a table of the cost per
 // record (and the file sizes) with one column a size.
-// Usage: bench_engine [N ...] [--million] [--store | --k5] (default 10000
-// and 100000; --million adds 1,000,000; --store or --k5 runs that part
-// alone, for a profile of it). Built with KYV_BENCH_CALLGRIND defined (and
+// Usage: bench_engine [N ...] [--million] [--store | --k5] [--cache MB]
+// (default 10000 and 100000; --million adds 1,000,000; --store or --k5 runs
+// that part alone, for a profile of it; --cache sets the bound of the page
+// cache, 256 MB unless given). Beside the figures of each size it prints
+// the peak memory of that size's run (the process's working set, sampled). Built with KYV_BENCH_CALLGRIND defined (and
 // valgrind's headers on the include path), each phase is one dump of a run
 // under callgrind: instruction counts that other work on the machine does
 // not change.
@@ -25,7 +27,10 @@
 #define KYV_PHASE_START()
 #define KYV_PHASE_END(name)
 #endif
+#include <psapi.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +38,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+size_t g_cacheBytes = CFamilyFileStore::kDefaultPageCacheBytes;  // --cache
 
 constexpr int kPlaceWord = 64;  // a word of the individual used for the place here
 
@@ -64,6 +72,56 @@ private:
     std::chrono::steady_clock::time_point m_start;
     double m_cpu;
 };
+
+// The most memory the process held (its working set) since the last
+// Reset, sampled every few milliseconds by a thread of its own: the peak
+// of one part of one size, which the process's own peak (it only grows)
+// cannot give.
+class CPeakMemory {
+public:
+    CPeakMemory() : m_thread([this] { Run(); }) {}
+    ~CPeakMemory()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void Reset() { m_peak = Now(); }
+    double Megabytes()
+    {
+        Note();
+        return m_peak / 1048576.0;
+    }
+
+private:
+    static size_t Now()
+    {
+        PROCESS_MEMORY_COUNTERS pmc{};
+        pmc.cb = sizeof pmc;
+        return GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc) ? pmc.WorkingSetSize : 0;
+    }
+    void Note()
+    {
+        const size_t now = Now();
+        size_t peak = m_peak;
+        while (now > peak && !m_peak.compare_exchange_weak(peak, now)) {}
+    }
+    void Run()
+    {
+        while (!m_stop) {
+            Note();
+            Sleep(5);
+        }
+    }
+    std::atomic<size_t> m_peak{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+CPeakMemory& PeakMemory()
+{
+    static CPeakMemory peak;
+    return peak;
+}
 
 void Report(const char* phase, long count, double seconds, double cpu)
 {
@@ -160,7 +218,9 @@ bool RunStore(long count, std::vector<Row>& rows)
     const std::wstring path = std::wstring(dir) + L"kyv-bench-engine.kyv";
     std::mt19937 rng(12345);
 
+    PeakMemory().Reset();
     CFamilyFileStore store;
+    store.SetPageCacheBytes(g_cacheBytes);
     if (!store.CreateNew(path) || store.OpenStore(path, 0) != 1) {
         printf("cannot create %ls\n", path.c_str());
         return false;
@@ -271,6 +331,9 @@ bool RunStore(long count, std::vector<Row>& rows)
     const double mb = FileMegabytes(path);
     printf("store file size %.1f MB\n", mb);
     RowOf(rows, "store file size", "MB").values.push_back(mb);
+    const double peak = PeakMemory().Megabytes();
+    printf("store peak memory %.0f MB\n", peak);
+    RowOf(rows, "store peak memory", "MB").values.push_back(peak);
     DeleteFileW(path.c_str());
     return true;
 }
@@ -339,6 +402,7 @@ bool RunK5(long count, std::vector<Row>& rows)
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + L"kyv-bench-engine-k5.kyv";
+    PeakMemory().Reset();
     if (K5_CreateFile(path.c_str()) != 1 || K5_OpenFileDefault(path.c_str()) != 1) {
         printf("cannot create %ls\n", path.c_str());
         return false;
@@ -354,6 +418,9 @@ bool RunK5(long count, std::vector<Row>& rows)
     benchfamily::AddMarriages(people, marriages);
     Note(rows, "K5_ marriages with children", marriages, tm);
     K5_CloseFile(nullptr);
+    const double peak = PeakMemory().Megabytes();
+    printf("K5_ peak memory %.0f MB\n", peak);
+    RowOf(rows, "K5_ peak memory", "MB").values.push_back(peak);
     const double mb = FileMegabytes(path);
     printf("K5_ file size %.1f MB\n", mb);
     RowOf(rows, "K5_ file size", "MB").values.push_back(mb);
@@ -372,11 +439,14 @@ int main(int argc, char** argv)
         if (!strcmp(argv[i], "--million")) million = true;
         else if (!strcmp(argv[i], "--store")) k5 = false;
         else if (!strcmp(argv[i], "--k5")) store = false;
+        else if (!strcmp(argv[i], "--cache") && i + 1 < argc) g_cacheBytes = (size_t)atol(argv[++i]) << 20;
         else if (atol(argv[i]) > 0) sizes.push_back(atol(argv[i]));
     }
     if (sizes.empty()) sizes = {10000, 100000};
     if (million) sizes.push_back(1000000);
     benchfamily::StartDateLibrary();
+    K5_SetPageCacheLimit((int)(g_cacheBytes >> 20));
+    printf("page cache bound %u MB\n", (unsigned)(g_cacheBytes >> 20));
 
     std::vector<Row> rows;
     for (long n : sizes)

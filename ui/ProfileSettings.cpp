@@ -94,6 +94,7 @@ std::wstring GetReportFolder() { return Text(kFolders, L"Report"); }
 std::wstring GetWebFolder() { return Text(kFolders, L"Web"); }
 
 int GetBackupCount() { return GetProfileIntClamped(kOptions, L"Backup", 1, 0, 32767); }
+int GetPageCacheMegabytes() { return GetProfileIntClamped(kOptions, L"PageCacheMB", 256, 16, 4096); }
 int GetRegFileTypes() { return Profile().GetInt(kOptions, L"RegFileTypes", 1) != 0 ? 1 : 0; }
 int GetViewLinkHelpDlg() { return Profile().GetInt(kOptions, L"ViewLinkHelpDlg", 0) != 0 ? 1 : 0; }
 void SetViewLinkHelpDlg() { Profile().WriteInt(kOptions, L"ViewLinkHelpDlg", 1); }

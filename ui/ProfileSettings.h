@@ -45,6 +45,7 @@ std::wstring GetWebFolder();      // "Web": generated web pages
 
 // ---- Section "Options" (beside the options record) ----
 int GetBackupCount();             // "Backup": modified closes before a backup offer, 1; 0 never
+int GetPageCacheMegabytes();      // "PageCacheMB": bound of the family file's page cache, 256; 16..4096
 int GetRegFileTypes();            // "RegFileTypes": 1 registers the GEDCOM type too
 int GetViewLinkHelpDlg();         // "ViewLinkHelpDlg": 0
 void SetViewLinkHelpDlg();        // writes 1

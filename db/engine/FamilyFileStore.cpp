@@ -12,18 +12,6 @@
 
 namespace {
 
-// The page cache of an open file: an eighth of the physical memory, at
-// least 256 MB and at most 1 GB. Pages are taken only as the file is read,
-// so a small file takes little; a large one keeps its records in memory
-// instead of reading pages again through the system for every walk.
-size_t CacheBytes()
-{
-    constexpr uint64_t kLeast = 256ull << 20, kMost = 1024ull << 20;
-    MEMORYSTATUSEX memory;
-    memory.dwLength = sizeof memory;
-    if (!GlobalMemoryStatusEx(&memory)) return (size_t)kLeast;
-    return (size_t)std::min(kMost, std::max(kLeast, (uint64_t)memory.ullTotalPhys / 8));
-}
 const char kVersionText[4] = {'5', '0', '0', 0};
 const char kMagicText[4] = {'K', 'Y', 'V', 0};
 constexpr int kFormatWord = 4;
@@ -236,7 +224,7 @@ int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool for
     if (m_file) CloseHandleAndSaveHeader();
     std::unique_ptr<IFileAccess> file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
     if (!file) return -2;
-    m_cache = new CPageCacheFile(std::move(file), CacheBytes());
+    m_cache = new CPageCacheFile(std::move(file), m_cacheBytes);
     m_file.reset(m_cache);
     ForgetImages();
     m_damage.clear();

@@ -250,6 +250,16 @@ public:
     CFamilyFileStore(const CFamilyFileStore&) = delete;
     CFamilyFileStore& operator=(const CFamilyFileStore&) = delete;
 
+    // The bound of the page cache (PageCacheFile.h) of the files opened
+    // from now on, in bytes; 0 restores the default. Pages are taken only
+    // as the file is read, so a small file takes little; a large one keeps
+    // at most this much of itself in memory.
+    static constexpr size_t kDefaultPageCacheBytes = (size_t)256 << 20;
+    void SetPageCacheBytes(size_t bytes) { m_cacheBytes = bytes ? bytes : kDefaultPageCacheBytes; }
+    size_t PageCacheBytes() const { return m_cacheBytes; }
+    // The bytes of the open file held in its page cache now.
+    size_t CachedBytes() const { return m_cache ? m_cache->CachedPages() * CPageCacheFile::kPageSize : 0; }
+
     // Replaces the file opener (tests inject faults through it); null
     // restores the Win32 one. Takes effect at the next open.
     void SetFileOpener(IFileOpener* opener);
@@ -681,6 +691,7 @@ protected:
     int32_t m_liveMarriages = 0;
     int m_changeLogOn = 0;  // copy of header byte 1630
     int m_readOnly = 0;     // nonzero: open for reading only
+    size_t m_cacheBytes = kDefaultPageCacheBytes;  // bound of the page cache, bytes
     int m_batch = 0;        // nonzero: header writes and flushes held back
     bool m_indexDeferred = false;  // names wait for EndDeferredIndex
     int m_modified = 0;     // set by every successful record or string write

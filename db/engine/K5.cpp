@@ -368,6 +368,12 @@ int K5_DeleteFileToRecycleBin(const wchar_t* path)
 
 void K5_SetOrderProgress(IProgress* progress) { Engine().SetOrderProgress(progress); }
 
+void K5_SetPageCacheLimit(int megabytes)
+{
+    const int mb = megabytes < 16 ? 16 : megabytes > 4096 ? 4096 : megabytes;
+    Engine().SetPageCacheBytes((size_t)mb << 20);
+}
+
 K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run)
 {
     K5CheckRepairRun old = g_checkRepair;

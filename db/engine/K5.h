@@ -105,6 +105,9 @@ int K5_CheckAndRepair(const wchar_t* reopenPath, const wchar_t* checkPath, const
 using K5CheckRepairRun = int (*)(const wchar_t* checkPath, const wchar_t* reportPath, CFamilyFile* engine, int fix);
 // Installs the run (null: none); the previous one.
 K5CheckRepairRun K5_SetCheckRepairRun(K5CheckRepairRun run);
+// The bound of the family file's page cache in megabytes, for the files
+// opened from now on: clamped to 16..4096; the engine's default is 256.
+void K5_SetPageCacheLimit(int megabytes);
 // The display that shows the rebuild of the alphabetical and record-number
 // orders of a large file (not owned; null: none, the default). The
 // application hands one in at start-up.

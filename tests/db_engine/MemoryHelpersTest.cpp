@@ -2,11 +2,15 @@
 // The block store's memory helpers against plain models. The page cache:
 // random reads and writes in every mode (write-through, write-back, a hold
 // committed or dropped) with a cache far smaller than the file, so pages
-// are dropped and read again all the time. The decoded-text cache: random
+// are dropped and read again all the time; the bound of an open family
+// file's cache, and its setting. The decoded-text cache: random
 // puts, finds and forgets. And the walk guard past its small list.
 #include "db/engine/ChainGuard.h"
+#include "db/engine/K5.h"
 #include "db/engine/PageCacheFile.h"
 #include "db/engine/TextCache.h"
+
+#include "tests/db_engine/EngineTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,35 @@ TEST(PageCache, AgreesWithTheFileInEveryModeWhilePagesAreDropped)
         ASSERT_TRUE(cache.WriteBack());
         EXPECT_EQ(disk, model);
     }
+}
+
+// An open family file keeps at most its bound of itself in the page cache
+// however much is read; the bound is 256 MB unless set, and the setting
+// (in megabytes) is kept within 16..4096.
+TEST(PageCache, AnOpenFileKeepsWithinItsBound)
+{
+    kit::MemStore m;
+    for (int i = 0; i < 6000; ++i) m.Person();
+    m.store.CloseHandleAndSaveHeader();
+    ASSERT_GT(m.Bytes().size(), (size_t)1200 << 10);
+    EXPECT_EQ(m.store.PageCacheBytes(), (size_t)256 << 20);
+    const size_t bound = 512 << 10;
+    m.store.SetPageCacheBytes(bound);
+    ASSERT_EQ(m.store.OpenStore(m.path, 0), 1);
+    uint8_t rec[kMaxRecordSize];
+    for (int pass = 0; pass < 2; ++pass)
+        for (int32_t n = 1; n <= 6000; ++n) ASSERT_EQ(m.store.GetRecordState(kTypeIndividual, n, rec), 1);
+    EXPECT_GT(m.store.CachedBytes(), bound / 2);
+    EXPECT_LE(m.store.CachedBytes(), bound);
+    m.store.CloseHandleAndSaveHeader();
+
+    CFamilyFile engine;
+    CFamilyFile* previous = K5_SetEngine(&engine);
+    for (const auto& c : {std::pair<int, int>{512, 512}, {8, 16}, {100000, 4096}}) {
+        K5_SetPageCacheLimit(c.first);
+        EXPECT_EQ(engine.PageCacheBytes(), (size_t)c.second << 20) << c.first;
+    }
+    K5_SetEngine(previous);
 }
 
 TEST(TextCache, AgreesWithAMapAndKeepsEveryTextInPlace)
