@@ -96,6 +96,16 @@ const wchar_t* StandardEventWord(int code)
 
 // ---- events ------------------------------------------------------------------------------
 
+void CGedcomImporter::SetPlaceFromLine(CPlace& place, const Node& line, std::wstring text)
+{
+    if (text.size() > kMaxPlace) {
+        const ImportLocus at = At(line);
+        m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {text});
+        text.resize(kMaxPlace);
+    }
+    place.SetText(text.c_str());
+}
+
 void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
                                        Pending& pending, int eventIndex, char citationLetter, LONG citationOwner,
                                        std::wstring* cause)
@@ -134,13 +144,7 @@ void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::
                 ev.SetTemple(t);
                 ev.SetHasTemple(1);
             } else {
-                std::wstring place = v;
-                if (place.size() > kMaxPlace) {
-                    const ImportLocus at = At(k);
-                    m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {place});
-                    place.resize(kMaxPlace);
-                }
-                ev.GetPlace().SetText(place.c_str());
+                SetPlaceFromLine(ev.GetPlace(), k, v);
             }
             for (const Node& d : k.kids) {
                 if (d.line.code == kTagNote) note(d);
@@ -364,13 +368,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
                 // A place is the ordinance's place, never its temple code:
                 // the two stay apart on every ordinance.
                 placeLine = &k;
-                std::wstring place = v;
-                if (place.size() > kMaxPlace) {
-                    const ImportLocus at = At(k);
-                    m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {place});
-                    place.resize(kMaxPlace);
-                }
-                ord.GetPlace().SetText(place.c_str());
+                SetPlaceFromLine(ord.GetPlace(), k, v);
             } else {
                 ord.GetTempleRef().SetCode(TempleCode(k).substr(0, 40).c_str());
                 ord.SetHasTemple(1);

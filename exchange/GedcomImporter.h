@@ -73,6 +73,7 @@ class SourceRecord;
 class CKyvEvent;
 class CMediaItem;
 class COrdinance;
+class CPlace;
 
 // Progress, Cancel and the end of an import. The defaults show nothing.
 class IGedcomImportHost {
@@ -195,6 +196,9 @@ private:
     int ReadRecord(Node& root);
     void Dispatch(const Node& rec);
     ImportLocus At(const Node& n) const;
+    // Sets an event's place from a PLAC line, cut to what the file holds and
+    // the cut reported with the line.
+    void SetPlaceFromLine(CPlace& place, const Node& line, std::wstring text);
     // Lists a line and its sub-lines as not imported (context: a string id).
     void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
