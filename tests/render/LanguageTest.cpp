@@ -245,7 +245,10 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     for (const std::wstring& piece : Pieces(english.String(8206)))
         if (std::find(born.begin(), born.end(), piece) == born.end()) bornEnglish.push_back(piece);
     ASSERT_FALSE(born.empty());
-    const std::wstring onDay = L" " + lib.String(IDS_DATE_LEAD_DAY) + L" ";
+    // The word of a day's date stands before the date (" on "), in Korean
+    // after it: a Korean date takes a particle.
+    const std::wstring dayWord = lib.String(IDS_DATE_LEAD_DAY);
+    const std::wstring onDay = code == L"KO" ? dayWord + L" " : L" " + dayWord + L" ";
     const auto expectLanguage = [&](const std::wstring& text, const char* what) {
         for (const std::wstring& piece : born)
             EXPECT_NE(text.find(piece), std::wstring::npos) << what << ": \"" << U8(piece) << "\"";
@@ -276,7 +279,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
 }
 
 // Every language whose library is whole.
-INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"PT"),
+INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO", L"PT"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                              return std::string(info.param, info.param + wcslen(info.param));
                          });
