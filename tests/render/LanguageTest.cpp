@@ -279,7 +279,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
 }
 
 // Every language whose library is whole.
-INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO"),
+INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO", L"PT"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                              return std::string(info.param, info.param + wcslen(info.param));
                          });
