@@ -250,10 +250,13 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     for (const std::wstring& piece : Pieces(english.String(8206)))
         if (std::find(born.begin(), born.end(), piece) == born.end()) bornEnglish.push_back(piece);
     ASSERT_FALSE(born.empty());
-    // The word before a day's date stands between blanks, except in the
-    // East Asian scripts, which write it without them.
-    const std::wstring lead = lib.String(IDS_DATE_LEAD_DAY);
-    const std::wstring onDay = HasEastAsianLetter(lead) ? lead : L" " + lead + L" ";
+    // The word of a day's date stands before the date (" on "), in Korean
+    // after it with a blank after it (a Korean date takes a particle); the
+    // Chinese and Japanese scripts write it without blanks.
+    const std::wstring dayWord = lib.String(IDS_DATE_LEAD_DAY);
+    const std::wstring onDay = code == L"KO"                  ? dayWord + L" "
+                               : HasEastAsianLetter(dayWord) ? dayWord
+                                                             : L" " + dayWord + L" ";
     // English month names that the language does not share are not on the page.
     std::vector<std::wstring> englishMonths;
     {
@@ -298,7 +301,8 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
 }
 
 // Every language whose library is whole.
-INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"JA"),
+INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language,
+                         ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO", L"PT", L"JA"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                              return std::string(info.param, info.param + wcslen(info.param));
                          });
