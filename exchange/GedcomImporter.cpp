@@ -7,6 +7,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
+#include "db/engine/K5BulkIndex.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -629,9 +630,9 @@ int CGedcomImporter::Run()
     K5_SetRinOrderStale(1);
     LoadEventTypes();
     if (!m_bReturnMode) ReserveRecords();   // keeps (8)
-    // Returned ordinances reach the file together or not at all: a refused
-    // write puts every record back as it was (EndReturnWrites).
-    const int held = m_bReturnMode ? K5_BeginTransaction() : 0;
+    // The run's records reach the file together or not at all: a refused
+    // write puts every record back as it was; keeps (9).
+    const int held = K5_BeginTransaction();
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
     Node rec;
@@ -679,9 +680,15 @@ int CGedcomImporter::Run()
         if (K5_SetIndividualTime(c.first, kKindIndividual, c.second) != 1) m_bWriteFailed = true;
     for (const auto& c : m_familyChangeTimes)
         if (K5_SetIndividualTime(c.first, kKindMarriage, c.second) != 1) m_bWriteFailed = true;
+    // The alphabetical index, when a caller deferred it, is laid out inside
+    // the transaction, so a rollback leaves the file's own index untouched.
+    if (!m_bReturnMode && K5_EndDeferredIndex() != 1) m_bWriteFailed = true;
     if (EngineFailed()) result = 0;
     if (m_bReturnMode) result = EndReturnWrites(held, result);
-    else if (m_bWriteFailed) m_log.Error(nullptr, IDS_GEDIMP_WRITE_FAILED);
+    else if (!EndWrites(held)) {
+        result = 0;
+        m_log.Error(nullptr, IDS_GEDIMP_WRITE_FAILED);
+    }
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
     h.fileDate = m_header.fileDate;
@@ -703,6 +710,17 @@ int CGedcomImporter::Run()
     m_pHost->End(m_reportPath);
     if (m_bWriteFailed && !m_bReturnMode) ShowMessageId(IDS_GEDIMP_WRITE_FAILED, MB_ICONEXCLAMATION);
     return result;
+}
+
+bool CGedcomImporter::EndWrites(int held)
+{
+    bool written = !EngineFailed();
+    if (held) {
+        if (written) written = K5_CommitTransaction() == 1;
+        else K5_RollbackTransaction();
+    }
+    if (!written) m_bWriteFailed = true;
+    return written;
 }
 
 bool CGedcomImporter::EngineFailed()

@@ -48,7 +48,11 @@
 //  (8) records are numbered in the order the file defines them (a first
 //      look at the level-0 lines reserves them), not in the order they are
 //      first named, so our own export of the import lists them in the
-//      file's order and a second import numbers them the same.
+//      file's order and a second import numbers them the same;
+//  (9) the records of one run reach the family file together or not at
+//      all: the run is one transaction of the engine, and a write the file
+//      refuses (a damaged file, a full disk) rolls it back, so the file is
+//      as it was before the import (EndWrites).
 // Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
 // record classes of db/model.
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
@@ -124,9 +128,12 @@ public:
     // Notes an engine that refused a write (every write after it fails);
     // true when a write of this run failed.
     bool EngineFailed();
-    // Return mode: ends the transaction that holds the returned ordinances
-    // (held: it was begun), committed when every write was taken, else
-    // rolled back and reported; result, or 0 when nothing was recorded.
+    // Ends the transaction that holds the run's writes (held: it was
+    // begun): committed when every write was taken, else rolled back;
+    // keeps (9). True when the run's records are in the family file.
+    bool EndWrites(int held);
+    // Return mode: EndWrites, the refusal reported; result, or 0 when
+    // nothing was recorded.
     int EndReturnWrites(int held, int result);
 
     CGedcomImportLog m_log;
