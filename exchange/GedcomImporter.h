@@ -206,6 +206,22 @@ private:
     // Sets an event's place from a PLAC line, cut to what the file holds and
     // the cut reported with the line.
     void SetPlaceFromLine(CPlace& place, const Node& line, std::wstring text);
+    // A line's text cut to what a field of the family file holds (limit
+    // characters, or limit bytes of UTF-8 when bytes is set; see FitText),
+    // the cut reported with the line; the text itself when it fits.
+    std::wstring FitToField(const Node& line, const std::wstring& text, size_t limit, bool bytes);
+    // A name text ("given /surname/ suffix") cut to what a name record
+    // holds with its two slashes kept: the surname gives way first, then
+    // the given names, then the suffix; the cut reported with the line.
+    std::wstring FitNameText(const Node& line, const std::wstring& name);
+public:
+    // The longest start of text within limit characters (bytes of UTF-8
+    // when bytes is set), cut between whole characters, without trailing
+    // blanks, a tag cut in two left out and every markup tag the cut left
+    // open (<b> <i> <u> <s> <sub> <sup>) closed within the limit. A text
+    // that fits comes back unchanged.
+    static std::wstring FitText(const std::wstring& text, size_t limit, bool bytes);
+private:
     // Lists a line and its sub-lines as not imported (context: a string id).
     void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
@@ -223,6 +239,11 @@ private:
     // read nor named, so a stopped import leaves no empty records behind.
     void DropUnreadReserved();
     LONG FindEventType(char owner, const std::wstring& text, const std::wstring& tag);
+    // The tag that marks a custom event's notes in its owner's note: the
+    // event type's name in capitals, blanks as '_' ("!OCCUPATION:", like
+    // "!BIRTH:" of a birth), so a printed note names its event; fallback
+    // when the type cannot be read.
+    std::wstring EventNoteTag(LONG type, const std::wstring& fallback);
     void LoadEventTypes();
 
     // ---- handlers (GedcomImportRecords.cpp) ----
@@ -271,6 +292,10 @@ private:
     // text when not understood (warned).
     void ReadDate(const Node& k, CDate& date);
     static const size_t kMaxDateChars = 50;
+    // UTF-8 bytes of a name record's text and of a pool text (a custom
+    // event's description).
+    static const size_t kNameTextBytes = 256;
+    static const size_t kPoolTextBytes = 256;
     // A TEMP value as a temple code: cut and upper-cased when the temple
     // table knows it, else as written (warned).
     std::wstring TempleCode(const Node& k);
@@ -322,6 +347,7 @@ private:
     std::vector<std::wstring> m_order;                       // their keys in first-mention order
     std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
+    std::unordered_map<LONG, std::wstring> m_noteTags;            // event type -> EventNoteTag
     std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
     std::unordered_map<LONG, std::pair<LONG, LONG>> m_spouses;   // marriage -> husband, wife linked
     std::vector<DeferredNote> m_deferred;
