@@ -12,6 +12,10 @@ PKGS=(
   xvfb xauth x11-apps imagemagick
   fonts-wine fonts-wqy-zenhei fonts-dejavu-core fonts-droid-fallback
   fonts-noto-cjk
+  # A TrueType (glyf) Japanese face: under the Japanese code page the
+  # program's face choice takes it over WenQuanYi Zen Hei, whose hinted
+  # strokes drop out at dialog sizes (Noto CJK is not TrueType to Wine).
+  fonts-vlgothic
   python3 zip unzip
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   # RTF reports read back by other programs (large; no recommends); with
@@ -89,7 +93,7 @@ fi
 # copies that run under other code pages have prefixes of their own
 # (scripts/codepage-prefix.sh), and links that are not ours (a prefix used
 # otherwise) are set again here.
-kyv_fonts_version=2
+kyv_fonts_version=3
 if [ "$(cat "$WINEPREFIX/.kyv-fonts" 2>/dev/null)" != "$kyv_fonts_version" ] ||
    ! grep -q '^"Tahoma"=str(7):"DejaVuSans.ttf' "$WINEPREFIX/system.reg" 2>/dev/null; then
   fonts="$WINEPREFIX/drive_c/windows/Fonts"

@@ -22,6 +22,11 @@ links = {}
 for face in ['Tahoma', 'Microsoft Sans Serif']:
     links[face] = regular
     links[face + ' Bold'] = bold
+# VL PGothic, the program's own face under the Japanese code page (named
+# in Japanese there), takes the letters it lacks as Tahoma does.
+for face in ['VL PGothic', 'VL P\u30b4\u30b7\u30c3\u30af']:
+    links[face] = regular
+    links[face + ' Bold'] = bold
 # Faces that have Greek and Cyrillic but lack CJK reach it through the CJK
 # faces alone.
 for face in ['DejaVu Sans', 'DejaVu Serif']:

@@ -8,6 +8,9 @@
 //    page dialog and a message box show the library's own texts, not the English ones, and
 //    are kept as screenshots lang-<code>-*.png (lang-<code>-cp<page>-*.png
 //    under another ANSI code page than 1252);
+//  - in a language written in hanzi, kana or Hangul, every font of the
+//    main window and of the edit-individual screen draws the kanji 出 with
+//    all three of its upright strokes;
 //  - the family group record of the sample family is printed from the
 //    Reports sheet on the PDF printer; render_check.py reads the PDF back
 //    for the language's texts and keeps its first page as lang-<code>-fgr.png;
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,11 +144,84 @@ std::wstring Widen(const std::string& utf8)
     return w;
 }
 
+// The most upright strokes that one row of a character crosses, drawn in
+// `font` black on white as a control draws it: dark runs are counted along
+// each pixel row. 出 has three uprights (the centre one through both of its
+// boxes); a face that draws it from broken small-size hinting loses one.
+int MostUprightStrokes(HFONT font, wchar_t ch)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    TEXTMETRICW tm = {};
+    ::GetTextMetricsW(dc, &tm);
+    const int w = tm.tmMaxCharWidth * 2 + 8, h = tm.tmHeight + 8;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int most = 0;
+    if (bmp) {
+        HGDIOBJ oldBmp = ::SelectObject(dc, bmp);
+        const RECT all = {0, 0, w, h};
+        ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::ExtTextOutW(dc, 4, 4, 0, nullptr, &ch, 1, nullptr);
+        ::GdiFlush();
+        const auto* px = static_cast<const DWORD*>(bits);
+        for (int y = 0; y < h; ++y) {
+            int runs = 0;
+            bool inInk = false;
+            for (int x = 0; x < w; ++x) {
+                const bool ink = (px[y * w + x] & 0xFF) < 192;   // a quarter ink (grey text is neutral)
+                runs += ink && !inInk;
+                inInk = ink;
+            }
+            most = std::max(most, runs);
+        }
+        ::SelectObject(dc, oldBmp);
+        ::DeleteObject(bmp);
+    }
+    ::SelectObject(dc, oldFont);
+    ::DeleteDC(dc);
+    return most;
+}
+
+// Every font of a window and the controls in it draws 出 with its three
+// uprights.
+void ExpectKanjiWhole(HWND window, const std::wstring& shot)
+{
+    std::vector<HFONT> fonts{reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0))};
+    ::EnumChildWindows(
+        window,
+        [](HWND c, LPARAM l) -> BOOL {
+            auto* all = reinterpret_cast<std::vector<HFONT>*>(l);
+            const HFONT f = reinterpret_cast<HFONT>(::SendMessageW(c, WM_GETFONT, 0, 0));
+            if (std::find(all->begin(), all->end(), f) == all->end()) all->push_back(f);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&fonts));
+    for (HFONT f : fonts) {
+        if (!f) continue;
+        LOGFONTW lf = {};
+        ::GetObjectW(f, sizeof(lf), &lf);
+        EXPECT_EQ(MostUprightStrokes(f, L'\u51FA'), 3) << U8(shot) << ": 出 in " << U8(lf.lfFaceName) << " at "
+                                                      << lf.lfHeight;
+    }
+}
+
 // Opens a window with a command of the main frame; once its dialog shows,
 // checks its caption against the library's, keeps it as a screenshot and
-// closes it with `close`.
+// closes it with `close`; `look`, when given, looks at the dialog first.
 void ShotOfCommand(CFrameWnd* frame, UINT command, const std::wstring& shot, const std::wstring& caption,
-                   const std::wstring& englishCaption, int close = IDCANCEL, std::wstring* text = nullptr)
+                   const std::wstring& englishCaption, int close = IDCANCEL, std::wstring* text = nullptr,
+                   const std::function<void(HWND)>& look = nullptr)
 {
     bool shown = false;
     uitest::AnswerDialog([](HWND h) { return ::IsWindowVisible(h) != FALSE; },
@@ -161,6 +238,7 @@ void ShotOfCommand(CFrameWnd* frame, UINT command, const std::wstring& shot, con
                                  for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
                                      *text += WindowText(c) + L"\n";
                              }
+                             if (look) look(dlg);
                              EXPECT_TRUE(windowshot::Screenshot(dlg, shot));
                              ::PostMessageW(dlg, WM_COMMAND, close, 0);
                          });
@@ -210,12 +288,20 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     EXPECT_EQ(std::wstring(first), lib.MenuItem(IDR_FAMILY_DOCUMENT, 0));
     EXPECT_NE(std::wstring(first), english.MenuItem(IDR_FAMILY_DOCUMENT, 0));
     EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"main.png"));
+    // In a language written in hanzi, kana or Hangul, every font of the
+    // screens draws a kanji with all its strokes (under a Japanese system
+    // the program's own face serves the lists and dialogs).
+    const bool eastAsian = HasEastAsianLetter(lib.String(IDS_PREFERENCES_CAPTION));
+    if (eastAsian) ExpectKanjiWhole(frame->m_hWnd, prefix + L"main");
     frame->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
     uitest::Pump(300);
     EXPECT_TRUE(windowshot::Screenshot(frame->m_hWnd, prefix + L"family.png"));
 
     // The edit-individual screen, the Preferences and the Reports sheet.
-    ShotOfCommand(frame, ID_EDIT_INDIVIDUAL, prefix + L"edit-individual.png", L"", L"");
+    ShotOfCommand(frame, ID_EDIT_INDIVIDUAL, prefix + L"edit-individual.png", L"", L"", IDCANCEL, nullptr,
+                  [&](HWND dlg) {
+                      if (eastAsian) ExpectKanjiWhole(dlg, prefix + L"edit-individual");
+                  });
     std::wstring sheet;
     ShotOfCommand(frame, ID_PREFERENCES, prefix + L"preferences.png", lib.String(IDS_PREFERENCES_CAPTION),
                   english.String(IDS_PREFERENCES_CAPTION), IDCANCEL, &sheet);
