@@ -231,6 +231,20 @@ TEST(Date, SentenceForms)
         };
         CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
     }
+    // Chinese and Korean dates are shown in their picture, with the
+    // language's own between words where it puts its from and to words:
+    // before the dates in Chinese, after them in Korean.
+    {
+        DateLibraryScope lib(L"ZH", 0x04);
+        const LocalizedCase cases[] = {{L"BET 1794 AND 1796", true, 4, L"\u4ECB\u65BC 1794\u5E74 \u548C 1796\u5E74"}};
+        CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
+    }
+    {
+        DateLibraryScope lib(L"KO", 0x12);
+        const CString shown = CDate(L"BET 1794 AND 1796").FormatLocalized(true, 4);
+        EXPECT_EQ(shown.Find(L"1794\uB144 \uC5D0\uC11C"), 0) << testing::PrintToString(std::wstring(shown));
+        EXPECT_GT(shown.Find(L"1796\uB144 \uC0AC\uC774"), 0) << testing::PrintToString(std::wstring(shown));
+    }
 }
 
 TEST(Date, FitToWidth)
