@@ -426,9 +426,9 @@ TEST(Date, BetweenTakesTheWordsOfEachLanguage)
         WORD lang;
         const wchar_t* shown;
     } cases[] = {
-        {L"JA", 0x11, L"1794\u5E74 \u3068  1796\u5E74 \u306E\u9593"},
+        {L"JA", 0x11, L"1794\u5E74 \u3068 1796\u5E74 \u306E\u9593"},
         {L"ZH", 0x04, L"\u4ECB\u65BC 1794\u5E74 \u8207 1796\u5E74"},
-        {L"KO", 0x12, L"1794\uB144 \uACFC  1796\uB144 \uC0AC\uC774"},
+        {L"KO", 0x12, L"1794\uB144 \uACFC 1796\uB144 \uC0AC\uC774"},
     };
     for (const auto& c : cases) {
         DateLibraryScope lib(c.code, c.lang);
