@@ -281,6 +281,16 @@ CJKMarks ReadCJKMarks(CDatePart& part, const wchar_t* c, int lo, int nameStart, 
     r.start = nameStart;
     r.end = y + 1;
     bool haveMonth = false, haveDay = false;
+    auto take = [&](bool isMonth, int v, int leap) {
+        if (isMonth) {
+            haveMonth = true;
+            r.month = v;
+            r.leap = leap;
+        } else {
+            haveDay = true;
+            r.day = v;
+        }
+    };
     for (;;) {
         bool isMonth = false;
         int v = 0, leap = 0;
@@ -296,14 +306,7 @@ CJKMarks ReadCJKMarks(CDatePart& part, const wchar_t* c, int lo, int nameStart, 
         }
         if (isMonth ? haveMonth : haveDay)
             break;
-        if (isMonth) {
-            haveMonth = true;
-            r.month = v;
-            r.leap = leap;
-        } else {
-            haveDay = true;
-            r.day = v;
-        }
+        take(isMonth, v, leap);
         r.end = e;
     }
     while (r.start > lo) {
@@ -314,14 +317,7 @@ CJKMarks ReadCJKMarks(CDatePart& part, const wchar_t* c, int lo, int nameStart, 
         int b = MarkedNumberBefore(c, lo, r.start, isMonth, v, leap);
         if (b < 0)
             break;
-        if (isMonth) {
-            haveMonth = true;
-            r.month = v;
-            r.leap = leap;
-        } else {
-            haveDay = true;
-            r.day = v;
-        }
+        take(isMonth, v, leap);
         r.start = b;
     }
     return r;
