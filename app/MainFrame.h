@@ -20,7 +20,7 @@
 
 #include "afx/ControlBar.h"
 #include "afx/MDIWnd.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 class CJXApp;
 class CJXDoc;

@@ -48,7 +48,7 @@
 #include "ui/TextViewerDlg.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <climits>
 #include <functional>
