@@ -11,13 +11,14 @@ their read-back checks:
   - the text (pdftotext -layout) and page count of each printed PDF the
     render and report checks name: <build>/render-check/<key>.txt ("job:",
     "older:") and <build>/report-check/job.txt, found in the PDF printer's
-    folder (KYV_PDF_FOLDER, else ~/PDF) as render_check.py finds them.
+    folder as render_check.py finds them (KYV_PDF_FOLDER, else the folder
+    scripts/session.sh gives the prefix in WINEPREFIX, else ~/PDF).
 Run the tests first (bash scripts/test.sh -R 'test_render|test_reports|test_collect').
 
-The printer's folder is shared by every run on the machine, so a job's file
-is looked for only near the time its check file was written, and a compare
-accepts any PDF of the job from that time whose text matches: another run
-printing the same job meanwhile does not make a false difference.
+A job's file is looked for only near the time its check file was written,
+and a compare accepts any PDF of the job from that time whose text matches:
+where the printer's folder is shared, another run printing the same job
+meanwhile does not make a false difference.
 
 Exit status: 0 same (or saved), 1 differences (listed), 2 nothing to read.
 """
@@ -26,6 +27,7 @@ import glob
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,7 +36,17 @@ RTF_FOLDERS = ["render-check", "report-check", "artefacts"]
 
 
 def pdf_folder():
-    return os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
+    """The PDF printer's folder as scripts/session.sh chooses it: its own
+    for a prefix $HOME/.wine-<name> when that folder exists, else ~/PDF."""
+    if os.environ.get("KYV_PDF_FOLDER"):
+        return os.environ["KYV_PDF_FOLDER"]
+    name = os.path.basename(os.environ.get("WINEPREFIX", "")).replace(".wine-", "", 1)
+    name = re.sub(r"[^A-Za-z0-9_-]", "_", name)
+    own = os.path.expanduser("~/PDF-" + name)
+    if name and name != "kyvolon" and os.environ.get("WINEPREFIX", "").startswith(os.path.expanduser("~/.wine-")) \
+            and os.path.isdir(own):
+        return own
+    return os.path.expanduser("~/PDF")
 
 
 def read_fields(path):
