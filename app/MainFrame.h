@@ -26,7 +26,7 @@ class CJXApp;
 class CJXDoc;
 
 // Private messages to the main frame.
-// (The messages the views and the application send it: views/ViewMessages.h.)
+// (The messages the views and the application send it: winshim/PrivateMessages.h.)
 const UINT kMsgOpenHandedOver = 0x81FF;   // posted to itself; lParam a new std::wstring path
 
 const int kStatusPaneCount = 7;
