@@ -71,6 +71,20 @@ extern int32_t g_ReportNextPage;      // number of the next page entry
 extern int32_t g_ReportPageCounter;   // page in record / page being filled
 extern int32_t g_ReportLineCounter;   // rows on the current page / index rows written
 
+// The first page entry of one collector whose page number (Entry::page,
+// 1-based) is `page`; null when it holds none.
+template <class Entry>
+const Entry* FindPageEntry(int collector, int page)
+{
+    for (const auto& e : g_ReportPageIndex)
+        if (e && e->collector == collector) {
+            const auto* entry = static_cast<const Entry*>(e.get());
+            if (entry->page == page)
+                return entry;
+        }
+    return nullptr;
+}
+
 // Deletes the page entries of one collector (invariant (1)).
 void ClearPageEntries(int collector);
 // The number of page entries one collector holds.

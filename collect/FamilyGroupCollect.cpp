@@ -801,11 +801,5 @@ void FreeFamilyGroupCollection()
 
 const ReportPageEntry* GetFamilyGroupPageEntry(int page)
 {
-    for (const auto& e : g_ReportPageIndex)
-        if (IsFgrEntry(e)) {
-            const auto* r = static_cast<const ReportPageEntry*>(e.get());
-            if (r->page == page)
-                return r;
-        }
-    return nullptr;
+    return FindPageEntry<ReportPageEntry>(kCollectorFamilyGroup, page);
 }

@@ -54,6 +54,28 @@ inline void AppendCitationNumber(int number, std::vector<int>& numbers)
     InsertSortedUnique(number, numbers);
 }
 
+// Where a citation's footnote number goes by the citation's code (what it
+// applies to: 0 the date, 1 the place, 2 both, 3 the whole fact): into the
+// date's and the place's marks when that cell is shown, into the general
+// marks when no shown cell takes it. A code outside 0-3 places nothing.
+inline void PlaceCitationMark(int number, int code, bool dateShown, bool placeShown, std::vector<int>& date,
+                              std::vector<int>& place, std::vector<int>& general)
+{
+    if (code < 0 || code > 3)
+        return;
+    bool placed = false;
+    if ((code == 0 || code == 2) && dateShown) {
+        InsertSortedUnique(number, date);
+        placed = true;
+    }
+    if ((code == 1 || code == 2) && placeShown) {
+        InsertSortedUnique(number, place);
+        placed = true;
+    }
+    if (!placed)
+        InsertSortedUnique(number, general);
+}
+
 // The text of a footnote as the reports print it, whole (measured as it is
 // printed): italic titles, the source's title alone when titleOnly, the
 // citation's actual text and comments when asked, shortened when the

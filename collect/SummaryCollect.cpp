@@ -327,11 +327,6 @@ public:
     }
 };
 
-bool IsSummaryEntry(const std::unique_ptr<CollectPageEntry>& e)
-{
-    return e && e->collector == kCollectorSummary;
-}
-
 } // namespace
 
 std::vector<int32_t> SummaryParentLinks(int32_t rin, bool all)
@@ -411,11 +406,5 @@ void FreeIndividualSummaryCollection()
 
 const SummaryPageEntry* GetSummaryPageEntry(int page)
 {
-    for (const auto& e : g_ReportPageIndex)
-        if (IsSummaryEntry(e)) {
-            const auto* r = static_cast<const SummaryPageEntry*>(e.get());
-            if (r->page == page)
-                return r;
-        }
-    return nullptr;
+    return FindPageEntry<SummaryPageEntry>(kCollectorSummary, page);
 }

@@ -102,17 +102,7 @@ void CFamilyGroupReport::CiteByCode(const std::vector<int32_t>& citations, bool 
         // a listed source is never left without a number in the table.
         if (code < 0 || code > 3)
             code = 3;
-        bool placed = false;
-        if ((code == 0 || code == 2) && firstShown) {
-            InsertSortedUnique(n, first);
-            placed = true;
-        }
-        if ((code == 1 || code == 2) && secondShown) {
-            InsertSortedUnique(n, second);
-            placed = true;
-        }
-        if (!placed)
-            InsertSortedUnique(n, general);
+        PlaceCitationMark(n, code, firstShown, secondShown, first, second, general);
     }
 }
 
