@@ -7,7 +7,8 @@
 A run's output is what test_render, test_reports and test_collect leave for
 their read-back checks:
   - every RTF file in <build>/render-check, <build>/report-check and
-    <build>/artefacts, byte for byte;
+    <build>/artefacts, byte for byte but for the tests' temp folder names
+    (kyvtest-<process>-<n>), which a report printing a picture's path shows;
   - the text (pdftotext -layout) and page count of each printed PDF the
     render and report checks name: <build>/render-check/<key>.txt ("job:",
     "older:") and <build>/report-check/job.txt, found in the PDF printer's
@@ -33,6 +34,16 @@ import subprocess
 import sys
 
 RTF_FOLDERS = ["render-check", "report-check", "artefacts"]
+# The tests' own temp folders (kyvtest-<process>-<n>) differ from run to run;
+# a report that prints a file's path shows them.
+RUN_FOLDER = re.compile(r"kyvtest-[0-9]+-[0-9]+")
+RUN_FOLDER_BYTES = re.compile(rb"kyvtest-[0-9]+-[0-9]+")
+
+
+def masked(data):
+    if isinstance(data, bytes):
+        return RUN_FOLDER_BYTES.sub(b"kyvtest-N-N", data)
+    return RUN_FOLDER.sub("kyvtest-N-N", data)
 
 
 def pdf_folder():
@@ -73,7 +84,7 @@ def pdf_text(path):
     text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", path, "-"],
                           capture_output=True, check=True).stdout.decode("utf-8")
     pages = text.count("\f")
-    return "pages: %d\n%s" % (pages, text)
+    return "pages: %d\n%s" % (pages, masked(text))
 
 
 def printed_jobs(build):
@@ -157,9 +168,9 @@ def compare(build, folder):
             differences.append("%s: not written" % name)
             continue
         with open(os.path.join(folder, "rtf", flat), "rb") as f:
-            old = f.read()
+            old = masked(f.read())
         with open(now_rtf[name], "rb") as f:
-            new = f.read()
+            new = masked(f.read())
         if old != new:
             differences.append("%s: differs (%s now, %s kept)\n%s" % (
                 name, hashlib.sha1(new).hexdigest()[:10], hashlib.sha1(old).hexdigest()[:10],
