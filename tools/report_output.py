@@ -61,11 +61,16 @@ def pdf_folder():
 
 
 def read_fields(path):
-    fields = {}
+    """The check file's fields, the first of each key; "pdf" as the list of
+    every text the printed PDF must hold."""
+    fields = {"pdf": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            fields.setdefault(key, value)
+            if key == "pdf":
+                fields["pdf"].append(value)
+            else:
+                fields.setdefault(key, value)
     return fields
 
 
@@ -76,6 +81,9 @@ def candidates(job, written):
     folder = pdf_folder()
     names = set(glob.glob(os.path.join(folder, glob.escape(job) + "*.pdf")))
     names |= set(glob.glob(os.path.join(folder, glob.escape(job.replace(" ", "_")) + "*.pdf")))
+    if not job.isascii():
+        # The printer drops a title in another script from the file name.
+        names |= set(glob.glob(os.path.join(folder, "*job_*.pdf")))
     near = [p for p in names if written - 300 <= os.path.getmtime(p) <= written + 120]
     return sorted(near, key=os.path.getmtime)
 
@@ -88,27 +96,39 @@ def pdf_text(path):
 
 
 def printed_jobs(build):
-    """{name: (job, older, check file's time)} for every printed report."""
+    """{name: (job, older, check file's time, texts it must hold)} for every
+    printed report; older -1 where the job is any of its time that holds the
+    texts (a title the file name does not keep)."""
     jobs = {}
     for txt in sorted(glob.glob(os.path.join(build, "render-check", "*.txt"))):
         fields = read_fields(txt)
         if fields.get("job"):
             name = "render-" + os.path.splitext(os.path.basename(txt))[0]
-            jobs[name] = (fields["job"], int(fields.get("older") or 0), os.path.getmtime(txt))
+            older = int(fields.get("older") or 0) if fields["job"].isascii() else -1
+            jobs[name] = (fields["job"], older, os.path.getmtime(txt), fields["pdf"])
     job_txt = os.path.join(build, "report-check", "job.txt")
     if os.path.exists(job_txt):
         with open(job_txt, encoding="utf-8") as f:
-            jobs["report-three-pages"] = (f.read().strip(), 0, os.path.getmtime(job_txt))
+            jobs["report-three-pages"] = (f.read().strip(), 0, os.path.getmtime(job_txt), [])
     return jobs
 
 
-def chosen(found, older):
+def holds(text, wanted):
+    squeezed = " ".join(text.split())
+    return all(w in squeezed or w.replace(" ", "") in squeezed.replace(" ", "") for w in wanted)
+
+
+def chosen(found, older, wanted):
     """The PDF the read-back check reads: the older-th newest; for a negative
-    older (a job printed more than once in no fixed order) the newest."""
+    older (a job printed more than once in no fixed order, or a title the
+    file name does not keep) the newest that holds every wanted text."""
     if not found:
         return None
     if older < 0:
-        return found[-1]
+        for pdf in reversed(found):
+            if holds(pdf_text(pdf), wanted):
+                return pdf
+        return None
     return found[-1 - older] if len(found) > older else None
 
 
@@ -131,8 +151,8 @@ def save(build, folder):
         shutil.copyfile(path, os.path.join(folder, "rtf", flat))
         manifest["rtf"][name] = flat
     missing = []
-    for name, (job, older, written) in printed_jobs(build).items():
-        pdf = chosen(candidates(job, written), older)
+    for name, (job, older, written, wanted) in printed_jobs(build).items():
+        pdf = chosen(candidates(job, written), older, wanted)
         if not pdf:
             missing.append(name)
             continue
@@ -184,12 +204,12 @@ def compare(build, folder):
         if name not in jobs:
             differences.append("%s: no check file names job %r" % (name, job))
             continue
-        job, older, written = jobs[name]
+        job, older, written, wanted = jobs[name]
         found = candidates(job, written)
         texts = [pdf_text(p) for p in found]
         if old in texts:
             continue
-        pdf = chosen(found, older)
+        pdf = chosen(found, older, wanted)
         if not pdf:
             differences.append("%s: no PDF of job %r" % (name, job))
             continue
