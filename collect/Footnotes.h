@@ -47,6 +47,16 @@ int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes);
 int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
                    const std::vector<int32_t>* scopeStarts, int entryIndex);
 
+// Numbers every citation of one fact (its owner record and the fact's
+// letter) as NumberCitation does, in the order the family file keeps them,
+// outside any entry scope; nothing for an owner <= 0.
+void NumberCitationsOf(int32_t owner, char letter, std::vector<int32_t>& footnotes,
+                       std::vector<uint8_t>& repeatFlags);
+
+// What a citation applies to (0 the date, 1 the place, 2 both, 3 the whole
+// fact, as stored); 3 when the citation cannot be read.
+int CitationAppliesTo(int32_t citation);
+
 // The footnote marks behind one fact: inserts the number into the ascending
 // array unless it is there.
 inline void AppendCitationNumber(int number, std::vector<int>& numbers)

@@ -10,7 +10,6 @@
 #include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
-#include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/summary.h"
 #include "render/ReportSelection.h"
@@ -271,11 +270,7 @@ void CIndividualSummaryReport::CiteByCode(int32_t owner, char letter, bool hasDa
         const int n = GetCitationNumber(c);
         if (!n)
             continue;
-        CitationRecord rec;
-        int code = 3;
-        if (K5_GetRecord(c, kKindCitation, RecordRef(&rec)) == 1)
-            code = rec.m_nState;
-        PlaceCitationMark(n, code, hasDate, hasPlace, date, place, general);
+        PlaceCitationMark(n, CitationAppliesTo(c), hasDate, hasPlace, date, place, general);
     }
 }
 
