@@ -35,15 +35,30 @@ import sys
 
 RTF_FOLDERS = ["render-check", "report-check", "artefacts"]
 # The tests' own temp folders (kyvtest-<process>-<n>) differ from run to run;
-# a report that prints a file's path shows them.
+# a report that prints a file's path shows them, centred: on such an RTF line
+# the name and the position, on such a printed page the name and the spacing
+# (the text's layout follows the path's width) are left out of the compare.
 RUN_FOLDER = re.compile(r"kyvtest-[0-9]+-[0-9]+")
-RUN_FOLDER_BYTES = re.compile(rb"kyvtest-[0-9]+-[0-9]+")
+
+
+def masked_line(line):
+    if "kyvtest-" not in line:
+        return line
+    line = RUN_FOLDER.sub("kyvtest-N-N", line)
+    line = re.sub(r"\\posx-?[0-9]+", r"\\posxN", line)
+    return " ".join(line.split())
 
 
 def masked(data):
+    """RTF bytes by line, printed text by page."""
     if isinstance(data, bytes):
-        return RUN_FOLDER_BYTES.sub(b"kyvtest-N-N", data)
-    return RUN_FOLDER.sub("kyvtest-N-N", data)
+        return "\n".join(masked_line(l) for l in data.decode("latin-1").split("\n")).encode("latin-1")
+    pages = []
+    for page in data.split("\f"):
+        if "kyvtest-" in page:
+            page = "\n".join(" ".join(RUN_FOLDER.sub("kyvtest-N-N", l).split()) for l in page.split("\n"))
+        pages.append(page)
+    return "\f".join(pages)
 
 
 def pdf_folder():
@@ -200,7 +215,7 @@ def compare(build, folder):
     jobs = printed_jobs(build)
     for name, job in sorted(manifest["pdf"].items()):
         with open(os.path.join(folder, "pdf", name + ".txt"), encoding="utf-8") as f:
-            old = f.read()
+            old = masked(f.read())
         if name not in jobs:
             differences.append("%s: no check file names job %r" % (name, job))
             continue
