@@ -62,10 +62,14 @@ def masked(data):
 
 
 def pdf_folder():
-    """The PDF printer's folder as scripts/session.sh chooses it: its own
-    for a prefix $HOME/.wine-<name> when that folder exists, else ~/PDF."""
+    """The PDF printer's folder as scripts/session.sh chooses it: the
+    prefix's own PDF folder, else (older sessions) ~/PDF-<name> for a prefix
+    $HOME/.wine-<name>, else ~/PDF."""
     if os.environ.get("KYV_PDF_FOLDER"):
         return os.environ["KYV_PDF_FOLDER"]
+    prefix = os.environ.get("WINEPREFIX", "")
+    if prefix and os.path.isdir(os.path.join(prefix, "PDF")):
+        return os.path.join(prefix, "PDF")
     name = os.path.basename(os.environ.get("WINEPREFIX", "")).replace(".wine-", "", 1)
     name = re.sub(r"[^A-Za-z0-9_-]", "_", name)
     own = os.path.expanduser("~/PDF-" + name)
