@@ -370,7 +370,8 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         const bool individuals = job == LoadStringText(IDS_LSTR_BY_RIN) || job == LoadStringText(IDS_LSTR_ALPHA);
         expect.pdfTexts = {individuals                                 ? LoadStringText(IDS_LSTR_INDIVIDUALS)
                            : job == LoadStringText(IDS_LSTR_MARRIAGES) ? LoadStringText(IDS_LSTR_MARRIAGES_PAGE)
-                                                                       : job};
+                                                                       : job,
+                           LoadStringText(IDS_REPORT_FORM_NOTE)};   // printed at each page's foot
         WriteExpectedTexts(expect);
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
     }
@@ -799,6 +800,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         expect.artefact = k.key;
         expect.pdfTexts = k.texts;
         expect.pdfTexts.push_back(k.page);
+        expect.pdfTexts.push_back(LoadStringText(IDS_REPORT_FORM_NOTE));   // printed at the foot, never in RTF
         expect.rtfTexts = k.texts;
         WriteExpectedTexts(expect);
         std::wstring rows;
