@@ -8,7 +8,7 @@
 #include "lang/ids/apptools.h"
 
 BEGIN_MESSAGE_MAP(CFindFilesDlg, CKyvDialog)
-    ON_MESSAGE(CFindFilesDlg::kStartMessage, OnStartSearch)
+    ON_MESSAGE(kMsgFindFilesStart, OnStartSearch)
 END_MESSAGE_MAP()
 
 CFindFilesDlg::CFindFilesDlg(CWnd* parent) : CKyvDialog(IDD_FIND_FILES, parent) {}
@@ -17,7 +17,7 @@ BOOL CFindFilesDlg::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     CenterWindow();
-    PostMessage(kStartMessage, 0, 0);
+    PostMessage(kMsgFindFilesStart, 0, 0);
     return TRUE;
 }
 

@@ -15,11 +15,10 @@
 #include "app/FamilyFileSearch.h"
 #include "ui/ColumnListBox.h"
 #include "ui/KyvDialog.h"
+#include "winshim/PrivateMessages.h"
 
 class CFindFilesDlg : public CKyvDialog, private IFamilyFileSearchHost {
 public:
-    static constexpr UINT kStartMessage = 0x8088;   // posted to itself once it is visible
-
     explicit CFindFilesDlg(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
     // Sets the cancel flag only; the walk stops at its next check.

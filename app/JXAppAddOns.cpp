@@ -24,7 +24,7 @@
 #include "db/engine/K5.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/apptools.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/apptools.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "edit/SourceMerge.h"
 #include "edit/RepositoryDlgs.h"
 #include "edit/SourceListDlg.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 void CJXApp::RefreshCurrentView()
 {

@@ -20,13 +20,13 @@
 
 #include "afx/ControlBar.h"
 #include "afx/MDIWnd.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 class CJXApp;
 class CJXDoc;
 
 // Private messages to the main frame.
-// (The messages the views and the application send it: views/ViewMessages.h.)
+// (The messages the views and the application send it: winshim/PrivateMessages.h.)
 const UINT kMsgOpenHandedOver = 0x81FF;   // posted to itself; lParam a new std::wstring path
 
 const int kStatusPaneCount = 7;

@@ -20,7 +20,7 @@
 #include "ui/Options.h"
 #include "ui/Profile.h"
 #include "ui/DcTextWidth.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 void FillComboFromString(CWnd* page, int controlId, UINT stringId)
 {

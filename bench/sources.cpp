@@ -43,7 +43,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CTimedSourceList, CSourceListDlg)
-    ON_MESSAGE(CSourceListDlg::kMsgFill, OnFillAndClose)
+    ON_MESSAGE(kMsgSourceListFill, OnFillAndClose)
 END_MESSAGE_MAP()
 
 double OpenList(int* items, double* fill)

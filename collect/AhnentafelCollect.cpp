@@ -639,11 +639,5 @@ bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
 
 const ReportPageEntry* GetBookPageEntry(int page)
 {
-    for (const auto& e : g_ReportPageIndex)
-        if (e && e->collector == kCollectorBook) {
-            const auto* r = static_cast<const ReportPageEntry*>(e.get());
-            if (r->page == page)
-                return r;
-        }
-    return nullptr;
+    return FindPageEntry<ReportPageEntry>(kCollectorBook, page);
 }

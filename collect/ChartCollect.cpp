@@ -393,13 +393,7 @@ void FreeChartCollection()
 
 const ChartPageEntry* FindChartPageEntry(int page)
 {
-    for (const auto& e : g_ReportPageIndex)
-        if (e && e->collector == kCollectorChart) {
-            const auto* c = static_cast<const ChartPageEntry*>(e.get());
-            if (c->page == page)
-                return c;
-        }
-    return nullptr;
+    return FindPageEntry<ChartPageEntry>(kCollectorChart, page);
 }
 
 bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)

@@ -375,11 +375,11 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
             return TRUE;
         }
         return FALSE;
-    case WM_REPORT_CONTINUE:
+    case kMsgReportContinue:
         if (run && g_ReportRunning && run->worker->Continue(dlg) && g_ReportRunning)
             EndDialog(dlg, IDOK);
         return TRUE;
-    case WM_REPORT_DONE:
+    case kMsgReportDone:
         if (run) {
             run->worker->Done((int)LOWORD(wParam), (int)lParam);
             if (g_ReportRunning)
@@ -452,7 +452,7 @@ BOOL PumpProgressMessages(HWND dlg)
 
 bool PostCollectContinue(HWND dlg)
 {
-    return g_ReportRunning && PostMessageW(dlg, WM_REPORT_CONTINUE, 0, 0);
+    return g_ReportRunning && PostMessageW(dlg, kMsgReportContinue, 0, 0);
 }
 
 bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
@@ -482,7 +482,7 @@ bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int
 
 void PostCollectDone(HWND dlg, int first, int second)
 {
-    PostMessageW(dlg, WM_REPORT_DONE, (WPARAM)(first & 0xFFFF), (LPARAM)second);
+    PostMessageW(dlg, kMsgReportDone, (WPARAM)(first & 0xFFFF), (LPARAM)second);
 }
 
 // ---- Walking helpers -------------------------------------------------------------------

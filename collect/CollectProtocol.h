@@ -42,12 +42,9 @@
 #include <vector>
 
 #include "base/TempFiles.h"
+#include "winshim/PrivateMessages.h"
 
 class CBitArray;
-
-// Private messages of the sliced workers' progress dialog.
-const UINT WM_REPORT_CONTINUE = 0x808A;   // call the worker again
-const UINT WM_REPORT_DONE = 0x808B;       // wParam low 16 bits and lParam: the two results
 
 // Which collector made a page entry (a free function removes only its own).
 enum CollectorKind {
@@ -73,6 +70,20 @@ extern int32_t g_ReportRunning;       // 1 while a collection runs; Cancel sets 
 extern int32_t g_ReportNextPage;      // number of the next page entry
 extern int32_t g_ReportPageCounter;   // page in record / page being filled
 extern int32_t g_ReportLineCounter;   // rows on the current page / index rows written
+
+// The first page entry of one collector whose page number (Entry::page,
+// 1-based) is `page`; null when it holds none.
+template <class Entry>
+const Entry* FindPageEntry(int collector, int page)
+{
+    for (const auto& e : g_ReportPageIndex)
+        if (e && e->collector == collector) {
+            const auto* entry = static_cast<const Entry*>(e.get());
+            if (entry->page == page)
+                return entry;
+        }
+    return nullptr;
+}
 
 // Deletes the page entries of one collector (invariant (1)).
 void ClearPageEntries(int collector);
@@ -181,7 +192,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
 // ---- The progress dialog -------------------------------------------------------------
 
 // The work of one collection inside the dialog. Start runs once the dialog
-// is shown; Continue after each WM_REPORT_CONTINUE. Each returns true when
+// is shown; Continue after each kMsgReportContinue. Each returns true when
 // the work is complete (the dialog then ends with IDOK), false when it
 // posted a continuation or stopped on a cleared run flag.
 class ICollectWorker {
@@ -189,7 +200,7 @@ public:
     virtual ~ICollectWorker() = default;
     virtual bool Start(HWND dlg) = 0;
     virtual bool Continue(HWND dlg) { return true; }
-    // Results of WM_REPORT_DONE (low 16 bits of wParam, lParam).
+    // Results of kMsgReportDone (low 16 bits of wParam, lParam).
     virtual void Done(int first, int second) {}
 };
 
@@ -203,7 +214,7 @@ void SetCollectCounter(HWND dlg, int value);
 // Takes every waiting message of the dialog and of its controls off the
 // queue and dispatches it; TRUE when there was any.
 BOOL PumpProgressMessages(HWND dlg);
-// Posts WM_REPORT_CONTINUE while running; true when posted.
+// Posts kMsgReportContinue while running; true when posted.
 bool PostCollectContinue(HWND dlg);
 // Walks the set bits of a selection from `next` on (advancing it), calling
 // visit for each RIN; visit's false ends the walk. After a multiple of
@@ -212,7 +223,7 @@ bool PostCollectContinue(HWND dlg);
 // never freezes the dialog: false. True when the walk is over.
 bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
                         const std::function<bool(int32_t)>& visit);
-// Posts WM_REPORT_DONE with the two results.
+// Posts kMsgReportDone with the two results.
 void PostCollectDone(HWND dlg, int first, int second);
 
 // ---- Shared walking helpers ------------------------------------------------------------

@@ -81,12 +81,7 @@ ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highli
 
 void Cite(int32_t owner, char letter)
 {
-    if (owner <= 0)
-        return;
-    std::vector<int32_t> citations;
-    K5_GetRinList(citations, kKindCitation, owner, letter);
-    for (int32_t c : citations)
-        NumberCitation(c, *g_fgr.footnotes, *g_fgr.flags, nullptr, 1);
+    NumberCitationsOf(owner, letter, *g_fgr.footnotes, *g_fgr.flags);
 }
 
 // Whether an event line is shown: not empty, or every standard line is reserved.
@@ -801,11 +796,5 @@ void FreeFamilyGroupCollection()
 
 const ReportPageEntry* GetFamilyGroupPageEntry(int page)
 {
-    for (const auto& e : g_ReportPageIndex)
-        if (IsFgrEntry(e)) {
-            const auto* r = static_cast<const ReportPageEntry*>(e.get());
-            if (r->page == page)
-                return r;
-        }
-    return nullptr;
+    return FindPageEntry<ReportPageEntry>(kCollectorFamilyGroup, page);
 }

@@ -77,6 +77,25 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
     return (int)footnotes.size() - scope;
 }
 
+void NumberCitationsOf(int32_t owner, char letter, std::vector<int32_t>& footnotes,
+                       std::vector<uint8_t>& repeatFlags)
+{
+    if (owner <= 0)
+        return;
+    std::vector<int32_t> citations;
+    K5_GetRinList(citations, kKindCitation, owner, letter);
+    for (int32_t c : citations)
+        NumberCitation(c, footnotes, repeatFlags, nullptr, 1);
+}
+
+int CitationAppliesTo(int32_t citation)
+{
+    CitationRecord record;
+    if (K5_GetRecord(citation, kKindCitation, RecordRef(&record)) == 1)
+        return record.m_nState;
+    return 3;
+}
+
 std::wstring FootnoteText(int32_t citation, bool repeat, bool titleOnly, bool actualText, bool comments)
 {
     CitationRecord c;

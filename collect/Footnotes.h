@@ -47,11 +47,43 @@ int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes);
 int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
                    const std::vector<int32_t>* scopeStarts, int entryIndex);
 
+// Numbers every citation of one fact (its owner record and the fact's
+// letter) as NumberCitation does, in the order the family file keeps them,
+// outside any entry scope; nothing for an owner <= 0.
+void NumberCitationsOf(int32_t owner, char letter, std::vector<int32_t>& footnotes,
+                       std::vector<uint8_t>& repeatFlags);
+
+// What a citation applies to (0 the date, 1 the place, 2 both, 3 the whole
+// fact, as stored); 3 when the citation cannot be read.
+int CitationAppliesTo(int32_t citation);
+
 // The footnote marks behind one fact: inserts the number into the ascending
 // array unless it is there.
 inline void AppendCitationNumber(int number, std::vector<int>& numbers)
 {
     InsertSortedUnique(number, numbers);
+}
+
+// Where a citation's footnote number goes by the citation's code (what it
+// applies to: 0 the date, 1 the place, 2 both, 3 the whole fact): into the
+// date's and the place's marks when that cell is shown, into the general
+// marks when no shown cell takes it. A code outside 0-3 places nothing.
+inline void PlaceCitationMark(int number, int code, bool dateShown, bool placeShown, std::vector<int>& date,
+                              std::vector<int>& place, std::vector<int>& general)
+{
+    if (code < 0 || code > 3)
+        return;
+    bool placed = false;
+    if ((code == 0 || code == 2) && dateShown) {
+        InsertSortedUnique(number, date);
+        placed = true;
+    }
+    if ((code == 1 || code == 2) && placeShown) {
+        InsertSortedUnique(number, place);
+        placed = true;
+    }
+    if (!placed)
+        InsertSortedUnique(number, general);
 }
 
 // The text of a footnote as the reports print it, whole (measured as it is

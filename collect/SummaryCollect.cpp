@@ -53,12 +53,7 @@ void NewPage(int part, int item, int position = 0, int style = 0)
 
 void Cite(int32_t owner, char letter)
 {
-    if (owner <= 0)
-        return;
-    std::vector<int32_t> citations;
-    K5_GetRinList(citations, kKindCitation, owner, letter);
-    for (int32_t c : citations)
-        NumberCitation(c, *g_sum.footnotes, *g_sum.flags, nullptr, 1);
+    NumberCitationsOf(owner, letter, *g_sum.footnotes, *g_sum.flags);
 }
 
 // Lines of a text wrapped at the text width without styles.
@@ -327,11 +322,6 @@ public:
     }
 };
 
-bool IsSummaryEntry(const std::unique_ptr<CollectPageEntry>& e)
-{
-    return e && e->collector == kCollectorSummary;
-}
-
 } // namespace
 
 std::vector<int32_t> SummaryParentLinks(int32_t rin, bool all)
@@ -411,11 +401,5 @@ void FreeIndividualSummaryCollection()
 
 const SummaryPageEntry* GetSummaryPageEntry(int page)
 {
-    for (const auto& e : g_ReportPageIndex)
-        if (IsSummaryEntry(e)) {
-            const auto* r = static_cast<const SummaryPageEntry*>(e.get());
-            if (r->page == page)
-                return r;
-        }
-    return nullptr;
+    return FindPageEntry<SummaryPageEntry>(kCollectorSummary, page);
 }

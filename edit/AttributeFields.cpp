@@ -37,7 +37,7 @@ bool KeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 void PostMove(CWnd* window, int code)
 {
     if (HWND parent = ::GetParent(window->m_hWnd))
-        ::PostMessageW(parent, WM_KYV_FIELD_MOVE, (WPARAM)code, 0);
+        ::PostMessageW(parent, kMsgFieldMove, (WPARAM)code, 0);
 }
 
 // Context help of a field window (help number of its attribute).

@@ -33,12 +33,12 @@
 #include "afx/afxwin.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/RichEditField.h"
+#include "winshim/PrivateMessages.h"
 
 class CAttribute;
 class CListCtrl;
 class CStringListIter;
 
-const UINT WM_KYV_FIELD_MOVE = 0x8078;
 const UINT kFieldWindowId = 103;
 
 // The navigation code of a key, or -1 when the key does not move (Enter

@@ -463,7 +463,7 @@ BOOL CAttributeListCtrl::PreTranslateMessage(MSG* pMsg)
     if (!m_bFirstMessage) {
         m_bFirstMessage = 1;
         if (HWND parent = ::GetParent(m_hWnd))
-            ::PostMessageW(parent, WM_KYV_LIST_FIRST_MESSAGE, 0, 0);
+            ::PostMessageW(parent, kMsgListFirstMessage, 0, 0);
     }
     return CListCtrl::PreTranslateMessage(pMsg);
 }
@@ -507,7 +507,7 @@ BOOL CAttributeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPara
 LRESULT CAttributeListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_KYV_FIELD_MOVE:
+    case kMsgFieldMove:
         Navigate((int)wParam);
         return 0;
     case WM_LBUTTONDOWN:
@@ -550,7 +550,7 @@ LRESULT CAttributeListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_SIZE: {
         const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
         if (HWND parent = ::GetParent(m_hWnd))
-            ::SendMessageW(parent, WM_KYV_LIST_RESIZED, 0, 0);
+            ::SendMessageW(parent, kMsgListResized, 0, 0);
         MoveOpenWindow();
         return r;
     }

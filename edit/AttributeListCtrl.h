@@ -21,12 +21,10 @@
 #include "afx/ListCtrl.h"
 
 #include <vector>
+#include "winshim/PrivateMessages.h"
 
 class CAttribute;
 class CAttributeField;
-
-const UINT WM_KYV_LIST_FIRST_MESSAGE = 0x807A;
-const UINT WM_KYV_LIST_RESIZED = 0x807B;
 
 class CAttributeListCtrl : public CListCtrl {
 public:

@@ -56,7 +56,7 @@ LONG RunCitationDialogFor(const CitationRequest& request)
 }
 
 BEGIN_MESSAGE_MAP(CCitationDlg, CKyvDialog)
-    ON_MESSAGE(CCitationDlg::kMsgChooseFirst, OnChooseFirst)
+    ON_MESSAGE(kMsgCitationChooseFirst, OnChooseFirst)
     ON_BN_CLICKED(IDC_CIT_PREVIOUS, OnPrevious)
     ON_BN_CLICKED(IDC_CIT_NEXT, OnNext)
     ON_BN_CLICKED(IDC_CIT_NEW, OnNew)
@@ -100,7 +100,7 @@ BOOL CCitationDlg::OnInitDialog()
         ShowPosition();
         ShowFields();
         SetEnabledStates();
-        ::PostMessageW(m_hWnd, kMsgChooseFirst, 0, 0);
+        ::PostMessageW(m_hWnd, kMsgCitationChooseFirst, 0, 0);
         return TRUE;
     }
     m_nPos = 1;

@@ -26,6 +26,7 @@
 #include "ui/KyvDialog.h"
 
 #include <vector>
+#include "winshim/PrivateMessages.h"
 
 class CCitationDlg : public CKyvDialog {
 public:
@@ -33,8 +34,6 @@ public:
 
     // After the dialog: the first citation of the part, 0 when none is left.
     LONG m_nResult = 0;
-
-    static const UINT kMsgChooseFirst = 0x808D;
 
     // The one remembered citation of the program (3).
     static CitationRecord& Remembered();

@@ -84,7 +84,7 @@ CEditIndividualDlg::~CEditIndividualDlg()
     if (m_bHeld)
         K5_RollbackTransaction();   // ended without OK or Cancel: keeps (2)
     if (HWND main = GetMainWindowHandle())
-        ::PostMessageW(main, WM_KYV_FLUSH_FAMILY_FILE, 0, 0);
+        ::PostMessageW(main, kMsgFlushFamilyFile, 0, 0);
 }
 
 BOOL CEditIndividualDlg::OnInitDialog()

@@ -39,14 +39,14 @@ void ShowEditScreenNotBuilt(const wchar_t* what)
 }
 
 BEGIN_MESSAGE_MAP(CEditScreenDlg, CResizableDialog)
-    ON_MESSAGE(WM_KYV_APPLY_TEMPLATE, OnApplyTemplate)
-    ON_MESSAGE(WM_KYV_RELOAD_TEMPLATES, OnReloadTemplates)
-    ON_MESSAGE(WM_KYV_LIST_FIRST_MESSAGE, OnListResized)
-    ON_MESSAGE(WM_KYV_LIST_RESIZED, OnListResized)
-    ON_MESSAGE(WM_KYV_ACT_AS_CANCEL, OnActAsCancel)
-    ON_MESSAGE(0x8079, OnAnswerZero)
-    ON_MESSAGE(0x8075, OnAnswerZero)
-    ON_MESSAGE(0x807C, OnAnswerZero)
+    ON_MESSAGE(kMsgApplyTemplate, OnApplyTemplate)
+    ON_MESSAGE(kMsgReloadTemplates, OnReloadTemplates)
+    ON_MESSAGE(kMsgListFirstMessage, OnListResized)
+    ON_MESSAGE(kMsgListResized, OnListResized)
+    ON_MESSAGE(kMsgActAsCancel, OnActAsCancel)
+    ON_MESSAGE(kMsgListPassedOn, OnAnswerZero)
+    ON_MESSAGE(kMsgScreenSpare1, OnAnswerZero)
+    ON_MESSAGE(kMsgScreenSpare2, OnAnswerZero)
     ON_CBN_SELCHANGE(IDC_ES_TEMPLATES, OnTemplateSelChange)
     ON_CONTROL(CBN_CLOSEUP, IDC_ES_TEMPLATES, OnTemplateCloseUp)
     ON_WM_SIZE()
@@ -80,7 +80,7 @@ CEditScreenDlg::~CEditScreenDlg()
 void CEditScreenDlg::SetAcceleratorWindow(bool screen)
 {
     if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, WM_KYV_ACCELERATOR_WINDOW, (WPARAM)(screen && m_hWnd ? m_hWnd : nullptr), 0);
+        ::SendMessageW(main, kMsgSetAccelWindow, (WPARAM)(screen && m_hWnd ? m_hWnd : nullptr), 0);
 }
 
 BOOL CEditScreenDlg::PreTranslateMessage(MSG* pMsg)

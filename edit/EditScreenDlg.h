@@ -27,14 +27,9 @@
 #include "edit/Template.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/ResizableDialog.h"
+#include "winshim/PrivateMessages.h"
 
 class CUIPersonObject;
-
-const UINT WM_KYV_ACCELERATOR_WINDOW = 0x8065;
-const UINT WM_KYV_FLUSH_FAMILY_FILE = 0x8071;
-const UINT WM_KYV_APPLY_TEMPLATE = 0x8098;
-const UINT WM_KYV_RELOAD_TEMPLATES = 0x8099;
-const UINT WM_KYV_ACT_AS_CANCEL = 0x809C;
 
 // A toolbar button and the two bitmaps it shows.
 struct ToolbarBitmap {

@@ -173,7 +173,7 @@ void CNotesDlg::FindRelatives()
 {
     m_nInsertLast = 0;
     if (HWND main = GetMainWindowHandle())
-        m_nInsertLast = (LONG)::SendMessageW(main, WM_KYV_GET_DITTO_RECORD, kDittoLastNote, 0);
+        m_nInsertLast = (LONG)::SendMessageW(main, kMsgGetDittoRecord, kDittoLastNote, 0);
     NoteRelatives relatives;
     if (IsIndividual()) {
         const CIndividual* person = static_cast<const CIndividual*>(m_pPerson);
@@ -332,7 +332,7 @@ void CNotesDlg::OnOK()
     }
     m_bSaved = 1;
     if (HWND main = GetMainWindowHandle())
-        ::PostMessageW(main, WM_KYV_FLUSH_FAMILY_FILE, 0, 0);
+        ::PostMessageW(main, kMsgFlushFamilyFile, 0, 0);
     EndDialog(IDOK);
 }
 
@@ -360,7 +360,7 @@ void CNotesDlg::OnDestroy()
         head = K5_GetNoteChainHead(RecordNumber(), kKindIndividual);
     if (head != 0)
         if (HWND main = GetMainWindowHandle())
-            ::SendMessageW(main, WM_KYV_SET_DITTO_RECORD, kDittoLastNote, head);
+            ::SendMessageW(main, kMsgSetDittoRecord, kDittoLastNote, head);
     CResizableDialog::OnDestroy();
 }
 

@@ -25,13 +25,12 @@
 #include "afx/Gdi.h"
 #include "ui/ResizableDialog.h"
 #include "ui/RichEditField.h"
+#include "winshim/PrivateMessages.h"
 
 class CDataBaseObject;
 class CNotesDlg;
 
 // The main frame's remembered records: type 2 is the last edited note.
-const UINT WM_KYV_GET_DITTO_RECORD = 0x8066;
-const UINT WM_KYV_SET_DITTO_RECORD = 0x8067;
 const int kDittoLastNote = 2;
 
 // The editor's text field: the rich-edit field with the editor's own

@@ -22,6 +22,7 @@
 #include "ui/Options.h"
 #include "ui/DcTextWidth.h"
 #include "ui/DialogFill.h"
+#include "winshim/PrivateMessages.h"
 
 BEGIN_MESSAGE_MAP(CParentLinksDlg, CKyvDialog)
     ON_LBN_SELCHANGE(IDC_PLINKS_LIST, OnListSelChange)
@@ -539,7 +540,7 @@ void CParentLinksDlg::OnCitations()
     request.personName = m_individual.GetNameText(kNamePrimary);
     request.eventName = LoadStringText(IDS_SEALING_WORD).c_str();
     if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, 0x8065, 0, 0);   // no screen's accelerators meanwhile
+        ::SendMessageW(main, kMsgSetAccelWindow, 0, 0);   // no screen's accelerators meanwhile
     // Citations stored meanwhile may have changed the chain whatever button
     // closed the dialog: its answer is always the current head.
     link.GetSealing().SetReferenceWord(RunCitationDialog(request));

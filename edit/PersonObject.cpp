@@ -12,14 +12,13 @@
 #include "edit/GroupAttributes.h"
 #include "edit/Template.h"
 #include "ui/AppServices.h"
+#include "winshim/PrivateMessages.h"
 
 IMPLEMENT_SERIAL(CUIPersonObject, CAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CUIIndividual, CUIPersonObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CUIMarriage, CUIPersonObject, VERSIONABLE_SCHEMA | 2)
 
 namespace {
-
-const UINT kMsgAcceleratorWindow = 0x8065;
 
 // Unbinds every node of the subtree.
 void UnbindTree(CAttribute* node)
@@ -159,7 +158,7 @@ LONG CUIPersonObject::RunCitations(LONG citationWord, LONG recordNumber, char pa
     request.secondName = secondName;
     // No accelerator window while the dialog runs.
     if (HWND main = GetMainWindowHandle())
-        ::SendMessageW(main, kMsgAcceleratorWindow, 0, 0);
+        ::SendMessageW(main, kMsgSetAccelWindow, 0, 0);
     return RunCitationDialog(request);
 }
 

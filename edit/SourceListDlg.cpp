@@ -36,7 +36,7 @@ int CountCitationsOfSource(LONG source)
 }
 
 BEGIN_MESSAGE_MAP(CSourceListDlg, CKyvDialog)
-    ON_MESSAGE(CSourceListDlg::kMsgFill, OnFill)
+    ON_MESSAGE(kMsgSourceListFill, OnFill)
     ON_CBN_SELCHANGE(IDC_SRCLIST_COMBO, OnSelChange)
     ON_BN_CLICKED(IDC_SRCLIST_USE_REMEMBERED, OnUseRemembered)
     ON_BN_CLICKED(IDC_SRCLIST_NEW, OnNew)
@@ -69,7 +69,7 @@ BOOL CSourceListDlg::OnInitDialog()
     if (FamilyFileReadOnly())
         for (int id : {IDC_SRCLIST_NEW, IDC_SRCLIST_COPY, IDC_SRCLIST_DELETE}) ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
     ::SetDlgItemTextW(m_hWnd, IDC_SRCLIST_CAPTION, m_strCaption);
-    ::PostMessageW(m_hWnd, kMsgFill, 0, 0);
+    ::PostMessageW(m_hWnd, kMsgSourceListFill, 0, 0);
     return TRUE;
 }
 

@@ -18,6 +18,7 @@
 
 #include "edit/SourceListCache.h"
 #include "ui/KyvDialog.h"
+#include "winshim/PrivateMessages.h"
 
 class CSourceListDlg : public CKyvDialog {
 public:
@@ -29,9 +30,6 @@ public:
     LONG m_nChosen = 0;            // result: the chosen source
     bool m_bUseRemembered = false; // result: use the remembered citation
     bool m_bRememberedAvailable = false;   // shows 1617 in select mode
-
-    // Posted to itself after opening: fill the list.
-    static const UINT kMsgFill = 0x808C;
 
 protected:
     BOOL OnInitDialog() override;

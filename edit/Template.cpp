@@ -17,6 +17,7 @@
 #include "text/TextHelpers.h"
 #include "ui/Options.h"
 #include "ui/Profile.h"
+#include "winshim/PrivateMessages.h"
 
 IMPLEMENT_SERIAL(CTemplate, CAttribute, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CDefaultIndividualHeaderTemplate, CTemplate, VERSIONABLE_SCHEMA | 2)
@@ -26,9 +27,6 @@ IMPLEMENT_SERIAL(CDefineTemplateTemplate, CTemplate, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CTemplateSource, CAttribute, VERSIONABLE_SCHEMA | 2)
 
 namespace {
-
-const UINT kMsgApplyTemplate = 0x8098;
-const UINT kMsgReloadTemplates = 0x8099;
 
 using texthelp::Str;
 

@@ -8,11 +8,11 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/prefs.h"
 #include "ui/PromptDialogs.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 TemplateEditorFn s_editor = RunTemplateDlg;
 int s_shownKind = 0;
-const UINT kRenameMessage = 0x809E;
 int PaletteOfKind(int kind) { return kind == 1 ? 3830 : 5873; }
 } // namespace
 
@@ -97,7 +97,7 @@ BEGIN_MESSAGE_MAP(CTemplatesPage, CPropertyPageU)
     ON_BN_CLICKED(IDC_TEMPLATES_MAKE_ACTIVE, OnMakeActive)
     ON_BN_CLICKED(IDC_TEMPLATES_USE_DEFAULT, OnUseDefault)
     ON_COMMAND_RANGE(IDC_TEMPLATES_MARRIAGES, IDC_TEMPLATES_INDIVIDUALS, OnKind)
-    ON_MESSAGE(kRenameMessage, OnRenameMessage)
+    ON_MESSAGE(kMsgRenameTemplate, OnRenameMessage)
     ON_COMMAND(IDS_MENU_RENAME, OnMenuRename)
     ON_COMMAND(IDS_MENU_FIELD_HELP, OnMenuHelp)
     ON_WM_DESTROY()
@@ -270,7 +270,7 @@ LRESULT CTemplatesPage::OnRenameMessage(WPARAM, LPARAM)
 }
 
 // The menu's rename runs once the menu has gone.
-void CTemplatesPage::OnMenuRename() { PostMessage(kRenameMessage); }
+void CTemplatesPage::OnMenuRename() { PostMessage(kMsgRenameTemplate); }
 
 void CTemplatesPage::OnMenuHelp() { ShowControlContextHelp(&m_list); }
 

@@ -15,6 +15,7 @@
 // Calls: the K5_ interface, the record classes, CDate.
 #include "exchange/GedcomImporter.h"
 
+#include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"

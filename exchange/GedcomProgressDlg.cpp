@@ -16,7 +16,7 @@ UINT GedcomDestinationNameId(int destination)
 }
 
 BEGIN_MESSAGE_MAP(CGedcomProgressDlg, CKyvDialog)
-    ON_MESSAGE(WM_GEDCOM_CANCEL, OnCancelPosted)
+    ON_MESSAGE(kMsgProgressCancel, OnCancelPosted)
 END_MESSAGE_MAP()
 
 BOOL CGedcomProgressDlg::OnInitDialog()
@@ -40,7 +40,7 @@ void CGedcomProgressDlg::SetCounts(long individuals, long families)
 
 void CGedcomProgressDlg::OnCancel()
 {
-    ::PostMessageW(m_hWnd, WM_GEDCOM_CANCEL, 0, 0);
+    ::PostMessageW(m_hWnd, kMsgProgressCancel, 0, 0);
 }
 
 LRESULT CGedcomProgressDlg::OnCancelPosted(WPARAM, LPARAM)

@@ -15,8 +15,7 @@
 
 #include "exchange/GedcomExporter.h"
 #include "ui/KyvDialog.h"
-
-const UINT WM_GEDCOM_CANCEL = 0x806C;   // Cancel pressed in the progress window
+#include "winshim/PrivateMessages.h"
 
 class CGedcomProgressDlg : public CKyvDialog {
 public:

@@ -13,6 +13,7 @@
 #include "ui/Progress.h"
 #include "base/TempFiles.h"
 #include "ui/TextViewerDlg.h"
+#include "winshim/PrivateMessages.h"
 
 #include <commctrl.h>
 
@@ -36,7 +37,7 @@ INT_PTR CALLBACK CheckReportDlgProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDCANCEL) {
-            ::PostMessageW(hwnd, WM_CR_CANCEL, 0, 0);  // the run asks at its next poll
+            ::PostMessageW(hwnd, kMsgProgressCancel, 0, 0);  // the run asks at its next poll
             return TRUE;
         }
         break;
@@ -151,7 +152,7 @@ int CCheckReport::PollCancel()
     MSG msg;
     bool stop = false;
     while (::PeekMessageW(&msg, m_window, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_CR_CANCEL && !stop) {
+        if (msg.message == kMsgProgressCancel && !stop) {
             if (ShowMessageBoxIds(m_window, IDS_CR_CANCEL_QUESTION, IDS_CR_CANCEL_CAPTION,
                                   MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
                 stop = true;

@@ -13,6 +13,7 @@
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/WindowPaths.h"
+#include "winshim/PrivateMessages.h"
 #include "winshim/TextMessages.h"
 
 #include <algorithm>
@@ -351,7 +352,7 @@ BEGIN_MESSAGE_MAP(CMergeDlg, CKyvDialog)
     ON_BN_CLICKED(IDC_MG_TAB0 + 1, OnTab1)
     ON_BN_CLICKED(IDC_MG_TAB0 + 2, OnTab2)
     ON_NOTIFY(TCN_SELCHANGE, IDC_MG_TABS, OnTabChange)
-    ON_MESSAGE(WM_MERGE_START, OnStart)
+    ON_MESSAGE(kMsgMergeStart, OnStart)
 END_MESSAGE_MAP()
 
 CMergeDlg::CMergeDlg(CWnd* pParent) : CKyvDialog(IDD_MERGE, pParent), m_criteria(CriteriaFromOptions()) {}
@@ -378,7 +379,7 @@ BOOL CMergeDlg::OnInitDialog()
     FillColumn(true);
     m_nTab = -1;
     ShowTab(0);
-    if (m_bOfferStart) PostMessage(WM_MERGE_START);
+    if (m_bOfferStart) PostMessage(kMsgMergeStart);
     return TRUE;
 }
 

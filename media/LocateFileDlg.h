@@ -24,10 +24,7 @@
 #include "ui/KyvDialog.h"
 
 #include <cstdint>
-
-// To the owner: wParam 0 with lParam the new stored path (const wchar_t*,
-// valid during the call), or wParam 1, lParam 0 after a folder was moved.
-constexpr UINT kMsgMediaLocated = 0x8073;
+#include "winshim/PrivateMessages.h"
 
 class CLocateFileDlg : public CKyvDialog {
 public:

@@ -14,6 +14,7 @@
 #include "ui/FileDialogU.h"
 #include "ui/MessageBox.h"
 #include "text/TextHelpers.h"
+#include "winshim/PrivateMessages.h"
 
 BEGIN_MESSAGE_MAP(CMediaItemDlg, CKyvDialog)
     ON_EN_KILLFOCUS(IDC_MITEM_PATH, OnPathKillFocus)
@@ -24,11 +25,6 @@ BEGIN_MESSAGE_MAP(CMediaItemDlg, CKyvDialog)
 END_MESSAGE_MAP()
 
 namespace {
-
-// Private messages to the scrapbook around a file chooser: its preview
-// stops painting while the chooser is up.
-constexpr UINT kChooserOpens = 0x8086;
-constexpr UINT kChooserClosed = 0x8087;
 
 constexpr int kHelpItem = IDHD_MEDIA_ITEM;       // the dialog's help topic
 constexpr int kHelpChooser = IDHD_FILE_CHOOSER;    // while a file chooser is open
@@ -156,7 +152,7 @@ void CMediaItemDlg::OnPathKillFocus()
 void CMediaItemDlg::OnBrowse()
 {
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetParent(m_hWnd);
-    if (parent) ::SendMessageW(parent, kChooserOpens, 0, 0);
+    if (parent) ::SendMessageW(parent, kMsgChooserOpens, 0, 0);
     m_nIDHelp = kHelpChooser;
     const int type = (int)::SendDlgItemMessageW(m_hWnd, IDC_MITEM_TYPE, CB_GETCURSEL, 0, 0);
     const UINT filter = type == kTypePicture ? IDS_MITEM_PICTURE_FILTER
@@ -172,7 +168,7 @@ void CMediaItemDlg::OnBrowse()
         OnPathKillFocus();
     }
     m_nIDHelp = kHelpItem;
-    if (parent) ::SendMessageW(parent, kChooserClosed, 0, 0);
+    if (parent) ::SendMessageW(parent, kMsgChooserClosed, 0, 0);
 }
 
 void CMediaItemDlg::OnCropAndSize()

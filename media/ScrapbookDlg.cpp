@@ -18,15 +18,9 @@
 
 #include <climits>
 #include <commctrl.h>
+#include "winshim/PrivateMessages.h"
 
 namespace {
-
-// Private messages (window-message numbers).
-constexpr UINT kLocated = 0x8073;        // from the locate dialog: a path changed
-constexpr UINT kChooserOpens = 0x8086;   // the item dialog's file chooser opens
-constexpr UINT kChooserClosed = 0x8087;  // ... and closed
-constexpr UINT kFlushFile = 0x8071;      // to the main window: flush the family file
-constexpr UINT kFirstPreview = 0x8091;   // to itself after the initialisation
 
 constexpr int kCaptionChars = 60;
 constexpr int kCaptionWidth = 480;
@@ -54,10 +48,10 @@ BEGIN_MESSAGE_MAP(CScrapbookDlg, CKyvDialog)
     ON_BN_CLICKED(IDC_SCRAP_SLIDE_SHOW, OnSlideShow)
     ON_BN_CLICKED(IDC_SCRAP_VIEW, OnScrapbookView)
     ON_NOTIFY(UDN_DELTAPOS, IDC_SCRAP_MOVE, OnMove)
-    ON_MESSAGE(kLocated, OnLocated)
-    ON_MESSAGE(kChooserOpens, OnChooserOpens)
-    ON_MESSAGE(kChooserClosed, OnChooserClosed)
-    ON_MESSAGE(kFirstPreview, OnFirstPreview)
+    ON_MESSAGE(kMsgMediaLocated, OnLocated)
+    ON_MESSAGE(kMsgChooserOpens, OnChooserOpens)
+    ON_MESSAGE(kMsgChooserClosed, OnChooserClosed)
+    ON_MESSAGE(kMsgScrapbookFirstPreview, OnFirstPreview)
 END_MESSAGE_MAP()
 
 void SetScrapbookWindows(const ScrapbookWindows& windows) { g_windows = windows; }
@@ -94,7 +88,7 @@ BOOL CScrapbookDlg::OnInitDialog()
         Send(IDC_SCRAP_LIST, LB_ADDSTRING, 0, (LPARAM)(const wchar_t*)m_items.LineText(line));
     if (m_items.Count() > 0) {
         SelectLine(0);
-        ::PostMessageW(m_hWnd, kFirstPreview, 0, 0);
+        ::PostMessageW(m_hWnd, kMsgScrapbookFirstPreview, 0, 0);
     } else {
         UpdateButtons();
     }
@@ -419,7 +413,7 @@ void CScrapbookDlg::OnOK()
             ShowMessageId(IDS_SCRAPBOOK_NOT_SAVED, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (HWND main = GetMainWindowHandle()) ::PostMessageW(main, kFlushFile, 0, 0);
+        if (HWND main = GetMainWindowHandle()) ::PostMessageW(main, kMsgFlushFamilyFile, 0, 0);
     }
     EndDialog(IDOK);
 }

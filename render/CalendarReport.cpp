@@ -303,11 +303,7 @@ void CCalendarReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     ::SelectObject(dc, oldFont);
     ::SelectObject(dc, oldPen);
     ::SelectObject(dc, oldBrush);
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 void CCalendarReport::DrawMonth(CDC* pDC)

@@ -334,11 +334,7 @@ void CAncestryChartReport::NoDataPage(CDC* pDC)
 
 void CAncestryChartReport::EndPage(CDC*, CPrintInfo* pInfo)
 {
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && pInfo->m_nCurPage < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, pInfo->m_nCurPage);
 }
 
 CString CAncestryChartReport::TitleText()

@@ -335,11 +335,7 @@ void CFamilyGroupReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         }
     }
     ::SelectObject(dc, before);
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 void CFamilyGroupReport::RenderPageCaption(CDC* pDC, int page, int pages)

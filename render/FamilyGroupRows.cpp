@@ -12,7 +12,6 @@
 #include "db/model/Marriage.h"
 #include "db/model/Place.h"
 #include "db/model/RecordKinds.h"
-#include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
 #include "db/engine/RecordRef.h"
 #include "lang/KyvRes.h"
@@ -93,26 +92,13 @@ void CFamilyGroupReport::CiteByCode(const std::vector<int32_t>& citations, bool 
         const int n = FindFootnoteNumber(c);
         if (!n)
             continue;
-        CitationRecord rec;
-        int code = 3;
-        if (K5_GetRecord(c, kKindCitation, RecordRef(&rec)) == 1)
-            code = rec.m_nState;
+        int code = CitationAppliesTo(c);
         // Applies to: 0 the date (first cell), 1 the place (second cell),
         // 2 both, 3 the whole fact; any other code is a general mark too, so
         // a listed source is never left without a number in the table.
         if (code < 0 || code > 3)
             code = 3;
-        bool placed = false;
-        if ((code == 0 || code == 2) && firstShown) {
-            InsertSortedUnique(n, first);
-            placed = true;
-        }
-        if ((code == 1 || code == 2) && secondShown) {
-            InsertSortedUnique(n, second);
-            placed = true;
-        }
-        if (!placed)
-            InsertSortedUnique(n, general);
+        PlaceCitationMark(n, code, firstShown, secondShown, first, second, general);
     }
 }
 

@@ -564,9 +564,5 @@ void CFamilyOrdinanceSummaryReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     }
     ::SelectObject(dc, oldFont);
     ::SelectObject(dc, oldPen);
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }

@@ -197,11 +197,7 @@ void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int righ
 
 void CListPageReport::EndPage(CPrintInfo* pInfo, int page)
 {
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 // ---- The list base ------------------------------------------------------------------------

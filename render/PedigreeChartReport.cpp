@@ -325,11 +325,7 @@ void CPedigreeChartReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         else if (entry->kind == 1)
             RenderIndexPage(pDC, *entry);
     }
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 CString CPedigreeChartReport::FitName(CDC* pDC, const CIndividual& ind, int width)

@@ -439,9 +439,5 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         }
     }
     ::SelectObject(dc, before);
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)pInfo->m_nCurPage < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, pInfo->m_nCurPage);
 }

@@ -10,7 +10,6 @@
 #include "db/engine/RecordRef.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
-#include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/summary.h"
 #include "render/ReportSelection.h"
@@ -217,11 +216,7 @@ void CIndividualSummaryReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         m_entry = nullptr;
     }
     ::SelectObject(dc, before);
-    UINT last = pInfo->GetToPage();
-    if (last == 0 || last > pInfo->GetMaxPage())
-        last = pInfo->GetMaxPage();
-    if (IsRtfMode() && (UINT)page < last)
-        EndRtfPage();
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 void CIndividualSummaryReport::RenderPersonPage(CDC* pDC, CPrintInfo* pInfo, const SummaryPageEntry& entry)
@@ -275,24 +270,7 @@ void CIndividualSummaryReport::CiteByCode(int32_t owner, char letter, bool hasDa
         const int n = GetCitationNumber(c);
         if (!n)
             continue;
-        CitationRecord rec;
-        int code = 3;
-        if (K5_GetRecord(c, kKindCitation, RecordRef(&rec)) == 1)
-            code = rec.m_nState;
-        switch (code) {
-        case 0: InsertSortedUnique(n, hasDate ? date : general); break;
-        case 1: InsertSortedUnique(n, hasPlace ? place : general); break;
-        case 2:
-            if (hasDate)
-                InsertSortedUnique(n, date);
-            if (hasPlace)
-                InsertSortedUnique(n, place);
-            if (!hasDate && !hasPlace)
-                InsertSortedUnique(n, general);
-            break;
-        case 3: InsertSortedUnique(n, general); break;
-        default: break;
-        }
+        PlaceCitationMark(n, CitationAppliesTo(c), hasDate, hasPlace, date, place, general);
     }
 }
 

@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(CPropertyPageU, CPropertyPage)
 BEGIN_MESSAGE_MAP(CPropertySheetU, CPropertySheet)
     ON_WM_HELPINFO()
     ON_WM_CONTEXTMENU()
-    ON_MESSAGE(WM_KYV_REPOSITION_PAGE, OnRepositionPage)
+    ON_MESSAGE(kMsgRepositionPage, OnRepositionPage)
 END_MESSAGE_MAP()
 
 CPropertySheetU::CPropertySheetU(LPCWSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage, uint32_t nHelpId)
@@ -88,7 +88,7 @@ BOOL CPropertySheetU::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
     if (id == ID_WIZBACK || id == ID_WIZNEXT || id == ID_WIZFINISH)
-        PostMessage(WM_KYV_REPOSITION_PAGE);
+        PostMessage(kMsgRepositionPage);
     return CWnd::OnCommand(wParam, lParam);
 }
 
@@ -96,7 +96,7 @@ BOOL CPropertySheetU::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (hdr && hdr->code == TCN_SELCHANGE && hdr->hwndFrom == (HWND)SendMessage(PSM_GETTABCONTROL))
-        PostMessage(WM_KYV_REPOSITION_PAGE);
+        PostMessage(kMsgRepositionPage);
     return CPropertySheet::OnNotify(wParam, lParam, pResult);
 }
 

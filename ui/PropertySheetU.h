@@ -20,9 +20,7 @@
 #include "afx/PropertySheet.h"
 
 #include <cstdint>
-
-// Private message of the sheet: move the active page to the page rectangle.
-#define WM_KYV_REPOSITION_PAGE 0x8001
+#include "winshim/PrivateMessages.h"
 
 class CPropertySheetU : public CPropertySheet {
     DECLARE_DYNAMIC(CPropertySheetU)

@@ -320,7 +320,7 @@ void CTextViewerDlg::OnCancel()
     if (QuerySave() == IDCANCEL)
         return;
     HWND frame = GetMainWindowHandle();
-    if (!frame || !::PostMessageW(frame, WM_KYV_TEXTVIEWER_CLOSED, 0, (LPARAM)this))
+    if (!frame || !::PostMessageW(frame, kMsgTextViewerClosed, 0, (LPARAM)this))
         DestroyWindow();
 }
 

@@ -31,9 +31,8 @@
 #include "ui/KyvDialog.h"
 #include "ui/RichEditField.h"
 #include "text/TextFileCodec.h"
+#include "winshim/PrivateMessages.h"
 
-// Posted by a closing viewer to the main frame: wParam 0, lParam the viewer.
-#define WM_KYV_TEXTVIEWER_CLOSED 0x809A
 // Slots of the window table.
 const int kTextViewerSlots = 10;
 

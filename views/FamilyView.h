@@ -34,7 +34,7 @@
 #include "views/FamilyData.h"
 #include "views/FamilyLayout.h"
 #include "views/KyvView.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 class CJXDoc;
 class CMediaImage;

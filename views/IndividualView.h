@@ -39,7 +39,7 @@
 #include "edit/Template.h"
 #include "ui/LabelCtrl.h"
 #include "views/KyvListView.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 #include "views/ViewTabs.h"
 
 class CIndividual;

@@ -32,7 +32,7 @@
 #include "ui/KyvDialog.h"
 #include "ui/LabelCtrl.h"
 #include "views/PedigreeView.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 // Where the info box goes: mode 0 top-left corner at (x, y), 1 bottom-left,
 // 2 top-right, 3 bottom-right; client coordinates of the owner view.

@@ -11,7 +11,7 @@
 #include "ui/MessageBox.h"
 #include "views/SpouseFamilyChoice.h"
 #include "views/ViewShell.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 IMPLEMENT_DYNCREATE(CJXDoc, CDocument)
 

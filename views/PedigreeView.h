@@ -38,7 +38,7 @@
 #include "base/ScopedHandles.h"
 #include "views/KyvView.h"
 #include "views/PedigreeData.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 class CJXDoc;
 class CInfoBox;

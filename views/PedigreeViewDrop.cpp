@@ -147,7 +147,7 @@ bool CJXView::DropIndividual(int box, CIndividual& dropped)
         return false;
     }
     if (HWND main = GetMainWindowHandle())
-        ::PostMessageW(main, WM_KYV_FLUSH_FAMILY_FILE, 0, 0);
+        ::PostMessageW(main, kMsgFlushFamilyFile, 0, 0);
     if (RootRin())
         ShowPending(RootRin(), 2);
     return true;

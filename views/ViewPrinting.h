@@ -24,7 +24,7 @@
 #include "afx/Preview.h"
 #include "afx/View.h"
 #include "views/PrintObject.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 
 // Key AllowRawPrintToFile of section Reports (default 0): 1 lets the print

@@ -10,7 +10,7 @@
 #include "afx/View.h"
 #include "db/engine/K5.h"
 #include "ui/AppServices.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 IViewShell* g_shell = nullptr;

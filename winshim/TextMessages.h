@@ -14,10 +14,7 @@
 #define KYV_WINSHIM_TEXTMESSAGES_H
 
 #include <windows.h>
-
-#define WM_GETTEXTU       0x808E   // wParam: buffer size in units (>= 1), lParam: buffer; result: units copied
-#define WM_GETTEXTLENGTHU 0x808F   // wParam 0, lParam 0; result: text length in units
-#define WM_SETTEXTU       0x8090   // wParam 0, lParam: text (null = empty); result: 1
+#include "winshim/PrivateMessages.h"
 
 // Length of the window's text as its control reports it; 0 from a window
 // that does not answer.

@@ -33,7 +33,7 @@
 #include "edit/EditScreens.h"
 #include "edit/RepositoryDlgs.h"
 #include "views/FamilyViewHost.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #define IDC_CRW_FINDINGS            1093  //   findings so far
 #define IDC_CRW_PASS_BAR            1444  //   progress of the heading
 #define IDC_CRW_OVERALL_BAR         1445  //   overall progress
-#define WM_CR_CANCEL                0x806C // posted by the window's Cancel button
 
 // ---- Check and repair: headings ----
 #define IDS_CR_TYPE_POOL_B          3787  // texts (string area of type 18); also field name "text"
@@ -280,7 +279,6 @@
 #define IDD_SCAN_PROGRESS           459
 #define IDD_MATCH_CRITERIA          486
 #define IDD_DUPLICATE_MARRIAGE      489
-#define WM_MERGE_START              0x8084  // posted by the match/merge dialog's initialisation
 // Dialog 306: left-column ids; the right column's twin is id + 44.
 #define IDC_MG_LEFT_TITLE           507
 #define IDC_MG_CHOOSE_LEFT          508

@@ -16,7 +16,7 @@
 #include "search/SearchServices.h"
 #include "ui/SettingsDialogs.h"
 #include "views/FamilyViewHost.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <memory>
 

@@ -19,7 +19,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "reports/framework/ReportTabRules.h"
 #include "reports/framework/ReportsPropSheet.h"
 #include "ui/Options.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 #include <cwchar>

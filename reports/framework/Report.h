@@ -217,6 +217,16 @@ public:
     RECT SetRtfPageFromPrinter(CDC* pDC);
     void AddRtfPageBreak(bool pageBreak);
     void EndRtfPage() { AddRtfPageBreak(true); }
+    // Ends the RTF page after a drawn page unless it is the last one printed
+    // (the print range's end, or the last page when the range has none).
+    void EndRtfPageUnlessLast(CPrintInfo* pInfo, UINT page)
+    {
+        UINT last = pInfo->GetToPage();
+        if (last == 0 || last > pInfo->GetMaxPage())
+            last = pInfo->GetMaxPage();
+        if (IsRtfMode() && page < last)
+            EndRtfPage();
+    }
 
     // ---- Column tables ----
     int OutputColumnHeader(int key, wchar_t alignment, int left, int right, CDC* pDC, int x, int y,

@@ -24,7 +24,7 @@
 #include "ui/Options.h"
 #include "views/FamilyViewHost.h"
 #include "views/PrintObject.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 

@@ -40,7 +40,7 @@
 #include "views/FamilyListDlg.h"
 #include "views/JXDoc.h"
 #include "views/PedigreeView.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 #include "winshim/TextMessages.h"
 
 using apptest::StartedApp;

@@ -51,7 +51,7 @@ struct NewCitation {
 inline void FillSourceList(CSourceListDlg& list)
 {
     MSG msg;
-    while (::PeekMessageW(&msg, list.m_hWnd, CSourceListDlg::kMsgFill, CSourceListDlg::kMsgFill, PM_REMOVE))
+    while (::PeekMessageW(&msg, list.m_hWnd, kMsgSourceListFill, kMsgSourceListFill, PM_REMOVE))
         ::DispatchMessageW(&msg);
 }
 

@@ -74,11 +74,11 @@ struct MainFrameProbe : CWnd {
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_KYV_SET_DITTO_RECORD && wParam == kDittoLastNote) {
+        if (message == kMsgSetDittoRecord && wParam == kDittoLastNote) {
             lastNote = (LONG)lParam;
             return 0;
         }
-        if (message == WM_KYV_GET_DITTO_RECORD)
+        if (message == kMsgGetDittoRecord)
             return wParam == kDittoLastNote ? lastNote : 0;
         if (message == 0x8071) {
             ++flushes;

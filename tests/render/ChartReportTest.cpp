@@ -25,7 +25,7 @@
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
 #include "ui/Options.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 #include "views/ViewPrinting.h"
 #include "lang/ids/app.h"
 #include "lang/ids/reports.h"

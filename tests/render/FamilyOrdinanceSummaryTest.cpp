@@ -25,7 +25,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Options.h"
 #include "ui/Progress.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 

@@ -21,7 +21,7 @@
 #include "tests/render/RenderSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Options.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 #include <cstdio>

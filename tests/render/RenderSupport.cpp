@@ -12,7 +12,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 #include "views/ViewPrinting.h"
 
 #include <commctrl.h>

@@ -39,7 +39,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/UiTestSupport.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 #include <map>

@@ -51,7 +51,7 @@
 #include "ui/TextViewerDlg.h"
 #include "ui/Profile.h"
 #include "ui/SelectionDialogs.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <climits>
 #include <functional>

@@ -58,7 +58,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(TestFrame, CWnd)
-    ON_MESSAGE(WM_KYV_TEXTVIEWER_CLOSED, OnViewerClosed)
+    ON_MESSAGE(kMsgTextViewerClosed, OnViewerClosed)
 END_MESSAGE_MAP()
 
 std::string Bytes(const std::wstring& path) { return testpaths::ReadFileBytes(path); }

@@ -24,7 +24,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 #include <cwctype>
 #include <string>

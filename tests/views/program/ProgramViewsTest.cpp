@@ -28,7 +28,7 @@
 #include "views/ListColumns.h"
 #include "views/PedigreeLayout.h"
 #include "views/PedigreeView.h"
-#include "views/ViewMessages.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 
