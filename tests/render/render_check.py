@@ -11,7 +11,8 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
 <cell>..." (a row's cells in order)):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
-           page 1 is kept as <artefact>.png, or, with "tile", all pages
+           the PDF is kept as <artefact>.pdf (for tools/check_layout.py)
+           and page 1 as <artefact>.png, or, with "tile", all pages
            joined by page column and row (ImageMagick montage; page n is
            column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
            must show the word with its box's top left corner at (x, y)
@@ -160,6 +161,13 @@ def page_one(pdf, build, name):
     artefacts = os.path.join(build, "artefacts")
     os.makedirs(artefacts, exist_ok=True)
     run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, os.path.join(artefacts, name)])
+
+
+def keep_pdf(pdf, build, name):
+    """Keeps the printed PDF as <artefact>.pdf for the layout check."""
+    artefacts = os.path.join(build, "artefacts")
+    os.makedirs(artefacts, exist_ok=True)
+    shutil.copyfile(pdf, os.path.join(artefacts, name + ".pdf"))
 
 
 def page_count(pdf):
@@ -312,6 +320,7 @@ def printed(build, check, key, expect):
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
                 + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]) +
                 cut_words(pdf, expect["whole"]))
+    keep_pdf(pdf, build, expect["artefact"])
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)
