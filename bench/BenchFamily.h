@@ -38,6 +38,26 @@ inline double ThreadSeconds()
     return s(kernel) + s(user);
 }
 
+// The processor time of the whole process (every thread, user and kernel),
+// in seconds.
+inline double ProcessSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto s = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
+    return s(kernel) + s(user);
+}
+
+// Wall and processor seconds (of the process) since it was made or reset:
+// on a loaded machine the processor time shows what the work itself costs.
+struct WallCpu {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = ProcessSeconds();
+    void Reset() { *this = WallCpu(); }
+    double Wall() const { return Seconds(wall); }
+    double Cpu() const { return ProcessSeconds() - cpu; }
+};
+
 // The size of a file in bytes, 0 when it cannot be read.
 inline ULONGLONG FileSize(const std::wstring& path)
 {

@@ -24,8 +24,6 @@
 
 namespace {
 
-using benchapp::Seconds;
-
 CustomReportColumn Column(int32_t id)
 {
     CustomReportColumn c;
@@ -52,12 +50,10 @@ int main(int argc, char** argv)
     benchapp::Session session(L"kyv-bench-lists", persons);
     if (!session.Start())
         return 2;
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
+    benchfamily::WallCpu t0;
     const int32_t L = 60;   // lines a page
     auto report = [&](const char* what, int result, const char* unit, const char* aim) {
-        QueryPerformanceCounter(&t1);
-        printf("%-48s %8d %-7s %8.3f s%s\n", what, result, unit, Seconds(t0, t1, f), aim);
+        printf("%-48s %8d %-7s %8.3f s, cpu %8.3f s%s\n", what, result, unit, t0.Wall(), t0.Cpu(), aim);
         fflush(stdout);
     };
     const int32_t highestRin = K5_GetMaxRIN(kKindIndividual), highestMrin = K5_GetMaxRIN(kKindMarriage);
@@ -65,27 +61,27 @@ int main(int argc, char** argv)
            (long)K5_GetActiveRecordCount(kKindMarriage));
     fflush(stdout);
 
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("individuals by name", CollectAlphaList(L"", L"", L), "records", " (aim < 2 s)");
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("individuals by record number", CollectSortedRinList(1, highestRin, L), "records", "");
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("marriages by husband's name", CollectMarriageList(1, 1, highestMrin, L"", L"", L), "records", "");
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", "");
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("end of line, ancestors of the last individual", CollectEndOfLineList(1, highestRin, L), "records", "");
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("unlinked individuals", CollectUnlinkedList(L), "pages", "");
     OrdinanceFilter filter;
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages", "");
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("incomplete sealings (deceased)", CollectIncompleteSealingsList(L, filter, 1, 0), "pages", "");
     FreeListCollection();
 
     ProblemSettings problems;
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("possible problems, every individual", CollectPossibleProblemsList(1, highestRin, problems, L), "pages",
            " (aim < 30 s)");
     FreeListCollection();
@@ -97,7 +93,7 @@ int main(int argc, char** argv)
     CCustomReportLayout layout;
     layout.columns = {Column(6000), Column(6009), Column(6010), Column(6020)};
     layout.sortKeys = {Key(6010, 1), Key(6000, 1), Key(6009, 0)};
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", " (aim < 20 s)");
     FreeCustomReportCollection();
 
@@ -111,13 +107,13 @@ int main(int argc, char** argv)
     lines.firstPageColumnLines = 10;
     lines.columnsPerPage = 3;
     lines.linesPerColumn = 60;
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", " (aim < 5 s)");
     FreeCalendarCollection();
 
     DuplicateMatchSettings dup;
     dup.matchType = 1;
-    QueryPerformanceCounter(&t0);
+    t0.Reset();
     report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "");
     FreeListCollection();
     session.End();

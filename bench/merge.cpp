@@ -19,22 +19,8 @@ namespace {
 
 using benchfamily::Seconds;
 
-// Processor seconds of this process so far, user and kernel.
-double CpuSeconds()
-{
-    FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
-    auto seconds = [](const FILETIME& f) { return ((ULONGLONG)f.dwHighDateTime << 32 | f.dwLowDateTime) / 1e7; };
-    return seconds(kernel) + seconds(user);
-}
-
 // Wall and processor seconds since it was made.
-struct Clock {
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    double cpu = CpuSeconds();
-    double Wall() const { return Seconds(wall); }
-    double Cpu() const { return CpuSeconds() - cpu; }
-};
+using Clock = benchfamily::WallCpu;
 
 // Every proposal forwards, as the dialog's Next walks them; at most limit.
 long WalkProposals(CDuplicateScan& scan, int type, long limit)

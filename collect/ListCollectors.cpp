@@ -191,48 +191,43 @@ public:
         listed.Init(n + 2);
         CDuplicateScan scan;
         DialogScanProgress progress(dlg);
-        MatchRecord rec;
-        int found = scan.FindNextPair(-1, m_s.matchType, rec, 'p', 1, n + 1, progress);
-        if (found < 0 && scan.FailureMessage() && g_ReportRunning)
-            ShowMessageBoxIds(dlg, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
-        int pairs = 0;
-        while (found > 0 && g_ReportRunning && !failed) {
-            const int32_t first = rec.Rin(), position = rec.Position();
-            WriteGroup(dlg, first, position, listed, scan);
-            if (++pairs % 31 == 0) {
-                PumpProgressMessages(dlg);
-                if (!g_ReportRunning)
-                    return false;
-            }
-            rec.Init();
-            found = scan.FindNextPair(position, m_s.matchType, rec, 'p', 0, n + 1, progress);
+        if (!scan.BuildIndex(progress, m_s.matchType)) {
+            if (scan.FailureMessage() && g_ReportRunning)
+                ShowMessageBoxIds(dlg, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
+            return true;
         }
-        return true;
+        // The scan hands out each first person's group, every member of a
+        // run read once.
+        int groups = 0;
+        bool cancelled = false;
+        scan.WalkGroups(m_s.matchType, m_s.criteria, [&](int32_t first, const std::vector<int32_t>& accepted) {
+            if (!g_ReportRunning || failed)
+                return false;
+            WriteGroup(dlg, first, accepted, listed);
+            if (++groups % 31 == 0) {
+                PumpProgressMessages(dlg);
+                cancelled = !g_ReportRunning;
+            }
+            return !cancelled;
+        });
+        return !cancelled;
     }
 
 private:
     // The group of one first person: the candidates the scan accepts after
     // it in its run. Written when someone in it is not listed yet (keeps (4)).
-    void WriteGroup(HWND dlg, int32_t first, int32_t position, CBitArray& listed, CDuplicateScan& scan)
+    void WriteGroup(HWND dlg, int32_t first, const std::vector<int32_t>& accepted, CBitArray& listed)
     {
         CIndividual person;
-        if (first < 1 || K5_LoadIndividual(first, &person, 10) != 1)
+        if (accepted.empty() || first < 1 || K5_LoadIndividual(first, &person, 10) != 1)
             return;
         std::vector<int32_t> group{first};
         bool fresh = !listed.GetBit(first);
-        MatchRecord cand;
-        int32_t lastPosition = -1;
-        for (;;) {
-            cand.Init();
-            cand.SetPosition(position);
-            const int32_t c = scan.ComparePair(person, cand, 1, m_s.matchType, first, lastPosition, m_s.criteria);
-            if (c <= 0 || cand.Position() <= lastPosition)
-                break;
-            lastPosition = cand.Position();
+        for (int32_t c : accepted) {
             group.push_back(c);
             fresh = fresh || !listed.GetBit(c);
         }
-        if (group.size() < 2 || !fresh)
+        if (!fresh)
             return;
         std::sort(group.begin(), group.end());
         group.erase(std::unique(group.begin(), group.end()), group.end());

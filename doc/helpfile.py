@@ -17,7 +17,10 @@ Context ids (the program's calls):
 import glob
 import os
 import re
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
+import peresources  # noqa: E402
 
 DIALOG_BASE = 0x20000
 FIELD_WINDOW = 103
@@ -55,108 +58,15 @@ def help_numbers(names):
 
 # ---- Dialog templates of a PE file ----------------------------------------
 
-def _resources(data):
-    """(type, name) -> bytes of every resource of a PE file (first language)."""
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        raise ValueError("not a PE file")
-    nsec = struct.unpack_from("<H", data, pe + 6)[0]
-    optsize = struct.unpack_from("<H", data, pe + 20)[0]
-    opt = pe + 24
-    magic = struct.unpack_from("<H", data, opt)[0]
-    dirs = opt + (112 if magic == 0x20B else 96)
-    rsrc_rva = struct.unpack_from("<I", data, dirs + 2 * 8)[0]
-    sections = []
-    for i in range(nsec):
-        s = opt + optsize + 40 * i
-        vsize, va, rawsize, raw = struct.unpack_from("<IIII", data, s + 8)
-        sections.append((va, max(vsize, rawsize), raw))
-
-    def off(rva):
-        for va, size, raw in sections:
-            if va <= rva < va + size:
-                return raw + rva - va
-        raise ValueError("RVA outside the sections")
-
-    base = off(rsrc_rva)
-
-    def entries(d):
-        named, ids = struct.unpack_from("<HH", data, base + d + 12)
-        for i in range(named + ids):
-            name, target = struct.unpack_from("<II", data, base + d + 16 + 8 * i)
-            yield name, target
-
-    out = {}
-    for rtype, t in entries(0):
-        if not t & 0x80000000:
-            continue
-        for rname, n in entries(t & 0x7FFFFFFF):
-            if rname & 0x80000000 or not n & 0x80000000:
-                continue   # named resources are not the program's
-            for _lang, leaf in entries(n & 0x7FFFFFFF):
-                rva, size = struct.unpack_from("<II", data, base + leaf)
-                out.setdefault((rtype, rname), data[off(rva):off(rva) + size])
-                break
-    return out
-
-
-def _sz_or_ord(b, p):
-    w = struct.unpack_from("<H", b, p)[0]
-    if w == 0:
-        return "", p + 2
-    if w == 0xFFFF:
-        return struct.unpack_from("<H", b, p + 2)[0], p + 4
-    end = p
-    while struct.unpack_from("<H", b, end)[0]:
-        end += 2
-    return b[p:end].decode("utf-16-le"), end + 2
-
-
-CLASS_ORDINALS = {0x80: "Button", 0x81: "Edit", 0x82: "Static", 0x83: "ListBox",
-                  0x84: "ScrollBar", 0x85: "ComboBox"}
-
-
-def parse_dialog(b):
-    """(caption, [(control id, class, text, style)]) of a dialog template."""
-    ex = struct.unpack_from("<HH", b, 0) == (1, 0xFFFF)
-    if ex:
-        _help, _exstyle, style, count = struct.unpack_from("<IIIH", b, 4)
-        p = 26
-    else:
-        style, _exstyle, count = struct.unpack_from("<IIH", b, 0)
-        p = 18
-    _menu, p = _sz_or_ord(b, p)
-    _cls, p = _sz_or_ord(b, p)
-    caption, p = _sz_or_ord(b, p)
-    if style & 0x40 or style & 0x48 == 0x48:   # DS_SETFONT (or DS_SHELLFONT)
-        p += 6 if ex else 2
-        _face, p = _sz_or_ord(b, p)
-    controls = []
-    for _ in range(count):
-        p = (p + 3) & ~3
-        if ex:
-            _h, _x, cstyle = struct.unpack_from("<III", b, p)
-            cid = struct.unpack_from("<i", b, p + 20)[0]
-            p += 24
-        else:
-            cstyle = struct.unpack_from("<I", b, p)[0]
-            cid = struct.unpack_from("<h", b, p + 16)[0]
-            p += 18
-        cls, p = _sz_or_ord(b, p)
-        text, p = _sz_or_ord(b, p)
-        extra = struct.unpack_from("<H", b, p)[0]
-        p += 2 + extra
-        if isinstance(cls, int):
-            cls = CLASS_ORDINALS.get(cls, str(cls))
-        controls.append((cid & 0xFFFFFFFF if cid >= 0 else cid, cls, text if isinstance(text, str) else "", cstyle))
-    return caption if isinstance(caption, str) else "", controls
-
-
 def read_dialogs(dll_path):
-    """template id -> (caption, controls) of every dialog of a PE file."""
-    with open(dll_path, "rb") as f:
-        res = _resources(f.read())
-    return {name: parse_dialog(b) for (rtype, name), b in sorted(res.items()) if rtype == 5}
+    """template id -> (caption, [(control id, class, text, style)]) of every
+    dialog of a PE file."""
+    dialogs = peresources.read_resources(dll_path).get(peresources.RT_DIALOG, {})
+    out = {}
+    for name, raw in sorted((n, b) for n, b in dialogs.items() if isinstance(n, int)):
+        caption, controls = peresources.dialog_of(raw)
+        out[name] = (caption, [(cid, cls, text, style) for cid, cls, style, text in controls])
+    return out
 
 
 def helped_controls(controls):

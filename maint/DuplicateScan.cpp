@@ -10,6 +10,7 @@
 #include "text/NameUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwctype>
 #include <unordered_map>
@@ -97,39 +98,46 @@ bool HasParent(const Triples& t, int32_t parent)
     return false;
 }
 
-const CDate& ReferenceDate(const CIndividual& ind)
-{
-    return ind.GetBirth().GetDate().HasValue() ? ind.GetBirth().GetDate() : ind.GetChristening().GetDate();
-}
+// What the candidate tests read of one individual. The parent families
+// are read when a test first needs them; the CVN and the Soundex codes of
+// the further given names only when their criterion is on.
+struct PersonFacts {
+    int32_t rin = 0;         // the record number the test knows it by
+    bool loaded = false;
+    char sex = 0;
+    bool noSurname = false;
+    bool hasDate = false;    // a reference date (birth, else christening)
+    int year = 0;            // its year
+    CString cvn;             // without hyphens (criterion ids)
+    bool hasMiddle[2] = {};  // second given name, other given names (criterion middles)
+    std::wstring middle[2];  // their Soundex codes
+    bool parentsRead = false;
+    Triples parents;         // the parent families, once read
+};
 
-// The date criteria: both reference dates needed unless MrgDOB, and their
-// years at most MrgYears apart.
-bool DatesAgree(const CIndividual& first, const CIndividual& cand, const MatchCriteria& c)
-{
-    const CDate& d1 = ReferenceDate(first);
-    const CDate& d2 = ReferenceDate(cand);
-    if (!c.dob && !(d1.HasValue() && d2.HasValue())) return false;
-    if (d1.HasValue() && d2.HasValue()) {
-        const int y1 = d1.GetYear(), y2 = d2.GetYear();
-        if (y2 < y1 - c.years || y2 > y1 + c.years) return false;
-    }
-    return true;
-}
-
-// The candidate tests of one ComparePair call. The first person's parent
-// families and every parent's name codes are read once for all candidates
-// (the file does not change during the call).
-class CandidateTest {
+// The candidate tests of one match type and its criteria. Every parent's
+// name codes are read once for all the tests (the file does not change
+// while the tests run).
+class CandidateJudge {
 public:
-    CandidateTest(const CIndividual& first, int matchType, const MatchCriteria& criteria)
-        : m_first(first), m_criteria(criteria), m_firstParents(ParentTriples(first.GetRecordNumber())),
-          m_byCriteria(matchType == 0 || matchType == 1),
-          m_stops(m_byCriteria && !criteria.surname && first.GetSurname().IsEmpty())
+    CandidateJudge(int matchType, const MatchCriteria& criteria)
+        : m_criteria(criteria), m_byCriteria(matchType == 0 || matchType == 1)
     {
     }
+    // The facts of an individual loaded by the caller (known by rin).
+    PersonFacts Facts(const CIndividual& ind, int32_t rin) const;
+    // The facts of individual n, loaded at level 3 (loaded false when it
+    // cannot be read).
+    PersonFacts Facts(int32_t n) const;
+    // Whether a first person without surname finds no candidate at all.
+    bool Stops(const PersonFacts& first) const { return m_byCriteria && !m_criteria.surname && first.noSurname; }
+    // The years a candidate's reference date may lie from the first
+    // person's; -1 when the criteria do not look at years.
+    int64_t YearWindow() const { return m_byCriteria ? std::max<int64_t>(m_criteria.years, 0) : -1; }
+    bool UndatedAllowed() const { return !m_byCriteria || m_criteria.dob; }
     // 1 accept, 0 pass over, -1 stop (the first person can have no
     // candidate at all).
-    int Verdict(int32_t n);
+    int Verdict(PersonFacts& first, PersonFacts& cand);
 
 private:
     // Soundex codes of a parent's surname and first given name; a parent
@@ -140,18 +148,55 @@ private:
     };
     const ParentCodes& Codes(int32_t n);
     bool SameParent(int32_t a, int32_t b);
-    bool ParentsAgree(const Triples& theirs);
-    int MeetsCriteria(const CIndividual& cand, const Triples& theirs);
+    bool ParentsAgree(const Triples& mine, const Triples& theirs);
+    bool DatesAgree(const PersonFacts& first, const PersonFacts& cand) const;
+    static const Triples& Parents(PersonFacts& f)
+    {
+        if (!f.parentsRead) {
+            f.parents = ParentTriples(f.rin);
+            f.parentsRead = true;
+        }
+        return f.parents;
+    }
 
-    const CIndividual& m_first;
     const MatchCriteria& m_criteria;
-    const Triples m_firstParents;
     const bool m_byCriteria;  // match types 0 and 1 apply the criteria
-    const bool m_stops;       // the first person has no surname, and that stops
     std::unordered_map<int32_t, ParentCodes> m_codes;
 };
 
-const CandidateTest::ParentCodes& CandidateTest::Codes(int32_t n)
+PersonFacts CandidateJudge::Facts(const CIndividual& ind, int32_t rin) const
+{
+    PersonFacts f;
+    f.rin = rin;
+    f.loaded = true;
+    f.sex = ind.GetSexLetter();
+    f.noSurname = ind.GetSurname().IsEmpty();
+    const CDate& date = ind.GetBirth().GetDate().HasValue() ? ind.GetBirth().GetDate() : ind.GetChristening().GetDate();
+    f.hasDate = date.HasValue();
+    f.year = f.hasDate ? date.GetYear() : 0;
+    if (m_byCriteria && m_criteria.ids) f.cvn = ind.GetCvnNoDashes();
+    if (m_byCriteria && m_criteria.middles) {
+        const CString middles[2] = {ind.GetSecondGivenName(), ind.GetOtherGivenNames()};
+        for (int i = 0; i < 2; ++i) {
+            f.hasMiddle[i] = !middles[i].IsEmpty();
+            if (f.hasMiddle[i]) f.middle[i] = Soundex(middles[i]);
+        }
+    }
+    return f;
+}
+
+PersonFacts CandidateJudge::Facts(int32_t n) const
+{
+    CIndividual ind;
+    if (!LoadLevel(n, ind, 3)) {
+        PersonFacts f;
+        f.rin = n;
+        return f;
+    }
+    return Facts(ind, n);
+}
+
+const CandidateJudge::ParentCodes& CandidateJudge::Codes(int32_t n)
 {
     auto it = m_codes.find(n);
     if (it != m_codes.end()) return it->second;
@@ -166,17 +211,15 @@ const CandidateTest::ParentCodes& CandidateTest::Codes(int32_t n)
 }
 
 // Two parents agree when both codes of surname and first given name do.
-bool CandidateTest::SameParent(int32_t a, int32_t b)
+bool CandidateJudge::SameParent(int32_t a, int32_t b)
 {
     const ParentCodes& x = Codes(a);
     const ParentCodes& y = Codes(b);
     return !x.loaded || !y.loaded || (x.surname == y.surname && x.given == y.given);
 }
 
-bool CandidateTest::ParentsAgree(const Triples& theirs)
+bool CandidateJudge::ParentsAgree(const Triples& pa, const Triples& pb)
 {
-    const Triples& pa = m_firstParents;
-    const Triples& pb = theirs;
     for (size_t i = 0; i + 2 < pa.size(); i += 3)
         for (size_t j = 0; j + 2 < pb.size(); j += 3) {
             if (pa[i + 1] > 0 && pb[j + 1] > 0 && !SameParent(pa[i + 1], pb[j + 1])) return false;
@@ -185,41 +228,42 @@ bool CandidateTest::ParentsAgree(const Triples& theirs)
     return true;
 }
 
-int CandidateTest::Verdict(int32_t n)
+// The date criteria: both reference dates needed unless MrgDOB, and their
+// years at most MrgYears apart.
+bool CandidateJudge::DatesAgree(const PersonFacts& first, const PersonFacts& cand) const
 {
-    CIndividual cand;
-    if (!LoadLevel(n, cand, 3) || cand.GetSexLetter() != m_first.GetSexLetter()) return 0;
+    const MatchCriteria& c = m_criteria;
+    if (!c.dob && !(first.hasDate && cand.hasDate)) return false;
+    if (first.hasDate && cand.hasDate) {
+        const int y1 = first.year, y2 = cand.year;
+        if (y2 < y1 - c.years || y2 > y1 + c.years) return false;
+    }
+    return true;
+}
+
+int CandidateJudge::Verdict(PersonFacts& first, PersonFacts& cand)
+{
+    if (!cand.loaded || cand.sex != first.sex) return 0;
     // The dates before the parent families are read: a candidate they pass
     // over is passed over whatever the kinship test says, unless a first
     // person without surname stops at the first candidate past that test.
-    if (m_byCriteria && !m_stops && !DatesAgree(m_first, cand, m_criteria)) return 0;
-    const Triples theirs = ParentTriples(n);
-    const int32_t x = m_first.GetRecordNumber();
-    if (x > 0 && n > 0 && (HasParent(m_firstParents, n) || HasParent(theirs, x))) return 0;  // parent or child
-    return m_byCriteria ? MeetsCriteria(cand, theirs) : 1;
-}
-
-// The criteria of match types 0 and 1, in their order.
-int CandidateTest::MeetsCriteria(const CIndividual& cand, const Triples& theirs)
-{
-    const CIndividual& first = m_first;
+    const bool stops = Stops(first);
+    if (m_byCriteria && !stops && !DatesAgree(first, cand)) return 0;
+    const int32_t x = first.rin, n = cand.rin;
+    if (x > 0 && n > 0 && (HasParent(Parents(first), n) || HasParent(Parents(cand), x))) return 0;  // parent or child
+    if (!m_byCriteria) return 1;
+    // The criteria of match types 0 and 1, in their order.
     const MatchCriteria& c = m_criteria;
     if (!c.surname) {
-        if (m_stops) return -1;
-        if (cand.GetSurname().IsEmpty()) return 0;
+        if (stops) return -1;
+        if (cand.noSurname) return 0;
     }
-    if (!DatesAgree(first, cand, c)) return 0;
-    if (c.ids) {
-        const CString a = first.GetCvnNoDashes(), b = cand.GetCvnNoDashes();
-        if (!a.IsEmpty() && !b.IsEmpty() && a != b) return 0;
-    }
-    if (c.middles) {
-        const CString pairs[2][2] = {{first.GetSecondGivenName(), cand.GetSecondGivenName()},
-                                     {first.GetOtherGivenNames(), cand.GetOtherGivenNames()}};
-        for (const auto& p : pairs)
-            if (!p[0].IsEmpty() && !p[1].IsEmpty() && Soundex(p[0]) != Soundex(p[1])) return 0;
-    }
-    if (c.parents && !ParentsAgree(theirs)) return 0;
+    if (!DatesAgree(first, cand)) return 0;
+    if (c.ids && !first.cvn.IsEmpty() && !cand.cvn.IsEmpty() && first.cvn != cand.cvn) return 0;
+    if (c.middles)
+        for (int i = 0; i < 2; ++i)
+            if (first.hasMiddle[i] && cand.hasMiddle[i] && first.middle[i] != cand.middle[i]) return 0;
+    if (c.parents && !ParentsAgree(Parents(first), Parents(cand))) return 0;
     return 1;
 }
 
@@ -524,7 +568,8 @@ int32_t CDuplicateScan::ComparePair(const CIndividual& first, MatchRecord& rec, 
     // hands them out for k = 0, 1, 2, ...
     const int step = direction > 0 ? 1 : -1;
     const int32_t start = limitPosition >= 0 ? limitPosition : rec.Position();
-    CandidateTest test(first, matchType, criteria);
+    CandidateJudge judge(matchType, criteria);
+    PersonFacts firstFacts = judge.Facts(first, first.GetRecordNumber());
     MatchRecord cand;
     for (int32_t q = start + step; q >= 0 && q < m_count; q += step) {
         if (!ReadRecord(q, matchType, cand) || CompareMatchKeys(matchType, cand.bytes, rec.bytes) != 0) break;
@@ -532,13 +577,96 @@ int32_t CDuplicateScan::ComparePair(const CIndividual& first, MatchRecord& rec, 
         if (n == 0) continue;  // merged away: keeps (4)
         if (n < 1) break;
         if (n == skip) continue;
-        const int verdict = test.Verdict(n);
+        PersonFacts facts = judge.Facts(n);
+        const int verdict = judge.Verdict(firstFacts, facts);
         if (verdict < 0) break;
         if (verdict == 0) continue;
         rec = cand;
         return n;
     }
     return 0;
+}
+
+bool CDuplicateScan::WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group)
+{
+    if (m_path.empty() || !MatchRecordSize(matchType)) return true;
+    CandidateJudge judge(matchType, criteria);
+    MatchRecord key, rec;
+    std::vector<int32_t> run;
+    for (int32_t p = 0; p < m_count;) {
+        if (!ReadRecord(p, matchType, key)) return true;
+        // The run of equal keys from p: its live members in position order.
+        run.clear();
+        int32_t q = p;
+        for (; q < m_count; ++q) {
+            if (!ReadRecord(q, matchType, rec)) return true;
+            if (CompareMatchKeys(matchType, rec.bytes, key.bytes) != 0) break;
+            if (rec.Rin() != 0) run.push_back(rec.Rin());  // merged away: keeps (4)
+        }
+        p = q;
+        if (run.size() < 2) continue;
+
+        // Each member read once. A first person's candidates are the later
+        // members of its sex, and where the criteria bound the years, only
+        // those born within them (and the undated where allowed): the run is
+        // not compared pair by pair. The judge still makes every test.
+        std::vector<PersonFacts> facts;
+        facts.reserve(run.size());
+        for (int32_t n : run) facts.push_back(judge.Facts(n));
+        struct Sex {
+            char letter;
+            std::vector<size_t> all, undated;
+            std::vector<std::pair<int, size_t>> dated;  // (year, member) in order
+        };
+        std::vector<Sex> sexes;
+        for (size_t i = 0; i < facts.size(); ++i) {
+            if (!facts[i].loaded) continue;
+            auto it = std::find_if(sexes.begin(), sexes.end(), [&](const Sex& x) { return x.letter == facts[i].sex; });
+            if (it == sexes.end()) it = sexes.insert(sexes.end(), Sex{facts[i].sex, {}, {}, {}});
+            it->all.push_back(i);
+            if (facts[i].hasDate)
+                it->dated.push_back({facts[i].year, i});
+            else
+                it->undated.push_back(i);
+        }
+        for (Sex& x : sexes) std::sort(x.dated.begin(), x.dated.end());
+        const int64_t years = judge.YearWindow();
+        std::vector<size_t> candidates;
+        std::vector<int32_t> accepted;
+        for (size_t i = 0; i + 1 < facts.size(); ++i) {
+            candidates.clear();
+            accepted.clear();
+            PersonFacts& first = facts[i];
+            auto sex = std::find_if(sexes.begin(), sexes.end(),
+                                    [&](const Sex& x) { return first.loaded && x.letter == first.sex; });
+            if (sex != sexes.end() && !judge.Stops(first)) {
+                auto later = [&](const std::vector<size_t>& members) {
+                    for (auto j = std::upper_bound(members.begin(), members.end(), i); j != members.end(); ++j)
+                        candidates.push_back(*j);
+                };
+                if (years < 0 || (!first.hasDate && judge.UndatedAllowed())) {
+                    later(sex->all);
+                } else if (first.hasDate) {
+                    const auto from = std::lower_bound(sex->dated.begin(), sex->dated.end(),
+                                                       std::make_pair((int)std::max<int64_t>(first.year - years, INT_MIN), (size_t)0));
+                    for (auto j = from; j != sex->dated.end() && j->first <= first.year + years; ++j)
+                        if (j->second > i) candidates.push_back(j->second);
+                    if (judge.UndatedAllowed()) later(sex->undated);
+                    std::sort(candidates.begin(), candidates.end());
+                }
+                for (size_t j : candidates) {
+                    const int verdict = judge.Verdict(first, facts[j]);
+                    if (verdict < 0) {
+                        accepted.clear();
+                        break;
+                    }
+                    if (verdict > 0) accepted.push_back(run[j]);
+                }
+            }
+            if (!group(run[i], accepted)) return false;
+        }
+    }
+    return true;
 }
 
 int32_t CDuplicateScan::FindRecordPosition(int32_t rin, int matchType, int rebuild, IScanProgress& progress)

@@ -42,6 +42,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,15 @@ public:
     // First acceptable candidate for the first person; 0 when none.
     int32_t ComparePair(const CIndividual& first, MatchRecord& rec, int direction, int matchType, int32_t skip,
                         int32_t limitPosition, const MatchCriteria& criteria);
+    // What WalkGroups hands out for each first person: its record number
+    // and those of the candidates ComparePair accepts after it in its run,
+    // in position order; false stops the walk.
+    using GroupSink = std::function<bool(int32_t first, const std::vector<int32_t>& accepted)>;
+    // Walks the work file forwards once, run by run, each member read once:
+    // for every live member but a run's last, in position order, hands out
+    // what ComparePair (forwards, from the member's position) would accept
+    // one call after the other. False when `group` stopped the walk.
+    bool WalkGroups(int matchType, const MatchCriteria& criteria, const GroupSink& group);
     // Position of the individual's record; -1 when none or a build failed.
     int32_t FindRecordPosition(int32_t rin, int matchType, int rebuild, IScanProgress& progress);
     // Record number 0 into the record at position; 1 when inside the file.

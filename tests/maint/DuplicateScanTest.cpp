@@ -188,6 +188,50 @@ TEST(DuplicateScan, EachPairOnceInEitherDirectionAndMergedRecordsPassedOver)
     EXPECT_EQ(scan.MarkMerged(scan.RecordCount(), 1), 0);
 }
 
+TEST(DuplicateScan, GroupWalkAcceptsWhatThePairByPairWalkAccepts)
+{
+    // Two long runs (by Soundex, and by full name within them) of both
+    // sexes over sixty years, undated and christened-only persons, a
+    // person without surname, a parent and child, fathers that differ and
+    // further given names: for each criteria set, the groups handed out
+    // run by run are the pairs that ComparePair proposes one call after
+    // the other.
+    mkit::Family f(false);
+    const wchar_t* names[] = {L"John /Smith/", L"Jon /Smyth/", L"John Paul /Smith/", L"John Peter /Smith/",
+                              L"John //", L"Anna /Berg/"};
+    std::vector<LONG> people;
+    for (int i = 0; i < 48; ++i) {
+        const std::wstring year = std::to_wstring(1820 + (i * 7) % 60);
+        const bool undated = i % 11 == 5, christened = i % 9 == 4;
+        people.push_back(f.Person(names[i % 6], i % 5 == 2 ? 'F' : 'M', undated || christened ? L"" : year.c_str(),
+                                  christened ? year.c_str() : L""));
+    }
+    f.Couple(people[0], 0, {people[6]});   // parent and child of one name
+    f.Couple(f.Person(L"Peter /Smith/", 'M'), 0, {people[12]});
+    f.Couple(f.Person(L"Pieter /Smith/", 'M'), 0, {people[18]});
+    using Set = std::function<void(MatchCriteria&)>;
+    const Set sets[] = {[](MatchCriteria&) {}, [](MatchCriteria& c) { c.dob = 1; },
+                        [](MatchCriteria& c) { c.years = 0; }, [](MatchCriteria& c) { c.years = 25; },
+                        [](MatchCriteria& c) { c.surname = 1; }, [](MatchCriteria& c) { c.parents = 0; },
+                        [](MatchCriteria& c) { c.middles = 1; }, [](MatchCriteria& c) { c.years = -1; }};
+    for (int type : {0, 1})
+        for (size_t k = 0; k < std::size(sets); ++k) {
+            MatchCriteria c;
+            sets[k](c);
+            CDuplicateScan scan;
+            const auto pairs = Walk(scan, type, 'p', c);
+            std::vector<std::pair<LONG, LONG>> grouped;
+            EXPECT_TRUE(scan.WalkGroups(type, c, [&](int32_t first, const std::vector<int32_t>& accepted) {
+                for (int32_t n : accepted) grouped.emplace_back(first, n);
+                return true;
+            }));
+            EXPECT_EQ(grouped, pairs) << "type " << type << ", criteria set " << k;
+            if (k == 0) {
+                EXPECT_GT(pairs.size(), 20u) << type;
+            }
+        }
+}
+
 TEST(DuplicateScan, SmallWindowWalksAcrossItsEdgesLikeOneWindow)
 {
     // Runs of five, four and three alike persons lie across the edges of a

@@ -101,15 +101,26 @@ std::wstring WindowText(HWND h)
     return text;
 }
 
+// True when the text holds a hanzi, kana or Hangul character: in those
+// scripts one or two characters already make a word.
+bool HasEastAsianLetter(const std::wstring& text)
+{
+    for (wchar_t c : text)
+        if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3130 && c <= 0x318F) ||
+            (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF))
+            return true;
+    return false;
+}
+
 // The literal parts of a sentence template (its inserts %1..%9 taken
-// out), each of at least four characters.
+// out), each of at least four characters or with an East Asian letter.
 std::vector<std::wstring> Pieces(const std::wstring& sentence)
 {
     std::vector<std::wstring> out;
     std::wstring piece;
     for (size_t i = 0; i <= sentence.size(); ++i) {
         if (i == sentence.size() || (sentence[i] == L'%' && i + 1 < sentence.size() && iswdigit(sentence[i + 1]))) {
-            if (piece.size() >= 4) out.push_back(piece);
+            if (piece.size() >= 4 || HasEastAsianLetter(piece)) out.push_back(piece);
             piece.clear();
             ++i;
         } else {
@@ -234,7 +245,10 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     for (const std::wstring& piece : Pieces(english.String(8206)))
         if (std::find(born.begin(), born.end(), piece) == born.end()) bornEnglish.push_back(piece);
     ASSERT_FALSE(born.empty());
-    const std::wstring onDay = L" " + lib.String(IDS_DATE_LEAD_DAY) + L" ";
+    // The word of a day's date stands before the date (" on "), in Korean
+    // after it: a Korean date takes a particle.
+    const std::wstring dayWord = lib.String(IDS_DATE_LEAD_DAY);
+    const std::wstring onDay = code == L"KO" ? dayWord + L" " : L" " + dayWord + L" ";
     const auto expectLanguage = [&](const std::wstring& text, const char* what) {
         for (const std::wstring& piece : born)
             EXPECT_NE(text.find(piece), std::wstring::npos) << what << ": \"" << U8(piece) << "\"";
@@ -265,7 +279,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
 }
 
 // Every language whose library is whole.
-INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES"),
+INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO", L"PT"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                              return std::string(info.param, info.param + wcslen(info.param));
                          });

@@ -333,8 +333,14 @@ def printed(build, check, key, expect):
         # The PDF printer names a job's file after its title, blanks made "_".
         names = set(glob.glob(os.path.join(folder, expect["job"] + "*.pdf")))
         names |= set(glob.glob(os.path.join(folder, expect["job"].replace(" ", "_") + "*.pdf")))
-        found = [p for p in names if os.path.getmtime(p) >= since]
         older = int(expect["older"] or 0)
+        if not expect["job"].isascii():
+            # A title in another script (Chinese, Korean) is dropped from the
+            # file name, which keeps only the job number: any such job, the
+            # newest whose text holds every text.
+            names |= set(glob.glob(os.path.join(folder, "*job_*.pdf")))
+            older = -1
+        found = [p for p in names if os.path.getmtime(p) >= since]
         if older < 0 and found:
             # Any job of the title: the newest whose text holds every text
             # (prints of one title whose order the run does not fix).
