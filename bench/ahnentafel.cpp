@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     printf("added a pedigree of 20 generations: %ld persons (%.1f s)\n", added, adding);
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
+    double cpu0 = 0, cpu = 0;   // processor seconds of the process at t0, and from t0 to t1
 
     HDC dc = CreateCompatibleDC(nullptr);
     SetMapMode(dc, MM_HIENGLISH);
@@ -57,15 +58,17 @@ int main(int argc, char** argv)
     o.halfLinesPerPage = (9000 - 180) / 85;
     o.indexColumns = (6500 - 3150) / 3400 + 1;
     QueryPerformanceCounter(&t0);
+    cpu0 = benchfamily::ProcessSeconds();
     const int pages = CollectAhnentafelBook(o);
     QueryPerformanceCounter(&t1);
+    cpu = benchfamily::ProcessSeconds() - cpu0;
     int entries = 0;
     while (GetBookEntry(entries))
         ++entries;
     const double bookSeconds = Seconds(t0, t1, f);
     printf("printed book, 20 generations, notes at the end, chapter source notes, index: %d pages, %d entries, "
-           "%d footnotes %.3f s (aim < 10 s)\n",
-           pages, entries, g_BookFootnotesDone, Seconds(t0, t1, f));
+           "%d footnotes %.3f s, cpu %.3f s (aim < 10 s)\n",
+           pages, entries, g_BookFootnotesDone, Seconds(t0, t1, f), cpu);
 
     AhnentafelOptions web;
     web.mode = 2;
@@ -74,9 +77,11 @@ int main(int argc, char** argv)
     web.index = web.newPage = 1;
     web.halfLinesPerPage = 32;
     QueryPerformanceCounter(&t0);
+    cpu0 = benchfamily::ProcessSeconds();
     const int webPages = CollectAhnentafelBook(web);
     QueryPerformanceCounter(&t1);
-    printf("web numbering, 20 generations: %d pages %.3f s\n", webPages, Seconds(t0, t1, f));
+    cpu = benchfamily::ProcessSeconds() - cpu0;
+    printf("web numbering, 20 generations: %d pages %.3f s, cpu %.3f s\n", webPages, Seconds(t0, t1, f), cpu);
     FreeBookCollection();
 
     // The name index of 50,000 placements: written, then sorted at the first read.
@@ -85,15 +90,19 @@ int main(int argc, char** argv)
     g_ReportLineCounter = 0;
     OpenBookIndex(start, highest);
     QueryPerformanceCounter(&t0);
+    cpu0 = benchfamily::ProcessSeconds();
     for (int32_t k = 0; k < 50000; ++k)
         WriteBookIndexRecord(1 + (k * 7919) % highest, 0, k, (uint32_t)k + 1, 0);
     QueryPerformanceCounter(&t1);
-    printf("name index: %d placements written %.3f s\n", (int)g_ReportLineCounter, Seconds(t0, t1, f));
+    cpu = benchfamily::ProcessSeconds() - cpu0;
+    printf("name index: %d placements written %.3f s, cpu %.3f s\n", (int)g_ReportLineCounter, Seconds(t0, t1, f), cpu);
     QueryPerformanceCounter(&t0);
+    cpu0 = benchfamily::ProcessSeconds();
     const bool sorted = GetBookIndexEntry(0) != nullptr;
     QueryPerformanceCounter(&t1);
-    printf("name index of 50,000 placements sorted %s %.3f s (aim < 1 s)\n", sorted ? "and rewritten" : "FAILED",
-           Seconds(t0, t1, f));
+    cpu = benchfamily::ProcessSeconds() - cpu0;
+    printf("name index of 50,000 placements sorted %s %.3f s, cpu %.3f s (aim < 1 s)\n", sorted ? "and rewritten" : "FAILED",
+           Seconds(t0, t1, f), cpu);
     CloseBookIndex();
 
     // Cancel: pressed once the counter shows page 3; the time until the
@@ -103,6 +112,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < 3; ++run) {
         benchcancel::PressAt() = 3 + 20 * run;
         QueryPerformanceCounter(&t0);
+        cpu0 = benchfamily::ProcessSeconds();
         const int result = CollectAhnentafelBook(o);
         LARGE_INTEGER done;
         QueryPerformanceCounter(&done);

@@ -6,16 +6,18 @@
 // of line, unlinked, incomplete ordinances and sealings), possible
 // problems over every individual, the custom report of every individual
 // with three sort keys, and one calendar month. The duplicates list comes
-// last: the scan compares every person of a run of equal names with every
-// later one, and the sample's runs are long.
-// Aims: list by name 2 s, possible problems 30 s, custom report 20 s,
-// calendar month 5 s.
+// last: the sample's runs of equal names are long.
+// Aims: list by name 2 s, end of line and incomplete ordinances 5 s each,
+// possible problems 30 s, custom report 10 s, calendar month 3 s,
+// duplicates 30 s. Each figure with the processor time of the process
+// beside it; KYV_PROFILE samples the slow ones (bench/BenchSampler.h).
 #include <windows.h>
 
 #include <cstdio>
 
 #include "base/BitArray.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchSampler.h"
 #include "collect/CalendarCollect.h"
 #include "collect/CustomReportCollect.h"
 #include "collect/ListCollectors.h"
@@ -67,15 +69,22 @@ int main(int argc, char** argv)
     report("individuals by record number", CollectSortedRinList(1, highestRin, L), "records", "");
     t0.Reset();
     report("marriages by husband's name", CollectMarriageList(1, 1, highestMrin, L"", L"", L), "records", "");
-    t0.Reset();
-    report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", "");
+    {
+        benchsampler::Profile profile("endofline");
+        t0.Reset();
+        report("end of line, every individual", CollectEndOfLineList(0, 0, L), "records", " (aim < 5 s)");
+    }
     t0.Reset();
     report("end of line, ancestors of the last individual", CollectEndOfLineList(1, highestRin, L), "records", "");
     t0.Reset();
     report("unlinked individuals", CollectUnlinkedList(L), "pages", "");
     OrdinanceFilter filter;
-    t0.Reset();
-    report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages", "");
+    {
+        benchsampler::Profile profile("ordinances");
+        t0.Reset();
+        report("incomplete ordinances (deceased)", CollectIncompleteOrdinancesList(L, filter, L"", L""), "pages",
+               " (aim < 5 s)");
+    }
     t0.Reset();
     report("incomplete sealings (deceased)", CollectIncompleteSealingsList(L, filter, 1, 0), "pages", "");
     FreeListCollection();
@@ -93,8 +102,22 @@ int main(int argc, char** argv)
     CCustomReportLayout layout;
     layout.columns = {Column(6000), Column(6009), Column(6010), Column(6020)};
     layout.sortKeys = {Key(6010, 1), Key(6000, 1), Key(6009, 0)};
-    t0.Reset();
-    report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", " (aim < 20 s)");
+    {
+        benchsampler::Profile profile("custom");
+        t0.Reset();
+        report("custom report, three sort keys", CollectCustomReport(everybody, layout, L), "pages", " (aim < 10 s)");
+    }
+    // A digest of the sorted rows: a change of speed must leave it as it is.
+    uint64_t digest = 1469598103934665603ull;
+    uint8_t row[kCustomRowMax];
+    for (int32_t r = 0; r < GetCustomReportRowCount(); ++r) {
+        int64_t offset = (int64_t)r * GetCustomReportRowSize();
+        if (ReadCustomReportRecord(0, &offset, row) != 1)
+            break;
+        for (int i = 0; i < GetCustomReportRowSize(); ++i)
+            digest = (digest ^ row[i]) * 1099511628211ull;
+    }
+    printf("  rows %d, digest of their order %016llx\n", (int)GetCustomReportRowCount(), (unsigned long long)digest);
     FreeCustomReportCollection();
 
     CalendarSettings month;
@@ -108,13 +131,13 @@ int main(int argc, char** argv)
     lines.columnsPerPage = 3;
     lines.linesPerColumn = 60;
     t0.Reset();
-    report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", " (aim < 5 s)");
+    report("event calendar, one month", CollectEventCalendar(everybody, month, lines), "pages", " (aim < 3 s)");
     FreeCalendarCollection();
 
     DuplicateMatchSettings dup;
     dup.matchType = 1;
     t0.Reset();
-    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", "");
+    report("duplicates by full names", CollectDuplicatesList(dup, L), "pages", " (aim < 30 s)");
     FreeListCollection();
     session.End();
     return 0;

@@ -49,6 +49,7 @@ int main(int argc, char** argv)
            adding);
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
+    double cpu0 = 0, cpu = 0;   // processor seconds of the process at t0, and from t0 to t1
 
     AhnentafelOptions web;
     web.mode = 2;
@@ -56,18 +57,22 @@ int main(int argc, char** argv)
     web.generations = 10;
     web.index = 1;
     QueryPerformanceCounter(&t0);
+    cpu0 = benchfamily::ProcessSeconds();
     const int webPages = CollectModifiedRegisterBook(web);
     QueryPerformanceCounter(&t1);
+    cpu = benchfamily::ProcessSeconds() - cpu0;
     int entries = 0;
     while (GetRegisterEntry(entries))
         ++entries;
-    printf("web numbering, 10 generations: %d entries, %u numbers, %d pages %.3f s\n", entries,
-           g_RegisterNextNumber - 1, webPages, Seconds(t0, t1, f));
+    printf("web numbering, 10 generations: %d entries, %u numbers, %d pages %.3f s, cpu %.3f s\n", entries,
+           g_RegisterNextNumber - 1, webPages, Seconds(t0, t1, f), cpu);
     web.index = 0;
     QueryPerformanceCounter(&t0);
+    cpu0 = benchfamily::ProcessSeconds();
     CollectModifiedRegisterBook(web);
     QueryPerformanceCounter(&t1);
-    printf("the same without index: %.3f s\n", Seconds(t0, t1, f));
+    cpu = benchfamily::ProcessSeconds() - cpu0;
+    printf("the same without index: %.3f s, cpu %.3f s\n", Seconds(t0, t1, f), cpu);
 
     HDC dc = PrinterContext();
     if (!dc) {
@@ -87,17 +92,21 @@ int main(int argc, char** argv)
         o.halfLinesPerPage = (9000 - 180) / 85;
         o.indexColumns = (6500 - 3150) / 3400 + 1;
         QueryPerformanceCounter(&t0);
+        cpu0 = benchfamily::ProcessSeconds();
         const int pages = CollectModifiedRegisterBook(o);
         QueryPerformanceCounter(&t1);
+        cpu = benchfamily::ProcessSeconds() - cpu0;
         printf("printed book on the printer's context, 10 generations, notes at the end, index: %d pages, "
-               "%d child lines %.3f s (aim < 5 s)\n",
-               pages, g_BookChildLines, Seconds(t0, t1, f));
+               "%d child lines %.3f s, cpu %.3f s (aim < 5 s)\n",
+               pages, g_BookChildLines, Seconds(t0, t1, f), cpu);
         FreeRegisterBook();
         o.otherNotes = o.index = 0;
         QueryPerformanceCounter(&t0);
+        cpu0 = benchfamily::ProcessSeconds();
         const int plain = CollectModifiedRegisterBook(o);
         QueryPerformanceCounter(&t1);
-        printf("the same without notes and index: %d pages %.3f s\n", plain, Seconds(t0, t1, f));
+        cpu = benchfamily::ProcessSeconds() - cpu0;
+        printf("the same without notes and index: %d pages %.3f s, cpu %.3f s\n", plain, Seconds(t0, t1, f), cpu);
         FreeRegisterBook();
         // The same on a memory context: what the printer's driver adds.
         HDC mem = CreateCompatibleDC(nullptr);
@@ -105,9 +114,11 @@ int main(int argc, char** argv)
         HGDIOBJ memFont = SelectObject(mem, font);
         o.dc = mem;
         QueryPerformanceCounter(&t0);
+        cpu0 = benchfamily::ProcessSeconds();
         const int onMemory = CollectModifiedRegisterBook(o);
         QueryPerformanceCounter(&t1);
-        printf("the same on a memory context: %d pages %.3f s\n", onMemory, Seconds(t0, t1, f));
+        cpu = benchfamily::ProcessSeconds() - cpu0;
+        printf("the same on a memory context: %d pages %.3f s, cpu %.3f s\n", onMemory, Seconds(t0, t1, f), cpu);
         FreeRegisterBook();
         SelectObject(mem, memFont);
         DeleteDC(mem);

@@ -324,6 +324,14 @@ struct DialogRun {
     bool started = false;         // the worker has been started (once per dialog)
 };
 
+// The counter value the progress window shows; forgotten when a progress
+// window comes or goes, so that a new window with an old one's handle is
+// never thought to show it.
+struct CounterShown {
+    HWND dlg = nullptr;
+    int value = 0;
+} g_counterShown;
+
 INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     DialogRun* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dlg, DWLP_USER));
@@ -337,6 +345,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         wnd.Detach();
         CenterWindowOnParent(dlg);
         SetWindowTextW(dlg, LoadStringText(run->captionId).c_str());
+        g_counterShown = CounterShown();
         SetCollectCounter(dlg, run->counterStart);
         if (!run->cancellable)
             ShowWindow(GetDlgItem(dlg, IDCANCEL), SW_HIDE);
@@ -378,6 +387,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         }
         return TRUE;
     case WM_DESTROY:
+        g_counterShown = CounterShown();
         if (run && run->previousFont)
             SendMessageW(dlg, WM_SETFONT, (WPARAM)run->previousFont, TRUE);
         return FALSE;
@@ -403,6 +413,12 @@ bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, 
 
 void SetCollectCounter(HWND dlg, int value)
 {
+    // A counter that already shows the value is left alone: collectors set
+    // it for every record they take, and a window text costs far more than
+    // the record.
+    if (dlg && dlg == g_counterShown.dlg && value == g_counterShown.value)
+        return;
+    g_counterShown = {dlg, value};
     wchar_t text[16];
     swprintf(text, 16, L"%d", value);
     SetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text);

@@ -14,7 +14,10 @@
 #include "lang/KyvRes.h"
 #include "text/Collate.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -78,15 +81,97 @@ std::wstring NotesOf(int32_t rin, const CustomFieldRef& f, int n)
     return BuildCustomReportColumns(display, false, rin);
 }
 
+// The text a name or text key is compared by, from its key units.
+std::wstring CollatedKeyText(const std::wstring& key, uint8_t kind)
+{
+    return kind == kKeyName ? JoinedPositions(key) : TextOnly(key);
+}
+
+// The order of the name and text keys, worked out once before the sort:
+// each distinct key of a sort key's slot gets its rank among the others by
+// the collated comparison of its text, so that the sort compares two
+// numbers where it would build and collate two texts. Equal texts share a
+// rank, so every comparison gives what the texts give.
+struct KeySlot {
+    uint8_t bytes[2 * kCustomKeyUnits];
+    bool operator==(const KeySlot& o) const { return memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+};
+struct KeySlotHash {
+    size_t operator()(const KeySlot& s) const
+    {
+        uint64_t h = 1469598103934665603ull;   // FNV-1a
+        for (uint8_t b : s.bytes)
+            h = (h ^ b) * 1099511628211ull;
+        return (size_t)h;
+    }
+};
+using KeyRanks = std::unordered_map<KeySlot, uint32_t, KeySlotHash>;
+std::vector<KeyRanks> g_keyRanks;   // by sort key; empty ones are compared by their texts
+
+const uint8_t* SlotOf(const uint8_t* row, int k) { return row + 8 + 34 * k; }
+
+uint32_t RankOf(const KeyRanks& ranks, const uint8_t* row, int k)
+{
+    KeySlot slot;
+    memcpy(slot.bytes, SlotOf(row, k), sizeof slot.bytes);
+    const auto it = ranks.find(slot);
+    return it == ranks.end() ? 0 : it->second;
+}
+
+// Ranks every name and text key's distinct slots over the rows in the
+// temp file; false when a row could not be read.
+bool RankKeys()
+{
+    g_keyRanks.assign(g_custom.keys.size(), KeyRanks());
+    std::vector<uint8_t> row((size_t)g_custom.rowSize);
+    for (int32_t r = 0; r < g_custom.rows; ++r) {
+        if (!g_ReportTempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()))
+            return false;
+        for (size_t k = 0; k < g_custom.keys.size(); ++k) {
+            const uint8_t kind = g_custom.keys[k].kind;
+            if (kind != kKeyName && kind != kKeyText)
+                continue;
+            KeySlot slot;
+            memcpy(slot.bytes, SlotOf(row.data(), (int)k), sizeof slot.bytes);
+            g_keyRanks[k].emplace(slot, 0);
+        }
+    }
+    for (size_t k = 0; k < g_custom.keys.size(); ++k) {
+        KeyRanks& ranks = g_keyRanks[k];
+        if (ranks.empty())
+            continue;
+        std::vector<std::pair<std::wstring, uint32_t*>> texts;
+        texts.reserve(ranks.size());
+        for (auto& [slot, rank] : ranks) {
+            uint8_t bare[kCustomRowMax] = {};
+            memcpy(bare + 8 + 34 * k, slot.bytes, sizeof slot.bytes);
+            texts.emplace_back(CollatedKeyText(KeyText(bare, (int)k), g_custom.keys[k].kind), &rank);
+        }
+        std::sort(texts.begin(), texts.end(),
+                  [](const auto& a, const auto& b) { return CompareCollated(a.first.c_str(), b.first.c_str()) < 0; });
+        uint32_t rank = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i && CompareCollated(texts[i - 1].first.c_str(), texts[i].first.c_str()) != 0)
+                ++rank;
+            *texts[i].second = rank;
+        }
+    }
+    return true;
+}
+
 int CompareKey(const uint8_t* a, const uint8_t* b, int k)
 {
     const CustomFieldRef& f = g_custom.keys[(size_t)k];
+    if ((size_t)k < g_keyRanks.size() && !g_keyRanks[(size_t)k].empty()) {
+        const uint32_t x = RankOf(g_keyRanks[(size_t)k], a, k), y = RankOf(g_keyRanks[(size_t)k], b, k);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
     const std::wstring ka = KeyText(a, k), kb = KeyText(b, k);
     std::wstring ta, tb;
     switch (f.kind) {
     case kKeyName:
-        ta = JoinedPositions(ka);
-        tb = JoinedPositions(kb);
+        ta = CollatedKeyText(ka, f.kind);
+        tb = CollatedKeyText(kb, f.kind);
         break;
     case kKeyNotes: {
         const int n = _wtoi(TextOnly(ka).c_str());
@@ -109,8 +194,8 @@ int CompareKey(const uint8_t* a, const uint8_t* b, int k)
         return x < y ? -1 : x > y ? 1 : 0;
     }
     case kKeyText:
-        ta = TextOnly(ka);
-        tb = TextOnly(kb);
+        ta = CollatedKeyText(ka, f.kind);
+        tb = CollatedKeyText(kb, f.kind);
         break;
     default:
         return 0;
@@ -183,7 +268,10 @@ bool SortRows()
 {
     if (g_custom.keys.empty() || g_custom.rows < 2)
         return true;
-    if (DiskSortInit(g_custom.rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
+    struct RanksGuard {
+        ~RanksGuard() { g_keyRanks.clear(); }
+    } ranksGuard;
+    if (!RankKeys() || DiskSortInit(g_custom.rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
         return false;
     bool ok = true;
     std::vector<uint8_t> row((size_t)g_custom.rowSize);

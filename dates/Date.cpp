@@ -126,7 +126,7 @@ void CDate::CheckQualifier()
 {
     m_value.First.Flags |= DATE_BAD_QUALIFIER;
     int q = m_value.Qualifier;
-    if (q >= 0 && q <= 8 && IsQualifierAllowed(q, m_value.Context))
+    if (((q >= 0 && q <= 8) || q == QUAL_BETWEEN || q == QUAL_AND) && IsQualifierAllowed(q, m_value.Context))
         m_value.First.Flags &= ~DATE_BAD_QUALIFIER;
     m_value.DisplayText[0] = 0;
 }
@@ -180,7 +180,7 @@ void CDate::Serialize(CArchive& ar)
     v.ExtraFlag = extra;
     v.Context = (context >= 0 && context <= 9) ? context : 1;
     v.Status = (status >= 0 && status <= 19) ? status : 0;
-    v.Qualifier = (qualifier >= 0 && qualifier <= 10) ? qualifier : 0;
+    v.Qualifier = (qualifier >= 0 && qualifier <= QUAL_AND) ? qualifier : 0;
     v.First.CalendarType = type1;
     v.Second.CalendarType = type2;
     v.DateOrder = order;
@@ -396,7 +396,7 @@ CString CDate::GetDisplayString()
     if (!HasValue())
         return CString();
     CString text;
-    if (m_value.Qualifier == QUAL_FROM) {
+    if (IsRangeQualifier(m_value.Qualifier)) {
         // Range words show in small letters: the first qualifier slot is
         // written in small letters for this call.
         PatternScope keep(m_value);
@@ -543,15 +543,26 @@ CString CDate::FormatLocalized(bool fullWord, int style)
     std::wstring lang = GetLanguageUI();
     if (IsTextOnly() || lang == L"ZH" || lang == L"KO" || lang == L"JA")
         return GetDisplayString();
-    if (m_value.Qualifier == QUAL_FROM) {
+    if (IsRangeQualifier(m_value.Qualifier)) {
+        // From-to: the two dates joined by a dash. Between: its two words
+        // around the two dates ("between 1794 and 1796"), whatever the
+        // style, since without them the text would read as an either-or.
+        const bool between = m_value.Qualifier == QUAL_BETWEEN;
+        wchar_t word[2][64] = {};
+        for (int which = 1; between && which <= 2; ++which)
+            FormatQualifierWord(m_value, word[which - 1], word[which - 1] + 64, which, fullWord ? 4 : 3,
+                                style == 4 ? 0 : 2, 0);
         CString out;
         for (const CDatePart* p : {&m_value.First, &m_value.Second}) {
             CDate part;
             part.m_value.SetCalendar(p->Calendar ? p->Calendar->GetKind() : kCalendarGregorian);
             part.m_value.SetDayNumber(p->DayNumber);
             part.m_value.SetFlags(p->Flags);
+            const wchar_t* lead = word[p == &m_value.First ? 0 : 1];
             if (!out.IsEmpty())
-                out += L" - ";
+                out += between ? L" " : L" - ";
+            if (between && *lead)
+                out += CString(lead) + L" ";
             out += part.GetDisplayString();
         }
         return out;

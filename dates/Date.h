@@ -77,7 +77,7 @@ public:
     HRESULT SetYear(int y) { return m_value.SetYear(y); }
 
     bool IsBC() const { return m_value.First.Year < 0; }
-    bool HasQualifier() const { return m_value.Qualifier >= 1 && m_value.Qualifier <= 10; }
+    bool HasQualifier() const { return m_value.Qualifier >= 1 && m_value.Qualifier <= QUAL_AND; }
     bool HasStatus() const { return m_value.Status >= 1 && m_value.Status <= 19; }
     bool IsTextOnly() const;
     bool HasValue() const;

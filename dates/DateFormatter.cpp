@@ -123,7 +123,7 @@ wchar_t ElementLetter(wchar_t ch)
 void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, CalendarLanguages& langs)
 {
     const CDatePart& own = pass == 1 ? value.First : value.Second;
-    const bool range = value.Qualifier == QUAL_FROM;
+    const bool fromTo = value.Qualifier == QUAL_FROM;
     int slots = 0;
     const wchar_t* p = pattern;
     if (*p == L'e') {
@@ -157,7 +157,9 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
             p = q;
             if (lower == L'a') {
                 ++slots;
-                int n = FormatQualifierWord(value, out.Pos(), out.End(), pass, range ? 4 : run, caps, slots);
+                // From-to values always write the full word; between
+                // follows the slot (bet in a short slot, between in a long).
+                int n = FormatQualifierWord(value, out.Pos(), out.End(), pass, fromTo ? 4 : run, caps, slots);
                 out.Added(n);
                 continue;
             }
@@ -253,17 +255,29 @@ int FormatQualifierWord(const CDateValue& value, wchar_t* buf, wchar_t* end, int
     if (buf < end)
         *buf = 0;
     int q = value.Qualifier;
-    if (q < 1 || q > QUAL_TO)
+    if (q < 1 || q > QUAL_AND)
         return 0;
-    if (which == 2 && q == QUAL_FROM)
-        q = QUAL_TO;
-    const bool english = UseEnglish(value);
+    if (which == 2 && (q == QUAL_FROM || q == QUAL_BETWEEN))
+        q = q == QUAL_FROM ? QUAL_TO : QUAL_AND;
+    bool english = UseEnglish(value);
+    const std::wstring* chosen = &EnglishQualifierWord(q);
+    if (!english) {
+        chosen = &LanguageQualifierWord(FormOf(value, QualifierFollowsGender(q)), q);
+        // A language library without the between words writes the English
+        // ones, where English puts them, rather than none.
+        if (chosen->empty() && q >= QUAL_BETWEEN) {
+            chosen = &EnglishQualifierWord(q);
+            english = true;
+        }
+    }
     const wchar_t* positions = english ? kEnglishPositions : QualifierPositions().c_str();
-    wchar_t position = size_t(q) < wcslen(positions) ? positions[q] : L'-';
+    // The position strings name the first eleven codes; the between words
+    // stand where the language puts its from and to words.
+    const int at = q >= QUAL_BETWEEN && size_t(q) >= wcslen(positions) ? q - 2 : q;
+    wchar_t position = size_t(at) < wcslen(positions) ? positions[at] : L'-';
     if ((filter == 1 && position != L'b') || (filter == 2 && position != L'a'))
         return 0;
-    const std::wstring& word = english ? EnglishQualifierWord(q)
-                                       : LanguageQualifierWord(FormOf(value, QualifierFollowsGender(q)), q);
+    const std::wstring& word = *chosen;
     const wchar_t* start = word.c_str();
     int len = datetext::FirstAlternativeLength(word);
     if (form == 3) {
@@ -313,7 +327,7 @@ const wchar_t* Format(CDateValue& value)
         return value.DisplayText;
 
     wchar_t pattern[kPatternSize];
-    const bool range = value.Qualifier == QUAL_FROM;
+    const bool range = IsRangeQualifier(value.Qualifier);
     int n = 0;
     for (const wchar_t* p = value.Pattern; *p && n < kPatternSize - 1; ++p) {
         if (range && *p == L'/') {

@@ -18,7 +18,7 @@ const wchar_t* const kEnglishMonths[12] = {
 };
 const wchar_t* const kEnglishQualifiers[kQualifierCount] = {
     L"", L"ABOUT;ABT;CIRCA;CA", L"AFTER", L"BEFORE", L"ESTIMATED", L"CALCULATED", L"SUBMITTED",
-    L"IN PROCESS", L"BC;B.C.;B C", L"FROM", L"TO",
+    L"IN PROCESS", L"BC;B.C.;B C", L"FROM", L"TO", L"BETWEEN;BET", L"AND",
 };
 const wchar_t* const kEnglishStatuses[kStatusCount] = {
     L"", L"BIC;B.I.C.;B I C", L"CANCELLED", L"CHILD", L"CLEARED", L"COMPLETED", L"DEAD",

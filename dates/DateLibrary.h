@@ -20,7 +20,7 @@
 
 #include "dates/Calendar.h"
 
-enum { kQualifierCount = 11, kStatusCount = 20, kKeywordForms = 4, kCalendarSlots = 9 };
+enum { kQualifierCount = 13, kStatusCount = 20, kKeywordForms = 4, kCalendarSlots = 9 };
 
 // Starts (start TRUE) or shuts down (FALSE) the date library. lang is the
 // primary language id of the user-interface language, strings the language
@@ -35,7 +35,7 @@ bool IsDateLanguageEnglish();   // the user-interface language is English
 int GetDefaultDateOrder();      // 0 MDY, 1 DMY, 2 YMD
 
 // Keyword tables. English tables are always present; the language tables
-// are empty for English. Indexes: month 1..12, qualifier 0..10, status
+// are empty for English. Indexes: month 1..12, qualifier 0..12, status
 // 0..19, form 0..3.
 const std::wstring& EnglishMonthName(int month);
 const std::wstring& LanguageMonthName(int month, bool full);

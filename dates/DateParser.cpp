@@ -127,6 +127,34 @@ int FindQualifier(const wchar_t* start, const wchar_t* end)
     return FindKeyword(start, end, QualifierTable, kQualifierCount);
 }
 
+// True when [start, end) is written exactly as a word for "and" of a
+// between value, in English or in any form of the language. Looked at only
+// after a between word: a language's short "and" ("e", "y") may be a
+// prefix of another English keyword.
+static bool IsBetweenAndWord(const wchar_t* start, const wchar_t* end)
+{
+    for (int form = -1; form < kKeywordForms; ++form) {
+        const std::wstring& entry = QualifierTable(form)[QUAL_AND];
+        size_t at = 0;
+        while (at < entry.size()) {
+            size_t stop = entry.find(L';', at);
+            if (stop == std::wstring::npos)
+                stop = entry.size();
+            if (stop - at == size_t(end - start) && stop > at && wmemcmp(start, entry.c_str() + at, stop - at) == 0)
+                return true;
+            at = stop + 1;
+        }
+    }
+    return false;
+}
+
+// The qualifier a keyword sets: from and to make a from-to value, between
+// and and a between value.
+static int RangeOf(int q)
+{
+    return q == QUAL_TO ? QUAL_FROM : q == QUAL_AND ? QUAL_BETWEEN : q;
+}
+
 int FindStatus(const wchar_t* start, const wchar_t* end)
 {
     return FindKeyword(start, end, StatusTable, kStatusCount);
@@ -232,12 +260,12 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
         first.Flags |= DATE_BAD_MONTH | DATE_INVALID;
     }
     if (candidate != -1) {
-        if (candidate < 0 || candidate > QUAL_TO)
+        if (candidate < 0 || candidate > QUAL_AND)
             first.Flags |= DATE_UNKNOWN_TEXT;
         else if (candidate == QUAL_BC)
             bc = true;
-        else if (candidate == QUAL_FROM || candidate == QUAL_TO)
-            value.Qualifier = QUAL_FROM;
+        else if (IsRangeQualifier(RangeOf(candidate)))
+            value.Qualifier = RangeOf(candidate);
         else if (value.Qualifier == 0)
             value.Qualifier = candidate;
         else
@@ -344,7 +372,8 @@ void Parse(CDateValue& value, const wchar_t* text)
         }
         while (j < n && (UniIsAlpha(w[j]) || w[j] == L'.' || w[j] == L'/' || w[j] == L'-'))
             ++j;
-        int q = FindQualifier(w + i, w + j);
+        int q = value.Qualifier == QUAL_BETWEEN && IsBetweenAndWord(w + i, w + j) ? QUAL_AND
+                                                                                  : FindQualifier(w + i, w + j);
         if (q < 0) {
             first.Flags |= DATE_UNKNOWN_TEXT;
             i = j;
@@ -355,8 +384,8 @@ void Parse(CDateValue& value, const wchar_t* text)
             divider = i;
         if (q == QUAL_BC)
             bc = true;
-        else if (q == QUAL_FROM || q == QUAL_TO)
-            value.Qualifier = QUAL_FROM;
+        else if (IsRangeQualifier(RangeOf(q)))
+            value.Qualifier = RangeOf(q);
         else if (value.Qualifier == 0)
             value.Qualifier = q;
         else
@@ -553,7 +582,7 @@ void Parse(CDateValue& value, const wchar_t* text)
     int yearForChecks = yearless ? 0 : y1;
 
     auto finish = [&]() {
-        if (!(value.Qualifier >= 0 && value.Qualifier <= QUAL_TO))
+        if (!(value.Qualifier >= 0 && value.Qualifier <= QUAL_AND))
             value.Qualifier = 0;
         value.CheckQualifierAllowed();
     };
@@ -586,7 +615,7 @@ void Parse(CDateValue& value, const wchar_t* text)
         if (y2 == 0)
             y2 = yearless ? 0 : y1;
         SetCalendarByYear(second, y2);
-        if (value.Qualifier != QUAL_FROM) {
+        if (!IsRangeQualifier(value.Qualifier)) {
             if (m2 == 0)
                 m2 = m1;
             if (d2 == 0)
@@ -608,8 +637,11 @@ void Parse(CDateValue& value, const wchar_t* text)
         second.Month = m2;
         second.Year = y2;
         second.DayNumber = DayNumberIn(second.Calendar, d2, m2, y2);
-        if (d1 && m1 && y1 && d2 && m2 && y2 && y1 != y2 && (d1 != d2 || m1 != m2))
+        if (value.Qualifier != QUAL_BETWEEN && d1 && m1 && y1 && d2 && m2 && y2 && y1 != y2 && (d1 != d2 || m1 != m2))
             value.Qualifier = QUAL_FROM;
     }
+    // Between needs both of its dates: "BET 1900" alone is shown as typed.
+    if (value.Qualifier == QUAL_BETWEEN && second.DayNumber == 0)
+        first.Flags |= DATE_UNKNOWN_TEXT;
     finish();
 }

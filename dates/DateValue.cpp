@@ -23,7 +23,9 @@ const wchar_t kBuiltInPattern[] = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
 // is bit (9 - c).
 const int kStatusMasks[kStatusCount] = {1023, 2, 1, 44, 15, 15, 34, 34, 15, 3,
                                         1, 44, 64, 15, 46, 15, 15, 15, 15, 15};
-const int kQualifierMasks[kQualifierCount] = {1023, 1023, 1023, 1023, 1023, 1008, 15, 15, 1008, 1008, 1008};
+// Between, like about, before and after, says how sure a date is: it is
+// allowed in every context.
+const int kQualifierMasks[kQualifierCount] = {1023, 1023, 1023, 1023, 1023, 1008, 15, 15, 1008, 1008, 1008, 1023, 1023};
 
 // Month lengths for dates without a year (February has 29).
 const int kYearlessMonthLengths[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -44,7 +44,14 @@ enum : uint32_t {
 enum : int32_t {
     QUAL_NONE, QUAL_ABOUT, QUAL_AFTER, QUAL_BEFORE, QUAL_ESTIMATED, QUAL_CALCULATED,
     QUAL_SUBMITTED, QUAL_IN_PROCESS, QUAL_BC, QUAL_FROM, QUAL_TO,
+    QUAL_BETWEEN,   // the value lies somewhere between its two dates
+    QUAL_AND,       // the word before a between value's second date; typed, it reads as QUAL_BETWEEN
 };
+
+// A value of two dates whose qualifier words stand before each date (from
+// x to y, between x and y): the formatter writes each date in a pass of its
+// own, and neither date takes a missing day or month from the other.
+inline bool IsRangeQualifier(int q) { return q == QUAL_FROM || q == QUAL_BETWEEN; }
 
 enum { kTypedTextSize = 60, kDisplayTextSize = 60, kPatternSize = 50 };
 
@@ -133,7 +140,7 @@ public:
 
     CDatePart First;
     CDatePart Second;
-    int32_t Qualifier;   // 0..10
+    int32_t Qualifier;   // 0..12
     int32_t ExtraFlag;   // written between angle brackets
     int32_t Context;     // 0..9, 1 default
     int32_t Status;      // 0..19

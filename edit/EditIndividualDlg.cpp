@@ -321,8 +321,13 @@ void CEditIndividualDlg::OnOK()
     KeepReservedRecord();
     m_typedEvents.clear();   // saved with the person
     if (m_newMedia) {
-        // A new person's scrapbook, kept until the person had a record.
-        SetMediaItems(m_person.m_nRecordNumber, m_newMedia.get(), kKindIndividual);
+        // A new person's scrapbook, kept until the person had a record. A
+        // refused write keeps the screen open with the items, as the
+        // scrapbook's own OK does, so none is dropped unseen.
+        if (!SetMediaItems(m_person.m_nRecordNumber, m_newMedia.get(), kKindIndividual)) {
+            ShowMessageId(IDS_SCRAPBOOK_NOT_SAVED, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         const int32_t first = GetMediaItemLink(m_person.m_nRecordNumber, kKindIndividual);
         m_pIndividual->m_nFirstMedia = first > 0 ? first : 0;
         m_newMedia.reset();

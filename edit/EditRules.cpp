@@ -116,7 +116,8 @@ int CDateRangeRule::Check(const CKyvEvent* changed, CString& message) const
     if (!changed)
         return 1;
     const CDate& date = changed->GetDate();
-    if (date.Value().GetQualifier() == 9 || date.GetYear() == 0 || date.GetYear2() == 0)
+    // Only an either-or date is checked: from-to and between say a span.
+    if (IsRangeQualifier(date.Value().GetQualifier()) || date.GetYear() == 0 || date.GetYear2() == 0)
         return 1;
     const int span = date.GetYear2() - date.GetYear();
     if (span > 10) {

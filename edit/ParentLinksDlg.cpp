@@ -478,8 +478,10 @@ void CParentLinksDlg::RemoveSelected()
     if (ShowMessageId(IDS_FAM_REMOVE_CHILD, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const CFamilyLink& removed = *m_links[(size_t)m_nSel].link;
+    // The list changes only when the file did: a refused write leaves both.
+    if (!WriteDone(K5_UnSetRelation(m_individual.GetRecordNumber(), removed.GetParentsMarriage(), kRelChildren) == 0 ? 1 : 0))
+        return;
     --m_individual.m_nParentFamilyCount;
-    K5_UnSetRelation(m_individual.GetRecordNumber(), removed.GetParentsMarriage(), kRelChildren);
     for (Entry& e : m_links)
         if (e.link->GetNextOfChild() == removed.GetRecordNumber())
             e.link->SetNextOfChild(removed.GetNextOfChild());

@@ -63,6 +63,11 @@ int CGedcomDialect::Tag(int level, const wchar_t* tag, const std::wstring& value
     return m_lines.TagValue(GedFormat(L"%d %ls", level, tag), value);
 }
 
+int CGedcomDialect::WholeValue(int level, const wchar_t* tag, const std::wstring& value)
+{
+    return m_lines.WholeValue(GedFormat(L"%d %ls", level, tag), level, value);
+}
+
 int CGedcomDialect::LongText(int level, const wchar_t* tag, const std::wstring& text)
 {
     return m_lines.LongText(GedFormat(L"%d %ls ", level, tag), level, text);

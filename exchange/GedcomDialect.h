@@ -133,6 +133,8 @@ private:
     int Format(const wchar_t* format, ...);
     int Tag(int level, const wchar_t* tag, const std::wstring& value);
     int LongText(int level, const wchar_t* tag, const std::wstring& text);
+    // A value the family file holds whole: on one line, or over CONC lines.
+    int WholeValue(int level, const wchar_t* tag, const std::wstring& value);
     int WriteEvent(const CKyvEvent& event, const wchar_t* tag, LONG owner, char code);
     // dontDoIt: 0 none, 1 "2 STAT DONTDOIT" after the TEMP line, 2 at the
     // block's end; a blank ordinance then still gets a bare tag line.

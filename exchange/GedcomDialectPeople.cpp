@@ -92,22 +92,24 @@ int CGedcomDialect::WriteNameBlock(const CIndividual& ind, bool reduced)
     }
     const bool form40 = !m_b55 || m_options.destination == kDestVersion3;
     std::wstring titleLine;   // destination 2: the suffix after the block, keeps (3)
+    // A name longer than a line goes on over CONC lines: cut, it would lose
+    // its closing slash and read back with its surname as a suffix.
     if (!form40) {
-        Tag(1, L"NAME", full);
+        WholeValue(1, L"NAME", full);
     } else if (!cg.IsEmpty() && !cx.IsEmpty()) {
-        Format(L"1 NAME %ls /%ls/", (const wchar_t*)cg, (const wchar_t*)cs);
+        WholeValue(1, L"NAME", Wide(cg) + L" /" + Wide(cs) + L"/");
         if (!m_b55) Tag(1, L"TITL", Wide(cx));
     } else if (cg.IsEmpty() && !cx.IsEmpty() && !m_b55) {
-        Format(L"1 NAME %ls /%ls/", (const wchar_t*)cx, (const wchar_t*)cs);
+        WholeValue(1, L"NAME", Wide(cx) + L" /" + Wide(cs) + L"/");
     } else {
-        Tag(1, L"NAME", full);
+        WholeValue(1, L"NAME", full);
     }
     if (m_b55) {
-        Tag(2, L"SURN", surname);
-        Tag(2, L"GIVN", given);
+        WholeValue(2, L"SURN", surname);
+        WholeValue(2, L"GIVN", given);
         if (!Wide(cg).empty() && !suffix.empty()) {
             if (m_options.destination == kDestVersion3) titleLine = suffix;
-            else Tag(2, L"NSFX", suffix);
+            else WholeValue(2, L"NSFX", suffix);
         }
         Tag(2, L"NPFX", Wide(ind.GetTitle()));
         Tag(2, L"FONE", Wide(ind.GetPhoneticName()));
@@ -292,10 +294,13 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
         const bool haveType = K5_GetRecord(e.GetEventTypeNumber(), kKindEventType, &type, 0, kNavExact) != 0;
         const std::wstring tag = haveType ? Wide(type.GetGedcomTag()) : std::wstring();
         // No blank after a tag without a value: other readers keep it.
+        // A description longer than a line goes on over CONC lines.
         if (!tag.empty()) {
-            m_lines.Line(GedFormat(description.empty() ? L"1 %ls" : L"1 %ls ", tag.c_str()) + description);
+            if (description.empty()) m_lines.Line(L"1 " + tag);
+            else WholeValue(1, tag.c_str(), description);
         } else {
-            m_lines.Line(description.empty() ? std::wstring(L"1 EVEN") : L"1 EVEN " + description);
+            if (description.empty()) m_lines.Line(L"1 EVEN");
+            else WholeValue(1, L"EVEN", description);
             Tag(2, L"TYPE", haveType ? Wide(type.GetTitle()) : std::wstring());
         }
         if (haveType) m_usedEventTypes.SetBit(e.GetEventTypeNumber());

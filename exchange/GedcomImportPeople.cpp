@@ -98,12 +98,7 @@ const wchar_t* StandardEventWord(int code)
 
 void CGedcomImporter::SetPlaceFromLine(CPlace& place, const Node& line, std::wstring text)
 {
-    if (text.size() > kMaxPlace) {
-        const ImportLocus at = At(line);
-        m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {text});
-        text.resize(kMaxPlace);
-    }
-    place.SetText(text.c_str());
+    place.SetText(FitToField(line, text, kMaxPlace, false).c_str());
 }
 
 void CGedcomImporter::ReadEventDetails(const Node& n, CKyvEvent& ev, const std::wstring& noteTag, std::wstring& notes,
@@ -267,12 +262,11 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
     }
     // A text the date library does not understand stays the date's text,
     // written back as it came (keeps the file's form); the report says so.
-    // BET x AND y and INT x (y) are GEDCOM forms the family file has no
-    // form of its own for: kept as written.
+    // INT x (y) is a GEDCOM form the family file has no form of its own
+    // for: kept as written. BET x AND y is the date model's between value.
     const std::wstring written = Trim(v), upper = GedcomUpper(written);
     if (date.SetText(v.c_str()) != 1) {
-        const bool standard = (upper.compare(0, 4, L"BET ") == 0 && upper.find(L" AND ") != std::wstring::npos) ||
-                              upper.compare(0, 4, L"INT ") == 0;
+        const bool standard = upper.compare(0, 4, L"INT ") == 0;
         m_log.Warning(&at, standard ? IDS_GEDIMP_DATE_NO_FORM : IDS_GEDIMP_DATE_AS_TEXT, {v});
         return;
     }
@@ -322,13 +316,21 @@ void CGedcomImporter::ReadUserEvent(const Node& n, char owner, LONG ownerRecord,
         const ImportLocus at = At(n);
         m_log.Error(&at, IDS_GEDIMP_EVEN_NO_TYPE, {typeText});
     }
+    description = FitToField(taken && n.line.code != kTagEven ? *taken : n, description, kPoolTextBytes, true);
+    if (taken && n.line.code != kTagEven) {
+        // The family file keeps one description: the TYPE's text goes back
+        // out as the event line's value.
+        const ImportLocus at = At(*taken);
+        m_log.Warning(&at, IDS_GEDIMP_TYPE_DESCRIPTION,
+                      {taken->line.value, n.line.tag, std::to_wstring(n.line.level) + L" " + n.line.tag + L" " + description});
+    }
     const LONG type = FindEventType(owner, typeText, n.line.code == kTagEven ? std::wstring() : tag);
     auto ev = std::make_unique<CUserEvent>((int)ownerRecord, owner, (int)type);
     ev->SetDescription(description.c_str());
     ev->SetFlagLetter('N');
     const int index = (int)pending.events.size();
     m_pTakenType = taken;
-    ReadEventDetails(n, *ev, GedcomUpper(typeText), notes, pending, index, owner == 'M' ? 'V' : 'U', 0);
+    ReadEventDetails(n, *ev, EventNoteTag(type, typeText), notes, pending, index, owner == 'M' ? 'V' : 'U', 0);
     m_pTakenType = nullptr;
     pending.events.push_back(std::move(ev));
 }
@@ -467,7 +469,7 @@ void CGedcomImporter::ReadName(const Node& n, CIndividual& ind, std::wstring& no
             const ImportLocus at = At(n);
             m_log.Warning(&at, IDS_GEDIMP_SLASHES, {v});
         }
-        ind.SetFullNameText(Trim(v).c_str());
+        ind.SetFullNameText(FitNameText(n, Trim(v)).c_str());
     }
     std::wstring given, surname, suffix;
     for (const Node& k : n.kids) {

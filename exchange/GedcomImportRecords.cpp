@@ -18,25 +18,6 @@
 
 namespace {
 
-// The longest start of the text whose UTF-8 takes at most bytes bytes, cut
-// between whole characters and without trailing blanks.
-std::wstring FitUtf8Bytes(const std::wstring& text, size_t bytes)
-{
-    size_t used = 0, i = 0;
-    while (i < text.size()) {
-        const wchar_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
-        const size_t need = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
-        if (used + need > bytes) break;
-        used += need;
-        i += pair ? 2 : 1;
-    }
-    if (i == text.size()) return text;
-    std::wstring fit = text.substr(0, i);
-    while (!fit.empty() && std::iswspace(fit.back())) fit.pop_back();
-    return fit;
-}
-
 // The lines of a text that CONT lines continued (CR LF between them).
 void AppendLines(std::vector<std::wstring>& lines, const std::wstring& text)
 {
@@ -152,7 +133,7 @@ void CGedcomImporter::ReadSubmitter(const Node& rec)
     // The family file keeps each text in a field of fixed size.
     const ImportLocus at = At(rec);
     for (int i = 0; i < kSubmitterTexts; ++i) {
-        const std::wstring fit = FitUtf8Bytes(read.texts[i], kSubmitterFieldBytes[i]);
+        const std::wstring fit = FitText(read.texts[i], kSubmitterFieldBytes[i], true);
         if (fit != read.texts[i]) m_log.Warning(&at, IDS_GEDIMP_SUBMITTER_CUT, {read.texts[i]});
         read.texts[i] = fit;
     }
@@ -188,15 +169,15 @@ void CGedcomImporter::ReadSource(const Node& rec)
     for (const Node& k : rec.kids) {
         const std::wstring& v = k.line.value;
         switch (k.line.code) {
-        case kTagTitl: src.m_title = v.c_str(); break;
+        case kTagTitl: src.m_title = FitToField(k, v, kSourceTitleBytes, true).c_str(); break;
         case kTagAuth:
-            src.m_author = v.c_str();
+            src.m_author = FitToField(k, v, kSourceAuthorBytes, true).c_str();
             for (const Node& a : k.kids) {
                 if (a.line.code == kTagTypeCustom && !a.line.value.empty()) src.m_nKind = (int32_t)a.line.value[0];
                 else Unread(a, IDS_GEDIMP_CTX_SOURCE, &notes);
             }
             continue;
-        case kTagPubl: src.m_publication = v.c_str(); break;
+        case kTagPubl: src.m_publication = FitToField(k, v, kSourcePublicationBytes, true).c_str(); break;
         case kTagText: src.m_text = v.c_str(); break;
         case kTagOther: src.m_other = v.c_str(); break;
         case kTagCaln: ReadCallNumber(k, src, notes); continue;
@@ -228,7 +209,7 @@ void CGedcomImporter::ReadSource(const Node& rec)
 
 void CGedcomImporter::ReadCallNumber(const Node& n, SourceRecord& src, std::wstring& notes)
 {
-    src.m_callNumber = n.line.value.c_str();
+    src.m_callNumber = FitToField(n, n.line.value, kSourceCallNumberBytes, true).c_str();
     for (const Node& m : n.kids) {
         // The medium has no field of its own: a paragraph of the notes.
         if (m.line.code == kTagMedi && !m.line.value.empty()) {
@@ -425,7 +406,7 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
         case kTagPage: {
             // The family file keeps kCitationPageBytes bytes of UTF-8: a longer
             // page keeps what fits there and the whole of it in the notes.
-            const std::wstring page = FitUtf8Bytes(k.line.value, kCitationPageBytes);
+            const std::wstring page = FitText(k.line.value, kCitationPageBytes, true);
             cit.m_text = page.c_str();
             if (page.size() < k.line.value.size()) AppendParagraph(comments, L"PAGE: " + k.line.value);
             break;

@@ -331,14 +331,8 @@ int ImportTempleReturnFile(const std::wstring& returnPath, const std::wstring& f
 
 int CGedcomImporter::EndReturnWrites(int held, int result)
 {
-    bool written = !EngineFailed();
-    if (held) {
-        if (written) written = K5_CommitTransaction() == 1;
-        else K5_RollbackTransaction();
-    }
-    if (written) return result;
+    if (EndWrites(held)) return result;
     // Nothing was recorded: the report says so, and so does a message.
-    m_bWriteFailed = true;
     m_nImported = 0;
     m_importedList.clear();
     m_log.Error(nullptr, IDS_RETURN_WRITE_FAILED);

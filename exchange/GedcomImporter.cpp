@@ -7,6 +7,7 @@
 #include "base/CoreServices.h"
 #include "db/engine/FamilyFile.h"
 #include "db/engine/K5.h"
+#include "db/engine/K5BulkIndex.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -15,6 +16,7 @@
 #include "db/model/UserEvent.h"
 #include "db/model/BuiltInTables.h"
 #include "lang/KyvRes.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -99,6 +101,106 @@ ImportLocus CGedcomImporter::At(const Node& n) const
     at.kind = m_cKind;
     at.record = m_nRecord;
     return at;
+}
+
+namespace {
+
+// The markup tags a cut may leave open, in lower case without brackets.
+const wchar_t* const kMarkupTags[] = {L"b", L"i", L"u", L"s", L"sub", L"sup"};
+
+// The tag name of a markup tag at p (its closing form when *closing), or
+// null when p starts no such tag.
+const wchar_t* MarkupTagAt(const std::wstring& text, size_t p, bool* closing)
+{
+    if (text[p] != L'<') return nullptr;
+    size_t at = p + 1;
+    *closing = at < text.size() && text[at] == L'/';
+    if (*closing) ++at;
+    const size_t close = text.find(L'>', at);
+    if (close == std::wstring::npos) return nullptr;
+    std::wstring name = text.substr(at, close - at);
+    for (wchar_t& c : name) c = (wchar_t)std::towlower(c);
+    for (const wchar_t* tag : kMarkupTags)
+        if (name == tag) return tag;
+    return nullptr;
+}
+
+// The closing tags of the markup tags left open in text, innermost first.
+std::wstring OpenMarkupClosers(const std::wstring& text)
+{
+    std::vector<const wchar_t*> open;
+    for (size_t p = 0; p < text.size(); ++p) {
+        bool closing = false;
+        const wchar_t* tag = MarkupTagAt(text, p, &closing);
+        if (!tag) continue;
+        if (!closing) open.push_back(tag);
+        else if (!open.empty() && open.back() == tag) open.pop_back();
+    }
+    std::wstring closers;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) closers += std::wstring(L"</") + *it + L">";
+    return closers;
+}
+
+} // namespace
+
+std::wstring CGedcomImporter::FitText(const std::wstring& text, size_t limit, bool bytes)
+{
+    auto measure = [bytes](const std::wstring& t) { return bytes ? (size_t)Utf8Length(t) : t.size(); };
+    if (measure(text) <= limit) return text;
+    std::wstring closers;
+    for (int round = 0; round < 8; ++round) {
+        const size_t room = limit > measure(closers) ? limit - measure(closers) : 0;
+        std::wstring fit = bytes ? FitUtf8(text, (int)room) : text.substr(0, std::min(room, text.size()));
+        if (!fit.empty() && fit.size() < text.size() && IS_LOW_SURROGATE(text[fit.size()]) &&
+            IS_HIGH_SURROGATE(fit.back()))
+            fit.pop_back();   // a pair is never split
+        // A tag cut in two is no tag: left out.
+        const size_t lt = fit.rfind(L'<');
+        if (lt != std::wstring::npos && fit.find(L'>', lt) == std::wstring::npos) fit.resize(lt);
+        while (!fit.empty() && std::iswspace(fit.back())) fit.pop_back();
+        const std::wstring need = OpenMarkupClosers(fit);
+        if (measure(need) <= measure(closers)) return fit + need;
+        closers = need;   // make room for them and cut again
+    }
+    return std::wstring();
+}
+
+std::wstring CGedcomImporter::FitToField(const Node& line, const std::wstring& text, size_t limit, bool bytes)
+{
+    const std::wstring fit = FitText(text, limit, bytes);
+    if (fit != text) {
+        const ImportLocus at = At(line);
+        if (line.line.code == kTagPlac) m_log.Warning(&at, IDS_GEDIMP_PLACE_CUT, {text});
+        else m_log.Warning(&at, IDS_GEDIMP_VALUE_CUT, {line.line.tag, fit, text});
+    }
+    return fit;
+}
+
+std::wstring CGedcomImporter::FitNameText(const Node& line, const std::wstring& name)
+{
+    if ((size_t)Utf8Length(name) <= kNameTextBytes) return name;
+    const size_t open = name.find(L'/'), close = name.rfind(L'/');
+    std::wstring fit;
+    if (open == std::wstring::npos || open == close) {
+        fit = FitText(name, kNameTextBytes, true);
+    } else {
+        // Each part gives way in turn, so that the slashes, and with them
+        // the surname, stay where they are: the cut name fits and is read
+        // back as the same name.
+        std::wstring given = name.substr(0, open), surname = name.substr(open + 1, close - open - 1),
+                     suffix = name.substr(close + 1);
+        std::wstring* const order[] = {&surname, &given, &suffix};
+        for (std::wstring* part : order) {
+            const size_t others = (size_t)Utf8Length(given + L"//" + surname + suffix) - (size_t)Utf8Length(*part);
+            const size_t room = kNameTextBytes > others ? kNameTextBytes - others : 0;
+            *part = FitText(*part, room, true);
+            if ((size_t)Utf8Length(given + L"//" + surname + suffix) <= kNameTextBytes) break;
+        }
+        fit = given + L"/" + surname + L"/" + suffix;
+    }
+    const ImportLocus at = At(line);
+    m_log.Warning(&at, IDS_GEDIMP_VALUE_CUT, {line.line.tag, fit, name});
+    return fit;
 }
 
 int CGedcomImporter::ReadRecord(Node& root)
@@ -359,6 +461,22 @@ void CGedcomImporter::CheckUndefined()
     }
 }
 
+std::wstring CGedcomImporter::EventNoteTag(LONG type, const std::wstring& fallback)
+{
+    auto it = m_noteTags.find(type);
+    if (it != m_noteTags.end()) return it->second.empty() ? GedcomUpper(fallback) : it->second;
+    CEventType t;
+    std::wstring tag;
+    if (type > 0 && K5_GetRecord(type, kKindEventType, &t, 0, kNavExact)) tag = GedcomUpper((const wchar_t*)t.GetTitle());
+    // A tag is one word up to its colon.
+    for (wchar_t& c : tag)
+        if (std::iswspace(c) || c == L':' || c == 0xFF1A) c = L'_';
+    tag.erase(0, tag.find_first_not_of(L'_') == std::wstring::npos ? tag.size() : tag.find_first_not_of(L'_'));
+    while (!tag.empty() && tag.back() == L'_') tag.pop_back();
+    m_noteTags.emplace(type, tag);
+    return tag.empty() ? GedcomUpper(fallback) : tag;
+}
+
 void CGedcomImporter::LoadEventTypes()
 {
     const LONG high = K5_GetHighestRecordNumber(kKindEventType);
@@ -512,9 +630,9 @@ int CGedcomImporter::Run()
     K5_SetRinOrderStale(1);
     LoadEventTypes();
     if (!m_bReturnMode) ReserveRecords();   // keeps (8)
-    // Returned ordinances reach the file together or not at all: a refused
-    // write puts every record back as it was (EndReturnWrites).
-    const int held = m_bReturnMode ? K5_BeginTransaction() : 0;
+    // The run's records reach the file together or not at all: a refused
+    // write puts every record back as it was; keeps (9).
+    const int held = K5_BeginTransaction();
     m_pHost->Begin(m_reportPath, m_reader.VolumeName());
     int result = 1;
     Node rec;
@@ -562,9 +680,15 @@ int CGedcomImporter::Run()
         if (K5_SetIndividualTime(c.first, kKindIndividual, c.second) != 1) m_bWriteFailed = true;
     for (const auto& c : m_familyChangeTimes)
         if (K5_SetIndividualTime(c.first, kKindMarriage, c.second) != 1) m_bWriteFailed = true;
+    // The alphabetical index, when a caller deferred it, is laid out inside
+    // the transaction, so a rollback leaves the file's own index untouched.
+    if (!m_bReturnMode && K5_EndDeferredIndex() != 1) m_bWriteFailed = true;
     if (EngineFailed()) result = 0;
     if (m_bReturnMode) result = EndReturnWrites(held, result);
-    else if (m_bWriteFailed) m_log.Error(nullptr, IDS_GEDIMP_WRITE_FAILED);
+    else if (!EndWrites(held)) {
+        result = 0;
+        m_log.Error(nullptr, IDS_GEDIMP_WRITE_FAILED);
+    }
     GedcomReportHead h;
     h.volumeName = m_reader.VolumeName();
     h.fileDate = m_header.fileDate;
@@ -586,6 +710,17 @@ int CGedcomImporter::Run()
     m_pHost->End(m_reportPath);
     if (m_bWriteFailed && !m_bReturnMode) ShowMessageId(IDS_GEDIMP_WRITE_FAILED, MB_ICONEXCLAMATION);
     return result;
+}
+
+bool CGedcomImporter::EndWrites(int held)
+{
+    bool written = !EngineFailed();
+    if (held) {
+        if (written) written = K5_CommitTransaction() == 1;
+        else K5_RollbackTransaction();
+    }
+    if (!written) m_bWriteFailed = true;
+    return written;
 }
 
 bool CGedcomImporter::EngineFailed()

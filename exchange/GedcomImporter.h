@@ -48,7 +48,11 @@
 //  (8) records are numbered in the order the file defines them (a first
 //      look at the level-0 lines reserves them), not in the order they are
 //      first named, so our own export of the import lists them in the
-//      file's order and a second import numbers them the same.
+//      file's order and a second import numbers them the same;
+//  (9) the records of one run reach the family file together or not at
+//      all: the run is one transaction of the engine, and a write the file
+//      refuses (a damaged file, a full disk) rolls it back, so the file is
+//      as it was before the import (EndWrites).
 // Calls: CGedcomLineReader, CGedcomImportLog, the K5_ interface and the
 // record classes of db/model.
 #ifndef KYV_EXCHANGE_GEDCOMIMPORTER_H
@@ -124,9 +128,12 @@ public:
     // Notes an engine that refused a write (every write after it fails);
     // true when a write of this run failed.
     bool EngineFailed();
-    // Return mode: ends the transaction that holds the returned ordinances
-    // (held: it was begun), committed when every write was taken, else
-    // rolled back and reported; result, or 0 when nothing was recorded.
+    // Ends the transaction that holds the run's writes (held: it was
+    // begun): committed when every write was taken, else rolled back;
+    // keeps (9). True when the run's records are in the family file.
+    bool EndWrites(int held);
+    // Return mode: EndWrites, the refusal reported; result, or 0 when
+    // nothing was recorded.
     int EndReturnWrites(int held, int result);
 
     CGedcomImportLog m_log;
@@ -199,6 +206,22 @@ private:
     // Sets an event's place from a PLAC line, cut to what the file holds and
     // the cut reported with the line.
     void SetPlaceFromLine(CPlace& place, const Node& line, std::wstring text);
+    // A line's text cut to what a field of the family file holds (limit
+    // characters, or limit bytes of UTF-8 when bytes is set; see FitText),
+    // the cut reported with the line; the text itself when it fits.
+    std::wstring FitToField(const Node& line, const std::wstring& text, size_t limit, bool bytes);
+    // A name text ("given /surname/ suffix") cut to what a name record
+    // holds with its two slashes kept: the surname gives way first, then
+    // the given names, then the suffix; the cut reported with the line.
+    std::wstring FitNameText(const Node& line, const std::wstring& name);
+public:
+    // The longest start of text within limit characters (bytes of UTF-8
+    // when bytes is set), cut between whole characters, without trailing
+    // blanks, a tag cut in two left out and every markup tag the cut left
+    // open (<b> <i> <u> <s> <sub> <sup>) closed within the limit. A text
+    // that fits comes back unchanged.
+    static std::wstring FitText(const std::wstring& text, size_t limit, bool bytes);
+private:
     // Lists a line and its sub-lines as not imported (context: a string id).
     void Unread(const Node& n, UINT context, std::wstring* notes = nullptr);
     std::wstring NoteOf(const Node& n, char letter, LONG record);
@@ -216,6 +239,11 @@ private:
     // read nor named, so a stopped import leaves no empty records behind.
     void DropUnreadReserved();
     LONG FindEventType(char owner, const std::wstring& text, const std::wstring& tag);
+    // The tag that marks a custom event's notes in its owner's note: the
+    // event type's name in capitals, blanks as '_' ("!OCCUPATION:", like
+    // "!BIRTH:" of a birth), so a printed note names its event; fallback
+    // when the type cannot be read.
+    std::wstring EventNoteTag(LONG type, const std::wstring& fallback);
     void LoadEventTypes();
 
     // ---- handlers (GedcomImportRecords.cpp) ----
@@ -264,6 +292,10 @@ private:
     // text when not understood (warned).
     void ReadDate(const Node& k, CDate& date);
     static const size_t kMaxDateChars = 50;
+    // UTF-8 bytes of a name record's text and of a pool text (a custom
+    // event's description).
+    static const size_t kNameTextBytes = 256;
+    static const size_t kPoolTextBytes = 256;
     // A TEMP value as a temple code: cut and upper-cased when the temple
     // table knows it, else as written (warned).
     std::wstring TempleCode(const Node& k);
@@ -315,6 +347,7 @@ private:
     std::vector<std::wstring> m_order;                       // their keys in first-mention order
     std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
+    std::unordered_map<LONG, std::wstring> m_noteTags;            // event type -> EventNoteTag
     std::set<std::pair<LONG, LONG>> m_children;              // (child, marriage) linked
     std::unordered_map<LONG, std::pair<LONG, LONG>> m_spouses;   // marriage -> husband, wife linked
     std::vector<DeferredNote> m_deferred;

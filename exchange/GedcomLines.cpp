@@ -96,6 +96,15 @@ int CGedcomLines::TagValue(const std::wstring& prefix, const std::wstring& value
     return Line(prefix + L" " + value);
 }
 
+int CGedcomLines::WholeValue(const std::wstring& prefix, int level, const std::wstring& value)
+{
+    if (Width(prefix + L" " + value) <= (size_t)kMaxGedcomLine) return TagValue(prefix, value);
+    std::wstring text = value;
+    for (wchar_t& c : text)
+        if (c == L'\r' || c == L'\n') c = L'~';   // keeps (2): no CONT lines
+    return LongText(prefix + L" ", level, text);
+}
+
 int CGedcomLines::LongText(const std::wstring& prefix, int level, const std::wstring& text)
 {
     if (text.empty()) return m_bFailed ? 0 : 1;

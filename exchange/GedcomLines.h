@@ -7,7 +7,10 @@
 //   LongText  a prefix that ends in a blank ("1 NOTE ") and a text split over
 //             continuation lines of at most 100 (5.5) or 86 (4.0) characters
 //             (counted as the file holds them);
-//             nothing for an empty text.
+//             nothing for an empty text;
+//   WholeValue a TagValue when the line holds it, else a LongText: a value
+//             the family file holds whole (a name, a description) that no
+//             line holds goes on over CONC lines instead of being cut.
 // Line form: level, blank, optional "@ID@ ", tag, and a blank and the value
 // when there is one; the sink adds CR LF.
 //
@@ -52,6 +55,7 @@ public:
     int Line(const std::wstring& text);
     int TagValue(const std::wstring& prefix, const std::wstring& value);
     int LongText(const std::wstring& prefix, int level, const std::wstring& text);
+    int WholeValue(const std::wstring& prefix, int level, const std::wstring& value);
 
     int Failed() const { return m_bFailed ? 1 : 0; }
     int CutCount() const { return m_nCuts; }

@@ -166,7 +166,7 @@ void MoveMarriage(int32_t m, int32_t kept, int32_t removed, const MergeOptions& 
     const bool husband = mar.m_nHusband == removed;
     const Relation relation = husband ? kRelHusband : kRelWife;
     const int32_t other = husband ? mar.m_nWife : mar.m_nHusband;
-    K5_UnSetRelation(removed, m, relation);
+    Require(K5_UnSetRelation(removed, m, relation) == 0);
     Require(K5_SetRelation(kept, other, relation, m) > 0);
     CMarriage moved;
     Require(LoadMarriage(m, moved) && (husband ? moved.m_nHusband : moved.m_nWife) == kept);
@@ -269,7 +269,7 @@ bool MergeUserEvents(int32_t kept, int32_t removed, char ownerLetter, int moveCi
             if (moveCitations && !MoveChain(e, twin->GetRecordNumber(), citeCode)) return false;
             continue;
         }
-        K5_MoveEvent(e, kept, removed, ownerLetter);
+        if (K5_MoveEvent(e, kept, removed, ownerLetter) != 1) return false;
         std::vector<int32_t> now = UserEvents(kept, ownerLetter);
         if (std::find(now.begin(), now.end(), e) == now.end()) return false;
     }

@@ -229,6 +229,9 @@ void FreeMediaItemList(CMediaItem* list) { DeleteMediaItemList(list); }
 
 int SetMediaItems(int32_t owner, CMediaItem* list, RecordKind kind)
 {
+    // A file that can only be read takes nothing: the engine would skip the
+    // writes and answer done.
+    if (K5_GetReadOnlyState() & 1) return 0;
     CFamilyFile* engine = K5_GetEngine();
     return engine ? engine->SaveMediaItems(owner, list, CodeOf(kind)) : 0;
 }

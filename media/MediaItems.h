@@ -59,6 +59,8 @@ int32_t FindMediaChainHead(int32_t item);
 // null); count (when given) 0-2. Freed with FreeMediaItemList.
 CMediaItem* GetPrimaryMediaItems(int32_t owner, RecordKind kind, int* count);
 void FreeMediaItemList(CMediaItem* list);
+// Stores the owner's items (null: none); 1 done, 0 refused (a file that can
+// only be read, a damaged file, a failed write).
 int SetMediaItems(int32_t owner, CMediaItem* list, RecordKind kind);
 // 1 when the owner has a primary picture; size (when given) its cropped,
 // turned size from the item, 0 x 0 when the item stores none.

@@ -53,24 +53,21 @@ kyv_start_wineserver() {
 # Printing is real: CUPS with the PDF printer (cups-pdf), which Wine offers
 # as its default printer. Its jobs land in the printer's Out folder as
 # "<document title>*-job_<n>.pdf". Each Wine prefix prints into a folder of
-# its own, so checkouts whose suites run at once never read each other's
-# files: the default prefix (a single checkout, as in CI) keeps the printer
-# "PDF" writing to $HOME/PDF (cups-pdf.conf); another prefix
-# $HOME/.wine-<name> gets a second instance of the PDF printer, "PDF-<name>"
-# (device cups-pdf:/<name>, configuration cups-pdf-<name>.conf), writing to
-# $HOME/PDF-<name>, and CUPS's PRINTER variable makes it the default
-# printer that Wine takes. The daemon is left running for later runs (other
-# checkouts may print too).
+# its own inside the prefix, never into the user's home, so checkouts whose
+# suites run at once never read each other's files and a run leaves the
+# user's folders as it found them: the prefix $HOME/.wine-<name> gets an
+# instance of the PDF printer, "PDF-<name>" (device cups-pdf:/<name>,
+# configuration cups-pdf-<name>.conf), writing to <prefix>/PDF, and CUPS's
+# PRINTER variable makes it the default printer that Wine takes. Where no
+# instance can be made (no right to write CUPS's configuration), the
+# shared printer "PDF" and its own folder ($HOME/PDF) serve. The daemon is
+# left running for later runs (other checkouts may print too).
 kyv_pdf_instance="$(basename "$WINEPREFIX")"
 kyv_pdf_instance="${kyv_pdf_instance#.wine-}"
 kyv_pdf_instance="$(printf '%s' "$kyv_pdf_instance" | tr -c 'A-Za-z0-9_-' '_')"
-if [ "$kyv_pdf_instance" = "kyvolon" ] || [ -z "$kyv_pdf_instance" ]; then
-  KYV_PDF_PRINTER="PDF"
-  KYV_PDF_FOLDER="$HOME/PDF"
-else
-  KYV_PDF_PRINTER="PDF-$kyv_pdf_instance"
-  KYV_PDF_FOLDER="$HOME/PDF-$kyv_pdf_instance"
-fi
+[ -n "$kyv_pdf_instance" ] || kyv_pdf_instance="kyvolon"
+KYV_PDF_PRINTER="PDF-$kyv_pdf_instance"
+KYV_PDF_FOLDER="$WINEPREFIX/PDF"
 kyv_start_printing() {
   command -v cupsd >/dev/null 2>&1 || return 0
   if ! pgrep -x cupsd >/dev/null 2>&1; then
@@ -82,20 +79,20 @@ kyv_start_printing() {
     lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
   fi
   lpadmin -d PDF >/dev/null 2>&1 || true
-  if [ "$KYV_PDF_PRINTER" != "PDF" ]; then
-    local conf="/etc/cups/cups-pdf-$kyv_pdf_instance.conf"
-    if [ ! -f "$conf" ] || ! grep -qx "Out $KYV_PDF_FOLDER" "$conf"; then
-      printf 'Out %s\nGrp lpadmin\nDecodeHexStrings 1\n' "$KYV_PDF_FOLDER" >"$conf" 2>/dev/null || true
-    fi
-    if ! lpstat -p "$KYV_PDF_PRINTER" >/dev/null 2>&1; then
-      lpadmin -p "$KYV_PDF_PRINTER" -v "cups-pdf:/$kyv_pdf_instance" -E \
-              -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
-    fi
-    if lpstat -p "$KYV_PDF_PRINTER" >/dev/null 2>&1; then
-      export PRINTER="$KYV_PDF_PRINTER"
-    else
-      KYV_PDF_FOLDER="$HOME/PDF"   # no printer of its own: the shared one
-    fi
+  local conf="/etc/cups/cups-pdf-$kyv_pdf_instance.conf"
+  mkdir -p "$KYV_PDF_FOLDER"
+  if [ ! -f "$conf" ] || ! grep -qx "Out $KYV_PDF_FOLDER" "$conf"; then
+    printf 'Out %s\nGrp lpadmin\nDecodeHexStrings 1\n' "$KYV_PDF_FOLDER" >"$conf" 2>/dev/null || true
+  fi
+  if ! lpstat -p "$KYV_PDF_PRINTER" >/dev/null 2>&1; then
+    lpadmin -p "$KYV_PDF_PRINTER" -v "cups-pdf:/$kyv_pdf_instance" -E \
+            -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
+  fi
+  if [ -f "$conf" ] && grep -qx "Out $KYV_PDF_FOLDER" "$conf" && lpstat -p "$KYV_PDF_PRINTER" >/dev/null 2>&1; then
+    export PRINTER="$KYV_PDF_PRINTER"
+  else
+    KYV_PDF_PRINTER="PDF"
+    KYV_PDF_FOLDER="$HOME/PDF"   # no printer of its own: the shared one
   fi
   mkdir -p "$KYV_PDF_FOLDER"
   export KYV_PDF_FOLDER

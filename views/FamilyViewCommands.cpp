@@ -227,8 +227,8 @@ void CJXView2::AddMarriage()
     m_bEditMarriageCancelled = 0;
     if (FamilyViewHost().EditMarriage(mrin) == IDCANCEL) {
         // Keeps (3): the person lets go of the marriage before it is deleted.
-        K5_UnSetRelation(rin, mrin, relation);
-        WriteDone(K5_DeleteRecord(mrin, kKindMarriage));
+        const bool unlinked = K5_UnSetRelation(rin, mrin, relation) == 0;
+        WriteDone(unlinked ? K5_DeleteRecord(mrin, kKindMarriage) : 0);
         m_bEditMarriageCancelled = 1;
         m_nPreferredMarriage = 0;
         ShowIndividual(rin);
@@ -265,7 +265,8 @@ void CJXView2::UnlinkSelected()
     }
     if (!rin || !marriage || ShowMessageId(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    K5_UnSetRelation(rin, marriage, relation);
+    if (!WriteDone(K5_UnSetRelation(rin, marriage, relation) == 0 ? 1 : 0))
+        return;
     if (relation == kRelChildren && doc && doc->FindInHistory(rin) >= 0)
         doc->m_history.clear();
     if (doc)

@@ -11,7 +11,9 @@
 //          or text, 3 range, 4 range whose qualifier is 9 "from"); bits 4-5
 //          form (1 numeric, 2 text); bits 6-7 1 when a second date follows.
 //          Written values: 0x00, 0x01, 0x12, 0x22, 0x53, 0x54
-//   1      status form: status word index 1..19; numeric: qualifier 0..10
+//   1      status form: status word index 1..19; numeric: qualifier 0..12
+//          (11 between stands in a kind-3 range: a reader that knows only
+//          0..10 keeps its qualifier 0 and reads the two dates as either-or)
 //   2      numeric: low byte of the first calendar code (257 Gregorian, 258
 //          Julian, 512 + era); text form: bytes 2-5 the text's pool
 //          position (LE, unaligned)

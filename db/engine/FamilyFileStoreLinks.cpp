@@ -680,8 +680,7 @@ int CFamilyFileStore::MoveEvent(int32_t e, int32_t newOwner, int32_t oldOwner, c
     uint8_t ev[kMaxRecordSize];
     if (!ReadRecord(kTypeEvent, e, ev)) return 0;
     if (EventHeadRef(oldOwner, letter == 'I' ? 'I' : 'M', ref)) TakeEventOutOfChain(e, ev, ref);
-    AppendEvent(e, newOwner, letter);
-    return 0;
+    return AppendEvent(e, newOwner, letter);
 }
 
 // ---- Citations ---------------------------------------------------------------------------

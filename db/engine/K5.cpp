@@ -630,8 +630,7 @@ int K5_UnlinkCitation(LONG citation, RecordKind kind, LONG owner, char ownerLett
 int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter)
 {
     return GuardedWrite<int>(0, [&]() -> int {
-        Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
-        return 0;
+        return Engine().MoveEvent(event, newOwner, oldOwner, ownerLetter);
     });
 }
 

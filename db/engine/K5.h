@@ -175,7 +175,9 @@ int K5_GetLinkedList(std::vector<int32_t>& numbers, Relation children, LONG numb
 int K5_GetLinkedList(std::vector<int32_t>& numbers, RecordKind events, LONG number, char ownerLetter);
 LONG K5_FindChildWithChildren(LONG individual, LONG preferredMarriage);
 LONG K5_SetRelation(LONG first, LONG second, Relation relation, LONG marriage);
-// 0 done; -1 for a relation it does not take, or a file that can only be read.
+// 0 done; -1 for a relation it does not take, an individual not linked to
+// the marriage that way (or records that cannot be read), or a file that
+// can only be read.
 int K5_UnSetRelation(LONG individual, LONG marriage, Relation relation);
 int K5_SetOrder(LONG number, const int32_t* numbers, Relation relation, int count);
 int K5_HasParents(LONG individual);
@@ -185,6 +187,8 @@ int K5_UnlinkCitation(LONG citation, RecordKind kind, LONG owner, char ownerLett
 // Takes a citation out of one owner's chain and links it into another's
 // (CFamilyFileStore::MoveCitation); 1 done.
 int K5_MoveCitation(LONG citation, LONG from, char fromLetter, LONG to, char toLetter);
+// Takes an event out of the old owner's chain and appends it to the new
+// owner's ('I' individual, 'M' marriage); 1 done, 0 not.
 int K5_MoveEvent(LONG event, LONG newOwner, LONG oldOwner, char ownerLetter);
 int K5_MoveChild(LONG child, LONG oldMarriage, LONG newMarriage, int merge);
 int K5_MergeParentLinks(LONG duplicate, LONG kept, int takeDate, int takeTemple, LONG preferredLink,

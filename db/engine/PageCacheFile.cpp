@@ -3,6 +3,7 @@
 #include "db/engine/PageCacheFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -154,12 +155,22 @@ bool CPageCacheFile::WriteAt(int64_t pos, const void* buf, uint32_t len)
 bool CPageCacheFile::WriteBack()
 {
     if (m_hold || m_dirty.empty()) return !m_failed;
-    // Ascending order, neighbouring pages in one write, the header page last.
-    std::sort(m_dirty.begin(), m_dirty.end(), [](const Page* a, const Page* b) { return a->index < b->index; });
+    // The pages that only grow the file go first, then the others in
+    // ascending order, neighbouring pages in one write, the header page
+    // last; nothing is written after a failed write. So a full disk fails
+    // before any byte the file held is overwritten, and a header never
+    // names blocks that did not reach the file.
+    const int64_t onDisk = m_file->Size();
+    const int64_t firstNew = onDisk < 0 ? INT64_MAX : (onDisk + kPageSize - 1) / kPageSize;
+    std::sort(m_dirty.begin(), m_dirty.end(), [firstNew](const Page* a, const Page* b) {
+        const bool aNew = a->index >= firstNew, bNew = b->index >= firstNew;
+        return aNew != bNew ? aNew : a->index < b->index;
+    });
     std::vector<uint8_t> run;
     int64_t runStart = -1, runNext = -1;
     auto flushRun = [&]() {
-        if (runStart >= 0 && !run.empty() && !m_file->WriteAt(runStart * kPageSize, run.data(), (uint32_t)run.size()))
+        if (runStart >= 0 && !run.empty() && !m_failed &&
+            !m_file->WriteAt(runStart * kPageSize, run.data(), (uint32_t)run.size()))
             m_failed = true;
         run.clear();
         runStart = -1;
@@ -179,7 +190,7 @@ bool CPageCacheFile::WriteBack()
         runNext = index + 1;
     }
     flushRun();
-    if (header) {
+    if (header && !m_failed) {
         const uint32_t length = (uint32_t)std::min<int64_t>(kPageSize, m_size);
         if (!m_file->WriteAt(0, header->bytes, length)) m_failed = true;
     }

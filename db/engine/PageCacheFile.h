@@ -6,9 +6,11 @@
 // Writes go through to the file at once (write-through) unless write-back is
 // switched on (batch runs): then changed pages stay in memory until
 // WriteBack, Flush, switching write-back off, or until too many are waiting,
-// and go out in ascending file order with the first page (the header) last,
-// neighbouring pages in one write. The first failed write-back is kept and
-// reported by WriteBack (the engine then refuses further writes).
+// and go out with the pages that only grow the file first, then the rest in
+// ascending file order with the first page (the header) last, neighbouring
+// pages in one write; a failed write ends the write-back there. The first
+// failed write-back is kept and reported by WriteBack (the engine then
+// refuses further writes).
 // Invariants:
 //  (1) a cached page always equals the file's bytes plus the writes made
 //      through this object;

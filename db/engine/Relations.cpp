@@ -405,9 +405,9 @@ int32_t CFamilyFile::SetRelation(int32_t a, int32_t b, int code, int32_t marriag
 int CFamilyFile::UnSetRelation(int32_t individual, int32_t marriage, int code)
 {
     switch (code) {
-    case 104: case 106: UnlinkMarriageFromIndividual(individual, marriage, 106); return 0;
-    case 105: case 107: UnlinkMarriageFromIndividual(individual, marriage, 107); return 0;
-    case 108: UnlinkChild(marriage, individual); return 0;
+    case 104: case 106: return UnlinkMarriageFromIndividual(individual, marriage, 106) ? 0 : -1;
+    case 105: case 107: return UnlinkMarriageFromIndividual(individual, marriage, 107) ? 0 : -1;
+    case 108: return UnlinkChild(marriage, individual) ? 0 : -1;
     default:
         EngineMessage(IDS_ENG_BAD_RELATION_TYPE, IDS_ENG_CAPTION_UNSET_RELATION, MB_ICONEXCLAMATION);
         return -1;

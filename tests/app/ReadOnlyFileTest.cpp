@@ -36,6 +36,7 @@
 #include "exchange/GedcomImporter.h"
 #include "maint/Capitalise.h"
 #include "maint/MergePair.h"
+#include "media/MediaItems.h"
 #include "search/SearchReplace.h"
 #include "lang/ids/maint.h"
 #include "lang/ids/search.h"
@@ -278,7 +279,7 @@ struct ShownMergeHooks : IMergeHooks {
 
 struct ToolCase {
     const char* what;
-    UINT refusal;                           // the message the user is shown
+    UINT refusal;                           // the message the user is shown; 0: the caller shows it
     std::function<std::wstring()> run;     // runs the writer; the text it reported besides a box, if any
 };
 
@@ -336,6 +337,19 @@ TEST(ReadOnlyFile, EveryToolThatWritesIsRefusedAndTheFileKeepsItsBytes)
                  EXPECT_EQ(ImportTempleReturnFile(returned, file, nullptr, nullptr), 0);
                  return std::wstring();
              }},
+            // The scrapbook keeps its Add and OK disabled on such a file; its
+            // save answers "not saved" for the scrapbook to show.
+            {"a scrapbook's items saved", 0, [&] {
+                 const int32_t link = GetMediaItemLink(first, kKindIndividual);
+                 CMediaItem* picture = new CMediaItem;
+                 picture->m_cType = 'P';
+                 picture->m_path = L"portrait.jpg";
+                 picture->m_title = L"Portrait";
+                 EXPECT_EQ(SetMediaItems(first, picture, kKindIndividual), 0);
+                 FreeMediaItemList(picture);
+                 EXPECT_EQ(GetMediaItemLink(first, kKindIndividual), link);
+                 return std::wstring();
+             }},
         };
         for (const ToolCase& c : cases) {
             SCOPED_TRACE(c.what);
@@ -346,7 +360,10 @@ TEST(ReadOnlyFile, EveryToolThatWritesIsRefusedAndTheFileKeepsItsBytes)
             const std::wstring reported = c.run();
             const std::wstring expected = LoadStringText(c.refusal);
             const bool toldInABox = boxes.Boxes().size() > shownBefore && boxes.Boxes().back().text == expected;
-            EXPECT_TRUE(toldInABox || reported == expected) << "refused with its message";
+            if (c.refusal)
+                EXPECT_TRUE(toldInABox || reported == expected) << "refused with its message";
+            else
+                EXPECT_EQ(boxes.Boxes().size(), shownBefore) << "no message of its own";
             EXPECT_TRUE(ReadHeld(s) == held) << "what the program holds is unchanged";
             CIndividual now;
             ASSERT_EQ(K5_LoadIndividual(first, &now, 9), 1);

@@ -141,6 +141,7 @@ TEST(Date, DisplayForms)
     const struct { const wchar_t* text; const wchar_t* display; const wchar_t* english; } cases[] = {
         {L"ABT 5 JAN 1900", L"abt 5 Jan 1900", L"ABT 5 Jan 1900"},
         {L"FROM 1900 TO 1910", L"from 1900 to 1910", L"from 1900 to 1910"},
+        {L"BET 1794 AND 1796", L"bet 1794 and 1796", L"bet 1794 and 1796"},
         {L"\u5E73\u621014\u5E743\u67085\u65E5", L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5",
          L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5"},
         {L"b.i.c.", L"B.I.C.", L"B.I.C."},
@@ -196,6 +197,8 @@ TEST(Date, SentenceForms)
             {L"ABT 5 JAN 1900", false, 4, L"abt 5 Jan 1900"},
             {L"ABT 5 JAN 1900", false, 1, L"on 5 Jan 1900"},
             {L"FROM 1900 TO 1910", false, 0, L"1900 - 1910"},
+            {L"BET 1794 AND 1796", true, 4, L"between 1794 and 1796"},
+            {L"BET 1794 AND 1796", false, 1, L"BET 1794 AND 1796"},
             {L"<5 JAN 1900>", false, 0, L"on <5 Jan 1900>"},
             {L"44 BC", false, 0, L"in 0044 BC"},
             {L"DEAD", false, 0, L"DEAD"},
@@ -213,6 +216,7 @@ TEST(Date, SentenceForms)
             {L"EST 1900", false, 0, L"en 1900 (EST.)"},
             {L"ABT 5 JAN 1900", false, 0, L"VERS le 5 Janvier 1900"},
             {L"5 JAN 1900", false, 0, L"le 5 Janvier 1900"},
+            {L"BET 1794 AND 1796", true, 4, L"entre 1794 et 1796"},
         };
         CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
     }
@@ -223,6 +227,7 @@ TEST(Date, SentenceForms)
             {L"5 JAN 1900", false, 0, L"am 5. Januar 1900"},
             {L"JAN 1900", false, 0, L"im Januar 1900"},
             {L"ABT 1900", false, 0, L"UM 1900"},
+            {L"BET 1794 AND 1796", true, 4, L"zwischen 1794 und 1796"},
         };
         CheckLocalized(cases, sizeof(cases) / sizeof(cases[0]));
     }
@@ -255,6 +260,7 @@ TEST(Date, FormatYearsKeepsQualifiersRangesAndTexts)
         {L"BEF 23 JUL 1930", L"bef 1930", "before"},
         {L"AFT 1966", L"aft 1966", "a year alone"},
         {L"FROM 1 JAN 1794 TO 5 MAR 1796", L"from 1794 to 1796", "a range keeps its words"},
+        {L"BET 1 JAN 1794 AND 5 MAR 1796", L"bet 1794 and 1796", "between keeps its words"},
         {L"1750/51", L"1750/1751", "either-or years as in the full form"},
         {L"unknown date text", L"unknown date text", "a date kept as text reads as typed"},
     };

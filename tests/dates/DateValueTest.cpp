@@ -47,7 +47,7 @@ TEST(DateValue, SettersCheckAndConvert)
     w.SetMonth(4);
     EXPECT_EQ(0, w.SetDay(30));
     EXPECT_EQ(E_INVALIDARG, w.SetMonth(13));
-    EXPECT_EQ(E_INVALIDARG, w.SetQualifier(11));
+    EXPECT_EQ(E_INVALIDARG, w.SetQualifier(13));
     EXPECT_EQ(E_INVALIDARG, w.SetStatus(20));
     EXPECT_EQ(E_INVALIDARG, w.SetContext(10));
     EXPECT_EQ(E_INVALIDARG, w.SetCalendar(9));

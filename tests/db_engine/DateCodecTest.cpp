@@ -54,6 +54,7 @@ TEST(DateCodec, FormBytes)
         {L"5 MAR 1901", 0x12, "single numeric date"},
         {L"FROM 1900 TO 1910", 0x54, "range with qualifier from"},
         {L"1900-1910", 0x53, "range with another qualifier"},
+        {L"BET 1794 AND 1796", 0x53, "between: a range with qualifier 11"},
         {L"DEAD", 0x01, "status word"},
         {L"in the spring of the war", 0x22, "kept as text"},
     };
@@ -67,7 +68,7 @@ TEST(DateCodec, RoundTripKeepsTheValue)
 {
     DateLibraryScope lib;
     const wchar_t* texts[] = {L"ABT 1850", L"5 MAR 1901", L"FROM 1900 TO 1910", L"1 JAN 1900 - 5 MAR 1910",
-                              L"BEF MAR 1700", L"1750/51", L"12 OCT 1580", L"<5 MAR 1901>"};
+                              L"BEF MAR 1700", L"1750/51", L"12 OCT 1580", L"<5 MAR 1901>", L"BET 1794 AND 1796"};
     for (const wchar_t* t : texts) {
         FakePool pool;
         CDateValue in = ParseText(t);
@@ -84,6 +85,22 @@ TEST(DateCodec, RoundTripKeepsTheValue)
         EXPECT_EQ(in.First.CalendarType, out.First.CalendarType);
         EXPECT_EQ(1, out.Context);
     }
+}
+
+// A family file written before between had a form of its own keeps such a
+// date as its text: read, it is a between value; its bytes stay as they are.
+TEST(DateCodec, BetweenKeptAsTextReadsAsBetween)
+{
+    DateLibraryScope lib;
+    FakePool pool;
+    pool.texts[5000] = L"BET 1899 AND 1905";
+    const uint8_t stored[kStoredDateSize] = {0x22, 0, 0x88, 0x13, 0, 0, 0, 0, 0, 0, 0, 0};
+    CDateValue out;
+    DecodeDateValue(stored, out, 2, pool.Reader());
+    EXPECT_EQ(out.Qualifier, QUAL_BETWEEN);
+    EXPECT_EQ(out.First.Year, 1899);
+    EXPECT_EQ(out.Second.Year, 1905);
+    EXPECT_EQ(out.First.Flags & ~0xE00u, 0u);
 }
 
 TEST(DateCodec, TextDateIsParsedAgain)

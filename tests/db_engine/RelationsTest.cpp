@@ -84,6 +84,8 @@ TEST(Relations, MarriageChildrenAndOrder)
 
     EXPECT_EQ(K5_UnSetRelation(c2, m, kRelChildren), 0);
     EXPECT_EQ(f.Children(m), (std::vector<int32_t>{c3, c1}));
+    EXPECT_EQ(K5_UnSetRelation(c2, m, kRelChildren), -1) << "no longer a child there: nothing was undone";
+    EXPECT_EQ(f.Children(m), (std::vector<int32_t>{c3, c1}));
     EXPECT_TRUE(f.messages.Take().empty());
 }
 

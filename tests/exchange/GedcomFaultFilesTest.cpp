@@ -24,6 +24,7 @@
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/tools/GedcomCheck.h"
 #include "tests/tools/GedcomRoundTrip.h"
+#include "text/Utf8.h"
 #include "ui/Options.h"
 #include "tests/support/ScopedValue.h"
 
@@ -302,7 +303,7 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              EXPECT_EQ(W(src.m_callNumber), L"12/34");
              EXPECT_NE(W(src.m_notes).find(L"Medium: Book"), std::wstring::npos);
          },
-         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_NO_FORM, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
+         {IDS_GEDIMP_SECOND_NAME_KEPT, IDS_GEDIMP_DATE_CUT, IDS_GEDIMP_UNREAD,
           IDS_GEDIMP_ONE_RELATIONSHIP},
          {"2 _MARNM Maria /Garcia/", "1 BAPM Baptism of Maria Lopez", "2 DATE BET 1794 AND 1796", "2 DATE 4 APR 1801",
           "2 PEDI adopted", "1 CALN 12/34"},
@@ -450,6 +451,11 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
              CIndividual dora = Load(f.Person(L"Dora /Dates/"));
              EXPECT_EQ(dora.GetDeath().GetDate().Value().GetQualifier(), QUAL_TO) << "TO alone ends a period";
              EXPECT_EQ(dora.GetChristening().GetDate().GetYear2(), 1810);
+             const CDateValue& between = dora.GetBirth().GetDate().Value();
+             EXPECT_EQ(between.GetQualifier(), QUAL_BETWEEN) << "BET x AND y is the date model's between value";
+             EXPECT_EQ(between.GetYear(), 1899);
+             EXPECT_EQ(between.GetYear2(), 1905);
+             EXPECT_EQ(f.outcome.report.find(L"BET 1899"), std::wstring::npos) << "understood: not in the report";
          },
          {IDS_GEDIMP_DATE_NO_FORM, IDS_GEDIMP_DATE_NOT_AS_WRITTEN},
          {"2 DATE BET 1899 AND 1905", "2 DATE FROM 1800 TO 1810", "2 DATE TO 1910", "2 DATE 1647/16", "2 DATE (0 JAN 0)",
@@ -469,6 +475,46 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
          {},
          {"1 BAPM", "1 CHRA", "1 PROP Farm", "1 BIRT", "1 MARR", "2 DATE 2 MAR 1850", "2 DATE 1876"},
          {}},
+        {L"event-notes.ged",
+         [](ImportedFile& f) {
+             // A custom event's note is marked with its event's name, as a
+             // birth's is with BIRTH, so a book that prints it names the
+             // event, never a GEDCOM tag.
+             const std::wstring note = f.NoteOf(f.Person(L"Nora /Notes/"), kKindIndividual);
+             for (const wchar_t* kept : {L"!CENSUS: Living with her uncle", L"!OCCUPATION: Worked the looms",
+                                         L"!MILL_STRIKE: Led the walk-out."})
+                 EXPECT_NE(note.find(kept), std::wstring::npos) << std::wstring(kept) << " in " << note;
+             EXPECT_EQ(note.find(L"!CENS:"), std::wstring::npos);
+             EXPECT_EQ(note.find(L"!OCCU:"), std::wstring::npos);
+         },
+         {},
+         {"1 OCCU Weaver", "2 PLAC Ottery"},
+         {}},
+        {L"long-values.ged",
+         [](ImportedFile& f) {
+             SourceRecord src;
+             ASSERT_EQ(K5_GetRecord(1, kKindSource, RecordRef(&src)), 1);
+             const std::wstring title = W(src.m_title);
+             EXPECT_LE(Utf8Length(title), kSourceTitleBytes);
+             EXPECT_EQ(title.compare(0, 10, L"Register o"), 0);
+             EXPECT_EQ(title.substr(title.size() - 4), L"</i>") << "the cut closes the italics it cut into";
+             EXPECT_LE(Utf8Length(W(src.m_author)), kSourceAuthorBytes);
+             EXPECT_LE(Utf8Length(W(src.m_publication)), kSourcePublicationBytes);
+             CIndividual lang;
+             ASSERT_EQ(K5_GetRecord(1, kKindIndividual, &lang, 0, kNavExact), 1);
+             const std::wstring name = W(lang.GetNameText(kNamePrimary));
+             EXPECT_EQ(std::count(name.begin(), name.end(), L'/'), 2) << "the surname keeps both slashes: " << name;
+             EXPECT_EQ(name.back(), L'/') << "no suffix is made of the surname";
+             EXPECT_EQ(name.compare(0, 24, L"Lang /Featherstonehaugh-"), 0);
+             // Each cut is named with its line: title, author, publication,
+             // name and the occupation's description.
+             EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_VALUE_CUT], 5);
+             for (const wchar_t* where : {L"line 8:", L"line 9:", L"line 10:", L"line 12:", L"line 15:"})
+                 EXPECT_NE(f.outcome.report.find(where), std::wstring::npos) << std::wstring(where);
+         },
+         {IDS_GEDIMP_VALUE_CUT},
+         {"1 SEX M", "3 PAGE p. 7"},
+         {}},
         {L"events-without-date-or-place.ged",
          [](ImportedFile& f) {
              const CIndividual bare = Load(f.Person(L"Bare /Events/"));
@@ -478,6 +524,9 @@ TEST(GedcomFaultFiles, ImportIntoTheRightRecordsExportWhatTheyHoldAndReachAFixed
                  << "a title is no part of the name";
              EXPECT_EQ(W(Load(f.Person(L"Typed /Events/")).GetCauseOfDeath()), L"Fever") << "no birth's CAUS";
              EXPECT_EQ(f.outcome.messages[IDS_GEDIMP_HAPPENED], 5) << "DEAT, DEAT, BURI, MARR and DIV without Y";
+             EXPECT_NE(f.outcome.report.find(L"The TYPE Lodger of the RESI event"), std::wstring::npos)
+                 << "a TYPE kept as the description is named, with the line it goes back out as";
+             EXPECT_NE(f.outcome.report.find(L"1 RESI Lodger"), std::wstring::npos);
              for (const wchar_t* line : {L"1 BIRT ", L"1 CHR Y", L"2 TYPE Home birth", L"2 CAUS Premature",
                                          L"2 TYPE Natural", L"2 TYPE Second", L"2 TYPE Religious", L"1 RIN 77",
                                          L"1 RIN 5", L"1 ABBR Reg.", L"2 DATE 1 JAN 2000"})

@@ -2,12 +2,15 @@
 // Reading the ordinances the temple-submission program returns (".oup"):
 // hand-made files name people and couples of a small family file by record
 // number; entries that prove who they are change those records, the others
-// are listed as rejected, and nothing is ever created.
+// are listed as rejected, and nothing is ever created. An ordinary import
+// into the same family file on a full disk leaves the file as it was.
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
+#include "exchange/GedcomImportCommand.h"
 #include "exchange/GedcomImporter.h"
+#include "lang/ids/exchange.h"
 #include "lang/ids/temple.h"
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
@@ -269,4 +272,46 @@ TEST(TempleReturn, ARefusedWriteRecordsNothing)
     CMarriage family;
     ASSERT_EQ(K5_GetRecord(f.family, kKindMarriage, &family, 0, kNavExact), 1);
     EXPECT_FALSE(family.GetSealingToSpouse().GetDate().HasValue());
+}
+
+// A GEDCOM import into the open family file on a full disk: the new
+// records do not fit, the import says the file could not be written, and
+// the file keeps every byte it had, its index included; opened again (the
+// disk has room now), it holds its own people and none of the import's.
+TEST(GedcomImportWrites, AFullDiskLeavesTheFamilyFileAsItWas)
+{
+    ReturnFamily f(true);
+    std::string gedcom = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    for (int i = 1; i <= 400; ++i) {
+        const std::string n = std::to_string(i);
+        gedcom += "0 @I" + n + "@ INDI\r\n1 NAME Person" + n + " /Åkesson/\r\n1 SEX " + (i % 2 ? "M" : "F") +
+                  "\r\n1 BIRT\r\n2 DATE " + std::to_string(1800 + i % 100) + "\r\n2 PLAC Uppsala, Sverige\r\n";
+    }
+    for (int i = 1; i + 2 <= 400; i += 3)
+        gedcom += "0 @F" + std::to_string(i) + "@ FAM\r\n1 HUSB @I" + std::to_string(i) + "@\r\n1 WIFE @I" +
+                  std::to_string(i + 1) + "@\r\n1 CHIL @I" + std::to_string(i + 2) + "@\r\n";
+    gedcom += "0 TRLR\r\n";
+    const std::wstring path = f.dir.File(L"many.ged");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, gedcom));
+    const long people = K5_GetActiveRecordCount(kKindIndividual);
+    CIndividual anna;
+    ASSERT_EQ(K5_LoadIndividual(f.anna, &anna, 9), 1);
+    const CString annaName = anna.GetNameText(kNamePrimary);
+    const std::string before = f.files.Get(f.path);
+    f.files.sizeLimit = (int64_t)before.size();   // nothing more fits on the disk
+    SearchTestFamily::EngineMessages().clear();
+
+    CGedcomImporter importer(path, f.path, 0, 0);
+    EXPECT_EQ(ImportIntoOpenFamilyFile(importer), 0);
+    EXPECT_TRUE(importer.WriteFailed());
+    EXPECT_TRUE(SearchTestFamily::Shown(IDS_GEDIMP_WRITE_FAILED)) << "the refusal is reported";
+    EXPECT_TRUE(f.files.Get(f.path) == before) << "the file keeps every byte";
+
+    ASSERT_EQ(K5_CloseFile(f.path.c_str()), 1);
+    f.files.sizeLimit = -1;
+    ASSERT_EQ(K5_OpenFile(f.path.c_str(), kFileCurrent), 1);
+    EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people);
+    EXPECT_EQ(K5_GetHighestRecordNumber(kKindIndividual), f.dag) << "no record of the import is left";
+    ASSERT_EQ(K5_LoadIndividual(f.anna, &anna, 9), 1);
+    EXPECT_EQ(anna.GetNameText(kNamePrimary), annaName);
 }

@@ -138,6 +138,17 @@ void ExpectPerson(const std::wstring& report, const std::wstring& all, const Per
     }
 }
 
+// A date known to lie between two years reads as one range in every
+// report: "bet 1800 and 1802" in tables and charts, "between 1800 and 1802"
+// in sentences; never as an either-or (a slash), nor in GEDCOM's capitals.
+void ExpectBetween(const std::wstring& report, const std::wstring& all)
+{
+    SCOPED_TRACE(U8(report));
+    EXPECT_TRUE(Has(all, L"bet 1800 and 1802") || Has(all, L"between 1800 and 1802")) << U8(all);
+    EXPECT_FALSE(Has(all, L"1800/1802"));
+    EXPECT_FALSE(Has(all, L"BET 1800"));
+}
+
 void ExpectMarriage(const std::wstring& report, const std::wstring& all, const Family& fam, bool place = true)
 {
     SCOPED_TRACE(U8(report + L": marriage of " + std::to_wstring(fam.year)));
@@ -160,6 +171,14 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
     const LONG sigrid = t.Add(L"Sigrid /Ek/", 'F', 1772, L"Malmö", 1842, L"Trelleborg");
     const LONG johan = t.Add(L"Johan /Berg/", 'M', 1799, L"Kivik", 0, nullptr);
     const LONG maja = t.Add(L"Maja /Berg/", 'F', 1801, L"Simrishamn", 0, nullptr);
+    {
+        // Maja's birth is known only to lie between two years.
+        CIndividual ind;
+        ASSERT_EQ(K5_GetRecord(maja, kKindIndividual, &ind, 0, kNavExact), 1);
+        ind.GetBirth().GetDate().SetText(L"BET 1800 AND 1802");
+        ASSERT_EQ(K5_UpdateRecord(maja, kKindIndividual, &ind, 0), 1);
+        t.people[maja].birthYear = 1800;
+    }
     t.Marry(olof, kerstin, 1766, L"Växjö", {nils});
     t.Marry(nils, sigrid, 1797, L"Höör", {johan, maja});
 
@@ -188,6 +207,8 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
         ASSERT_GE(DrawPages(report, log), 1);
         const std::wstring all = AllText(log);
         ExpectPerson(L"summary", all, p);
+        if (rin == maja)
+            ExpectBetween(L"summary of " + p.name, all);
         for (const Family& fam : t.families) {
             const bool parent = fam.husband == rin || fam.wife == rin;
             const bool child = std::find(fam.children.begin(), fam.children.end(), rin) != fam.children.end();
@@ -218,6 +239,8 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
         for (LONG c : fam.children)
             ExpectPerson(L"family group record", all, t.people[c]);
         ExpectMarriage(L"family group record", all, fam);
+        if (fam.husband == nils)
+            ExpectBetween(L"family group record", all);
     }
 
     // The books: the Ahnentafel book of the youngest tells every ancestor,
@@ -244,6 +267,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
             ExpectPerson(L"register book", all, p);
         for (const Family& fam : t.families)
             ExpectMarriage(L"register book", all, fam);
+        ExpectBetween(L"register book", all);
     }
 
     // The charts: the ancestry chart of the youngest, the descendancy chart
@@ -266,6 +290,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
             ExpectPerson(L"descendancy chart", all, p);
         for (const Family& fam : t.families)
             ExpectMarriage(L"descendancy chart", all, fam, false);
+        ExpectBetween(L"descendancy chart", all);
     }
     {
         PedigreeReportParams params;

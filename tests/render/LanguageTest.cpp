@@ -6,12 +6,14 @@
 //  - the main window (the individual list), the family view, the
 //    edit-individual screen, the Preferences, the Reports sheet, the web
 //    page dialog and a message box show the library's own texts, not the English ones, and
-//    are kept as screenshots lang-<code>-*.png;
+//    are kept as screenshots lang-<code>-*.png (lang-<code>-cp<page>-*.png
+//    under another ANSI code page than 1252);
 //  - the family group record of the sample family is printed from the
 //    Reports sheet on the PDF printer; render_check.py reads the PDF back
 //    for the language's texts and keeps its first page as lang-<code>-fgr.png;
 //  - a page of the sample family's Ahnentafel book and a web page of its
-//    ancestors read in the language's sentences and date words.
+//    ancestors read in the language's sentences and date words, with no
+//    English month name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,7 +199,10 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     EXPECT_EQ(std::wstring(caption), lib.String(IDS_PREFERENCES_CAPTION)) << "the program's texts come from the chosen library";
 
     // The main window with the individual list, then the family view.
-    const std::wstring prefix = L"lang-" + lower + L"-";
+    // Under another ANSI code page than the usual one the screenshots and
+    // the printed record are named after it (lang-ja-cp932-main.png).
+    const UINT acp = ::GetACP();
+    const std::wstring prefix = L"lang-" + lower + L"-" + (acp == 1252 ? L"" : L"cp" + std::to_wstring(acp) + L"-");
     frame->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
     uitest::Pump(300);
     wchar_t first[128] = L"";
@@ -246,15 +251,32 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
         if (std::find(born.begin(), born.end(), piece) == born.end()) bornEnglish.push_back(piece);
     ASSERT_FALSE(born.empty());
     // The word of a day's date stands before the date (" on "), in Korean
-    // after it: a Korean date takes a particle.
+    // after it with a blank after it (a Korean date takes a particle); the
+    // Chinese and Japanese scripts write it without blanks.
     const std::wstring dayWord = lib.String(IDS_DATE_LEAD_DAY);
-    const std::wstring onDay = code == L"KO" ? dayWord + L" " : L" " + dayWord + L" ";
+    const std::wstring onDay = code == L"KO"                  ? dayWord + L" "
+                               : HasEastAsianLetter(dayWord) ? dayWord
+                                                             : L" " + dayWord + L" ";
+    // English month names that the language does not share are not on the page.
+    std::vector<std::wstring> englishMonths;
+    {
+        const std::wstring own = L"|" + lib.String(IDS_REPORT_MONTH_NAMES) + L"|";
+        const std::wstring all = english.String(IDS_REPORT_MONTH_NAMES) + L"|";
+        for (size_t at = 0, bar; (bar = all.find(L'|', at)) != std::wstring::npos; at = bar + 1) {
+            const std::wstring month = all.substr(at, bar - at);
+            if (month.size() > 3 && own.find(L"|" + month + L"|") == std::wstring::npos)
+                englishMonths.push_back(month);
+        }
+    }
+    ASSERT_FALSE(englishMonths.empty());
     const auto expectLanguage = [&](const std::wstring& text, const char* what) {
         for (const std::wstring& piece : born)
             EXPECT_NE(text.find(piece), std::wstring::npos) << what << ": \"" << U8(piece) << "\"";
         for (const std::wstring& piece : bornEnglish)
             EXPECT_EQ(text.find(piece), std::wstring::npos) << what << ": \"" << U8(piece) << "\"";
         EXPECT_NE(text.find(onDay), std::wstring::npos) << what << ": \"" << U8(onDay) << "\"";
+        for (const std::wstring& month : englishMonths)
+            EXPECT_EQ(text.find(L" " + month + L" "), std::wstring::npos) << what << ": \"" << U8(month) << "\"";
     };
     // A page of the Ahnentafel book of the start-up person.
     const LONG root = K5_GetHeaderDword730();
@@ -279,7 +301,8 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
 }
 
 // Every language whose library is whole.
-INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language, ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO", L"PT"),
+INSTANTIATE_TEST_SUITE_P(WholeLibraries, Language,
+                         ::testing::Values(L"DE", L"SV", L"FR", L"ES", L"ZH", L"KO", L"PT", L"JA"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                              return std::string(info.param, info.param + wcslen(info.param));
                          });
