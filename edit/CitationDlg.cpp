@@ -12,6 +12,7 @@
 #include "edit/SourcePictureDlg.h"
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
+#include "text/NameUtils.h"
 #include "ui/AppServices.h"
 #include "ui/TextEditDlg.h"
 
@@ -26,6 +27,17 @@ CString DateText(const CDate& date)
 {
     CDate copy(date);
     return copy.HasValue() ? copy.GetDisplayString() : CString();
+}
+
+// A name as the heading shows it: the slash form's given names, surname and
+// suffix joined by blanks, without the slashes that mark the surname.
+CString ShownName(const CString& name)
+{
+    if (name.Find(L'/') < 0) return name;
+    CString given, surname, suffix, shown;
+    SplitNameAtSlashes(name, given, surname, suffix);
+    JoinWithBlanks(given, surname, suffix, shown);
+    return shown;
 }
 
 } // namespace
@@ -68,8 +80,8 @@ BOOL CCitationDlg::OnInitDialog()
 {
     CKyvDialog::OnInitDialog();
     // What is cited: the part, "of", the person or the couple.
-    CString name = m_request.personName;
-    if (!m_request.secondName.IsEmpty()) name += L"/" + m_request.secondName;
+    CString name = ShownName(m_request.personName);
+    if (!m_request.secondName.IsEmpty()) name += L"/" + ShownName(m_request.secondName);
     m_strOwnerCaption = m_request.eventName.IsEmpty()
                             ? name
                             : m_request.eventName + L" " + CString(LoadStringText(7279).c_str()) + L" " + name;

@@ -183,8 +183,10 @@ int CCheckReport::Progress(unsigned headingId, int64_t step, int64_t total, int 
         } else {
             SetNumber(IDC_CRW_CURRENT, 0);
             SetNumber(IDC_CRW_TOTAL, total);
+            // "records." after any other count, "record." after one.
             wchar_t line[48];
-            std::swprintf(line, 48, L"%llu records.\r\n", (unsigned long long)total);
+            std::swprintf(line, 48, total == 1 ? L"%llu record.\r\n" : L"%llu records.\r\n",
+                          (unsigned long long)total);
             ok = ok && WriteText(line);
         }
     } else if (total > 0) {

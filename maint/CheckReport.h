@@ -8,7 +8,8 @@
 // Report file (UTF-16 little-endian, no terminators): the byte-order mark
 // FF FE; the texts of strings 4432, 4433 (today's date) and 4434 (the
 // family file's path) as they come out of the formatting; per heading CR
-// LF, its text, CR LF and, when it has a total, "%lu records." and CR LF;
+// LF, its text, CR LF and, when it has a total, "%lu records." (after a
+// count of one "1 record.") and CR LF;
 // per finding or summary line its text and CR LF.
 //
 // States: Created -> Open (file created, header written; or no file when it

@@ -43,6 +43,8 @@ BEGIN_MESSAGE_MAP(CFindTextWnd, CKyvDialog)
     ON_COMMAND(IDC_FIND_TAB_FIND, OnTabFind)
     ON_COMMAND(IDC_FIND_TAB_REPLACE, OnTabReplace)
     ON_NOTIFY(TCN_SELCHANGE, IDC_FIND_TABS, OnTabChange)
+    ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColorOnTab)
+    ON_MESSAGE(WM_CTLCOLORBTN, OnCtlColorOnTab)
 END_MESSAGE_MAP()
 
 CFindTextWnd::CFindTextWnd(CRichEditField* target, CWnd* pParent) : CKyvDialog(IDD_FIND_TEXT, pParent), m_pTarget(target)
@@ -93,6 +95,42 @@ void CFindTextWnd::OnTabChange(NMHDR*, LRESULT* pResult)
 {
     SelectTab(m_tabs.GetCurSel());
     *pResult = 0;
+}
+
+LRESULT CFindTextWnd::OnCtlColorOnTab(WPARAM wParam, LPARAM lParam)
+{
+    const HDC dc = (HDC)wParam;
+    const HWND control = (HWND)lParam;
+    RECT tab{}, item{};
+    ::GetWindowRect(m_tabs.m_hWnd, &tab);
+    ::GetWindowRect(control, &item);
+    RECT body = tab;
+    m_tabs.SendMessage(TCM_ADJUSTRECT, FALSE, (LPARAM)&body);
+    RECT inside{};
+    if (!::IntersectRect(&inside, &body, &item) || !::EqualRect(&inside, &item))
+        return Default();
+    if (!m_tabBody) {
+        // The tab control paints itself into a bitmap of its size once;
+        // that picture, as a brush, is what lies behind each control.
+        const int w = tab.right - tab.left, h = tab.bottom - tab.top;
+        scoped::WindowDc screen(m_tabs.m_hWnd);
+        scoped::CreatedDc memory(::CreateCompatibleDC(screen.Get()));
+        scoped::Bitmap picture(::CreateCompatibleBitmap(screen.Get(), w, h));
+        if (!memory || !picture) return (LRESULT)::GetSysColorBrush(COLOR_BTNFACE);
+        {
+            scoped::Select chosen(memory.Get(), picture.Get());
+            RECT all{0, 0, w, h};
+            ::FillRect(memory.Get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
+            m_tabs.SendMessage(WM_PRINTCLIENT, (WPARAM)memory.Get(), PRF_CLIENT | PRF_ERASEBKGND);
+        }
+        m_tabBody.Reset(::CreatePatternBrush(picture.Get()));
+        if (!m_tabBody) return (LRESULT)::GetSysColorBrush(COLOR_BTNFACE);
+    }
+    // The brush's origin at the tab's corner, in the control's coordinates.
+    ::SetBrushOrgEx(dc, tab.left - item.left, tab.top - item.top, nullptr);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    return (LRESULT)m_tabBody.Get();
 }
 
 BOOL CFindTextWnd::PreTranslateMessage(MSG* pMsg)

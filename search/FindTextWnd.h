@@ -17,6 +17,7 @@
 #define KYV_SEARCH_FINDTEXTWND_H
 
 #include "afx/Controls.h"
+#include "base/ScopedHandles.h"
 #include "ui/KyvDialog.h"
 #include "ui/RichEditField.h"
 
@@ -36,6 +37,7 @@ public:
     int m_bWholeWord = 0;
     int m_bFound = 0;            // the last search selected a match
     CHARRANGE m_kept = {0, 0};   // the field's selection when Cancel was pressed
+    scoped::Brush m_tabBody;     // the tab control's body as a pattern; made on first use
 
     // Searches from the end of the selection; selects the match (1) or,
     // with report, tells that nothing was found (7293) and gives 0.
@@ -56,6 +58,10 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnFindChange();
     void OnTabChange(NMHDR* pNMHDR, LRESULT* pResult);
+    // Labels and check boxes on the tab's body are painted on that body,
+    // not on the dialog's own background (keeps them from standing out as
+    // grey rectangles where the tab's body is lighter).
+    LRESULT OnCtlColorOnTab(WPARAM wParam, LPARAM lParam);
     void OnTabFind() { SelectTab(0); }
     void OnTabReplace() { SelectTab(1); }
     void TakeValues();

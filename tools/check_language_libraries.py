@@ -4,7 +4,9 @@
 The libraries are read as built (the resource section of each DLL), so what
 is checked is what the program loads. For each library of lang/<code>/:
   (1) every id of the English library is there: strings (non-empty), menus,
-      dialogs, accelerator tables and text files (resource type TEXTFILE);
+      dialogs, accelerator tables, text files (resource type TEXTFILE), and
+      the bitmaps, icons and toolbars (without the toolbar the main window
+      cannot be made, so the program does not start in that language);
   (2) every string carries the same inserts as the English one: the set of
       numbered inserts (%1..%99 with their !format!) and the sequence of
       printf conversions (%s, %ld, %04X, ...); and as many fields between
@@ -37,7 +39,9 @@ from peresources import RT_ACCELERATOR, RT_DIALOG, RT_MENU, RT_STRING, Reader, d
 
 TEXTFILE = 'TEXTFILE'
 KINDS = [('strings', None), ('menus', RT_MENU), ('dialogs', RT_DIALOG),
-         ('accelerators', RT_ACCELERATOR), ('text files', TEXTFILE)]
+         ('accelerators', RT_ACCELERATOR), ('text files', TEXTFILE), ('pictures', None)]
+# Resource types of the pictures: bitmaps, icons (their groups) and toolbars.
+PICTURE_TYPES = [(2, 'bitmap'), (14, 'icon'), (241, 'toolbar')]
 
 
 def strings_of(res):
@@ -163,10 +167,12 @@ class Library:
         self.dialogs = {k: dialog_of(v) for k, v in self.res.get(RT_DIALOG, {}).items()}
         self.accels = {k: accelerators_of(v) for k, v in self.res.get(RT_ACCELERATOR, {}).items()}
         self.texts = {k: text_file_of(v) for k, v in self.res.get(TEXTFILE, {}).items()}
+        self.pictures = {'%s %s' % (label, k): v for kind, label in PICTURE_TYPES
+                         for k, v in self.res.get(kind, {}).items()}
 
     def ids(self, kind):
         return {'strings': self.strings, 'menus': self.menus, 'dialogs': self.dialogs,
-                'accelerators': self.accels, 'text files': self.texts}[kind]
+                'accelerators': self.accels, 'text files': self.texts, 'pictures': self.pictures}[kind]
 
 
 def menu_commands(items):

@@ -19,9 +19,11 @@
 
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 using winshim::AllExact;
 using winshim::AnsiArg;
@@ -158,6 +160,99 @@ const wchar_t* KeptVersionText(const char* text, size_t bytes)
     std::lock_guard<std::mutex> hold(lock);
     return kept.insert(w).first->c_str();
 }
+
+// The character map ('cmap' table) of the TrueType face selected in a
+// context, read through GetFontData, which takes no text and works on every
+// platform: it gives the glyphs of the characters the code page lacks.
+// Table layout (all fields big-endian): 0 2 version; 2 2 table count; from
+// 4 the 8-byte records (2 platform, 2 encoding, 4 offset of the subtable).
+// Subtable format 4 (16-bit): 6 2 segment count x 2; from 14 the segments'
+// end codes, a 2-byte pad, start codes, deltas, range offsets, then the
+// glyph array. Format 12 (32-bit): 12 4 group count; from 16 the 12-byte
+// groups (first code, last code, first glyph). Bytes come from a font file:
+// every offset and count is checked against the table's size.
+class CharacterMap {
+public:
+    explicit CharacterMap(HDC dc)
+    {
+        const DWORD tag = 'c' | 'm' << 8 | 'a' << 16 | (DWORD)'p' << 24;   // bytes in file order
+        const DWORD size = ::GetFontData(dc, tag, 0, nullptr, 0);
+        if (size == GDI_ERROR || size < 4 || size > (16u << 20)) return;
+        m_bytes.resize(size);
+        if (::GetFontData(dc, tag, 0, m_bytes.data(), size) != size) {
+            m_bytes.clear();
+            return;
+        }
+        // The Unicode subtable: Windows' full repertoire (3, 10), Windows'
+        // basic plane (3, 1), else a Unicode platform one (0, any).
+        const size_t tables = U16(2);
+        int best = 0;
+        for (size_t i = 0; i < tables && Fits(4 + 8 * i, 8); ++i) {
+            const size_t at = 4 + 8 * i;
+            const unsigned platform = U16(at), encoding = U16(at + 2);
+            const int rank = platform == 3 && encoding == 10 ? 3 : platform == 3 && encoding == 1 ? 2
+                             : platform == 0                  ? 1
+                                                              : 0;
+            const size_t offset = U32(at + 4);
+            if (rank > best && Fits(offset, 2) && (U16(offset) == 4 || U16(offset) == 12)) {
+                best = rank;
+                m_sub = offset;
+            }
+        }
+        if (!best) m_bytes.clear();
+    }
+
+    // The glyph of a character; 0 when the face has none (or no map).
+    WORD Glyph(unsigned c) const
+    {
+        if (m_bytes.empty()) return 0;
+        return U16(m_sub) == 4 ? Glyph4(c) : Glyph12(c);
+    }
+
+private:
+    std::vector<BYTE> m_bytes;
+    size_t m_sub = 0;
+
+    bool Fits(size_t at, size_t n) const { return at <= m_bytes.size() && n <= m_bytes.size() - at; }
+    unsigned U16(size_t at) const { return Fits(at, 2) ? (unsigned)m_bytes[at] << 8 | m_bytes[at + 1] : 0; }
+    size_t U32(size_t at) const
+    {
+        return Fits(at, 4) ? (size_t)m_bytes[at] << 24 | (size_t)m_bytes[at + 1] << 16 |
+                                 (size_t)m_bytes[at + 2] << 8 | m_bytes[at + 3]
+                           : 0;
+    }
+
+    WORD Glyph4(unsigned c) const
+    {
+        const size_t segments = U16(m_sub + 6) / 2;
+        const size_t ends = m_sub + 14, starts = ends + 2 * segments + 2;
+        const size_t deltas = starts + 2 * segments, ranges = deltas + 2 * segments;
+        if (!segments || !Fits(ranges, 2 * segments) || c > 0xFFFF) return 0;
+        for (size_t i = 0; i < segments; ++i) {
+            if (c > U16(ends + 2 * i)) continue;
+            const unsigned start = U16(starts + 2 * i);
+            if (c < start) return 0;
+            const unsigned delta = U16(deltas + 2 * i), range = U16(ranges + 2 * i);
+            if (range == 0) return (WORD)((c + delta) & 0xFFFF);
+            const size_t at = ranges + 2 * i + range + 2 * (size_t)(c - start);
+            const unsigned glyph = Fits(at, 2) ? U16(at) : 0;
+            return glyph ? (WORD)((glyph + delta) & 0xFFFF) : 0;
+        }
+        return 0;
+    }
+
+    WORD Glyph12(unsigned c) const
+    {
+        const size_t groups = U32(m_sub + 12);
+        if (!Fits(m_sub + 16, 0) || groups > (m_bytes.size() - m_sub - 16) / 12) return 0;
+        for (size_t i = 0; i < groups; ++i) {
+            const size_t at = m_sub + 16 + 12 * i;
+            const size_t first = U32(at), last = U32(at + 4);
+            if (c >= first && c <= last) return (WORD)((U32(at + 8) + (c - first)) & 0xFFFF);
+        }
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -689,21 +784,28 @@ WINBOOL WINAPI CreateProcessW(LPCWSTR app, LPWSTR line, LPSECURITY_ATTRIBUTES pa
 // ---- glyphs ------------------------------------------------------------------------
 
 // One character at a time, so each index belongs to its unit also in a
-// double-byte code page; a character the code page lacks has no glyph.
+// double-byte code page. A character the code page holds is looked up by
+// its bytes; one it lacks in the face's character map (a face that is not
+// TrueType has no glyph for it).
 DWORD WINAPI GetGlyphIndicesW(HDC dc, LPCWSTR text, int count, LPWORD indices, DWORD flags)
 {
     if (!text || !indices || count < 0)
         return Fail((DWORD)GDI_ERROR, ERROR_INVALID_PARAMETER);
     const WORD missing = (flags & GGI_MARK_NONEXISTING_GLYPHS) ? 0xFFFF : 0;
+    std::unique_ptr<CharacterMap> map;   // read once, when a character needs it
     for (int i = 0; i < count; ++i) {
         char bytes[4];
         bool exact = false;
-        int n = IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i])
-                    ? 0
-                    : winshim::WideToAnsi(text + i, 1, bytes, 3, true, &exact);
+        const bool half = IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]);
+        int n = half ? 0 : winshim::WideToAnsi(text + i, 1, bytes, 3, true, &exact);
         WORD glyph[2] = {missing, missing};
-        if (n > 0 && exact && ::GetGlyphIndicesA(dc, bytes, n, glyph, flags) == GDI_ERROR)
-            return GDI_ERROR;
+        if (n > 0 && exact) {
+            if (::GetGlyphIndicesA(dc, bytes, n, glyph, flags) == GDI_ERROR)
+                return GDI_ERROR;
+        } else if (!half) {
+            if (!map) map.reset(new CharacterMap(dc));
+            if (const WORD g = map->Glyph(text[i])) glyph[0] = g;
+        }
         indices[i] = glyph[0];
     }
     return (DWORD)count;

@@ -230,7 +230,7 @@ int CCheckRepair::Run()
         return 0;
     }
     m_overall = 100;
-    Line(IDS_CR_SUMMARY, {CheckArg::Num(m_findings)});
+    Line(m_findings == 1 ? IDS_CR_SUMMARY_ONE : IDS_CR_SUMMARY, {CheckArg::Num(m_findings)});
     if (m_findings > 0) {
         Line(IDS_CR_SUMMARY_FINDINGS, {});
         if (m_repair) Line(IDS_CR_SUMMARY_REPAIRED, {});

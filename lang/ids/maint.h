@@ -125,6 +125,7 @@
 #define IDS_CR_SEX                  3831  // (%1 individual, %2 sex, %3 repair text)
 #define IDS_CR_SEX_REPAIR           3832  // (%1 new letter)
 #define IDS_CR_SUMMARY              3814  // printf: %ld findings
+#define IDS_CR_SUMMARY_ONE          3815  // printf: %ld finding (a count of one)
 #define IDS_CR_SUMMARY_FINDINGS     3835  // printf
 #define IDS_CR_SUMMARY_REPAIRED     3836  // printf
 #define IDS_CR_NODE_BEFORE_ORDER    3877

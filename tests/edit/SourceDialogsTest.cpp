@@ -83,7 +83,7 @@ CitationRequest Request(LONG owner, char part)
     r.recordNumber = owner;
     r.partLetter = part;
     r.eventName = L"Birth";
-    r.personName = L"山田 太郎";
+    r.personName = L"太郎 /山田/";   // the slash form the edit screens hand over
     return r;
 }
 
@@ -177,7 +177,7 @@ TEST(CitationDialog, StepsAddsRemembersReusesAndDeletes)
     });
     const LONG first = RunCitationDialogFor(Request(taro, 'B'));
     EXPECT_EQ(position, L"1 of 1");
-    EXPECT_EQ(owner, L"Birth of 山田 太郎");
+    EXPECT_EQ(owner, L"Birth of 太郎 山田") << "the heading shows the name without its surname slashes";
     EXPECT_EQ(afterCancelledNew, L"1 of 1") << "a cancelled new citation goes back to the one shown";
     EXPECT_EQ(afterReuse, L"2 of 2|第3頁") << "reuse starts from the remembered citation";
     EXPECT_EQ(tabs, 2);

@@ -98,6 +98,8 @@ TEST(CheckReport, ARepairWritesItsReportAndOpensIt)
     EXPECT_NE(text.find(L"Family file: " + f.path + L"\r\n"), std::wstring::npos);
     EXPECT_NE(text.find(L"\r\nChecking the file format\r\n"), std::wstring::npos);
     EXPECT_NE(text.find(L"\r\nChecking the individuals\r\n7 records.\r\n"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"\r\nChecking the addresses\r\n1 record.\r\n"), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L"\r\n1 records."), std::wstring::npos) << text;
     EXPECT_NE(text.find(L"Individual 1 has the sex 'X'. It was set to 'M'. (repaired)\r\n"), std::wstring::npos)
         << text;
     EXPECT_NE(text.find(L"Event type Αποφοίτηση has no short form. (repaired)\r\n"), std::wstring::npos) << text;
@@ -118,6 +120,24 @@ TEST(CheckReport, ARepairWritesItsReportAndOpensIt)
     windowshot::Screenshot(viewer->m_hWnd, L"check-repair-report.png");
     CloseAllTextViewers();
     EXPECT_TRUE(crkit::RunCheck(f.path, 0).capture.FindingIds().empty());
+}
+
+TEST(CheckReport, OneFindingIsCountedInTheSingular)
+{
+    uitest::UseEnglishLibrary();
+    DateLibraryScope dates;
+    uitest::MessageBoxCapture boxes(IDOK);
+    testpaths::ScratchDir dir;
+    const crkit::Family f = crkit::BuildFamily(dir);
+    ASSERT_TRUE(testpaths::WriteFileBytes(f.path, crkit::WithBadSex(f)));
+    InstallCheckRepair();
+    OwnEngine k5;
+    const std::wstring report = dir.File(L"checkfix.rpt");
+    EXPECT_EQ(K5_CheckAndRepair(L"", f.path.c_str(), report.c_str(), 0), 1);
+    CloseAllTextViewers();
+    bool bom = false;
+    const std::wstring text = ReportText(report, &bom);
+    EXPECT_NE(text.find(L"\r\n1 finding.\r\n"), std::wstring::npos) << text;
 }
 
 TEST(CheckReport, ACleanRunEndsWithItsMessageAndAShortReport)

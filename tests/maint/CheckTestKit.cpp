@@ -39,7 +39,7 @@ struct QuietEngine {
 
 bool IsSummary(unsigned id)
 {
-    return id == IDS_CR_SUMMARY || id == IDS_CR_SUMMARY_FINDINGS || id == IDS_CR_SUMMARY_REPAIRED ||
+    return id == IDS_CR_SUMMARY || id == IDS_CR_SUMMARY_ONE || id == IDS_CR_SUMMARY_FINDINGS || id == IDS_CR_SUMMARY_REPAIRED ||
            id == IDS_CR_STOPPED || id == IDS_CR_STOPPED_WRITTEN || id == IDS_CR_NOT_OPENED;
 }
 

@@ -465,6 +465,20 @@ TEST(FindText, FindReplaceAndReplaceAll)
         EXPECT_EQ(w->OnReplaceAll(), 0);
         EXPECT_EQ(boxes.Boxes().back().text, L"0 replacements were made.");
         w->m_find.SetText(L"beta");
+        // The check boxes stand on the tab's body: the end of a box, past
+        // its label, has the colour of the body beside it.
+        ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        uitest::Pump(100);
+        for (int id : {IDC_FIND_MATCH_CASE, IDC_FIND_WHOLE_WORD}) {
+            RECT box{};
+            ::GetWindowRect(::GetDlgItem(h, id), &box);
+            ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&box), 2);
+            HDC dc = ::GetDC(h);
+            const COLORREF inside = ::GetPixel(dc, box.right - 2, (box.top + box.bottom) / 2);
+            const COLORREF beside = ::GetPixel(dc, box.right + 6, (box.top + box.bottom) / 2);
+            ::ReleaseDC(h, dc);
+            EXPECT_EQ(inside, beside) << "check box " << id << " on a rectangle of its own";
+        }
         Screenshot(h, L"find-text.png");
         ::SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });

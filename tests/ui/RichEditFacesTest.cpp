@@ -6,7 +6,6 @@
 
 #include <richedit.h>
 
-#include "tests/support/TestPaths.h"
 #include "tests/ui/ControlsHost.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/RichEditFaces.h"
@@ -97,11 +96,10 @@ TEST(RichEditFaces, EveryCharacterOfAFieldIsInAFaceThatHasIt)
     HFONT font = CreateFontIndirectW(&lf);
     field.SendMessage(WM_SETFONT, (WPARAM)font, TRUE);
     if (LinkedFaces(L"Tahoma").empty()) GTEST_SKIP() << "no font links for Tahoma on this system";
-    // Windows 95/98/Me have no glyph lookup by wide character; their rich
-    // edit picks fonts by character set itself.
-    if (testpaths::RunsAsNineX()) GTEST_SKIP() << "no glyph lookup on the 95/98/Me family";
 
-    const std::wstring text = L"山田 太郎 Ἀθηνᾶ Παπαδοπούλου 김민준 Иван Dvořák";
+    // Also under the Cyrillic and Japanese code pages of the 95/98/Me family
+    // (test_ui_1251, test_ui_932), where Ł, ř and έ are not in the code page.
+    const std::wstring text = L"山田 太郎 Ἀθηνᾶ Παπαδοπούλου 김민준 Иван Dvořák Łukasz Ελένη";
     field.SetText(text.c_str());
     // Bold on the Greek name stays when the faces are bound again.
     CHARFORMAT2W bold = {};

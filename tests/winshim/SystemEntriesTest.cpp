@@ -205,18 +205,19 @@ TEST(SystemEntries, GlyphIndicesByUnit)
     wcscpy(lf.lfFaceName, L"Tahoma");
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, font);
-    const wchar_t text[] = L"AZaz09";
-    WORD wide[6], narrow[6];
-    ASSERT_EQ(GetGlyphIndicesW(dc, text, 6, wide, GGI_MARK_NONEXISTING_GLYPHS), 6u);
-    ASSERT_EQ(ansi::GetGlyphIndicesW(dc, text, 6, narrow, GGI_MARK_NONEXISTING_GLYPHS), 6u);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(narrow[i], wide[i]) << i;
-    // A character the code page lacks has no glyph on this path.
-    const wchar_t lacking = AcpHas(L"\x0100") ? L'\x6F22' : L'\x0100';
-    if (!AcpHas(std::wstring(1, lacking).c_str())) {
-        EXPECT_EQ(ansi::GetGlyphIndicesW(dc, &lacking, 1, narrow, GGI_MARK_NONEXISTING_GLYPHS), 1u);
-        EXPECT_EQ(narrow[0], 0xFFFF);
-    }
+    // ASCII, then letters most code pages lack (Ł, ř, έ, Ā, Ж): found in
+    // the face's character map when the code page has no bytes for them,
+    // and the same glyphs the wide function gives; 漢 and 김, which Tahoma
+    // lacks, have none on either path.
+    const wchar_t text[] = L"AZaz09\x0141\x0159\x03AD\x0100\x0416\x6F22\xAE40";
+    const int n = (int)(sizeof text / sizeof text[0]) - 1;
+    WORD wide[16], narrow[16];
+    ASSERT_EQ(GetGlyphIndicesW(dc, text, n, wide, GGI_MARK_NONEXISTING_GLYPHS), (DWORD)n);
+    ASSERT_EQ(ansi::GetGlyphIndicesW(dc, text, n, narrow, GGI_MARK_NONEXISTING_GLYPHS), (DWORD)n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(narrow[i], wide[i]) << "U+" << std::hex << (int)text[i];
+    EXPECT_NE(narrow[6], 0xFFFF) << "Tahoma has L with stroke";
+    EXPECT_EQ(narrow[n - 2], 0xFFFF) << "and no kanji";
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteDC(dc);
