@@ -222,8 +222,10 @@ void RunPass(CDateValue& value, const wchar_t* pattern, int pass, Output& out, C
             continue;
         }
         // Judged by what was written: an element that wrote nothing does not
-        // stand between a written '<' and the space after it.
-        if (ch == L' ' && (out.len == 0 || out.Last() == L'<')) {
+        // stand between a written '<' and the space after it, nor leave two
+        // spaces (a word the language writes after the year leaves the
+        // second date's leading slot empty).
+        if (ch == L' ' && (out.len == 0 || out.Last() == L'<' || out.Last() == L' ')) {
             ++p;
             continue;
         }

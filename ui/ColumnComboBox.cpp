@@ -60,9 +60,8 @@ void CColumnComboBox::CreateField()
     m_field.m_pCompanion = this;
     m_field.SetImeMode(m_nImeKind);
     m_field.SendMessage(WM_SETFONT, (WPARAM)ColumnControlFont(m_hWnd), TRUE);
-    int n = ::GetWindowTextLengthW(edit);
-    std::wstring text((size_t)n + 1, L'\0');
-    ::GetWindowTextW(edit, &text[0], n + 1);
+    const std::wstring text = SystemText();   // keeps (5)
+    const int n = (int)text.size();
     m_field.m_bSuppressChange = 1;   // taking over the text is no edit by the user
     m_field.SetText(text.c_str());
     m_field.m_bSuppressChange = 0;
@@ -137,10 +136,35 @@ void CColumnComboBox::GetLBText(int index, CString& text) const
     text = t ? CString(t->c_str(), (int)t->size()) : CString();
 }
 
+namespace {
+
+// The system edit's text as the combo box gives it.
+std::wstring RawSystemText(CColumnComboBox& box)
+{
+    const int n = (int)box.DefWindowProc(WM_GETTEXTLENGTH, 0, 0);
+    std::wstring s((size_t)std::max(0, n) + 1, L'\0');
+    const int got = (int)box.DefWindowProc(WM_GETTEXT, (WPARAM)s.size(), (LPARAM)&s[0]);
+    s.resize((size_t)std::max(0, std::min(got, n)));
+    return s;
+}
+
+} // namespace
+
 void CColumnComboBox::SetFieldOrWindowText(LPCWSTR text)
 {
-    if (HasField()) m_field.SetText(text);
-    else DefWindowProc(WM_SETTEXT, 0, (LPARAM)text);
+    if (HasField()) {
+        m_field.SetText(text);
+        return;
+    }
+    DefWindowProc(WM_SETTEXT, 0, (LPARAM)text);
+    m_earlyText = text ? text : L"";   // keeps (5)
+    m_earlyEcho = RawSystemText(*this);
+}
+
+std::wstring CColumnComboBox::SystemText()
+{
+    std::wstring s = RawSystemText(*this);
+    return !m_earlyText.empty() && s == m_earlyEcho ? m_earlyText : s;
 }
 
 int CColumnComboBox::SetCurSel(int index)
@@ -213,22 +237,24 @@ void CColumnComboBox::GetWindowText(CString& text)
         m_field.GetText(text);
         return;
     }
-    int n = (int)DefWindowProc(WM_GETTEXTLENGTH, 0, 0);
-    std::wstring s((size_t)n + 1, L'\0');
-    int got = (int)DefWindowProc(WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)&s[0]);
-    text = CString(s.c_str(), std::max(0, std::min(got, n)));
+    text = SystemText().c_str();
 }
 
 int CColumnComboBox::GetWindowTextBuffer(LPWSTR buffer, int size)
 {
     if (HasField()) return m_field.GetTextBuffer(buffer, size);
-    return (int)DefWindowProc(WM_GETTEXT, (WPARAM)size, (LPARAM)buffer);
+    if (!buffer || size <= 0) return 0;
+    const std::wstring text = SystemText();
+    const int n = std::min((int)text.size(), size - 1);
+    text.copy(buffer, (size_t)n);
+    buffer[n] = L'\0';
+    return n;
 }
 
 int CColumnComboBox::GetWindowTextLength()
 {
     if (HasField()) return m_field.GetTextLength();
-    return (int)DefWindowProc(WM_GETTEXTLENGTH, 0, 0);
+    return (int)SystemText().size();
 }
 
 // ---- drawing -------------------------------------------------------------------

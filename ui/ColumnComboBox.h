@@ -14,7 +14,10 @@
 //  (3) typing never selects an item nor completes the typed text: it only
 //      scrolls the list (CB_GETCURSEL stays -1);
 //  (4) choosing an item puts its text into the field without reporting an
-//      edit change to the owner.
+//      edit change to the owner;
+//  (5) a text set before the field exists reaches the field whole, also
+//      where the system edit keeps only the code page's form of it (the
+//      8-bit path of the 95/98/Me family).
 // Calls: the afx window layer, ui/ColumnListBox (item drawing),
 // ui/RichEditField, ui/CharPickerDlg, ui/KyvDialog (IME modes).
 #ifndef KYV_UI_COLUMNCOMBOBOX_H
@@ -24,6 +27,8 @@
 #include "ui/ColumnItemStore.h"
 #include "ui/ColumnLayout.h"
 #include "ui/RichEditField.h"
+
+#include <string>
 
 class CColumnComboBox : public CComboBox {
 public:
@@ -38,6 +43,10 @@ public:
     int m_bKeepEditText = 0;          // while set, selecting does not replace the field's text
     int m_bSettingSel = 0;            // while the combo box sets a selection itself
     HWND m_hList = nullptr;           // the drop-down list, from its first colour request
+    // The text last set before the field exists, and the system edit's text
+    // right after it: the system edit may hold only the code page's form of
+    // it (5), so while the edit still shows that form the field takes this.
+    std::wstring m_earlyText, m_earlyEcho;
 
     static const UINT_PTR kRepaintTimer = 10;
 
@@ -69,6 +78,8 @@ public:
     DWORD GetEditSel(DWORD* pStart = nullptr, DWORD* pEnd = nullptr);
     BOOL SetEditSel(int start, int end);
     BOOL HasField() const { return m_field.m_hWnd != nullptr; }
+    // The edit part's text before the field exists (keeps (5)).
+    std::wstring SystemText();
 
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDIS);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMIS);

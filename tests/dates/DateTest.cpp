@@ -416,3 +416,22 @@ TEST(Date, ANewDateIsAClearedOneInTheCurrentSettings)
 }
 
 } // namespace
+
+// The between words of the languages that write a qualifier after the year
+// stand where their from and to words stand.
+TEST(Date, BetweenTakesTheWordsOfEachLanguage)
+{
+    const struct {
+        const wchar_t* code;
+        WORD lang;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"JA", 0x11, L"1794\u5E74 \u3068 1796\u5E74 \u306E\u9593"},
+        {L"ZH", 0x04, L"\u4ECB\u65BC 1794\u5E74 \u8207 1796\u5E74"},
+        {L"KO", 0x12, L"1794\uB144 \uACFC 1796\uB144 \uC0AC\uC774"},
+    };
+    for (const auto& c : cases) {
+        DateLibraryScope lib(c.code, c.lang);
+        EXPECT_STREQ(c.shown, CDate(L"BET 1794 AND 1796").GetDisplayString()) << c.code;
+    }
+}

@@ -56,7 +56,7 @@ TEST(ColumnComboBox, TextSetBeforePaintingMovesIntoTheField)
     f.combo.SetWindowText(L"Müller 山田");
     f.Paint();
     ASSERT_TRUE(f.combo.HasField());
-    EXPECT_EQ(f.FieldText(), uitest::SystemControlText(L"Müller 山田")) << "kept by the system combo until now";
+    EXPECT_EQ(f.FieldText(), L"Müller 山田") << "whole, also where the system combo kept only the code page's form";
     EXPECT_FALSE(IsWindowVisible(f.combo.m_hSystemEdit));
     EXPECT_EQ(f.combo.m_field.m_pCompanion, &f.combo);
     // The private text messages now reach the field through the combo box.

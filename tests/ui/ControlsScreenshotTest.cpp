@@ -136,6 +136,11 @@ TEST(ControlsScreenshot, DialogWithWideTextIsDrawnAndSaved)
     uitest::Pump(200);
 
     EXPECT_TRUE(dlg.places.HasField()) << "the combo box's edit part is a rich-edit field";
+    // Set before the field existed, the text reaches it whole, also where
+    // the code page has no Î (test_ui_1251).
+    CString place;
+    dlg.places.GetWindowText(place);
+    EXPECT_STREQ(place, L"Île-de-France");
     EXPECT_GT(uitest::CountInkPixels(dlg.list.m_hWnd, GetSysColor(COLOR_WINDOW)), 500) << "items drawn";
     EXPECT_GT(uitest::CountInkPixels(dlg.name.m_hWnd, GetSysColor(COLOR_WINDOW)), 200) << "field text drawn";
     windowshot::Screenshot(dlg.m_hWnd, L"controls-dialog.png");
