@@ -57,6 +57,17 @@ bool EditIndividualFromMerge(CWnd* parent, int32_t rin, UINT captionId)
 }
 
 // The edit screens' template choice opens the Preferences on a page.
+// Enter typed in an edit screen's field while Enter-as-Tab is not chosen:
+// the program asks (4027) and keeps the answer; -1 when not answered.
+int AskReturnAsTab()
+{
+    CJXApp* app = GetJXApp();
+    if (!app)
+        return 0;
+    app->GetReturnAsTab();
+    return app->m_nReturnAsTab;
+}
+
 void RunPreferencesOnPage(int page, int option)
 {
     if (CJXApp* app = GetJXApp())
@@ -145,6 +156,7 @@ void InstallApplicationServices(COptions& options)
     EditHooks edit;
     edit.runPreferences = RunPreferencesOnPage;
     edit.showHelp = ShowEditScreenHelp;
+    edit.askReturnAsTab = AskReturnAsTab;
     SetEditHooks(edit);
     InstallFamilyListRunner();
     SetSpouseFamilyChoice(ChooseSpouseFamilyDialog);

@@ -50,21 +50,13 @@ const int kRelationFather = 846, kRelationMother = 847, kRelationSpouse = 849, k
 class CRelativeChoiceDlg : public CChoiceDlg {
 public:
     CRelativeChoiceDlg(const wchar_t* text, UINT formatId, UINT thirdId, CWnd* pParent)
-        : CChoiceDlg(text, formatId, thirdId != 0, pParent), m_nThirdId(thirdId)
+        : CChoiceDlg(text, formatId, thirdId != 0, pParent)
     {
+        SetAnswerTexts(IDS_ADDREL_ANSWER_NEW, IDS_ADDREL_ANSWER_EXISTING, thirdId);
     }
-    CRelativeChoiceDlg(int number, UINT formatId, CWnd* pParent) : CChoiceDlg(number, formatId, 0, pParent) {}
-    UINT m_nThirdId = 0;
-
-protected:
-    BOOL OnInitDialog() override
+    CRelativeChoiceDlg(int number, UINT formatId, CWnd* pParent) : CChoiceDlg(number, formatId, 0, pParent)
     {
-        const BOOL result = CChoiceDlg::OnInitDialog();
-        SetDlgItemText(IDC_CHOICE_FIRST, LoadStringText(IDS_ADDREL_ANSWER_NEW).c_str());
-        SetDlgItemText(IDC_CHOICE_SECOND, LoadStringText(IDS_ADDREL_ANSWER_EXISTING).c_str());
-        if (m_nThirdId)
-            SetDlgItemText(IDC_CHOICE_THIRD, LoadStringText(m_nThirdId).c_str());
-        return result;
+        SetAnswerTexts(IDS_ADDREL_ANSWER_NEW, IDS_ADDREL_ANSWER_EXISTING);
     }
 };
 

@@ -64,6 +64,10 @@ void DestroyFieldWindow(Window*& window)
 
 } // namespace
 
+// For Enter, ReturnAsTabForEnter (the question asked while not chosen);
+// 0 for every other key, which Enter-as-Tab does not concern.
+static int EnterMovesOn(WPARAM key) { return key == VK_RETURN ? ReturnAsTabForEnter() : 0; }
+
 int NavigationCodeOfKey(WPARAM key, bool ctrl, bool shift, bool returnAsTab)
 {
     switch (key) {
@@ -163,7 +167,10 @@ int CAttributeField::StoreText(CAttribute* root, const CString& typed, bool runR
 BOOL CFieldRichEdit::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd) {
-        const int code = NavigationCodeOfKey(pMsg->wParam, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), GetReturnAsTab() != 0);
+        const int enter = EnterMovesOn(pMsg->wParam);
+        if (enter < 0)
+            return TRUE;   // not chosen yet: the key does nothing
+        const int code = NavigationCodeOfKey(pMsg->wParam, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), enter != 0);
         if (code >= 0) {
             PostMove(this, code);
             return TRUE;
@@ -231,7 +238,10 @@ BOOL CFieldComboBox::PreTranslateMessage(MSG* pMsg)
         const WPARAM key = pMsg->wParam;
         const bool listKey = key == VK_NEXT || key == VK_PRIOR || key == VK_DOWN || key == VK_UP;
         if (!(listKey && dropped)) {
-            const int code = NavigationCodeOfKey(key, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), GetReturnAsTab() != 0);
+            const int enter = EnterMovesOn(key);
+            if (enter < 0)
+                return TRUE;   // not chosen yet: the key does nothing
+            const int code = NavigationCodeOfKey(key, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), enter != 0);
             if (code >= 0) {
                 PostMove(this, code);
                 return TRUE;
@@ -335,11 +345,14 @@ BOOL CFieldButton::PreTranslateMessage(MSG* pMsg)
         const WPARAM key = pMsg->wParam;
         if (key == VK_ESCAPE)
             return FALSE;
-        if (key == VK_SPACE || (key == VK_RETURN && !GetReturnAsTab())) {
+        const int enter = EnterMovesOn(key);
+        if (enter < 0)
+            return TRUE;   // not chosen yet: the key does nothing
+        if (key == VK_SPACE || (key == VK_RETURN && !enter)) {
             Press();
             return TRUE;
         }
-        const int code = NavigationCodeOfKey(key, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), GetReturnAsTab() != 0);
+        const int code = NavigationCodeOfKey(key, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), enter != 0);
         if (code >= 0)
             PostMove(this, code);
         return TRUE;   // every other key is swallowed

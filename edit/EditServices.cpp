@@ -16,7 +16,8 @@ EditHooks g_hooks;
 LONG DefaultCitations(const CitationRequest& request) { return RunCitationDialogFor(request); }
 void DefaultPreferences(int, int) {}
 void DefaultHelp(HWND, UINT, DWORD_PTR) {}
-int DefaultReturnAsTab() { return GetReturnAsTabSetting() > 0; }
+int DefaultReturnAsTab() { return GetReturnAsTabSetting(); }
+int DefaultAskReturnAsTab() { return 0; }
 
 std::wstring DefaultTemplateFolder()
 {
@@ -65,7 +66,16 @@ void ShowEditHelp(HWND window, UINT command, DWORD_PTR data)
     (g_hooks.showHelp ? g_hooks.showHelp : DefaultHelp)(window, command, data);
 }
 
-int GetReturnAsTab() { return (g_hooks.returnAsTab ? g_hooks.returnAsTab : DefaultReturnAsTab)(); }
+int GetReturnAsTab() { return (g_hooks.returnAsTab ? g_hooks.returnAsTab : DefaultReturnAsTab)() > 0 ? 1 : 0; }
+
+int ReturnAsTabForEnter()
+{
+    const int stored = (g_hooks.returnAsTab ? g_hooks.returnAsTab : DefaultReturnAsTab)();
+    if (stored >= 0)
+        return stored > 0 ? 1 : 0;
+    const int answer = (g_hooks.askReturnAsTab ? g_hooks.askReturnAsTab : DefaultAskReturnAsTab)();
+    return answer < 0 ? -1 : answer > 0 ? 1 : 0;
+}
 
 std::wstring GetTemplateFolder()
 {

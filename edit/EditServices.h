@@ -37,8 +37,13 @@ struct EditHooks {
     void (*runPreferences)(int page, int option) = nullptr;
     // Shows HTML help for a window (HH_ command and data). Default: nothing.
     void (*showHelp)(HWND window, UINT command, DWORD_PTR data) = nullptr;
-    // Nonzero when Enter moves on as Tab. Default: the profile's ReturnAsTab.
+    // The stored answer to "does Enter move on as Tab": 1 yes, 0 no, -1
+    // not yet chosen. Default: the profile's ReturnAsTab.
     int (*returnAsTab)() = nullptr;
+    // Asks that question (message 4027) while it is not yet chosen, and
+    // keeps the answer: 1 yes, 0 no, -1 not answered. Default: 0, nothing
+    // asked (no program around to keep the answer).
+    int (*askReturnAsTab)() = nullptr;
     // The template folder with its trailing backslash. Default: the folder
     // of the program file.
     std::wstring (*templateFolder)() = nullptr;
@@ -54,7 +59,13 @@ void SetEditHooks(const EditHooks& hooks);
 LONG RunCitationDialog(const CitationRequest& request);
 void RunPreferencesPage(int page, int option);
 void ShowEditHelp(HWND window, UINT command, DWORD_PTR data);
+// 1 when Enter moves on as Tab (a choice not yet made counts as no).
 int GetReturnAsTab();
+// What Enter typed in an edit screen's field does: 1 moves on as Tab, 0
+// acts as Enter; while the user has not chosen, the question is asked
+// first, and -1 when it was not answered: the key then does nothing, so
+// Enter never saves a screen before the user has chosen.
+int ReturnAsTabForEnter();
 std::wstring GetTemplateFolder();
 // Binary profile values through the hooks (tests keep them in memory); named
 // apart from the registry functions of ui/ProfileBinary.h, which the same

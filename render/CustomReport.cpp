@@ -258,6 +258,8 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         AddRtfPageHeader(pDC, pInfo, true);
         y -= Hh;
         DrawHeadingRules(pDC, L, R, y - 30);
+        if (!pInfo->m_bPreview)
+            DrawTextWithFont(pDC, L, F - 70);   // the small note at the page's foot
 
         // The footer before the rows (an RTF file wants it there).
         DrawFooter(pDC, pInfo, L, R, F, page);

@@ -296,6 +296,8 @@ void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         DrawHeadings(pDC, g);
         AddRtfPageHeader(pDC, pInfo, false);
         DrawHeadingRules(pDC, g.L, g.R, g.Y0 + 80);
+        if (!pInfo->m_bPreview)
+            DrawTextWithFont(pDC, g.L, g.B - 70);   // the small note at the page's foot
         // The footer before the rows: in an RTF file the footer belongs
         // before the first row; on the page the order is of no account.
         ::SelectObject(dc, m_bodyFont.Get());

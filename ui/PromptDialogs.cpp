@@ -75,6 +75,12 @@ BOOL CChoiceDlg::OnInitDialog()
     }
     if (!m_strQuestion.IsEmpty())
         SetWindowTextU(m_question.m_hWnd, m_strQuestion);
+    for (int i = 0; i < 3; ++i)
+        if (m_answerIds[i]) {
+            CString text;
+            text.LoadString(m_answerIds[i]);
+            SetDlgItemText(IDC_CHOICE_FIRST + i, text);
+        }
     CenterWindow();
     return TRUE;
 }

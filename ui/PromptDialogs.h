@@ -22,7 +22,17 @@ public:
     CChoiceDlg(const wchar_t* text, UINT formatId, int thirdAnswer, CWnd* pParent);
     CChoiceDlg(int number, UINT formatId, int thirdAnswer, CWnd* pParent);
 
+    // Texts (string ids) of the answer buttons in place of the template's;
+    // 0 keeps a button's own.
+    void SetAnswerTexts(UINT first, UINT second, UINT third = 0)
+    {
+        m_answerIds[0] = first;
+        m_answerIds[1] = second;
+        m_answerIds[2] = third;
+    }
+
     int m_bThirdAnswer;       // 0 hides the third answer button
+    UINT m_answerIds[3] = {}; // see SetAnswerTexts
     CLabelCtrl m_question;    // control 1369
     CString m_strQuestion;
 

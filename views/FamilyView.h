@@ -95,6 +95,8 @@ public:
 
     // ---- Commands run for the application ----
     void EditSelected();                 // 32831
+    int AskNewOrExistingPerson();
+    LONG ChooseExistingPerson();
     void UnlinkSelected();               // 32832
     void NotesOfSelected();              // 32834
     void ScrapbookOfSelected();          // 32835

@@ -7,6 +7,7 @@
 #include "views/FamilyView.h"
 
 #include "afx/WinApp.h"
+#include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "edit/FileWrites.h"
@@ -14,6 +15,7 @@
 #include "media/MediaItems.h"
 #include "ui/AppServices.h"
 #include "ui/MessageBox.h"
+#include "ui/PromptDialogs.h"
 #include "ui/Options.h"
 #include "ui/RecordNumberDlg.h"
 #include "ui/SelectionDialogs.h"
@@ -123,6 +125,30 @@ void CJXView2::OnAddChildCommand()
 
 // ---- Editing ---------------------------------------------------------------------------------
 
+// The question of an empty view: 0 a new individual, 1 an existing one,
+// -1 cancelled.
+int CJXView2::AskNewOrExistingPerson()
+{
+    CChoiceDlg ask(L"", 0, 0, this);
+    ask.m_strQuestion = LoadStringText(IDS_FAM_ADD_TITLE).c_str();
+    ask.SetAnswerTexts(IDS_ADDREL_ANSWER_NEW, IDS_ADDREL_ANSWER_EXISTING);
+    const INT_PTR answer = ask.DoModal();
+    return answer == 0 || answer == 1 ? (int)answer : -1;
+}
+
+// The individual selection of the record-number dialog: the chosen record
+// number, 0 when cancelled or not a live individual.
+LONG CJXView2::ChooseExistingPerson()
+{
+    CRecordNumberDlg dlg(this);
+    dlg.m_bMarriagesAllowed = 0;
+    dlg.m_bFamilyListAllowed = 0;
+    dlg.m_nMarriageMode = 0;
+    if (dlg.DoModal() != IDOK || dlg.m_nNumber <= 0)
+        return 0;
+    return FindLiveIndividual(dlg.m_nNumber) == dlg.m_nNumber ? dlg.m_nNumber : 0;
+}
+
 void CJXView2::EditSelected()
 {
     if (m_sel.box == 1) {
@@ -139,13 +165,30 @@ void CJXView2::EditSelected()
     }
     if (!m_family.IsEmpty() && !m_family.m_bMarriageAlone)
         return;
-    // An empty view (or a marriage alone) adds a person.
-    CIndividual person;
-    if (FamilyViewHost().EditIndividual(person, IDS_FAM_ADD_TITLE) != IDOK || person.GetRecordNumber() <= 0)
-        return;
-    const LONG rin = person.GetRecordNumber();
+    // An empty view (or a marriage alone) adds a person; with three or more
+    // individuals in the file, one of them may be picked instead.
+    LONG rin = 0;
+    char sex = 0;
+    if (K5_GetActiveRecordCount(kKindIndividual) >= 3) {
+        const int answer = AskNewOrExistingPerson();
+        if (answer < 0)
+            return;
+        if (answer == 1) {
+            rin = ChooseExistingPerson();
+            if (rin <= 0)
+                return;
+            sex = (char)K5_GetSex(rin);
+        }
+    }
+    if (rin <= 0) {
+        CIndividual person;
+        if (FamilyViewHost().EditIndividual(person, IDS_FAM_ADD_TITLE) != IDOK || person.GetRecordNumber() <= 0)
+            return;
+        rin = person.GetRecordNumber();
+        sex = person.GetSexLetter();
+    }
     if (m_family.m_bMarriageAlone && m_family.m_nMarriage &&
-        RecordMade(K5_SetRelation(rin, 0, person.GetSexLetter() == 'F' ? kRelWife : kRelHusband, m_family.m_nMarriage)))
+        RecordMade(K5_SetRelation(rin, 0, sex == 'F' ? kRelWife : kRelHusband, m_family.m_nMarriage)))
         m_nPreferredMarriage = m_family.m_nMarriage;
     ShowIndividual(rin);
 }

@@ -15,7 +15,7 @@
 #define IDS_REL_LEGEND_TITLE          5254    // title of the relationship legend
 #define IDS_REL_LEGEND_PARENTS        5255    // legend text of "{+}": several sets of parents
 #define IDS_FOOTNOTE_MARKS_PREFIX     5271    // before the footnote marks of a fact in their full form
-#define IDS_REPORT_FORM_NOTE          7156    // small note at the foot of printed blank forms
+#define IDS_REPORT_FORM_NOTE          7156    // small note at the foot of printed forms and list pages
 
 // Report title defaults (prefix before the start person's name, suffix after it).
 #define IDS_IND_TITLE_PREFIX          3225    // individual summary

@@ -457,7 +457,11 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         CSourceListDlg dlg(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame());
         dlg.m_bSelect = true;
         if (dlg.DoModal() != IDOK || dlg.m_nChosen <= 0) {
-            SetReportState(0);
+            // No source, no report: the sheet opens again with the user's
+            // choices, as after a preview.
+            SetReportState(6);
+            if (CWnd* main = AfxGetMainWnd())
+                main->PostMessage(WM_COMMAND, ID_REPORTS);
             return;
         }
         plan.objectMode = (int)dlg.m_nChosen;

@@ -40,6 +40,7 @@
 #include "views/FamilyListDlg.h"
 #include "views/JXDoc.h"
 #include "views/PedigreeView.h"
+#include "views/ViewMessages.h"
 #include "winshim/TextMessages.h"
 
 using apptest::StartedApp;
@@ -1057,6 +1058,51 @@ TEST(Commands, AddRelativeRoadsThatLinkNothing)
 // Each add of a new individual cancelled in the edit screen, after a name
 // was typed and the question about the change answered No, leaves the file
 // as it was: no record, no number taken, no link, every byte as before.
+// An empty family view in a file with people: Edit first asks whether to
+// add a new individual or pick one already there; Cancel adds nobody, and
+// an existing one picked by number is shown, with no record added.
+TEST(Commands, EmptyFamilyViewOffersAnExistingIndividualFirst)
+{
+    SampleApp a(IDNO);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CJXView2* view = FamilyView(s);
+    ASSERT_NE(view, nullptr);
+    const LONG picked = FindPerson(L"Beno\u00EEt /");
+    ASSERT_GT(picked, 0);
+    const int people = K5_GetActiveRecordCount(kKindIndividual);
+    ASSERT_GE(people, 3);
+    struct Step {
+        const char* what;
+        int answer;     // the question's answer button; -1 Cancel
+        LONG shown;     // the primary individual afterwards
+    } steps[] = {{"Cancel", -1, 0}, {"an existing individual", 1, picked}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        view->SendMessage(kMsgShowFamily, 0, 99999);
+        ASSERT_TRUE(view->m_family.IsEmpty());
+        std::wstring question;
+        screendriving::OnDialog<CChoiceDlg>([&](CChoiceDlg& dlg) {
+            question = (const wchar_t*)dlg.m_strQuestion;
+            if (step.answer < 0)
+                windowshot::Screenshot(dlg.m_hWnd, L"empty-view-choice.png");
+            EXPECT_EQ(dialogwait::ItemText(dlg.m_hWnd, IDC_CHOICE_SECOND), LoadStringText(IDS_ADDREL_ANSWER_EXISTING));
+            if (step.answer == 1)
+                screendriving::AfterGone(dlg.m_hWnd, [picked] {
+                    screendriving::OnDialog<CRecordNumberDlg>([picked](CRecordNumberDlg& number) {
+                        number.SetDlgItemInt(IDC_RECNUM_FIELD, (UINT)picked, FALSE);
+                        number.SendMessage(WM_COMMAND, IDOK);
+                    });
+                });
+            dlg.PostMessage(WM_COMMAND, step.answer < 0 ? IDCANCEL : IDC_CHOICE_FIRST + step.answer);
+        });
+        view->SendMessage(WM_COMMAND, kCmdEdit);
+        EXPECT_EQ(question, LoadStringText(IDS_FAM_ADD_TITLE)) << "the question came first";
+        EXPECT_EQ(view->PrimaryRin(), step.shown);
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people) << "no record added";
+    }
+}
+
 TEST(Commands, CancelledAddsLeaveTheFileAsItWas)
 {
     SampleApp a(IDNO);

@@ -3,7 +3,9 @@
 // Topics, the Help Topic command, F1 in the family and the pedigree view,
 // the edit screen's Help button, F1 and the help item of the context menu
 // on one of its fields, a right click ("What's This?") on one of its
-// buttons, and the Help button of the Reports window. Each call names the program's help file and the topic or pop-up
+// buttons, the Help button of the Reports window, and the Yes of the
+// question after a GEDCOM file opened by name is imported into the family
+// (how to link them). Each call names the program's help file and the topic or pop-up
 // the window stands for. The calls are written to <build>/help-calls.txt,
 // one "command id file" line each; the test help_file (doc/check_chm.py)
 // checks every id there against the map and pop-ups of the built
@@ -17,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ImportCommands.h"
+#include "base/CoreServices.h"
 #include "app/LanguageLibrary.h"
 #include "edit/EditIndividualDlg.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/commands.h"
 #include "lang/ids/editscreens.h"
+#include "lang/ids/exchange.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/ScreenDriving.h"
@@ -153,6 +158,24 @@ TEST(HelpCalls, EachHelpCommandAsksForTheHelpFileAtItsTopic)
     f->SendMessage(WM_COMMAND, ID_REPORTS);
     EXPECT_NE(tab, 0u) << "the Reports window came up";
     EXPECT_TRUE(boxes.Boxes().empty()) << "no message: the help file is there";
+
+    // A GEDCOM file opened by name into the family: its question offers how
+    // to link the imported individuals, and Yes opens that topic.
+    const std::wstring gedcom = dir.File(L"more.ged");
+    ASSERT_TRUE(testpaths::WriteFileBytes(gedcom, "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Zoé /Marchand/\r\n0 TRLR\r\n"));
+    screendriving::WhenDialogUp([](HWND options) {
+        if (!::GetDlgItem(options, IDC_IMPOPT_REUSE))
+            return false;
+        ::PostMessageW(options, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    boxes.QueueAnswers({IDYES});
+    help.Clear();
+    ImportGedcomFile(gedcom);
+    CloseAllTextViewers();
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the question about linking";
+    EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_IMPORT_LINK_HELP));
+    expectOne("the import's link help", HH_HELP_CONTEXT, IDH_IMPORT_LINKING);
     AfxSetHelpFilePath(s.app.m_pszHelpFilePath);
 
     // For the help file's check: each call as "command id file".

@@ -224,7 +224,25 @@ TEST(AttributeList, KeysMoveBetweenCells)
     f.Open(1, birth);
     Key(f.FocusOf(birth->GetControl(1)), VK_RETURN);
     EXPECT_EQ(f.Current(), L"1:Place");
-    edittest::EditScope::ReturnAsTab() = 0;
+    // Not chosen yet: Enter asks first. Unanswered, the key does nothing
+    // (the cell stays open, the screen is not saved) and the next Enter
+    // asks again; answered Yes, Enter moves on as Tab, and the answer is kept.
+    using edittest::EditScope;
+    EditScope::ReturnAsTab() = -1;
+    EditScope::AskAnswer() = -1;
+    f.Open(1, birth);
+    Key(f.FocusOf(birth->GetControl(1)), VK_RETURN);
+    EXPECT_EQ(f.Current(), L"1:Birth") << "an unanswered question leaves the cell open";
+    EXPECT_EQ(EditScope::Asked(), 1);
+    EditScope::AskAnswer() = 1;
+    Key(f.FocusOf(birth->GetControl(1)), VK_RETURN);
+    EXPECT_EQ(f.Current(), L"1:Place");
+    EXPECT_EQ(EditScope::Asked(), 2);
+    EXPECT_EQ(EditScope::ReturnAsTab(), 1) << "the answer is kept";
+    f.Open(1, birth);
+    Key(f.FocusOf(birth->GetControl(1)), VK_RETURN);
+    EXPECT_EQ(EditScope::Asked(), 2) << "asked no more once chosen";
+    EditScope::ReturnAsTab() = 0;
     {
         uitest::HeldKeys ctrl(true, false);
         Key(f.FocusOf(birthPlace->GetControl(1)), VK_HOME);

@@ -58,8 +58,17 @@ public:
             return true;
         };
         hooks.returnAsTab = []() { return ReturnAsTab(); };
+        // The program's question, answered with AskAnswer and kept as it keeps it.
+        hooks.askReturnAsTab = []() {
+            ++Asked();
+            if (AskAnswer() >= 0)
+                ReturnAsTab() = AskAnswer();
+            return AskAnswer();
+        };
         SetEditHooks(hooks);
         ReturnAsTab() = 0;
+        AskAnswer() = 0;
+        Asked() = 0;
         GetOptions().m_nShowORV = showOrv;
         GetOptions().m_nVerifyNew = 0;
         GetOptions().m_nMarkSurname = 1;
@@ -78,7 +87,17 @@ public:
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;
 
-    static int& ReturnAsTab()
+    static int& ReturnAsTab()   // 1, 0, or -1 not chosen yet
+    {
+        static int value = 0;
+        return value;
+    }
+    static int& AskAnswer()   // the answer to the question: 1, 0, -1 none
+    {
+        static int value = 0;
+        return value;
+    }
+    static int& Asked()   // how often the question was asked
     {
         static int value = 0;
         return value;

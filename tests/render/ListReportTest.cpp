@@ -370,7 +370,8 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         const bool individuals = job == LoadStringText(IDS_LSTR_BY_RIN) || job == LoadStringText(IDS_LSTR_ALPHA);
         expect.pdfTexts = {individuals                                 ? LoadStringText(IDS_LSTR_INDIVIDUALS)
                            : job == LoadStringText(IDS_LSTR_MARRIAGES) ? LoadStringText(IDS_LSTR_MARRIAGES_PAGE)
-                                                                       : job};
+                                                                       : job,
+                           LoadStringText(IDS_REPORT_FORM_NOTE)};   // printed at each page's foot
         WriteExpectedTexts(expect);
         AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
     }
@@ -804,6 +805,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
             // date wider than the column's characters is printed whole.
             expect.pdfTexts.push_back(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5");
         }
+        expect.pdfTexts.push_back(LoadStringText(IDS_REPORT_FORM_NOTE));   // printed at the foot, never in RTF
         expect.rtfTexts = k.texts;
         WriteExpectedTexts(expect);
         std::wstring rows;

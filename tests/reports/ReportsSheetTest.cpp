@@ -7,7 +7,8 @@
 // and closing the preview opens the sheet again on the same tab, person and
 // chart numbers; a report without a class says so; a report that cannot
 // fit the page is refused; the family group record starts only from a
-// spouse of the marriage shown.
+// spouse of the marriage shown; a cancelled source choice of the citation
+// list opens the sheet again.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -40,6 +41,8 @@
 #include "reports/framework/ReportsPropSheet.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
+#include "edit/SourceListDlg.h"
+#include "tests/edit/ScreenDriving.h"
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"
@@ -333,6 +336,40 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
     for (int i = 0; i < 100 && !reopened; ++i)
         uitest::Pump(20);
     EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(GetReportState(), 0);
+}
+
+// The citation list is of one source, chosen after Preview: cancelling
+// that choice makes no report and opens the sheet again on the Lists tab
+// with the citation list still chosen.
+TEST_F(ReportsSheet, CancellingTheCitationListsSourceReopensTheSheet)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer: the page-fit check refuses every preview";
+    bool chooserSeen = false;
+    WhenSheetOpen([&](HWND sheet) {
+        HWND page = ShowPage(PageOf(9));
+        ASSERT_NE(page, nullptr);
+        Click(page, IDC_LST_KIND0 + 11);
+        screendriving::OnDialog<CSourceListDlg>([&](CSourceListDlg& list) {
+            chooserSeen = true;
+            list.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        uitest::ClickButton(sheet, IDC_RPT_PREVIEW);
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
+    EXPECT_TRUE(chooserSeen) << "Preview asked for the source";
+    EXPECT_FALSE(m_frame->IsInPreviewMode()) << "no source, no report";
+
+    int reopened = 0;
+    WhenSheetOpen([&](HWND sheet) {
+        ++reopened;
+        EXPECT_EQ(CurrentPage(), (HWND)::SendMessageW(sheet, PSM_INDEXTOHWND, PageOf(9), 0)) << "on the Lists tab";
+        EXPECT_EQ(::IsDlgButtonChecked(CurrentPage(), IDC_LST_KIND0 + 11), (UINT)BST_CHECKED);
+    });
+    for (int i = 0; i < 100 && !reopened; ++i)
+        uitest::Pump(20);
+    EXPECT_EQ(reopened, 1) << "the sheet opened again by itself";
     EXPECT_EQ(GetReportState(), 0);
 }
 
