@@ -106,7 +106,9 @@ std::wstring LoadStringText(UINT id)
 int PumpMessages(HWND hwnd)
 {
     MSG msg;
+    bool served = false;
     while (::PeekMessageW(&msg, hwnd, 0, 0, PM_NOREMOVE)) {
+        served = true;
         if (msg.message == WM_QUIT) {
             // The main loop still ends, with the same exit code.
             ::PeekMessageW(&msg, hwnd, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -119,9 +121,17 @@ int PumpMessages(HWND hwnd)
             return 0;
         }
     }
-    if (CWinThread* t = AfxGetThread())
-        for (LONG count = 0; t->OnIdle(count); ++count) {
-        }
+    // The idle work (the command states of every bar and menu) follows the
+    // messages it answers; a long job that asks for Cancel after every
+    // record, with nothing waiting, has it at most four times a second.
+    static DWORD lastIdle = 0;
+    const DWORD now = ::GetTickCount();
+    if (served || now - lastIdle >= 250) {
+        lastIdle = now;
+        if (CWinThread* t = AfxGetThread())
+            for (LONG count = 0; t->OnIdle(count); ++count) {
+            }
+    }
     return 1;
 }
 

@@ -50,8 +50,9 @@ std::wstring LoadStringText(UINT id);
 
 // ---- Message pump ---------------------------------------------------------
 // Lets waiting messages through (for one window, or all when null) and runs
-// idle processing; 0 when the application is quitting (the quit message is
-// posted again for the main loop), else 1.
+// idle processing after them (with no message waiting, at most every
+// 250 ms); 0 when the application is quitting (the quit message is posted
+// again for the main loop), else 1.
 int PumpMessages(HWND hwnd = nullptr);
 
 // ---- Open family file -----------------------------------------------------

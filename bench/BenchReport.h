@@ -106,7 +106,7 @@ inline PageSpread Spread(const std::vector<double>& times)
 // time with the slowest page's number (aim in milliseconds), and the
 // writing of the file; `done`, when given, is handed the last run's report
 // before it goes. The page count, 0 when nothing was collected.
-inline int RunReport(const char* what, const std::function<std::unique_ptr<CReport>()>& make, double collectAim = 3,
+inline int RunReport(const char* what, const std::function<std::unique_ptr<CPrintObject>()>& make, double collectAim = 3,
                      double pageAim = 100, const std::function<void(CReport&)>& done = nullptr, int passes = 3)
 {
     wchar_t folder[MAX_PATH] = {};
@@ -118,19 +118,21 @@ inline int RunReport(const char* what, const std::function<std::unique_ptr<CRepo
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
     const double never = 1e9;
-    double collection = never, first = never, writing = never;
+    double collection = never, collectionCpu = never, first = never, writing = never;
     std::vector<double> wall, cpu;
     int pages = 0;
     ULONGLONG bytes = 0;
     for (int pass = 0; pass < passes; ++pass) {
-        std::unique_ptr<CReport> report = make();
+        std::unique_ptr<CPrintObject> report = make();
         report->m_bPrintToFile = 1;
         report->m_strOutputPath = path.c_str();
         CPrintInfo info;
+        const double cpu0 = benchfamily::ProcessSeconds();
         QueryPerformanceCounter(&t0);
         const BOOL prepared = report->OnPreparePrinting(&info);
         QueryPerformanceCounter(&t1);
         collection = std::min(collection, Seconds(t0, t1, f));
+        collectionCpu = std::min(collectionCpu, benchfamily::ProcessSeconds() - cpu0);
         pages = prepared ? (int)info.GetMaxPage() : 0;
         if (!pages) {
             printf("%s: nothing collected\n", what);
@@ -164,16 +166,17 @@ inline int RunReport(const char* what, const std::function<std::unique_ptr<CRepo
         DeleteDC(printer);
         bytes = benchfamily::FileSize(path);
         if (done && pass == passes - 1)
-            done(*report);
+            if (CReport* r = dynamic_cast<CReport*>(report.get()))
+                done(*r);
     }
     DeleteFileW(path.c_str());
     const PageSpread w = Spread(wall), c = Spread(cpu);
     printf("%s (least of %d runs)\n"
-           "  collected %d pages in %.3f s (aim < %.0f s); first page %.3f s after it (aim < 1 s)\n"
+           "  collected %d pages in %.3f s, cpu %.3f s (aim < %.0f s); first page %.3f s after it (aim < 1 s)\n"
            "  page wall time: mean %.1f, 99th percentile %.1f, worst %.1f ms (page %d) (aim < %.0f ms)\n"
            "  page CPU time:  mean %.1f, 99th percentile %.1f, worst %.1f ms (page %d)\n"
            "  RTF file of %llu bytes written in %.3f s\n",
-           what, passes, pages, collection, collectAim, first, 1000 * w.mean, 1000 * w.p99, 1000 * w.worst,
+           what, passes, pages, collection, collectionCpu, collectAim, first, 1000 * w.mean, 1000 * w.p99, 1000 * w.worst,
            w.worstPage, pageAim, 1000 * c.mean, 1000 * c.p99, 1000 * c.worst, c.worstPage, bytes, writing);
     fflush(stdout);
     return pages;

@@ -123,14 +123,16 @@ int main(int argc, char** argv)
         printf("%d modal windows opened by moves were closed by the bench\n", g_closed);
 
     // Family to pedigree.
+    const double cpu0 = benchfamily::ProcessSeconds();
     QueryPerformanceCounter(&t0);
     frame->SendMessage(WM_COMMAND, 32849);
     Pump();
     if (CView* active = app.GetActiveView())
         active->UpdateWindow();
     QueryPerformanceCounter(&t1);
-    printf("family to pedigree view switch: %.1f ms (aim < 100 ms)%s\n", 1000.0 * Seconds(t0, t1, f),
-           app.m_nViewType == 1 ? "" : " (the view type did not change)");
+    const double cpu = benchfamily::ProcessSeconds() - cpu0;
+    printf("family to pedigree view switch: %.1f ms, cpu %.1f ms (aim < 100 ms)%s\n", 1000.0 * Seconds(t0, t1, f),
+           1000.0 * cpu, app.m_nViewType == 1 ? "" : " (the view type did not change)");
 
     session.End();
     return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchFamily.h"
+#include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "exchange/GedcomExporter.h"
 #include "search/SearchServices.h"
@@ -56,13 +57,17 @@ int main()
         o.charset = r.charset;
         o.version = r.version;
         o.notes = o.sources = o.multimedia = o.address = o.ordinances = o.living = 1;
-        t = std::chrono::steady_clock::now();
-        int ok = exporter.OpenOutput(out, path);
-        if (ok) ok = exporter.Run(nullptr, nullptr);
-        const double s = Seconds(t);
+        benchfamily::WallCpu clock;
+        int ok = 0;
+        {
+            benchsampler::Profile profile(r.name);
+            ok = exporter.OpenOutput(out, path);
+            if (ok) ok = exporter.Run(nullptr, nullptr);
+        }
+        const double s = clock.Wall(), cpu = clock.Cpu();
         const double mb = FileSize(out) / 1048576.0;
-        std::printf("%-12s %s %7.2f s  %7.1f MB  %6.2f MB/s  %8.0f individuals/s  %ld families\n", r.name,
-                    ok ? "ok    " : "FAILED", s, mb, s > 0 ? mb / s : 0.0, s > 0 ? exporter.m_nIndividualsWritten / s : 0.0,
+        std::printf("%-12s %s %7.2f s, cpu %6.2f s (aim < 5 s)  %7.1f MB  %6.2f MB/s  %8.0f individuals/s  %ld families\n",
+                    r.name, ok ? "ok    " : "FAILED", s, cpu, mb, s > 0 ? mb / s : 0.0, s > 0 ? exporter.m_nIndividualsWritten / s : 0.0,
                     exporter.m_nFamiliesWritten);
         DeleteFileW(out.c_str());
     }

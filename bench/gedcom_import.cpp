@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchFamily.h"
+#include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "exchange/GedcomCharset.h"
 #include "exchange/GedcomExporter.h"
@@ -134,23 +135,27 @@ int main(int argc, char** argv)
             std::printf("cannot create %ls\n", kyv.c_str());
             return 1;
         }
-        auto t = std::chrono::steady_clock::now();
+        benchfamily::WallCpu clock;
         CGedcomImporter importer(ged, kyv, 1, 0);
-        const int ok = ImportIntoOpenFamilyFile(importer);
-        const double s = Seconds(t);
-        std::printf("import %-15s %s %7.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s  %d errors\n", r.name,
-                    ok ? "ok    " : "FAILED", s, mb, s > 0 ? mb / s : 0.0, s > 0 ? r.people / s : 0.0,
-                    importer.m_log.ErrorCount());
+        int ok = 0;
+        {
+            benchsampler::Profile profile("import");
+            ok = ImportIntoOpenFamilyFile(importer);
+        }
+        const double s = clock.Wall(), cpu = clock.Cpu();
+        std::printf("import %-15s %s %7.2f s, cpu %6.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s  %d errors%s\n",
+                    r.name, ok ? "ok    " : "FAILED", s, cpu, mb, s > 0 ? mb / s : 0.0, s > 0 ? r.people / s : 0.0,
+                    importer.m_log.ErrorCount(), r.people == 100000 ? " (aim < 4 s)" : "");
         const std::wstring out = std::wstring(dir) + L"bench_import_out.ged";
         CGedcomExporter exporter;
         exporter.m_options.notes = exporter.m_options.sources = exporter.m_options.living = 1;
-        t = std::chrono::steady_clock::now();
+        clock.Reset();
         int written = exporter.OpenOutput(out, kyv);
         if (written) written = exporter.Run(nullptr, nullptr);
-        const double e = Seconds(t);
+        const double e = clock.Wall(), ecpu = clock.Cpu();
         const double outMb = FileSize(out) / 1048576.0;
-        std::printf("export %-15s %s %7.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s\n", r.name,
-                    written ? "ok    " : "FAILED", e, outMb, e > 0 ? outMb / e : 0.0,
+        std::printf("export %-15s %s %7.2f s, cpu %6.2f s  %6.1f MB  %6.2f MB/s  %8.0f individuals/s\n", r.name,
+                    written ? "ok    " : "FAILED", e, ecpu, outMb, e > 0 ? outMb / e : 0.0,
                     e > 0 ? exporter.m_nIndividualsWritten / e : 0.0);
         K5_CloseFile(kyv.c_str());
         DeleteFileW(kyv.c_str());

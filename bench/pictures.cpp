@@ -7,6 +7,7 @@
 //    (target under 30 ms for the redraw);
 //  - a Photo CD Base image read (target under 50 ms).
 // The pictures are written by the program itself into a temp folder.
+#include "bench/BenchFamily.h"
 #include "media/ImageErrors.h"
 #include "media/ImageFile.h"
 #include "media/MediaImage.h"
@@ -67,8 +68,9 @@ int main()
         std::printf("could not write the 12-megapixel JPEG\n");
         return 1;
     }
-    double best = 1e9, bestLoad = 1e9;
+    double best = 1e9, bestLoad = 1e9, bestCpu = 1e9;
     for (int run = 0; run < 5; ++run) {
+        const double cpu0 = benchfamily::ProcessSeconds();
         const double t0 = Now();
         CMediaImage img;
         if (!img.Load(big.c_str(), nullptr, 0, nullptr, 0)) return 1;
@@ -79,10 +81,11 @@ int main()
         img.ApplyTransformsFitted(fit, 0);
         const double t2 = Now();
         best = std::min(best, t2 - t0);
+        bestCpu = std::min(bestCpu, benchfamily::ProcessSeconds() - cpu0);
         bestLoad = std::min(bestLoad, t1 - t0);
     }
-    std::printf("12-MP JPEG load, crop, turn, fit into 200x150: %.1f ms (load alone %.1f ms; target 300)\n",
-                best * 1000, bestLoad * 1000);
+    std::printf("12-MP JPEG load, crop, turn, fit into 200x150: %.1f ms, cpu %.1f ms (load alone %.1f ms; target 300)\n",
+                best * 1000, bestCpu * 1000, bestLoad * 1000);
 
     // ---- five family-view pictures ----
     std::vector<SamplePortrait> portraits;

@@ -1,12 +1,13 @@
 // bench/report_lists.cpp
 // Two lists of the Lists tab written as RTF in the application (started
 // in this process on a scratch profile) on the sample family file of
-// 100,000 persons: the alphabetical list of everyone and the possible
-// problems of everyone; each collected against the default printer (the
-// PDF printer here) and every page built as RTF, as the Reports sheet's
-// RTF output runs them.
-// Aims: collection under 5 s (alphabetical) and 10 s (possible problems),
-// a page under 30 ms.
+// 100,000 persons: the alphabetical list of everyone, the possible
+// problems of everyone and the place list of everyone (one run: it is the
+// longest); each collected against the default printer (the PDF printer
+// here) and every page built as RTF, as the Reports sheet's RTF output
+// runs them.
+// Aims: collection under 5 s (alphabetical, places) and 10 s (possible
+// problems), a page under 30 ms.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,9 +15,11 @@
 
 #include "bench/BenchApp.h"
 #include "bench/BenchReport.h"
+#include "bench/BenchSampler.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "render/ListReports.h"
+#include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportGlobals.h"
 
 int main(int argc, char** argv)
@@ -32,5 +35,8 @@ int main(int argc, char** argv)
         g_Report.endRIN = K5_GetMaxRIN(kKindIndividual);
         benchapp::RunReport("possible problems of everyone",
                             [] { return std::make_unique<CPossibleProblemsListReport>(); }, 10, 30);
+        benchsampler::Profile profile("places");
+        benchapp::RunReport("place list of everyone", [] { return std::make_unique<CTabbedEntryListReport>(); }, 5,
+                            30, nullptr, 1);
     });
 }

@@ -24,9 +24,10 @@ int main(int argc, char** argv)
     LARGE_INTEGER f, t0, t1;
     QueryPerformanceFrequency(&f);
     CView* view = app.GetActiveView();
-    double open = 0, worst = 0;
+    double open = 0, worst = 0, openCpu = 0, worstCpu = 0;
     const int rounds = 20;
     for (int i = 0; i < rounds; ++i) {
+        const double cpu0 = benchfamily::ProcessSeconds();
         QueryPerformanceCounter(&t0);
         CReportsPropSheet sheet(app.m_pMainWnd, view);
         if (!sheet.Create(app.m_pMainWnd)) {
@@ -37,9 +38,11 @@ int main(int argc, char** argv)
         sheet.UpdateWindow();
         Pump();
         QueryPerformanceCounter(&t1);
-        const double s = Seconds(t0, t1, f);
+        const double s = Seconds(t0, t1, f), cpu = benchfamily::ProcessSeconds() - cpu0;
         open += s;
         worst = s > worst ? s : worst;
+        openCpu += cpu;
+        worstCpu = cpu > worstCpu ? cpu : worstCpu;
         if (i == rounds - 1) {
             QueryPerformanceCounter(&t0);
             int fits = 0;
@@ -51,7 +54,9 @@ int main(int argc, char** argv)
         sheet.DestroyWindow();
         Pump();
     }
-    printf("Reports sheet built and shown: %.3f s on average, %.3f s at most (aim < 0.3 s)\n", open / rounds, worst);
+    printf("Reports sheet built and shown: %.3f s on average, %.3f s at most; cpu %.3f s on average, %.3f s at most "
+           "(aim < 0.3 s)\n",
+           open / rounds, worst, openCpu / rounds, worstCpu);
     session.End();
     return 0;
 }

@@ -5,13 +5,17 @@
 // the K5_ functions (every person with a note and two citations, every
 // descendant married): the descendants' site with notes pages, the GEDCOM
 // download and the indexes, pictures off; then the same without the
-// download. Aim: the site under 30 s; pages per second.
+// download; then the ancestors' site of a pedigree of 20 generations
+// (complete for 12) added to the file. Aim: each site under 15 s; pages
+// per second, and processor time beside wall time (KYV_PROFILE samples
+// each run, bench/BenchSampler.h).
 #include <windows.h>
 
 #include <cstdio>
 #include <functional>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchSampler.h"
 #include "collect/web/WebPages.h"
 #include "collect/web/WebSettings.h"
 #include "db/engine/K5.h"
@@ -62,14 +66,44 @@ int main(int argc, char** argv)
         site.startRin = root;
         site.folder = std::wstring(temp) + L"kyv-bench-web-site";
         site.heading = L"Descendants";
-        QueryPerformanceCounter(&t0);
-        const bool ok = GenerateWebSite(site, true);
-        QueryPerformanceCounter(&t1);
-        const double s = Seconds(t0, t1, f);
+        benchfamily::WallCpu clock;
+        bool ok = false;
+        {
+            benchsampler::Profile profile(gedcom ? "descendants-gedcom" : "descendants");
+            ok = GenerateWebSite(site, true);
+        }
+        const double s = clock.Wall(), cpu = clock.Cpu();
         const int pages = CountPages(site.folder);
-        printf("descendants' site%s: %s, %d person pages, %d pages in all, %.3f s, %.0f pages/s (aim < 30 s)\n",
-               gedcom ? " with the GEDCOM download" : "", ok ? "written" : "FAILED", site.pageCount, pages, s,
+        printf("descendants' site%s: %s, %d person pages, %d pages in all, %.3f s, cpu %.3f s, %.0f pages/s "
+               "(aim < 15 s)\n",
+               gedcom ? " with the GEDCOM download" : "", ok ? "written" : "FAILED", site.pageCount, pages, s, cpu,
                s > 0 ? pages / s : 0.0);
+        fflush(stdout);
+    }
+    // The ancestors' site of the last person of a pedigree of 20
+    // generations (complete for 12), with the download.
+    {
+        long people = 0;
+        LONG young = 0;
+        benchapp::TimedBatch([&] { young = benchfamily::AddPedigree(20, people); });
+        testpaths::ScratchProfile::SetInt(web, L"Gedcom", 1);
+        WebSite site;
+        site.pageType = kWebAncestors;
+        site.startRin = young;
+        site.folder = std::wstring(temp) + L"kyv-bench-web-ancestors";
+        site.heading = L"Ancestors";
+        benchfamily::WallCpu clock;
+        bool ok = false;
+        {
+            benchsampler::Profile profile("ancestors");
+            ok = GenerateWebSite(site, true);
+        }
+        const double s = clock.Wall(), cpu = clock.Cpu();
+        const int pages = CountPages(site.folder);
+        printf("ancestors' site of a pedigree of %ld persons with the GEDCOM download: %s, %d person pages, %d pages "
+               "in all, %.3f s, cpu %.3f s (aim < 15 s)\n",
+               people, ok ? "written" : "FAILED", site.pageCount, pages, s, cpu);
+        fflush(stdout);
     }
     // Where the time goes: the run's phases one by one, with the download.
     {

@@ -160,6 +160,193 @@ int FindStatus(const wchar_t* start, const wchar_t* end)
     return FindKeyword(start, end, StatusTable, kStatusCount);
 }
 
+namespace {
+
+// The year of one CJK date part: the numerals right before the year
+// character at y, no further left than lo. A western year, or an era year
+// after its era name. Sets the part's calendar and type; gives the year, or
+// 0 with the part's flags set. nameStart gets where the era name (or the
+// numerals) begin. A second date follows a word, so its numerals never
+// start the text: its small years are era years only when an era name
+// stands before them.
+int ReadCJKYear(CDatePart& part, const wchar_t* c, int lo, int y, int n, bool second, int& nameStart)
+{
+    int numStart = y;
+    while (numStart > lo && IsCJKNumeral(c[numStart - 1]))
+        --numStart;
+    nameStart = numStart;
+    int numLen = y - numStart;
+    if (numLen < 1 || numLen > 4) {
+        part.Flags |= DATE_BAD_CJK | DATE_BAD_YEAR | DATE_INVALID;
+        return 0;
+    }
+    int v = ParseCJKNumber(c + numStart, c + y);
+    if ((numStart == 0 && v > 0) || v > 99) {
+        SetCalendarByYear(part, v);
+        return v;
+    }
+    CEraCalendar* era = static_cast<CEraCalendar*>(GetDateCalendar(kCalendarEra));
+    int eraStart = numStart;
+    if (numStart - lo >= 4 && (c[numStart - 4] == 0x5929 || c[numStart - 4] == 0x795E ||
+                               (era && era->IsEraName(c + numStart - 4, 4))))
+        eraStart = numStart - 4;
+    else if (numStart - lo >= 2)
+        eraStart = numStart - 2;
+    int32_t type = 0;
+    int year = 0;
+    if (era && eraStart < numStart)
+        year = era->FindEra(c + eraStart, c + n, &type);
+    if (second && (year == 0 || type == 0) && v > 0) {
+        SetCalendarByYear(part, v);
+        return v;
+    }
+    nameStart = eraStart;
+    if (year == 0 || type == 0)
+        part.Flags |= DATE_BAD_CJK | DATE_INVALID;
+    if (year == 0)
+        part.Flags |= DATE_BAD_YEAR | DATE_INVALID;
+    part.Calendar = era;
+    part.CalendarType = type;
+    return part.Flags ? 0 : year;
+}
+
+// The month and day of one CJK date part: the marked numbers ("3月", "5日",
+// "閏10月", "正月") right after its year character and right before its
+// year (or era name), in the order the date is shown in, each once.
+struct CJKMarks {
+    int month = 0, day = 0, leap = 0;
+    int start = 0, end = 0;  // the part's text: marks and year
+};
+
+// A marked number that begins at c[b]: its end, 0 when none begins there,
+// -1 for numerals without a mark after them.
+int MarkedNumberAfter(const wchar_t* c, int b, int hi, wchar_t monthChar, wchar_t dayChar, bool& isMonth, int& value,
+                      int& leap)
+{
+    int p = b;
+    leap = 0;
+    if (p < hi && c[p] == 0x958F) {
+        leap = 1;
+        ++p;
+    }
+    int q = p;
+    if (q + 1 < hi && c[q] == 0x6B63 && c[q + 1] == monthChar) {
+        value = 1;
+        ++q;
+    } else {
+        while (q < hi && IsCJKNumeral(c[q]))
+            ++q;
+        if (q == p)
+            return 0;
+        value = ParseCJKNumber(c + p, c + q);
+    }
+    if (q == hi || (c[q] != monthChar && c[q] != dayChar))
+        return -1;
+    isMonth = c[q] == monthChar;
+    if (!isMonth)
+        leap = 0;
+    return q + 1;
+}
+
+// A marked number that ends at c[e - 1] (its mark), no further left than
+// lo: its start, or -1.
+int MarkedNumberBefore(const wchar_t* c, int lo, int e, bool isMonth, int& value, int& leap)
+{
+    int q = e - 1, p = q;
+    while (p > lo && IsCJKNumeral(c[p - 1]))
+        --p;
+    if (p < q) {
+        value = ParseCJKNumber(c + p, c + q);
+    } else if (isMonth && p > lo && c[p - 1] == 0x6B63) {
+        value = 1;
+        --p;
+    } else {
+        return -1;
+    }
+    leap = 0;
+    if (isMonth && p > lo && c[p - 1] == 0x958F) {
+        leap = 1;
+        --p;
+    }
+    return p;
+}
+
+// Reads the marked numbers after the year (up to hi) and before the year's
+// name (down to lo); numerals without a mark after the year are a bad month
+// or day.
+CJKMarks ReadCJKMarks(CDatePart& part, const wchar_t* c, int lo, int nameStart, int y, int hi, wchar_t monthChar,
+                      wchar_t dayChar)
+{
+    CJKMarks r;
+    r.start = nameStart;
+    r.end = y + 1;
+    bool haveMonth = false, haveDay = false;
+    auto take = [&](bool isMonth, int v, int leap) {
+        if (isMonth) {
+            haveMonth = true;
+            r.month = v;
+            r.leap = leap;
+        } else {
+            haveDay = true;
+            r.day = v;
+        }
+    };
+    for (;;) {
+        bool isMonth = false;
+        int v = 0, leap = 0;
+        int e = MarkedNumberAfter(c, r.end, hi, monthChar, dayChar, isMonth, v, leap);
+        if (e == 0)
+            break;
+        if (e < 0) {
+            if (!haveMonth && !haveDay)
+                part.Flags |= DATE_BAD_MONTH | DATE_INVALID;
+            else if (!haveDay)
+                part.Flags |= DATE_BAD_DAY | DATE_INVALID;
+            break;
+        }
+        if (isMonth ? haveMonth : haveDay)
+            break;
+        take(isMonth, v, leap);
+        r.end = e;
+    }
+    while (r.start > lo) {
+        bool isMonth = c[r.start - 1] == monthChar;
+        if ((!isMonth && c[r.start - 1] != dayChar) || (isMonth ? haveMonth : haveDay))
+            break;
+        int v = 0, leap = 0;
+        int b = MarkedNumberBefore(c, lo, r.start, isMonth, v, leap);
+        if (b < 0)
+            break;
+        take(isMonth, v, leap);
+        r.start = b;
+    }
+    return r;
+}
+
+// Stores day, month and year of a CJK date part and its day number.
+void FinishCJKPart(CDatePart& part, int day, int month, int year, int leap, bool bc)
+{
+    if (day == 0)
+        part.Flags |= DATE_NO_DAY;
+    if (month == 0)
+        part.Flags |= DATE_NO_MONTH;
+    if (bc)
+        year = -year;
+    part.DayNumber = part.Calendar ? part.Calendar->ToDayNumber(day, month, year, leap) : 0;
+    if (part.DayNumber == 0)
+        part.Flags |= DATE_INVALID;
+    part.Day = day;
+    part.Month = month;
+    part.Year = year;
+    if (part.CalendarType == kCalTypeMeiji && year > 1872)
+        part.CalendarType = kCalTypeMeijiAfter1872;
+}
+
+} // namespace
+
+// A CJK date is one date or two (a range), each with its year character,
+// and the language's words before, between and after them, as the
+// formatter writes them: "1794年 から 1796年 まで", "從 1794年 至 1796年".
 int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
 {
     const wchar_t* yearMark = start;
@@ -188,103 +375,86 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
     if (y == n)
         return 0;
     CDatePart& first = value.First;
-    // The year: the numerals right before the year character.
-    int numStart = y;
-    while (numStart > 0 && IsCJKNumeral(c[numStart - 1]))
-        --numStart;
-    int numLen = y - numStart;
-    if (numLen < 1 || numLen > 4) {
-        first.Flags |= DATE_BAD_CJK | DATE_BAD_YEAR | DATE_INVALID;
-        return -1;
-    }
-    int v = ParseCJKNumber(c + numStart, c + y);
-    int year = 0;
-    int nameStart = numStart;
-    if ((numStart == 0 && v > 0) || v > 99) {
-        year = v;
-        SetCalendarByYear(first, year);
-    } else {
-        CEraCalendar* era = static_cast<CEraCalendar*>(GetDateCalendar(kCalendarEra));
-        int32_t type = 0;
-        if (numStart >= 4 && (c[numStart - 4] == 0x5929 || c[numStart - 4] == 0x795E ||
-                              (era && era->IsEraName(c + numStart - 4, 4))))
-            nameStart = numStart - 4;
-        else if (numStart >= 2)
-            nameStart = numStart - 2;
-        if (era && nameStart < numStart)
-            year = era->FindEra(c + nameStart, c + n, &type);
-        if (year == 0 || type == 0)
-            first.Flags |= DATE_BAD_CJK | DATE_INVALID;
-        first.Calendar = era;
-        first.CalendarType = type;
-    }
-    if (year == 0)
-        first.Flags |= DATE_BAD_YEAR | DATE_INVALID;
+    CDatePart& second = value.Second;
+    int nameStart = 0;
+    int year = ReadCJKYear(first, c, 0, y, n, false, nameStart);
     if (first.Flags)
         return -1;
-    bool bc = false;
-    int candidate = -1;
-    if (nameStart > 0) {
-        int q = FindQualifier(c, c + nameStart);
-        if (q == QUAL_BC)
-            bc = true;
-        else
-            candidate = q;
+
+    // A second year character makes a range: the second date begins at its
+    // numerals or era name, and the first date's text ends there.
+    int y2 = y + 1;
+    while (y2 < n && c[y2] != yearChar)
+        ++y2;
+    int firstEnd = n, nameStart2 = n, year2 = 0;
+    if (y2 < n) {
+        year2 = ReadCJKYear(second, c, y + 1, y2, n, true, nameStart2);
+        firstEnd = nameStart2;
     }
-    int pos = y + 1;
-    int leap = 0;
-    if (pos < n && c[pos] == 0x958F) {
-        leap = 1;
-        ++pos;
+
+    CJKMarks m1 = ReadCJKMarks(first, c, 0, nameStart, y, firstEnd, monthChar, dayChar);
+    CJKMarks m2;
+    if (y2 < n) {
+        m2 = ReadCJKMarks(second, c, m1.end, nameStart2, y2, n, monthChar, dayChar);
+        firstEnd = m2.start;
     }
-    int month = 0, day = 0;
-    int m = pos;
-    while (m < n && c[m] != monthChar)
-        ++m;
-    if (m < n) {
-        month = (c[pos] == 0x6B63) ? 1 : ParseCJKNumber(c + pos, c + m);
-        int d = m + 1;
-        while (d < n && c[d] != dayChar)
-            ++d;
-        if (d < n) {
-            day = ParseCJKNumber(c + m + 1, c + d);
-            if (d + 1 < n) {
-                if (candidate != -1)
-                    first.Flags |= DATE_UNKNOWN_TEXT;
-                candidate = FindQualifier(c + d + 1, c + n);
-            }
-        } else if (m + 1 < n && IsCJKNumeral(c[m + 1])) {
-            first.Flags |= DATE_BAD_DAY | DATE_INVALID;
-        }
-    } else if (pos < n && IsCJKNumeral(c[pos])) {
-        first.Flags |= DATE_BAD_MONTH | DATE_INVALID;
-    }
-    if (candidate != -1) {
-        if (candidate < 0 || candidate > QUAL_AND)
+
+    bool bc = false, bc2 = false;
+    // A word: BC belongs to the date it stands with; from, to, between and
+    // and make a range; another qualifier is stored once.
+    auto apply = [&](int q, bool& bcOf) {
+        if (q < 0 || q > QUAL_AND)
             first.Flags |= DATE_UNKNOWN_TEXT;
-        else if (candidate == QUAL_BC)
-            bc = true;
-        else if (IsRangeQualifier(RangeOf(candidate)))
-            value.Qualifier = RangeOf(candidate);
+        else if (q == QUAL_BC)
+            bcOf = true;
+        else if (IsRangeQualifier(RangeOf(q)))
+            value.Qualifier = RangeOf(q);
         else if (value.Qualifier == 0)
-            value.Qualifier = candidate;
+            value.Qualifier = q;
         else
             first.Flags |= DATE_UNKNOWN_TEXT;
+    };
+
+    // Text before the date that matches nothing is ignored.
+    int lead = m1.start > 0 ? FindQualifier(c, c + m1.start) : -1;
+    if (lead != -1)
+        apply(lead, bc);
+
+    if (y2 == n) {
+        if (m1.end < n) {
+            // One date with words on both sides of it.
+            if (lead != -1 && lead != QUAL_BC)
+                first.Flags |= DATE_UNKNOWN_TEXT;
+            apply(FindQualifier(c + m1.end, c + n), bc);
+        }
+    } else if (m1.end < firstEnd) {
+        // The words between the dates: one word, or the first date's word
+        // followed by the second's. BC stands before the year it belongs to.
+        int q = FindQualifier(c + m1.end, c + firstEnd);
+        if (q == -1) {
+            for (int k = m1.end + 1; k < firstEnd; ++k) {
+                int q1 = FindQualifier(c + m1.end, c + k), q2 = FindQualifier(c + k, c + firstEnd);
+                if (q1 >= 0 && q2 >= 0) {
+                    apply(q1, bc);
+                    apply(q2, bc2);
+                    q = -3;
+                    break;
+                }
+            }
+        }
+        if (q != -3)
+            apply(q, bc2);
     }
-    if (day == 0)
-        first.Flags |= DATE_NO_DAY;
-    if (month == 0)
-        first.Flags |= DATE_NO_MONTH;
-    if (bc)
-        year = -year;
-    first.DayNumber = first.Calendar ? first.Calendar->ToDayNumber(day, month, year, leap) : 0;
-    if (first.DayNumber == 0)
-        first.Flags |= DATE_INVALID;
-    first.Day = day;
-    first.Month = month;
-    first.Year = year;
-    if (first.CalendarType == kCalTypeMeiji && year > 1872)
-        first.CalendarType = kCalTypeMeijiAfter1872;
+    FinishCJKPart(first, m1.day, m1.month, year, m1.leap, bc);
+
+    if (y2 < n && year2 != 0) {
+        if (m2.end < n)
+            apply(FindQualifier(c + m2.end, c + n), bc2);
+        FinishCJKPart(second, m2.day, m2.month, year2, m2.leap, bc2);
+    }
+    // Between needs both of its dates.
+    if (value.Qualifier == QUAL_BETWEEN && second.DayNumber == 0)
+        first.Flags |= DATE_UNKNOWN_TEXT;
     return 1;
 }
 

@@ -1096,6 +1096,14 @@ TEST(Commands, EmptyFamilyViewOffersAnExistingIndividualFirst)
                 });
             dlg.PostMessage(WM_COMMAND, step.answer < 0 ? IDCANCEL : IDC_CHOICE_FIRST + step.answer);
         });
+        // An edit screen opened without the question is closed as a failure.
+        uitest::RunSoon([] {
+            for (HWND h : uitest::ThreadDialogs())
+                if (dynamic_cast<CEditIndividualDlg*>(CWnd::FromHandlePermanent(h))) {
+                    ADD_FAILURE() << "the new individual's screen opened without the question";
+                    screendriving::EndLeftOpen(h);
+                }
+        });
         view->SendMessage(WM_COMMAND, kCmdEdit);
         EXPECT_EQ(question, LoadStringText(IDS_FAM_ADD_TITLE)) << "the question came first";
         EXPECT_EQ(view->PrimaryRin(), step.shown);

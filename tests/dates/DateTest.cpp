@@ -435,3 +435,56 @@ TEST(Date, BetweenTakesTheWordsOfEachLanguage)
         EXPECT_STREQ(c.shown, CDate(L"BET 1794 AND 1796").GetDisplayString()) << c.code;
     }
 }
+
+// What the program shows in the languages that write dates with year, month
+// and day characters reads back as the same value, in the day-month-year,
+// year-month-day and month-day-year orders: the word after a year, the
+// words between two dates and the second date of a range are kept.
+TEST(Date, CJKDatesReadBackAsShown)
+{
+    const struct {
+        const wchar_t* code;
+        WORD lang;
+    } languages[] = {{L"JA", 0x11}, {L"ZH", 0x04}, {L"KO", 0x12}};
+    const wchar_t* const typed[] = {
+        L"ABT 1794",
+        L"BEF 5 MAR 1794",
+        L"AFT MAR 1794",
+        L"EST 1794",
+        L"FROM 1794 TO 1796",
+        L"FROM 5 MAR 1794 TO 7 JUN 1796",
+        L"FROM MAR 1794 TO 1796",
+        L"BET 1794 AND 1796",
+        L"BET 5 MAR 1794 AND 7 JUN 1796",
+        L"BET MAR 1794 AND JUN 1796",
+    };
+    const std::wstring builtIn = L"aaa <<<d/d2 Mmm/Mmm2 yyyy/yyy2>>> aaa";
+    const wchar_t* const patterns[] = {builtIn.c_str(), L"aaa <<<yyyy/yyy2 Mmm/Mmm2 d/d2>>> aaa", L"aaa <<<Mmm/Mmm2 d/d2 yyyy/yyy2>>> aaa"};
+    for (const auto& l : languages) {
+        DateLibraryScope lib(l.code, l.lang);
+        for (const wchar_t* pattern : patterns) {
+            SetDateDisplayPattern(pattern);
+            for (const wchar_t* t : typed) {
+                CDate made(t);
+                const std::wstring shown = (const wchar_t*)made.GetDisplayString();
+                CDate read(shown.c_str());
+                const CDateValue& a = made.Value();
+                const CDateValue& b = read.Value();
+                SCOPED_TRACE(testing::Message() << l.code << " " << std::string(t, t + wcslen(t)) << " / "
+                                                << std::string(pattern, pattern + wcslen(pattern)));
+                EXPECT_EQ(0, b.First.Flags & DATE_UNKNOWN_TEXT);
+                EXPECT_EQ(a.Qualifier, b.Qualifier);
+                EXPECT_EQ(a.First.DayNumber, b.First.DayNumber);
+                EXPECT_EQ(a.First.Day, b.First.Day);
+                EXPECT_EQ(a.First.Month, b.First.Month);
+                EXPECT_EQ(a.First.Year, b.First.Year);
+                EXPECT_EQ(a.Second.DayNumber, b.Second.DayNumber);
+                EXPECT_EQ(a.Second.Day, b.Second.Day);
+                EXPECT_EQ(a.Second.Month, b.Second.Month);
+                EXPECT_EQ(a.Second.Year, b.Second.Year);
+                EXPECT_STREQ(shown.c_str(), read.GetDisplayString());
+            }
+        }
+        SetDateDisplayPattern(builtIn.c_str());
+    }
+}
