@@ -290,10 +290,22 @@ void CCalendarReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                       std::max(0, std::min(2, GetCalendarRptBoxCorner())), 0, GetCalendarRptBoxShade(), 0,
                       m_border.Get(), &textRect, 1, m_shade.Get(), nullptr, 0, 1);
 
+    // The title in the title font, made smaller where it is wider than the
+    // frame (a long month name with the page text in a large font).
     ::SelectObject(dc, m_fTitle.Get());
     const CString title = Title(page);
-    const int tw = GetStringExtent(pDC, title).cx;
+    int tw = GetStringExtent(pDC, title).cx;
+    const int room = m_frame.right - m_frame.left - 80;
+    scoped::Font fitted;
+    if (room > 0 && tw > room) {
+        const ReportFontSpec spec = ParseReportFont(GetFontCalTitle());
+        fitted.Reset(MakeReportFont(std::max(1, (int)((long long)spec.Height() * room / tw)), spec.weight,
+                                    spec.italic != 0, FF_DONTCARE, spec.face));
+        ::SelectObject(dc, fitted.Get());
+        tw = GetStringExtent(pDC, title).cx;
+    }
     OutputText(pDC, (m_frame.left + m_frame.right) / 2 - tw / 2, m_frame.top - 40, title);
+    ::SelectObject(dc, m_fTitle.Get());
 
     if (page == 1)
         DrawMonth(pDC);

@@ -451,16 +451,20 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
         if (!second.IsEmpty() && start2 < p.right && start2 + TextWidth(pDC, second) > p.left)
             OutputText(pDC, start2, p.top, second);
     }
-    // Generation ordinals over the page's columns.
-    int genLine = firstRow + genH * 12 / 10;
-    if ((m_relInd || m_parInd) && GetChartLegendFlags()) {
-        ::SelectObject(dc, m_fHeading.Get());
-        DrawRelationshipLegend(pDC, p.left, genLine + K(20), m_fHeading.Get(), m_fHeading.Get(),
-                               GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
-        genLine -= K(100);
-    }
-    genLine -= genLineDrop;
+    // Generation ordinals over the page's columns. Their line is raised
+    // where the heading font's cell would reach the two rules below it: the
+    // ordinals stand above the rules, never struck through.
+    const bool legend = (m_relInd || m_parInd) && GetChartLegendFlags();
+    int genLine = firstRow + genH * 12 / 10 - (legend ? K(100) : 0) - genLineDrop;
     ::SelectObject(dc, m_fHeading.Get());
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(AttribDC(pDC), &tm);
+    genLine = std::max(genLine, firstRow + std::max(K(45), rule1) + K(15) + (int)std::abs(tm.tmHeight));
+    if (legend) {
+        DrawRelationshipLegend(pDC, p.left, genLine + genLineDrop + K(100) + K(20), m_fHeading.Get(),
+                               m_fHeading.Get(), GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
+        ::SelectObject(dc, m_fHeading.Get());
+    }
     const int gensPg = std::max(1, m_settings.gensPg);
     const int X = W / gensPg;
     for (int i = 0; i < gensPg; ++i) {

@@ -305,8 +305,14 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                     text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, 0).c_str();
                 else if (marriage)
                     text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, rin).c_str();
+                // On paper a cell may use the gap before the next column
+                // (half a character kept clear), the last cell of a line the
+                // room up to the right margin: a text is cut only where that
+                // is full. An RTF row keeps its cells to their tab stops.
                 const int x = L + c.x;
-                OutputStyledCell(c.index, pDC, x, y, RECT{x, y, x + c.width, y - Hb * 6 / 5}, text);
+                const bool last = i + 1 == places.size() || places[i + 1].line != c.line;
+                const int right = IsRtfMode() ? x + c.width : last ? R : L + places[i + 1].x - a / 2;
+                OutputStyledCell(c.index, pDC, x, y, RECT{x, y, std::max(right, x + c.width), y - Hb * 6 / 5}, text);
             }
             OutputRtfColumnRow(pDC, rowLine);
             y -= Hb;

@@ -175,7 +175,8 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                 const int x = colLeft(p.generation) - K(75);
                 Line(pDC, x, rowTopLine, x, rowBottom);
             } else if (p.kind == 'M' && onPage(p.generation)) {
-                const int x = colLeft(p.generation) + (boxed ? X / 5 : K(300));
+                // In the indent left of the spouses' boxes (boxed rows).
+                const int x = colLeft(p.generation) + (boxed ? K(150) : K(300));
                 Line(pDC, x, rowTopLine, x, rowBottom);
             }
         }
@@ -304,9 +305,13 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                 const int left = colLeft(it.generation) + K(75) + K(150);
                 const int right = colLeft(it.generation) + X - K(175);
                 if (onPage(it.generation)) {
-                    // The spouse's box hangs from the individual's.
-                    const int hx = colLeft(it.generation) + X / 5;
-                    Line(pDC, hx, rowTopLine + (step - height), hx, rowTop);
+                    // The spouse's box hangs from the individual's: the
+                    // line runs down the indent left of the spouses' boxes,
+                    // so that it passes through no earlier spouse's box,
+                    // and turns into this box at its middle.
+                    const int hx = colLeft(it.generation) + K(150);
+                    Line(pDC, hx, rowTopLine + (step - height), hx, mid);
+                    Line(pDC, hx, mid, left, mid);
                     if (loaded)
                         DrawWallBox(pDC, pInfo, spouse, it.number, left, right, rowTop, CString(), 0, label);
                     else {

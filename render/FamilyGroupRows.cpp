@@ -399,6 +399,9 @@ void CFamilyGroupReport::RenderEventRow(CDC* pDC, const CKyvEvent* event, const 
             CDcTextWidth measure(AttribDC(pDC));
             shown = event->FormatDateFitted(std::max(0, dateEnd - m_valueX - 40), measure.Get());
         }
+        // A date with no shorter form (an era date in words) is cut at a
+        // character with an ellipsis: it never reaches into the next cell.
+        shown = FitTextWithEllipsis(pDC, shown, std::max(0, dateEnd - m_valueX - 40));
     }
     if (!shown.IsEmpty())
         OutputText(pDC, dateEnd - GetStringExtent(pDC, shown).cx, TopOfBaseline(pDC, baseline), shown);

@@ -189,9 +189,16 @@ void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int righ
     MoveToDCOnly(pDC, left, y);
     LineToDCOnly(pDC, right, y);
     const CString today = GetTodayText();
-    OutputFooterText(pDC, (left + right - GetStringExtent(pDC, today).cx) / 2, y - 50, today);
     const CString number = reportfonts::Inserts(IDS_CHART_PAGE, page);
-    OutputPageNumber(pDC, right - GetStringExtent(pDC, number).cx, y - 50, number);
+    const int dateWidth = GetStringExtent(pDC, today).cx;
+    const int numberX = right - GetStringExtent(pDC, number).cx;
+    // The date is centred unless it would run into the page number (a large
+    // report font); it then starts at the left margin.
+    int dateX = (left + right - dateWidth) / 2;
+    if (dateX + dateWidth + GetStringExtent(pDC, CString(L"  ")).cx > numberX)
+        dateX = left;
+    OutputFooterText(pDC, dateX, y - 50, today);
+    OutputPageNumber(pDC, numberX, y - 50, number);
     OutputRtfHeaderFooter(pDC, pInfo);
 }
 
@@ -387,12 +394,7 @@ CString CListReport::DeathText(const CIndividual& person)
 
 CString CListPageReport::FitWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)
 {
-    if (!cut && (text.IsEmpty() || GetStringExtent(pDC, text).cx <= width))
-        return text;
-    const CString dots(L"...");
-    std::wstring kept = text.GetString();
-    ::FitTextToWidth(AttribDC(pDC), kept, width - GetStringExtent(pDC, dots).cx, 0);
-    return CString(kept.c_str()) + dots;
+    return FitTextWithEllipsis(pDC, text, width, cut);
 }
 
 CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)

@@ -325,6 +325,12 @@ protected:
     int Collect() override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
+
+private:
+    // The right edge of the birth-year column: 3.85 inches left of the
+    // page's right edge, or further left where a year or the heading of the
+    // death-year column in the report's fonts would not fit between the two.
+    int BornRight(CDC* pDC, const ListPageGeometry& g);
 };
 
 // Lists tab kind 13.

@@ -176,9 +176,23 @@ int CIncompleteORVOrdinancesListReport::Collect()
     return CollectIncompleteOrdinancesList(m_linesPerPage, f, g_ReportFromName.c_str(), LastName().c_str());
 }
 
+int CIncompleteORVOrdinancesListReport::BornRight(CDC* pDC, const ListPageGeometry& g)
+{
+    const HDC dc = pDC->m_hDC;
+    const HGDIOBJ before = ::GetCurrentObject(dc, OBJ_FONT);
+    int widest = 0;
+    for (HFONT font : {m_rowFont.Get(), m_headFont.Get()}) {
+        ::SelectObject(dc, font);
+        for (const CString& text : {CString(L"0000"), Str(IDS_LSTR_DIED), L"/" + Str(IDS_LSTR_BUR)})
+            widest = std::max(widest, (int)GetStringExtent(pDC, text).cx);
+    }
+    ::SelectObject(dc, before);
+    return std::min(g.R - 3850, g.R - 3300 - widest - 100);
+}
+
 void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
-    const int R = g.R, Rb = R - 3850;
+    const int R = g.R, Rb = BornRight(pDC, g);
     const CString born = Str(IDS_LSTR_BORN), died = Str(IDS_LSTR_DIED), sealed = Str(IDS_LSTR_SEALED_TO);
     HeadingText(pDC, 2, L'r', g.X1, Rb, Rb - GetStringExtent(pDC, born).cx, g.T - 300, born);
     HeadingText(pDC, 3, L'r', Rb, R - 3300, R - 3300 - GetStringExtent(pDC, died).cx, g.T - 300, died);
@@ -201,7 +215,7 @@ void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGe
 void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const ListPageRange range = ListPageRecords(page);
-    const int R = g.R, Rb = R - 3850;
+    const int R = g.R, Rb = BornRight(pDC, g);
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
         const CString born = Year(DatedOf(person.GetBirth(), person.GetChristening()));

@@ -5,6 +5,7 @@
 #include "render/PedigreeChartReport.h"
 
 #include "render/ChartBoxContents.h"
+#include "render/ReportFonts.h"
 
 #include "base/CoreServices.h"
 #include "collect/CollectProtocol.h"
@@ -497,9 +498,13 @@ void CPedigreeChartReport::RenderSubmitterBlock(CDC* pDC, int bw, int split)
         if (!text.IsEmpty())
             OutputWrappedTextStr(pDC, L.leftX + 40, L.bottomY + kRows[i], full, text);
     }
+    // The phone follows its label in the foot's left cell and is cut with
+    // an ellipsis where it would run into the date's cell.
     const CString phone = GetFileSubmitterText(6).c_str();
-    if (!phone.IsEmpty())
-        OutputText(pDC, L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" "), L.bottomY + 170, phone);
+    if (!phone.IsEmpty()) {
+        const int x = L.leftX + 40 + Width(pDC, Str(IDS_PED_SUBMIT_PHONE) + L" ");
+        OutputText(pDC, x, L.bottomY + 170, FitTextWithEllipsis(pDC, phone, L.leftX + split - 20 - x));
+    }
 }
 
 void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& chart, int preview)

@@ -319,6 +319,10 @@ void CPedigreeChartReport::RenderFixedFormPerson(CDC* pDC, HFONT nameFont, HFONT
     OutputText(pDC, x, y - 2 * a, FormatPlaceFitted(&ind.GetBirth(), 80, L", ", measure.Get(), width));
 }
 
+// The right end of the fixed form's texts: its last column's origin plus
+// the text width (0.001 inch).
+const int kFixedFormRight = 7850 + 1675;
+
 void CPedigreeChartReport::RenderFixedFormPage(CDC* pDC)
 {
     static const POINT kOrigins[16] = {
@@ -350,14 +354,22 @@ void CPedigreeChartReport::RenderFixedFormPage(CDC* pDC)
             fy = ::GetDeviceCaps(attrib, LOGPIXELSY) * 10.0 / my;
         }
     }
+    // The form's last column begins 7.85 inches in and its texts run 1.675
+    // inches from there: on paper narrower than that the form is drawn
+    // narrower, its origins and widths scaled to the printable width, so
+    // that no text is cut at the paper's edge.
+    const int printable = (int)((long long)::GetDeviceCaps(attrib, HORZRES) * 1000 /
+                                std::max(1, ::GetDeviceCaps(attrib, LOGPIXELSX)));
+    const double narrow = std::min(1.0, (double)printable / (kFixedFormRight + 20));
     const CDcTextWidth measure(attrib);
     for (int p = 1; p < 16; ++p) {
         CIndividual ind;
         if (rins[p] <= 0 || K5_GetRecord(rins[p], kKindIndividual, &ind, 0, kNavExact) != 1)
             continue;
+        const int x = (int)(kOrigins[p].x * narrow * fx + 0.5);
         ::SelectObject(pDC->m_hDC, m_fRootName.Get());
-        ind.SetDisplayName(ind.FormatDisplayName(0, 100, 1475, measure.Get()));
-        RenderFixedFormPerson(pDC, m_fRootName.Get(), m_fData.Get(), (int)(kOrigins[p].x * fx + 0.5),
-                              (int)(kOrigins[p].y * fy - 0.5), 1675, ind);
+        ind.SetDisplayName(ind.FormatDisplayName(0, 100, (int)(1475 * narrow), measure.Get()));
+        RenderFixedFormPerson(pDC, m_fRootName.Get(), m_fData.Get(), x, (int)(kOrigins[p].y * fy - 0.5),
+                              (int)(1675 * narrow), ind);
     }
 }

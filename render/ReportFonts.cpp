@@ -2,6 +2,9 @@
 // Report strings and fonts (see ReportFonts.h).
 #include "render/ReportFonts.h"
 
+#include "reports/framework/Report.h"
+#include "ui/TextFit.h"
+
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 
@@ -40,4 +43,14 @@ CString ReportFace()
 {
     const CString& face = GetOptions().GetAlternativeFace(false);
     return face.IsEmpty() ? CString(L"Arial") : face;
+}
+
+CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)
+{
+    if (!cut && (text.IsEmpty() || CReport::GetStringExtent(pDC, text).cx <= width))
+        return text;
+    const CString dots(L"...");
+    std::wstring kept = text.GetString();
+    ::FitTextToWidth(AttribDC(pDC), kept, width - CReport::GetStringExtent(pDC, dots).cx, 0);
+    return CString(kept.c_str()) + dots;
 }

@@ -55,6 +55,12 @@ inline ReportFontSpec ParseReportFont(const std::wstring& description, int least
     return ParseReportFont(description.c_str(), leastPoints);
 }
 
+// The text in the context's selected font cut to the width with "..." after
+// the part kept (the room for "..." taken first, never inside a surrogate
+// pair); a text that fits stays whole unless `cut` says that more text
+// follows it that does not fit.
+CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut = false);
+
 // The face of the reports' own fixed fonts: the options' alternative face,
 // else Arial.
 CString ReportFace();

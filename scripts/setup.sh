@@ -18,6 +18,8 @@ PKGS=(
   fonts-vlgothic
   python3 zip unzip
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  # The printed pages' text boxes and drawn lines (tools/check_layout.py).
+  python3-pdfminer
   # RTF reports read back by other programs (large; no recommends); with
   # pandoc it also makes the help documents (doc/).
   libreoffice-writer unrtf fonts-noto-cjk pandoc

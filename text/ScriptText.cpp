@@ -9,7 +9,10 @@
 //      measured for that run, ending at the run's measured extent: a
 //      printer's driver may draw the face a little larger than the context
 //      measures it, and a run drawn at the face's own advances then ends
-//      past its measured width, over the next run or cut by a clip there.
+//      past its measured width, over the next run or cut by a clip there;
+//  (6) on a printer a bold font's run in one of the CJK fallback faces,
+//      which have no bold face, is emboldened: drawn twice, the second time
+//      a stroke's width (a thirtieth of the font's height) to the right.
 #include "text/ScriptText.h"
 
 #include <usp10.h>
@@ -37,6 +40,7 @@ bool IsComplex(const wchar_t* text, int length)
 // substitute without those characters, and the next one is tried.
 const wchar_t* const kPrinterFallbackFaces[] = {L"Arial", L"WenQuanYi Zen Hei", L"Gulim", L"MS UI Gothic", L"SimSun"};
 constexpr int kFaceCount = (int)(sizeof kPrinterFallbackFaces / sizeof kPrinterFallbackFaces[0]);
+constexpr int kFirstCjkFace = 1;   // the faces from here on have no bold face
 
 bool IsPrinter(HDC dc)
 {
@@ -242,9 +246,21 @@ void DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t
     else
         baseline = y + down * tm.tmAscent;
     ::SetTextAlign(dc, TA_LEFT | TA_BASELINE | (align & TA_RTLREADING));
+    // The CJK faces have no bold face, and a printer draws them thin: a
+    // bold font's run in one of them is drawn a second time a stroke's
+    // width to the right (keeps (6)).
+    LOGFONTW lf{};
+    const HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_FONT);
+    const bool bold = selected && ::GetObjectW(selected, sizeof lf, &lf) && lf.lfWeight >= FW_SEMIBOLD;
+    const int stroke = std::max(1, (int)tm.tmHeight / 30);
     int pen = x;
     ForEachRun(dc, text, runs, [&](const FaceRun& r, SIZE s) {
         OutputRun(dc, pen, baseline, options, rect, text + r.start, r.length);
+        if (bold && r.face >= kFirstCjkFace) {
+            const int mode = ::SetBkMode(dc, TRANSPARENT);
+            OutputRun(dc, pen + stroke, baseline, options & ~ETO_OPAQUE, rect, text + r.start, r.length);
+            ::SetBkMode(dc, mode);
+        }
         pen += s.cx;
     });
     ::SetTextAlign(dc, align);

@@ -800,6 +800,11 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         expect.artefact = k.key;
         expect.pdfTexts = k.texts;
         expect.pdfTexts.push_back(k.page);
+        if (k.tab == 8) {
+            // On paper the last column of a line runs to the margin: an era
+            // date wider than the column's characters is printed whole.
+            expect.pdfTexts.push_back(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5");
+        }
         expect.pdfTexts.push_back(LoadStringText(IDS_REPORT_FORM_NOTE));   // printed at the foot, never in RTF
         expect.rtfTexts = k.texts;
         WriteExpectedTexts(expect);

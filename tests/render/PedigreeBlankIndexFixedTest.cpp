@@ -263,7 +263,7 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     // Fifteen ancestors, one given name each that no other text holds.
-    // Short names in the last column: the form runs to the paper's edge.
+    // Short names in the last column, which on A4 is drawn narrower.
     static const wchar_t* const kGiven[16] = {L"",      L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Echo",
                                               L"Foxtrot", L"Golf", L"Hal",  L"Ivy",     L"Jo",    L"Kai",
                                               L"Lu",    L"Max",   L"Ned",   L"Oz"};
@@ -281,18 +281,29 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
                                        {5600, -4788}, {5600, -6601}, {5600, -8538},  {5600, -10413},
                                        {7850, -4288}, {7850, -5225}, {7850, -6163},  {7850, -7100},
                                        {7850, -8038}, {7850, -9038}, {7850, -9913},  {7850, -10851}};
+    // The form's texts end 9.525 inches in: on narrower paper (A4 here) its
+    // origins move left in proportion, so that the last column is whole.
+    CPrintDialog defaults(FALSE);
+    HDC printer = AfxGetApp()->GetPrinterDeviceDefaults(&defaults.m_pd) ? defaults.CreatePrinterDC() : nullptr;
+    ASSERT_NE(printer, nullptr);
+    const double offsetX = (double)::GetDeviceCaps(printer, PHYSICALOFFSETX) / ::GetDeviceCaps(printer, LOGPIXELSX);
+    const double offsetY = (double)::GetDeviceCaps(printer, PHYSICALOFFSETY) / ::GetDeviceCaps(printer, LOGPIXELSY);
+    const double printable = 1000.0 * ::GetDeviceCaps(printer, HORZRES) / ::GetDeviceCaps(printer, LOGPIXELSX);
+    ::DeleteDC(printer);
+    const double narrow = std::min(1.0, printable / (7850 + 1675 + 20));
     TextLog log;
     {
         CRecordingPedigree report(&log, PedigreeParamsFromSettings(rins[1], 0));
         ASSERT_EQ(DrawPages(report, log), 1);
     }
     // At the origins (drawn within half a per cent of them, the mapping's
-    // correction; the PDF below is the exact check).
+    // correction; the PDF below is the exact check), each name whole.
     for (int p = 1; p < 16; ++p) {
         const std::wstring name = std::wstring(kGiven[p]) + L" Form";
         const DrawnText* t = Find(log.pages[0], name);
         ASSERT_TRUE(t) << U8(name) << "\n" << U8(Joined(log.pages[0]));
-        EXPECT_LE(std::abs(t->x - kOrigins[p].x), std::abs(kOrigins[p].x) / 200 + 1) << U8(name);
+        const int x = (int)(kOrigins[p].x * narrow);
+        EXPECT_LE(std::abs(t->x - x), x / 200 + 1) << U8(name);
         EXPECT_LE(std::abs(t->y - kOrigins[p].y), std::abs(kOrigins[p].y) / 200 + 1) << U8(name);
     }
     EXPECT_FALSE(PageHas(log.pages[0], Text(IDS_PIX_SUBTITLE))) << "no index";
@@ -317,16 +328,10 @@ TEST(PedigreeBlankIndexFixed, FixedFormNamesAtTheirOrigins)
     WriteExpectedTexts(expect);
     // Where the PDF must show each given name: the origin on the paper (the
     // printable area's corner is the printer's physical offset).
-    CPrintDialog defaults(FALSE);
-    HDC printer = AfxGetApp()->GetPrinterDeviceDefaults(&defaults.m_pd) ? defaults.CreatePrinterDC() : nullptr;
-    ASSERT_NE(printer, nullptr);
-    const double offsetX = (double)::GetDeviceCaps(printer, PHYSICALOFFSETX) / ::GetDeviceCaps(printer, LOGPIXELSX);
-    const double offsetY = (double)::GetDeviceCaps(printer, PHYSICALOFFSETY) / ::GetDeviceCaps(printer, LOGPIXELSY);
-    ::DeleteDC(printer);
     FILE* out = _wfopen((CheckFolder() + L"\\pedigree-fixed.txt").c_str(), L"ab");
     ASSERT_NE(out, nullptr);
     for (int p = 1; p < 16; ++p)
-        std::fprintf(out, "bbox: %s %.4f %.4f\n", U8(kGiven[p]).c_str(), offsetX + kOrigins[p].x / 1000.0,
+        std::fprintf(out, "bbox: %s %.4f %.4f\n", U8(kGiven[p]).c_str(), offsetX + (int)(kOrigins[p].x * narrow) / 1000.0,
                      offsetY - kOrigins[p].y / 1000.0);
     std::fclose(out);
 }

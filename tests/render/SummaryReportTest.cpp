@@ -564,6 +564,9 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
     // On paper a styled run of the note ends where it was measured to end:
     // the plain run before the italic title does not run into the title.
     AppendExpected(L"report-summary", L"apart: generations,\tThe\n");
+    // The title is bold: its Chinese given name too, in a face without a
+    // bold form.
+    AppendExpected(L"report-summary", L"bold: \u4FCA\n");
 }
 
 } // namespace

@@ -5,13 +5,14 @@ For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
 optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
-"repeat: <marker>", "bbox: <word> <x> <y>", "apart: <word><TAB><word>" and "whole: <word>"; for the
+"repeat: <marker>", "bbox: <word> <x> <y>", "apart: <word><TAB><word>", "whole: <word>" and "bold: <word>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
 <cell>..." (a row's cells in order)):
   print  - the newest PDF of the job in the PDF printer's folder must hold
            every pdf text (pdftotext) and, with "pages", that many pages;
-           page 1 is kept as <artefact>.png, or, with "tile", all pages
+           the PDF is kept as <artefact>.pdf (for tools/check_layout.py)
+           and page 1 as <artefact>.png, or, with "tile", all pages
            joined by page column and row (ImageMagick montage; page n is
            column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
            must show the word with its box's top left corner at (x, y)
@@ -22,7 +23,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            with "whole", page 1 drawn at 300 dpi must show ink in the last
            quarter letter of every box of the word (a word ending in a
            letter whose ink reaches its right side): a drawing clipped
-           short of the text's width cuts it there;
+           short of the text's width cuts it there; with "bold", page 1
+           must show every letter of the word in a bold face or emboldened
+           (drawn twice, a stroke's width apart; pdfminer);
            with "records", the numbers that begin the lines of the pages
            (pdftotext -bbox) must be those records, each once and in order;
   unrtf  - <key>.rtf read by unrtf (its text personality with Unicode
@@ -88,11 +91,12 @@ def not_once(text, expect):
 
 def read_expected(path):
     expect = {"job": "", "artefact": "", "older": "0", "pdf": [], "rtf": [], "pages": "", "tile": "", "records": "",
-              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": []}
+              "collapse": "", "row": [], "once": [], "repeat": [], "bbox": [], "apart": [], "whole": [],
+              "bold": []}
     with open(path, encoding="utf-8") as f:
         for line in f:
             key, _, value = line.rstrip("\n").partition(": ")
-            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole"):
+            if key in ("pdf", "rtf", "row", "once", "repeat", "bbox", "apart", "whole", "bold"):
                 expect[key].append(value)
             elif key in expect:
                 expect[key] = value
@@ -160,6 +164,13 @@ def page_one(pdf, build, name):
     artefacts = os.path.join(build, "artefacts")
     os.makedirs(artefacts, exist_ok=True)
     run(["pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, os.path.join(artefacts, name)])
+
+
+def keep_pdf(pdf, build, name):
+    """Keeps the printed PDF as <artefact>.pdf for the layout check."""
+    artefacts = os.path.join(build, "artefacts")
+    os.makedirs(artefacts, exist_ok=True)
+    shutil.copyfile(pdf, os.path.join(artefacts, name + ".pdf"))
 
 
 def page_count(pdf):
@@ -279,6 +290,41 @@ def cut_words(pdf, wanted):
     return failures
 
 
+def not_bold(pdf, words):
+    """The "bold" words whose characters page 1 shows neither in a bold face
+    nor emboldened (drawn twice, the second time a stroke's width to the
+    right): pdfminer's characters with their faces and places."""
+    if not words:
+        return []
+    try:
+        from pdfminer.high_level import extract_pages
+    except ImportError:
+        sys.path.append("/usr/lib/python3/dist-packages")   # Debian's package
+        from pdfminer.high_level import extract_pages
+    from pdfminer.layout import LTChar, LTContainer
+    chars = []
+
+    def walk(item):
+        if isinstance(item, LTChar):
+            chars.append(item)
+        elif isinstance(item, LTContainer):
+            for child in item:
+                walk(child)
+
+    for page in extract_pages(pdf, maxpages=1):
+        walk(page)
+    failures = []
+    for word in words:
+        for letter in word.replace(" ", ""):
+            seen = [c for c in chars if c.get_text() == letter]
+            bold = any("bold" in c.fontname.lower() for c in seen) or any(
+                0 < b.x0 - a.x0 < 1.5 and abs(a.y0 - b.y0) < 0.5 for a in seen for b in seen)
+            if not bold:
+                failures.append("%r of %r is not bold on page 1 (%s)" % (
+                    letter, word, ", ".join(sorted({c.fontname for c in seen})) or "not there"))
+    return failures
+
+
 def printed(build, check, key, expect):
     since = os.path.getmtime(os.path.join(check, key + ".txt")) - 300
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
@@ -317,7 +363,8 @@ def printed(build, check, key, expect):
     text = run(["pdftotext", "-enc", "UTF-8", pdf, "-"]).decode("utf-8")
     failures = (missing(text, expect["pdf"]) + wrong_pages(pdf, expect, "the printed PDF") + wrong_records(pdf, expect)
                 + not_once(text, expect) + misplaced(pdf, expect["bbox"]) + overlapping(pdf, expect["apart"]) +
-                cut_words(pdf, expect["whole"]))
+                cut_words(pdf, expect["whole"]) + not_bold(pdf, expect["bold"]))
+    keep_pdf(pdf, build, expect["artefact"])
     if expect["tile"]:
         columns, rows = (int(v) for v in expect["tile"].split())
         tiled(pdf, build, expect["artefact"], columns, rows)

@@ -192,10 +192,13 @@ private:
             OutputColumnHeader(c.key, c.alignment, c.left, c.right, pDC, c.alignment == L'r' ? c.right - 400 : c.left,
                                y, c.heading);
         EndRtfColumnLayout(pDC, true);
-        for (const Column& c : columns)
-            OutputColumnText(c.key, pDC, -1, -1, c.heading);   // RTF mode only: the heading row
-        if (IsRtfMode())
+        if (IsRtfMode()) {
+            // The heading row of the RTF table; on paper the headings above
+            // are the row.
+            for (const Column& c : columns)
+                OutputColumnText(c.key, pDC, -1, -1, c.heading);
             OutputRtfColumnRow(pDC, 0);
+        }
         // The rule under the headings has no RTF form (the rows flow).
         MoveToDCOnly(pDC, 750, y - 250);
         LineToDCOnly(pDC, 7500, y - 250);

@@ -42,6 +42,8 @@ def check_pdf(pdf, artefact, build):
     artefacts = os.path.join(build, "artefacts")
     os.makedirs(artefacts, exist_ok=True)
     run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, os.path.join(artefacts, artefact)])
+    if artefact == "report-print":
+        shutil.copyfile(pdf, os.path.join(artefacts, artefact + ".pdf"))   # for tools/check_layout.py
     return failures, text
 
 

@@ -12,6 +12,7 @@ Without job.txt (no printer, so test_views skipped) it skips.
 """
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -79,6 +80,7 @@ def main(build):
     os.makedirs(artefacts, exist_ok=True)
     subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf,
                     os.path.join(artefacts, "print-page")], check=True)
+    shutil.copyfile(pdf, os.path.join(artefacts, "print-page.pdf"))   # for tools/check_layout.py
     preview = os.path.join(build, "print-check", "preview.txt")
     if os.path.exists(preview):
         with open(preview) as f:

@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Checks the layout of every printed page the tests keep.
+
+The print checks (render_check.py, report_check.py, print_pdf_check.py) keep
+each PDF the printer made as <build>/artefacts/<artefact>.pdf. This check
+reads every such file with pdfminer (the text's character boxes and the
+drawn paths) and fails on these faults, each named with its artefact, page
+and place (points from the page's top left corner):
+  outside page  - a character reaches beyond the paper;
+  line crossing - a drawn line or a box's edge runs through a character
+                  (a rule through a heading, a connector through a name,
+                  text spilling over the edge of its box);
+  text on text  - two characters drawn over each other (columns or cells
+                  whose texts collide);
+  empty sheet   - a page with nothing on it but a header or footer line;
+                  for the sheets of a wall chart (the render check's
+                  "tile"), also a sheet whose drawing covers less than a
+                  tenth of its body.
+A fault listed in tools/layout_known.txt (lines "<artefact> <fault>", '#'
+begins a comment) is reported as known and does not fail the check; a known
+fault that no longer shows is reported, so that the list is shrunk.
+Usage: check_layout.py <build folder> [pdf ...]  (with files: only those,
+each named after its file). Exits 77 (skip) when no printed PDF was kept.
+"""
+import glob
+import os
+import sys
+
+try:
+    from pdfminer.high_level import extract_pages
+except ImportError:
+    # Debian's package installs for the system's interpreter.
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from pdfminer.high_level import extract_pages
+from pdfminer.layout import LAParams, LTChar, LTContainer, LTCurve, LTLine, LTRect
+
+SKIP = 77
+KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layout_known.txt")
+
+
+class Page:
+    """The characters and the drawn segments and boxes of one page, in
+    points with y growing downwards from the page's top."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.chars = []      # (x0, y0, x1, y1, text)
+        self.segments = []   # (x0, y0, x1, y1)
+        self.shapes = []     # (x0, y0, x1, y1): every drawn path's extent
+
+
+def read_pages(pdf):
+    pages = []
+    for layout in extract_pages(pdf, laparams=LAParams(all_texts=True)):
+        x0, y0, x1, y1 = layout.bbox
+        page = Page(x1 - x0, y1 - y0)
+        top = y1
+
+        def flip(b):
+            return (b[0] - x0, top - b[3], b[2] - x0, top - b[1])
+
+        def walk(item):
+            if isinstance(item, LTChar):
+                if item.get_text().strip():
+                    page.chars.append(flip(item.bbox) + (item.get_text(),))
+                return
+            if isinstance(item, (LTLine, LTRect, LTCurve)):
+                page.shapes.append(flip(item.bbox))
+                if not getattr(item, "stroke", True) and isinstance(item, LTRect):
+                    return   # a filled area: no line is drawn round it
+                pts = [(p[0] - x0, top - p[1]) for p in getattr(item, "pts", [])]
+                if isinstance(item, LTRect) or len(pts) < 2:
+                    a, b, c, d = flip(item.bbox)
+                    pts = [(a, b), (c, b), (c, d), (a, d), (a, b)]
+                for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+                    page.segments.append((ax, ay, bx, by))
+                return
+            if isinstance(item, LTContainer):
+                for child in item:
+                    walk(child)
+
+        for item in layout:
+            walk(item)
+        pages.append(page)
+    return pages
+
+
+def core(c):
+    """The body of a character's glyph: its box (the font's ascent to
+    descent) less a sixth at each side, the room above the capitals at the
+    top and the descenders below the baseline."""
+    x0, y0, x1, y1 = c[:4]
+    w, h = x1 - x0, y1 - y0
+    return (x0 + w / 6, y0 + h * 0.17, x1 - w / 6, y1 - h * 0.22)
+
+
+def runs(chars):
+    """The characters joined into runs of text: neighbours on one baseline
+    in one size with less than a quarter of their height between them. A
+    run's body spans from its first character's body to its last one's."""
+    out = []
+    for c in sorted(chars, key=lambda c: (round(c[3], 1), c[0])):
+        last = out[-1] if out else None
+        if last and abs(last[-1][3] - c[3]) < 0.5 and abs((last[-1][3] - last[-1][1]) - (c[3] - c[1])) < 0.5 \
+                and -(c[3] - c[1]) / 4 < c[0] - last[-1][2] < (c[3] - c[1]) / 4:
+            last.append(c)
+        else:
+            out.append([c])
+    bodies = []
+    for run in out:
+        first, end = core(run[0]), core(run[-1])
+        bodies.append(((first[0], first[1], end[2], first[3]), "".join(c[4] for c in run), run[0]))
+    return bodies
+
+
+def segment_hits(seg, box):
+    """Whether the straight segment passes through the box (Liang-Barsky)."""
+    ax, ay, bx, by = seg
+    dx, dy = bx - ax, by - ay
+    lo, hi = 0.0, 1.0
+    for p, q in ((-dx, ax - box[0]), (dx, box[2] - ax), (-dy, ay - box[1]), (dy, box[3] - ay)):
+        if p == 0:
+            if q < 0:
+                return False
+            continue
+        t = q / p
+        if p < 0:
+            lo = max(lo, t)
+        else:
+            hi = min(hi, t)
+        if lo > hi:
+            return False
+    return True
+
+
+def where(c):
+    return "'%s' at (%.0f, %.0f)" % (c[4], c[0], c[1])
+
+
+def outside_page(page):
+    for c in page.chars:
+        if c[0] < -0.5 or c[1] < -0.5 or c[2] > page.width + 0.5 or c[3] > page.height + 0.5:
+            yield "outside page", where(c)
+
+
+def lines_crossing(page):
+    for body, text, first in runs(page.chars):
+        if body[2] <= body[0] or body[3] <= body[1]:
+            continue
+        for s in page.segments:
+            if max(s[0], s[2]) < body[0] or min(s[0], s[2]) > body[2] or \
+               max(s[1], s[3]) < body[1] or min(s[1], s[3]) > body[3]:
+                continue
+            if segment_hits(s, body):
+                yield "line crossing", "'%s' at (%.0f, %.0f) by (%.0f, %.0f)-(%.0f, %.0f)" % (
+                    (text, first[0], first[1]) + s)
+                break
+
+
+def text_on_text(page):
+    # Characters by grid cell, so that only neighbours are compared.
+    grid, step = {}, 24.0
+    cores = [core(c) for c in page.chars]
+    for i, b in enumerate(cores):
+        for gx in range(int(b[0] // step), int(b[2] // step) + 1):
+            for gy in range(int(b[1] // step), int(b[3] // step) + 1):
+                grid.setdefault((gx, gy), []).append(i)
+    seen = set()
+    for members in grid.values():
+        for n, i in enumerate(members):
+            for j in members[n + 1:]:
+                if (i, j) in seen:
+                    continue
+                seen.add((i, j))
+                a, b = cores[i], cores[j]
+                w = min(a[2], b[2]) - max(a[0], b[0])
+                h = min(a[3], b[3]) - max(a[1], b[1])
+                if w <= 0 or h <= 0:
+                    continue
+                smaller = min((a[2] - a[0]) * (a[3] - a[1]), (b[2] - b[0]) * (b[3] - b[1]))
+                if w * h < 0.25 * smaller:
+                    continue
+                ci, cj = page.chars[i], page.chars[j]
+                if ci[4] == cj[4] and abs(ci[0] - cj[0]) < 1 and abs(ci[1] - cj[1]) < 1:
+                    continue   # the same letter drawn twice: emboldened
+                yield "text on text", "%s and %s" % (where(ci), where(cj))
+
+
+def empty_sheet(page, sheet_of_chart):
+    band = page.height * 0.08
+    body = [c for c in page.chars if c[1] > band and c[3] < page.height - band]
+    drawn = [s for s in page.shapes if s[1] > band and s[3] < page.height - band]
+    lines = {round(c[3]) for c in page.chars}
+    if not body and not drawn and len(lines) <= 1:
+        yield "empty sheet", "nothing on it but %d line(s) of text" % len(lines)
+        return
+    if sheet_of_chart:
+        items = body + drawn
+        if not items:
+            yield "empty sheet", "a wall chart's sheet with nothing in its body"
+            return
+        area = sum((b[2] - b[0]) * (b[3] - b[1]) for b in drawn)
+        x0, y0 = min(b[0] for b in items), min(b[1] for b in items)
+        x1, y1 = max(b[2] for b in items), max(b[3] for b in items)
+        share = (x1 - x0) * (y1 - y0) / (page.width * (page.height - 2 * band))
+        if share < 0.1:
+            yield "empty sheet", "a wall chart's sheet drawn on %.0f %% of its body" % (share * 100)
+
+
+def check_pdf(pdf, sheets_of_chart=False):
+    """The faults of one PDF: (page number, fault, detail), the first four
+    of each kind on a page and the number of the others."""
+    out = []
+    for number, page in enumerate(read_pages(pdf), 1):
+        for check in (outside_page(page), lines_crossing(page), text_on_text(page),
+                      empty_sheet(page, sheets_of_chart)):
+            found = list(check)
+            for fault, detail in found[:4]:
+                out.append((number, fault, detail))
+            if len(found) > 4:
+                out.append((number, found[4][0], "and %d more" % (len(found) - 4)))
+    return out
+
+
+def read_known():
+    known = set()
+    if os.path.exists(KNOWN):
+        with open(KNOWN, encoding="utf-8") as f:
+            for line in f:
+                line = line.split("#", 1)[0].strip()
+                if line:
+                    name, _, fault = line.partition(" ")
+                    known.add((name, fault.strip()))
+    return known
+
+
+def chart_sheets(build):
+    """The artefacts the render check tiles: the sheets of wall charts."""
+    names = set()
+    for path in glob.glob(os.path.join(build, "render-check", "*.txt")):
+        with open(path, encoding="utf-8") as f:
+            fields = dict(l.rstrip("\n").partition(": ")[::2] for l in f if ": " in l)
+        if fields.get("tile") and fields.get("artefact"):
+            names.add(fields["artefact"])
+    return names
+
+
+def main(args):
+    build = os.path.abspath(args[0])
+    pdfs = args[1:] or sorted(glob.glob(os.path.join(build, "artefacts", "*.pdf")))
+    if not pdfs:
+        print("check_layout: no printed PDF kept in %s/artefacts; skipped" % build)
+        return SKIP
+    known, charts = read_known(), chart_sheets(build)
+    failures, still_known = [], set()
+    for pdf in pdfs:
+        name = os.path.splitext(os.path.basename(pdf))[0]
+        faults = check_pdf(pdf, name in charts)
+        for page, fault, detail in faults:
+            line = "%s page %d: %s: %s" % (name, page, fault, detail)
+            if (name, fault) in known:
+                still_known.add((name, fault))
+            else:
+                failures.append(line)
+        print("check_layout %s: %d page fault(s)%s" % (name, len(faults), " (known)" if faults and all(
+            (name, f) in known for _, f, _ in faults) else ""))
+    checked = {os.path.splitext(os.path.basename(p))[0] for p in pdfs}
+    for name, fault in sorted(known - still_known):
+        if name in checked:
+            print("check_layout: %s no longer shows %r: take it off %s" % (name, fault, KNOWN))
+    if failures:
+        print("check_layout: %d fault(s):\n%s" % (len(failures), "\n".join(failures)))
+        return 1
+    print("check_layout: %d printed PDF(s) laid out without a new fault" % len(pdfs))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
