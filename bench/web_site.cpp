@@ -39,6 +39,34 @@ int CountPages(const std::wstring& folder)
     return n;
 }
 
+// One site written and timed: its pages, wall and processor time.
+struct SiteRun {
+    bool ok = false;
+    int personPages = 0, pages = 0;
+    double wall = 0, cpu = 0;
+};
+
+SiteRun WriteTimedSite(WebPageType pageType, LONG start, const std::wstring& folder, const wchar_t* heading,
+                       const char* profileName)
+{
+    WebSite site;
+    site.pageType = pageType;
+    site.startRin = start;
+    site.folder = folder;
+    site.heading = heading;
+    SiteRun run;
+    benchfamily::WallCpu clock;
+    {
+        benchsampler::Profile profile(profileName);
+        run.ok = GenerateWebSite(site, true);
+    }
+    run.wall = clock.Wall();
+    run.cpu = clock.Cpu();
+    run.personPages = site.pageCount;
+    run.pages = CountPages(site.folder);
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,23 +89,12 @@ int main(int argc, char** argv)
     GetTempPathW(MAX_PATH, temp);
     for (int gedcom = 1; gedcom >= 0; --gedcom) {
         testpaths::ScratchProfile::SetInt(web, L"Gedcom", gedcom);
-        WebSite site;
-        site.pageType = kWebDescendants;
-        site.startRin = root;
-        site.folder = std::wstring(temp) + L"kyv-bench-web-site";
-        site.heading = L"Descendants";
-        benchfamily::WallCpu clock;
-        bool ok = false;
-        {
-            benchsampler::Profile profile(gedcom ? "descendants-gedcom" : "descendants");
-            ok = GenerateWebSite(site, true);
-        }
-        const double s = clock.Wall(), cpu = clock.Cpu();
-        const int pages = CountPages(site.folder);
+        const SiteRun run = WriteTimedSite(kWebDescendants, root, std::wstring(temp) + L"kyv-bench-web-site",
+                                           L"Descendants", gedcom ? "descendants-gedcom" : "descendants");
         printf("descendants' site%s: %s, %d person pages, %d pages in all, %.3f s, cpu %.3f s, %.0f pages/s "
                "(aim < 15 s)\n",
-               gedcom ? " with the GEDCOM download" : "", ok ? "written" : "FAILED", site.pageCount, pages, s, cpu,
-               s > 0 ? pages / s : 0.0);
+               gedcom ? " with the GEDCOM download" : "", run.ok ? "written" : "FAILED", run.personPages, run.pages,
+               run.wall, run.cpu, run.wall > 0 ? run.pages / run.wall : 0.0);
         fflush(stdout);
     }
     // The ancestors' site of the last person of a pedigree of 20
@@ -87,22 +104,11 @@ int main(int argc, char** argv)
         LONG young = 0;
         benchapp::TimedBatch([&] { young = benchfamily::AddPedigree(20, people); });
         testpaths::ScratchProfile::SetInt(web, L"Gedcom", 1);
-        WebSite site;
-        site.pageType = kWebAncestors;
-        site.startRin = young;
-        site.folder = std::wstring(temp) + L"kyv-bench-web-ancestors";
-        site.heading = L"Ancestors";
-        benchfamily::WallCpu clock;
-        bool ok = false;
-        {
-            benchsampler::Profile profile("ancestors");
-            ok = GenerateWebSite(site, true);
-        }
-        const double s = clock.Wall(), cpu = clock.Cpu();
-        const int pages = CountPages(site.folder);
+        const SiteRun run = WriteTimedSite(kWebAncestors, young, std::wstring(temp) + L"kyv-bench-web-ancestors",
+                                           L"Ancestors", "ancestors");
         printf("ancestors' site of a pedigree of %ld persons with the GEDCOM download: %s, %d person pages, %d pages "
                "in all, %.3f s, cpu %.3f s (aim < 15 s)\n",
-               people, ok ? "written" : "FAILED", site.pageCount, pages, s, cpu);
+               people, run.ok ? "written" : "FAILED", run.personPages, run.pages, run.wall, run.cpu);
         fflush(stdout);
     }
     // Where the time goes: the run's phases one by one, with the download.
