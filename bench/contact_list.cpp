@@ -5,7 +5,8 @@
 // (two or three children to a couple, every descendant married); those
 // born from 1915 on are made living and two in three of them get a phone,
 // an e-mail and a mailing address. Measured: the collection alone, then
-// the collection and the text export for each contact type.
+// the collection and the text export for each contact type, each with its
+// processor time beside the wall time.
 // Aim: collected and written under 5 s.
 #include <windows.h>
 
@@ -81,11 +82,10 @@ int main(int argc, char** argv)
            living, Seconds(t0, t1, f));
     fflush(stdout);
 
-    QueryPerformanceCounter(&t0);
+    benchfamily::WallCpu clock;
     const int collected = CollectFamilyContactList(root);
-    QueryPerformanceCounter(&t1);
-    printf("%-44s %8ld people %8.3f s\n", "collected", collected ? (long)GetFamilyContactCount() : -1L,
-           Seconds(t0, t1, f));
+    printf("%-44s %8ld people %8.3f s, cpu %.3f s\n", "collected", collected ? (long)GetFamilyContactCount() : -1L,
+           clock.Wall(), clock.Cpu());
     FreeFamilyContactList();
     fflush(stdout);
 
@@ -98,11 +98,11 @@ int main(int argc, char** argv)
         o.type = type;
         o.yearCheck = 1;
         o.limitYear = 2008;
-        QueryPerformanceCounter(&t0);
+        clock.Reset();
         const int written = ExportFamilyContactList(path.c_str(), root, o);
-        QueryPerformanceCounter(&t1);
+        const double wall = clock.Wall(), cpu = clock.Cpu();
         const ULONGLONG size = benchfamily::FileSize(path);
-        printf("collected and written, %-21s %10llu bytes %8.3f s%s\n", kTypes[type], size, Seconds(t0, t1, f),
+        printf("collected and written, %-21s %10llu bytes %8.3f s, cpu %.3f s%s\n", kTypes[type], size, wall, cpu,
                written ? " (aim < 5 s)" : " (not written)");
         fflush(stdout);
         DeleteFileW(path.c_str());

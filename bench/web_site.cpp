@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     benchapp::Session session(L"kyv-bench-web", persons);
     if (!session.Start())
         return 2;
-    LARGE_INTEGER f, t0, t1;
+    LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     K5_BeginBatch();
     long added = 0;
