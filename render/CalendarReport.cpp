@@ -298,9 +298,9 @@ void CCalendarReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     const int room = m_frame.right - m_frame.left - 80;
     scoped::Font fitted;
     if (room > 0 && tw > room) {
-        const ReportFontSpec spec = ParseReportFont(GetFontCalTitle());
-        fitted.Reset(MakeReportFont(std::max(1, (int)((long long)spec.Height() * room / tw)), spec.weight,
-                                    spec.italic != 0, FF_DONTCARE, spec.face));
+        const ReportFontSpec titleFont = ParseReportFont(GetFontCalTitle());
+        fitted.Reset(MakeReportFont(std::max(1, (int)((long long)titleFont.Height() * room / tw)), titleFont.weight,
+                                    titleFont.italic != 0, FF_DONTCARE, titleFont.face));
         ::SelectObject(dc, fitted.Get());
         tw = GetStringExtent(pDC, title).cx;
     }

@@ -188,7 +188,7 @@ void CCustomReport::OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT
             room -= w;
             continue;
         }
-        shown.push_back(CustomCellRun{r.style, FitWithEllipsis(pDC, r.text, room, true)});
+        shown.push_back(CustomCellRun{r.style, FitTextWithEllipsis(pDC, r.text, room, true)});
         break;
     }
     if (IsRtfMode()) {

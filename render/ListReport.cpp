@@ -392,14 +392,9 @@ CString CListReport::DeathText(const CIndividual& person)
     return DateText(DatedOf(person.GetDeath(), person.GetBurial()));
 }
 
-CString CListPageReport::FitWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)
-{
-    return FitTextWithEllipsis(pDC, text, width, cut);
-}
-
 CString CListReport::DeathCell(CDC* pDC, const CIndividual& person, int width)
 {
-    return FitWithEllipsis(pDC, DeathText(person), width);
+    return FitTextWithEllipsis(pDC, DeathText(person), width);
 }
 
 CString CListReport::SurnameFirst(CDC* pDC, const CIndividual& person, int width)

@@ -118,11 +118,6 @@ protected:
     void DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int right, int y, int page);
     // In an RTF file, the page break after every page but the last printed.
     void EndPage(CPrintInfo* pInfo, int page);
-    // A cell's text in the context's font cut to the width with "..." after
-    // the part kept (the room for "..." taken first), so that a cut date
-    // never reads as another date; a text that fits stays whole unless
-    // `cut` says that more text follows it that does not fit.
-    static CString FitWithEllipsis(CDC* pDC, const CString& text, int width, bool cut = false);
 
     scoped::Font m_titleFont, m_headFont, m_bodyFont;
     scoped::Brush m_shadeBrush;
