@@ -33,6 +33,8 @@ import shutil
 import subprocess
 import sys
 
+from printed_jobs import job_pdfs
+
 RTF_FOLDERS = ["render-check", "report-check", "artefacts"]
 # The tests' own temp folders (kyvtest-<process>-<n>) differ from run to run;
 # a report that prints a file's path shows them, centred: on such an RTF line
@@ -97,12 +99,7 @@ def candidates(job, written):
     """The PDFs of a job's title from around the time its check file was
     written, oldest first (the printer names a file after the title, blanks
     made "_")."""
-    folder = pdf_folder()
-    names = set(glob.glob(os.path.join(folder, glob.escape(job) + "*.pdf")))
-    names |= set(glob.glob(os.path.join(folder, glob.escape(job.replace(" ", "_")) + "*.pdf")))
-    if not job.isascii():
-        # The printer drops a title in another script from the file name.
-        names |= set(glob.glob(os.path.join(folder, "*job_*.pdf")))
+    names = job_pdfs(pdf_folder(), job)
     near = [p for p in names if written - 300 <= os.path.getmtime(p) <= written + 120]
     return sorted(near, key=os.path.getmtime)
 

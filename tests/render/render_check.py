@@ -50,6 +50,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
+from printed_jobs import job_pdfs  # noqa: E402
+
 SKIP = 77
 
 
@@ -330,15 +333,12 @@ def printed(build, check, key, expect):
     folder = os.environ.get("KYV_PDF_FOLDER", os.path.expanduser("~/PDF"))
     pdf = None
     for _ in range(200):
-        # The PDF printer names a job's file after its title, blanks made "_".
-        names = set(glob.glob(os.path.join(folder, expect["job"] + "*.pdf")))
-        names |= set(glob.glob(os.path.join(folder, expect["job"].replace(" ", "_") + "*.pdf")))
+        names = job_pdfs(folder, expect["job"])
         older = int(expect["older"] or 0)
         if not expect["job"].isascii():
             # A title in another script (Chinese, Korean) is dropped from the
             # file name, which keeps only the job number: any such job, the
             # newest whose text holds every text.
-            names |= set(glob.glob(os.path.join(folder, "*job_*.pdf")))
             older = -1
         found = [p for p in names if os.path.getmtime(p) >= since]
         if older < 0 and found:
