@@ -1,7 +1,8 @@
 // app/ReportClasses.cpp
 // The dispatch table's factories: one line per report class that exists
 // (see ReportClasses.h). A renderer adds its class here as
-// RegisterReportFactory(kReport..., [](int) -> CPrintObject* { return new C...; }).
+// RegisterReportFactory(kReport..., Made<C...>); every object made keeps
+// the run's parameters.
 #include "app/ReportClasses.h"
 
 #include "render/AhnentafelBookReport.h"
@@ -19,41 +20,68 @@
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportsPropSheet.h"
+
+namespace {
+
+// The object made for the run: a report keeps the run's parameters; the
+// entry lists of the Lists tab read none of them.
+CPrintObject* ForRun(CReport* report, const ReportRunParams& run)
+{
+    report->SetRun(run);
+    return report;
+}
+CPrintObject* ForRun(CPrintObject* object, const ReportRunParams&) { return object; }
+
+// A report of class T made by its default constructor for the run.
+template <class T>
+CPrintObject* Made(const ReportRunParams& run, int)
+{
+    return ForRun(new T, run);
+}
+
+} // namespace
 
 void InstallReportClasses()
 {
-    RegisterReportFactory(kReportPedigreeChart,
-                          [](int) -> CPrintObject* { return CreatePedigreeChartReport(PedigreeParamsFromGlobals()); });
-    RegisterReportFactory(kReportFamilyGroup,
-                          [](int) -> CPrintObject* { return CreateFamilyGroupReport(FamilyGroupParamsFromGlobals()); });
-    RegisterReportFactory(kReportAncestryChart,
-                          [](int) -> CPrintObject* { return CreateAncestryChartReport(ChartParamsFromGlobals()); });
-    RegisterReportFactory(kReportDescendancyChart,
-                          [](int) -> CPrintObject* { return CreateDescendancyChartReport(ChartParamsFromGlobals()); });
-    RegisterReportFactory(kReportAhnentafelBook, [](int) -> CPrintObject* { return new CAhnentafelBookReport; });
-    RegisterReportFactory(kReportModifiedRegisterBook,
-                          [](int) -> CPrintObject* { return new CModifiedRegisterBookReport; });
-    RegisterReportFactory(kReportCalendar, [](int) -> CPrintObject* { return new CCalendarReport; });
-    RegisterReportFactory(kReportFamilyOrdinanceSummary,
-                          [](int) -> CPrintObject* { return new CFamilyOrdinanceSummaryReport(g_Report.startRIN); });
-    RegisterReportFactory(kReportIndividualSummary, [](int) -> CPrintObject* { return CreateIndividualSummaryReport(); });
-    RegisterReportFactory(kReportScrapbook, [](int) -> CPrintObject* { return new CScrapbookReport; });
-    RegisterReportFactory(kReportTabbedEntryList, [](int) -> CPrintObject* { return new CTabbedEntryListReport; });
-    RegisterReportFactory(kReportIndivNotes, [](int) -> CPrintObject* { return new CIndivNotesReport; });
-    RegisterReportFactory(kReportSourceList, [](int) -> CPrintObject* { return new CSourceListReport; });
-    RegisterReportFactory(kReportUnlinkedList, [](int) -> CPrintObject* { return new CUnlinkedIndividualsListReport; });
-    RegisterReportFactory(kReportDuplicatesList, [](int) -> CPrintObject* { return new CDuplicatesListReport; });
+    RegisterReportFactory(kReportPedigreeChart, [](const ReportRunParams& run, int) {
+        return ForRun(CreatePedigreeChartReport(PedigreeParamsOfRun(run)), run);
+    });
+    RegisterReportFactory(kReportFamilyGroup, [](const ReportRunParams& run, int) {
+        return ForRun(CreateFamilyGroupReport(FamilyGroupParamsOfRun(run)), run);
+    });
+    RegisterReportFactory(kReportAncestryChart, [](const ReportRunParams& run, int) {
+        return ForRun(CreateAncestryChartReport(ChartParamsOfRun(run)), run);
+    });
+    RegisterReportFactory(kReportDescendancyChart, [](const ReportRunParams& run, int) {
+        return ForRun(CreateDescendancyChartReport(ChartParamsOfRun(run)), run);
+    });
+    RegisterReportFactory(kReportAhnentafelBook, Made<CAhnentafelBookReport>);
+    RegisterReportFactory(kReportModifiedRegisterBook, Made<CModifiedRegisterBookReport>);
+    RegisterReportFactory(kReportCalendar, Made<CCalendarReport>);
+    RegisterReportFactory(kReportFamilyOrdinanceSummary, [](const ReportRunParams& run, int) {
+        return ForRun(new CFamilyOrdinanceSummaryReport(run.startRIN), run);
+    });
+    RegisterReportFactory(kReportIndividualSummary, [](const ReportRunParams& run, int) {
+        return ForRun(CreateIndividualSummaryReport(), run);
+    });
+    RegisterReportFactory(kReportScrapbook, Made<CScrapbookReport>);
+    RegisterReportFactory(kReportTabbedEntryList, Made<CTabbedEntryListReport>);
+    RegisterReportFactory(kReportIndivNotes, Made<CIndivNotesReport>);
+    RegisterReportFactory(kReportSourceList, Made<CSourceListReport>);
+    RegisterReportFactory(kReportUnlinkedList, Made<CUnlinkedIndividualsListReport>);
+    RegisterReportFactory(kReportDuplicatesList, Made<CDuplicatesListReport>);
     // The sorted list's mode: 102 by record number, 103 by name, 106 end of line.
-    RegisterReportFactory(kReportSortedList, [](int mode) -> CPrintObject* { return new CSortedListReport(mode); });
-    RegisterReportFactory(kReportMarriageList, [](int) -> CPrintObject* { return new CMarriageListReport; });
-    RegisterReportFactory(kReportPossibleProblems, [](int) -> CPrintObject* { return new CPossibleProblemsListReport; });
-    RegisterReportFactory(kReportIncompleteOrdinances,
-                          [](int) -> CPrintObject* { return new CIncompleteORVOrdinancesListReport; });
-    RegisterReportFactory(kReportIncompleteSealings,
-                          [](int) -> CPrintObject* { return new CIncompleteORVSealingsListReport; });
-    RegisterReportFactory(kReportCustom, [](int) -> CPrintObject* { return new CCustomReport; });
+    RegisterReportFactory(kReportSortedList, [](const ReportRunParams& run, int mode) {
+        return ForRun(new CSortedListReport(mode), run);
+    });
+    RegisterReportFactory(kReportMarriageList, Made<CMarriageListReport>);
+    RegisterReportFactory(kReportPossibleProblems, Made<CPossibleProblemsListReport>);
+    RegisterReportFactory(kReportIncompleteOrdinances, Made<CIncompleteORVOrdinancesListReport>);
+    RegisterReportFactory(kReportIncompleteSealings, Made<CIncompleteORVSealingsListReport>);
+    RegisterReportFactory(kReportCustom, Made<CCustomReport>);
     // The citation list's mode is the source the user chose.
-    RegisterReportFactory(kReportCitationList, [](int source) -> CPrintObject* { return new CCitationListReport(source); });
+    RegisterReportFactory(kReportCitationList, [](const ReportRunParams& run, int source) {
+        return ForRun(new CCitationListReport(source), run);
+    });
 }

@@ -98,6 +98,14 @@ inline PageSpread Spread(const std::vector<double>& times)
     return s;
 }
 
+// A report made for the run, as the Reports sheet's factory makes one.
+template <class Report>
+std::unique_ptr<CPrintObject> MadeFor(const ReportRunParams& run, std::unique_ptr<Report> report)
+{
+    report->SetRun(run);
+    return report;
+}
+
 // Runs the report that `make` builds `passes` times (a new report each
 // time, as the Reports sheet makes one a run) as RTF into a file of the
 // temp folder, and prints, each the least of the runs: the collection time

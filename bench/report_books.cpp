@@ -19,7 +19,6 @@
 #include "db/engine/K5.h"
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
-#include "reports/framework/ReportGlobals.h"
 
 namespace {
 
@@ -46,12 +45,13 @@ int main(int argc, char** argv)
         SetBook(L"SourceNotes", 1);
 
         SetBook(L"Gens", 20);
-        g_Report.startRIN = young;
+        ReportRunParams run;
+        run.startRIN = young;
         benchapp::RunReport("Ahnentafel book, 20 generations, notes, source notes per chapter, index",
-                            [] { return std::make_unique<CAhnentafelBookReport>(); }, 5);
+                            [&] { return benchapp::MadeFor(run, std::make_unique<CAhnentafelBookReport>()); }, 5);
         SetBook(L"Gens", 10);
-        g_Report.startRIN = root;
+        run.startRIN = root;
         benchapp::RunReport("register book, 10 generations, notes, source notes, index",
-                            [] { return std::make_unique<CModifiedRegisterBookReport>(); }, 5);
+                            [&] { return benchapp::MadeFor(run, std::make_unique<CModifiedRegisterBookReport>()); }, 5);
     });
 }

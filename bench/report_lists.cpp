@@ -20,21 +20,20 @@
 #include "db/model/RecordKinds.h"
 #include "render/ListReports.h"
 #include "reports/framework/EntryListKinds.h"
-#include "reports/framework/ReportGlobals.h"
 
 int main(int argc, char** argv)
 {
     return benchapp::PrinterBenchMain(argc, argv, L"kyv-bench-report-lists", [] {
         printf("%ld persons\n", (long)K5_GetActiveRecordCount(kKindIndividual));
-        g_Report.fromName.clear();
-        g_Report.toName.clear();
+        // Everyone: the whole name range, then every record number.
+        ReportRunParams everyone;
         benchapp::RunReport(
-            "alphabetical list of everyone", [] { return std::make_unique<CSortedListReport>(103); }, 5, 30,
+            "alphabetical list of everyone", [&] { return benchapp::MadeFor(everyone, std::make_unique<CSortedListReport>(103)); }, 5, 30,
             [](CReport& list) { printf("(%d lines a page)\n", static_cast<CSortedListReport&>(list).LinesPerPage()); });
-        g_Report.startRIN = 1;
-        g_Report.endRIN = K5_GetMaxRIN(kKindIndividual);
+        everyone.startRIN = 1;
+        everyone.endRIN = K5_GetMaxRIN(kKindIndividual);
         benchapp::RunReport("possible problems of everyone",
-                            [] { return std::make_unique<CPossibleProblemsListReport>(); }, 10, 30);
+                            [&] { return benchapp::MadeFor(everyone, std::make_unique<CPossibleProblemsListReport>()); }, 10, 30);
         benchsampler::Profile profile("places");
         benchapp::RunReport("place list of everyone", [] { return std::make_unique<CTabbedEntryListReport>(); }, 5,
                             30, nullptr, 1);

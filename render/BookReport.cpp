@@ -16,7 +16,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/books.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "reports/rtf/RTFImage.h"
@@ -100,7 +100,7 @@ int CBookReport::CollectBook(CDC* pPrinterDC, int width, int height, bool regist
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
     ReadSettings();
-    m_rootRin = g_ReportStartRIN;
+    m_rootRin = Run().startRIN;
     const HDC dc = pPrinterDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const std::wstring face = BookReportFace();

@@ -17,7 +17,7 @@
 #include "media/MediaItems.h"
 #include "render/ChartBoxContents.h"
 #include "render/ReportFonts.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/NameUtils.h"
 #include "text/NumberWords.h"
@@ -81,12 +81,12 @@ CString PlaceFitted(CDC* pDC, const CKyvEvent& event, int room)
 
 // ---- Parameters and creation ------------------------------------------------------------
 
-ChartReportParams ChartParamsFromGlobals()
+ChartReportParams ChartParamsOfRun(const ReportRunParams& run)
 {
     ChartReportParams p;
-    p.rin = g_Report.startRIN;
-    p.generations = g_Report.limit > 0 ? g_Report.limit : 999;
-    p.title = g_Report.flagA;
+    p.rin = run.startRIN;
+    p.generations = run.limit > 0 ? run.limit : 999;
+    p.title = run.chart.title;
     return p;
 }
 

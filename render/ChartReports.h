@@ -50,8 +50,8 @@ struct ChartReportParams {
     int generations = 999;      // generations to include
     int title = 1;              // the heading's Title choice of the sheet
 };
-// The parameters the Reports sheet's dispatch left in the report globals.
-ChartReportParams ChartParamsFromGlobals();
+// The parameters of a run the Reports sheet dispatched.
+ChartReportParams ChartParamsOfRun(const ReportRunParams& run);
 
 class CAncestryChartReport : public CCollectedReport {
 public:

@@ -12,7 +12,7 @@
 #include "dates/DateServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/TextHelpers.h"
 #include "ui/FontDescription.h"
@@ -51,19 +51,18 @@ FamilyGroupReportParams FamilyGroupParamsFromSettings(int32_t mrin, int32_t rin)
     return p;
 }
 
-FamilyGroupReportParams FamilyGroupParamsFromGlobals()
+FamilyGroupReportParams FamilyGroupParamsOfRun(const ReportRunParams& g)
 {
     FamilyGroupReportParams p;
-    const ReportGlobals& g = g_Report;
     p.recordType = g.mode >= 0 && g.mode <= 2 ? g.mode : 0;
     p.generations = std::max(1, (int)g.limit);
     p.mrin = g.marriage;
     p.rin = g.startRIN;
-    p.asChild = g.fgrStartValue;
-    p.notesChoice = g.fgrSourceNotes;
-    p.otherMarriageRows = g.fgrOtherMarr;
+    p.asChild = g.familyGroup.asChild;
+    p.notesChoice = g.familyGroup.sourceNotes;
+    p.otherMarriageRows = g.familyGroup.otherMarriages;
     if (GetFgrRptListOpt())
-        p.numberList = g_ReportRecordList;
+        p.numberList = g.familyGroup.recordList;
     return p;
 }
 

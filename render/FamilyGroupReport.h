@@ -60,8 +60,8 @@ struct FamilyGroupReportParams {
 // The parameters of the settings of section FgrRpt for a family or person.
 FamilyGroupReportParams FamilyGroupParamsFromSettings(int32_t mrin, int32_t rin);
 
-// The parameters the Reports sheet's dispatch left in the report globals.
-FamilyGroupReportParams FamilyGroupParamsFromGlobals();
+// The parameters of a run the Reports sheet dispatched.
+FamilyGroupReportParams FamilyGroupParamsOfRun(const ReportRunParams& run);
 
 CReport* CreateFamilyGroupReport(const FamilyGroupReportParams& params);
 

@@ -12,7 +12,7 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listreports.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
@@ -494,10 +494,10 @@ void CListReport::PersonRows(CDC* pDC, const ListPageGeometry& g, ListPageRange 
 
 // ---- The run's range ----------------------------------------------------------------------
 
-std::wstring CListReport::LastName()
+std::wstring CListReport::LastName() const
 {
-    std::wstring name = g_ReportToName;
-    if (g_ReportToNameIsPrefix && !name.empty())
+    std::wstring name = Run().toName;
+    if (Run().toNameIsPrefix && !name.empty())
         name += L'\xFFFF';
     return name;
 }

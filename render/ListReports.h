@@ -217,7 +217,7 @@ protected:
     // ---- The run's range ----
     // The last name of the sheet's name range as the collectors look it
     // up: with the prefix flag every name that begins with it is inside.
-    static std::wstring LastName();
+    std::wstring LastName() const;
     // A record-number range whose first number lies after its last: told,
     // and true (nothing is to be collected).
     static bool RangeReversed(int32_t first, int32_t last);

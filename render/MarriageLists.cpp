@@ -12,7 +12,7 @@
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listreports.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
@@ -47,13 +47,13 @@ CString StatusText(const CMarriage& m)
                                 : CString();
 }
 
-// The ordinance filter of the sheet's year range and the ORVRpt settings
+// The ordinance filter of the run's year range and the ORVRpt settings
 // (the end-of-line flag at its default).
-OrdinanceFilter SheetOrdinanceFilter()
+OrdinanceFilter SheetOrdinanceFilter(const ReportRunParams& run)
 {
     OrdinanceFilter f;
-    f.startYear = g_ReportMode;
-    f.endYear = g_ReportLimit;
+    f.startYear = run.mode;
+    f.endYear = run.limit;
     f.deceased = (int16_t)GetORVRptDeceased();
     f.sub = (int16_t)GetORVRptSub();
     f.complete = (int16_t)GetORVRptComplete();
@@ -91,10 +91,10 @@ CString CMarriageListReport::PageTitle(CDC*, const ListPageGeometry&) { return S
 
 int CMarriageListReport::Collect()
 {
-    m_sort = g_ReportMode;
-    if (m_sort == 0 && RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
+    m_sort = Run().mode;
+    if (m_sort == 0 && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return PagesOf(CollectMarriageList(m_sort, g_ReportStartRIN, g_ReportEndRIN, g_ReportFromName.c_str(),
+    return PagesOf(CollectMarriageList(m_sort, Run().startRIN, Run().endRIN, Run().fromName.c_str(),
                                        LastName().c_str(), m_linesPerPage));
 }
 
@@ -171,9 +171,9 @@ CIncompleteORVOrdinancesListReport::CIncompleteORVOrdinancesListReport() : CList
 
 int CIncompleteORVOrdinancesListReport::Collect()
 {
-    OrdinanceFilter f = SheetOrdinanceFilter();
+    OrdinanceFilter f = SheetOrdinanceFilter(Run());
     f.eol = (int16_t)GetORVRptEOL();
-    return CollectIncompleteOrdinancesList(m_linesPerPage, f, g_ReportFromName.c_str(), LastName().c_str());
+    return CollectIncompleteOrdinancesList(m_linesPerPage, f, Run().fromName.c_str(), LastName().c_str());
 }
 
 int CIncompleteORVOrdinancesListReport::BornRight(CDC* pDC, const ListPageGeometry& g)
@@ -241,9 +241,9 @@ CIncompleteORVSealingsListReport::CIncompleteORVSealingsListReport() : CListRepo
 
 int CIncompleteORVSealingsListReport::Collect()
 {
-    if (RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
+    if (RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectIncompleteSealingsList(m_linesPerPage, SheetOrdinanceFilter(), g_ReportStartRIN, g_ReportEndRIN);
+    return CollectIncompleteSealingsList(m_linesPerPage, SheetOrdinanceFilter(Run()), Run().startRIN, Run().endRIN);
 }
 
 void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)

@@ -18,7 +18,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/pedigree.h"
 #include "media/MediaItems.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/TextHelpers.h"
 #include "ui/DcTextWidth.h"
@@ -115,22 +115,21 @@ PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin)
     return p;
 }
 
-PedigreeReportParams PedigreeParamsFromGlobals()
+PedigreeReportParams PedigreeParamsOfRun(const ReportRunParams& g)
 {
     PedigreeReportParams p;
-    const ReportGlobals& g = g_Report;
     // Mode 3 (the hidden chart type) prints as one chart.
     p.chartMode = g.mode == 0 ? 0 : g.mode == 2 ? 2 : 1;
-    p.makeIndex = g.flagA;
-    p.indexOnly = g.flagB;
-    p.generationsPerPage = g.pedGensPerPage;
+    p.makeIndex = g.pedigree.makeIndex;
+    p.indexOnly = g.pedigree.indexOnly;
+    p.generationsPerPage = g.pedigree.gensPerPage;
     p.totalGenerations = g.limit;
     p.rin = g.startRIN;
     p.mrin = g.marriage;
-    p.chartNumber = g.pedChartNumber;
-    p.continuedFromChart = g.pedPrevChart;
-    p.continuedFromPosition = g.pedPrevPosition;
-    p.nextChartNumber = g.pedNextChart;
+    p.chartNumber = g.pedigree.chartNumber;
+    p.continuedFromChart = g.pedigree.prevChart;
+    p.continuedFromPosition = g.pedigree.prevPosition;
+    p.nextChartNumber = g.pedigree.nextChart;
     return p;
 }
 

@@ -55,8 +55,8 @@ struct PedigreeReportParams {
 // GensPerPage and TotGens the generations.
 PedigreeReportParams PedigreeParamsFromSettings(int32_t rin, int32_t mrin);
 
-// The parameters the Reports sheet's dispatch left in the report globals.
-PedigreeReportParams PedigreeParamsFromGlobals();
+// The parameters of a run the Reports sheet dispatched.
+PedigreeReportParams PedigreeParamsOfRun(const ReportRunParams& run);
 
 // Rows of one name-index page for the distance from the chart's top to its
 // bottom edge (0.001 inch) and the name font's size in points; the

@@ -13,7 +13,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/listcollect.h"
 #include "lang/ids/listreports.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
@@ -136,14 +136,14 @@ int CSortedListReport::PagesOf(int32_t records)
 int CSortedListReport::Collect()
 {
     if (m_mode == 102) {
-        if (RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
+        if (RangeReversed(Run().startRIN, Run().endRIN))
             return 0;
-        return PagesOf(CollectSortedRinList(g_ReportStartRIN, g_ReportEndRIN, m_linesPerPage));
+        return PagesOf(CollectSortedRinList(Run().startRIN, Run().endRIN, m_linesPerPage));
     }
     if (m_mode == 103)
-        return PagesOf(CollectAlphaList(g_ReportFromName.c_str(), LastName().c_str(), m_linesPerPage));
-    m_subject = g_ReportMode ? g_ReportStartRIN : 0;
-    return PagesOf(CollectEndOfLineList(g_ReportMode, m_subject, m_linesPerPage));
+        return PagesOf(CollectAlphaList(Run().fromName.c_str(), LastName().c_str(), m_linesPerPage));
+    m_subject = Run().mode ? Run().startRIN : 0;
+    return PagesOf(CollectEndOfLineList(Run().mode, m_subject, m_linesPerPage));
 }
 
 CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
@@ -191,9 +191,9 @@ int CPossibleProblemsListReport::Collect()
     s.sort = GetPrRptSort();
     s.checkOrv = GetPrRptCheckORV();
     s.checkMcOrder = GetPrRptCheckMCOrder();
-    if (!s.sort && RangeReversed(g_ReportStartRIN, g_ReportEndRIN))
+    if (!s.sort && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectPossibleProblemsList(g_ReportStartRIN, g_ReportEndRIN, s, m_linesPerPage);
+    return CollectPossibleProblemsList(Run().startRIN, Run().endRIN, s, m_linesPerPage);
 }
 
 namespace {

@@ -20,7 +20,7 @@
 #include "render/ChartBox.h"
 #include "render/ReportSelection.h"
 #include "render/SummaryDrawing.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
 #include "ui/DcTextWidth.h"
@@ -137,7 +137,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 {
     const bool list = GetScrapRptListOpt() != 0;
     const CBitArray* set = list ? GetReportSelection() : nullptr;
-    const int32_t rin = list ? 0 : g_Report.startRIN;
+    const int32_t rin = list ? 0 : Run().startRIN;
     if (list ? !set : rin <= 0)
         return 0;
     const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());

@@ -14,7 +14,7 @@
 #include "lang/ids/summary.h"
 #include "render/ReportSelection.h"
 #include "render/SummaryDrawing.h"
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -90,7 +90,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     band += 220;
     SummaryOptions o;
     const bool list = GetIndRptListOpt() != 0;
-    o.rin = list ? 0 : g_Report.startRIN;
+    o.rin = list ? 0 : Run().startRIN;
     o.selection = list ? ChosenIndividuals() : nullptr;
     o.dc = dc;
     o.textWidth = width;

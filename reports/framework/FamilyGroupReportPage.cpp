@@ -440,4 +440,5 @@ void CFamilyGroupReportPage::FillDispatchValues(ReportTabValues& v)
     v.fgrAsChild = m_start[kAsChild];
     v.fgrSourceNotes = m_nSourceNotes;
     v.fgrOtherMarr = Flag(IDC_FGR_OTHER_MARR);
+    v.fgrRecordList = g_ReportRecordList;
 }

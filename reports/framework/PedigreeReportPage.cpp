@@ -65,7 +65,6 @@ CPedigreeReportPage::CPedigreeReportPage() : CReportTabPage(IDD_RPT_PEDIGREE, 1,
     m_nParInd = GetPedRptParInd();
     m_nSplit = GetPedRptSplit();
     LoadLayout(kPedigreeSection);
-    g_ReportPedGensPerPage = m_nGensPerChart;
     if (m_nNumbering == 0) {
         const wchar_t* text = m_nGensPerChart == 4 ? L"4" : m_nGensPerChart == 6 ? L"6" : L"5";
         m_nTotalGens = std::min(m_nTotalGens, PedigreeLoadCap(text));
@@ -271,7 +270,6 @@ void CPedigreeReportPage::SaveSettings()
     if (m_nChartType == 1)
         WriteReportInt(kPedigreeSection, L"TotGens", m_nTotalGens);
     WriteReportInt(kPedigreeSection, L"GensPerPage", m_nGensPerChart);
-    g_ReportPedGensPerPage = m_nGensPerChart;
     WriteReportInt(kPedigreeSection, L"IncludeSubmit", m_nSubmitter);
     WriteReportInt(kPedigreeSection, L"Split", m_nSplit);
     WriteReportInt(kPedigreeSection, L"SuppressRIN", m_nSuppressRIN);
@@ -290,6 +288,7 @@ void CPedigreeReportPage::FillDispatchValues(ReportTabValues& v)
     v.pedChartType = m_nChartType;
     v.pedIndexType = m_nIndexType;
     v.pedTotalGens = m_nTotalGens;
+    v.pedGensPerPage = m_nGensPerChart;
     // The globals' order: chart, previous chart, position on it, first continuation.
     v.pedNumbers[0] = (int32_t)m_numbers[0];
     v.pedNumbers[1] = (int32_t)m_numbers[2];

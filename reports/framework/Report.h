@@ -38,6 +38,7 @@
 #include "db/model/RecordKinds.h"
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFDocument.h"
+#include "reports/framework/ReportRun.h"
 #include "reports/framework/StyleTags.h"
 #include "reports/rtf/RTFText.h"
 #include "views/PrintObject.h"
@@ -146,6 +147,12 @@ public:
 
     // Moves the current page's objects to the output document, then writes and opens.
     void WriteRtfFileAndOpen(CDC* pDC, CPrintInfo* pInfo);
+
+    // ---- The run ----
+    // The parameters of the run this report was made for (the factory sets
+    // them before the object reaches the view).
+    void SetRun(const ReportRunParams& run) { m_run = run; }
+    const ReportRunParams& Run() const { return m_run; }
 
     // ---- Modes ----
     bool IsRtfMode() const { return m_bPrintToFile && !m_bPreview; }
@@ -299,6 +306,7 @@ protected:
     int RtfFontSize(const LOGFONTW& lf) const;
 
 private:
+    ReportRunParams m_run;       // what this run was asked to do
     bool m_bCollected = false;   // a collection is held, keeps (1)
     bool m_bRunOpen = false;     // prepared and not yet ended, keeps (2)
     std::vector<std::wstring> m_pictureFiles;   // rendered pictures, removed with the report

@@ -38,21 +38,21 @@ const wchar_t* const kClassNames[kReportClassCount] = {
 };
 
 // A name range as the list collectors read it, keeps (2).
-void SetNameRange(ReportGlobals& g, const ReportTabValues& v, bool toIsPrefix)
+void SetNameRange(ReportRunParams& g, const ReportTabValues& v, bool toIsPrefix)
 {
     g.fromName = v.nameFirst;
     g.toName = v.nameLast;
     g.toNameIsPrefix = toIsPrefix ? 1 : 0;
 }
 
-void SetNumberRange(ReportGlobals& g, const ReportTabValues& v)
+void SetNumberRange(ReportRunParams& g, const ReportTabValues& v)
 {
     g.startRIN = v.rangeFirst;
     g.endRIN = v.rangeLast;
 }
 
 // Tab 9: the list of the chosen kind.
-DispatchPlan PlanList(const ReportTabValues& v, ReportGlobals& g, ReportNameLookup lookup)
+DispatchPlan PlanList(const ReportTabValues& v, ReportRunParams& g, ReportNameLookup lookup)
 {
     DispatchPlan p;
     switch (v.listKind) {
@@ -151,7 +151,7 @@ int32_t LookupReportName(const wchar_t* name, bool last)
     return K5_GetRIN(past.c_str(), kRinByName, kNavThisOrPrevious);
 }
 
-DispatchPlan PlanReportDispatch(const ReportTabValues& v, ReportGlobals& g, ReportNameLookup lookup)
+DispatchPlan PlanReportDispatch(const ReportTabValues& v, ReportRunParams& g, ReportNameLookup lookup)
 {
     DispatchPlan p;
     switch (v.tab) {
@@ -160,13 +160,14 @@ DispatchPlan PlanReportDispatch(const ReportTabValues& v, ReportGlobals& g, Repo
         static const int kModes[4] = {1, 2, 0, 3};
         g.mode = kModes[v.pedChartType >= 0 && v.pedChartType <= 3 ? v.pedChartType : 0];
         g.startRIN = v.startRIN;
-        g.limit = g.mode == 1 ? g.pedGensPerPage : v.pedTotalGens;
-        g.pedChartNumber = v.pedNumbers[0];
-        g.pedPrevChart = v.pedNumbers[1];
-        g.pedPrevPosition = v.pedNumbers[2];
-        g.pedNextChart = v.pedNumbers[3];
-        g.flagA = v.pedIndexType >= 1 ? 1 : 0;
-        g.flagB = v.pedIndexType >= 2 ? 1 : 0;
+        g.pedigree.gensPerPage = v.pedGensPerPage;
+        g.limit = g.mode == 1 ? g.pedigree.gensPerPage : v.pedTotalGens;
+        g.pedigree.chartNumber = v.pedNumbers[0];
+        g.pedigree.prevChart = v.pedNumbers[1];
+        g.pedigree.prevPosition = v.pedNumbers[2];
+        g.pedigree.nextChart = v.pedNumbers[3];
+        g.pedigree.makeIndex = v.pedIndexType >= 1 ? 1 : 0;
+        g.pedigree.indexOnly = v.pedIndexType >= 2 ? 1 : 0;
         p.key = kReportPedigreeChart;
         break;
     }
@@ -181,15 +182,16 @@ DispatchPlan PlanReportDispatch(const ReportTabValues& v, ReportGlobals& g, Repo
             g.startRIN = v.fgrStartIndividual > 0 ? v.fgrStartIndividual : 0;
             g.marriage = v.fgrFamily;
         }
-        g.fgrStartValue = v.fgrAsChild;
-        g.fgrSourceNotes = v.fgrSourceNotes;
-        g.fgrOtherMarr = v.fgrOtherMarr;
+        g.familyGroup.asChild = v.fgrAsChild;
+        g.familyGroup.sourceNotes = v.fgrSourceNotes;
+        g.familyGroup.otherMarriages = v.fgrOtherMarr;
+        g.familyGroup.recordList = v.fgrRecordList;
         p.key = kReportFamilyGroup;
         break;
     case 3:
     case 4:
         g.startRIN = v.startRIN;
-        g.flagA = v.chartTitle;
+        g.chart.title = v.chartTitle;
         g.limit = v.chartGens;
         p.key = v.tab == 3 ? kReportAncestryChart : kReportDescendancyChart;
         break;
@@ -229,7 +231,7 @@ bool HasReportFactory(ReportClassKey key)
     return key > kReportNone && key < kReportClassCount && g_factories[key];
 }
 
-CPrintObject* CreateReportObject(const DispatchPlan& plan)
+CPrintObject* CreateReportObject(const DispatchPlan& plan, const ReportRunParams& run)
 {
-    return HasReportFactory(plan.key) ? g_factories[plan.key](plan.objectMode) : nullptr;
+    return HasReportFactory(plan.key) ? g_factories[plan.key](run, plan.objectMode) : nullptr;
 }

@@ -1,12 +1,13 @@
 // reports/framework/ReportDispatch.h
 // Which report a print or preview of the Reports sheet makes: the tab's
-// values become the report globals and a report class key (a pure
+// values become the run's parameters and a report class key (a pure
 // function), and the key becomes a report object through a factory table
-// that the report classes fill at start-up. A key whose class is not in
+// that the report classes fill at start-up; the factory hands the run's
+// parameters to the object it makes. A key whose class is not in
 // the table is not built yet, and the user is told so.
 // Invariants:
-//  (1) PlanReportDispatch writes only the globals of the chosen case
-//      (ReportGlobals.h (1)) and touches nothing else: no window, no
+//  (1) PlanReportDispatch writes only the parameters of the chosen case
+//      (ReportRun.h (1)) and touches nothing else: no window, no
 //      family file except through the name lookup handed in;
 //  (2) a name range never ends at "name + z": the last name is handed on
 //      with the prefix flag, so that every name that begins with it is in
@@ -23,7 +24,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/framework/ReportGlobals.h"
+#include "reports/framework/ReportRun.h"
 
 class CPrintObject;
 
@@ -67,12 +68,14 @@ struct ReportTabValues {
     // Tab 1: chart type 0-3, index type 0-2, generations in all, the four
     // numbering values and the start marriage already chosen (0 none).
     int pedChartType = 0, pedIndexType = 0, pedTotalGens = 999;
+    int32_t pedGensPerPage = 5;             // generations per chart (4-6)
     int32_t pedNumbers[4] = {1, 1, 1, 2};   // chart, previous chart, position on it, first continuation
     int32_t pedMarriage = 0;
     // Tab 2.
     int fgrType = 0, fgrTotalGens = 999, fgrListOpt = 0;
     int32_t fgrStartIndividual = 0, fgrFamily = 0;
     int fgrAsChild = 0, fgrSourceNotes = 0, fgrOtherMarr = 0;
+    std::wstring fgrRecordList;   // the family list of the list option
     // Tabs 3 and 4: title choice and generations.
     int chartTitle = 0, chartGens = 999;
     // Tab 5: books type (nonzero: modified register).
@@ -86,7 +89,7 @@ struct ReportTabValues {
     int yearFirst = 0, yearLast = 0;           // kinds 12, 13
 };
 
-// What the dispatch does besides the globals.
+// What the dispatch does besides the parameters.
 struct DispatchPlan {
     ReportClassKey key = kReportNone;   // the class to create; none: no object
     int objectMode = 0;                 // the sorted list's mode (102, 103, 106), else 0
@@ -102,8 +105,8 @@ using ReportNameLookup = int32_t (*)(const wchar_t* name, bool last);
 // The index lookup of the family file (K5_GetRIN of kind 118).
 int32_t LookupReportName(const wchar_t* name, bool last);
 
-// Sets the globals of the tab's case and names the report, keeps (1)-(3).
-DispatchPlan PlanReportDispatch(const ReportTabValues& values, ReportGlobals& globals,
+// Sets the parameters of the tab's case and names the report, keeps (1)-(3).
+DispatchPlan PlanReportDispatch(const ReportTabValues& values, ReportRunParams& run,
                                 ReportNameLookup lookup = LookupReportName);
 
 // True when the tab's choice is exported as text by the OK button (the
@@ -111,13 +114,13 @@ DispatchPlan PlanReportDispatch(const ReportTabValues& values, ReportGlobals& gl
 bool IsTextExportChoice(int tab, int listKind);
 
 // ---- The factory table -------------------------------------------------------------
-// A report class's factory: a new object (the dispatcher owns it until it
-// hands it to the view); mode is the plan's object mode.
-using ReportFactory = CPrintObject* (*)(int mode);
+// A report class's factory: a new object made for the run (the dispatcher
+// owns it until it hands it to the view); mode is the plan's object mode.
+using ReportFactory = CPrintObject* (*)(const ReportRunParams& run, int mode);
 // Puts a factory into the table (null takes it out); the previous one, keeps (4).
 ReportFactory RegisterReportFactory(ReportClassKey key, ReportFactory factory);
 bool HasReportFactory(ReportClassKey key);
-// A new object of the plan's class, null when none is registered.
-CPrintObject* CreateReportObject(const DispatchPlan& plan);
+// A new object of the plan's class for the run, null when none is registered.
+CPrintObject* CreateReportObject(const DispatchPlan& plan, const ReportRunParams& run);
 
 #endif

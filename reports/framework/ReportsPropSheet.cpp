@@ -451,7 +451,8 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         }
         KeepReportDialogState()->startMarriage = values.pedMarriage;
     }
-    DispatchPlan plan = PlanReportDispatch(values, g_Report);
+    ReportRunParams run;
+    DispatchPlan plan = PlanReportDispatch(values, run);
     if (plan.chooseSource) {
         // The citation list is of one source, chosen first.
         CSourceListDlg dlg(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame());
@@ -468,7 +469,7 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
     }
     if (plan.messageId)
         ShowMessageId(plan.messageId, MB_ICONEXCLAMATION);
-    CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan) : nullptr;
+    CPrintObject* object = plan.key != kReportNone ? CreateReportObject(plan, run) : nullptr;
     bool goAhead = plan.goAhead;
     if (plan.key != kReportNone && !object) {
         ShowNotBuiltYetMessage(ReportClassName(plan.key));

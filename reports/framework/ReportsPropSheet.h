@@ -3,7 +3,7 @@
 // its own buttons (print, close, preview, page setup, titles, fonts,
 // pictures, other options, help, print to file) and the start person that
 // every report begins with. Print and preview run the page-fit checks,
-// set the report globals, make the chosen report through the dispatch
+// plan the run's parameters, make the chosen report for them through the dispatch
 // table and hand it to the active view, which prints or previews it.
 // After a preview the sheet opens again with the same choices.
 //

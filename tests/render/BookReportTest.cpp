@@ -27,7 +27,6 @@
 #include "render/AhnentafelBookReport.h"
 #include "render/RegisterBookReport.h"
 #include "render/SummaryReport.h"
-#include "reports/framework/ReportGlobals.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/collect/EntryTestFamily.h"
 #include "tests/render/RenderSupport.h"
@@ -49,7 +48,7 @@ void SetBook(const wchar_t* key, int value)
 // A book run of the first person with the settings of section BkRpt.
 void ChooseBook(LONG root, std::initializer_list<std::pair<const wchar_t*, int>> keys)
 {
-    g_Report.startRIN = root;
+    NextRun().startRIN = root;
     for (const auto& [key, value] : keys)
         SetBook(key, value);
 }
@@ -545,7 +544,7 @@ TEST(Books, OtherEventsTellStandardEventsInTheirOwnSentences)
         }
     }
     // The individual summary names the event by its title.
-    g_Report.startRIN = child;
+    NextRun().startRIN = child;
     TextLog summaryLog;
     CRecording<CIndividualSummaryReport> summary(&summaryLog);
     ASSERT_GE(DrawPages(summary, summaryLog), 1);
@@ -793,9 +792,9 @@ TEST(Books, EveryScriptIsReadBackFromBothBooksRtf)
     f.Couple(taro, jimin, {shun});
     SetBook(L"Gens", 10);
     SetBook(L"Index", 0);
-    g_Report.startRIN = shun;
+    NextRun().startRIN = shun;
     WriteBookForReading<CAhnBook>(L"ahnentafel-scripts", L"report-ahnentafel-scripts");
-    g_Report.startRIN = jerome;
+    NextRun().startRIN = jerome;
     WriteBookForReading<CRegBook>(L"register-scripts", L"report-register-scripts");
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }

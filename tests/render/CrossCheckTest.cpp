@@ -18,7 +18,6 @@
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
 #include "render/SummaryReport.h"
-#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
@@ -201,7 +200,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
     // The individual summary of each person: his facts, his parents, his
     // spouses and children, and his marriages' years and places.
     for (const auto& [rin, p] : t.people) {
-        g_Report.startRIN = rin;
+        NextRun().startRIN = rin;
         TextLog log;
         CRecording<CIndividualSummaryReport> report(&log);
         ASSERT_GE(DrawPages(report, log), 1);
@@ -247,7 +246,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
     // the register book of the eldest every descendant, with their
     // marriages.
     {
-        g_Report.startRIN = johan;
+        NextRun().startRIN = johan;
         TextLog log;
         CBookTexts<CAhnentafelBookReport> book(&log);
         ASSERT_GE(DrawPages(book, log), 1);
@@ -258,7 +257,7 @@ TEST(CrossCheck, EveryReportTellsTheSameFamily)
             ExpectMarriage(L"Ahnentafel book", all, fam);
     }
     {
-        g_Report.startRIN = olof;
+        NextRun().startRIN = olof;
         TextLog log;
         CBookTexts<CModifiedRegisterBookReport> book(&log);
         ASSERT_GE(DrawPages(book, log), 1);

@@ -20,7 +20,6 @@
 #include "lang/ids/fgr.h"
 #include "render/FamilyGroupReport.h"
 #include "render/SummaryReport.h"
-#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
@@ -368,7 +367,7 @@ TEST(FamilyGroupRecord, TheSameCitationOnTwoFactsIsOneFootnote)
     // The individual summary of the husband numbers them alike.
     WriteReportInt(L"IndRpt", L"Source", 1);
     WriteReportInt(L"IndRpt", L"ListOpt", 0);
-    g_Report.startRIN = h;
+    NextRun().startRIN = h;
     TextLog summaryLog;
     CRecording<CIndividualSummaryReport> summary(&summaryLog);
     ASSERT_GE(DrawPages(summary, summaryLog), 1);

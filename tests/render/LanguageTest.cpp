@@ -34,7 +34,6 @@
 #include "lang/ids/prefs.h"
 #include "lang/ids/ui.h"
 #include "render/AhnentafelBookReport.h"
-#include "reports/framework/ReportGlobals.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/render/RenderSupport.h"
@@ -367,7 +366,7 @@ TEST_P(Language, TheProgramComesUpInTheChosenLanguage)
     // A page of the Ahnentafel book of the start-up person.
     const LONG root = K5_GetHeaderDword730();
     ASSERT_GT(root, 0);
-    g_Report.startRIN = root;
+    NextRun().startRIN = root;
     TextLog log;
     CRecording<CAhnentafelBookReport> book(&log);
     ASSERT_GT(DrawPages(book, log, {1}), 0);

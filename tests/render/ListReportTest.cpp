@@ -30,7 +30,6 @@
 #include "render/CustomReport.h"
 #include "render/ListReports.h"
 #include "reports/framework/CustomReportPage.h"
-#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
@@ -66,6 +65,7 @@ public:
     template <class... A>
     explicit CKept(A&&... args) : Base(args...)
     {
+        this->SetRun(NextRun());
     }
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pDC, int reserved) override
     {
@@ -304,44 +304,44 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         {L"once-unlinked", [] { return new CKept<CUnlinkedIndividualsListReport>; }, [] {}, false, deletedSingle},
         {L"once-rin-list", [] { return new CKept<CSortedListReport>(102); },
          [highest] {
-             g_ReportStartRIN = 1;
-             g_ReportEndRIN = highest;
+             NextRun().startRIN = 1;
+             NextRun().endRIN = highest;
          },
          false, 0},
         {L"once-alpha-list", [] { return new CKept<CSortedListReport>(103); },
          [] {
-             g_ReportFromName.clear();
-             g_ReportToName.clear();
+             NextRun().fromName.clear();
+             NextRun().toName.clear();
          },
          false, 0},
-        {L"once-eol-list", [] { return new CKept<CSortedListReport>(106); }, [] { g_ReportMode = 0; }, false, 0},
+        {L"once-eol-list", [] { return new CKept<CSortedListReport>(106); }, [] { NextRun().mode = 0; }, false, 0},
         {L"once-problems", [] { return new CKept<CPossibleProblemsListReport>; },
          [highest] {
-             g_ReportStartRIN = 1;
-             g_ReportEndRIN = highest;
+             NextRun().startRIN = 1;
+             NextRun().endRIN = highest;
          },
          true, 0},
         {L"once-marriages", [] { return new CKept<CMarriageListReport>; },
          [highestMarriage] {
-             g_ReportMode = 0;
-             g_ReportStartRIN = 1;
-             g_ReportEndRIN = highestMarriage;
+             NextRun().mode = 0;
+             NextRun().startRIN = 1;
+             NextRun().endRIN = highestMarriage;
          },
          false, 0},
         {L"once-orv-ordinances", [] { return new CKept<CIncompleteORVOrdinancesListReport>; },
          [] {
-             g_ReportMode = 0;
-             g_ReportLimit = 0;
-             g_ReportFromName.clear();
-             g_ReportToName.clear();
+             NextRun().mode = 0;
+             NextRun().limit = 0;
+             NextRun().fromName.clear();
+             NextRun().toName.clear();
          },
          false, 0},
         {L"once-orv-sealings", [] { return new CKept<CIncompleteORVSealingsListReport>; },
          [highestMarriage] {
-             g_ReportMode = 0;
-             g_ReportLimit = 0;
-             g_ReportStartRIN = 1;
-             g_ReportEndRIN = highestMarriage;
+             NextRun().mode = 0;
+             NextRun().limit = 0;
+             NextRun().startRIN = 1;
+             NextRun().endRIN = highestMarriage;
          },
          false, 0},
     };
@@ -400,8 +400,8 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
         std::unique_ptr<CListReport> report(problems ? (CListReport*)new CPossibleProblemsListReport
                                                      : (CListReport*)new CUnlinkedIndividualsListReport);
         if (problems) {
-            g_ReportStartRIN = 1;
-            g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+            NextRun().startRIN = 1;
+            NextRun().endRIN = K5_GetMaxRIN(kKindIndividual);
         }
         CPrintInfo info;
         if (problems) {
@@ -452,11 +452,11 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     const LONG cut = f.Person(L"Rose /Blanc/", 'F'), whole = f.Person(L"Paul /Blanc/", 'M');
     Dates(cut, nullptr, std::wstring(longDate.begin(), longDate.end()).c_str());
     Dates(whole, nullptr, L"3 APR 1899");
-    g_ReportStartRIN = 1;
-    g_ReportEndRIN = K5_GetMaxRIN(kKindIndividual);
+    NextRun().startRIN = 1;
+    NextRun().endRIN = K5_GetMaxRIN(kKindIndividual);
     // The custom report: the two of them, name and death date.
     auto selection = std::make_unique<CSearchFilter>();
-    selection->CreateSet(CSearchFilter::kResultSet, g_ReportEndRIN);
+    selection->CreateSet(CSearchFilter::kResultSet, NextRun().endRIN);
     for (LONG rin : {cut, whole})
         ASSERT_GE(selection->Select(CSearchFilter::kResultSet, rin, 1), 0);
     selection->SetCount(CSearchFilter::kResultSet, 2);
@@ -546,8 +546,8 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         // Top and bottom margins of 5.6 inches leave less than an inch.
         WriteReportInt(L"LstRpt", L"PageTM", c.topAndBottom);
         WriteReportInt(L"LstRpt", L"PageBM", c.topAndBottom);
-        g_ReportStartRIN = c.first;
-        g_ReportEndRIN = c.last;
+        NextRun().startRIN = c.first;
+        NextRun().endRIN = c.last;
         std::unique_ptr<CReport> report(c.make());
         const size_t before = f.boxes.Boxes().size();
         CPrintInfo info;

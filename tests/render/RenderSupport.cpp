@@ -24,6 +24,12 @@
 
 namespace rendertest {
 
+ReportRunParams& NextRun()
+{
+    static ReportRunParams run;
+    return run;
+}
+
 void TextLog::Add(int x, int y, const wchar_t* text, int cx)
 {
     if (page < 1)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "reports/framework/Report.h"
@@ -33,13 +34,20 @@ struct TextLog {
     void Begin(int pageNumber);
 };
 
-// A report class whose drawn texts go to a log as well.
+// The run parameters the reports a test makes next are made for, as the
+// Reports sheet's factory hands them to a new report (start individual,
+// ranges, modes).
+ReportRunParams& NextRun();
+
+// A report class whose drawn texts go to a log as well; made for NextRun().
 template <class Base>
 class CRecording : public Base {
 public:
     template <class... A>
     explicit CRecording(TextLog* log, A&&... args) : Base(args...), m_log(log)
     {
+        if constexpr (std::is_base_of_v<CReport, Base>)
+            this->SetRun(NextRun());
     }
     int OutputText(CDC* pDC, int x, int y, const CString& text) override
     {

@@ -30,7 +30,6 @@
 #include "media/ScrapbookItems.h"
 #include "render/ScrapbookReport.h"
 #include "render/SummaryReport.h"
-#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
@@ -152,7 +151,7 @@ TEST(IndividualSummary, EveryRowParagraphAndSourceOnceAndLaterPagesAloneKeepThei
     EntryFamily f;
     ASSERT_TRUE(f.Started());
     const LongPerson d = MakeLongPerson(f);
-    g_Report.startRIN = d.person;
+    NextRun().startRIN = d.person;
     // Without and with the family group record's legend reserve.
     for (int legend : {0, 1}) {
         SCOPED_TRACE(legend ? "with the legend reserve" : "without the legend reserve");
@@ -193,7 +192,7 @@ TEST(IndividualSummary, FaultsMended)
     const std::wstring wide = L"An exceedingly long event title that has no abbreviation whatever";
     std::vector<std::wstring> s(12, L"%1 did %6.");
     f.Event(p, 'I', f.EventType(wide.c_str(), s, true), nullptr, nullptr, L"something");
-    g_Report.startRIN = p;
+    NextRun().startRIN = p;
     // The title marks point to the sources list: printed only with it.
     struct Case {
         int source;
@@ -283,7 +282,7 @@ TEST(IndividualSummary, ParentsSpousesAndChildrenOfThreeGenerations)
     };
     for (const Member& who : people) {
         SCOPED_TRACE(U8(who.name));
-        g_Report.startRIN = who.rin;
+        NextRun().startRIN = who.rin;
         TextLog log;
         CRecording<CIndividualSummaryReport> report(&log);
         ASSERT_GE(DrawPages(report, log), 1);
@@ -300,7 +299,7 @@ TEST(IndividualSummary, ParentsSpousesAndChildrenOfThreeGenerations)
         }
     }
     // The children stand under their own parents' marriage.
-    g_Report.startRIN = father;
+    NextRun().startRIN = father;
     TextLog log;
     CRecording<CIndividualSummaryReport> report(&log);
     ASSERT_GE(DrawPages(report, log), 1);
@@ -409,7 +408,7 @@ TEST(Scrapbook, FourteenPicturesOnThreePagesAndAPersonWithoutPictures)
     ChooseScrapbookOptions();
     const LONG p = f.Person(L"\u00C9lodie /Marchand/", 'F');
     AddScrapbookPictures(p, f.dir.Path(), 14, 4);
-    g_Report.startRIN = p;
+    NextRun().startRIN = p;
     // The picture's largest width of 0 is taken as 1 (no division by 0).
     for (int photoX : {1000, 0}) {
         SCOPED_TRACE(photoX);
@@ -436,7 +435,7 @@ TEST(Scrapbook, FourteenPicturesOnThreePagesAndAPersonWithoutPictures)
     }
     SetScrap(L"PhotoX", 1000);
     const LONG none = f.Person(L"Ingen /Bild/", 'M');
-    g_Report.startRIN = none;
+    NextRun().startRIN = none;
     TextLog log;
     CRecording<CScrapbookReport> report(&log);
     ASSERT_EQ(DrawPages(report, log), 1);
@@ -455,7 +454,7 @@ TEST(Scrapbook, APersonOfMoreThan255PagesNumbersThemAll)
     SetScrap(L"Down", 1);
     const LONG p = f.Person(L"Many /Pictures/", 'M');
     AddScrapbookPictures(p, f.dir.Path(), 260);
-    g_Report.startRIN = p;
+    NextRun().startRIN = p;
     TextLog log;
     CRecording<CScrapbookReport> report(&log);
     ASSERT_EQ(DrawPages(report, log, {258}), 260);

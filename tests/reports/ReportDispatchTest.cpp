@@ -1,6 +1,6 @@
 // tests/reports/ReportDispatchTest.cpp
 // The Reports sheet's dispatch as a table: every tab and every list kind
-// gives its report class and writes its globals and no others; name ranges
+// gives its report class and writes its run parameters and no others; name ranges
 // end by prefix, never by an appended "z"; a name that matches no one
 // gives a message and no report; the factory table makes what is
 // registered and nothing else. Also the window-free rules of the tabs.
@@ -15,17 +15,20 @@
 
 namespace {
 
-// Globals filled with a marker, so that a field a case must not write shows.
-ReportGlobals Marked()
+// Parameters filled with a marker, so that a field a case must not write shows.
+ReportRunParams Marked()
 {
-    ReportGlobals g;
+    ReportRunParams g;
     g.startRIN = g.endRIN = g.marriage = -7;
     g.fromName = g.toName = L"old";
     g.toNameIsPrefix = -7;
-    g.mode = g.limit = g.flagA = g.flagB = -7;
-    g.pedChartNumber = g.pedPrevChart = g.pedPrevPosition = g.pedNextChart = -7;
-    g.pedGensPerPage = 4;
-    g.fgrStartValue = g.fgrSourceNotes = g.fgrOtherMarr = -7;
+    g.mode = g.limit = -7;
+    g.pedigree.makeIndex = g.pedigree.indexOnly = -7;
+    g.pedigree.chartNumber = g.pedigree.prevChart = g.pedigree.prevPosition = g.pedigree.nextChart = -7;
+    g.pedigree.gensPerPage = -7;
+    g.chart.title = -7;
+    g.familyGroup.asChild = g.familyGroup.sourceNotes = g.familyGroup.otherMarriages = -7;
+    g.familyGroup.recordList = L"old";
     return g;
 }
 
@@ -45,10 +48,12 @@ ReportTabValues Sample(int tab, int kind = 0)
     v.pedChartType = 1;
     v.pedIndexType = 2;
     v.pedTotalGens = 30;
+    v.pedGensPerPage = 4;
     v.pedNumbers[0] = 5, v.pedNumbers[1] = 1, v.pedNumbers[2] = 11, v.pedNumbers[3] = 34;
     v.pedMarriage = 8;
     v.fgrType = 1, v.fgrTotalGens = 12, v.fgrStartIndividual = 17, v.fgrFamily = 9;
     v.fgrAsChild = 1, v.fgrSourceNotes = 3, v.fgrOtherMarr = 1;
+    v.fgrRecordList = L"3, 5";
     v.chartTitle = 1, v.chartGens = 6;
     v.rangeFirst = 10, v.rangeLast = 20;
     v.nameFirst = L"Иванов", v.nameLast = L"山";
@@ -56,55 +61,56 @@ ReportTabValues Sample(int tab, int kind = 0)
     return v;
 }
 
-TEST(ReportDispatch, EveryTabAndListKindNamesItsClassAndWritesOnlyItsGlobals)
+TEST(ReportDispatch, EveryTabAndListKindNamesItsClassAndWritesOnlyItsParameters)
 {
-    const ReportGlobals before = Marked();
+    const ReportRunParams before = Marked();
     struct Case {
         int tab, kind;
         ReportClassKey key;
         int objectMode;
         bool goAhead;
-        // Expected globals (only the ones the case writes differ from Marked()).
-        int32_t startRIN, endRIN, marriage, mode, limit, flagA, flagB;
+        // Expected parameters (only the ones the case writes differ from
+        // Marked()): the pedigree's index choices, the charts' title.
+        int32_t startRIN, endRIN, marriage, mode, limit, makeIndex, indexOnly, title;
         const wchar_t* from;
         const wchar_t* to;
         int32_t prefix;
     };
     const Case cases[] = {
         // tab 1: type 1 gives mode 2, total generations, index type 2 gives A 1 B 1
-        {1, 0, kReportPedigreeChart, 0, true, 42, -7, 8, 2, 30, 1, 1, L"old", L"old", -7},
+        {1, 0, kReportPedigreeChart, 0, true, 42, -7, 8, 2, 30, 1, 1, -7, L"old", L"old", -7},
         // tab 2: type 1 writes the generations; start individual and family
-        {2, 0, kReportFamilyGroup, 0, true, 17, -7, 9, 1, 12, -7, -7, L"old", L"old", -7},
-        {3, 0, kReportAncestryChart, 0, true, 42, -7, -7, -7, 6, 1, -7, L"old", L"old", -7},
-        {4, 0, kReportDescendancyChart, 0, true, 42, -7, -7, -7, 6, 1, -7, L"old", L"old", -7},
-        {5, 0, kReportAhnentafelBook, 0, true, 42, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {6, 0, kReportIndividualSummary, 0, true, 42, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {7, 0, kReportScrapbook, 0, true, 42, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {8, 0, kReportCustom, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {10, 0, kReportCalendar, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 0, kReportUnlinkedList, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 1, kReportDuplicatesList, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 2, kReportSortedList, 102, true, 10, 20, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {2, 0, kReportFamilyGroup, 0, true, 17, -7, 9, 1, 12, -7, -7, -7, L"old", L"old", -7},
+        {3, 0, kReportAncestryChart, 0, true, 42, -7, -7, -7, 6, -7, -7, 1, L"old", L"old", -7},
+        {4, 0, kReportDescendancyChart, 0, true, 42, -7, -7, -7, 6, -7, -7, 1, L"old", L"old", -7},
+        {5, 0, kReportAhnentafelBook, 0, true, 42, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {6, 0, kReportIndividualSummary, 0, true, 42, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {7, 0, kReportScrapbook, 0, true, 42, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {8, 0, kReportCustom, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {10, 0, kReportCalendar, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 0, kReportUnlinkedList, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 1, kReportDuplicatesList, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 2, kReportSortedList, 102, true, 10, 20, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
         // kind 3: the upper name is a prefix, no "z" appended
-        {9, 3, kReportSortedList, 103, true, -7, -7, -7, -7, -7, -7, -7, L"Иванов", L"山", 1},
-        {9, 4, kReportMarriageList, 0, true, -7, -7, -7, 2, -7, -7, -7, L"Иванов", L"山", 1},
+        {9, 3, kReportSortedList, 103, true, -7, -7, -7, -7, -7, -7, -7, -7, L"Иванов", L"山", 1},
+        {9, 4, kReportMarriageList, 0, true, -7, -7, -7, 2, -7, -7, -7, -7, L"Иванов", L"山", 1},
         // kind 5 by name: the first name's number and the last one beginning with the upper name
-        {9, 5, kReportPossibleProblems, 0, true, 100, 900, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 6, kReportSortedList, 106, true, 42, -7, -7, 1, -7, -7, -7, L"old", L"old", -7},
+        {9, 5, kReportPossibleProblems, 0, true, 100, 900, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 6, kReportSortedList, 106, true, 42, -7, -7, 1, -7, -7, -7, -7, L"old", L"old", -7},
         // kind 7 is the contact-list export: no report, nothing posted
-        {9, 7, kReportNone, 0, false, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 8, kReportTabbedEntryList, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 9, kReportIndivNotes, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 10, kReportSourceList, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
-        {9, 11, kReportCitationList, 0, true, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 7, kReportNone, 0, false, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 8, kReportTabbedEntryList, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 9, kReportIndivNotes, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 10, kReportSourceList, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 11, kReportCitationList, 0, true, -7, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
         // kinds 12 and 13: years in mode and limit; 12 a name range with nothing appended
-        {9, 12, kReportIncompleteOrdinances, 0, true, -7, -7, -7, 1900, 1950, -7, -7, L"Иванов", L"山", 0},
-        {9, 13, kReportIncompleteSealings, 0, true, 10, 20, -7, 1900, 1950, -7, -7, L"old", L"old", -7},
-        {9, 14, kReportFamilyOrdinanceSummary, 0, true, 42, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
+        {9, 12, kReportIncompleteOrdinances, 0, true, -7, -7, -7, 1900, 1950, -7, -7, -7, L"Иванов", L"山", 0},
+        {9, 13, kReportIncompleteSealings, 0, true, 10, 20, -7, 1900, 1950, -7, -7, -7, L"old", L"old", -7},
+        {9, 14, kReportFamilyOrdinanceSummary, 0, true, 42, -7, -7, -7, -7, -7, -7, -7, L"old", L"old", -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tab " << c.tab << " kind " << c.kind);
-        ReportGlobals g = before;
+        ReportRunParams g = before;
         const DispatchPlan p = PlanReportDispatch(Sample(c.tab, c.kind), g, FakeLookup);
         EXPECT_EQ(p.key, c.key);
         EXPECT_EQ(p.objectMode, c.objectMode);
@@ -116,25 +122,30 @@ TEST(ReportDispatch, EveryTabAndListKindNamesItsClassAndWritesOnlyItsGlobals)
         EXPECT_EQ(g.marriage, c.marriage);
         EXPECT_EQ(g.mode, c.mode);
         EXPECT_EQ(g.limit, c.limit);
-        EXPECT_EQ(g.flagA, c.flagA);
-        EXPECT_EQ(g.flagB, c.flagB);
+        EXPECT_EQ(g.pedigree.makeIndex, c.makeIndex);
+        EXPECT_EQ(g.pedigree.indexOnly, c.indexOnly);
+        EXPECT_EQ(g.chart.title, c.title);
         EXPECT_EQ(g.fromName, c.from);
         EXPECT_EQ(g.toName, c.to);
         EXPECT_EQ(g.toNameIsPrefix, c.prefix);
         if (c.tab == 1) {
-            EXPECT_EQ(g.pedChartNumber, 5);
-            EXPECT_EQ(g.pedPrevChart, 1);
-            EXPECT_EQ(g.pedPrevPosition, 11);
-            EXPECT_EQ(g.pedNextChart, 34);
+            EXPECT_EQ(g.pedigree.chartNumber, 5);
+            EXPECT_EQ(g.pedigree.prevChart, 1);
+            EXPECT_EQ(g.pedigree.prevPosition, 11);
+            EXPECT_EQ(g.pedigree.nextChart, 34);
+            EXPECT_EQ(g.pedigree.gensPerPage, 4);
         } else {
-            EXPECT_EQ(g.pedChartNumber, -7);
+            EXPECT_EQ(g.pedigree.chartNumber, -7);
+            EXPECT_EQ(g.pedigree.gensPerPage, -7);
         }
         if (c.tab == 2) {
-            EXPECT_EQ(g.fgrStartValue, 1);
-            EXPECT_EQ(g.fgrSourceNotes, 3);
-            EXPECT_EQ(g.fgrOtherMarr, 1);
+            EXPECT_EQ(g.familyGroup.asChild, 1);
+            EXPECT_EQ(g.familyGroup.sourceNotes, 3);
+            EXPECT_EQ(g.familyGroup.otherMarriages, 1);
+            EXPECT_EQ(g.familyGroup.recordList, L"3, 5");
         } else {
-            EXPECT_EQ(g.fgrStartValue, -7);
+            EXPECT_EQ(g.familyGroup.asChild, -7);
+            EXPECT_EQ(g.familyGroup.recordList, L"old");
         }
     }
 }
@@ -144,7 +155,7 @@ TEST(ReportDispatch, PedigreeAndFamilyGroupVariants)
     struct Case {
         int chartType, indexType;
         int32_t marriage;   // handed in
-        int32_t mode, limit, mrin, flagA, flagB;
+        int32_t mode, limit, mrin, makeIndex, indexOnly;
     };
     // Single chart reads generations per page (4 here); blank chart and the
     // hidden type use no marriage.
@@ -160,20 +171,20 @@ TEST(ReportDispatch, PedigreeAndFamilyGroupVariants)
         v.pedChartType = c.chartType;
         v.pedIndexType = c.indexType;
         v.pedMarriage = c.marriage;
-        ReportGlobals g = Marked();
+        ReportRunParams g = Marked();
         PlanReportDispatch(v, g, FakeLookup);
         EXPECT_EQ(g.mode, c.mode);
         EXPECT_EQ(g.limit, c.limit);
         EXPECT_EQ(g.marriage, c.mrin);
-        EXPECT_EQ(g.flagA, c.flagA);
-        EXPECT_EQ(g.flagB, c.flagB);
+        EXPECT_EQ(g.pedigree.makeIndex, c.makeIndex);
+        EXPECT_EQ(g.pedigree.indexOnly, c.indexOnly);
     }
     // Family group: a list of families starts from nothing; type 0 leaves
     // the generations alone; books type picks the register.
     ReportTabValues v = Sample(2);
     v.fgrListOpt = 1;
     v.fgrType = 0;
-    ReportGlobals g = Marked();
+    ReportRunParams g = Marked();
     PlanReportDispatch(v, g, FakeLookup);
     EXPECT_EQ(g.startRIN, 0);
     EXPECT_EQ(g.marriage, 0);
@@ -188,7 +199,7 @@ TEST(ReportDispatch, NameRangesAndTheContactListExport)
     // A first name that matches no one: a message, no report, nothing posted.
     ReportTabValues v = Sample(9, 5);
     v.nameFirst = L"Nobody";
-    ReportGlobals g = Marked();
+    ReportRunParams g = Marked();
     const DispatchPlan none = PlanReportDispatch(v, g, FakeLookup);
     EXPECT_EQ(none.key, kReportNone);
     EXPECT_FALSE(none.goAhead);
@@ -218,7 +229,7 @@ TEST(ReportDispatch, NameRangesAndTheContactListExport)
     EXPECT_FALSE(IsTextExportChoice(1, 7));
 }
 
-// A fake report that records the globals it was made under.
+// A fake report that records the mode it was made with.
 struct FakeReport : CPrintObject {
     static int made;
     static int lastMode;
@@ -232,22 +243,23 @@ TEST(ReportDispatch, FactoryTableMakesOnlyWhatIsRegistered)
     DispatchPlan plan;
     plan.key = kReportSortedList;
     plan.objectMode = 103;
-    const ReportFactory previous = RegisterReportFactory(kReportSortedList, [](int mode) -> CPrintObject* {
+    const ReportFactory previous = RegisterReportFactory(kReportSortedList, [](const ReportRunParams&, int mode) -> CPrintObject* {
         ++FakeReport::made;
         FakeReport::lastMode = mode;
         return new FakeReport;
     });
-    std::unique_ptr<CPrintObject> made(CreateReportObject(plan));
+    const ReportRunParams run;
+    std::unique_ptr<CPrintObject> made(CreateReportObject(plan, run));
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(FakeReport::lastMode, 103);
     EXPECT_TRUE(HasReportFactory(kReportSortedList));
     // A key without a class makes nothing (the sheet says "not built yet").
     plan.key = kReportCalendar;
     const ReportFactory calendar = RegisterReportFactory(kReportCalendar, nullptr);
-    EXPECT_EQ(CreateReportObject(plan), nullptr);
+    EXPECT_EQ(CreateReportObject(plan, run), nullptr);
     EXPECT_STRNE(ReportClassName(kReportCalendar), ReportClassName(kReportNone));
     // Keys outside the table are refused.
-    EXPECT_EQ(RegisterReportFactory(kReportClassCount, [](int) -> CPrintObject* { return nullptr; }), nullptr);
+    EXPECT_EQ(RegisterReportFactory(kReportClassCount, [](const ReportRunParams&, int) -> CPrintObject* { return nullptr; }), nullptr);
     EXPECT_FALSE(HasReportFactory(kReportClassCount));
     RegisterReportFactory(kReportSortedList, previous);
     RegisterReportFactory(kReportCalendar, calendar);

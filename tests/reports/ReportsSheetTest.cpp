@@ -37,6 +37,7 @@
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ListOptionDialogs.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportsPropSheet.h"
 #include "tests/app/AppTestSupport.h"
@@ -118,7 +119,7 @@ bool HasPrinter()
 
 struct Made {
     int count = 0;
-    ReportGlobals globals;   // as they were when the report was made
+    ReportRunParams run;     // the parameters the report was made for
     int state = -1;          // the report state then
 };
 Made g_made;
@@ -129,10 +130,10 @@ public:
     CString GetTitle() override { return L"One page"; }
 };
 
-CPrintObject* MakeOnePage(int)
+CPrintObject* MakeOnePage(const ReportRunParams& run, int)
 {
     ++g_made.count;
-    g_made.globals = g_Report;
+    g_made.run = run;
     g_made.state = GetReportState();
     return new COnePageReport;
 }
@@ -315,11 +316,11 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
         uitest::Pump(20);
     ASSERT_EQ(g_made.count, 1) << "the pedigree chart was made once";
     EXPECT_TRUE(m_frame->IsInPreviewMode());
-    EXPECT_EQ(g_made.globals.startRIN, person);
-    EXPECT_EQ(g_made.globals.mode, 2);
-    EXPECT_EQ(g_made.globals.limit, 12);
-    EXPECT_EQ(g_made.globals.pedChartNumber, 7);
-    EXPECT_GT(g_made.globals.marriage, 0) << "one of his own marriages";
+    EXPECT_EQ(g_made.run.startRIN, person);
+    EXPECT_EQ(g_made.run.mode, 2);
+    EXPECT_EQ(g_made.run.limit, 12);
+    EXPECT_EQ(g_made.run.pedigree.chartNumber, 7);
+    EXPECT_GT(g_made.run.marriage, 0) << "one of his own marriages";
     EXPECT_EQ(g_made.state, 2);
     EXPECT_EQ(GetReportState(), 2);
 
@@ -403,7 +404,7 @@ TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
         uitest::Pump(20);
     EXPECT_EQ(g_made.count, 1) << "every page's OK, one print";
     EXPECT_EQ(g_made.state, 1);
-    EXPECT_EQ(g_made.globals.startRIN, person);
+    EXPECT_EQ(g_made.run.startRIN, person);
     EXPECT_EQ(answered, 1);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
 }
