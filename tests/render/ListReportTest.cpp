@@ -403,6 +403,7 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
             NextRun().startRIN = 1;
             NextRun().endRIN = K5_GetMaxRIN(kKindIndividual);
         }
+        report->SetRun(NextRun());
         CPrintInfo info;
         if (problems) {
             // Nobody has a problem: the list refuses, with nothing held.
@@ -549,6 +550,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         NextRun().startRIN = c.first;
         NextRun().endRIN = c.last;
         std::unique_ptr<CReport> report(c.make());
+        report->SetRun(NextRun());
         const size_t before = f.boxes.Boxes().size();
         CPrintInfo info;
         EXPECT_FALSE(report->OnPreparePrinting(&info));
