@@ -101,7 +101,7 @@ void SetBookOptions(const AhnentafelOptions& options)
     m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
 }
 
-bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
+bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
                     int32_t style)
 {
     std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
@@ -122,8 +122,8 @@ bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_
     e->repeatFlags = g_BookCitationFlags;
     e->chapterMarks = g_BookChapterMarks;
     g_ReportPageIndex.push_back(std::move(e));
-    if (dlg)
-        bookprogress::Counter(dlg, g_ReportNextPage - 1);
+    if (progress)
+        bookprogress::Counter(progress, g_ReportNextPage - 1);
     g_BookLinesLeft = g_book.options.halfLinesPerPage;
     return true;
 }
@@ -149,9 +149,9 @@ bool OverLimit(UINT captionId)
 std::shared_ptr<EntryFootnotes> g_bookFootnotes;
 
 // A new page of the entry text beginning in entry i.
-bool NewPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone)
+bool NewPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone)
 {
-    return AppendBookPage(dlg, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle);
+    return AppendBookPage(progress, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle);
 }
 
 void RewritePage(const AhnentafelEntry& e)
@@ -160,10 +160,10 @@ void RewritePage(const AhnentafelEntry& e)
 }
 
 // A repeated person not repeated in full takes 3 half-lines.
-bool PlaceRepeatLine(HWND dlg, int32_t i)
+bool PlaceRepeatLine(ICollectProgress* progress, int32_t i)
 {
     if (g_BookLinesLeft < 2) {
-        if (!NewPage(dlg, i, 0, 0, 1, 0))
+        if (!NewPage(progress, i, 0, 0, 1, 0))
             return false;
         RewritePage(g_BookEntries[(size_t)i]);
     }
@@ -209,7 +209,7 @@ void EndPhotoBlock(bool photo, int startLeft)
 
 // Lays out one text of entry i (the person's or the spouse's) from the
 // half-lines left: first line, further lines narrowed beside the photo.
-bool FlowEntryText(HWND dlg, int32_t i, const std::wstring& text, int startItem, int numberIndent, bool& photo,
+bool FlowEntryText(ICollectProgress* progress, int32_t i, const std::wstring& text, int startItem, int numberIndent, bool& photo,
                    int startLeft)
 {
     const AhnentafelOptions& o = g_book.options;
@@ -227,13 +227,13 @@ bool FlowEntryText(HWND dlg, int32_t i, const std::wstring& text, int startItem,
     flow.startLeft = startLeft;
     flow.paragraphBreaks = true;
     return FlowBookText(text.c_str(), flow, [&](int offset, int) {
-               return NewPage(dlg, i, 0, startItem, 1, offset);
+               return NewPage(progress, i, 0, startItem, 1, offset);
            }) >= 0;
 }
 
 // The printed entry: its text, embedded notes and (first person) spouse
 // paragraph in half-lines. 1 when the walk goes on to the parents.
-int LayOutEntryText(HWND dlg, int32_t i, bool photo)
+int LayOutEntryText(ICollectProgress* progress, int32_t i, bool photo)
 {
     const AhnentafelOptions& o = g_book.options;
     const AhnentafelEntry e = g_BookEntries[(size_t)i];
@@ -251,12 +251,12 @@ int LayOutEntryText(HWND dlg, int32_t i, bool photo)
     std::wstring text;
     const EntryTextOptions t = EntryOptions(e.generation);
     BuildBookPersonText(e.rin, text, (long)e.number, e.generation == 1 ? 0 : e.family, nullptr, 0, 0, t);
-    if (!FlowEntryText(dlg, i, text, 0, indent, photo, startLeft))
+    if (!FlowEntryText(progress, i, text, 0, indent, photo, startLeft))
         return 0;
 
     if (o.otherNotes && o.embedNotes) {
         const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
-        MeasureBookNotes(i, e.placedId, notes, dlg, photo, startLeft, indent, g_BookNotesFonts);
+        MeasureBookNotes(i, e.placedId, notes, progress, photo, startLeft, indent, g_BookNotesFonts);
         if (g_book.failed)
             return 0;
     }
@@ -264,16 +264,16 @@ int LayOutEntryText(HWND dlg, int32_t i, bool photo)
 
     if (e.generation == 1 && e.family) {
         g_BookLinesLeft -= 1;
-        if (g_BookLinesLeft < 2 && !NewPage(dlg, i, 0, 2, 1, 0))
+        if (g_BookLinesLeft < 2 && !NewPage(progress, i, 0, 2, 1, 0))
             return 0;
         std::wstring spouse;
         const int32_t sp = BuildBookSpouseText(e.rin, spouse, e.family, 0, t);
         if (sp > 0) {
             bool spousePhoto = HasPhotoArea(sp);
-            if (spousePhoto && g_BookLinesLeft < g_book.measures.photoLines && !NewPage(dlg, i, 0, 2, 1, 0))
+            if (spousePhoto && g_BookLinesLeft < g_book.measures.photoLines && !NewPage(progress, i, 0, 2, 1, 0))
                 return 0;
             const int spouseLeft = g_BookLinesLeft;
-            if (!FlowEntryText(dlg, i, spouse, 2, 0, spousePhoto, spouseLeft))
+            if (!FlowEntryText(progress, i, spouse, 2, 0, spousePhoto, spouseLeft))
                 return 0;
             EndPhotoBlock(spousePhoto, spouseLeft);
         }
@@ -283,17 +283,17 @@ int LayOutEntryText(HWND dlg, int32_t i, bool photo)
 }
 
 // Chapter g's source notes, measured at its end.
-void EndChapterNotes(HWND dlg, int32_t chapter)
+void EndChapterNotes(ICollectProgress* progress, int32_t chapter)
 {
     g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
-    MeasureBookFootnotes(chapter, dlg, g_BookNotesFonts);
+    MeasureBookFootnotes(chapter, progress, g_BookNotesFonts);
 }
 
 // Lays out entry i: its placement record, its page (web) or its
 // half-lines (printed). 1 when the walk goes on to the person's parents.
-int BuildAhnentafelEntry(HWND dlg, int32_t i)
+int BuildAhnentafelEntry(ICollectProgress* progress, int32_t i)
 {
-    bookprogress::Pump(dlg);
+    bookprogress::Pump(progress);
     if (!g_ReportRunning)
         return 0;
     AhnentafelEntry& e = g_BookEntries[(size_t)i];
@@ -327,15 +327,15 @@ int BuildAhnentafelEntry(HWND dlg, int32_t i)
     const bool shortEntry = repeated && repeat < 2;
     if (e.generation == g_BookGeneration) {
         if (shortEntry)
-            return PlaceRepeatLine(dlg, i) && repeat == 1 ? 1 : 0;
+            return PlaceRepeatLine(progress, i) && repeat == 1 ? 1 : 0;
         if (g_BookLinesLeft < 2 || (photo && g_BookLinesLeft < g_book.measures.photoLines)) {
-            if (!NewPage(dlg, i, 0, 0, 1, 0))
+            if (!NewPage(progress, i, 0, 0, 1, 0))
                 return 0;
             RewritePage(e);
         }
     } else {
         if (o.sourceNotes && o.endChapter) {
-            EndChapterNotes(dlg, g_BookGeneration);
+            EndChapterNotes(progress, g_BookGeneration);
             if (g_book.failed)
                 return 0;
         }
@@ -344,15 +344,15 @@ int BuildAhnentafelEntry(HWND dlg, int32_t i)
         if (!o.newPage && !o.endChapter && g_BookLinesLeft >= needed) {
             g_BookLinesLeft -= 10;   // the chapter heading in place
         } else {
-            if (!NewPage(dlg, i, 0, 0, 0, 0))
+            if (!NewPage(progress, i, 0, 0, 0, 0))
                 return 0;
             g_BookLinesLeft = o.halfLinesPerPage - 5;
             RewritePage(e);
         }
         if (shortEntry)
-            return PlaceRepeatLine(dlg, i) && repeat == 1 ? 1 : 0;
+            return PlaceRepeatLine(progress, i) && repeat == 1 ? 1 : 0;
     }
-    return LayOutEntryText(dlg, i, photo);
+    return LayOutEntryText(progress, i, photo);
 }
 
 // Appends the entries of the parents of entry `child` (father 2n, mother 2n + 1).
@@ -393,7 +393,7 @@ int32_t ParentsOf(int32_t rin)
 
 class AhnentafelWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
         const AhnentafelOptions& o = g_book.options;
         if (!Exists(o.rin))
@@ -406,34 +406,34 @@ public:
         g_BookEntries.push_back(first);
         if (g_BookIndexWanted)
             WriteBookIndexRecord(o.rin, 0, 0, 1, 1);
-        if (!NewPage(dlg, 0, 0, 0, 0, 0))
+        if (!NewPage(progress, 0, 0, 0, 0, 0))
             return true;
         if (!Web())
             g_BookLinesLeft = o.halfLinesPerPage - 12;   // the title
-        if (!BuildAhnentafelEntry(dlg, 0) || g_book.failed)
-            return !g_ReportRunning ? false : Finish(dlg);
+        if (!BuildAhnentafelEntry(progress, 0) || g_book.failed)
+            return !g_ReportRunning ? false : Finish(progress);
         const int32_t parents = ParentsOf(o.rin);
         if (o.generations > 1 && parents) {
             AssignAhnentafelNumbers(parents, 0, 2);
             m_next = 1;
-            PostCollectContinue(dlg);
+            RequestCollectContinue(progress);
             return false;
         }
-        return Finish(dlg);
+        return Finish(progress);
     }
 
-    bool Continue(HWND dlg) override
+    bool Continue(ICollectProgress* progress) override
     {
         if (m_notesPass)
-            return ContinueNotes(dlg);
+            return ContinueNotes(progress);
         bookprogress::BeginSlice();
         while (m_next < (int32_t)g_BookEntries.size()) {
             const int32_t i = m_next;
             if (Web() && i % 20 == 0)
-                bookprogress::Counter(dlg, i / 20 + 1);
+                bookprogress::Counter(progress, i / 20 + 1);
             if (OverLimit(IDS_AHN_BOOK))
                 return true;
-            const int more = BuildAhnentafelEntry(dlg, i);
+            const int more = BuildAhnentafelEntry(progress, i);
             if (!g_ReportRunning || g_book.failed)
                 return true;
             const AhnentafelEntry e = g_BookEntries[(size_t)i];
@@ -444,40 +444,40 @@ public:
             }
             m_next = i + 1;
             if (bookprogress::SliceOver()) {
-                PostCollectContinue(dlg);
+                RequestCollectContinue(progress);
                 return false;
             }
         }
-        return Finish(dlg);
+        return Finish(progress);
     }
 
 private:
     // All entries laid out: the last chapter's source notes, then the
     // notes pass when notes or source notes go at the end of the book.
-    bool Finish(HWND dlg)
+    bool Finish(ICollectProgress* progress)
     {
         const AhnentafelOptions& o = g_book.options;
         if (g_book.failed)
             return true;
         g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
         if (!Web() && o.sourceNotes && o.endChapter)
-            MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+            MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
         if (!Web() && ((o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter)) &&
             !g_book.failed) {
             g_BookNotesStarted = 0;
             g_BookSourceNotesStarted = 0;
             m_notesPass = true;
             m_next = 0;
-            PostCollectContinue(dlg);
+            RequestCollectContinue(progress);
             return false;
         }
         if (g_BookIndexWanted && o.halfLinesPerPage / 2 > 0)
-            bookprogress::Counter(dlg, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage, true);
+            bookprogress::Counter(progress, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage, true);
         return true;
     }
 
     // The notes pass: entries until the slice is over, then a posted message.
-    bool ContinueNotes(HWND dlg)
+    bool ContinueNotes(ICollectProgress* progress)
     {
         const AhnentafelOptions& o = g_book.options;
         const int32_t count = (int32_t)g_BookEntries.size();
@@ -488,26 +488,26 @@ private:
             const int32_t i = m_next;
             if (OverLimit(IDS_AHN_NOTES_PROGRESS))
                 return true;
-            bookprogress::Pump(dlg);
+            bookprogress::Pump(progress);
             if (!g_ReportRunning)
                 return false;
             const AhnentafelEntry e = g_BookEntries[(size_t)i];
             if (o.otherNotes && !o.embedNotes && (e.placedId == e.rin || o.repeat == 2)) {
                 bool photo = false;
                 const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
-                if (MeasureBookNotes(i, e.placedId, notes, dlg, photo, g_BookLinesLeft, 0, g_BookNotesFonts) == 1)
+                if (MeasureBookNotes(i, e.placedId, notes, progress, photo, g_BookLinesLeft, 0, g_BookNotesFonts) == 1)
                     g_BookLinesLeft -= 1;
             }
             g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
             if (o.sourceNotes && !o.endChapter && i == count - 1)
-                MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+                MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
             if (g_book.failed)
                 return true;
             m_next = i + 1;
             if (m_next >= count)
                 return true;
             if (bookprogress::SliceOver()) {
-                PostCollectContinue(dlg);
+                RequestCollectContinue(progress);
                 return false;
             }
         }

@@ -151,7 +151,7 @@ void SetBookOptions(const AhnentafelOptions& options);
 extern UINT g_BookMessageCaption;
 // Begins a new printed page (page in record 1); half-lines per page left.
 // False (message 4629 told) when the page could not be added.
-bool AppendBookPage(HWND dlg, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
+bool AppendBookPage(ICollectProgress* progress, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
                     int32_t linesDone, int32_t style);
 // Writes the record of a placement id (a failed write is told once).
 void WriteBookRinRecord(int32_t id, const BookRinRecord& record);

@@ -134,15 +134,15 @@ bool SliceOver()
     return g_slice.Due(g_busy);
 }
 
-void Pump(HWND dlg)
+void Pump(ICollectProgress* progress)
 {
     if (g_pump.Due(g_busy))
-        g_busy = PumpProgressMessages(dlg) != FALSE;
+        g_busy = ServiceProgress(progress) != FALSE;
 }
 
-void Counter(HWND dlg, int value, bool always)
+void Counter(ICollectProgress* progress, int value, bool always)
 {
     if (g_counter.Due(g_busy || always))
-        SetCollectCounter(dlg, value);
+        SetCollectCounter(progress, value);
 }
 }   // namespace bookprogress

@@ -27,6 +27,8 @@
 
 #include "reports/framework/StyleTags.h"
 
+class ICollectProgress;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -112,10 +114,10 @@ void BeginSlice();
 // dialog's loop.
 bool SliceOver();
 // PumpProgressMessages when due.
-void Pump(HWND dlg);
+void Pump(ICollectProgress* progress);
 // SetCollectCounter when due; `always`: a value that must be shown (the
 // end of a phase).
-void Counter(HWND dlg, int value, bool always = false);
+void Counter(ICollectProgress* progress, int value, bool always = false);
 }   // namespace bookprogress
 
 #endif

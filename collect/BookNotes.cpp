@@ -85,7 +85,7 @@ std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter)
     return FilterBookNotes(note, filter.markedOnly, filter.confidential);
 }
 
-int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, HWND dlg, bool& photo,
+int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, ICollectProgress* progress, bool& photo,
                      int startLeft, int numberIndent, ReportStyleFonts& fonts)
 {
     const AhnentafelOptions& o = GetBookOptions();
@@ -110,12 +110,12 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
                 g_BookLinesLeft -= 1;
             } else {
                 if (!g_BookNotesStarted) {
-                    if (!AppendBookPage(dlg, entryIndex, part, 1, 0, 0, fonts.currentStyle))
+                    if (!AppendBookPage(progress, entryIndex, part, 1, 0, 0, fonts.currentStyle))
                         return 0;
                     g_BookNotesStarted = 1;   // keeps (2)
                     g_BookLinesLeft -= 7;
                 }
-                if (g_BookLinesLeft < 4 && !AppendBookPage(dlg, entryIndex, part, 1, 1, 0, fonts.currentStyle))
+                if (g_BookLinesLeft < 4 && !AppendBookPage(progress, entryIndex, part, 1, 1, 0, fonts.currentStyle))
                     return 0;
                 g_BookLinesLeft -= 2;
                 BookRinRecord r;
@@ -136,7 +136,7 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
         flow.startLeft = startLeft;
         flow.offsetBase = offset;
         const int lines = FlowBookText(para.c_str(), flow, [&](int at, int) {
-            return AppendBookPage(dlg, entryIndex, part, 1, 1, at, fonts.currentStyle);
+            return AppendBookPage(progress, entryIndex, part, 1, 1, at, fonts.currentStyle);
         });
         if (lines < 0)
             return 0;
@@ -147,7 +147,7 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
     return counted ? 1 : 0;
 }
 
-int MeasureBookFootnotes(int32_t chapter, HWND dlg, ReportStyleFonts& fonts)
+int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts)
 {
     const AhnentafelOptions& o = GetBookOptions();
     if (!g_BookCitations)
@@ -165,17 +165,17 @@ int MeasureBookFootnotes(int32_t chapter, HWND dlg, ReportStyleFonts& fonts)
 
     const int32_t first = g_BookFootnotesDone;
     if (o.endChapter) {
-        if (g_BookLinesLeft < 6 && !AppendBookPage(dlg, chapter, 3, first, 0, 0, fonts.currentStyle))
+        if (g_BookLinesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 0, 0, fonts.currentStyle))
             return 0;
         g_BookLinesLeft -= 4;
     } else {
         if (!g_BookSourceNotesStarted) {
-            if (!AppendBookPage(dlg, chapter, 3, 0, 2, 0, fonts.currentStyle))
+            if (!AppendBookPage(progress, chapter, 3, 0, 2, 0, fonts.currentStyle))
                 return 0;
             g_BookSourceNotesStarted = 1;   // keeps (2)
             g_BookLinesLeft -= 3;
         }
-        if (g_BookLinesLeft < 6 && !AppendBookPage(dlg, chapter, 3, first, 3, 0, fonts.currentStyle))
+        if (g_BookLinesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 3, 0, fonts.currentStyle))
             return 0;
         g_BookLinesLeft -= 4;
     }
@@ -198,7 +198,7 @@ int MeasureBookFootnotes(int32_t chapter, HWND dlg, ReportStyleFonts& fonts)
         flow.width = o.textWidth - size.cx - 50;
         flow.estimate = estimate;
         const int lines = FlowBookText(text.c_str(), flow, [&](int, int line) {
-            return AppendBookPage(dlg, chapter, 3, k, highlight, line, fonts.currentStyle);
+            return AppendBookPage(progress, chapter, 3, k, highlight, line, fonts.currentStyle);
         });
         if (lines < 0)
             return 0;

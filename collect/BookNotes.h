@@ -42,6 +42,8 @@
 
 #include "reports/framework/StyleTags.h"
 
+class ICollectProgress;
+
 #include <cstdint>
 #include <string>
 
@@ -69,11 +71,11 @@ std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter);
 // the entry began; numberIndent: taken off with the photo in photo mode 1.
 // 1 when at least one paragraph was measured, 0 otherwise (also when a
 // page could not be begun).
-int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, HWND dlg, bool& photo,
+int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, ICollectProgress* progress, bool& photo,
                      int startLeft, int numberIndent, ReportStyleFonts& fonts);
 
 // Measures the source notes not measured yet up to the end of chapter g
 // (or of the book). 1 when footnotes were measured, else 0.
-int MeasureBookFootnotes(int32_t chapter, HWND dlg, ReportStyleFonts& fonts);
+int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts);
 
 #endif

@@ -148,7 +148,7 @@ bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r
 }
 
 // One record into the overflow list, and where it is printed.
-bool WriteCalendarIndex(HWND dlg, const CalendarRecord& r)
+bool WriteCalendarIndex(ICollectProgress* progress, const CalendarRecord& r)
 {
     const int32_t index = g_cal.overflow;
     if (!WriteRecord(g_ReportIndexFile, g_cal.overflow, r))
@@ -160,7 +160,7 @@ bool WriteCalendarIndex(HWND dlg, const CalendarRecord& r)
         g_cal.page = 2;   // no columns below the grid: the list begins on page 2
         g_cal.column = 1;
         AppendPage(index);
-        SetCollectCounter(dlg, 2);
+        SetCollectCounter(progress, 2);
     }
     const int available = g_cal.page == 1 ? L.firstPageColumnLines : L.linesPerColumn;
     if (first)
@@ -171,7 +171,7 @@ bool WriteCalendarIndex(HWND dlg, const CalendarRecord& r)
             g_cal.column = 1;
             ++g_cal.page;
             AppendPage(index);
-            SetCollectCounter(dlg, g_cal.page);
+            SetCollectCounter(progress, g_cal.page);
         } else {
             ++g_cal.column;
         }
@@ -191,7 +191,7 @@ bool WriteCalendarIndex(HWND dlg, const CalendarRecord& r)
 }
 
 // Places the sorted records into cells and the overflow list.
-bool PlaceEvents(HWND dlg)
+bool PlaceEvents(ICollectProgress* progress)
 {
     DiskSortFinish();
     AppendPage(-1);
@@ -236,7 +236,7 @@ bool PlaceEvents(HWND dlg)
                     return false;
             }
         }
-        if (!fits && !WriteCalendarIndex(dlg, r))
+        if (!fits && !WriteCalendarIndex(progress, r))
             return false;
     }
     return true;
@@ -244,23 +244,23 @@ bool PlaceEvents(HWND dlg)
 
 class CalendarWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
         if (DiskSortInit(kCalendarRecordSize, kDiskSortPlain, CompareCalendarKeys) < 0) {
-            ShowMessageBoxIds(dlg, IDS_CALENDAR_SORT_START, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
+            CollectMessage(progress, IDS_CALENDAR_SORT_START, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
             g_cal.failed = true;
             return true;
         }
         g_cal.sortRunning = true;
-        return Continue(dlg);
+        return Continue(progress);
     }
 
-    bool Continue(HWND dlg) override
+    bool Continue(ICollectProgress* progress) override
     {
         // A failed add ends the walk; the events added so far are placed.
-        if (!WalkSelectionSlice(dlg, *g_cal.selection, g_cal.nextRin, kIndividualsPerSlice, AddEventsOf))
+        if (!WalkSelectionSlice(progress, *g_cal.selection, g_cal.nextRin, kIndividualsPerSlice, AddEventsOf))
             return false;
-        PlaceEvents(dlg);
+        PlaceEvents(progress);
         return true;
     }
 };

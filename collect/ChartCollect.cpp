@@ -91,12 +91,12 @@ void WritePlacement(int32_t rin, int32_t page, int32_t second)
 }
 
 // Places one row: a new page when the current one is full (2).
-void PlaceRow(HWND dlg, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
+void PlaceRow(ICollectProgress* progress, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
 {
     const int perPage = std::max(1, g_ReportPageCounter <= 1 ? g_chart.rowsFirst : g_chart.rowsLater);
     if (g_ReportLineCounter >= perPage) {
         ++g_ReportPageCounter;
-        SetCollectCounter(dlg, g_ReportPageCounter);
+        SetCollectCounter(progress, g_ReportPageCounter);
         std::unique_ptr<ChartPageEntry> entry(new ChartPageEntry);
         entry->page = g_ReportPageCounter;
         entry->path = path;
@@ -142,7 +142,7 @@ void ClaimParent(int32_t parent, int32_t child)
 }
 
 // One item of the ancestry walk.
-void AncestryStep(HWND dlg)
+void AncestryStep(ICollectProgress* progress)
 {
     const size_t top = g_chart.stack.size() - 1;
     AncestryItem it = g_chart.stack[top];
@@ -180,7 +180,7 @@ void AncestryStep(HWND dlg)
         std::vector<int32_t> path;
         std::vector<uint16_t> states;
         AncestryPath(path, states);
-        PlaceRow(dlg, path, states);
+        PlaceRow(progress, path, states);
         int32_t page, through;
         ReadPlacement(it.person, page, through);
         if (through == it.child)
@@ -207,7 +207,7 @@ void AncestryStep(HWND dlg)
 }
 
 // One item of the descendancy walk; false when no pending item is left.
-bool DescendancyStep(HWND dlg)
+bool DescendancyStep(ICollectProgress* progress)
 {
     auto& list = g_chart.list;
     size_t i = 0;
@@ -223,7 +223,7 @@ bool DescendancyStep(HWND dlg)
             path.push_back(list[k].number);
             kinds.push_back((uint16_t)list[k].kind);
         }
-        PlaceRow(dlg, path, kinds);
+        PlaceRow(progress, path, kinds);
     }
     DescendancyItem it = list[i];
     if (it.kind == 'I') {
@@ -266,13 +266,13 @@ bool DescendancyStep(HWND dlg)
 
 class ChartWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
         g_ReportLineCounter = 8000;   // the first row opens page 1
         g_ReportPageCounter = 0;
         g_chart.deepest = g_chart.repeat = 0;
         if (!PersonExists(g_chart.first)) {
-            PostCollectDone(dlg, 0, 0);
+            FinishCollect(progress, 0, 0);
             return false;
         }
         AddChartLegendFlags(g_chart.first);
@@ -286,9 +286,9 @@ public:
             g_chart.stack.push_back(it);
             WritePlacement(g_chart.first, 0, g_chart.first);
         }
-        return Slice(dlg);
+        return Slice(progress);
     }
-    bool Continue(HWND dlg) override { return Slice(dlg); }
+    bool Continue(ICollectProgress* progress) override { return Slice(progress); }
     void Done(int first, int second) override
     {
         deepest = first;
@@ -298,25 +298,25 @@ public:
 
 private:
     // At most 50 items, then the dialog's messages, then a continuation (3).
-    bool Slice(HWND dlg)
+    bool Slice(ICollectProgress* progress)
     {
         for (int n = 0; n < 50; ++n) {
             bool more = !g_chart.failed;
             if (more && g_chart.descendancy) {
-                more = DescendancyStep(dlg);
+                more = DescendancyStep(progress);
             } else if (more) {
                 if (!g_chart.stack.empty())
-                    AncestryStep(dlg);
+                    AncestryStep(progress);
                 more = !g_chart.stack.empty();
             }
             if (!more) {
-                PostCollectDone(dlg, g_chart.deepest, g_chart.descendancy ? 0 : g_chart.repeat);
+                FinishCollect(progress, g_chart.deepest, g_chart.descendancy ? 0 : g_chart.repeat);
                 return false;
             }
         }
-        PumpProgressMessages(dlg);
+        ServiceProgress(progress);
         if (g_ReportRunning)
-            PostCollectContinue(dlg);
+            RequestCollectContinue(progress);
         return false;
     }
 };

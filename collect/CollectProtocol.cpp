@@ -10,6 +10,7 @@
 #include "db/engine/RecordRef.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
+#include "lang/ids/registerbook.h"
 #include "ui/KyvDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowPaths.h"
@@ -314,16 +315,6 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
 
 namespace {
 
-struct DialogRun {
-    ICollectWorker* worker;
-    UINT captionId;
-    int counterStart;
-    bool cancellable;
-    CFont font;
-    HFONT previousFont = nullptr;
-    bool started = false;         // the worker has been started (once per dialog)
-};
-
 // The counter value the progress window shows; forgotten when a progress
 // window comes or goes, so that a new window with an old one's handle is
 // never thought to show it.
@@ -332,6 +323,81 @@ struct CounterShown {
     int value = 0;
 } g_counterShown;
 
+// Writes a number into the counter (control 1075) as "%d".
+void ShowCounter(HWND dlg, int value)
+{
+    // A counter that already shows the value is left alone: collectors set
+    // it for every record they take, and a window text costs far more than
+    // the record.
+    if (dlg && dlg == g_counterShown.dlg && value == g_counterShown.value)
+        return;
+    g_counterShown = {dlg, value};
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", value);
+    SetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text);
+}
+
+// The progress of a collection shown in the dialog: the only place that
+// takes messages off the queue while the work runs.
+class DialogProgress : public ICollectProgress {
+public:
+    explicit DialogProgress(HWND dlg) : m_dlg(dlg) {}
+    void SetCounter(int value) override { ShowCounter(m_dlg, value); }
+    void SetTexts(const std::wstring& status, const std::wstring& label) override
+    {
+        SetDlgItemTextW(m_dlg, IDC_COLLECT_STATUS, status.c_str());
+        SetDlgItemTextW(m_dlg, IDC_COLLECT_LABEL, label.c_str());
+    }
+    // Takes every waiting message of the dialog and of its controls off
+    // the queue and dispatches it (a peek filtered on the dialog alone
+    // would leave the Cancel button unpainted and deaf to the mouse).
+    bool Service() override
+    {
+        std::vector<HWND> windows{m_dlg};
+        for (HWND child = GetWindow(m_dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            windows.push_back(child);
+        MSG msg;
+        bool got = false;
+        for (HWND w : windows) {
+            while (PeekMessageW(&msg, w, 0, 0, PM_REMOVE)) {
+                got = true;
+                if (msg.message == WM_QUIT) {   // for the main loop, after the dialog
+                    PostQuitMessage((int)msg.wParam);
+                    return got;
+                }
+                if (!IsDialogMessageW(m_dlg, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+            }
+        }
+        return got;
+    }
+    bool RequestContinue() override { return g_ReportRunning && PostMessageW(m_dlg, kMsgReportContinue, 0, 0); }
+    void Finish(int first, int second) override
+    {
+        PostMessageW(m_dlg, kMsgReportDone, (WPARAM)(first & 0xFFFF), (LPARAM)second);
+    }
+    int Message(UINT textId, UINT captionId, UINT type) override
+    {
+        return ShowMessageBoxIds(m_dlg, textId, captionId, type);
+    }
+
+private:
+    HWND m_dlg;
+};
+
+struct DialogRun {
+    ICollectWorker* worker;
+    UINT captionId;
+    int counterStart;
+    bool cancellable;
+    CFont font;
+    HFONT previousFont = nullptr;
+    bool started = false;         // the worker has been started (once per dialog)
+    std::unique_ptr<DialogProgress> progress;
+};
+
 INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     DialogRun* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dlg, DWLP_USER));
@@ -339,6 +405,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG: {
         run = reinterpret_cast<DialogRun*>(lParam);
         SetWindowLongPtrW(dlg, DWLP_USER, (LONG_PTR)run);
+        run->progress = std::make_unique<DialogProgress>(dlg);
         CWnd wnd;
         wnd.Attach(dlg);
         run->previousFont = ApplyDialogFont(&wnd, &run->font);
@@ -346,7 +413,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         CenterWindowOnParent(dlg);
         SetWindowTextW(dlg, LoadStringText(run->captionId).c_str());
         g_counterShown = CounterShown();
-        SetCollectCounter(dlg, run->counterStart);
+        ShowCounter(dlg, run->counterStart);
         if (!run->cancellable)
             ShowWindow(GetDlgItem(dlg, IDCANCEL), SW_HIDE);
         PostMessageW(dlg, WM_COMMAND, IDOK, 0);
@@ -362,7 +429,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
             if (run->started)
                 return TRUE;
             run->started = true;
-            if (run->worker->Start(dlg) && g_ReportRunning)
+            if (run->worker->Start(run->progress.get()) && g_ReportRunning)
                 EndDialog(dlg, IDOK);
             return TRUE;
         }
@@ -376,7 +443,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         }
         return FALSE;
     case kMsgReportContinue:
-        if (run && g_ReportRunning && run->worker->Continue(dlg) && g_ReportRunning)
+        if (run && g_ReportRunning && run->worker->Continue(run->progress.get()) && g_ReportRunning)
             EndDialog(dlg, IDOK);
         return TRUE;
     case kMsgReportDone:
@@ -411,51 +478,35 @@ bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, 
     return complete;
 }
 
-void SetCollectCounter(HWND dlg, int value)
+void SetCollectCounter(ICollectProgress* progress, int value)
 {
-    // A counter that already shows the value is left alone: collectors set
-    // it for every record they take, and a window text costs far more than
-    // the record.
-    if (dlg && dlg == g_counterShown.dlg && value == g_counterShown.value)
-        return;
-    g_counterShown = {dlg, value};
-    wchar_t text[16];
-    swprintf(text, 16, L"%d", value);
-    SetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text);
+    if (progress)
+        progress->SetCounter(value);
 }
 
-BOOL PumpProgressMessages(HWND dlg)
+BOOL ServiceProgress(ICollectProgress* progress)
 {
-    // The dialog's own messages and those of its controls (a peek filtered
-    // on the dialog alone would leave the Cancel button unpainted and deaf
-    // to the mouse).
-    std::vector<HWND> windows{dlg};
-    for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        windows.push_back(child);
-    MSG msg;
-    BOOL got = FALSE;
-    for (HWND w : windows) {
-        while (PeekMessageW(&msg, w, 0, 0, PM_REMOVE)) {
-            got = TRUE;
-            if (msg.message == WM_QUIT) {   // for the main loop, after the dialog
-                PostQuitMessage((int)msg.wParam);
-                return got;
-            }
-            if (!IsDialogMessageW(dlg, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    }
-    return got;
+    return progress && progress->Service() ? TRUE : FALSE;
 }
 
-bool PostCollectContinue(HWND dlg)
+bool RequestCollectContinue(ICollectProgress* progress)
 {
-    return g_ReportRunning && PostMessageW(dlg, kMsgReportContinue, 0, 0);
+    return progress && progress->RequestContinue();
 }
 
-bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+void FinishCollect(ICollectProgress* progress, int first, int second)
+{
+    if (progress)
+        progress->Finish(first, second);
+}
+
+int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type)
+{
+    return progress ? progress->Message(textId, captionId, type)
+                    : ShowMessageBoxIds(GetActiveWindow(), textId, captionId, type);
+}
+
+bool WalkSelectionSlice(ICollectProgress* progress, const CBitArray& selection, int32_t& next, int perSlice,
                         const std::function<bool(int32_t)>& visit)
 {
     const int32_t end = selection.GetBitCount();
@@ -472,17 +523,12 @@ bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int
         // A pass over the dialog's windows takes about a millisecond: the
         // slice goes on while it is younger than 20 ms.
         if (++visited % std::max(1, perSlice) == 0 && GetTickCount64() - start >= 20) {
-            PumpProgressMessages(dlg);
-            PostCollectContinue(dlg);
+            ServiceProgress(progress);
+            RequestCollectContinue(progress);
             return false;
         }
     }
     return true;
-}
-
-void PostCollectDone(HWND dlg, int first, int second)
-{
-    PostMessageW(dlg, kMsgReportDone, (WPARAM)(first & 0xFFFF), (LPARAM)second);
 }
 
 // ---- Walking helpers -------------------------------------------------------------------

@@ -7,7 +7,7 @@
 // A collection is in one of four states; each transition has one owner:
 //   Idle       nothing collected, no temp file open;
 //   Collecting inside the progress dialog: Begin... of the collector, then
-//              RunCollectDialog;
+//              RunCollectDialog; the work reports through ICollectProgress;
 //   Collected  page entries and temp files held; the renderer reads them in
 //              any order, any number of times;
 //   Cancelled  Cancel cleared g_ReportRunning; the collector frees after the
@@ -189,18 +189,40 @@ struct IndexSortLayout {
 // the tails cannot be written (nothing readable is left).
 bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& layout);
 
-// ---- The progress dialog -------------------------------------------------------------
+// ---- Progress and the progress dialog -----------------------------------------------
 
-// The work of one collection inside the dialog. Start runs once the dialog
-// is shown; Continue after each kMsgReportContinue. Each returns true when
-// the work is complete (the dialog then ends with IDOK), false when it
-// posted a continuation or stopped on a cleared run flag.
+// What a collection's work tells whoever shows its progress. The work never
+// touches a window: the progress dialog implements this over its controls
+// and is the only code that takes messages off the queue while a
+// collection runs; a run without a window implements it without any.
+class ICollectProgress {
+public:
+    virtual ~ICollectProgress() = default;
+    // The counter shows the number (a page or a record count).
+    virtual void SetCounter(int value) = 0;
+    // The status line and the counter's label.
+    virtual void SetTexts(const std::wstring& status, const std::wstring& label) = 0;
+    // Lets the display's waiting messages through (a press of Cancel
+    // clears g_ReportRunning); true when there were any.
+    virtual bool Service() = 0;
+    // Asks for Continue to be called once the work has returned; false
+    // when the run has stopped and none will come.
+    virtual bool RequestContinue() = 0;
+    // Hands the work's two results to Done once the work has returned.
+    virtual void Finish(int first, int second) = 0;
+    // Tells the user a message (string ids, MB_ flags); the button pressed.
+    virtual int Message(UINT textId, UINT captionId, UINT type) = 0;
+};
+
+// The work of one collection. Start runs once; Continue once after each
+// continuation asked for. Each returns true when the work is complete,
+// false when it asked for a continuation or stopped on a cleared run flag.
 class ICollectWorker {
 public:
     virtual ~ICollectWorker() = default;
-    virtual bool Start(HWND dlg) = 0;
-    virtual bool Continue(HWND dlg) { return true; }
-    // Results of kMsgReportDone (low 16 bits of wParam, lParam).
+    virtual bool Start(ICollectProgress* progress) = 0;
+    virtual bool Continue(ICollectProgress* progress) { return true; }
+    // The results handed to ICollectProgress::Finish.
     virtual void Done(int first, int second) {}
 };
 
@@ -209,22 +231,23 @@ public:
 // g_ReportRunning to 1 first when cancellable. True when the work ended
 // complete; false when cancelled (keeps (2)) or the dialog failed.
 bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
-// Writes a number into the counter (control 1075) as "%d".
-void SetCollectCounter(HWND dlg, int value);
-// Takes every waiting message of the dialog and of its controls off the
-// queue and dispatches it; TRUE when there was any.
-BOOL PumpProgressMessages(HWND dlg);
-// Posts kMsgReportContinue while running; true when posted.
-bool PostCollectContinue(HWND dlg);
+
+// The calls the work makes; each does nothing on a null progress (nobody
+// watches) but for the continuation, which then is refused.
+void SetCollectCounter(ICollectProgress* progress, int value);
+BOOL ServiceProgress(ICollectProgress* progress);
+bool RequestCollectContinue(ICollectProgress* progress);
+void FinishCollect(ICollectProgress* progress, int first, int second);
+// The message through the progress, or the program's message box over the
+// active window when there is none; the button pressed.
+int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type);
 // Walks the set bits of a selection from `next` on (advancing it), calling
 // visit for each RIN; visit's false ends the walk. After a multiple of
-// perSlice visits once about 20 ms have passed it lets the dialog's
-// messages through and posts a continuation, so a selection with few hits
-// never freezes the dialog: false. True when the walk is over.
-bool WalkSelectionSlice(HWND dlg, const CBitArray& selection, int32_t& next, int perSlice,
+// perSlice visits once about 20 ms have passed it services the progress
+// and asks for a continuation, so a selection with few hits never freezes
+// the dialog: false. True when the walk is over.
+bool WalkSelectionSlice(ICollectProgress* progress, const CBitArray& selection, int32_t& next, int perSlice,
                         const std::function<bool(int32_t)>& visit);
-// Posts kMsgReportDone with the two results.
-void PostCollectDone(HWND dlg, int first, int second);
 
 // ---- Shared walking helpers ------------------------------------------------------------
 

@@ -223,7 +223,7 @@ bool WriteRow(const uint8_t* row)
 }
 
 // The rows of one individual; false when a row could not be written.
-bool WriteRowsOf(HWND dlg, int32_t rin)
+bool WriteRowsOf(ICollectProgress* progress, int32_t rin)
 {
     if (!LoadCustomRowIndividual(rin)) {
         ++g_custom.skipped;   // keeps (3)
@@ -251,7 +251,7 @@ bool WriteRowsOf(HWND dlg, int32_t rin)
             PutU32LE(row + 4, (uint32_t)(marriages[j] * 100 + (int32_t)j));
         if (g_custom.rowOnPage == 0) {
             ++g_custom.pages;
-            SetCollectCounter(dlg, g_custom.pages);
+            SetCollectCounter(progress, g_custom.pages);
         }
         if (g_custom.rowsPerPage > 0 && ++g_custom.rowOnPage >= g_custom.rowsPerPage)
             g_custom.rowOnPage = 0;
@@ -291,11 +291,11 @@ bool SortRows()
 
 class CustomWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
-        if (!WalkSelectionSlice(dlg, *g_custom.selection, g_custom.nextRin, kIndividualsPerSlice,
-                                [dlg](int32_t rin) { return WriteRowsOf(dlg, rin); }))
+        if (!WalkSelectionSlice(progress, *g_custom.selection, g_custom.nextRin, kIndividualsPerSlice,
+                                [progress](int32_t rin) { return WriteRowsOf(progress, rin); }))
             return false;
         if (g_custom.failed)
             return true;

@@ -66,8 +66,8 @@ bool WriteRow(ExportRun& run, const uint8_t* row)
 class ExportWorker : public ICollectWorker {
 public:
     explicit ExportWorker(ExportRun& run) : m_run(run) {}
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
         const int size = GetCustomReportRowSize();
         uint8_t row[kCustomRowMax];
@@ -80,10 +80,10 @@ public:
             m_run.offset += size;
             ++m_run.written;
         }
-        SetCollectCounter(dlg, m_run.written);
-        PumpProgressMessages(dlg);
+        SetCollectCounter(progress, m_run.written);
+        ServiceProgress(progress);
         if (g_ReportRunning)
-            PostCollectContinue(dlg);
+            RequestCollectContinue(progress);
         return false;
     }
 

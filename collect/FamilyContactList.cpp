@@ -99,8 +99,8 @@ public:
     {
         m_queue.push_back(start);
     }
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
         for (int n = 0; n < kPeoplePerSlice && !m_queue.empty(); ++n) {
             const int32_t u = m_queue.front();
@@ -109,10 +109,10 @@ public:
         }
         if (m_queue.empty())
             return true;
-        SetCollectCounter(dlg, (int)m_entries.size());
-        PumpProgressMessages(dlg);
+        SetCollectCounter(progress, (int)m_entries.size());
+        ServiceProgress(progress);
         if (g_ReportRunning)
-            PostCollectContinue(dlg);
+            RequestCollectContinue(progress);
         return false;
     }
     std::vector<ContactEntry> m_entries;

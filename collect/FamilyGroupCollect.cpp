@@ -32,7 +32,7 @@ struct FgrState {
     int photo = 0;                // photo block height, 0 without photos
     int32_t highestRin = 0, highestMrin = 0;
     bool cascade = false;
-    HWND dlg = nullptr;
+    ICollectProgress* progress = nullptr;
     ULONGLONG progressTick = 0;   // when the progress dialog was last served
     // The family being measured.
     std::vector<std::unique_ptr<ReportPageEntry>> entries;
@@ -51,14 +51,14 @@ bool Running() { return g_ReportRunning != 0; }
 // windows costs more than that.
 void ServeProgress()
 {
-    if (!g_fgr.dlg)
+    if (!g_fgr.progress)
         return;
     const ULONGLONG now = GetTickCount64();
     if (g_fgr.progressTick && now - g_fgr.progressTick < 25)
         return;
     g_fgr.progressTick = now;
-    PumpProgressMessages(g_fgr.dlg);
-    SetCollectCounter(g_fgr.dlg, g_ReportNextPage);
+    ServiceProgress(g_fgr.progress);
+    SetCollectCounter(g_fgr.progress, g_ReportNextPage);
 }
 
 ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
@@ -603,9 +603,9 @@ void MeasureChosen()
 
 class FgrWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
-        g_fgr.dlg = dlg;
+        g_fgr.progress = progress;
         const FamilyGroupOptions& o = g_fgr.o;
         switch (o.mode) {
         case 0:

@@ -41,21 +41,21 @@ public:
     int32_t counted = 0;        // records counted in walk order, keeps (2)
 
 protected:
-    void StartSort(HWND dlg)
+    void StartSort(ICollectProgress* progress)
     {
         sortActive = DiskSortInit(kListSortRecordSize, kDiskSortPlain, CompareListSortKeys) >= 0;
         if (!sortActive)
-            ShowMessageBoxIds(dlg, IDS_LSTC_SORT_START, m_sortCaption, MB_ICONEXCLAMATION);
+            CollectMessage(progress, IDS_LSTC_SORT_START, m_sortCaption, MB_ICONEXCLAMATION);
     }
     // Counts a record and adds it to the sort, or writes it when no sort
     // runs (keeps (1)).
-    void Add(HWND dlg, const ListSortRecord& record)
+    void Add(ICollectProgress* progress, const ListSortRecord& record)
     {
         ++counted;
         if (sortActive) {
             if (DiskSortAdd(record.bytes, 0) == 1)
                 return;
-            ShowMessageBoxIds(dlg, IDS_LSTC_SORT_FAILED, m_sortCaption, MB_ICONEXCLAMATION);
+            CollectMessage(progress, IDS_LSTC_SORT_FAILED, m_sortCaption, MB_ICONEXCLAMATION);
             DrainSort();
         }
         Write(ListSortRecordNumber(record.bytes));
@@ -77,27 +77,27 @@ protected:
             failed = true;
     }
     // Counts one record of a list without page index and shows its page.
-    void WriteCounted(HWND dlg, int32_t number)
+    void WriteCounted(ICollectProgress* progress, int32_t number)
     {
         const int32_t L = g_ListCollection.linesPerPage;
         if (g_ListCollection.records % L == 0)
-            SetCollectCounter(dlg, g_ListCollection.records / L + 1);
+            SetCollectCounter(progress, g_ListCollection.records / L + 1);
         Write(number);
         ++counted;
     }
     // The page entry of the next counted record when one is due.
-    void PageEntryIfDue(HWND dlg)
+    void PageEntryIfDue(ICollectProgress* progress)
     {
         if (MakeListPageEntryIfDue(counted))
-            SetCollectCounter(dlg, g_ReportPageCounter);
+            SetCollectCounter(progress, g_ReportPageCounter);
         ++g_ReportLineCounter;
     }
     // The end of a slice: the dialog's messages, then a continuation. True
     // when nothing more will come (posting failed).
-    bool EndSlice(HWND dlg)
+    bool EndSlice(ICollectProgress* progress)
     {
-        PumpProgressMessages(dlg);
-        return !PostCollectContinue(dlg) && g_ReportRunning;
+        ServiceProgress(progress);
+        return !RequestCollectContinue(progress) && g_ReportRunning;
     }
     // The end of the walk: the sorted records written.
     bool Finish()
@@ -165,7 +165,7 @@ int PrefixUnits(const wchar_t* name)
 // The scan's build shows itself in the list's dialog and stops on Cancel.
 class DialogScanProgress : public IScanProgress {
 public:
-    explicit DialogScanProgress(HWND dlg) : m_dlg(dlg) {}
+    explicit DialogScanProgress(ICollectProgress* progress) : m_progress(progress) {}
     void Visited(int) override { Tick(); }
     void Written(int) override { Tick(); }
     bool Cancelled() override { return !g_ReportRunning; }
@@ -174,9 +174,9 @@ private:
     void Tick()
     {
         if (++m_ticks % 256 == 0)
-            PumpProgressMessages(m_dlg);
+            ServiceProgress(m_progress);
     }
-    HWND m_dlg;
+    ICollectProgress* m_progress;
     int m_ticks = 0;
 };
 
@@ -184,16 +184,16 @@ class DuplicatesWorker : public ListWorker {
 public:
     explicit DuplicatesWorker(const DuplicateMatchSettings& s) : ListWorker(IDS_LSTC_DUPLICATES, IDS_LSTC_DUPLICATES), m_s(s) {}
 
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
         const int32_t n = K5_GetMaxRIN(kKindIndividual);
         CBitArray listed;
         listed.Init(n + 2);
         CDuplicateScan scan;
-        DialogScanProgress progress(dlg);
-        if (!scan.BuildIndex(progress, m_s.matchType)) {
+        DialogScanProgress scanProgress(progress);
+        if (!scan.BuildIndex(scanProgress, m_s.matchType)) {
             if (scan.FailureMessage() && g_ReportRunning)
-                ShowMessageBoxIds(dlg, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
+                CollectMessage(progress, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
             return true;
         }
         // The scan hands out each first person's group, every member of a
@@ -203,9 +203,9 @@ public:
         scan.WalkGroups(m_s.matchType, m_s.criteria, [&](int32_t first, const std::vector<int32_t>& accepted) {
             if (!g_ReportRunning || failed)
                 return false;
-            WriteGroup(dlg, first, accepted, listed);
+            WriteGroup(progress, first, accepted, listed);
             if (++groups % 31 == 0) {
-                PumpProgressMessages(dlg);
+                ServiceProgress(progress);
                 cancelled = !g_ReportRunning;
             }
             return !cancelled;
@@ -216,7 +216,7 @@ public:
 private:
     // The group of one first person: the candidates the scan accepts after
     // it in its run. Written when someone in it is not listed yet (keeps (4)).
-    void WriteGroup(HWND dlg, int32_t first, const std::vector<int32_t>& accepted, CBitArray& listed)
+    void WriteGroup(ICollectProgress* progress, int32_t first, const std::vector<int32_t>& accepted, CBitArray& listed)
     {
         CIndividual person;
         if (accepted.empty() || first < 1 || K5_LoadIndividual(first, &person, 10) != 1)
@@ -234,7 +234,7 @@ private:
         ++g_ReportLineCounter;   // the blank line before a group
         for (size_t i = 0; i < group.size(); ++i) {
             listed.SetBit(group[i]);
-            PageEntryIfDue(dlg);
+            PageEntryIfDue(progress);
             uint8_t record[8];
             PutU32LE(record, (uint32_t)group[i]);
             PutU32LE(record + 4, i == 0 ? 0u : 1u);
@@ -256,16 +256,16 @@ public:
         : ListWorker(caption, caption), m_kind(rinKind), m_current(std::max(first, 1) - 1), m_last(last)
     {
     }
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kRecordsPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, m_kind, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return true;
-            WriteCounted(dlg, m_current);
+            WriteCounted(progress, m_current);
         }
-        return EndSlice(dlg);
+        return EndSlice(progress);
     }
 
 private:
@@ -277,8 +277,8 @@ private:
 class AlphaWorker : public ListWorker {
 public:
     AlphaWorker(int32_t first, int32_t last) : ListWorker(IDS_LSTC_ALPHA, IDS_LSTC_ALPHA), m_position(first), m_last(last) {}
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kRecordsPerSlice); slice.More(); ++m_position) {
             if (m_position > m_last || failed)
@@ -286,9 +286,9 @@ public:
             CPersonObject entry;
             if (K5_GetRecord(m_position, kRinAlphaPosition, &entry, 0, kNavExact) != 1)
                 return true;
-            WriteCounted(dlg, entry.GetRecordNumber());
+            WriteCounted(progress, entry.GetRecordNumber());
         }
-        return EndSlice(dlg);
+        return EndSlice(progress);
     }
 
 private:
@@ -302,25 +302,25 @@ public:
         : ListWorker(IDS_LSTC_MARRIAGES, IDS_LSTC_MARRIAGES), m_mode(mode), m_from(from ? from : L""), m_to(to ? to : L"")
     {
     }
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
-        StartSort(dlg);
+        StartSort(progress);
         m_last = K5_GetMaxRIN(kKindMarriage);
-        return Continue(dlg);
+        return Continue(progress);
     }
-    bool Continue(HWND dlg) override
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, kRinMarriage, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return Finish();
-            Examine(dlg, m_current);
+            Examine(progress, m_current);
         }
-        return EndSlice(dlg);
+        return EndSlice(progress);
     }
 
 private:
-    void Examine(HWND dlg, int32_t mrin)
+    void Examine(ICollectProgress* progress, int32_t mrin)
     {
         CMarriage marriage;
         if (K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
@@ -341,8 +341,8 @@ private:
         if (CompareTextPrefixNoCase(key.c_str(), m_to.c_str(), PrefixUnits(m_to.c_str())) > 0)
             return;
         if (counted % g_ListCollection.linesPerPage == 0)
-            SetCollectCounter(dlg, counted / g_ListCollection.linesPerPage + 1);
-        Add(dlg, record);
+            SetCollectCounter(progress, counted / g_ListCollection.linesPerPage + 1);
+        Add(progress, record);
     }
 
     const int m_mode;
@@ -355,9 +355,9 @@ private:
 class EndOfLineWorker : public ListWorker {
 public:
     EndOfLineWorker(int type, int32_t start) : ListWorker(IDS_LSTC_END_OF_LINE, IDS_LSTC_END_OF_LINE), m_type(type), m_start(start) {}
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
-        StartSort(dlg);
+        StartSort(progress);
         m_last = K5_GetMaxRIN(kKindIndividual);
         if (m_type == 1) {
             m_visited.Init(m_last + 2);
@@ -366,9 +366,9 @@ public:
                 m_queue.push_back(m_start);
             }
         }
-        return Continue(dlg);
+        return Continue(progress);
     }
-    bool Continue(HWND dlg) override
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             if (failed)
@@ -384,13 +384,13 @@ public:
                 if (rin <= 0 || rin > m_last)
                     return Finish();
             }
-            Examine(dlg, rin);
+            Examine(progress, rin);
         }
-        return EndSlice(dlg);
+        return EndSlice(progress);
     }
 
 private:
-    void Examine(HWND dlg, int32_t rin)
+    void Examine(ICollectProgress* progress, int32_t rin)
     {
         CIndividual person;
         if (!LoadPerson(rin, person))
@@ -411,8 +411,8 @@ private:
         }
         ListSortRecord record;
         BuildPersonSortKey(person, record);
-        Add(dlg, record);
-        SetCollectCounter(dlg, counted / g_ListCollection.linesPerPage + 1);
+        Add(progress, record);
+        SetCollectCounter(progress, counted / g_ListCollection.linesPerPage + 1);
     }
 
     const int m_type;
@@ -428,25 +428,25 @@ private:
 class IndividualWalkWorker : public ListWorker {
 public:
     using ListWorker::ListWorker;
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
-        StartSort(dlg);
+        StartSort(progress);
         m_last = K5_GetMaxRIN(kKindIndividual);
-        return Continue(dlg);
+        return Continue(progress);
     }
-    bool Continue(HWND dlg) override
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, kRinIndividual, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return Finish();
-            Select(dlg, m_current);
+            Select(progress, m_current);
         }
-        return EndSlice(dlg);
+        return EndSlice(progress);
     }
 
 protected:
-    virtual void Select(HWND dlg, int32_t rin) = 0;
+    virtual void Select(ICollectProgress* progress, int32_t rin) = 0;
 
 private:
     int32_t m_current = 0, m_last = 0;
@@ -457,7 +457,7 @@ public:
     UnlinkedWorker() : IndividualWalkWorker(IDS_LSTC_UNLINKED, IDS_LSTC_UNLINKED_SORT) {}
 
 private:
-    void Select(HWND dlg, int32_t rin) override
+    void Select(ICollectProgress* progress, int32_t rin) override
     {
         for (Relation relation : {kRelFather, kRelMother, kRelSpouses, kRelChildren})
             if (K5_GetRelationCount(rin, relation, 1) != 0)
@@ -465,10 +465,10 @@ private:
         CIndividual person;
         if (!LoadPerson(rin, person))
             return;
-        PageEntryIfDue(dlg);
+        PageEntryIfDue(progress);
         ListSortRecord record;
         BuildPersonSortKey(person, record, true);
-        Add(dlg, record);
+        Add(progress, record);
     }
 };
 
@@ -480,7 +480,7 @@ public:
     }
 
 private:
-    void Select(HWND dlg, int32_t rin) override
+    void Select(ICollectProgress* progress, int32_t rin) override
     {
         CIndividual person;
         if (!LoadPerson(rin, person))
@@ -505,8 +505,8 @@ private:
             return;
         if (!m_f.eol && HasNoParents(person))
             return;
-        PageEntryIfDue(dlg);
-        Add(dlg, record);
+        PageEntryIfDue(progress);
+        Add(progress, record);
     }
 
     bool HasWantedOrdinance(const CIndividual& person) const
@@ -535,20 +535,20 @@ public:
         : ListWorker(IDS_LSTC_SEALINGS, IDS_LSTC_SEALINGS), m_f(f), m_current(std::max(first, 1) - 1), m_last(last)
     {
     }
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kExaminedPerSlice); slice.More();) {
             m_current = K5_GetRIN(m_current, kRinMarriage, kNavNext);
             if (m_current <= 0 || m_current > m_last || failed)
                 return true;
-            Select(dlg, m_current);
+            Select(progress, m_current);
         }
-        return EndSlice(dlg);
+        return EndSlice(progress);
     }
 
 private:
-    void Select(HWND dlg, int32_t mrin)
+    void Select(ICollectProgress* progress, int32_t mrin)
     {
         CMarriage marriage;
         if (K5_GetRecord(mrin, kKindMarriage, &marriage, 0, kNavExact) != 1)
@@ -573,7 +573,7 @@ private:
                     return;
             }
         }
-        PageEntryIfDue(dlg);
+        PageEntryIfDue(progress);
         Write(mrin);
         ++counted;
     }

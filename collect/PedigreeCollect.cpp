@@ -102,14 +102,14 @@ int32_t ContinuationNumber(int32_t chart, int32_t position)
 
 // Places a person and, within the chart, its ancestors; a person in the
 // last generation of a chart starts a continuation chart instead.
-void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, HWND dlg)
+void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, ICollectProgress* progress)
 {
     // The dialog's messages every 32 people: it stays alive and Cancel is seen at once.
     static unsigned s_assigned = 0;
-    if (dlg && (++s_assigned & 31) == 0) {
-        PumpProgressMessages(dlg);
+    if (progress && (++s_assigned & 31) == 0) {
+        ServiceProgress(progress);
     }
-    if (dlg && !g_ReportRunning)
+    if (progress && !g_ReportRunning)
         return;
     if (rin < 1 || rin > g_ped.highestRin)
         return;
@@ -126,9 +126,9 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
     // The last generation of a chart: depths 1 + k (generations per chart - 1).
     const bool lastOfChart = (depth - 1) % (g_ped.options.generationsPerChart - 1) == 0;
     if (!lastOfChart) {
-        Assign(parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, dlg);
-        if (g_ReportRunning || !dlg)
-            Assign(parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, dlg);
+        Assign(parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, progress);
+        if (g_ReportRunning || !progress)
+            Assign(parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, progress);
         return;
     }
     const int32_t number = ContinuationNumber(chart, position);
@@ -150,10 +150,10 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
 
 class PedigreeWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
         while (!g_ped.queue.empty()) {
-            SetCollectCounter(dlg, g_ReportNextPage);
+            SetCollectCounter(progress, g_ReportNextPage);
             const PendingChart item = g_ped.queue.front();
             for (size_t i = 1; i < g_ReportPageIndex.size(); ++i) {
                 auto* e = static_cast<PedigreePageEntry*>(g_ReportPageIndex[i].get());
@@ -163,9 +163,9 @@ public:
                 }
             }
             const ParentFamily parents = GetParentFamily(item.rin);
-            Assign(parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, dlg);
+            Assign(parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, progress);
             if (g_ReportRunning)
-                Assign(parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, dlg);
+                Assign(parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, progress);
             if (!g_ReportRunning)
                 return false;
             g_ped.queue.pop_front();   // keeps (2)

@@ -429,21 +429,21 @@ public:
     {
         m_next = s.sort ? std::max(first, 1) : K5_GetRIN(std::max(first, 1), kRinIndividual, kNavThisOrNext);
     }
-    bool Start(HWND dlg) override { return Continue(dlg); }
-    bool Continue(HWND dlg) override
+    bool Start(ICollectProgress* progress) override { return Continue(progress); }
+    bool Continue(ICollectProgress* progress) override
     {
         for (ListSlice slice(kProblemsPerSlice); slice.More();) {
-            if (m_failed || !Step(dlg))
+            if (m_failed || !Step(progress))
                 return true;
         }
-        PumpProgressMessages(dlg);
-        return !PostCollectContinue(dlg) && g_ReportRunning;
+        ServiceProgress(progress);
+        return !RequestCollectContinue(progress) && g_ReportRunning;
     }
     bool failed() const { return m_failed; }
 
 private:
     // One individual; false when the walk is over.
-    bool Step(HWND dlg)
+    bool Step(ICollectProgress* progress)
     {
         if (m_next <= 0 || m_next > m_last)
             return false;
@@ -465,7 +465,7 @@ private:
         for (int i = 0; i < n; ++i) {
             if ((m_lines + i) % L == 0) {
                 g_ReportPageIndex.push_back(std::make_unique<ProblemPageEntry>(g_ListCollection.records, i + 1));
-                SetCollectCounter(dlg, ++g_ReportPageCounter);
+                SetCollectCounter(progress, ++g_ReportPageCounter);
             }
         }
         uint8_t rec[8];

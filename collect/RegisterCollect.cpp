@@ -204,7 +204,7 @@ int32_t SpouseOf(int32_t marriage, int32_t rin)
 
 // Numbers the children and the marriages of entry i; 1 to go on, 0 on
 // failure (the collection then ends, keeps (2)).
-int AssignRegisterNumbers(HWND dlg, int32_t i)
+int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
 {
     const AhnentafelOptions& o = g_reg.options;
     RegisterEntry e = g_RegisterEntries[(size_t)i];
@@ -213,7 +213,7 @@ int AssignRegisterNumbers(HWND dlg, int32_t i)
         ReadError(e.rin);
         return 0;
     }
-    bookprogress::Pump(dlg);
+    bookprogress::Pump(progress);
     if (!g_ReportRunning)
         return 0;
     if (g_BookIndexWanted && (Printed() || e.number == 1))
@@ -369,10 +369,10 @@ int AssignRegisterNumbers(HWND dlg, int32_t i)
 // ---- Layout ----------------------------------------------------------------------------
 
 // Begins a printed page of entry i, keeps (2) when it cannot be added.
-bool NewPage(HWND dlg, int32_t i, int32_t pageInRecord, int32_t part, int32_t startItem, int32_t highlight,
+bool NewPage(ICollectProgress* progress, int32_t i, int32_t pageInRecord, int32_t part, int32_t startItem, int32_t highlight,
              int32_t linesDone, int32_t pagesOfRecord)
 {
-    if (!AppendBookPage(dlg, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle)) {
+    if (!AppendBookPage(progress, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle)) {
         g_reg.failed = true;
         return false;
     }
@@ -423,7 +423,7 @@ struct Place {
 };
 
 // Flows one text; the page of its first line goes to *firstPage. False on failure.
-bool Flow(HWND dlg, const std::wstring& text, const Place& at, int firstWidth, int width, int narrowing,
+bool Flow(ICollectProgress* progress, const std::wstring& text, const Place& at, int firstWidth, int width, int narrowing,
           bool* photo, int startLeft, int32_t* firstPage)
 {
     const AhnentafelOptions& o = GetBookOptions();
@@ -443,7 +443,7 @@ bool Flow(HWND dlg, const std::wstring& text, const Place& at, int firstWidth, i
     // than 2 half-lines are left.
     const int32_t pageOfFirstLine = CurrentPage() + (g_BookLinesLeft < 2 && !text.empty() ? 1 : 0);
     const int lines = FlowBookText(text.c_str(), flow, [&](int offset, int) {
-        return NewPage(dlg, at.entry, at.marriage, 0, at.startItem, g_BookChildLines, offset, at.childLines);
+        return NewPage(progress, at.entry, at.marriage, 0, at.startItem, g_BookChildLines, offset, at.childLines);
     });
     if (lines < 0)
         return false;
@@ -454,7 +454,7 @@ bool Flow(HWND dlg, const std::wstring& text, const Place& at, int firstWidth, i
 
 // Measures notes of a person of entry i (embedded: part 8; at the end:
 // part 1, the section's first page part 5). 1 measured, 0 nothing, -1 failed.
-int MeasureRegisterNotes(HWND dlg, const std::wstring& text, const Place& at, int part, int width, bool* photo,
+int MeasureRegisterNotes(ICollectProgress* progress, const std::wstring& text, const Place& at, int part, int width, bool* photo,
                          int startLeft, int numberIndent, int32_t* notesPage)
 {
     if (text.empty())
@@ -464,7 +464,7 @@ int MeasureRegisterNotes(HWND dlg, const std::wstring& text, const Place& at, in
     auto page = [&](int p, int offset) {
         if (photo)
             *photo = false;
-        return NewPage(dlg, at.entry, at.marriage, p, at.startItem, g_BookChildLines, offset, at.childLines);
+        return NewPage(progress, at.entry, at.marriage, p, at.startItem, g_BookChildLines, offset, at.childLines);
     };
     if (part == 8) {
         g_BookLinesLeft -= 1;
@@ -523,9 +523,9 @@ void EndPhoto(bool photo, int startLeft, int extra)
 }
 
 // Lays entry i out; 1 done, 0 a reference entry only, -1 on failure.
-int BuildRegisterEntry(HWND dlg, int32_t i)
+int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
 {
-    bookprogress::Pump(dlg);
+    bookprogress::Pump(progress);
     if (!g_ReportRunning)
         return -1;
     const AhnentafelOptions& o = GetBookOptions();
@@ -537,7 +537,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
     const bool photoArea = HasPhotoArea(e.rin);
     if (e.generation == g_BookGeneration) {
         if (reference) {
-            if (g_BookLinesLeft < 2 && !NewPage(dlg, i, 0, 0, 0, 0, 0, 0))
+            if (g_BookLinesLeft < 2 && !NewPage(progress, i, 0, 0, 0, 0, 0, 0))
                 return -1;
             e.page = CurrentPage();
             if (o.repeat == 0) {
@@ -546,21 +546,21 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             }
         } else {
             if ((g_BookLinesLeft < 2 || (photoArea && g_BookLinesLeft < pm.photoLines)) &&
-                !NewPage(dlg, i, 0, 0, 0, g_BookChildLines, 0, 0))
+                !NewPage(progress, i, 0, 0, 0, g_BookChildLines, 0, 0))
                 return -1;
             e.page = CurrentPage();
         }
     } else {
         if (o.sourceNotes && o.endChapter) {
             g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
-            MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+            MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
         }
         g_BookGeneration = e.generation;
         const int need = photoArea ? pm.photoLines + 5 : 10;
         if (!o.newPage && !o.endChapter && g_BookLinesLeft >= need) {
             g_BookLinesLeft -= 8;
         } else {
-            if (!NewPage(dlg, i, 0, 4, 0, g_BookChildLines, 0, 0))
+            if (!NewPage(progress, i, 0, 4, 0, g_BookChildLines, 0, 0))
                 return -1;
             g_BookLinesLeft = HalfLines() - 5;
         }
@@ -588,11 +588,11 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             lineage.push_back(LineageItem{g_RegisterEntries[(size_t)p].rin, 0});
         BuildBookPersonText(e.rin, text, (long)e.number, 0, &lineage, 0, 0, TextOptions(e.generation));
         const int narrowing = pm.photoWidth + (pm.photoMode == 1 ? indent : 0);
-        if (!Flow(dlg, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
+        if (!Flow(progress, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
                   o.textWidth - 400, narrowing, &photo, L0, &e.page))
             return -1;
         if (EmbeddedNotes()) {
-            const int r = MeasureRegisterNotes(dlg, NotesOf(e.rin), Place{i, 0, 0, 0}, 8, o.textWidth - 650, &photo,
+            const int r = MeasureRegisterNotes(progress, NotesOf(e.rin), Place{i, 0, 0, 0}, 8, o.textWidth - 650, &photo,
                                                L0, indent, nullptr);
             if (r < 0)
                 return -1;
@@ -615,18 +615,18 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             g_BookLinesLeft -= 1;
             const bool spousePhoto = HasPhotoArea(m.spouse);
             if ((g_BookLinesLeft < 2 || (spousePhoto && g_BookLinesLeft < pm.photoLines)) &&
-                !NewPage(dlg, i, k, 0, 1, g_BookChildLines, 0, pos))
+                !NewPage(progress, i, k, 0, 1, g_BookChildLines, 0, pos))
                 return -1;
             L0 = g_BookLinesLeft;
             photo = spousePhoto;
             text.clear();
             BuildBookSpouseText(e.rin, text, m.mrin, e.familiesUsed >= 2 ? k + 1 : 0, TextOptions(e.generation));
-            if (!Flow(dlg, text, Place{i, k, pos, 1}, o.textWidth - (spousePhoto ? pm.photoWidth : 0) - 400,
+            if (!Flow(progress, text, Place{i, k, pos, 1}, o.textWidth - (spousePhoto ? pm.photoWidth : 0) - 400,
                       o.textWidth - 400, pm.photoWidth, &photo, L0, &m.page))
                 return -1;
             F = 0;
             if (EmbeddedNotes()) {
-                const int r = MeasureRegisterNotes(dlg, NotesOf(m.spouse), Place{i, k, pos, 1}, 8,
+                const int r = MeasureRegisterNotes(progress, NotesOf(m.spouse), Place{i, k, pos, 1}, 8,
                                                    o.textWidth - 650, &photo, L0, 0, nullptr);
                 if (r < 0)
                     return -1;
@@ -641,14 +641,14 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
         if (e.placedId != 0) {
             g_BookLinesLeft -= 1;
             if (g_BookLinesLeft < 5) {
-                if (!NewPage(dlg, i, k, 0, 2, g_BookChildLines, 0, pos))
+                if (!NewPage(progress, i, k, 0, 2, g_BookChildLines, 0, pos))
                     return -1;
                 F = 1;
             }
         }
         text.clear();
         BuildChildrenHeading(m.mrin, F, text, o.capSurname, 0, 0);
-        if (!Flow(dlg, text, Place{i, k, pos, 2}, o.textWidth - 400, o.textWidth - 400, 0, nullptr, 0, nullptr))
+        if (!Flow(progress, text, Place{i, k, pos, 2}, o.textWidth - 400, o.textWidth - 400, 0, nullptr, 0, nullptr))
             return -1;
         for (int j = 0; j < m.childrenUsed; ++j) {
             uint8_t cb[kRegisterChildSize];
@@ -659,7 +659,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             ++g_BookChildLines;
             const bool childPhoto = HasPhotoArea(c.rin);
             const Place at{i, k, pos, 3 + j};
-            if (g_BookLinesLeft < 2 && !NewPage(dlg, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
+            if (g_BookLinesLeft < 2 && !NewPage(progress, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
                 return -1;
             if (c.repeated && !(o.repeat == 2 || (!c.noEntry && c.ownEntry))) {
                 g_BookLinesLeft -= 2;   // a reference to where the child is told
@@ -667,21 +667,21 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             } else if (!c.noEntry) {
                 text.clear();
                 BuildBookChildDetails(c.rin, text, o.numberOption, o.capSurname, 0, 0);
-                if (!Flow(dlg, text, at, o.textWidth - 1400, o.textWidth - 1400, 0, nullptr, 0, &c.page))
+                if (!Flow(progress, text, at, o.textWidth - 1400, o.textWidth - 1400, 0, nullptr, 0, &c.page))
                     return -1;
             } else {
-                if (childPhoto && g_BookLinesLeft < pm.photoLines && !NewPage(dlg, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
+                if (childPhoto && g_BookLinesLeft < pm.photoLines && !NewPage(progress, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
                     return -1;
                 L0 = g_BookLinesLeft;
                 photo = childPhoto;
                 text.clear();
                 BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, TextOptions(e.generation));
-                if (!Flow(dlg, text, at, o.textWidth - (childPhoto ? pm.photoWidth : 0) - 1400, o.textWidth - 1400,
+                if (!Flow(progress, text, at, o.textWidth - (childPhoto ? pm.photoWidth : 0) - 1400, o.textWidth - 1400,
                           pm.photoWidth, &photo, L0, &c.page))
                     return -1;
                 F = 0;
                 if (EmbeddedNotes()) {
-                    const int r = MeasureRegisterNotes(dlg, NotesOf(c.rin), at, 8, o.textWidth - 1650, &photo, L0, 0,
+                    const int r = MeasureRegisterNotes(progress, NotesOf(c.rin), at, 8, o.textWidth - 1650, &photo, L0, 0,
                                                        nullptr);
                     if (r < 0)
                         return -1;
@@ -702,18 +702,18 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
                     const int item = 259 + j + 256 * mm;
                     const bool sp = cm.spouse && HasPhotoArea(cm.spouse);
                     if ((g_BookLinesLeft < 2 || (sp && g_BookLinesLeft < pm.photoLines)) &&
-                        !NewPage(dlg, i, k, 0, item, g_BookChildLines, 0, pos))
+                        !NewPage(progress, i, k, 0, item, g_BookChildLines, 0, pos))
                         return -1;
                     L0 = g_BookLinesLeft;
                     photo = sp;
-                    if (!Flow(dlg, text, Place{i, k, pos, item}, o.textWidth - (sp ? pm.photoWidth : 0) - 1400,
+                    if (!Flow(progress, text, Place{i, k, pos, item}, o.textWidth - (sp ? pm.photoWidth : 0) - 1400,
                               o.textWidth - 1400, pm.photoWidth, &photo, L0, &cm.page))
                         return -1;
                     if (!WriteChildMarriage(c, mm, cm))
                         return -1;
                     F = 0;
                     if (EmbeddedNotes() && cm.spouse) {
-                        const int r = MeasureRegisterNotes(dlg, NotesOf(cm.spouse), Place{i, k, pos, item}, 8,
+                        const int r = MeasureRegisterNotes(progress, NotesOf(cm.spouse), Place{i, k, pos, item}, 8,
                                                            o.textWidth - 1650, &photo, L0, 0, nullptr);
                         if (r < 0)
                             return -1;
@@ -732,7 +732,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
 }
 
 // Phase 3: the notes at the end of the book of entry i. False on failure.
-bool MeasureEndNotes(HWND dlg, int32_t i)
+bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
 {
     const AhnentafelOptions& o = GetBookOptions();
     RegisterEntry& e = g_RegisterEntries[(size_t)i];
@@ -742,7 +742,7 @@ bool MeasureEndNotes(HWND dlg, int32_t i)
     auto measure = [&](int32_t rin, int k, int item, int32_t* notesPage) {
         if (!rin)
             return 0;
-        const int r = MeasureRegisterNotes(dlg, NotesOf(rin), Place{i, k, 0, item}, 1, width, nullptr, 0, 0, notesPage);
+        const int r = MeasureRegisterNotes(progress, NotesOf(rin), Place{i, k, 0, item}, 1, width, nullptr, 0, 0, notesPage);
         if (r > 0)
             g_BookLinesLeft -= 1;
         return r;
@@ -825,14 +825,14 @@ bool NotesAtTheEnd()
 
 class RegisterWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
         const AhnentafelOptions& o = g_reg.options;
         if (o.rin < 1 || K5_GetRIN(o.rin, kRinIndividual, kNavExact) != o.rin) {
             ReadError(o.rin);   // the start person is gone: nothing to number
             return true;
         }
-        SetPhaseTexts(dlg, IDS_MR_NUMBERING_STATUS, LoadStringText(IDS_CHART_ID_LABEL) + L" #:");
+        SetPhaseTexts(progress, IDS_MR_NUMBERING_STATUS, LoadStringText(IDS_CHART_ID_LABEL) + L" #:");
         RegisterEntry first;
         first.number = g_RegisterNextNumber++;
         first.placedId = first.rin = o.rin;
@@ -841,7 +841,7 @@ public:
         AppendEntry(first);
         if (Repeats())
             WriteRinRecord(o.rin, RegisterRinRecord{1, 0, 0, 0});
-        if (!NewPage(dlg, 0, 0, 4, 0, 2, 0, 0))
+        if (!NewPage(progress, 0, 0, 4, 0, 2, 0, 0))
             return true;
         if (Printed())
             g_BookLinesLeft = HalfLines() - 12;
@@ -849,21 +849,21 @@ public:
             g_BookLinesLeft = 0;
         g_reg.phase = 1;
         m_next = 0;
-        return Continue(dlg);
+        return Continue(progress);
     }
     // Steps until the work is done or stopped, or the slice is over (then
     // a continuation is posted).
-    bool Continue(HWND dlg) override
+    bool Continue(ICollectProgress* progress) override
     {
         bookprogress::BeginSlice();
         for (;;) {
             m_more = false;
-            if (Step(dlg))
+            if (Step(progress))
                 return true;
             if (!m_more)
                 return false;
             if (bookprogress::SliceOver()) {
-                PostCollectContinue(dlg);
+                RequestCollectContinue(progress);
                 return false;
             }
         }
@@ -871,20 +871,20 @@ public:
 
 private:
     // The status line and the counter's label of a phase.
-    static void SetPhaseTexts(HWND dlg, UINT statusId, const std::wstring& label)
+    static void SetPhaseTexts(ICollectProgress* progress, UINT statusId, const std::wstring& label)
     {
-        SetDlgItemTextW(dlg, IDC_COLLECT_STATUS, LoadStringText(statusId).c_str());
-        SetDlgItemTextW(dlg, IDC_COLLECT_LABEL, label.c_str());
+        if (progress)
+            progress->SetTexts(LoadStringText(statusId), label);
     }
 
     // More steps follow (Continue posts them when the slice is over).
-    bool Post(HWND)
+    bool Post(ICollectProgress*)
     {
         m_more = true;
         return false;
     }
 
-    bool Step(HWND dlg)
+    bool Step(ICollectProgress* progress)
     {
         if (!g_ReportRunning || g_reg.failed)
             return true;
@@ -892,64 +892,64 @@ private:
         if (g_reg.phase == 1) {
             if (m_next < count) {
                 const int32_t i = m_next++;
-                bookprogress::Counter(dlg, (int)g_RegisterEntries[(size_t)i].number);
+                bookprogress::Counter(progress, (int)g_RegisterEntries[(size_t)i].number);
                 if (OverLimit(1))
                     return true;
                 if (Web())
                     PlaceWebEntry(i);
-                if (!AssignRegisterNumbers(dlg, i))
+                if (!AssignRegisterNumbers(progress, i))
                     return true;   // keeps (2): any failure ends the collection
-                return Post(dlg);
+                return Post(progress);
             }
             if (Web())
                 return true;
-            SetPhaseTexts(dlg, IDS_MR_LAYOUT_STATUS, LoadStringText(IDS_MR_PAGE_LABEL));
-            bookprogress::Counter(dlg, 1, true);
+            SetPhaseTexts(progress, IDS_MR_LAYOUT_STATUS, LoadStringText(IDS_MR_PAGE_LABEL));
+            bookprogress::Counter(progress, 1, true);
             g_reg.phase = 2;
             m_next = 0;
             g_BookGeneration = 1;
-            return Post(dlg);
+            return Post(progress);
         }
         if (g_reg.phase == 2) {
             if (m_next < count) {
                 const int32_t i = m_next++;
                 if (OverLimit(2))
                     return true;
-                if (BuildRegisterEntry(dlg, i) < 0) {
+                if (BuildRegisterEntry(progress, i) < 0) {
                     g_reg.failed = true;
                     return true;
                 }
-                return Post(dlg);
+                return Post(progress);
             }
             g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
             const AhnentafelOptions& o = g_reg.options;
             if (o.sourceNotes && o.endChapter)
-                MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
+                MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
             if (!NotesAtTheEnd())
-                return Finish(dlg);
+                return Finish(progress);
             g_BookNotesStarted = 0;
             g_reg.phase = 3;
             m_next = 0;
-            return Post(dlg);
+            return Post(progress);
         }
         if (m_next < count) {
             const int32_t i = m_next++;
             if (OverLimit(3))
                 return true;
-            bookprogress::Pump(dlg);   // Cancel gets through between entries
+            bookprogress::Pump(progress);   // Cancel gets through between entries
             if (!g_ReportRunning)
                 return true;
             const AhnentafelOptions& o = g_reg.options;
-            if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(dlg, i)) {
+            if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(progress, i)) {
                 g_reg.failed = true;
                 return true;
             }
             g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
             if (m_next == count && o.sourceNotes && !o.endChapter)
-                MeasureBookFootnotes(0, dlg, g_BookNotesFonts);
-            return Post(dlg);
+                MeasureBookFootnotes(0, progress, g_BookNotesFonts);
+            return Post(progress);
         }
-        return Finish(dlg);
+        return Finish(progress);
     }
 
     // Web pages: 12 entries a page, a new page with every generation.
@@ -964,10 +964,10 @@ private:
         e.page = g_ReportNextPage - 1;
     }
 
-    bool Finish(HWND dlg)
+    bool Finish(ICollectProgress* progress)
     {
         if (g_BookIndexWanted)
-            bookprogress::Counter(dlg, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage, true);
+            bookprogress::Counter(progress, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage, true);
         return true;
     }
 

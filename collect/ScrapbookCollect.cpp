@@ -25,7 +25,7 @@ struct ScrapState {
     int32_t count = 0;         // records written
     bool failed = false;       // a write failed (1)
     bool pictures = false;     // picture mode begun
-    HWND dlg = nullptr;
+    ICollectProgress* progress = nullptr;
 };
 
 ScrapState g_scrap;
@@ -68,8 +68,8 @@ bool WriteScrapbookItems(int32_t rin)
 {
     if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return true;
-    if (g_scrap.dlg)
-        PumpProgressMessages(g_scrap.dlg);
+    if (g_scrap.progress)
+        ServiceProgress(g_scrap.progress);
     if (!Running())
         return false;
     const int pictures = CountScrapbookPictures(rin);
@@ -77,16 +77,16 @@ bool WriteScrapbookItems(int32_t rin)
     for (int page = 1; page <= pages; ++page)
         if (!AppendRecord(rin, page))
             return false;
-    if (g_scrap.dlg)
-        SetCollectCounter(g_scrap.dlg, g_scrap.count);
+    if (g_scrap.progress)
+        SetCollectCounter(g_scrap.progress, g_scrap.count);
     return true;
 }
 
 class ScrapWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
-        g_scrap.dlg = dlg;
+        g_scrap.progress = progress;
         const CBitArray* sel = g_scrap.selection;
         if (sel) {
             for (int32_t r = 1; r < sel->GetBitCount(); ++r)

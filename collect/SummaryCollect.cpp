@@ -23,7 +23,7 @@ const int kLine = 170;
 
 struct SummaryState {
     SummaryOptions o;
-    HWND dlg = nullptr;
+    ICollectProgress* progress = nullptr;
     int32_t rin = 0;
     std::shared_ptr<std::vector<int32_t>> footnotes;
     std::shared_ptr<std::vector<uint8_t>> flags;
@@ -47,8 +47,8 @@ void NewPage(int part, int item, int position = 0, int style = 0)
     e->footnotes = g_sum.footnotes;
     e->repeatFlags = g_sum.flags;
     g_ReportPageIndex.push_back(std::move(e));
-    if (g_sum.dlg)
-        SetCollectCounter(g_sum.dlg, g_ReportPageCounter);
+    if (g_sum.progress)
+        SetCollectCounter(g_sum.progress, g_ReportPageCounter);
 }
 
 void Cite(int32_t owner, char letter)
@@ -303,9 +303,9 @@ void BuildIndividualSummary(int32_t rin)
 
 class SummaryWorker : public ICollectWorker {
 public:
-    bool Start(HWND dlg) override
+    bool Start(ICollectProgress* progress) override
     {
-        g_sum.dlg = dlg;
+        g_sum.progress = progress;
         g_ReportPageCounter = 0;
         const CBitArray* sel = g_sum.o.selection;
         if (g_sum.o.rin == 0 && sel) {
@@ -313,7 +313,7 @@ public:
                 if (!sel->GetBit(r))
                     continue;
                 BuildIndividualSummary(r);
-                PumpProgressMessages(dlg);   // keeps (4): Cancel between persons
+                ServiceProgress(progress);   // keeps (4): Cancel between persons
             }
         } else {
             BuildIndividualSummary(g_sum.o.rin);
