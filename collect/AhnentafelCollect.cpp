@@ -581,7 +581,7 @@ int CollectAhnentafelBook(const AhnentafelOptions& options)
     g_ReportLineCounter = 0;
 
     AhnentafelWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_AHN_PROGRESS, 0, true);
+    const bool complete = RunCollection(options.host, worker, IDS_AHN_PROGRESS, 0, true);
     if (!complete || g_book.failed || g_BookEntries.empty()) {
         FreeBookCollection();   // keeps (3): after the dialog has ended
         return 0;

@@ -90,6 +90,7 @@ struct BookRinRecord {
 // What the caller chooses (the Ahnentafel report: the BkRpt settings; the
 // web export: its Web settings).
 struct AhnentafelOptions {
+    ICollectHost* host = nullptr;   // the run's host; null: the progress dialog
     int mode = 0;                 // 0 printed book, 2 web pages
     int32_t rin = 0;              // first person
     int sourceNotes = 0, otherNotes = 0, embedNotes = 0, endChapter = 0;

@@ -299,7 +299,8 @@ int CompareCalendarKeys(const void* a, const void* b)
     return cmp(x.number, y.number);
 }
 
-int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines)
+int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines,
+                         ICollectHost* host)
 {
     FreeAllCollections();
     ResetTempWriteError();
@@ -308,7 +309,7 @@ int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& set
     g_cal.lines = lines;
     g_cal.selection = &selection;
     CalendarWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_CALENDAR_PROGRESS, 1, true);
+    const bool complete = RunCollection(host, worker, IDS_CALENDAR_PROGRESS, 1, true);
     if (g_cal.sortRunning)
         DiskSortCleanup();
     g_cal.sortRunning = false;

@@ -86,7 +86,8 @@ struct CalendarPageEntry : CollectPageEntry {
 
 // Collects the month for the individuals whose bits are set; the page
 // count, 0 on failure or Cancel.
-int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines);
+int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines,
+                         ICollectHost* host = nullptr);
 // Empties the page entries and closes (deletes) both result files.
 void FreeCalendarCollection();
 // 1 and the record at index of the cell file (which 0) or the overflow

@@ -322,7 +322,7 @@ private:
 };
 
 int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, int rowsFirst, int rowsLater,
-                 int chartKind)
+                 int chartKind, ICollectHost* host)
 {
     FreeAllCollections();
     ResetTempWriteError();
@@ -343,7 +343,7 @@ int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, i
         return 0;
     SetReportPictureMode(1);
     ChartWorker worker;
-    const bool complete = RunCollectDialog(worker, start.captionId, 0, true);
+    const bool complete = RunCollection(host, worker, start.captionId, 0, true);
     g_chart.stack.clear();
     g_chart.list.clear();
     if (!complete || g_chart.failed) {
@@ -364,15 +364,16 @@ int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, i
 
 } // namespace
 
-int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages)
+int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
+                         ICollectHost* host)
 {
-    return CollectChart(false, generations, repeat, rin, rowsFirstPage, rowsLaterPages, 0);
+    return CollectChart(false, generations, repeat, rin, rowsFirstPage, rowsLaterPages, 0, host);
 }
 
 int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
-                            int chartKind)
+                            int chartKind, ICollectHost* host)
 {
-    return CollectChart(true, generations, repeat, rin, rowsFirstPage, rowsLaterPages, chartKind);
+    return CollectChart(true, generations, repeat, rin, rowsFirstPage, rowsLaterPages, chartKind, host);
 }
 
 void FreeChartCollection()

@@ -50,11 +50,12 @@ enum ChartLegendFlag : uint16_t {
 // generations: in the limit, out the deepest generation placed; repeat:
 // out the deepest generation at which an ancestor already charted was met
 // again (0 none). The page count, 0 when nothing was collected.
-int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages);
+int CollectAncestryChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
+                         ICollectHost* host = nullptr);
 // The same for descendants (repeat is always 0); chartKind 1 (wall
 // chart): a marriage with children takes no row of its own.
 int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rowsFirstPage, int rowsLaterPages,
-                            int chartKind);
+                            int chartKind, ICollectHost* host = nullptr);
 void FreeChartCollection();
 
 // Removes the descendancy walk's item at i and, while the removed one was

@@ -478,6 +478,75 @@ bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, 
     return complete;
 }
 
+bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
+{
+    return host ? host->Run(worker, captionId, counterStart, cancellable)
+                : RunCollectDialog(worker, captionId, counterStart, cancellable);
+}
+
+namespace {
+
+// The progress of a run without a window: nothing to service; the
+// continuation and the results are kept for the host's loop.
+class HeadlessProgress : public ICollectProgress {
+public:
+    explicit HeadlessProgress(CHeadlessCollectHost& host) : m_host(host) {}
+    void SetCounter(int value) override { m_host.lastCounter = value; }
+    void SetTexts(const std::wstring&, const std::wstring&) override {}
+    bool Service() override { return false; }
+    bool RequestContinue() override
+    {
+        if (!g_ReportRunning)
+            return false;
+        continuation = true;
+        return true;
+    }
+    void Finish(int first, int second) override
+    {
+        finished = true;
+        results[0] = first & 0xFFFF;   // as the dialog's message carries it
+        results[1] = second;
+    }
+    int Message(UINT textId, UINT, UINT) override
+    {
+        m_host.messages.push_back(textId);
+        return IDOK;
+    }
+    bool continuation = false;
+    bool finished = false;
+    int results[2] = {0, 0};
+
+private:
+    CHeadlessCollectHost& m_host;
+};
+
+} // namespace
+
+bool CHeadlessCollectHost::Run(ICollectWorker& worker, UINT, int counterStart, bool)
+{
+    ++runs;
+    lastCounter = counterStart;
+    g_ReportRunning = 1;
+    HeadlessProgress progress(*this);
+    bool complete = worker.Start(&progress);
+    // Keeps (2) and (3) of CollectRun.h: each continuation after the call
+    // that asked for it, the results after the work has returned.
+    for (;;) {
+        if (progress.finished) {
+            progress.finished = false;
+            worker.Done(progress.results[0], progress.results[1]);
+            complete = true;
+        }
+        if (complete || !progress.continuation || !g_ReportRunning)
+            break;
+        progress.continuation = false;
+        complete = worker.Continue(&progress);
+    }
+    complete = complete && g_ReportRunning;
+    g_ReportRunning = 0;
+    return complete;
+}
+
 void SetCollectCounter(ICollectProgress* progress, int value)
 {
     if (progress)

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "base/TempFiles.h"
+#include "reports/framework/CollectRun.h"
 #include "winshim/PrivateMessages.h"
 
 class CBitArray;
@@ -191,46 +192,38 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
 
 // ---- Progress and the progress dialog -----------------------------------------------
 
-// What a collection's work tells whoever shows its progress. The work never
-// touches a window: the progress dialog implements this over its controls
-// and is the only code that takes messages off the queue while a
-// collection runs; a run without a window implements it without any.
-class ICollectProgress {
-public:
-    virtual ~ICollectProgress() = default;
-    // The counter shows the number (a page or a record count).
-    virtual void SetCounter(int value) = 0;
-    // The status line and the counter's label.
-    virtual void SetTexts(const std::wstring& status, const std::wstring& label) = 0;
-    // Lets the display's waiting messages through (a press of Cancel
-    // clears g_ReportRunning); true when there were any.
-    virtual bool Service() = 0;
-    // Asks for Continue to be called once the work has returned; false
-    // when the run has stopped and none will come.
-    virtual bool RequestContinue() = 0;
-    // Hands the work's two results to Done once the work has returned.
-    virtual void Finish(int first, int second) = 0;
-    // Tells the user a message (string ids, MB_ flags); the button pressed.
-    virtual int Message(UINT textId, UINT captionId, UINT type) = 0;
-};
-
-// The work of one collection. Start runs once; Continue once after each
-// continuation asked for. Each returns true when the work is complete,
-// false when it asked for a continuation or stopped on a cleared run flag.
-class ICollectWorker {
-public:
-    virtual ~ICollectWorker() = default;
-    virtual bool Start(ICollectProgress* progress) = 0;
-    virtual bool Continue(ICollectProgress* progress) { return true; }
-    // The results handed to ICollectProgress::Finish.
-    virtual void Done(int first, int second) {}
-};
+// ICollectProgress, ICollectWorker and ICollectHost are in
+// reports/framework/CollectRun.h: a report's run carries its host.
 
 // Runs the modal dialog over the active window: caption, counter 1075 at
 // its start value, Cancel hidden when the work cannot be cancelled. Sets
 // g_ReportRunning to 1 first when cancellable. True when the work ended
 // complete; false when cancelled (keeps (2)) or the dialog failed.
 bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
+// Runs the work with the run's host, in the progress dialog when it has none.
+bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
+
+// A host without a window: the work runs to its end in the caller's own
+// time, continuation after continuation, and a message is kept, not shown
+// (the work goes on as after OK). Cancel is the run flag cleared.
+class CHeadlessCollectHost : public ICollectHost {
+public:
+    bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) override;
+    IProgress* WritingProgress() override { return &m_writing; }
+    std::vector<UINT> messages;   // text ids of the messages the work gave, in order
+    int runs = 0;                 // collections run
+    int lastCounter = 0;          // the counter's last value
+
+private:
+    // Writing without a window: nothing shown, never cancelled.
+    class QuietProgress : public IProgress {
+    public:
+        void SetRange(int, int) override {}
+        void SetPosition(int) override {}
+        void SetStatusId(UINT) override {}
+        int IsCancelled() override { return 0; }
+    } m_writing;
+};
 
 // The calls the work makes; each does nothing on a null progress (nobody
 // watches) but for the continuation, which then is refused.

@@ -309,7 +309,8 @@ public:
 
 } // namespace
 
-int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage)
+int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage,
+                        ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     FreeAllCollections();
@@ -332,7 +333,7 @@ int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& l
     }
     g_custom.held = true;
     CustomWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_CUSTOM_REPORT, 0, true);
+    const bool complete = RunCollection(host, worker, IDS_CUSTOM_REPORT, 0, true);
     SetCursor(previous);
     if (!complete || g_custom.failed) {
         FreeCustomReportCollection();

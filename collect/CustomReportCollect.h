@@ -67,7 +67,8 @@ struct CustomReportPageEntry : CollectPageEntry {
 // Collects the rows of the individuals whose bits are set (from 1), L rows
 // a page (0: no page entries). The page count (with L = 0: 1 when any row
 // was written), 0 on failure or Cancel.
-int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage);
+int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& layout, int rowsPerPage,
+                        ICollectHost* host = nullptr);
 // With query, *offset = L and 1; else the row at byte *offset into buffer
 // (kCustomRowMax bytes), 1, or 0 when no row starts there.
 int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer);

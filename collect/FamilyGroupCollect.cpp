@@ -762,7 +762,7 @@ int CollectFamilyGroupReport(const FamilyGroupOptions& options)
         return 0;
     SetReportPictureMode(1);
     FgrWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_FAMILY_GROUP_PROGRESS, 0, g_fgr.o.mode != 0);
+    const bool complete = RunCollection(options.host, worker, IDS_FAMILY_GROUP_PROGRESS, 0, g_fgr.o.mode != 0);
     g_ReportTempFile.Close();   // the visited flags are not needed by the renderer
     g_fgr.entries.clear();
     const int pages = CountPageEntries(kCollectorFamilyGroup);

@@ -62,6 +62,7 @@ struct FgrSettings {
 };
 
 struct FamilyGroupOptions {
+    ICollectHost* host = nullptr;   // the run's host; null: the progress dialog
     int mode = 0;                 // 0 selected, 1 ancestor cascade, 2 descendant cascade, other: nothing
     int notesOption = 0;          // notes measured from 2 up
     int otherMarriages = 0;

@@ -112,12 +112,12 @@ private:
 
 // Runs a list whose collection was begun: its temp file, the dialog, the
 // clean-up. The page count or the record count; 0 holds nothing.
-int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pageIndex)
+int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pageIndex, ICollectHost* host)
 {
     int result = 0;
     if (OpenCollectTempFile(g_ReportTempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
                             need, 0, 0)) {
-        const bool complete = RunCollectDialog(worker, worker.caption, 0, true);
+        const bool complete = RunCollection(host, worker, worker.caption, 0, true);
         if (worker.sortActive)
             DiskSortCleanup();
         worker.sortActive = false;
@@ -593,7 +593,7 @@ DuplicateMatchSettings DuplicateMatchSettingsFromOptions()
     return s;
 }
 
-int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesPerPage)
+int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 8);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
@@ -602,10 +602,10 @@ int CollectDuplicatesList(const DuplicateMatchSettings& settings, int32_t linesP
         return 0;
     }
     DuplicatesWorker worker(settings);
-    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)highest * 8 - 8, true);
+    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)highest * 8 - 8, true, host);
 }
 
-int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage)
+int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     const int64_t span = (int64_t)lastRin - std::max(firstRin, 1) + 1;
@@ -614,10 +614,10 @@ int CollectSortedRinList(int32_t firstRin, int32_t lastRin, int32_t linesPerPage
         return 0;
     }
     NumberWalkWorker worker(IDS_LSTC_SORTED, kRinIndividual, firstRin, lastRin);
-    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(Live(kKindIndividual), span) * 4, false);
+    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(Live(kKindIndividual), span) * 4, false, host);
 }
 
-int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage)
+int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     const int32_t first = fromName && *fromName ? K5_GetRIN(fromName, kRinByName, kNavThisOrNext)
@@ -630,11 +630,11 @@ int CollectAlphaList(const wchar_t* fromName, const wchar_t* toName, int32_t lin
     }
     AlphaWorker worker(first, last);
     const int64_t span = (int64_t)last - first + 1;
-    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(Live(kKindIndividual), span) * 4, false);
+    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(Live(kKindIndividual), span) * 4, false, host);
 }
 
 int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wchar_t* fromName, const wchar_t* toName,
-                        int32_t linesPerPage)
+                        int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     g_ListCollection.mode = mode;
@@ -645,7 +645,7 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
             return 0;
         }
         MarriageNameWorker worker(mode, fromName, toName);
-        return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)live * 4, false);
+        return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)live * 4, false, host);
     }
     const int64_t span = (int64_t)lastMrin - std::max(firstMrin, 1) + 1;
     if (span <= 0 || live == 0) {
@@ -653,10 +653,10 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
         return 0;
     }
     NumberWalkWorker worker(IDS_LSTC_MARRIAGES, kRinMarriage, firstMrin, lastMrin);
-    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(live, span) * 4, false);
+    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)std::min<int64_t>(live, span) * 4, false, host);
 }
 
-int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage)
+int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     g_ListCollection.mode = type;
@@ -666,10 +666,10 @@ int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage)
         return 0;
     }
     EndOfLineWorker worker(type, startRin);
-    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)live * 4, false);
+    return RunList(worker, L"~JXDUPLS.TMP", (uint64_t)live * 4, false, host);
 }
 
-int CollectUnlinkedList(int32_t linesPerPage)
+int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     g_ReportLineCounter = g_ListCollection.linesPerPage + 1;
@@ -679,11 +679,11 @@ int CollectUnlinkedList(int32_t linesPerPage)
         return 0;
     }
     UnlinkedWorker worker;
-    return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true);
+    return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true, host);
 }
 
 int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter& filter, const wchar_t* fromName,
-                                    const wchar_t* toName)
+                                    const wchar_t* toName, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     g_ListCollection.filter = filter;
@@ -694,10 +694,11 @@ int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter&
         return 0;
     }
     OrdinancesWorker worker(filter, fromName, toName);
-    return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true);
+    return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true, host);
 }
 
-int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin)
+int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& filter, int32_t firstMrin, int32_t lastMrin,
+                                  ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
     g_ListCollection.filter = filter;
@@ -709,5 +710,5 @@ int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& f
         return 0;
     }
     SealingsWorker worker(filter, firstMrin, last);
-    return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true);
+    return RunList(worker, L"~JXUNLNK.TMP", (uint64_t)highest * 4, true, host);
 }

@@ -322,7 +322,7 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     }
     if (!g_ped.queue.empty() || g_ped.indexWanted) {
         PedigreeWorker worker;
-        if (!RunCollectDialog(worker, IDS_PEDIGREE_CHART, 1, true)) {
+        if (!RunCollection(options.host, worker, IDS_PEDIGREE_CHART, 1, true)) {
             FreePedigreeCollection();
             return 0;
         }

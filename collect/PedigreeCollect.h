@@ -73,6 +73,7 @@ struct PedigreePlacement {
 };
 
 struct PedigreeOptions {
+    ICollectHost* host = nullptr;   // the run's host; null: the progress dialog
     int mode = 1;                 // 0 blank chart, 1 single chart, 2 with continuation charts
     int indexWanted = 0;
     int indexOnly = 0;

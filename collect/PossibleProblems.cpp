@@ -488,7 +488,8 @@ private:
 
 } // namespace
 
-int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage)
+int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage,
+                                ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     BeginListCollection(linesPerPage, 8);
@@ -501,7 +502,7 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
         if (OpenCollectTempFile(g_ReportTempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
                                 L"~JXDUPLS.TMP", need, 0, 0)) {
             ProblemsWorker worker(first, last, settings);
-            const bool complete = RunCollectDialog(worker, IDS_PRB_TITLE, 0, true);
+            const bool complete = RunCollection(host, worker, IDS_PRB_TITLE, 0, true);
             pages = complete && !worker.failed() && FlushListRecords() ? CountPageEntries(kCollectorList) : 0;
         }
     }

@@ -35,6 +35,7 @@
 
 class CDate;
 class CIndividual;
+class ICollectHost;
 
 // The limits of the checks (the PrRpt settings), in this order.
 struct ProblemSettings {
@@ -87,7 +88,8 @@ int CheckIndividualProblems(int32_t rin, const ProblemSettings& settings, Proble
 // positions; L lines a page. The page count, or 0 (nothing found, no
 // space, no temp file, Cancel). Records are read back with
 // ReadListRecord (collect/ListCollect.h).
-int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage);
+int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettings& settings, int32_t linesPerPage,
+                                ICollectHost* host = nullptr);
 // Events the last collection passed over (4).
 int GetProblemUnreadEvents();
 

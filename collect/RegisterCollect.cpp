@@ -1046,7 +1046,7 @@ int CollectModifiedRegisterBook(const AhnentafelOptions& options)
     g_ReportLineCounter = 0;
 
     RegisterWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_MR_PROGRESS, 0, true);
+    const bool complete = RunCollection(options.host, worker, IDS_MR_PROGRESS, 0, true);
     g_reg.phase = 0;
     if (!complete || g_reg.failed || g_RegisterEntries.empty()) {
         FreeRegisterBook();   // after the dialog has ended

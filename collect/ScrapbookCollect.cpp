@@ -101,7 +101,7 @@ public:
 
 } // namespace
 
-int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection)
+int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection, ICollectHost* host)
 {
     FreeAllCollections();
     ResetTempWriteError();
@@ -120,7 +120,7 @@ int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selectio
     SetReportPictureMode(1);
     g_scrap.pictures = true;
     ScrapWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_SCRAPBOOK_PROGRESS, 0, true);
+    const bool complete = RunCollection(host, worker, IDS_SCRAPBOOK_PROGRESS, 0, true);
     if (!complete || g_scrap.failed) {
         FreeScrapbookCollection();
         return 0;

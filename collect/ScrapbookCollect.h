@@ -30,12 +30,13 @@
 #include <cstdint>
 
 class CBitArray;
+class ICollectHost;
 
 const int kScrapbookRecordSize = 20;
 
 // rin (or 0 with a selection), pictures per page (Across x Down) -> the
 // number of page records, 0 on failure or Cancel.
-int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection);
+int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection, ICollectHost* host = nullptr);
 // 1 and the record when 0 <= number < the record count, else 0.
 int ReadScrapbookRecord(int32_t number, uint8_t* record);
 // Rewrites a record in range; 1 done.

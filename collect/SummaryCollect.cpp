@@ -379,7 +379,7 @@ int CollectIndividualSummary(const SummaryOptions& options)
     SetReportPictureMode(1);
     g_sumPictures = true;
     SummaryWorker worker;
-    const bool complete = RunCollectDialog(worker, IDS_SUMMARY_PROGRESS, 0, true);
+    const bool complete = RunCollection(options.host, worker, IDS_SUMMARY_PROGRESS, 0, true);
     const int pages = CountPageEntries(kCollectorSummary);
     if (!complete || pages == 0) {
         FreeIndividualSummaryCollection();

@@ -48,6 +48,7 @@ struct SummarySettings {
 SummarySettings ReadSummarySettings();
 
 struct SummaryOptions {
+    ICollectHost* host = nullptr;   // the run's host; null: the progress dialog
     int32_t rin = 0;              // the person, or 0 with a selection
     int fgrSourceNotes = 0;       // stored only
     HDC dc = nullptr;             // the printer's, body font selected, MM_HIENGLISH

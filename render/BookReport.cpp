@@ -146,6 +146,7 @@ int CBookReport::CollectBook(CDC* pPrinterDC, int width, int height, bool regist
     o.relInd = m_set.relInd;
     o.actText = registerBook ? 0 : m_set.actText;
     o.comments = m_set.comments;
+    o.host = CollectHost();
     const int pages = registerBook ? CollectModifiedRegisterBook(o) : CollectAhnentafelBook(o);
     ::SetMapMode(dc, oldMode);
     if (pages <= 0)

@@ -198,7 +198,7 @@ int CCalendarReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrint
     const CSearchFilter* filter = GetDocumentSelection();
     const CBitArray* set = filter ? filter->GetSet(CSearchFilter::kResultSet) : nullptr;
     CBitArray none;
-    const int pages = CollectEventCalendar(set ? *set : none, s, LinesOf(m));
+    const int pages = CollectEventCalendar(set ? *set : none, s, LinesOf(m), CollectHost());
     if (pages <= 0)
         FreeData();
     m_overflowRead = false;

@@ -230,8 +230,9 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     m_rowsFirst = first;
     m_rowsLater = later;
     int generations = m_params.generations, repeat = 0;
-    const int pages = m_desc ? CollectDescendancyChart(generations, repeat, m_params.rin, first, later, m_wall ? 1 : 0)
-                             : CollectAncestryChart(generations, repeat, m_params.rin, first, later);
+    const int pages = m_desc ? CollectDescendancyChart(generations, repeat, m_params.rin, first, later, m_wall ? 1 : 0,
+                                                       CollectHost())
+                             : CollectAncestryChart(generations, repeat, m_params.rin, first, later, CollectHost());
     if (pages <= 0) {
         FreeChartCollection();
         return 0;

@@ -145,7 +145,7 @@ int CCustomReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinter
         ShowMessageId(IDS_LSTR_NO_ROOM, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    const int pages = CollectCustomReport(*selection, m_layout, perPage);
+    const int pages = CollectCustomReport(*selection, m_layout, perPage, CollectHost());
     if (pages == 0)
         FreeCustomReportCollection();
     return pages;

@@ -151,6 +151,7 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
         if (list)
             o.numberList = m_params.numberList;
         o.settings = ReadFgrSettings();
+        o.host = CollectHost();
         pages = CollectFamilyGroupReport(o);
         if (pages <= 0)
             FreeFamilyGroupCollection();

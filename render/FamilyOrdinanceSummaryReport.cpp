@@ -186,13 +186,18 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
     const HGDIOBJ oldFont = ::SelectObject(dc, m_fBody.Get());
     m_step = -std::max(1, (int)GetStringExtent(pPrinterDC, Str(IDS_FOS_PROGRESS)).cy);
 
+    // The progress dialog, unless the run has a host of its own (a run
+    // without a window): then nothing is shown and no message taken.
     CSimpleProgressDlg progress(nullptr);
+    const bool shown = !CollectHost();
     int pages = 0;
     bool cancelled = false;
-    if (progress.Create(IDD_SIMPLE_PROGRESS, AfxGetMainWnd())) {
-        progress.SetCaptionId(IDS_FOS_PROGRESS);
-        progress.ShowWindow(SW_SHOW);
-        m_progress = &progress;
+    if (!shown || progress.Create(IDD_SIMPLE_PROGRESS, AfxGetMainWnd())) {
+        if (shown) {
+            progress.SetCaptionId(IDS_FOS_PROGRESS);
+            progress.ShowWindow(SW_SHOW);
+            m_progress = &progress;
+        }
         m_lastPump = 0;
         m_content = MakeTempFile(L"fsc", m_contentPath);
         m_offsets = MakeTempFile(L"fso", m_offsetPath);
@@ -216,8 +221,10 @@ int CFamilyOrdinanceSummaryReport::CollectData(CPrintInfo* pInfo, int, int, CDC*
             fflush(m_content);
             fflush(m_offsets);
         }
-        progress.AdvanceTo(100);
-        progress.DestroyWindow();
+        if (shown) {
+            progress.AdvanceTo(100);
+            progress.DestroyWindow();
+        }
         m_progress = nullptr;
     }
     if (pInfo)
@@ -346,7 +353,7 @@ bool CFamilyOrdinanceSummaryReport::WritePersonLine(wchar_t type, int32_t rin)
     // a pass with the application's idle processing takes about a
     // millisecond, longer than writing a line.
     const ULONGLONG now = GetTickCount64();
-    if (now - m_lastPump >= 20) {
+    if (m_progress && now - m_lastPump >= 20) {
         m_lastPump = now;
         PumpMessages();
     }

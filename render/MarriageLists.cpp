@@ -95,7 +95,7 @@ int CMarriageListReport::Collect()
     if (m_sort == 0 && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
     return PagesOf(CollectMarriageList(m_sort, Run().startRIN, Run().endRIN, Run().fromName.c_str(),
-                                       LastName().c_str(), m_linesPerPage));
+                                       LastName().c_str(), m_linesPerPage, CollectHost()));
 }
 
 void CMarriageListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
@@ -173,7 +173,8 @@ int CIncompleteORVOrdinancesListReport::Collect()
 {
     OrdinanceFilter f = SheetOrdinanceFilter(Run());
     f.eol = (int16_t)GetORVRptEOL();
-    return CollectIncompleteOrdinancesList(m_linesPerPage, f, Run().fromName.c_str(), LastName().c_str());
+    return CollectIncompleteOrdinancesList(m_linesPerPage, f, Run().fromName.c_str(), LastName().c_str(),
+                                           CollectHost());
 }
 
 int CIncompleteORVOrdinancesListReport::BornRight(CDC* pDC, const ListPageGeometry& g)
@@ -243,7 +244,8 @@ int CIncompleteORVSealingsListReport::Collect()
 {
     if (RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectIncompleteSealingsList(m_linesPerPage, SheetOrdinanceFilter(Run()), Run().startRIN, Run().endRIN);
+    return CollectIncompleteSealingsList(m_linesPerPage, SheetOrdinanceFilter(Run()), Run().startRIN, Run().endRIN,
+                                         CollectHost());
 }
 
 void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)

@@ -188,6 +188,7 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
     o.marriage = m_params.mrin;
     o.indexRowsPerPage = rows;
     o.numbering = GetPedRptChartNumType();
+    o.host = CollectHost();
     const int pages = CollectPedigreeChart(o);
     if (pages <= 0)
         FreePedigreeCollection();

@@ -31,7 +31,7 @@ CDuplicatesListReport::CDuplicatesListReport() : CListReport(IDS_LSTR_DUPLICATES
 
 int CDuplicatesListReport::Collect()
 {
-    return CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage);
+    return CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage, CollectHost());
 }
 
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
@@ -83,7 +83,7 @@ void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry&
 
 CUnlinkedIndividualsListReport::CUnlinkedIndividualsListReport() : CListReport(IDS_LSTR_UNLINKED) {}
 
-int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(m_linesPerPage); }
+int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(m_linesPerPage, CollectHost()); }
 
 void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
@@ -138,12 +138,12 @@ int CSortedListReport::Collect()
     if (m_mode == 102) {
         if (RangeReversed(Run().startRIN, Run().endRIN))
             return 0;
-        return PagesOf(CollectSortedRinList(Run().startRIN, Run().endRIN, m_linesPerPage));
+        return PagesOf(CollectSortedRinList(Run().startRIN, Run().endRIN, m_linesPerPage, CollectHost()));
     }
     if (m_mode == 103)
-        return PagesOf(CollectAlphaList(Run().fromName.c_str(), LastName().c_str(), m_linesPerPage));
+        return PagesOf(CollectAlphaList(Run().fromName.c_str(), LastName().c_str(), m_linesPerPage, CollectHost()));
     m_subject = Run().mode ? Run().startRIN : 0;
-    return PagesOf(CollectEndOfLineList(Run().mode, m_subject, m_linesPerPage));
+    return PagesOf(CollectEndOfLineList(Run().mode, m_subject, m_linesPerPage, CollectHost()));
 }
 
 CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
@@ -193,7 +193,7 @@ int CPossibleProblemsListReport::Collect()
     s.checkMcOrder = GetPrRptCheckMCOrder();
     if (!s.sort && RangeReversed(Run().startRIN, Run().endRIN))
         return 0;
-    return CollectPossibleProblemsList(Run().startRIN, Run().endRIN, s, m_linesPerPage);
+    return CollectPossibleProblemsList(Run().startRIN, Run().endRIN, s, m_linesPerPage, CollectHost());
 }
 
 namespace {

@@ -141,7 +141,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
     if (list ? !set : rin <= 0)
         return 0;
     const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());
-    const int pages = CollectScrapbook(rin, perPage, set);
+    const int pages = CollectScrapbook(rin, perPage, set, CollectHost());
     if (pages <= 0)
         FreeScrapbookCollection();
     return std::max(0, pages);

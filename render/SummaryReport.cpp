@@ -102,6 +102,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     o.settings = ReadSummarySettings();
     int pages = 0;
     if (list ? o.selection != nullptr : o.rin > 0)
+        o.host = CollectHost();
         pages = CollectIndividualSummary(o);
     if (pages <= 0)
         FreeIndividualSummaryCollection();

@@ -253,10 +253,11 @@ void CReport::WriteRtfFile(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!IsRtfMode() || !pInfo || !pInfo->m_bContinuePrinting)
         return;
-    WriteRtfDocument(*GetOutputDocument(), m_strOutputPath.GetString());
+    WriteRtfDocument(*GetOutputDocument(), m_strOutputPath.GetString(),
+                     m_collectHost ? m_collectHost->WritingProgress() : nullptr);
 }
 
-void WriteRtfDocument(CRTFDocument& document, const std::wstring& path)
+void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, IProgress* progress)
 {
     CReplacementFile file;
     if (const DWORD error = file.Create(path)) {
@@ -264,7 +265,7 @@ void WriteRtfDocument(CRTFDocument& document, const std::wstring& path)
         return;
     }
     CRTFOutputFile out(&file.Sink());
-    int written = document.Write(out);
+    int written = document.Write(out, progress);
     if (!out.Flush())
         written = 0;
     out.Attach(nullptr);

@@ -38,6 +38,7 @@
 #include "db/model/RecordKinds.h"
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFDocument.h"
+#include "reports/framework/CollectRun.h"
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/StyleTags.h"
 #include "reports/rtf/RTFText.h"
@@ -72,8 +73,9 @@ void SetReportDocumentTitle(const CString& title);
 void RestoreReportDocumentTitle();
 // Writes the document to the path beside the user's file, puts it in place
 // only when complete (a failed write is told and leaves the old file) and
-// opens it in its program; the writer of every report file.
-void WriteRtfDocument(CRTFDocument& document, const std::wstring& path);
+// opens it in its program; the writer of every report file. The writing
+// shows its progress through `progress`, in a progress window when null.
+void WriteRtfDocument(CRTFDocument& document, const std::wstring& path, IProgress* progress = nullptr);
 
 // The paper of a printer context in twips for an RTF file's page: the
 // exact size of the paper-size code (DEVMODE) when the device's page is
@@ -153,6 +155,10 @@ public:
     // them before the object reaches the view).
     void SetRun(const ReportRunParams& run) { m_run = run; }
     const ReportRunParams& Run() const { return m_run; }
+    // The host its collection runs with: null, the progress dialog; a run
+    // without a window hands one that shows nothing (CollectRun.h).
+    void SetCollectHost(ICollectHost* host) { m_collectHost = host; }
+    ICollectHost* CollectHost() const { return m_collectHost; }
 
     // ---- Modes ----
     bool IsRtfMode() const { return m_bPrintToFile && !m_bPreview; }
@@ -307,6 +313,7 @@ protected:
 
 private:
     ReportRunParams m_run;       // what this run was asked to do
+    ICollectHost* m_collectHost = nullptr;   // not owned; null: the progress dialog
     bool m_bCollected = false;   // a collection is held, keeps (1)
     bool m_bRunOpen = false;     // prepared and not yet ended, keeps (2)
     std::vector<std::wstring> m_pictureFiles;   // rendered pictures, removed with the report
