@@ -19,6 +19,7 @@
 #include "render/ReportFonts.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/StyleWrap.h"
 #include "text/NameUtils.h"
 #include "text/NumberWords.h"
 #include "text/TextHelpers.h"
@@ -31,6 +32,7 @@
 #include "ui/ProfileSettings.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -198,6 +200,11 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     m_box = ChartBoxLayout();
     if (m_wall) {
         m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC) : LayoutAncestryChartBoxes(pPrinterDC);
+        // Boxes keep room for the widest name line wrapped in the name font.
+        m_nameLines = m_box.height > 1 ? NameLinesNeeded(pPrinterDC, area.width) : 1;
+        if (m_nameLines > 1)
+            m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, m_nameLines)
+                           : LayoutAncestryChartBoxes(pPrinterDC, m_nameLines);
         ::SetMapMode(dc, savedMode);
         if (m_box.height > 1) {
             // Whole boxes on every sheet: a page's last box ends above its bottom.
@@ -284,15 +291,7 @@ void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         m_page.bottom += K(10);
     }
     const COptions& o = GetOptions();
-    const int U = m_lowRes ? 100 : 1000;
-    auto fontOf = [&](int slot) -> HFONT {
-        const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][slot];
-        CString face;
-        int points = 10, weight = 400;
-        BYTE italic = 0;
-        ParseFontDescription(o.m_fonts[key], face, &points, &weight, &italic);
-        return MakeFont(std::max(1, points) * U / 72, weight, italic != 0, face);
-    };
+    auto fontOf = [this](int slot) { return ChartFont(slot); };
     const wchar_t* face = o.m_strPrimaryFace.IsEmpty() ? o.m_strAltFaceSans.GetString() : o.m_strPrimaryFace.GetString();
     m_fTitle.Reset(fontOf(0));
     m_fHeading.Reset(m_wall ? fontOf(1) : MakeFont(K(105), 500, false, face));
@@ -309,6 +308,101 @@ void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_boxPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, K(7), RGB(0, 0, 0)));
     m_bResourcesCreated = 1;
+}
+
+HFONT CAncestryChartReport::ChartFont(int slot) const
+{
+    const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][slot];
+    CString face;
+    int points = 10, weight = 400;
+    BYTE italic = 0;
+    ParseFontDescription(GetOptions().m_fonts[key], face, &points, &weight, &italic);
+    return MakeFont(std::max(1, points) * (m_lowRes ? 100 : 1000) / 72, weight, italic != 0, face);
+}
+
+// ---- Name lines of the boxes ----------------------------------------------------------
+
+namespace {
+
+// The lines a text wraps into at the width in the context's font, as the
+// report's wrapped output breaks it.
+int WrappedLines(CDC* pDC, const CString& text, int width)
+{
+    if (text.IsEmpty() || TextWidth(pDC, text) <= width)
+        return 1;
+    const HDC attrib = AttribDC(pDC);
+    int lines = 0;
+    for (const wchar_t* p = text.GetString(); p && *p && lines < 99; ++lines) {
+        const wchar_t* next = WrapStyledText(p, attrib, std::max(1, width), std::max(1, width / 80), nullptr);
+        if (!next || next <= p)
+            break;
+        p = next;
+    }
+    return std::max(1, lines);
+}
+
+} // namespace
+
+void CAncestryChartReport::AncestryNameSamples(std::vector<NameSample>& out)
+{
+    // Generation by generation: the parents of the last generation's
+    // persons, each marriage the one their child's line shows.
+    std::set<int32_t> seen{m_params.rin};
+    std::vector<int32_t> generation{m_params.rin};
+    out.push_back(NameSample{m_params.rin, 0, false});
+    for (int g = 1; g < m_params.generations && !generation.empty() && out.size() < 5000; ++g) {
+        std::vector<int32_t> parents;
+        for (int32_t child : generation) {
+            const ParentFamily family = GetParentFamily(child);
+            for (int32_t parent : {family.father, family.mother})
+                if (parent > 0 && seen.insert(parent).second) {
+                    out.push_back(NameSample{parent, family.marriage, false});
+                    parents.push_back(parent);
+                }
+        }
+        generation.swap(parents);
+    }
+}
+
+int CAncestryChartReport::NameLinesNeeded(CDC* pDC, int printableWidth)
+{
+    std::vector<NameSample> samples;
+    if (m_desc)
+        DescendancyNameSamples(samples);
+    else
+        AncestryNameSamples(samples);
+    // The text rectangles of the boxes as DrawWallBox has them.
+    const int X = (printableWidth - K(8) - K(10)) / std::max(1, m_settings.gensPg);
+    auto room = [&](int left, int right) {
+        RECT text{left + K(40), 0, right - K(20), -m_box.height};
+        if (m_settings.box)
+            DrawChartBoxShape(this, pDC, left, 0, right, -m_box.height, m_settings.boxLine, m_settings.boxCorner,
+                              m_settings.boxShadow, 0, m_box.radius, nullptr, &text, 0, nullptr, nullptr, m_lowRes,
+                              0);
+        return std::max(1, (int)(text.right - text.left));
+    };
+    const int personRoom = m_desc ? room(K(75), X - K(175)) : room(K(200), X);
+    const int spouseRoom = room(K(225), X - K(175));
+    const CString label = Str(IDS_CHART_SPOUSE) + L": ";
+    scoped::Font font(ChartFont(2));
+    const HGDIOBJ old = ::SelectObject(pDC->m_hDC, font.Get());
+    const HGDIOBJ oldAttrib = pDC->m_hAttribDC && pDC->m_hAttribDC != pDC->m_hDC
+                                  ? ::SelectObject(pDC->m_hAttribDC, font.Get()) : nullptr;
+    int most = 1;
+    for (const NameSample& s : samples) {
+        CIndividual ind;
+        if (K5_GetRecord(s.person, kKindIndividual, &ind, 0, kNavExact) != 1)
+            continue;
+        const CString line = (s.spouse ? label : CString()) + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) +
+                             YearsText(pDC, ind, s.marriage, true, s.marriage > 0 || m_desc, 0);
+        most = std::max(most, WrappedLines(pDC, line, s.spouse ? spouseRoom : personRoom));
+        if (most >= 3)
+            break;
+    }
+    ::SelectObject(pDC->m_hDC, old);
+    if (oldAttrib)
+        ::SelectObject(pDC->m_hAttribDC, oldAttrib);
+    return std::min(most, 3);
 }
 
 // ---- Shared drawing ---------------------------------------------------------------------
@@ -709,18 +803,23 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
         GetRelationshipIndicator(indicator, m_legendFlags, person, m_relInd, m_parInd, parents);
     const CString nameLine = prefix + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) + indicator +
                              YearsText(pDC, ind, marriage, true, marriage > 0 || m_desc, 0) + crossRef;
-    // The box has room for one name line: a name line wider than the box is
-    // drawn in a smaller size of the name font (down to three fifths) and
-    // wraps only below that, so that the lines under it stay in the box.
+    // The name line wraps into the box in the chart's name font: the box
+    // keeps the lines the chart's widest name line needs (NameLinesNeeded).
+    // Only a line that would need more (a name the scan did not meet) is
+    // drawn smaller, so that the lines under it stay in the box.
     scoped::Font smaller;
-    const int room = text.right - text.left, wide = TextWidth(pDC, nameLine);
-    if (room > 0 && wide > room) {
+    const int room = text.right - text.left;
+    if (room > 0 && WrappedLines(pDC, nameLine, room) > m_nameLines) {
         LOGFONTW lf{};
         ::GetObjectW(m_fName.Get(), sizeof lf, &lf);
         const int h = std::abs(lf.lfHeight);
-        lf.lfHeight = -std::max(std::max(1, h * 3 / 5), (int)((long long)h * room / wide) - 1);
-        smaller.Reset(::CreateFontIndirectW(&lf));
-        ::SelectObject(dc, smaller.Get());
+        for (int tries = 1; tries <= 6; ++tries) {
+            lf.lfHeight = -std::max(1, h * (10 - tries) / 10);
+            smaller.Reset(::CreateFontIndirectW(&lf));
+            ::SelectObject(dc, smaller.Get());
+            if (WrappedLines(pDC, nameLine, room) <= m_nameLines)
+                break;
+        }
     }
     int y = text.top;
     const int lines = OutputWrappedTextStr(pDC, text.left, y, text, nameLine);
