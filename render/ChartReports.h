@@ -127,7 +127,9 @@ protected:
     // The name-font lines (1 to 3) the widest name line of the boxes wraps
     // into, measured before the boxes are sized (the context in the chart's
     // mapping, printableWidth in its units), so that every box keeps room
-    // for its whole name line in the chart's one name font.
+    // for its whole name line in the chart's one name font; sets the
+    // chart's name size (m_namePercent), smaller only where a name line
+    // would need more than three lines.
     int NameLinesNeeded(CDC* pDC, int printableWidth);
     // A font of the chart's option slot (0 title, 1 heading, 2 name, 3
     // other text) in the chart's units; owned by the caller.
@@ -153,6 +155,7 @@ protected:
     int m_pitch = 1;             // row pitch (standard, one-line wall; boxed: slot pitch)
     ChartBoxLayout m_box;
     int m_nameLines = 1;         // name-font lines a box keeps for its name line
+    int m_namePercent = 100;     // the wall chart's name size, per cent of its font's (60..100)
     ChartBoxSettings m_settings;
     RECT m_page{};               // printable rectangle (left, top, right, bottom), y upward
     int m_eventTypeCount = 0;
