@@ -111,6 +111,30 @@ protected:
     CString CrossReference(int32_t person, bool wall) const;
     int StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const CString& extraSample);
 
+    // A name line of a boxed wall entry: the person, the marriage its
+    // parenthesis of years shows, and whether it is a spouse's box (the
+    // descendancy chart's narrower box with the spouse label).
+    struct NameSample {
+        int32_t person = 0;
+        int32_t marriage = 0;
+        bool spouse = false;
+    };
+    // The wall chart's boxed entries, as far as the chart reaches (each
+    // person once); the ancestry chart's in ChartReports.cpp, the
+    // descendancy chart's in DescendancyChartReport.cpp.
+    void AncestryNameSamples(std::vector<NameSample>& out);
+    void DescendancyNameSamples(std::vector<NameSample>& out);
+    // The name-font lines (1 to 3) the widest name line of the boxes wraps
+    // into, measured before the boxes are sized (the context in the chart's
+    // mapping, printableWidth in its units), so that every box keeps room
+    // for its whole name line in the chart's one name font; sets the
+    // chart's name size (m_namePercent), smaller only where a name line
+    // would need more than three lines.
+    int NameLinesNeeded(CDC* pDC, int printableWidth);
+    // A font of the chart's option slot (0 title, 1 heading, 2 name, 3
+    // other text) in the chart's units; owned by the caller.
+    HFONT ChartFont(int slot) const;
+
     // A boxed wall entry in the column; the box's bottom.
     void DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left, int right, int top,
                      const CString& crossRef, int32_t parents, const CString& prefix);
@@ -130,6 +154,8 @@ protected:
     int m_rowsFirst = 1, m_rowsLater = 1;
     int m_pitch = 1;             // row pitch (standard, one-line wall; boxed: slot pitch)
     ChartBoxLayout m_box;
+    int m_nameLines = 1;         // name-font lines a box keeps for its name line
+    int m_namePercent = 100;     // the wall chart's name size, per cent of its font's (60..100)
     ChartBoxSettings m_settings;
     RECT m_page{};               // printable rectangle (left, top, right, bottom), y upward
     int m_eventTypeCount = 0;

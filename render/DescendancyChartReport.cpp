@@ -15,6 +15,7 @@
 #include "text/TextHelpers.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -57,6 +58,32 @@ std::vector<int32_t> LiveChildren(int32_t mrin)
 }
 
 } // namespace
+
+void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
+{
+    // Each person, then each spouse with that marriage, then the marriage's
+    // children a generation on: the order of the chart's walk.
+    std::set<int32_t> seen;
+    std::vector<std::pair<int32_t, int>> stack{{m_params.rin, 1}};
+    while (!stack.empty() && out.size() < 5000) {
+        const auto [person, generation] = stack.back();
+        stack.pop_back();
+        if (!seen.insert(person).second)
+            continue;
+        out.push_back(NameSample{person, 0, false});
+        for (int32_t m : LiveMarriages(person)) {
+            int32_t husband = 0, wife = 0;
+            if (GetSpouses(m, husband, wife)) {
+                const int32_t spouse = husband == person ? wife : husband;
+                if (Exists(spouse))
+                    out.push_back(NameSample{spouse, m, true});
+            }
+            if (generation < m_params.generations)
+                for (int32_t child : LiveChildren(m))
+                    stack.emplace_back(child, generation + 1);
+        }
+    }
+}
 
 CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params)
     : CAncestryChartReport(params, true)
