@@ -397,6 +397,9 @@ void CIndividualListWnd::SetOrder(int order)
     ::CheckRadioButton(m_hWnd, IDC_INDLIST_BY_RIN, IDC_INDLIST_BY_NAME, order ? IDC_INDLIST_BY_NAME : IDC_INDLIST_BY_RIN);
     GetOptions().m_nSortDef = order;
     SetLookupImeMode();
+    // The user types on at once: the field has the focus, a name all selected.
+    m_lookup.SetFocus();
+    if (order == 1) m_lookup.SetSel(0, -1);
 }
 
 void CIndividualListWnd::SetLookupImeMode() { SetImeModeForField(::GetDlgItem(m_hWnd, IDC_INDLIST_LOOKUP), m_nOrder == 1 ? 1 : 3); }

@@ -269,6 +269,7 @@ TEST(IndividualList, LookupKeysPageTheListHelpImeAndDeleteCutsTheHistory)
         EXPECT_FALSE(LookupTakesNativeInput(h));
         Click(h, IDC_INDLIST_BY_NAME);
         EXPECT_TRUE(LookupTakesNativeInput(h));
+        EXPECT_EQ(::GetFocus(), lookup) << "the user types on in the field";
         Click(h, IDC_INDLIST_BY_RIN);
         EXPECT_FALSE(LookupTakesNativeInput(h));
 
