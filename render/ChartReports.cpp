@@ -986,55 +986,75 @@ CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) cons
     return f;
 }
 
+CAncestryChartReport::FrameStyle CAncestryChartReport::ChartFrameStyle() const
+{
+    FrameStyle s;
+    s.wallRule1 = K(65);
+    s.standardFirstRow = m_lowRes ? 1 : 105;
+    s.standardDateLine = K(170);
+    s.standardRule2 = K(25);
+    s.halfSlots = true;
+    s.pictureYears = L" (b.1999; d.1999)";
+    return s;
+}
+
+bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
+{
+    const RECT& P = m_page;
+    const FrameStyle style = ChartFrameStyle();
+    out.f = FrameOfPage(page);
+    const PageFrame& f = out.f;
+    if (!f.entry) {
+        NoDataPage(pDC);
+        return false;
+    }
+    out.left = P.left;
+    out.X = m_wall ? (P.right - P.left) / f.gensPg
+                   : StandardIndent(pDC, m_deepest, style.indentRepeats ? m_repeatDepth : 0,
+                                    CString(style.indentSample));
+    out.y0 = P.top;
+    m_legendFlags = 0;
+    const int U = m_lowRes ? 100 : 1000;
+    if (m_wall) {
+        DrawWallFrame(pDC, f.column, f.row, std::max(1, m_pageRows));
+        if (f.heading)
+            out.y0 = DrawWallHeading(pDC, f.column, style.wallGenLineDrop, style.wallRule1);
+    } else if (f.heading) {
+        out.y0 = DrawStandardHeading(pDC, page, (FontPoints(0) * U / 72 + style.standardFirstRow) * 15 / 10,
+                                     style.standardDateLine, style.standardRule2);
+    }
+    out.rows = f.first ? m_rowsFirst : m_rowsLater;
+    out.step = f.boxed && style.halfSlots ? m_pitch / 2 : m_pitch;
+    out.textH = FontPoints(3) * U / 72;
+    // The picture sample: the widest name line a box is sized for.
+    if (m_wall && m_settings.photoOpt) {
+        ::SelectObject(pDC->m_hDC, m_fName.Get());
+        m_sampleWidth = TextWidth(pDC, CString(style.indentSample) + Str(IDS_RPT_SAMPLE_NAME) + style.pictureYears);
+    }
+    return true;
+}
+
 void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
+{
+    ChartPage pg;
+    if (OpenChartPage(pDC, page, pg))
+        DrawChartRows(pDC, pInfo, page, pg);
+}
+
+void CAncestryChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& P = m_page;
-    const int R = std::max(1, m_pageRows);
-    const PageFrame f = FrameOfPage(page);
-    if (!f.entry) {
-        NoDataPage(pDC);
-        return;
-    }
-    const int column = f.column, row = f.row;
-    const ChartPageEntry* entry = f.entry;
-    const int gensPg = f.gensPg, g0 = f.g0, g1 = f.g1;
-    const bool boxed = f.boxed, first = f.first, heading = f.heading;
-    const int X = m_wall ? (P.right - P.left) / gensPg
-                         : StandardIndent(pDC, m_deepest, m_repeatDepth, CString(""));
-    int y0 = P.top;
-    m_legendFlags = 0;
-    if (m_wall) {
-        DrawWallFrame(pDC, column, row, R);
-        if (heading)
-            y0 = DrawWallHeading(pDC, column, 0, K(65));
-    } else if (heading) {
-        const int U = m_lowRes ? 100 : 1000;
-        y0 = DrawStandardHeading(pDC, page, ((FontPoints(0) * U / 72 + (m_lowRes ? 0 : 95)) + K(10)) * 15 / 10,
-                                 K(170), K(25));
-    }
-    const int rows = first ? m_rowsFirst : m_rowsLater;
-    const int step = boxed ? m_pitch / 2 : m_pitch;
-    const int U = m_lowRes ? 100 : 1000;
-    const int textH = FontPoints(3) * U / 72;
-    // The picture sample: the widest name line a box is sized for.
-    if (m_wall && m_settings.photoOpt) {
-        ::SelectObject(dc, m_fName.Get());
-        CString sample = Str(IDS_RPT_SAMPLE_NAME) + L" (b.1999; d.1999)";
-        m_sampleWidth = TextWidth(pDC, sample);
-    }
-    auto colLeft = [&](int g) { return P.left + (g - g0) * X; };
-    auto onPage = [&](int g) { return g >= g0 && g <= g1; };
     const int railOff = K(100);
 
     // Rebuild the walk from the page's path.
     std::vector<Entry> stack;
-    for (size_t i = 0; i < entry->path.size(); ++i) {
+    for (size_t i = 0; i < pg.f.entry->path.size(); ++i) {
         Entry e;
-        e.person = entry->path[i];
-        e.state = i < entry->states.size() ? entry->states[i] : 2;
+        e.person = pg.f.entry->path[i];
+        e.state = i < pg.f.entry->states.size() ? pg.f.entry->states[i] : 2;
         e.generation = (int)i + 1;
-        e.child = i == 0 ? e.person : entry->path[i - 1];
+        e.child = i == 0 ? e.person : pg.f.entry->path[i - 1];
         e.marriage = i == 0 ? 0 : stack[i - 1].parents;
         e.sex = (char)K5_GetSex(e.person);
         int32_t placedPage = 0, through = 0;
@@ -1062,7 +1082,7 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         return true;
     };
     int drawn = 0;
-    while (!stack.empty() && drawn < rows) {
+    while (!stack.empty() && drawn < pg.rows) {
         Entry& top = stack.back();
         if (top.state == 3) {
             top.state = 2;
@@ -1083,11 +1103,11 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         if (top.state == 2) {
             const Entry e = top;
             top.state = 1;
-            const int rowTop = y0 - drawn * step;
-            const int rowBottom = drawn == rows - 1 ? (m_wall ? P.bottom : rowTop - step) : rowTop - step;
-            const int rowTopLine = drawn == 0 && !heading ? P.top : rowTop;
-            const int height = boxed ? m_box.height : step;
-            const int mid = rowTop - (boxed ? height / 2 : step / 2);
+            const int rowTop = pg.y0 - drawn * pg.step;
+            const int rowBottom = drawn == pg.rows - 1 ? (m_wall ? P.bottom : rowTop - pg.step) : rowTop - pg.step;
+            const int rowTopLine = drawn == 0 && !pg.f.heading ? P.top : rowTop;
+            const int height = pg.f.boxed ? m_box.height : pg.step;
+            const int mid = rowTop - (pg.f.boxed ? height / 2 : pg.step / 2);
             ::SelectObject(dc, m_thinPen.Get());
             // Rails that cross this row: a person and the next on the path of
             // other sex stand on both sides of it.
@@ -1096,11 +1116,11 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                 if ((p.sex == 'M') == (stack[i + 1].sex == 'M'))
                     continue;
                 if (m_wall) {
-                    if (onPage(p.generation))
-                        Line(pDC, colLeft(p.generation) + railOff, rowTopLine, colLeft(p.generation) + railOff,
-                             rowBottom - K(10));
+                    const int x = pg.ColumnLeft(p.generation) + railOff;
+                    if (pg.OnPage(p.generation))
+                        Line(pDC, x, rowTopLine, x, rowBottom - K(10));
                 } else {
-                    const int x = P.left + (p.generation - 2) * X + X / 3;
+                    const int x = P.left + (p.generation - 2) * pg.X + pg.X / 3;
                     Line(pDC, x, rowTopLine, x, rowBottom);
                 }
             }
@@ -1110,10 +1130,10 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
             const CString crossRef = repeat ? CrossReference(e.person, m_wall) : CString();
             const bool male = e.sex == 'M';
             if (!m_wall) {
-                const int x = P.left + (e.generation - 1) * X;
+                const int x = P.left + (e.generation - 1) * pg.X;
                 if (e.generation > 1) {
-                    const int rail = P.left + (e.generation - 2) * X + X / 3;
-                    Line(pDC, x - X / 4, mid, rail, mid);
+                    const int rail = P.left + (e.generation - 2) * pg.X + pg.X / 3;
+                    Line(pDC, x - pg.X / 4, mid, rail, mid);
                     Line(pDC, rail, mid, rail, male ? rowBottom : rowTopLine);
                 }
                 CIndividual ind;
@@ -1123,19 +1143,19 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                                                                  : CString();
                     const CString text = EntryText(pDC, ind, e.marriage, false, true, prefix, crossRef,
                                                    P.right - x, e.generation > 1 ? stack[stack.size() - 2].parents : 0);
-                    const int ty = rowTop - (step - textH) / 2;
-                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + TextWidth(pDC, text) + X / 2), ty + K(30),
-                        ty - textH - K(30));
+                    const int ty = rowTop - (pg.step - pg.textH) / 2;
+                    Bar(pDC, x - pg.X / 4, std::min<int>(P.right, x + TextWidth(pDC, text) + pg.X / 2), ty + K(30),
+                        ty - pg.textH - K(30));
                     OutputText(pDC, x, ty, text);
                 }
-            } else if (onPage(e.generation)) {
-                const int left = colLeft(e.generation) + K(200), right = colLeft(e.generation) + X;
+            } else if (pg.OnPage(e.generation)) {
+                const int left = pg.ColumnLeft(e.generation) + K(200), right = pg.ColumnLeft(e.generation) + pg.X;
                 if (e.generation > 1) {
-                    const int rail = colLeft(e.generation) + railOff;
+                    const int rail = pg.ColumnLeft(e.generation) + railOff;
                     Line(pDC, left, mid, rail, mid);
                     Line(pDC, rail, mid, rail, male ? rowBottom - K(10) : rowTopLine + K(10));
                 }
-                if (boxed) {
+                if (pg.f.boxed) {
                     DrawWallBox(pDC, pInfo, e.person, e.marriage, left, right, rowTop, crossRef,
                                 e.generation > 1 ? stack[stack.size() - 2].parents : 0, CString());
                 } else {
@@ -1143,28 +1163,28 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                     if (K5_GetRecord(e.person, kKindIndividual, &ind, 0, kNavExact) == 1) {
                         ::SelectObject(dc, m_fOther.Get());
                         const CString text = EntryText(pDC, ind, e.marriage, true, true, CString(), crossRef,
-                                                       X - K(250) - K(40), 0);
-                        const int ty = rowTop - (step - textH) / 2;
+                                                       pg.X - K(250) - K(40), 0);
+                        const int ty = rowTop - (pg.step - pg.textH) / 2;
                         const int end = left + K(40) + TextWidth(pDC, text);
-                        Bar(pDC, left, end + K(80), ty + K(20), ty - textH - K(20));
+                        Bar(pDC, left, end + K(80), ty + K(20), ty - pg.textH - K(20));
                         OutputText(pDC, left + K(40), ty, text);
-                        if (e.parents > 0 && onPage(e.generation + 1))
+                        if (e.parents > 0 && pg.OnPage(e.generation + 1))
                             Line(pDC, end + K(80), mid, right, mid);
                     }
                 }
             }
             // The stub toward the parents' column, on the page that holds it.
             if (m_wall && e.parents > 0 && !repeat && e.generation < m_params.generations &&
-                onPage(e.generation + 1)) {
+                pg.OnPage(e.generation + 1)) {
                 int32_t husband = 0, wife = 0;
                 GetSpouses(e.parents, husband, wife);
-                const int rail = colLeft(e.generation + 1) + railOff;
-                const int from = colLeft(e.generation + 1);
+                const int rail = pg.ColumnLeft(e.generation + 1) + railOff;
+                const int from = pg.ColumnLeft(e.generation + 1);
                 Line(pDC, from, mid, rail, mid);
                 if (husband > 0)
                     Line(pDC, rail, mid, rail, rowTopLine + K(10));
                 if (wife > 0)
-                    Line(pDC, rail, mid, rail, boxed ? rowTop - height : rowBottom);
+                    Line(pDC, rail, mid, rail, pg.f.boxed ? rowTop - height : rowBottom);
             }
             ++drawn;
             continue;
