@@ -10,6 +10,7 @@
 #include "maint/MergeOptionsDlg.h"
 #include "reports/framework/ListOptionDialogs.h"
 #include "reports/framework/Report.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportsPropSheet.h"
 #include "ui/Options.h"

@@ -8,6 +8,7 @@
 #include "db/model/Individual.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportsPropSheet.h"
 #include "db/engine/K5.h"

@@ -14,6 +14,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/contactlist.h"
 #include "reports/framework/Report.h"
+#include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/AppServices.h"
 #include "ui/DcTextWidth.h"
