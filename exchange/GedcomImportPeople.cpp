@@ -298,7 +298,9 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
     // about 497, "0 JAN 0" as January) is kept as its text: the family file
     // then stores the text, and the export writes it as it came.
     const std::wstring out = CGedcomDialect::GedcomDate(date, true);
-    if (GedcomDateWords(out) != GedcomDateWords(written)) {
+    // The words are those of the capitals (most dates come back exactly
+    // as written), so equal texts need no comparison of their words.
+    if (out != upper && GedcomDateWords(out) != GedcomDateWords(written)) {
         value.SetFlags(value.GetFlags() | DATE_UNKNOWN_TEXT);
         m_log.Warning(&at, IDS_GEDIMP_DATE_NOT_AS_WRITTEN, {v, out});
     }

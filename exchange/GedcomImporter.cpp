@@ -214,7 +214,7 @@ int CGedcomImporter::ReadRecord(Node& root)
     GedcomLine line;
     while (m_reader.Next(line)) {
         if (line.level <= root.line.level) {
-            m_reader.PushBack(line);
+            m_reader.PushBack(std::move(line));
             break;
         }
         // The reader keeps each line at most one level below the last (its (4)).
