@@ -26,6 +26,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
 #include "maint/MergeDlg.h"
+#include "search/IndividualListWnd.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/ScreenDriving.h"
@@ -859,6 +860,41 @@ TEST(Commands, FamilyListJumpsToTheChosenRelative)
         EXPECT_EQ(pedigree->RootRin(), s_pick);
         EXPECT_TRUE(doc->m_history.empty());
     }
+}
+
+TEST(Commands, DeletingInThePersonPickerCutsTheHistoryAtHim)
+{
+    SampleApp a(IDOK);
+    StartedApp& s = *a.s;
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+    CJXView* pedigree = PedigreeView(s);
+    ASSERT_NE(pedigree, nullptr);
+    CJXDoc* doc = dynamic_cast<CJXDoc*>(pedigree->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    const LONG jimin = FindPerson(L"지민"), hanako = FindPerson(L"花子"), helene = FindPerson(L"Hélène");
+    const LONG nikolaos = FindPerson(L"Νικόλαος");
+    ASSERT_GT(nikolaos, 0);
+    ShowPerson(s, jimin);
+    doc->m_history = {hanako, nikolaos, helene};
+    static LONG s_deleted;
+    s_deleted = nikolaos;
+    dialogwait::WhenUp(IDC_INDLIST_LOOKUP, [](HWND d) {
+        auto* picker = dynamic_cast<CIndividualListWnd*>(CWnd::FromHandlePermanent(d));
+        ASSERT_NE(picker, nullptr);
+        uitest::ClickButton(d, IDC_INDLIST_BY_RIN);
+        ::SetDlgItemTextW(d, IDC_INDLIST_LOOKUP, std::to_wstring(s_deleted).c_str());
+        EXPECT_EQ(picker->CurrentRecord(), s_deleted);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDC_INDLIST_DELETE))) << "the view's picker may delete";
+        uitest::ClickButton(d, IDC_INDLIST_DELETE);
+        ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    f->SendMessage(WM_COMMAND, ID_PERSON_LIST);
+    uitest::Pump(50);
+    EXPECT_EQ(K5_GetRIN(nikolaos, kRinIndividual, kNavExact), 0) << "deleted in the picker";
+    EXPECT_EQ(doc->m_history, std::vector<LONG>{helene}) << "Back never leads to him";
+    EXPECT_EQ(pedigree->RootRin(), jimin) << "the chart is loaded again on its root";
 }
 
 // ---- The view menu ---------------------------------------------------------------------
