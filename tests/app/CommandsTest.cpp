@@ -807,19 +807,32 @@ TEST(Commands, MatchAndMergeStartsOnTheFamilyViewsPerson)
 
 // ---- The family list -------------------------------------------------------------------
 
+// The started sample family in the pedigree view, on 지민 as its root.
+struct PedigreeOnJimin : SampleApp {
+    PedigreeOnJimin() : SampleApp(IDOK)
+    {
+        if (!s->started || !(f = s->Frame())) return;
+        f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+        pedigree = PedigreeView(*s);
+        doc = pedigree ? dynamic_cast<CJXDoc*>(pedigree->GetDocument()) : nullptr;
+        jimin = FindPerson(L"지민");
+        if (doc) ShowPerson(*s, jimin);
+    }
+    bool Ready() const { return doc && pedigree->RootRin() == jimin && jimin > 0; }
+    CMainFrame* f = nullptr;
+    CJXView* pedigree = nullptr;
+    CJXDoc* doc = nullptr;
+    LONG jimin = 0;
+};
+
 TEST(Commands, FamilyListJumpsToTheChosenRelative)
 {
-    SampleApp a(IDOK);
-    StartedApp& s = *a.s;
-    ASSERT_TRUE(s.started);
-    CMainFrame* f = s.Frame();
-    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    CJXView* pedigree = PedigreeView(s);
-    ASSERT_NE(pedigree, nullptr);
-    CJXDoc* doc = dynamic_cast<CJXDoc*>(pedigree->GetDocument());
-    const LONG jimin = FindPerson(L"지민");
-    ShowPerson(s, jimin);
-    ASSERT_EQ(pedigree->RootRin(), jimin);
+    PedigreeOnJimin a;
+    ASSERT_TRUE(a.Ready());
+    CMainFrame* f = a.f;
+    CJXView* pedigree = a.pedigree;
+    CJXDoc* doc = a.doc;
+    const LONG jimin = a.jimin;
     // Picks the row of the person in s_pick from the list the command opened.
     static LONG s_pick;
     auto pick = [] {
@@ -864,19 +877,11 @@ TEST(Commands, FamilyListJumpsToTheChosenRelative)
 
 TEST(Commands, DeletingInThePersonPickerCutsTheHistoryAtHim)
 {
-    SampleApp a(IDOK);
-    StartedApp& s = *a.s;
-    ASSERT_TRUE(s.started);
-    CMainFrame* f = s.Frame();
-    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    CJXView* pedigree = PedigreeView(s);
-    ASSERT_NE(pedigree, nullptr);
-    CJXDoc* doc = dynamic_cast<CJXDoc*>(pedigree->GetDocument());
-    ASSERT_NE(doc, nullptr);
-    const LONG jimin = FindPerson(L"지민"), hanako = FindPerson(L"花子"), helene = FindPerson(L"Hélène");
-    const LONG nikolaos = FindPerson(L"Νικόλαος");
+    PedigreeOnJimin a;
+    ASSERT_TRUE(a.Ready());
+    CJXDoc* doc = a.doc;
+    const LONG hanako = FindPerson(L"花子"), helene = FindPerson(L"Hélène"), nikolaos = FindPerson(L"Νικόλαος");
     ASSERT_GT(nikolaos, 0);
-    ShowPerson(s, jimin);
     doc->m_history = {hanako, nikolaos, helene};
     static LONG s_deleted;
     s_deleted = nikolaos;
@@ -890,11 +895,11 @@ TEST(Commands, DeletingInThePersonPickerCutsTheHistoryAtHim)
         uitest::ClickButton(d, IDC_INDLIST_DELETE);
         ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
     });
-    f->SendMessage(WM_COMMAND, ID_PERSON_LIST);
+    a.f->SendMessage(WM_COMMAND, ID_PERSON_LIST);
     uitest::Pump(50);
     EXPECT_EQ(K5_GetRIN(nikolaos, kRinIndividual, kNavExact), 0) << "deleted in the picker";
     EXPECT_EQ(doc->m_history, std::vector<LONG>{helene}) << "Back never leads to him";
-    EXPECT_EQ(pedigree->RootRin(), jimin) << "the chart is loaded again on its root";
+    EXPECT_EQ(a.pedigree->RootRin(), a.jimin) << "the chart is loaded again on its root";
 }
 
 // ---- The view menu ---------------------------------------------------------------------
