@@ -305,6 +305,10 @@ private:
     // line, else the first parents); kept in the child's entry.
     void ReadSealingToParents(const Node& n, Entry& child, LONG family, std::wstring& notes);
     void ReadAddress(const Node& n, CIndividual& ind, std::wstring& notes);
+    // An EVEN whose first line is TYPE Address, as source-program code 512
+    // writes an individual's address; read by ReadAddressEvent.
+    bool IsAddressEvent(const Node& n) const;
+    void ReadAddressEvent(const Node& n, CIndividual& ind, std::wstring& notes);
     // A custom event of an individual ('I') or a family ('M').
     void ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending);
     void Finish(Pending& pending, char ownerLetter, LONG owner);
