@@ -385,7 +385,7 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
             if (GedcomUpper(v) == L"LIVE") break;
             // Files of source-program code 64 write the temple code as a
             // short PLAC: up to five characters are read as TEMP.
-            if (k.line.code == kTagPlac && !((m_header.programCode & 64) && Trim(v).size() <= 5)) {
+            if (k.line.code == kTagPlac && !((m_header.programCode & 64) && !Trim(v).empty() && Trim(v).size() <= 5)) {
                 // A place is the ordinance's place, never its temple code:
                 // the two stay apart on every ordinance.
                 placeLine = &k;
