@@ -448,14 +448,10 @@ namespace {
 
 int CollectAhnentafelBook(const BookOptions& options)
 {
-    const BookFontsInUse fonts;
-    const EntrySettingsRun settings;   // the web settings read once for the run
-    FreeAllCollections();
-    ResetTempWriteError();
+    const BookCollectionRun run;
     g_book = BookState();
     StartBookCollection(options, IDS_AHN_BOOK);
     CapBookGenerations(kBookMaxGenerations);   // keeps (1)
-    const BookOptions& o = GetBookOptions();
     g_book.confidential = GetBkRptConfident();
     g_book.notes = ReadBookNotesFilter();
     g_BookEntries.reserve(20);
@@ -467,13 +463,9 @@ int CollectAhnentafelBook(const BookOptions& options)
     SetReportPictureMode(1);
     DropFootnoteScope();
     g_bookFootnotes = std::make_shared<EntryFootnotes>();
-    g_BookCitations = std::shared_ptr<std::vector<int32_t>>(g_bookFootnotes, &g_bookFootnotes->citations);
-    g_BookCitationFlags = std::shared_ptr<std::vector<uint8_t>>(g_bookFootnotes, &g_bookFootnotes->repeatFlags);
-    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
-    if (o.index)
-        OpenBookIndex(kIndexStart, g_book.highestRin);
-    g_BookIndexSorted = 0;
-    g_ReportLineCounter = 0;
+    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(g_bookFootnotes, &g_bookFootnotes->citations),
+                      std::shared_ptr<std::vector<uint8_t>>(g_bookFootnotes, &g_bookFootnotes->repeatFlags),
+                      kIndexStart, g_book.highestRin);
 
     AhnentafelWorker worker;
     const bool complete = RunCollectDialog(worker, IDS_AHN_PROGRESS, 0, true);
@@ -485,11 +477,7 @@ int CollectAhnentafelBook(const BookOptions& options)
         return g_ReportNextPage - 1;
     if (g_BookIndexWanted && !g_ReportPageIndex.empty())
         AppendIndexPages();
-    int pages = 0;
-    for (const auto& e : g_ReportPageIndex)
-        if (e && e->collector == kCollectorBook)
-            ++pages;
-    return pages;
+    return CountPageEntries(kCollectorBook);
 }
 
 void FreeAhnentafelBook()
@@ -498,12 +486,10 @@ void FreeAhnentafelBook()
     g_BookEntries.clear();
     g_BookEntries.shrink_to_fit();
     g_bookFootnotes.reset();
-    FreeBookCollection();
-    if (entries)
-        SetReportPictureMode(0);
+    FreeBookCollection(entries);
 }
 
 const AhnentafelEntry* GetBookEntry(int n)
 {
-    return n >= 0 && n < (int)g_BookEntries.size() ? &g_BookEntries[(size_t)n] : nullptr;
+    return BookEntryAt(g_BookEntries, n);
 }

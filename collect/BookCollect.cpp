@@ -6,6 +6,7 @@
 #include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
 #include "collect/BookNotes.h"
+#include "collect/Collections.h"
 #include "collect/EntryText.h"
 #include "collect/Footnotes.h"
 #include "lang/KyvRes.h"
@@ -41,6 +42,25 @@ struct BookBase {
 BookBase g_base;
 
 } // namespace
+
+BookCollectionRun::BookCollectionRun()
+{
+    FreeAllCollections();
+    ResetTempWriteError();
+}
+
+void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
+                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
+                       int32_t highestRin)
+{
+    g_BookCitations = std::move(citations);
+    g_BookCitationFlags = std::move(flags);
+    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
+    if (g_base.options.index)
+        OpenBookIndex(indexStart, highestRin);
+    g_BookIndexSorted = 0;
+    g_ReportLineCounter = 0;
+}
 
 const BookOptions& GetBookOptions()
 {
@@ -149,9 +169,9 @@ const ReportPageEntry* GetBookPageEntry(int page)
     return FindPageEntry<ReportPageEntry>(kCollectorBook, page);
 }
 
-void FreeBookCollection()
+void FreeBookCollection(bool entriesHeld)
 {
-    const bool held = g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
+    const bool held = entriesHeld || g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
                       std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
                                   [](const std::unique_ptr<CollectPageEntry>& e) {
                                       return e && e->collector == kCollectorBook;

@@ -22,14 +22,13 @@
 #ifndef KYV_COLLECT_BOOKCOLLECT_H
 #define KYV_COLLECT_BOOKCOLLECT_H
 
+#include "collect/BookLayout.h"
+#include "collect/EntryText.h"
 #include "collect/FamilyGroupCollect.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-struct EntryTextOptions;
-struct EntryFootnotes;
 
 const int kBookMaxGenerations = 32;
 const int kBookPageLimit = 14000;
@@ -85,10 +84,31 @@ struct BookMeasures {
     int photoLines = 0;           // half-lines the photo is high
 };
 const BookMeasures& GetBookMeasures();
+// What a book collection holds while it runs: the book fonts and the
+// entry settings read once; made first, it frees every collection held
+// and forgets the last temp-file error.
+class BookCollectionRun {
+public:
+    BookCollectionRun();
+    BookCollectionRun(const BookCollectionRun&) = delete;
+    BookCollectionRun& operator=(const BookCollectionRun&) = delete;
+
+private:
+    const BookFontsInUse m_fonts;
+    const EntrySettingsRun m_settings;
+};
+
 // Starts the book collection's state: the options, the measures derived
 // from them, no failure (keeps (1), (2)); the mode, first person and
 // caption of the options; page 1, generation 1, nothing laid out.
 void StartBookCollection(const BookOptions& options, UINT captionId);
+// Opens what the book's texts cite and index: the citation lists (the
+// collector's own, which the page entries share), no chapter marks yet,
+// the name index when the options ask for it (its file named by `start`);
+// no index line counted.
+void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
+                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
+                       int32_t highestRin);
 // The generations of the options in progress capped to 1 .. most.
 void CapBookGenerations(int most);
 // Whether a failure ended the collection (2); marking it is the writers'
@@ -107,8 +127,15 @@ bool ReadBookRinRecord(int32_t id, BookRinRecord& out);
 // The book's page entry with that page number, or null.
 const ReportPageEntry* GetBookPageEntry(int page);
 // Frees the shared state, the page entries, the name index and the
-// placement file; harmless when nothing is held.
-void FreeBookCollection();
+// placement file; harmless when nothing is held. entriesHeld: the book's
+// own entries were held (the pictures' mode ends with them too).
+void FreeBookCollection(bool entriesHeld = false);
+// Entry n of a book's entries, or null past the end.
+template <class Entry>
+const Entry* BookEntryAt(const std::vector<Entry>& entries, int n)
+{
+    return n >= 0 && n < (int)entries.size() ? &entries[(size_t)n] : nullptr;
+}
 
 // The person has a picture area in the printed book (pictures on, and a
 // primary picture or the reserve).

@@ -979,10 +979,7 @@ void AppendIndexPages()
 
 int CollectModifiedRegisterBook(const BookOptions& options)
 {
-    const BookFontsInUse fonts;
-    const EntrySettingsRun settings;   // the web settings read once for the run
-    FreeAllCollections();
-    ResetTempWriteError();
+    const BookCollectionRun run;
     g_reg = RegisterState();
     g_reg.options = options;
     BookOptions& o = g_reg.options;
@@ -1010,14 +1007,9 @@ int CollectModifiedRegisterBook(const BookOptions& options)
         return 0;
     }
     SetReportPictureMode(1);
-    g_BookCitations = std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &g_reg.footnotes.citations);
-    g_BookCitationFlags =
-        std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags);
-    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
-    if (o.index)
-        OpenBookIndex(kRegisterIndexStart, g_reg.highestRin);
-    g_BookIndexSorted = 0;
-    g_ReportLineCounter = 0;
+    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &g_reg.footnotes.citations),
+                      std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags),
+                      kRegisterIndexStart, g_reg.highestRin);
 
     RegisterWorker worker;
     const bool complete = RunCollectDialog(worker, IDS_MR_PROGRESS, 0, true);
@@ -1040,14 +1032,12 @@ void FreeRegisterBook()
     g_RegisterEntries.shrink_to_fit();
     g_reg.entryOfRin.clear();
     g_nodeFile.Close();
-    FreeBookCollection();
-    if (held)
-        SetReportPictureMode(0);
+    FreeBookCollection(held);
 }
 
 const RegisterEntry* GetRegisterEntry(int n)
 {
-    return n >= 0 && n < (int)g_RegisterEntries.size() ? &g_RegisterEntries[(size_t)n] : nullptr;
+    return BookEntryAt(g_RegisterEntries, n);
 }
 
 int GetRegisterPhase()
