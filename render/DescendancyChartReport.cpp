@@ -70,13 +70,13 @@ void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
         stack.pop_back();
         if (!seen.insert(person).second)
             continue;
-        out.push_back(NameSample{person, 0, false});
+        out.push_back(NameSample{person, 0, false, generation});
         for (int32_t m : LiveMarriages(person)) {
             int32_t husband = 0, wife = 0;
             if (GetSpouses(m, husband, wife)) {
                 const int32_t spouse = husband == person ? wife : husband;
                 if (Exists(spouse))
-                    out.push_back(NameSample{spouse, m, true});
+                    out.push_back(NameSample{spouse, m, true, generation, person});
             }
             if (generation < m_params.generations)
                 for (int32_t child : LiveChildren(m))
