@@ -116,7 +116,15 @@ int FindGedcomTag(const std::wstring& text)
         for (const TagRow& r : kTagRows) m.emplace(r.text, r.code);
         return m;
     }();
-    auto it = table.find(GedcomUpper(text));
+    // A tag is nearly always written in capitals: then it is looked up as
+    // it stands, without a capitalised copy.
+    bool capitals = true;
+    for (wchar_t c : text)
+        if ((c >= L'a' && c <= L'z') || c >= 0x80) {
+            capitals = false;
+            break;
+        }
+    auto it = capitals ? table.find(text) : table.find(GedcomUpper(text));
     return it == table.end() ? 0 : it->second;
 }
 
