@@ -81,6 +81,14 @@ ChooseRepositoryFn GetRepositoryChooser() { return ChooseRepositoryForFilter; }
 // The marriage chosen in the family view's spouse choice dialog, 0 for Cancel.
 LONG ChooseMarriage(CWnd*, LONG rin) { return FamilyViewHost().ChooseMarriage(rin, 0); }
 
+void ForgetInHistory(LONG rin)
+{
+    CJXApp* app = GetJXApp();
+    CFrameWnd* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (CJXDoc* doc = frame && frame->m_hWnd ? dynamic_cast<CJXDoc*>(frame->GetActiveDocument()) : nullptr)
+        doc->PopHistory(rin);
+}
+
 // The source-list cache of the active family document.
 CSourceListCache* GetDocumentSourceCache()
 {

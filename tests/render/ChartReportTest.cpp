@@ -425,10 +425,11 @@ TEST(WallChart, BoxContentLines)
     reset();
 }
 
-// A name line wider than its box is drawn smaller, down to three fifths of
-// the name font, and wraps only below that: a name somewhat wider than the
-// box stays on one line above the birth line; a name twice as long wraps.
-TEST(WallChart, WideNameLineShrinksBeforeItWraps)
+// A name line keeps the chart's name font and wraps into its box, whose
+// height keeps room for the chart's widest name line: a name that fits
+// stays whole on one line, a much longer one wraps over lines of its own,
+// nothing is cut, and each birth line stays below its name's lines.
+TEST(WallChart, WideNameLineWrapsInItsFont)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer installed";
@@ -440,6 +441,8 @@ TEST(WallChart, WideNameLineShrinksBeforeItWraps)
     const LONG child = f.Person(L"Kit /Hohenberg/", 'M');
     f.Couple(wide, wider, {child});
     SetEvent(wide, L'B', nullptr, L"Bramwick");
+    SetEvent(wider, L'B', nullptr, L"Carrowmore");
+    SetEvent(child, L'B', nullptr, L"Dunmore");
     WriteReportInt(L"AncRpt", L"Type", 1);
     WriteReportInt(L"AncRpt", L"Box", 1);
     WriteReportInt(L"AncRpt", L"GensPg", 3);
@@ -448,22 +451,27 @@ TEST(WallChart, WideNameLineShrinksBeforeItWraps)
     TextLog log;
     ASSERT_GE(DrawTwiceAndCompare<CRecordingAncestry>(ChartReportParams{(int32_t)child, 999, 1}, log, "wide names"), 1);
     const std::wstring all = AllAt(log);
-    const DrawnText* whole = nullptr;
-    const DrawnText* birth = nullptr;
-    int widerParts = 0;
-    for (const Page& page : log.pages)
-        for (const DrawnText& t : page) {
-            if (t.text.find(L"Maximilian ") != std::wstring::npos && t.text.find(L"Hohenberg") != std::wstring::npos)
-                whole = &t;
-            if (t.text.find(L"Bramwick") != std::wstring::npos)
-                birth = &t;
-            widerParts += t.text.find(L"Maximiliane") != std::wstring::npos ||
-                          t.text.find(L"Brandenstein") != std::wstring::npos;
-        }
-    ASSERT_NE(whole, nullptr) << "the wide name on one line\n" << U8(all);
-    ASSERT_NE(birth, nullptr) << U8(all);
-    EXPECT_LT(birth->y, whole->y) << "the birth line below the name";
-    EXPECT_EQ(widerParts, 2) << "the widest name wraps: its first and last words on lines of their own\n" << U8(all);
+    auto find = [&log](const wchar_t* part) -> const DrawnText* {
+        for (const Page& page : log.pages)
+            for (const DrawnText& t : page)
+                if (t.text.find(part) != std::wstring::npos)
+                    return &t;
+        return nullptr;
+    };
+    const DrawnText *kit = find(L"Kit Hohenberg"), *kitBirth = find(L"Dunmore");
+    const DrawnText *max = find(L"Maximilian "), *maxBirth = find(L"Bramwick");
+    const DrawnText *first = find(L"Maximiliane"), *last = find(L"Brandenstein"), *herBirth = find(L"Carrowmore");
+    for (const DrawnText* t : {kit, kitBirth, max, maxBirth, first, last, herBirth})
+        ASSERT_NE(t, nullptr) << U8(all);
+    EXPECT_NE(max->text.find(L"Hohenberg"), std::wstring::npos) << "the name whole on its first line";
+    EXPECT_NE(first, last) << "the widest name wraps: its first and last words on lines of their own";
+    EXPECT_LT(last->y, first->y);
+    for (const DrawnText* t : {kit, max, first})
+        EXPECT_EQ(t->text.find(L"..."), std::wstring::npos) << U8(t->text);
+    // Each birth line below its name's last line.
+    EXPECT_LT(herBirth->y, last->y);
+    EXPECT_LT(maxBirth->y, max->y);
+    EXPECT_LT(kitBirth->y, kit->y);
 }
 
 // A chart whose box cannot fit the page is refused with a message, and
