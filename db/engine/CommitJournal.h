@@ -25,7 +25,8 @@
 //      does not match was never whole, so the commit never began to write:
 //      it is removed, never played back;
 //  (3) a hot journal is removed only after it has been played back and the
-//      family file flushed, or after its commit reached the file whole.
+//      family file flushed, or after its commit's pages were all written to
+//      the family file.
 //
 // Calls: FileAccess.h (the disk, through the store's opener).
 #ifndef KYV_DB_ENGINE_COMMITJOURNAL_H

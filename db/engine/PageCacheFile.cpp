@@ -248,9 +248,14 @@ bool CPageCacheFile::CommitJournalled()
         if (page->index * kPageSize < onDisk) held.push_back(page->index);
     if (!m_journal->Write(*m_file, held, onDisk)) return false;  // nothing written; the hold runs on
 
+    // The family file itself is not flushed before the journal goes, as
+    // outside a journal: that costs a disk round trip per commit (tens of
+    // milliseconds here); callers that end a run of changes flush once
+    // (K5_Flush). So a write the system refuses, or a program that stops,
+    // leaves the file whole; a power cut just after a commit may not.
     const std::vector<Page*> committed = m_dirty;
     m_hold = false;
-    const bool written = WriteBack() && m_file->Flush();
+    const bool written = WriteBack();
     if (written && m_journal->Remove()) {
         m_writeBack = m_holdWriteBack;
         return true;

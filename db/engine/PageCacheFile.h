@@ -26,7 +26,7 @@
 //  (4) with a journal, no page the file held when the hold began is
 //      overwritten before the journal holds its old contents (keeps (1) of
 //      CommitJournal.h), and the journal goes only once the commit's pages
-//      are all written and flushed.
+//      are all written (the system flushes them in its own time).
 // Calls: the IFileAccess it wraps, the commit journal.
 #ifndef KYV_DB_ENGINE_PAGECACHEFILE_H
 #define KYV_DB_ENGINE_PAGECACHEFILE_H

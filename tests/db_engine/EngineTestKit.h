@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -48,6 +49,8 @@ inline void PutWord(std::string& bytes, size_t at, int32_t v) { PutWord((uint8_t
 //               every removal or cut of a file) fails;
 //  failOnce     >= 0: that many more writes succeed, then one write fails and
 //               the later ones succeed again (a passing fault);
+//  onRemove     called after each removal of a file (a test arms a fault
+//               there, e.g. once a commit has removed its journal);
 //  sizeLimit    >= 0: a write that would end beyond it fails (a full disk);
 //  readLimit    >= 0: reads see at most that many bytes of the file;
 //  readThrows   1: every read throws std::bad_alloc, 2: a CMemoryException
@@ -57,6 +60,7 @@ public:
     using Bytes = std::vector<uint8_t>;
     int writesLeft = -1;
     int failOnce = -1;
+    std::function<void()> onRemove;
     int64_t sizeLimit = -1;
     int64_t readLimit = -1;
     int readThrows = 0;
@@ -78,6 +82,7 @@ public:
     {
         if (writesLeft == 0) return false;  // a disk that refuses changes
         m_files.erase(path);
+        if (onRemove) onRemove();
         return true;
     }
     bool Exists(const std::wstring& path) override { return m_files.count(path) != 0; }
