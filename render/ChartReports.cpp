@@ -252,7 +252,66 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     }
     m_pageRows = pages;
     m_pageColumns = (m_deepest - 1) / std::max(1, m_settings.gensPg) + 1;
+    if (!ConfirmSheets()) {
+        FreeChartCollection();
+        m_refused = true;
+        return 0;
+    }
     return pages * m_pageColumns;
+}
+
+std::vector<int> CAncestryChartReport::EntriesPerSheet()
+{
+    const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns), G = std::max(1, m_settings.gensPg);
+    std::vector<int> entries((size_t)R * C, 0);
+    std::vector<NameSample> samples;
+    if (m_desc)
+        DescendancyNameSamples(samples);
+    else
+        AncestryNameSamples(samples);
+    for (const NameSample& s : samples) {
+        int32_t page = 0, second = 0;
+        if (!ReadChartPlacement(s.placedBy ? s.placedBy : s.person, page, second) || page < 1)
+            continue;
+        const int column = std::min(C - 1, (std::max(1, s.generation) - 1) / G);
+        const int row = std::min(R - 1, page - 1);
+        ++entries[(size_t)column * R + row];
+    }
+    return entries;
+}
+
+int CAncestryChartReport::MostlyEmptySheets(const std::vector<int>& entries) const
+{
+    const int R = std::max(1, m_pageRows), G = std::max(1, m_settings.gensPg);
+    const bool boxed = m_box.height > 1;
+    int mostlyEmpty = 0;
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const int column = (int)n / R, row = (int)n % R;
+        const int g0 = column * G + 1, g1 = std::min((column + 1) * G, m_deepest);
+        // Entries a column of this sheet has places for: its rows, or, on
+        // the ancestry chart's boxed sheets, its half-slot rows by twos.
+        const int rows = row == 0 ? m_rowsFirst : m_rowsLater;
+        const int perColumn = std::max(1, boxed && !m_desc ? rows / 2 : rows);
+        const int places = perColumn * std::max(1, g1 - g0 + 1);
+        if (entries[n] * 10 < places)
+            ++mostlyEmpty;
+    }
+    return mostlyEmpty;
+}
+
+bool CAncestryChartReport::ConfirmSheets()
+{
+    if (!m_wall || m_pageRows * m_pageColumns < 2)
+        return true;   // one sheet: nothing to join, nothing to leave out
+    const int mostlyEmpty = MostlyEmptySheets(EntriesPerSheet());
+    if (mostlyEmpty == 0)
+        return true;
+    const std::wstring all = std::to_wstring(m_pageRows * m_pageColumns), across = std::to_wstring(m_pageColumns),
+                       down = std::to_wstring(m_pageRows), empty = std::to_wstring(mostlyEmpty);
+    const wchar_t* values[4] = {all.c_str(), across.c_str(), down.c_str(), empty.c_str()};
+    CString text;
+    AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
+    return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
 }
 
 void CAncestryChartReport::FreeData() { FreeChartCollection(); }
@@ -394,14 +453,14 @@ void CAncestryChartReport::AncestryNameSamples(std::vector<NameSample>& out)
     // persons, each marriage the one their child's line shows.
     std::set<int32_t> seen{m_params.rin};
     std::vector<int32_t> generation{m_params.rin};
-    out.push_back(NameSample{m_params.rin, 0, false});
+    out.push_back(NameSample{m_params.rin, 0, false, 1});
     for (int g = 1; g < m_params.generations && !generation.empty() && out.size() < 5000; ++g) {
         std::vector<int32_t> parents;
         for (int32_t child : generation) {
             const ParentFamily family = GetParentFamily(child);
             for (int32_t parent : {family.father, family.mother})
                 if (parent > 0 && seen.insert(parent).second) {
-                    out.push_back(NameSample{parent, family.marriage, false});
+                    out.push_back(NameSample{parent, family.marriage, false, g + 1});
                     parents.push_back(parent);
                 }
         }

@@ -118,6 +118,8 @@ protected:
         int32_t person = 0;
         int32_t marriage = 0;
         bool spouse = false;
+        int generation = 1;      // the column's generation, root 1
+        int32_t placedBy = 0;    // whose placement gives its page row (0: the person's)
     };
     // The wall chart's boxed entries, as far as the chart reaches (each
     // person once); the ancestry chart's in ChartReports.cpp, the
@@ -131,6 +133,16 @@ protected:
     // chart's name size (m_namePercent), smaller only where a name line
     // would need more than three lines.
     int NameLinesNeeded(CDC* pDC, int printableWidth);
+    // The entries each sheet of a wall chart holds (index: page - 1, page
+    // n as in (3)), counted from the walk's persons and the collector's
+    // placements, and the sheets among them that are mostly empty: whose
+    // entries take less than a tenth of the places for entries they have.
+    std::vector<int> EntriesPerSheet();
+    int MostlyEmptySheets(const std::vector<int>& entries) const;
+    // Before a wall chart of several sheets, some of them mostly empty, is
+    // printed: says how many sheets it needs and asks whether to print it
+    // anyway; false when the user declines (Cancel).
+    bool ConfirmSheets();
     // A font of the chart's option slot (0 title, 1 heading, 2 name, 3
     // other text) in the chart's units; owned by the caller.
     HFONT ChartFont(int slot) const;

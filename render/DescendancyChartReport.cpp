@@ -70,13 +70,13 @@ void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
         stack.pop_back();
         if (!seen.insert(person).second)
             continue;
-        out.push_back(NameSample{person, 0, false});
+        out.push_back(NameSample{person, 0, false, generation});
         for (int32_t m : LiveMarriages(person)) {
             int32_t husband = 0, wife = 0;
             if (GetSpouses(m, husband, wife)) {
                 const int32_t spouse = husband == person ? wife : husband;
                 if (Exists(spouse))
-                    out.push_back(NameSample{spouse, m, true});
+                    out.push_back(NameSample{spouse, m, true, generation, person});
             }
             if (generation < m_params.generations)
                 for (int32_t child : LiveChildren(m))
@@ -319,9 +319,11 @@ void CDescendancyChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int pag
                     // The spouse's box hangs from the individual's: the
                     // line runs down the indent left of the spouses' boxes,
                     // so that it passes through no earlier spouse's box,
-                    // and turns into this box at its middle.
+                    // and turns into this box at its middle. It starts at
+                    // the box above, or, on a sheet's first row, at the
+                    // sheet's top edge, where the sheet above joins.
                     const int hx = pg.ColumnLeft(it.generation) + K(150);
-                    Line(pDC, hx, rowTopLine + (pg.step - height), hx, mid);
+                    Line(pDC, hx, std::min<int>(rowTopLine + (pg.step - height), P.top), hx, mid);
                     Line(pDC, hx, mid, left, mid);
                     if (loaded)
                         DrawWallBox(pDC, pInfo, spouse, it.number, left, right, rowTop, CString(), 0, label);

@@ -84,8 +84,10 @@ LONG ChooseMarriage(CWnd*, LONG rin) { return FamilyViewHost().ChooseMarriage(ri
 void ForgetInHistory(LONG rin)
 {
     CJXApp* app = GetJXApp();
-    CFrameWnd* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
-    if (CJXDoc* doc = frame && frame->m_hWnd ? dynamic_cast<CJXDoc*>(frame->GetActiveDocument()) : nullptr)
+    CMDIFrameWnd* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+    CMDIChildWnd* child = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    if (CJXDoc* doc = view ? dynamic_cast<CJXDoc*>(view->GetDocument()) : nullptr)
         doc->PopHistory(rin);
 }
 

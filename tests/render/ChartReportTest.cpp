@@ -542,6 +542,57 @@ TEST(WallChart, RefusalsAndBadInput)
         WriteReportText(s, L"WCEvent1", L"");
 }
 
+// A wall chart of a single line of five forefathers, one generation a page
+// column: five sheets side by side, each with one line. Before anything is
+// printed the chart says how many sheets it needs and that they would be
+// mostly empty; OK prints all five, Cancel nothing. A chart of one sheet
+// prints without asking.
+TEST(WallChart, MostlyEmptySheetsAreCountedAndAskedAbout)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    LONG child = f.Person(L"Kai /Linie/", 'M');
+    const LONG youngest = child;
+    for (int g = 0; g < 4; ++g) {
+        const LONG father = f.Person((L"Vater" + std::to_wstring(g) + L" /Linie/").c_str(), 'M');
+        f.Couple(father, 0, {child});
+        child = father;
+    }
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 0);
+    std::wstring asked = LoadStringText(IDS_CHART_WALL_SHEETS);
+    for (const auto& [mark, value] : {std::pair<const wchar_t*, const wchar_t*>{L"%1", L"5"}, {L"%2", L"5"},
+                                      {L"%3", L"1"}, {L"%4", L"5"}})
+        asked.replace(asked.find(mark), 2, value);
+    const struct {
+        int gensPg;
+        int answer;
+        int pages;
+        bool asks;
+    } cases[] = {
+        {1, IDOK, 5, true},       // printed anyway: every sheet
+        {1, IDCANCEL, 0, true},   // declined: nothing printed
+        {5, IDCANCEL, 1, false},  // one sheet: not asked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gensPg * 100 + c.answer);
+        WriteReportInt(L"AncRpt", L"GensPg", c.gensPg);
+        const size_t before = f.boxes.Boxes().size();
+        f.boxes.QueueAnswers({c.answer});
+        TextLog log;
+        CRecordingAncestry report(&log, ChartReportParams{(int32_t)youngest, 999, 1});
+        EXPECT_EQ(DrawPages(report, log), c.pages);
+        const auto& boxes = f.boxes.Boxes();
+        ASSERT_EQ(boxes.size(), before + (c.asks ? 1 : 0));
+        if (c.asks)
+            EXPECT_EQ(boxes.back().text, asked);
+        else
+            f.boxes.QueueAnswers({});
+    }
+}
+
 
 // The standard ancestry chart's date choices as a user picks them on the
 // sheet by their labels: "Full dates" prints whole dates, "Years only" the
@@ -755,10 +806,30 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.repeatMarkers = repeatMarkers;
         expected.push_back(expect);
     }
-    // Only the sheet's check of the wall charts' column width speaks (its
-    // "print anyway" answered with OK).
+    // Only the sheet's check of the wall charts' column width and the wall
+    // charts' count of their sheets speak (each "print anyway" answered
+    // with OK). The ancestry chart's sheets on A4: 5 of 10 mostly empty
+    // (the first column's upper sheet holds only the heading, the lower
+    // sheets of columns 2 to 5 one to three boxes or none); the
+    // descendancy chart's: 3 of 6; on A0 each of the 5 sheets.
+    auto sheetsText = [](const wchar_t* all, const wchar_t* across, const wchar_t* down, const wchar_t* empty) {
+        std::wstring text = LoadStringText(IDS_CHART_WALL_SHEETS);
+        for (const auto& [mark, value] :
+             {std::pair<const wchar_t*, const wchar_t*>{L"%1", all}, {L"%2", across}, {L"%3", down}, {L"%4", empty}})
+            text.replace(text.find(mark), 2, value);
+        return text;
+    };
+    const std::wstring sheetTexts[] = {sheetsText(L"10", L"5", L"2", L"5"), sheetsText(L"6", L"2", L"3", L"3"),
+                                       sheetsText(L"5", L"5", L"1", L"5")};
+    for (const std::wstring& text : sheetTexts) {
+        int times = 0;
+        for (const auto& box : f.boxes.Boxes())
+            times += box.text == text;
+        EXPECT_EQ(times, &text == &sheetTexts[2] ? 1 : 3) << "asked before print, preview and RTF: " << U8(text);
+    }
     for (const auto& box : f.boxes.Boxes())
-        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
+        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0 &&
+            std::find(std::begin(sheetTexts), std::end(sheetTexts), box.text) == std::end(sheetTexts))
             ADD_FAILURE() << "message: " << U8(box.text);
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);
