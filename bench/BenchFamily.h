@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,20 @@ inline ULONGLONG FileSize(const std::wstring& path)
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+}
+
+// When the environment variable KYV_BENCH_KEEP names a folder, copies an
+// output file there under the run's name (blanks and commas as '_'), so
+// that the outputs of two builds can be compared byte for byte.
+inline void KeepOutput(const std::wstring& path, const std::string& run)
+{
+    const char* folder = getenv("KYV_BENCH_KEEP");
+    if (!folder || !*folder) return;
+    std::wstring target(folder, folder + strlen(folder));
+    target += L"\\";
+    for (char c : run) target += (c == ' ' || c == ',') ? L'_' : (wchar_t)(unsigned char)c;
+    target += L".ged";
+    CopyFileW(path.c_str(), target.c_str(), FALSE);
 }
 
 // Starts the date library with the English strings of the build's bin

@@ -5,7 +5,9 @@
 // citations) and 40,000 marriages with 2.4 children each, built as
 // bench/k5.cpp builds it: one whole-file export in GEDCOM 5.5 per character
 // set and one in 4.0 UTF-8, with every option on. Prints seconds, MB/s and
-// individuals per second for each.
+// individuals per second for each. With the environment variable
+// KYV_BENCH_KEEP naming a folder, each exported file is kept there (for a
+// byte comparison of two builds).
 #include <windows.h>
 
 #include <chrono>
@@ -69,6 +71,7 @@ int main()
         std::printf("%-12s %s %7.2f s, cpu %6.2f s (aim < 5 s)  %7.1f MB  %6.2f MB/s  %8.0f individuals/s  %ld families\n",
                     r.name, ok ? "ok    " : "FAILED", s, cpu, mb, s > 0 ? mb / s : 0.0, s > 0 ? exporter.m_nIndividualsWritten / s : 0.0,
                     exporter.m_nFamiliesWritten);
+        benchfamily::KeepOutput(out, std::string("export ") + r.name);
         DeleteFileW(out.c_str());
     }
     K5_CloseFile(path.c_str());

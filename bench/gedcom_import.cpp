@@ -7,7 +7,9 @@
 // the individuals sorted by surname. Each is imported into a new family
 // file and that file exported again; prints seconds, MB/s and individuals
 // per second for both. An argument runs only the files whose name holds it
-// (e.g. "sorted", "20,000").
+// (e.g. "sorted", "20,000"). With the environment variable
+// KYV_BENCH_KEEP naming a folder, the re-exported file of each run is kept
+// there (for a byte comparison of two builds).
 #include <windows.h>
 
 #include <algorithm>
@@ -159,6 +161,7 @@ int main(int argc, char** argv)
                     e > 0 ? exporter.m_nIndividualsWritten / e : 0.0);
         K5_CloseFile(kyv.c_str());
         DeleteFileW(kyv.c_str());
+        benchfamily::KeepOutput(out, std::string("import ") + r.name);
         DeleteFileW(out.c_str());
         DeleteFileW(importer.m_reportPath.c_str());
         DeleteFileW(ged.c_str());

@@ -203,7 +203,7 @@ int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
 }
 
 // Places the husband's (i = 0) or wife's (i = 1) block, splitting it over
-// pages where needed.
+// pages only where it cannot stand whole on one.
 void PlaceSpouseBlock(int i, int h)
 {
     const int H = g_fgr.header, L = g_fgr.line, U = g_fgr.o.usableHeight;
@@ -212,8 +212,11 @@ void PlaceSpouseBlock(int i, int h)
         g_fgr.y += h;
         return;
     }
+    // The wife's block moves whole to the next page whenever it fits there
+    // (a page break falls between blocks); the husband's, which opens the
+    // record, and a block longer than a page are split.
     const int minimum = i == 0 ? 7 : 6;
-    if (h == H + g_fgr.photo || (U - H - g_fgr.y) / L < minimum) {
+    if (h == H + g_fgr.photo || (U - H - g_fgr.y) / L < minimum || (i == 1 && h <= U - H)) {
         NewEntry(0, i + 1);
         g_fgr.y = i * H;
         if (h <= U - g_fgr.y) {
@@ -322,6 +325,11 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
         }
         if (b.photo)
             break;   // a child with a photo moves whole
+        // A page break falls between children: a block that fits on a
+        // children's page moves whole to the next one. Only a block longer
+        // than such a page is split; it continues under its name row.
+        if (b.height <= U - (L + 3 * H))
+            break;
         const int total = (b.height - H) / L;
         int carry = total - (U - g_fgr.y - H) / L;
         if (b.married && carry < 2)

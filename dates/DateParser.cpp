@@ -13,6 +13,7 @@
 // Calls: the keyword tables and calendars of DateLibrary.h.
 #include "dates/DateValue.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dates/Calendar.h"
@@ -162,6 +163,44 @@ int FindStatus(const wchar_t* start, const wchar_t* end)
 
 namespace {
 
+// A qualifier of a CJK date. The CJK reader works on the text without its
+// separator spaces, so a word written with a space (Korean "처리 중") is
+// also looked up with its spaces taken out.
+int FindQualifierCJK(const wchar_t* start, const wchar_t* end)
+{
+    int r = FindQualifier(start, end);
+    if (r != -1)
+        return r;
+    for (int form = -1; form < kKeywordForms && r == -1; ++form) {
+        if (form >= 0 && IsDateLanguageEnglish())
+            break;
+        const std::wstring* entries = QualifierTable(form);
+        std::vector<std::wstring> joined(entries, entries + kQualifierCount);
+        bool spaced = false;
+        for (std::wstring& e : joined) {
+            size_t before = e.size();
+            e.erase(std::remove_if(e.begin(), e.end(), IsDateSeparatorSpace), e.end());
+            spaced = spaced || e.size() != before;
+        }
+        if (spaced)
+            r = MatchDateKeyword(start, end, Table(joined.data(), kQualifierCount));
+    }
+    return r;
+}
+
+// True when [start, end), the text before a small year's numerals, is a
+// qualifier word or ends with a month or day character, so that no era name
+// can stand there.
+bool WesternYearAfter(const wchar_t* start, const wchar_t* end)
+{
+    if (start >= end)
+        return false;
+    const wchar_t last = end[-1];
+    if (last == 0x6708 || last == 0x65E5 || last == 0xC6D4 || last == 0xC77C)
+        return true;
+    return FindQualifierCJK(start, end) >= 0;
+}
+
 // The year of one CJK date part: the numerals right before the year
 // character at y, no further left than lo. A western year, or an era year
 // after its era name. Sets the part's calendar and type; gives the year, or
@@ -196,8 +235,13 @@ int ReadCJKYear(CDatePart& part, const wchar_t* c, int lo, int y, int n, bool se
     int year = 0;
     if (era && eraStart < numStart)
         year = era->FindEra(c + eraStart, c + n, &type);
-    if (second && (year == 0 || type == 0) && v > 0) {
+    // No era stands before the numerals: a second date's year, or a year
+    // after a qualifier word or after the month and day (the order the
+    // date is shown in), is the western year the formatter wrote.
+    if ((year == 0 || type == 0) && v > 0 &&
+        (second || WesternYearAfter(c + lo, c + numStart))) {
         SetCalendarByYear(part, v);
+        nameStart = numStart;
         return v;
     }
     nameStart = eraStart;
@@ -416,7 +460,7 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
     };
 
     // Text before the date that matches nothing is ignored.
-    int lead = m1.start > 0 ? FindQualifier(c, c + m1.start) : -1;
+    int lead = m1.start > 0 ? FindQualifierCJK(c, c + m1.start) : -1;
     if (lead != -1)
         apply(lead, bc);
 
@@ -425,15 +469,15 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
             // One date with words on both sides of it.
             if (lead != -1 && lead != QUAL_BC)
                 first.Flags |= DATE_UNKNOWN_TEXT;
-            apply(FindQualifier(c + m1.end, c + n), bc);
+            apply(FindQualifierCJK(c + m1.end, c + n), bc);
         }
     } else if (m1.end < firstEnd) {
         // The words between the dates: one word, or the first date's word
         // followed by the second's. BC stands before the year it belongs to.
-        int q = FindQualifier(c + m1.end, c + firstEnd);
+        int q = FindQualifierCJK(c + m1.end, c + firstEnd);
         if (q == -1) {
             for (int k = m1.end + 1; k < firstEnd; ++k) {
-                int q1 = FindQualifier(c + m1.end, c + k), q2 = FindQualifier(c + k, c + firstEnd);
+                int q1 = FindQualifierCJK(c + m1.end, c + k), q2 = FindQualifierCJK(c + k, c + firstEnd);
                 if (q1 >= 0 && q2 >= 0) {
                     apply(q1, bc);
                     apply(q2, bc2);
@@ -449,7 +493,7 @@ int ParseCJK(CDateValue& value, const wchar_t* start, const wchar_t* end)
 
     if (y2 < n && year2 != 0) {
         if (m2.end < n)
-            apply(FindQualifier(c + m2.end, c + n), bc2);
+            apply(FindQualifierCJK(c + m2.end, c + n), bc2);
         FinishCJKPart(second, m2.day, m2.month, year2, m2.leap, bc2);
     }
     // Between needs both of its dates.

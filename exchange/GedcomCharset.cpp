@@ -38,10 +38,25 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         }
         return;
     case kGedcomAnsel: {
+        // ANSEL writes the characters 1 to 0x7E as themselves: a text of
+        // them alone (most lines) is copied.
+        size_t plain = 0;
+        while (plain < text.size() && text[plain] > 0 && text[plain] < 0x7F) ++plain;
+        if (plain == text.size()) {
+            for (wchar_t c : text) out.push_back((char)c);
+            return;
+        }
+        // A line fits the buffer on the stack; a longer text is counted
+        // first and converted into one of its size.
+        char local[4096];
+        int written = 0;
+        if (UnicodeToAnsel(text.c_str(), local, &written, (int)sizeof local) != kAnselIncomplete) {
+            out.append(local, written > 0 ? (size_t)written - 1 : 0);
+            return;
+        }
         int need = 0;
         UnicodeToAnsel(text.c_str(), nullptr, &need, 0);
         std::vector<char> buf((size_t)need + 1);
-        int written = 0;
         UnicodeToAnsel(text.c_str(), buf.data(), &written, (int)buf.size());
         out.append(buf.data(), written > 0 ? (size_t)written - 1 : 0);
         return;
@@ -59,20 +74,38 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         return;
     }
     default: {
-        // A lone surrogate has no UTF-8 form: it goes out as U+FFFD, so the
-        // file never holds bytes that are not UTF-8.
-        std::wstring whole = text;
-        for (size_t i = 0; i < whole.size(); ++i) {
-            const wchar_t c = whole[i];
-            const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
-            if (high && i + 1 < whole.size() && whole[i + 1] >= 0xDC00 && whole[i + 1] <= 0xDFFF) ++i;
-            else if (high || low) whole[i] = 0xFFFD;
+        // Up to the first zero, as a zero-terminated text. A lone surrogate
+        // has no UTF-8 form: it goes out as U+FFFD, so the file never holds
+        // bytes that are not UTF-8.
+        const size_t n = text.size();
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t c = (uint16_t)text[i];
+            if (c == 0) return;
+            if (c < 0x80) {
+                out.push_back((char)c);
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                const uint32_t next = i + 1 < n ? (uint16_t)text[i + 1] : 0;
+                if (c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+                    ++i;
+                } else {
+                    c = 0xFFFD;
+                }
+            }
+            if (c < 0x800) {
+                out.push_back((char)(0xC0 | c >> 6));
+            } else if (c < 0x10000) {
+                out.push_back((char)(0xE0 | c >> 12));
+                out.push_back((char)(0x80 | (c >> 6 & 0x3F)));
+            } else {
+                out.push_back((char)(0xF0 | c >> 18));
+                out.push_back((char)(0x80 | (c >> 12 & 0x3F)));
+                out.push_back((char)(0x80 | (c >> 6 & 0x3F)));
+            }
+            out.push_back((char)(0x80 | (c & 0x3F)));
         }
-        const int need = Utf16ToUtf8(whole.c_str(), nullptr, 0);
-        if (need <= 1) return;
-        std::vector<char> buf((size_t)need);
-        Utf16ToUtf8(whole.c_str(), buf.data(), need);
-        out.append(buf.data(), (size_t)need - 1);
         return;
     }
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cwctype>
 #include <unordered_set>
 #include <vector>
 
@@ -40,6 +41,7 @@ CGedcomDialect::CGedcomDialect(const GedcomOptions& options, CGedcomLines& lines
 {
     m_usedEventTypes.Init(K5_GetHighestRecordNumber(kKindEventType) + 1);
     m_usedSources.Init(K5_GetHighestRecordNumber(kKindSource) + 1);
+    m_sourceExists.assign((size_t)std::max<LONG>(K5_GetHighestRecordNumber(kKindSource), 0) + 1, 0);
     m_usedRepositories.Init(K5_GetHighestRecordNumber(kKindRepository) + 1);
 }
 
@@ -47,76 +49,103 @@ CGedcomDialect::CGedcomDialect(const GedcomOptions& options, CGedcomLines& lines
 
 int CGedcomDialect::Format(const wchar_t* format, ...)
 {
-    std::vector<wchar_t> buf(1024);
-    for (;;) {
-        va_list ap;
-        va_start(ap, format);
-        const int n = vswprintf(buf.data(), buf.size(), format, ap);
-        va_end(ap);
-        if (n >= 0 && (size_t)n < buf.size()) return m_lines.Line(std::wstring(buf.data(), (size_t)n));
-        buf.resize(buf.size() * 4);
-    }
+    va_list ap;
+    va_start(ap, format);
+    const int ok = m_lines.LineV(format, ap);
+    va_end(ap);
+    return ok;
 }
 
 int CGedcomDialect::Tag(int level, const wchar_t* tag, const std::wstring& value)
 {
-    return m_lines.TagValue(GedFormat(L"%d %ls", level, tag), value);
+    return m_lines.TagValue(level, tag, value);
 }
 
 int CGedcomDialect::WholeValue(int level, const wchar_t* tag, const std::wstring& value)
 {
-    return m_lines.WholeValue(GedFormat(L"%d %ls", level, tag), level, value);
+    return m_lines.WholeValue(GedcomLevelTag(level, tag), level, value);
 }
 
 int CGedcomDialect::LongText(int level, const wchar_t* tag, const std::wstring& text)
 {
-    return m_lines.LongText(GedFormat(L"%d %ls ", level, tag), level, text);
+    return m_lines.LongText(GedcomLevelTag(level, tag, true), level, text);
 }
 
 namespace {
 
-bool AllDigits(const std::wstring& s)
+// Appends text[at, end) to out in capitals, as GedcomUpper gives them.
+void AppendUpper(std::wstring& out, const std::wstring& text, size_t at, size_t end)
 {
-    if (s.empty()) return false;
-    for (wchar_t c : s)
-        if (c < L'0' || c > L'9') return false;
+    for (size_t i = at; i < end; ++i) out += (wchar_t)std::towupper(text[i]);
+}
+
+bool AllDigits(const wchar_t* s, size_t n)
+{
+    if (n == 0) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] < L'0' || s[i] > L'9') return false;
     return true;
 }
 
-std::wstring NoLeadingZeros(const std::wstring& s)
+// Takes the leading zeros off out[from, end) ("0" stays).
+void DropLeadingZeros(std::wstring& out, size_t from)
 {
-    const size_t first = s.find_first_not_of(L'0');
-    return first == std::wstring::npos ? L"0" : s.substr(first);
+    size_t first = from;
+    while (first < out.size() && out[first] == L'0') ++first;
+    if (first == out.size()) first = out.size() - 1;
+    out.erase(from, first - from);
+}
+
+bool WordIs(const std::wstring& out, size_t from, const wchar_t* word)
+{
+    return out.compare(from, std::wstring::npos, word) == 0;
 }
 
 } // namespace
 
+// The words are written into the result one by one, each changed there:
+// a date is formatted for every event of an export.
 std::wstring GedcomDateForm(const std::wstring& text)
 {
-    std::vector<std::wstring> words;
+    std::wstring out;
+    out.reserve(text.size() + 4);
+    size_t lastWord = std::wstring::npos;   // where the last word begins in out
     size_t at = 0;
     while (at < text.size()) {
         const size_t end = std::min(text.find(L' ', at), text.size());
-        if (end > at) words.push_back(GedcomUpper(text.substr(at, end - at)));
+        if (end > at) {
+            if (!out.empty()) out += L' ';
+            const size_t w = out.size();
+            lastWord = w;
+            AppendUpper(out, text, at, end);
+            const size_t slash = out.find(L'/', w);
+            if (slash == std::wstring::npos) {
+                const size_t n = out.size() - w;
+                if (n > 1 && out[w] == L'0' && AllDigits(out.data() + w, n)) DropLeadingZeros(out, w);
+                if (WordIs(out, w, L"BC")) out.replace(w, 2, L"B.C.");   // the GEDCOM spelling
+            } else {
+                const std::wstring a = out.substr(w, slash - w), b = out.substr(slash + 1);
+                if (AllDigits(a.data(), a.size()) && AllDigits(b.data(), b.size()) && a.size() >= 3) {
+                    const long first = std::stol(a), second = std::stol(b);
+                    wchar_t two[8];
+                    swprintf(two, 8, L"%02ld", second % 100);
+                    out.resize(w);
+                    out += a;
+                    DropLeadingZeros(out, w);
+                    out += L'/';
+                    if (second == first + 1) {
+                        out += two;
+                    } else {
+                        const size_t from = out.size();
+                        out += b;
+                        DropLeadingZeros(out, from);
+                    }
+                }
+            }
+        }
         at = end + 1;
     }
-    for (std::wstring& w : words) {
-        const size_t slash = w.find(L'/');
-        if (slash == std::wstring::npos) {
-            if (AllDigits(w) && w.size() > 1 && w[0] == L'0') w = NoLeadingZeros(w);
-            if (w == L"BC") w = L"B.C.";   // the GEDCOM spelling
-            continue;
-        }
-        const std::wstring a = w.substr(0, slash), b = w.substr(slash + 1);
-        if (!AllDigits(a) || !AllDigits(b) || a.size() < 3) continue;
-        const long first = std::stol(a), second = std::stol(b);
-        wchar_t two[8];
-        swprintf(two, 8, L"%02ld", second % 100);
-        w = NoLeadingZeros(a) + L"/" + (second == first + 1 ? std::wstring(two) : NoLeadingZeros(b));
-    }
-    if (!words.empty() && words.back() == L"TO") words.pop_back();
-    std::wstring out;
-    for (const std::wstring& w : words) out += (out.empty() ? L"" : L" ") + w;
+    if (lastWord != std::wstring::npos && WordIs(out, lastWord, L"TO")) out.resize(lastWord ? lastWord - 1 : 0);
     return out;
 }
 
@@ -130,18 +159,20 @@ std::wstring GedcomDateWords(const std::wstring& text)
         {L"(B.C.)", L"BC"},       {L"BETWEEN", L"BET"},
     };
     std::wstring out;
+    out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
         size_t end = at;
         while (end < text.size() && text[end] != L' ' && text[end] != L'\t') ++end;
         if (end > at) {
-            std::wstring w = GedcomUpper(text.substr(at, end - at));
-            if (AllDigits(w)) w = NoLeadingZeros(w);
+            if (!out.empty()) out += L' ';
+            const size_t w = out.size();
+            AppendUpper(out, text, at, end);
+            if (AllDigits(out.data() + w, out.size() - w)) DropLeadingZeros(out, w);
             for (const wchar_t* m : kMonths)
-                if (w == m) w = w.substr(0, 3);
+                if (WordIs(out, w, m)) out.resize(w + 3);
             for (const auto& k : kWords)
-                if (w == k.word) w = k.gedcom;
-            out += (out.empty() ? L"" : L" ") + w;
+                if (WordIs(out, w, k.word)) out.replace(w, std::wstring::npos, k.gedcom);
         }
         at = end + 1;
     }
@@ -213,6 +244,17 @@ std::wstring CGedcomDialect::GedcomDate(const CDate& date, bool valueOnly)
     const std::wstring typed(v.GetTextBuffer(), (size_t)v.GetTextLength());
     if (!typed.empty() && GedcomDateWords(typed) != GedcomDateWords(form)) return typed;
     return form;
+}
+
+bool CGedcomDialect::SourceExists(LONG source)
+{
+    if (source <= 0) return false;
+    const size_t n = (size_t)source;
+    if (n < m_sourceExists.size() && m_sourceExists[n]) return m_sourceExists[n] == 1;
+    SourceRecord src;
+    const bool exists = K5_GetRecord(source, kKindSource, RecordRef(&src)) != 0;
+    if (n < m_sourceExists.size()) m_sourceExists[n] = exists ? 1 : 2;
+    return exists;
 }
 
 bool CGedcomDialect::IsHappenedOnly(const CDate& date)
@@ -398,8 +440,7 @@ int CGedcomDialect::WriteCitations(LONG owner, char code, int level)
     for (int32_t c : list) {
         CitationRecord cit;
         if (!K5_GetRecord(c, kKindCitation, RecordRef(&cit))) continue;
-        SourceRecord src;
-        if (cit.m_nSource > 0 && K5_GetRecord(cit.m_nSource, kKindSource, RecordRef(&src))) {
+        if (SourceExists(cit.m_nSource)) {
             Format(L"%d SOUR @S%ld@", level, (long)cit.m_nSource);
             m_usedSources.SetBit(cit.m_nSource);
         } else {

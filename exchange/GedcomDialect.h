@@ -37,6 +37,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class CIndividual;
 class CMarriage;
@@ -152,12 +153,18 @@ private:
     std::wstring NoteText(LONG owner, RecordKind kind, LONG chain) const;
     // Whether citations are stored under the owner and code (sources option on).
     bool HasCitations(LONG owner, char code) const;
+    // Whether the source record can be read; asked of the family file once
+    // per source and run.
+    bool SourceExists(LONG source);
 
     const GedcomOptions& m_options;
     CGedcomLines& m_lines;
     IGedcomRecordChoice& m_choice;
     bool m_b55;
     bool m_bOrdinances;
+    std::vector<uint8_t> m_sourceExists;   // by source: 0 not asked yet, 1 readable, 2 not
+    uint32_t m_nChangeStamp = 0;           // WriteChange: the stamp of m_changeDate
+    std::wstring m_changeDate;
 };
 
 #endif

@@ -471,10 +471,16 @@ int CGedcomDialect::WriteChange(uint32_t stamp)
 {
     if (stamp == 0) return m_lines.Failed() ? 0 : 1;
     const time_t t = (time_t)stamp;
-    CDate changed;
-    changed.SetFromTime(t);
+    // Records changed in one session share their stamps: the date of the
+    // last stamp is kept.
+    if (stamp != m_nChangeStamp || m_changeDate.empty()) {
+        CDate changed;
+        changed.SetFromTime(t);
+        m_changeDate = GedcomDate(changed);
+        m_nChangeStamp = stamp;
+    }
     m_lines.Line(L"1 CHAN");
-    Tag(2, L"DATE", GedcomDate(changed));
+    Tag(2, L"DATE", m_changeDate);
     struct tm local = {};
     localtime_s(&local, &t);
     Format(L"3 TIME %02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);

@@ -206,6 +206,8 @@ private:
     std::vector<std::unique_ptr<CReplacementFile>> m_files;
     size_t m_nCommitted = 0;           // volumes already in place
     std::string m_pending;             // bytes of the current volume not yet written
+    std::wstring m_lineText;           // PutLine: the line with its CR LF
+    std::string m_lineBytes;           // PutLine: the line encoded
     std::wstring m_outputPath;         // the first volume's full path
     UINT m_nDriveType = DRIVE_FIXED;
     ULONGLONG m_nFreeBytes = 0;        // measured at the start of each volume

@@ -53,6 +53,23 @@ std::wstring Trim(const std::wstring& s)
     return s.substr(b, e - b);
 }
 
+// The pieces of an address value split at its line feeds, each cut at its
+// carriage return.
+std::vector<std::wstring> AddressPieces(const std::wstring& value)
+{
+    std::vector<std::wstring> pieces;
+    for (size_t start = 0; start <= value.size();) {
+        size_t end = value.find(L'\n', start);
+        if (end == std::wstring::npos) end = value.size();
+        std::wstring piece = value.substr(start, end - start);
+        const size_t cr = piece.find(L'\r');
+        if (cr != std::wstring::npos) piece.erase(cr);
+        pieces.push_back(piece);
+        start = end + 1;
+    }
+    return pieces;
+}
+
 // The relationship letter of a pedigree word, 0 when unknown.
 char PedigreeLetter(const std::wstring& word)
 {
@@ -366,7 +383,9 @@ void CGedcomImporter::ReadOrdinance(const Node& n, COrdinance& ord, const std::w
         case kTagTemp:
         case kTagPlac:
             if (GedcomUpper(v) == L"LIVE") break;
-            if (k.line.code == kTagPlac) {
+            // Files of source-program code 64 write the temple code as a
+            // short PLAC: up to five characters are read as TEMP.
+            if (k.line.code == kTagPlac && !((m_header.programCode & 64) && !Trim(v).empty() && Trim(v).size() <= 5)) {
                 // A place is the ordinance's place, never its temple code:
                 // the two stay apart on every ordinance.
                 placeLine = &k;
@@ -515,6 +534,22 @@ void CGedcomImporter::ReadName(const Node& n, CIndividual& ind, std::wstring& no
 
 void CGedcomImporter::ReadAddress(const Node& n, CIndividual& ind, std::wstring& notes)
 {
+    if (m_header.programCode & 64) {
+        // Source-program code 64 writes the whole address as the ADDR value
+        // with its CONT lines: address lines 1 and 2, city, state, postal
+        // code and country, one to a line.
+        const std::vector<std::wstring> pieces = AddressPieces(n.line.pointer ? std::wstring() : n.line.value);
+        void (CIndividual::*const set[6])(const wchar_t*) = {
+            &CIndividual::SetAddressLine1, &CIndividual::SetAddressLine2,      &CIndividual::SetAddressCity,
+            &CIndividual::SetAddressState, &CIndividual::SetAddressPostalCode, &CIndividual::SetAddressCountry};
+        for (size_t i = 0; i < pieces.size() && i < 6; ++i)
+            if (!pieces[i].empty()) (ind.*set[i])(pieces[i].c_str());
+        for (const Node& k : n.kids) {
+            if (k.line.code == kTagPhon) ind.SetPhone(k.line.value.c_str());
+            else Unread(k, IDS_GEDIMP_CTX_ADDRESS, &notes);
+        }
+        return;
+    }
     if (!n.line.value.empty()) ind.SetAddressLine1(n.line.value.c_str());
     for (const Node& k : n.kids) {
         const wchar_t* v = k.line.value.c_str();
@@ -532,6 +567,43 @@ void CGedcomImporter::ReadAddress(const Node& n, CIndividual& ind, std::wstring&
         case kTagName2: ind.SetAddressName(v); break;
         default: Unread(k, IDS_GEDIMP_CTX_ADDRESS, &notes); break;
         }
+    }
+}
+
+bool CGedcomImporter::IsAddressEvent(const Node& n) const
+{
+    return (m_header.programCode & 512) && n.line.code == kTagEven && !n.kids.empty() &&
+           n.kids.front().line.code == kTagType && GedcomUpper(Trim(n.kids.front().line.value)) == L"ADDRESS";
+}
+
+void CGedcomImporter::ReadAddressEvent(const Node& n, CIndividual& ind, std::wstring& notes)
+{
+    for (const Node& k : n.kids) {
+        switch (k.line.code) {
+        case kTagType: break;
+        case kTagPhon: ind.SetPhone(k.line.value.c_str()); break;
+        case kTagAddr: {
+            // The address name, address line 1, then "city, state postal code".
+            const std::vector<std::wstring> pieces = AddressPieces(k.line.pointer ? std::wstring() : k.line.value);
+            if (pieces.size() > 0 && !pieces[0].empty()) ind.SetAddressName(pieces[0].c_str());
+            if (pieces.size() > 1 && !pieces[1].empty()) ind.SetAddressLine1(pieces[1].c_str());
+            if (pieces.size() > 2) {
+                const std::wstring& place = pieces[2];
+                const size_t comma = place.find(L',');
+                const std::wstring city = Trim(place.substr(0, comma));
+                const std::wstring rest = comma == std::wstring::npos ? std::wstring() : Trim(place.substr(comma + 1));
+                const size_t blank = rest.find_last_of(L' ');
+                if (!city.empty()) ind.SetAddressCity(city.c_str());
+                const std::wstring state = blank == std::wstring::npos ? rest : Trim(rest.substr(0, blank));
+                if (!state.empty()) ind.SetAddressState(state.c_str());
+                if (blank != std::wstring::npos) ind.SetAddressPostalCode(rest.substr(blank + 1).c_str());
+            }
+            for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_ADDRESS_EVENT, &notes);
+            continue;
+        }
+        default: Unread(k, IDS_GEDIMP_CTX_ADDRESS_EVENT, &notes); continue;
+        }
+        for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_ADDRESS_EVENT, &notes);
     }
 }
 
@@ -727,6 +799,10 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
         case kTagDesi:
         case kTagResn: break;
         default:
+            if (IsAddressEvent(k)) {
+                ReadAddressEvent(k, ind, notes);
+                continue;
+            }
             if (IsGedcomEventTag(code) || (code == 0 && k.line.tag[0] == L'_')) {
                 ReadUserEvent(k, 'I', rin, notes, pending);
                 continue;
@@ -868,6 +944,20 @@ void CGedcomImporter::ReadFamily(const Node& rec)
                 m_log.Error(&at, IDS_GEDIMP_BAD_STAT, {v});
             }
             break;
+        }
+        case kTagNchi: {
+            // The child count: the family file counts the children it links,
+            // so a count that the CHIL lines give is taken as it stands; one
+            // that differs is kept as the family's event.
+            const std::wstring count = Trim(v);
+            const LONG chil = (LONG)std::count_if(rec.kids.begin(), rec.kids.end(), [](const Node& c) {
+                return c.line.code == kTagChil && c.line.pointer;
+            });
+            wchar_t* end = nullptr;
+            const long stated = k.line.pointer || count.empty() ? -1 : wcstol(count.c_str(), &end, 10);
+            if (stated >= 0 && end && *end == 0 && stated == chil && k.kids.empty()) continue;
+            ReadUserEvent(k, 'M', mrin, notes, pending);
+            continue;
         }
         case kTagRefn: ReadUserEvent(k, 'M', mrin, notes, pending); continue;
         case kTagNote: AppendParagraph(notes, NoteOf(k, 'M', mrin)); continue;

@@ -415,9 +415,31 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
             for (const Node& d : k.kids) {
                 if (d.line.code == kTagDate) cit.m_date.SetText(d.line.value.c_str());
                 else if (d.line.code == kTagText) AppendParagraph(actual, d.line.value);
-                else Unread(d, IDS_GEDIMP_CTX_CITATION);
+                else Unread(d, IDS_GEDIMP_CTX_CITATION, &comments);
             }
             break;
+        case kTagRefn:
+        case kTagAppliesTo: {
+            // The family file keeps neither a citation's reference nor what
+            // it applies to: both are listed as not imported (and kept in the
+            // comments when unread lines are kept); an _APPLIES_TO value
+            // that means nothing is an error of the file.
+            if (k.line.code == kTagRefn) {
+                cit.m_reference = k.line.value.c_str();
+            } else {
+                const std::wstring u = GedcomUpper(k.line.value);
+                const int applies = u == L"DATE" ? 0 : u == L"PLACE" ? 1 : u == L"DATE_AND_PLACE" ? 2 : -1;
+                if (applies < 0) {
+                    const ImportLocus at = At(k);
+                    m_log.Error(&at, IDS_GEDIMP_APPLIES_TO, {k.line.value});
+                    for (const Node& d : k.kids) Unread(d, IDS_GEDIMP_CTX_CITATION, &comments);
+                    break;
+                }
+                cit.m_nState = applies;
+            }
+            Unread(k, IDS_GEDIMP_CTX_CITATION, &comments);
+            break;
+        }
         case kTagNote:
             if (k.line.pointer) notes.push_back(&k);
             else AppendParagraph(comments, k.line.value);
@@ -434,7 +456,7 @@ LONG CGedcomImporter::StoreCitation(const Node& n, char ownerLetter, LONG owner)
                 m_log.Warning(&at, IDS_GEDIMP_CITATION_SHARED, {k.line.value});
             }
             break;
-        default: Unread(k, IDS_GEDIMP_CTX_CITATION); break;
+        default: Unread(k, IDS_GEDIMP_CTX_CITATION, &comments); break;
         }
     }
     cit.m_comments = comments.c_str();

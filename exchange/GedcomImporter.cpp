@@ -39,13 +39,16 @@ int CountedIndex(RecordKind kind)
     }
 }
 
-// The key of an identifier in the map: the kind first, so each kind has its own.
-std::wstring XrefKey(RecordKind kind, const std::wstring& xref)
-{
-    return std::to_wstring(CodeOf(kind)) + L":" + xref;
-}
-
 const RecordKind kXrefKinds[] = {kKindIndividual, kKindMarriage, kKindSource, kKindRepository, kKindNote};
+
+// The place of a kind in an identifier's slots (kXrefKinds), -1 for a kind
+// that has no identifiers.
+int SlotOf(RecordKind kind)
+{
+    for (int i = 0; i < 5; ++i)
+        if (kXrefKinds[i] == kind) return i;
+    return -1;
+}
 
 std::wstring StemOf(const std::wstring& path)
 {
@@ -89,8 +92,8 @@ CGedcomImporter::~CGedcomImporter() = default;
 
 LONG CGedcomImporter::RecordOf(RecordKind kind, const std::wstring& xref) const
 {
-    auto it = m_xrefs.find(XrefKey(kind, xref));
-    return it != m_xrefs.end() ? it->second.record : 0;
+    const Entry* e = Find(kind, xref);
+    return e ? e->record : 0;
 }
 
 // ---- reading ------------------------------------------------------------------------
@@ -335,18 +338,27 @@ void CGedcomImporter::Dispatch(const Node& rec)
 
 // ---- identifiers ----------------------------------------------------------------------
 
+const CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstring& xref) const
+{
+    const int slot = SlotOf(kind);
+    if (slot < 0) return nullptr;
+    auto it = m_xrefs.find(xref);
+    return it != m_xrefs.end() && it->second[slot] ? &m_entries[it->second[slot] - 1] : nullptr;
+}
+
 CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstring& xref)
 {
-    auto it = m_xrefs.find(XrefKey(kind, xref));
-    return it == m_xrefs.end() ? nullptr : &it->second;
+    return const_cast<Entry*>(static_cast<const CGedcomImporter*>(this)->Find(kind, xref));
 }
 
 bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::wstring& xref) const
 {
-    for (RecordKind k : kXrefKinds) {
-        if (k == kind) continue;
-        auto it = m_xrefs.find(XrefKey(k, xref));
-        if (it != m_xrefs.end() && (it->second.defined || it->second.reserved)) return true;
+    auto it = m_xrefs.find(xref);
+    if (it == m_xrefs.end()) return false;
+    for (int slot = 0; slot < 5; ++slot) {
+        if (kXrefKinds[slot] == kind || !it->second[slot]) continue;
+        const Entry& e = m_entries[it->second[slot] - 1];
+        if (e.defined || e.reserved) return true;
     }
     return false;
 }
@@ -385,14 +397,16 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
         }
         const LONG n = kind == kKindNote ? 0 : newRecord();
         if (n < 0) return -1;
-        const std::wstring key = XrefKey(kind, xref);
-        Entry& ne = m_xrefs[key];
+        const int slot = SlotOf(kind);
+        if (slot < 0) return n;
+        m_xrefs[xref][slot] = (int32_t)m_entries.size() + 1;
+        m_entries.emplace_back();
+        Entry& ne = m_entries.back();
         ne.kind = kind;
         ne.xref = xref;
         ne.record = n;
         ne.defined = define;
         ne.locus = at;
-        m_order.push_back(key);
         return n;
     }
     if (!define) e->named = true;
@@ -409,8 +423,7 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
 
 void CGedcomImporter::DropUnreadReserved()
 {
-    for (const std::wstring& key : m_order) {
-        Entry& e = m_xrefs[key];
+    for (Entry& e : m_entries) {
         if (!e.reserved || e.defined || e.named || e.record <= 0) continue;
         if (K5_DeleteRecord(e.record, e.kind)) {
             const int c = CountedIndex(e.kind);
@@ -422,8 +435,7 @@ void CGedcomImporter::DropUnreadReserved()
 
 void CGedcomImporter::CheckUndefined()
 {
-    for (const std::wstring& key : m_order) {
-        Entry& e = m_xrefs[key];
+    for (Entry& e : m_entries) {
         if (e.defined || e.record <= 0) continue;
         const bool other = DefinedAsOther(e.kind, e.xref);
         if (e.kind == kKindIndividual) {
@@ -613,8 +625,10 @@ void CGedcomImporter::ReserveRecords()
         if (line.xref.empty()) continue;
         const RecordKind kind = line.code == kTagIndi ? kKindIndividual : line.code == kTagFam ? kKindMarriage
                          : line.code == kTagSour ? kKindSource : line.code == kTagRepo ? kKindRepository : kKindNone;
+        // A record Lookup makes for an identifier not met before is the
+        // last entry.
         if (kind != kKindNone && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false) > 0)
-            Find(kind, line.xref)->reserved = true;
+            m_entries.back().reserved = true;
     }
 }
 
@@ -735,9 +749,8 @@ bool CGedcomImporter::EngineFailed()
 void CGedcomImporter::LinkPass()
 {
     size_t done = 0;
-    for (const std::wstring& key : m_order) {
-        if (++done % 256 == 0) Progress(IDS_GEDIMP_PHASE_LINKING, (int)(done * 100 / m_order.size()));
-        Entry& e = m_xrefs[key];
+    for (Entry& e : m_entries) {
+        if (++done % 256 == 0) Progress(IDS_GEDIMP_PHASE_LINKING, (int)(done * 100 / m_entries.size()));
         const std::wstring& xref = e.xref;
         if (e.kind != kKindIndividual || e.record <= 0) continue;
         const LONG rin = e.record;
@@ -843,8 +856,7 @@ void CGedcomImporter::CheckAncestryLoops()
             if (p > 0) parents[link.first].push_back(p);
     }
     std::unordered_map<LONG, std::wstring> names;
-    for (const std::wstring& key : m_order) {
-        const Entry& e = m_xrefs[key];
+    for (const Entry& e : m_entries) {
         if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, e.xref);
     }
     // Depth-first over the parents, without recursion: 1 on the path, 2 done.
@@ -897,8 +909,7 @@ void CGedcomImporter::ResolveNotes()
     // A note record no one refers to has no record to belong to: listed.
     std::set<std::wstring> named;
     for (const DeferredNote& d : m_deferred) named.insert(d.note);
-    for (const std::wstring& key : m_order) {
-        const Entry& e = m_xrefs[key];
+    for (const Entry& e : m_entries) {
         if (e.kind == kKindNote && e.defined && !named.count(e.xref)) m_log.Error(&e.locus, IDS_GEDIMP_NOTE_UNCITED, {e.xref});
     }
     for (const DeferredNote& d : m_deferred) {

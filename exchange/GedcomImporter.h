@@ -64,6 +64,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -230,6 +232,7 @@ private:
     // The record of an identifier; define: the record itself. -1 when none.
     LONG Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define);
     Entry* Find(RecordKind kind, const std::wstring& xref);
+    const Entry* Find(RecordKind kind, const std::wstring& xref) const;
     // Whether xref is defined as a record of a kind other than kind.
     bool DefinedAsOther(RecordKind kind, const std::wstring& xref) const;
     // Logs the references whose records were never defined; removes the
@@ -305,6 +308,10 @@ private:
     // line, else the first parents); kept in the child's entry.
     void ReadSealingToParents(const Node& n, Entry& child, LONG family, std::wstring& notes);
     void ReadAddress(const Node& n, CIndividual& ind, std::wstring& notes);
+    // An EVEN whose first line is TYPE Address, as source-program code 512
+    // writes an individual's address; read by ReadAddressEvent.
+    bool IsAddressEvent(const Node& n) const;
+    void ReadAddressEvent(const Node& n, CIndividual& ind, std::wstring& notes);
     // A custom event of an individual ('I') or a family ('M').
     void ReadUserEvent(const Node& n, char owner, LONG ownerRecord, std::wstring& notes, Pending& pending);
     void Finish(Pending& pending, char ownerLetter, LONG owner);
@@ -343,8 +350,12 @@ private:
     long m_nRecords = 0;       // level-0 records read
     int m_nShownPercent = -1;
     UINT m_nPhase = 0;
-    std::unordered_map<std::wstring, Entry> m_xrefs;         // by kind and identifier (XrefKey)
-    std::vector<std::wstring> m_order;                       // their keys in first-mention order
+    // The identifiers' records in first-mention order, and for each
+    // identifier its entry of each kind (individual, marriage, source,
+    // repository, note): the entry's place + 1, 0 none. One look-up of the
+    // identifier answers for every kind.
+    std::deque<Entry> m_entries;
+    std::unordered_map<std::wstring, std::array<int32_t, 5>> m_xrefs;
     std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
     std::unordered_map<LONG, std::wstring> m_noteTags;            // event type -> EventNoteTag

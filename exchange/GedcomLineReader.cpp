@@ -2,6 +2,7 @@
 // The GEDCOM line reader and its tag table (GedcomLineReader.h).
 #include "exchange/GedcomLineReader.h"
 
+#include "base/CoreServices.h"
 #include "exchange/GedcomCharset.h"
 #include "lang/KyvRes.h"
 #include "text/Unicode.h"
@@ -13,6 +14,16 @@
 #include <unordered_map>
 
 namespace {
+
+// The drive type of the root of a path's drive.
+UINT DriveTypeOf(const std::wstring& path)
+{
+    if (path.size() < 3 || path[1] != L':') return DRIVE_UNKNOWN;
+    const std::wstring root = path.substr(0, 2) + L"\\";
+    return GetDriveTypeW(root.c_str());
+}
+
+DriveTypeFn g_driveType = DriveTypeOf;
 
 struct TagRow {
     const wchar_t* text;
@@ -164,6 +175,32 @@ int CGedcomLineReader::LoadVolume(const std::wstring& path, bool first)
     }
     (void)first;
     return 1;
+}
+
+// Asks for the disk of a volume (OK and Cancel) until it opens; Cancel asks
+// whether to end the input; a volume that does not open is named and asked
+// for again. 1 loaded, -1 the user ended the input.
+int CGedcomLineReader::AskForVolume(const std::wstring& path)
+{
+    const std::wstring caption = LoadStringText(IDS_GEDIMP_CAPTION);
+    for (;;) {
+        const std::wstring ask = FormatImportMessage(IDS_GEDIMP_INSERT_VOLUME, {std::to_wstring(m_nVolume + 1), path});
+        if (ShowAppMessage(nullptr, ask.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+            const std::wstring stop = LoadStringText(IDS_GEDIMP_END_AT_VOLUME);
+            if (ShowAppMessage(nullptr, stop.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) return -1;
+            continue;
+        }
+        if (LoadVolume(path, false)) return 1;
+        const std::wstring failed = FormatImportMessage(IDS_CANNOT_OPEN_FILE, {path});
+        ShowAppMessage(nullptr, failed.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+DriveTypeFn SetGedcomDriveTypeFn(DriveTypeFn fn)
+{
+    const DriveTypeFn old = g_driveType;
+    g_driveType = fn ? fn : DriveTypeOf;
+    return old;
 }
 
 int CGedcomLineReader::Open(const std::wstring& path)
@@ -355,17 +392,25 @@ int CGedcomLineReader::ReadPhysical(GedcomLine& line)
             ImportLocus at;
             at.volume = m_nVolume;
             at.line = m_nLine;
-            if (GetFileAttributesW(next.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            // On a removable disk the next volume is asked for: the user
+            // puts in the disk that holds it, or ends the input.
+            const bool removable = g_driveType(next) == DRIVE_REMOVABLE;
+            if (!removable && GetFileAttributesW(next.c_str()) == INVALID_FILE_ATTRIBUTES) {
                 m_log.Warning(&at, IDS_GEDIMP_NO_TRAILER);
                 return 0;
             }
             ++m_nVolume;
-            m_bEnded = false;
-            if (!LoadVolume(next, false)) {
-                m_bEnded = true;
+            const int loaded = removable ? AskForVolume(next) : LoadVolume(next, false);
+            if (loaded < 0) {
+                --m_nVolume;
+                m_log.Warning(&at, IDS_GEDIMP_NO_TRAILER);
+                return 0;
+            }
+            if (!loaded) {
                 Report(at, IDS_GEDIMP_NO_VOLUME, {next});
                 return 0;
             }
+            m_bEnded = false;
             continue;
         }
         const int r = Tokenize(text, line);

@@ -50,7 +50,7 @@ enum GedcomTag : int {
     kTagCont = 36, kTagCtry = 40, kTagData = 41, kTagDate = 42, kTagDeat = 43, kTagDesi = 45, kTagDiv = 47,
     kTagDscr = 49, kTagEmail = 51, kTagEndl = 53, kTagEven = 55, kTagFam = 56, kTagFamc = 57, kTagFams = 59,
     kTagFile = 61, kTagFone = 62, kTagForm = 63, kTagGedc = 64, kTagGivn = 65, kTagHead = 67, kTagHusb = 68,
-    kTagIdno = 69, kTagIndi = 71, kTagMarr = 77, kTagMedi = 79, kTagName = 80, kTagNick = 84, kTagNote = 86,
+    kTagIdno = 69, kTagIndi = 71, kTagMarr = 77, kTagMedi = 79, kTagName = 80, kTagNchi = 83, kTagNick = 84, kTagNote = 86,
     kTagNpfx = 87, kTagNsfx = 88, kTagObje = 89, kTagPage = 93, kTagPedi = 94, kTagPhon = 95, kTagPlac = 96,
     kTagPost = 97, kTagPubl = 100, kTagQuay = 101, kTagRefn = 102, kTagRepo = 105, kTagResn = 107,
     kTagRfn = 109, kTagRin = 110, kTagRomn = 111, kTagSex = 113, kTagSlgc = 114, kTagSlgs = 115, kTagSour = 116,
@@ -74,6 +74,12 @@ bool IsGedcomEventTag(int code);
 
 // The name of volume index (0 the first: base + ".GED", then ".G00", ...).
 std::wstring GedcomVolumeName(const std::wstring& basePath, int index);
+
+// The drive type (GetDriveTypeW) of the drive a path is on; a volume on a
+// removable drive is asked for. Tests put their own; the previous comes
+// back (null restores the system's).
+using DriveTypeFn = UINT (*)(const std::wstring& path);
+DriveTypeFn SetGedcomDriveTypeFn(DriveTypeFn fn);
 
 // One logical line.
 struct GedcomLine {
@@ -121,6 +127,7 @@ public:
 private:
     // Loads volume index into memory and chooses its set; 0 when absent.
     int LoadVolume(const std::wstring& path, bool first);
+    int AskForVolume(const std::wstring& path);
     // The next physical line as text; 0 at the end of the volume. With
     // level0Only a line that does not start with the digit 0 is passed over
     // undecoded and returned empty (2).

@@ -24,56 +24,168 @@ bool IsCharBoundary(const std::wstring& s, size_t i)
 
 } // namespace
 
-std::wstring GedFormat(const wchar_t* format, ...)
+namespace {
+
+// Appends value in decimal, right-aligned in width (zeros after the sign
+// when zero is set), as printf's %d and %0Nd write it.
+void AppendDecimal(std::wstring& out, int value, int width, bool zero)
 {
-    std::vector<wchar_t> buf(512);
+    wchar_t digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+    do {
+        digits[n++] = (wchar_t)(L'0' + v % 10);
+        v /= 10;
+    } while (v);
+    const int pad = width - n - (value < 0 ? 1 : 0);
+    if (!zero && pad > 0) out.append((size_t)pad, L' ');
+    if (value < 0) out += L'-';
+    if (zero && pad > 0) out.append((size_t)pad, L'0');
+    while (n) out += digits[--n];
+}
+
+// The conversions the GEDCOM writers use (%d and %ld with an optional
+// width and zero flag, %c of a character below 0x80, %ls of a text), done
+// without the runtime's printf, which costs more than the rest of a line.
+// False for anything else, which then goes through vswprintf.
+bool FormatPlain(const wchar_t* f, va_list args, std::wstring& out)
+{
+    va_list ap;
+    va_copy(ap, args);
+    bool ok = true;
+    for (; ok && *f; ++f) {
+        if (*f != L'%') {
+            out += *f;
+            continue;
+        }
+        ++f;
+        bool zero = false, isLong = false;
+        int width = 0;
+        if (*f == L'0') {
+            zero = true;
+            ++f;
+        }
+        while (*f >= L'0' && *f <= L'9' && width < 100) width = width * 10 + (*f++ - L'0');
+        if (*f == L'l') {
+            isLong = true;
+            ++f;
+        }
+        if (*f == L'd') {
+            static_assert(sizeof(long) == sizeof(int), "%ld reads an int-sized value");
+            AppendDecimal(out, va_arg(ap, int), width, zero);
+        } else if (*f == L'c' && !isLong && !zero && width == 0) {
+            const int c = va_arg(ap, int);
+            ok = c > 0 && c < 0x80;
+            if (ok) out += (wchar_t)c;
+        } else if (*f == L's' && isLong && !zero && width == 0) {
+            const wchar_t* text = va_arg(ap, const wchar_t*);
+            ok = text != nullptr;
+            if (ok) out += text;
+        } else {
+            ok = false;
+        }
+    }
+    va_end(ap);
+    return ok;
+}
+
+} // namespace
+
+void GedFormatInto(std::wstring& out, const wchar_t* format, va_list args)
+{
+    out.clear();
+    if (FormatPlain(format, args, out)) return;
+    // Nearly every line fits the buffer on the stack; a longer one is
+    // formatted again into one of its size.
+    wchar_t local[512];
+    va_list ap;
+    va_copy(ap, args);
+    const int n = vswprintf(local, 512, format, ap);
+    va_end(ap);
+    if (n >= 0 && n < 512) {
+        out.assign(local, (size_t)n);
+        return;
+    }
+    std::vector<wchar_t> buf(512 * 4);
     for (;;) {
-        va_list ap;
-        va_start(ap, format);
-        const int n = vswprintf(buf.data(), buf.size(), format, ap);
+        va_copy(ap, args);
+        const int m = vswprintf(buf.data(), buf.size(), format, ap);
         va_end(ap);
-        if (n >= 0 && (size_t)n < buf.size()) return std::wstring(buf.data(), (size_t)n);
+        if (m >= 0 && (size_t)m < buf.size()) {
+            out.assign(buf.data(), (size_t)m);
+            return;
+        }
         buf.resize(buf.size() * 4);
     }
+}
+
+std::wstring GedFormat(const wchar_t* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::wstring out;
+    GedFormatInto(out, format, ap);
+    va_end(ap);
+    return out;
+}
+
+std::wstring GedcomLevelTag(int level, const wchar_t* tag, bool blank)
+{
+    std::wstring out;   // short enough to need no allocation
+    AppendDecimal(out, level, 0, false);
+    out += L' ';
+    out += tag;
+    if (blank) out += L' ';
+    return out;
+}
+
+uint8_t CGedcomLines::UnitWidth(const std::wstring& s, size_t i) const
+{
+    const wchar_t c = s[i];
+    if (m_nCharset == kGedcomAnsel) {
+        if (c < 0x80) return 1;
+        // The bytes ANSEL gives the character: its own code, a mark byte,
+        // or an eight-character reference.
+        const wchar_t one[2] = {c, 0};
+        int count = 0;
+        UnicodeToAnsel(one, nullptr, &count, 0);
+        return (uint8_t)(count > 1 ? count - 1 : 1);
+    }
+    return IsLow(c) && i > 0 && IsHigh(s[i - 1]) ? 0 : 1;   // the pair is one character
 }
 
 std::vector<uint8_t> CGedcomLines::Widths(const std::wstring& s) const
 {
     std::vector<uint8_t> w(s.size(), 1);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const wchar_t c = s[i];
-        if (m_nCharset == kGedcomAnsel) {
-            if (c < 0x80) continue;
-            // The bytes ANSEL gives the character: its own code, a mark
-            // byte, or an eight-character reference.
-            const wchar_t one[2] = {c, 0};
-            int count = 0;
-            UnicodeToAnsel(one, nullptr, &count, 0);
-            w[i] = (uint8_t)(count > 1 ? count - 1 : 1);
-        } else if (IsLow(c) && i > 0 && IsHigh(s[i - 1])) {
-            w[i] = 0;   // the pair is one character
-        }
-    }
+    for (size_t i = 0; i < s.size(); ++i) w[i] = UnitWidth(s, i);
     return w;
 }
 
 size_t CGedcomLines::Width(const std::wstring& s) const
 {
     size_t total = 0;
-    for (uint8_t x : Widths(s)) total += x;
+    for (size_t i = 0; i < s.size(); ++i) total += UnitWidth(s, i);
     return total;
 }
 
-int CGedcomLines::Put(std::wstring line)
+int CGedcomLines::Put(std::wstring& line)
 {
     if (m_bFailed) return 0;
-    const std::vector<uint8_t> w = Widths(line);
-    size_t width = 0, units = 0;
-    while (units < line.size() && width + w[units] <= (size_t)kMaxGedcomLine) width += w[units++];
-    if (units < line.size()) {
-        while (units > 0 && !IsCharBoundary(line, units)) --units;   // keeps (1)
-        line.resize(units);
-        ++m_nCuts;
+    // Outside ANSEL no unit is wider than one character, so a line of at
+    // most kMaxGedcomLine units needs no measuring.
+    if (m_nCharset == kGedcomAnsel || line.size() > (size_t)kMaxGedcomLine) {
+        size_t width = 0, units = 0;
+        while (units < line.size()) {
+            const uint8_t w = UnitWidth(line, units);
+            if (width + w > (size_t)kMaxGedcomLine) break;
+            width += w;
+            ++units;
+        }
+        if (units < line.size()) {
+            while (units > 0 && !IsCharBoundary(line, units)) --units;   // keeps (1)
+            line.resize(units);
+            ++m_nCuts;
+        }
     }
     if (!m_sink.PutLine(line)) {
         m_bFailed = true;
@@ -84,16 +196,43 @@ int CGedcomLines::Put(std::wstring line)
 
 int CGedcomLines::Line(const std::wstring& text)
 {
-    std::wstring line = text;
-    for (wchar_t& c : line)
+    m_line.assign(text);
+    for (wchar_t& c : m_line)
         if (c == L'\r' || c == L'\n') c = L'~';   // keeps (2)
-    return Put(line);
+    return Put(m_line);
+}
+
+int CGedcomLines::LineV(const wchar_t* format, va_list args)
+{
+    GedFormatInto(m_line, format, args);
+    for (wchar_t& c : m_line)
+        if (c == L'\r' || c == L'\n') c = L'~';   // keeps (2)
+    return Put(m_line);
 }
 
 int CGedcomLines::TagValue(const std::wstring& prefix, const std::wstring& value)
 {
     if (value.empty()) return m_bFailed ? 0 : 1;
-    return Line(prefix + L" " + value);
+    m_line.assign(prefix);
+    m_line += L' ';
+    m_line += value;
+    for (wchar_t& c : m_line)
+        if (c == L'\r' || c == L'\n') c = L'~';   // keeps (2)
+    return Put(m_line);
+}
+
+int CGedcomLines::TagValue(int level, const wchar_t* tag, const std::wstring& value)
+{
+    if (value.empty()) return m_bFailed ? 0 : 1;
+    m_line.clear();
+    AppendDecimal(m_line, level, 0, false);
+    m_line += L' ';
+    m_line += tag;
+    m_line += L' ';
+    m_line += value;
+    for (wchar_t& c : m_line)
+        if (c == L'\r' || c == L'\n') c = L'~';   // keeps (2)
+    return Put(m_line);
 }
 
 int CGedcomLines::WholeValue(const std::wstring& prefix, int level, const std::wstring& value)
@@ -113,13 +252,14 @@ int CGedcomLines::LongText(const std::wstring& prefix, int level, const std::wst
     const std::vector<uint8_t> w = Widths(text);
     std::wstring head = prefix;
     size_t pos = 0;
+    std::vector<size_t> at;
     while (pos < n) {
         if (!m_b55)
             while (pos < n && UniIsBlank(text[pos])) ++pos;
         const size_t headWidth = Width(head);
         const size_t room = headWidth < limit ? limit - headWidth : 1;
         // at[i - pos]: the line width before text[i].
-        std::vector<size_t> at{headWidth};
+        at.assign(1, headWidth);
         size_t end = pos;
         while (end < n && text[end] != L'\r' && text[end] != L'\n' && at.back() - headWidth + w[end] <= room) {
             at.push_back(at.back() + w[end]);
@@ -161,7 +301,9 @@ int CGedcomLines::LongText(const std::wstring& prefix, int level, const std::wst
                 next = end;
             }
         }
-        if (!Put(head + text.substr(pos, end - pos))) return 0;
+        m_line.assign(head);
+        m_line.append(text, pos, end - pos);
+        if (!Put(m_line)) return 0;
         pos = next;
         bool lineBreak = false;
         if (pos < n && (text[pos] == L'\r' || text[pos] == L'\n')) {
@@ -174,8 +316,8 @@ int CGedcomLines::LongText(const std::wstring& prefix, int level, const std::wst
             }
             if (pos >= n) break;   // a break at the very end adds no line
         }
-        if (m_b55) head = GedFormat(lineBreak ? L"%d CONT " : L"%d CONC ", level + 1);
-        else head = lineBreak ? GedFormat(L"%d NOTE ", level) : GedFormat(L"%d CONT ", level + 1);
+        if (m_b55) head = GedcomLevelTag(level + 1, lineBreak ? L"CONT" : L"CONC", true);
+        else head = lineBreak ? GedcomLevelTag(level, L"NOTE", true) : GedcomLevelTag(level + 1, L"CONT", true);
     }
     return 1;
 }

@@ -28,6 +28,7 @@
 #ifndef KYV_EXCHANGE_GEDCOMLINES_H
 #define KYV_EXCHANGE_GEDCOMLINES_H
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
 
 // printf into a wide string.
 std::wstring GedFormat(const wchar_t* format, ...);
+// The same into out (its room kept).
+void GedFormatInto(std::wstring& out, const wchar_t* format, va_list args);
+// The start of a line: the level, a blank and the tag ("1 NAME"), and a
+// blank after it when blank is set; as GedFormat(L"%d %ls", ...) writes it.
+std::wstring GedcomLevelTag(int level, const wchar_t* tag, bool blank = false);
 
 class CGedcomLines {
 public:
@@ -53,7 +59,11 @@ public:
 
     // Each returns 1, or 0 once a write failed (keeps (4)).
     int Line(const std::wstring& text);
+    // A Line formatted as GedFormat formats it.
+    int LineV(const wchar_t* format, va_list args);
     int TagValue(const std::wstring& prefix, const std::wstring& value);
+    // The same with the prefix made of a level and a tag.
+    int TagValue(int level, const wchar_t* tag, const std::wstring& value);
     int LongText(const std::wstring& prefix, int level, const std::wstring& text);
     int WholeValue(const std::wstring& prefix, int level, const std::wstring& value);
 
@@ -61,8 +71,11 @@ public:
     int CutCount() const { return m_nCuts; }
 
 private:
-    int Put(std::wstring line);
-    // The width of each unit of s in the file's characters (a pair's second unit 0).
+    // Cuts line to what a line holds (keeps (1)) and hands it to the sink.
+    int Put(std::wstring& line);
+    // The width of unit i of s in the file's characters (a pair's second unit 0).
+    uint8_t UnitWidth(const std::wstring& s, size_t i) const;
+    // The same for each unit of s.
     std::vector<uint8_t> Widths(const std::wstring& s) const;
     size_t Width(const std::wstring& s) const;
     // One line of a long text, then the prefix of the next.
@@ -73,6 +86,7 @@ private:
     int m_nCharset;
     bool m_bFailed = false;
     int m_nCuts = 0;          // lines cut at kMaxGedcomLine
+    std::wstring m_line;      // the line being put together (kept for its room)
 };
 
 #endif

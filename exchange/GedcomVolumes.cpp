@@ -127,8 +127,13 @@ int CGedcomExporter::NextVolume(size_t bytes)
 int CGedcomExporter::PutLine(const std::wstring& line)
 {
     if (m_bStopped) return 0;
-    std::string bytes;
-    EncodeGedcomText(line + L"\r\n", m_options.charset, bytes);
+    // The line and its CR LF are encoded as one text in buffers kept for
+    // their room, so a line costs no allocation.
+    m_lineText.assign(line);
+    m_lineText += L"\r\n";
+    std::string& bytes = m_lineBytes;
+    bytes.clear();
+    EncodeGedcomText(m_lineText, m_options.charset, bytes);
     if (m_options.destination == kDestHandheld && m_receiver) return m_receiver(bytes) == 0 ? 1 : 0;
     if (m_files.size() <= m_nCommitted) return 0;
     const std::string mark = m_bVolumeStarted ? std::string() : GedcomByteOrderMark(m_options.charset);

@@ -290,7 +290,7 @@ ChartBoxSettings ReadChartBoxSettings(bool descendancy)
 }
 
 ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWidth, int printableHeight,
-                                     const int points[4], int lowRes, bool halfSlots)
+                                     const int points[4], int lowRes, bool halfSlots, int nameLines)
 {
     const int U = lowRes ? 100 : 1000;
     const int S = lowRes ? 10 : 100;
@@ -345,7 +345,7 @@ ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWid
     int other = s.customDescriptions + events * linesPerEvent + s.wcDthCs + s.wcID + s.wcCVN;
     if (orvLine && !s.wcCVN && (!s.wcDate || events == 0))
         ++other;
-    const int text = allowance + lines(pt[2], 1) + lines(pt[3], other + s.notes * (lpt + 1));
+    const int text = allowance + lines(pt[2], std::max(1, nameLines)) + lines(pt[3], other + s.notes * (lpt + 1));
     int height = text;
     if (s.photoOpt)
         height = s.photoPlace < 3 ? std::max(text, allowance + photoH) : text + photoH + k(50);
@@ -373,7 +373,7 @@ ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWid
 
 namespace {
 
-ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy)
+ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines)
 {
     const ChartBoxSettings s = ReadChartBoxSettings(descendancy);
     const COptions& o = GetOptions();
@@ -395,10 +395,13 @@ ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy)
         if (pDC->m_hAttribDC != pDC->m_hDC)
             ::SetMapMode(dc, lowRes ? MM_LOENGLISH : MM_HIENGLISH);
     }
-    return ComputeChartBoxLayout(s, area.width, area.height, points, lowRes, !descendancy);
+    return ComputeChartBoxLayout(s, area.width, area.height, points, lowRes, !descendancy, nameLines);
 }
 
 } // namespace
 
-ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC) { return LayoutChartBoxes(pDC, false); }
-ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC) { return LayoutChartBoxes(pDC, true); }
+ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines) { return LayoutChartBoxes(pDC, false, nameLines); }
+ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines)
+{
+    return LayoutChartBoxes(pDC, true, nameLines);
+}

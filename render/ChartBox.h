@@ -85,13 +85,15 @@ struct ChartBoxLayout {
 // The computation on plain numbers: printable width and height and the
 // four font sizes (points: title, generation heading, name, other text)
 // in the chart's units (lowRes: hundredths); halfSlots for the ancestry
-// chart.
+// chart; nameLines: the name-font lines the box keeps for its name line.
 ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWidth, int printableHeight,
-                                     const int points[4], int lowRes, bool halfSlots);
+                                     const int points[4], int lowRes, bool halfSlots, int nameLines = 1);
 // LayoutAncestryChartBoxes / LayoutDescendancyChartBoxes: the settings
 // of the chart's section, its wall fonts and the wall-chart printable
 // area of the context; the context is left in the chart's mapping mode.
-ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC);
-ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC);
+// nameLines: the lines the box keeps for its name line, which wraps into
+// the box when it is wider (1 or more).
+ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines = 1);
+ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines = 1);
 
 #endif

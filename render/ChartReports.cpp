@@ -31,6 +31,7 @@
 #include "ui/ProfileSettings.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -198,6 +199,12 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     m_box = ChartBoxLayout();
     if (m_wall) {
         m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC) : LayoutAncestryChartBoxes(pPrinterDC);
+        // Boxes keep room for the widest name line wrapped in the name font.
+        m_namePercent = 100;
+        m_nameLines = m_box.height > 1 ? NameLinesNeeded(pPrinterDC, area.width) : 1;
+        if (m_nameLines > 1)
+            m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, m_nameLines)
+                           : LayoutAncestryChartBoxes(pPrinterDC, m_nameLines);
         ::SetMapMode(dc, savedMode);
         if (m_box.height > 1) {
             // Whole boxes on every sheet: a page's last box ends above its bottom.
@@ -245,7 +252,66 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     }
     m_pageRows = pages;
     m_pageColumns = (m_deepest - 1) / std::max(1, m_settings.gensPg) + 1;
+    if (!ConfirmSheets()) {
+        FreeChartCollection();
+        m_refused = true;
+        return 0;
+    }
     return pages * m_pageColumns;
+}
+
+std::vector<int> CAncestryChartReport::EntriesPerSheet()
+{
+    const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns), G = std::max(1, m_settings.gensPg);
+    std::vector<int> entries((size_t)R * C, 0);
+    std::vector<NameSample> samples;
+    if (m_desc)
+        DescendancyNameSamples(samples);
+    else
+        AncestryNameSamples(samples);
+    for (const NameSample& s : samples) {
+        int32_t page = 0, second = 0;
+        if (!ReadChartPlacement(s.placedBy ? s.placedBy : s.person, page, second) || page < 1)
+            continue;
+        const int column = std::min(C - 1, (std::max(1, s.generation) - 1) / G);
+        const int row = std::min(R - 1, page - 1);
+        ++entries[(size_t)column * R + row];
+    }
+    return entries;
+}
+
+int CAncestryChartReport::MostlyEmptySheets(const std::vector<int>& entries) const
+{
+    const int R = std::max(1, m_pageRows), G = std::max(1, m_settings.gensPg);
+    const bool boxed = m_box.height > 1;
+    int mostlyEmpty = 0;
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const int column = (int)n / R, row = (int)n % R;
+        const int g0 = column * G + 1, g1 = std::min((column + 1) * G, m_deepest);
+        // Entries a column of this sheet has places for: its rows, or, on
+        // the ancestry chart's boxed sheets, its half-slot rows by twos.
+        const int rows = row == 0 ? m_rowsFirst : m_rowsLater;
+        const int perColumn = std::max(1, boxed && !m_desc ? rows / 2 : rows);
+        const int places = perColumn * std::max(1, g1 - g0 + 1);
+        if (entries[n] * 10 < places)
+            ++mostlyEmpty;
+    }
+    return mostlyEmpty;
+}
+
+bool CAncestryChartReport::ConfirmSheets()
+{
+    if (!m_wall || m_pageRows * m_pageColumns < 2)
+        return true;   // one sheet: nothing to join, nothing to leave out
+    const int mostlyEmpty = MostlyEmptySheets(EntriesPerSheet());
+    if (mostlyEmpty == 0)
+        return true;
+    const std::wstring all = std::to_wstring(m_pageRows * m_pageColumns), across = std::to_wstring(m_pageColumns),
+                       down = std::to_wstring(m_pageRows), empty = std::to_wstring(mostlyEmpty);
+    const wchar_t* values[4] = {all.c_str(), across.c_str(), down.c_str(), empty.c_str()};
+    CString text;
+    AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
+    return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void CAncestryChartReport::FreeData() { FreeChartCollection(); }
@@ -284,15 +350,7 @@ void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         m_page.bottom += K(10);
     }
     const COptions& o = GetOptions();
-    const int U = m_lowRes ? 100 : 1000;
-    auto fontOf = [&](int slot) -> HFONT {
-        const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][slot];
-        CString face;
-        int points = 10, weight = 400;
-        BYTE italic = 0;
-        ParseFontDescription(o.m_fonts[key], face, &points, &weight, &italic);
-        return MakeFont(std::max(1, points) * U / 72, weight, italic != 0, face);
-    };
+    auto fontOf = [this](int slot) { return ChartFont(slot); };
     const wchar_t* face = o.m_strPrimaryFace.IsEmpty() ? o.m_strAltFaceSans.GetString() : o.m_strPrimaryFace.GetString();
     m_fTitle.Reset(fontOf(0));
     m_fHeading.Reset(m_wall ? fontOf(1) : MakeFont(K(105), 500, false, face));
@@ -309,6 +367,159 @@ void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_boxPen.Reset(::CreatePen(PS_SOLID, 10, RGB(0, 0, 0)));
     m_thinPen.Reset(::CreatePen(PS_SOLID, K(7), RGB(0, 0, 0)));
     m_bResourcesCreated = 1;
+}
+
+HFONT CAncestryChartReport::ChartFont(int slot) const
+{
+    const int key = kOtherFonts[m_desc ? 1 : 0][m_wall ? 1 : 0][slot];
+    CString face;
+    int points = 10, weight = 400;
+    BYTE italic = 0;
+    ParseFontDescription(GetOptions().m_fonts[key], face, &points, &weight, &italic);
+    const int percent = slot == 2 && m_wall ? m_namePercent : 100;
+    return MakeFont(std::max(1, points) * (m_lowRes ? 100 : 1000) / 72 * percent / 100, weight, italic != 0, face);
+}
+
+// ---- Name lines of the boxes ----------------------------------------------------------
+
+namespace {
+
+// Whether a line may break between the two characters: after a blank or a
+// hyphen, or beside an ideograph, kana or Hangul syllable (scripts written without
+// blanks), but never before closing punctuation.
+bool MayBreakBetween(wchar_t before, wchar_t after)
+{
+    if (after == L' ' || after == L')' || after == L';' || after == L',' || after == L'.' || after == 0x3001 ||
+        after == 0x3002 || (after >= 0xDC00 && after <= 0xDFFF))
+        return false;
+    auto wide = [](wchar_t c) {
+        return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+               (c >= 0xFF00 && c <= 0xFFEF);
+    };
+    return before == L' ' || before == L'-' || wide(before) || wide(after);
+}
+
+// The lines of a name line wrapped to the width in the context's font,
+// each measured as the text path prints it (per script run, so that a
+// CJK run is as wide on the page as in the measure): breaks fall where
+// MayBreakBetween allows, a word wider than the line breaks between
+// characters, and blanks at a break are dropped.
+std::vector<CString> WrapChartLine(CDC* pDC, const CString& text, int width)
+{
+    std::vector<CString> lines;
+    if (text.IsEmpty() || TextWidth(pDC, text) <= width) {
+        lines.push_back(text);
+        return lines;
+    }
+    const wchar_t* s = text.GetString();
+    const int n = text.GetLength();
+    int start = 0;
+    while (start < n && lines.size() < 99) {
+        while (start < n && s[start] == L' ')
+            ++start;
+        if (start >= n)
+            break;
+        auto piece = [&](int end) {
+            int e = end;
+            while (e > start && s[e - 1] == L' ')
+                --e;
+            return CString(s + start, e - start);
+        };
+        int fitBreak = -1, fitChar = -1;
+        for (int end = start + 1; end <= n; ++end) {
+            if (end < n && s[end] >= 0xDC00 && s[end] <= 0xDFFF)
+                continue;   // never inside a surrogate pair
+            const bool atBreak = end == n || MayBreakBetween(s[end - 1], s[end]);
+            if (TextWidth(pDC, piece(end)) > width)
+                break;
+            fitChar = end;
+            if (atBreak)
+                fitBreak = end;
+        }
+        const int end = fitBreak > start ? fitBreak : fitChar > start ? fitChar : std::min(n, start + 1);
+        lines.push_back(piece(end));
+        start = end;
+    }
+    return lines;
+}
+
+int WrappedLines(CDC* pDC, const CString& text, int width) { return (int)WrapChartLine(pDC, text, width).size(); }
+
+} // namespace
+
+void CAncestryChartReport::AncestryNameSamples(std::vector<NameSample>& out)
+{
+    // Generation by generation: the parents of the last generation's
+    // persons, each marriage the one their child's line shows.
+    std::set<int32_t> seen{m_params.rin};
+    std::vector<int32_t> generation{m_params.rin};
+    out.push_back(NameSample{m_params.rin, 0, false, 1});
+    for (int g = 1; g < m_params.generations && !generation.empty() && out.size() < 5000; ++g) {
+        std::vector<int32_t> parents;
+        for (int32_t child : generation) {
+            const ParentFamily family = GetParentFamily(child);
+            for (int32_t parent : {family.father, family.mother})
+                if (parent > 0 && seen.insert(parent).second) {
+                    out.push_back(NameSample{parent, family.marriage, false, g + 1});
+                    parents.push_back(parent);
+                }
+        }
+        generation.swap(parents);
+    }
+}
+
+int CAncestryChartReport::NameLinesNeeded(CDC* pDC, int printableWidth)
+{
+    std::vector<NameSample> samples;
+    if (m_desc)
+        DescendancyNameSamples(samples);
+    else
+        AncestryNameSamples(samples);
+    // The text rectangles of the boxes as DrawWallBox has them.
+    const int X = (printableWidth - K(8) - K(10)) / std::max(1, m_settings.gensPg);
+    auto room = [&](int left, int right) {
+        RECT text{left + K(40), 0, right - K(20), -m_box.height};
+        if (m_settings.box)
+            DrawChartBoxShape(this, pDC, left, 0, right, -m_box.height, m_settings.boxLine, m_settings.boxCorner,
+                              m_settings.boxShadow, 0, m_box.radius, nullptr, &text, 0, nullptr, nullptr, m_lowRes,
+                              0);
+        return std::max(1, (int)(text.right - text.left));
+    };
+    const int personRoom = m_desc ? room(K(75), X - K(175)) : room(K(200), X);
+    const int spouseRoom = room(K(225), X - K(175));
+    const CString label = Str(IDS_CHART_SPOUSE) + L": ";
+    std::vector<std::pair<CString, int>> lines;   // the name line and its box's room
+    for (const NameSample& s : samples) {
+        CIndividual ind;
+        if (K5_GetRecord(s.person, kKindIndividual, &ind, 0, kNavExact) != 1)
+            continue;
+        lines.emplace_back((s.spouse ? label : CString()) + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) +
+                               YearsText(pDC, ind, s.marriage, true, s.marriage > 0 || m_desc, 0),
+                           s.spouse ? spouseRoom : personRoom);
+    }
+    // The chart's one name size: the font's own, or, when some name line
+    // would need more than three lines, the largest of nine to six tenths
+    // of it with which every name line takes three at most.
+    int most = 1;
+    for (m_namePercent = 100; m_namePercent >= 60; m_namePercent -= 10) {
+        scoped::Font font(ChartFont(2));
+        const HGDIOBJ old = ::SelectObject(pDC->m_hDC, font.Get());
+        const HGDIOBJ oldAttrib = pDC->m_hAttribDC && pDC->m_hAttribDC != pDC->m_hDC
+                                      ? ::SelectObject(pDC->m_hAttribDC, font.Get()) : nullptr;
+        most = 1;
+        for (const auto& [line, width] : lines) {
+            most = std::max(most, WrappedLines(pDC, line, width));
+            if (most > 3)
+                break;
+        }
+        ::SelectObject(pDC->m_hDC, old);
+        if (oldAttrib)
+            ::SelectObject(pDC->m_hAttribDC, oldAttrib);
+        if (most <= 3)
+            break;
+    }
+    m_namePercent = std::max(m_namePercent, 60);
+    return std::min(most, 3);
 }
 
 // ---- Shared drawing ---------------------------------------------------------------------
@@ -700,7 +911,7 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
         return;
     PlacePicture(pDC, pInfo, person, text);
     const int U = m_lowRes ? 100 : 1000;
-    const int nameStep = FontPoints(2) * U / 72 * 13 / 10;
+    const int nameStep = std::max(1, FontPoints(2) * U / 72 * 13 / 10);
     const int otherStep = FontPoints(3) * U / 72 * 13 / 10;
     ::SelectObject(dc, m_fName.Get());
     // The name line is wrapped into the box: the name keeps its full form.
@@ -709,23 +920,26 @@ void CAncestryChartReport::DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t pers
         GetRelationshipIndicator(indicator, m_legendFlags, person, m_relInd, m_parInd, parents);
     const CString nameLine = prefix + ind.FormatDisplayName(NumberOption(), 100, 0, nullptr) + indicator +
                              YearsText(pDC, ind, marriage, true, marriage > 0 || m_desc, 0) + crossRef;
-    // The box has room for one name line: a name line wider than the box is
-    // drawn in a smaller size of the name font (down to three fifths) and
-    // wraps only below that, so that the lines under it stay in the box.
-    scoped::Font smaller;
-    const int room = text.right - text.left, wide = TextWidth(pDC, nameLine);
-    if (room > 0 && wide > room) {
-        LOGFONTW lf{};
-        ::GetObjectW(m_fName.Get(), sizeof lf, &lf);
-        const int h = std::abs(lf.lfHeight);
-        lf.lfHeight = -std::max(std::max(1, h * 3 / 5), (int)((long long)h * room / wide) - 1);
-        smaller.Reset(::CreateFontIndirectW(&lf));
-        ::SelectObject(dc, smaller.Get());
+    // The name line wraps into the box in the chart's one name font: the
+    // box keeps the lines the chart's widest name line needs
+    // (NameLinesNeeded); a repeat, which shows nothing below its name, may
+    // use the whole box. A line that needs more still (beside a picture)
+    // ends with an ellipsis on the box's last name line.
+    const int room = std::max(1, (int)(text.right - text.left));
+    const int most = crossRef.IsEmpty() ? m_nameLines : std::max(m_nameLines, (int)(text.top - text.bottom) / nameStep);
+    std::vector<CString> lines = WrapChartLine(pDC, nameLine, room);
+    if ((int)lines.size() > most) {
+        CString rest = lines[most - 1];
+        for (size_t i = most; i < lines.size(); ++i)
+            rest += L" " + lines[i];
+        lines.resize(most);
+        lines.back() = FitTextToWidth(pDC, RECT{text.left, text.top, text.right, text.top}, rest);
     }
     int y = text.top;
-    const int lines = OutputWrappedTextStr(pDC, text.left, y, text, nameLine);
-    ::SelectObject(dc, m_fName.Get());
-    y -= std::max(1, lines) * nameStep;
+    for (const CString& line : lines) {
+        OutputText(pDC, text.left, y, line);
+        y -= nameStep;
+    }
     if (!crossRef.IsEmpty())
         return;   // keeps (2): a repeat carries its name and the reference only
     ::SelectObject(dc, m_fOther.Get());
@@ -831,55 +1045,75 @@ CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) cons
     return f;
 }
 
+CAncestryChartReport::FrameStyle CAncestryChartReport::ChartFrameStyle() const
+{
+    FrameStyle s;
+    s.wallRule1 = K(65);
+    s.standardFirstRow = m_lowRes ? 1 : 105;
+    s.standardDateLine = K(170);
+    s.standardRule2 = K(25);
+    s.halfSlots = true;
+    s.pictureYears = L" (b.1999; d.1999)";
+    return s;
+}
+
+bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
+{
+    const RECT& P = m_page;
+    const FrameStyle style = ChartFrameStyle();
+    out.f = FrameOfPage(page);
+    const PageFrame& f = out.f;
+    if (!f.entry) {
+        NoDataPage(pDC);
+        return false;
+    }
+    out.left = P.left;
+    out.X = m_wall ? (P.right - P.left) / f.gensPg
+                   : StandardIndent(pDC, m_deepest, style.indentRepeats ? m_repeatDepth : 0,
+                                    CString(style.indentSample));
+    out.y0 = P.top;
+    m_legendFlags = 0;
+    const int U = m_lowRes ? 100 : 1000;
+    if (m_wall) {
+        DrawWallFrame(pDC, f.column, f.row, std::max(1, m_pageRows));
+        if (f.heading)
+            out.y0 = DrawWallHeading(pDC, f.column, style.wallGenLineDrop, style.wallRule1);
+    } else if (f.heading) {
+        out.y0 = DrawStandardHeading(pDC, page, (FontPoints(0) * U / 72 + style.standardFirstRow) * 15 / 10,
+                                     style.standardDateLine, style.standardRule2);
+    }
+    out.rows = f.first ? m_rowsFirst : m_rowsLater;
+    out.step = f.boxed && style.halfSlots ? m_pitch / 2 : m_pitch;
+    out.textH = FontPoints(3) * U / 72;
+    // The picture sample: the widest name line a box is sized for.
+    if (m_wall && m_settings.photoOpt) {
+        ::SelectObject(pDC->m_hDC, m_fName.Get());
+        m_sampleWidth = TextWidth(pDC, CString(style.indentSample) + Str(IDS_RPT_SAMPLE_NAME) + style.pictureYears);
+    }
+    return true;
+}
+
 void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
+{
+    ChartPage pg;
+    if (OpenChartPage(pDC, page, pg))
+        DrawChartRows(pDC, pInfo, page, pg);
+}
+
+void CAncestryChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& P = m_page;
-    const int R = std::max(1, m_pageRows);
-    const PageFrame f = FrameOfPage(page);
-    if (!f.entry) {
-        NoDataPage(pDC);
-        return;
-    }
-    const int column = f.column, row = f.row;
-    const ChartPageEntry* entry = f.entry;
-    const int gensPg = f.gensPg, g0 = f.g0, g1 = f.g1;
-    const bool boxed = f.boxed, first = f.first, heading = f.heading;
-    const int X = m_wall ? (P.right - P.left) / gensPg
-                         : StandardIndent(pDC, m_deepest, m_repeatDepth, CString(""));
-    int y0 = P.top;
-    m_legendFlags = 0;
-    if (m_wall) {
-        DrawWallFrame(pDC, column, row, R);
-        if (heading)
-            y0 = DrawWallHeading(pDC, column, 0, K(65));
-    } else if (heading) {
-        const int U = m_lowRes ? 100 : 1000;
-        y0 = DrawStandardHeading(pDC, page, ((FontPoints(0) * U / 72 + (m_lowRes ? 0 : 95)) + K(10)) * 15 / 10,
-                                 K(170), K(25));
-    }
-    const int rows = first ? m_rowsFirst : m_rowsLater;
-    const int step = boxed ? m_pitch / 2 : m_pitch;
-    const int U = m_lowRes ? 100 : 1000;
-    const int textH = FontPoints(3) * U / 72;
-    // The picture sample: the widest name line a box is sized for.
-    if (m_wall && m_settings.photoOpt) {
-        ::SelectObject(dc, m_fName.Get());
-        CString sample = Str(IDS_RPT_SAMPLE_NAME) + L" (b.1999; d.1999)";
-        m_sampleWidth = TextWidth(pDC, sample);
-    }
-    auto colLeft = [&](int g) { return P.left + (g - g0) * X; };
-    auto onPage = [&](int g) { return g >= g0 && g <= g1; };
     const int railOff = K(100);
 
     // Rebuild the walk from the page's path.
     std::vector<Entry> stack;
-    for (size_t i = 0; i < entry->path.size(); ++i) {
+    for (size_t i = 0; i < pg.f.entry->path.size(); ++i) {
         Entry e;
-        e.person = entry->path[i];
-        e.state = i < entry->states.size() ? entry->states[i] : 2;
+        e.person = pg.f.entry->path[i];
+        e.state = i < pg.f.entry->states.size() ? pg.f.entry->states[i] : 2;
         e.generation = (int)i + 1;
-        e.child = i == 0 ? e.person : entry->path[i - 1];
+        e.child = i == 0 ? e.person : pg.f.entry->path[i - 1];
         e.marriage = i == 0 ? 0 : stack[i - 1].parents;
         e.sex = (char)K5_GetSex(e.person);
         int32_t placedPage = 0, through = 0;
@@ -907,7 +1141,7 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         return true;
     };
     int drawn = 0;
-    while (!stack.empty() && drawn < rows) {
+    while (!stack.empty() && drawn < pg.rows) {
         Entry& top = stack.back();
         if (top.state == 3) {
             top.state = 2;
@@ -928,11 +1162,11 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         if (top.state == 2) {
             const Entry e = top;
             top.state = 1;
-            const int rowTop = y0 - drawn * step;
-            const int rowBottom = drawn == rows - 1 ? (m_wall ? P.bottom : rowTop - step) : rowTop - step;
-            const int rowTopLine = drawn == 0 && !heading ? P.top : rowTop;
-            const int height = boxed ? m_box.height : step;
-            const int mid = rowTop - (boxed ? height / 2 : step / 2);
+            const int rowTop = pg.y0 - drawn * pg.step;
+            const int rowBottom = drawn == pg.rows - 1 ? (m_wall ? P.bottom : rowTop - pg.step) : rowTop - pg.step;
+            const int rowTopLine = drawn == 0 && !pg.f.heading ? P.top : rowTop;
+            const int height = pg.f.boxed ? m_box.height : pg.step;
+            const int mid = rowTop - (pg.f.boxed ? height / 2 : pg.step / 2);
             ::SelectObject(dc, m_thinPen.Get());
             // Rails that cross this row: a person and the next on the path of
             // other sex stand on both sides of it.
@@ -941,11 +1175,11 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                 if ((p.sex == 'M') == (stack[i + 1].sex == 'M'))
                     continue;
                 if (m_wall) {
-                    if (onPage(p.generation))
-                        Line(pDC, colLeft(p.generation) + railOff, rowTopLine, colLeft(p.generation) + railOff,
-                             rowBottom - K(10));
+                    const int x = pg.ColumnLeft(p.generation) + railOff;
+                    if (pg.OnPage(p.generation))
+                        Line(pDC, x, rowTopLine, x, rowBottom - K(10));
                 } else {
-                    const int x = P.left + (p.generation - 2) * X + X / 3;
+                    const int x = P.left + (p.generation - 2) * pg.X + pg.X / 3;
                     Line(pDC, x, rowTopLine, x, rowBottom);
                 }
             }
@@ -955,10 +1189,10 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
             const CString crossRef = repeat ? CrossReference(e.person, m_wall) : CString();
             const bool male = e.sex == 'M';
             if (!m_wall) {
-                const int x = P.left + (e.generation - 1) * X;
+                const int x = P.left + (e.generation - 1) * pg.X;
                 if (e.generation > 1) {
-                    const int rail = P.left + (e.generation - 2) * X + X / 3;
-                    Line(pDC, x - X / 4, mid, rail, mid);
+                    const int rail = P.left + (e.generation - 2) * pg.X + pg.X / 3;
+                    Line(pDC, x - pg.X / 4, mid, rail, mid);
                     Line(pDC, rail, mid, rail, male ? rowBottom : rowTopLine);
                 }
                 CIndividual ind;
@@ -968,19 +1202,19 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                                                                  : CString();
                     const CString text = EntryText(pDC, ind, e.marriage, false, true, prefix, crossRef,
                                                    P.right - x, e.generation > 1 ? stack[stack.size() - 2].parents : 0);
-                    const int ty = rowTop - (step - textH) / 2;
-                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + TextWidth(pDC, text) + X / 2), ty + K(30),
-                        ty - textH - K(30));
+                    const int ty = rowTop - (pg.step - pg.textH) / 2;
+                    Bar(pDC, x - pg.X / 4, std::min<int>(P.right, x + TextWidth(pDC, text) + pg.X / 2), ty + K(30),
+                        ty - pg.textH - K(30));
                     OutputText(pDC, x, ty, text);
                 }
-            } else if (onPage(e.generation)) {
-                const int left = colLeft(e.generation) + K(200), right = colLeft(e.generation) + X;
+            } else if (pg.OnPage(e.generation)) {
+                const int left = pg.ColumnLeft(e.generation) + K(200), right = pg.ColumnLeft(e.generation) + pg.X;
                 if (e.generation > 1) {
-                    const int rail = colLeft(e.generation) + railOff;
+                    const int rail = pg.ColumnLeft(e.generation) + railOff;
                     Line(pDC, left, mid, rail, mid);
                     Line(pDC, rail, mid, rail, male ? rowBottom - K(10) : rowTopLine + K(10));
                 }
-                if (boxed) {
+                if (pg.f.boxed) {
                     DrawWallBox(pDC, pInfo, e.person, e.marriage, left, right, rowTop, crossRef,
                                 e.generation > 1 ? stack[stack.size() - 2].parents : 0, CString());
                 } else {
@@ -988,28 +1222,28 @@ void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                     if (K5_GetRecord(e.person, kKindIndividual, &ind, 0, kNavExact) == 1) {
                         ::SelectObject(dc, m_fOther.Get());
                         const CString text = EntryText(pDC, ind, e.marriage, true, true, CString(), crossRef,
-                                                       X - K(250) - K(40), 0);
-                        const int ty = rowTop - (step - textH) / 2;
+                                                       pg.X - K(250) - K(40), 0);
+                        const int ty = rowTop - (pg.step - pg.textH) / 2;
                         const int end = left + K(40) + TextWidth(pDC, text);
-                        Bar(pDC, left, end + K(80), ty + K(20), ty - textH - K(20));
+                        Bar(pDC, left, end + K(80), ty + K(20), ty - pg.textH - K(20));
                         OutputText(pDC, left + K(40), ty, text);
-                        if (e.parents > 0 && onPage(e.generation + 1))
+                        if (e.parents > 0 && pg.OnPage(e.generation + 1))
                             Line(pDC, end + K(80), mid, right, mid);
                     }
                 }
             }
             // The stub toward the parents' column, on the page that holds it.
             if (m_wall && e.parents > 0 && !repeat && e.generation < m_params.generations &&
-                onPage(e.generation + 1)) {
+                pg.OnPage(e.generation + 1)) {
                 int32_t husband = 0, wife = 0;
                 GetSpouses(e.parents, husband, wife);
-                const int rail = colLeft(e.generation + 1) + railOff;
-                const int from = colLeft(e.generation + 1);
+                const int rail = pg.ColumnLeft(e.generation + 1) + railOff;
+                const int from = pg.ColumnLeft(e.generation + 1);
                 Line(pDC, from, mid, rail, mid);
                 if (husband > 0)
                     Line(pDC, rail, mid, rail, rowTopLine + K(10));
                 if (wife > 0)
-                    Line(pDC, rail, mid, rail, boxed ? rowTop - height : rowBottom);
+                    Line(pDC, rail, mid, rail, pg.f.boxed ? rowTop - height : rowBottom);
             }
             ++drawn;
             continue;

@@ -111,6 +111,42 @@ protected:
     CString CrossReference(int32_t person, bool wall) const;
     int StandardIndent(CDC* pDC, int deepest, int deepestRepeat, const CString& extraSample);
 
+    // A name line of a boxed wall entry: the person, the marriage its
+    // parenthesis of years shows, and whether it is a spouse's box (the
+    // descendancy chart's narrower box with the spouse label).
+    struct NameSample {
+        int32_t person = 0;
+        int32_t marriage = 0;
+        bool spouse = false;
+        int generation = 1;      // the column's generation, root 1
+        int32_t placedBy = 0;    // whose placement gives its page row (0: the person's)
+    };
+    // The wall chart's boxed entries, as far as the chart reaches (each
+    // person once); the ancestry chart's in ChartReports.cpp, the
+    // descendancy chart's in DescendancyChartReport.cpp.
+    void AncestryNameSamples(std::vector<NameSample>& out);
+    void DescendancyNameSamples(std::vector<NameSample>& out);
+    // The name-font lines (1 to 3) the widest name line of the boxes wraps
+    // into, measured before the boxes are sized (the context in the chart's
+    // mapping, printableWidth in its units), so that every box keeps room
+    // for its whole name line in the chart's one name font; sets the
+    // chart's name size (m_namePercent), smaller only where a name line
+    // would need more than three lines.
+    int NameLinesNeeded(CDC* pDC, int printableWidth);
+    // The entries each sheet of a wall chart holds (index: page - 1, page
+    // n as in (3)), counted from the walk's persons and the collector's
+    // placements, and the sheets among them that are mostly empty: whose
+    // entries take less than a tenth of the places for entries they have.
+    std::vector<int> EntriesPerSheet();
+    int MostlyEmptySheets(const std::vector<int>& entries) const;
+    // Before a wall chart of several sheets, some of them mostly empty, is
+    // printed: says how many sheets it needs and asks whether to print it
+    // anyway; false when the user declines.
+    bool ConfirmSheets();
+    // A font of the chart's option slot (0 title, 1 heading, 2 name, 3
+    // other text) in the chart's units; owned by the caller.
+    HFONT ChartFont(int slot) const;
+
     // A boxed wall entry in the column; the box's bottom.
     void DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left, int right, int top,
                      const CString& crossRef, int32_t parents, const CString& prefix);
@@ -130,6 +166,8 @@ protected:
     int m_rowsFirst = 1, m_rowsLater = 1;
     int m_pitch = 1;             // row pitch (standard, one-line wall; boxed: slot pitch)
     ChartBoxLayout m_box;
+    int m_nameLines = 1;         // name-font lines a box keeps for its name line
+    int m_namePercent = 100;     // the wall chart's name size, per cent of its font's (60..100)
     ChartBoxSettings m_settings;
     RECT m_page{};               // printable rectangle (left, top, right, bottom), y upward
     int m_eventTypeCount = 0;
@@ -157,8 +195,42 @@ protected:
     };
     PageFrame FrameOfPage(int page) const;
 
-    // Draws page n of the chart (page frame, heading, rows).
-    virtual void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page);
+    // What sets the two charts' page openings apart (all in the chart's
+    // units): the standard indent's extra sample and whether it counts the
+    // deepest repeat, the two headings' offsets, the row step of boxed
+    // rows (the ancestry chart's half slots) and the picture sample.
+    struct FrameStyle {
+        const wchar_t* indentSample = L"";  // text before the indent's sample entry
+        bool indentRepeats = true;          // the indent keeps room for the deepest repeat
+        int wallGenLineDrop = 0;            // generation-number line moved down by
+        int wallRule1 = 0;                  // wall heading's first rule above the first row
+        int standardFirstRow = 0;           // standard heading: its top to the first entry line
+        int standardDateLine = 0;           // the date line above the first entry line
+        int standardRule2 = 0;              // the second rule above the first entry line
+        bool halfSlots = false;             // boxed rows step half a slot pitch
+        const wchar_t* pictureYears = L""; // years after the picture sample's name
+    };
+    virtual FrameStyle ChartFrameStyle() const;
+
+    // A chart page opened by OpenChartPage: its frame, the column width
+    // (wall) or indent (standard), the first row's top, the rows it takes
+    // and their step, the other-text height, and the page's columns.
+    struct ChartPage {
+        PageFrame f;
+        int X = 1, y0 = 0, rows = 1, step = 1, textH = 0;
+        int left = 0;
+        int ColumnLeft(int g) const { return left + (g - f.g0) * X; }
+        bool OnPage(int g) const { return g >= f.g0 && g <= f.g1; }
+    };
+    // Opens page n as both charts do: the no-data page when the collector
+    // has no entry (false, nothing more to draw), else the wall frame and
+    // heading or the standard heading, and the row geometry under it.
+    bool OpenChartPage(CDC* pDC, int page, ChartPage& out);
+
+    // Draws page n of the chart: opens it (OpenChartPage), then its rows.
+    void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page);
+    // The rows of an opened page: the chart's walk from the page's path.
+    virtual void DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg);
 };
 
 class CDescendancyChartReport : public CAncestryChartReport {
@@ -166,7 +238,8 @@ public:
     explicit CDescendancyChartReport(const ChartReportParams& params);
 
 protected:
-    void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    FrameStyle ChartFrameStyle() const override;
+    void DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg) override;
 };
 
 CReport* CreateAncestryChartReport(const ChartReportParams& params);

@@ -15,6 +15,7 @@
 #include "text/TextHelpers.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -58,47 +59,56 @@ std::vector<int32_t> LiveChildren(int32_t mrin)
 
 } // namespace
 
+void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
+{
+    // Each person, then each spouse with that marriage, then the marriage's
+    // children a generation on: the order of the chart's walk.
+    std::set<int32_t> seen;
+    std::vector<std::pair<int32_t, int>> stack{{m_params.rin, 1}};
+    while (!stack.empty() && out.size() < 5000) {
+        const auto [person, generation] = stack.back();
+        stack.pop_back();
+        if (!seen.insert(person).second)
+            continue;
+        out.push_back(NameSample{person, 0, false, generation});
+        for (int32_t m : LiveMarriages(person)) {
+            int32_t husband = 0, wife = 0;
+            if (GetSpouses(m, husband, wife)) {
+                const int32_t spouse = husband == person ? wife : husband;
+                if (Exists(spouse))
+                    out.push_back(NameSample{spouse, m, true, generation, person});
+            }
+            if (generation < m_params.generations)
+                for (int32_t child : LiveChildren(m))
+                    stack.emplace_back(child, generation + 1);
+        }
+    }
+}
+
 CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params)
     : CAncestryChartReport(params, true)
 {
 }
 
-void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
+CAncestryChartReport::FrameStyle CDescendancyChartReport::ChartFrameStyle() const
+{
+    FrameStyle s;
+    s.indentSample = L"sp: ";
+    s.indentRepeats = false;
+    s.wallGenLineDrop = K(20);
+    s.wallRule1 = K(105);
+    s.standardFirstRow = m_lowRes ? 10 : 105;
+    s.standardDateLine = K(190);
+    s.standardRule2 = K(65);
+    s.pictureYears = L" (b.1999; m.1999; d.1999)";
+    return s;
+}
+
+void CDescendancyChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg)
 {
     const HDC dc = pDC->m_hDC;
     const RECT& P = m_page;
-    const int R = std::max(1, m_pageRows);
-    const PageFrame f = FrameOfPage(page);
-    if (!f.entry) {
-        NoDataPage(pDC);
-        return;
-    }
-    const int column = f.column, row = f.row;
-    const int pageRow = m_wall ? row + 1 : page;
-    const ChartPageEntry* entry = f.entry;
-    const int gensPg = f.gensPg, g0 = f.g0, g1 = f.g1;
-    const bool boxed = f.boxed, first = f.first, heading = f.heading;
-    const int X = m_wall ? (P.right - P.left) / gensPg : StandardIndent(pDC, m_deepest, 0, L"sp: ");
-    int y0 = P.top;
-    m_legendFlags = 0;
-    const int U = m_lowRes ? 100 : 1000;
-    if (m_wall) {
-        DrawWallFrame(pDC, column, row, R);
-        if (heading)
-            y0 = DrawWallHeading(pDC, column, K(20), K(105));
-    } else if (heading) {
-        y0 = DrawStandardHeading(pDC, page, (FontPoints(0) * U / 72 + (m_lowRes ? 10 : 105)) * 15 / 10, K(190),
-                                 K(65));
-    }
-    const int rows = first ? m_rowsFirst : m_rowsLater;
-    const int step = m_pitch;
-    const int textH = FontPoints(3) * U / 72;
-    if (m_wall && m_settings.photoOpt) {
-        ::SelectObject(dc, m_fName.Get());
-        m_sampleWidth = Width(pDC, L"sp: " + Str(IDS_RPT_SAMPLE_NAME) + L" (b.1999; m.1999; d.1999)");
-    }
-    auto colLeft = [&](int g) { return P.left + (g - g0) * X; };
-    auto onPage = [&](int g) { return g >= g0 && g <= g1; };
+    const int pageRow = m_wall ? pg.f.row + 1 : page;
     const int32_t highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     const int32_t highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
 
@@ -106,10 +116,10 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
     // each level, deepest first.
     std::vector<Item> list;
     int generation = 0;
-    for (size_t i = 0; i < entry->path.size(); ++i) {
+    for (size_t i = 0; i < pg.f.entry->path.size(); ++i) {
         Item it;
-        it.number = entry->path[i];
-        it.kind = i < entry->states.size() && entry->states[i] == 'M' ? 'M' : 'I';
+        it.number = pg.f.entry->path[i];
+        it.kind = i < pg.f.entry->states.size() && pg.f.entry->states[i] == 'M' ? 'M' : 'I';
         if (it.kind == 'I')
             ++generation;
         it.generation = std::max(1, generation);
@@ -147,19 +157,19 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
     list.insert(list.end(), later.begin(), later.end());
 
     int r = 0;
-    while (r < rows) {
+    while (r < pg.rows) {
         size_t i = 0;
         while (i < list.size() && !list[i].pending)
             ++i;
         if (i == list.size())
             break;
         const Item it = list[i];
-        const int rowTop = y0 - r * step;
-        const int rowTopLine = r == 0 && !heading ? P.top : rowTop;
-        const int rowBottom = r == rows - 1 && m_wall ? P.bottom : rowTop - step;
-        const int height = boxed ? m_box.height : step;
+        const int rowTop = pg.y0 - r * pg.step;
+        const int rowTopLine = r == 0 && !pg.f.heading ? P.top : rowTop;
+        const int rowBottom = r == pg.rows - 1 && m_wall ? P.bottom : rowTop - pg.step;
+        const int height = pg.f.boxed ? m_box.height : pg.step;
         const int mid = rowTop - height / 2;
-        const int mid1 = rowTop - step / 2;   // one-line and standard rows
+        const int mid1 = rowTop - pg.step / 2;   // one-line and standard rows
         ::SelectObject(dc, m_thinPen.Get());
         // Rails of the siblings still to come pass through this row.
         for (size_t k = 0; k < i; ++k) {
@@ -167,16 +177,16 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
             if (p.pending || p.last == 'Y')
                 continue;
             if (!m_wall) {
-                const int x = p.kind == 'I' ? P.left + (p.generation - 2) * X + X / 3
-                                            : P.left + (p.generation - 1) * X + X / 3;
+                const int x = p.kind == 'I' ? P.left + (p.generation - 2) * pg.X + pg.X / 3
+                                            : P.left + (p.generation - 1) * pg.X + pg.X / 3;
                 if (p.kind == 'M' || p.generation >= 2)
                     Line(pDC, x, rowTopLine, x, rowBottom);
-            } else if (p.kind == 'I' && p.generation >= 2 && onPage(p.generation - 1)) {
-                const int x = colLeft(p.generation) - K(75);
+            } else if (p.kind == 'I' && p.generation >= 2 && pg.OnPage(p.generation - 1)) {
+                const int x = pg.ColumnLeft(p.generation) - K(75);
                 Line(pDC, x, rowTopLine, x, rowBottom);
-            } else if (p.kind == 'M' && onPage(p.generation)) {
+            } else if (p.kind == 'M' && pg.OnPage(p.generation)) {
                 // In the indent left of the spouses' boxes (boxed rows).
-                const int x = colLeft(p.generation) + (boxed ? K(150) : K(300));
+                const int x = pg.ColumnLeft(p.generation) + (pg.f.boxed ? K(150) : K(300));
                 Line(pDC, x, rowTopLine, x, rowBottom);
             }
         }
@@ -217,23 +227,23 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
         if (repeat)
             crossRef = m_wall ? L" " + Str(IDS_CHART_WALL_REPEAT) : CrossReference(it.number, false);
 
-        if (m_wall && it.kind == 'I' && it.generation >= 2 && onPage(it.generation - 1)) {
+        if (m_wall && it.kind == 'I' && it.generation >= 2 && pg.OnPage(it.generation - 1)) {
             // The children's rail in the parents' column, up toward the previous sibling.
-            const int rail = colLeft(it.generation) - K(75);
-            const int y = boxed ? mid : mid1;
+            const int rail = pg.ColumnLeft(it.generation) - K(75);
+            const int y = pg.f.boxed ? mid : mid1;
             if (!it.firstChild)
                 Line(pDC, rail, y, rail, rowTopLine);
-            if (!onPage(it.generation))
+            if (!pg.OnPage(it.generation))
                 Line(pDC, rail, y, P.right, y);
         }
         if (it.kind == 'I') {
             CIndividual ind;
             const bool loaded = K5_GetRecord(it.number, kKindIndividual, &ind, 0, kNavExact) == 1;
             if (!m_wall) {
-                const int x = P.left + (it.generation - 1) * X;
+                const int x = P.left + (it.generation - 1) * pg.X;
                 if (it.generation >= 2) {
-                    const int rail = P.left + (it.generation - 2) * X + X / 3;
-                    Line(pDC, x - X / 4, mid1, rail, mid1);
+                    const int rail = P.left + (it.generation - 2) * pg.X + pg.X / 3;
+                    Line(pDC, x - pg.X / 4, mid1, rail, mid1);
                     Line(pDC, rail, mid1, rail, rowTopLine);
                 }
                 if (loaded) {
@@ -242,26 +252,27 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                         Setting(L"PrintGens", 1) ? CString(std::to_wstring(it.generation).c_str()) + L". " : CString();
                     const CString text = EntryText(pDC, ind, 0, false, false, prefix, crossRef, P.right - x,
                                                    it.generation > 1 ? it.above : 0);
-                    const int ty = rowTop - (step - textH) / 2;
-                    Bar(pDC, x - X / 4, std::min<int>(P.right, x + Width(pDC, text) + X / 2), ty + K(30),
-                        ty - textH - K(30));
+                    const int ty = rowTop - (pg.step - pg.textH) / 2;
+                    Bar(pDC, x - pg.X / 4, std::min<int>(P.right, x + Width(pDC, text) + pg.X / 2), ty + K(30),
+                        ty - pg.textH - K(30));
                     OutputText(pDC, x, ty, text);
                 }
-            } else if (onPage(it.generation)) {
-                const int left = colLeft(it.generation) + K(75), right = colLeft(it.generation) + X - K(175);
+            } else if (pg.OnPage(it.generation)) {
+                const int left = pg.ColumnLeft(it.generation) + K(75);
+                const int right = pg.ColumnLeft(it.generation) + pg.X - K(175);
                 if (it.generation >= 2) {
-                    const int rail = colLeft(it.generation) - K(75);
-                    Line(pDC, std::max<int>(rail, P.left), boxed ? mid : mid1, left, boxed ? mid : mid1);
+                    const int rail = pg.ColumnLeft(it.generation) - K(75);
+                    Line(pDC, std::max<int>(rail, P.left), pg.f.boxed ? mid : mid1, left, pg.f.boxed ? mid : mid1);
                 }
-                if (boxed) {
+                if (pg.f.boxed) {
                     DrawWallBox(pDC, pInfo, it.number, 0, left, right, rowTop, crossRef, it.above, CString());
                 } else if (loaded) {
                     ::SelectObject(dc, m_fOther.Get());
                     const CString text = EntryText(pDC, ind, 0, true, false, CString(), crossRef,
-                                                   X - K(280), it.generation > 1 ? it.above : 0);
-                    const int tx = colLeft(it.generation) + K(90);
-                    const int ty = rowTop - (step - textH) / 2;
-                    Bar(pDC, tx - K(20), tx + Width(pDC, text) + K(80), ty + K(20), ty - textH - K(20));
+                                                   pg.X - K(280), it.generation > 1 ? it.above : 0);
+                    const int tx = pg.ColumnLeft(it.generation) + K(90);
+                    const int ty = rowTop - (pg.step - pg.textH) / 2;
+                    Bar(pDC, tx - K(20), tx + Width(pDC, text) + K(80), ty + K(20), ty - pg.textH - K(20));
                     OutputText(pDC, tx, ty, text);
                 }
             }
@@ -275,42 +286,42 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
             CIndividual sp;
             const bool loaded = spouse && K5_GetRecord(spouse, kKindIndividual, &sp, 0, kNavExact) == 1;
             const CString label = Str(IDS_CHART_SPOUSE) + L": ";
-            if (!m_wall || !boxed) {
+            if (!m_wall || !pg.f.boxed) {
                 const bool wide = !m_wall ? Setting(L"PrintGens", 1) != 0 : true;
                 const CString indent = wide ? L"   " : L" ";
-                const int x = m_wall ? colLeft(it.generation) + K(90) : P.left + (it.generation - 1) * X;
-                const bool show = !m_wall || onPage(it.generation);
+                const int x = m_wall ? pg.ColumnLeft(it.generation) + K(90) : P.left + (it.generation - 1) * pg.X;
+                const bool show = !m_wall || pg.OnPage(it.generation);
                 ::SelectObject(dc, m_fOther.Get());
                 CString text;
                 if (loaded)
                     text = EntryText(pDC, sp, it.number, m_wall, true, indent + label, CString(),
-                                     m_wall ? X - K(280) : P.right - x, 0);
+                                     m_wall ? pg.X - K(280) : P.right - x, 0);
                 else
                     text = indent + label + Str(IDS_RELLIST_UNKNOWN);
-                const int ty = rowTop - (step - textH) / 2;
+                const int ty = rowTop - (pg.step - pg.textH) / 2;
                 if (show) {
-                    Bar(pDC, x - (m_wall ? K(20) : X / 4), x + Width(pDC, text) + (m_wall ? K(80) : X / 2),
-                        ty + K(m_wall ? 20 : 30), ty - textH - K(m_wall ? 20 : 30));
+                    Bar(pDC, x - (m_wall ? K(20) : pg.X / 4), x + Width(pDC, text) + (m_wall ? K(80) : pg.X / 2),
+                        ty + K(m_wall ? 20 : 30), ty - pg.textH - K(m_wall ? 20 : 30));
                     OutputText(pDC, x, ty, text);
                     // From the individual's line down to this spouse line.
-                    const int cx = m_wall ? colLeft(it.generation) + K(300) : x + X / 3;
+                    const int cx = m_wall ? pg.ColumnLeft(it.generation) + K(300) : x + pg.X / 3;
                     ::SelectObject(dc, m_thinPen.Get());
                     Line(pDC, cx, rowTopLine + K(30), cx, hasChildren && !m_wall ? rowBottom : mid1);
-                    if (m_wall && hasChildren && onPage(it.generation + 1) && it.generation < m_params.generations)
-                        Line(pDC, x + Width(pDC, text) + K(130), mid1, colLeft(it.generation + 1) - K(75), mid1);
+                    if (m_wall && hasChildren && pg.OnPage(it.generation + 1) && it.generation < m_params.generations)
+                        Line(pDC, x + Width(pDC, text) + K(130), mid1, pg.ColumnLeft(it.generation + 1) - K(75), mid1);
                 }
-                if (m_wall && hasChildren && !onPage(it.generation) && onPage(it.generation + 1))
-                    Line(pDC, P.left, mid1, colLeft(it.generation + 1) - K(75), mid1);
+                if (m_wall && hasChildren && !pg.OnPage(it.generation) && pg.OnPage(it.generation + 1))
+                    Line(pDC, P.left, mid1, pg.ColumnLeft(it.generation + 1) - K(75), mid1);
             } else {
-                const int left = colLeft(it.generation) + K(75) + K(150);
-                const int right = colLeft(it.generation) + X - K(175);
-                if (onPage(it.generation)) {
+                const int left = pg.ColumnLeft(it.generation) + K(75) + K(150);
+                const int right = pg.ColumnLeft(it.generation) + pg.X - K(175);
+                if (pg.OnPage(it.generation)) {
                     // The spouse's box hangs from the individual's: the
                     // line runs down the indent left of the spouses' boxes,
                     // so that it passes through no earlier spouse's box,
                     // and turns into this box at its middle.
-                    const int hx = colLeft(it.generation) + K(150);
-                    Line(pDC, hx, rowTopLine + (step - height), hx, mid);
+                    const int hx = pg.ColumnLeft(it.generation) + K(150);
+                    Line(pDC, hx, rowTopLine + (pg.step - height), hx, mid);
                     Line(pDC, hx, mid, left, mid);
                     if (loaded)
                         DrawWallBox(pDC, pInfo, spouse, it.number, left, right, rowTop, CString(), 0, label);
@@ -327,10 +338,10 @@ void CDescendancyChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
                     }
                     ::SelectObject(dc, m_thinPen.Get());
                     if (hasChildren && it.generation < m_params.generations)
-                        Line(pDC, right, mid, onPage(it.generation + 1) ? colLeft(it.generation + 1) - K(75)
+                        Line(pDC, right, mid, pg.OnPage(it.generation + 1) ? pg.ColumnLeft(it.generation + 1) - K(75)
                                                                          : P.right, mid);
-                } else if (hasChildren && onPage(it.generation + 1)) {
-                    Line(pDC, P.left, mid, colLeft(it.generation + 1) - K(75), mid);
+                } else if (hasChildren && pg.OnPage(it.generation + 1)) {
+                    Line(pDC, P.left, mid, pg.ColumnLeft(it.generation + 1) - K(75), mid);
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "search/ConditionDlg.h"
 
 #include "db/engine/RecordRef.h"
+#include "db/model/BuiltInTables.h"
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "db/model/UserEvent.h"
@@ -12,8 +13,10 @@
 #include "db/engine/K5.h"
 #include "ui/DialogFill.h"
 #include "ui/MessageBox.h"
+#include "ui/ProfileSettings.h"
 
 #include <cwctype>
+#include <string>
 
 using texthelp::Str;
 
@@ -31,6 +34,28 @@ void AddWords(std::vector<CString>& words, std::vector<int>& ops, UINT base, int
 }
 
 void Show(HWND dlg, UINT id, bool show) { ::ShowWindow(::GetDlgItem(dlg, id), show ? SW_SHOW : SW_HIDE); }
+
+// The tag rows of the notes condition: an empty row, then the user's note
+// tags (the built-in names while the user has none), without the name of
+// the whole notes.
+std::vector<std::wstring> NoteConditionTags()
+{
+    std::vector<std::wstring> tags{std::wstring()};
+    const std::wstring whole = Str(IDS_COND_NOTES_WHOLE).GetString();
+    auto add = [&](const std::wstring& tag) {
+        if (tag != whole) tags.push_back(tag);
+    };
+    if (ReadNoteTag(1).empty()) {
+        for (const wchar_t* const* name = GetResourceNameList(); *name; ++name) add(*name);
+    } else {
+        for (int n = 1;; ++n) {
+            const std::wstring tag = ReadNoteTag(n);
+            if (tag.empty()) break;
+            add(tag);
+        }
+    }
+    return tags;
+}
 
 } // namespace
 
@@ -115,6 +140,10 @@ BOOL CConditionDlg::OnInitDialog()
     for (int i = 0; i < 5; ++i) Show(m_hWnd, IDC_COND_CHOICE1 + (UINT)i, i < radios);
     if (m_kind == kDlgYesNo && (field == 4826 || m_c.m_nSubField == 4780))
         for (int i = 0; i < 2; ++i) SetDlgItemText(IDC_COND_CHOICE1 + (UINT)i, Str(4724u + (UINT)i));
+    else if (m_kind == kDlgYesNo && field == 4872) {
+        SetDlgItemText(IDC_COND_CHOICE1, Str(IDS_FILTER_YES_TEMPLE) + L" ");
+        SetDlgItemText(IDC_COND_CHOICE1 + 1, Str(IDS_FILTER_NO_TEMPLE) + L" ");
+    }
     if (radios) {
         const int chosen = m_kind == kDlgYesNo ? m_c.m_nOperator : m_c.m_nSubField;
         ::CheckRadioButton(m_hWnd, IDC_COND_CHOICE1, IDC_COND_CHOICE1 + (UINT)(radios - 1),
@@ -146,6 +175,9 @@ BOOL CConditionDlg::OnInitDialog()
         ::SendMessageW(combo, CB_LIMITTEXT, 5, 0);
         SelectOrAddComboText(combo, m_c.GetText1());
     } else if (m_kind == kDlgNotes) {
+        if (field == 4824)
+            for (const std::wstring& tag : NoteConditionTags())
+                ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)tag.c_str());
         if (const wchar_t* tag = m_c.GetText1()) ::SetWindowTextW(combo, tag);
     }
 
@@ -218,7 +250,8 @@ bool CConditionDlg::TakeDate(CRichEditField& field, CDate& date)
     field.GetText(text);
     date = CDate();
     if (text.IsEmpty()) return true;
-    if (date.SetText(text) != 1) {   // keeps (2)
+    date.Value().SetContext(DateCategoryOf(m_c.m_nField));
+    if (date.CheckEnteredText(text, true, false, false) != 1) {   // keeps (2)
         ShowMessage(text + Str(IDS_DATECALC_NOT_A_DATE), MB_OK | MB_ICONEXCLAMATION);
         field.SetFocus();
         return false;

@@ -45,6 +45,20 @@ ConditionDialog SubFieldDialogOf(int sub)
     return sub >= 4750 && sub <= 4762 ? kDlgText : kDlgNone;
 }
 
+int DateCategoryOf(int fieldId)
+{
+    switch (fieldId) {
+    case 4809: return 5;
+    case 4830: return 4;
+    case 4870:
+    case 4873:
+    case 4875: return 1;
+    case 4877: return 2;
+    case 4879: return 3;
+    default: return 0;
+    }
+}
+
 int16_t ValueKindOf(ConditionDialog dlg)
 {
     switch (dlg) {

@@ -42,6 +42,11 @@ ConditionDialog SubFieldDialogOf(int subField);
 // The value kind a dialog gives its criteria.
 int16_t ValueKindOf(ConditionDialog dlg);
 
+// The event category under which a date typed for a date field is read
+// (it decides the status words and qualifiers the date may hold); 0 for
+// fields without one of their own and for the date sub-fields.
+int DateCategoryOf(int fieldId);
+
 // The first fault of a list: the row to select (the list's size for the
 // empty last row) and the message (text, caption); row -1 when the list
 // is valid (1).

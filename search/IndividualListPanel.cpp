@@ -461,6 +461,7 @@ void CIndividualListWnd::DeleteOne(LONG rin)
         EndDialog(IDOK);
         return;
     }
+    ForgetInHistory(rin);   // the views never go back to him
     // The range may have lost an end; the page closes over the gap.
     m_nFirstRin = K5_GetRIN(std::max<LONG>(m_nFirstRin, 1), kRinIndividual, kNavThisOrNext);
     m_nLastRin = K5_GetRIN(m_nLastRin, kRinIndividual, kNavThisOrPrevious);
@@ -492,6 +493,7 @@ void CIndividualListWnd::DeleteResultSet()
             s.Select(CSearchFilter::kMarkedSet, rin, 0);
             s.Select(CSearchFilter::kFilterSet, rin, 0);
             s.Select(CSearchFilter::kResultSet, rin, 0);
+            ForgetInHistory(rin);
             for (size_t i = 0; i < parents.size(); i += 3) DeleteFamilyIfEmpty(m_hWnd, parents[i], false);
             for (size_t i = 0; i + 2 < marriages.size(); i += 3) DeleteFamilyIfEmpty(m_hWnd, marriages[i], false);
         }

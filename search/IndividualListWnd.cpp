@@ -41,6 +41,17 @@ CString NameKey(const wchar_t* text)
 
 } // namespace
 
+LRESULT CListLookupField::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && m_hList &&
+        (wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_UP || wParam == VK_DOWN)) {
+        ::SetFocus(m_hList);
+        ::PostMessageW(m_hList, WM_KEYDOWN, wParam, lParam);
+        return 0;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
+}
+
 BEGIN_MESSAGE_MAP(CIndividualListWnd, CPagedListDlg)
     ON_LBN_SELCHANGE(IDC_INDLIST_LIST, OnSelChange)
     ON_LBN_DBLCLK(IDC_INDLIST_LIST, OnListDblClk)
@@ -117,6 +128,14 @@ BOOL CIndividualListWnd::OnInitDialog()
         return TRUE;
     }
     SetTitle();
+    // Help: the ordinance marking's, the marking's (or with the panel
+    // shown), else the plain picker's.
+    m_nIDHelp = m_bOrdinanceMode ? IDHD_INDIVIDUAL_ORDINANCE
+                : m_bMarkingMode || m_bShowPanel ? IDHD_INDIVIDUAL_MARKING : IDHD_INDIVIDUAL_LIST;
+    SetImeModeForField(::GetDlgItem(m_hWnd, IDC_INDLIST_RELTYPE), 3);
+    SetImeModeForField(::GetDlgItem(m_hWnd, IDC_INDLIST_OPERATOR), 3);
+    m_lookup.SubclassDlgItem(IDC_INDLIST_LOOKUP, this);
+    m_lookup.m_hList = m_list.m_hWnd;
     const int stops[3] = {29, 34, 139};
     const int aligns[4] = {kColumnLeft, kColumnRight, kColumnLeft, kColumnLeft};   // the RIN ends at its stop
     SetUpList(3, stops, aligns);
@@ -167,6 +186,7 @@ BOOL CIndividualListWnd::OnInitDialog()
     m_nOrder = GetOptions().m_nSortDef == 1 ? 1 : 0;
     if (m_nOrder == 1 && K5_GetRIN(1, kRinAlphaPosition, kNavThisOrNext) < 1) m_nOrder = 0;
     ::CheckRadioButton(m_hWnd, IDC_INDLIST_BY_RIN, IDC_INDLIST_BY_NAME, m_nOrder ? IDC_INDLIST_BY_NAME : IDC_INDLIST_BY_RIN);
+    SetLookupImeMode();
     SetRangeForOrder();
 
     // The initial person, else the name text, else the first entry.
@@ -376,7 +396,13 @@ void CIndividualListWnd::SetOrder(int order)
     ShowAround(pos);
     ::CheckRadioButton(m_hWnd, IDC_INDLIST_BY_RIN, IDC_INDLIST_BY_NAME, order ? IDC_INDLIST_BY_NAME : IDC_INDLIST_BY_RIN);
     GetOptions().m_nSortDef = order;
+    SetLookupImeMode();
+    // The user types on at once: the field has the focus, a name all selected.
+    m_lookup.SetFocus();
+    if (order == 1) m_lookup.SetSel(0, -1);
 }
+
+void CIndividualListWnd::SetLookupImeMode() { SetImeModeForField(::GetDlgItem(m_hWnd, IDC_INDLIST_LOOKUP), m_nOrder == 1 ? 1 : 3); }
 
 void CIndividualListWnd::OnEdit()
 {

@@ -21,7 +21,8 @@
 //      file was deleted); Cancel leaves it as it was;
 //  (6) in result-only mode the page holds members of set 2 only, and the
 //      scroll bar counts members.
-// Calls: CListPager, K5_ (records, index rows), the options record.
+// Calls: CListPager, K5_ (records, index rows), the options record, the
+// shell's navigation history (SearchServices.h).
 #ifndef KYV_SEARCH_INDIVIDUALLISTWND_H
 #define KYV_SEARCH_INDIVIDUALLISTWND_H
 
@@ -34,6 +35,16 @@
 class CIndividual;
 class CIndividualListDlg;
 class CMarriage;
+
+// The lookup field: Page Up, Page Down, Up and Down typed in it go to the
+// list, which takes the focus, so the user can page while typing.
+class CListLookupField : public CEdit {
+public:
+    HWND m_hList = nullptr;   // the list the keys go to; not owned
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 class CIndividualListWnd : public CPagedListDlg {
 public:
@@ -122,6 +133,10 @@ protected:
     // The page built again around a position, keeping the current line.
     void ShowAtLine(LONG pos, int line);
 
+    // The lookup field's IME: native in name order, alphanumeric for numbers.
+    void SetLookupImeMode();
+
+    CListLookupField m_lookup;
     RecordNumberSource m_rinSource{kRinIndividual};
     NameIndexSource m_nameSource;
     std::unique_ptr<CResultMembers> m_pMembers;   // result-only order (6)

@@ -49,6 +49,10 @@ ChooseRepositoryFn GetRepositoryChooser();
 // individual, 0 for every marriage.
 LONG ChooseMarriage(CWnd* parent, LONG rin);
 
+// Cuts the active document's navigation history at a deleted individual,
+// so that Back never leads to him.
+void ForgetInHistory(LONG rin);
+
 // ---- Kept here ----------------------------------------------------------------
 // 1 when the preferences show ordinances (option ShowORV of the options
 // record; keeps (2)).

@@ -102,6 +102,38 @@ int StripMnemonic(std::wstring& text)
     return mnemonic;
 }
 
+bool LayOutLabelText(HDC dc, std::wstring& text, int width, bool wrap, std::vector<LabelLine>* lines,
+                     int* lineHeight, int* mnemonic)
+{
+    lines->clear();
+    *lineHeight = 0;
+    *mnemonic = StripMnemonic(text);
+    SIZE extent{};
+    if (text.empty() || !GetTextExtentScript(dc, text.c_str(), (int)text.size(), &extent))
+        return false;
+    if (wrap && extent.cx > width)
+        WrapTextAtWidth(dc, width, extent.cx, &text[0], (int)text.size(), L'\n');
+    for (size_t start = 0;;) {
+        size_t end = text.find(L'\n', start);
+        lines->push_back({start, (end == std::wstring::npos ? text.size() : end) - start});
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    *lineHeight = extent.cy;
+    return true;
+}
+
+int LabelTextHeight(HDC dc, const wchar_t* text, int width)
+{
+    std::wstring copy(text ? text : L"");
+    std::vector<LabelLine> lines;
+    int lineHeight = 0, mnemonic = -1;
+    if (!LayOutLabelText(dc, copy, width, true, &lines, &lineHeight, &mnemonic))
+        return 0;
+    return lineHeight * (int)lines.size();
+}
+
 BEGIN_MESSAGE_MAP(CLabelCtrl, CStatic)
     ON_WM_PAINT()
     ON_WM_ENABLE()
@@ -176,20 +208,9 @@ void CLabelCtrl::OnPaint()
     }
     dc.SetTextAlign(align | TA_TOP);
 
-    int mnemonic = StripMnemonic(text);
-    CSize extent;
-    if (!text.empty() && GetTextExtentScriptDC(&dc, text.c_str(), (int)text.size(), &extent)) {
-        if (wrap && extent.cx > client.Width())
-            WrapTextAtWidth(dc, client.Width(), extent.cx, &text[0], (int)text.size(), L'\n');
-        std::vector<std::pair<size_t, size_t>> lines;   // start, length
-        for (size_t start = 0;;) {
-            size_t end = text.find(L'\n', start);
-            lines.push_back({start, (end == std::wstring::npos ? text.size() : end) - start});
-            if (end == std::wstring::npos)
-                break;
-            start = end + 1;
-        }
-        int lineHeight = extent.cy;
+    int mnemonic = -1, lineHeight = 0;
+    std::vector<LabelLine> lines;
+    if (LayOutLabelText(dc, text, client.Width(), wrap, &lines, &lineHeight, &mnemonic)) {
         int top = client.top;
         if (style & SS_CENTERIMAGE)
             top = (client.top + client.bottom) / 2 - lineHeight * (int)lines.size() / 2;
@@ -197,8 +218,8 @@ void CLabelCtrl::OnPaint()
         if (!m_bSysBackground && enabled)
             dc.SetTextColor(m_crText);
         for (const auto& line : lines) {
-            const wchar_t* p = text.c_str() + line.first;
-            int n = (int)line.second;
+            const wchar_t* p = text.c_str() + line.start;
+            int n = (int)line.length;
             if (n > 0) {
                 if (!enabled) {
                     if (m_crBackground == RGB(192, 192, 192)) {
@@ -208,7 +229,7 @@ void CLabelCtrl::OnPaint()
                     dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
                 }
                 TextOutScript(dc, x, top, &client, p, n, true);
-                int m = mnemonic - (int)line.first;
+                int m = mnemonic - (int)line.start;
                 if (mnemonic >= 0 && m >= 0 && m < n) {
                     int lineWidth = GetTextExtentScriptSize(dc, p, n).cx;
                     int left = align == TA_CENTER ? x - lineWidth / 2 : align == TA_RIGHT ? x - lineWidth : x;

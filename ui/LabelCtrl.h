@@ -15,6 +15,7 @@
 #include "afx/afxwin.h"
 
 #include <string>
+#include <vector>
 
 // Wraps the text in place at width (whole extent `extent`, length n):
 // blanks or tabs become `breakChar`; a word longer than the line stays whole.
@@ -22,6 +23,22 @@ void WrapTextAtWidth(HDC dc, int width, int extent, wchar_t* text, int n, wchar_
 // Removes the mnemonic ampersands as the label shows them; the index of
 // the underlined character in the result, or -1.
 int StripMnemonic(std::wstring& text);
+
+// One shown line of a label: start and length in the laid-out text.
+struct LabelLine {
+    size_t start;
+    size_t length;
+};
+// Lays `text` out as a label shows it in the font selected into dc:
+// mnemonic ampersands removed (the underlined index to *mnemonic, -1 for
+// none), wrapped at `width` when `wrap`; `text` is changed in place. Every
+// line is *lineHeight high (the whole text's extent height). False, with no
+// lines, when the text is empty or cannot be measured.
+bool LayOutLabelText(HDC dc, std::wstring& text, int width, bool wrap, std::vector<LabelLine>* lines,
+                     int* lineHeight, int* mnemonic);
+// The height of `text` in a wrapping label `width` pixels wide, in the font
+// selected into dc: its lines times the line height; 0 when it is empty.
+int LabelTextHeight(HDC dc, const wchar_t* text, int width);
 
 class CLabelCtrl : public CStatic {
 public:

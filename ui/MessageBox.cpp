@@ -150,21 +150,30 @@ BOOL CMessageBoxDlg::OnInitDialog()
         SetWindowText(m_pszCaption);
     SetWindowTextU(m_label.m_hWnd, m_pszText);
 
-    // 5. Measure in a font of the dialog font setting.
+    // 5. Measure in the font the label draws with (the dialog base gave it
+    // the dialog font in the code page's character set, which can be a
+    // taller face than the setting's own), and never less high than the
+    // label's own word wrapping lays the text out: a wrap counted from the
+    // extent alone misses the lines that break early at a blank.
     CRect lc;
     m_label.GetClientRect(&lc);
     SIZE need{lc.Width(), lc.Height()};
     {
         CClientDC dc(this);
-        std::wstring face;
-        unsigned short points = 8;
-        GetDialogFontSetting(face, points);
-        CFont font;
-        font.CreateFont(-::MulDiv(points, dc.GetDeviceCaps(LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH, face.c_str());
+        CFont setting;
+        HFONT font = (HFONT)m_label.SendMessage(WM_GETFONT);
+        if (!font) {
+            std::wstring face;
+            unsigned short points = 8;
+            GetDialogFontSetting(face, points);
+            setting.CreateFont(-::MulDiv(points, dc.GetDeviceCaps(LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+            font = (HFONT)setting.m_hObject;
+        }
         CSelectGuard guard(dc, font);
         MeasureMultilineTextScript(dc, m_pszText, lc.Width(), &need);
+        need.cy = std::max<LONG>(need.cy, LabelTextHeight(dc, m_pszText, lc.Width()) + 4);
     }
 
     // 6. Fit the label and the dialog to the text.

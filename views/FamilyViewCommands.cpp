@@ -386,6 +386,7 @@ void CJXView2::FindPerson(BOOL byList, LONG preset, bool panel)
         dlg.m_nFirstRIN = FindLiveIndividual(1);
         dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), kRinIndividual, kNavThisOrPrevious);
         dlg.m_nStartRIN = preset ? preset : selected;
+        dlg.m_nOptions[0] = 1;   // the plain picker edits and deletes; the view reloads after a change
         if (CIndividual* p = SelectedPerson())
             dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();
         if (panel)

@@ -259,6 +259,67 @@ void CIndividualView::BuildColumns()
     int counter = 0;
     m_header.m_row.InsertColumns(&list, counter);
     m_nSortColumn = -2;   // resolved again by the next refresh
+    m_bFitColumns = true;
+}
+
+void CIndividualView::FitColumnsToText()
+{
+    CListCtrl& list = GetListCtrl();
+    const int columns = m_header.GetItemCount(), rows = list.GetItemCount();
+    if (!m_pFont || columns <= 0 || rows <= 0)
+        return;
+    std::vector<int> widest(columns, 0);
+    std::vector<bool> fit(columns, false);
+    bool any = false;
+    for (int c = 0; c < columns; ++c) {
+        const CAttribute* field = m_header.GetTemplateField(c);
+        fit[c] = field && field->m_nColumnWidth == -1;
+        any = any || fit[c];
+    }
+    if (!any)
+        return;
+    HDC dc = ::GetDC(m_hWnd);
+    const HGDIOBJ oldFont = ::SelectObject(dc, m_pFont->m_hObject);
+    const int samples = std::min(rows, 400);
+    for (int i = 0; i < samples; ++i) {
+        const int row = (int)((long long)i * rows / samples);
+        std::unique_ptr<CObject> object(CreateItemObject(row));
+        auto* holder = dynamic_cast<CIndividualHolder*>(object.get());
+        if (!holder)
+            continue;
+        // The first column loads the row's fields (as DrawItem does).
+        for (int position = 0; position < columns; ++position) {
+            const int column = m_header.ColumnAtPosition(position);
+            LVITEMW cell = {};
+            cell.iItem = row;
+            cell.iSubItem = column;
+            holder->GetCellText(&m_header.m_row, &cell, nullptr, FALSE, position == 0);
+            if (column >= 0 && column < columns && fit[column] && cell.pszText && *cell.pszText)
+                widest[column] = std::max(widest[column], (int)GetTextExtentScriptSize(dc, cell.pszText,
+                                                                                        lstrlenW(cell.pszText)).cx);
+        }
+    }
+    ::SelectObject(dc, oldFont);
+    RECT client = {};
+    GetClientRect(&client);
+    const int most = std::max(150, (int)(client.right - client.left) * 2 / 5);
+    const HFONT headerFont = (HFONT)m_header.SendMessage(WM_GETFONT);
+    const HGDIOBJ oldHeaderFont = ::SelectObject(dc, headerFont ? headerFont : (HFONT)m_pFont->m_hObject);
+    for (int c = 0; c < columns; ++c) {
+        if (!fit[c])
+            continue;
+        CAttribute* field = m_header.GetColumnAttribute(c);
+        const CString caption = field ? field->GetCaption() : CString();
+        // The caption with the header's margins (6 pixels each side) and,
+        // when sortable, its 16-pixel arrow with margins of its own.
+        const int captionWidth = (int)GetTextExtentScriptString(dc, caption).cx + 12 +
+                                 (field && field->m_nSortState ? 28 : 0);
+        // The cell's text with its 5-pixel insets and the grid line.
+        const int width = std::min(most, std::max({captionWidth, widest[c] + 12, 30}));
+        list.SetColumnWidth(c, width);
+    }
+    ::SelectObject(dc, oldHeaderFont);
+    ::ReleaseDC(m_hWnd, dc);
 }
 
 void CIndividualView::OnUpdate(CView*, LPARAM, CObject*) { Refresh(); }
@@ -381,6 +442,10 @@ void CIndividualView::Refresh()
     const int count = m_header.m_hWnd ? order->GetRowCount() : 0;
     SendMessage(LVM_SETITEMCOUNT, (WPARAM)count, LVSICF_NOINVALIDATEALL);
     ResetCache();   // keeps (4)
+    if (count > 0 && m_bFitColumns) {
+        m_bFitColumns = false;
+        FitColumnsToText();
+    }
     if (count > 0) {
         int row = current > 0 ? order->GetRowOfRecord(current) : 0;
         SelectItem(row < 0 ? 0 : row, TRUE);

@@ -133,6 +133,15 @@ public:
     RECT TypeAheadLabelRect();
     // Columns deleted and built again from the template in the profile.
     void BuildColumns();
+    // The columns that keep their field's default width (-1 in the
+    // template: the user has not sized them) take the width of the text
+    // they hold: their caption (with the sort arrow) and the cells of up
+    // to 400 rows spread over the list, measured in the list's font as
+    // the rows draw them, with the cells' insets; at most two fifths of the
+    // client width each, so that one long place does not push the others
+    // out of sight.
+    void FitColumnsToText();
+    bool m_bFitColumns = false;   // the columns were built and are not fitted yet
 
     // The selected individual (exactly one selected row: the first
     // selected) and its record number; null/0 without a selection.

@@ -583,6 +583,7 @@ void CJXView::FindPerson(LONG preset, bool panel)
     dlg.m_nFirstRIN = FindLiveIndividual(1);
     dlg.m_nLastRIN = K5_GetRIN(K5_GetHighestRecordNumber(kKindIndividual), kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = preset ? preset : CurrentRin();
+    dlg.m_nOptions[0] = 1;   // the plain picker edits and deletes; the view reloads after a change
     if (CIndividual* p = m_data.Person(m_nCurrent))
         dlg.m_strText2 = p->GetSurname() + L", " + p->GetFirstGivenName();
     if (panel)

@@ -81,6 +81,16 @@ ChooseRepositoryFn GetRepositoryChooser() { return ChooseRepositoryForFilter; }
 // The marriage chosen in the family view's spouse choice dialog, 0 for Cancel.
 LONG ChooseMarriage(CWnd*, LONG rin) { return FamilyViewHost().ChooseMarriage(rin, 0); }
 
+void ForgetInHistory(LONG rin)
+{
+    CJXApp* app = GetJXApp();
+    CMDIFrameWnd* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+    CMDIChildWnd* child = frame && frame->m_hWnd ? frame->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    if (CJXDoc* doc = view ? dynamic_cast<CJXDoc*>(view->GetDocument()) : nullptr)
+        doc->PopHistory(rin);
+}
+
 // The source-list cache of the active family document.
 CSourceListCache* GetDocumentSourceCache()
 {

@@ -15,5 +15,7 @@
 #define IDS_CHART_ID_LABEL          4581  // label of the ID number line in a box
 #define IDS_CHART_BOX_TOO_TALL      3207  // the chart's box or line does not fit the page
 #define IDS_CHART_ORV_LABEL         3208  // label of the ordinance letters' own line
+// This program's own.
+#define IDS_CHART_WALL_SHEETS       12410 // %1 sheets, %2 across, %3 down, %4 mostly empty: print anyway?
 
 #endif

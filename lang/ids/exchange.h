@@ -82,11 +82,14 @@
 #define IDS_GEDIMP_CTX_EVENT_DEFN        3967
 #define IDS_GEDIMP_CTX_NOTE              3969
 #define IDS_GEDIMP_CTX_ADDRESS           3971
+#define IDS_GEDIMP_CTX_ADDRESS_EVENT     3972
 #define IDS_GEDIMP_CTX_MEDIA             5524
 #define IDS_GEDIMP_ERROR_ENTRY           3980
 #define IDS_GEDIMP_WARNING_ENTRY         3981
 #define IDS_GEDIMP_OVERFLOW              3982
 #define IDS_GEDIMP_NO_VOLUME             3983
+#define IDS_GEDIMP_INSERT_VOLUME         3650   // %1 the volume's number, %2 its file
+#define IDS_GEDIMP_END_AT_VOLUME         3651   // the question after Cancel
 #define IDS_GEDIMP_LINE                  3984
 #define IDS_GEDIMP_MORE_ENTRIES          3985
 #define IDS_GEDIMP_CHAR_CONTRADICTED     3986

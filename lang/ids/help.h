@@ -18,6 +18,9 @@
 #define IDH_CHILD_ORDER             112    // F1 in the order dialog, children
 #define IDH_HELP_TOPIC              147    // Help > Help Topic (command 32924)
 
+#define IDHD_INDIVIDUAL_LIST        113    // the person picker
+#define IDHD_INDIVIDUAL_MARKING     114    // the person picker marking a selection, or with its panel shown
+#define IDHD_INDIVIDUAL_ORDINANCE   115    // the person picker marking for a temple submission
 #define IDHD_MEDIA_ITEM             145    // the multimedia item and locate-file dialogs
 #define IDHD_FILE_CHOOSER           146    // while a file chooser of them is open
 #define IDHD_TEXT_VIEWER_FIND       160    // the text viewer's find dialog

@@ -13,6 +13,11 @@
 #define IDS_LIST_SOURCE_TEXT          4756    // captions of the source block (texts in search.rc)
 #define IDS_LIST_SOURCE_NOTES         4757
 #define IDS_LIST_CITATIONS_CAPTION    5336
+#define IDS_LIST_SRC_AUTHOR           7318    // labels of a source's lines in the source list
+#define IDS_LIST_SRC_PUBLICATION      7319
+#define IDS_LIST_SRC_REPOSITORY       7320
+#define IDS_LIST_SRC_CALL_NUMBER      7331
+#define IDS_LIST_SRC_NOTES            7332
 #define IDS_LIST_PAGE_STATUS          7323    // printf: %d, the page being measured
 #define IDS_LIST_PAGE_OF              5227    // %1 page, %2 pages
 

@@ -5,7 +5,7 @@
 
 #define IDS_RTF_WRITING_CAPTION       7330    // caption of the progress window while an RTF file is written
 #define IDS_RTF_PAGE                  7099    // "Page", before the page number of a report footer
-#define IDS_RTF_INCOMPLETE            7331    // an RTF report could not be written completely
+#define IDS_RTF_INCOMPLETE            7333    // an RTF report could not be written completely
 
 #define IDS_REL_MARK_CHALLENGED       4049    // relationship marker of a challenged link
 #define IDS_REL_MARK_DISPROVED        4051    // ... disproved

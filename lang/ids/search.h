@@ -164,6 +164,7 @@
 #define IDS_FILTER_YES                3572
 #define IDS_FILTER_NO_TEMPLE          3576
 #define IDS_FILTER_YES_TEMPLE         3577
+#define IDS_COND_NOTES_WHOLE          3624    // the name of the whole notes, not offered as a tag
 #define IDS_FILTER_BAPTISM_TEMPLE     3578
 
 // ---- Person picker (template 301) ----------------------------------------

@@ -292,10 +292,33 @@ void CSourceObject::ReadFromFile(CFlatFile& file)
     file.ReadString(m_title);
 }
 
+// The title on the entry's first line, then the source's labelled lines
+// (author, publication facts, repository, call number one step further in,
+// notes), each only when it has text and wrapped to its column, then a blank
+// line. A source or repository that cannot be read gives only what loaded.
 int CSourceObject::Print(CEntryListReport* report, CDC* pDC, CPrintInfo* pInfo, CRTFObject* container, int measureOnly)
 {
+    SourceRecord source;
+    RepositoryRecord repository;
+    if (K5_GetRecord(m_nSource, kKindSource, RecordRef(&source), 0, kNavExact) == 1 && source.m_nRepository > 0)
+        K5_GetRecord(source.m_nRepository, kKindRepository, RecordRef(&repository), 0, kNavExact);
     PrintLine(report, pDC, container, measureOnly, 0, m_title);
-    return report->IsPastPageBottom(pInfo, report->m_y - 2 * LineHeight(report, pDC, m_title));
+    auto labelled = [&](UINT label, const CString& text, int column) {
+        if (text.IsEmpty())
+            return;
+        report->ResetColumns(report->m_y);
+        report->SelectFontKeepLogFont(pDC, report->GetFont(0));
+        report->PrintCellText(pDC, report->GetColumn(column), Str(label) + L" " + text, 0, measureOnly, 1, -1);
+        report->FinishRow(pDC, container, measureOnly, report->GetLowestColumnTop(), 0);
+    };
+    labelled(IDS_LIST_SRC_AUTHOR, source.m_author, 1);
+    labelled(IDS_LIST_SRC_PUBLICATION, source.m_publication, 1);
+    labelled(IDS_LIST_SRC_REPOSITORY, repository.m_name, 1);
+    labelled(IDS_LIST_SRC_CALL_NUMBER, source.m_callNumber, 2);
+    CString notes = source.m_notes;
+    labelled(IDS_LIST_SRC_NOTES, notes.TrimRight(), 1);
+    PrintLine(report, pDC, container, measureOnly, 0, L" ");
+    return report->IsPastPageBottom(pInfo, 0);
 }
 
 // ---- The place list (kind 8) ------------------------------------------------------------------

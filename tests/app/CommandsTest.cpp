@@ -26,6 +26,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/temple.h"
 #include "maint/MergeDlg.h"
+#include "search/IndividualListWnd.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StartedApp.h"
 #include "tests/edit/ScreenDriving.h"
@@ -806,19 +807,32 @@ TEST(Commands, MatchAndMergeStartsOnTheFamilyViewsPerson)
 
 // ---- The family list -------------------------------------------------------------------
 
+// The started sample family in the pedigree view, on 지민 as its root.
+struct PedigreeOnJimin : SampleApp {
+    PedigreeOnJimin() : SampleApp(IDOK)
+    {
+        if (!s->started || !(f = s->Frame())) return;
+        f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
+        pedigree = PedigreeView(*s);
+        doc = pedigree ? dynamic_cast<CJXDoc*>(pedigree->GetDocument()) : nullptr;
+        jimin = FindPerson(L"지민");
+        if (doc) ShowPerson(*s, jimin);
+    }
+    bool Ready() const { return doc && pedigree->RootRin() == jimin && jimin > 0; }
+    CMainFrame* f = nullptr;
+    CJXView* pedigree = nullptr;
+    CJXDoc* doc = nullptr;
+    LONG jimin = 0;
+};
+
 TEST(Commands, FamilyListJumpsToTheChosenRelative)
 {
-    SampleApp a(IDOK);
-    StartedApp& s = *a.s;
-    ASSERT_TRUE(s.started);
-    CMainFrame* f = s.Frame();
-    f->SendMessage(WM_COMMAND, ID_VIEW_PEDIGREE);
-    CJXView* pedigree = PedigreeView(s);
-    ASSERT_NE(pedigree, nullptr);
-    CJXDoc* doc = dynamic_cast<CJXDoc*>(pedigree->GetDocument());
-    const LONG jimin = FindPerson(L"지민");
-    ShowPerson(s, jimin);
-    ASSERT_EQ(pedigree->RootRin(), jimin);
+    PedigreeOnJimin a;
+    ASSERT_TRUE(a.Ready());
+    CMainFrame* f = a.f;
+    CJXView* pedigree = a.pedigree;
+    CJXDoc* doc = a.doc;
+    const LONG jimin = a.jimin;
     // Picks the row of the person in s_pick from the list the command opened.
     static LONG s_pick;
     auto pick = [] {
@@ -859,6 +873,33 @@ TEST(Commands, FamilyListJumpsToTheChosenRelative)
         EXPECT_EQ(pedigree->RootRin(), s_pick);
         EXPECT_TRUE(doc->m_history.empty());
     }
+}
+
+TEST(Commands, DeletingInThePersonPickerCutsTheHistoryAtHim)
+{
+    PedigreeOnJimin a;
+    ASSERT_TRUE(a.Ready());
+    CJXDoc* doc = a.doc;
+    const LONG hanako = FindPerson(L"花子"), helene = FindPerson(L"Hélène"), nikolaos = FindPerson(L"Νικόλαος");
+    ASSERT_GT(nikolaos, 0);
+    doc->m_history = {hanako, nikolaos, helene};
+    static LONG s_deleted;
+    s_deleted = nikolaos;
+    dialogwait::WhenUp(IDC_INDLIST_LOOKUP, [](HWND d) {
+        auto* picker = dynamic_cast<CIndividualListWnd*>(CWnd::FromHandlePermanent(d));
+        ASSERT_NE(picker, nullptr);
+        uitest::ClickButton(d, IDC_INDLIST_BY_RIN);
+        ::SetDlgItemTextW(d, IDC_INDLIST_LOOKUP, std::to_wstring(s_deleted).c_str());
+        EXPECT_EQ(picker->CurrentRecord(), s_deleted);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDC_INDLIST_DELETE))) << "the view's picker may delete";
+        uitest::ClickButton(d, IDC_INDLIST_DELETE);
+        ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    a.f->SendMessage(WM_COMMAND, ID_PERSON_LIST);
+    uitest::Pump(50);
+    EXPECT_EQ(K5_GetRIN(nikolaos, kRinIndividual, kNavExact), 0) << "deleted in the picker";
+    EXPECT_EQ(doc->m_history, std::vector<LONG>{helene}) << "Back never leads to him";
+    EXPECT_EQ(a.pedigree->RootRin(), a.jimin) << "the chart is loaded again on its root";
 }
 
 // ---- The view menu ---------------------------------------------------------------------

@@ -158,7 +158,11 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
     };
     const LONG parish = source(L"Parish register"), census = source(L"Census 1900");
     const LONG c1 = cite(parish, L"p. 12"), c2 = cite(parish, L"p. 40"), c3 = cite(census, L"sheet 3");
+    // An import keeps one citation once per fact: a second record of the
+    // same page of the same source is the same footnote in the books.
+    const LONG c1again = cite(parish, L"p. 12");
     ASSERT_GT(c1, 0);
+    ASSERT_GT(c1again, 0);
     ASSERT_GT(c3, 0);
 
     DropFootnoteScope();
@@ -171,6 +175,7 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
     } steps[] = {
         {c1, 1, "the first citation is footnote 1"},
         {c1, 1, "cited again in the entry it keeps its number"},
+        {c1again, 1, "the same page of the same source kept as another record"},
         {c2, 2, "another citation of the same source gets a new number"},
         {c3, 3, "a citation of a new source"},
         {c2, 2, "still the same number"},

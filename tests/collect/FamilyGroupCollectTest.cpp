@@ -116,15 +116,16 @@ TEST(FamilyGroupRecord, PagesBreakByLayoutAsWorkedOutByHand)
     MeasureDC d;
     // Every standard line reserved: husband 7 lines, wife 6, each child 6
     // (four events, two blank marriage lines); the submitter block 3 lines.
-    // Layout 0 (240/210), 10 inches: the fourth child splits after 5 of its
-    // 6 lines. Layout 1 (200/165): the sixth splits after 3. Layout 2
-    // (185/138): all on one page.
+    // Layout 0 (240/210), 10 inches: 5 of the fourth child's 6 lines would
+    // fit; the page breaks before the child, whose block goes whole to page
+    // 2. Layout 1 (200/165): the same for the sixth (3 lines would fit).
+    // Layout 2 (185/138): all on one page.
     const struct {
         int layout;
         std::vector<EntryFields> entries;
     } cases[] = {
-        {0, {{m, 1, 1, 2, 0, 0, 0}, {m, 2, 2, 2, 1, 4, 5}}},
-        {1, {{m, 1, 1, 2, 0, 0, 0}, {m, 2, 2, 2, 1, 6, 3}}},
+        {0, {{m, 1, 1, 2, 0, 0, 0}, {m, 2, 2, 2, 1, 4, 0}}},
+        {1, {{m, 1, 1, 2, 0, 0, 0}, {m, 2, 2, 2, 1, 6, 0}}},
         {2, {{m, 1, 1, 1, 0, 0, 0}}},
     };
     for (const auto& c : cases) {
@@ -145,6 +146,13 @@ TEST(FamilyGroupRecord, PagesBreakByLayoutAsWorkedOutByHand)
     const ReportPageEntry* last = GetFamilyGroupPageEntry(8);
     ASSERT_TRUE(first && last);
     EXPECT_EQ(first->footnotes, last->footnotes) << "one footnote list per family";
+    // A page shorter than a child's block (1500 on a children's page of
+    // 2000 - 930): each child is split, continuing on the next page.
+    EXPECT_GT(CollectFamilyGroupReport(Options(d.dc, m, 2000, 0)), 8);
+    int continued = 0;
+    for (const EntryFields& e : Entries())
+        continued += e.part == 1 && e.linesDone > 0;
+    EXPECT_EQ(continued, 6) << "every child longer than a page continues on the next";
     FreeFamilyGroupCollection();
     EXPECT_EQ(nullptr, GetFamilyGroupPageEntry(1));
 }

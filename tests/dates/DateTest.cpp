@@ -488,3 +488,48 @@ TEST(Date, CJKDatesReadBackAsShown)
         SetDateDisplayPattern(builtIn.c_str());
     }
 }
+
+// A small year after a qualifier word or after the month and day is the
+// western year the formatter wrote; a qualifier word with a space (Korean
+// "in process") reads back though the CJK reader takes the spaces out; and
+// every status word of a language reads back as that status.
+TEST(Date, CJKSmallYearsAndStatusWordsReadBack)
+{
+    const struct {
+        const wchar_t* code;
+        WORD lang;
+    } languages[] = {{L"JA", 0x11}, {L"ZH", 0x04}, {L"KO", 0x12}};
+    const wchar_t* const typed[] = {L"ABT 50", L"BEF 5 MAR 76", L"FROM 12 TO 40", L"EST 99"};
+    for (const auto& l : languages) {
+        DateLibraryScope lib(l.code, l.lang);
+        for (const wchar_t* t : typed) {
+            CDate made, read;   // an endowment's dates: every qualifier allowed
+            made.Value().SetContext(7);
+            made.ParseValue(t);
+            const std::wstring shown = (const wchar_t*)made.GetDisplayString();
+            read.Value().SetContext(7);
+            read.ParseValue(shown.c_str());
+            SCOPED_TRACE(testing::Message() << std::string(l.code, l.code + 2) << " " << std::string(t, t + wcslen(t)));
+            EXPECT_EQ(made.Value().First.Flags, read.Value().First.Flags) << "shown as " << testing::PrintToString(shown);
+            EXPECT_EQ(made.Value().Qualifier, read.Value().Qualifier);
+            EXPECT_EQ(made.Value().First.Year, read.Value().First.Year);
+            EXPECT_EQ(made.Value().First.DayNumber, read.Value().First.DayNumber);
+            EXPECT_EQ(made.Value().Second.Year, read.Value().Second.Year);
+        }
+        for (int s = 1; s <= 19; ++s) {
+            const std::wstring word = LanguageStatusWord(0, s);
+            const std::wstring first = word.substr(0, word.find(L';'));
+            EXPECT_EQ(s, ParseText(first.c_str()).Status) << l.code << " status " << s << " "
+                                                          << testing::PrintToString(first);
+        }
+    }
+    DateLibraryScope ko(L"KO", 0x12);
+    for (const wchar_t* t : {L"\uCC98\uB9AC \uC911 1794\uB144", L"1794\uB144 \uCC98\uB9AC \uC911"}) {
+        CDate read;
+        read.Value().SetContext(7);
+        read.ParseValue(t);
+        EXPECT_EQ(7, read.Value().Qualifier) << "in process";
+        EXPECT_EQ(1794, read.Value().First.Year);
+        EXPECT_EQ(0, read.Value().First.Flags & (DATE_UNKNOWN_TEXT | DATE_INVALID));
+    }
+}

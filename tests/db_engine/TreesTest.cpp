@@ -3,6 +3,7 @@
 // navigation, the source and event-type trees, and damaged links.
 #include "db/engine/ByteOrder.h"
 #include "db/engine/FamilyFileStore.h"
+#include "db/engine/IndexLayout.h"
 #include "db/engine/TextKeys.h"
 #include "tests/db_engine/EngineTestKit.h"
 
@@ -141,6 +142,30 @@ TEST(AlphabeticalIndex, DeferredInsertionLaysTheIndexOutBalanced)
     const int32_t late = Named(m, "Zoe /Zorn/");
     expected.push_back(late);
     EXPECT_EQ(InOrder(m), expected);
+}
+
+// The layout's sort ranks each distinct name once: names that differ only
+// in case compare equal and keep their record order, an empty key goes
+// last, and names of characters without primary weights (kanji, a private
+// use character) and long runs of one name come out in the order of a
+// sort that compares every pair in full.
+TEST(AlphabeticalIndex, SortByKeyOrdersAsTheFullComparison)
+{
+    const std::vector<std::wstring> names = {
+        L"",         L"Berg, Anna",   L"berg, anna", L"Öberg, Eva", L"Oberg, Eva", L"田中, 花子",
+        L"Berg, Anna", L"BERG, ANNA", L"",           L"Åsa, Lind", L"\xE000x, y",   L"Berg, Ann",
+        L"Ångström, Per", L"Zorn, Zoe", L"田中, 太郎", L"berg, Anna", L"Άλφα, Β",    L"Αλφα, Β"};
+    std::vector<std::wstring> keys(1);   // record 0 unused
+    for (int copy = 0; copy < 30; ++copy)
+        keys.insert(keys.end(), names.begin(), names.end());
+    std::vector<int32_t> records;
+    for (int32_t n = (int32_t)keys.size() - 1; n >= 1; n -= (n % 7 == 0 ? 2 : 1)) records.push_back(n);
+    std::vector<int32_t> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+        return CompareIndexKeys(keys[(size_t)a], keys[(size_t)b]) == 2;
+    });
+    SortByIndexKey(records, keys);
+    EXPECT_EQ(records, expected);
 }
 
 // A tree large enough that each insertion's walk asks memory ahead for the

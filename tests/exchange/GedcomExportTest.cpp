@@ -356,6 +356,37 @@ TEST(GedcomExport, EmptySelectionWritesHeaderAndTrailer)
     EXPECT_EQ(host.summary, (std::vector<int>{1, 0, 0, 0}));
 }
 
+// A date text in GEDCOM form (capitals, no leading zeros, a double year
+// shortened when its years follow, B.C. spelled out, a period's open end
+// dropped), and in the words two forms are compared by.
+TEST(GedcomDialect, DateFormsAndWords)
+{
+    struct Case { const wchar_t* text; const wchar_t* form; const wchar_t* words; };
+    const Case cases[] = {
+        {L"abt 05 jan 1800", L"ABT 5 JAN 1800", L"ABT 5 JAN 1800"},
+        {L"  1  jan  ", L"1 JAN", L"1 JAN"},
+        {L"1647/1648", L"1647/48", L"1647/1648"},
+        {L"0947/0948", L"947/48", L"0947/0948"},
+        {L"1647/48", L"1647/48", L"1647/48"},
+        {L"1647/0050", L"1647/50", L"1647/0050"},
+        {L"12/5", L"12/5", L"12/5"},
+        {L"1900/1/2", L"1900/1/2", L"1900/1/2"},
+        {L"from 1800 to", L"FROM 1800", L"FROM 1800 TO"},
+        {L"to", L"", L"TO"},
+        {L"44 bc", L"44 B.C.", L"44 BC"},
+        {L"00 0 007", L"0 0 7", L"0 0 7"},
+        {L"About\t05 January 1800", L"ABOUT\t05 JANUARY 1800", L"ABT 5 JAN 1800"},
+        {L"Ca. 1800", L"CA. 1800", L"ABT 1800"},
+        {L"between 1790 and 1800", L"BETWEEN 1790 AND 1800", L"BET 1790 AND 1800"},
+        {L"44 (B.C.) May", L"44 (B.C.) MAY", L"44 BC MAY"},
+        {L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GedcomDateForm(c.text), c.form) << c.text;
+        EXPECT_EQ(GedcomDateWords(c.text), c.words) << c.text;
+    }
+}
+
 TEST(GedcomDialect, PedigreeValues)
 {
     struct Case { char father, mother, status; const wchar_t* value; const char* why; };

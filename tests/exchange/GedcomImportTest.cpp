@@ -339,3 +339,93 @@ TEST(GedcomImport, SeededMutationsOfARealFileEndWithALog)
         EXPECT_FALSE(f.outcome.report.empty()) << "seed " << seed;
     }
 }
+
+namespace {
+
+std::wstring Text(const CString& s) { return (const wchar_t*)s; }
+
+// The descriptions of the user events of an owner, by event type title.
+std::map<std::wstring, std::wstring> EventsOf(LONG owner, char letter)
+{
+    std::map<std::wstring, std::wstring> out;
+    std::vector<int32_t> events;
+    K5_GetRinList(events, kKindEvent, owner, letter);
+    for (int32_t e : events) {
+        CUserEvent ev;
+        CEventType t;
+        if (K5_GetRecord(e, kKindEvent, &ev, 0, kNavExact) == 1 &&
+            K5_GetRecord(ev.GetEventTypeNumber(), kKindEventType, &t, 0, kNavExact) == 1)
+            out[Text(t.GetTitle())] = Text(ev.GetDescription());
+    }
+    return out;
+}
+
+} // namespace
+
+// The habits of the programs the header names: source-program code 64
+// writes a temple code as a short PLAC and the whole address in the ADDR
+// value; code 512 writes the address as an EVEN of TYPE Address. A family's
+// NCHI that its CHIL lines give is its child count, one that differs is
+// kept as its event. A citation's REFN and _APPLIES_TO have no place in
+// the family file: they are listed as not imported, an unknown _APPLIES_TO
+// value is an error.
+TEST(GedcomImport, DialectsOfTheWritingProgramAndCitationLinesWithoutAPlace)
+{
+    LanguageLibraryScope strings;
+    const std::string people = "0 @I1@ INDI\n1 NAME Hana /Kato/\n1 BAPL\n2 DATE 1 MAY 1950\n2 PLAC SLAKE\n"
+                               "1 ENDL\n2 DATE 2 JUN 1951\n2 PLAC Salt Lake City\n"
+                               "1 ADDR 12 Elm Street\n2 CONT Flat 3\n2 CONT Springfield\n2 CONT Ohio\n2 CONT 45000\n"
+                               "2 CONT USA\n2 PHON 555-1234\n"
+                               "1 EVEN\n2 TYPE Address\n2 ADDR Hana Kato\n3 CONT 4 Main St\n3 CONT Portland, Maine 04101\n"
+                               "2 PHON 555-9876\n"
+                               "1 SOUR @S1@\n2 PAGE p. 4\n2 REFN R-17\n2 _APPLIES_TO DATE\n"
+                               "1 SOUR @S1@\n2 PAGE p. 5\n2 _APPLIES_TO WHENEVER\n"
+                               "0 @I2@ INDI\n1 NAME Ken /Kato/\n"
+                               "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n1 NCHI 1\n"
+                               "0 @F2@ FAM\n1 WIFE @I1@\n1 NCHI 5\n"
+                               "0 @S1@ SOUR\n1 TITL Parish book\n0 TRLR\n";
+    struct Dialect {
+        const char* head;
+        const wchar_t *temple, *baptismPlace, *line1, *line2, *city, *state, *postal, *country, *name, *phone;
+        bool addressEvent;   // the EVEN stays an event of its own
+    };
+    const Dialect dialects[] = {
+        {"0 HEAD\n1 SOUR FTW\n2 VERS 5.00\n1 CHAR UTF-8\n", L"SLAKE", L"", L"12 Elm Street", L"Flat 3",
+         L"Springfield", L"Ohio", L"45000", L"USA", L"", L"555-1234", true},
+        {"0 HEAD\n1 SOUR Legacy\n2 VERS 2.0\n1 CHAR UTF-8\n", L"", L"SLAKE", L"4 Main St", L"", L"Portland",
+         L"Maine", L"04101", L"", L"Hana Kato", L"555-9876", false},
+        {kHead, L"", L"SLAKE", L"12 Elm Street\r\nFlat 3\r\nSpringfield\r\nOhio\r\n45000\r\nUSA", L"", L"", L"", L"",
+         L"", L"", L"555-1234", true},
+    };
+    for (const Dialect& d : dialects) {
+        SCOPED_TRACE(d.head);
+        ImportedFile f(std::string(d.head) + people);
+        const LONG hana = f.Person(L"Hana /Kato/");
+        ASSERT_GT(hana, 0);
+        CIndividual ind;
+        ASSERT_EQ(K5_LoadIndividual(hana, &ind, 10), 1);
+        EXPECT_EQ(Text(ind.GetBaptism().GetTempleRef().GetCode()), d.temple);
+        EXPECT_EQ(ind.GetBaptism().GetHasTemple() != 0, *d.temple != 0);
+        EXPECT_EQ(Text(ind.GetBaptism().GetPlace().GetText()), d.baptismPlace);
+        EXPECT_EQ(Text(ind.GetEndowment().GetTempleRef().GetCode()), L"") << "a long PLAC is no temple code";
+        const std::pair<std::wstring, std::wstring> contact[] = {
+            {Text(ind.GetAddressLine1()), d.line1}, {Text(ind.GetAddressLine2()), d.line2},
+            {Text(ind.GetAddressCity()), d.city},   {Text(ind.GetAddressState()), d.state},
+            {Text(ind.GetAddressPostalCode()), d.postal}, {Text(ind.GetAddressCountry()), d.country},
+            {Text(ind.GetAddressName()), d.name},   {Text(ind.GetPhone()), d.phone}};
+        for (const auto& c : contact) EXPECT_EQ(c.first, c.second);
+        EXPECT_EQ(EventsOf(hana, 'I').count(L"Address"), d.addressEvent ? 1u : 0u);
+
+        EXPECT_TRUE(EventsOf(1, 'M').empty()) << "NCHI 1 with one CHIL is the child count";
+        const std::map<std::wstring, std::wstring> second = EventsOf(2, 'M');
+        ASSERT_EQ(second.size(), 1u) << "NCHI 5 without children is kept";
+        EXPECT_EQ(second.begin()->second, L"5");
+
+        EXPECT_TRUE(f.Logged(IDS_GEDIMP_APPLIES_TO));
+        EXPECT_NE(f.outcome.report.find(L"2 REFN R-17"), std::wstring::npos) << "listed as not imported";
+        EXPECT_NE(f.outcome.report.find(L"2 _APPLIES_TO DATE"), std::wstring::npos);
+        std::vector<int32_t> citations;
+        K5_GetRinList(citations, kKindCitation, hana, 'I');
+        EXPECT_EQ(citations.size(), 2u) << "both citations are kept";
+    }
+}

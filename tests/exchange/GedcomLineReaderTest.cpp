@@ -5,6 +5,7 @@
 // "@@", and the message log's bound per message.
 #include "exchange/GedcomLineReader.h"
 #include "lang/KyvRes.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,48 @@ TEST(GedcomLineReader, TheCharacterTestFilesReadTheSameText)
         EXPECT_EQ(note.substr(note.find(L": ") + 2), L"\u00B6 \u263A \U00012345") << r.choice.set;
         EXPECT_EQ(r.Value(L"NAME"), L"Luther Tychonievich");
     }
+}
+
+namespace {
+UINT RemovableDrive(const std::wstring&) { return DRIVE_REMOVABLE; }
+} // namespace
+
+// On a removable disk the next volume of a file without trailer is asked
+// for: Cancel asks whether to end the input, No asks again, a disk without
+// the volume is named and asked for again, Yes ends the input; a volume
+// that is there is read on.
+TEST(GedcomLineReader, TheNextVolumeOnARemovableDiskIsAskedFor)
+{
+    const DriveTypeFn old = SetGedcomDriveTypeFn(RemovableDrive);
+    testpaths::ScratchDir dir;
+    const std::wstring first = dir.File(L"t.ged"), second = dir.File(L"t.G00");
+    ASSERT_TRUE(testpaths::WriteFileBytes(first, "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n"));
+    {
+        Read r;
+        testsupport::MessageBoxCapture boxes;
+        boxes.QueueAnswers({IDOK, IDOK, IDCANCEL, IDNO, IDCANCEL, IDYES});
+        ReadFile(first, r);
+        const std::vector<testsupport::CapturedBox>& b = boxes.Boxes();
+        ASSERT_EQ(b.size(), 6u);
+        EXPECT_NE(b[0].text.find(L"2"), std::wstring::npos) << "the volume's number";
+        EXPECT_NE(b[0].text.find(second), std::wstring::npos);
+        EXPECT_EQ(b[0].type & 0xF, (UINT)MB_OKCANCEL);
+        EXPECT_NE(b[1].text.find(second), std::wstring::npos) << "the volume that did not open";
+        EXPECT_EQ(b[3].type & 0xF, (UINT)MB_YESNO);
+        EXPECT_EQ(b[4].text, b[0].text) << "No asks for the disk again";
+        EXPECT_EQ(r.Value(L"NAME"), L"A /B/");
+        EXPECT_EQ(r.log.CountOf(IDS_GEDIMP_NO_TRAILER), 1);
+    }
+    ASSERT_TRUE(testpaths::WriteFileBytes(second, "0 @I2@ INDI\n1 NAME C /D/\n0 TRLR\n"));
+    {
+        Read r;
+        testsupport::MessageBoxCapture boxes(IDOK);
+        ReadFile(first, r);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(r.trailer);
+        ASSERT_EQ(r.lines.size(), 6u);
+        EXPECT_EQ(r.lines[4].value, L"C /D/");
+        EXPECT_EQ(r.lines[4].locus.volume, 1);
+    }
+    SetGedcomDriveTypeFn(old);
 }

@@ -1,11 +1,13 @@
 // tests/exchange/GedcomLinesTest.cpp
 // The GEDCOM line writers: long texts broken at the right places in both
 // versions and never inside a character, one-line values kept on one line,
-// and values too long for a line cut between whole characters and counted.
+// and values too long for a line cut between whole characters and counted;
+// lines formatted as the runtime's printf formats them.
 #include "exchange/GedcomLines.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -152,4 +154,32 @@ TEST(GedcomLines, AFailedWriteStopsEveryWriter)
     EXPECT_EQ(lines.Line(L"0 TRLR"), 0);
     EXPECT_EQ(lines.Failed(), 1);
     EXPECT_EQ(r.lines.size(), 1u);
+}
+
+// GedFormat writes the conversions of the line formats itself: each comes
+// out as the runtime's printf writes it, and one it does not take (a
+// character beyond ASCII, a null text, %%, flags) goes to printf.
+TEST(GedcomLines, FormatsAsPrintf)
+{
+    const auto printf = [](const wchar_t* format, auto... args) {
+        wchar_t out[256];
+        const int n = swprintf(out, 256, format, args...);
+        return std::wstring(out, n > 0 ? (size_t)n : 0);
+    };
+    const wchar_t* name = L"Jürgen /Müller/ 田中";
+#define KYV_CASE(...) EXPECT_EQ(GedFormat(__VA_ARGS__), printf(__VA_ARGS__)) << #__VA_ARGS__
+    KYV_CASE(L"%d SOUR @S%ld@", 2, 123456L);
+    KYV_CASE(L"0 @I%ld@ INDI", 2147483647L);
+    KYV_CASE(L"%d", -2147483647 - 1);
+    KYV_CASE(L"3 TIME %02d:%02d:%02d", 5, 0, 59);
+    KYV_CASE(L"%02d|%03d|%02d|%5d", -3, -3, 123, 42);
+    KYV_CASE(L"%d _STIME %d.%d", 3, 12, 0);
+    KYV_CASE(L"%d _SCBK %c", 2, L'Y');
+    KYV_CASE(L"1 TYPE %c", 'I');
+    KYV_CASE(L"2 _TYPE %c", 0xE9);
+    KYV_CASE(L"%d TITL %ls", 1, name);
+    KYV_CASE(L"100%% %ls", L"");
+    KYV_CASE(L"%-4d|%+d", 7, 7);
+#undef KYV_CASE
+    EXPECT_EQ(GedFormat(L"%ls", std::wstring(700, L'x').c_str()), std::wstring(700, L'x')) << "longer than a line";
 }

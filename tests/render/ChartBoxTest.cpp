@@ -198,6 +198,11 @@ TEST(ChartBox, WallChartBoxSizes)
         }
         EXPECT_EQ(L.fits, c.fits) << c.why;
     }
+    // A box that keeps two lines for a wrapped name line is one name line
+    // (10 pt: 179) taller.
+    ChartBoxSettings twoLines;
+    twoLines.box = twoLines.wcBirth = twoLines.wcDeath = twoLines.wcDate = twoLines.wcPlace = 1;
+    EXPECT_EQ(ComputeChartBoxLayout(twoLines, 10000, 7500, fonts, 0, true, 2).height, 856 + 179);
     // Rounded corners grow the box by 2 (rv - cv) and give the common radius.
     ChartBoxSettings s;
     s.box = 1;

@@ -425,10 +425,11 @@ TEST(WallChart, BoxContentLines)
     reset();
 }
 
-// A name line wider than its box is drawn smaller, down to three fifths of
-// the name font, and wraps only below that: a name somewhat wider than the
-// box stays on one line above the birth line; a name twice as long wraps.
-TEST(WallChart, WideNameLineShrinksBeforeItWraps)
+// A name line keeps the chart's name font and wraps into its box, whose
+// height keeps room for the chart's widest name line: a name that fits
+// stays whole on one line, a much longer one wraps over lines of its own,
+// nothing is cut, and each birth line stays below its name's lines.
+TEST(WallChart, WideNameLineWrapsInItsFont)
 {
     if (!HasPrinter())
         GTEST_SKIP() << "no printer installed";
@@ -440,6 +441,8 @@ TEST(WallChart, WideNameLineShrinksBeforeItWraps)
     const LONG child = f.Person(L"Kit /Hohenberg/", 'M');
     f.Couple(wide, wider, {child});
     SetEvent(wide, L'B', nullptr, L"Bramwick");
+    SetEvent(wider, L'B', nullptr, L"Carrowmore");
+    SetEvent(child, L'B', nullptr, L"Dunmore");
     WriteReportInt(L"AncRpt", L"Type", 1);
     WriteReportInt(L"AncRpt", L"Box", 1);
     WriteReportInt(L"AncRpt", L"GensPg", 3);
@@ -448,22 +451,27 @@ TEST(WallChart, WideNameLineShrinksBeforeItWraps)
     TextLog log;
     ASSERT_GE(DrawTwiceAndCompare<CRecordingAncestry>(ChartReportParams{(int32_t)child, 999, 1}, log, "wide names"), 1);
     const std::wstring all = AllAt(log);
-    const DrawnText* whole = nullptr;
-    const DrawnText* birth = nullptr;
-    int widerParts = 0;
-    for (const Page& page : log.pages)
-        for (const DrawnText& t : page) {
-            if (t.text.find(L"Maximilian ") != std::wstring::npos && t.text.find(L"Hohenberg") != std::wstring::npos)
-                whole = &t;
-            if (t.text.find(L"Bramwick") != std::wstring::npos)
-                birth = &t;
-            widerParts += t.text.find(L"Maximiliane") != std::wstring::npos ||
-                          t.text.find(L"Brandenstein") != std::wstring::npos;
-        }
-    ASSERT_NE(whole, nullptr) << "the wide name on one line\n" << U8(all);
-    ASSERT_NE(birth, nullptr) << U8(all);
-    EXPECT_LT(birth->y, whole->y) << "the birth line below the name";
-    EXPECT_EQ(widerParts, 2) << "the widest name wraps: its first and last words on lines of their own\n" << U8(all);
+    auto find = [&log](const wchar_t* part) -> const DrawnText* {
+        for (const Page& page : log.pages)
+            for (const DrawnText& t : page)
+                if (t.text.find(part) != std::wstring::npos)
+                    return &t;
+        return nullptr;
+    };
+    const DrawnText *kit = find(L"Kit Hohenberg"), *kitBirth = find(L"Dunmore");
+    const DrawnText *max = find(L"Maximilian "), *maxBirth = find(L"Bramwick");
+    const DrawnText *first = find(L"Maximiliane"), *last = find(L"Brandenstein"), *herBirth = find(L"Carrowmore");
+    for (const DrawnText* t : {kit, kitBirth, max, maxBirth, first, last, herBirth})
+        ASSERT_NE(t, nullptr) << U8(all);
+    EXPECT_NE(max->text.find(L"Hohenberg"), std::wstring::npos) << "the name whole on its first line";
+    EXPECT_NE(first, last) << "the widest name wraps: its first and last words on lines of their own";
+    EXPECT_LT(last->y, first->y);
+    for (const DrawnText* t : {kit, max, first})
+        EXPECT_EQ(t->text.find(L"..."), std::wstring::npos) << U8(t->text);
+    // Each birth line below its name's last line.
+    EXPECT_LT(herBirth->y, last->y);
+    EXPECT_LT(maxBirth->y, max->y);
+    EXPECT_LT(kitBirth->y, kit->y);
 }
 
 // A chart whose box cannot fit the page is refused with a message, and
@@ -532,6 +540,57 @@ TEST(WallChart, RefusalsAndBadInput)
     GetOptions().m_fonts[kFontAncOther] = L"Arial;Normal;8pt";
     for (const wchar_t* s : {L"AncRpt", L"DescRpt"})
         WriteReportText(s, L"WCEvent1", L"");
+}
+
+// A wall chart of a single line of five forefathers, one generation a page
+// column: five sheets side by side, each with one line. Before anything is
+// printed the chart says how many sheets it needs and that they would be
+// mostly empty; OK prints all five, Cancel nothing. A chart of one sheet
+// prints without asking.
+TEST(WallChart, MostlyEmptySheetsAreCountedAndAskedAbout)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    LONG child = f.Person(L"Kai /Linie/", 'M');
+    const LONG youngest = child;
+    for (int g = 0; g < 4; ++g) {
+        const LONG father = f.Person((L"Vater" + std::to_wstring(g) + L" /Linie/").c_str(), 'M');
+        f.Couple(father, 0, {child});
+        child = father;
+    }
+    WriteReportInt(L"AncRpt", L"Type", 1);
+    WriteReportInt(L"AncRpt", L"Box", 0);
+    std::wstring asked = LoadStringText(IDS_CHART_WALL_SHEETS);
+    for (const auto& [mark, value] : {std::pair<const wchar_t*, const wchar_t*>{L"%1", L"5"}, {L"%2", L"5"},
+                                      {L"%3", L"1"}, {L"%4", L"5"}})
+        asked.replace(asked.find(mark), 2, value);
+    const struct {
+        int gensPg;
+        int answer;
+        int pages;
+        bool asks;
+    } cases[] = {
+        {1, IDOK, 5, true},       // printed anyway: every sheet
+        {1, IDCANCEL, 0, true},   // declined: nothing printed
+        {5, IDCANCEL, 1, false},  // one sheet: not asked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gensPg * 100 + c.answer);
+        WriteReportInt(L"AncRpt", L"GensPg", c.gensPg);
+        const size_t before = f.boxes.Boxes().size();
+        f.boxes.QueueAnswers({c.answer});
+        TextLog log;
+        CRecordingAncestry report(&log, ChartReportParams{(int32_t)youngest, 999, 1});
+        EXPECT_EQ(DrawPages(report, log), c.pages);
+        const auto& boxes = f.boxes.Boxes();
+        ASSERT_EQ(boxes.size(), before + (c.asks ? 1 : 0));
+        if (c.asks)
+            EXPECT_EQ(boxes.back().text, asked);
+        else
+            f.boxes.QueueAnswers({});
+    }
 }
 
 
@@ -747,10 +806,30 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.repeatMarkers = repeatMarkers;
         expected.push_back(expect);
     }
-    // Only the sheet's check of the wall charts' column width speaks (its
-    // "print anyway" answered with OK).
+    // Only the sheet's check of the wall charts' column width and the wall
+    // charts' count of their sheets speak (each "print anyway" answered
+    // with OK). The ancestry chart's sheets on A4: 5 of 10 mostly empty
+    // (the first column's upper sheet holds only the heading, the lower
+    // sheets of columns 2 to 5 one to three boxes or none); the
+    // descendancy chart's: 3 of 6; on A0 each of the 5 sheets.
+    auto sheetsText = [](const wchar_t* all, const wchar_t* across, const wchar_t* down, const wchar_t* empty) {
+        std::wstring text = LoadStringText(IDS_CHART_WALL_SHEETS);
+        for (const auto& [mark, value] :
+             {std::pair<const wchar_t*, const wchar_t*>{L"%1", all}, {L"%2", across}, {L"%3", down}, {L"%4", empty}})
+            text.replace(text.find(mark), 2, value);
+        return text;
+    };
+    const std::wstring sheetTexts[] = {sheetsText(L"10", L"5", L"2", L"5"), sheetsText(L"6", L"2", L"3", L"3"),
+                                       sheetsText(L"5", L"5", L"1", L"5")};
+    for (const std::wstring& text : sheetTexts) {
+        int times = 0;
+        for (const auto& box : f.boxes.Boxes())
+            times += box.text == text;
+        EXPECT_EQ(times, &text == &sheetTexts[2] ? 1 : 3) << "asked before print, preview and RTF: " << U8(text);
+    }
     for (const auto& box : f.boxes.Boxes())
-        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0)
+        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0 &&
+            std::find(std::begin(sheetTexts), std::end(sheetTexts), box.text) == std::end(sheetTexts))
             ADD_FAILURE() << "message: " << U8(box.text);
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);

@@ -261,6 +261,21 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     ASSERT_GT(K5_SetNoteText(fred, L"Ing\u00E9nieur.", 0, 0, kKindIndividual), 0);
     ASSERT_GT(K5_SetNoteText(elo, L"Note.", 0, 0, kKindIndividual), 0);
     const LONG registre = AddSource(L"Registres paroissiaux de Lyon", L"Baptêmes et mariages.");
+    // The source list prints a source's author, publication facts,
+    // repository, call number and notes on labelled lines.
+    {
+        RepositoryRecord archives;
+        archives.m_name = L"Archives municipales de Lyon";
+        archives.m_address[0] = L"1 place des Archives";
+        SourceRecord s;
+        ASSERT_EQ(K5_GetRecord(registre, kKindSource, RecordRef(&s), 0, kNavExact), 1);
+        s.m_author = L"Paroisse Saint-Nizier";
+        s.m_callNumber = L"GG 112";
+        s.m_notes = L"Lacunes 1793-1795.\r\n\r\n";
+        s.m_nRepository = K5_AddRecord(kKindRepository, 0, RecordRef(&archives));
+        ASSERT_GT(s.m_nRepository, 0);
+        ASSERT_EQ(K5_UpdateRecord(registre, kKindSource, RecordRef(&s), 0), 1);
+    }
     AddSource(L"\u6236\u7C4D\u8B04\u672C", L"");
     Cite(registre, jb, 'B', L"p. 12");
     Cite(registre, fred, 'I', L"p. 40");
@@ -279,7 +294,10 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         {L"list-notes", [](TextLog* l) { return new CLogged<CIndivNotesReport>(l); },
          {Text(IDS_LIST_NOTES), L"Jean-Baptiste Lef\u00E8vre", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre"}},
         {L"list-sources", [](TextLog* l) { return new CLogged<CSourceListReport>(l); },
-         {Text(IDS_LIST_SOURCES), L"Registres paroissiaux de Lyon"}},
+         {Text(IDS_LIST_SOURCES), L"Registres paroissiaux de Lyon", Text(IDS_LIST_SRC_AUTHOR) + L" Paroisse Saint-Nizier",
+          Text(IDS_LIST_SRC_PUBLICATION) + L" Paris, 1901",
+          Text(IDS_LIST_SRC_REPOSITORY) + L" Archives municipales de Lyon",
+          Text(IDS_LIST_SRC_CALL_NUMBER) + L" GG 112", Text(IDS_LIST_SRC_NOTES) + L" Lacunes 1793-1795."}},
         {L"list-citations", [registre](TextLog* l) { return new CLogged<CCitationListReport>(l, registre); },
          {Text(IDS_LIST_CITATIONS), L"Registres paroissiaux de Lyon Paris, 1901", L"1. Jean-Baptiste Lef\u00E8vre (Birth). p. 12"}},
     };

@@ -20,9 +20,12 @@
 #include "tests/search/SearchTestFamily.h"
 #include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/ProfileTestSupport.h"
 #include "db/engine/K5FileHooks.h"
 #include "tests/search/SearchBindings.h"
 #include "ui/Options.h"
+#include "ui/ProfileSettings.h"
+#include "db/model/BuiltInTables.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +402,107 @@ TEST(CustomFilterDlg, ListConditionsPickEventTypesSourcesAndRepositories)
         g_chosenRepository = repo;
         EXPECT_TRUE(dlg.RunListCondition(cancelled));
         EXPECT_STREQ(cancelled.GetText1(), L"Государственный архив");
+    });
+}
+
+
+// The rows of the condition dialog's tag combo.
+std::vector<std::wstring> TagRows(HWND condition)
+{
+    std::vector<std::wstring> rows;
+    HWND combo = ::GetDlgItem(condition, IDC_COND_COMBO);
+    const int n = (int)::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[256] = {};
+        ::SendMessageW(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// Stores the note tags 1, 2, ... of the profile, emptying the entry after.
+void StoreNoteTags(const std::vector<std::wstring>& tags)
+{
+    for (size_t n = 0; n <= tags.size(); ++n)
+        WriteNoteTag((int)n + 1, n < tags.size() ? tags[n].c_str() : L"");
+}
+
+TEST(CustomFilterDlg, NotesTagsDateCategoriesAndTempleWords)
+{
+    LanguageLibraryScope english;
+    FilterFamily f;
+    LoadResourceNameList();
+    ScopedValue<int> ordinances(GetOptions().m_nShowORV, 1);
+    MemoryProfile profile;
+    std::vector<std::wstring> builtIn{L""};
+    for (const wchar_t* const* name = GetResourceNameList(); *name; ++name)
+        if (std::wstring(*name) != L"All notes") builtIn.push_back(*name);
+    ASSERT_GT(builtIn.size(), 2u);
+
+    CCustomFilterDlg dlg;
+    RunDialog(dlg, [&] {
+        HWND h = dlg.m_hWnd;
+        // The notes condition's tags: an empty row, then the user's tags
+        // or, while he has none, the built-in names; never the whole notes.
+        // The marriage notes condition has no tag list.
+        const struct { int field; std::vector<std::wstring> stored, rows; } tagCases[] = {
+            {4824, {L"All notes", L"Military", L"Census"}, {L"", L"Military", L"Census"}},
+            {4824, {}, builtIn},
+            {4833, {L"All notes", L"Military"}, {}},
+        };
+        for (const auto& c : tagCases) {
+            StoreNoteTags(c.stored);
+            std::vector<std::wstring> rows{L"unread"};
+            dlg.m_fields.SetCurSel(FieldRow(dlg, c.field));
+            uitest::RunSoon([&rows] {
+                HWND cond = NewestDialog();
+                ASSERT_NE(cond, nullptr);
+                rows = TagRows(cond);
+                ::SendMessageW(cond, WM_COMMAND, IDCANCEL, 0);
+            });
+            Click(h, IDC_CF_ADD);
+            EXPECT_EQ(rows, c.rows) << c.field << " with " << c.stored.size() << " stored tags";
+        }
+
+        // A typed date is read in the event category of its field: a status
+        // word of sealings or marriages is a date there and refused elsewhere
+        // with the text and the not-a-date words.
+        const struct { int field; const wchar_t* text; bool taken; } dates[] = {
+            {4879, L"NOT MARRIED", true}, {4803, L"NOT MARRIED", false},
+            {4830, L"CHILD", true},       {4803, L"CHILD", false},
+        };
+        for (const auto& c : dates) {
+            Click(h, IDC_CF_CLEAR);
+            dlg.m_fields.SetCurSel(FieldRow(dlg, c.field));
+            uitest::MessageBoxCapture boxes;
+            const wchar_t* text = c.text;
+            AnswerCondition([text](CConditionDlg& cond) { cond.m_text1.SetText(text); });
+            Click(h, IDC_CF_ADD);
+            ASSERT_EQ(dlg.m_working.size(), c.taken ? 1u : 0u) << c.field << " " << c.text;
+            if (c.taken) {
+                ASSERT_NE(dlg.m_working[0]->GetDate1(), nullptr);
+                EXPECT_TRUE(dlg.m_working[0]->GetDate1()->HasStatus()) << c.field;
+                EXPECT_TRUE(boxes.Boxes().empty());
+            } else {
+                ASSERT_EQ(boxes.Boxes().size(), 1u) << c.field;
+                EXPECT_EQ(boxes.Boxes()[0].text.rfind(c.text, 0), 0u) << boxes.Boxes()[0].text;
+            }
+        }
+
+        // The temple-ordinance yes/no condition reads "Is" and "Not".
+        std::wstring yes, no;
+        dlg.m_fields.SetCurSel(FieldRow(dlg, 4872));
+        uitest::RunSoon([&] {
+            HWND cond = NewestDialog();
+            ASSERT_NE(cond, nullptr);
+            yes = Text(cond, IDC_COND_CHOICE1).GetString();
+            no = Text(cond, IDC_COND_CHOICE1 + 1).GetString();
+            ::SendMessageW(cond, WM_COMMAND, IDCANCEL, 0);
+        });
+        Click(h, IDC_CF_ADD);
+        EXPECT_EQ(yes, L"Is ");
+        EXPECT_EQ(no, L"Not ");
+        ::SendMessageW(h, WM_COMMAND, IDCANCEL, 0);
     });
 }
 

@@ -22,6 +22,7 @@
 #include "tests/search/SearchBindings.h"
 
 #include <gtest/gtest.h>
+#include <imm.h>
 
 #include <functional>
 #include <string>
@@ -225,6 +226,85 @@ TEST(IndividualList, RecordNumberOrderLookupKeysAndOk)
     EXPECT_EQ(call.m_nOptions[1], 1) << "the caller learns that a person changed";
     EXPECT_EQ(call.m_nChosenRIN, 0) << "Cancel";
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The lookup field's IME conversion: true when it takes native input.
+bool LookupTakesNativeInput(HWND h)
+{
+    HWND field = ::GetDlgItem(h, IDC_INDLIST_LOOKUP);
+    HIMC imc = ::ImmGetContext(field);
+    EXPECT_NE(imc, nullptr);
+    DWORD conversion = 0, sentence = 0;
+    if (imc) {
+        ::ImmGetConversionStatus(imc, &conversion, &sentence);
+        ::ImmReleaseContext(field, imc);
+    }
+    return (conversion & IME_CMODE_NATIVE) != 0;
+}
+
+TEST(IndividualList, LookupKeysPageTheListHelpImeAndDeleteCutsTheHistory)
+{
+    LanguageLibraryScope english;
+    PickerFamily f;
+    GetOptions().m_nSortDef = 0;
+    searchbind::g_forgotten.clear();
+    CIndividualListDlg call;
+    call.m_nStartRIN = 1;
+    call.m_nOptions[0] = 1;   // edit permission: Delete is offered
+    RunCall(call, [&](HWND h) {
+        CIndividualListWnd* w = PickerOf(h);
+        ASSERT_NE(w, nullptr);
+        HWND lookup = ::GetDlgItem(h, IDC_INDLIST_LOOKUP);
+        ::SetFocus(lookup);
+        // Keys typed in the lookup field move the list, which takes the focus.
+        const struct { UINT vk; LONG rin; } keys[] = {{VK_NEXT, 18}, {VK_UP, 17}, {VK_DOWN, 18}, {VK_PRIOR, 1}};
+        for (const auto& k : keys) {
+            ::SetFocus(lookup);
+            ::SendMessageW(lookup, WM_KEYDOWN, k.vk, 0);
+            uitest::Pump(100);
+            EXPECT_EQ(w->CurrentRecord(), k.rin) << "key " << k.vk;
+            EXPECT_EQ(::GetFocus(), w->m_list.m_hWnd);
+        }
+        // Numbers are typed without the IME, names with it.
+        EXPECT_FALSE(LookupTakesNativeInput(h));
+        Click(h, IDC_INDLIST_BY_NAME);
+        EXPECT_TRUE(LookupTakesNativeInput(h));
+        EXPECT_EQ(::GetFocus(), lookup) << "the user types on in the field";
+        Click(h, IDC_INDLIST_BY_RIN);
+        EXPECT_FALSE(LookupTakesNativeInput(h));
+
+        // Help opens the plain picker's topic.
+        {
+            uitest::HelpCapture help;
+            Click(h, ID_HELP);
+            ASSERT_FALSE(help.Calls().empty());
+            EXPECT_EQ(uitest::HelpIdOf(help.Calls().back()), (DWORD)(0x20000 + IDHD_INDIVIDUAL_LIST));
+        }
+
+        // A deleted person leaves the navigation history.
+        ::SetDlgItemTextW(h, IDC_INDLIST_LOOKUP, std::to_wstring(f.elise).c_str());
+        uitest::MessageBoxCapture ok(IDOK);
+        Click(h, IDC_INDLIST_DELETE);
+        EXPECT_EQ(K5_GetRIN(f.elise, kRinIndividual, kNavExact), 0) << "deleted";
+        EXPECT_EQ(searchbind::g_forgotten, std::vector<LONG>{f.elise});
+    });
+
+    // Marking and ordinance marking have their own help topics.
+    const struct { int marking, ordinance; UINT help; } modes[] = {
+        {1, 0, IDHD_INDIVIDUAL_MARKING}, {1, 1, IDHD_INDIVIDUAL_ORDINANCE}};
+    for (const auto& m : modes) {
+        CIndividualListDlg marking;
+        marking.m_nStartRIN = 1;
+        marking.m_bMarkingMode = m.marking;
+        marking.m_bOrdinanceMode = m.ordinance;
+        marking.m_nShowPanel = 1;
+        RunCall(marking, [&](HWND h) {
+            uitest::HelpCapture help;
+            Click(h, ID_HELP);
+            ASSERT_FALSE(help.Calls().empty());
+            EXPECT_EQ(uitest::HelpIdOf(help.Calls().back()), (DWORD)(0x20000 + m.help)) << m.ordinance;
+        });
+    }
 }
 
 TEST(IndividualList, NameOrderLookupStaysOpenOnTheNearestEntry)

@@ -8,8 +8,13 @@
 #include <algorithm>
 
 #include "lang/KyvRes.h"
+#include "tests/support/LanguageLibraryScope.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/AppServices.h"
+#include "ui/KyvDialog.h"
+#include "ui/LabelCtrl.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "winshim/TextMessages.h"
 
 namespace {
@@ -153,6 +158,49 @@ TEST(MessageBoxDialog, LongTextIsCappedShortTextShrinks)
     EXPECT_GT(wide.bottom - wide.top, narrow.bottom - narrow.top) << "the long text wraps onto more lines";
     EXPECT_LE(narrow.left, buttons.left) << "never narrower than its button row";
     EXPECT_GE(narrow.right, buttons.right);
+}
+
+// The Japanese library's box draws its label in the font the dialog gave it
+// in the code page's character set, wrapped at blanks: a message of three
+// lines and more, wrapped and broken, must fit the label whole.
+TEST(MessageBoxDialog, JapaneseLinesFitTheLabel)
+{
+    LanguageLibraryScope lang(L"JA");
+    ASSERT_TRUE(lang.Loaded());
+    // What start-up does before its first dialog: faces, default fonts of
+    // the library now loaded, the code page's character set.
+    COptions& options = GetOptions();
+    const COptions saved = options;
+    options.InitFontFaces();
+    options.SetDefaultFonts();
+    SetDialogCharset(GetCharsetForCodePage());
+    const wchar_t* texts[] = {
+        L"\u5BB6\u7CFB\u30D5\u30A1\u30A4\u30EB C:\\Users\\Family\\Documents\\Genealogy\\"
+        L"Yamada and Suzuki families of Kyoto\\yamada-suzuki.kyv \u3092\u958B\u3051\u307E\u305B\u3093\u3002",
+        L"\u5C71\u7530\u592A\u90CE\n\u5C71\u7530\u82B1\u5B50\n\u3092\u958B\u3051\u307E\u305B\u3093",
+    };
+    for (const wchar_t* text : texts) {
+        RunBox(MB_OK | MB_ICONEXCLAMATION, text, [&](HWND box) {
+            HWND label = GetDlgItem(box, IDC_MSGBOX_TEXT);
+            RECT client;
+            GetClientRect(label, &client);
+            // What the label draws: its lines at its width, in its font.
+            HDC dc = GetDC(label);
+            HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(label, WM_GETFONT, 0, 0));
+            std::wstring shown = text;
+            std::vector<LabelLine> lines;
+            int lineHeight = 0, mnemonic = -1;
+            LayOutLabelText(dc, shown, client.right, true, &lines, &lineHeight, &mnemonic);
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+            EXPECT_GE(lines.size(), 3u);
+            EXPECT_LE(lineHeight * (int)lines.size(), client.bottom) << "the last line is cut";
+            if (text == texts[0])
+                windowshot::Screenshot(box, L"message-box-ja.png");
+        }, IDOK);
+    }
+    SetDialogCharset(DEFAULT_CHARSET);
+    options = saved;
 }
 
 TEST(MessageBoxDialog, HookCapturesInsteadOfShowing)

@@ -183,14 +183,20 @@ TEST_F(ListViewTest, OwnerDataRowsDefaultColumnsAndFontRows)
     EXPECT_TRUE(m_pList->GetStyle() & LVS_OWNERDATA);
     EXPECT_TRUE(m_pList->GetStyle() & LVS_OWNERDRAWFIXED);
     EXPECT_FALSE(m_pList->GetStyle() & LVS_SINGLESEL);
-    // Identifier, full name, sex, birth date, birth place, with their widths.
+    // Identifier, full name, sex, birth date, birth place. The template
+    // keeps their default widths (-1); on screen each is as wide as the
+    // text it holds: the names narrower than the full name's default 300,
+    // the birth place, which no one has, as wide as its caption.
     ASSERT_EQ(m_pList->m_header.GetItemCount(), 5);
     EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(0)->IsIdAttribute());
     EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(1)->IsFullnameAttribute());
     EXPECT_TRUE(m_pList->m_header.GetColumnAttribute(2)->IsGenderAttribute());
-    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(0), 75);
-    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(1), 300);
-    EXPECT_EQ(m_pList->GetListCtrl().GetColumnWidth(4), 150);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(m_pList->m_header.GetTemplateField(c)->m_nColumnWidth, -1) << c;
+    const int nameWidth = m_pList->GetListCtrl().GetColumnWidth(1);
+    EXPECT_LT(nameWidth, 300);
+    EXPECT_GT(nameWidth, (int)m_pList->GetListCtrl().SendMessage(LVM_GETSTRINGWIDTHW, 0, (LPARAM)L"Nakamura, Person 299"));
+    EXPECT_LT(m_pList->GetListCtrl().GetColumnWidth(4), 150);
     EXPECT_EQ(Selected(), 150) << "the current person is selected";
     // The header asks for its texts and the sort arrow: the title of each
     // field, image 1 (ascending) on the sorted column only.

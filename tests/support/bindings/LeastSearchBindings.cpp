@@ -16,3 +16,5 @@ EditMarriageFn GetEditMarriageScreen() { return nullptr; }
 ChooseRepositoryFn GetRepositoryChooser() { return nullptr; }
 
 LONG ChooseMarriage(CWnd*, LONG) { return 0; }
+
+void ForgetInHistory(LONG) {}

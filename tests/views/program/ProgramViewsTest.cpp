@@ -6,7 +6,8 @@
 // info-box-full.png, family-view.png), and the print preview of a two-page
 // object handed to the pedigree view as a report hands its pages
 // (print-preview.png). Checks on the same windows: header
-// clicks sort the list by name and the type-ahead finds a person there.
+// clicks sort the list by name and the type-ahead finds a person there;
+// the list's columns are as wide as the text they hold.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "tests/support/WindowShot.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/views/NamesPrintObject.h"
+#include "text/ScriptText.h"
 #include "views/FamilyLayout.h"
 #include "views/FamilyView.h"
 #include "views/IndividualView.h"
@@ -128,6 +130,39 @@ TEST_F(ProgramViews, IndividualList)
         surname = ind->GetSurname();
     }
     EXPECT_EQ(surname.Left(3), L"Lef") << "the type-ahead finds a Lefèvre";
+
+    // Columns of the default template are as wide as the text they hold:
+    // no cell of the sample family is cut (its text and the 5-pixel insets
+    // fit), and together they fit in the window.
+    {
+        CListCtrl& ctrl = list->GetListCtrl();
+        const int columns = list->m_header.GetItemCount();
+        HDC dc = ::GetDC(list->m_hWnd);
+        const HGDIOBJ old = ::SelectObject(dc, (HFONT)list->SendMessage(WM_GETFONT));
+        int total = 0;
+        for (int c = 0; c < columns; ++c)
+            total += ctrl.GetColumnWidth(c);
+        for (int row = 0; row < rows; ++row) {
+            std::unique_ptr<CObject> object(list->CreateItemObject(row));
+            auto* holder = dynamic_cast<CIndividualHolder*>(object.get());
+            ASSERT_NE(holder, nullptr);
+            for (int position = 0; position < columns; ++position) {
+                const int column = list->m_header.ColumnAtPosition(position);
+                LVITEMW cell = {};
+                cell.iItem = row;
+                cell.iSubItem = column;
+                holder->GetCellText(&list->m_header.m_row, &cell, nullptr, FALSE, position == 0);
+                const std::wstring text = cell.pszText ? cell.pszText : L"";
+                const int wide = GetTextExtentScriptSize(dc, text.c_str(), (int)text.size()).cx;
+                EXPECT_LE(wide + 10, ctrl.GetColumnWidth(column)) << "row " << row << " column " << column;
+            }
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list->m_hWnd, dc);
+        RECT client = {};
+        list->GetClientRect(&client);
+        EXPECT_LE(total, client.right - client.left) << "the columns fit in the window";
+    }
 
     Repaint();
     EXPECT_TRUE(windowshot::Screenshot(Frame()->m_hWnd, L"individual-list.png"));
