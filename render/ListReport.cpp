@@ -391,17 +391,20 @@ int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(
     const HGDIOBJ before = ::SelectObject(dc, font);
     CDcTextWidth measure(AttribDC(pDC));
     auto form = [&](int width) { return fitted(measure.Get(), width); };
-    const CString whole = form(1 << 30);
+    const CString whole = fitted(nullptr, 1 << 30);   // unmeasured: nothing is cut
     int least = 0;
     if (!whole.IsEmpty()) {
-        // The forms measure a text by parts, so the whole text can need a
-        // little more than its width: the least width that shows it whole,
-        // by halving between its width and a width that does.
-        int lo = GetStringExtent(pDC, whole).cx, hi = lo + std::max(lo, 200);
-        while (hi < (1 << 30) && form(hi) != whole)
-            hi *= 2;
-        if (form(lo) == whole)
-            hi = lo;
+        // The forms measure a text by parts, each with its blank and each
+        // rounded to the context's units, so the whole text can need a
+        // little more than its width. Most often its width with two blanks
+        // and 0.02 inch more shows it whole (a little more than the least
+        // is of no account); otherwise the least width beyond it, by halving.
+        int lo = GetStringExtent(pDC, whole + L"  ").cx + 20, hi = lo;
+        if (form(hi) != whole) {
+            hi = lo + std::max(lo, 200);
+            while (hi < (1 << 30) && form(hi) != whole)
+                hi *= 2;
+        }
         while (hi - lo > 1) {
             const int mid = lo + (hi - lo) / 2;
             (form(mid) == whole ? hi : lo) = mid;
