@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     HFONT font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
     HGDIOBJ oldFont = SelectObject(dc, font);
 
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 0;
     o.rin = young;
     o.generations = 20;
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
            "%d footnotes %.3f s, cpu %.3f s (aim < 10 s)\n",
            pages, entries, g_BookFootnotesDone, Seconds(t0, t1, f), cpu);
 
-    AhnentafelOptions web;
+    BookOptions web;
     web.mode = 2;
     web.rin = young;
     web.generations = 20;
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
     printf("web numbering, 20 generations: %d pages %.3f s, cpu %.3f s\n", webPages, Seconds(t0, t1, f), cpu);
-    FreeBookCollection();
+    FreeAhnentafelBook();
 
     // The name index of 50,000 placements: written, then sorted at the first read.
     const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     SelectObject(dc, oldFont);
     DeleteObject(font);
     DeleteDC(dc);
-    FreeBookCollection();
+    FreeAhnentafelBook();
     session.End();
     return 0;
 }

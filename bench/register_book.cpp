@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     QueryPerformanceFrequency(&f);
     double cpu0 = 0, cpu = 0;   // processor seconds of the process at t0, and from t0 to t1
 
-    AhnentafelOptions web;
+    BookOptions web;
     web.mode = 2;
     web.rin = root;
     web.generations = 10;
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     } else {
         HFONT font = CreateFontW(-120, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
         HGDIOBJ oldFont = SelectObject(dc, font);
-        AhnentafelOptions o;
+        BookOptions o;
         o.mode = 0;
         o.rin = root;
         o.generations = 10;

@@ -21,31 +21,18 @@
 #include <algorithm>
 #include <new>
 
-int32_t g_BookMode = 0;
-int32_t g_BookRootRin = 0;
 std::vector<AhnentafelEntry> g_BookEntries;
-int32_t g_BookGeneration = 1;
 int32_t g_BookNextPlacedId = 0;
-int32_t g_BookLinesLeft = 0;
-int32_t g_BookFootnotesDone = 0;
-int32_t g_BookNotesStarted = 0;
-int32_t g_BookIndexSorted = 0;
-std::shared_ptr<std::vector<int32_t>> g_BookCitations;
-std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
-std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
-UINT g_BookMessageCaption = IDS_AHN_BOOK;
 
 namespace {
 
 const CollectStart kBookStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_TEMP_FILE};
 const CollectStart kIndexStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
 
+// The Ahnentafel book's own state; the options, measures and failure are
+// the book collection base's.
 struct BookState {
-    AhnentafelOptions options;
-    BookMeasures measures;
     int32_t highestRin = 0;
-    bool failed = false;          // a placement record could not be written, a page could not be
-                                  // added, or the book is too large
     int confidential = 0;         // BkRpt Confident, read at the start
     BookNotesFilter notes;        // read at the start
 };
@@ -64,82 +51,18 @@ bool Exists(int32_t rin)
 
 } // namespace
 
-void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
-{
-    uint8_t rec[16];
-    PutU32LE(rec, r.number);
-    PutU32LE(rec + 4, (uint32_t)r.generation);
-    PutU32LE(rec + 8, (uint32_t)r.page);
-    PutU32LE(rec + 12, (uint32_t)r.notesPage);
-    if (id < 1 || !g_ReportTempFile.WriteAt((int64_t)id * 16, rec, 16)) {
-        if (!g_book.failed)
-            ReportTempWriteError(kBookStart, GetLastError());
-        g_book.failed = true;
-    }
-}
-
-const AhnentafelOptions& GetBookOptions()
-{
-    return g_book.options;
-}
-
-const BookMeasures& GetBookMeasures()
-{
-    return g_book.measures;
-}
-
-void SetBookOptions(const AhnentafelOptions& options)
-{
-    g_book.options = options;
-    AhnentafelOptions& o = g_book.options;
-    o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
-    o.indexColumns = std::max(1, o.indexColumns);
-    o.halfLineHeight = std::max(1, o.halfLineHeight);
-    BookMeasures& m = g_book.measures;
-    m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
-    m.photoWidth = o.photoX + 50;
-    m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
-}
-
-bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
-                    int32_t style)
-{
-    std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
-    if (!e) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, g_BookMessageCaption, MB_ICONEXCLAMATION);
-        g_book.failed = true;
-        return false;
-    }
-    e->record = i;
-    e->page = g_ReportNextPage++;
-    e->pageInRecord = 1;
-    e->part = part;
-    e->startItem = startItem;
-    e->highlight = highlight;
-    e->linesDone = linesDone;
-    e->style = style;
-    e->footnotes = g_BookCitations;
-    e->repeatFlags = g_BookCitationFlags;
-    e->chapterMarks = g_BookChapterMarks;
-    g_ReportPageIndex.push_back(std::move(e));
-    if (dlg)
-        bookprogress::Counter(dlg, g_ReportNextPage - 1);
-    g_BookLinesLeft = g_book.options.halfLinesPerPage;
-    return true;
-}
-
 namespace {
 
 // The book is too large to print (4): told, and the collection freed after the dialog.
 bool OverLimit(UINT captionId)
 {
     int64_t pages = g_ReportNextPage - 1;
-    if (!Web() && g_BookIndexWanted && g_book.options.halfLinesPerPage / 2 - 2 > 0)
-        pages += g_ReportLineCounter / (g_book.options.halfLinesPerPage / 2 - 2);
+    if (!Web() && g_BookIndexWanted && GetBookOptions().halfLinesPerPage / 2 - 2 > 0)
+        pages += g_ReportLineCounter / (GetBookOptions().halfLinesPerPage / 2 - 2);
     if (pages + (int64_t)g_BookEntries.size() <= kBookPageLimit)
         return false;
     ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_TOO_LARGE, captionId, MB_ICONEXCLAMATION);
-    g_book.failed = true;
+    MarkBookCollectionFailed();
     return true;
 }
 
@@ -171,31 +94,12 @@ bool PlaceRepeatLine(HWND dlg, int32_t i)
     return true;
 }
 
-// The person has a photo area in the printed book.
-bool HasPhotoArea(int32_t rin)
-{
-    const AhnentafelOptions& o = g_book.options;
-    return g_book.measures.photoMode != 0 &&
-           (o.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
-}
-
 EntryTextOptions EntryOptions(int generation)
 {
-    const AhnentafelOptions& o = g_book.options;
-    EntryTextOptions t;
-    t.mode = kEntryReport;
-    t.numberOption = o.numberOption;
-    t.suppressRin = o.suppressRin;
-    t.capitalise = o.capSurname;
-    t.orv = o.orv;
-    t.otherEvents = o.otherEvents;
-    t.parentsIndicator = o.parInd;
-    t.relationshipIndicator = o.relInd;
-    t.sourceNotes = o.sourceNotes;
-    t.confidential = g_book.confidential;
-    t.footnotes = g_bookFootnotes.get();
-    t.footnotes->scopeStarts = o.endChapter ? g_BookChapterMarks.get() : nullptr;
-    t.footnotes->chapter = o.endChapter ? generation : 0;
+    EntryTextOptions t = BookEntryTextOptions(generation, 1, g_book.confidential, g_bookFootnotes.get());
+    const bool chapters = GetBookOptions().endChapter != 0;
+    t.footnotes->scopeStarts = chapters ? g_BookChapterMarks.get() : nullptr;
+    t.footnotes->chapter = chapters ? generation : 0;
     return t;
 }
 
@@ -203,8 +107,8 @@ EntryTextOptions EntryOptions(int generation)
 // foot, the entry goes on below the photo.
 void EndPhotoBlock(bool photo, int startLeft)
 {
-    if (photo && startLeft - g_BookLinesLeft < g_book.measures.photoLines)
-        g_BookLinesLeft = startLeft - g_book.measures.photoLines - 1;
+    if (photo && startLeft - g_BookLinesLeft < GetBookMeasures().photoLines)
+        g_BookLinesLeft = startLeft - GetBookMeasures().photoLines - 1;
 }
 
 // Lays out one text of entry i (the person's or the spouse's) from the
@@ -212,8 +116,8 @@ void EndPhotoBlock(bool photo, int startLeft)
 bool FlowEntryText(HWND dlg, int32_t i, const std::wstring& text, int startItem, int numberIndent, bool& photo,
                    int startLeft)
 {
-    const AhnentafelOptions& o = g_book.options;
-    const BookMeasures& m = g_book.measures;
+    const BookOptions& o = GetBookOptions();
+    const BookMeasures& m = GetBookMeasures();
     BookTextFlow flow;
     flow.dc = o.dc;
     flow.fonts = &g_BookTextFonts;
@@ -235,7 +139,7 @@ bool FlowEntryText(HWND dlg, int32_t i, const std::wstring& text, int startItem,
 // paragraph in half-lines. 1 when the walk goes on to the parents.
 int LayOutEntryText(HWND dlg, int32_t i, bool photo)
 {
-    const AhnentafelOptions& o = g_book.options;
+    const BookOptions& o = GetBookOptions();
     const AhnentafelEntry e = g_BookEntries[(size_t)i];
 
     // The number and its indent.
@@ -257,7 +161,7 @@ int LayOutEntryText(HWND dlg, int32_t i, bool photo)
     if (o.otherNotes && o.embedNotes) {
         const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
         MeasureBookNotes(i, e.placedId, notes, dlg, photo, startLeft, indent, g_BookNotesFonts);
-        if (g_book.failed)
+        if (BookCollectionFailed())
             return 0;
     }
     EndPhotoBlock(photo, startLeft);
@@ -269,8 +173,8 @@ int LayOutEntryText(HWND dlg, int32_t i, bool photo)
         std::wstring spouse;
         const int32_t sp = BuildBookSpouseText(e.rin, spouse, e.family, 0, t);
         if (sp > 0) {
-            bool spousePhoto = HasPhotoArea(sp);
-            if (spousePhoto && g_BookLinesLeft < g_book.measures.photoLines && !NewPage(dlg, i, 0, 2, 1, 0))
+            bool spousePhoto = BookHasPhotoArea(sp);
+            if (spousePhoto && g_BookLinesLeft < GetBookMeasures().photoLines && !NewPage(dlg, i, 0, 2, 1, 0))
                 return 0;
             const int spouseLeft = g_BookLinesLeft;
             if (!FlowEntryText(dlg, i, spouse, 2, 0, spousePhoto, spouseLeft))
@@ -302,12 +206,12 @@ int BuildAhnentafelEntry(HWND dlg, int32_t i)
     const bool repeated = placed.number != 0;
     if (repeated)
         e.placedId = ++g_BookNextPlacedId;
-    const int repeat = g_book.options.repeat;
+    const int repeat = GetBookOptions().repeat;
 
     if (Web()) {
         if (e.generation == g_BookGeneration) {
             // A break inside a generation comes before an even number, so a couple stays together.
-            if (++g_BookLinesLeft > g_book.options.halfLinesPerPage && e.number % 2 == 0) {
+            if (++g_BookLinesLeft > GetBookOptions().halfLinesPerPage && e.number % 2 == 0) {
                 ++g_ReportNextPage;
                 g_BookLinesLeft = 0;
             }
@@ -321,14 +225,14 @@ int BuildAhnentafelEntry(HWND dlg, int32_t i)
         return !repeated || repeat != 0 ? 1 : 0;
     }
 
-    const AhnentafelOptions& o = g_book.options;
+    const BookOptions& o = GetBookOptions();
     WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
-    const bool photo = HasPhotoArea(e.rin);
+    const bool photo = BookHasPhotoArea(e.rin);
     const bool shortEntry = repeated && repeat < 2;
     if (e.generation == g_BookGeneration) {
         if (shortEntry)
             return PlaceRepeatLine(dlg, i) && repeat == 1 ? 1 : 0;
-        if (g_BookLinesLeft < 2 || (photo && g_BookLinesLeft < g_book.measures.photoLines)) {
+        if (g_BookLinesLeft < 2 || (photo && g_BookLinesLeft < GetBookMeasures().photoLines)) {
             if (!NewPage(dlg, i, 0, 0, 1, 0))
                 return 0;
             RewritePage(e);
@@ -336,11 +240,11 @@ int BuildAhnentafelEntry(HWND dlg, int32_t i)
     } else {
         if (o.sourceNotes && o.endChapter) {
             EndChapterNotes(dlg, g_BookGeneration);
-            if (g_book.failed)
+            if (BookCollectionFailed())
                 return 0;
         }
         g_BookGeneration = e.generation;
-        const int needed = photo ? 14 + g_book.measures.photoLines - 4 : 14;
+        const int needed = photo ? 14 + GetBookMeasures().photoLines - 4 : 14;
         if (!o.newPage && !o.endChapter && g_BookLinesLeft >= needed) {
             g_BookLinesLeft -= 10;   // the chapter heading in place
         } else {
@@ -395,7 +299,7 @@ class AhnentafelWorker : public ICollectWorker {
 public:
     bool Start(HWND dlg) override
     {
-        const AhnentafelOptions& o = g_book.options;
+        const BookOptions& o = GetBookOptions();
         if (!Exists(o.rin))
             return true;   // nothing collected: the result is 0
         AhnentafelEntry first;
@@ -410,7 +314,7 @@ public:
             return true;
         if (!Web())
             g_BookLinesLeft = o.halfLinesPerPage - 12;   // the title
-        if (!BuildAhnentafelEntry(dlg, 0) || g_book.failed)
+        if (!BuildAhnentafelEntry(dlg, 0) || BookCollectionFailed())
             return !g_ReportRunning ? false : Finish(dlg);
         const int32_t parents = ParentsOf(o.rin);
         if (o.generations > 1 && parents) {
@@ -434,10 +338,10 @@ public:
             if (OverLimit(IDS_AHN_BOOK))
                 return true;
             const int more = BuildAhnentafelEntry(dlg, i);
-            if (!g_ReportRunning || g_book.failed)
+            if (!g_ReportRunning || BookCollectionFailed())
                 return true;
             const AhnentafelEntry e = g_BookEntries[(size_t)i];
-            if (more && e.generation < g_book.options.generations) {
+            if (more && e.generation < GetBookOptions().generations) {
                 const int32_t parents = ParentsOf(e.rin);
                 if (parents)
                     AssignAhnentafelNumbers(parents, i, e.generation + 1);
@@ -456,14 +360,14 @@ private:
     // notes pass when notes or source notes go at the end of the book.
     bool Finish(HWND dlg)
     {
-        const AhnentafelOptions& o = g_book.options;
-        if (g_book.failed)
+        const BookOptions& o = GetBookOptions();
+        if (BookCollectionFailed())
             return true;
         g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
         if (!Web() && o.sourceNotes && o.endChapter)
             MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
         if (!Web() && ((o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter)) &&
-            !g_book.failed) {
+            !BookCollectionFailed()) {
             g_BookNotesStarted = 0;
             g_BookSourceNotesStarted = 0;
             m_notesPass = true;
@@ -479,7 +383,7 @@ private:
     // The notes pass: entries until the slice is over, then a posted message.
     bool ContinueNotes(HWND dlg)
     {
-        const AhnentafelOptions& o = g_book.options;
+        const BookOptions& o = GetBookOptions();
         const int32_t count = (int32_t)g_BookEntries.size();
         bookprogress::BeginSlice();
         for (;;) {
@@ -501,7 +405,7 @@ private:
             g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
             if (o.sourceNotes && !o.endChapter && i == count - 1)
                 MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
-            if (g_book.failed)
+            if (BookCollectionFailed())
                 return true;
             m_next = i + 1;
             if (m_next >= count)
@@ -521,7 +425,7 @@ private:
 // short for a line of the index (nothing is added then).
 bool AppendIndexPages()
 {
-    const AhnentafelOptions& o = g_book.options;
+    const BookOptions& o = GetBookOptions();
     const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
     const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
     if (firstRows <= 0 || rowsPerPage <= 0) {
@@ -542,102 +446,50 @@ namespace {
 
 } // namespace
 
-int CollectAhnentafelBook(const AhnentafelOptions& options)
+int CollectAhnentafelBook(const BookOptions& options)
 {
-    const BookFontsInUse fonts;
-    const EntrySettingsRun settings;   // the web settings read once for the run
-    FreeAllCollections();
-    ResetTempWriteError();
+    const BookCollectionRun run;
     g_book = BookState();
-    SetBookOptions(options);
-    g_BookMessageCaption = IDS_AHN_BOOK;
-    AhnentafelOptions& o = g_book.options;
-    o.generations = std::max(1, std::min(o.generations, kBookMaxGenerations));   // keeps (1)
+    StartBookCollection(options, IDS_AHN_BOOK);
+    CapBookGenerations(kBookMaxGenerations);   // keeps (1)
     g_book.confidential = GetBkRptConfident();
     g_book.notes = ReadBookNotesFilter();
-    g_BookMode = o.mode;
-    g_BookRootRin = o.rin;
     g_BookEntries.reserve(20);
-    g_ReportNextPage = 1;
     g_book.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     g_BookNextPlacedId = g_book.highestRin;
-    g_BookGeneration = 1;
-    g_BookLinesLeft = 0;
-    g_BookFootnotesDone = 0;
-    g_BookNotesStarted = 0;
-    g_BookSourceNotesStarted = 0;
     if (!OpenCollectTempFile(g_ReportTempFile, kBookStart, L"~JXDUPAH.TMP",
                              PerRecordFileSize(g_book.highestRin, 16), g_book.highestRin, 16))
         return 0;
     SetReportPictureMode(1);
     DropFootnoteScope();
     g_bookFootnotes = std::make_shared<EntryFootnotes>();
-    g_BookCitations = std::shared_ptr<std::vector<int32_t>>(g_bookFootnotes, &g_bookFootnotes->citations);
-    g_BookCitationFlags = std::shared_ptr<std::vector<uint8_t>>(g_bookFootnotes, &g_bookFootnotes->repeatFlags);
-    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
-    if (o.index)
-        OpenBookIndex(kIndexStart, g_book.highestRin);
-    g_BookIndexSorted = 0;
-    g_ReportLineCounter = 0;
+    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(g_bookFootnotes, &g_bookFootnotes->citations),
+                      std::shared_ptr<std::vector<uint8_t>>(g_bookFootnotes, &g_bookFootnotes->repeatFlags),
+                      kIndexStart, g_book.highestRin);
 
     AhnentafelWorker worker;
     const bool complete = RunCollectDialog(worker, IDS_AHN_PROGRESS, 0, true);
-    if (!complete || g_book.failed || g_BookEntries.empty()) {
-        FreeBookCollection();   // keeps (3): after the dialog has ended
+    if (!complete || BookCollectionFailed() || g_BookEntries.empty()) {
+        FreeAhnentafelBook();   // keeps (3): after the dialog has ended
         return 0;
     }
     if (Web())
         return g_ReportNextPage - 1;
     if (g_BookIndexWanted && !g_ReportPageIndex.empty())
         AppendIndexPages();
-    int pages = 0;
-    for (const auto& e : g_ReportPageIndex)
-        if (e && e->collector == kCollectorBook)
-            ++pages;
-    return pages;
+    return CountPageEntries(kCollectorBook);
 }
 
-void FreeBookCollection()
+void FreeAhnentafelBook()
 {
-    const bool held = g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() || !g_BookEntries.empty() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
-                                  [](const std::unique_ptr<CollectPageEntry>& e) {
-                                      return e && e->collector == kCollectorBook;
-                                  });
+    const bool entries = !g_BookEntries.empty();
     g_BookEntries.clear();
     g_BookEntries.shrink_to_fit();
-    g_BookCitations.reset();
-    g_BookCitationFlags.reset();
-    g_BookChapterMarks.reset();
     g_bookFootnotes.reset();
-    DropFootnoteScope();
-    CloseBookIndex();
-    if (!held)
-        return;
-    ClearPageEntries(kCollectorBook);
-    g_ReportTempFile.Close();
-    SetReportPictureMode(0);
+    FreeBookCollection(entries);
 }
 
 const AhnentafelEntry* GetBookEntry(int n)
 {
-    return n >= 0 && n < (int)g_BookEntries.size() ? &g_BookEntries[(size_t)n] : nullptr;
-}
-
-bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
-{
-    out = BookRinRecord();
-    uint8_t rec[16];
-    if (id < 1 || !g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadAt((int64_t)id * 16, rec, 16))
-        return false;
-    out.number = GetU32LE(rec);
-    out.generation = (int32_t)GetU32LE(rec + 4);
-    out.page = (int32_t)GetU32LE(rec + 8);
-    out.notesPage = (int32_t)GetU32LE(rec + 12);
-    return true;
-}
-
-const ReportPageEntry* GetBookPageEntry(int page)
-{
-    return FindPageEntry<ReportPageEntry>(kCollectorBook, page);
+    return BookEntryAt(g_BookEntries, n);
 }

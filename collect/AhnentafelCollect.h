@@ -1,5 +1,6 @@
 // collect/AhnentafelCollect.h
-// The Ahnentafel book collector and the book collection state. The first
+// The Ahnentafel book collector, on the book collection base both books
+// share (collect/BookCollect.h). The first
 // person is number 1, the father of number n is 2n and the mother 2n + 1;
 // the ancestors are walked generation by generation (breadth first, father
 // before mother), one entry per posted message, each generation a chapter.
@@ -9,9 +10,7 @@
 // numbered and given page numbers (32 per page, one generation per page, a
 // couple never split).
 //
-// Placement file (g_ReportTempFile), one 16-byte LE BookRinRecord per id at
-// id x 16: number, generation, page of the entry, page of the person's
-// notes at the end (0 none). An id is the RIN at the person's first
+// Placement file (collect/BookCollect.h): an id is the RIN at the person's first
 // placement; a person placed again gets a fresh id above the highest RIN,
 // so every placement has its own record and the record at the RIN keeps the
 // first placement. Fresh ids lie beyond the zero-filled area.
@@ -59,13 +58,10 @@
 #ifndef KYV_COLLECT_AHNENTAFELCOLLECT_H
 #define KYV_COLLECT_AHNENTAFELCOLLECT_H
 
-#include "collect/FamilyGroupCollect.h"
+#include "collect/BookCollect.h"
 
 #include <cstdint>
 #include <vector>
-
-const int kBookMaxGenerations = 32;
-const int kBookPageLimit = 14000;
 
 // One numbered ancestor, in walk order.
 struct AhnentafelEntry {
@@ -79,81 +75,17 @@ struct AhnentafelEntry {
     int32_t firstParentEntry = -1;// web pages: father's entry, else mother's
 };
 
-// The 16-byte record of one placement.
-struct BookRinRecord {
-    uint32_t number = 0;          // 0 = not placed yet
-    int32_t generation = 0;
-    int32_t page = 0;
-    int32_t notesPage = 0;
-};
-
-// What the caller chooses (the Ahnentafel report: the BkRpt settings; the
-// web export: its Web settings).
-struct AhnentafelOptions {
-    int mode = 0;                 // 0 printed book, 2 web pages
-    int32_t rin = 0;              // first person
-    int sourceNotes = 0, otherNotes = 0, embedNotes = 0, endChapter = 0;
-    int index = 0, newPage = 0;
-    int numberOption = 0, suppressRin = 0, capSurname = 0, orv = 0;
-    int generations = 1;          // capped to 1 .. 32
-    int repeat = 0;               // 0 stop the line, 1 number again, 2 repeat the entry
-    HDC dc = nullptr;             // printed book: the printer's or preview's
-    int textWidth = 7500;         // 0.001 inch
-    int halfLinesPerPage = 32;    // web pages: entries per page
-    HFONT notesFont = nullptr;
-    int photoOpt = 0, photoPlace = 0, photoReserve = 0, photoX = 0, photoY = 0;
-    int halfLineHeight = 1;
-    int indexColumns = 1;
-    int otherEvents = 0, parInd = 0, relInd = 0, actText = 0, comments = 0;
-};
-
-// ---- Book collection state (shared with the register book) -------------------------
-extern int32_t g_BookMode;
-extern int32_t g_BookRootRin;
+// ---- The Ahnentafel book's own state ------------------------------------------------
 extern std::vector<AhnentafelEntry> g_BookEntries;
-extern int32_t g_BookGeneration;
 extern int32_t g_BookNextPlacedId;
-extern int32_t g_BookLinesLeft;       // printed: half-lines left; web: entries on the page
-extern int32_t g_BookFootnotesDone;
-extern int32_t g_BookNotesStarted;
-extern int32_t g_BookIndexSorted;
-extern std::shared_ptr<std::vector<int32_t>> g_BookCitations;
-extern std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
-extern std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
 
 // The page count (printed: page entries; web: the last page number given
 // out), 0 on failure or cancel (nothing is then held).
-int CollectAhnentafelBook(const AhnentafelOptions& options);
-// Frees everything the book collectors made; harmless when nothing is held.
-void FreeBookCollection();
+int CollectAhnentafelBook(const BookOptions& options);
+// Frees the Ahnentafel book's entries and the book collection
+// (FreeBookCollection); harmless when nothing is held.
+void FreeAhnentafelBook();
 // Entry n in walk order, or null past the end.
 const AhnentafelEntry* GetBookEntry(int n);
-// The record of a placement id; false (zeros) when it was never written.
-bool ReadBookRinRecord(int32_t id, BookRinRecord& out);
-// The book's page entry with that page number, or null.
-const ReportPageEntry* GetBookPageEntry(int page);
-
-// ---- For the notes, source notes and the register book ---------------------------------
-// The options of the collection in progress.
-const AhnentafelOptions& GetBookOptions();
-// Values derived from the options when the collection starts.
-struct BookMeasures {
-    int photoMode = 0;            // 0 no photos, 1 photo below the number, 2 beside it
-    int photoWidth = 0;           // PhotoX + 50, 0.001 inch
-    int photoLines = 0;           // half-lines the photo is high
-};
-const BookMeasures& GetBookMeasures();
-// Makes the options, and the measures derived from them, those of the book
-// collection in progress (the register book's start uses it too).
-void SetBookOptions(const AhnentafelOptions& options);
-// The caption of the book's messages (the Ahnentafel book's unless a
-// collector sets its own).
-extern UINT g_BookMessageCaption;
-// Begins a new printed page (page in record 1); half-lines per page left.
-// False (message 4629 told) when the page could not be added.
-bool AppendBookPage(HWND dlg, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
-                    int32_t linesDone, int32_t style);
-// Writes the record of a placement id (a failed write is told once).
-void WriteBookRinRecord(int32_t id, const BookRinRecord& record);
 
 #endif

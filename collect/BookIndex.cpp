@@ -3,7 +3,7 @@
 #include "collect/BookIndex.h"
 
 #include "afx/ByteOrder.h"
-#include "collect/AhnentafelCollect.h"
+#include "collect/BookCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"

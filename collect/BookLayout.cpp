@@ -2,7 +2,7 @@
 // See BookLayout.h. Keeps its invariants (1)-(3).
 #include "collect/BookLayout.h"
 
-#include "collect/AhnentafelCollect.h"
+#include "collect/BookCollect.h"
 #include "collect/CollectProtocol.h"
 #include "reports/framework/StyleWrap.h"
 #include "ui/AppServices.h"

@@ -3,7 +3,7 @@
 #include "collect/BookNotes.h"
 
 #include "base/ScopedHandles.h"
-#include "collect/AhnentafelCollect.h"
+#include "collect/BookCollect.h"
 #include "collect/BookLayout.h"
 #include "collect/Footnotes.h"
 #include "db/engine/K5.h"
@@ -88,7 +88,7 @@ std::wstring GetBookNotesText(int32_t rin, const BookNotesFilter& filter)
 int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& text, HWND dlg, bool& photo,
                      int startLeft, int numberIndent, ReportStyleFonts& fonts)
 {
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     const BookMeasures& m = GetBookMeasures();
     const bool embedded = o.embedNotes != 0;
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
@@ -149,7 +149,7 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
 
 int MeasureBookFootnotes(int32_t chapter, HWND dlg, ReportStyleFonts& fonts)
 {
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     if (!g_BookCitations)
         return 0;
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);

@@ -33,7 +33,7 @@ void FreeAllCollections()
     FreeFamilyGroupCollection();
     FreeIndividualSummaryCollection();
     FreeScrapbookCollection();
-    FreeBookCollection();
+    FreeAhnentafelBook();
     FreeListCollection();
     FreeRegisterBook();   // and the book collection state
     FreeCalendarCollection();

@@ -37,7 +37,7 @@ const CollectStart kRegisterIndexStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COL
 const CollectStart kNodeStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_NODE_FILE};
 
 struct RegisterState {
-    AhnentafelOptions options;
+    BookOptions options;
     int32_t highestRin = 0;
     bool failed = false;           // (2): the collection ends with 0
     int phase = 0;                 // 0 none, 1 numbering, 2 layout, 3 notes at the end
@@ -206,7 +206,7 @@ int32_t SpouseOf(int32_t marriage, int32_t rin)
 // failure (the collection then ends, keeps (2)).
 int AssignRegisterNumbers(HWND dlg, int32_t i)
 {
-    const AhnentafelOptions& o = g_reg.options;
+    const BookOptions& o = g_reg.options;
     RegisterEntry e = g_RegisterEntries[(size_t)i];
     CIndividual person;
     if (!K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact)) {
@@ -385,31 +385,14 @@ bool NewPage(HWND dlg, int32_t i, int32_t pageInRecord, int32_t part, int32_t st
 
 int CurrentPage() { return g_ReportNextPage - 1; }
 
-bool HasPhotoArea(int32_t rin)
-{
-    const BookMeasures& m = GetBookMeasures();
-    if (!m.photoMode)
-        return false;
-    return GetBookOptions().photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1;
-}
-
+// The indicators are told from the second generation on.
 EntryTextOptions TextOptions(int generation)
 {
-    const AhnentafelOptions& o = g_reg.options;
-    EntryTextOptions t;
-    t.mode = kEntryReport;
-    t.numberOption = o.numberOption;
-    t.suppressRin = o.suppressRin;
-    t.capitalise = o.capSurname;
-    t.orv = o.orv;
-    t.otherEvents = o.otherEvents;
-    t.parentsIndicator = generation >= 2 ? o.parInd : 0;
-    t.relationshipIndicator = generation >= 2 ? o.relInd : 0;
-    t.sourceNotes = o.sourceNotes;
-    t.confidential = g_reg.confidential;
-    t.footnotes = &g_reg.footnotes;
-    g_reg.footnotes.scopeStarts = o.sourceNotes && o.endChapter ? g_BookChapterMarks.get() : nullptr;
-    g_reg.footnotes.chapter = o.sourceNotes && o.endChapter ? generation : 0;
+    const BookOptions& o = g_reg.options;
+    EntryTextOptions t = BookEntryTextOptions(generation, 2, g_reg.confidential, &g_reg.footnotes);
+    const bool chapters = o.sourceNotes && o.endChapter;
+    g_reg.footnotes.scopeStarts = chapters ? g_BookChapterMarks.get() : nullptr;
+    g_reg.footnotes.chapter = chapters ? generation : 0;
     return t;
 }
 
@@ -426,7 +409,7 @@ struct Place {
 bool Flow(HWND dlg, const std::wstring& text, const Place& at, int firstWidth, int width, int narrowing,
           bool* photo, int startLeft, int32_t* firstPage)
 {
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     BookTextFlow flow;
     flow.dc = o.dc;
     flow.fonts = &g_BookTextFonts;
@@ -459,7 +442,7 @@ int MeasureRegisterNotes(HWND dlg, const std::wstring& text, const Place& at, in
 {
     if (text.empty())
         return 0;
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)g_BookNotesFonts.plain);
     auto page = [&](int p, int offset) {
         if (photo)
@@ -508,7 +491,7 @@ int MeasureRegisterNotes(HWND dlg, const std::wstring& text, const Place& at, in
 
 std::wstring NotesOf(int32_t rin)
 {
-    const AhnentafelOptions& o = g_reg.options;
+    const BookOptions& o = g_reg.options;
     return o.otherNotes ? GetBookNotesText(rin, g_reg.notes) : std::wstring();
 }
 
@@ -528,13 +511,13 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
     bookprogress::Pump(dlg);
     if (!g_ReportRunning)
         return -1;
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     const BookMeasures& pm = GetBookMeasures();
     RegisterEntry& e = g_RegisterEntries[(size_t)i];
     const int CLstart = g_BookChildLines;
     (void)CLstart;
     const bool reference = e.placedId == 0 && o.repeat < 2;
-    const bool photoArea = HasPhotoArea(e.rin);
+    const bool photoArea = BookHasPhotoArea(e.rin);
     if (e.generation == g_BookGeneration) {
         if (reference) {
             if (g_BookLinesLeft < 2 && !NewPage(dlg, i, 0, 0, 0, 0, 0, 0))
@@ -613,7 +596,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             g_BookLinesLeft -= 1;
         if (m.spouse) {
             g_BookLinesLeft -= 1;
-            const bool spousePhoto = HasPhotoArea(m.spouse);
+            const bool spousePhoto = BookHasPhotoArea(m.spouse);
             if ((g_BookLinesLeft < 2 || (spousePhoto && g_BookLinesLeft < pm.photoLines)) &&
                 !NewPage(dlg, i, k, 0, 1, g_BookChildLines, 0, pos))
                 return -1;
@@ -657,7 +640,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
             RegisterChildNode c = DecodeRegisterChild(cb);
             g_BookLinesLeft -= 1;
             ++g_BookChildLines;
-            const bool childPhoto = HasPhotoArea(c.rin);
+            const bool childPhoto = BookHasPhotoArea(c.rin);
             const Place at{i, k, pos, 3 + j};
             if (g_BookLinesLeft < 2 && !NewPage(dlg, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
                 return -1;
@@ -700,7 +683,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
                                             TextOptions(e.generation)) == -1)
                         continue;
                     const int item = 259 + j + 256 * mm;
-                    const bool sp = cm.spouse && HasPhotoArea(cm.spouse);
+                    const bool sp = cm.spouse && BookHasPhotoArea(cm.spouse);
                     if ((g_BookLinesLeft < 2 || (sp && g_BookLinesLeft < pm.photoLines)) &&
                         !NewPage(dlg, i, k, 0, item, g_BookChildLines, 0, pos))
                         return -1;
@@ -734,7 +717,7 @@ int BuildRegisterEntry(HWND dlg, int32_t i)
 // Phase 3: the notes at the end of the book of entry i. False on failure.
 bool MeasureEndNotes(HWND dlg, int32_t i)
 {
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     RegisterEntry& e = g_RegisterEntries[(size_t)i];
     if (!(e.placedId != 0 || o.repeat == 2))
         return true;
@@ -819,7 +802,7 @@ bool OverLimit(int phase)
 
 bool NotesAtTheEnd()
 {
-    const AhnentafelOptions& o = g_reg.options;
+    const BookOptions& o = g_reg.options;
     return (o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter);
 }
 
@@ -827,7 +810,7 @@ class RegisterWorker : public ICollectWorker {
 public:
     bool Start(HWND dlg) override
     {
-        const AhnentafelOptions& o = g_reg.options;
+        const BookOptions& o = g_reg.options;
         if (o.rin < 1 || K5_GetRIN(o.rin, kRinIndividual, kNavExact) != o.rin) {
             ReadError(o.rin);   // the start person is gone: nothing to number
             return true;
@@ -922,7 +905,7 @@ private:
                 return Post(dlg);
             }
             g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
-            const AhnentafelOptions& o = g_reg.options;
+            const BookOptions& o = g_reg.options;
             if (o.sourceNotes && o.endChapter)
                 MeasureBookFootnotes(g_BookGeneration, dlg, g_BookNotesFonts);
             if (!NotesAtTheEnd())
@@ -939,7 +922,7 @@ private:
             bookprogress::Pump(dlg);   // Cancel gets through between entries
             if (!g_ReportRunning)
                 return true;
-            const AhnentafelOptions& o = g_reg.options;
+            const BookOptions& o = g_reg.options;
             if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(dlg, i)) {
                 g_reg.failed = true;
                 return true;
@@ -978,7 +961,7 @@ private:
 // The name-index pages after the entries: part 6 first, then part 2.
 void AppendIndexPages()
 {
-    const AhnentafelOptions& o = GetBookOptions();
+    const BookOptions& o = GetBookOptions();
     const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
     const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
     if (firstRows <= 0 || rowsPerPage <= 0) {
@@ -994,15 +977,12 @@ void AppendIndexPages()
 
 } // namespace
 
-int CollectModifiedRegisterBook(const AhnentafelOptions& options)
+int CollectModifiedRegisterBook(const BookOptions& options)
 {
-    const BookFontsInUse fonts;
-    const EntrySettingsRun settings;   // the web settings read once for the run
-    FreeAllCollections();
-    ResetTempWriteError();
+    const BookCollectionRun run;
     g_reg = RegisterState();
     g_reg.options = options;
-    AhnentafelOptions& o = g_reg.options;
+    BookOptions& o = g_reg.options;
     o.generations = std::max(1, std::min(o.generations, kRegisterMaxGenerations));
     o.repeat = std::max(0, std::min(o.repeat, 2));
     if (o.mode == 2)
@@ -1012,20 +992,11 @@ int CollectModifiedRegisterBook(const AhnentafelOptions& options)
     o.comments = GetBkRptComments();
     g_reg.confidential = GetBkRptConfident();
     g_reg.notes = ReadBookNotesFilter();
-    SetBookOptions(o);
-    g_BookMessageCaption = IDS_MR_BOOK;
-    g_BookMode = o.mode;
-    g_BookRootRin = o.rin;
+    StartBookCollection(o, IDS_MR_BOOK);
     g_RegisterNextNumber = 1;
     g_RegisterNodeEnd = 0;
     g_RegisterRecordCount = 0;
     g_BookChildLines = 0;   // keeps (4)
-    g_ReportNextPage = 1;
-    g_BookGeneration = 1;
-    g_BookLinesLeft = 0;
-    g_BookFootnotesDone = 0;
-    g_BookNotesStarted = 0;
-    g_BookSourceNotesStarted = 0;
     g_RegisterEntries.reserve(50);
     g_reg.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     if (o.repeat < 2 && !OpenCollectTempFile(g_ReportTempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
@@ -1036,14 +1007,9 @@ int CollectModifiedRegisterBook(const AhnentafelOptions& options)
         return 0;
     }
     SetReportPictureMode(1);
-    g_BookCitations = std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &g_reg.footnotes.citations);
-    g_BookCitationFlags =
-        std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags);
-    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
-    if (o.index)
-        OpenBookIndex(kRegisterIndexStart, g_reg.highestRin);
-    g_BookIndexSorted = 0;
-    g_ReportLineCounter = 0;
+    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &g_reg.footnotes.citations),
+                      std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags),
+                      kRegisterIndexStart, g_reg.highestRin);
 
     RegisterWorker worker;
     const bool complete = RunCollectDialog(worker, IDS_MR_PROGRESS, 0, true);
@@ -1066,14 +1032,12 @@ void FreeRegisterBook()
     g_RegisterEntries.shrink_to_fit();
     g_reg.entryOfRin.clear();
     g_nodeFile.Close();
-    FreeBookCollection();
-    if (held)
-        SetReportPictureMode(0);
+    FreeBookCollection(held);
 }
 
 const RegisterEntry* GetRegisterEntry(int n)
 {
-    return n >= 0 && n < (int)g_RegisterEntries.size() ? &g_RegisterEntries[(size_t)n] : nullptr;
+    return BookEntryAt(g_RegisterEntries, n);
 }
 
 int GetRegisterPhase()

@@ -50,7 +50,7 @@
 #ifndef KYV_COLLECT_REGISTERCOLLECT_H
 #define KYV_COLLECT_REGISTERCOLLECT_H
 
-#include "collect/AhnentafelCollect.h"
+#include "collect/BookCollect.h"
 
 #include <cstdint>
 #include <vector>
@@ -118,7 +118,7 @@ extern int32_t g_BookChildLines;      // child lines laid out, (4)
 // halfLinesPerPage is ignored (12 entries a page).
 // The page count (printed book), the last page number (web), 0 on failure
 // or Cancel (nothing is then held).
-int CollectModifiedRegisterBook(const AhnentafelOptions& options);
+int CollectModifiedRegisterBook(const BookOptions& options);
 // Frees the register book and the book collection state; harmless when
 // nothing is held.
 void FreeRegisterBook();

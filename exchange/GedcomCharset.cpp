@@ -31,12 +31,16 @@ std::string GedcomByteOrderMark(int charset)
 void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
 {
     switch (charset) {
-    case kGedcomUnicode:
+    case kGedcomUnicode: {
+        const size_t at = out.size();
+        out.resize(at + text.size() * 2);
+        char* p = &out[0] + at;
         for (wchar_t ch : text) {
-            out.push_back((char)(ch & 0xFF));
-            out.push_back((char)(ch >> 8));
+            *p++ = (char)(ch & 0xFF);
+            *p++ = (char)(ch >> 8);
         }
         return;
+    }
     case kGedcomAnsel: {
         // ANSEL writes the characters 1 to 0x7E as themselves: a text of
         // them alone (most lines) is copied.
@@ -65,6 +69,14 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         // ANSI in GEDCOM is Windows-1252 whatever the machine's code page,
         // so the file reads the same on every machine; keeps (7).
         if (text.empty()) return;
+        // Windows-1252 writes the characters below 0x80 as themselves: a
+        // text of them alone (most lines) is copied.
+        size_t plain = 0;
+        while (plain < text.size() && text[plain] < 0x80) ++plain;
+        if (plain == text.size()) {
+            for (wchar_t c : text) out.push_back((char)c);
+            return;
+        }
         const int need = WideCharToMultiByte(kGedcomAnsiCodePage, 0, text.data(), (int)text.size(), nullptr, 0, nullptr,
                                              nullptr);
         if (need <= 0) return;

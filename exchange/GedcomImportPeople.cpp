@@ -298,7 +298,9 @@ void CGedcomImporter::ReadDate(const Node& k, CDate& date)
     // about 497, "0 JAN 0" as January) is kept as its text: the family file
     // then stores the text, and the export writes it as it came.
     const std::wstring out = CGedcomDialect::GedcomDate(date, true);
-    if (GedcomDateWords(out) != GedcomDateWords(written)) {
+    // The words are those of the capitals (most dates come back exactly
+    // as written), so equal texts need no comparison of their words.
+    if (out != upper && GedcomDateWords(out) != GedcomDateWords(written)) {
         value.SetFlags(value.GetFlags() | DATE_UNKNOWN_TEXT);
         m_log.Warning(&at, IDS_GEDIMP_DATE_NOT_AS_WRITTEN, {v, out});
     }
@@ -609,12 +611,12 @@ void CGedcomImporter::ReadAddressEvent(const Node& n, CIndividual& ind, std::wst
 
 void CGedcomImporter::ReadIndividual(const Node& rec)
 {
-    const LONG rin = Lookup(kKindIndividual, rec.line.xref, At(rec), true);
+    Entry* e = nullptr;
+    const LONG rin = Lookup(kKindIndividual, rec.line.xref, At(rec), true, &e);
     if (rin <= 0) return;
     m_cKind = 'I';
     m_nRecord = rin;
     Entry scratch;
-    Entry* e = Find(kKindIndividual, rec.line.xref);
     if (!e || e->record != rin) e = &scratch;   // a second definition keeps its links to itself
     CIndividual ind;
     if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) return;
@@ -872,7 +874,8 @@ void CGedcomImporter::ReadFamily(const Node& rec)
         case kTagHusb:
         case kTagWife: {
             const int side = code == kTagHusb ? 0 : 1;
-            const LONG r = k.line.pointer ? Lookup(kKindIndividual, v, At(k), false) : -1;
+            Entry* e = nullptr;
+            const LONG r = k.line.pointer ? Lookup(kKindIndividual, v, At(k), false, &e) : -1;
             if (r <= 0 || spouses[side] > 0) {
                 Unread(k, IDS_GEDIMP_CTX_FAMILY, &notes);
                 continue;
@@ -890,7 +893,6 @@ void CGedcomImporter::ReadFamily(const Node& rec)
                 spouses[1] = 0;
             }
             spouses[side] = r;
-            Entry* e = Find(kKindIndividual, v);
             const char role = side == 0 ? 'M' : 'F';
             if (e && e->role && e->role != role) {
                 const ImportLocus at = At(k);

@@ -210,11 +210,12 @@ int CGedcomImporter::ReadRecord(Node& root)
 {
     root.kids.clear();
     if (!m_reader.Next(root.line)) return 0;
-    std::vector<Node*> stack{&root};
+    std::vector<Node*>& stack = m_nodeStack;   // kept for its room
+    stack.assign(1, &root);
     GedcomLine line;
     while (m_reader.Next(line)) {
         if (line.level <= root.line.level) {
-            m_reader.PushBack(line);
+            m_reader.PushBack(std::move(line));
             break;
         }
         // The reader keeps each line at most one level below the last (its (4)).
@@ -354,17 +355,23 @@ CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstrin
 bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::wstring& xref) const
 {
     auto it = m_xrefs.find(xref);
-    if (it == m_xrefs.end()) return false;
+    return it != m_xrefs.end() && DefinedAsOther(kind, it->second);
+}
+
+bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::array<int32_t, 5>& slots) const
+{
     for (int slot = 0; slot < 5; ++slot) {
-        if (kXrefKinds[slot] == kind || !it->second[slot]) continue;
-        const Entry& e = m_entries[it->second[slot] - 1];
+        if (kXrefKinds[slot] == kind || !slots[(size_t)slot]) continue;
+        const Entry& e = m_entries[(size_t)slots[(size_t)slot] - 1];
         if (e.defined || e.reserved) return true;
     }
     return false;
 }
 
-LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define)
+LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define,
+                             Entry** entry)
 {
+    if (entry) *entry = nullptr;
     auto newRecord = [&]() -> LONG {
         LONG n = 0;
         if (kind == kKindIndividual) {
@@ -387,19 +394,22 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
     const int c = CountedIndex(kind);
     if (define && c >= 0) ++m_read[c];
     if (xref.empty()) return newRecord();
-    Entry* e = Find(kind, xref);
+    const int slot = SlotOf(kind);
+    if (slot < 0) return kind == kKindNote ? 0 : newRecord();
+    // One look-up of the identifier serves every question below (an
+    // identifier met for the first time gets its empty slots here).
+    std::array<int32_t, 5>& slots = m_xrefs[xref];
+    Entry* e = slots[(size_t)slot] ? &m_entries[(size_t)slots[(size_t)slot] - 1] : nullptr;
     if (!e) {
         // Keeps (1): a reference to what the file defined as another kind
         // goes nowhere (a forward one is found out at the end).
-        if (!define && DefinedAsOther(kind, xref)) {
+        if (!define && DefinedAsOther(kind, slots)) {
             m_log.Error(&at, IDS_GEDIMP_KIND_MISMATCH, {xref});
             return -1;
         }
         const LONG n = kind == kKindNote ? 0 : newRecord();
         if (n < 0) return -1;
-        const int slot = SlotOf(kind);
-        if (slot < 0) return n;
-        m_xrefs[xref][slot] = (int32_t)m_entries.size() + 1;
+        slots[(size_t)slot] = (int32_t)m_entries.size() + 1;
         m_entries.emplace_back();
         Entry& ne = m_entries.back();
         ne.kind = kind;
@@ -407,8 +417,10 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
         ne.record = n;
         ne.defined = define;
         ne.locus = at;
+        if (entry) *entry = &ne;
         return n;
     }
+    if (entry) *entry = e;
     if (!define) e->named = true;
     if (define) {
         if (e->defined) {
@@ -625,10 +637,9 @@ void CGedcomImporter::ReserveRecords()
         if (line.xref.empty()) continue;
         const RecordKind kind = line.code == kTagIndi ? kKindIndividual : line.code == kTagFam ? kKindMarriage
                          : line.code == kTagSour ? kKindSource : line.code == kTagRepo ? kKindRepository : kKindNone;
-        // A record Lookup makes for an identifier not met before is the
-        // last entry.
-        if (kind != kKindNone && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false) > 0)
-            m_entries.back().reserved = true;
+        Entry* e = nullptr;
+        if (kind != kKindNone && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false, &e) > 0 && e)
+            e->reserved = true;
     }
 }
 

@@ -230,11 +230,15 @@ private:
 
     // ---- identifiers ----
     // The record of an identifier; define: the record itself. -1 when none.
-    LONG Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define);
+    // entry, when given, gets the identifier's entry of the kind (null when
+    // it has none, or for a record of no identifier).
+    LONG Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define,
+                Entry** entry = nullptr);
     Entry* Find(RecordKind kind, const std::wstring& xref);
     const Entry* Find(RecordKind kind, const std::wstring& xref) const;
     // Whether xref is defined as a record of a kind other than kind.
     bool DefinedAsOther(RecordKind kind, const std::wstring& xref) const;
+    bool DefinedAsOther(RecordKind kind, const std::array<int32_t, 5>& slots) const;
     // Logs the references whose records were never defined; removes the
     // families never defined (before LinkPass, which then links none).
     void CheckUndefined();
@@ -366,6 +370,7 @@ private:
     std::map<std::wstring, int> m_citationRins;              // a citation's _RIN -> citations read with it
     std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
     std::vector<std::pair<LONG, LONG>> m_familyChangeTimes;  // family, CHAN time: stamped at the end
+    std::vector<Node*> m_nodeStack;                          // ReadRecord: the open lines of a record
 };
 
 // The temple-submission return file: 0 when it may be read into the

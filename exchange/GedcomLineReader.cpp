@@ -116,7 +116,15 @@ int FindGedcomTag(const std::wstring& text)
         for (const TagRow& r : kTagRows) m.emplace(r.text, r.code);
         return m;
     }();
-    auto it = table.find(GedcomUpper(text));
+    // A tag is nearly always written in capitals: then it is looked up as
+    // it stands, without a capitalised copy.
+    bool capitals = true;
+    for (wchar_t c : text)
+        if ((c >= L'a' && c <= L'z') || c >= 0x80) {
+            capitals = false;
+            break;
+        }
+    auto it = capitals ? table.find(text) : table.find(GedcomUpper(text));
     return it == table.end() ? 0 : it->second;
 }
 
@@ -357,19 +365,25 @@ int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
         if (oneBlank) ++i;
         else while (i < n && IsBlank(text[i])) ++i;
     }
-    std::wstring value = text.substr(i < n ? i : n);
+    // The value is text[v, n), read where it stands.
+    const size_t v = i < n ? i : n;
+    const size_t size = n - v;
     // Keeps (5).
-    if (value.size() > 2 && value.front() == L'@' && value.back() == L'@' &&
-        value.find(L'@', 1) == value.size() - 1 && value[1] != L'#') {
+    if (size > 2 && text[v] == L'@' && text[n - 1] == L'@' && text.find(L'@', v + 1) == n - 1 && text[v + 1] != L'#') {
         line.pointer = true;
-        line.value = value.substr(1, value.size() - 2);
+        line.value.assign(text, v + 1, size - 2);
         TrimRight(line.value);
         return 1;
     }
-    line.value.reserve(value.size());
-    for (size_t k = 0; k < value.size(); ++k) {
-        line.value.push_back(value[k]);
-        if (value[k] == L'@' && k + 1 < value.size() && value[k + 1] == L'@') ++k;
+    const size_t at = text.find(L'@', v);
+    if (at == std::wstring::npos) {
+        line.value.assign(text, v, size);   // no "@@" to halve
+    } else {
+        line.value.reserve(size);
+        for (size_t k = v; k < n; ++k) {
+            line.value.push_back(text[k]);
+            if (text[k] == L'@' && k + 1 < n && text[k + 1] == L'@') ++k;
+        }
     }
     if (line.code != kTagConc && line.code != kTagCont) {
         // Trailing blanks matter only where a continuation may follow; they go
@@ -380,7 +394,7 @@ int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
 
 int CGedcomLineReader::ReadPhysical(GedcomLine& line)
 {
-    std::wstring text;
+    std::wstring& text = m_rawText;
     if (m_bEnded) return 0;
     for (;;) {
         if (!NextRawLine(text)) {
@@ -450,7 +464,7 @@ void CGedcomLineReader::EndSkip()
 
 int CGedcomLineReader::NextRecordLine(GedcomLine& line)
 {
-    std::wstring text;
+    std::wstring& text = m_rawText;
     for (;;) {
         const int r = NextRawLine(text, true);
         if (r == 0) return 0;
@@ -464,6 +478,12 @@ int CGedcomLineReader::NextRecordLine(GedcomLine& line)
 void CGedcomLineReader::PushBack(const GedcomLine& line)
 {
     m_pushed = line;
+    m_bHavePushed = true;
+}
+
+void CGedcomLineReader::PushBack(GedcomLine&& line)
+{
+    m_pushed = std::move(line);
     m_bHavePushed = true;
 }
 

@@ -108,6 +108,7 @@ public:
     int Next(GedcomLine& line);
     // The next line is the one given (a handler peeked at it).
     void PushBack(const GedcomLine& line);
+    void PushBack(GedcomLine&& line);
     // The next level-0 line of the first volume, skipping every other line
     // without decoding it (the importer's look at which records come in what
     // order); 0 at the end. Not to be mixed with Next on one reader.
@@ -155,6 +156,7 @@ private:
     bool m_bOverflowReported = false;
     bool m_bHaveAhead = false;      // m_ahead holds the next physical line
     GedcomLine m_ahead;
+    std::wstring m_rawText;         // the physical line being read (kept for its room)
     int m_nDroppedLevel = -1;       // level of the line Tokenize dropped, -1 unknown
     int m_nSkipBelow = -1;          // lines deeper than this are dropped, -1 none
     long m_nSkipped = 0;            // lines dropped under it

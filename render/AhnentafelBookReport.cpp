@@ -25,14 +25,11 @@ namespace {
 
 } // namespace
 
-CString CAhnentafelBookReport::GetTitle() { return Str(IDS_AHN_BOOK); }
+CAhnentafelBookReport::CAhnentafelBookReport() : CBookReport(Kind{IDS_AHN_BOOK, 400, 900, IDS_AHN_FOOTER_TITLE}) {}
 
-int CAhnentafelBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
-{
-    return CollectBook(pPrinterDC, width, height, false);
-}
+int CAhnentafelBookReport::Collect(const BookOptions& options) { return CollectAhnentafelBook(options); }
 
-void CAhnentafelBookReport::FreeCollection() { FreeBookCollection(); }
+void CAhnentafelBookReport::FreeCollection() { FreeAhnentafelBook(); }
 
 bool CAhnentafelBookReport::GetIndexRow(int n, IndexRow& row)
 {
@@ -48,22 +45,6 @@ bool CAhnentafelBookReport::GetIndexRow(int n, IndexRow& row)
     row.page = r.page;
     row.notesPage = r.notesPage;
     return true;
-}
-
-void CAhnentafelBookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
-{
-    if (!pDC || !pDC->m_hDC || !pInfo)
-        return;
-    if (BeginPage(pDC, pInfo, 400, 900, IDS_AHN_FOOTER_TITLE)) {
-        switch (m_entry->part) {
-        case 0: RenderEntries(pDC, *m_entry); break;
-        case 1: RenderNotesSection(pDC, *m_entry); break;
-        case 2: RenderIndexPage(pDC, *m_entry, m_entry->highlight == 0); break;
-        case 3: RenderSourcesPage(pDC, *m_entry); break;
-        default: break;
-        }
-    }
-    EndPage(pDC);
 }
 
 int CAhnentafelBookReport::EntryGeneration(int i) const
@@ -114,22 +95,7 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
         CString tail;
         tail.Format(L" %s #%lu %s %d.", Str(IDS_BOOK_SEE).GetString(), (unsigned long)first.number,
                     Str(IDS_BOOK_ON_PAGE).GetString(), first.page);
-        CString name;
-        CIndividual person;
-        if (K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact) == 1) {
-            CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : dc);
-            const int room = std::max(0, m_xRight - m_xLeft - numberWidth - (int)GetStringExtent(pDC, tail).cx);
-            name = person.FormatDisplayName(NumberOption(), 100, room, measure.Get());
-        }
-        const CString line = CString(number) + L"<B>" + name + L"</B>" + tail;
-        int x = m_xText + m_extra - numberWidth, index = 0;
-        const int y = LineY();
-        do {
-            index = OutputStyledText(pDC, x, y, line, index);
-        } while (index > 0);
-        LoadTextStyles();
-        AddRtfHangingIndent(pDC);
-        Advance(2);
+        DrawReferenceLine(pDC, m_xText + m_extra - numberWidth, number, numberWidth, e.rin, tail);
         Gap(pDC);
         return true;
     }

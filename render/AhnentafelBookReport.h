@@ -17,15 +17,15 @@
 
 class CAhnentafelBookReport : public CBookReport {
 public:
-    CAhnentafelBookReport() = default;
-
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
+    CAhnentafelBookReport();
 
 protected:
+    int Collect(const BookOptions& options) override;
     void FreeCollection() override;
     bool GetIndexRow(int n, IndexRow& row) override;
+    int PagePart(const ReportPageEntry& e) const override { return e.part; }
+    bool FirstIndexPage(const ReportPageEntry& e) const override { return e.highlight == 0; }
+    void RenderNotesSection(CDC* pDC, const ReportPageEntry& e) override;
 
 private:
     // Entry i from item `item` at `offset` (item 0 offset 0: the whole
@@ -36,7 +36,6 @@ private:
     bool RenderRunEntry(CDC* pDC, int i, bool afterHeading) override;
     bool NextStartsEntry(int i) const override;
     int EntryGap() const override { return 5; }
-    void RenderNotesSection(CDC* pDC, const ReportPageEntry& e);
     // The overflow of the last full entry's number, for cross references.
     int m_extra = 0;
     // Where the page's first entry resumes (item, offset); 0, 0 after it.

@@ -4,10 +4,8 @@
 // The page sections are in BookSections.cpp. Keeps (3), (4), (5).
 #include "render/BookReport.h"
 
-#include "collect/AhnentafelCollect.h"
 #include "collect/EntryText.h"
 #include "collect/Footnotes.h"
-#include "collect/RegisterCollect.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/Marriage.h"
@@ -45,7 +43,25 @@ HFONT MakeFont(int height, int weight, bool underline, BYTE family, const wchar_
 
 } // namespace
 
-CBookReport::CBookReport() = default;
+CBookReport::CBookReport(const Kind& kind) : m_kind(kind) {}
+
+CString CBookReport::GetTitle() { return Str(m_kind.titleId); }
+
+void CBookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC || !pDC->m_hDC || !pInfo)
+        return;
+    if (BeginPage(pDC, pInfo, m_kind.reserve, m_kind.reserveNotes, m_kind.footerTitleId)) {
+        switch (PagePart(*m_entry)) {
+        case 0: RenderEntries(pDC, *m_entry); break;
+        case 1: RenderNotesSection(pDC, *m_entry); break;
+        case 2: RenderIndexPage(pDC, *m_entry, FirstIndexPage(*m_entry)); break;
+        case 3: RenderSourcesPage(pDC, *m_entry); break;
+        default: break;
+        }
+    }
+    EndPage(pDC);
+}
 
 CBookReport::~CBookReport()
 {
@@ -95,7 +111,7 @@ int CBookReport::NumberOption() const
     return m_bSuppressRin ? 0 : GetOptions().m_nAppendVal;
 }
 
-int CBookReport::CollectBook(CDC* pPrinterDC, int width, int height, bool registerBook)
+int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
 {
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
@@ -115,13 +131,13 @@ int CBookReport::CollectBook(CDC* pPrinterDC, int width, int height, bool regist
     // Index columns: as the index pages compute them.
     const bool notesColumn = m_set.otherNotes && !m_set.embedNotes;
     const int minimum = notesColumn ? 3150 : 2900, step = notesColumn ? 3400 : 3150;
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 0;
     o.rin = m_rootRin;
     o.sourceNotes = m_set.sourceNotes;
     o.otherNotes = m_set.otherNotes;
     o.embedNotes = m_set.embedNotes;
-    o.endChapter = registerBook ? 0 : m_set.endChap;
+    o.endChapter = m_set.endChap;
     o.index = m_set.index;
     o.newPage = m_set.newPage;
     o.numberOption = NumberOption();
@@ -144,9 +160,9 @@ int CBookReport::CollectBook(CDC* pPrinterDC, int width, int height, bool regist
     o.otherEvents = m_set.otherEvents;
     o.parInd = m_set.parInd;
     o.relInd = m_set.relInd;
-    o.actText = registerBook ? 0 : m_set.actText;
+    o.actText = m_set.actText;
     o.comments = m_set.comments;
-    const int pages = registerBook ? CollectModifiedRegisterBook(o) : CollectAhnentafelBook(o);
+    const int pages = Collect(o);
     ::SetMapMode(dc, oldMode);
     if (pages <= 0)
         FreeCollection();
@@ -170,7 +186,7 @@ void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_xLeft = m_xText = m_yTop = 0;
     m_nLineStep = -m_nHalfLine;
     m_cxPhoto = m_set.photoX + 50;
-    // As the collectors round it (collect/AhnentafelCollect.cpp).
+    // As the collectors round it (collect/BookCollect.cpp).
     m_nPhotoLines = (m_set.photoY + (m_nHalfLine + 1) / 2) / std::max(1, m_nHalfLine);
     m_bPhotos = m_set.photoOpt;
     m_nPhotoPlace = m_set.photoPlace;
@@ -180,6 +196,7 @@ void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 void CBookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 {
     FreeCollection();
+    AddRtfHangingIndent(pDC);   // the last paragraph
     WriteRtfFileAndOpen(pDC, pInfo);
 }
 
@@ -268,7 +285,8 @@ bool CBookReport::BeginPage(CDC* pDC, CPrintInfo* pInfo, int reserve, int reserv
 
 void CBookReport::EndPage(CDC* pDC)
 {
-    AddRtfHangingIndent(pDC);
+    // The RTF line under assembly stays open: a paragraph the page's end
+    // interrupts is finished on the next page (keeps (6)).
     LoadTextStyles();
     if (m_pageFont)
         ::SelectObject(pDC->m_hDC, m_pageFont);
@@ -407,8 +425,10 @@ void CBookReport::AddRtfParagraph(CDC* pDC)
 
 void CBookReport::AddRtfBookPageBreak()
 {
-    if (IsRtfMode())
-        GetOutputDocument()->AddChild(new CRTFCode(L"\\par \\page \\par "));
+    if (!IsRtfMode())
+        return;
+    AddRtfHangingIndent(nullptr);
+    GetOutputDocument()->AddChild(new CRTFCode(L"\\par \\page \\par "));
 }
 
 void CBookReport::OutputFooterPart(CDC* pDC, int x, int y, const CString& raw, const wchar_t* prefix,
@@ -457,6 +477,27 @@ void CBookReport::OutputRtfHeaderFooter(CDC* pDC, CPrintInfo* pInfo)
     out->AddChild(footer);
 }
 
+void CBookReport::DrawReferenceLine(CDC* pDC, int x, const wchar_t* number, int numberWidth, int32_t rin,
+                                    const CString& tail)
+{
+    CString name;
+    CIndividual person;
+    if (K5_GetRecord(rin, kKindIndividual, &person, 0, kNavExact) == 1) {
+        CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC);
+        const int room = std::max(0, m_xRight - m_xLeft - numberWidth - (int)GetStringExtent(pDC, tail).cx);
+        name = person.FormatDisplayName(NumberOption(), 100, room, measure.Get());
+    }
+    const CString line = CString(number) + L"<B>" + name + L"</B>" + tail;
+    int index = 0;
+    const int y = LineY();
+    do {
+        index = OutputStyledText(pDC, x, y, line, index);
+    } while (index > 0);
+    LoadTextStyles();
+    AddRtfHangingIndent(pDC);
+    Advance(2);
+}
+
 CString CBookReport::IndexEntryText(CDC* pDC, int32_t rin)
 {
     CIndividual person;
@@ -501,8 +542,9 @@ int CBookReport::OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const R
     const int result = CReport::OutputPicture(owner, kind, pDC, rect, screen, alignment, list);
     if (!IsRtfMode())
         return result;
-    // The picture goes into the text flow before the line it stands beside.
-    AddRtfHangingIndent(pDC);
+    // The picture goes into the text flow before the paragraph it stands
+    // beside; the paragraph under assembly (the entry's number) stays open
+    // and keeps its text.
     for (CRTFObject* o = m_pagePictures.GetFirstChild(); o; o = m_pagePictures.GetNextChild()) {
         if (auto* image = dynamic_cast<CRTFImage*>(o)) {
             image->m_x = image->m_y = -1;

@@ -9,8 +9,8 @@
 // headings, wrapped text beside a picture, notes, source notes and the
 // index pages.
 //
-// The collectors (collect/AhnentafelCollect.h, collect/RegisterCollect.h)
-// have laid the book out with the same fonts (collect/BookLayout.h), the
+// The collectors (each book's own, on the book collection base
+// collect/BookCollect.h) have laid the book out with the same fonts (collect/BookLayout.h), the
 // same widths and the same half-line rules, and left one page entry per
 // page saying where the page begins: part, record, item and offset into
 // the item's text (or the line of a source note). A page is drawn from its
@@ -32,7 +32,10 @@
 //  (4) the RTF footer is built once, on page 1; the pending footer texts
 //      of later pages are dropped;
 //  (5) an index entry is added once per full entry and spouse paragraph,
-//      on the page where its text begins.
+//      on the page where its text begins;
+//  (6) in RTF a paragraph is whole: a text the page's end interrupts goes
+//      on in the same paragraph, and a picture is written before the
+//      paragraph it stands beside, never inside or between its parts.
 // Calls: the report base and its primitives, the book collectors and
 // their layout and notes services, the entry text builders, the record
 // model, the report settings, the RTF objects.
@@ -40,6 +43,7 @@
 #define KYV_RENDER_BOOKREPORT_H
 
 #include "base/ScopedHandles.h"
+#include "collect/BookCollect.h"
 #include "collect/BookLayout.h"
 #include "collect/BookNotes.h"
 #include "collect/FamilyGroupCollect.h"
@@ -56,10 +60,25 @@ struct EntryFootnotes;
 
 class CBookReport : public CReport {
 public:
-    CBookReport();
+    // What tells the books apart on every page: the title, the index
+    // name reserves (without and with a notes column) and the footer title.
+    struct Kind {
+        UINT titleId = 0;
+        int reserve = 0, reserveNotes = 0;
+        UINT footerTitleId = 0;
+    };
+    explicit CBookReport(const Kind& kind);
     ~CBookReport() override;
 
+    CString GetTitle() override;
+    // The page from its page entry: entries, notes section, index or
+    // source notes (PagePart), in the book's frame.
+    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
+
     void LoadMargins() override;
+    // The book options from the books' settings, measured on the printer,
+    // handed to the book's own collector (Collect); the page count.
+    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
     int OutputText(CDC* pDC, int x, int y, const CString& text) override;
     int OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT& rect, int screen, int alignment,
@@ -80,10 +99,15 @@ public:
 
 protected:
     // ---- Book setup ----
-    // The collection (both books: the same settings, their own collector).
-    // Half-line height and page lines are measured first. The page count.
-    int CollectBook(CDC* pPrinterDC, int width, int height, bool registerBook);
+    // The book's own collector run with the options; the page count.
+    virtual int Collect(const BookOptions& options) = 0;
     virtual void FreeCollection() = 0;
+    // The part of a page entry: 0 entries, 1 notes section, 2 index, 3
+    // source notes; and whether an index page is the index's first.
+    virtual int PagePart(const ReportPageEntry& e) const = 0;
+    virtual bool FirstIndexPage(const ReportPageEntry& e) const = 0;
+    // A page of the notes section at the end of the book.
+    virtual void RenderNotesSection(CDC* pDC, const ReportPageEntry& e) = 0;
     // The name-number option of the book's names (0 with SuppressRIN).
     int NumberOption() const;
     // The entry text options of the book for a generation (footnotes: the
@@ -123,6 +147,11 @@ protected:
                           std::unique_ptr<CRTFText>& slot);
     void AddRtfIndexEntry(CDC* pDC, int32_t rin);
     void AddRtfSpouseIndexEntry(CDC* pDC, int32_t rin, int32_t mrin);
+    // A line pointing to the place a person is told: the number, the
+    // person's name in bold (cut to the room the line leaves) and the
+    // tail, from x; the cursor goes below it.
+    void DrawReferenceLine(CDC* pDC, int x, const wchar_t* number, int numberWidth, int32_t rin,
+                           const CString& tail);
     // The text of a hidden index entry: the name surname first with the
     // book's own number text; empty when the person cannot be read.
     CString IndexEntryText(CDC* pDC, int32_t rin);
@@ -239,6 +268,7 @@ protected:
     static CString FormatLifeYearTag(int32_t rin);
 
     // ---- Members ----
+    Kind m_kind;
     scoped::Font m_fontTitle, m_fontHeading, m_fontBody, m_fontFooter;
     std::unique_ptr<CBookFontSets> m_sets;   // body and notes style fonts (as the collectors measure)
     scoped::Pen m_pen;

@@ -6,7 +6,7 @@
 // the collectors do (collect/BookLayout.cpp, collect/BookNotes.cpp).
 #include "render/BookReport.h"
 
-#include "collect/AhnentafelCollect.h"
+#include "collect/BookCollect.h"
 #include "collect/BookIndex.h"
 #include "collect/BookNotes.h"
 #include "collect/Footnotes.h"
@@ -224,7 +224,10 @@ bool CBookReport::RenderFlow(CDC* pDC, const std::wstring& text, int start, Flow
             p += 2;
         }
     }
-    AddRtfHangingIndent(pDC);
+    // A text the page's end interrupts goes on in the same RTF paragraph on
+    // the next page: the word processor breaks its own pages.
+    if (!stopped)
+        AddRtfHangingIndent(pDC);
     if (f.whole)
         OnTextSpan(f.part, f.record, f.sub, f.item, *f.whole, f.offsetBase + drawnFrom,
                    f.offsetBase + (int)(p - base) + (stopped ? 0 : f.tail));

@@ -311,7 +311,7 @@ bool CAncestryChartReport::ConfirmSheets()
     const wchar_t* values[4] = {all.c_str(), across.c_str(), down.c_str(), empty.c_str()};
     CString text;
     AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
-    return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
 }
 
 void CAncestryChartReport::FreeData() { FreeChartCollection(); }

@@ -141,7 +141,7 @@ protected:
     int MostlyEmptySheets(const std::vector<int>& entries) const;
     // Before a wall chart of several sheets, some of them mostly empty, is
     // printed: says how many sheets it needs and asks whether to print it
-    // anyway; false when the user declines.
+    // anyway; false when the user declines (Cancel).
     bool ConfirmSheets();
     // A font of the chart's option slot (0 title, 1 heading, 2 name, 3
     // other text) in the chart's units; owned by the caller.

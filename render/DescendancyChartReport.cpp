@@ -319,9 +319,11 @@ void CDescendancyChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int pag
                     // The spouse's box hangs from the individual's: the
                     // line runs down the indent left of the spouses' boxes,
                     // so that it passes through no earlier spouse's box,
-                    // and turns into this box at its middle.
+                    // and turns into this box at its middle. It starts at
+                    // the box above, or, on a sheet's first row, at the
+                    // sheet's top edge, where the sheet above joins.
                     const int hx = pg.ColumnLeft(it.generation) + K(150);
-                    Line(pDC, hx, rowTopLine + (pg.step - height), hx, mid);
+                    Line(pDC, hx, std::min<int>(rowTopLine + (pg.step - height), P.top), hx, mid);
                     Line(pDC, hx, mid, left, mid);
                     if (loaded)
                         DrawWallBox(pDC, pInfo, spouse, it.number, left, right, rowTop, CString(), 0, label);

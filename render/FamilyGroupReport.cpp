@@ -83,6 +83,7 @@ CFamilyGroupReport::CFamilyGroupReport(const FamilyGroupReportParams& params)
     : CCollectedReport(IDS_FAMILY_GROUP_RECORD), m_params(params)
 {
     LoadMargins();
+    m_bRtfFlow = true;   // rows of facts: flow as paragraphs in the RTF file
     m_relInd = GetFgrRptRelInd();
     m_parInd = GetFgrRptParInd();
     m_sourceNotes = GetFgrRptSourceNotes() & 1;

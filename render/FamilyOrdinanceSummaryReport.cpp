@@ -130,6 +130,7 @@ std::wstring CleanFosField(const wchar_t* text)
 CFamilyOrdinanceSummaryReport::CFamilyOrdinanceSummaryReport(int32_t rin) : m_rin(rin)
 {
     m_nameOption = GetOptions().m_nAppendVal;
+    m_bRtfFlow = true;   // rows of facts: flow as paragraphs in the RTF file
     m_fTitle.Reset(ParseReportFont(GetFontFosTitle()).Create(FF_SWISS));
     m_fHead.Reset(ParseReportFont(GetFontFosHead()).Create(FF_SWISS));
     m_fBody.Reset(ParseReportFont(GetFontFosBody()).Create(FF_SWISS));

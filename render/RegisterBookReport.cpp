@@ -8,7 +8,6 @@
 // reference 2, 3 after the entry.
 #include "render/RegisterBookReport.h"
 
-#include "collect/AhnentafelCollect.h"
 #include "collect/BookIndex.h"
 #include "collect/BookNotes.h"
 #include "collect/EntryText.h"
@@ -33,30 +32,22 @@ const int kChildColumn = 1400;   // from the left edge
 
 } // namespace
 
-CString CModifiedRegisterBookReport::GetTitle() { return Str(IDS_MR_BOOK_TITLE); }
-
-int CModifiedRegisterBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
+CModifiedRegisterBookReport::CModifiedRegisterBookReport()
+    : CBookReport(Kind{IDS_MR_BOOK_TITLE, 480, 980, IDS_MR_FOOTER_TITLE})
 {
-    return CollectBook(pPrinterDC, width, height, true);
+}
+
+int CModifiedRegisterBookReport::Collect(const BookOptions& options)
+{
+    // The register book reads its end-of-chapter notes and activity texts
+    // itself; it is handed neither.
+    BookOptions o = options;
+    o.endChapter = 0;
+    o.actText = 0;
+    return CollectModifiedRegisterBook(o);
 }
 
 void CModifiedRegisterBookReport::FreeCollection() { FreeRegisterBook(); }
-
-void CModifiedRegisterBookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
-{
-    if (!pDC || !pDC->m_hDC || !pInfo)
-        return;
-    if (BeginPage(pDC, pInfo, 480, 980, IDS_MR_FOOTER_TITLE)) {
-        switch (m_entry->part & 3) {
-        case 0: RenderEntries(pDC, *m_entry); break;
-        case 1: RenderNotesSection(pDC, *m_entry); break;
-        case 2: RenderIndexPage(pDC, *m_entry, (m_entry->part & 4) != 0); break;
-        case 3: RenderSourcesPage(pDC, *m_entry); break;
-        default: break;
-        }
-    }
-    EndPage(pDC);
-}
 
 // ---- Positions ------------------------------------------------------------------------------
 
@@ -242,25 +233,7 @@ bool CModifiedRegisterBookReport::RenderEntry(CDC* pDC, int i, bool afterHeading
     const bool reference = e.placedId == 0 && m_set.repeat < 2;
 
     // A person told elsewhere: one line pointing there.
-    auto referenceLine = [&]() {
-        CString name;
-        CIndividual person;
-        const CString tail = ReferenceText(e.rin);
-        if (K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact) == 1) {
-            CDcTextWidth measure(pDC->m_hAttribDC ? pDC->m_hAttribDC : dc);
-            const int room = std::max(0, m_xRight - m_xLeft - numberWidth - (int)GetStringExtent(pDC, tail).cx);
-            name = person.FormatDisplayName(NumberOption(), 100, room, measure.Get());
-        }
-        const CString line = CString(number) + L"<B>" + name + L"</B>" + tail;
-        int x = m_xLeft, index = 0;
-        const int y = LineY();
-        do {
-            index = OutputStyledText(pDC, x, y, line, index);
-        } while (index > 0);
-        LoadTextStyles();
-        AddRtfHangingIndent(pDC);
-        Advance(2);
-    };
+    auto referenceLine = [&]() { DrawReferenceLine(pDC, m_xLeft, number, numberWidth, e.rin, ReferenceText(e.rin)); };
     if (reference && m_set.repeat == 0) {
         referenceLine();
         Advance(afterHeading ? 1 : 3);

@@ -25,15 +25,16 @@ struct RegisterEntry;
 
 class CModifiedRegisterBookReport : public CBookReport {
 public:
-    CModifiedRegisterBookReport() = default;
-
-    CString GetTitle() override;
-    int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
-    void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
+    CModifiedRegisterBookReport();
 
 protected:
+    int Collect(const BookOptions& options) override;
     void FreeCollection() override;
     bool GetIndexRow(int n, IndexRow& row) override;
+    // The part's low bits; 4 marks a section's first page.
+    int PagePart(const ReportPageEntry& e) const override { return e.part & 3; }
+    bool FirstIndexPage(const ReportPageEntry& e) const override { return (e.part & 4) != 0; }
+    void RenderNotesSection(CDC* pDC, const ReportPageEntry& e) override;
 
 private:
     // Where the page resumes inside its first entry; inactive once reached.
@@ -71,7 +72,6 @@ private:
     void ChildColumns(CDC* pDC, bool plus, uint32_t number, int32_t rin, int ordinal);
     // A line pointing to the place a person is told.
     CString ReferenceText(int32_t rin);
-    void RenderNotesSection(CDC* pDC, const ReportPageEntry& e);
 
     Resume m_resume;
     int m_pos = 0;   // child lines of the entry so far (the Roman numerals)

@@ -37,7 +37,11 @@ int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendRes
 
 CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
 
-CIndividualSummaryReport::CIndividualSummaryReport() { LoadMargins(); }
+CIndividualSummaryReport::CIndividualSummaryReport()
+{
+    LoadMargins();
+    m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
+}
 
 CIndividualSummaryReport::~CIndividualSummaryReport() = default;
 

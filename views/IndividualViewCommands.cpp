@@ -249,9 +249,13 @@ void CIndividualView::PersonSearch(bool panel)
     dlg.m_nLastRIN = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     dlg.m_nStartRIN = person->GetRecordNumber();
     dlg.m_strText2 = person->GetSurname() + L", " + person->GetFirstGivenName();
+    dlg.m_nOptions[0] = 1;   // the plain picker edits and deletes
     if (panel)
         dlg.m_nShowPanel = 1;
-    if (dlg.DoModal() == IDOK && dlg.m_nChosenRIN > 0)
+    const INT_PTR answer = dlg.DoModal();
+    if (dlg.m_nOptions[1] != 0)
+        Refresh();   // people were edited or deleted there
+    if (answer == IDOK && dlg.m_nChosenRIN > 0)
         MakeCurrent(dlg.m_nChosenRIN);
 }
 

@@ -1252,7 +1252,7 @@ bool WriteWebBookIndexes(const WebSite& site)
 void FreeWebCollections()
 {
     FreeRegisterBook();
-    FreeBookCollection();
+    FreeAhnentafelBook();
     FreeWebCustomList();
 }
 
@@ -1260,7 +1260,7 @@ void FreeWebCollections()
 
 int PrepareWebPages(WebSite& site)
 {
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 2;
     o.rin = site.startRin;
     o.otherNotes = GetWebGenrl();

@@ -27,6 +27,9 @@
 //      only when complete: a failed or cancelled write leaves the old file.
 //  (7) from a run's preparation to its end, a picture that cannot be
 //      loaded is told once per individual, however many pages show it.
+//  (8) a report whose texts flow (m_bRtfFlow) writes no text in a frame:
+//      a page's texts become paragraphs in reading order, top to bottom
+//      and left to right, each word once; only pictures keep a position.
 // Units: drawing in 0.001 inch (MM_HIENGLISH, y negative down the page);
 // RTF objects in twips from the paper's top-left corner.
 // Calls: the views' print object, the RTF layer, the picture services,
@@ -50,6 +53,10 @@ class CMediaItem;
 
 // The RTF words of a page break between two report pages.
 const wchar_t kRtfPageBreak[] = L"\\pard \\par \\pard \\par \\page \\par ";
+// The page break between two pages of flowing text: a one-point empty
+// paragraph that begins the next page, so a full page never spills an
+// empty paragraph onto a page of its own.
+const wchar_t kRtfFlowPageBreak[] = L"\\pard\\pagebb\\sl-20\\slmult0{\\fs2\\par}\r\n";
 
 // ---- Report state and shared collection facts ------------------------------------
 int GetReportState();
@@ -214,6 +221,16 @@ public:
     }
 
     // ---- RTF pages ----
+    // Body reports (summary, family group record, ordinance summary) set
+    // it when they are made: in RTF mode their page's texts
+    // then flow as paragraphs (keeps (8)), one paragraph per printed line,
+    // the runs of a line joined where they touch and tabbed to their
+    // places where they stand apart; rules become one-point ruled
+    // paragraphs; pictures stay framed at their places, written before the
+    // line they stand beside. The word processor reflows the text. Charts,
+    // forms and the scrapbook's sheets of pictures keep every text at its
+    // place on the page.
+    bool m_bRtfFlow = false;
     RECT SetRtfPageFromPrinter(CDC* pDC);
     void AddRtfPageBreak(bool pageBreak);
     void EndRtfPage() { AddRtfPageBreak(true); }
@@ -284,6 +301,13 @@ public:
     std::unique_ptr<CRTFText> m_pHeaderText;       // pending page header
     std::unique_ptr<CRTFText> m_pFooterText;       // pending footer, left part
     std::unique_ptr<CRTFText> m_pPageNumberText;   // pending footer, page number
+    // A flowing page's texts, kept with their place and size in twips
+    // until the page ends (m_bRtfFlow).
+    struct FlowRun {
+        LONG x = 0, y = 0, cx = 0, cy = 0;
+        std::unique_ptr<CRTFText> text;
+    };
+    std::vector<FlowRun> m_flowRuns;
 
 protected:
     // The first `length` units of the text (none for a negative length).
@@ -297,6 +321,14 @@ protected:
     void RestoreDocumentTitle();
     void SetDocumentTitle(const CString& title);
     int RtfFontSize(const LOGFONTW& lf) const;
+    // Keeps a text run of the page: in the page's text list, or with its
+    // place and size for a flowing page (m_bRtfFlow).
+    // align: the context's horizontal text alignment (TA_CENTER, TA_RIGHT or
+    // 0) that the run's place was given for.
+    void AddPageText(CDC* pDC, std::unique_ptr<CRTFText> run, const CString& text, UINT align);
+    // Moves a flowing page's texts, rules and pictures into the output
+    // document as paragraphs (keeps (8)).
+    void FlowPageToOutput();
 
 private:
     bool m_bCollected = false;   // a collection is held, keeps (1)

@@ -221,7 +221,7 @@ int CReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
     }
     run->m_x = at.x;
     run->m_y = std::max<LONG>(0, at.y);
-    m_pageText.AddChild(run.release());
+    AddPageText(pDC, std::move(run), text, ::GetTextAlign(pDC->m_hDC) & (TA_CENTER | TA_RIGHT));
     return 1;
 }
 
@@ -249,7 +249,7 @@ int CReport::OutputAlignedTextInRect(CDC* pDC, const CString& raw, const RECT& r
     auto run = std::make_unique<CRTFText>(text, f.index, f.size, f.bold, f.italic, f.underline, 0, 0);
     run->m_x = at.x;
     run->m_y = at.y;
-    m_pageText.AddChild(run.release());
+    AddPageText(pDC, std::move(run), text, 0);
     return 1;
 }
 
@@ -621,6 +621,12 @@ void CReport::AddRtfPageBreak(bool pageBreak)
     if (!IsRtfMode())
         return;
     CRTFDocument* out = GetOutputDocument();
+    if (m_bRtfFlow) {
+        FlowPageToOutput();
+        if (pageBreak)
+            out->AddChild(new CRTFCode(kRtfFlowPageBreak));
+        return;
+    }
     for (CRTFDocument* page : {&m_pageDrawing, &m_pageText, &m_pagePictures}) {
         for (CRTFObject* o = page->GetFirstChild(); o; o = page->GetNextChild())
             out->AddChild(o);

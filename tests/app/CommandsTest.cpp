@@ -900,6 +900,25 @@ TEST(Commands, DeletingInThePersonPickerCutsTheHistoryAtHim)
     EXPECT_EQ(K5_GetRIN(nikolaos, kRinIndividual, kNavExact), 0) << "deleted in the picker";
     EXPECT_EQ(doc->m_history, std::vector<LONG>{helene}) << "Back never leads to him";
     EXPECT_EQ(a.pedigree->RootRin(), a.jimin) << "the chart is loaded again on its root";
+
+    // The list view's picker deletes too, and the list loses the line.
+    a.f->SendMessage(WM_COMMAND, ID_VIEW_INDIVIDUAL_LIST);
+    uitest::Pump(50);
+    CView* list = ActiveView(*a.s);
+    ASSERT_NE(list, nullptr);
+    const LRESULT rows = ::SendMessageW(list->m_hWnd, LVM_GETITEMCOUNT, 0, 0);
+    s_deleted = helene;
+    dialogwait::WhenUp(IDC_INDLIST_LOOKUP, [](HWND d) {
+        uitest::ClickButton(d, IDC_INDLIST_BY_RIN);
+        ::SetDlgItemTextW(d, IDC_INDLIST_LOOKUP, std::to_wstring(s_deleted).c_str());
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(d, IDC_INDLIST_DELETE)));
+        uitest::ClickButton(d, IDC_INDLIST_DELETE);
+        ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    a.f->SendMessage(WM_COMMAND, ID_PERSON_LIST);
+    uitest::Pump(50);
+    EXPECT_EQ(K5_GetRIN(helene, kRinIndividual, kNavExact), 0);
+    EXPECT_EQ(::SendMessageW(list->m_hWnd, LVM_GETITEMCOUNT, 0, 0), rows - 1) << "the list shows who is left";
 }
 
 // ---- The view menu ---------------------------------------------------------------------

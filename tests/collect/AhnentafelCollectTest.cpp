@@ -23,9 +23,9 @@ using collecttest::CollectFamily;
 
 namespace {
 
-AhnentafelOptions WebOptions(int32_t rin, int generations, int repeat)
+BookOptions WebOptions(int32_t rin, int generations, int repeat)
 {
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 2;
     o.rin = rin;
     o.generations = generations;
@@ -102,7 +102,7 @@ TEST(AhnentafelBook, NumbersBreadthFirstFatherBeforeMotherWithFamiliesAndTheGene
         EXPECT_EQ(w.page, r.page);
     }
     EXPECT_EQ(nullptr, GetBookEntry(6));
-    FreeBookCollection();
+    FreeAhnentafelBook();
     EXPECT_EQ(nullptr, GetBookEntry(0));
     EXPECT_FALSE(g_ReportTempFile.IsOpen());
 }
@@ -281,7 +281,7 @@ TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const std::map<uint32_t, LONG> rin = FullPedigree(f, 31);
-    AhnentafelOptions o = WebOptions(rin.at(1), 5, 0);
+    BookOptions o = WebOptions(rin.at(1), 5, 0);
     o.mode = 0;
     o.newPage = 0;
     o.halfLinesPerPage = 40;
@@ -312,7 +312,7 @@ TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
         EXPECT_NE(2, GetBookPageEntry(p)->part) << "page " << p;
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_BOOK_SHORT_PAGE), f.boxes.Boxes()[0].text);
-    FreeBookCollection();
+    FreeAhnentafelBook();
 }
 
 } // namespace
@@ -347,7 +347,7 @@ TEST(AhnentafelBook, FreeSpaceForThePlacementAndIndexFiles)
     EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size());
     EXPECT_EQ(7, g_ReportLineCounter) << "one index record per placement";
-    FreeBookCollection();
+    FreeAhnentafelBook();
 }
 
 } // namespace

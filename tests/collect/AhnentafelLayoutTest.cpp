@@ -35,9 +35,9 @@ void SetBookSetting(const wchar_t* key, int value)
     testpaths::ScratchProfile::SetInt(std::wstring(testpaths::ScratchProfile::Key()) + L"\\BkRpt", key, value);
 }
 
-AhnentafelOptions Printed(HDC dc, int32_t rin, int generations, int halfLines)
+BookOptions Printed(HDC dc, int32_t rin, int generations, int halfLines)
 {
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 0;
     o.rin = rin;
     o.generations = generations;
@@ -199,7 +199,7 @@ TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPa
         for (int halfLines = 16; halfLines <= 40; ++halfLines) {
             SCOPED_TRACE(halfLines);
             SCOPED_TRACE(photo);
-            AhnentafelOptions o = Printed(d.dc, anna, 1, halfLines);
+            BookOptions o = Printed(d.dc, anna, 1, halfLines);
             o.otherNotes = o.embedNotes = 1;
             o.photoOpt = o.photoReserve = photo;
             o.photoX = 1500;
@@ -214,7 +214,7 @@ TEST(AhnentafelBookLayout, EntryNotesAndSpouseBreakWhereTheWrapperSaysForEveryPa
         }
         EXPECT_EQ((std::set<int>{0, 1, 2}), itemsBroken) << "the heights tried break the text, the notes and the spouse";
     }
-    FreeBookCollection();
+    FreeAhnentafelBook();
 }
 
 TEST(AhnentafelBookLayout, NotesFilterTakesTheFirstTwoCharactersAndTheUsersChoices)
@@ -260,7 +260,7 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
     SetBookSetting(L"Confident", 0);
     const std::wstring text = GetBookNotesText(p, ReadBookNotesFilter());
     ASSERT_EQ(marked.substr(marked.find(L'!') + 1), text);
-    AhnentafelOptions o = Printed(d.dc, p, 1, 24);
+    BookOptions o = Printed(d.dc, p, 1, 24);
     o.otherNotes = o.embedNotes = 1;
     const int pages = CollectAhnentafelBook(o);
     int notesPages = 0;
@@ -292,7 +292,7 @@ TEST(AhnentafelBookLayout, MarkedAndConfidentialNotesAreMeasuredAsTheyArePrinted
     EXPECT_EQ((int)all.size() - (int)notes.size() + 1, first);
     ASSERT_TRUE(ReadBookRinRecord(mo, r));
     EXPECT_GE(r.notesPage, first);
-    FreeBookCollection();
+    FreeAhnentafelBook();
 }
 
 // Citations over three generations: with end-of-chapter notes each chapter
@@ -315,7 +315,7 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     SetBookSetting(L"MarkedOnly", 0);
 
     MeasureDC d;
-    AhnentafelOptions o = Printed(d.dc, p, 3, 18);
+    BookOptions o = Printed(d.dc, p, 3, 18);
     o.sourceNotes = o.endChapter = 1;
     const int pages = CollectAhnentafelBook(o);
     ASSERT_GT(pages, 0);
@@ -350,7 +350,7 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     EXPECT_EQ(2, ends[1].highlight) << "the source notes begin their own section";
     EXPECT_EQ(4, g_BookFootnotesDone);
     EXPECT_EQ(5u, g_BookChapterMarks->size()) << "one mark at the end of the walk and one per entry";
-    FreeBookCollection();
+    FreeAhnentafelBook();
 }
 
 // The sample family's book with everything on: pages numbered densely,
@@ -364,7 +364,7 @@ TEST(AhnentafelBookLayout, SampleFamilyBook)
     SetBookSetting(L"MarkedOnly", 0);
     SetBookSetting(L"Confident", 0);
     MeasureDC d;
-    AhnentafelOptions o = Printed(d.dc, root, 6, 110);
+    BookOptions o = Printed(d.dc, root, 6, 110);
     o.sourceNotes = o.otherNotes = o.endChapter = o.index = 1;
     o.indexColumns = 2;
     o.otherEvents = o.parInd = o.relInd = 1;
@@ -408,7 +408,7 @@ TEST(AhnentafelBookLayout, SampleFamilyBook)
                         std::to_wstring(e->generation) + L", page " + std::to_wstring(r.page));
     }
     collecttest::WriteArtefact(L"collect-ahnentafel.txt", lines);
-    FreeBookCollection();
+    FreeAhnentafelBook();
 }
 
 } // namespace

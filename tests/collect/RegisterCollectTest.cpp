@@ -34,9 +34,9 @@ using collecttest::MeasureDC;
 
 namespace {
 
-AhnentafelOptions WebOptions(int32_t rin, int generations, int repeat)
+BookOptions WebOptions(int32_t rin, int generations, int repeat)
 {
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 2;
     o.rin = rin;
     o.generations = generations;
@@ -45,9 +45,9 @@ AhnentafelOptions WebOptions(int32_t rin, int generations, int repeat)
     return o;
 }
 
-AhnentafelOptions PrintedOptions(HDC dc, int32_t rin, int generations, int repeat, int halfLines)
+BookOptions PrintedOptions(HDC dc, int32_t rin, int generations, int repeat, int halfLines)
 {
-    AhnentafelOptions o;
+    BookOptions o;
     o.mode = 0;
     o.rin = rin;
     o.generations = generations;
@@ -251,7 +251,7 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     MeasureDC dc;
     // A page of 14 half-lines: the title takes 12, the rest of the entry
     // flows onto further pages.
-    AhnentafelOptions withIndex = PrintedOptions(dc.dc, root, 3, 0, 14);
+    BookOptions withIndex = PrintedOptions(dc.dc, root, 3, 0, 14);
     withIndex.index = 1;
     const int pages = CollectModifiedRegisterBook(withIndex);
     ASSERT_GT(pages, 1);
@@ -365,7 +365,7 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
         for (int halfLines = 14; halfLines <= 44; ++halfLines) {
             SCOPED_TRACE(halfLines);
             SCOPED_TRACE(photo);
-            AhnentafelOptions o = PrintedOptions(printer.dc, root, 3, 0, halfLines);
+            BookOptions o = PrintedOptions(printer.dc, root, 3, 0, halfLines);
             o.otherNotes = o.embedNotes = 1;
             o.photoOpt = o.photoReserve = photo;
             o.photoX = 1500;
@@ -423,7 +423,7 @@ TEST(RegisterBook, PageEntriesOnThePrintersContext)
 
     // The notes at the end of the book: one section start, then its pages;
     // each person's notes page is kept where the renderer looks for it.
-    AhnentafelOptions o = PrintedOptions(printer.dc, root, 3, 0, 30);
+    BookOptions o = PrintedOptions(printer.dc, root, 3, 0, 30);
     o.otherNotes = 1;
     const int pages = CollectModifiedRegisterBook(o);
     ASSERT_GT(pages, 0);
@@ -503,7 +503,7 @@ TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
     ASSERT_TRUE(f.Started());
     const LONG root = WideFamily(f);
     MeasureDC dc;
-    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
+    BookOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
     o.otherNotes = 1;
     o.index = 1;
     const size_t before = RegisterTempFiles();
@@ -553,7 +553,7 @@ TEST(RegisterBook, NotesAtTheEndOfTheBook)
     const LONG root = WideFamily(f);
     MeasureDC dc;
     // The notes at the end have their pages.
-    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
+    BookOptions o = PrintedOptions(dc.dc, root, 3, 0, 40);
     o.otherNotes = 1;
     const int pages = CollectModifiedRegisterBook(o);
     ASSERT_GT(pages, 0);
@@ -587,7 +587,7 @@ TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
         note += L"x\r\n\r\n";
     ASSERT_GT(K5_SetNoteText(root, note.c_str(), 0, 0, kKindIndividual), 0);
     MeasureDC dc;
-    AhnentafelOptions o = PrintedOptions(dc.dc, root, 3, 0, 3);
+    BookOptions o = PrintedOptions(dc.dc, root, 3, 0, 3);
     o.otherNotes = 1;
     o.embedNotes = 1;
     EXPECT_EQ(0, CollectModifiedRegisterBook(o));
@@ -616,7 +616,7 @@ TEST(RegisterBook, SampleFamilyLayoutArtefact)
     }
     ASSERT_GT(most, 1);
     MeasureDC dc;
-    AhnentafelOptions o = PrintedOptions(dc.dc, best, 10, 0, 60);
+    BookOptions o = PrintedOptions(dc.dc, best, 10, 0, 60);
     o.otherNotes = 1;
     o.embedNotes = 1;
     o.index = 1;

@@ -383,8 +383,9 @@ TEST_F(BookOnADeepLine, AhnentafelRtfHasOneFooterIndexEntriesAndHangingIndents)
 }
 
 // In the RTF file a paragraph of the text is one paragraph, however many
-// lines it takes on paper: the word processor wraps it (it does not break
-// mid-sentence where the printed line ended).
+// lines and pages it takes on paper: the word processor wraps it and
+// breaks its own pages (it does not break mid-sentence where the printed
+// line or page ended).
 TEST(AhnentafelBook, RtfParagraphsEndWhereTheTextBreaks)
 {
     if (!HasPrinter())
@@ -395,7 +396,7 @@ TEST(AhnentafelBook, RtfParagraphsEndWhereTheTextBreaks)
     const LONG c = f.Person(L"Carl /Long/", 'M');
     f.Couple(a, b, {c});
     std::wstring note = L"Alphastart";
-    for (int k = 0; k < 40; ++k)
+    for (int k = 0; k < 160; ++k)
         note += L" the farm by the river passed from father to son";
     note += L" Omegaend.\r\n\r\nSecondparagraph follows.";
     ASSERT_GT(K5_SetNoteText(c, note.c_str(), 0, 0, kKindIndividual), 0);
@@ -406,6 +407,15 @@ TEST(AhnentafelBook, RtfParagraphsEndWhereTheTextBreaks)
     const std::wstring path = CheckFolder() + L"\\ahnentafel-paragraphs.rtf";
     ASSERT_GE(WriteRtfPages(book, log, path), 1);
     EXPECT_GE(CountContaining(log, L"passed from father"), 5) << "several printed lines";
+    auto pageOf = [&log](const wchar_t* word) {
+        for (size_t p = 0; p < log.pages.size(); ++p)
+            for (const DrawnText& t : log.pages[p])
+                if (t.text.find(word) != std::wstring::npos)
+                    return (int)p;
+        return -1;
+    };
+    ASSERT_GE(pageOf(L"Alphastart"), 0);
+    EXPECT_GT(pageOf(L"Omegaend"), pageOf(L"Alphastart")) << "the note runs over a page's end on paper";
     const std::string rtf = testpaths::ReadFileBytes(path);
     const size_t from = rtf.find("Alphastart"), to = rtf.find("Omegaend"), next = rtf.find("Secondparagraph");
     ASSERT_NE(from, std::string::npos);

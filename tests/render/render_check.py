@@ -35,11 +35,25 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            every rtf text and have the "pages" count, and each "row" with
            its cells in columns (pdftotext -layout); page 1 is kept as
            <artefact>-rtf.png.
+  words  - for each report family of FAMILIES that prints and writes RTF:
+           the words of the printed PDF (its characters read by pdfminer
+           into lines as a reader reads them, from the PDF "print" keeps
+           as <artefact>.pdf) and of the RTF file (read back by
+           tools/rtf_text.py) are the same words; in the same order where
+           the family's text flows (a chart's boxes have no reading order
+           and only hold the same letters); and no text of a flowing family
+           sits in a positioned frame nor a number ("1.") in a paragraph
+           of its own. A printed page's footer and header
+           lines (the RTF file's footer and header words, page numbers) are
+           left out of the PDF's words, and a book's index, which the word
+           processor makes from its own pages, out of both.
 Every "once" name must be drawn in full exactly once in each text read back:
 an occurrence whose parenthesis of years is followed by a "repeat" marker
 is a cross reference. Skips (77) without the files (no printer) or without the tool. For the
 record it also prints which non-Latin scripts the printed PDF's text holds.
 """
+import collections
+import difflib
 import glob
 import html
 import os
@@ -52,6 +66,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
 from printed_jobs import job_pdfs  # noqa: E402
+import check_layout  # noqa: E402
+import rtf_text  # noqa: E402
 
 SKIP = 77
 
@@ -414,6 +430,125 @@ def office(build, check, key, expect):
     return failures + ([text] if failures else [])
 
 
+# The report families that print and write RTF, by their check key: how
+# the RTF file's words must follow the printed ones ("flow": the same words
+# in the same order, and no text in a frame; "bag": a chart, the same
+# letters, each as often), and the heading from which both texts are left out (a book's
+# index is the word processor's).
+FAMILIES = [
+    ("report-summary", "flow", None),
+    ("report-summary-kin", "flow", None),
+    ("fgr", "flow", None),
+    ("fos", "flow", None),
+    ("report-scrapbook", "bag", None),   # a sheet of pictures, each caption with its frame
+    ("ahnentafel", "flow", "Index"),
+    ("register", "flow", "Index"),
+    ("pedigree", "bag", None),
+    ("report-ancestry", "bag", None),
+    ("report-descendancy", "bag", None),
+]
+# A word: a run of letters, a run of digits, or one other mark; each CJK
+# character a word of its own. The printed text's spacing follows the
+# glyphs' boxes ("Born-1" for a mark set close to its word, "Saône-et-"
+# at a line's end), the word processor's its own wrapping.
+WORD = re.compile(r"[\u3000-\u30ff\u3400-\u9fff\uac00-\ud7af\uff00-\uffef]|[^\W\d_]+|\d+|[^\w\s]|_")
+
+
+def words(text):
+    return WORD.findall(text.replace("\u00a0", " "))
+
+
+def until(items, heading):
+    if heading and heading in items:
+        return items[:items.index(heading)]
+    return items
+
+
+def printed_lines(pdf):
+    """The printed pages' text lines as a reader reads them: the characters
+    (pdfminer) grouped into lines, a character joining a line when its
+    height overlaps the line's by a third of the smaller (a raised footnote
+    mark stands half above its line), as the RTF file's lines are made, the
+    lines top to bottom and each left to right, a blank where characters
+    stand apart. A character drawn twice on about the same place (emboldened
+    by a second drawing a stroke's width aside, or a fallback face drawn
+    over the first) is read once, as the eye sees it."""
+    pages = []
+    for page in check_layout.read_pages(pdf):
+        chars, seen = [], {}
+        for c in sorted(page.chars, key=lambda c: (c[1], c[0])):
+            same = seen.setdefault(c[4], [])
+            if not any(abs(c[0] - o[0]) < 1.5 and abs(c[1] - o[1]) < 0.5 for o in same):
+                same.append(c)
+                chars.append(c)
+        lines = []
+        for c in chars:
+            if lines:
+                top, bottom = min(o[1] for o in lines[-1]), max(o[3] for o in lines[-1])
+                overlap = min(bottom, c[3]) - max(top, c[1])
+                if overlap * 3 >= min(bottom - top, c[3] - c[1]):
+                    lines[-1].append(c)
+                    continue
+            lines.append([c])
+        text = []
+        for line in lines:
+            line.sort(key=lambda c: c[0])
+            out, end = "", None
+            for c in line:
+                if end is not None and c[0] - end > 0.2 * (c[3] - c[1]):
+                    out += " "
+                out += c[4]
+                end = c[2] if end is None else max(end, c[2])
+            text.append(out)
+        pages.append(text)
+    return pages
+
+
+def printed_words(pdf, header, footer):
+    """The printed pages' words, less the lines at a page's bottom that hold
+    only footer words and numbers, and those at its top that hold only
+    header words and numbers."""
+    out = []
+    for lines in printed_lines(pdf):
+        for margin, end in ((footer, -1), (header, 0)):
+            allowed = set(words(margin))
+            while allowed and lines and all(w in allowed or w.isdigit() for w in words(lines[end])):
+                lines.pop(end)
+        for l in lines:
+            out += words(l)
+    return out
+
+
+def same_words(build, check, key, expect, order, heading):
+    pdf = os.path.join(build, "artefacts", expect["artefact"] + ".pdf")
+    if not os.path.exists(pdf):
+        return ["%s: no printed PDF kept (run render_check_print first)" % key]
+    rtf = rtf_text.read(os.path.join(check, key + ".rtf"))
+    printed_list = until(printed_words(pdf, rtf["header"], rtf["footer"]), heading)
+    written = until(words(rtf["body"]), heading)
+    failures = []
+    if order == "flow":
+        if printed_list != written:
+            diff = list(difflib.unified_diff(printed_list, written, "printed PDF", "RTF", n=3, lineterm=""))
+            failures.append("%s: the RTF file's words differ from the printed page's:\n  %s" %
+                            (key, "\n  ".join(diff[:60])))
+        if rtf["framed"]:
+            failures.append("%s: text in positioned frames: %r" % (key, rtf["framed"][:5]))
+        # A numbered entry's number is one paragraph with its text, not one
+        # of its own (a picture beside the entry goes before both).
+        alone = [p.strip() for p in rtf["body"].split("\n") if re.fullmatch(r"\s*\d+\.\s*", p)]
+        if alone:
+            failures.append("%s: numbers in paragraphs of their own: %r" % (key, alone[:5]))
+    else:
+        # A chart's boxes have no reading order, and texts set close in a
+        # box run into each other's lines: its letters are compared.
+        a, b = collections.Counter("".join(printed_list)), collections.Counter("".join(written))
+        if a != b:
+            failures.append("%s: letters only printed %r, only in the RTF %r" %
+                            (key, "".join(sorted((a - b).elements()))[:80], "".join(sorted((b - a).elements()))[:80]))
+    return failures
+
+
 def main(build, what):
     build = os.path.abspath(build)
     check = os.path.join(build, "render-check")
@@ -423,6 +558,20 @@ def main(build, what):
         return SKIP
     failures = []
     skipped = False
+    if what == "words":
+        compared = 0
+        for key, order, heading in FAMILIES:
+            if os.path.exists(os.path.join(check, key + ".txt")) and os.path.exists(os.path.join(check, key + ".rtf")):
+                failures += same_words(build, check, key, read_expected(os.path.join(check, key + ".txt")), order,
+                                       heading)
+                compared += 1
+            else:
+                failures.append("%s: test_render wrote no check file or RTF file" % key)
+        if failures:
+            print("render_check words:\n%s" % "\n".join(failures))
+            return 1
+        print("render_check words: the same words in %d report(s)" % compared)
+        return 0
     for path in expected_files:
         key = os.path.splitext(os.path.basename(path))[0]
         expect = read_expected(path)

@@ -106,7 +106,7 @@ LONG MostEntries(bool descendants)
     LONG best = 0;
     int most = 0;
     for (LONG n = K5_GetRIN(0L, kRinIndividual, kNavThisOrNext); n > 0; n = K5_GetRIN(n, kRinIndividual, kNavNext)) {
-        AhnentafelOptions o;
+        BookOptions o;
         o.mode = 2;
         o.rin = n;
         o.generations = 10;
@@ -119,7 +119,7 @@ LONG MostEntries(bool descendants)
             most = count, best = n;
     }
     FreeRegisterBook();
-    FreeBookCollection();
+    FreeAhnentafelBook();
     return best;
 }
 

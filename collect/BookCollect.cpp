@@ -1,0 +1,213 @@
+// collect/BookCollect.cpp
+// See BookCollect.h. Keeps its invariants (1) and (2).
+#include "collect/BookCollect.h"
+
+#include "afx/ByteOrder.h"
+#include "collect/BookIndex.h"
+#include "collect/BookLayout.h"
+#include "collect/BookNotes.h"
+#include "collect/Collections.h"
+#include "collect/EntryText.h"
+#include "collect/Footnotes.h"
+#include "lang/KyvRes.h"
+#include "media/MediaItems.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+#include <new>
+
+int32_t g_BookMode = 0;
+int32_t g_BookRootRin = 0;
+int32_t g_BookGeneration = 1;
+int32_t g_BookLinesLeft = 0;
+int32_t g_BookFootnotesDone = 0;
+int32_t g_BookNotesStarted = 0;
+int32_t g_BookIndexSorted = 0;
+std::shared_ptr<std::vector<int32_t>> g_BookCitations;
+std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
+std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
+UINT g_BookMessageCaption = IDS_AHN_BOOK;
+
+namespace {
+
+// The placement file's start texts, for a write error.
+const CollectStart kPlacementFileStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_TEMP_FILE};
+
+struct BookBase {
+    BookOptions options;
+    BookMeasures measures;
+    bool failed = false;
+};
+
+BookBase g_base;
+
+} // namespace
+
+BookCollectionRun::BookCollectionRun()
+{
+    FreeAllCollections();
+    ResetTempWriteError();
+}
+
+void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
+                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
+                       int32_t highestRin)
+{
+    g_BookCitations = std::move(citations);
+    g_BookCitationFlags = std::move(flags);
+    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
+    if (g_base.options.index)
+        OpenBookIndex(indexStart, highestRin);
+    g_BookIndexSorted = 0;
+    g_ReportLineCounter = 0;
+}
+
+const BookOptions& GetBookOptions()
+{
+    return g_base.options;
+}
+
+const BookMeasures& GetBookMeasures()
+{
+    return g_base.measures;
+}
+
+void StartBookCollection(const BookOptions& options, UINT captionId)
+{
+    g_base = BookBase();
+    g_base.options = options;
+    BookOptions& o = g_base.options;
+    o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
+    o.indexColumns = std::max(1, o.indexColumns);
+    o.halfLineHeight = std::max(1, o.halfLineHeight);
+    BookMeasures& m = g_base.measures;
+    m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
+    m.photoWidth = o.photoX + 50;
+    m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
+    g_BookMessageCaption = captionId;
+    g_BookMode = o.mode;
+    g_BookRootRin = o.rin;
+    g_ReportNextPage = 1;
+    g_BookGeneration = 1;
+    g_BookLinesLeft = 0;
+    g_BookFootnotesDone = 0;
+    g_BookNotesStarted = 0;
+    g_BookSourceNotesStarted = 0;
+}
+
+void CapBookGenerations(int most)
+{
+    g_base.options.generations = std::max(1, std::min(g_base.options.generations, most));
+}
+
+bool BookCollectionFailed()
+{
+    return g_base.failed;
+}
+
+void MarkBookCollectionFailed()
+{
+    g_base.failed = true;
+}
+
+bool AppendBookPage(HWND dlg, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
+                    int32_t style)
+{
+    std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
+    if (!e) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, g_BookMessageCaption, MB_ICONEXCLAMATION);
+        g_base.failed = true;
+        return false;
+    }
+    e->record = i;
+    e->page = g_ReportNextPage++;
+    e->pageInRecord = 1;
+    e->part = part;
+    e->startItem = startItem;
+    e->highlight = highlight;
+    e->linesDone = linesDone;
+    e->style = style;
+    e->footnotes = g_BookCitations;
+    e->repeatFlags = g_BookCitationFlags;
+    e->chapterMarks = g_BookChapterMarks;
+    g_ReportPageIndex.push_back(std::move(e));
+    if (dlg)
+        bookprogress::Counter(dlg, g_ReportNextPage - 1);
+    g_BookLinesLeft = g_base.options.halfLinesPerPage;
+    return true;
+}
+
+void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
+{
+    uint8_t rec[16];
+    PutU32LE(rec, r.number);
+    PutU32LE(rec + 4, (uint32_t)r.generation);
+    PutU32LE(rec + 8, (uint32_t)r.page);
+    PutU32LE(rec + 12, (uint32_t)r.notesPage);
+    if (id < 1 || !g_ReportTempFile.WriteAt((int64_t)id * 16, rec, 16)) {
+        if (!g_base.failed)
+            ReportTempWriteError(kPlacementFileStart, GetLastError());
+        g_base.failed = true;
+    }
+}
+
+bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
+{
+    out = BookRinRecord();
+    uint8_t rec[16];
+    if (id < 1 || !g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadAt((int64_t)id * 16, rec, 16))
+        return false;
+    out.number = GetU32LE(rec);
+    out.generation = (int32_t)GetU32LE(rec + 4);
+    out.page = (int32_t)GetU32LE(rec + 8);
+    out.notesPage = (int32_t)GetU32LE(rec + 12);
+    return true;
+}
+
+const ReportPageEntry* GetBookPageEntry(int page)
+{
+    return FindPageEntry<ReportPageEntry>(kCollectorBook, page);
+}
+
+void FreeBookCollection(bool entriesHeld)
+{
+    const bool held = entriesHeld || g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
+                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+                                  [](const std::unique_ptr<CollectPageEntry>& e) {
+                                      return e && e->collector == kCollectorBook;
+                                  });
+    g_BookCitations.reset();
+    g_BookCitationFlags.reset();
+    g_BookChapterMarks.reset();
+    DropFootnoteScope();
+    CloseBookIndex();
+    if (!held)
+        return;
+    ClearPageEntries(kCollectorBook);
+    g_ReportTempFile.Close();
+    SetReportPictureMode(0);
+}
+
+bool BookHasPhotoArea(int32_t rin)
+{
+    return g_base.measures.photoMode != 0 &&
+           (g_base.options.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
+}
+
+EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential, EntryFootnotes* footnotes)
+{
+    const BookOptions& o = g_base.options;
+    EntryTextOptions t;
+    t.mode = kEntryReport;
+    t.numberOption = o.numberOption;
+    t.suppressRin = o.suppressRin;
+    t.capitalise = o.capSurname;
+    t.orv = o.orv;
+    t.otherEvents = o.otherEvents;
+    t.parentsIndicator = generation >= indicatorsFrom ? o.parInd : 0;
+    t.relationshipIndicator = generation >= indicatorsFrom ? o.relInd : 0;
+    t.sourceNotes = o.sourceNotes;
+    t.confidential = confidential;
+    t.footnotes = footnotes;
+    return t;
+}

@@ -1,0 +1,150 @@
+// collect/BookCollect.h
+// The collection base both books share (the Ahnentafel book and the
+// modified register book): the book options and the measures made from
+// them, the collection state that the layout, notes, source notes and name
+// index share, the placement records of the collection's temp file, the
+// page entries, the entry-text options and picture test of an entry, and
+// the freeing of all of it. Each book's collector starts it with
+// StartBookCollection and adds its own walk (collect/AhnentafelCollect.h,
+// collect/RegisterCollect.h); neither includes the other.
+//
+// Placement file (g_ReportTempFile), one 16-byte LE BookRinRecord per id at
+// id x 16: number, generation, page of the entry, page of the person's
+// notes at the end (0 none).
+// Invariants:
+//  (1) the options and measures are those StartBookCollection was given last,
+//      with the page, index and line values at least 1;
+//  (2) a failure (a placement record not written, a page not added) is
+//      told once and stays until the next StartBookCollection; the collector
+//      then ends with 0.
+// Calls: the collection protocol, the entry text options, the picture
+// services, the program's message box.
+#ifndef KYV_COLLECT_BOOKCOLLECT_H
+#define KYV_COLLECT_BOOKCOLLECT_H
+
+#include "collect/BookLayout.h"
+#include "collect/EntryText.h"
+#include "collect/FamilyGroupCollect.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+const int kBookMaxGenerations = 32;
+const int kBookPageLimit = 14000;
+
+// The 16-byte record of one placement.
+struct BookRinRecord {
+    uint32_t number = 0;          // 0 = not placed yet
+    int32_t generation = 0;
+    int32_t page = 0;
+    int32_t notesPage = 0;
+};
+
+// What the caller chooses (the book reports: the BkRpt settings; the web
+// export: its Web settings).
+struct BookOptions {
+    int mode = 0;                 // 0 printed book, 2 web pages
+    int32_t rin = 0;              // first person
+    int sourceNotes = 0, otherNotes = 0, embedNotes = 0, endChapter = 0;
+    int index = 0, newPage = 0;
+    int numberOption = 0, suppressRin = 0, capSurname = 0, orv = 0;
+    int generations = 1;          // capped by each book
+    int repeat = 0;               // 0 stop the line, 1 number again, 2 repeat the entry
+    HDC dc = nullptr;             // printed book: the printer's or preview's
+    int textWidth = 7500;         // 0.001 inch
+    int halfLinesPerPage = 32;    // web pages: entries per page
+    HFONT notesFont = nullptr;
+    int photoOpt = 0, photoPlace = 0, photoReserve = 0, photoX = 0, photoY = 0;
+    int halfLineHeight = 1;
+    int indexColumns = 1;
+    int otherEvents = 0, parInd = 0, relInd = 0, actText = 0, comments = 0;
+};
+
+// ---- Book collection state (both books) --------------------------------------------
+extern int32_t g_BookMode;
+extern int32_t g_BookRootRin;
+extern int32_t g_BookGeneration;
+extern int32_t g_BookLinesLeft;       // printed: half-lines left; web: entries on the page
+extern int32_t g_BookFootnotesDone;
+extern int32_t g_BookNotesStarted;
+extern int32_t g_BookIndexSorted;
+extern std::shared_ptr<std::vector<int32_t>> g_BookCitations;
+extern std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
+extern std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
+// The caption of the book's messages (set by each collector).
+extern UINT g_BookMessageCaption;
+
+// The options of the collection in progress.
+const BookOptions& GetBookOptions();
+// Values derived from the options when the collection starts.
+struct BookMeasures {
+    int photoMode = 0;            // 0 no photos, 1 photo below the number, 2 beside it
+    int photoWidth = 0;           // PhotoX + 50, 0.001 inch
+    int photoLines = 0;           // half-lines the photo is high
+};
+const BookMeasures& GetBookMeasures();
+// What a book collection holds while it runs: the book fonts and the
+// entry settings read once; made first, it frees every collection held
+// and forgets the last temp-file error.
+class BookCollectionRun {
+public:
+    BookCollectionRun();
+    BookCollectionRun(const BookCollectionRun&) = delete;
+    BookCollectionRun& operator=(const BookCollectionRun&) = delete;
+
+private:
+    const BookFontsInUse m_fonts;
+    const EntrySettingsRun m_settings;
+};
+
+// Starts the book collection's state: the options, the measures derived
+// from them, no failure (keeps (1), (2)); the mode, first person and
+// caption of the options; page 1, generation 1, nothing laid out.
+void StartBookCollection(const BookOptions& options, UINT captionId);
+// Opens what the book's texts cite and index: the citation lists (the
+// collector's own, which the page entries share), no chapter marks yet,
+// the name index when the options ask for it (its file named by `start`);
+// no index line counted.
+void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
+                       std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
+                       int32_t highestRin);
+// The generations of the options in progress capped to 1 .. most.
+void CapBookGenerations(int most);
+// Whether a failure ended the collection (2); marking it is the writers'
+// and the collectors' own (a failure they told).
+bool BookCollectionFailed();
+void MarkBookCollectionFailed();
+
+// Begins a new printed page (page in record 1); half-lines per page left.
+// False (message 4629 told) when the page could not be added.
+bool AppendBookPage(HWND dlg, int32_t record, int32_t part, int32_t startItem, int32_t highlight,
+                    int32_t linesDone, int32_t style);
+// Writes the record of a placement id (a failed write is told once).
+void WriteBookRinRecord(int32_t id, const BookRinRecord& record);
+// The record of a placement id; false (zeros) when it was never written.
+bool ReadBookRinRecord(int32_t id, BookRinRecord& out);
+// The book's page entry with that page number, or null.
+const ReportPageEntry* GetBookPageEntry(int page);
+// Frees the shared state, the page entries, the name index and the
+// placement file; harmless when nothing is held. entriesHeld: the book's
+// own entries were held (the pictures' mode ends with them too).
+void FreeBookCollection(bool entriesHeld = false);
+// Entry n of a book's entries, or null past the end.
+template <class Entry>
+const Entry* BookEntryAt(const std::vector<Entry>& entries, int n)
+{
+    return n >= 0 && n < (int)entries.size() ? &entries[(size_t)n] : nullptr;
+}
+
+// The person has a picture area in the printed book (pictures on, and a
+// primary picture or the reserve).
+bool BookHasPhotoArea(int32_t rin);
+// The entry text options of a book's text of a generation: the options'
+// name, number, event and indicator choices (the indicators from
+// generation `indicatorsFrom` on), the confidential choice and the
+// footnote state with its chapter scope.
+EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential,
+                                      EntryFootnotes* footnotes);
+
+#endif
