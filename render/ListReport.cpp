@@ -428,6 +428,16 @@ void CListReport::ForEachPerson(const ListPageGeometry& g, ListPageRange range,
     }
 }
 
+void CListReport::HoldPersonHeadings(CDC* pDC, ListPageGeometry& g, int nameColumn, int bornAt, int diedAt)
+{
+    const HFONT head = m_headFont.Get();
+    g.cols.HoldAtLeast(nameColumn, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
+    g.cols.Hold(nameColumn + 1, bornAt + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_BORN)),
+                                                  TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_CHR))));
+    g.cols.Hold(nameColumn + 2, diedAt + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_DIED)),
+                                                  TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_BUR))));
+}
+
 int CListReport::PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText)
 {
     // The record number is right-aligned at X1 - 120, a CVN starts at L.
@@ -521,12 +531,8 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     cols.Add(R - 2030, R - 1875, L'l');
     cols.Add(R - 1875, R, L'l', true);
     const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
-    cols.HoldAtLeast(kPerName, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
     // The date headings begin 0.5 and 0.7 inch left of their column's right edge.
-    cols.Hold(kPerBorn, 500 + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_BORN)),
-                                       TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_CHR))));
-    cols.Hold(kPerDied, 700 + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_DIED)),
-                                       TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_BUR))));
+    HoldPersonHeadings(pDC, g, kPerName, 500, 700);
     cols.Hold(kPerFamily, TextWidthIn(pDC, head, Str(IDS_RECNUM_MRIN)) + kPersonGap);
     cols.HoldAtLeast(kPerRelated, TextWidthIn(pDC, head, Str(relatedId ? relatedId : IDS_LSTR_RELATED)));
     ForEachPerson(g, range, [&](const CIndividual& person) {

@@ -210,6 +210,10 @@ protected:
     // number heading and the given record numbers or CVNs; its index.
     int PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText);
     void HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person);
+    // The name, birth and death columns (nameColumn and the two after it)
+    // hold their headings; a date heading begins bornAt or diedAt left of
+    // its column's right edge.
+    void HoldPersonHeadings(CDC* pDC, ListPageGeometry& g, int nameColumn, int bornAt, int diedAt);
 
     // ---- Person texts ----
     // The first of the two events whose date has a value; null when neither.

@@ -107,13 +107,9 @@ void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int page, ListPageGeo
     cols.Add(g.X1, R - 3000, L'l', true);
     cols.Add(R - 3000, R - 1500, L'r');
     cols.Add(R - 1500, R, L'r');
-    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
-    cols.HoldAtLeast(kUnlName, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
+    const HFONT row = m_rowFont.Get();
     // The headings begin 0.5 inch left of their column's right edge.
-    cols.Hold(kUnlBorn, 500 + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_BORN)),
-                                       TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_CHR))));
-    cols.Hold(kUnlDied, 500 + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_DIED)),
-                                       TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_BUR))));
+    HoldPersonHeadings(pDC, g, kUnlName, 500, 500);
     ForEachPerson(g, ListPageRecords(page), [&](const CIndividual& person) {
         HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
         cols.Hold(kUnlName, NameWidthIn(pDC, row, person, -1) - 100);
