@@ -13,8 +13,10 @@
 // the peak memory of that size's run (the process's working set, sampled). Built with KYV_BENCH_CALLGRIND defined (and
 // valgrind's headers on the include path), each phase is one dump of a run
 // under callgrind: instruction counts that other work on the machine does
-// not change.
+// not change. With KYV_PROFILE set, the re-add phase is sampled
+// (bench/BenchSampler.h).
 #include "bench/BenchFamily.h"
+#include "bench/BenchSampler.h"
 #include "db/engine/FamilyFileStore.h"
 #include "db/engine/K5.h"
 
@@ -298,6 +300,7 @@ bool RunStore(long count, std::vector<Row>& rows)
     }
     {
         CTimer t;
+        benchsampler::Profile profile(("readd-" + std::to_string(count)).c_str());
         store.BeginBatch();
         long added = 0;
         while (store.GetFreeIndividualCount() > 0 && added < count) {

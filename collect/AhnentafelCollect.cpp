@@ -421,21 +421,10 @@ private:
     bool m_notesPass = false;
 };
 
-// The name-index pages after the entries. False when the page is too
-// short for a line of the index (nothing is added then).
-bool AppendIndexPages()
+// The name-index pages after the entries (part 2).
+void AppendIndexPages()
 {
-    const BookOptions& o = GetBookOptions();
-    const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
-    const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
-    if (firstRows <= 0 || rowsPerPage <= 0) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, IDS_AHN_BOOK, MB_ICONEXCLAMATION);
-        return false;
-    }
-    NewPage(nullptr, 0, 2, 0, 0, 0);
-    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
-        NewPage(nullptr, k, 2, 0, 1, 0);
-    return true;
+    AppendBookIndexPages([](int32_t row, bool first) { return NewPage(nullptr, row, 2, 0, first ? 0 : 1, 0); });
 }
 
 } // namespace

@@ -188,6 +188,22 @@ void FreeBookCollection(bool entriesHeld)
     SetReportPictureMode(0);
 }
 
+void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage)
+{
+    const BookOptions& o = g_base.options;
+    const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
+    const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
+    if (firstRows <= 0 || rowsPerPage <= 0) {
+        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, g_BookMessageCaption, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!newPage(0, true))
+        return;
+    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
+        if (!newPage(k, false))
+            return;
+}
+
 bool BookHasPhotoArea(int32_t rin)
 {
     return g_base.measures.photoMode != 0 &&

@@ -27,6 +27,7 @@
 #include "collect/FamilyGroupCollect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,13 @@ const Entry* BookEntryAt(const std::vector<Entry>& entries, int n)
 {
     return n >= 0 && n < (int)entries.size() ? &entries[(size_t)n] : nullptr;
 }
+
+// The name-index pages after the entries: the first (with the heading)
+// beginning at row 0, then one a page's rows; each made by newPage (row,
+// first), which returns false when the page could not be added (no more
+// are made then). Too short a page for a line of the index is told under
+// the book's caption and makes none.
+void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage);
 
 // The person has a picture area in the printed book (pictures on, and a
 // primary picture or the reserve).

@@ -961,18 +961,7 @@ private:
 // The name-index pages after the entries: part 6 first, then part 2.
 void AppendIndexPages()
 {
-    const BookOptions& o = GetBookOptions();
-    const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
-    const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
-    if (firstRows <= 0 || rowsPerPage <= 0) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, IDS_MR_BOOK, MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!NewPage(nullptr, 0, 0, 6, 0, 0, 0, 0))
-        return;
-    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
-        if (!NewPage(nullptr, k, 0, 2, 0, 0, 0, 0))
-            return;
+    AppendBookIndexPages([](int32_t row, bool first) { return NewPage(nullptr, row, 0, first ? 6 : 2, 0, 0, 0, 0); });
 }
 
 } // namespace

@@ -437,7 +437,13 @@ CString CDate::FormatYears()
     parts.separators.Empty();
     const CString years = JoinDatePattern(parts);
     m_value.SetPattern(years);
-    return GetDisplayString();
+    // Era calendars write the whole date themselves, not through the
+    // pattern: their month and day are left out by the part flags.
+    const uint32_t flags = m_value.First.Flags;
+    m_value.First.Flags |= DATE_NO_DAY | DATE_NO_MONTH;
+    const CString text = GetDisplayString();
+    m_value.First.Flags = flags;
+    return text;
 }
 
 CString CDate::FormatText(bool english)

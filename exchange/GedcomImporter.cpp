@@ -866,10 +866,9 @@ void CGedcomImporter::CheckAncestryLoops()
         for (LONG p : {it->second.first, it->second.second})
             if (p > 0) parents[link.first].push_back(p);
     }
+    // The identifiers of the people, gathered when the first loop is found.
     std::unordered_map<LONG, std::wstring> names;
-    for (const Entry& e : m_entries) {
-        if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, e.xref);
-    }
+    bool named = false;
     // Depth-first over the parents, without recursion: 1 on the path, 2 done.
     std::unordered_map<LONG, char> state;
     for (const auto& start : parents) {
@@ -889,6 +888,11 @@ void CGedcomImporter::CheckAncestryLoops()
             const LONG p = (*ps)[path.back().second++];
             char& s = state[p];
             if (s == 1) {
+                if (!named) {
+                    for (const Entry& e : m_entries)
+                        if (e.kind == kKindIndividual && e.record > 0) names.emplace(e.record, e.xref);
+                    named = true;
+                }
                 m_log.Warning(nullptr, IDS_GEDIMP_OWN_ANCESTOR, {names.count(p) ? names[p] : std::to_wstring(p)});
             } else if (s == 0) {
                 s = 1;

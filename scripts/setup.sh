@@ -95,12 +95,23 @@ fi
 # copies that run under other code pages have prefixes of their own
 # (scripts/codepage-prefix.sh), and links that are not ours (a prefix used
 # otherwise) are set again here.
-kyv_fonts_version=3
+# Noto Sans CJK's outlines are hinted in one direction only: smoothed in
+# grey at dialog sizes, its upright strokes spread over two pale pixel
+# columns (七 reads like 十 in an edit field). The prefix holds copies of its
+# two weights that ask for plain drawing up to 16 pixels per em
+# (scripts/plain-small-font.py); Wine takes the prefix's copy of a face.
+kyv_fonts_version=4
 if [ "$(cat "$WINEPREFIX/.kyv-fonts" 2>/dev/null)" != "$kyv_fonts_version" ] ||
    ! grep -q '^"Tahoma"=str(7):"DejaVuSans.ttf' "$WINEPREFIX/system.reg" 2>/dev/null; then
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
   cp -f /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts"/ 2>/dev/null || true
+  for weight in Regular Bold; do
+    noto="/usr/share/fonts/opentype/noto/NotoSansCJK-$weight.ttc"
+    if [ -f "$noto" ]; then
+      python3 "$(dirname "${BASH_SOURCE[0]}")/plain-small-font.py" "$noto" "$fonts/NotoSansCJK-$weight.ttc" 16
+    fi
+  done
   kyv_import_fonts
   wineserver -w || true
   echo "$kyv_fonts_version" > "$WINEPREFIX/.kyv-fonts"

@@ -1,8 +1,11 @@
 // ui/FontFaces.cpp
-// Scoring and choice of font faces (see FontFaces.h); keeps (1) and (2).
+// Scoring and choice of font faces (see FontFaces.h); keeps (1) to (4).
 #include "ui/FontFaces.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "afx/ByteOrder.h"
 
 namespace {
 
@@ -84,7 +87,51 @@ void GetFontCoverage(const FONTSIGNATURE& sig, int& codePages, int& unicodeRange
                         CountBits(sig.fsUsb[2] & 0x000FFFDBu);
 }
 
+BYTE ReadCjkNameLanguages(const BYTE* table, size_t size)
+{
+    if (!table || size < 6)
+        return 0;
+    const size_t count = be::GetU16BE(table + 2);
+    BYTE named = 0;
+    for (size_t i = 0; i < count && 6 + 12 * (i + 1) <= size; ++i) {
+        const BYTE* r = table + 6 + 12 * i;
+        const unsigned platform = be::GetU16BE(r), language = be::GetU16BE(r + 4), id = be::GetU16BE(r + 6);
+        if (platform != 3 || (id != 1 && id != 4 && id != 16))
+            continue;
+        switch (language & 0x3FF) {   // the primary language
+        case 0x11: named |= kFaceNamedJapanese; break;
+        case 0x04: named |= kFaceNamedChinese; break;
+        case 0x12: named |= kFaceNamedKorean; break;
+        default: break;
+        }
+    }
+    return named;
+}
+
+BYTE CjkNameLanguageOfCharset(BYTE charset)
+{
+    switch (charset) {
+    case SHIFTJIS_CHARSET: return kFaceNamedJapanese;
+    case GB2312_CHARSET:
+    case CHINESEBIG5_CHARSET: return kFaceNamedChinese;
+    case HANGUL_CHARSET: return kFaceNamedKorean;
+    default: return 0;
+    }
+}
+
 namespace {
+
+// The kFaceNamed* bits of the face selected into dc (4).
+BYTE ReadSelectedCjkNames(HDC dc)
+{
+    const DWORD kNameTag = 'n' | 'a' << 8 | 'm' << 16 | (DWORD)'e' << 24;
+    const DWORD size = ::GetFontData(dc, kNameTag, 0, nullptr, 0);
+    if (size == GDI_ERROR || size == 0)
+        return 0;
+    std::vector<BYTE> table(size);
+    const DWORD got = ::GetFontData(dc, kNameTag, 0, table.data(), size);
+    return got == GDI_ERROR ? 0 : ReadCjkNameLanguages(table.data(), std::min<size_t>(got, size));
+}
 
 struct EnumState {
     HDC dc;
@@ -117,6 +164,7 @@ void ReadOutline(HDC dc, const wchar_t* fullName, FontCandidate& c)
     if (GetGlyphIndicesW(dc, L"AZaz09", 6, glyphs, GGI_MARK_NONEXISTING_GLYPHS) == 6)
         for (WORD g : glyphs)
             c.lacksBasicLatin = c.lacksBasicLatin || g == 0xFFFF;
+    c.cjkNames = ReadSelectedCjkNames(dc);
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -156,9 +204,21 @@ std::vector<FontCandidate> EnumerateFaceCandidates(BYTE charset)
     return st.candidates;
 }
 
-std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceScoreKind kind, bool preferSerif)
+// Keeps (4): first without the faces named for another CJK language only,
+// then, when that leaves no face, with every face.
+std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceScoreKind kind, bool preferSerif,
+                            BYTE charset)
 {
+    const BYTE own = CjkNameLanguageOfCharset(charset);
     FaceChoice choice;
+    if (own) {
+        for (const FontCandidate& c : candidates)
+            if (!c.cjkNames || (c.cjkNames & own))
+                OfferFaceCandidate(choice, c, kind, preferSerif);
+        if (!choice.face.empty())
+            return choice.face;
+        choice = FaceChoice();
+    }
     for (const FontCandidate& c : candidates)
         OfferFaceCandidate(choice, c, kind, preferSerif);
     return choice.face;
@@ -166,7 +226,7 @@ std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceSc
 
 std::wstring ChooseFace(BYTE charset, FaceScoreKind kind, bool preferSerif)
 {
-    return ChooseFaceFrom(EnumerateFaceCandidates(charset), kind, preferSerif);
+    return ChooseFaceFrom(EnumerateFaceCandidates(charset), kind, preferSerif, charset);
 }
 
 BYTE GetCharsetForUILanguage(const std::wstring& code)

@@ -26,7 +26,17 @@
 //  (3) a TrueType face without the basic Latin letters and digits is never
 //      chosen: fallback fonts claim the Western code page while they draw
 //      only other scripts, and every language of the program needs those
-//      letters and digits.
+//      letters and digits;
+//  (4) for a Japanese, Chinese or Korean character set, a face whose
+//      localized names (its 'name' table, Windows platform) are written for
+//      another of these languages only is passed over while any other face
+//      remains: such a face claims the other languages' code pages too, but
+//      draws the shared characters in its own language's forms.
+//
+// 'name' table read (big-endian): 0 2 format, 2 2 record count, 4 2 string
+// offset; record i at 6 + 12i: 0 2 platform (3 = Windows), 2 2 encoding,
+// 4 2 language id, 6 2 name id (1 family, 4 full name, 16 typographic
+// family), 8 2 length, 10 2 offset. Records past the table's end are not read.
 // Calls: GDI font enumeration and outline metrics (ChooseFace only).
 #ifndef KYV_UI_FONTFACES_H
 #define KYV_UI_FONTFACES_H
@@ -47,7 +57,18 @@ struct FontCandidate {
     int codePages = 0;          // code-page count (0..15)
     int unicodeRanges = 0;      // Unicode-range count
     bool lacksBasicLatin = false; // (3): a letter or digit of "AZaz09" has no glyph
+    BYTE cjkNames = 0;          // (4): kFaceNamed* of the languages its names are written for
 };
+
+// The CJK languages a face's localized names can be written for (4).
+enum : BYTE { kFaceNamedJapanese = 1, kFaceNamedChinese = 2, kFaceNamedKorean = 4 };
+
+// The kFaceNamed* bits of a 'name' table of `size` bytes (4); 0 for a table
+// without such names or a damaged one.
+BYTE ReadCjkNameLanguages(const BYTE* table, size_t size);
+// The kFaceNamed* bit of a character set (SHIFTJIS, GB2312 and BIG5,
+// HANGUL); 0 for the others.
+BYTE CjkNameLanguageOfCharset(BYTE charset);
 
 // The running choice: best face, its stored score and coverage counts.
 struct FaceChoice {
@@ -70,8 +91,10 @@ void GetFontCoverage(const FONTSIGNATURE& sig, int& codePages, int& unicodeRange
 // The fonts of a character set on the screen, in enumeration order, each
 // with its outline data and coverage (one font made per TrueType face).
 std::vector<FontCandidate> EnumerateFaceCandidates(BYTE charset);
-// The best face of enumerated candidates (empty when there are none).
-std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceScoreKind kind, bool preferSerif);
+// The best face of enumerated candidates for a character set, keeping (4)
+// (empty when there are none).
+std::wstring ChooseFaceFrom(const std::vector<FontCandidate>& candidates, FaceScoreKind kind, bool preferSerif,
+                            BYTE charset = DEFAULT_CHARSET);
 // Both in one: the best face of a character set.
 std::wstring ChooseFace(BYTE charset, FaceScoreKind kind, bool preferSerif);
 

@@ -68,9 +68,9 @@ void COptions::InitFontFaces()
     const std::vector<FontCandidate> pageFonts = EnumerateFaceCandidates(codePageSet);
     const std::vector<FontCandidate> languageFonts =
         languageSet == codePageSet ? pageFonts : EnumerateFaceCandidates(languageSet);
-    m_strPrimaryFace = ChooseFaceFrom(pageFonts, FaceScoreKind::Primary, false).c_str();
-    m_strAltFaceSans = ChooseFaceFrom(languageFonts, FaceScoreKind::Alternative, false).c_str();
-    m_strAltFaceSerif = ChooseFaceFrom(languageFonts, FaceScoreKind::Alternative, true).c_str();
+    m_strPrimaryFace = ChooseFaceFrom(pageFonts, FaceScoreKind::Primary, false, codePageSet).c_str();
+    m_strAltFaceSans = ChooseFaceFrom(languageFonts, FaceScoreKind::Alternative, false, languageSet).c_str();
+    m_strAltFaceSerif = ChooseFaceFrom(languageFonts, FaceScoreKind::Alternative, true, languageSet).c_str();
     m_nCharSet = codePageSet;
 }
 

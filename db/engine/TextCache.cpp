@@ -5,7 +5,6 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kChunkUnits = 1u << 18;     // 512 KB of UTF-16 a chunk
 constexpr size_t kMaxEntries = 4u << 20;     // then everything is dropped ...
 constexpr size_t kMaxChunks = 256;           // ... or at 128 MB of texts
 } // namespace
@@ -30,13 +29,13 @@ CTextCache::Text CTextCache::Find(int32_t pos) const
     }
 }
 
-CTextCache::Text CTextCache::TextOf(const Entry& e)
+CTextCache::Text CTextCache::TextOf(const Entry& e) const
 {
     Text out;
-    out.text = e.text;
+    out.text = m_chunks[e.at >> kChunkBits].get() + (e.at & ((1u << kChunkBits) - 1));
     out.length = e.length;
     out.keyLength = e.keyLength;
-    if (e.keyLength >= 0) out.key = (const uint8_t*)(e.text + e.length + 1);
+    if (e.keyLength >= 0) out.key = (const uint8_t*)(out.text + e.length + 1);
     return out;
 }
 
@@ -71,7 +70,7 @@ void CTextCache::Grow()
     // Twice the live entries' room; forgotten entries are left behind.
     size_t size = 1024;
     while (size < (m_live + 1) * 4) size *= 2;
-    m_table.assign(size, Entry{0, 0, -1, nullptr});
+    m_table.assign(size, Entry{0, 0, -1, 0});
     m_used = m_live;
     const size_t mask = size - 1;
     for (const Entry& e : old) {
@@ -82,8 +81,10 @@ void CTextCache::Grow()
     }
 }
 
-const wchar_t* CTextCache::Store(const wchar_t* text, int length, const uint8_t* key, int keyLength)
+// A text longer than a chunk gets a chunk of its own, at unit 0.
+uint32_t CTextCache::Store(const wchar_t* text, int length, const uint8_t* key, int keyLength)
 {
+    constexpr size_t kChunkUnits = (size_t)1 << kChunkBits;
     const size_t keyUnits = keyLength > 0 ? ((size_t)keyLength + 1) / 2 : 0;
     const size_t need = (size_t)length + 1 + keyUnits;
     if (m_chunks.empty() || m_chunkUsed + need > kChunkUnits) {
@@ -94,8 +95,9 @@ const wchar_t* CTextCache::Store(const wchar_t* text, int length, const uint8_t*
     memcpy(at, text, sizeof(wchar_t) * (size_t)length);
     at[length] = 0;
     if (keyLength > 0) memcpy(at + length + 1, key, (size_t)keyLength);
+    const uint32_t where = (uint32_t)(m_chunks.size() - 1) << kChunkBits | (uint32_t)m_chunkUsed;
     m_chunkUsed += need;
-    return at;
+    return where;
 }
 
 CTextCache::Text CTextCache::Put(int32_t pos, const wchar_t* text, int length, const uint8_t* key,

@@ -40,16 +40,21 @@ public:
     size_t Size() const { return m_live; }
 
 private:
+    // 16 bytes, four to a cache line: at a million texts the table is far
+    // larger than the processor's caches, and a lookup's cost is the lines
+    // it touches. The text is named by its chunk and its place there.
     struct Entry {
         int32_t pos;  // 0 empty, -1 forgotten
         int32_t length;
         int32_t keyLength;  // -1: none; the key bytes follow the text's zero
-        const wchar_t* text;
+        uint32_t at;        // chunk << kChunkBits | unit in the chunk
     };
+    static_assert(sizeof(Entry) == 16, "four table entries to a cache line");
+    static constexpr int kChunkBits = 18;  // a chunk's units (512 KB of UTF-16)
     size_t Slot(int32_t pos) const;
     void Grow();
-    const wchar_t* Store(const wchar_t* text, int length, const uint8_t* key, int keyLength);
-    static Text TextOf(const Entry& e);
+    uint32_t Store(const wchar_t* text, int length, const uint8_t* key, int keyLength);
+    Text TextOf(const Entry& e) const;
 
     std::vector<Entry> m_table;  // size a power of two, or empty
     size_t m_used = 0;           // entries not empty (forgotten ones too)

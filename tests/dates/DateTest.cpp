@@ -263,11 +263,16 @@ TEST(Date, FormatYearsKeepsQualifiersRangesAndTexts)
         {L"BET 1 JAN 1794 AND 5 MAR 1796", L"bet 1794 and 1796", "between keeps its words"},
         {L"1750/51", L"1750/1751", "either-or years as in the full form"},
         {L"unknown date text", L"unknown date text", "a date kept as text reads as typed"},
+        {L"\u5E73\u621014\u5E743\u67085\u65E5", L"\u5E73\u6210\u5341\u56DB\u5E74", "an era date keeps its era year alone"},
     };
     for (const Case& c : cases) {
         CDate date(c.typed);
         EXPECT_STREQ(c.years, date.FormatYears()) << c.why;
     }
+    CDate era(L"\u5E73\u621014\u5E743\u67085\u65E5");
+    era.FormatYears();
+    EXPECT_STREQ(L"\u5E73\u6210\u5341\u56DB\u5E74\u4E09\u6708\u4E94\u65E5", era.GetDisplayString())
+        << "the full form is whole again after the years";
 }
 
 TEST(Date, ArchiveKeepsTextsAndDayNumbers)

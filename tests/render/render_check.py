@@ -441,6 +441,7 @@ FAMILIES = [
     ("fgr", "flow", None),
     ("fos", "flow", None),
     ("report-scrapbook", "bag", None),   # a sheet of pictures, each caption with its frame
+    ("calendar", "bag", None),           # a month's grid of days
     ("ahnentafel", "flow", "Index"),
     ("register", "flow", "Index"),
     ("pedigree", "bag", None),

@@ -7,7 +7,9 @@
 // a column list box and the views' line output at the program's list, field
 // and view sizes, each compared region by region with the same name drawn by
 // the platform's DrawTextW (font linking) into a bitmap of its own; kept as
-// artefacts/scripts-table.png.
+// artefacts/scripts-table.png. Last, plain edit fields in the CJK
+// libraries' dialog faces, whose CJK must be as dark as the dialog face's
+// Latin (artefacts/edit-fields-cjk.png).
 #include <gtest/gtest.h>
 
 #include "tests/support/WindowShot.h"
@@ -416,4 +418,82 @@ TEST(ScriptsTable, ControlsDrawEveryScriptAsThePlatformDoes)
             out[0] = (char)(p & 0xFF), out[1] = (char)(p >> 8 & 0xFF), out[2] = (char)(p >> 16 & 0xFF);
         }
     EXPECT_TRUE(windowshot::SavePng(shot, uitest::ArtefactDir() + L"\\scripts-table.png"));
+}
+
+namespace {
+
+// Share of a region's ink that is dark (under 40 % of the background's
+// brightness): 1 for text drawn plain and black, low for pale grey strokes.
+double DarkShare(const Canvas& c, const RECT& r)
+{
+    const int back = Luma(c.Back()), ink = back - back / 3, dark = back * 2 / 5;
+    int inked = 0, darkened = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const int l = Luma(c.Pixel(x, y));
+            inked += l < ink;
+            darkened += l < dark;
+        }
+    return inked ? (double)darkened / inked : 0.0;
+}
+
+} // namespace
+
+// Plain edit fields in the dialog faces of the Japanese, Chinese and Korean
+// libraries, at their 9 points: the CJK characters are as dark as the
+// Latin letters of the program's own dialog face beside them (Noto Sans CJK,
+// which the prefix gives those faces, smoothed in grey drew its upright
+// strokes pale and 七 like 十). Kept as artefacts/edit-fields-cjk.png.
+TEST(ScriptsTable, CjkInEditFieldsIsAsDarkAsLatin)
+{
+    if (testpaths::RunsAsNineX())
+        GTEST_SKIP() << "the 8-bit path converts the fields' text to the code page";
+    HDC screen = GetDC(nullptr);
+    const int pixels = MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    const struct {
+        const wchar_t* face;
+        const wchar_t* text;   // CJK, then Latin from kLatin on
+    } fields[] = {
+        {DialogFace(), L"Lukas M\u00FCller Dvo\u0159\u00E1k"},
+        {L"MS UI Gothic", L"\u4E03\u5341 \u5C71\u7530\u592A\u90CE \u7D9A\u67C4 Lukas"},
+        {L"PMingLiU", L"\u4E03\u5341 \u5F35\u5049 \u90ED\u5FB7\u8F1D Lukas"},
+        {L"Gulim", L"\uAE40\uC9C0\uC6B0 \uBC15\uBBFC\uC900 \u4E03\u5341 Lukas"},
+    };
+    const int kWidth = 320, kHeight = 26;
+    HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, kWidth + 16,
+                                 (kHeight + 8) * 4 + 8, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame);
+    std::vector<HFONT> fonts;
+    std::vector<double> shares;
+    for (int i = 0; i < 4; ++i) {
+        HFONT font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
+                                 fields[i].face);
+        fonts.push_back(font);
+        HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", fields[i].text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                                    8, 8 + i * (kHeight + 8), kWidth, kHeight, frame, nullptr, nullptr, nullptr);
+        SendMessageW(edit, WM_SETFONT, (WPARAM)font, TRUE);
+        RECT client;
+        GetClientRect(edit, &client);
+        Canvas c(client.right, client.bottom, GetSysColor(COLOR_WINDOW));
+        SendMessageW(edit, WM_PRINTCLIENT, (WPARAM)c.Dc(), PRF_CLIENT);
+        GdiFlush();
+        // The CJK characters end where the Latin word begins.
+        const std::wstring text = fields[i].text;
+        const size_t latin = i == 0 ? text.size() : text.rfind(L' ');
+        LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, (WPARAM)latin, 0);
+        const int end = i == 0 ? client.right : (short)LOWORD(at);
+        ASSERT_GT(end, 0) << testing::PrintToString(text);
+        shares.push_back(DarkShare(c, RECT{0, 0, end, client.bottom}));
+    }
+    uitest::Pump(100);
+    windowshot::Screenshot(frame, L"edit-fields-cjk.png");
+    DestroyWindow(frame);
+    for (HFONT f : fonts)
+        DeleteObject(f);
+    ASSERT_GT(shares[0], 0.5) << "the dialog face's Latin letters are dark";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_GE(shares[(size_t)i], shares[0] * 0.8)
+            << testing::PrintToString(std::wstring(fields[i].face)) << " dark share " << shares[(size_t)i]
+            << " against " << shares[0];
 }

@@ -1,8 +1,11 @@
 // tests/ui/FontFacesTest.cpp
 // The face scores as a pure function (ties, vertical faces, relative
-// coverage bits, family preference), one real enumeration, and the default
-// font descriptions built from the chosen faces.
+// coverage bits, family preference), the languages of a face's localized
+// names and the CJK sets' choice by them, one real enumeration, and the
+// default font descriptions built from the chosen faces.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FontFaces.h"
@@ -92,6 +95,74 @@ TEST(FontFaces, ChoiceTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Choose(c.fonts, c.kind, c.serif), c.winner) << c.why;
+}
+
+// A 'name' table with one record per (platform, language id, name id).
+std::vector<BYTE> NameTable(std::vector<std::array<unsigned, 3>> records)
+{
+    std::vector<BYTE> t = {0, 0, 0, (BYTE)records.size(), 0, 0};
+    for (const auto& r : records) {
+        const unsigned fields[6] = {r[0], 1, r[1], r[2], 0, 0};
+        for (unsigned f : fields) {
+            t.push_back((BYTE)(f >> 8));
+            t.push_back((BYTE)f);
+        }
+    }
+    return t;
+}
+
+TEST(FontFaces, LanguagesOfTheLocalizedNames)
+{
+    const struct {
+        std::vector<BYTE> table;
+        BYTE named;
+        const char* why;
+    } cases[] = {
+        {NameTable({{3, 0x0409, 1}, {3, 0x0411, 1}, {3, 0x0411, 4}}), kFaceNamedJapanese, "English and Japanese"},
+        {NameTable({{3, 0x0804, 1}, {3, 0x0404, 16}, {3, 0x0412, 2}}), kFaceNamedChinese,
+         "both Chinese ids; a Korean style name is no face name"},
+        {NameTable({{1, 0x0011, 1}, {3, 0x0412, 4}}), kFaceNamedKorean, "the Macintosh platform is not read"},
+        {NameTable({{3, 0x0409, 1}}), 0, "English only"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadCjkNameLanguages(c.table.data(), c.table.size()), c.named) << c.why;
+    std::vector<BYTE> cut = NameTable({{3, 0x0411, 1}});
+    cut[3] = 200;   // more records than the table holds: those past its end are not read
+    EXPECT_EQ(ReadCjkNameLanguages(cut.data(), cut.size()), kFaceNamedJapanese);
+    EXPECT_EQ(ReadCjkNameLanguages(cut.data(), 17), 0) << "a record cut by the end";
+    EXPECT_EQ(ReadCjkNameLanguages(nullptr, 0), 0);
+}
+
+TEST(FontFaces, AChineseSetPassesOverFacesNamedForAnotherLanguage)
+{
+    FontCandidate japanese = TrueTypeFace(L"Gothic JP", FF_SWISS, 9, 40);
+    japanese.cjkNames = kFaceNamedJapanese;
+    FontCandidate chinese = TrueTypeFace(L"Hei ZH", FF_DONTCARE, 6, 30);
+    chinese.cjkNames = kFaceNamedChinese;
+    FontCandidate latin = TrueTypeFace(L"Sans", FF_SWISS, 3, 10);
+    const struct {
+        std::vector<FontCandidate> fonts;
+        BYTE charset;
+        const wchar_t* winner;
+        const char* why;
+    } cases[] = {
+        {{japanese, chinese}, CHINESEBIG5_CHARSET, L"Hei ZH", "the Japanese face claims Big5 and scores higher"},
+        {{japanese, chinese}, GB2312_CHARSET, L"Hei ZH", "simplified Chinese too"},
+        {{japanese, chinese}, SHIFTJIS_CHARSET, L"Gothic JP", "its own language"},
+        {{chinese, latin}, HANGUL_CHARSET, L"Sans", "a face without CJK names stays"},
+        {{japanese}, CHINESEBIG5_CHARSET, L"Gothic JP", "no other face: the choice as before"},
+        {{japanese, chinese}, ANSI_CHARSET, L"Gothic JP", "not a CJK set: the scores alone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseFaceFrom(c.fonts, FaceScoreKind::Alternative, false, c.charset), c.winner) << c.why;
+
+    // The faces installed here: the Chinese user-interface language's face
+    // is not one named for Japanese or Korean only.
+    const std::vector<FontCandidate> installed = EnumerateFaceCandidates(CHINESEBIG5_CHARSET);
+    const std::wstring face = ChooseFaceFrom(installed, FaceScoreKind::Alternative, false, CHINESEBIG5_CHARSET);
+    for (const FontCandidate& c : installed)
+        if (c.face == face)
+            EXPECT_TRUE(c.cjkNames == 0 || (c.cjkNames & kFaceNamedChinese)) << testing::PrintToString(face);
 }
 
 TEST(FontFaces, CoverageCountsFromTheSignature)
