@@ -293,6 +293,8 @@ void CEditIndividualDlg::OnOK()
             m_list.OpenField(1, row, TRUE);
         return;
     }
+    if (m_bKeepRefused)
+        return EndRefused();   // the record this screen reserved is gone
     if (m_nMode == 1 || m_person.m_nRecordNumber == 0) {
         LONG rin = m_nReservedRin > 0 ? m_nReservedRin : 0;
         if (rin <= 0) {
@@ -318,7 +320,8 @@ void CEditIndividualDlg::OnOK()
         ShowMessageId(IDS_ES_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);   // keeps (1)
         return;
     }
-    KeepReservedRecord();
+    if (!KeepReservedRecord())
+        return EndRefused();
     m_typedEvents.clear();   // saved with the person
     if (m_newMedia) {
         // A new person's scrapbook, kept until the person had a record. A
@@ -376,12 +379,25 @@ int CEditIndividualDlg::Save()
     return stored;
 }
 
-void CEditIndividualDlg::KeepReservedRecord()
+// Keeps (1): the file refused the commit of this screen's held writes, so
+// nothing of the screen is in the file; it says so and ends as Cancel.
+void CEditIndividualDlg::EndRefused()
+{
+    ShowMessageId(IDS_ES_SAVE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    Discard();
+    EndDialog(IDCANCEL);
+}
+
+bool CEditIndividualDlg::KeepReservedRecord()
 {
     if (!m_bHeld)
-        return;
+        return true;
     m_bHeld = false;
-    K5_CommitTransaction();
+    if (K5_CommitTransaction() == 1)
+        return true;
+    m_bKeepRefused = true;
+    m_nReservedRin = 0;   // rolled back with the rest
+    return false;
 }
 
 // A modal sub-dialog disables its owner, the screen, before anything in it

@@ -10,7 +10,9 @@
 // Invariants:
 //  (1) OK closes with IDOK only after the record was written: a refused
 //      password, a read-only file or a failed write keep the screen open
-//      with a message; once editing is locked the screen ends as Cancel;
+//      with a message; once editing is locked the screen ends as Cancel, and
+//      so, after the message, does a new person whose held-back writes the
+//      file refused at their commit (none of them is in the file then);
 //  (2) a new person leaves no record behind unless saved: the reserved
 //      individual is held back from the file (an engine transaction) until
 //      OK or the first sub-dialog, and Cancel drops it, so the file stays
@@ -73,8 +75,10 @@ protected:
     void Discard();
 
     // The reserved record of a new person made real in the file: a
-    // sub-dialog may write through it (2).
-    void KeepReservedRecord();
+    // sub-dialog may write through it (2). False when the file refused the
+    // commit: the held writes are undone and the reservation is gone.
+    bool KeepReservedRecord();
+    void EndRefused();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void OnNotes();
@@ -93,6 +97,7 @@ private:
     CIndividual* m_pIndividual = nullptr;      // the caller's (or m_pCreated)
     CFont m_headingFont;
     bool m_bHeld = false;          // the reserved record is still held back from the file (2)
+    bool m_bKeepRefused = false;   // the file refused the commit of the held writes (1)
     bool m_bAskingCancel = false;  // Cancel's own question is up: it writes nothing
 
     DECLARE_MESSAGE_MAP()

@@ -283,7 +283,8 @@ void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         return;
     const int page = (int)pInfo->m_nCurPage;
     if (HasPage(page)) {
-        const ListPageGeometry g = Geometry(pDC, pInfo);
+        ListPageGeometry g = Geometry(pDC, pInfo);
+        PlanColumns(pDC, page, g);
         const HDC dc = pDC->m_hDC;
         ::SetTextAlign(dc, TA_LEFT | TA_TOP);
         HGDIOBJ before = ::SelectObject(dc, m_titleFont.Get());
@@ -343,23 +344,118 @@ void CListReport::ShadeRow(CDC* pDC, const ListPageGeometry& g, int r, int y)
 void CListReport::NumberCell(CDC* pDC, const ListPageGeometry& g, int32_t rin, const CIndividual* person, int y)
 {
     if (g.cvn && person) {
-        Cell(pDC, 0, g.L, y, person->GetCvn());
+        Cell(pDC, 0, g.cols.X(0, g.L), y, person->GetCvn());
         return;
     }
     CString number;
     number.Format(L"%ld", (long)rin);
-    RightCell(pDC, 0, g.X1 - 120, y, number);
+    RightCell(pDC, 0, g.cols.X(0, g.X1 - 120), y, number);
 }
 
 void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText)
 {
     const UINT id = g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN;
-    const int x = g.cvn ? g.L + 220 : g.L + 100;
+    const int x = g.cols.X(0, g.cvn ? g.L + 220 : g.L + 100);
     const CString text = Str(id);
     if (edgesFromText)
         HeadingText(pDC, 0, L'r', x, x + GetStringExtent(pDC, text).cx, x, g.T - 460, text);
     else
-        HeadingText(pDC, 0, L'r', g.L, g.X1 - 120, x, g.T - 460, text);
+        HeadingText(pDC, 0, L'r', g.L, g.cols.X(0, g.X1 - 120), x, g.T - 460, text);
+}
+
+// ---- Measuring ----------------------------------------------------------------------------
+
+int CListReport::TextWidthIn(CDC* pDC, HFONT font, const CString& text)
+{
+    if (text.IsEmpty())
+        return 0;
+    // Selected where GetStringExtent measures.
+    const HDC dc = pDC->m_hDC;
+    const HGDIOBJ before = ::SelectObject(dc, font);
+    const int width = GetStringExtent(pDC, text).cx;
+    ::SelectObject(dc, before);
+    return width;
+}
+
+int CListReport::NameWidthIn(CDC* pDC, HFONT font, const CIndividual& person, int numberOption)
+{
+    return WholeWidthIn(pDC, font, [&](const ITextWidth* measure, int width) {
+        return numberOption < 0 ? person.FormatNameSurnameFirst(80, width, measure)
+                                : person.FormatDisplayName(numberOption, 80, width, measure);
+    });
+}
+
+int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted)
+{
+    const HDC dc = pDC->m_hDC;
+    const HGDIOBJ before = ::SelectObject(dc, font);
+    CDcTextWidth measure(AttribDC(pDC));
+    auto form = [&](int width) { return fitted(measure.Get(), width); };
+    const CString whole = fitted(nullptr, 1 << 30);   // unmeasured: nothing is cut
+    int least = 0;
+    if (!whole.IsEmpty()) {
+        // The forms measure a text by parts, each with its blank and each
+        // rounded to the context's units, so the whole text can need a
+        // little more than its width. Most often its width with two blanks
+        // and 0.02 inch more shows it whole (a little more than the least
+        // is of no account); otherwise the least width beyond it, by halving.
+        int lo = GetStringExtent(pDC, whole + L"  ").cx + 20, hi = lo;
+        if (form(hi) != whole) {
+            hi = lo + std::max(lo, 200);
+            while (hi < (1 << 30) && form(hi) != whole)
+                hi *= 2;
+        }
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (form(mid) == whole ? hi : lo) = mid;
+        }
+        least = hi;
+    }
+    ::SelectObject(dc, before);
+    return least;
+}
+
+void CListReport::ForEachPerson(const ListPageGeometry& g, ListPageRange range,
+                                const std::function<void(const CIndividual& person)>& person)
+{
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t rin = ReadListRinRecord(k);
+        if (rin <= 0)
+            break;
+        CIndividual loaded;
+        if (LoadListIndividual(rin, loaded))
+            person(loaded);
+    }
+}
+
+void CListReport::HoldPersonHeadings(CDC* pDC, ListPageGeometry& g, int nameColumn, int bornAt, int diedAt)
+{
+    const HFONT head = m_headFont.Get();
+    g.cols.HoldAtLeast(nameColumn, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
+    g.cols.Hold(nameColumn + 1, bornAt + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_BORN)),
+                                                  TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_CHR))));
+    g.cols.Hold(nameColumn + 2, diedAt + std::max(TextWidthIn(pDC, head, Str(IDS_LSTR_DIED)),
+                                                  TextWidthIn(pDC, head, L"/" + Str(IDS_LSTR_BUR))));
+}
+
+int CListReport::PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText)
+{
+    // The record number is right-aligned at X1 - 120, a CVN starts at L.
+    const int column = g.cols.Add(g.L, g.X1 - 120, g.cvn ? L'l' : L'r');
+    const CString heading = Str(g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN);
+    const int at = (g.cvn ? 220 : 100) + TextWidthIn(pDC, m_headFont.Get(), heading);
+    g.cols.Hold(column, headingAtText || g.cvn ? at : 0);
+    return column;
+}
+
+void CListReport::HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person)
+{
+    CString number;
+    if (g.cvn && person)
+        number = person->GetCvn();
+    else
+        number.Format(L"%ld", (long)rin);
+    g.cols.Hold(column, TextWidthIn(pDC, m_rowFont.Get(), number));
 }
 
 // ---- Person texts -------------------------------------------------------------------------
@@ -412,35 +508,93 @@ CString CListReport::DisplayName(CDC* pDC, int32_t rin, int width)
     return person.FormatDisplayName(GetOptions().m_nAppendVal, 80, std::max(0, width), measure.Get());
 }
 
-void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)
+namespace {
+
+// The plan's columns of the duplicates and sorted lists after the number
+// column: name, birth, death, related family, relation, related person.
+enum { kPerName = 1, kPerBorn, kPerDied, kPerFamily, kPerLabel, kPerRelated };
+// The room a right-aligned text keeps from the text on its left.
+const int kPersonGap = 100;
+
+} // namespace
+
+void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId,
+                                    ListPageGeometry& g)
 {
     const int R = g.R, Rc = R - 2650, Rn = R - 5050;
+    CListColumnPlan& cols = g.cols;
+    PlanNumberColumn(pDC, g, false);
+    cols.Add(g.X1, Rn, L'l', true);
+    cols.Add(Rn, R - 3850, L'r');
+    cols.Add(R - 3850, Rc, L'r');
+    cols.Add(Rc, R - 2100, L'r');
+    cols.Add(R - 2030, R - 1875, L'l');
+    cols.Add(R - 1875, R, L'l', true);
+    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
+    // The date headings begin 0.5 and 0.7 inch left of their column's right edge.
+    HoldPersonHeadings(pDC, g, kPerName, 500, 700);
+    cols.Hold(kPerFamily, TextWidthIn(pDC, head, Str(IDS_RECNUM_MRIN)) + kPersonGap);
+    cols.HoldAtLeast(kPerRelated, TextWidthIn(pDC, head, Str(relatedId ? relatedId : IDS_LSTR_RELATED)));
+    ForEachPerson(g, range, [&](const CIndividual& person) {
+        HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
+        // The name and the birth date right-aligned after it share their
+        // two columns, as the rows fit the name.
+        bool hasYear = false;
+        const CString birth = BirthText(person, &hasYear);
+        const int birthRoom = birth.IsEmpty() ? 800 : TextWidthIn(pDC, row, birth) + (hasYear ? 120 : 470);
+        if (!birth.IsEmpty())
+            cols.Hold(kPerBorn, birthRoom);
+        cols.HoldWithNext(kPerName, NameWidthIn(pDC, row, person, nameForm == 1 ? 0 : -1) + birthRoom);
+        cols.Hold(kPerDied, TextWidthIn(pDC, row, DeathText(person)) + kPersonGap);
+        const Related rel = FindRelated(person);
+        if (rel.label) {
+            CString family;
+            family.Format(L"%ld", (long)rel.family);
+            cols.Hold(kPerFamily, TextWidthIn(pDC, row, family) + kPersonGap);
+            // The relation's letter keeps 0.06 inch from the name after it.
+            cols.Hold(kPerLabel, TextWidthIn(pDC, row, Str(rel.label)) + 60);
+            CIndividual related;
+            if (LoadListIndividual(rel.person, related))
+                cols.Hold(kPerRelated, NameWidthIn(pDC, row, related, GetOptions().m_nAppendVal));
+        }
+    });
+    cols.Fit();
+}
+
+void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)
+{
+    const CListColumnPlan& cols = g.cols;
+    const int R = g.R;
+    const int X1 = cols.Left(kPerName), Rn = cols.Right(kPerName), Rb = cols.Right(kPerBorn);
+    const int Rc = cols.Right(kPerDied), Rf = cols.Right(kPerFamily);
+    const int Xl = cols.Left(kPerLabel), Xr = cols.Left(kPerRelated);
     // Row 1: only the two date columns have a first line.
-    Heading(pDC, 2, L'r', Rn, R - 3850, R - 4350, g.T - 300, IDS_LSTR_BORN);
-    Heading(pDC, 3, L'r', R - 3850, Rc, R - 3150, g.T - 300, IDS_LSTR_DIED);
+    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kPerBorn, R - 4350), g.T - 300, IDS_LSTR_BORN);
+    Heading(pDC, 3, L'r', Rb, Rc, cols.X(kPerDied, R - 3150), g.T - 300, IDS_LSTR_DIED);
     EndRtfColumnLayout(pDC, false);
     NumberHeading(pDC, g, false);
-    Heading(pDC, 1, L'l', g.X1, Rn, g.X1, g.T - 460, IDS_LSTR_NAME);
-    Heading(pDC, 2, L'r', Rn, R - 3850, R - 4320, g.T - 460, IDS_LSTR_CHR, L"/");
-    Heading(pDC, 3, L'r', R - 3850, Rc, R - 3120, g.T - 460, IDS_LSTR_BUR, L"/");
+    Heading(pDC, 1, L'l', X1, Rn, X1, g.T - 460, IDS_LSTR_NAME);
+    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kPerBorn, R - 4320), g.T - 460, IDS_LSTR_CHR, L"/");
+    Heading(pDC, 3, L'r', Rb, Rc, cols.X(kPerDied, R - 3120), g.T - 460, IDS_LSTR_BUR, L"/");
     const CString mrin = Str(IDS_RECNUM_MRIN);
-    HeadingText(pDC, 4, L'r', Rc, R - 2100, R - 2100 - GetStringExtent(pDC, mrin).cx, g.T - 460, mrin);
-    HeadingText(pDC, 5, L'l', R - 2030, R - 1875, R - 2030, g.T - 460, CString());
+    HeadingText(pDC, 4, L'r', Rc, Rf, Rf - GetStringExtent(pDC, mrin).cx, g.T - 460, mrin);
+    HeadingText(pDC, 5, L'l', Xl, Xr, Xl, g.T - 460, CString());
     // keeps (4): the last column ends at the page's right edge.
-    Heading(pDC, 6, L'l', R - 1875, R, R - 1875, g.T - 460, relatedId ? relatedId : IDS_LSTR_RELATED);
+    Heading(pDC, 6, L'l', Xr, R, Xr, g.T - 460, relatedId ? relatedId : IDS_LSTR_RELATED);
     EndRtfColumnLayout(pDC, false);
 }
 
 void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividual& person, int y, int nameForm)
 {
-    const int R = g.R, Rc = R - 2650;
+    const CListColumnPlan& cols = g.cols;
+    const int X1 = cols.Left(kPerName), Rb = cols.Right(kPerBorn), Rc = cols.Right(kPerDied);
     NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
     bool hasYear = false;
     const CString birth = BirthText(person, &hasYear);
     const int dateWidth = birth.IsEmpty() ? 0 : GetStringExtent(pDC, birth).cx;
-    const int width = birth.IsEmpty() ? (R - 3850) - g.X1 - 800
-                      : hasYear       ? (R - 3850) - g.X1 - dateWidth - 120
-                                      : (R - 3850) - g.X1 - dateWidth - 470;
+    const int width = birth.IsEmpty() ? Rb - X1 - 800
+                      : hasYear       ? Rb - X1 - dateWidth - 120
+                                      : Rb - X1 - dateWidth - 470;
     CString name;
     if (nameForm == 1) {
         CDcTextWidth measure(AttribDC(pDC));
@@ -448,19 +602,19 @@ void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividu
     } else {
         name = SurnameFirst(pDC, person, width);
     }
-    Cell(pDC, 1, g.X1, y, name);
+    Cell(pDC, 1, X1, y, name);
     if (!birth.IsEmpty())
-        RightCell(pDC, 2, R - 3850, y, birth);
-    const CString death = DeathCell(pDC, person, 1190);
+        RightCell(pDC, 2, Rb, y, FitTextWithEllipsis(pDC, birth, Rb - cols.Left(kPerBorn) - 120));
+    const CString death = DeathCell(pDC, person, cols.Width(kPerDied) - 10);
     if (!death.IsEmpty())
         RightCell(pDC, 3, Rc, y, death);
     const Related rel = FindRelated(person);
     if (rel.label) {
         CString family;
         family.Format(L"%ld", (long)rel.family);
-        RightCell(pDC, 4, R - 2100, y, family);
-        Cell(pDC, 5, R - 2030, y, Str(rel.label));
-        Cell(pDC, 6, R - 1875, y, DisplayName(pDC, rel.person, 1875));
+        RightCell(pDC, 4, cols.Right(kPerFamily), y, family);
+        Cell(pDC, 5, cols.Left(kPerLabel), y, Str(rel.label));
+        Cell(pDC, 6, cols.Left(kPerRelated), y, DisplayName(pDC, rel.person, cols.Width(kPerRelated)));
     }
 }
 

@@ -28,7 +28,13 @@
 //  (4) every column lies between the page's left and right edges, so every
 //      RTF tab stop lies on the paper;
 //  (5) a page with room for no line is refused with a message before any
-//      collection.
+//      collection;
+//  (6) the columns of a page are measured from the texts the page holds,
+//      each in the font it is drawn in (ListColumns.h): a page whose texts
+//      fit the designed columns is laid out as designed, otherwise the
+//      columns with room to spare give it to those without, and a text is
+//      cut (a name shortened by its form, a date with "...") only where
+//      the page cannot hold every column's text.
 // Calls: the report base, the list collectors, the record model, the
 // report settings, the text fitting of ui/.
 #ifndef KYV_RENDER_LISTREPORTS_H
@@ -36,6 +42,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/PossibleProblems.h"
+#include "render/ListColumns.h"
 #include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
 
@@ -45,6 +52,7 @@
 
 class CIndividual;
 class CKyvEvent;
+class ITextWidth;
 class CMarriage;
 struct PrintableAreaRecord;
 
@@ -59,6 +67,9 @@ struct ListPageGeometry {
     int line = 162;            // line height
     bool cvn = false;          // AppendVal 2: column 0 shows the CVN
     bool shade = false;        // bands are drawn on this page, keeps (3)
+    // The list's columns on this page, measured from the texts the page
+    // holds (a list that plans none draws at its designed edges).
+    CListColumnPlan cols;
 };
 
 // The list margins of section LstRpt (left, top, right, bottom), which
@@ -153,6 +164,10 @@ protected:
     // entry: nothing drawn).
     virtual bool HasPage(int page);
     virtual CString PageTitle(CDC* pDC, const ListPageGeometry& g) { return GetTitle(); }
+    // Plans the page's columns in g.cols from the texts of its headings
+    // and rows (each measured in the font it is drawn in); nothing by
+    // default. Called before the headings are drawn.
+    virtual void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) {}
     virtual void DrawHeadings(CDC* pDC, const ListPageGeometry& g) = 0;
     virtual void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) = 0;
     // Frees the collection the list holds.
@@ -177,6 +192,29 @@ protected:
     // The column-0 headings of a person list.
     void NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText);
 
+    // ---- Measuring ----
+    // The width of a text in a font on the context (the selected font put back).
+    int TextWidthIn(CDC* pDC, HFONT font, const CString& text);
+    // The least width at which a name form shows the individual's whole
+    // name in a font (measured as the rows fit it); numberOption as the
+    // display name takes it, -1 the surname-first form. 0 without a name.
+    int NameWidthIn(CDC* pDC, HFONT font, const CIndividual& person, int numberOption);
+    // The least width at which a fitting form (a measure and a width in,
+    // the text fitted to it out) shows its whole text in a font.
+    int WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(const ITextWidth*, int)>& fitted);
+    // Calls person(individual) for each individual of the range that loads
+    // (at most N), without drawing.
+    void ForEachPerson(const ListPageGeometry& g, ListPageRange range,
+                       const std::function<void(const CIndividual& person)>& person);
+    // The plan's number column (column 0) from L to X1 - 120, holding the
+    // number heading and the given record numbers or CVNs; its index.
+    int PlanNumberColumn(CDC* pDC, ListPageGeometry& g, bool headingAtText);
+    void HoldNumber(CDC* pDC, ListPageGeometry& g, int column, int32_t rin, const CIndividual* person);
+    // The name, birth and death columns (nameColumn and the two after it)
+    // hold their headings; a date heading begins bornAt or diedAt left of
+    // its column's right edge.
+    void HoldPersonHeadings(CDC* pDC, ListPageGeometry& g, int nameColumn, int bornAt, int diedAt);
+
     // ---- Person texts ----
     // The first of the two events whose date has a value; null when neither.
     static const CKyvEvent* DatedOf(const CKyvEvent& first, const CKyvEvent& second);
@@ -196,6 +234,9 @@ protected:
     // birth, death and the related person (columns 1 to 6). nameForm 0
     // surname first, 1 display name.
     void PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividual& person, int y, int nameForm);
+    // Plans the columns of the duplicates and sorted lists in g.cols from
+    // the individuals of the range.
+    void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);
     // The seven column headings of the duplicates and sorted lists.
     void PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId);
 
@@ -242,6 +283,7 @@ public:
 
 protected:
     int Collect() override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override { PersonHeadings(pDC, g, 0); }
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
@@ -253,6 +295,7 @@ public:
 
 protected:
     int Collect() override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };
@@ -269,6 +312,7 @@ protected:
     int Collect() override;
     bool HasPage(int) override { return true; }
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
     void FreeCollection() override;
@@ -305,6 +349,7 @@ public:
 protected:
     int Collect() override;
     CString PageTitle(CDC* pDC, const ListPageGeometry& g) override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 
@@ -318,6 +363,7 @@ public:
 
 protected:
     int Collect() override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 
@@ -335,6 +381,7 @@ public:
 
 protected:
     int Collect() override;
+    void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) override;
     void DrawHeadings(CDC* pDC, const ListPageGeometry& g) override;
     void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) override;
 };

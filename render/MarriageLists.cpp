@@ -98,21 +98,106 @@ int CMarriageListReport::Collect()
                                        LastName().c_str(), m_linesPerPage, CollectHost()));
 }
 
+namespace {
+
+// The plan's columns of the marriage list.
+enum { kMarNumber, kMarStar, kMarHusband, kMarWife, kMarDate, kMarStatus, kMarPlace };
+
+} // namespace
+
+void CMarriageListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+{
+    const MarriageGeometry m = MarriageColumns(g);
+    CListColumnPlan& cols = g.cols;
+    cols.Add(g.L, m.X0 - 150, L'r');
+    cols.Add(m.X0 - 75, m.X0, L'l');
+    cols.Add(m.X0, m.X2, L'l', true);
+    cols.Add(m.X2, m.Rd - 1320, L'l', true);
+    cols.Add(m.Rd - 1320, m.Rd - 320, L'r');
+    cols.Add(m.Rd - 300, m.Rd, L'l');
+    cols.Add(m.Rd, g.R, L'l', true);
+    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
+    cols.Hold(kMarNumber, TextWidthIn(pDC, head, Str(IDS_LSTR_MRIN)));
+    cols.HoldAtLeast(kMarHusband, TextWidthIn(pDC, head, Str(IDS_WORD_HUSBAND)));
+    cols.HoldAtLeast(kMarWife, TextWidthIn(pDC, head, Str(IDS_WORD_WIFE)));
+    // The date headings begin 0.5 and 0.8 inch left of the dates' right edge.
+    cols.Hold(kMarDate, 500 + TextWidthIn(pDC, head, Str(IDS_EVENT_MARRIAGE)));
+    cols.Hold(kMarDate, 800 + TextWidthIn(pDC, head, Str(IDS_LSTR_DATE)));
+    cols.HoldAtLeast(kMarPlace, TextWidthIn(pDC, head, Str(IDS_FIELD_PLACE)));
+    auto nameWidth = [&](int32_t rin) {
+        CIndividual person;
+        if (!LoadListIndividual(rin, person))
+            return 0;
+        return NameWidthIn(pDC, row, person, GetOptions().m_nAppendVal);
+    };
+    const ListPageRange range = PageRecords(page, g);
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t mrin = ReadListRinRecord(k);
+        if (mrin <= 0)
+            break;
+        cols.Hold(kMarNumber, TextWidthIn(pDC, row, Number(mrin)));
+        CMarriage marriage;
+        if (!LoadListMarriage(mrin, marriage))
+            continue;
+        // A name keeps 0.15 inch from the column after it.
+        if (marriage.m_nHusband)
+            cols.Hold(kMarHusband, nameWidth(marriage.m_nHusband) + 150);
+        // The wife's name and the date right-aligned after it share their
+        // two columns, as the rows fit the name.
+        const CKyvEvent& event = marriage.GetMarriageEvent();
+        const CString date = DateText(&event);
+        const bool year = event.GetDate().GetYear() != 0 && !event.GetDate().HasStatus();
+        const int dateRoom = date.IsEmpty() ? 200 : TextWidthIn(pDC, row, date) + (year ? 50 : 400);
+        if (!date.IsEmpty())
+            cols.Hold(kMarDate, dateRoom);
+        if (marriage.m_nWife)
+            cols.HoldWithNext(kMarWife, nameWidth(marriage.m_nWife) + dateRoom);
+        // The status stands 0.005 inch into its column and keeps 0.06 inch
+        // from the place.
+        const CString status = StatusText(marriage);
+        if (!status.IsEmpty())
+            cols.Hold(kMarStatus, 5 + TextWidthIn(pDC, row, status) + 60);
+        if (!marriage.m_nHusband && !marriage.m_nWife) {
+            // The "*" stands 0.025 inch into its column and keeps 0.04 inch
+            // from the name after it.
+            cols.Hold(kMarStar, 25 + TextWidthIn(pDC, row, L"*") + 40);
+            // The first child's name (or the words for none) in the husband's column.
+            int32_t child = 0;
+            if (marriage.m_nChildCount != 0)   // -1: not known
+                K5_GetRelation(mrin, kRelChildren, 1, &child);
+            CIndividual person;
+            if (child > 0 && LoadListIndividual(child, person))
+                cols.Hold(kMarHusband, NameWidthIn(pDC, row, person, m_sort != 0 ? -1 : GetOptions().m_nAppendVal));
+            else
+                cols.Hold(kMarHusband, TextWidthIn(pDC, row, Str(IDS_LSTR_NO_SPOUSES)));
+        }
+        if (!event.GetPlace().IsEmpty())
+            cols.Hold(kMarPlace, WholeWidthIn(pDC, row, [&](const ITextWidth* measure, int width) {
+                          return FormatPlaceFitted(&event, 80, L",", measure, width);
+                      }));
+    }
+    cols.Fit();
+}
+
 void CMarriageListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
     const MarriageGeometry m = MarriageColumns(g);
-    Heading(pDC, 2, L'l', m.X0, m.X2, m.X0, g.T - 300, IDS_WORD_HUSBAND);
-    Heading(pDC, 4, L'r', m.Rd - 1320, m.Rd - 320, m.Rd - 520, g.T - 300, IDS_EVENT_MARRIAGE);
+    const CListColumnPlan& cols = g.cols;
+    const int X0 = cols.Left(kMarHusband), X2 = cols.Left(kMarWife), Rw = cols.Right(kMarWife);
+    const int Rdt = cols.Right(kMarDate), Xs = cols.Left(kMarStatus), Rd = cols.Left(kMarPlace);
+    Heading(pDC, 2, L'l', X0, X2, X0, g.T - 300, IDS_WORD_HUSBAND);
+    Heading(pDC, 4, L'r', Rw, Rdt, cols.X(kMarDate, m.Rd - 520), g.T - 300, IDS_EVENT_MARRIAGE);
     EndRtfColumnLayout(pDC, false);
     const CString mrin = Str(IDS_LSTR_MRIN);
-    HeadingText(pDC, 0, L'r', m.X0 - 150 - GetStringExtent(pDC, mrin).cx, m.X0 - 150, g.L, g.T - 460, mrin);
-    HeadingText(pDC, 1, L'l', m.X0 - 75, m.X0, g.L, g.T - 460, CString());
-    Heading(pDC, 2, L'l', m.X0, m.X2, m.X0 - 150, g.T - 460, IDS_LSTR_FIRST_CHILD, L" ");
-    Heading(pDC, 3, L'l', m.X2, m.Rd - 1320, m.X2, g.T - 460, IDS_WORD_WIFE);
-    Heading(pDC, 4, L'r', m.Rd - 1320, m.Rd - 320, m.Rd - 820, g.T - 460, IDS_LSTR_DATE);
-    HeadingText(pDC, 5, L'l', m.Rd - 300, m.Rd, m.Rd - 820, g.T - 460, CString());
+    const int Rn = cols.Right(kMarNumber);
+    HeadingText(pDC, 0, L'r', Rn - GetStringExtent(pDC, mrin).cx, Rn, g.L, g.T - 460, mrin);
+    HeadingText(pDC, 1, L'l', cols.Left(kMarStar), X0, g.L, g.T - 460, CString());
+    Heading(pDC, 2, L'l', X0, X2, X0 - 150, g.T - 460, IDS_LSTR_FIRST_CHILD, L" ");
+    Heading(pDC, 3, L'l', X2, Rw, X2, g.T - 460, IDS_WORD_WIFE);
+    Heading(pDC, 4, L'r', Rw, Rdt, cols.X(kMarDate, m.Rd - 820), g.T - 460, IDS_LSTR_DATE);
+    HeadingText(pDC, 5, L'l', Xs, Rd, cols.X(kMarDate, m.Rd - 820), g.T - 460, CString());
     // keeps (4): the place column ends at the page's right edge.
-    Heading(pDC, 6, L'l', m.Rd, g.R, m.Rd, g.T - 460, IDS_FIELD_PLACE);
+    Heading(pDC, 6, L'l', Rd, g.R, Rd, g.T - 460, IDS_FIELD_PLACE);
     EndRtfColumnLayout(pDC, false);
 }
 
@@ -130,37 +215,39 @@ void CListReport::MarriageRows(CDC* pDC, const ListPageGeometry& g, ListPageRang
 void CMarriageListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const MarriageGeometry m = MarriageColumns(g);
+    const CListColumnPlan& cols = g.cols;
+    const int X0 = cols.Left(kMarHusband), X2 = cols.Left(kMarWife), Rdt = cols.Right(kMarDate);
+    const int Rd = cols.Left(kMarPlace);
     CDcTextWidth measure(AttribDC(pDC));
-    MarriageRows(pDC, g, PageRecords(page, g), m.X0 - 150, [&](int32_t mrin, const CMarriage& marriage, int y) {
+    MarriageRows(pDC, g, PageRecords(page, g), cols.Right(kMarNumber), [&](int32_t mrin, const CMarriage& marriage,
+                                                                           int y) {
         if (marriage.m_nHusband)
-            Cell(pDC, 2, m.X0, y, DisplayName(pDC, marriage.m_nHusband, m.X2 - m.X0 - 50));
+            Cell(pDC, 2, X0, y, DisplayName(pDC, marriage.m_nHusband, X2 - X0 - 50));
         const CKyvEvent& event = marriage.GetMarriageEvent();
         const CString date = DateText(&event);
         if (!event.GetPlace().IsEmpty())
-            Cell(pDC, 6, m.Rd, y, FormatPlaceFitted(&event, 80, L",", measure.Get(), g.R - m.Rd));
+            Cell(pDC, 6, Rd, y, FormatPlaceFitted(&event, 80, L",", measure.Get(), g.R - Rd));
         if (marriage.m_nWife) {
             const int w = date.IsEmpty() ? 0 : GetStringExtent(pDC, date).cx;
             const bool year = event.GetDate().GetYear() != 0 && !event.GetDate().HasStatus();
-            const int width = date.IsEmpty() ? (m.Rd - 320) - m.X2 - 200
-                              : year         ? (m.Rd - 320) - m.X2 - w - 50
-                                             : (m.Rd - 320) - m.X2 - w - 400;
-            Cell(pDC, 3, m.X2, y, DisplayName(pDC, marriage.m_nWife, width));
+            const int width = date.IsEmpty() ? Rdt - X2 - 200 : year ? Rdt - X2 - w - 50 : Rdt - X2 - w - 400;
+            Cell(pDC, 3, X2, y, DisplayName(pDC, marriage.m_nWife, width));
         }
         if (!date.IsEmpty())
-            RightCell(pDC, 4, m.Rd - 320, y, date);
+            RightCell(pDC, 4, Rdt, y, FitTextWithEllipsis(pDC, date, cols.Width(kMarDate) - 50));
         const CString status = StatusText(marriage);
         if (!status.IsEmpty())
-            Cell(pDC, 5, m.Rd - 295, y, status);
+            Cell(pDC, 5, cols.X(kMarStatus, m.Rd - 295), y, status);
         if (!marriage.m_nHusband && !marriage.m_nWife) {
-            Cell(pDC, 1, m.X0 - 50, y, L"*");
+            Cell(pDC, 1, cols.X(kMarStar, m.X0 - 50), y, L"*");
             int32_t child = 0;
             if (marriage.m_nChildCount != 0)   // -1: not known
                 K5_GetRelation(mrin, kRelChildren, 1, &child);
             CIndividual person;
             CString name = Str(IDS_LSTR_NO_SPOUSES);
             if (child > 0 && LoadListIndividual(child, person))
-                name = m_sort != 0 ? SurnameFirst(pDC, person, m.X2 - m.X0) : DisplayName(pDC, child, m.X2 - m.X0);
-            Cell(pDC, 2, m.X0, y, name);
+                name = m_sort != 0 ? SurnameFirst(pDC, person, X2 - X0) : DisplayName(pDC, child, X2 - X0);
+            Cell(pDC, 2, X0, y, name);
         }
     });
 }
@@ -191,48 +278,108 @@ int CIncompleteORVOrdinancesListReport::BornRight(CDC* pDC, const ListPageGeomet
     return std::min(g.R - 3850, g.R - 3300 - widest - 100);
 }
 
-void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+namespace {
+
+// The plan's columns of the incomplete ordinances list after the number
+// column: name, birth year, death year and the three ordinance dates.
+enum { kOrdName = 1, kOrdBorn, kOrdDied, kOrdBaptism, kOrdEndowment, kOrdSealing };
+// The room a right-aligned text keeps from the text on its left.
+const int kCellGap = 100;
+
+} // namespace
+
+void CIncompleteORVOrdinancesListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
 {
     const int R = g.R, Rb = BornRight(pDC, g);
+    CListColumnPlan& cols = g.cols;
+    PlanNumberColumn(pDC, g, true);
+    // The birth year is right-aligned at Rb with 0.12 inch before it; the
+    // name takes the rest from X1.
+    cols.Add(g.X1, Rb - 600, L'l', true);
+    cols.Add(Rb - 600, Rb, L'r');
+    cols.Add(Rb, R - 3300, L'r');
+    cols.Add(R - 3300, R - 2200, L'r');
+    cols.Add(R - 2200, R - 1100, L'r');
+    cols.Add(R - 1100, R, L'r');
+    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
+    cols.HoldAtLeast(kOrdName, TextWidthIn(pDC, head, Str(IDS_LSTR_NAME)));
+    for (const CString& text : {Str(IDS_LSTR_BORN), L"/" + Str(IDS_LSTR_CHR)})
+        cols.Hold(kOrdBorn, TextWidthIn(pDC, head, text) + kCellGap);
+    for (const CString& text : {Str(IDS_LSTR_DIED), L"/" + Str(IDS_LSTR_BUR)})
+        cols.Hold(kOrdDied, TextWidthIn(pDC, head, text) + kCellGap);
+    cols.Hold(kOrdBaptism, TextWidthIn(pDC, head, Str(IDS_PED_ORD_BAPTISM_TEXT)) + kCellGap);
+    cols.Hold(kOrdEndowment, TextWidthIn(pDC, head, Str(IDS_PED_ORD_ENDOWMENT_TEXT)) + kCellGap);
+    // The sealing headings are centred 0.4 inch left of the right edge.
+    for (const CString& text : {Str(IDS_LSTR_SEALED_TO), Str(IDS_LSTR_PARENTS)})
+        cols.Hold(kOrdSealing, 400 + TextWidthIn(pDC, head, text) / 2 + kCellGap);
+    ForEachPerson(g, ListPageRecords(page), [&](const CIndividual& person) {
+        HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
+        // The name and the birth year right-aligned after it share their
+        // two columns, as the rows fit the name.
+        const CString born = Year(DatedOf(person.GetBirth(), person.GetChristening()));
+        const int bornRoom = born.IsEmpty() ? 200 : TextWidthIn(pDC, row, born) + 120;
+        if (!born.IsEmpty())
+            cols.Hold(kOrdBorn, bornRoom);
+        cols.HoldWithNext(kOrdName, NameWidthIn(pDC, row, person, -1) + bornRoom);
+        cols.Hold(kOrdDied, TextWidthIn(pDC, row, Year(DatedOf(person.GetDeath(), person.GetBurial()))) + kCellGap);
+        const CString dates[3] = {DateText(&person.GetBaptism()), DateText(&person.GetEndowment()),
+                                  DateText(&person.GetSealingToParents())};
+        for (int i = 0; i < 3; ++i)
+            if (!dates[i].IsEmpty())
+                cols.Hold(kOrdBaptism + i, TextWidthIn(pDC, row, dates[i]) + kCellGap);
+    });
+    cols.Fit();
+}
+
+void CIncompleteORVOrdinancesListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+{
+    const CListColumnPlan& cols = g.cols;
+    const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn), Rd = cols.Right(kOrdDied);
+    const int Rp = cols.Right(kOrdBaptism), Re = cols.Right(kOrdEndowment), R = cols.Right(kOrdSealing);
+    const int centre = cols.X(kOrdSealing, g.R - 400);
     const CString born = Str(IDS_LSTR_BORN), died = Str(IDS_LSTR_DIED), sealed = Str(IDS_LSTR_SEALED_TO);
-    HeadingText(pDC, 2, L'r', g.X1, Rb, Rb - GetStringExtent(pDC, born).cx, g.T - 300, born);
-    HeadingText(pDC, 3, L'r', Rb, R - 3300, R - 3300 - GetStringExtent(pDC, died).cx, g.T - 300, died);
-    HeadingText(pDC, 6, L'r', R - 1100, R, CentredAt(pDC, R - 400, sealed), g.T - 300, sealed);
+    HeadingText(pDC, 2, L'r', X1, Rb, Rb - GetStringExtent(pDC, born).cx, g.T - 300, born);
+    HeadingText(pDC, 3, L'r', Rb, Rd, Rd - GetStringExtent(pDC, died).cx, g.T - 300, died);
+    HeadingText(pDC, 6, L'r', Re, R, CentredAt(pDC, centre, sealed), g.T - 300, sealed);
     EndRtfColumnLayout(pDC, false);
     NumberHeading(pDC, g, true);
     const CString chr = L"/" + Str(IDS_LSTR_CHR), bur = L"/" + Str(IDS_LSTR_BUR);
-    Heading(pDC, 1, L'l', g.X1, Rb - GetStringExtent(pDC, Str(IDS_LSTR_CHR)).cx, g.X1, g.T - 460, IDS_LSTR_NAME);
-    HeadingText(pDC, 2, L'r', g.X1, Rb, Rb - GetStringExtent(pDC, chr).cx, g.T - 460, chr);
-    HeadingText(pDC, 3, L'r', Rb, R - 3300, R - 3300 - GetStringExtent(pDC, bur).cx, g.T - 460, bur);
+    Heading(pDC, 1, L'l', X1, Rb - GetStringExtent(pDC, Str(IDS_LSTR_CHR)).cx, X1, g.T - 460, IDS_LSTR_NAME);
+    HeadingText(pDC, 2, L'r', X1, Rb, Rb - GetStringExtent(pDC, chr).cx, g.T - 460, chr);
+    HeadingText(pDC, 3, L'r', Rb, Rd, Rd - GetStringExtent(pDC, bur).cx, g.T - 460, bur);
     const CString baptism = Str(IDS_PED_ORD_BAPTISM_TEXT), endowment = Str(IDS_PED_ORD_ENDOWMENT_TEXT),
                   parents = Str(IDS_LSTR_PARENTS);
-    HeadingText(pDC, 4, L'r', R - 3300, R - 2200, R - 2200 - GetStringExtent(pDC, baptism).cx, g.T - 460, baptism);
-    HeadingText(pDC, 5, L'r', R - 2200, R - 1100, R - 1100 - GetStringExtent(pDC, endowment).cx, g.T - 460,
-                endowment);
-    HeadingText(pDC, 6, L'r', R - 1100, R, CentredAt(pDC, R - 400, parents), g.T - 460, parents);
+    HeadingText(pDC, 4, L'r', Rd, Rp, Rp - GetStringExtent(pDC, baptism).cx, g.T - 460, baptism);
+    HeadingText(pDC, 5, L'r', Rp, Re, Re - GetStringExtent(pDC, endowment).cx, g.T - 460, endowment);
+    HeadingText(pDC, 6, L'r', Re, R, CentredAt(pDC, centre, parents), g.T - 460, parents);
     EndRtfColumnLayout(pDC, false);
 }
 
 void CIncompleteORVOrdinancesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const ListPageRange range = ListPageRecords(page);
-    const int R = g.R, Rb = BornRight(pDC, g);
+    const CListColumnPlan& cols = g.cols;
+    const int X1 = cols.Left(kOrdName), Rb = cols.Right(kOrdBorn);
+    // A text is cut with "..." only where its column is full (a page too
+    // narrow for every column's text).
+    auto fitted = [&](int column, const CString& text, int gap) {
+        return FitTextWithEllipsis(pDC, text, cols.Width(column) - gap);
+    };
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
         const CString born = Year(DatedOf(person.GetBirth(), person.GetChristening()));
-        const int width = born.IsEmpty() ? (Rb - g.X1) - 200 : (Rb - g.X1) - GetStringExtent(pDC, born).cx - 120;
-        Cell(pDC, 1, g.X1, y, SurnameFirst(pDC, person, width));
+        const int width = born.IsEmpty() ? (Rb - X1) - 200 : (Rb - X1) - GetStringExtent(pDC, born).cx - 120;
+        Cell(pDC, 1, X1, y, SurnameFirst(pDC, person, width));
         if (!born.IsEmpty())
             RightCell(pDC, 2, Rb, y, born);
         const CString died = Year(DatedOf(person.GetDeath(), person.GetBurial()));
         if (!died.IsEmpty())
-            RightCell(pDC, 3, R - 3300, y, died);
+            RightCell(pDC, 3, cols.Right(kOrdDied), y, fitted(kOrdDied, died, kCellGap));
         const CString texts[3] = {DateText(&person.GetBaptism()), DateText(&person.GetEndowment()),
                                   DateText(&person.GetSealingToParents())};
-        const int rights[3] = {R - 2200, R - 1100, R};
         for (int i = 0; i < 3; ++i)
             if (!texts[i].IsEmpty())
-                RightCell(pDC, 4 + i, rights[i], y, texts[i]);
+                RightCell(pDC, 4 + i, cols.Right(kOrdBaptism + i), y, fitted(kOrdBaptism + i, texts[i], kCellGap));
     });
 }
 
@@ -248,41 +395,99 @@ int CIncompleteORVSealingsListReport::Collect()
                                          CollectHost());
 }
 
-void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+namespace {
+
+// The plan's columns of the incomplete sealings list.
+enum { kSeaNumber, kSeaHusband, kSeaWife, kSeaYear, kSeaStatus, kSeaSealing };
+
+} // namespace
+
+void CIncompleteORVSealingsListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
 {
     const int R = g.R, Rs = R - 1800, Xw = (g.X1 + Rs) / 2;
+    CListColumnPlan& cols = g.cols;
+    cols.Add(g.L, g.X1 - 100, L'r');
+    cols.Add(g.X1, Xw, L'l', true);
+    cols.Add(Xw, Rs, L'l', true);
+    cols.Add(Rs, R - 1450, L'r');
+    cols.Add(R - 1400, R - 800, L'l');
+    cols.Add(R - 800, R, L'r');
+    const HFONT head = m_headFont.Get(), row = m_rowFont.Get();
+    cols.Hold(kSeaNumber, TextWidthIn(pDC, head, Str(IDS_LSTR_MRIN)));
+    cols.HoldAtLeast(kSeaHusband, 200 + TextWidthIn(pDC, head, Str(IDS_WORD_HUSBAND)));
+    cols.HoldAtLeast(kSeaWife, 200 + TextWidthIn(pDC, head, Str(IDS_WORD_WIFE)));
+    // Headings centred 0.15 and 0.3 inch left of their column's right edge.
+    for (const CString& text : {Str(IDS_LSTR_MARRIED), Str(IDS_LSTR_YEAR)})
+        cols.Hold(kSeaYear, 150 + TextWidthIn(pDC, head, text) / 2 + 100);
+    for (const CString& text : {Str(IDS_LSTR_SEALED), Str(IDS_LSTR_SPOUSE)})
+        cols.Hold(kSeaSealing, 500 + TextWidthIn(pDC, head, text) / 2 + 100);
+    auto nameWidth = [&](int32_t rin) {
+        CIndividual person;
+        if (!LoadListIndividual(rin, person))
+            return 0;
+        return NameWidthIn(pDC, row, person, GetOptions().m_nAppendVal);
+    };
+    const ListPageRange range = ListPageRecords(page);
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t mrin = ReadListRinRecord(k);
+        if (mrin <= 0)
+            break;
+        // The number is right-aligned 0.02 inch left of its column's edge.
+        cols.Hold(kSeaNumber, TextWidthIn(pDC, row, Number(mrin)) + 20);
+        CMarriage marriage;
+        if (!LoadListMarriage(mrin, marriage))
+            continue;
+        // A name keeps 0.15 inch from the column after it.
+        if (marriage.m_nHusband)
+            cols.Hold(kSeaHusband, nameWidth(marriage.m_nHusband) + 150);
+        if (marriage.m_nWife)
+            cols.Hold(kSeaWife, nameWidth(marriage.m_nWife) + 150);
+        cols.Hold(kSeaYear, TextWidthIn(pDC, row, Year(&marriage.GetMarriageEvent())) + 100);
+        cols.Hold(kSeaStatus, TextWidthIn(pDC, row, StatusText(marriage)));
+        cols.Hold(kSeaSealing, TextWidthIn(pDC, row, DateText(&marriage.GetSealingToSpouse())) + 100);
+    }
+    cols.Fit();
+}
+
+void CIncompleteORVSealingsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+{
+    const CListColumnPlan& cols = g.cols;
+    const int R = g.R, X1 = cols.Left(kSeaHusband), Xw = cols.Left(kSeaWife), Rs = cols.Right(kSeaWife);
+    const int Ry = cols.Right(kSeaYear), Xs = cols.Left(kSeaStatus), Xe = cols.Left(kSeaSealing);
+    const int yearAt = cols.X(kSeaYear, R - 1600), sealingAt = cols.X(kSeaSealing, R - 500);
     const CString married = Str(IDS_LSTR_MARRIED), sealed = Str(IDS_LSTR_SEALED);
-    HeadingText(pDC, 3, L'r', Rs, R - 1450, CentredAt(pDC, R - 1600, married), g.T - 300, married);
-    HeadingText(pDC, 5, L'r', R - 800, R, CentredAt(pDC, R - 500, sealed), g.T - 300, sealed);
+    HeadingText(pDC, 3, L'r', Rs, Ry, CentredAt(pDC, yearAt, married), g.T - 300, married);
+    HeadingText(pDC, 5, L'r', Xe, R, CentredAt(pDC, sealingAt, sealed), g.T - 300, sealed);
     EndRtfColumnLayout(pDC, false);
     const CString mrin = Str(IDS_LSTR_MRIN), year = Str(IDS_LSTR_YEAR), spouse = Str(IDS_LSTR_SPOUSE);
-    const int w = GetStringExtent(pDC, mrin).cx;
-    HeadingText(pDC, 0, L'r', g.X1 - 100 - w, g.X1 - 100, g.X1 - 100 - w, g.T - 460, mrin);
-    Heading(pDC, 1, L'l', g.X1, Xw, g.X1 + 200, g.T - 460, IDS_WORD_HUSBAND);
+    const int w = GetStringExtent(pDC, mrin).cx, Rn = cols.Right(kSeaNumber);
+    HeadingText(pDC, 0, L'r', Rn - w, Rn, Rn - w, g.T - 460, mrin);
+    Heading(pDC, 1, L'l', X1, Xw, X1 + 200, g.T - 460, IDS_WORD_HUSBAND);
     Heading(pDC, 2, L'l', Xw, Rs, Xw + 200, g.T - 460, IDS_WORD_WIFE);
-    HeadingText(pDC, 3, L'r', Rs, R - 1450, CentredAt(pDC, R - 1600, year), g.T - 460, year);
-    HeadingText(pDC, 4, L'l', R - 1400, R - 800, R - 1400, g.T - 460, CString());
-    HeadingText(pDC, 5, L'r', R - 800, R, CentredAt(pDC, R - 500, spouse), g.T - 460, spouse);
+    HeadingText(pDC, 3, L'r', Rs, Ry, CentredAt(pDC, yearAt, year), g.T - 460, year);
+    HeadingText(pDC, 4, L'l', Xs, Xe, Xs, g.T - 460, CString());
+    HeadingText(pDC, 5, L'r', Xe, R, CentredAt(pDC, sealingAt, spouse), g.T - 460, spouse);
     EndRtfColumnLayout(pDC, false);
 }
 
 void CIncompleteORVSealingsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const ListPageRange range = ListPageRecords(page);
-    const int R = g.R, Rs = R - 1800, Xw = (g.X1 + Rs) / 2;
-    MarriageRows(pDC, g, range, g.X1 - 120, [&](int32_t, const CMarriage& marriage, int y) {
+    const CListColumnPlan& cols = g.cols;
+    const int X1 = cols.Left(kSeaHusband), Xw = cols.Left(kSeaWife), Rs = cols.Right(kSeaWife);
+    MarriageRows(pDC, g, range, cols.X(kSeaNumber, g.X1 - 120), [&](int32_t, const CMarriage& marriage, int y) {
         if (marriage.m_nHusband)
-            Cell(pDC, 1, g.X1, y, DisplayName(pDC, marriage.m_nHusband, Xw - g.X1 - 50));
+            Cell(pDC, 1, X1, y, DisplayName(pDC, marriage.m_nHusband, Xw - X1 - 50));
         if (marriage.m_nWife)
             Cell(pDC, 2, Xw, y, DisplayName(pDC, marriage.m_nWife, Rs - Xw - 50));
         const CString year = Year(&marriage.GetMarriageEvent());
         if (!year.IsEmpty())
-            RightCell(pDC, 3, R - 1450, y, year);
+            RightCell(pDC, 3, cols.Right(kSeaYear), y, year);
         const CString status = StatusText(marriage);
         if (!status.IsEmpty())
-            Cell(pDC, 4, R - 1400, y, status);
+            Cell(pDC, 4, cols.Left(kSeaStatus), y, status);
         const CString sealing = DateText(&marriage.GetSealingToSpouse());
         if (!sealing.IsEmpty())
-            RightCell(pDC, 5, R, y, sealing);
+            RightCell(pDC, 5, g.R, y, FitTextWithEllipsis(pDC, sealing, cols.Width(kSeaSealing) - 100));
     });
 }

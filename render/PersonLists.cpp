@@ -34,6 +34,11 @@ int CDuplicatesListReport::Collect()
     return CollectDuplicatesList(DuplicateMatchSettingsFromOptions(), m_linesPerPage, CollectHost());
 }
 
+void CDuplicatesListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+{
+    PlanPersonColumns(pDC, ListPageRecords(page), 0, 0, g);
+}
+
 void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const ListPageRange range = ListPageRecords(page);
@@ -85,32 +90,64 @@ CUnlinkedIndividualsListReport::CUnlinkedIndividualsListReport() : CListReport(I
 
 int CUnlinkedIndividualsListReport::Collect() { return CollectUnlinkedList(m_linesPerPage, CollectHost()); }
 
-void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+namespace {
+
+// The plan's columns of the unlinked list after the number column.
+enum { kUnlName = 1, kUnlBorn, kUnlDied };
+
+} // namespace
+
+void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
 {
     const int R = g.R;
-    Heading(pDC, 2, L'r', R - 3000, R - 1500, R - 2000, g.T - 300, IDS_LSTR_BORN);
-    Heading(pDC, 3, L'r', R - 1500, R, R - 500, g.T - 300, IDS_LSTR_DIED);
+    CListColumnPlan& cols = g.cols;
+    PlanNumberColumn(pDC, g, false);
+    // The name may run 0.1 inch into the birth column, which keeps 1.4
+    // inches for its date.
+    cols.Add(g.X1, R - 3000, L'l', true);
+    cols.Add(R - 3000, R - 1500, L'r');
+    cols.Add(R - 1500, R, L'r');
+    const HFONT row = m_rowFont.Get();
+    // The headings begin 0.5 inch left of their column's right edge.
+    HoldPersonHeadings(pDC, g, kUnlName, 500, 500);
+    ForEachPerson(g, ListPageRecords(page), [&](const CIndividual& person) {
+        HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
+        cols.Hold(kUnlName, NameWidthIn(pDC, row, person, -1) - 100);
+        cols.Hold(kUnlBorn, TextWidthIn(pDC, row, BirthText(person)) + 100);
+        cols.Hold(kUnlDied, TextWidthIn(pDC, row, DeathText(person)) + 100);
+    });
+    cols.Fit();
+}
+
+void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
+{
+    const CListColumnPlan& cols = g.cols;
+    const int R = g.R, X1 = cols.Left(kUnlName), Rn = cols.Right(kUnlName), Rb = cols.Right(kUnlBorn);
+    const int Rd = cols.Right(kUnlDied);
+    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kUnlBorn, R - 2000), g.T - 300, IDS_LSTR_BORN);
+    Heading(pDC, 3, L'r', Rb, Rd, cols.X(kUnlDied, R - 500), g.T - 300, IDS_LSTR_DIED);
     EndRtfColumnLayout(pDC, false);
     NumberHeading(pDC, g, false);
-    Heading(pDC, 1, L'l', g.X1, R - 3000, g.X1, g.T - 460, IDS_LSTR_NAME);
-    Heading(pDC, 2, L'r', R - 3000, R - 1500, R - 1970, g.T - 460, IDS_LSTR_CHR, L"/");
-    Heading(pDC, 3, L'r', R - 1500, R, R - 470, g.T - 460, IDS_LSTR_BUR, L"/");
+    Heading(pDC, 1, L'l', X1, Rn, X1, g.T - 460, IDS_LSTR_NAME);
+    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kUnlBorn, R - 1970), g.T - 460, IDS_LSTR_CHR, L"/");
+    Heading(pDC, 3, L'r', Rb, Rd, cols.X(kUnlDied, R - 470), g.T - 460, IDS_LSTR_BUR, L"/");
     EndRtfColumnLayout(pDC, false);
 }
 
 void CUnlinkedIndividualsListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
     const ListPageRange range = ListPageRecords(page);
-    const int R = g.R;
+    const CListColumnPlan& cols = g.cols;
+    const int X1 = cols.Left(kUnlName);
     PersonRows(pDC, g, range, [&](const CIndividual& person, int y) {
         NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
-        Cell(pDC, 1, g.X1, y, SurnameFirst(pDC, person, (R - 1500) - g.X1 - 1400));
+        Cell(pDC, 1, X1, y, SurnameFirst(pDC, person, cols.Right(kUnlName) + 100 - X1));
         const CString birth = BirthText(person);
         if (!birth.IsEmpty())
-            RightCell(pDC, 2, R - 1500, y, birth);
-        const CString death = DeathCell(pDC, person, 1490);
+            RightCell(pDC, 2, cols.Right(kUnlBorn), y, FitTextWithEllipsis(pDC, birth, cols.Width(kUnlBorn) - 100));
+        const CString death = DeathCell(pDC, person, cols.Width(kUnlDied) - 10);
         if (!death.IsEmpty())
-            RightCell(pDC, 3, R, y, death);
+            RightCell(pDC, 3, cols.Right(kUnlDied), y, death);
     });
 }
 
@@ -155,6 +192,12 @@ CString CSortedListReport::PageTitle(CDC* pDC, const ListPageGeometry& g)
     CString title;
     title.FormatMessage(IDS_LSTR_EOL_OF, DisplayName(pDC, m_subject, g.R - g.L).GetString());
     return title;
+}
+
+void CSortedListReport::PlanColumns(CDC* pDC, int page, ListPageGeometry& g)
+{
+    PlanPersonColumns(pDC, PageRecords(page, g), m_mode == 102 ? 1 : 0,
+                      m_mode == 106 ? IDS_LSTR_RELATED_EOL : IDS_LSTR_RELATED, g);
 }
 
 void CSortedListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)

@@ -3,8 +3,7 @@
 #include "render/ReportFonts.h"
 
 #include "reports/framework/Report.h"
-#include "ui/TextFit.h"
-
+#include "text/ScriptText.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
 
@@ -49,8 +48,6 @@ CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut)
 {
     if (!cut && (text.IsEmpty() || CReport::GetStringExtent(pDC, text).cx <= width))
         return text;
-    const CString dots(L"...");
-    std::wstring kept = text.GetString();
-    ::FitTextToWidth(AttribDC(pDC), kept, width - CReport::GetStringExtent(pDC, dots).cx, 0);
-    return CString(kept.c_str()) + dots;
+    // Measured on the context the page measures and draws on.
+    return CutWithEllipsis(pDC->m_hDC, text, width);
 }

@@ -56,9 +56,10 @@ inline ReportFontSpec ParseReportFont(const std::wstring& description, int least
 }
 
 // The text in the context's selected font cut to the width with "..." after
-// the part kept (the room for "..." taken first, never inside a surrogate
-// pair), so that a cut date never reads as another date; a text that fits
-// stays whole unless `cut` says that more text follows it that does not fit.
+// the part kept (CutWithEllipsis of the text path, measured as drawn, never
+// inside a surrogate pair), so that a cut date never reads as another date;
+// a text that fits stays whole unless `cut` says that more text follows it
+// that does not fit.
 CString FitTextWithEllipsis(CDC* pDC, const CString& text, int width, bool cut = false);
 
 // The face of the reports' own fixed fonts: the options' alternative face,

@@ -348,10 +348,6 @@ void TextOutScript(HDC dc, int x, int y, const RECT* rect, const wchar_t* text, 
     DrawRun(dc, x, y, clipped ? ETO_CLIPPED : 0, clipped ? rect : nullptr, copy.c_str(), (int)copy.size());
 }
 
-namespace {
-
-// The longest start of the text that fits the width with "..." after it,
-// never ending inside a surrogate pair; "..." alone when nothing fits.
 CString CutWithEllipsis(HDC dc, const CString& text, int width)
 {
     static const wchar_t kDots[] = L"...";
@@ -369,8 +365,6 @@ CString CutWithEllipsis(HDC dc, const CString& text, int width)
         --low;
     return text.Left(low) + kDots;
 }
-
-} // namespace
 
 int DrawTextInRectScript(HDC dc, const CString& text, const RECT& rect, UINT flags)
 {

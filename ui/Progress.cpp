@@ -309,11 +309,17 @@ int CPrintProgressDlg::StepIt()
     int percent = (m_nRunningPos - m_nLow) * 100 / (m_nHigh - m_nLow);
     if (percent != 100)
         percent %= 100;
-    CString text, current;
-    text.FormatMessage(IDS_PRINT_PERCENT, percent);
-    GetDlgItemText(IDC_PRINT_PERCENT, current);
-    if (current != text)
-        SetDlgItemText(IDC_PRINT_PERCENT, text);
+    // The percent text changes only with the percent; the text last put into
+    // the control is kept here, so a step asks the control nothing (a step
+    // comes with every entry of a long list).
+    if (m_hWnd && percent != m_nPercentInText) {
+        CString text;
+        text.FormatMessage(IDS_PRINT_PERCENT, percent);
+        if (text != m_strPercentText)
+            SetDlgItemText(IDC_PRINT_PERCENT, text);
+        m_strPercentText = text;
+        m_nPercentInText = percent;
+    }
     if (percent == m_nLastPercent)
         return 0;
     int previous = m_bar.SetPos(m_nRunningPos);

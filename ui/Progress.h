@@ -134,6 +134,8 @@ public:
     int m_nLastPercent = -1;
     int m_nRunningPos = 0;
     CProgressCtrl m_bar;          // control 1458
+    int m_nPercentInText = -1;    // the percent whose text control 1607 was last given, -1 none
+    CString m_strPercentText;     // that text
     CString m_strStatus;          // control 827
     UINT m_nCaptionId;
     int m_nLow = 0, m_nHigh = 100, m_nStep = 10;

@@ -77,14 +77,7 @@ std::string FormatChangeLogLine(const SYSTEMTIME& t, char kind, char action, int
     return line;
 }
 
-std::wstring ChangeLogPathFor(const std::wstring& path)
-{
-    const size_t dot = path.find_last_of(L'.');
-    const size_t slash = path.find_last_of(L"\\/");
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) || dot + 1 == path.size())
-        return path + L".kyl";
-    return path.substr(0, path.size() - 1) + L"l";
-}
+std::wstring ChangeLogPathFor(const std::wstring& path) { return CompanionPathFor(path, L'l'); }
 
 bool CChangeLog::Write(char kind, char action, int32_t first, int32_t second, const wchar_t* text)
 {

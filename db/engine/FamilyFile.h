@@ -113,8 +113,8 @@ public:
     // The store's transaction (FamilyFileStore.h) with the in-memory orders
     // of individuals copied at the start and put back on rollback.
     int BeginTransaction();
-    int CommitTransaction() { return CFamilyFileStore::CommitTransaction(); }
-    int RollbackTransaction();
+    int CommitTransaction();
+    int RollbackTransaction() override;
 
     // ---- Record numbers ----------------------------------------------------------
     // A live number (or alphabetical position) found from n with the

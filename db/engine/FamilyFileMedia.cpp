@@ -89,7 +89,9 @@ int CFamilyFile::SaveMediaItems(int32_t owner, CMediaItem* list, int kind)
     if (head > 0) head = FindMediaChainStart(head);
     const int ok = CRecordCodec(*this).WriteMediaChain(list, owner, kind, head);
     SetMediaLink(owner, head, kind);
-    return ok ? 1 : 0;
+    // The owner's word read back: a refused write left the old head there,
+    // and the items are then not the owner's.
+    return ok && GetMediaLink(owner, kind) == head ? 1 : 0;
 }
 
 int CFamilyFile::GetMultimediaText(int32_t item, std::wstring& out)

@@ -328,6 +328,15 @@ int CFamilyFile::BeginTransaction()
     return 1;
 }
 
+int CFamilyFile::CommitTransaction()
+{
+    // A commit that fails rolls back through RollbackTransaction, which puts
+    // the copies back; a whole one no longer needs them.
+    const int committed = CFamilyFileStore::CommitTransaction();
+    if (!InTransaction()) m_savedOrders = OrderState();
+    return committed;
+}
+
 int CFamilyFile::RollbackTransaction()
 {
     if (!CFamilyFileStore::RollbackTransaction()) return 0;

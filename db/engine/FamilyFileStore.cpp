@@ -91,6 +91,7 @@ void CFamilyFileStore::CloseFile()
     m_nameFree.Invalidate();
     m_file.reset();
     m_cache = nullptr;
+    m_journal.Detach();
     m_maps.clear();
 }
 
@@ -181,6 +182,11 @@ void CFamilyFileStore::GetSaveTime(uint8_t out[16]) const { memcpy(out, m_header
 int CFamilyFileStore::CreateNew(const std::wstring& path)
 {
     if (m_file) CloseHandleAndSaveHeader();
+    // A journal left beside an older file of this name belongs to it, never
+    // to the new one.
+    CCommitJournal stale;
+    stale.Attach(m_opener, path);
+    if (!stale.Remove()) return 0;
     std::unique_ptr<IFileAccess> file = m_opener->Open(path, FileOpenMode::CreateAlways);
     if (!file) return 0;
 
@@ -222,10 +228,26 @@ int CFamilyFileStore::LoadSegmentMap(int segment)
 int CFamilyFileStore::OpenStore(const std::wstring& path, int readOnly, bool forRepair)
 {
     if (m_file) CloseHandleAndSaveHeader();
+    // A commit that stopped partway left its journal: the file is put back
+    // as it was before that commit, before anything of it is read.
+    m_journal.Attach(m_opener, path);
+    if (m_journal.Exists()) {
+        std::unique_ptr<IFileAccess> target = m_opener->Open(path, FileOpenMode::ReadWrite);
+        const int played = target ? m_journal.PlayBack(*target) : -1;
+        if (played < 0) {
+            if (target) SetLastError(ERROR_WRITE_FAULT);
+            m_journal.Detach();
+            return -2;
+        }
+    }
     std::unique_ptr<IFileAccess> file = m_opener->Open(path, readOnly ? FileOpenMode::ReadOnly : FileOpenMode::ReadWrite);
-    if (!file) return -2;
+    if (!file) {
+        m_journal.Detach();
+        return -2;
+    }
     m_cache = new CPageCacheFile(std::move(file), m_cacheBytes);
     m_file.reset(m_cache);
+    if (!readOnly) m_cache->SetJournal(&m_journal);
     ForgetImages();
     m_damage.clear();
     m_accesses = 0;

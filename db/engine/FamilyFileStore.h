@@ -82,10 +82,14 @@
 //              in the page cache and change-log lines are held; the header
 //              image, block-count table, segment maps, counters and the
 //              name free-list mirror were copied at its start.
-//              -> back by CommitTransaction (pages written, header last, log
+//              -> back by CommitTransaction (the old contents of the pages
+//              it overwrites journalled, pages written, header last, log
 //              lines appended) or RollbackTransaction (pages and held lines
 //              dropped, the copies put back: the file and memory as at the
-//              start). Closing the file rolls an open transaction back.
+//              start). A commit whose write is refused partway is undone
+//              from its journal and ends as a rollback; when even that
+//              fails the store goes to Failed and the next open plays the
+//              journal back. Closing the file rolls an open transaction back.
 //
 // Invariants
 //  (1) the in-memory segment maps and block-count table equal the file's;
@@ -106,6 +110,7 @@
 #define KYV_DB_ENGINE_FAMILYFILESTORE_H
 
 #include "db/engine/ChangeLog.h"
+#include "db/engine/CommitJournal.h"
 #include "db/engine/FileAccess.h"
 #include "db/engine/NameFreeIndex.h"
 #include "db/engine/PageCacheFile.h"
@@ -274,8 +279,9 @@ public:
     // Opens a family file. 1 opened (see IsDamaged); -1 not a readable family
     // file (bad magic, short header, no map block at the start, a counted map
     // block that is no map, short block-count table); -2 the file cannot be
-    // opened. readOnly nonzero opens for reading only; so does a damaged
-    // header, unless forRepair is set.
+    // opened, or it has the journal of a commit that stopped partway and
+    // the journal cannot be played back. readOnly nonzero opens for reading
+    // only; so does a damaged header, unless forRepair is set.
     int OpenStore(const std::wstring& path, int readOnly, bool forRepair = false);
     // Stamps the save time when modified, writes the whole header and closes.
     // Nonzero when a file was open, 0 otherwise.
@@ -311,12 +317,14 @@ public:
     // 1 started; 0 when no writable file is open, one runs already, the
     // store has failed, or waiting pages cannot be written first.
     int BeginTransaction();
-    // 1 when every changed page reached the file (or waits in a batch); 0
-    // when no transaction runs or a write failed (the store has failed).
+    // 1 when every changed page reached the file; 0 when no transaction
+    // runs or a write was refused: then the transaction is rolled back and
+    // the file is as it was, or, when the file could not be put back at
+    // once, the store has failed and the next open puts it back.
     int CommitTransaction();
     // Puts file and memory back as they were at BeginTransaction; 0 when
-    // no transaction runs.
-    int RollbackTransaction();
+    // no transaction runs. (The record layer puts back its own memory too.)
+    virtual int RollbackTransaction();
     bool InTransaction() const { return m_snapshot != nullptr; }
 
     // ---- Blocks and fixed-size records ----------------------------------------
@@ -765,6 +773,7 @@ private:
     std::unique_ptr<Snapshot> m_snapshot;
 
     IFileOpener* m_opener;
+    CCommitJournal m_journal;             // of the open file's commits (CommitJournal.h)
     std::unique_ptr<IFileAccess> m_file;  // the page cache over the opened file
     CPageCacheFile* m_cache = nullptr;    // the same object
     std::wstring m_path;

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int kNoteSize = 256;
-constexpr int kFreeHead = 162;
-constexpr int kFreeCount = 166;
+constexpr int kNoteFreeHead = 162;
+constexpr int kNoteFreeCount = 166;
 
 // The owner's record type and its chain-head word; false for other kinds.
 bool OwnerOf(int kind, int* type, int* word, char* letter)
@@ -75,7 +75,7 @@ int CFamilyFileStore::WriteNoteChunk(int32_t n, int32_t owner, char letter)
 int32_t CFamilyFileStore::PopFreeNote()
 {
     const int32_t n = PopFree(kTypeNote);
-    const int32_t head = HeaderWord(kFreeHead);
+    const int32_t head = HeaderWord(kNoteFreeHead);
     uint8_t rec[kNoteSize];
     if (n > 0 && head > 0 && ReadRecord(kTypeNote, head, rec) && le::GetI32LE(rec + noterec::kPrev) != 0) {
         le::PutI32LE(rec + noterec::kPrev, 0);
@@ -119,12 +119,12 @@ int CFamilyFileStore::FreeNoteChain(int32_t first)
         owner = recOwner;
         letter = rec[noterec::kLetter];
         const int32_t next = le::GetI32LE(rec + noterec::kNext);
-        const int32_t head = HeaderWord(kFreeHead);
+        const int32_t head = HeaderWord(kNoteFreeHead);
         uint8_t freed[kNoteSize] = {};
         le::PutI32LE(freed + noterec::kNext, head);
         if (!WriteRecord(kTypeNote, n, freed)) break;
-        SetHeaderWord(kFreeHead, n);
-        SetHeaderWord(kFreeCount, HeaderWord(kFreeCount) + 1);
+        SetHeaderWord(kNoteFreeHead, n);
+        SetHeaderWord(kNoteFreeCount, HeaderWord(kNoteFreeCount) + 1);
         prev = n;
         n = next;
     }

@@ -9,7 +9,9 @@
 //      BeginTransaction and CommitTransaction;
 //  (2) after RollbackTransaction every read, of the file and of the
 //      in-memory state, gives what it gave before BeginTransaction.
-// Calls: the page cache and the change log.
+//  (3) a commit reaches the file whole or, undone from its journal, not at
+//      all (CommitJournal.h); a commit that is not whole is rolled back.
+// Calls: the page cache (and through it the commit journal), the change log.
 #include "db/engine/FamilyFileStore.h"
 
 #include <cstring>
@@ -41,13 +43,20 @@ int CFamilyFileStore::BeginTransaction()
 int CFamilyFileStore::CommitTransaction()
 {
     if (!m_snapshot) return 0;
+    // The page cache journals the pages the commit overwrites and flushes
+    // the file once they are written (PageCacheFile.h, (4)).
+    if (!m_cache->CommitHold()) {
+        if (!m_cache->Failed()) {
+            RollbackTransaction();  // nothing of it is in the file: memory follows
+        } else {
+            m_snapshot.reset();
+            m_changeLog.DropHeld();  // the next open undoes the commit in the file
+        }
+        return 0;
+    }
     m_snapshot.reset();
-    // Like any other write the commit leaves flushing to the system (a
-    // flush costs a disk round trip, far more than the writes); callers
-    // that end a run of transactions flush once (K5_Flush).
-    const bool written = m_cache->CommitHold();
     m_changeLog.ReleaseHeld();  // the log follows the file; it is never read back
-    return written ? 1 : 0;
+    return 1;
 }
 
 int CFamilyFileStore::RollbackTransaction()

@@ -39,6 +39,14 @@ public:
         return GetFileSizeEx(m_handle.Get(), &li) ? (int64_t)li.QuadPart : -1;
     }
 
+    bool Truncate(int64_t size) override
+    {
+        const int64_t now = Size();
+        if (now < 0) return false;
+        if (size >= now) return true;
+        return Seek(size) && SetEndOfFile(m_handle.Get());
+    }
+
 private:
     bool Seek(int64_t pos)
     {
@@ -69,9 +77,31 @@ public:
         if (h == INVALID_HANDLE_VALUE) return nullptr;
         return std::unique_ptr<IFileAccess>(new CWin32File(h));
     }
+
+    bool Remove(const std::wstring& path) override
+    {
+        if (DeleteFileW(path.c_str())) return true;
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    }
+
+    bool Exists(const std::wstring& path) override
+    {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
 };
 
 } // namespace
+
+std::wstring CompanionPathFor(const std::wstring& path, wchar_t letter)
+{
+    const size_t dot = path.find_last_of(L'.');
+    const size_t slash = path.find_last_of(L"\\/");
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) || dot + 1 == path.size())
+        return path + L".ky" + std::wstring(1, letter);
+    return path.substr(0, path.size() - 1) + std::wstring(1, letter);
+}
 
 IFileOpener& DefaultFileOpener()
 {

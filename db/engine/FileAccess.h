@@ -1,8 +1,9 @@
 // db/engine/FileAccess.h
 // The one small interface through which the storage engine reaches the disk:
-// open (through an opener), read at, write at, flush, size. The family file
-// and the change log both go through it, so tests can put a wrapper in
-// between that simulates short reads, a full disk or failed writes.
+// open and remove (through an opener), read at, write at, flush, size, cut
+// short. The family file, its commit journal and the change log all go
+// through it, so tests can put a wrapper in between that simulates short
+// reads, a full disk or failed writes.
 // Calls: Win32 file functions (the default opener) and nothing else.
 #ifndef KYV_DB_ENGINE_FILEACCESS_H
 #define KYV_DB_ENGINE_FILEACCESS_H
@@ -33,6 +34,9 @@ public:
     virtual bool Flush() = 0;
     // Current length of the file in bytes, -1 when it cannot be had.
     virtual int64_t Size() = 0;
+    // Cuts the file to size bytes (a size beyond the end changes nothing);
+    // false on failure.
+    virtual bool Truncate(int64_t size) = 0;
 };
 
 // Opens files. Returns null when the file cannot be opened (the thread's last
@@ -41,7 +45,16 @@ class IFileOpener {
 public:
     virtual ~IFileOpener() = default;
     virtual std::unique_ptr<IFileAccess> Open(const std::wstring& path, FileOpenMode mode) = 0;
+    // Deletes the file; true when it is gone (or was never there).
+    virtual bool Remove(const std::wstring& path) = 0;
+    // Whether a file of that name exists (asked without opening it).
+    virtual bool Exists(const std::wstring& path) = 0;
 };
+
+// A companion file of a family file: its path with the extension's last
+// letter replaced by `letter` (".kyv" -> ".kyl" for 'l'); ".ky" and the
+// letter appended when the name has no extension.
+std::wstring CompanionPathFor(const std::wstring& familyFilePath, wchar_t letter);
 
 // The opener over Win32 file handles; lives for the whole program.
 IFileOpener& DefaultFileOpener();

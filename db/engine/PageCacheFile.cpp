@@ -2,6 +2,8 @@
 // The engine's page cache (see PageCacheFile.h).
 #include "db/engine/PageCacheFile.h"
 
+#include "db/engine/CommitJournal.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -223,9 +225,67 @@ bool CPageCacheFile::BeginHold()
 bool CPageCacheFile::CommitHold()
 {
     if (!m_hold) return false;
+    if (m_journal && m_journal->IsAttached()) return CommitJournalled();
     m_hold = false;
     m_writeBack = m_holdWriteBack;
     return m_writeBack ? !m_failed : WriteBack();
+}
+
+bool CPageCacheFile::CommitJournalled()
+{
+    if (m_dirty.empty()) {
+        m_hold = false;
+        m_writeBack = m_holdWriteBack;
+        return !m_failed;
+    }
+    // The file on disk is as it was when the hold began (BeginHold wrote
+    // every waiting page back): the pages below its size are the ones whose
+    // old contents the journal keeps.
+    const int64_t onDisk = m_file->Size();
+    if (onDisk < 0) return false;
+    std::vector<int64_t> held;
+    for (const Page* page : m_dirty)
+        if (page->index * kPageSize < onDisk) held.push_back(page->index);
+    if (!m_journal->Write(*m_file, held, onDisk)) return false;  // nothing written; the hold runs on
+
+    // The family file itself is not flushed before the journal goes, as
+    // outside a journal: that costs a disk round trip per commit (tens of
+    // milliseconds here); callers that end a run of changes flush once
+    // (K5_Flush). So a write the system refuses, or a program that stops,
+    // leaves the file whole; a power cut just after a commit may not.
+    const std::vector<Page*> committed = m_dirty;
+    m_hold = false;
+    const bool written = WriteBack();
+    if (written && m_journal->Remove()) {
+        m_writeBack = m_holdWriteBack;
+        return true;
+    }
+    m_failed = true;
+    if (!written && m_journal->PlayBack(*m_file) == 1) {
+        // The file is as before the hold: forget what the hold changed, as
+        // DropHold does, and take writes again.
+        for (Page* page : committed) Forget(page);
+        m_size = m_holdSize;
+        m_failed = false;
+    }
+    m_writeBack = m_holdWriteBack;
+    return false;
+}
+
+bool CPageCacheFile::Truncate(int64_t size)
+{
+    if (m_hold || size < 0 || !WriteBack()) return false;
+    if (size >= m_size) return true;
+    for (size_t i = m_ring.size(); i-- > 0;) {
+        Page* page = m_ring[i];
+        if (page->index * kPageSize >= size) {
+            if (m_table[(size_t)page->index] == page) Forget(page);
+        } else if ((page->index + 1) * kPageSize > size) {
+            memset(page->bytes + (size - page->index * kPageSize), 0, (size_t)((page->index + 1) * kPageSize - size));
+        }
+    }
+    m_size = size;
+    return m_file->Truncate(size);
 }
 
 void CPageCacheFile::DropHold()

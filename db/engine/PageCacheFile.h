@@ -11,6 +11,10 @@
 // pages in one write; a failed write ends the write-back there. The first
 // failed write-back is kept and reported by WriteBack (the engine then
 // refuses further writes).
+// With a commit journal (CommitJournal.h) a hold's commit writes its pages
+// at once, write-back or not: the old contents of the pages the file holds
+// go to the journal first, and a write that fails partway is undone from
+// it, so the file holds the whole commit or none of it.
 // Invariants:
 //  (1) a cached page always equals the file's bytes plus the writes made
 //      through this object;
@@ -18,12 +22,18 @@
 //      written back only up to it, so the file on disk gets exactly that size;
 //  (3) while a hold runs (a transaction) no page reaches the file: changed
 //      pages stay in memory however many there are, until CommitHold writes
-//      them back or DropHold forgets them and the size they grew.
-// Calls: the IFileAccess it wraps.
+//      them back or DropHold forgets them and the size they grew;
+//  (4) with a journal, no page the file held when the hold began is
+//      overwritten before the journal holds its old contents (keeps (1) of
+//      CommitJournal.h), and the journal goes only once the commit's pages
+//      are all written (the system flushes them in its own time).
+// Calls: the IFileAccess it wraps, the commit journal.
 #ifndef KYV_DB_ENGINE_PAGECACHEFILE_H
 #define KYV_DB_ENGINE_PAGECACHEFILE_H
 
 #include "db/engine/FileAccess.h"
+
+class CCommitJournal;
 
 #include <memory>
 #include <vector>
@@ -39,6 +49,9 @@ public:
     bool WriteAt(int64_t pos, const void* buf, uint32_t len) override;
     bool Flush() override;
     int64_t Size() override { return m_size; }
+    // Writes waiting pages back, then cuts the file and the cache to size;
+    // false while a hold runs or when a write fails.
+    bool Truncate(int64_t size) override;
 
     // Switches write-back on or off; switching it off writes back at once.
     // False when that write-back failed.
@@ -52,8 +65,14 @@ public:
     // Starts a hold (keeps (3)); pages waiting from before are written back
     // first: false when that fails (no hold then).
     bool BeginHold();
+    // The journal of the commits (not owned; null: none, the commit then
+    // leaves its pages waiting in write-back mode).
+    void SetJournal(CCommitJournal* journal) { m_journal = journal; }
     // Ends the hold and writes every changed page back (header last); false
-    // when a write failed.
+    // when a write failed. With a journal, false and not Failed() means that
+    // nothing of the hold reached the file (the hold may still run: the
+    // caller drops it), and false and Failed() that the file holds part of
+    // the commit until the journal is played back at the next open.
     bool CommitHold();
     // Ends the hold and forgets every page changed during it.
     void DropHold();
@@ -77,7 +96,11 @@ private:
     Page* Detach(Page* page);
     void Forget(Page* page);
 
+    // CommitHold through the journal, see (4).
+    bool CommitJournalled();
+
     std::unique_ptr<IFileAccess> m_file;
+    CCommitJournal* m_journal = nullptr;  // see (4); not owned
     size_t m_maxPages;
     int64_t m_size;
     bool m_writeBack = false;

@@ -81,6 +81,7 @@ BOOL CPersistentFile::Flush()
         m_file.WriteLong(m_count);
         for (INT_PTR i = 0; i < m_buffer.GetSize(); ++i)
             m_file.WriteObject(m_buffer.GetAt(i));
+        m_file.Close();   // hands over the last block: a failure is this run's
     } catch (CException* e) {
         e->Delete();
         ok = FALSE;
@@ -144,6 +145,7 @@ int CPersistentFile::Merge(CPersistentFile* first, CPersistentFile* second)
                 p = first->ReadNext();
             }
         }
+        m_file.Close();
     } catch (CException* e) {
         e->Delete();
         delete p;

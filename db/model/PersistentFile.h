@@ -18,10 +18,11 @@
 //      the latest when its object is destroyed; a kept file stays;
 //  (3) merging prefers the second run's object on equal keys.
 //
-// Calls: CFlatFile, the temp-file names of ui/TempFiles.h.
+// Calls: CBufferedFlatFile, the temp-file names of base/TempFiles.h.
 #ifndef KYV_DB_MODEL_PERSISTENTFILE_H
 #define KYV_DB_MODEL_PERSISTENTFILE_H
 
+#include "db/model/BufferedFlatFile.h"
 #include "db/model/PersistentObject.h"
 
 class CPersistentFile {
@@ -73,7 +74,7 @@ private:
     CString m_path;              // the temp file's full path
     int m_capacity;              // buffer limit: written at capacity - 1 objects
     BOOL m_bDelete;              // removed once merged into another, keeps (2)
-    CFlatFile m_file;            // open or closed
+    CBufferedFlatFile m_file;    // open or closed; read and written in blocks
     CPersistentArray m_buffer;   // objects added and not yet written, sorted; owned
     BOOL m_bWritten = FALSE;     // Flush has written the file
     LONG m_count = 0;            // objects in the file: set by Flush, read by OpenAndRead

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -44,7 +45,12 @@ inline void PutWord(uint8_t* p, int32_t v)
 inline void PutWord(std::string& bytes, size_t at, int32_t v) { PutWord((uint8_t*)&bytes[at], v); }
 
 // Files held in memory, keyed by path. Faults:
-//  writesLeft   >= 0: that many more writes succeed, then every write fails;
+//  writesLeft   >= 0: that many more writes succeed, then every write (and
+//               every removal or cut of a file) fails;
+//  failOnce     >= 0: that many more writes succeed, then one write fails and
+//               the later ones succeed again (a passing fault);
+//  onRemove     called after each removal of a file (a test arms a fault
+//               there, e.g. once a commit has removed its journal);
 //  sizeLimit    >= 0: a write that would end beyond it fails (a full disk);
 //  readLimit    >= 0: reads see at most that many bytes of the file;
 //  readThrows   1: every read throws std::bad_alloc, 2: a CMemoryException
@@ -53,6 +59,8 @@ class MemoryOpener : public IFileOpener {
 public:
     using Bytes = std::vector<uint8_t>;
     int writesLeft = -1;
+    int failOnce = -1;
+    std::function<void()> onRemove;
     int64_t sizeLimit = -1;
     int64_t readLimit = -1;
     int readThrows = 0;
@@ -69,6 +77,15 @@ public:
         }
         return std::unique_ptr<IFileAccess>(new File(*this, m_files[path], mode == FileOpenMode::ReadOnly || mode == FileOpenMode::Probe));
     }
+
+    bool Remove(const std::wstring& path) override
+    {
+        if (writesLeft == 0) return false;  // a disk that refuses changes
+        m_files.erase(path);
+        if (onRemove) onRemove();
+        return true;
+    }
+    bool Exists(const std::wstring& path) override { return m_files.count(path) != 0; }
 
     std::string Get(const std::wstring& path) const
     {
@@ -99,6 +116,7 @@ private:
         {
             if (m_ro || pos < 0) return false;
             if (m_o.writesLeft == 0) return false;
+            if (m_o.failOnce >= 0 && m_o.failOnce-- == 0) return false;
             if (m_o.sizeLimit >= 0 && pos + (int64_t)len > m_o.sizeLimit) return false;
             if (m_o.writesLeft > 0) --m_o.writesLeft;
             if ((int64_t)m_b->size() < pos + (int64_t)len) m_b->resize((size_t)(pos + len), 0);
@@ -108,6 +126,12 @@ private:
         }
         bool Flush() override { return true; }
         int64_t Size() override { return (int64_t)m_b->size(); }
+        bool Truncate(int64_t size) override
+        {
+            if (m_ro || size < 0 || m_o.writesLeft == 0) return false;
+            if ((int64_t)m_b->size() > size) m_b->resize((size_t)size);
+            return true;
+        }
 
     private:
         MemoryOpener& m_o;

@@ -41,6 +41,11 @@ public:
     }
     bool Flush() override { return true; }
     int64_t Size() override { return (int64_t)m_bytes->size(); }
+    bool Truncate(int64_t size) override
+    {
+        if (size < (int64_t)m_bytes->size()) m_bytes->resize((size_t)size);
+        return true;
+    }
 
 private:
     std::string* m_bytes;

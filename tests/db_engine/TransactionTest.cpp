@@ -180,4 +180,65 @@ TEST(Transaction, CloseRollsBackAndReadOnlyOrFailedWriteIsRefused)
     EXPECT_EQ(ro.BeginTransaction(), 0);
 }
 
+// A commit refused at its Nth write, for every N: either every write from
+// there on fails (a disk gone) or just that one (a passing fault). The file
+// ends as it was before the transaction, at once when the journal could be
+// played back in place, else after the next open; the program sees the old
+// family; and a commit that went through leaves no journal. (The change log
+// is off: its lines follow the commit and a refused line refuses nothing.)
+TEST(Transaction, ACommitRefusedAtAnyWriteLeavesTheFileAsItWas)
+{
+    int total = 0;
+    {
+        TxFamily f;
+        K5_SetChangeLogEnabled(0);
+        f.engine.GetChangeLogEnabled();
+        ASSERT_EQ(K5_BeginTransaction(), 1);
+        f.Change();
+        const int before = f.files.writes;
+        ASSERT_EQ(K5_CommitTransaction(), 1);
+        total = f.files.writes - before;
+        EXPECT_FALSE(f.files.Exists(CCommitJournal::PathFor(f.path))) << "a whole commit removes its journal";
+    }
+    ASSERT_GT(total, 4);
+    int undoneAtOnce = 0, undoneAtOpen = 0, damaged = 0;
+    for (bool passing : {false, true}) {
+        for (int n = 0; n < total; ++n) {
+            SCOPED_TRACE(std::string(passing ? "one write fails: " : "every write fails from: ") + std::to_string(n));
+            TxFamily f;
+            K5_SetChangeLogEnabled(0);
+            f.engine.GetChangeLogEnabled();
+            const std::wstring before = f.View();
+            const std::string file = f.files.Get(f.path);
+            ASSERT_EQ(K5_BeginTransaction(), 1);
+            f.Change();
+            (passing ? f.files.failOnce : f.files.writesLeft) = n;
+            EXPECT_EQ(K5_CommitTransaction(), 0);
+            f.files.writesLeft = f.files.failOnce = -1;
+            if (!f.engine.HasFailed()) {
+                ++undoneAtOnce;
+                EXPECT_EQ(f.files.Get(f.path), file);
+                EXPECT_EQ(f.View(), before) << "the commit ends as a rollback";
+            } else {
+                ++undoneAtOpen;
+                f.engine.Close();
+                if (f.files.Get(f.path) != file) ++damaged;
+                // A journal that cannot be played back keeps the file from opening.
+                f.files.writesLeft = 0;
+                EXPECT_EQ(f.engine.OpenStore(f.path, 1), -2);
+                f.files.writesLeft = -1;
+                ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
+                EXPECT_EQ(f.files.Get(f.path), file);
+            }
+            f.engine.Close();
+            ASSERT_EQ(f.engine.Open(f.path, kFileCurrent, 0), 1);
+            EXPECT_FALSE(f.files.Exists(CCommitJournal::PathFor(f.path)));
+            EXPECT_EQ(f.View(), before);
+        }
+    }
+    EXPECT_GT(undoneAtOnce, 0);
+    EXPECT_GT(undoneAtOpen, 0);
+    EXPECT_GT(damaged, 0) << "some refusals came after pages were overwritten";
+}
+
 } // namespace

@@ -30,6 +30,8 @@ struct RecordStoreScope {
 
 class EditFamily : public SearchTestFamily {
 public:
+    // On disk, or in memory where writes can be made to fail.
+    explicit EditFamily(bool inMemory = false) : SearchTestFamily(inMemory) {}
     RecordStoreScope store;
 
     // A person with dates given as typed texts (null: none).

@@ -2,15 +2,18 @@
 // The edit-individual screen's multimedia button: an existing person's
 // scrapbook stores its items at once and the person's record keeps
 // pointing at them whatever the screen ends with; a new person's list
-// waits in the screen and is stored with the person at OK.
+// waits in the screen and is stored with the person at OK; the file's
+// refusals at OK are reported, and none loses the items unseen.
 #include "tests/edit/EditFamily.h"
 #include "tests/edit/EditTestKit.h"
 #include "tests/exchange/DialogWaits.h"
 
 #include "edit/AttributeFields.h"
 #include "edit/EditIndividualDlg.h"
+#include "base/CoreServices.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/editscreens.h"
+#include "lang/ids/mediawin.h"
 #include "media/MediaItems.h"
 #include "media/ScrapbookItems.h"
 
@@ -59,6 +62,61 @@ std::wstring FirstItemTitle(LONG rin)
     CMediaItem item;
     if (K5_GetRecord(person.m_nFirstMedia, kKindMedia, RecordRef(&item)) != 1) return L"";
     return (const wchar_t*)item.m_title;
+}
+
+// A new person with a scrapbook item while the family file (in memory)
+// refuses writes. Opening the scrapbook makes the held-back record real:
+// when that commit is refused nothing of the screen may reach the file, so
+// OK says so and ends as Cancel with the file as it was. When only the last
+// write of OK is refused (a full disk), which stores the scrapbook's items,
+// the screen stays open with them and a second OK stores them.
+TEST(EditIndividualScreen, ANewPersonsRefusedWritesAreReported)
+{
+    enum Fault { kNone, kCommit, kLastWriteOfOk };
+    int writesOfOk = 0;  // counted by the run without a fault
+    for (Fault fault : {kNone, kCommit, kLastWriteOfOk}) {
+        SCOPED_TRACE(fault);
+        edittest::EditScope scope;
+        EditFamily family(true);
+        uitest::MessageBoxCapture boxes;
+        const LONG people = K5_GetActiveRecordCount(kKindIndividual);
+        const std::string file = family.files.Get(family.path);
+        CEditIndividualDlg dlg(nullptr, nullptr, nullptr, 1, 0);
+        dlg.m_nSexPreset = 1;
+        bool stayed = false;
+        uitest::RunSoon([&] {
+            dlg.m_list.OpenField(1, dlg.m_list.RowOfAttribute(dlg.m_person.FindNameAttribute(1)), TRUE);
+            dlg.m_person.FindNameAttribute(1)->GetControl(1)->GetWindow()->SetWindowText(L"Hanako /山田/");
+            dlg.m_list.CloseCurrent(1, 1);
+            AddSoundInScrapbook(L"Berceuse");
+            if (fault == kCommit) family.files.writesLeft = 0;
+            dlg.SendMessage(WM_COMMAND, IDC_ES_MEDIA);
+            family.files.writesLeft = fault == kLastWriteOfOk ? writesOfOk - 1 : -1;
+            const int before = family.files.writes;
+            dlg.SendMessage(WM_COMMAND, IDOK);
+            if (fault == kNone) writesOfOk = family.files.writes - before;
+            family.files.writesLeft = -1;
+            stayed = IsWindow(dlg.m_hWnd) && dlg.GetModalResult() == -1;
+            if (stayed)
+                dlg.SendMessage(WM_COMMAND, IDOK);
+        });
+        const int result = (int)dlg.DoModal();
+        EXPECT_EQ(stayed, fault == kLastWriteOfOk);
+        if (fault == kCommit) {
+            EXPECT_EQ(result, IDCANCEL);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_ES_SAVE_FAILED));
+            EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people);
+            EXPECT_EQ(family.files.Get(family.path), file) << "the file as it was";
+            continue;
+        }
+        EXPECT_EQ(result, IDOK);
+        ASSERT_EQ(boxes.Boxes().size(), fault == kNone ? 0u : 1u);
+        if (fault == kLastWriteOfOk) EXPECT_EQ(boxes.Boxes()[0].text, LoadStringText(IDS_SCRAPBOOK_NOT_SAVED));
+        EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), people + 1);
+        EXPECT_EQ(FirstItemTitle(dlg.GetIndividual()->GetRecordNumber()), L"Berceuse");
+    }
+    EXPECT_GT(writesOfOk, 1);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // tests/render/ListReportTest.cpp
 // The lists of the Lists tab and the custom report in the started program:
-// lines per page and the custom report's column lines; every collected
-// record printed once over three pages or more, for every list, also with
-// a record deleted after the collection (render_check.py reads the record
-// numbers back from the printed PDF); shading chosen per page from the
+// lines per page and the custom report's column lines; list columns
+// measured from their text; every collected record printed once over three
+// pages or more, for every list, also with a record deleted after the
+// collection (render_check.py reads the record numbers back from the
+// printed PDF), at a large font with names and dates whole where the page
+// holds them and no two cells run together; shading chosen per page from the
 // preview flag; pages outside the index and pages with room for no line;
 // the sample family's lists and custom report printed, previewed and
 // written as RTF from the Reports sheet's own buttons on A4 with the
@@ -244,6 +246,76 @@ TEST(ListReports, LinesPerPageAndCustomColumnLines)
     }
 }
 
+// Column widths from the text they hold: a page whose texts fit keeps the
+// designed layout; a column that holds more takes the room from those with
+// room to spare, in proportion to it; on a page too narrow for every text
+// the names give way first, and when even that is not enough all share the
+// width fairly; the columns always end where the designed layout ends.
+TEST(ListReports, ColumnsMeasuredFromTheirTextShareThePage)
+{
+    const struct {
+        std::vector<int> wanted;
+        int available;
+        std::vector<int> widths;
+        const char* why;
+    } shares[] = {
+        {{100, 200, 300}, 1000, {100, 200, 300}, "all fit: each its want"},
+        {{100, 900, 900}, 1000, {100, 450, 450}, "the small one keeps its want, the others split the rest"},
+        {{400, 400, 400}, 1000, {334, 333, 333}, "equal wants split equally, the remainder to the first"},
+        {{0, 50, 5000}, 300, {0, 50, 250}, "an empty column takes nothing"},
+        {{100, 100}, -5, {0, 0}, "no room at all"},
+    };
+    for (const auto& c : shares)
+        EXPECT_EQ(ShareColumnWidths(c.wanted, c.available), c.widths) << c.why;
+
+    // Designed: 0..1000 left (gives way first), gap 100, 1100..1600 right,
+    // 1600..2000 right.
+    const struct {
+        std::vector<int> held;
+        std::vector<int> lefts, rights;
+        int x1;   // the designed x 1550 of column 1 (right-aligned) as placed
+        bool allHeld;
+        const char* why;
+    } plans[] = {
+        {{800, 300, 300}, {0, 1100, 1600}, {1000, 1600, 2000}, 1550, true, "every text fits: the designed layout"},
+        {{500, 300, 750}, {0, 850, 1250}, {750, 1250, 2000}, 1200, true,
+         "the last column's 350 more taken from the spare room of the others (500 and 200), 5 : 2"},
+        {{1500, 500, 350}, {0, 1150, 1650}, {1050, 1650, 2000}, 1600, false,
+         "too narrow: the column that gives way is cut, the others keep their texts"},
+        {{1500, 600, 600}, {0, 800, 1400}, {700, 1400, 2000}, 1350, false,
+         "too narrow even for that (0.7 inch left): all share, the wide one gets the rest after the equal shares"},
+    };
+    for (const auto& c : plans) {
+        CListColumnPlan plan;
+        plan.Add(0, 1000, L'l', true);
+        plan.Add(1100, 1600, L'r');
+        plan.Add(1600, 2000, L'r');
+        for (int i = 0; i < 3; ++i)
+            plan.Hold(i, c.held[(size_t)i]);
+        plan.Fit();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(plan.Left(i), c.lefts[(size_t)i]) << c.why << ", column " << i;
+            EXPECT_EQ(plan.Right(i), c.rights[(size_t)i]) << c.why << ", column " << i;
+            if (c.allHeld) {
+                EXPECT_GE(plan.Width(i), c.held[(size_t)i]) << c.why << ", column " << i;
+            }
+        }
+        EXPECT_EQ(plan.X(1, 1550), c.x1) << c.why;
+        EXPECT_EQ(plan.X(0, 50), 50) << c.why << ": the first column's left edge stays";
+    }
+    // A name and the date right-aligned after it share their columns: the
+    // pair needs 1300, the dates 600, so the name needs 700 of its 1000
+    // and gives the dates the 100 they lack.
+    CListColumnPlan pair;
+    pair.Add(0, 1000, L'l', true);
+    pair.Add(1000, 1500, L'r');
+    pair.HoldWithNext(0, 1300);
+    pair.Hold(1, 600);
+    pair.Fit();
+    EXPECT_EQ(pair.Right(0), 900);
+    EXPECT_EQ(pair.Right(1), 1500);
+}
+
 // A family for three pages of every list with large fonts: 40 couples
 // with a child each, and 20 pairs of singles of the same name and birth
 // who died before they were born.
@@ -297,24 +369,36 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         std::function<void()> globals;
         bool collapse;
         LONG deleted;   // an individual deleted after the collection (0 none)
+        // Texts printed whole where the page has room for them, and two
+        // words of page 1 that must not run into each other.
+        std::vector<std::wstring> whole = {};
+        std::wstring apart = L"";
     };
+    // Names and dates wider at this font than the designed columns: the
+    // columns are measured from them, the empty ones give way. Where the
+    // page cannot hold every text (the lists with a related person) the
+    // names give way and the dates stay whole.
+    const std::vector<std::wstring> kDates = {L"3 Mar 1850", L"1 Jan 1840"};
+    const std::vector<std::wstring> kNameAndDates = {L"Abadie, Jeanne", L"3 Mar 1850", L"1 Jan 1840"};
     const LONG deletedSingle = family.singles[4];
     const std::vector<Kind> kinds = {
-        {L"once-duplicates", [] { return new CKept<CDuplicatesListReport>; }, [] {}, false, 0},
-        {L"once-unlinked", [] { return new CKept<CUnlinkedIndividualsListReport>; }, [] {}, false, deletedSingle},
+        {L"once-duplicates", [] { return new CKept<CDuplicatesListReport>; }, [] {}, false, 0, kDates, L"1850\t1"},
+        {L"once-unlinked", [] { return new CKept<CUnlinkedIndividualsListReport>; }, [] {}, false, deletedSingle,
+         kNameAndDates, L"1850\t1"},
         {L"once-rin-list", [] { return new CKept<CSortedListReport>(102); },
          [highest] {
              NextRun().startRIN = 1;
              NextRun().endRIN = highest;
          },
-         false, 0},
+         false, 0, kDates, L"1850\t1"},
         {L"once-alpha-list", [] { return new CKept<CSortedListReport>(103); },
          [] {
              NextRun().fromName.clear();
              NextRun().toName.clear();
          },
-         false, 0},
-        {L"once-eol-list", [] { return new CKept<CSortedListReport>(106); }, [] { NextRun().mode = 0; }, false, 0},
+         false, 0, kDates, L"1850\t1"},
+        {L"once-eol-list", [] { return new CKept<CSortedListReport>(106); }, [] { NextRun().mode = 0; }, false, 0,
+         kDates, L"1850\t1"},
         {L"once-problems", [] { return new CKept<CPossibleProblemsListReport>; },
          [highest] {
              NextRun().startRIN = 1;
@@ -327,7 +411,7 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
              NextRun().startRIN = 1;
              NextRun().endRIN = highestMarriage;
          },
-         false, 0},
+         false, 0, {L"Paul100 Roy", L"Marie100 Lenoir"}},
         {L"once-orv-ordinances", [] { return new CKept<CIncompleteORVOrdinancesListReport>; },
          [] {
              NextRun().mode = 0;
@@ -335,7 +419,7 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
              NextRun().fromName.clear();
              NextRun().toName.clear();
          },
-         false, 0},
+         false, 0, {L"Abadie, Jeanne"}, L"1850\t1840"},
         {L"once-orv-sealings", [] { return new CKept<CIncompleteORVSealingsListReport>; },
          [highestMarriage] {
              NextRun().mode = 0;
@@ -372,8 +456,10 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
                            : job == LoadStringText(IDS_LSTR_MARRIAGES) ? LoadStringText(IDS_LSTR_MARRIAGES_PAGE)
                                                                        : job,
                            LoadStringText(IDS_REPORT_FORM_NOTE)};   // printed at each page's foot
+        expect.pdfTexts.insert(expect.pdfTexts.end(), k.whole.begin(), k.whole.end());
         WriteExpectedTexts(expect);
-        AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L""));
+        AppendExpected(k.key, L"records: " + Numbers(g_kept) + L"\n" + (k.collapse ? L"collapse: 1\n" : L"") +
+                                  (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n"));
     }
     SetRtfOpenHook(oldHook);
     for (const auto& box : f.boxes.Boxes())
@@ -438,11 +524,11 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
     WriteReportInt(L"Reports", L"Hide Shade", 0);
 }
 
-// A death date wider than its column (1.19 inches in the sorted lists,
-// 1.49 in the unlinked list, 20 characters in a custom report's column) is
-// cut to a beginning that ends in "...", so that it never reads as another
-// date; one that fits stays whole. Read from the reports written as RTF,
-// whose rows hold the cells as drawn.
+// A death date wider than all the room its column can be given (at 24
+// points wider than the page in the lists; 20 characters in a custom
+// report's column) is cut to a beginning that ends in "...", so that it
+// never reads as another date; one that fits stays whole. Read from the
+// reports written as RTF, whose rows hold the cells as drawn.
 TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
 {
     if (!HasPrinter())
@@ -450,6 +536,8 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     const std::string longDate = "in the hard winter after the great flood of the river";
+    const std::wstring rowFont = GetFontListIndex();
+    WriteReportText(L"Font", L"ListIndex", L"Arial;Normal;24pt");
     const LONG cut = f.Person(L"Rose /Blanc/", 'F'), whole = f.Person(L"Paul /Blanc/", 'M');
     Dates(cut, nullptr, std::wstring(longDate.begin(), longDate.end()).c_str());
     Dates(whole, nullptr, L"3 APR 1899");
@@ -490,10 +578,10 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
         ASSERT_EQ(DrawPages(*report, log), 1);
         const std::string rtf = testpaths::ReadFileBytes(path);
         EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
-        const size_t at = rtf.find(longDate.substr(0, 12));
+        const size_t at = rtf.find(longDate.substr(0, 6));
         ASSERT_NE(at, std::string::npos) << rtf;
         const std::string cell = rtf.substr(at, rtf.find_first_of("\\}", at) - at);
-        ASSERT_GT(cell.size(), 12u + 3u) << cell;
+        ASSERT_GT(cell.size(), 6u + 3u) << cell;
         EXPECT_LT(cell.size(), longDate.size()) << cell;
         EXPECT_EQ(cell.substr(cell.size() - 3), "...") << cell;
         EXPECT_EQ(longDate.compare(0, cell.size() - 3, cell, 0, cell.size() - 3), 0) << cell;
@@ -501,6 +589,7 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     }
     SetRtfOpenHook(oldHook);
     SetDocumentSelection(nullptr);
+    WriteReportText(L"Font", L"ListIndex", rowFont.c_str());
 }
 
 // Refusals, each with its message and nothing held: pages with room for no
@@ -734,16 +823,15 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         std::wstring page;                    // the page title
         std::vector<std::wstring> texts;      // in the PDF and the RTF file
         std::vector<std::wstring> rows;       // RTF rows: cells joined by tabs
-        bool related = false;                 // its last column names a related person
     };
     const std::wstring born = L"12 Mar 1821";
     const std::vector<Kind> kinds = {
         {9, 0, L"report-unlinked", IDS_LSTR_UNLINKED, LoadStringText(IDS_LSTR_UNLINKED), {L"Dupr\u00E9, Zo\u00E9"}, {}},
-        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, LoadStringText(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}, true},
-        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}, true},
+        {9, 1, L"report-duplicates", IDS_LSTR_DUPLICATES, LoadStringText(IDS_LSTR_DUPLICATES), {jbSurnameFirst, L"\u00C9lodie Fran\u00E7oise Marchand"}, {}},
+        {9, 2, L"report-rin-list", IDS_LSTR_BY_RIN, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbName, L"\u039D\u03B9\u03BA\u03CC\u03BB\u03B1\u03BF\u03C2 Lef\u00E8vre"}, {}},
         {9, 3, L"report-alpha-list", IDS_LSTR_ALPHA, LoadStringText(IDS_LSTR_INDIVIDUALS), {jbSurnameFirst, L"Dupr\u00E9, Chlo\u00E9"},
-         {L"1\t" + jbSurnameFirst + L"\t" + born}, true},
-        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}, true},
+         {L"1\t" + jbSurnameFirst + L"\t" + born}},
+        {9, 6, L"report-eol-list", IDS_LSTR_EOL, L"End-of-Line Ancestors of", {L"Lef\u00E8vre, Beno\u00EEt"}, {}},
         {9, 5, L"report-problems", IDS_PRB_TITLE, LoadStringText(IDS_PRB_TITLE), {L"Dupr\u00E9, Zo\u00E9"}, {}},
         {9, 4, L"report-marriages", IDS_LSTR_MARRIAGES, LoadStringText(IDS_LSTR_MARRIAGES_PAGE), {L"Martin, F\u00E9lix", LoadStringText(IDS_LSTR_DIVORCED)}, {}},
         {9, 12, L"report-orv-ordinances", IDS_LSTR_ORDINANCES, LoadStringText(IDS_LSTR_ORDINANCES), {jbSurnameFirst}, {}},
@@ -770,9 +858,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         EXPECT_TRUE(RunFromSheet(w.view, w.frame, k.tab, SheetButton::kRtf, choose, rtf));
         ASSERT_NE(GetFileAttributesW(rtf.c_str()), INVALID_FILE_ATTRIBUTES);
         // The columns are laid out from the right edge of the text area: no
-        // stop lies past it, and the related person's column, the last,
-        // keeps its 1.875 inches (2700 twips) to it, or a word processor
-        // wraps the names fitted to it.
+        // stop lies past it.
         std::vector<long> stops;
         long width = 0;
         const std::string rtfText = testpaths::ReadFileBytes(rtf);
@@ -788,13 +874,6 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         }
         ASSERT_FALSE(stops.empty());
         EXPECT_LE(*std::max_element(stops.begin(), stops.end()), width) << "every tab stop lies in the text area";
-        if (k.related) {
-            long last = 0;
-            for (long stop : stops)
-                if (stop < width)
-                    last = std::max(last, stop);
-            EXPECT_GE(width - last, 2699) << "the related person's column";
-        }
 
         ExpectedTexts expect;
         expect.key = k.key;
