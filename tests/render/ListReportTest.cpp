@@ -356,7 +356,9 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
     family.Build(f);
     Window w = ActiveView();
     ASSERT_NE(w.view, nullptr);
-    // Large fonts: about fifteen lines a page.
+    // Large fonts: about fifteen lines a page (the user's fonts come back
+    // at the end, so later tests print at their own sizes).
+    const std::wstring bodyFont = GetFontListBody(), rowFont = GetFontListIndex();
     WriteReportText(L"Font", L"ListBody", L"Arial;Normal;40pt");
     WriteReportText(L"Font", L"ListIndex", L"Arial;Normal;20pt");
     WriteReportInt(L"ORVRpt", L"Deceased", 0);
@@ -462,6 +464,8 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
                                   (k.apart.empty() ? L"" : L"apart: " + k.apart + L"\n"));
     }
     SetRtfOpenHook(oldHook);
+    WriteReportText(L"Font", L"ListBody", bodyFont.c_str());
+    WriteReportText(L"Font", L"ListIndex", rowFont.c_str());
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "message: " << U8(box.text);
 }
