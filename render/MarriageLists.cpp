@@ -16,6 +16,7 @@
 #include "reports/framework/ReportSettings.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 
 #include <algorithm>
 
