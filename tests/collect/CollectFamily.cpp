@@ -77,21 +77,46 @@ std::vector<std::wstring> CollectFamily::FilesLike(const std::wstring& folder, c
 namespace {
 
 CancelPress* g_press = nullptr;
+HHOOK g_pressHook = nullptr;
 
-void CALLBACK PressWhenCounterMoves(HWND dlg, UINT, UINT_PTR id, DWORD)
+// Presses when the counter and the condition allow. Asked at every message
+// the thread takes off its queue: the work's servicing of the dialog and
+// the dialog's own loop, which takes the work's continuation after every
+// slice, so no phase passes unasked however short it is or however busy
+// the machine (a timer of ten milliseconds could miss a short phase).
+void PressWhenCounterMoves()
 {
+    if (!g_press || g_press->pressed)
+        return;
+    const auto dialogs = uitest::ThreadDialogs();
+    if (dialogs.empty())
+        return;
+    HWND dlg = dialogs.front();
+    if (!GetDlgItem(dlg, IDC_COLLECT_COUNTER))
+        return;
     wchar_t text[16] = {};
     GetDlgItemTextW(dlg, IDC_COLLECT_COUNTER, text, 16);
-    if (!g_press || g_press->pressed || _wtoi(text) < g_press->pressAt || (g_press->when && !g_press->when()))
+    if (_wtoi(text) < g_press->pressAt || (g_press->when && !g_press->when()))
         return;
-    KillTimer(dlg, id);
+    g_press->pressed = true;   // before anything below takes messages
     if (g_press->screenshot) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
     }
     g_press->pagesWhenPressed = (int)g_ReportPageIndex.size();
-    g_press->pressed = true;
     uitest::ClickButton(dlg, IDCANCEL);
 }
+
+LRESULT CALLBACK PressHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0 && wParam == PM_REMOVE)
+        PressWhenCounterMoves();
+    return CallNextHookEx(g_pressHook, code, wParam, lParam);
+}
+
+// A timer on the dialog gives the work's servicing a message to take now
+// and then, where a run posts no continuation; the hook looks at it.
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {}
 
 // Runs from the dialog's own loop; tries again until the dialog is up.
 void StartPressTimer()
@@ -103,7 +128,7 @@ void StartPressTimer()
         uitest::RunSoon(StartPressTimer);
         return;
     }
-    SetTimer(dialogs.front(), 1, 1, PressWhenCounterMoves);
+    SetTimer(dialogs.front(), 1, 1, Tick);
 }
 
 } // namespace
@@ -112,11 +137,15 @@ CancelPress::CancelPress(int at, const wchar_t* shotName, std::function<bool()> 
     : pressAt(at), screenshot(shotName), when(std::move(condition))
 {
     g_press = this;
+    g_pressHook = SetWindowsHookExW(WH_GETMESSAGE, PressHook, nullptr, GetCurrentThreadId());
     uitest::RunSoon(StartPressTimer);
 }
 
 CancelPress::~CancelPress()
 {
+    if (g_pressHook)
+        UnhookWindowsHookEx(g_pressHook);
+    g_pressHook = nullptr;
     g_press = nullptr;
 }
 

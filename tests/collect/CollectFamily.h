@@ -48,9 +48,10 @@ private:
 };
 
 // Presses Cancel in the collection's progress dialog once its counter has
-// reached `pressAt`, as a user would while the work goes on (a timer on the
-// dialog, whose messages the worker lets through); with a name, the dialog
-// is kept as a screenshot artefact first. One at a time.
+// reached `pressAt`, as a user would while the work goes on: looked at with
+// every message the thread takes off its queue (the dialog's servicing
+// while the work runs, and the work's continuation after every slice); with
+// a name, the dialog is kept as a screenshot artefact first. One at a time.
 // With a condition, the press also waits until it holds (a phase of the
 // collection).
 class CancelPress {
