@@ -8,6 +8,9 @@
 #include <imm.h>
 
 #include "ui/AppServices.h"
+#include "ui/EditFieldFont.h"
+#include "ui/FontFaces.h"
+#include "ui/Options.h"
 
 IMPLEMENT_DYNAMIC(CKyvDialog, CDialog)
 
@@ -298,7 +301,53 @@ BOOL CKyvDialog::OnInitDialog()
         ScaleWindowToFont(m_hWnd, m_font, 0);
         m_bFontApplied = 1;
     }
+    m_interfaceCharset = GetCharsetForUILanguage(ReadLanguageUISetting());
     return TRUE;
+}
+
+// A field's text changes (typed, or set by the dialog): (5).
+LRESULT CKyvDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && lParam)
+        FitEditFont((HWND)lParam);
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+// Keeps (5) and (3) of EditFieldFont.h.
+void CKyvDialog::FitEditFont(HWND edit)
+{
+    wchar_t cls[8] = L"";
+    if (!m_bFontApplied || ::GetParent(edit) != m_hWnd || !::GetClassNameW(edit, cls, 8) || _wcsicmp(cls, L"Edit"))
+        return;
+    static const BYTE kSets[4] = {SHIFTJIS_CHARSET, HANGUL_CHARSET, CHINESEBIG5_CHARSET, GB2312_CHARSET};
+    const HFONT current = (HFONT)::SendMessageW(edit, WM_GETFONT, 0, 0);
+    bool ours = current == (HFONT)m_font.m_hObject;
+    for (const CFont& f : m_cjkFonts)
+        ours = ours || (f.m_hObject && current == (HFONT)f.m_hObject);
+    if (!ours)
+        return;
+    const int n = ::GetWindowTextLengthW(edit);
+    std::wstring text((size_t)n + 1, L'\0');
+    text.resize((size_t)::GetWindowTextW(edit, &text[0], n + 1));
+    const BYTE set = CjkCharsetOfText(text.c_str(), m_interfaceCharset, ::GetUserDefaultUILanguage());
+    HFONT want = (HFONT)m_font.m_hObject;
+    for (int i = 0; set && i < 4; ++i) {
+        if (kSets[i] != set)
+            continue;
+        CFont& f = m_cjkFonts[i];
+        const std::wstring& face = CjkFieldFace(set);
+        if (!f.m_hObject && !face.empty()) {
+            LOGFONTW lf{};
+            m_font.GetLogFont(&lf);
+            lf.lfCharSet = set;
+            wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+            f.CreateFontIndirect(&lf);
+        }
+        if (f.m_hObject)
+            want = (HFONT)f.m_hObject;
+    }
+    if (want != current)
+        ::SendMessageW(edit, WM_SETFONT, (WPARAM)want, TRUE);
 }
 
 void CKyvDialog::OnDestroy()

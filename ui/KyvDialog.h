@@ -15,7 +15,10 @@
 //      that cannot be created leaves the template's font, unscaled;
 //  (4) rescaling forms every product before its division; all quotients
 //      truncate toward zero; a font whose metrics read as zero is set
-//      without rescaling.
+//      without rescaling;
+//  (5) a plain edit field whose text changes gets the face of its text's
+//      language (EditFieldFont.h) at the dialog font's size; the fonts so
+//      made live as long as the dialog object, so they outlast the fields.
 // Calls: afx window layer, HTML Help through AfxHtmlHelp, imm32.
 #ifndef KYV_UI_KYVDIALOG_H
 #define KYV_UI_KYVDIALOG_H
@@ -100,6 +103,10 @@ public:
     void OnOK() override { CDialog::OnOK(); }
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keeps (5) for one field.
+    void FitEditFont(HWND edit);
+
     void OnDestroy();
     BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     void OnContextMenu(CWnd* pWnd, CPoint point);
@@ -107,6 +114,10 @@ protected:
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    BYTE m_interfaceCharset = 0;   // character set of the interface's language
+    CFont m_cjkFonts[4];            // (5): Japanese, Korean, traditional and simplified Chinese
 };
 
 #endif

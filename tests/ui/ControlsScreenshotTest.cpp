@@ -21,6 +21,7 @@
 #include "text/ScriptText.h"
 #include "ui/ColumnComboBox.h"
 #include "ui/ColumnListBox.h"
+#include "ui/EditFieldFont.h"
 #include "ui/FontFaces.h"
 #include "ui/KyvDialog.h"
 #include "ui/OwnerDrawButtons.h"
@@ -595,4 +596,99 @@ TEST(ScriptsTable, CjkInEditFieldsIsAsDarkAsLatin)
         EXPECT_GE(shares[(size_t)i], shares[0] * 0.8)
             << testing::PrintToString(std::wstring(fields[i].face)) << " dark share " << shares[(size_t)i]
             << " against " << shares[0];
+}
+
+// The language a plain edit field's text is drawn in, from its scripts, the
+// interface's language and the user's.
+TEST(EditFieldFont, TextLanguageFromKanaHangulAndTheLanguages)
+{
+    const LANGID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    const struct {
+        const wchar_t* text;
+        BYTE interfaceSet;
+        LANGID user;
+        BYTE expected;
+        const char* why;
+    } cases[] = {
+        {L"\u5C71\u7530 \u3084\u307E\u3060", ANSI_CHARSET, english, SHIFTJIS_CHARSET, "kana is Japanese"},
+        {L"\uAE40\uC9C0\uC6B0", ANSI_CHARSET, english, HANGUL_CHARSET, "Hangul is Korean"},
+        {L"\u4E03 \uAE40 \u30AB", ANSI_CHARSET, english, SHIFTJIS_CHARSET, "kana before Hangul"},
+        {L"\u4E03\u5341 \uAE40", SHIFTJIS_CHARSET, english, HANGUL_CHARSET, "Hangul before the interface"},
+        {L"\u4E03\u5341", SHIFTJIS_CHARSET, english, SHIFTJIS_CHARSET, "Han in the Japanese interface"},
+        {L"\u5F35\u5049", CHINESEBIG5_CHARSET, english, CHINESEBIG5_CHARSET, "Han in the Chinese interface"},
+        {L"\u5F20\u4F1F", ANSI_CHARSET, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), GB2312_CHARSET,
+         "Han of a simplified-Chinese user"},
+        {L"\u4E03\u5341", ANSI_CHARSET, MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), SHIFTJIS_CHARSET,
+         "Han of a Japanese user"},
+        {L"\u4E03\u5341", ANSI_CHARSET, english, 0, "Han alone with no CJK language: the dialog face"},
+        {L"Dvo\u0159\u00E1k \u0395\u03BB\u03AD\u03BD\u03B7 \u0424\u0451\u0434\u043E\u0440", SHIFTJIS_CHARSET,
+         english, 0, "no CJK character"},
+        {L"", SHIFTJIS_CHARSET, english, 0, "empty"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CjkCharsetOfText(c.text, c.interfaceSet, c.user), c.expected) << c.why;
+}
+
+namespace {
+
+// A dialog of the program with three plain edit fields, there before the
+// dialog font is applied, as a template's fields are.
+class EditFacesDialog : public CKyvDialog {
+public:
+    CEdit fields[3];
+
+    BOOL OnInitDialog() override
+    {
+        for (int i = 0; i < 3; ++i)
+            fields[i].Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(12, 12 + 32 * i, 360, 38 + 32 * i), this,
+                             (UINT)(20 + i));
+        return CKyvDialog::OnInitDialog();
+    }
+};
+
+std::wstring FaceOf(HWND field)
+{
+    LOGFONTW lf{};
+    GetObjectW((HFONT)SendMessageW(field, WM_GETFONT, 0, 0), sizeof lf, &lf);
+    return lf.lfFaceName;
+}
+
+} // namespace
+
+// A plain field takes the face of its text's language when its text
+// changes, and gives it back for Latin text: Japanese in a Japanese face
+// (七 with its hook) whatever the dialog face and the code page, Korean in
+// a Korean face. Kept as artefacts/edit-field-faces.png.
+TEST(EditFieldFont, PlainFieldsTakeTheFaceOfTheirTextsLanguage)
+{
+    const std::wstring japanese = CjkFieldFace(SHIFTJIS_CHARSET), korean = CjkFieldFace(HANGUL_CHARSET);
+    if (japanese.empty() || korean.empty())
+        GTEST_SKIP() << "no Japanese or no Korean face installed";
+    uitest::UseEnglishLibrary();
+    std::vector<WORD> tmpl = EmptyTemplate(L"Fields", 250, 80, 8, DialogFace());
+    EditFacesDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr));
+    const std::wstring dialogFace = FaceOf(dlg.fields[0].m_hWnd);
+    const struct {
+        const wchar_t* text;
+        std::wstring face;
+    } steps[] = {
+        {L"\u4E03\u5341 \u5C71\u7530\u592A\u90CE \u3084\u307E\u3060 Lukas", japanese},
+        {L"Lukas M\u00FCller", dialogFace},
+        {L"\uAE40\uC9C0\uC6B0 \uBC15\uBBFC\uC900 Lukas", korean},
+    };
+    for (const auto& s : steps) {
+        dlg.fields[0].SetWindowText(s.text);
+        EXPECT_EQ(FaceOf(dlg.fields[0].m_hWnd), s.face) << testing::PrintToString(std::wstring(s.text));
+    }
+    // The picture: Japanese, Korean and Latin, one field each.
+    dlg.fields[0].SetWindowText(steps[0].text);
+    dlg.fields[1].SetWindowText(steps[2].text);
+    dlg.fields[2].SetWindowText(L"Dvo\u0159\u00E1k \u0395\u03BB\u03AD\u03BD\u03B7 \u0424\u0451\u0434\u043E\u0440");
+    EXPECT_EQ(FaceOf(dlg.fields[2].m_hWnd), dialogFace) << "Latin, Greek and Cyrillic keep the dialog face";
+    dlg.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    uitest::Pump(200);
+    windowshot::Screenshot(dlg.m_hWnd, L"edit-field-faces.png");
+    dlg.DestroyWindow();
 }

@@ -1,0 +1,37 @@
+// ui/EditFieldFont.h
+// The face of a plain edit field chosen from the text it holds. A field in
+// the dialog face (Tahoma under the Western code page) takes the
+// characters that face lacks from the system's fallback faces, whose
+// shared Chinese, Japanese and Korean characters have one language's forms
+// (Wine's fallback draws 七 in its Chinese form, without the hook a
+// Japanese reader expects). A field whose text is Japanese, Chinese or
+// Korean therefore gets a face whose names are written for that language
+// (FontFaces.h (4)), at the dialog font's size; any other text keeps the
+// dialog face.
+// Invariants:
+//  (1) kana makes a text Japanese and Hangul makes it Korean, kana first;
+//      Han characters alone take the interface's language, else the user's
+//      language, when that is one of the three; no language otherwise;
+//  (2) a face is chosen once per character set per run of the program
+//      (the enumeration is slow) and only among the installed faces;
+//  (3) only a field that has the dialog font, or a font this choice gave
+//      it, is changed: a field a dialog gave its own font keeps it.
+// Calls: FontFaces (face choice by character set).
+#ifndef KYV_UI_EDITFIELDFONT_H
+#define KYV_UI_EDITFIELDFONT_H
+
+#include <windows.h>
+
+#include <string>
+
+// The character set of the text's CJK language by (1): SHIFTJIS_CHARSET,
+// HANGUL_CHARSET, CHINESEBIG5_CHARSET or GB2312_CHARSET; 0 for none.
+// `interfaceCharset` is the character set of the interface's language
+// (GetCharsetForUILanguage), `userLanguage` the user's language id.
+BYTE CjkCharsetOfText(const wchar_t* text, BYTE interfaceCharset, LANGID userLanguage);
+
+// The face for a field of that character set by (2); empty when no
+// installed face suits.
+const std::wstring& CjkFieldFace(BYTE charset);
+
+#endif
