@@ -19,7 +19,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "render/ListReports.h"
-#include "reports/framework/EntryListKinds.h"
+#include "render/EntryListReports.h"
 
 int main(int argc, char** argv)
 {

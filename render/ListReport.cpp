@@ -198,8 +198,30 @@ void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int righ
     if (dateX + dateWidth + GetStringExtent(pDC, CString(L"  ")).cx > numberX)
         dateX = left;
     OutputFooterText(pDC, dateX, y - 50, today);
-    OutputPageNumber(pDC, numberX, y - 50, number);
+    if (IsRtfMode())
+        OutputPageField(pDC);
+    else
+        OutputPageNumber(pDC, numberX, y - 50, number);
     OutputRtfHeaderFooter(pDC, pInfo);
+}
+
+void CListPageReport::OutputPageField(CDC* pDC)
+{
+    // The page text's own words around the number, the number a page-number
+    // field (raw RTF between two ESC characters), as the printed footer
+    // reads in every language ("Page 3", "3 ページ", "第 3 頁").
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    m_pPageNumberText = std::make_unique<CRTFText>(PageFieldRun(Str(IDS_CHART_PAGE)), f.index, f.size, f.bold,
+                                                   f.italic, f.underline, 0, 0);
+}
+
+CString PageFieldRun(const CString& pageFormat)
+{
+    const CString format = StripRtfEscape(pageFormat);
+    const int at = format.Find(L"%1");
+    const CString before = at < 0 ? format + L" " : format.Left(at);
+    const CString after = at < 0 ? CString() : format.Mid(at + 2);
+    return L"\t" + before + L"\x1B\\chpgn \x1B" + after + L"\r";
 }
 
 void CListPageReport::EndPage(CPrintInfo* pInfo, int page)
@@ -269,7 +291,7 @@ ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
     g.L = area.x;
     g.R = area.x + area.width;
     g.T = -area.y;
-    g.Y0 = g.T - 700;
+    g.Y0 = g.T - HeadingDepth();
     g.B = 250 - area.y - area.height;
     g.cvn = GetOptions().m_nAppendVal == 2;
     g.X1 = g.L + (g.cvn ? 1000 : 500);

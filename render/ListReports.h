@@ -14,7 +14,8 @@
 //
 // Files: ListReport.cpp (the frame, the base, the skeleton, the person cells),
 // PersonLists.cpp (duplicates, unlinked, sorted, possible problems),
-// MarriageLists.cpp (marriages, incomplete ordinances and sealings).
+// MarriageLists.cpp (marriages, incomplete ordinances and sealings); the
+// entry lists (places, notes, sources, citations) in EntryListReports.h.
 // Units: 0.001 inch, y upward (positions down the page are negative).
 // Invariants:
 //  (1) a page draws exactly the records its collector gave it: the page
@@ -89,6 +90,12 @@ struct ListPageRange {
 // has no such page.
 ListPageRange ListPageRecords(int page);
 
+// The RTF run of a list footer's page text: a tab, then the page format's
+// words (a string with %1 for the number) around a page-number field
+// (raw RTF between two ESC characters), so the file's footer reads as the
+// printed one; a format without %1 is followed by the field.
+CString PageFieldRun(const CString& pageFormat);
+
 // The individual or marriage of a record number; false when there is none.
 bool LoadListIndividual(int32_t rin, CIndividual& out);
 bool LoadListMarriage(int32_t mrin, CMarriage& out);
@@ -127,6 +134,9 @@ protected:
     // The footer in the selected font: its rule at y, the date centred and
     // the page number at the right 50 below, then the RTF header and footer.
     void DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int right, int y, int page);
+    // In an RTF file, the footer's page text with its number a page-number
+    // field, in the words of the printed footer.
+    void OutputPageField(CDC* pDC);
     // In an RTF file, the page break after every page but the last printed.
     void EndPage(CPrintInfo* pInfo, int page);
 
@@ -170,6 +180,9 @@ protected:
     virtual void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) {}
     virtual void DrawHeadings(CDC* pDC, const ListPageGeometry& g) = 0;
     virtual void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) = 0;
+    // How far below the page's top edge the rows begin (0.001 inch): room
+    // for the title and two heading rows.
+    virtual int HeadingDepth() const { return 700; }
     // Frees the collection the list holds.
     virtual void FreeCollection();
     void CreateFonts() override;

@@ -304,9 +304,9 @@ void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeo
                 NumberCell(pDC, g, rin, &person, y);
                 Cell(pDC, 1, g.X1, y, name);
             }
-            std::wstring cut = text;
-            ::FitTextToWidth(AttribDC(pDC), cut, R - (R - 4900), 0);
-            Cell(pDC, 2, R - 4900, y, cut.c_str());
+            // A message longer than its column is cut with "...", so a cut
+            // one never reads as whole.
+            Cell(pDC, 2, R - 4900, y, FitTextWithEllipsis(pDC, text.c_str(), 4900));
             EndRow(pDC);
         }
     }
