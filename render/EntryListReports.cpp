@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 IMPLEMENT_SERIAL(CKyvListReportObject, CPersistentObject, 1)
 IMPLEMENT_SERIAL(CIndivNotesObject, CKyvListReportObject, 1)
@@ -96,6 +97,17 @@ EntryRow Row(int font, int layout, std::initializer_list<CString> texts)
 LinePiece NextLinePiece(const std::wstring& text, size_t& pos, int width, const TextMeasure& measure)
 {
     LinePiece piece;
+    // A rest of one line that fits is one piece, measured once.
+    if (pos < text.size() && text.find_first_of(L"\r\n", pos) == std::wstring::npos) {
+        const std::wstring rest = text.substr(pos);
+        const SIZE s = measure(rest);
+        if (s.cx <= width) {
+            pos = text.size();
+            piece.text = rest;
+            piece.size = s;
+            return piece;
+        }
+    }
     std::wstring acc, fit;
     SIZE fitSize{0, 0};
     bool atBlank = false, ranOut = true;
@@ -457,14 +469,26 @@ std::vector<CEntryListReport::EntryLine> CEntryListReport::LayOut(CDC* pDC, cons
     entry.Rows(rows, groupStarts);
     std::vector<EntryLine> lines;
     const HDC dc = pDC->m_hDC;
-    const TextMeasure measure = [pDC](const std::wstring& t) {
+    int font = 0;
+    // Texts measured once while the context and fonts stay (a collection,
+    // a page): places, labels and dates repeat.
+    const TextMeasure measure = [this, pDC, &font](const std::wstring& t) {
+        std::unordered_map<std::wstring, SIZE>& known = m_measured[font == 1 ? 1 : 0];
+        const auto it = known.find(t);
+        if (it != known.end())
+            return it->second;
+        if (known.size() > 100000)
+            known.clear();
         const CSize s = GetStringExtent(pDC, CString(t.c_str()));
-        return SIZE{std::abs((int)s.cx), std::abs((int)s.cy)};
+        const SIZE size{std::abs((int)s.cx), std::abs((int)s.cy)};
+        known.emplace(t, size);
+        return size;
     };
     for (const EntryRow& row : rows) {
         if (row.layout < 0 || row.layout >= (int)m_layoutColumns.size())
             continue;
         const int columns = (int)m_layoutColumns[(size_t)row.layout].size();
+        font = row.font;
         ::SelectObject(dc, FontOf(row.font));
         const int least = std::abs((int)GetStringExtent(pDC, CString(L" ")).cy);
         // Each column's text wrapped in its column; the row takes as many
@@ -509,6 +533,7 @@ int CEntryListReport::Collect()
     FreeCollection();
     const HDC dc = pDC->m_hDC;
     const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    ForgetMeasures();
     m_measureFonts[0].Reset(ListFont(GetFontListBody()));
     m_measureFonts[1].Reset(ListFont(GetFontListHead()));
     // The walk and the page starts run as one collection: its progress
@@ -538,6 +563,7 @@ int CEntryListReport::Collect()
     ::SetMapMode(dc, oldMode);
     m_measureFonts[0].Reset();
     m_measureFonts[1].Reset();
+    ForgetMeasures();
     return complete ? walk.pages : 0;
 }
 
@@ -620,6 +646,7 @@ void CEntryListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
     CString group = start.group;
     LONGLONG position = start.position;
     int y = g.Y0;
+    ForgetMeasures();   // this page's context may be another
     bool first = true;
     // keeps (1) and (2): from the page's start up to the next page's start.
     for (CObject* o = FirstEntry(start.position); o; o = NextEntry()) {

@@ -54,6 +54,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CEntryListReport;
@@ -238,6 +239,11 @@ private:
     // when there is none or the run was cancelled.
     int Paginate(CDC* pDC, ICollectProgress* progress);
     HFONT FontOf(int font) const;
+    void ForgetMeasures()
+    {
+        m_measured[0].clear();
+        m_measured[1].clear();
+    }
 
     UINT m_captionId;                    // the title: the progress's caption
     bool m_bSorted;
@@ -249,6 +255,8 @@ private:
     CDC* m_pMeasureDC = nullptr;         // the printer's context, while collecting
     scoped::Font m_measureFonts[2];      // body and heading, while collecting
     DWORD m_lastService = 0;             // tick of the last look at the progress
+    // Sizes of texts in the body and the heading font on the context in use.
+    std::unordered_map<std::wstring, SIZE> m_measured[2];
 };
 
 // List kind 8: the place list.
