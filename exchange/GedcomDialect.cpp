@@ -299,6 +299,7 @@ bool WesternGedcomForm(const CDateValue& v, std::wstring& out)
     if (v.Status != 0 || v.ExtraFlag || v.First.DayNumber == 0 || !IsWesternCalendar(v.First.Calendar)) return false;
     const CDatePart& second = v.Second;
     out.clear();
+    out.reserve(48);   // room for the longest form ("BET 31 DEC 4000 B.C. AND ...") at once
     switch (v.Qualifier) {
     case QUAL_NONE: case QUAL_ABOUT: case QUAL_AFTER: case QUAL_BEFORE: case QUAL_ESTIMATED:
     case QUAL_CALCULATED: case QUAL_TO:
