@@ -86,6 +86,22 @@ bool SplitByFace(HDC dc, const wchar_t* text, int length, std::vector<FaceRun>* 
 {
     if (length <= 0 || !IsPrinter(dc))
         return false;
+    // Most runs have every character in the selected face: one look at
+    // the glyphs, without building the runs.
+    WORD local[256];
+    std::vector<WORD> more;
+    WORD* glyphs = local;
+    if (length > (int)(sizeof local / sizeof local[0])) {
+        more.resize((size_t)length);
+        glyphs = more.data();
+    }
+    if (::GetGlyphIndicesW(dc, text, length, glyphs, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR) {
+        bool lacking = false;
+        for (int i = 0; i < length && !lacking; ++i)
+            lacking = glyphs[i] == 0xFFFF && text[i] >= 0x20 && !IS_LOW_SURROGATE(text[i]);
+        if (!lacking)
+            return false;
+    }
     std::vector<int> face((size_t)length, -1);
     std::vector<bool> open((size_t)length, false), has((size_t)length, false);
     MarkPresent(dc, text, length, std::vector<bool>((size_t)length, true), &has);
