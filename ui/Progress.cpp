@@ -354,8 +354,11 @@ void CPrintProgressDlg::SetStatusId(UINT id) { SetStatus(StringOf(id)); }
 
 void CPrintProgressDlg::SetStatus(LPCWSTR text)
 {
+    // Only the status line is given its text: a list sets it for each page
+    // it finds, and a whole exchange asks every control of the dialog.
     m_strStatus = text;
-    UpdateData(FALSE);
+    if (m_hWnd)
+        SetDlgItemText(IDC_PRINT_STATUS, m_strStatus);
 }
 
 // ---- CSimpleProgressDlg -------------------------------------------------
