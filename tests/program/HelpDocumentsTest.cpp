@@ -51,7 +51,7 @@ TEST(HelpDocuments, TheHelpMenuOpensTheDocumentsBesideTheProgram)
     apptest::RecorderLog log(dir.File(L"recorder.log"));
     testpaths::ProgramProcess program;
     ASSERT_TRUE(program.Start(L"-s"));
-    HWND main = testpaths::WaitForMainWindow(120000);
+    HWND main = testpaths::WaitForMainWindow(120000, program.Handle());
     ASSERT_NE(main, nullptr) << "the main window appears";
     for (UINT id : {ID_README, ID_USER_GUIDE, ID_LESSONS}) PostMessageW(main, WM_COMMAND, id, 0);
     const auto starts = log.Starts(3, 60000);

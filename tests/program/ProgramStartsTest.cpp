@@ -67,7 +67,7 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
 
     ProgramProcess program;
     ASSERT_TRUE(program.Start(L"-s"));
-    HWND main = WaitForMainWindow(120000);
+    HWND main = WaitForMainWindow(120000, program.Handle());
     ASSERT_NE(main, nullptr) << "the main window appears";
     EXPECT_TRUE(WaitForChildTitle(main, name, 60000)) << ChildTitle(main).c_str();
     RECT r;
@@ -90,7 +90,8 @@ TEST(ProgramStarts, OnTheSampleFileAndHandsOverASecondStart)
     ASSERT_TRUE(again.Start(L"\"" + second + L"\""));
     EXPECT_TRUE(again.Wait(60000)) << "the second start ends";
     EXPECT_TRUE(WaitForChildTitle(main, L"second.kyv", 60000)) << ChildTitle(main).c_str();
-    EXPECT_EQ(FindWindowExW(nullptr, main, L"Kyv5MainWndXQW", nullptr), nullptr) << "one main window";
+    EXPECT_EQ(testpaths::CountMainWindows(program.Handle()), 1) << "one main window";
+    EXPECT_EQ(testpaths::CountMainWindows(again.Handle()), 0) << "the second start made none";
 
     // Closing writes Start Up.
     PostMessageW(main, WM_CLOSE, 0, 0);

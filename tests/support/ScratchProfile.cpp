@@ -4,6 +4,8 @@
 
 #include "tests/support/TestPaths.h"
 
+#include <vector>
+
 namespace testpaths {
 
 namespace {
@@ -141,15 +143,39 @@ bool ProgramProcess::Wait(DWORD ms)
     return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, ms) == WAIT_OBJECT_0;
 }
 
-HWND WaitForMainWindow(DWORD ms)
+namespace {
+
+// The main windows of the process (any process when null), in z-order.
+std::vector<HWND> MainWindowsOf(HANDLE process)
+{
+    const DWORD pid = process ? GetProcessId(process) : 0;
+    std::vector<HWND> found;
+    for (HWND h = nullptr; (h = FindWindowExW(nullptr, h, L"Kyv5MainWndXQW", nullptr)) != nullptr;) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if (!pid || owner == pid)
+            found.push_back(h);
+    }
+    return found;
+}
+
+} // namespace
+
+HWND WaitForMainWindow(DWORD ms, HANDLE process)
 {
     for (DWORD t = 0;; t += 50) {
-        if (HWND h = FindWindowW(L"Kyv5MainWndXQW", nullptr))
-            return h;
+        const std::vector<HWND> found = MainWindowsOf(process);
+        if (!found.empty())
+            return found.front();
         if (t >= ms)
             return nullptr;
         Sleep(50);
     }
+}
+
+int CountMainWindows(HANDLE process)
+{
+    return (int)MainWindowsOf(process).size();
 }
 
 } // namespace testpaths

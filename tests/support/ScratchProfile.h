@@ -54,7 +54,11 @@ private:
 };
 
 // The first top-level window of the program's main class within ms; null.
-HWND WaitForMainWindow(DWORD ms);
+// With a process, only a window of that process counts: tests that run at
+// the same time show main windows of the same class (in-process starts).
+HWND WaitForMainWindow(DWORD ms, HANDLE process = nullptr);
+// The top-level windows of the program's main class that the process owns.
+int CountMainWindows(HANDLE process);
 
 } // namespace testpaths
 
