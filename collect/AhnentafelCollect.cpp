@@ -56,9 +56,9 @@ namespace {
 // The book is too large to print (4): told, and the collection freed after the dialog.
 bool OverLimit(UINT captionId)
 {
-    int64_t pages = g_ReportNextPage - 1;
+    int64_t pages = Collection().nextPage - 1;
     if (!Web() && g_BookIndexWanted && GetBookOptions().halfLinesPerPage / 2 - 2 > 0)
-        pages += g_ReportLineCounter / (GetBookOptions().halfLinesPerPage / 2 - 2);
+        pages += Collection().lineCounter / (GetBookOptions().halfLinesPerPage / 2 - 2);
     if (pages + (int64_t)g_BookEntries.size() <= kBookPageLimit)
         return false;
     ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_TOO_LARGE, captionId, MB_ICONEXCLAMATION);
@@ -79,7 +79,7 @@ bool NewPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startI
 
 void RewritePage(const AhnentafelEntry& e)
 {
-    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, Collection().nextPage - 1, 0});
 }
 
 // A repeated person not repeated in full takes 3 half-lines.
@@ -198,7 +198,7 @@ void EndChapterNotes(ICollectProgress* progress, int32_t chapter)
 int BuildAhnentafelEntry(ICollectProgress* progress, int32_t i)
 {
     bookprogress::Pump(progress);
-    if (!g_ReportRunning)
+    if (CollectCancelled(progress))
         return 0;
     AhnentafelEntry& e = g_BookEntries[(size_t)i];
     BookRinRecord placed;
@@ -212,21 +212,21 @@ int BuildAhnentafelEntry(ICollectProgress* progress, int32_t i)
         if (e.generation == g_BookGeneration) {
             // A break inside a generation comes before an even number, so a couple stays together.
             if (++g_BookLinesLeft > GetBookOptions().halfLinesPerPage && e.number % 2 == 0) {
-                ++g_ReportNextPage;
+                ++Collection().nextPage;
                 g_BookLinesLeft = 0;
             }
         } else {
-            ++g_ReportNextPage;
+            ++Collection().nextPage;
             g_BookLinesLeft = 0;
             g_BookGeneration = e.generation;
         }
-        e.page = g_ReportNextPage - 1;
+        e.page = Collection().nextPage - 1;
         WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, e.page, 0});
         return !repeated || repeat != 0 ? 1 : 0;
     }
 
     const BookOptions& o = GetBookOptions();
-    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, Collection().nextPage - 1, 0});
     const bool photo = BookHasPhotoArea(e.rin);
     const bool shortEntry = repeated && repeat < 2;
     if (e.generation == g_BookGeneration) {
@@ -315,7 +315,7 @@ public:
         if (!Web())
             g_BookLinesLeft = o.halfLinesPerPage - 12;   // the title
         if (!BuildAhnentafelEntry(progress, 0) || BookCollectionFailed())
-            return !g_ReportRunning ? false : Finish(progress);
+            return CollectCancelled(progress) ? false : Finish(progress);
         const int32_t parents = ParentsOf(o.rin);
         if (o.generations > 1 && parents) {
             AssignAhnentafelNumbers(parents, 0, 2);
@@ -338,7 +338,7 @@ public:
             if (OverLimit(IDS_AHN_BOOK))
                 return true;
             const int more = BuildAhnentafelEntry(progress, i);
-            if (!g_ReportRunning || BookCollectionFailed())
+            if (CollectCancelled(progress) || BookCollectionFailed())
                 return true;
             const AhnentafelEntry e = g_BookEntries[(size_t)i];
             if (more && e.generation < GetBookOptions().generations) {
@@ -376,7 +376,7 @@ private:
             return false;
         }
         if (g_BookIndexWanted && o.halfLinesPerPage / 2 > 0)
-            bookprogress::Counter(progress, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage, true);
+            bookprogress::Counter(progress, Collection().lineCounter / (o.halfLinesPerPage / 2) + Collection().nextPage, true);
         return true;
     }
 
@@ -393,7 +393,7 @@ private:
             if (OverLimit(IDS_AHN_NOTES_PROGRESS))
                 return true;
             bookprogress::Pump(progress);
-            if (!g_ReportRunning)
+            if (CollectCancelled(progress))
                 return false;
             const AhnentafelEntry e = g_BookEntries[(size_t)i];
             if (o.otherNotes && !o.embedNotes && (e.placedId == e.rin || o.repeat == 2)) {
@@ -446,7 +446,7 @@ int CollectAhnentafelBook(const BookOptions& options)
     g_BookEntries.reserve(20);
     g_book.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
     g_BookNextPlacedId = g_book.highestRin;
-    if (!OpenCollectTempFile(g_ReportTempFile, kBookStart, L"~JXDUPAH.TMP",
+    if (!OpenCollectTempFile(Collection().tempFile, kBookStart, L"~JXDUPAH.TMP",
                              PerRecordFileSize(g_book.highestRin, 16), g_book.highestRin, 16))
         return 0;
     SetReportPictureMode(1);
@@ -463,8 +463,8 @@ int CollectAhnentafelBook(const BookOptions& options)
         return 0;
     }
     if (Web())
-        return g_ReportNextPage - 1;
-    if (g_BookIndexWanted && !g_ReportPageIndex.empty())
+        return Collection().nextPage - 1;
+    if (g_BookIndexWanted && !Collection().pageIndex.empty())
         AppendIndexPages();
     return CountPageEntries(kCollectorBook);
 }

@@ -59,7 +59,7 @@ void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
     if (g_base.options.index)
         OpenBookIndex(indexStart, highestRin);
     g_BookIndexSorted = 0;
-    g_ReportLineCounter = 0;
+    Collection().lineCounter = 0;
 }
 
 const BookOptions& GetBookOptions()
@@ -87,7 +87,7 @@ void StartBookCollection(const BookOptions& options, UINT captionId)
     g_BookMessageCaption = captionId;
     g_BookMode = o.mode;
     g_BookRootRin = o.rin;
-    g_ReportNextPage = 1;
+    Collection().nextPage = 1;
     g_BookGeneration = 1;
     g_BookLinesLeft = 0;
     g_BookFootnotesDone = 0;
@@ -120,7 +120,7 @@ bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t
         return false;
     }
     e->record = i;
-    e->page = g_ReportNextPage++;
+    e->page = Collection().nextPage++;
     e->pageInRecord = 1;
     e->part = part;
     e->startItem = startItem;
@@ -130,9 +130,9 @@ bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t
     e->footnotes = g_BookCitations;
     e->repeatFlags = g_BookCitationFlags;
     e->chapterMarks = g_BookChapterMarks;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
     if (progress)
-        bookprogress::Counter(progress, g_ReportNextPage - 1);
+        bookprogress::Counter(progress, Collection().nextPage - 1);
     g_BookLinesLeft = g_base.options.halfLinesPerPage;
     return true;
 }
@@ -144,7 +144,7 @@ void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
     PutU32LE(rec + 4, (uint32_t)r.generation);
     PutU32LE(rec + 8, (uint32_t)r.page);
     PutU32LE(rec + 12, (uint32_t)r.notesPage);
-    if (id < 1 || !g_ReportTempFile.WriteAt((int64_t)id * 16, rec, 16)) {
+    if (id < 1 || !Collection().tempFile.WriteAt((int64_t)id * 16, rec, 16)) {
         if (!g_base.failed)
             ReportTempWriteError(kPlacementFileStart, GetLastError());
         g_base.failed = true;
@@ -155,7 +155,7 @@ bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
 {
     out = BookRinRecord();
     uint8_t rec[16];
-    if (id < 1 || !g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadAt((int64_t)id * 16, rec, 16))
+    if (id < 1 || !Collection().tempFile.IsOpen() || !Collection().tempFile.ReadAt((int64_t)id * 16, rec, 16))
         return false;
     out.number = GetU32LE(rec);
     out.generation = (int32_t)GetU32LE(rec + 4);
@@ -171,8 +171,8 @@ const ReportPageEntry* GetBookPageEntry(int page)
 
 void FreeBookCollection(bool entriesHeld)
 {
-    const bool held = entriesHeld || g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+    const bool held = entriesHeld || Collection().tempFile.IsOpen() || Collection().indexFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(),
                                   [](const std::unique_ptr<CollectPageEntry>& e) {
                                       return e && e->collector == kCollectorBook;
                                   });
@@ -184,7 +184,7 @@ void FreeBookCollection(bool entriesHeld)
     if (!held)
         return;
     ClearPageEntries(kCollectorBook);
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     SetReportPictureMode(0);
 }
 
@@ -199,7 +199,7 @@ void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& ne
     }
     if (!newPage(0, true))
         return;
-    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
+    for (int32_t k = firstRows; k < Collection().lineCounter; k += rowsPerPage)
         if (!newPage(k, false))
             return;
 }

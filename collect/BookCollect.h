@@ -8,7 +8,7 @@
 // StartBookCollection and adds its own walk (collect/AhnentafelCollect.h,
 // collect/RegisterCollect.h); neither includes the other.
 //
-// Placement file (g_ReportTempFile), one 16-byte LE BookRinRecord per id at
+// Placement file (Collection().tempFile), one 16-byte LE BookRinRecord per id at
 // id x 16: number, generation, page of the entry, page of the person's
 // notes at the end (0 none).
 // Invariants:

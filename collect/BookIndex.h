@@ -2,7 +2,7 @@
 // The name index of the books: one 92-byte record per placement while
 // collecting, sorted on first use and rewritten as 12-byte entries.
 //
-// Index file (g_ReportIndexFile), BookIndexRecord, appended in creation order:
+// Index file (Collection().indexFile), BookIndexRecord, appended in creation order:
 //   offset  0, 68 bytes: name key, 34 UTF-16 units LE: surname (units
 //            0-15), first given name (16-31), two units of the second
 //            given name (32-33), upper case, runs of blanks made one blank,
@@ -17,7 +17,7 @@
 // After the sort the file holds BookIndexEntry rows (bytes 80-91 of each
 // record in sorted order) at n x 12.
 // Invariants:
-//  (1) g_ReportLineCounter counts only records written whole; a failed
+//  (1) Collection().lineCounter counts only records written whole; a failed
 //      write is told once;
 //  (2) the file is rewritten as 12-byte entries exactly once, sorted or
 //      (when the sort cannot start or fails, told once) in the order

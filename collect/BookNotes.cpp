@@ -120,7 +120,7 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
                 g_BookLinesLeft -= 2;
                 BookRinRecord r;
                 ReadBookRinRecord(placedId, r);
-                r.notesPage = g_ReportNextPage - 1;
+                r.notesPage = Collection().nextPage - 1;
                 WriteBookRinRecord(placedId, r);
             }
         }

@@ -122,13 +122,13 @@ void AppendPage(int32_t first)
 {
     std::unique_ptr<CalendarPageEntry> e(new CalendarPageEntry);
     e->firstOverflow = first;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
 }
 
 CalendarPageEntry* PageEntry(int page)
 {
     int n = 0;
-    for (auto& e : g_ReportPageIndex)
+    for (auto& e : Collection().pageIndex)
         if (e && e->collector == kCollectorCalendar && ++n == page)
             return static_cast<CalendarPageEntry*>(e.get());
     return nullptr;
@@ -151,7 +151,7 @@ bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r
 bool WriteCalendarIndex(ICollectProgress* progress, const CalendarRecord& r)
 {
     const int32_t index = g_cal.overflow;
-    if (!WriteRecord(g_ReportIndexFile, g_cal.overflow, r))
+    if (!WriteRecord(Collection().indexFile, g_cal.overflow, r))
         return false;
     const CalendarLines& L = g_cal.lines;
     const bool first = index == 0;
@@ -196,8 +196,8 @@ bool PlaceEvents(ICollectProgress* progress)
     DiskSortFinish();
     AppendPage(-1);
     const uint64_t need = (uint64_t)g_cal.sorted * kCalendarRecordSize;   // (4)
-    if (!OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
-        !OpenCollectTempFile(g_ReportIndexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
+    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
+        !OpenCollectTempFile(Collection().indexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
         g_cal.failed = true;
         return false;
     }
@@ -225,14 +225,14 @@ bool PlaceEvents(ICollectProgress* progress)
             const int h = cellUsed + (r.kind == 'I' ? 1 : 2);
             fits = h <= g_cal.lines.cellLines;
             if (fits) {
-                if (!WriteRecord(g_ReportTempFile, g_cal.cells, r))
+                if (!WriteRecord(Collection().tempFile, g_cal.cells, r))
                     return false;
                 cellUsed = h;
             } else {
                 CalendarRecord marker;
                 marker.day = r.day;
                 marker.kind = '*';
-                if (!WriteRecord(g_ReportTempFile, g_cal.cells, marker))
+                if (!WriteRecord(Collection().tempFile, g_cal.cells, marker))
                     return false;
             }
         }
@@ -324,8 +324,8 @@ void FreeCalendarCollection()
 {
     ClearPageEntries(kCollectorCalendar);
     if (g_cal.held) {
-        g_ReportTempFile.Close();
-        g_ReportIndexFile.Close();
+        Collection().tempFile.Close();
+        Collection().indexFile.Close();
     }
     g_cal.held = false;
     g_cal.cells = g_cal.overflow = 0;
@@ -335,7 +335,7 @@ void FreeCalendarCollection()
 
 int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer)
 {
-    CCollectTempFile& file = which == 0 ? g_ReportTempFile : g_ReportIndexFile;
+    CCollectTempFile& file = which == 0 ? Collection().tempFile : Collection().indexFile;
     const int32_t count = which == 0 ? g_cal.cells : g_cal.overflow;
     if (!g_cal.held || index < 0 || index >= count)
         return 0;

@@ -73,7 +73,7 @@ void ReadPlacement(int32_t rin, int32_t& page, int32_t& second)
 {
     uint8_t rec[8] = {};
     page = second = 0;
-    if (g_ReportTempFile.ReadRecord(rin, rec, 8)) {
+    if (Collection().tempFile.ReadRecord(rin, rec, 8)) {
         page = (int32_t)GetU32LE(rec);
         second = (int32_t)GetU32LE(rec + 4);
     }
@@ -84,7 +84,7 @@ void WritePlacement(int32_t rin, int32_t page, int32_t second)
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)page);
     PutU32LE(rec + 4, (uint32_t)second);
-    if (!g_ReportTempFile.WriteRecord(rin, rec, 8) && !g_chart.failed) {
+    if (!Collection().tempFile.WriteRecord(rin, rec, 8) && !g_chart.failed) {
         g_chart.failed = true;
         ReportTempWriteError(StartOf(g_chart.descendancy), GetLastError());
     }
@@ -93,18 +93,18 @@ void WritePlacement(int32_t rin, int32_t page, int32_t second)
 // Places one row: a new page when the current one is full (2).
 void PlaceRow(ICollectProgress* progress, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
 {
-    const int perPage = std::max(1, g_ReportPageCounter <= 1 ? g_chart.rowsFirst : g_chart.rowsLater);
-    if (g_ReportLineCounter >= perPage) {
-        ++g_ReportPageCounter;
-        SetCollectCounter(progress, g_ReportPageCounter);
+    const int perPage = std::max(1, Collection().pageCounter <= 1 ? g_chart.rowsFirst : g_chart.rowsLater);
+    if (Collection().lineCounter >= perPage) {
+        ++Collection().pageCounter;
+        SetCollectCounter(progress, Collection().pageCounter);
         std::unique_ptr<ChartPageEntry> entry(new ChartPageEntry);
-        entry->page = g_ReportPageCounter;
+        entry->page = Collection().pageCounter;
         entry->path = path;
         entry->states = states;
-        g_ReportPageIndex.push_back(std::move(entry));
-        g_ReportLineCounter = 1;
+        Collection().pageIndex.push_back(std::move(entry));
+        Collection().lineCounter = 1;
     } else {
-        ++g_ReportLineCounter;
+        ++Collection().lineCounter;
     }
 }
 
@@ -184,7 +184,7 @@ void AncestryStep(ICollectProgress* progress)
         int32_t page, through;
         ReadPlacement(it.person, page, through);
         if (through == it.child)
-            WritePlacement(it.person, g_ReportPageCounter, through);
+            WritePlacement(it.person, Collection().pageCounter, through);
         it.state = kStateBoxPlaced;
         break;
     }
@@ -233,7 +233,7 @@ bool DescendancyStep(ICollectProgress* progress)
             RemoveChartChain(g_chart.list, i);
             return true;
         }
-        WritePlacement(it.number, g_ReportPageCounter, g_ReportLineCounter);
+        WritePlacement(it.number, Collection().pageCounter, Collection().lineCounter);
     }
     list[i].pending = 0;
     std::vector<DescendancyItem> inserted;
@@ -253,7 +253,7 @@ bool DescendancyStep(ICollectProgress* progress)
             inserted.push_back(DescendancyItem{c, it.generation + 1, 1, 'N', 'I'});
         }
         if (!inserted.empty() && g_chart.chartKind == 1)
-            --g_ReportLineCounter;   // the wall chart gives the marriage's row back
+            --Collection().lineCounter;   // the wall chart gives the marriage's row back
     }
     if (inserted.empty()) {
         RemoveChartChain(g_chart.list, i);
@@ -268,8 +268,8 @@ class ChartWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        g_ReportLineCounter = 8000;   // the first row opens page 1
-        g_ReportPageCounter = 0;
+        Collection().lineCounter = 8000;   // the first row opens page 1
+        Collection().pageCounter = 0;
         g_chart.deepest = g_chart.repeat = 0;
         if (!PersonExists(g_chart.first)) {
             FinishCollect(progress, 0, 0);
@@ -315,7 +315,7 @@ private:
             }
         }
         ServiceProgress(progress);
-        if (g_ReportRunning)
+        if (!CollectCancelled(progress))
             RequestCollectContinue(progress);
         return false;
     }
@@ -338,7 +338,7 @@ int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, i
     g_chart.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
     repeat = 0;
     const CollectStart& start = StartOf(descendancy);
-    if (!OpenCollectTempFile(g_ReportTempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(g_chart.highestRin, 8),
+    if (!OpenCollectTempFile(Collection().tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(g_chart.highestRin, 8),
                              g_chart.highestRin, 8))
         return 0;
     SetReportPictureMode(1);
@@ -354,7 +354,7 @@ int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, i
     generations = worker.deepest;
     repeat = descendancy ? 0 : worker.repeat;
     int pages = 0;
-    for (const auto& e : g_ReportPageIndex)
+    for (const auto& e : Collection().pageIndex)
         if (e && e->collector == kCollectorChart)
             ++pages;
     if (pages == 0)
@@ -380,15 +380,15 @@ void FreeChartCollection()
 {
     g_chart.stack.clear();
     g_chart.list.clear();
-    const bool held = g_ReportTempFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+    const bool held = Collection().tempFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(),
                                   [](const std::unique_ptr<CollectPageEntry>& e) {
                                       return e && e->collector == kCollectorChart;
                                   });
     if (!held)
         return;
     ClearPageEntries(kCollectorChart);
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     SetReportPictureMode(0);
 }
 
@@ -400,7 +400,7 @@ const ChartPageEntry* FindChartPageEntry(int page)
 bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)
 {
     page = second = 0;
-    if (rin < 1 || !g_ReportTempFile.IsOpen())
+    if (rin < 1 || !Collection().tempFile.IsOpen())
         return false;
     ReadPlacement(rin, page, second);
     return page != 0 || second != 0;

@@ -7,7 +7,7 @@
 // people and marriages) from the chart's first person to the page's first
 // row, so that each page can draw its lines alone.
 //
-// Placement file (g_ReportTempFile), one record per RIN at RIN x 8, LE:
+// Placement file (Collection().tempFile), one record per RIN at RIN x 8, LE:
 //   offset 0, 4 bytes: page of the person's box (0 = not placed yet)
 //   offset 4, 4 bytes: ancestry: RIN of the child through whom the person
 //                      is charted (the first person: itself);

@@ -23,8 +23,8 @@ void FreeAllCollections()
     // modules' state made after this registration (the report picture
     // mode's) is already gone when it runs.
     static const bool s_atExit = (std::atexit([] {
-                                      g_ReportTempFile.Close();
-                                      g_ReportIndexFile.Close();
+                                      Collection().tempFile.Close();
+                                      Collection().indexFile.Close();
                                   }),
                                   true);
     (void)s_atExit;

@@ -125,7 +125,7 @@ bool RankKeys()
     g_keyRanks.assign(g_custom.keys.size(), KeyRanks());
     std::vector<uint8_t> row((size_t)g_custom.rowSize);
     for (int32_t r = 0; r < g_custom.rows; ++r) {
-        if (!g_ReportTempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()))
+        if (!Collection().tempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()))
             return false;
         for (size_t k = 0; k < g_custom.keys.size(); ++k) {
             const uint8_t kind = g_custom.keys[k].kind;
@@ -208,12 +208,12 @@ void AppendPage(int64_t offset)
 {
     std::unique_ptr<CustomReportPageEntry> e(new CustomReportPageEntry);
     e->offset = offset;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
 }
 
 bool WriteRow(const uint8_t* row)
 {
-    if (!g_ReportTempFile.WriteAt((int64_t)g_custom.rows * g_custom.rowSize, row, (DWORD)g_custom.rowSize)) {
+    if (!Collection().tempFile.WriteAt((int64_t)g_custom.rows * g_custom.rowSize, row, (DWORD)g_custom.rowSize)) {
         ReportTempWriteError(kStart, GetLastError());
         g_custom.failed = true;
         return false;
@@ -276,13 +276,13 @@ bool SortRows()
     bool ok = true;
     std::vector<uint8_t> row((size_t)g_custom.rowSize);
     for (int32_t r = 0; r < g_custom.rows && ok; ++r)
-        ok = g_ReportTempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()) &&
+        ok = Collection().tempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()) &&
              DiskSortAdd(row.data(), 0) == 1;
     if (ok) {
         DiskSortFinish();
         for (int32_t r = 0; r < g_custom.rows && ok; ++r) {
             const void* p = DiskSortNext();
-            ok = p && g_ReportTempFile.WriteAt((int64_t)r * g_custom.rowSize, p, (DWORD)g_custom.rowSize);
+            ok = p && Collection().tempFile.WriteAt((int64_t)r * g_custom.rowSize, p, (DWORD)g_custom.rowSize);
         }
     }
     DiskSortCleanup();
@@ -327,7 +327,7 @@ int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& l
     uint64_t people = 0;
     for (int32_t r = 1; r < selection.GetBitCount(); ++r)
         people += selection.GetBit(r) ? 1 : 0;
-    if (!OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)g_custom.rowSize, 0, 0)) {
+    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)g_custom.rowSize, 0, 0)) {
         SetCursor(previous);
         return 0;
     }
@@ -357,14 +357,14 @@ int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer)
     if (!g_custom.held || *offset < 0 || *offset + g_custom.rowSize > size || *offset % g_custom.rowSize != 0)
         return 0;
     std::fill(buffer, buffer + kCustomRowMax, (uint8_t)0);
-    return g_ReportTempFile.ReadAt(*offset, buffer, (DWORD)g_custom.rowSize) ? 1 : 0;
+    return Collection().tempFile.ReadAt(*offset, buffer, (DWORD)g_custom.rowSize) ? 1 : 0;
 }
 
 void FreeCustomReportCollection()
 {
     ClearPageEntries(kCollectorCustom);
     if (g_custom.held)
-        g_ReportTempFile.Close();
+        Collection().tempFile.Close();
     g_custom.held = false;
     g_custom.rows = 0;
     ClearCustomKeyStrings();
@@ -403,7 +403,7 @@ int GetCustomReportRowSize()
 int32_t GetCustomReportPageOffset(int page)
 {
     int n = 0;
-    for (auto& e : g_ReportPageIndex)
+    for (auto& e : Collection().pageIndex)
         if (e && e->collector == kCollectorCustom && ++n == page)
             return (int32_t) static_cast<CustomReportPageEntry*>(e.get())->offset;
     return -1;

@@ -43,7 +43,7 @@ struct FgrState {
 
 FgrState g_fgr;
 
-bool Running() { return g_ReportRunning != 0; }
+bool Running() { return !CollectCancelled(g_fgr.progress); }
 
 // Serves the progress dialog (its messages, then the page counter) at the
 // first family and then at most every 25 ms: a cascade measures a family
@@ -58,7 +58,7 @@ void ServeProgress()
         return;
     g_fgr.progressTick = now;
     ServiceProgress(g_fgr.progress);
-    SetCollectCounter(g_fgr.progress, g_ReportNextPage);
+    SetCollectCounter(g_fgr.progress, Collection().nextPage);
 }
 
 ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
@@ -534,8 +534,8 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
     const int32_t pages = (int32_t)g_fgr.entries.size();
     for (auto& e : g_fgr.entries) {
         e->pagesOfRecord = pages;
-        e->page = g_ReportNextPage++;
-        g_ReportPageIndex.push_back(std::move(e));
+        e->page = Collection().nextPage++;
+        Collection().pageIndex.push_back(std::move(e));
     }
     g_fgr.entries.clear();
     return true;
@@ -544,14 +544,14 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
 bool Visited(int32_t mrin)
 {
     uint8_t rec[4] = {};
-    return g_ReportTempFile.ReadRecord(mrin, rec, 4) && GetU32LE(rec) != 0;
+    return Collection().tempFile.ReadRecord(mrin, rec, 4) && GetU32LE(rec) != 0;
 }
 
 void MarkVisited(int32_t mrin)
 {
     uint8_t rec[4];
     PutU32LE(rec, (uint32_t)mrin);
-    if (!g_ReportTempFile.WriteRecord(mrin, rec, 4))
+    if (!Collection().tempFile.WriteRecord(mrin, rec, 4))
         ReportTempWriteError(kGroupStart, GetLastError());
 }
 
@@ -751,7 +751,7 @@ int CollectFamilyGroupReport(const FamilyGroupOptions& options)
     ResetTempWriteError();
     g_fgr = FgrState();
     g_fgr.o = options;
-    g_ReportNextPage = 1;
+    Collection().nextPage = 1;
     static const int kHeights[3][2] = {{240, 210}, {200, 165}, {185, 138}};
     const int layout = std::min(2, std::max(0, options.settings.layout));
     g_fgr.header = kHeights[layout][0];
@@ -765,13 +765,13 @@ int CollectFamilyGroupReport(const FamilyGroupOptions& options)
         return 0;
     g_fgr.cascade = g_fgr.o.mode != 0;
     if (g_fgr.cascade &&
-        !OpenCollectTempFile(g_ReportTempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(g_fgr.highestMrin, 4),
+        !OpenCollectTempFile(Collection().tempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(g_fgr.highestMrin, 4),
                              g_fgr.highestMrin, 4))
         return 0;
     SetReportPictureMode(1);
     FgrWorker worker;
     const bool complete = RunCollection(options.host, worker, IDS_FAMILY_GROUP_PROGRESS, 0, g_fgr.o.mode != 0);
-    g_ReportTempFile.Close();   // the visited flags are not needed by the renderer
+    Collection().tempFile.Close();   // the visited flags are not needed by the renderer
     g_fgr.entries.clear();
     const int pages = CountPageEntries(kCollectorFamilyGroup);
     if (!complete || pages == 0) {
@@ -793,12 +793,12 @@ void FreeFamilyGroupCollection()
 {
     g_fgr.entries.clear();
     DropFootnoteScope();
-    const bool held = g_ReportTempFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsFgrEntry);
+    const bool held = Collection().tempFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsFgrEntry);
     if (!held)
         return;
     ClearPageEntries(kCollectorFamilyGroup);
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     SetReportPictureMode(0);
 }
 

@@ -43,7 +43,7 @@ void FreeListCollection()
 void FreeSortedListCollection()
 {
     g_pending.clear();
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     g_ListCollection.records = 0;
 }
 
@@ -54,17 +54,17 @@ void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
     g_ListCollection = ListCollectionState();
     g_ListCollection.linesPerPage = std::max(linesPerPage, 1);
     g_ListCollection.recordSize = std::min(std::max(recordSize, 4), 8);
-    g_ReportLineCounter = g_ListCollection.linesPerPage;
-    g_ReportPageCounter = 0;
+    Collection().lineCounter = g_ListCollection.linesPerPage;
+    Collection().pageCounter = 0;
 }
 
 const uint8_t* ReadListRecord(int32_t i)
 {
     const int32_t size = g_ListCollection.recordSize;
-    if (i < 0 || i >= g_ListCollection.records || !g_ReportTempFile.IsOpen() || !FlushListRecords())   // keeps (1)
+    if (i < 0 || i >= g_ListCollection.records || !Collection().tempFile.IsOpen() || !FlushListRecords())   // keeps (1)
         return nullptr;
     std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
-    if (!g_ReportTempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
+    if (!Collection().tempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
         return nullptr;
     return g_recordBuffer;
 }
@@ -77,15 +77,15 @@ int32_t ReadListRinRecord(int32_t i)
 
 const CollectPageEntry* GetReportPageIndexEntry(int32_t i)
 {
-    if (i < 0 || (size_t)i >= g_ReportPageIndex.size())
+    if (i < 0 || (size_t)i >= Collection().pageIndex.size())
         return nullptr;
-    const CollectPageEntry* e = g_ReportPageIndex[(size_t)i].get();
+    const CollectPageEntry* e = Collection().pageIndex[(size_t)i].get();
     return e && e->collector == kCollectorList ? e : nullptr;
 }
 
 const ListPageEntry* FindListPageEntry(int32_t page)
 {
-    for (const auto& e : g_ReportPageIndex)
+    for (const auto& e : Collection().pageIndex)
         if (const auto* entry = dynamic_cast<const ListPageEntry*>(e.get()))
             if (entry->page == page)
                 return entry;
@@ -99,18 +99,18 @@ bool MakeListPageEntryIfDue()
 
 bool MakeListPageEntryIfDue(int32_t firstRecord)
 {
-    if (g_ReportLineCounter < g_ListCollection.linesPerPage)
+    if (Collection().lineCounter < g_ListCollection.linesPerPage)
         return false;
-    g_ReportLineCounter = 0;
-    ++g_ReportPageCounter;
-    g_ReportPageIndex.push_back(std::make_unique<ListPageEntry>(g_ReportPageCounter, firstRecord));
+    Collection().lineCounter = 0;
+    ++Collection().pageCounter;
+    Collection().pageIndex.push_back(std::make_unique<ListPageEntry>(Collection().pageCounter, firstRecord));
     return true;
 }
 
 bool AppendListRecord(const void* record)
 {
     const int32_t size = g_ListCollection.recordSize;
-    if (!g_ReportTempFile.IsOpen())
+    if (!Collection().tempFile.IsOpen())
         return false;
     if (g_pending.empty())
         g_pendingAt = (int64_t)g_ListCollection.records * size;
@@ -124,7 +124,7 @@ bool FlushListRecords()
 {
     if (g_pending.empty())
         return true;
-    const bool written = g_ReportTempFile.WriteAt(g_pendingAt, g_pending.data(), (DWORD)g_pending.size());
+    const bool written = Collection().tempFile.WriteAt(g_pendingAt, g_pending.data(), (DWORD)g_pending.size());
     g_pending.clear();
     if (!written)
         ReportTempWriteError(kListWriteStart, GetLastError());

@@ -89,15 +89,15 @@ protected:
     void PageEntryIfDue(ICollectProgress* progress)
     {
         if (MakeListPageEntryIfDue(counted))
-            SetCollectCounter(progress, g_ReportPageCounter);
-        ++g_ReportLineCounter;
+            SetCollectCounter(progress, Collection().pageCounter);
+        ++Collection().lineCounter;
     }
     // The end of a slice: the dialog's messages, then a continuation. True
     // when nothing more will come (posting failed).
     bool EndSlice(ICollectProgress* progress)
     {
         ServiceProgress(progress);
-        return !RequestCollectContinue(progress) && g_ReportRunning;
+        return !RequestCollectContinue(progress) && !CollectCancelled(progress);
     }
     // The end of the walk: the sorted records written.
     bool Finish()
@@ -115,7 +115,7 @@ private:
 int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pageIndex, ICollectHost* host)
 {
     int result = 0;
-    if (OpenCollectTempFile(g_ReportTempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
+    if (OpenCollectTempFile(Collection().tempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
                             need, 0, 0)) {
         const bool complete = RunCollection(host, worker, worker.caption, 0, true);
         if (worker.sortActive)
@@ -168,7 +168,7 @@ public:
     explicit DialogScanProgress(ICollectProgress* progress) : m_progress(progress) {}
     void Visited(int) override { Tick(); }
     void Written(int) override { Tick(); }
-    bool Cancelled() override { return !g_ReportRunning; }
+    bool Cancelled() override { return CollectCancelled(m_progress); }
 
 private:
     void Tick()
@@ -192,7 +192,7 @@ public:
         CDuplicateScan scan;
         DialogScanProgress scanProgress(progress);
         if (!scan.BuildIndex(scanProgress, m_s.matchType)) {
-            if (scan.FailureMessage() && g_ReportRunning)
+            if (scan.FailureMessage() && !CollectCancelled(progress))
                 CollectMessage(progress, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
             return true;
         }
@@ -201,12 +201,12 @@ public:
         int groups = 0;
         bool cancelled = false;
         scan.WalkGroups(m_s.matchType, m_s.criteria, [&](int32_t first, const std::vector<int32_t>& accepted) {
-            if (!g_ReportRunning || failed)
+            if (CollectCancelled(progress) || failed)
                 return false;
             WriteGroup(progress, first, accepted, listed);
             if (++groups % 31 == 0) {
                 ServiceProgress(progress);
-                cancelled = !g_ReportRunning;
+                cancelled = CollectCancelled(progress);
             }
             return !cancelled;
         });
@@ -231,7 +231,7 @@ private:
             return;
         std::sort(group.begin(), group.end());
         group.erase(std::unique(group.begin(), group.end()), group.end());
-        ++g_ReportLineCounter;   // the blank line before a group
+        ++Collection().lineCounter;   // the blank line before a group
         for (size_t i = 0; i < group.size(); ++i) {
             listed.SetBit(group[i]);
             PageEntryIfDue(progress);
@@ -672,7 +672,7 @@ int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, IColl
 int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ReportLineCounter = g_ListCollection.linesPerPage + 1;
+    Collection().lineCounter = g_ListCollection.linesPerPage + 1;
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
         FreeListCollection();

@@ -48,11 +48,11 @@ const CollectStart kIndexStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLE
 void AppendPage(int kind, std::unique_ptr<PedigreeChartRecord> chart, int32_t firstRow)
 {
     std::unique_ptr<PedigreePageEntry> e(new PedigreePageEntry);
-    e->page = g_ReportNextPage++;
+    e->page = Collection().nextPage++;
     e->kind = kind;
     e->chart = std::move(chart);
     e->firstRow = firstRow;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
 }
 
 void WritePlacement(int32_t rin, int32_t chart, int32_t position)
@@ -60,7 +60,7 @@ void WritePlacement(int32_t rin, int32_t chart, int32_t position)
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)chart);
     PutU32LE(rec + 4, (uint32_t)position);
-    g_ReportTempFile.WriteRecord(rin, rec, 8);
+    Collection().tempFile.WriteRecord(rin, rec, 8);
 }
 
 // Appends the person's index row; the count grows only for a whole row (3).
@@ -80,8 +80,8 @@ void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
     PutU32LE(row + 112, (uint32_t)rin);
     PutU32LE(row + 116, (uint32_t)chart);
     PutU32LE(row + 120, (uint32_t)position);
-    if (g_ReportIndexFile.Append(row, kRowSize)) {
-        ++g_ReportLineCounter;
+    if (Collection().indexFile.Append(row, kRowSize)) {
+        ++Collection().lineCounter;
         return;
     }
     g_ped.indexFailed = true;
@@ -109,7 +109,7 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
     if (progress && (++s_assigned & 31) == 0) {
         ServiceProgress(progress);
     }
-    if (progress && !g_ReportRunning)
+    if (CollectCancelled(progress))
         return;
     if (rin < 1 || rin > g_ped.highestRin)
         return;
@@ -127,7 +127,7 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
     const bool lastOfChart = (depth - 1) % (g_ped.options.generationsPerChart - 1) == 0;
     if (!lastOfChart) {
         Assign(parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, progress);
-        if (g_ReportRunning || !progress)
+        if (!CollectCancelled(progress))
             Assign(parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, progress);
         return;
     }
@@ -153,10 +153,10 @@ public:
     bool Start(ICollectProgress* progress) override
     {
         while (!g_ped.queue.empty()) {
-            SetCollectCounter(progress, g_ReportNextPage);
+            SetCollectCounter(progress, Collection().nextPage);
             const PendingChart item = g_ped.queue.front();
-            for (size_t i = 1; i < g_ReportPageIndex.size(); ++i) {
-                auto* e = static_cast<PedigreePageEntry*>(g_ReportPageIndex[i].get());
+            for (size_t i = 1; i < Collection().pageIndex.size(); ++i) {
+                auto* e = static_cast<PedigreePageEntry*>(Collection().pageIndex[i].get());
                 if (e->collector == kCollectorPedigree && e->kind == 0 && e->chart && e->chart->rin == item.rin) {
                     e->chart->firstContinuation = g_ped.nextChart;
                     break;
@@ -164,14 +164,14 @@ public:
             }
             const ParentFamily parents = GetParentFamily(item.rin);
             Assign(parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, progress);
-            if (g_ReportRunning)
+            if (!CollectCancelled(progress))
                 Assign(parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, progress);
-            if (!g_ReportRunning)
+            if (CollectCancelled(progress))
                 return false;
             g_ped.queue.pop_front();   // keeps (2)
         }
         if (g_ped.indexWanted)
-            for (int32_t start = 0; start < g_ReportLineCounter; start += g_ped.options.indexRowsPerPage)
+            for (int32_t start = 0; start < Collection().lineCounter; start += g_ped.options.indexRowsPerPage)
                 AppendPage(1, nullptr, start);
         return true;
     }
@@ -187,8 +187,8 @@ void SortIndex()
     g_ped.sorted = true;   // keeps (4): one rewrite, whatever happens
     static const IndexSortLayout layout{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
                                     IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
-    if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout))
-        g_ReportLineCounter = 0;   // nothing readable: the index pages print empty
+    if (!SortIndexRows(Collection().indexFile, Collection().lineCounter, layout))
+        Collection().lineCounter = 0;   // nothing readable: the index pages print empty
 }
 
 } // namespace
@@ -249,7 +249,6 @@ int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64
 int CollectPedigreeChart(const PedigreeOptions& options)
 {
     FreeAllCollections();
-    g_ReportRunning = 0;
     if (options.mode == 0)
         return 1;
     if (options.generationsPerChart < 2) {
@@ -263,12 +262,12 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     g_ped = PedigreeState();
     g_ped.options = options;
     g_ped.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (!OpenCollectTempFile(g_ReportTempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(g_ped.highestRin, 8),
+    if (!OpenCollectTempFile(Collection().tempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(g_ped.highestRin, 8),
                              g_ped.highestRin, 8))
         return 0;
     g_ped.indexWanted = options.indexWanted != 0;
     if (g_ped.indexWanted &&
-        !OpenCollectTempFile(g_ReportIndexFile, kIndexStart, L"pedindex",
+        !OpenCollectTempFile(Collection().indexFile, kIndexStart, L"pedindex",
                              (uint64_t)std::max(1, g_ped.highestRin) * kRowSize, 0, 0)) {
         if (options.indexOnly) {
             FreePedigreeCollection();
@@ -279,8 +278,8 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     if (options.mode == 1)
         g_ped.options.totalGenerations = std::min(options.totalGenerations, options.generationsPerChart);
     SetReportPictureMode(1);
-    g_ReportNextPage = 1;
-    g_ReportLineCounter = 0;
+    Collection().nextPage = 1;
+    Collection().lineCounter = 0;
     g_ped.sorted = false;
     g_ped.nextChart = options.nextChart;
 
@@ -316,7 +315,6 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     const ParentFamily parents = GetParentFamily(options.rin);
     if (g_ped.options.totalGenerations > 1 && (g_ped.indexWanted || options.mode == 2) &&
         (parents.father || parents.mother)) {
-        g_ReportRunning = 1;
         Assign(parents.father, parents.mother, parents.marriage, options.firstChart, 2, 2, nullptr);
         Assign(parents.mother, parents.father, parents.marriage, options.firstChart, 3, 2, nullptr);
     }
@@ -327,7 +325,6 @@ int CollectPedigreeChart(const PedigreeOptions& options)
             return 0;
         }
     }
-    g_ReportRunning = 0;
     g_ped.queue.clear();
     if (g_ped.formulaOverflow) {
         // keeps (5): the whole collection again with sequential numbers,
@@ -338,7 +335,7 @@ int CollectPedigreeChart(const PedigreeOptions& options)
         sequential.numbering = 1;
         return CollectPedigreeChart(sequential);
     }
-    const int pages = (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
+    const int pages = (int)std::count_if(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsPedigreeEntry);
     if (pages == 0)
         FreePedigreeCollection();
     return pages;
@@ -347,13 +344,13 @@ int CollectPedigreeChart(const PedigreeOptions& options)
 void FreePedigreeCollection()
 {
     g_ped.queue.clear();
-    const bool held = g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
+    const bool held = Collection().tempFile.IsOpen() || Collection().indexFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsPedigreeEntry);
     if (!held)
         return;
     ClearPageEntries(kCollectorPedigree);
-    g_ReportTempFile.Close();
-    g_ReportIndexFile.Close();
+    Collection().tempFile.Close();
+    Collection().indexFile.Close();
     SetReportPictureMode(0);
 }
 
@@ -361,7 +358,7 @@ int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)
 {
     out = PedigreePlacement();
     uint8_t rec[8];
-    if (!g_ReportTempFile.ReadRecord(rin, rec, 8))
+    if (!Collection().tempFile.ReadRecord(rin, rec, 8))
         return 0;
     const int32_t chart = (int32_t)GetU32LE(rec);
     if (chart == 0)
@@ -380,7 +377,7 @@ void UpdatePedigreeRecord(int32_t rin, int32_t chart, int32_t position)
 
 const PedigreePageEntry* SortPedigreeIndex(int page)
 {
-    for (const auto& e : g_ReportPageIndex) {
+    for (const auto& e : Collection().pageIndex) {
         if (!IsPedigreeEntry(e))
             continue;
         auto* p = static_cast<const PedigreePageEntry*>(e.get());
@@ -396,8 +393,8 @@ const PedigreePageEntry* SortPedigreeIndex(int page)
 bool ReadPedigreeRecord(int32_t row, int32_t out[3])
 {
     uint8_t rec[12];
-    if (row < 0 || row >= g_ReportLineCounter || !g_ped.sorted ||
-        !g_ReportIndexFile.ReadAt((int64_t)row * 12, rec, 12))
+    if (row < 0 || row >= Collection().lineCounter || !g_ped.sorted ||
+        !Collection().indexFile.ReadAt((int64_t)row * 12, rec, 12))
         return false;
     for (int i = 0; i < 3; ++i)
         out[i] = (int32_t)GetU32LE(rec + 4 * i);
@@ -406,5 +403,5 @@ bool ReadPedigreeRecord(int32_t row, int32_t out[3])
 
 int32_t PedigreeIndexRowCount()
 {
-    return g_ReportLineCounter;
+    return Collection().lineCounter;
 }

@@ -174,7 +174,7 @@ void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
     PutU32LE(b + 4, (uint32_t)r.expanded);
     PutU32LE(b + 8, (uint32_t)r.entryIndex);
     PutU32LE(b + 12, (uint32_t)r.position);
-    if (!g_ReportTempFile.WriteRecord(rin, b, 16)) {
+    if (!Collection().tempFile.WriteRecord(rin, b, 16)) {
         if (!g_reg.failed)
             ReportTempWriteError(kRegisterTempStart, GetLastError());
         g_reg.failed = true;
@@ -214,7 +214,7 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
         return 0;
     }
     bookprogress::Pump(progress);
-    if (!g_ReportRunning)
+    if (CollectCancelled(progress))
         return 0;
     if (g_BookIndexWanted && (Printed() || e.number == 1))
         WriteBookIndexRecord(e.rin, 0, i, e.number, g_RegisterNextNumber);
@@ -302,7 +302,7 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                         ce.placedId = numbered ? 0 : child;
                         ce.rin = child;
                         ce.generation = e.generation + 1;
-                        ce.page = Web() ? g_ReportNextPage : 0;
+                        ce.page = Web() ? Collection().nextPage : 0;
                         ce.parent = i;
                         own = AppendEntry(ce);
                         newEntry = true;
@@ -376,14 +376,14 @@ bool NewPage(ICollectProgress* progress, int32_t i, int32_t pageInRecord, int32_
         g_reg.failed = true;
         return false;
     }
-    auto* page = static_cast<ReportPageEntry*>(g_ReportPageIndex.back().get());
+    auto* page = static_cast<ReportPageEntry*>(Collection().pageIndex.back().get());
     page->pageInRecord = pageInRecord;
     page->pagesOfRecord = pagesOfRecord;
     ++g_RegisterRecordCount;
     return true;
 }
 
-int CurrentPage() { return g_ReportNextPage - 1; }
+int CurrentPage() { return Collection().nextPage - 1; }
 
 // The indicators are told from the second generation on.
 EntryTextOptions TextOptions(int generation)
@@ -509,7 +509,7 @@ void EndPhoto(bool photo, int startLeft, int extra)
 int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
 {
     bookprogress::Pump(progress);
-    if (!g_ReportRunning)
+    if (CollectCancelled(progress))
         return -1;
     const BookOptions& o = GetBookOptions();
     const BookMeasures& pm = GetBookMeasures();
@@ -792,7 +792,7 @@ bool OverLimit(int phase)
     if (Printed() && phase < 3)
         count += g_RegisterNextNumber / std::max(1, hpp / 4);
     if (Printed() && g_BookIndexWanted)
-        count += g_ReportLineCounter / std::max(1, hpp / 2 - 2);
+        count += Collection().lineCounter / std::max(1, hpp / 2 - 2);
     if (count <= kBookPageLimit)
         return false;
     const UINT caption = phase == 1 ? IDS_MR_LIMIT_NUMBERING : phase == 2 ? IDS_MR_LIMIT_LAYOUT : IDS_MR_LIMIT_NOTES;
@@ -820,7 +820,7 @@ public:
         first.number = g_RegisterNextNumber++;
         first.placedId = first.rin = o.rin;
         first.generation = 1;
-        first.page = Web() ? g_ReportNextPage : 0;
+        first.page = Web() ? Collection().nextPage : 0;
         AppendEntry(first);
         if (Repeats())
             WriteRinRecord(o.rin, RegisterRinRecord{1, 0, 0, 0});
@@ -869,7 +869,7 @@ private:
 
     bool Step(ICollectProgress* progress)
     {
-        if (!g_ReportRunning || g_reg.failed)
+        if (CollectCancelled(progress) || g_reg.failed)
             return true;
         const int32_t count = (int32_t)g_RegisterEntries.size();
         if (g_reg.phase == 1) {
@@ -920,7 +920,7 @@ private:
             if (OverLimit(3))
                 return true;
             bookprogress::Pump(progress);   // Cancel gets through between entries
-            if (!g_ReportRunning)
+            if (CollectCancelled(progress))
                 return true;
             const BookOptions& o = g_reg.options;
             if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(progress, i)) {
@@ -940,17 +940,17 @@ private:
     {
         RegisterEntry& e = g_RegisterEntries[(size_t)i];
         if (e.generation > g_BookGeneration || ++g_BookLinesLeft > kRegisterWebEntriesPerPage) {
-            ++g_ReportNextPage;
+            ++Collection().nextPage;
             g_BookLinesLeft = 1;
             g_BookGeneration = e.generation;
         }
-        e.page = g_ReportNextPage - 1;
+        e.page = Collection().nextPage - 1;
     }
 
     bool Finish(ICollectProgress* progress)
     {
         if (g_BookIndexWanted)
-            bookprogress::Counter(progress, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage, true);
+            bookprogress::Counter(progress, Collection().lineCounter / std::max(1, HalfLines() / 2) + Collection().nextPage, true);
         return true;
     }
 
@@ -988,7 +988,7 @@ int CollectModifiedRegisterBook(const BookOptions& options)
     g_BookChildLines = 0;   // keeps (4)
     g_RegisterEntries.reserve(50);
     g_reg.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (o.repeat < 2 && !OpenCollectTempFile(g_ReportTempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
+    if (o.repeat < 2 && !OpenCollectTempFile(Collection().tempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
                                              PerRecordFileSize(g_reg.highestRin, 16), g_reg.highestRin, 16))
         return 0;
     if (!OpenCollectTempFile(g_nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
@@ -1008,7 +1008,7 @@ int CollectModifiedRegisterBook(const BookOptions& options)
         return 0;
     }
     if (Web())
-        return g_ReportNextPage - 1;
+        return Collection().nextPage - 1;
     if (g_BookIndexWanted)
         AppendIndexPages();
     return CountPageEntries(kCollectorBook);
@@ -1084,7 +1084,7 @@ bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out)
 {
     out = RegisterRinRecord();
     uint8_t b[16];
-    if (!g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadRecord(rin, b, 16))
+    if (!Collection().tempFile.IsOpen() || !Collection().tempFile.ReadRecord(rin, b, 16))
         return false;
     out.number = GetU32LE(b);
     out.expanded = (int32_t)GetU32LE(b + 4);

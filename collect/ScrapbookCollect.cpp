@@ -31,7 +31,7 @@ struct ScrapState {
 ScrapState g_scrap;
 CCollectTempFile g_scrapFile;
 
-bool Running() { return g_ReportRunning != 0; }
+bool Running() { return !CollectCancelled(g_scrap.progress); }
 
 // The person's scrapbook pictures (2).
 int CountScrapbookPictures(int32_t rin)

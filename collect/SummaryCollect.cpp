@@ -32,23 +32,23 @@ struct SummaryState {
 SummaryState g_sum;
 bool g_sumPictures = false;   // the picture mode begun by the collection
 
-bool SummaryRunning() { return g_ReportRunning != 0; }
+bool SummaryRunning() { return !CollectCancelled(g_sum.progress); }
 
 // Appends the entry of a new page of the person (keeps (1)).
 void NewPage(int part, int item, int position = 0, int style = 0)
 {
     std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry);
     e->rin = g_sum.rin;
-    e->page = ++g_ReportPageCounter;
+    e->page = ++Collection().pageCounter;
     e->part = part;
     e->item = item;
     e->position = position;
     e->style = style;
     e->footnotes = g_sum.footnotes;
     e->repeatFlags = g_sum.flags;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
     if (g_sum.progress)
-        SetCollectCounter(g_sum.progress, g_ReportPageCounter);
+        SetCollectCounter(g_sum.progress, Collection().pageCounter);
 }
 
 void Cite(int32_t owner, char letter)
@@ -306,7 +306,7 @@ public:
     bool Start(ICollectProgress* progress) override
     {
         g_sum.progress = progress;
-        g_ReportPageCounter = 0;
+        Collection().pageCounter = 0;
         const CBitArray* sel = g_sum.o.selection;
         if (g_sum.o.rin == 0 && sel) {
             for (int32_t r = 1; r < sel->GetBitCount() && SummaryRunning(); ++r) {

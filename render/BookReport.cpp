@@ -43,7 +43,10 @@ HFONT MakeFont(int height, int weight, bool underline, BYTE family, const wchar_
 
 } // namespace
 
-CBookReport::CBookReport(const Kind& kind) : m_kind(kind) {}
+CBookReport::CBookReport(const Kind& kind) : m_kind(kind)
+{
+    SetRunCollection(std::make_unique<CCollection>());
+}
 
 CString CBookReport::GetTitle() { return Str(m_kind.titleId); }
 
@@ -172,6 +175,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
 
 void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(RunCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

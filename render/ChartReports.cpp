@@ -321,6 +321,7 @@ void CAncestryChartReport::FreeData() { FreeChartCollection(); }
 
 void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(RunCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -126,8 +126,14 @@ HFONT CListPageReport::ListFont(const std::wstring& description) const
     return ParseReportFont(description).Create(m_fontFamily);
 }
 
+CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily)
+{
+    SetRunCollection(std::make_unique<CCollection>());
+}
+
 void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(RunCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated)
         return;

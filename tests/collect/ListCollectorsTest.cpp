@@ -44,7 +44,7 @@ std::vector<std::pair<int32_t, int32_t>> Pages()
 
 bool NothingHeld()
 {
-    return g_ListCollection.records == 0 && g_ReportPageIndex.empty() && !g_ReportTempFile.IsOpen();
+    return g_ListCollection.records == 0 && Collection().pageIndex.empty() && !Collection().tempFile.IsOpen();
 }
 
 void Born(EntryFamily& f, LONG rin, const CDate& date)
@@ -145,7 +145,7 @@ TEST(ListCollectors, ListsByNumberNameAndMarriage)
     // By record number: the range, deleted records passed over.
     EXPECT_EQ(CollectSortedRinList(adler, zed, 2), 4);
     EXPECT_EQ(Numbers(), (std::vector<int32_t>{adler, luczak, bak, zed}));
-    EXPECT_TRUE(g_ReportPageIndex.empty());
+    EXPECT_TRUE(Collection().pageIndex.empty());
     for (auto [first, last] : {std::pair<int32_t, int32_t>{zed, adler}, {gone, gone}, {zed + 1, zed + 9}}) {
         EXPECT_EQ(CollectSortedRinList(first, last, 2), 0) << first << "-" << last;
         EXPECT_TRUE(NothingHeld());

@@ -133,7 +133,7 @@ TEST(RegisterBook, FirstPersonWithoutMarriagesAndGenerationsOne)
     EXPECT_EQ(3u, kids[1].number);
     EXPECT_EQ(c2, kids[1].rin);
     FreeRegisterBook();
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 // Cousins marry: their child is reached under both parents' entries.
@@ -200,10 +200,10 @@ TEST(RegisterBook, CousinMarriageUnderEachRepeatValue)
             EXPECT_EQ(pEntry, rec.entryIndex);
             EXPECT_EQ(2, rec.position) << "marriage 1, then his child line";
         } else {
-            EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "no per-RIN file with repeat 2";
+            EXPECT_FALSE(Collection().tempFile.IsOpen()) << "no per-RIN file with repeat 2";
         }
         // Index records: the entries' persons, their spouses and the child lines.
-        EXPECT_GE(g_ReportLineCounter, 10) << c.why;
+        EXPECT_GE(Collection().lineCounter, 10) << c.why;
         FreeRegisterBook();
     }
 }
@@ -536,8 +536,8 @@ TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
         EXPECT_EQ(nullptr, GetRegisterEntry(0));
         EXPECT_EQ(0, CountPageEntries(kCollectorBook));
         EXPECT_EQ(0, GetRegisterPhase());
-        EXPECT_FALSE(g_ReportTempFile.IsOpen());
-        EXPECT_FALSE(g_ReportIndexFile.IsOpen());
+        EXPECT_FALSE(Collection().tempFile.IsOpen());
+        EXPECT_FALSE(Collection().indexFile.IsOpen());
         EXPECT_EQ(before, RegisterTempFiles()) << "no temp file is left";
     }
     EXPECT_TRUE(f.boxes.Boxes().empty()) << "Cancel is not a failure";
@@ -596,7 +596,7 @@ TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
     EXPECT_EQ(LoadStringText(IDS_MR_LIMIT_LAYOUT), f.boxes.Boxes()[0].caption);
     EXPECT_EQ(nullptr, GetRegisterEntry(0));
     EXPECT_EQ(0, CountPageEntries(kCollectorBook));
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 // The sample family's register book, kept as a text artefact: entries,

@@ -82,6 +82,7 @@ void SelectEveryone()
 struct Written {
     int pages = 0;
     std::string rtf;
+    bool held = false;   // the run's collection still held a temp file or a page at its end
 };
 
 // The report of the plan made for the run and written as RTF to the path,
@@ -102,6 +103,8 @@ Written WriteReport(const DispatchPlan& plan, const ReportRunParams& run, IColle
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog log;
     w.pages = DrawPages(*report, log);
+    if (const auto* own = static_cast<const CCollection*>(report->RunCollection()))
+        w.held = own->tempFile.IsOpen() || own->indexFile.IsOpen() || !own->pageIndex.empty();
     SetRtfOpenHook(old);
     w.rtf = FileBytes(path);
     return w;
@@ -177,7 +180,7 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         EXPECT_TRUE(host.messages.empty()) << "message " << (host.messages.empty() ? 0 : host.messages[0]);
         EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
         ASSERT_EQ(alone.rtf.rfind("{\\rtf1", 0), 0u) << "an RTF file";
-        EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "the collection is freed with the run";
+        EXPECT_FALSE(alone.held) << "the run's collection is freed when the run ends";
 
         // The same run in the progress dialog writes the same file.
         const Written shown = WriteReport(plan, run, nullptr, f.dir.File(L"dialog.rtf"));
