@@ -28,6 +28,19 @@ std::string GedcomByteOrderMark(int charset)
     return std::string("\xEF\xBB\xBF", 3);
 }
 
+namespace {
+
+// Appends characters below 0x80 as their own bytes.
+void AppendNarrowed(const std::wstring& text, std::string& out)
+{
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    char* p = &out[0] + at;
+    for (wchar_t c : text) *p++ = (char)c;
+}
+
+} // namespace
+
 void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
 {
     switch (charset) {
@@ -47,7 +60,7 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         size_t plain = 0;
         while (plain < text.size() && text[plain] > 0 && text[plain] < 0x7F) ++plain;
         if (plain == text.size()) {
-            for (wchar_t c : text) out.push_back((char)c);
+            AppendNarrowed(text, out);
             return;
         }
         // A line fits the buffer on the stack; a longer text is counted
@@ -74,7 +87,7 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
         size_t plain = 0;
         while (plain < text.size() && text[plain] < 0x80) ++plain;
         if (plain == text.size()) {
-            for (wchar_t c : text) out.push_back((char)c);
+            AppendNarrowed(text, out);
             return;
         }
         const int need = WideCharToMultiByte(kGedcomAnsiCodePage, 0, text.data(), (int)text.size(), nullptr, 0, nullptr,
@@ -88,13 +101,17 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
     default: {
         // Up to the first zero, as a zero-terminated text. A lone surrogate
         // has no UTF-8 form: it goes out as U+FFFD, so the file never holds
-        // bytes that are not UTF-8.
-        const size_t n = text.size();
+        // bytes that are not UTF-8. The bytes are written into room made
+        // once (three bytes a unit at most: a pair makes four of two).
+        const size_t n = text.size(), at = out.size();
+        out.resize(at + n * 3);
+        char* const start = &out[0] + at;
+        char* p = start;
         for (size_t i = 0; i < n; ++i) {
             uint32_t c = (uint16_t)text[i];
-            if (c == 0) return;
+            if (c == 0) break;
             if (c < 0x80) {
-                out.push_back((char)c);
+                *p++ = (char)c;
                 continue;
             }
             if (c >= 0xD800 && c <= 0xDFFF) {
@@ -107,17 +124,18 @@ void EncodeGedcomText(const std::wstring& text, int charset, std::string& out)
                 }
             }
             if (c < 0x800) {
-                out.push_back((char)(0xC0 | c >> 6));
+                *p++ = (char)(0xC0 | c >> 6);
             } else if (c < 0x10000) {
-                out.push_back((char)(0xE0 | c >> 12));
-                out.push_back((char)(0x80 | (c >> 6 & 0x3F)));
+                *p++ = (char)(0xE0 | c >> 12);
+                *p++ = (char)(0x80 | (c >> 6 & 0x3F));
             } else {
-                out.push_back((char)(0xF0 | c >> 18));
-                out.push_back((char)(0x80 | (c >> 12 & 0x3F)));
-                out.push_back((char)(0x80 | (c >> 6 & 0x3F)));
+                *p++ = (char)(0xF0 | c >> 18);
+                *p++ = (char)(0x80 | (c >> 12 & 0x3F));
+                *p++ = (char)(0x80 | (c >> 6 & 0x3F));
             }
-            out.push_back((char)(0x80 | (c & 0x3F)));
+            *p++ = (char)(0x80 | (c & 0x3F));
         }
+        out.resize(at + (size_t)(p - start));
         return;
     }
     }

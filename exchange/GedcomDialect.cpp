@@ -10,6 +10,7 @@
 #include "db/model/UserEvent.h"
 #include "dates/Calendar.h"
 #include "dates/Date.h"
+#include "dates/DateLibrary.h"
 #include "dates/DateServices.h"
 #include "dates/GregorianDate.h"
 #include "exchange/ExchangeServices.h"
@@ -219,6 +220,115 @@ std::wstring GregorianGedcomDate(const CDate& date)
     return (q >= 0 && q <= 5 ? kQualifiers[q] : L"") + first;
 }
 
+bool IsWesternCalendar(CCalendar* calendar)
+{
+    if (!calendar) return false;
+    const int kind = calendar->GetKind();
+    return kind == kCalendarGregorian || kind == kCalendarJulian;
+}
+
+// Appends a qualifier word of the English table in capitals: the full word
+// (its first alternative) or the short one (the second alternative, else
+// the first three letters), as the formatter's qualifier slots choose.
+// False when the word is not a plain run of letters (the formatter route
+// then writes it).
+bool AppendQualifier(std::wstring& out, int qualifier, bool full)
+{
+    const std::wstring& entry = EnglishQualifierWord(qualifier);
+    const size_t semi = entry.find(L';');
+    size_t from = 0, len = semi == std::wstring::npos ? entry.size() : semi;
+    if (!full) {
+        if (semi != std::wstring::npos) {
+            from = semi + 1;
+            const size_t next = entry.find(L';', from);
+            len = (next == std::wstring::npos ? entry.size() : next) - from;
+        } else if (len > 3) {
+            len = 3;
+        }
+    }
+    if (len == 0) return false;
+    if (!out.empty()) out += L' ';
+    for (size_t i = from; i < from + len; ++i) {
+        const wchar_t c = (wchar_t)std::towupper(entry[i]);
+        if (c < L'A' || c > L'Z') return false;
+        out += c;
+    }
+    return true;
+}
+
+void AppendNumber(std::wstring& out, int n)
+{
+    wchar_t digits[12];
+    int k = 0;
+    do {
+        digits[k++] = (wchar_t)(L'0' + n % 10);
+        n /= 10;
+    } while (n && k < 12);
+    while (k) out += digits[--k];
+}
+
+// Appends one date part's words: day, month, year (B.C. after a year
+// before Christ), each only where the formatter writes it.
+void AppendPart(std::wstring& out, const CDatePart& part)
+{
+    if (!part.Calendar) return;
+    if (part.Day >= 1) {
+        if (!out.empty()) out += L' ';
+        AppendNumber(out, part.Day);
+    }
+    if (part.Month >= 1 && part.Month <= 12) {
+        const std::wstring& name = EnglishMonthName(part.Month);
+        if (!out.empty()) out += L' ';
+        for (size_t i = 0; i < 3 && i < name.size(); ++i) out += (wchar_t)std::towupper(name[i]);
+    }
+    if (part.Year != 0 && part.Year >= -4000 && part.Year <= 3000) {
+        if (!out.empty()) out += L' ';
+        AppendNumber(out, part.Year < 0 ? -part.Year : part.Year);
+        if (part.Year < 0) out += L" B.C.";
+    }
+}
+
+// The GEDCOM form of a western date written straight from its parts: the
+// words GedcomDateForm makes of the formatter's English text, for the
+// values whose text is only a qualifier, day, month and year per part.
+// False for any other value (a status word, angle brackets, an either-or
+// date, a qualifier outside the plain ones, a part of an era calendar):
+// the formatter route writes those.
+bool WesternGedcomForm(const CDateValue& v, std::wstring& out)
+{
+    if (v.Status != 0 || v.ExtraFlag || v.First.DayNumber == 0 || !IsWesternCalendar(v.First.Calendar)) return false;
+    const CDatePart& second = v.Second;
+    out.clear();
+    out.reserve(48);   // room for the longest form ("BET 31 DEC 4000 B.C. AND ...") at once
+    switch (v.Qualifier) {
+    case QUAL_NONE: case QUAL_ABOUT: case QUAL_AFTER: case QUAL_BEFORE: case QUAL_ESTIMATED:
+    case QUAL_CALCULATED: case QUAL_TO:
+        if (second.Day || second.Month || second.Year) return false;
+        if (v.Qualifier != QUAL_NONE && !AppendQualifier(out, v.Qualifier, false)) return false;
+        AppendPart(out, v.First);
+        break;
+    case QUAL_FROM: case QUAL_BETWEEN: {
+        // Each end in a pass of its own, the second after its own word
+        // (TO, AND); a period without its end drops the TO.
+        if (second.Calendar && !IsWesternCalendar(second.Calendar)) return false;
+        const bool from = v.Qualifier == QUAL_FROM;
+        if (!AppendQualifier(out, v.Qualifier, from)) return false;
+        AppendPart(out, v.First);
+        const size_t word = out.size();
+        if (!AppendQualifier(out, from ? QUAL_TO : QUAL_AND, from)) return false;
+        const size_t words = out.size();
+        AppendPart(out, second);
+        if (from && out.size() == words) out.resize(word);
+        break;
+    }
+    default:
+        return false;
+    }
+    // A lone TO (a value with no part the formatter writes) is dropped.
+    if (out == L"TO") out.clear();
+    return true;
+}
+
 } // namespace
 
 std::wstring CGedcomDialect::GedcomDate(const CDate& date, bool valueOnly)
@@ -227,16 +337,20 @@ std::wstring CGedcomDialect::GedcomDate(const CDate& date, bool valueOnly)
     // A text the date library did not understand goes out as it came in.
     const bool understood = !(v.First.Flags & ~DATE_EMPTY_FLAGS) && !(v.Second.DayNumber == 0 && v.Second.Flags);
     if ((!understood || date.IsTextOnly()) && v.GetTextLength() > 0) return std::wstring(v.GetTextBuffer());
-    CDate copy(date);
-    const std::wstring text = W(copy.FormatText(true));
     const int type = v.First.CalendarType;
-    if (date.IsTextOnly()) return text;
-    if (!(type == 0 || type == kCalTypeGregorian || type == kCalTypeJulian)) {
-        // Other programs read no era date: it goes out as its Gregorian day.
-        const std::wstring gregorian = GregorianGedcomDate(date);
-        return gregorian.empty() ? text : gregorian;
+    const bool western = type == 0 || type == kCalTypeGregorian || type == kCalTypeJulian;
+    std::wstring form;
+    if (!western || date.IsTextOnly() || !WesternGedcomForm(v, form)) {
+        CDate copy(date);
+        const std::wstring text = W(copy.FormatText(true));
+        if (date.IsTextOnly()) return text;
+        if (!western) {
+            // Other programs read no era date: it goes out as its Gregorian day.
+            const std::wstring gregorian = GregorianGedcomDate(date);
+            return gregorian.empty() ? text : gregorian;
+        }
+        form = GedcomDateForm(text);
     }
-    const std::wstring form = GedcomDateForm(text);
     if (valueOnly) return form;
     // A date the family file keeps as its text (one the date model would
     // read into another meaning, "1647/16") is understood again when it is

@@ -618,9 +618,9 @@ void CGedcomImporter::ReadIndividual(const Node& rec)
     m_nRecord = rin;
     Entry scratch;
     if (!e || e->record != rin) e = &scratch;   // a second definition keeps its links to itself
+    // One read of the record, at the level the update writes back.
     CIndividual ind;
-    if (!K5_GetRecord(rin, kKindIndividual, &ind, 0, kNavExact)) return;
-    K5_LoadIndividual(rin, &ind, 9);
+    if (!K5_LoadIndividual(rin, &ind, 9)) return;
     std::wstring notes, title;
     Pending pending;
     bool named = false, cvnFromRefn = false;

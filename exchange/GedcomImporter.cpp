@@ -206,27 +206,38 @@ std::wstring CGedcomImporter::FitNameText(const Node& line, const std::wstring& 
     return fit;
 }
 
+// The record's lines are copied into the nodes of the record read before,
+// where there are any (their texts keep their room), so a record of the
+// usual shape is read without an allocation; each node closed keeps only
+// the lines read under it.
 int CGedcomImporter::ReadRecord(Node& root)
 {
-    root.kids.clear();
-    if (!m_reader.Next(root.line)) return 0;
-    std::vector<Node*>& stack = m_nodeStack;   // kept for its room
-    stack.assign(1, &root);
-    GedcomLine line;
+    if (!m_reader.Next(root.line)) {
+        root.kids.clear();
+        return 0;
+    }
+    std::vector<std::pair<Node*, size_t>>& stack = m_nodeStack;
+    auto close = [&stack](size_t depth) {
+        for (; stack.size() > depth; stack.pop_back()) stack.back().first->kids.resize(stack.back().second);
+    };
+    stack.assign(1, {&root, 0});
+    GedcomLine& line = m_recordLine;
     while (m_reader.Next(line)) {
         if (line.level <= root.line.level) {
-            m_reader.PushBack(std::move(line));
+            m_reader.PushBack(line);
             break;
         }
         // The reader keeps each line at most one level below the last (its (4)).
         size_t depth = (size_t)(line.level - root.line.level);
         if (depth > stack.size()) depth = stack.size();
-        stack.resize(depth);
-        Node* parent = stack.back();
-        parent->kids.emplace_back();
-        parent->kids.back().line = std::move(line);
-        stack.push_back(&parent->kids.back());
+        close(depth);
+        Node* parent = stack.back().first;
+        const size_t at = stack.back().second++;
+        if (at == parent->kids.size()) parent->kids.emplace_back();
+        parent->kids[at].line = line;
+        stack.push_back({&parent->kids[at], 0});
     }
+    close(0);
     return 1;
 }
 

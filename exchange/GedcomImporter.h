@@ -370,7 +370,11 @@ private:
     std::map<std::wstring, int> m_citationRins;              // a citation's _RIN -> citations read with it
     std::vector<std::pair<LONG, LONG>> m_changeTimes;        // individual, CHAN time: stamped at the end
     std::vector<std::pair<LONG, LONG>> m_familyChangeTimes;  // family, CHAN time: stamped at the end
-    std::vector<Node*> m_nodeStack;                          // ReadRecord: the open lines of a record
+    // ReadRecord: the open lines of a record, each with the count of its
+    // lines below it read so far; and the line being read. Both are kept
+    // for their room, as the last record's lines are for theirs.
+    std::vector<std::pair<Node*, size_t>> m_nodeStack;
+    GedcomLine m_recordLine;
 };
 
 // The temple-submission return file: 0 when it may be read into the

@@ -313,7 +313,14 @@ void CGedcomLineReader::Report(const ImportLocus& at, UINT id, const ImportArgs&
 
 int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
 {
-    line = GedcomLine();
+    // Every field starts again; the texts keep their room.
+    line.locus = ImportLocus();
+    line.level = 0;
+    line.xref.clear();
+    line.tag.clear();
+    line.code = 0;
+    line.pointer = false;
+    line.value.clear();
     m_nDroppedLevel = -1;
     line.locus.volume = m_nVolume;
     line.locus.line = m_nLine;
@@ -342,7 +349,7 @@ int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
             Report(line.locus, IDS_GEDIMP_BAD_XREF, {text.substr(i, 40)});
             return 0;
         }
-        line.xref = text.substr(i + 1, close - i - 1);
+        line.xref.assign(text, i + 1, close - i - 1);
         i = close + 1;
         if (i >= n || !IsBlank(text[i])) {
             Report(line.locus, IDS_GEDIMP_NO_BLANK, {text.substr(0, 40)});
@@ -356,7 +363,7 @@ int CGedcomLineReader::Tokenize(const std::wstring& text, GedcomLine& line)
         Report(line.locus, IDS_GEDIMP_BAD_TAG, {text.substr(tagStart, 40)});
         return 0;
     }
-    line.tag = text.substr(tagStart, i - tagStart);
+    line.tag.assign(text, tagStart, i - tagStart);
     line.code = FindGedcomTag(line.tag);
     if (i < n) {
         // Keeps (3): one delimiter blank for the texts whose blanks matter.

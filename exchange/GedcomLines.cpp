@@ -154,11 +154,10 @@ uint8_t CGedcomLines::UnitWidth(const std::wstring& s, size_t i) const
     return IsLow(c) && i > 0 && IsHigh(s[i - 1]) ? 0 : 1;   // the pair is one character
 }
 
-std::vector<uint8_t> CGedcomLines::Widths(const std::wstring& s) const
+void CGedcomLines::Widths(const std::wstring& s, std::vector<uint8_t>& widths) const
 {
-    std::vector<uint8_t> w(s.size(), 1);
-    for (size_t i = 0; i < s.size(); ++i) w[i] = UnitWidth(s, i);
-    return w;
+    widths.resize(s.size());
+    for (size_t i = 0; i < s.size(); ++i) widths[i] = UnitWidth(s, i);
 }
 
 size_t CGedcomLines::Width(const std::wstring& s) const
@@ -249,10 +248,11 @@ int CGedcomLines::LongText(const std::wstring& prefix, int level, const std::wst
     if (text.empty()) return m_bFailed ? 0 : 1;
     const size_t limit = m_b55 ? 100 : 86;
     const size_t n = text.size();
-    const std::vector<uint8_t> w = Widths(text);
+    std::vector<uint8_t>& w = m_widths;
+    Widths(text, w);
     std::wstring head = prefix;
     size_t pos = 0;
-    std::vector<size_t> at;
+    std::vector<size_t>& at = m_at;
     while (pos < n) {
         if (!m_b55)
             while (pos < n && UniIsBlank(text[pos])) ++pos;

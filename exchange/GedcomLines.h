@@ -75,8 +75,8 @@ private:
     int Put(std::wstring& line);
     // The width of unit i of s in the file's characters (a pair's second unit 0).
     uint8_t UnitWidth(const std::wstring& s, size_t i) const;
-    // The same for each unit of s.
-    std::vector<uint8_t> Widths(const std::wstring& s) const;
+    // The same for each unit of s, into widths.
+    void Widths(const std::wstring& s, std::vector<uint8_t>& widths) const;
     size_t Width(const std::wstring& s) const;
     // One line of a long text, then the prefix of the next.
     int LongTextLine(const std::wstring& line);
@@ -87,6 +87,8 @@ private:
     bool m_bFailed = false;
     int m_nCuts = 0;          // lines cut at kMaxGedcomLine
     std::wstring m_line;      // the line being put together (kept for its room)
+    std::vector<uint8_t> m_widths;   // LongText: the width of each unit of the text (kept for its room)
+    std::vector<size_t> m_at;        // LongText: line widths before each unit of a line (kept for its room)
 };
 
 #endif

@@ -131,6 +131,22 @@ int CGedcomExporter::PutLine(const std::wstring& line)
     // their room, so a line costs no allocation.
     m_lineText.assign(line);
     m_lineText += L"\r\n";
+    if (m_bVolumeStarted && m_nDriveType != DRIVE_REMOVABLE && m_options.destination != kDestHandheld &&
+        m_files.size() > m_nCommitted) {
+        // A line of a volume under way on a fixed drive is encoded straight
+        // into the bytes waiting to be written, and taken back when the
+        // disk cannot hold it.
+        const size_t at = m_pending.size();
+        EncodeGedcomText(m_lineText, m_options.charset, m_pending);
+        const size_t size = m_pending.size() - at;
+        if (m_nFreeBytes < m_nBytesWritten + size + 1) {
+            m_pending.resize(at);
+            m_pHost->Ask(IDS_GEDEXP_DISK_FULL, texthelp::Str(IDS_GEDEXP_DISK_FULL).GetString(), MB_OK | MB_ICONWARNING);
+            return 0;
+        }
+        m_nBytesWritten += size;
+        return m_pending.size() < kPendingBytes || FlushPending();
+    }
     std::string& bytes = m_lineBytes;
     bytes.clear();
     EncodeGedcomText(m_lineText, m_options.charset, bytes);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -103,45 +104,45 @@ HRGN BoxRegion(const RECT& b, int corner, const ChartBoxRadii& r)
     return all;
 }
 
-// The outline of the box through the report's lines and arcs (device units).
+// The outline of the box as one closed path (device units, y down), so
+// that its corners stay joined to its sides on paper and in the word
+// processor: clockwise from the top edge's left end, each corner a quarter
+// of an ellipse of radii rh, rv in kCornerSteps straight pieces, centred
+// inside the box (rounded) or on the box's corner (notched).
+const int kCornerSteps = 8;
+
+std::vector<POINT> OutlinePath(const RECT& b, int corner, const ChartBoxRadii& r)
+{
+    if (corner == kCornerSquare || r.rh <= 0 || r.rv <= 0)
+        return {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+    const int rh = r.rh, rv = r.rv;
+    // Each corner: where the side before it ends (a), the corner (c) and
+    // where the side after it begins (e).
+    const POINT corners[4][3] = {
+        {{b.right - rh, b.top}, {b.right, b.top}, {b.right, b.top + rv}},
+        {{b.right, b.bottom - rv}, {b.right, b.bottom}, {b.right - rh, b.bottom}},
+        {{b.left + rh, b.bottom}, {b.left, b.bottom}, {b.left, b.bottom - rv}},
+        {{b.left, b.top + rv}, {b.left, b.top}, {b.left + rh, b.top}},
+    };
+    std::vector<POINT> path;
+    path.reserve(4 * (kCornerSteps + 1));
+    const double quarter = std::acos(0.0);
+    for (const auto& k : corners) {
+        const POINT a = k[0], c = k[1], e = k[2];
+        const POINT centre = corner == kCornerRounded ? POINT{a.x + e.x - c.x, a.y + e.y - c.y} : c;
+        for (int i = 0; i <= kCornerSteps; ++i) {
+            const double t = quarter * i / kCornerSteps, ca = std::cos(t), sa = std::sin(t);
+            path.push_back(POINT{centre.x + (LONG)std::lround((a.x - centre.x) * ca + (e.x - centre.x) * sa),
+                                 centre.y + (LONG)std::lround((a.y - centre.y) * ca + (e.y - centre.y) * sa)});
+        }
+    }
+    return path;
+}
+
 void DrawOutline(CReport* report, CDC* pDC, const RECT& b, int corner, const ChartBoxRadii& r)
 {
-    if (corner == kCornerSquare || r.rh <= 0 || r.rv <= 0) {
-        report->MoveTo(pDC, b.left, b.top);
-        report->LineTo(pDC, b.left, b.bottom);
-        report->LineTo(pDC, b.right, b.bottom);
-        report->LineTo(pDC, b.right, b.top);
-        report->LineTo(pDC, b.left, b.top);
-        return;
-    }
-    const int rh = r.rh, rv = r.rv;
-    report->MoveTo(pDC, b.left + rh, b.top);
-    report->LineTo(pDC, b.right - rh, b.top);
-    report->MoveTo(pDC, b.right, b.top + rv);
-    report->LineTo(pDC, b.right, b.bottom - rv);
-    report->MoveTo(pDC, b.right - rh, b.bottom);
-    report->LineTo(pDC, b.left + rh, b.bottom);
-    report->MoveTo(pDC, b.left, b.bottom - rv);
-    report->LineTo(pDC, b.left, b.top + rv);
-    // Arcs run counter-clockwise from start to end.
-    if (corner == kCornerRounded) {
-        report->ArcXY(pDC, b.left, b.top, b.left + 2 * rh, b.top + 2 * rv, b.left + rh, b.top, b.left, b.top + rv);
-        report->ArcXY(pDC, b.left, b.bottom - 2 * rv, b.left + 2 * rh, b.bottom, b.left, b.bottom - rv, b.left + rh,
-                      b.bottom);
-        report->ArcXY(pDC, b.right - 2 * rh, b.bottom - 2 * rv, b.right, b.bottom, b.right - rh, b.bottom, b.right,
-                      b.bottom - rv);
-        report->ArcXY(pDC, b.right - 2 * rh, b.top, b.right, b.top + 2 * rv, b.right, b.top + rv, b.right - rh,
-                      b.top);
-        return;
-    }
-    // Notched: the inner quarter of an ellipse centred on each corner.
-    report->ArcXY(pDC, b.left - rh, b.top - rv, b.left + rh, b.top + rv, b.left, b.top + rv, b.left + rh, b.top);
-    report->ArcXY(pDC, b.right - rh, b.top - rv, b.right + rh, b.top + rv, b.right - rh, b.top, b.right,
-                  b.top + rv);
-    report->ArcXY(pDC, b.right - rh, b.bottom - rv, b.right + rh, b.bottom + rv, b.right, b.bottom - rv,
-                  b.right - rh, b.bottom);
-    report->ArcXY(pDC, b.left - rh, b.bottom - rv, b.left + rh, b.bottom + rv, b.left + rh, b.bottom, b.left,
-                  b.bottom - rv);
+    const std::vector<POINT> path = OutlinePath(b, corner, r);
+    report->Polyline(pDC, path.data(), (int)path.size(), true);
 }
 
 } // namespace

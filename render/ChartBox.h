@@ -17,7 +17,7 @@
 //  (3) the box-size computation never divides by zero: generations per
 //      page, font sizes and the slot count are at least 1, and a box or
 //      line that does not fit the page is reported (fits = false).
-// Calls: the report primitives (lines, arcs, rectangle and region fills),
+// Calls: the report primitives (polylines, rectangle and region fills),
 // the report settings, the event types, the page metrics.
 #ifndef KYV_RENDER_CHARTBOX_H
 #define KYV_RENDER_CHARTBOX_H

@@ -230,6 +230,10 @@ public:
     {
         return Arc(pDC, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
     }
+    // The path through the points (two or more) drawn as one line with the
+    // context's pen, closed back to the first point when asked: on the
+    // context a polyline, in RTF mode one shape, so its joins stay joined.
+    int Polyline(CDC* pDC, const POINT* points, int count, bool closed);
     POINT MoveToDCOnly(CDC* pDC, int x, int y);
     int LineToDCOnly(CDC* pDC, int x, int y);
     void FillRectDCOnly(CDC* pDC, const RECT& rect, HBRUSH brush);

@@ -489,6 +489,25 @@ int CReport::Arc(CDC* pDC, const RECT& box, POINT start, POINT end)
     return 0;
 }
 
+int CReport::Polyline(CDC* pDC, const POINT* points, int count, bool closed)
+{
+    if (!pDC || !pDC->m_hDC || !points || count < 2)
+        return 0;
+    std::vector<POINT> path(points, points + count);
+    if (!IsRtfMode()) {
+        if (closed)
+            path.push_back(points[0]);
+        return ::Polyline(pDC->m_hDC, path.data(), (int)path.size());
+    }
+    for (POINT& p : path)
+        p = PointToPage(pDC, POINT{p.x, std::abs(p.y)}, true);
+    COLORREF color = 0;
+    int width = 0;
+    GetPenOfDC(pDC, color, width);
+    m_pageDrawing.AddChild(new CRTFPolyline(std::move(path), closed ? 1 : 0, width, color));
+    return 1;
+}
+
 POINT CReport::MoveToDCOnly(CDC* pDC, int x, int y)
 {
     POINT old{x, y};

@@ -21,6 +21,8 @@
 //   CRTFRectangle    left, top, right, bottom, line width, line flag,
 //                    line colour, filled flag, fill colour
 //   CRTFArc          left, top, right, bottom, flip h, flip v, width, colour
+//   CRTFPolyline     closed flag, line width, colour, point count (at
+//                    most 4096), then x, y of each point
 //   CRTFImage        path (string); x, y, width, height
 //   CRTFEmbeddedImage path (string); scale x, scale y
 // An object is one object record; a list is the record of a

@@ -12,6 +12,7 @@
 IMPLEMENT_SERIAL(CRTFLine, CRTFObject, 1)
 IMPLEMENT_SERIAL(CRTFRectangle, CRTFObject, 1)
 IMPLEMENT_SERIAL(CRTFArc, CRTFObject, 1)
+IMPLEMENT_SERIAL(CRTFPolyline, CRTFObject, 1)
 
 namespace {
 
@@ -137,4 +138,78 @@ void CRTFArc::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
         (int)m_left, (int)m_top, (int)m_right, (int)m_bottom, order, id, (int)m_bFlipH, (int)m_bFlipV, (int)m_color,
         (int)(m_nWidth * kEmuPerTwip), (int)m_left, (int)m_top, (int)(m_right - m_left), (int)(m_bottom - m_top),
         (int)m_nWidth, GetRValue(c), GetGValue(c), GetBValue(c)));
+}
+
+// ---- Polyline ---------------------------------------------------------------------------
+
+namespace {
+const LONG kMostPolylinePoints = 4096;   // a stored count above it is corrupt
+}
+
+void CRTFPolyline::WriteToFile(CFlatFile& file)
+{
+    CRTFObject::WriteToFile(file);
+    WriteLongs(file, {m_bClosed, m_nWidth, m_color, (LONG)m_points.size()});
+    for (const POINT& p : m_points)
+        WriteLongs(file, {p.x, p.y});
+}
+
+void CRTFPolyline::ReadFromFile(CFlatFile& file)
+{
+    CRTFObject::ReadFromFile(file);
+    LONG count = 0;
+    ReadLongs(file, {&m_bClosed, &m_nWidth, &m_color, &count});
+    m_points.clear();
+    if (count < 0 || count > kMostPolylinePoints)
+        AfxThrowArchiveException(CArchiveException::badIndex, file.GetFilePath());
+    m_points.resize((size_t)count);
+    for (POINT& p : m_points)
+        if (!file.ReadLong(p.x) || !file.ReadLong(p.y))
+            AfxThrowArchiveException(CArchiveException::endOfFile, file.GetFilePath());
+}
+
+void CRTFPolyline::WriteRtf(CRTFDocument& doc, CRTFOutputFile& out)
+{
+    if (m_points.size() < 2)
+        return;
+    LONG left = m_points[0].x, top = m_points[0].y, right = left, bottom = top;
+    for (const POINT& p : m_points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const int w = std::max<LONG>(1, right - left), h = std::max<LONG>(1, bottom - top);
+    // The path: a move to the first vertex, one line to each of the others,
+    // a closing segment when closed, the end mark.
+    std::wstring vertices = Fmt(L"8;%d", (int)m_points.size() + (m_bClosed ? 1 : 0));
+    std::wstring fallback = Fmt(L"\\dppolycount%d", (int)m_points.size() + (m_bClosed ? 1 : 0));
+    auto add = [&](const POINT& p) {
+        vertices += Fmt(L";(%d,%d)", (int)(p.x - left), (int)(p.y - top));
+        fallback += Fmt(L"\\dpptx%d\\dppty%d", (int)(p.x - left), (int)(p.y - top));
+    };
+    for (const POINT& p : m_points)
+        add(p);
+    if (m_bClosed)
+        add(m_points[0]);
+    const int lines = (int)m_points.size() - (m_bClosed ? 0 : 1);
+    const std::wstring segments = Fmt(L"2;3;16384;%d;32768", lines);
+    const int order = doc.TakeShapeOrder(), id = doc.TakeShapeId();
+    const COLORREF c = (COLORREF)m_color;
+    out.WriteString(Fmt(
+        L"\r\n\\pard{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\\shpfhdr0\\shpbxpage"
+        L"\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%d\\shplid%d{\\sp{\\sn shapeType}{\\sv 0}}"
+        L"{\\sp{\\sn geoLeft}{\\sv 0}}{\\sp{\\sn geoTop}{\\sv 0}}{\\sp{\\sn geoRight}{\\sv %d}}"
+        L"{\\sp{\\sn geoBottom}{\\sv %d}}",
+        (int)left, (int)top, (int)left + w, (int)top + h, order, id, w, h));
+    out.WriteString(L"{\\sp{\\sn pVerticies}{\\sv " + vertices + L"}}{\\sp{\\sn pSegmentInfo}{\\sv " + segments +
+                    L"}}");
+    out.WriteString(Fmt(
+        L"{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn lineColor}{\\sv %d}}{\\sp{\\sn lineWidth}{\\sv %d}}"
+        L"{\\sp{\\sn fEditedWrap}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}}{\\shprslt{\\*\\do\\dobxpage"
+        L"\\dobypage\\dodhgt8192\\dppolyline",
+        (int)m_color, (int)(m_nWidth * kEmuPerTwip)));
+    out.WriteString(fallback);
+    out.WriteString(Fmt(L"\\dpx%d\\dpy%d\\dpxsize%d\\dpysize%d\\dplinew%d\\dplinecor%d\\dplinecog%d\\dplinecob%d}}}",
+                        (int)left, (int)top, w, h, (int)m_nWidth, GetRValue(c), GetGValue(c), GetBValue(c)));
 }

@@ -1,6 +1,6 @@
 // reports/rtf/RTFShapes.h
-// Drawing shapes of an RTF report: CRTFLine, CRTFRectangle and CRTFArc,
-// each written as a shape positioned on the page (twips from the page's
+// Drawing shapes of an RTF report: CRTFLine, CRTFRectangle, CRTFArc and
+// CRTFPolyline, each written as a shape positioned on the page (twips from the page's
 // top-left corner) with a fallback drawing object for readers that know
 // no shapes. Each shape takes the document's next shape order and id.
 // Line widths go out twice: EMUs (twips x 635) in the shape, twips in the
@@ -10,6 +10,8 @@
 #define KYV_REPORTS_RTF_RTFSHAPES_H
 
 #include "reports/rtf/RTFObject.h"
+
+#include <vector>
 
 class CRTFLine : public CRTFObject {
     DECLARE_SERIAL(CRTFLine)
@@ -68,6 +70,29 @@ public:
     LONG m_bFlipH = 0, m_bFlipV = 0;
     LONG m_nWidth = 0;   // twips
     LONG m_color = 0;    // COLORREF
+};
+
+// A path of straight segments drawn as one shape, so that its joins stay
+// joined in the word processor (a chart box's outline with its rounded or
+// notched corners). Closed: the last point joins the first.
+class CRTFPolyline : public CRTFObject {
+    DECLARE_SERIAL(CRTFPolyline)
+public:
+    CRTFPolyline() = default;
+    CRTFPolyline(std::vector<POINT> points, int closed, int width, COLORREF color)
+        : m_points(std::move(points)), m_bClosed(closed), m_nWidth(width), m_color((LONG)color) {}
+
+    void WriteToFile(CFlatFile& file) override;
+    void ReadFromFile(CFlatFile& file) override;
+    // A freeform shape (type 0) over the points' bounding box, its vertices
+    // relative to that box; fallback: a drawing-object polyline. Nothing
+    // for fewer than two points.
+    void WriteRtf(CRTFDocument& doc, CRTFOutputFile& out) override;
+
+    std::vector<POINT> m_points;   // twips from the page's top-left corner
+    LONG m_bClosed = 0;
+    LONG m_nWidth = 0;             // twips
+    LONG m_color = 0;              // COLORREF
 };
 
 #endif

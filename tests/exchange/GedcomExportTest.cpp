@@ -8,7 +8,9 @@
 // that fail or are cancelled leaving the user's older file as it was.
 #include "tests/exchange/ExportFamily.h"
 #include "tests/exchange/ExportTestKit.h"
+#include "tests/dates/DateTestSupport.h"
 
+#include "dates/Date.h"
 #include "dates/DateServices.h"
 #include "base/SafeReplace.h"
 #include "exchange/GedcomCharset.h"
@@ -385,6 +387,61 @@ TEST(GedcomDialect, DateFormsAndWords)
         EXPECT_EQ(GedcomDateForm(c.text), c.form) << c.text;
         EXPECT_EQ(GedcomDateWords(c.text), c.words) << c.text;
     }
+}
+
+// The export writes a western date's GEDCOM form straight from its parts;
+// it must be the very text the formatter's English form gives once put in
+// the GEDCOM form, for every qualifier, part left out, B.C. year, range and
+// open period, either-or date and calendar, whatever the user's language.
+TEST(GedcomDialect, DatesWrittenFromPartsMatchTheFormatter)
+{
+  for (const wchar_t* language : {L"EN", L"DE"}) {
+    DateLibraryScope library(language, language[0] == L'E' ? 0x09 : 0x07);
+    std::vector<CDate> dates;
+    for (const wchar_t* text :
+         {L"8 Apr 1875", L"abt 1800", L"aft Jan 1900", L"bef 31 Dec 999", L"est 44 BC", L"cal 5 May 5",
+          L"from 1794 to 1796", L"from 3 Mar 1794", L"bet 1790 and 1800", L"between Jan 1790 and 8 Feb 1790",
+          L"to 1910", L"1647/1648", L"1647/16", L"<1 Jan 1800>", L"abt <1800>", L"8 Apr", L"Apr", L"submitted",
+          L"in process 1900", L"1800 BC", L"4000 BC", L"3000", L"from 44 BC to 12"})
+        dates.emplace_back(text);
+    // Day, month, year of the first date, then of the second.
+    const int parts[][6] = {{8, 4, 1875, 0, 0, 0},    {0, 0, -44, 0, 0, 0},   {0, 12, 1, 0, 0, 0},
+                            {31, 1, 0, 0, 0, 0},      {1, 1, 1800, 2, 2, 1801}, {0, 0, 1800, 0, 0, -1},
+                            {0, 3, 1700, 0, 3, 1700}, {0, 0, 0, 9, 9, 1900},  {0, 0, 1800, 0, 0, 1800}};
+    for (int q = QUAL_NONE; q <= QUAL_AND; ++q)
+        for (int calendar : {kCalendarGregorian, kCalendarJulian})
+            for (const auto& p : parts) {
+                CDate d;
+                CDateValue& v = d.Value();
+                v.SetCalendar(calendar);
+                v.SetYear(p[2]);
+                v.SetMonth(p[1]);
+                v.SetDay(p[0]);
+                v.First.DayNumber = v.ToDayNumber(v.First.Day, v.First.Month, v.First.Year);
+                if (p[5] || p[4]) {
+                    v.SetCalendar2(calendar);
+                    v.SetYear2(p[5]);
+                    v.SetMonth2(p[4]);
+                    v.SetDay2(p[3]);
+                    v.Second.DayNumber = DayNumberIn(v.Second.Calendar, v.Second.Day, v.Second.Month, v.Second.Year);
+                }
+                v.SetQualifier(q);
+                dates.push_back(d);
+            }
+    int compared = 0;
+    for (CDate& d : dates) {
+        const CDateValue& v = d.Value();
+        if ((v.First.Flags & ~DATE_EMPTY_FLAGS) || (v.Second.DayNumber == 0 && v.Second.Flags) || d.IsTextOnly() ||
+            !d.HasValue())
+            continue;
+        CDate copy(d);
+        const CString english = copy.FormatText(true);
+        const std::wstring expected = GedcomDateForm(std::wstring((const wchar_t*)english, english.GetLength()));
+        EXPECT_EQ(CGedcomDialect::GedcomDate(d, true), expected) << language << L": " << (const wchar_t*)english;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100) << language;
+  }
 }
 
 TEST(GedcomDialect, PedigreeValues)

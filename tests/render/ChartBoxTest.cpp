@@ -15,7 +15,10 @@
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <string>
 
 using collecttest::CollectFamily;
@@ -47,14 +50,21 @@ TEST(ChartBox, RadiiGrowSlowlyAboveOneInch)
 }
 
 struct ShapeCount {
-    int lines = 0, arcs = 0, fills = 0;
+    int lines = 0, arcs = 0, paths = 0, fills = 0;
+    std::vector<POINT> outline;   // the first path's points, twips, y down
 };
 ShapeCount CountShapes(CRTFDocument& doc)
 {
     ShapeCount n;
     for (CRTFObject* o = doc.GetFirstChild(); o; o = doc.GetNextChild()) {
+        const std::unique_ptr<CRTFObject> owned(o);
         n.lines += dynamic_cast<CRTFLine*>(o) != nullptr;
         n.arcs += dynamic_cast<CRTFArc*>(o) != nullptr;
+        if (auto* p = dynamic_cast<CRTFPolyline*>(o)) {
+            n.paths += p->m_bClosed ? 1 : 100;   // an open outline would leave a gap
+            if (n.outline.empty())
+                n.outline = p->m_points;
+        }
         n.fills += dynamic_cast<CRTFRectangle*>(o) != nullptr;
     }
     return n;
@@ -131,8 +141,30 @@ TEST(ChartBox, EveryStyleInBothScales)
                         EXPECT_TRUE(EqualRect(&inRtf, &drawn)) << what;
                         const ShapeCount n = CountShapes(rtf.m_pageDrawing);
                         const int outlines = line == 2 ? 2 : 1;
-                        EXPECT_EQ(n.lines, 4 * outlines) << what;
-                        EXPECT_EQ(n.arcs, corner ? 4 * outlines : 0) << what;
+                        // Each outline one closed path: corners joined to the sides.
+                        EXPECT_EQ(n.paths, outlines) << what;
+                        EXPECT_EQ(n.lines + n.arcs, 0) << what;
+                        // The outline keeps inside the box, and the middle of
+                        // its top-right corner bends out toward the corner
+                        // (rounded) or in, away from it (notched).
+                        ASSERT_FALSE(n.outline.empty()) << what;
+                        LONG x0 = LONG_MAX, y0 = LONG_MAX, x1 = LONG_MIN, y1 = LONG_MIN;
+                        for (const POINT& q : n.outline) {
+                            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+                            x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+                        }
+                        const LONG boxTwips = (R - L - shadowOff) * k * 1440 / 1000;
+                        EXPECT_NEAR(x1 - x0, boxTwips, 10) << what;
+                        if (corner) {
+                            ASSERT_EQ(n.outline.size(), 36u) << what;
+                            const POINT mid = n.outline[4];
+                            const double toCorner = std::hypot(double(x1 - mid.x), double(mid.y - y0));
+                            const double toStart = std::hypot(double(x1 - n.outline[0].x), double(n.outline[0].y - y0));
+                            if (corner == 1)
+                                EXPECT_LT(toCorner, 0.5 * toStart) << what << ": rounded";
+                            else
+                                EXPECT_GT(toCorner, 0.6 * toStart) << what << ": notched";
+                        }
                         if (!shadow && !shading)
                             EXPECT_EQ(n.fills, 0) << what;
                         else if (corner == 0 && !shadow)

@@ -241,6 +241,18 @@ TEST(RtfShapes, LinesRectanglesArcsAndCounters)
     EXPECT_EQ(0u, a.find("{\\shp{"));
     EXPECT_NE(std::string::npos, a.find("{\\sn fFlipH}{\\sv 1}}{\\sp{\\sn fFlipV}{\\sv 0}}{\\sp{\\sn lineColor}{\\sv 255}}"));
     EXPECT_NE(std::string::npos, a.find("\\dplinecor255\\dplinecog0\\dplinecob0}}}"));
+
+    // A closed path: one freeform shape over its points' box, its vertices
+    // relative to that box and back to the first, one move and three lines.
+    CRTFPolyline path({{1000, 2000}, {1400, 2000}, {1400, 2300}}, 1, 10, RGB(0, 0, 0));
+    const std::string p = RtfOf(path);
+    EXPECT_NE(std::string::npos, p.find("\\shpleft1000\\shptop2000\\shpright1400\\shpbottom2300"));
+    EXPECT_NE(std::string::npos, p.find("{\\sn shapeType}{\\sv 0}}"));
+    EXPECT_NE(std::string::npos, p.find("{\\sn pVerticies}{\\sv 8;4;(0,0);(400,0);(400,300);(0,0)}}"));
+    EXPECT_NE(std::string::npos, p.find("{\\sn pSegmentInfo}{\\sv 2;3;16384;3;32768}}"));
+    EXPECT_NE(std::string::npos, p.find("\\dppolycount4\\dpptx0\\dppty0\\dpptx400"));
+    CRTFPolyline dot({{5, 5}}, 1, 10, 0);
+    EXPECT_EQ("", RtfOf(dot)) << "a single point draws nothing";
 }
 
 TEST(RtfColumns, LayoutsTabSpecsAndEntries)
@@ -346,6 +358,9 @@ TEST(RtfStore, EveryClassReadsBackToTheSameRtf)
         {"line", [] { return new CRTFLine(1, 2, 3, 4, 5, RGB(6, 7, 8)); }},
         {"rectangle", [] { return new CRTFRectangle(1, 2, 3, 4, 5, 1, 6, 1, 7); }},
         {"arc", [] { return new CRTFArc(1, 2, 3, 4, 1, 1, 5, 6); }},
+        {"closed polyline", [] {
+             return new CRTFPolyline({{100, 200}, {300, 200}, {300, 500}}, 1, 5, RGB(6, 7, 8));
+         }},
         {"picture", [pngPath] { return new CRTFImage(pngPath.c_str(), 0, 0, 1440, 720); }},
         {"flowing picture", [pngPath] { return new CRTFImage(pngPath.c_str(), 300, 300); }},
         {"embedded picture", [pngPath] {
