@@ -16,11 +16,11 @@
 #include "render/RegisterBookReport.h"
 #include "render/ScrapbookReport.h"
 #include "render/SummaryReport.h"
-#include "reports/framework/CustomReportPage.h"
+#include "reports/sheet/CustomReportPage.h"
 #include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/ReportsPropSheet.h"
 
 namespace {
 

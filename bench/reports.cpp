@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "bench/BenchApp.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/ReportsPropSheet.h"
 
 using benchapp::Pump;
 using benchapp::Seconds;

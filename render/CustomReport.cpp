@@ -9,7 +9,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/custompage.h"
 #include "lang/ids/listreports.h"
-#include "reports/framework/CustomReportPage.h"
+#include "reports/framework/CustomReportLayout.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/rtf/RTFColumns.h"
 #include "reports/rtf/RTFText.h"

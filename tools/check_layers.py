@@ -8,10 +8,13 @@ of the project is a system or library header and is passed over)."""
 import os, re, sys
 
 # Layers bottom first; folders on one line share a level and include neither each other.
+# A file belongs to the longest folder that holds it: reports/sheet (the
+# Reports sheet, which drives the collectors and renderers) sits above the
+# rest of reports/.
 LEVELS = [
     ["winshim"], ["afx"], ["text"], ["base"], ["dates"], ["db/model"], ["db/engine"], ["ui"],
     ["media"], ["edit", "search"], ["views"], ["exchange", "maint"],
-    ["reports"], ["collect"], ["render"], ["app"],
+    ["reports"], ["collect"], ["render"], ["reports/sheet"], ["app"],
 ]
 FLOOR = "lang"  # resource ids: every layer may use them
 # Folders outside the order: tests and benches sit above every layer, the
@@ -21,11 +24,12 @@ SOURCES = (".h", ".hpp", ".c", ".cpp", ".inl", ".rc")
 
 
 def layer_of(rel):
+    found = None
     for i, group in enumerate(LEVELS):
         for folder in group:
-            if rel == folder or rel.startswith(folder + "/"):
-                return i, folder
-    return None
+            if (rel == folder or rel.startswith(folder + "/")) and (found is None or len(folder) > len(found[1])):
+                found = (i, folder)
+    return found
 
 
 def known(rel):
@@ -61,6 +65,8 @@ for group in LEVELS:
                 path = os.path.join(dirpath, f)
                 rel = os.path.relpath(path, root).replace(os.sep, "/")
                 mine = layer_of(rel)
+                if mine[1] != folder:
+                    continue   # checked with the deeper folder that owns it
                 with open(path, encoding="utf-8", errors="replace") as fh:
                     for n, line in enumerate(fh, 1):
                         m = inc.match(line)

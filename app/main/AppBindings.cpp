@@ -3,18 +3,15 @@
 // every program binds at link time: the search layer's view, screens and
 // choosers (search/SearchServices.h), the active document's source-list
 // cache (edit/SourceListCache.h), the exchange layer's version and
-// clock (exchange/ExchangeServices.h), and the Reports sheet's font list,
-// exports and chart-box preview (reports/framework/ReportsPropSheet.h,
-// CustomReportPage.h, ReportDialogs.h). The program and every test or
+// clock (exchange/ExchangeServices.h), and the Reports sheet's font list
+// (reports/sheet/ReportsPropSheet.h). The program and every test or
 // benchmark program that links the application shell link this one file;
 // a program without it does not link.
 // Calls: the application object, the edit screens, the repository list, the
-// family view's host, the program's version resource, the font list dialog,
-// the collection layer's exports, the charts' box routine.
+// family view's host, the program's version resource, the font list dialog.
 #include "exchange/ExchangeServices.h"
-#include "reports/framework/CustomReportPage.h"
-#include "reports/framework/ReportDialogs.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/framework/ReportSettings.h"
+#include "reports/sheet/ReportsPropSheet.h"
 #include "search/SearchServices.h"
 
 #include <memory>
@@ -26,10 +23,6 @@
 #include "app/VersionText.h"
 #include "edit/SourceListCache.h"
 #include "views/JXDoc.h"
-#include "collect/CustomReportExport.h"
-#include "collect/FamilyContactList.h"
-#include "render/ChartBox.h"
-#include "reports/framework/ReportSettings.h"
 #include "edit/EditScreens.h"
 #include "edit/RepositoryDlgs.h"
 #include "views/FamilyViewHost.h"
@@ -134,24 +127,4 @@ INT_PTR RunReportFontList(CWnd* parent, const wchar_t* label, std::vector<CFontS
         for (size_t i = 0; i < slots.size(); ++i)
             slots[i]->m_current = entries[i]->description;
     return result;
-}
-
-int ExportCustomReportText(const wchar_t* path, const CBitArray* selection, const CCustomReportLayout& layout)
-{
-    return CustomReportTextExport(path, selection, layout);
-}
-
-int ExportFamilyContacts(const wchar_t* path, int32_t start)
-{
-    return ExportFamilyContactList(path, start, ReadFamilyContactOptions());
-}
-
-// The box-style preview through the charts' own box routine.
-void DrawChartBoxPreview(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
-                         int cornerSize, HPEN pen, const RECT&, int draw, HBRUSH shade, HBRUSH shadowBrush,
-                         int lowRes, int forcePen)
-{
-    RECT text{};
-    DrawChartBoxShape(report, pDC, box.left, box.top, box.right, box.bottom, line, corner, shadow, shading,
-                      cornerSize, pen, &text, draw, shade, shadowBrush, lowRes, forcePen);
 }

@@ -9,6 +9,7 @@
 #include "lang/KyvRes.h"
 
 #include <algorithm>
+#include <memory>
 
 const int32_t CustomReportFields[] = {
     6000, 6001, 6052, 6002, 6053, 6054, 6003, 6004, 6005, 6058, 6057, 6006, 6007, 6061, 6008, 6062,
@@ -298,4 +299,12 @@ bool WriteCustomReportLayoutFile(const wchar_t* path, const CCustomReportLayout&
     const std::vector<uint8_t> body = EncodeCustomReportLayoutBody(layout);
     bytes.insert(bytes.end(), body.begin(), body.end());
     return fileio::OverwriteFileSafely(path, bytes.data(), bytes.size()) == 0;
+}
+
+CCustomReportLayout& CustomReportContextLayout()
+{
+    static std::unique_ptr<CCustomReportLayout> layout;
+    if (!layout)
+        layout = std::make_unique<CCustomReportLayout>();
+    return *layout;
 }

@@ -103,4 +103,8 @@ bool ReadCustomReportLayoutFile(const wchar_t* path, CCustomReportLayout& out);
 // nothing was replaced.
 bool WriteCustomReportLayoutFile(const wchar_t* path, const CCustomReportLayout& layout);
 
+// The custom report's layout of this program run, made on first use: the
+// custom report page edits it and the custom report prints it.
+CCustomReportLayout& CustomReportContextLayout();
+
 #endif

@@ -1,15 +1,13 @@
 // reports/framework/ReportDialogs.h
 // The small option dialogs of the Reports sheet: report titles, picture
 // options, other (preview and print) options, the record list of the
-// family group record, the box style of charts and the wall-chart fields.
+// family group record and the wall-chart fields.
 // The opener fills their values and, after OK, takes them back; only the
 // other-options dialog writes its settings itself.
 // Invariants:
 //  (1) a dialog changes nothing outside itself before OK (the colour and
 //      picker dialogs it opens change only its own values);
-//  (2) an unreadable picture size keeps the dialog open, focus in the field;
-//  (3) the box preview is drawn by the charts' own box routine
-//      (DrawChartBoxPreview, which each program binds at link time).
+//  (2) an unreadable picture size keeps the dialog open, focus in the field.
 // Calls: the dialog base, the measure formatting and parsing, the settings,
 // the options record, the person and marriage pickers, the colour dialog.
 #ifndef KYV_REPORTS_FRAMEWORK_REPORTDIALOGS_H
@@ -19,8 +17,11 @@
 
 #include <string>
 
-class CReport;
-class CDC;
+// The radio button of a run of count ids from first: check the one at index
+// (none for an index outside the run); the index of the checked one, -1
+// for none.
+void SetRadioIn(HWND dlg, int first, int count, int index);
+int RadioIn(HWND dlg, int first, int count);
 
 // ---- Report titles (template 342) -------------------------------------------------
 class CReportTitleDialog : public CKyvDialog {
@@ -98,39 +99,6 @@ protected:
 };
 // Runs the record-list dialog on the text; true and the edited text after OK.
 bool RunRecordListDialog(CWnd* pParent, int mode, std::wstring& text, const CString& title, const CString& label);
-
-// ---- Box style (template 337) -----------------------------------------------------------
-// The charts' box routine for the preview, bound at link time (each program
-// that links this layer defines it once; the program in
-// app/main/AppBindings.cpp): the report, the context, the box, line 0-2,
-// corners 0-2, shadow, shading, corner size, pen, clip rectangle, 1, shade
-// and shadow brushes, 0, 0.
-void DrawChartBoxPreview(CReport* report, CDC* pDC, const RECT& box, int line, int corner, int shadow, int shading,
-                         int cornerSize, HPEN pen, const RECT& clip, int one, HBRUSH shade, HBRUSH shadowBrush,
-                         int zero1, int zero2);
-
-class CBoxStyleDialog : public CKyvDialog {
-public:
-    explicit CBoxStyleDialog(CWnd* pParent = nullptr);
-    int m_nCorners = -1, m_nLine = -1;  // radios 1151-1153, 1154-1156
-    int m_nShading = 0, m_nShadow = 0;  // check boxes 1157, 1158
-    COLORREF m_shadeColor, m_shadowColor;
-    int m_bShadowAvailable = 1;
-    CString m_strCaption;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    void OnPaint();
-    void OnChange();
-    void OnShadeColor();
-    void OnShadowColor();
-    void RepaintPreview();
-    DECLARE_MESSAGE_MAP()
-};
-// The chart tabs' box style button: the section's four box keys and the
-// two wall colours, written after OK.
-void RunChartBoxStyle(CWnd* pParent, const wchar_t* section);
 
 // ---- Wall-chart fields (template 338) -----------------------------------------------------
 class CWallChartFieldsDialog : public CKyvDialog {

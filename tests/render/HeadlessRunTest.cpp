@@ -11,7 +11,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/framework/CustomReportPage.h"
+#include "reports/sheet/CustomReportPage.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportDispatch.h"
 #include "search/SearchFilter.h"

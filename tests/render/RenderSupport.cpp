@@ -6,7 +6,7 @@
 
 #include "afx/Print.h"
 #include "afx/Preview.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/ReportsPropSheet.h"
 #include "lang/KyvRes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowShot.h"

@@ -1,4 +1,4 @@
-// reports/framework/CustomReportPage.h
+// reports/sheet/CustomReportPage.h
 // The custom report page of the Reports sheet (tab 8, template 413): the
 // individuals of the report (the document's selection), the layout being
 // edited (its columns and sort keys through the choosers), named layout
@@ -17,22 +17,14 @@
 //      made, opened or saved; Export only with columns and individuals.
 // Calls: the tab page base, the layout and its file, the choosers, the
 // settings dialogs, the save dialog, the person list, the document's
-// selection, the text export through the hook the program installs.
-#ifndef KYV_REPORTS_FRAMEWORK_CUSTOMREPORTPAGE_H
-#define KYV_REPORTS_FRAMEWORK_CUSTOMREPORTPAGE_H
+// selection, the collection layer's text export.
+#ifndef KYV_REPORTS_SHEET_CUSTOMREPORTPAGE_H
+#define KYV_REPORTS_SHEET_CUSTOMREPORTPAGE_H
 
 #include "reports/framework/CustomReportLayout.h"
-#include "reports/framework/ReportPages.h"
+#include "reports/sheet/ReportPages.h"
 
 class CBitArray;
-
-// The custom report's layout of this program run, made on first use (1).
-CCustomReportLayout& CustomReportContextLayout();
-
-// The text export of the custom report (the collection layer's), bound at
-// link time (each program that links this layer defines it once; the
-// program in app/main/AppBindings.cpp): 1 when the file was written.
-int ExportCustomReportText(const wchar_t* path, const CBitArray* selection, const CCustomReportLayout& layout);
 
 class CCustomReportPage : public CReportTabPage {
 public:

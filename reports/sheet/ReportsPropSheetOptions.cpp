@@ -1,18 +1,18 @@
-// reports/framework/ReportsPropSheetOptions.cpp
+// reports/sheet/ReportsPropSheetOptions.cpp
 // The Reports sheet's option buttons (titles, fonts, pictures, other
 // options, page setup) and its checks before print and preview: the
 // report must fit the default printer's page inside its margins, and a
 // wall chart's columns must be wide enough for its boxes.
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/ReportsPropSheet.h"
 
 #include "afx/WinApp.h"
 #include "base/CoreServices.h"
 #include "base/Units.h"
 #include "dates/MonthNames.h"
 #include "db/model/Individual.h"
-#include "lang/KyvRes.h"
 #include "lang/ids/custompage.h"
 #include "lang/ids/prefs.h"
+#include "lang/KyvRes.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"

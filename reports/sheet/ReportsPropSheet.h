@@ -1,4 +1,4 @@
-// reports/framework/ReportsPropSheet.h
+// reports/sheet/ReportsPropSheet.h
 // CReportsPropSheet, the Reports dialog: one tab per report, a column of
 // its own buttons (print, close, preview, page setup, titles, fonts,
 // pictures, other options, help, print to file) and the start person that
@@ -26,12 +26,12 @@
 // Calls: the tab pages (ReportPages.h), the dispatch table, the report
 // settings, the option dialogs, the record-number dialog, the spouse
 // picker, the printer defaults of the application.
-#ifndef KYV_REPORTS_FRAMEWORK_REPORTSPROPSHEET_H
-#define KYV_REPORTS_FRAMEWORK_REPORTSPROPSHEET_H
+#ifndef KYV_REPORTS_SHEET_REPORTSPROPSHEET_H
+#define KYV_REPORTS_SHEET_REPORTSPROPSHEET_H
 
-#include "reports/framework/CustomReportPage.h"
-#include "reports/framework/ReportPages.h"
 #include "reports/framework/ReportTabRules.h"
+#include "reports/sheet/CustomReportPage.h"
+#include "reports/sheet/ReportPages.h"
 #include "ui/PropertySheetU.h"
 
 #include <memory>
@@ -139,11 +139,6 @@ INT_PTR RunReportFontList(CWnd* pParent, const wchar_t* label, std::vector<CFont
 // Asks for a text file to export to, opening in the report folder (title
 // null: the dialog's own); false when the user cancelled.
 bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path);
-
-// The family contact list's export (the collection layer's), bound at link
-// time like RunReportFontList: collects from the start individual and
-// writes the file; 1 when it was written.
-int ExportFamilyContacts(const wchar_t* path, int32_t start);
 
 // Runs the Reports dialog from the Reports command: the sheet over the
 // active view, opening on the tab last shown.

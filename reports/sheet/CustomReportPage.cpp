@@ -1,24 +1,23 @@
-// reports/framework/CustomReportPage.cpp
+// reports/sheet/CustomReportPage.cpp
 // The custom report page (CustomReportPage.h). Keeps (1)-(4).
-#include "reports/framework/CustomReportPage.h"
+#include "reports/sheet/CustomReportPage.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
+#include "collect/CustomReportExport.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
-#include "lang/KyvRes.h"
 #include "lang/ids/custompage.h"
-#include "reports/framework/CustomReportDialogs.h"
+#include "lang/KyvRes.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/CustomReportDialogs.h"
+#include "reports/sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/SettingsDialogs.h"
 #include "views/FamilyViewHost.h"
 #include "winshim/PrivateMessages.h"
-
-#include <memory>
 
 namespace {
 
@@ -40,14 +39,6 @@ int ChosenCount()
 }
 
 } // namespace
-
-CCustomReportLayout& CustomReportContextLayout()
-{
-    static std::unique_ptr<CCustomReportLayout> layout;
-    if (!layout)
-        layout = std::make_unique<CCustomReportLayout>();
-    return *layout;
-}
 
 CCustomReportPage::CCustomReportPage()
     : CReportTabPage(IDD_CUSTOM_PAGE, 8, IDI_RPT_LISTS), m_pLayout(&CustomReportContextLayout())
@@ -302,5 +293,5 @@ void CCustomReportPage::OnExport()
     CString path;
     if (!AskForTextExportPath(this, nullptr, path))
         return;
-    ExportCustomReportText(path, ChosenIndividuals(), *m_pLayout);
+    CustomReportTextExport(path, ChosenIndividuals(), *m_pLayout);
 }

@@ -1,6 +1,6 @@
-// reports/framework/CustomReportDialogs.cpp
+// reports/sheet/CustomReportDialogs.cpp
 // The custom report's choosers (CustomReportDialogs.h). Keeps (1)-(4).
-#include "reports/framework/CustomReportDialogs.h"
+#include "reports/sheet/CustomReportDialogs.h"
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"

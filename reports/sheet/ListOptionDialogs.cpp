@@ -1,6 +1,6 @@
-// reports/framework/ListOptionDialogs.cpp
+// reports/sheet/ListOptionDialogs.cpp
 // See ListOptionDialogs.h. Keeps its invariants (1)-(3).
-#include "reports/framework/ListOptionDialogs.h"
+#include "reports/sheet/ListOptionDialogs.h"
 
 #include "afx/AfxString.h"
 #include "base/CoreServices.h"

@@ -1,28 +1,29 @@
-// reports/framework/ReportsPropSheet.cpp
+// reports/sheet/ReportsPropSheet.cpp
 // The Reports dialog: its pages, its own column of buttons, the start
 // person, print, preview and the hand-over of the chosen report to the
 // active view (ReportsPropSheet.h).
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/ReportsPropSheet.h"
 
 #include "afx/View.h"
 #include "base/CoreServices.h"
+#include "collect/FamilyContactList.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
 #include "edit/SelectSpouseDlg.h"
 #include "edit/SourceListDlg.h"
-#include "lang/KyvRes.h"
 #include "lang/ids/contactlist.h"
+#include "lang/KyvRes.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
 #include "ui/AppServices.h"
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
+#include "ui/Options.h"
 #include "ui/ProfileSettings.h"
 #include "ui/SaveDlg.h"
 #include "ui/TextViewerDlg.h"
-#include "ui/Options.h"
 #include "views/FamilyViewHost.h"
 #include "views/PrintObject.h"
 #include "winshim/PrivateMessages.h"
@@ -366,7 +367,7 @@ void CReportsPropSheet::ExportFamilyContactList()
     CString path;
     if (AskForTextExportPath(m_hWnd && ::IsWindowVisible(m_hWnd) ? this : GetMainFrame(),
                              LoadStringText(IDS_CONTACT_SAVE_TITLE).c_str(), path)) {
-        if (ExportFamilyContacts(path, m_pStart ? m_nStartRIN : 0))
+        if (::ExportFamilyContactList(path, m_pStart ? m_nStartRIN : 0, ReadFamilyContactOptions()))
             ShowTextFile(path);
     }
     ::SetCurrentDirectoryW(current);

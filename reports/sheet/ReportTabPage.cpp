@@ -1,18 +1,18 @@
-// reports/framework/ReportTabPage.cpp
+// reports/sheet/ReportTabPage.cpp
 // What every chart tab of the Reports sheet does alike: activation (the
 // sheet's buttons and icon follow the tab), leaving, Cancel and OK, the
 // margins and pictures, and the choice of the start person.
-#include "reports/framework/ReportPages.h"
+#include "reports/sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
+#include "db/engine/K5.h"
 #include "db/model/Individual.h"
-#include "lang/KyvRes.h"
+#include "db/model/RecordKinds.h"
 #include "lang/ids/temple.h"
+#include "lang/KyvRes.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/framework/ReportsPropSheet.h"
-#include "db/engine/K5.h"
-#include "db/model/RecordKinds.h"
+#include "reports/sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/RecordNumberDlg.h"

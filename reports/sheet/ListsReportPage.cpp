@@ -1,18 +1,18 @@
-// reports/framework/ListsReportPage.cpp
+// reports/sheet/ListsReportPage.cpp
 // The Lists tab of the Reports sheet (ReportPages.h): the list kind, the
 // options of the chosen list, the list margins and the start person.
-#include "reports/framework/ReportPages.h"
+#include "reports/sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "lang/KyvRes.h"
 #include "maint/MergeOptionsDlg.h"
-#include "reports/framework/ListOptionDialogs.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportGlobals.h"
 #include "reports/framework/ReportSettings.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/ListOptionDialogs.h"
+#include "reports/sheet/ReportsPropSheet.h"
 #include "ui/Options.h"
 
 #include <algorithm>

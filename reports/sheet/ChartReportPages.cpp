@@ -1,24 +1,25 @@
-// reports/framework/ChartReportPages.cpp
+// reports/sheet/ChartReportPages.cpp
 // The ancestry and descendancy chart tabs (one design over two sections:
 // standard or wall chart, with their own controls and margins) and the
 // individual summary tab.
-#include "reports/framework/ReportPages.h"
+#include "reports/sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
 #include "base/Units.h"
-#include "lang/KyvRes.h"
+#include "db/engine/K5.h"
+#include "db/model/RecordKinds.h"
 #include "lang/ids/temple.h"
+#include "lang/KyvRes.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/ReportTabRules.h"
-#include "reports/framework/ReportsPropSheet.h"
+#include "reports/sheet/BoxStyleDialog.h"
+#include "reports/sheet/ReportsPropSheet.h"
 #include "search/SearchFilter.h"
 #include "search/SearchServices.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
 #include "ui/SelectionDialogs.h"
-#include "db/engine/K5.h"
-#include "db/model/RecordKinds.h"
 
 #include <algorithm>
 #include <commctrl.h>
