@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const double bookSeconds = Seconds(t0, t1, f);
     printf("printed book, 20 generations, notes at the end, chapter source notes, index: %d pages, %d entries, "
            "%d footnotes %.3f s, cpu %.3f s (aim < 10 s)\n",
-           pages, entries, g_BookFootnotesDone, Seconds(t0, t1, f), cpu);
+           pages, entries, BookCollection().footnotesDone, Seconds(t0, t1, f), cpu);
 
     BookOptions web;
     web.mode = 2;

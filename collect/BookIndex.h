@@ -13,7 +13,7 @@
 //            register: the next register number when written
 //   offset 80, 4 bytes LE: RIN
 //   offset 84, 4 bytes LE: position inside the entry
-//   offset 88, 4 bytes LE: index of the entry in g_BookEntries
+//   offset 88, 4 bytes LE: index of the entry in AhnentafelBook().entries
 // After the sort the file holds BookIndexEntry rows (bytes 80-91 of each
 // record in sorted order) at n x 12.
 // Invariants:
@@ -43,8 +43,8 @@ struct BookIndexEntry {
     int32_t entryIndex = 0;
 };
 
-// True while the collection keeps a name index (its file is open).
-extern bool g_BookIndexWanted;
+// BookCollection().indexWanted: true while the collection keeps a name
+// index (its file is open).
 
 // Creates the index file: 92 bytes per possible placement must be free.
 // On failure the file error is told and the book is made without index.

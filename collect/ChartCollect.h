@@ -19,7 +19,7 @@
 //  (2) page 1 holds the first-page row count, every later page the
 //      later-page count; each page entry's path starts at the first person;
 //  (3) the walks run in slices of at most 50 items inside the progress
-//      dialog and stop at the first pump that sees the run flag cleared;
+//      dialog and stop at the first pump after which the progress tells of Cancel;
 //  (4) legend marks are added for every charted person.
 // Calls: the collection protocol, the K5_ functions.
 #ifndef KYV_COLLECT_CHARTCOLLECT_H

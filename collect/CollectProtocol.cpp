@@ -41,6 +41,23 @@ CCollection& ProgramCollection()
 
 } // namespace
 
+CCollection::~CCollection()
+{
+    FreeAll();
+}
+
+void CCollection::FreeAll()
+{
+    // The free functions work on the active collection: this one.
+    const CCollectionScope scope(this);
+    for (std::unique_ptr<CCollectorPart>& part : m_parts)
+        if (part)
+            part->Free();
+    pageIndex.clear();
+    tempFile.Close();
+    indexFile.Close();
+}
+
 CCollection& Collection()
 {
     if (CRunCollection* active = ActiveRunCollection())

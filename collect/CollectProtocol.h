@@ -104,10 +104,57 @@ private:
 
 // ---- The collection ---------------------------------------------------------------------
 
-// What one run collects (keeps (1)): its page index, counters and temp
-// files. Destroying it closes (and so deletes) the temp files.
+// One collector's own state in a collection. Free lets go of what the
+// collector holds (the collector's free function); the part itself stays
+// for the next collection.
+class CCollectorPart {
+public:
+    virtual ~CCollectorPart() = default;
+    virtual void Free() {}
+};
+
+// The parts' places; FreeAll frees them in this order.
+enum CollectorPartSlot {
+    kPartPedigree,
+    kPartChart,
+    kPartFamilyGroup,
+    kPartSummary,
+    kPartScrapbook,
+    kPartAhnentafel,
+    kPartList,
+    kPartRegister,
+    kPartCalendar,
+    kPartCustom,
+    kPartBook,            // the two books' common state (BookCollect.h)
+    kPartAhnentafelEntries,   // the Ahnentafel book's entries (AhnentafelCollect.h)
+    kPartRegisterEntries,     // the register book's entries and counters (RegisterCollect.h)
+    kPartFootnotes,       // the citation numbering in use (Footnotes.h)
+    kPartCount
+};
+
+// What one run collects (keeps (1)): its page index, counters, temp files
+// and every collector's part. Destroying it frees all it holds.
 class CCollection : public CRunCollection {
 public:
+    CCollection() = default;
+    CCollection(const CCollection&) = delete;
+    CCollection& operator=(const CCollection&) = delete;
+    ~CCollection() override;
+
+    // The part of the collector type T (T::kSlot), made when first asked for.
+    template <class T>
+    T& Part()
+    {
+        std::unique_ptr<CCollectorPart>& slot = m_parts[T::kSlot];
+        if (!slot)
+            slot.reset(new T);
+        return static_cast<T&>(*slot);
+    }
+    // Frees everything the collection holds, as every collector does
+    // before it starts: each part in slot order, then the page entries and
+    // the temp files left.
+    void FreeAll();
+
     // One entry per printed page in page order; the element count is the page count.
     std::vector<std::unique_ptr<CollectPageEntry>> pageIndex;
     int32_t nextPage = 1;             // number of the next page entry
@@ -117,6 +164,9 @@ public:
     // chart's name index; closed (and so deleted) when not in use.
     CCollectTempFile tempFile;
     CCollectTempFile indexFile;
+
+private:
+    std::unique_ptr<CCollectorPart> m_parts[kPartCount];
 };
 
 // The collection the collectors work on: the active scope's

@@ -3,7 +3,6 @@
 #include "collect/ListCollect.h"
 
 #include "afx/ByteOrder.h"
-#include "collect/Collections.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/KyvEvent.h"
@@ -17,17 +16,21 @@
 #include <cstring>
 #include <vector>
 
-ListCollectionState g_ListCollection;
+ListCollectionState& ListCollection()
+{
+    return Collection().Part<ListCollectionState>();
+}
+
+void ListCollectionState::Free()
+{
+    FreeListCollection();
+}
 
 namespace {
 
 const CollectStart kListWriteStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE};
 
 uint8_t g_recordBuffer[8];     // ReadListRecord's buffer
-// Records appended but not written yet, keeps (1) through FlushListRecords:
-// one write per block instead of one per record.
-std::vector<uint8_t> g_pending;
-int64_t g_pendingAt = 0;       // file offset of the first pending byte
 const size_t kPendingBytes = 65536;
 int16_t g_switchSub = 1;       // IsOrdinanceIncomplete's switches
 int16_t g_switchComplete = 0;
@@ -42,26 +45,26 @@ void FreeListCollection()
 
 void FreeSortedListCollection()
 {
-    g_pending.clear();
+    ListCollection().pending.clear();
     Collection().tempFile.Close();
-    g_ListCollection.records = 0;
+    ListCollection().records = 0;
 }
 
 void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
 {
-    FreeAllCollections();   // keeps (4)
+    Collection().FreeAll();   // keeps (4)
     ResetTempWriteError();
-    g_ListCollection = ListCollectionState();
-    g_ListCollection.linesPerPage = std::max(linesPerPage, 1);
-    g_ListCollection.recordSize = std::min(std::max(recordSize, 4), 8);
-    Collection().lineCounter = g_ListCollection.linesPerPage;
+    ListCollection() = ListCollectionState();
+    ListCollection().linesPerPage = std::max(linesPerPage, 1);
+    ListCollection().recordSize = std::min(std::max(recordSize, 4), 8);
+    Collection().lineCounter = ListCollection().linesPerPage;
     Collection().pageCounter = 0;
 }
 
 const uint8_t* ReadListRecord(int32_t i)
 {
-    const int32_t size = g_ListCollection.recordSize;
-    if (i < 0 || i >= g_ListCollection.records || !Collection().tempFile.IsOpen() || !FlushListRecords())   // keeps (1)
+    const int32_t size = ListCollection().recordSize;
+    if (i < 0 || i >= ListCollection().records || !Collection().tempFile.IsOpen() || !FlushListRecords())   // keeps (1)
         return nullptr;
     std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
     if (!Collection().tempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
@@ -94,12 +97,12 @@ const ListPageEntry* FindListPageEntry(int32_t page)
 
 bool MakeListPageEntryIfDue()
 {
-    return MakeListPageEntryIfDue(g_ListCollection.records);
+    return MakeListPageEntryIfDue(ListCollection().records);
 }
 
 bool MakeListPageEntryIfDue(int32_t firstRecord)
 {
-    if (Collection().lineCounter < g_ListCollection.linesPerPage)
+    if (Collection().lineCounter < ListCollection().linesPerPage)
         return false;
     Collection().lineCounter = 0;
     ++Collection().pageCounter;
@@ -109,23 +112,25 @@ bool MakeListPageEntryIfDue(int32_t firstRecord)
 
 bool AppendListRecord(const void* record)
 {
-    const int32_t size = g_ListCollection.recordSize;
+    ListCollectionState& list = ListCollection();
+    const int32_t size = list.recordSize;
     if (!Collection().tempFile.IsOpen())
         return false;
-    if (g_pending.empty())
-        g_pendingAt = (int64_t)g_ListCollection.records * size;
+    if (list.pending.empty())
+        list.pendingAt = (int64_t)list.records * size;
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    g_pending.insert(g_pending.end(), bytes, bytes + size);
-    ++g_ListCollection.records;
-    return g_pending.size() < kPendingBytes || FlushListRecords();
+    list.pending.insert(list.pending.end(), bytes, bytes + size);
+    ++list.records;
+    return list.pending.size() < kPendingBytes || FlushListRecords();
 }
 
 bool FlushListRecords()
 {
-    if (g_pending.empty())
+    ListCollectionState& list = ListCollection();
+    if (list.pending.empty())
         return true;
-    const bool written = Collection().tempFile.WriteAt(g_pendingAt, g_pending.data(), (DWORD)g_pending.size());
-    g_pending.clear();
+    const bool written = Collection().tempFile.WriteAt(list.pendingAt, list.pending.data(), (DWORD)list.pending.size());
+    list.pending.clear();
     if (!written)
         ReportTempWriteError(kListWriteStart, GetLastError());
     return written;

@@ -79,9 +79,9 @@ protected:
     // Counts one record of a list without page index and shows its page.
     void WriteCounted(ICollectProgress* progress, int32_t number)
     {
-        const int32_t L = g_ListCollection.linesPerPage;
-        if (g_ListCollection.records % L == 0)
-            SetCollectCounter(progress, g_ListCollection.records / L + 1);
+        const int32_t L = ListCollection().linesPerPage;
+        if (ListCollection().records % L == 0)
+            SetCollectCounter(progress, ListCollection().records / L + 1);
         Write(number);
         ++counted;
     }
@@ -122,7 +122,7 @@ int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pa
             DiskSortCleanup();
         worker.sortActive = false;
         if (complete && !worker.failed && FlushListRecords())
-            result = pageIndex ? CountPageEntries(kCollectorList) : g_ListCollection.records;
+            result = pageIndex ? CountPageEntries(kCollectorList) : ListCollection().records;
     }
     if (result == 0)
         FreeListCollection();
@@ -340,8 +340,8 @@ private:
             return;
         if (CompareTextPrefixNoCase(key.c_str(), m_to.c_str(), PrefixUnits(m_to.c_str())) > 0)
             return;
-        if (counted % g_ListCollection.linesPerPage == 0)
-            SetCollectCounter(progress, counted / g_ListCollection.linesPerPage + 1);
+        if (counted % ListCollection().linesPerPage == 0)
+            SetCollectCounter(progress, counted / ListCollection().linesPerPage + 1);
         Add(progress, record);
     }
 
@@ -412,7 +412,7 @@ private:
         ListSortRecord record;
         BuildPersonSortKey(person, record);
         Add(progress, record);
-        SetCollectCounter(progress, counted / g_ListCollection.linesPerPage + 1);
+        SetCollectCounter(progress, counted / ListCollection().linesPerPage + 1);
     }
 
     const int m_type;
@@ -637,7 +637,7 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
                         int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.mode = mode;
+    ListCollection().mode = mode;
     const int32_t live = Live(kKindMarriage);
     if (mode == 1 || mode == 2) {
         if (live == 0) {
@@ -659,7 +659,7 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
 int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.mode = type;
+    ListCollection().mode = type;
     const int32_t live = Live(kKindIndividual);
     if (live == 0 || (type == 1 && (startRin <= 0 || K5_GetRIN(startRin, kRinIndividual, kNavExact) != startRin))) {
         FreeSortedListCollection();
@@ -672,7 +672,7 @@ int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, IColl
 int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    Collection().lineCounter = g_ListCollection.linesPerPage + 1;
+    Collection().lineCounter = ListCollection().linesPerPage + 1;
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
         FreeListCollection();
@@ -686,7 +686,7 @@ int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter&
                                     const wchar_t* toName, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.filter = filter;
+    ListCollection().filter = filter;
     SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
@@ -701,7 +701,7 @@ int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& f
                                   ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.filter = filter;
+    ListCollection().filter = filter;
     SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindMarriage);
     const int32_t last = lastMrin <= 0 ? highest : std::min(lastMrin, highest);

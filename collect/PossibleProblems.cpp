@@ -461,10 +461,10 @@ private:
         if (n <= 0)
             return true;
         // Keeps (3): an entry for every page break within the lines.
-        const int32_t L = g_ListCollection.linesPerPage;
+        const int32_t L = ListCollection().linesPerPage;
         for (int i = 0; i < n; ++i) {
             if ((m_lines + i) % L == 0) {
-                Collection().pageIndex.push_back(std::make_unique<ProblemPageEntry>(g_ListCollection.records, i + 1));
+                Collection().pageIndex.push_back(std::make_unique<ProblemPageEntry>(ListCollection().records, i + 1));
                 SetCollectCounter(progress, ++Collection().pageCounter);
             }
         }

@@ -228,8 +228,8 @@ EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footno
     const bool chapters = m_set.endChap && m_entry && m_entry->chapterMarks;
     footnotes.scopeStarts = chapters ? m_entry->chapterMarks.get() : nullptr;
     footnotes.chapter = chapters ? generation : 0;
-    if (!g_NumberedCitations || g_NumberedCitations->size() != footnotes.citations.size())
-        g_NumberedCitations.reset(new std::vector<int32_t>(footnotes.citations));
+    if (!CitationScope().numbered || CitationScope().numbered->size() != footnotes.citations.size())
+        CitationScope().numbered.reset(new std::vector<int32_t>(footnotes.citations));
     t.footnotes = &footnotes;
     return t;
 }

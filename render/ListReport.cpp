@@ -92,7 +92,7 @@ ListPageRange ListPageRecords(int page)
         return range;
     const ListPageEntry* next = FindListPageEntry(page + 1);
     range.first = entry->first;
-    range.end = std::max(range.first, next ? next->first : g_ListCollection.records);
+    range.end = std::max(range.first, next ? next->first : ListCollection().records);
     return range;
 }
 

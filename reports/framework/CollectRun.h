@@ -38,8 +38,8 @@ public:
     virtual void SetCounter(int value) = 0;
     // The status line and the counter's label.
     virtual void SetTexts(const std::wstring& status, const std::wstring& label) = 0;
-    // Lets the display's waiting messages through (a press of Cancel
-    // clears the run flag); true when there were any.
+    // Lets the display's waiting messages through (a press of Cancel is
+    // kept for Cancelled); true when there were any.
     virtual bool Service() = 0;
     // Asks for Continue to be called once the work has returned; false
     // when the run has stopped and none will come.
@@ -54,7 +54,7 @@ public:
 
 // The work of one collection. Start runs once; Continue once after each
 // continuation asked for. Each returns true when the work is complete,
-// false when it asked for a continuation or stopped on a cleared run flag.
+// false when it asked for a continuation or stopped on Cancel.
 class ICollectWorker {
 public:
     virtual ~ICollectWorker() = default;

@@ -88,7 +88,7 @@ TEST(ListCollect, RecordReadersStayInsideTheRecordsAndPagesOpenAtTheFirstRecord)
         ASSERT_TRUE(AppendListRecord(rec));
         ++Collection().lineCounter;
     }
-    EXPECT_EQ(g_ListCollection.records, 7);
+    EXPECT_EQ(ListCollection().records, 7);
     EXPECT_EQ(ReadListRecord(-1), nullptr);
     EXPECT_EQ(ReadListRecord(7), nullptr);
     EXPECT_EQ(ReadListRinRecord(7), 0);

@@ -290,7 +290,7 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     ASSERT_TRUE(ReadBookIndexEntry(nodes[5], 0, b));
     EXPECT_EQ(inLaw, DecodeRegisterMarriage(b).spouse);
     EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[5].page) << "her spouse paragraph follows her line";
-    EXPECT_EQ(6, g_BookChildLines) << "six child lines";
+    EXPECT_EQ(6, RegisterBook().childLines) << "six child lines";
     // The name index names every place: the spouse's paragraph and the
     // child's spouse's paragraph give their pages too.
     std::map<int32_t, std::pair<int32_t, int32_t>> places;   // RIN -> position, page
@@ -309,7 +309,7 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     FreeRegisterBook();
     // A second collection starts its child-line count again.
     ASSERT_GT(CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20)), 0);
-    EXPECT_EQ(6, g_BookChildLines);
+    EXPECT_EQ(6, RegisterBook().childLines);
     FreeRegisterBook();
 }
 

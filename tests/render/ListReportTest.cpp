@@ -81,7 +81,7 @@ public:
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override
     {
         g_kept.clear();
-        for (int32_t i = 0; i < g_ListCollection.records; ++i)
+        for (int32_t i = 0; i < ListCollection().records; ++i)
             g_kept.push_back(ReadListRinRecord(i));
         Base::FinishOutput(pDC, pInfo);
     }
