@@ -175,7 +175,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
 
 void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

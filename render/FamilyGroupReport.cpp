@@ -207,7 +207,7 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
 
 void CFamilyGroupReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -155,7 +155,7 @@ CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily)
 
 void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     m_bAreaKnown = false;   // read again for this run
     if (m_bResourcesCreated)

@@ -239,7 +239,7 @@ void CPedigreeChartReport::CreateFonts()
 
 void CPedigreeChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -154,7 +154,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 
 void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -120,7 +120,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
 
 void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -146,7 +146,7 @@ void CReport::RestoreDocumentTitle()
 
 BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());   // keeps (9), as every hook below
+    const CCollectionScope scope(OwnedCollection());   // keeps (9), as every hook below
     m_bRunOpen = true;
     delete pInfo->m_pPD;
     pInfo->m_pPD = new CReportPrintDialog;
@@ -193,7 +193,7 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
 
 void CReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     CPrintObject::OnBeginPrinting(pDC, pInfo);
 }
 
@@ -205,7 +205,7 @@ void CReport::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 void CReport::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     if (!pDC)
         return;
     // A preview's page context carries the printer's scale of this mapping
@@ -218,7 +218,7 @@ void CReport::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
 void CReport::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
-    const CCollectionScope scope(RunCollection());
+    const CCollectionScope scope(OwnedCollection());
     if (!m_bRunOpen)
         return;   // keeps (2): the run has ended already
     m_bRunOpen = false;

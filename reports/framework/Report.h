@@ -172,7 +172,7 @@ public:
     // The collection the run owns, given by the report when it is made;
     // null: the collectors work on the program's own (keeps (9)).
     void SetRunCollection(std::unique_ptr<CRunCollection> collection) { m_collection = std::move(collection); }
-    CRunCollection* RunCollection() const { return m_collection.get(); }
+    CRunCollection* OwnedCollection() const { return m_collection.get(); }
 
     // ---- Modes ----
     bool IsRtfMode() const { return m_bPrintToFile && !m_bPreview; }

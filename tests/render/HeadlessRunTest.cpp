@@ -103,7 +103,7 @@ Written WriteReport(const DispatchPlan& plan, const ReportRunParams& run, IColle
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog log;
     w.pages = DrawPages(*report, log);
-    if (const auto* own = static_cast<const CCollection*>(report->RunCollection()))
+    if (const auto* own = static_cast<const CCollection*>(report->OwnedCollection()))
         w.held = own->tempFile.IsOpen() || own->indexFile.IsOpen() || !own->pageIndex.empty();
     SetRtfOpenHook(old);
     w.rtf = FileBytes(path);

@@ -667,7 +667,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         EXPECT_FALSE(report->OnPreparePrinting(&info));
         ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
         EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(c.message));
-        EXPECT_FALSE(static_cast<const CCollection*>(report->RunCollection())->tempFile.IsOpen()) << "nothing collected";
+        EXPECT_FALSE(static_cast<const CCollection*>(report->OwnedCollection())->tempFile.IsOpen()) << "nothing collected";
     }
     WriteReportInt(L"LstRpt", L"PageTM", 500);
     WriteReportInt(L"LstRpt", L"PageBM", 500);
@@ -725,7 +725,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     CCustomReport custom;
     CPrintInfo info;
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
-    EXPECT_FALSE(static_cast<const CCollection*>(custom.RunCollection())->tempFile.IsOpen());
+    EXPECT_FALSE(static_cast<const CCollection*>(custom.OwnedCollection())->tempFile.IsOpen());
     EXPECT_EQ(GetCustomReportRowCount(), 0);
     SetDocumentSelection(nullptr);
     // No selection at all: said, not a silent empty run.
