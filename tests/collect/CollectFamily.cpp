@@ -103,7 +103,7 @@ void PressWhenCounterMoves()
         RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
     }
-    g_press->pagesWhenPressed = (int)g_ReportPageIndex.size();
+    g_press->pagesWhenPressed = (int)Collection().pageIndex.size();
     uitest::ClickButton(dlg, IDCANCEL);
 }
 
