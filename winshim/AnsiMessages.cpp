@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "winshim/AnsiText.h"
+#include "winshim/Platform.h"
 
 namespace winshim {
 
