@@ -104,6 +104,20 @@ void TabStopsAndTextWidth(const std::string& rtf, std::vector<long>& stops, long
     width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl") - RtfNumber(rtf, "\\margr");
 }
 
+// A text as the RTF writer writes it: ASCII as it is, every other
+// character as "\uN\'3f" (N the signed 16-bit value).
+std::string RtfEscaped(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text) {
+        if (c < 0x80)
+            out += (char)c;
+        else
+            out += "\\u" + std::to_string((int)(short)c) + "\\'3f";
+    }
+    return out;
+}
+
 std::wstring Numbers(const std::vector<int32_t>& numbers)
 {
     std::wstring out;
@@ -905,6 +919,11 @@ TEST(ListReports, SampleFamilyFromTheSheet)
             EXPECT_NE(rtfText.find("14 Feb 1845\\tab " + U8(LoadStringText(IDS_LSTR_DIVORCED))), std::string::npos)
                 << "the marriage row's status";
         if (k.tab == 8) {
+            // The columns are measured from their texts: the RTF file holds
+            // the era date whole, as the page does (a word processor lays
+            // it out in its own fonts).
+            EXPECT_NE(rtfText.find(RtfEscaped(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5\\par")),
+                      std::string::npos);
             EXPECT_EQ(rtfText.find("<I>"), std::string::npos) << "no style tag as text";
             EXPECT_NE(rtfText.find("\\i\\b0 deux fois\\i0\\b0 ."), std::string::npos) << "the note's italics";
         }
@@ -924,11 +943,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         }
         expect.pdfTexts.push_back(LoadStringText(IDS_REPORT_FORM_NOTE));   // printed at the foot, never in RTF
         expect.rtfTexts = k.texts;
-        if (k.tab == 8) {
-            // The columns are measured from their texts: the RTF file holds
-            // the era date whole too, as the page does.
-            expect.rtfTexts.push_back(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5");
-        }
+
         WriteExpectedTexts(expect);
         std::wstring rows;
         for (const std::wstring& r : k.rows)
