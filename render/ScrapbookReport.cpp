@@ -6,6 +6,7 @@
 #include "afx/ByteOrder.h"
 #include "base/CoreServices.h"
 #include "base/Paths.h"
+#include "collect/CollectProtocol.h"
 #include "collect/ScrapbookCollect.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/K5.h"
@@ -107,6 +108,7 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 CScrapbookReport::CScrapbookReport()
 {
     m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
+    SetRunCollection(std::make_unique<CCollection>());
     LoadMargins();
 }
 
@@ -155,6 +157,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 
 void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;
