@@ -22,6 +22,7 @@
 #include "media/MediaItems.h"
 #include "render/SummaryDrawing.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
 #include "text/NameUtils.h"
 #include "ui/DcTextWidth.h"
@@ -33,17 +34,6 @@ using namespace summarydraw;
 namespace {
 
 const int kRow = 170;
-
-// The user events a summary prints, in chain order: confidential ones only
-// when asked (as the collector counts them).
-std::vector<std::unique_ptr<CUserEvent>> ShownEvents(CIndividual& ind, bool confident)
-{
-    std::vector<std::unique_ptr<CUserEvent>> out;
-    for (CUserEvent* e = ind.FirstUserEvent(1); e; e = ind.NextUserEvent())
-        if (e->GetFlagLetter() != 'Y' || confident)
-            out.emplace_back(static_cast<CUserEvent*>(e->Clone()));
-    return out;
-}
 
 // The lines of a multi-line field: split at CR LF (or a lone LF).
 std::vector<CString> FieldLines(const CString& text)
@@ -201,7 +191,7 @@ bool CIndividualSummaryReport::RenderPersonBlock(CDC* pDC, CIndividual& ind, int
     const Point deathPoint{1, 0, INT_MAX};
     if (Started(deathPoint)) {
         int row = 2;
-        for (const auto& e : ShownEvents(ind, m_confident != 0)) {
+        for (const auto& e : ShownUserEvents(ind, m_confident != 0)) {
             ++row;
             const Point p{1, 0, row - 1};
             if (!Started(p))
