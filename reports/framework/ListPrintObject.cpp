@@ -190,11 +190,11 @@ void CListPrintObject::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
         WriteRtfDocument(m_rtf, m_strOutputPath.GetString());
     }
     // A run from the Reports dialog brings the dialog back with its choices.
-    const int state = GetReportState();
-    if (state >= 1 && state <= 3) {
+    const ReportState state = GetReportState();
+    if (state == ReportState::DialogPrint || state == ReportState::DialogPreview || state == ReportState::Preview) {
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_COMMAND, ID_REPORTS);
-        SetReportState(6);
+        SetReportState(ReportState::ReopenSheet);
     }
 }
 

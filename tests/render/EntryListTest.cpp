@@ -303,7 +303,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     };
     for (const Kind& k : kinds) {
         TextLog printed;
-        PrintThroughView(view, frame, k.make(&printed), 0);
+        PrintThroughView(view, frame, k.make(&printed), ReportState::Idle);
         ASSERT_GE(printed.pages.size(), 1u) << U8(k.key);
         const std::wstring page = Joined(printed.pages[0]);
         for (size_t i = 1; i < k.texts.size(); ++i)
@@ -313,7 +313,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         const std::wstring path = CheckFolder() + L"\\" + k.key + L".rtf";
         ::DeleteFileW(path.c_str());
         g_rtfPath = path;
-        WriteRtfThroughView(view, frame, k.make(&written), 0);
+        WriteRtfThroughView(view, frame, k.make(&written), ReportState::Idle);
         g_rtfPath.clear();
         const std::string bytes = testpaths::ReadFileBytes(path);
         ASSERT_FALSE(bytes.empty()) << U8(k.key);
@@ -354,7 +354,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     g_rtfPath = CheckFolder() + L"\\list-notes-esc.rtf";
     ::DeleteFileW(g_rtfPath.c_str());
     TextLog escaped;
-    WriteRtfThroughView(view, frame, new CLogged<CIndivNotesReport>(&escaped), 0);
+    WriteRtfThroughView(view, frame, new CLogged<CIndivNotesReport>(&escaped), ReportState::Idle);
     const std::string notes = testpaths::ReadFileBytes(g_rtfPath);
     g_rtfPath.clear();
     SetRtfOpenHook(oldHook);
