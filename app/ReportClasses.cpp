@@ -11,27 +11,25 @@
 #include "render/FamilyOrdinanceSummaryReport.h"
 #include "render/ChartReports.h"
 #include "render/CustomReport.h"
+#include "render/EntryListReports.h"
 #include "render/ListReports.h"
 #include "render/PedigreeChartReport.h"
 #include "render/RegisterBookReport.h"
 #include "render/ScrapbookReport.h"
 #include "render/SummaryReport.h"
 #include "reports/sheet/CustomReportPage.h"
-#include "reports/framework/EntryListKinds.h"
 #include "reports/framework/ReportDialogs.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/sheet/ReportsPropSheet.h"
 
 namespace {
 
-// The object made for the run: a report keeps the run's parameters; the
-// entry lists of the Lists tab read none of them.
+// The object made for the run: a report keeps the run's parameters.
 CPrintObject* ForRun(CReport* report, const ReportRunParams& run)
 {
     report->SetRun(run);
     return report;
 }
-CPrintObject* ForRun(CPrintObject* object, const ReportRunParams&) { return object; }
 
 // A report of class T made by its default constructor for the run.
 template <class T>

@@ -19,7 +19,7 @@
 #include "db/engine/K5.h"
 #include "db/model/RecordKinds.h"
 #include "render/ListReports.h"
-#include "reports/framework/EntryListKinds.h"
+#include "render/EntryListReports.h"
 
 int main(int argc, char** argv)
 {
@@ -27,9 +27,12 @@ int main(int argc, char** argv)
         printf("%ld persons\n", (long)K5_GetActiveRecordCount(kKindIndividual));
         // Everyone: the whole name range, then every record number.
         ReportRunParams everyone;
+        {
+        benchsampler::Profile alphabetical("alphabetical");
         benchapp::RunReport(
             "alphabetical list of everyone", [&] { return benchapp::MadeFor(everyone, std::make_unique<CSortedListReport>(103)); }, 5, 30,
             [](CReport& list) { printf("(%d lines a page)\n", static_cast<CSortedListReport&>(list).LinesPerPage()); });
+        }
         everyone.startRIN = 1;
         everyone.endRIN = K5_GetMaxRIN(kKindIndividual);
         benchapp::RunReport("possible problems of everyone",

@@ -299,7 +299,6 @@ bool WesternGedcomForm(const CDateValue& v, std::wstring& out)
     if (v.Status != 0 || v.ExtraFlag || v.First.DayNumber == 0 || !IsWesternCalendar(v.First.Calendar)) return false;
     const CDatePart& second = v.Second;
     out.clear();
-    out.reserve(48);   // room for the longest form ("BET 31 DEC 4000 B.C. AND ...") at once
     switch (v.Qualifier) {
     case QUAL_NONE: case QUAL_ABOUT: case QUAL_AFTER: case QUAL_BEFORE: case QUAL_ESTIMATED:
     case QUAL_CALCULATED: case QUAL_TO:
@@ -333,31 +332,45 @@ bool WesternGedcomForm(const CDateValue& v, std::wstring& out)
 
 std::wstring CGedcomDialect::GedcomDate(const CDate& date, bool valueOnly)
 {
+    std::wstring out;
+    GedcomDateInto(date, valueOnly, out);
+    return out;
+}
+
+void CGedcomDialect::GedcomDateInto(const CDate& date, bool valueOnly, std::wstring& out)
+{
     const CDateValue& v = date.Value();
     // A text the date library did not understand goes out as it came in.
     const bool understood = !(v.First.Flags & ~DATE_EMPTY_FLAGS) && !(v.Second.DayNumber == 0 && v.Second.Flags);
-    if ((!understood || date.IsTextOnly()) && v.GetTextLength() > 0) return std::wstring(v.GetTextBuffer());
+    if ((!understood || date.IsTextOnly()) && v.GetTextLength() > 0) {
+        out.assign(v.GetTextBuffer());
+        return;
+    }
     const int type = v.First.CalendarType;
     const bool western = type == 0 || type == kCalTypeGregorian || type == kCalTypeJulian;
-    std::wstring form;
-    if (!western || date.IsTextOnly() || !WesternGedcomForm(v, form)) {
+    if (!western || date.IsTextOnly() || !WesternGedcomForm(v, out)) {
         CDate copy(date);
         const std::wstring text = W(copy.FormatText(true));
-        if (date.IsTextOnly()) return text;
+        if (date.IsTextOnly()) {
+            out = text;
+            return;
+        }
         if (!western) {
             // Other programs read no era date: it goes out as its Gregorian day.
             const std::wstring gregorian = GregorianGedcomDate(date);
-            return gregorian.empty() ? text : gregorian;
+            out = gregorian.empty() ? text : gregorian;
+            return;
         }
-        form = GedcomDateForm(text);
+        out = GedcomDateForm(text);
     }
-    if (valueOnly) return form;
+    if (valueOnly) return;
     // A date the family file keeps as its text (one the date model would
     // read into another meaning, "1647/16") is understood again when it is
     // loaded: its text, when it says something else, is what goes out.
-    const std::wstring typed(v.GetTextBuffer(), (size_t)v.GetTextLength());
-    if (!typed.empty() && GedcomDateWords(typed) != GedcomDateWords(form)) return typed;
-    return form;
+    if (v.GetTextLength() > 0) {
+        const std::wstring typed(v.GetTextBuffer(), (size_t)v.GetTextLength());
+        if (GedcomDateWords(typed) != GedcomDateWords(out)) out = typed;
+    }
 }
 
 bool CGedcomDialect::SourceExists(LONG source)
@@ -569,7 +582,10 @@ int CGedcomDialect::WriteCitations(LONG owner, char code, int level)
         if (!cit.m_actualText.IsEmpty() || hasDate) {
             Format(L"%d DATA", level + 1);
             LongText(level + 2, L"TEXT", W(cit.m_actualText));
-            if (hasDate) Tag(level + 2, L"DATE", GedcomDate(cit.m_date));
+            if (hasDate) {
+                GedcomDateInto(cit.m_date, false, m_dateText);
+                Tag(level + 2, L"DATE", m_dateText);
+            }
         }
         if (m_options.multimedia && cit.GetMediaItems()) WriteMedia(*cit.GetMediaItems(), level + 1);
     }

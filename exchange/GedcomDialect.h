@@ -119,6 +119,8 @@ public:
     // a date kept as its text goes out as that text. valueOnly: the form of
     // the value the date library read, whatever the text said.
     static std::wstring GedcomDate(const CDate& date, bool valueOnly = false);
+    // The same into out (its room kept).
+    static void GedcomDateInto(const CDate& date, bool valueOnly, std::wstring& out);
     // Whether a date says only that its event happened (the status word
     // DECEASED or DONE alone): written as "1 DEAT Y" without a DATE line.
     static bool IsHappenedOnly(const CDate& date);
@@ -165,6 +167,7 @@ private:
     std::vector<uint8_t> m_sourceExists;   // by source: 0 not asked yet, 1 readable, 2 not
     uint32_t m_nChangeStamp = 0;           // WriteChange: the stamp of m_changeDate
     std::wstring m_changeDate;
+    std::wstring m_dateText;               // a DATE or STAT value being written (kept for its room)
 };
 
 #endif

@@ -139,7 +139,10 @@ int CGedcomDialect::WriteEvent(const CKyvEvent& e, const wchar_t* tag, LONG owne
         !(m_b55 && HasCitations(owner, code)))
         return m_lines.Failed() ? 0 : 1;
     Format(happened && !hasPlace ? L"1 %ls Y" : L"1 %ls", tag);
-    if (hasDate) Tag(2, L"DATE", GedcomDate(e.GetDate()));
+    if (hasDate) {
+        GedcomDateInto(e.GetDate(), false, m_dateText);
+        Tag(2, L"DATE", m_dateText);
+    }
     Tag(2, L"PLAC", Wide(e.GetPlace().GetText()));
     LongText(2, L"NOTE", NoteText(0, kKindNone, e.GetNoteLink()));
     if (m_b55) WriteCitations(owner, code, 2);
@@ -174,14 +177,17 @@ int CGedcomDialect::WriteOrdinance(const COrdinance& o, const wchar_t* tag, LONG
             plain.Value().SetPattern(L"e<<<d/d2 Mmm/Mmm2 yyyy/yyyy2>>>");
             Tag(3, L"DATE", GedcomDateForm(Wide(plain.GetDisplayString())));
         } else if (date.HasStatus()) {
-            Tag(2, L"STAT", GedcomDate(date));
+            GedcomDateInto(date, false, m_dateText);
+            Tag(2, L"STAT", m_dateText);
         } else if (date.HasValue()) {
-            Tag(2, L"DATE", GedcomDate(date));
+            GedcomDateInto(date, false, m_dateText);
+            Tag(2, L"DATE", m_dateText);
         }
     } else if (submitted) {
         m_lines.Line(L"2 DATE SUBMITTED");
     } else if (date.HasValue() || date.HasStatus()) {
-        Tag(2, L"DATE", GedcomDate(date));
+        GedcomDateInto(date, false, m_dateText);
+        Tag(2, L"DATE", m_dateText);
     }
     if (!(baptism && !o.GetHasTemple())) Tag(2, L"TEMP", temple);
     // Every ordinance keeps its place beside its temple (a baptism outside
@@ -304,7 +310,10 @@ int CGedcomDialect::WriteUserEvents(LONG owner, char ownerLetter)
             Tag(2, L"TYPE", haveType ? Wide(type.GetTitle()) : std::wstring());
         }
         if (haveType) m_usedEventTypes.SetBit(e.GetEventTypeNumber());
-        if (e.GetDate().HasValue()) Tag(2, L"DATE", GedcomDate(e.GetDate()));
+        if (e.GetDate().HasValue()) {
+            GedcomDateInto(e.GetDate(), false, m_dateText);
+            Tag(2, L"DATE", m_dateText);
+        }
         if (templeKind) Tag(2, L"TEMP", temple);
         else Tag(2, L"PLAC", place);
         if (confidential) m_lines.Line(L"2 RESN confidential");

@@ -380,7 +380,7 @@ bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::array<int32_t, 
 }
 
 LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define,
-                             Entry** entry)
+                             Entry** entry, bool firstOnly)
 {
     if (entry) *entry = nullptr;
     auto newRecord = [&]() -> LONG {
@@ -431,6 +431,7 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
         if (entry) *entry = &ne;
         return n;
     }
+    if (firstOnly) return 0;
     if (entry) *entry = e;
     if (!define) e->named = true;
     if (define) {
@@ -649,8 +650,7 @@ void CGedcomImporter::ReserveRecords()
         const RecordKind kind = line.code == kTagIndi ? kKindIndividual : line.code == kTagFam ? kKindMarriage
                          : line.code == kTagSour ? kKindSource : line.code == kTagRepo ? kKindRepository : kKindNone;
         Entry* e = nullptr;
-        if (kind != kKindNone && !Find(kind, line.xref) && Lookup(kind, line.xref, line.locus, false, &e) > 0 && e)
-            e->reserved = true;
+        if (kind != kKindNone && Lookup(kind, line.xref, line.locus, false, &e, true) > 0 && e) e->reserved = true;
     }
 }
 

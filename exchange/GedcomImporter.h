@@ -231,9 +231,11 @@ private:
     // ---- identifiers ----
     // The record of an identifier; define: the record itself. -1 when none.
     // entry, when given, gets the identifier's entry of the kind (null when
-    // it has none, or for a record of no identifier).
+    // it has none, or for a record of no identifier). firstOnly: an
+    // identifier that has its entry of the kind already is left as it is
+    // (0, entry null).
     LONG Lookup(RecordKind kind, const std::wstring& xref, const ImportLocus& at, bool define,
-                Entry** entry = nullptr);
+                Entry** entry = nullptr, bool firstOnly = false);
     Entry* Find(RecordKind kind, const std::wstring& xref);
     const Entry* Find(RecordKind kind, const std::wstring& xref) const;
     // Whether xref is defined as a record of a kind other than kind.

@@ -10,6 +10,8 @@
 #include "exchange/GedcomCharset.h"
 #include "text/TextHelpers.h"
 
+#include <cwchar>
+
 namespace {
 
 std::wstring Message(UINT id, const wchar_t* insert)
@@ -129,15 +131,24 @@ int CGedcomExporter::PutLine(const std::wstring& line)
     if (m_bStopped) return 0;
     // The line and its CR LF are encoded as one text in buffers kept for
     // their room, so a line costs no allocation.
-    m_lineText.assign(line);
-    m_lineText += L"\r\n";
     if (m_bVolumeStarted && m_nDriveType != DRIVE_REMOVABLE && m_options.destination != kDestHandheld &&
         m_files.size() > m_nCommitted) {
         // A line of a volume under way on a fixed drive is encoded straight
         // into the bytes waiting to be written, and taken back when the
-        // disk cannot hold it.
+        // disk cannot hold it. Outside ANSEL (whose marks go with the
+        // character after them) a line without a zero ends the same
+        // whether its CR LF is encoded with it or after it.
         const size_t at = m_pending.size();
-        EncodeGedcomText(m_lineText, m_options.charset, m_pending);
+        const int charset = m_options.charset;
+        if (charset != kGedcomAnsel && !wmemchr(line.data(), 0, line.size())) {
+            static const std::wstring kCrLf = L"\r\n";
+            EncodeGedcomText(line, charset, m_pending);
+            EncodeGedcomText(kCrLf, charset, m_pending);
+        } else {
+            m_lineText.assign(line);
+            m_lineText += L"\r\n";
+            EncodeGedcomText(m_lineText, charset, m_pending);
+        }
         const size_t size = m_pending.size() - at;
         if (m_nFreeBytes < m_nBytesWritten + size + 1) {
             m_pending.resize(at);
@@ -147,6 +158,8 @@ int CGedcomExporter::PutLine(const std::wstring& line)
         m_nBytesWritten += size;
         return m_pending.size() < kPendingBytes || FlushPending();
     }
+    m_lineText.assign(line);
+    m_lineText += L"\r\n";
     std::string& bytes = m_lineBytes;
     bytes.clear();
     EncodeGedcomText(m_lineText, m_options.charset, bytes);

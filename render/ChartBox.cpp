@@ -374,9 +374,11 @@ ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWid
 
 namespace {
 
-ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines)
+ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines, int gensPg)
 {
-    const ChartBoxSettings s = ReadChartBoxSettings(descendancy);
+    ChartBoxSettings s = ReadChartBoxSettings(descendancy);
+    if (gensPg > 0)
+        s.gensPg = gensPg;
     const COptions& o = GetOptions();
     const int fonts[4] = {descendancy ? kFontDescMain : kFontAncMain, descendancy ? kFontDescGen : kFontAncGen,
                           descendancy ? kFontDescPrim : kFontAncPrim, descendancy ? kFontDescOther : kFontAncOther};
@@ -401,8 +403,11 @@ ChartBoxLayout LayoutChartBoxes(CDC* pDC, bool descendancy, int nameLines)
 
 } // namespace
 
-ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines) { return LayoutChartBoxes(pDC, false, nameLines); }
-ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines)
+ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines, int gensPg)
 {
-    return LayoutChartBoxes(pDC, true, nameLines);
+    return LayoutChartBoxes(pDC, false, nameLines, gensPg);
+}
+ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines, int gensPg)
+{
+    return LayoutChartBoxes(pDC, true, nameLines, gensPg);
 }

@@ -92,8 +92,9 @@ ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWid
 // of the chart's section, its wall fonts and the wall-chart printable
 // area of the context; the context is left in the chart's mapping mode.
 // nameLines: the lines the box keeps for its name line, which wraps into
-// the box when it is wider (1 or more).
-ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines = 1);
-ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines = 1);
+// the box when it is wider (1 or more); gensPg: the generations a sheet
+// holds when the chart puts more on it than the setting (0: the setting).
+ChartBoxLayout LayoutAncestryChartBoxes(CDC* pDC, int nameLines = 1, int gensPg = 0);
+ChartBoxLayout LayoutDescendancyChartBoxes(CDC* pDC, int nameLines = 1, int gensPg = 0);
 
 #endif

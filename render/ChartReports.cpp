@@ -183,6 +183,11 @@ void CAncestryChartReport::LoadMargins()
 int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, int)
 {
     m_refused = false;
+    m_packed = false;
+    m_wallEntries.clear();
+    m_wallLines.clear();
+    m_sheetOfPage.clear();
+    m_gensPg = 1;
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
     ReadForm();
@@ -198,13 +203,26 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     int first = 0, later = 0;
     m_box = ChartBoxLayout();
     if (m_wall) {
-        m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC) : LayoutAncestryChartBoxes(pPrinterDC);
+        // The generations a sheet holds follow from the paper's width and
+        // the chart's depth (the walk's deepest generation).
+        std::vector<NameSample> samples;
+        if (m_desc)
+            DescendancyNameSamples(samples);
+        else
+            AncestryNameSamples(samples);
+        int deepest = 1;
+        for (const NameSample& sample : samples)
+            deepest = std::max(deepest, sample.generation);
+        m_gensPg = WallGenerationsPerSheet(area.width - K(8) - K(10), deepest);
+        const int sheetGens = m_gensPg == m_settings.gensPg ? 0 : m_gensPg;
+        m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, 1, sheetGens)
+                       : LayoutAncestryChartBoxes(pPrinterDC, 1, sheetGens);
         // Boxes keep room for the widest name line wrapped in the name font.
         m_namePercent = 100;
-        m_nameLines = m_box.height > 1 ? NameLinesNeeded(pPrinterDC, area.width) : 1;
+        m_nameLines = m_box.height > 1 ? NameLinesNeeded(pPrinterDC, area.width, samples) : 1;
         if (m_nameLines > 1)
-            m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, m_nameLines)
-                           : LayoutAncestryChartBoxes(pPrinterDC, m_nameLines);
+            m_box = m_desc ? LayoutDescendancyChartBoxes(pPrinterDC, m_nameLines, sheetGens)
+                           : LayoutAncestryChartBoxes(pPrinterDC, m_nameLines, sheetGens);
         ::SetMapMode(dc, savedMode);
         if (m_box.height > 1) {
             // Whole boxes on every sheet: a page's last box ends above its bottom.
@@ -249,22 +267,46 @@ int CAncestryChartReport::CollectData(CPrintInfo*, int, int, CDC* pPrinterDC, in
     if (!m_wall) {
         m_pageRows = pages;
         m_pageColumns = 1;
+        for (int n = 0; n < pages; ++n)
+            m_sheetOfPage.push_back(n);
         return pages;
     }
     m_pageRows = pages;
-    m_pageColumns = (m_deepest - 1) / std::max(1, m_settings.gensPg) + 1;
+    m_pageColumns = (m_deepest - 1) / std::max(1, m_gensPg) + 1;
+    m_columnWidth = std::max(1, (area.width - K(8) - K(10)) / std::max(1, m_gensPg));
+    m_packed = m_box.height > 1;
+    if (m_packed) {
+        // Boxed sheets are laid out whole; their rows are the layout's.
+        if (m_desc)
+            LayoutDescendancyWall();
+        else
+            LayoutAncestryWall();
+        WallChartLines();
+        int last = 0;
+        for (const WallEntry& e : m_wallEntries)
+            last = std::max(last, e.row);
+        int local = 0;
+        m_pageRows = PageRowOfRow(last, local) + 1;
+    }
     if (!ConfirmSheets()) {
         FreeChartCollection();
         m_refused = true;
         return 0;
     }
-    return pages * m_pageColumns;
+    return (int)m_sheetOfPage.size();
 }
 
-std::vector<int> CAncestryChartReport::EntriesPerSheet()
+std::vector<CAncestryChartReport::SheetBox> CAncestryChartReport::ChartedBoxes()
 {
-    const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns), G = std::max(1, m_settings.gensPg);
-    std::vector<int> entries((size_t)R * C, 0);
+    std::vector<SheetBox> boxes;
+    const int R = std::max(1, m_pageRows);
+    if (m_packed) {
+        for (const WallEntry& e : m_wallEntries) {
+            int local = 0;
+            boxes.push_back(SheetBox{e.generation, std::min(R - 1, PageRowOfRow(e.row, local))});
+        }
+        return boxes;
+    }
     std::vector<NameSample> samples;
     if (m_desc)
         DescendancyNameSamples(samples);
@@ -272,18 +314,24 @@ std::vector<int> CAncestryChartReport::EntriesPerSheet()
         AncestryNameSamples(samples);
     for (const NameSample& s : samples) {
         int32_t page = 0, second = 0;
-        if (!ReadChartPlacement(s.placedBy ? s.placedBy : s.person, page, second) || page < 1)
-            continue;
-        const int column = std::min(C - 1, (std::max(1, s.generation) - 1) / G);
-        const int row = std::min(R - 1, page - 1);
-        ++entries[(size_t)column * R + row];
+        if (ReadChartPlacement(s.placedBy ? s.placedBy : s.person, page, second) && page >= 1)
+            boxes.push_back(SheetBox{std::max(1, s.generation), std::min(R - 1, page - 1)});
     }
+    return boxes;
+}
+
+std::vector<int> CAncestryChartReport::EntriesPerSheet(const std::vector<SheetBox>& boxes) const
+{
+    const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns), G = std::max(1, m_gensPg);
+    std::vector<int> entries((size_t)R * C, 0);
+    for (const SheetBox& b : boxes)
+        ++entries[(size_t)std::min(C - 1, (b.generation - 1) / G) * R + b.pageRow];
     return entries;
 }
 
 int CAncestryChartReport::MostlyEmptySheets(const std::vector<int>& entries) const
 {
-    const int R = std::max(1, m_pageRows), G = std::max(1, m_settings.gensPg);
+    const int R = std::max(1, m_pageRows), G = std::max(1, m_gensPg);
     const bool boxed = m_box.height > 1;
     int mostlyEmpty = 0;
     for (size_t n = 0; n < entries.size(); ++n) {
@@ -300,19 +348,77 @@ int CAncestryChartReport::MostlyEmptySheets(const std::vector<int>& entries) con
     return mostlyEmpty;
 }
 
+bool CAncestryChartReport::SheetHoldsChart(const std::vector<SheetBox>& boxes, int column, int pageRow) const
+{
+    // A sheet shows part of the chart when a box of its generations stands
+    // on it, or when the lines between the boxes of its generations and
+    // their neighbours' (a generation each side) pass over it: such boxes
+    // stand on this page row or on page rows both above and below it.
+    const int G = std::max(1, m_gensPg);
+    const int g0 = column * G + 1, g1 = (column + 1) * G;
+    if (m_packed) {
+        // The layout knows every box and line.
+        const int from = column * G * m_columnWidth, to = from + G * m_columnWidth;
+        for (const WallEntry& e : m_wallEntries) {
+            int local = 0;
+            if (e.generation >= g0 && e.generation <= g1 && PageRowOfRow(e.row, local) == pageRow)
+                return true;
+        }
+        for (const WallLine& l : m_wallLines) {
+            int local = 0;
+            if (pageRow < PageRowOfRow(l.row1, local) || pageRow > PageRowOfRow(l.row2, local))
+                continue;
+            if (l.x1 == l.x2 ? l.x1 >= from && l.x1 < to : std::max(l.x1, from) < std::min(l.x2, to))
+                return true;
+        }
+        return false;
+    }
+    bool above = false, below = false;
+    for (const SheetBox& b : boxes) {
+        if (b.generation < g0 - 1 || b.generation > g1 + 1)
+            continue;
+        if (b.pageRow == pageRow && b.generation >= g0 && b.generation <= g1)
+            return true;
+        above = above || b.pageRow <= pageRow;
+        below = below || b.pageRow >= pageRow;
+    }
+    return above && below;
+}
+
 bool CAncestryChartReport::ConfirmSheets()
 {
-    if (!m_wall || m_pageRows * m_pageColumns < 2)
+    const int R = std::max(1, m_pageRows), C = std::max(1, m_pageColumns);
+    m_sheetOfPage.clear();
+    for (int n = 0; n < R * C; ++n)
+        m_sheetOfPage.push_back(n);
+    if (!m_wall || R * C < 2)
         return true;   // one sheet: nothing to join, nothing to leave out
-    const int mostlyEmpty = MostlyEmptySheets(EntriesPerSheet());
+    const std::vector<SheetBox> boxes = ChartedBoxes();
+    const int mostlyEmpty = MostlyEmptySheets(EntriesPerSheet(boxes));
     if (mostlyEmpty == 0)
         return true;
-    const std::wstring all = std::to_wstring(m_pageRows * m_pageColumns), across = std::to_wstring(m_pageColumns),
-                       down = std::to_wstring(m_pageRows), empty = std::to_wstring(mostlyEmpty);
-    const wchar_t* values[4] = {all.c_str(), across.c_str(), down.c_str(), empty.c_str()};
+    std::vector<int> holding;
+    for (int n = 0; n < R * C; ++n)
+        if (SheetHoldsChart(boxes, n / R, n % R))
+            holding.push_back(n);
+    const int empty = R * C - (int)holding.size();
+    const std::wstring all = std::to_wstring(R * C), across = std::to_wstring(C), down = std::to_wstring(R),
+                       mostly = std::to_wstring(mostlyEmpty), none = std::to_wstring(empty);
+    const wchar_t* values[5] = {all.c_str(), across.c_str(), down.c_str(), mostly.c_str(), none.c_str()};
     CString text;
-    AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
-    return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+    if (empty == 0) {
+        AfxFormatStrings(text, Str(IDS_CHART_WALL_SHEETS), values, 4);
+        return ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+    }
+    // Some sheets would carry nothing but their crop marks: the user may
+    // leave them out. The sheets printed keep their page labels.
+    AfxFormatStrings(text, Str(IDS_CHART_WALL_EMPTY_SHEETS), values, 5);
+    const int answer = ShowMessage(text, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDNO)
+        m_sheetOfPage = holding;
+    return true;
 }
 
 void CAncestryChartReport::FreeData() { FreeChartCollection(); }
@@ -469,15 +575,10 @@ void CAncestryChartReport::AncestryNameSamples(std::vector<NameSample>& out)
     }
 }
 
-int CAncestryChartReport::NameLinesNeeded(CDC* pDC, int printableWidth)
+int CAncestryChartReport::NameLinesNeeded(CDC* pDC, int printableWidth, const std::vector<NameSample>& samples)
 {
-    std::vector<NameSample> samples;
-    if (m_desc)
-        DescendancyNameSamples(samples);
-    else
-        AncestryNameSamples(samples);
     // The text rectangles of the boxes as DrawWallBox has them.
-    const int X = (printableWidth - K(8) - K(10)) / std::max(1, m_settings.gensPg);
+    const int X = (printableWidth - K(8) - K(10)) / std::max(1, m_gensPg);
     auto room = [&](int left, int right) {
         RECT text{left + K(40), 0, right - K(20), -m_box.height};
         if (m_settings.box)
@@ -677,7 +778,7 @@ int CAncestryChartReport::DrawWallHeading(CDC* pDC, int column, int genLineDrop,
                                m_fHeading.Get(), GetChartLegendFlags(), p.right, 0, m_relInd, m_parInd);
         ::SelectObject(dc, m_fHeading.Get());
     }
-    const int gensPg = std::max(1, m_settings.gensPg);
+    const int gensPg = std::max(1, m_gensPg);
     const int X = W / gensPg;
     for (int i = 0; i < gensPg; ++i) {
         const int g = column * gensPg + i + 1;
@@ -1034,10 +1135,11 @@ CAncestryChartReport::PageFrame CAncestryChartReport::FrameOfPage(int page) cons
     const int R = std::max(1, m_pageRows);
     f.column = m_wall ? (page - 1) / R : 0;
     f.row = m_wall ? (page - 1) % R : page - 1;
-    f.entry = FindChartPageEntry(m_wall ? f.row + 1 : page);
+    f.entry = m_packed ? nullptr : FindChartPageEntry(m_wall ? f.row + 1 : page);
     if (f.entry && f.entry->path.empty())
         f.entry = nullptr;
-    f.gensPg = std::max(1, m_settings.gensPg);
+    f.data = m_packed ? !m_wallEntries.empty() : f.entry != nullptr;
+    f.gensPg = std::max(1, m_gensPg);
     f.g0 = m_wall ? f.column * f.gensPg + 1 : 1;
     f.g1 = m_wall ? std::min((f.column + 1) * f.gensPg, m_deepest) : m_deepest;
     f.boxed = m_wall && m_box.height > 1;
@@ -1064,7 +1166,7 @@ bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
     const FrameStyle style = ChartFrameStyle();
     out.f = FrameOfPage(page);
     const PageFrame& f = out.f;
-    if (!f.entry) {
+    if (!f.data) {
         NoDataPage(pDC);
         return false;
     }
@@ -1096,9 +1198,15 @@ bool CAncestryChartReport::OpenChartPage(CDC* pDC, int page, ChartPage& out)
 
 void CAncestryChartReport::RenderChart(CDC* pDC, CPrintInfo* pInfo, int page)
 {
+    // The printed page's sheet: the same, unless empty sheets are left out.
+    const int sheet = page >= 1 && page <= (int)m_sheetOfPage.size() ? m_sheetOfPage[(size_t)page - 1] + 1 : page;
     ChartPage pg;
-    if (OpenChartPage(pDC, page, pg))
-        DrawChartRows(pDC, pInfo, page, pg);
+    if (!OpenChartPage(pDC, sheet, pg))
+        return;
+    if (m_packed)
+        DrawWallPage(pDC, pInfo, pg);
+    else
+        DrawChartRows(pDC, pInfo, sheet, pg);
 }
 
 void CAncestryChartReport::DrawChartRows(CDC* pDC, CPrintInfo* pInfo, int page, const ChartPage& pg)

@@ -12,14 +12,17 @@
 // negative. Every length constant has both values (K(high)).
 // Invariants:
 //  (1) a page is drawn only from its collector record (the walk's path at
-//      the page's first row) and the placement file, so any page may be
-//      drawn alone, in any order, as often as the preview asks;
+//      the page's first row) and the placement file, or, on a boxed wall
+//      chart, from the layout made after the collection, so any page may
+//      be drawn alone, in any order, as often as the preview asks;
 //  (2) a person is drawn in full once, where the collector placed him or
 //      her; every other appearance carries only the cross-reference and
 //      the walk does not go on from it;
-//  (3) the wall chart's page n is page row (n - 1) mod R of page column
-//      (n - 1) / R, R the rows of pages the collector counted; all page
-//      columns of a page row walk the same rows;
+//  (3) the wall chart's sheet n is page row (n - 1) mod R of page column
+//      (n - 1) / R, R the rows of pages the collector (or the boxed
+//      chart's layout) counted; all page columns of a page row show the
+//      same rows; printed page n is sheet n unless the user left the
+//      sheets that hold nothing out (m_sheetOfPage);
 //  (4) no setting divides by zero: generations per page, line pitches and
 //      rows per page are at least 1, and a chart whose box or line does
 //      not fit the page is refused with a message before anything prints;
@@ -69,6 +72,10 @@ public:
     bool IsLowRes() const { return m_lowRes != 0; }
     int PageColumns() const { return m_pageColumns; }
     int PageRows() const { return m_pageRows; }
+    int GenerationsPerSheet() const { return m_gensPg; }
+    // The sheets printed, each as page of (3) - 1 (all of them, or those
+    // that hold part of the chart when the user chose so).
+    const std::vector<int>& PrintedSheets() const { return m_sheetOfPage; }
     const ChartBoxLayout& BoxLayout() const { return m_box; }
 
 protected:
@@ -132,20 +139,79 @@ protected:
     // for its whole name line in the chart's one name font; sets the
     // chart's name size (m_namePercent), smaller only where a name line
     // would need more than three lines.
-    int NameLinesNeeded(CDC* pDC, int printableWidth);
-    // The entries each sheet of a wall chart holds (index: page - 1, page
-    // n as in (3)), counted from the walk's persons and the collector's
-    // placements, and the sheets among them that are mostly empty: whose
-    // entries take less than a tenth of the places for entries they have.
-    std::vector<int> EntriesPerSheet();
+    int NameLinesNeeded(CDC* pDC, int printableWidth, const std::vector<NameSample>& samples);
+    // A box the chart prints: its generation and page row.
+    struct SheetBox {
+        int generation = 1;
+        int pageRow = 0;
+    };
+    // The wall chart's boxes: from the layout of a boxed chart, else from
+    // the walk's persons and the collector's placements.
+    std::vector<SheetBox> ChartedBoxes();
+    // The boxes each sheet holds (index: page - 1, page n as in (3)), and
+    // the sheets among them that are mostly empty: whose boxes take less
+    // than a tenth of the places for boxes they have.
+    std::vector<int> EntriesPerSheet(const std::vector<SheetBox>& boxes) const;
     int MostlyEmptySheets(const std::vector<int>& entries) const;
+    // Whether sheet (column, page row) shows part of the chart: a box, or
+    // a line between boxes that passes over it.
+    bool SheetHoldsChart(const std::vector<SheetBox>& boxes, int column, int pageRow) const;
     // Before a wall chart of several sheets, some of them mostly empty, is
     // printed: says how many sheets it needs and asks whether to print it
-    // anyway; false when the user declines (Cancel).
+    // anyway, and, when some sheets would hold nothing of the chart,
+    // whether to print only the others (m_sheetOfPage); false when the
+    // user declines (Cancel).
     bool ConfirmSheets();
     // A font of the chart's option slot (0 title, 1 heading, 2 name, 3
     // other text) in the chart's units; owned by the caller.
     HFONT ChartFont(int slot) const;
+
+    // ---- Boxed wall charts, laid out whole (WallChartLayout.cpp) ----
+    // A boxed wall chart is laid out once, after the collection: the walk
+    // of (6) (ancestry) or of the descendancy chart, in its order, but each
+    // box takes the first free row of its generation's column at or below
+    // where its links put it (a father above his child, a mother below;
+    // a spouse below the person, a marriage's first child on the spouse's
+    // row), so boxes of different generations share rows and the chart is
+    // as short as its widest generation allows. Rows: half slots
+    // (ancestry) or slots (descendancy) from the chart's top; page row 0
+    // holds m_rowsFirst of them, every other page row m_rowsLater.
+    struct WallEntry {
+        int32_t person = 0;      // the individual in the box (0: a spouse not recorded)
+        int32_t marriage = 0;    // the marriage its years show (ancestry: with the child's other parent)
+        int32_t indicator = 0;   // the parents' marriage its relationship indicator reads (0 none)
+        int generation = 1;
+        int row = 0;
+        int link = -1;           // ancestry: the child; descendancy: the person above a spouse, the spouse above a child
+        int above = -1;          // the box its connector starts from: previous spouse or sibling (descendancy)
+        bool spouse = false;     // a descendancy spouse's box
+        bool repeat = false;     // drawn again: the cross-reference only
+        bool children = false;   // a spouse's box whose marriage's children are charted
+        bool firstParent = false; // ancestry: the first of its child's parents charted
+    };
+    // A connecting line in chart units: x from the first column's left
+    // edge; y as a row and an offset from that row's top (negative, down).
+    struct WallLine {
+        int x1 = 0, x2 = 0;
+        int row1 = 0, dy1 = 0, row2 = 0, dy2 = 0;
+    };
+    std::vector<WallEntry> m_wallEntries;
+    std::vector<WallLine> m_wallLines;
+    bool m_packed = false;       // a boxed wall chart laid out whole
+    int m_gensPg = 1;            // generations on a sheet (GensPg, more on wide paper)
+    int m_columnWidth = 1;       // a generation's column, chart units
+    std::vector<int> m_sheetOfPage;   // printed page n - 1 -> sheet (page of (3)) - 1
+    // The generations a sheet holds: GensPg, or, on paper wider than 32
+    // inches (the charts' hundredths) where GensPg columns would each be
+    // wider than five inches, as many as fit at 2.25 inches each, spread
+    // evenly over the page columns the chart needs.
+    int WallGenerationsPerSheet(int printableWidth, int deepest) const;
+    void LayoutAncestryWall();
+    void LayoutDescendancyWall();
+    // The boxes' connecting lines of the laid-out chart.
+    void WallChartLines();
+    // The page row of a chart row and the row's place on that page.
+    int PageRowOfRow(int row, int& local) const;
 
     // A boxed wall entry in the column; the box's bottom.
     void DrawWallBox(CDC* pDC, CPrintInfo* pInfo, int32_t person, int32_t marriage, int left, int right, int top,
@@ -190,6 +256,7 @@ protected:
     struct PageFrame {
         int column = 0, row = 0;
         const ChartPageEntry* entry = nullptr;
+        bool data = false;       // the page has rows to draw (a collector entry, or a laid-out chart)
         int gensPg = 1, g0 = 1, g1 = 1;
         bool boxed = false, first = false, heading = false;
     };
@@ -226,6 +293,8 @@ protected:
     // has no entry (false, nothing more to draw), else the wall frame and
     // heading or the standard heading, and the row geometry under it.
     bool OpenChartPage(CDC* pDC, int page, ChartPage& out);
+    // The rows of a laid-out wall chart's page: its boxes and lines.
+    void DrawWallPage(CDC* pDC, CPrintInfo* pInfo, const ChartPage& pg);
 
     // Draws page n of the chart: opens it (OpenChartPage), then its rows.
     void RenderChart(CDC* pDC, CPrintInfo* pInfo, int page);

@@ -15,6 +15,7 @@
 #include "text/TextHelpers.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -83,6 +84,72 @@ void CAncestryChartReport::DescendancyNameSamples(std::vector<NameSample>& out)
                     stack.emplace_back(child, generation + 1);
         }
     }
+}
+
+void CAncestryChartReport::LayoutDescendancyWall()
+{
+    // The walk of the chart, each person followed by each spouse in turn
+    // and each spouse by that marriage's children, laid out in slot rows
+    // (see WallChartLayout.cpp).
+    m_wallEntries.clear();
+    std::vector<int> next((size_t)m_deepest + 2, 0);   // a column's first free row
+    std::set<int32_t> seen;
+    // A person of `generation`, child of `parents` (whose spouse's box is
+    // at index link, -1 for the chart's first person), below the sibling
+    // box `above`, at or below row `lowest`; the person's index.
+    std::function<int(int32_t, int32_t, int, int, int, int)> place = [&](int32_t person, int32_t parents,
+                                                                         int generation, int link, int above,
+                                                                         int lowest) {
+        if ((size_t)generation + 1 >= next.size())
+            next.resize((size_t)generation + 2, 0);
+        WallEntry e;
+        e.person = person;
+        e.indicator = parents;
+        e.generation = generation;
+        e.link = link;
+        e.above = above;
+        e.repeat = !seen.insert(person).second;   // keeps (2): reached before
+        e.row = std::max(lowest, next[(size_t)generation]);
+        next[(size_t)generation] = e.row + 1;
+        const int index = (int)m_wallEntries.size();
+        m_wallEntries.push_back(e);
+        if (e.repeat)
+            return index;
+        int last = index;   // the box the next spouse's line starts from
+        for (int32_t m : LiveMarriages(person)) {
+            int32_t husband = 0, wife = 0, spouse = 0;
+            if (GetSpouses(m, husband, wife))
+                spouse = husband == person ? wife : husband;
+            WallEntry sp;
+            sp.person = Exists(spouse) ? spouse : 0;
+            sp.marriage = m;
+            sp.generation = generation;
+            sp.link = index;
+            sp.above = last;
+            sp.spouse = true;
+            sp.row = std::max(m_wallEntries[(size_t)last].row + 1, next[(size_t)generation]);
+            next[(size_t)generation] = sp.row + 1;
+            const int s = (int)m_wallEntries.size();
+            m_wallEntries.push_back(sp);
+            last = s;
+            if (generation >= m_params.generations)
+                continue;   // the deepest generation: the spouse, no children
+            int previous = -1;
+            for (int32_t child : LiveChildren(m)) {
+                const int c = place(child, m, generation + 1, s, previous, m_wallEntries[(size_t)s].row);
+                if (previous < 0 && m_wallEntries[(size_t)c].row > m_wallEntries[(size_t)s].row) {
+                    // The first child shares its spouse's row.
+                    m_wallEntries[(size_t)s].row = m_wallEntries[(size_t)c].row;
+                    next[(size_t)generation] = std::max(next[(size_t)generation], m_wallEntries[(size_t)s].row + 1);
+                }
+                m_wallEntries[(size_t)s].children = true;
+                previous = c;
+            }
+        }
+        return index;
+    };
+    if (Exists(m_params.rin))
+        place(m_params.rin, 0, 1, -1, -1, 0);
 }
 
 CDescendancyChartReport::CDescendancyChartReport(const ChartReportParams& params)

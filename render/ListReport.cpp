@@ -22,6 +22,7 @@
 #include "ui/TextFit.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 using reportfonts::Str;
@@ -77,6 +78,27 @@ Related FindRelated(const CIndividual& person)
 
 } // namespace
 
+// Widths of texts on one context in one font, each measured once.
+class CPageTextWidths : public ITextWidth {
+public:
+    explicit CPageTextWidths(HDC dc) : m_dc(dc) {}
+    int Measure(const wchar_t* text, int len) const override
+    {
+        std::wstring key(text, (size_t)std::max(0, len));
+        const auto known = m_known.find(key);
+        if (known != m_known.end())
+            return known->second;
+        SIZE size{};
+        const int width = GetTextExtentScript(m_dc, text, len, &size) ? (int)size.cx : 0;
+        m_known.emplace(std::move(key), width);
+        return width;
+    }
+
+private:
+    HDC m_dc;
+    mutable std::unordered_map<std::wstring, int> m_known;
+};
+
 int ListLinesPerPage(int printableHeight, int lineHeight)
 {
     if (lineHeight <= 0)
@@ -129,6 +151,7 @@ HFONT CListPageReport::ListFont(const std::wstring& description) const
 void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     CReport::OnBeginPrinting(pDC, pInfo);
+    m_bAreaKnown = false;   // read again for this run
     if (m_bResourcesCreated)
         return;
     m_titleFont.Reset(ListFont(GetFontListTitle()));
@@ -142,9 +165,13 @@ void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 
 void CListPageReport::PageArea(CDC* pDC, PrintableAreaRecord& area)
 {
-    LoadMargins();
-    area = PrintableAreaRecord{};
-    GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], area, 0);
+    if (!m_bAreaKnown) {
+        LoadMargins();
+        m_area = PrintableAreaRecord{};
+        GetPrintableArea(AttribDC(pDC), m_margins[0], m_margins[1], m_margins[2], m_margins[3], m_area, 0);
+        m_bAreaKnown = true;
+    }
+    area = m_area;
     SetRtfPageFromPrinter(pDC);
     if (!IsRtfMode())
         return;
@@ -198,8 +225,30 @@ void CListPageReport::DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int righ
     if (dateX + dateWidth + GetStringExtent(pDC, CString(L"  ")).cx > numberX)
         dateX = left;
     OutputFooterText(pDC, dateX, y - 50, today);
-    OutputPageNumber(pDC, numberX, y - 50, number);
+    if (IsRtfMode())
+        OutputPageField(pDC);
+    else
+        OutputPageNumber(pDC, numberX, y - 50, number);
     OutputRtfHeaderFooter(pDC, pInfo);
+}
+
+void CListPageReport::OutputPageField(CDC* pDC)
+{
+    // The page text's own words around the number, the number a page-number
+    // field (raw RTF between two ESC characters), as the printed footer
+    // reads in every language ("Page 3", "3 ページ", "第 3 頁").
+    const RtfFont f = GetRtfFontOfDC(pDC);
+    m_pPageNumberText = std::make_unique<CRTFText>(PageFieldRun(Str(IDS_CHART_PAGE)), f.index, f.size, f.bold,
+                                                   f.italic, f.underline, 0, 0);
+}
+
+CString PageFieldRun(const CString& pageFormat)
+{
+    const CString format = StripRtfEscape(pageFormat);
+    const int at = format.Find(L"%1");
+    const CString before = at < 0 ? format + L" " : format.Left(at);
+    const CString after = at < 0 ? CString() : format.Mid(at + 2);
+    return L"\t" + before + L"\x1B\\chpgn \x1B" + after + L"\r";
 }
 
 void CListPageReport::EndPage(CPrintInfo* pInfo, int page)
@@ -269,7 +318,7 @@ ListPageGeometry CListReport::Geometry(CDC* pDC, CPrintInfo* pInfo)
     g.L = area.x;
     g.R = area.x + area.width;
     g.T = -area.y;
-    g.Y0 = g.T - 700;
+    g.Y0 = g.T - HeadingDepth();
     g.B = 250 - area.y - area.height;
     g.cvn = GetOptions().m_nAppendVal == 2;
     g.X1 = g.L + (g.cvn ? 1000 : 500);
@@ -282,6 +331,7 @@ void CListReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     if (!pDC || !pDC->m_hDC || !pInfo)
         return;
     const int page = (int)pInfo->m_nCurPage;
+    m_pageWidths.clear();
     if (HasPage(page)) {
         ListPageGeometry g = Geometry(pDC, pInfo);
         PlanColumns(pDC, page, g);
@@ -352,6 +402,14 @@ void CListReport::NumberCell(CDC* pDC, const ListPageGeometry& g, int32_t rin, c
     RightCell(pDC, 0, g.cols.X(0, g.X1 - 120), y, number);
 }
 
+void CListReport::NumberCell(CDC* pDC, const ListPageGeometry& g, const ListPersonCells& cells, int y)
+{
+    if (g.cvn && cells.loaded)
+        Cell(pDC, 0, g.cols.X(0, g.L), y, cells.number);
+    else
+        OutputColumnText(0, pDC, g.cols.X(0, g.X1 - 120) - cells.numberWidth, y, cells.number);
+}
+
 void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText)
 {
     const UINT id = g.cvn ? IDS_LSTR_CVN : IDS_RECNUM_RIN;
@@ -365,6 +423,14 @@ void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesF
 
 // ---- Measuring ----------------------------------------------------------------------------
 
+const ITextWidth* CListReport::PageWidths(HDC dc, HFONT font)
+{
+    std::unique_ptr<CPageTextWidths>& widths = m_pageWidths[{dc, font}];
+    if (!widths)
+        widths = std::make_unique<CPageTextWidths>(dc);
+    return widths.get();
+}
+
 int CListReport::TextWidthIn(CDC* pDC, HFONT font, const CString& text)
 {
     if (text.IsEmpty())
@@ -372,7 +438,7 @@ int CListReport::TextWidthIn(CDC* pDC, HFONT font, const CString& text)
     // Selected where GetStringExtent measures.
     const HDC dc = pDC->m_hDC;
     const HGDIOBJ before = ::SelectObject(dc, font);
-    const int width = GetStringExtent(pDC, text).cx;
+    const int width = PageWidths(dc, font)->Measure(text.GetString(), text.GetLength());
     ::SelectObject(dc, before);
     return width;
 }
@@ -389,8 +455,8 @@ int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(
 {
     const HDC dc = pDC->m_hDC;
     const HGDIOBJ before = ::SelectObject(dc, font);
-    CDcTextWidth measure(AttribDC(pDC));
-    auto form = [&](int width) { return fitted(measure.Get(), width); };
+    const ITextWidth* measure = PageWidths(AttribDC(pDC), font);
+    auto form = [&](int width) { return fitted(measure, width); };
     const CString whole = fitted(nullptr, 1 << 30);   // unmeasured: nothing is cut
     int least = 0;
     if (!whole.IsEmpty()) {
@@ -399,7 +465,8 @@ int CListReport::WholeWidthIn(CDC* pDC, HFONT font, const std::function<CString(
         // little more than its width. Most often its width with two blanks
         // and 0.02 inch more shows it whole (a little more than the least
         // is of no account); otherwise the least width beyond it, by halving.
-        int lo = GetStringExtent(pDC, whole + L"  ").cx + 20, hi = lo;
+        const CString spaced = whole + L"  ";
+        int lo = PageWidths(dc, font)->Measure(spaced.GetString(), spaced.GetLength()) + 20, hi = lo;
         if (form(hi) != whole) {
             hi = lo + std::max(lo, 200);
             while (hi < (1 << 30) && form(hi) != whole)
@@ -518,6 +585,49 @@ const int kPersonGap = 100;
 
 } // namespace
 
+ListPersonCells CListReport::MeasurePerson(CDC* pDC, int32_t rin, int nameForm, bool cvn)
+{
+    ListPersonCells c;
+    c.rin = rin;
+    c.number.Format(L"%ld", (long)rin);
+    CIndividual person;
+    c.loaded = LoadListIndividual(rin, person);
+    const HFONT row = m_rowFont.Get();
+    if (!c.loaded) {
+        c.numberWidth = TextWidthIn(pDC, row, c.number);
+        return c;
+    }
+    if (cvn)
+        c.number = person.GetCvn();
+    c.numberWidth = TextWidthIn(pDC, row, c.number);
+    c.birth = BirthText(person, &c.hasYear);
+    c.birthWidth = TextWidthIn(pDC, row, c.birth);
+    const int numberOption = nameForm == 1 ? 0 : -1;
+    c.name = numberOption < 0 ? person.FormatNameSurnameFirst(80, 1 << 30, nullptr)
+                              : person.FormatDisplayName(numberOption, 80, 1 << 30, nullptr);
+    c.nameWhole = NameWidthIn(pDC, row, person, numberOption);
+    c.death = DeathText(person);
+    c.deathWidth = TextWidthIn(pDC, row, c.death);
+    const Related rel = FindRelated(person);
+    c.relLabel = rel.label;
+    c.relFamily = rel.family;
+    c.relPerson = rel.person;
+    CIndividual related;
+    if (rel.label && LoadListIndividual(rel.person, related)) {
+        c.related = related.FormatDisplayName(GetOptions().m_nAppendVal, 80, 1 << 30, nullptr);
+        c.relatedWhole = NameWidthIn(pDC, row, related, GetOptions().m_nAppendVal);
+    }
+    return c;
+}
+
+ListPersonCells CListReport::PlannedPerson(CDC* pDC, const ListPageGeometry& g, size_t index, int32_t rin,
+                                           int nameForm)
+{
+    if (index < g.people.size() && g.people[index].rin == rin)
+        return g.people[index];
+    return MeasurePerson(pDC, rin, nameForm, g.cvn);
+}
+
 void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId,
                                     ListPageGeometry& g)
 {
@@ -535,29 +645,33 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
     HoldPersonHeadings(pDC, g, kPerName, 500, 700);
     cols.Hold(kPerFamily, TextWidthIn(pDC, head, Str(IDS_RECNUM_MRIN)) + kPersonGap);
     cols.HoldAtLeast(kPerRelated, TextWidthIn(pDC, head, Str(relatedId ? relatedId : IDS_LSTR_RELATED)));
-    ForEachPerson(g, range, [&](const CIndividual& person) {
-        HoldNumber(pDC, g, 0, person.GetRecordNumber(), &person);
+    g.people.clear();
+    for (int32_t k = range.first, r = 0; k < range.end && r < g.N; ++k, ++r) {
+        const int32_t rin = ReadListRinRecord(k);
+        if (rin <= 0)
+            break;
+        g.people.push_back(MeasurePerson(pDC, rin, nameForm, g.cvn));
+        const ListPersonCells& c = g.people.back();
+        if (!c.loaded)
+            continue;
+        cols.Hold(0, c.numberWidth);
         // The name and the birth date right-aligned after it share their
         // two columns, as the rows fit the name.
-        bool hasYear = false;
-        const CString birth = BirthText(person, &hasYear);
-        const int birthRoom = birth.IsEmpty() ? 800 : TextWidthIn(pDC, row, birth) + (hasYear ? 120 : 470);
-        if (!birth.IsEmpty())
+        const int birthRoom = c.birth.IsEmpty() ? 800 : c.birthWidth + (c.hasYear ? 120 : 470);
+        if (!c.birth.IsEmpty())
             cols.Hold(kPerBorn, birthRoom);
-        cols.HoldWithNext(kPerName, NameWidthIn(pDC, row, person, nameForm == 1 ? 0 : -1) + birthRoom);
-        cols.Hold(kPerDied, TextWidthIn(pDC, row, DeathText(person)) + kPersonGap);
-        const Related rel = FindRelated(person);
-        if (rel.label) {
+        cols.HoldWithNext(kPerName, c.nameWhole + birthRoom);
+        cols.Hold(kPerDied, c.deathWidth + kPersonGap);
+        if (c.relLabel) {
             CString family;
-            family.Format(L"%ld", (long)rel.family);
+            family.Format(L"%ld", (long)c.relFamily);
             cols.Hold(kPerFamily, TextWidthIn(pDC, row, family) + kPersonGap);
             // The relation's letter keeps 0.06 inch from the name after it.
-            cols.Hold(kPerLabel, TextWidthIn(pDC, row, Str(rel.label)) + 60);
-            CIndividual related;
-            if (LoadListIndividual(rel.person, related))
-                cols.Hold(kPerRelated, NameWidthIn(pDC, row, related, GetOptions().m_nAppendVal));
+            cols.Hold(kPerLabel, TextWidthIn(pDC, row, Str(c.relLabel)) + 60);
+            if (!c.related.IsEmpty() || c.relatedWhole > 0)
+                cols.Hold(kPerRelated, c.relatedWhole);
         }
-    });
+    }
     cols.Fit();
 }
 
@@ -584,37 +698,52 @@ void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relat
     EndRtfColumnLayout(pDC, false);
 }
 
-void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividual& person, int y, int nameForm)
+void CListReport::PersonRow(CDC* pDC, const ListPageGeometry& g, const ListPersonCells& cells, int y, int nameForm)
 {
+    NumberCell(pDC, g, cells, y);
+    if (!cells.loaded)
+        return;
     const CListColumnPlan& cols = g.cols;
     const int X1 = cols.Left(kPerName), Rb = cols.Right(kPerBorn), Rc = cols.Right(kPerDied);
-    NumberCell(pDC, g, person.GetRecordNumber(), &person, y);
-    bool hasYear = false;
-    const CString birth = BirthText(person, &hasYear);
-    const int dateWidth = birth.IsEmpty() ? 0 : GetStringExtent(pDC, birth).cx;
+    const CString& birth = cells.birth;
+    const int dateWidth = birth.IsEmpty() ? 0 : cells.birthWidth;
     const int width = birth.IsEmpty() ? Rb - X1 - 800
-                      : hasYear       ? Rb - X1 - dateWidth - 120
+                      : cells.hasYear ? Rb - X1 - dateWidth - 120
                                       : Rb - X1 - dateWidth - 470;
-    CString name;
-    if (nameForm == 1) {
-        CDcTextWidth measure(AttribDC(pDC));
-        name = person.FormatDisplayName(0, 80, std::max(0, width), measure.Get());
-    } else {
-        name = SurnameFirst(pDC, person, width);
+    // A text its column holds whole is drawn as planned; only a text the
+    // column cuts is measured again, fitted to the room it has.
+    CString name = cells.name;
+    if (width < cells.nameWhole) {
+        CIndividual person;
+        if (LoadListIndividual(cells.rin, person)) {
+            CDcTextWidth measure(AttribDC(pDC));
+            name = nameForm == 1 ? person.FormatDisplayName(0, 80, std::max(0, width), measure.Get())
+                                 : person.FormatNameSurnameFirst(80, std::max(0, width), measure.Get());
+        }
     }
     Cell(pDC, 1, X1, y, name);
-    if (!birth.IsEmpty())
-        RightCell(pDC, 2, Rb, y, FitTextWithEllipsis(pDC, birth, Rb - cols.Left(kPerBorn) - 120));
-    const CString death = DeathCell(pDC, person, cols.Width(kPerDied) - 10);
-    if (!death.IsEmpty())
-        RightCell(pDC, 3, Rc, y, death);
-    const Related rel = FindRelated(person);
-    if (rel.label) {
+    if (!birth.IsEmpty()) {
+        const int room = Rb - cols.Left(kPerBorn) - 120;
+        if (cells.birthWidth <= room)
+            OutputColumnText(2, pDC, Rb - cells.birthWidth, y, birth);
+        else
+            RightCell(pDC, 2, Rb, y, FitTextWithEllipsis(pDC, birth, room));
+    }
+    if (!cells.death.IsEmpty()) {
+        const int room = cols.Width(kPerDied) - 10;
+        if (cells.deathWidth <= room)
+            OutputColumnText(3, pDC, Rc - cells.deathWidth, y, cells.death);
+        else
+            RightCell(pDC, 3, Rc, y, FitTextWithEllipsis(pDC, cells.death, room));
+    }
+    if (cells.relLabel) {
         CString family;
-        family.Format(L"%ld", (long)rel.family);
+        family.Format(L"%ld", (long)cells.relFamily);
         RightCell(pDC, 4, cols.Right(kPerFamily), y, family);
-        Cell(pDC, 5, cols.Left(kPerLabel), y, Str(rel.label));
-        Cell(pDC, 6, cols.Left(kPerRelated), y, DisplayName(pDC, rel.person, cols.Width(kPerRelated)));
+        Cell(pDC, 5, cols.Left(kPerLabel), y, Str(cells.relLabel));
+        const int room = cols.Width(kPerRelated);
+        Cell(pDC, 6, cols.Left(kPerRelated), y,
+             room >= cells.relatedWhole ? cells.related : DisplayName(pDC, cells.relPerson, room));
     }
 }
 

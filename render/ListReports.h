@@ -14,7 +14,8 @@
 //
 // Files: ListReport.cpp (the frame, the base, the skeleton, the person cells),
 // PersonLists.cpp (duplicates, unlinked, sorted, possible problems),
-// MarriageLists.cpp (marriages, incomplete ordinances and sealings).
+// MarriageLists.cpp (marriages, incomplete ordinances and sealings); the
+// entry lists (places, notes, sources, citations) in EntryListReports.h.
 // Units: 0.001 inch, y upward (positions down the page are negative).
 // Invariants:
 //  (1) a page draws exactly the records its collector gave it: the page
@@ -45,16 +46,42 @@
 #include "render/ListColumns.h"
 #include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
+#include "ui/PageMetrics.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CIndividual;
 class CKyvEvent;
 class ITextWidth;
+class CPageTextWidths;
 class CMarriage;
-struct PrintableAreaRecord;
+
+// A person row of the duplicates and sorted lists as its page was planned:
+// its texts whole and their widths in the row font, measured once, so that
+// drawing the row measures again only a text its column cuts.
+struct ListPersonCells {
+    int32_t rin = 0;
+    bool loaded = false;       // the individual could be read (else its number alone)
+    CString number;            // column 0: the record number, or the CVN
+    int numberWidth = 0;
+    CString birth;             // the birth (else christening) date text
+    bool hasYear = false;      // that date has a year and no status word
+    int birthWidth = 0;
+    CString name;              // the whole name in the row's form
+    int nameWhole = 0;         // the least width that shows it whole
+    CString death;             // the death (else burial) date text
+    int deathWidth = 0;
+    UINT relLabel = 0;         // the related person: label (0: none), family, person
+    int32_t relFamily = 0, relPerson = 0;
+    CString related;           // the related person's whole display name
+    int relatedWhole = 0;
+};
 
 // The page geometry of a list page (0.001 inch).
 struct ListPageGeometry {
@@ -70,6 +97,9 @@ struct ListPageGeometry {
     // The list's columns on this page, measured from the texts the page
     // holds (a list that plans none draws at its designed edges).
     CListColumnPlan cols;
+    // The person rows of the page as planned (duplicates and sorted lists),
+    // one per record from the page's first, in order.
+    std::vector<ListPersonCells> people;
 };
 
 // The list margins of section LstRpt (left, top, right, bottom), which
@@ -88,6 +118,12 @@ struct ListPageRange {
 // The range of a page of a list with a page index; empty when the index
 // has no such page.
 ListPageRange ListPageRecords(int page);
+
+// The RTF run of a list footer's page text: a tab, then the page format's
+// words (a string with %1 for the number) around a page-number field
+// (raw RTF between two ESC characters), so the file's footer reads as the
+// printed one; a format without %1 is followed by the field.
+CString PageFieldRun(const CString& pageFormat);
 
 // The individual or marriage of a record number; false when there is none.
 bool LoadListIndividual(int32_t rin, CIndividual& out);
@@ -127,6 +163,9 @@ protected:
     // The footer in the selected font: its rule at y, the date centred and
     // the page number at the right 50 below, then the RTF header and footer.
     void DrawFooter(CDC* pDC, CPrintInfo* pInfo, int left, int right, int y, int page);
+    // In an RTF file, the footer's page text with its number a page-number
+    // field, in the words of the printed footer.
+    void OutputPageField(CDC* pDC);
     // In an RTF file, the page break after every page but the last printed.
     void EndPage(CPrintInfo* pInfo, int page);
 
@@ -135,6 +174,10 @@ protected:
 
 private:
     BYTE m_fontFamily;
+    // The printable area inside the margins, read from the printer once a
+    // run (the printer and the margins do not change while it runs).
+    bool m_bAreaKnown = false;
+    PrintableAreaRecord m_area{};
 };
 
 // The lists' base: the skeleton of a list page around the list's headings
@@ -170,6 +213,9 @@ protected:
     virtual void PlanColumns(CDC* pDC, int page, ListPageGeometry& g) {}
     virtual void DrawHeadings(CDC* pDC, const ListPageGeometry& g) = 0;
     virtual void DrawRows(CDC* pDC, int page, const ListPageGeometry& g) = 0;
+    // How far below the page's top edge the rows begin (0.001 inch): room
+    // for the title and two heading rows.
+    virtual int HeadingDepth() const { return 700; }
     // Frees the collection the list holds.
     virtual void FreeCollection();
     void CreateFonts() override;
@@ -186,6 +232,8 @@ protected:
     // right-aligned at X1 - 120. Without the person (deleted since the
     // collection) the record number alone.
     void NumberCell(CDC* pDC, const ListPageGeometry& g, int32_t rin, const CIndividual* person, int y);
+    // The same from a planned row's number.
+    void NumberCell(CDC* pDC, const ListPageGeometry& g, const ListPersonCells& cells, int y);
     // Row r of the page shaded in bands of three after three plain lines.
     void ShadeRow(CDC* pDC, const ListPageGeometry& g, int r, int y);
     void Fill(CDC* pDC, int left, int top, int right, int bottom);
@@ -193,6 +241,9 @@ protected:
     void NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText);
 
     // ---- Measuring ----
+    // The widths of texts in a font on a context, each text measured once a
+    // page (a page's rows share surnames, given names and dates).
+    const ITextWidth* PageWidths(HDC dc, HFONT font);
     // The width of a text in a font on the context (the selected font put back).
     int TextWidthIn(CDC* pDC, HFONT font, const CString& text);
     // The least width at which a name form shows the individual's whole
@@ -230,12 +281,18 @@ protected:
     // The surname-first or display name fitted to a width on the context.
     CString SurnameFirst(CDC* pDC, const CIndividual& person, int width);
     CString DisplayName(CDC* pDC, int32_t rin, int width);
-    // The cells of a person row of the duplicates and sorted lists: name,
-    // birth, death and the related person (columns 1 to 6). nameForm 0
-    // surname first, 1 display name.
-    void PersonRow(CDC* pDC, const ListPageGeometry& g, const CIndividual& person, int y, int nameForm);
+    // A person row of the duplicates and sorted lists: its number, then
+    // name, birth, death and the related person (columns 1 to 6) from the
+    // planned cells; an individual that could not be read shows its number
+    // alone. nameForm 0 surname first, 1 display name.
+    void PersonRow(CDC* pDC, const ListPageGeometry& g, const ListPersonCells& cells, int y, int nameForm);
+    // The row of record number rin as its page plans it (g.people at
+    // index), or measured now when the plan does not hold it.
+    ListPersonCells PlannedPerson(CDC* pDC, const ListPageGeometry& g, size_t index, int32_t rin, int nameForm);
+    // The cells of a person row measured in the row font.
+    ListPersonCells MeasurePerson(CDC* pDC, int32_t rin, int nameForm, bool cvn);
     // Plans the columns of the duplicates and sorted lists in g.cols from
-    // the individuals of the range.
+    // the individuals of the range, and keeps their rows in g.people.
     void PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm, UINT relatedId, ListPageGeometry& g);
     // The seven column headings of the duplicates and sorted lists.
     void PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId);
@@ -266,6 +323,9 @@ protected:
     int m_lineHeight = 162;
     int m_linesPerPage = 1;
     scoped::Font m_rowFont;
+    // The widths measured on the page being drawn, by context and font;
+    // forgotten when the next page begins (its context may be another).
+    std::map<std::pair<HDC, HFONT>, std::unique_ptr<CPageTextWidths>> m_pageWidths;
 
 private:
     // The line height and N measured on the printer; false (told) when not

@@ -75,11 +75,7 @@ void CDuplicatesListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry&
             if (shaded)
                 Fill(pDC, g.L, y, g.R, y - g.line);
         }
-        CIndividual person;
-        if (LoadListIndividual(rin, person))
-            PersonRow(pDC, g, person, y, 0);
-        else
-            NumberCell(pDC, g, rin, nullptr, y);
+        PersonRow(pDC, g, PlannedPerson(pDC, g, (size_t)(k - range.first), rin, 0), y, 0);
         EndRow(pDC);
     }
 }
@@ -215,8 +211,13 @@ ListPageRange CSortedListReport::PageRecords(int page, const ListPageGeometry& g
 
 void CSortedListReport::DrawRows(CDC* pDC, int page, const ListPageGeometry& g)
 {
-    PersonRows(pDC, g, PageRecords(page, g),
-               [&](const CIndividual& person, int y) { PersonRow(pDC, g, person, y, m_mode == 102 ? 1 : 0); });
+    // The rows as the page's plan measured them.
+    const ListPageRange range = PageRecords(page, g);
+    const int nameForm = m_mode == 102 ? 1 : 0;
+    size_t index = 0;
+    RecordRows(pDC, g, range, [&](int32_t rin, int y) {
+        PersonRow(pDC, g, PlannedPerson(pDC, g, index++, rin, nameForm), y, nameForm);
+    });
 }
 
 // ---- Possible problems --------------------------------------------------------------------
@@ -304,9 +305,9 @@ void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeo
                 NumberCell(pDC, g, rin, &person, y);
                 Cell(pDC, 1, g.X1, y, name);
             }
-            std::wstring cut = text;
-            ::FitTextToWidth(AttribDC(pDC), cut, R - (R - 4900), 0);
-            Cell(pDC, 2, R - 4900, y, cut.c_str());
+            // A message longer than its column is cut with "...", so a cut
+            // one never reads as whole.
+            Cell(pDC, 2, R - 4900, y, FitTextWithEllipsis(pDC, text.c_str(), 4900));
             EndRow(pDC);
         }
     }

@@ -12,12 +12,21 @@
 //      past its measured width, over the next run or cut by a clip there;
 //  (6) on a printer a bold font's run in one of the CJK fallback faces,
 //      which have no bold face, is emboldened: drawn twice, the second time
-//      a stroke's width (a thirtieth of the font's height) to the right.
+//      a stroke's width (a thirtieth of the font's height) to the right;
+//  (7) the fallback faces' fonts of a selected font, and which of them has
+//      each character that font lacks, are made and looked up once and kept
+//      for later runs in the same font (per thread, a few fonts, the least
+//      recently used going first): a font from the keep is selected only
+//      for one call and put back before the next font is asked for, so a
+//      font that goes is selected nowhere.
 #include "text/ScriptText.h"
 
 #include <usp10.h>
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -55,29 +64,113 @@ struct FaceRun {
     int face;
 };
 
-// The selected font again with another face name (same height, weight,
-// slant, escapement); null on failure.
-HFONT FallbackFont(HDC dc, int face)
+// The LOGFONT of the font selected in the context; false when none.
+bool SelectedLogFont(HDC dc, LOGFONTW* lf)
 {
-    LOGFONTW lf{};
-    HGDIOBJ current = ::GetCurrentObject(dc, OBJ_FONT);
-    if (!current || ::GetObjectW(current, sizeof lf, &lf) == 0)
-        return nullptr;
-    wcsncpy(lf.lfFaceName, kPrinterFallbackFaces[face], LF_FACESIZE - 1);
-    lf.lfFaceName[LF_FACESIZE - 1] = 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    return ::CreateFontIndirectW(&lf);
+    *lf = LOGFONTW{};
+    const HGDIOBJ current = ::GetCurrentObject(dc, OBJ_FONT);
+    return current && ::GetObjectW(current, sizeof *lf, lf) != 0;
 }
 
-// Marks the characters the face selected in the context has (true) at the
-// positions still open in `want`.
-void MarkPresent(HDC dc, const wchar_t* text, int length, const std::vector<bool>& want, std::vector<bool>* has)
+// A font as a key: its LOGFONT's bytes up to the end of the face name.
+std::wstring FontKey(const LOGFONTW& lf)
 {
-    std::vector<WORD> glyphs((size_t)length, 0xFFFF);
-    if (::GetGlyphIndicesW(dc, text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
-        return;
-    for (int i = 0; i < length; ++i)
-        (*has)[(size_t)i] = want[(size_t)i] && glyphs[(size_t)i] != 0xFFFF;
+    const size_t face = wcsnlen(lf.lfFaceName, LF_FACESIZE);
+    const size_t bytes = offsetof(LOGFONTW, lfFaceName) + face * sizeof(wchar_t);
+    std::wstring key((bytes + 1) / sizeof(wchar_t), L'\0');
+    std::memcpy(&key[0], &lf, bytes);
+    return key;
+}
+
+// The fallback faces' fonts made for selected fonts (keeps (7)).
+class FallbackFontKeep {
+public:
+    ~FallbackFontKeep()
+    {
+        for (const Kept& k : m_kept)
+            ::DeleteObject(k.font);
+    }
+    // The selected font again with the fallback face's name (same height,
+    // weight, slant, escapement), owned by the keep; null on failure.
+    HFONT Get(const std::wstring& key, const LOGFONTW& selected, int face)
+    {
+        ++m_clock;
+        for (Kept& k : m_kept)
+            if (k.face == face && k.key == key) {
+                k.used = m_clock;
+                return k.font;
+            }
+        LOGFONTW lf = selected;
+        wcsncpy(lf.lfFaceName, kPrinterFallbackFaces[face], LF_FACESIZE - 1);
+        lf.lfFaceName[LF_FACESIZE - 1] = 0;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        const HFONT font = ::CreateFontIndirectW(&lf);
+        if (!font)
+            return nullptr;
+        if (m_kept.size() >= kKept) {
+            auto oldest = std::min_element(m_kept.begin(), m_kept.end(),
+                                           [](const Kept& a, const Kept& b) { return a.used < b.used; });
+            ::DeleteObject(oldest->font);
+            m_kept.erase(oldest);
+        }
+        m_kept.push_back(Kept{key, face, font, m_clock});
+        return font;
+    }
+
+private:
+    struct Kept {
+        std::wstring key;   // FontKey of the selected font
+        int face;           // index into kPrinterFallbackFaces
+        HFONT font;         // owned
+        unsigned long long used;
+    };
+    static constexpr size_t kKept = 24;
+    std::vector<Kept> m_kept;
+    unsigned long long m_clock = 0;
+};
+
+// The face that has each character a selected font lacks: -1 none (the
+// character stays in the selected face), else an index into
+// kPrinterFallbackFaces; by FontKey (keeps (7)).
+using FaceOfChar = std::unordered_map<wchar_t, int>;
+
+struct PrinterFaces {
+    FallbackFontKeep fonts;
+    std::map<std::wstring, FaceOfChar> faceOf;
+};
+
+PrinterFaces& ThreadFaces()
+{
+    static thread_local PrinterFaces faces;
+    return faces;
+}
+
+// Learns which fallback face has each of the characters (the first face
+// in order that has it), for the selected font with its key.
+void LearnFaces(HDC dc, const std::wstring& key, const LOGFONTW& selected, const std::wstring& chars,
+                FaceOfChar& faceOf)
+{
+    std::vector<WORD> glyphs(chars.size());
+    std::vector<bool> found(chars.size(), false);
+    for (int f = 0; f < kFaceCount; ++f) {
+        const HFONT font = ThreadFaces().fonts.Get(key, selected, f);
+        if (!font)
+            continue;
+        const HGDIOBJ old = ::SelectObject(dc, font);
+        const DWORD looked =
+            ::GetGlyphIndicesW(dc, chars.data(), (int)chars.size(), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        ::SelectObject(dc, old);
+        if (looked == GDI_ERROR)
+            continue;
+        for (size_t i = 0; i < chars.size(); ++i)
+            if (!found[i] && glyphs[i] != 0xFFFF) {
+                found[i] = true;
+                faceOf[chars[i]] = f;
+            }
+    }
+    for (size_t i = 0; i < chars.size(); ++i)
+        if (!found[i])
+            faceOf[chars[i]] = -1;
 }
 
 // The runs by face, or false when the selected face has every character
@@ -86,32 +179,41 @@ bool SplitByFace(HDC dc, const wchar_t* text, int length, std::vector<FaceRun>* 
 {
     if (length <= 0 || !IsPrinter(dc))
         return false;
-    std::vector<int> face((size_t)length, -1);
-    std::vector<bool> open((size_t)length, false), has((size_t)length, false);
-    MarkPresent(dc, text, length, std::vector<bool>((size_t)length, true), &has);
+    // Most runs have every character in the selected face: one look at
+    // the glyphs, without building the runs.
+    WORD local[256];
+    std::vector<WORD> more;
+    WORD* glyphs = local;
+    if (length > (int)(sizeof local / sizeof local[0])) {
+        more.resize((size_t)length);
+        glyphs = more.data();
+    }
+    // When the glyphs cannot be looked up every character is taken as lacking.
+    const bool looked = ::GetGlyphIndicesW(dc, text, length, glyphs, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
+    std::vector<bool> open((size_t)length, false);
     bool missing = false;
     for (int i = 0; i < length; ++i) {
         const wchar_t c = text[i];
-        open[(size_t)i] = !has[(size_t)i] && c >= 0x20 && !IS_LOW_SURROGATE(c);
+        open[(size_t)i] = (!looked || glyphs[i] == 0xFFFF) && c >= 0x20 && !IS_LOW_SURROGATE(c);
         missing = missing || open[(size_t)i];
     }
     if (!missing)
         return false;
-    for (int f = 0; f < kFaceCount; ++f) {
-        HFONT font = FallbackFont(dc, f);
-        if (!font)
-            continue;
-        HGDIOBJ old = ::SelectObject(dc, font);
-        std::fill(has.begin(), has.end(), false);
-        MarkPresent(dc, text, length, open, &has);
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-        for (int i = 0; i < length; ++i)
-            if (has[(size_t)i]) {
-                face[(size_t)i] = f;
-                open[(size_t)i] = false;
-            }
-    }
+    LOGFONTW selected;
+    if (!SelectedLogFont(dc, &selected))
+        return false;   // no font to fall back from: one run in whatever the context has
+    const std::wstring key = FontKey(selected);
+    FaceOfChar& faceOf = ThreadFaces().faceOf[key];
+    std::wstring unknown;
+    for (int i = 0; i < length; ++i)
+        if (open[(size_t)i] && !faceOf.count(text[i]) && unknown.find(text[i]) == std::wstring::npos)
+            unknown += text[i];
+    if (!unknown.empty())
+        LearnFaces(dc, key, selected, unknown, faceOf);
+    std::vector<int> face((size_t)length, -1);
+    for (int i = 0; i < length; ++i)
+        if (open[(size_t)i])
+            face[(size_t)i] = faceOf[text[i]];
     // A surrogate pair stays in one face, and spaces and marks join the run
     // before them, so a name is not cut into runs at every blank.
     for (int i = 1; i < length; ++i) {
@@ -135,18 +237,20 @@ template <class Fn>
 bool ForEachRun(HDC dc, const wchar_t* text, const std::vector<FaceRun>& runs, Fn fn)
 {
     bool ok = true;
+    LOGFONTW selected;
+    const bool haveSelected = SelectedLogFont(dc, &selected);
+    const std::wstring key = haveSelected ? FontKey(selected) : std::wstring();
     for (const FaceRun& r : runs) {
-        HFONT font = r.face >= 0 ? FallbackFont(dc, r.face) : nullptr;
+        // keeps (7): the kept font is put back before the next is asked for.
+        HFONT font = r.face >= 0 && haveSelected ? ThreadFaces().fonts.Get(key, selected, r.face) : nullptr;
         HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
         SIZE s{};
         if (::GetTextExtentPoint32W(dc, text + r.start, r.length, &s))
             fn(r, s);
         else
             ok = false;
-        if (font) {
+        if (font)
             ::SelectObject(dc, old);
-            ::DeleteObject(font);
-        }
     }
     return ok;
 }

@@ -323,12 +323,26 @@ int CPrintProgressDlg::StepIt()
     if (percent == m_nLastPercent)
         return 0;
     int previous = m_bar.SetPos(m_nRunningPos);
-    PumpMessages();
+    Service();
     m_nLastPercent = percent;
     return previous;
 }
 
-int CPrintProgressDlg::CheckCancel() { return TakeCancel(m_bCancel); }
+void CPrintProgressDlg::Service()
+{
+    PumpMessages();
+    m_bServiced = true;
+    m_dwServiced = ::GetTickCount();
+}
+
+int CPrintProgressDlg::CheckCancel()
+{
+    if (!m_bServiced || ::GetTickCount() - m_dwServiced >= kServiceMs)   // keeps (4)
+        Service();
+    const int cancel = m_bCancel;
+    m_bCancel = 0;
+    return cancel;
+}
 
 void CPrintProgressDlg::SetPosition(int pos)
 {
@@ -340,8 +354,11 @@ void CPrintProgressDlg::SetStatusId(UINT id) { SetStatus(StringOf(id)); }
 
 void CPrintProgressDlg::SetStatus(LPCWSTR text)
 {
+    // Only the status line is given its text: a list sets it for each page
+    // it finds, and a whole exchange asks every control of the dialog.
     m_strStatus = text;
-    UpdateData(FALSE);
+    if (m_hWnd)
+        SetDlgItemText(IDC_PRINT_STATUS, m_strStatus);
 }
 
 // ---- CSimpleProgressDlg -------------------------------------------------

@@ -10,7 +10,11 @@
 //      cleared by each poll, so a press is reported once; the meter's flag
 //      is never cleared and its Cancel button stays disabled;
 //  (3) servicing the window lets every waiting message of the thread
-//      through; a WM_QUIT met on the way is posted again for the main loop.
+//      through; a WM_QUIT met on the way is posted again for the main loop;
+//  (4) CPrintProgressDlg::CheckCancel services its window at most once in
+//      kServiceMs: every look at the queue is a round trip to the window
+//      system, and a list asks after each of its entries. A press of Cancel
+//      waits in the queue until then and is reported by that poll.
 // Calls: the dialog base, the progress bar common control.
 #ifndef KYV_UI_PROGRESS_H
 #define KYV_UI_PROGRESS_H
@@ -127,7 +131,10 @@ public:
     // Advances by the step; the bar's previous position, or 0 when the
     // shown percent did not change (bar and window left alone).
     int StepIt();
+    // Services the window when it is due (4), then returns the cancel flag
+    // and clears it (2).
     int CheckCancel();
+    static const DWORD kServiceMs = 20;   // least time between two servicings by CheckCancel
     void SetStatus(LPCWSTR text);
     BOOL OnInitDialog() override;
 
@@ -147,6 +154,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override {}
     void OnCancel() override { m_bCancel = 1; }
+
+private:
+    void Service();
+    bool m_bServiced = false;     // the window has been serviced at least once
+    DWORD m_dwServiced = 0;       // tick count of the last servicing (ms)
 };
 
 class CSimpleProgressDlg : public CKyvDialog {

@@ -17,6 +17,16 @@ bool IsWideRichEditClass(LPCSTR cls)
     return !IS_INTRESOURCE(cls) && (lstrcmpiA(cls, "RichEdit20W") == 0 || lstrcmpiA(cls, "RICHEDIT50W") == 0);
 }
 
+bool IsWideRichEditClassW(LPCWSTR cls)
+{
+    return !IS_INTRESOURCE(cls) && (::lstrcmpiW(cls, L"RichEdit20W") == 0 || ::lstrcmpiW(cls, L"RICHEDIT50W") == 0);
+}
+
+bool TakesWide(HWND h)
+{
+    return KyvWideWindows() && h && ::IsWindowUnicode(h);
+}
+
 namespace {
 
 // ---- which windows keep item texts (4) ------------------------------------

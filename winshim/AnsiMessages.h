@@ -38,6 +38,14 @@ struct AnsiReceiver {
 // their text as UTF-16 (their window name at creation too) whatever the
 // window's form.
 bool IsWideRichEditClass(LPCSTR cls);
+bool IsWideRichEditClassW(LPCWSTR cls);
+
+// True where the window manager keeps wide text (Platform.h (4)) and the
+// window is wide: a call about it takes the wide function as it is. The
+// system's 8-bit windows (its dialogs on the 8-bit path) and the wide rich
+// edit control, whose window the system keeps 8-bit on Windows 95/98/Me,
+// keep to the 8-bit path (5).
+bool TakesWide(HWND h);
 
 // Sends a wide message to an 8-bit receiver, converting it (4).
 LRESULT SendWideToAnsi(const AnsiReceiver& to, UINT m, WPARAM w, LPARAM l);

@@ -11,6 +11,7 @@
 //      below 1, wvsprintfW writes at most 1,024 units with the terminator.
 // Calls: the 8-bit functions of USER32 and the C run-time library.
 #include "winshim/AnsiPaths.h"
+#include "winshim/AnsiMessages.h"
 #include "winshim/AnsiText.h"
 
 #include <cwchar>
@@ -41,9 +42,15 @@ int WINAPI GetWindowTextLengthW(HWND h)
         return (int)ansi::SendMessageW(h, WM_GETTEXTLENGTH, 0, 0);
     return ::GetWindowTextLengthA(h);
 }
-LONG WINAPI GetWindowLongW(HWND h, int i) { return ::GetWindowLongA(h, i); }
-ULONG_PTR WINAPI GetClassLongPtrW(HWND h, int i) { return ::GetClassLongPtrA(h, i); }
-LONG WINAPI SetWindowLongW(HWND h, int i, LONG v) { return ::SetWindowLongA(h, i, v); }
+LONG WINAPI GetWindowLongW(HWND h, int i) { return winshim::TakesWide(h) ? ::GetWindowLongW(h, i) : ::GetWindowLongA(h, i); }
+ULONG_PTR WINAPI GetClassLongPtrW(HWND h, int i)
+{
+    return winshim::TakesWide(h) ? ::GetClassLongPtrW(h, i) : ::GetClassLongPtrA(h, i);
+}
+LONG WINAPI SetWindowLongW(HWND h, int i, LONG v)
+{
+    return winshim::TakesWide(h) ? ::SetWindowLongW(h, i, v) : ::SetWindowLongA(h, i, v);
+}
 HHOOK WINAPI SetWindowsHookExW(int id, HOOKPROC fn, HINSTANCE mod, DWORD thread)
 {
     return ::SetWindowsHookExA(id, fn, mod, thread);

@@ -262,6 +262,8 @@ namespace ansi {
 
 WINBOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item)
 {
+    if (KyvWideWindows())
+        return ::AppendMenuW(menu, flags, id, item);
     if (!IsTextItem(flags))
         return ::AppendMenuA(menu, flags, id, (LPCSTR)item);
     AnsiArg a(item);
@@ -270,6 +272,8 @@ WINBOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item)
 
 WINBOOL WINAPI InsertMenuW(HMENU menu, UINT pos, UINT flags, UINT_PTR id, LPCWSTR item)
 {
+    if (KyvWideWindows())
+        return ::InsertMenuW(menu, pos, flags, id, item);
     if (!IsTextItem(flags))
         return ::InsertMenuA(menu, pos, flags, id, (LPCSTR)item);
     AnsiArg a(item);
@@ -278,6 +282,8 @@ WINBOOL WINAPI InsertMenuW(HMENU menu, UINT pos, UINT flags, UINT_PTR id, LPCWST
 
 WINBOOL WINAPI ModifyMenuW(HMENU menu, UINT pos, UINT flags, UINT_PTR id, LPCWSTR item)
 {
+    if (KyvWideWindows())
+        return ::ModifyMenuW(menu, pos, flags, id, item);
     if (!IsTextItem(flags))
         return ::ModifyMenuA(menu, pos, flags, id, (LPCSTR)item);
     AnsiArg a(item);
@@ -442,12 +448,16 @@ HRSRC WINAPI FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD la
 
 HWND WINAPI FindWindowW(LPCWSTR cls, LPCWSTR title)
 {
+    if (KyvWideWindows())
+        return ::FindWindowW(cls, title);
     AnsiArg c(IdOrText(), cls, kName), t(title);
     return AllExact(c) ? ::FindWindowA(c.get(), t.get()) : nullptr;
 }
 
 HWND WINAPI FindWindowExW(HWND parent, HWND after, LPCWSTR cls, LPCWSTR title)
 {
+    if (KyvWideWindows())
+        return ::FindWindowExW(parent, after, cls, title);
     AnsiArg c(IdOrText(), cls, kName), t(title);
     return AllExact(c) ? ::FindWindowExA(parent, after, c.get(), t.get()) : nullptr;
 }
@@ -506,6 +516,8 @@ HANDLE WINAPI LoadImageW(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy
 
 HMENU WINAPI LoadMenuW(HINSTANCE inst, LPCWSTR name)
 {
+    if (KyvWideWindows())
+        return ::LoadMenuW(inst, name);
     AnsiArg a(IdOrText(), name, kName);
     return AllExact(a) ? ::LoadMenuA(inst, a.get()) : nullptr;
 }
@@ -674,6 +686,8 @@ WINBOOL WINAPI SetDlgItemTextW(HWND dlg, int id, LPCWSTR text)
 
 WINBOOL WINAPI UnregisterClassW(LPCWSTR cls, HINSTANCE inst)
 {
+    if (KyvWideWindows())
+        return ::UnregisterClassW(cls, inst);
     AnsiArg a(IdOrText(), cls, kName);
     return AllExact(a) ? ::UnregisterClassA(a.get(), inst) : FALSE;
 }

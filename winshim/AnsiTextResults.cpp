@@ -397,6 +397,8 @@ UINT WINAPI GetDlgItemTextW(HWND dlg, int id, LPWSTR buffer, int size)
 
 int WINAPI GetClassNameW(HWND hwnd, LPWSTR buffer, int size)
 {
+    if (KyvWideWindows())
+        return ::GetClassNameW(hwnd, buffer, size);
     if (!buffer || size <= 0)
         return Fail(0, ERROR_INSUFFICIENT_BUFFER);
     char text[520];
@@ -409,6 +411,8 @@ int WINAPI GetClassNameW(HWND hwnd, LPWSTR buffer, int size)
 // A null buffer or a size of 0 asks for the length in units.
 int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags)
 {
+    if (KyvWideWindows())
+        return ::GetMenuStringW(menu, item, buffer, size, flags);
     Scratch<char> text(0);
     int n = FetchWhole([&](char* b, int s) { return ::GetMenuStringA(menu, item, b, s, flags); }, text,
                        ::GetMenuStringA(menu, item, nullptr, 0, flags));

@@ -245,6 +245,8 @@ namespace ansi {
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND h, int index)
 {
+    if (TakesWide(h))
+        return ::GetWindowLongPtrW(h, index);
     if (index != GWLP_WNDPROC)
         return ::GetWindowLongPtrA(h, index);
     WNDPROC cur = (WNDPROC)::GetWindowLongPtrA(h, index);
@@ -256,6 +258,8 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND h, int index)
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND h, int index, LONG_PTR value)
 {
+    if (TakesWide(h))
+        return ::SetWindowLongPtrW(h, index, value);
     if (index != GWLP_WNDPROC)
         return ::SetWindowLongPtrA(h, index, value);
     WNDPROC proc = (WNDPROC)value;
@@ -278,6 +282,8 @@ LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND h, UINT m, WPARAM w, LPARAM l)
 {
     if (!proc)
         return 0;
+    if (TakesWide(h) && !IsAnsiProc(proc))
+        return ::CallWindowProcW(proc, h, m, w, l);
     if (IsAnsiProc(proc))
         return SendWideToAnsi({AnsiReceiver::CallProc, h, proc}, m, w, l);
     return proc(h, m, w, l);
@@ -285,6 +291,8 @@ LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND h, UINT m, WPARAM w, LPARAM l)
 
 LRESULT WINAPI DefWindowProcW(HWND h, UINT m, WPARAM w, LPARAM l)
 {
+    if (TakesWide(h))
+        return ::DefWindowProcW(h, m, w, l);
     return SendWideToAnsi({AnsiReceiver::DefProc, h, nullptr}, m, w, l);
 }
 
@@ -292,11 +300,15 @@ LRESULT WINAPI DefWindowProcW(HWND h, UINT m, WPARAM w, LPARAM l)
 // of the program's procedures converted, as the plain default one does.
 LRESULT WINAPI DefFrameProcW(HWND h, HWND client, UINT m, WPARAM w, LPARAM l)
 {
+    if (TakesWide(h))
+        return ::DefFrameProcW(h, client, m, w, l);
     return SendWideToAnsi({AnsiReceiver::DefFrame, h, nullptr, client}, m, w, l);
 }
 
 LRESULT WINAPI DefMDIChildProcW(HWND h, UINT m, WPARAM w, LPARAM l)
 {
+    if (TakesWide(h))
+        return ::DefMDIChildProcW(h, m, w, l);
     return SendWideToAnsi({AnsiReceiver::DefMdiChild, h, nullptr}, m, w, l);
 }
 
@@ -304,6 +316,8 @@ LRESULT WINAPI DefMDIChildProcW(HWND h, UINT m, WPARAM w, LPARAM l)
 
 LRESULT WINAPI SendMessageW(HWND h, UINT m, WPARAM w, LPARAM l)
 {
+    if (TakesWide(h))
+        return ::SendMessageW(h, m, w, l);
     if (WNDPROC own = OwnWideProc(h))
         return own(h, m, w, l);
     if (m >= WM_APP)
@@ -322,6 +336,8 @@ LRESULT WINAPI SendDlgItemMessageW(HWND dlg, int id, UINT m, WPARAM w, LPARAM l)
 // message is unexpected here and goes as it is.
 LRESULT WINAPI SendMessageTimeoutW(HWND h, UINT m, WPARAM w, LPARAM l, UINT flags, UINT timeout, PDWORD_PTR result)
 {
+    if (TakesWide(h))
+        return ::SendMessageTimeoutW(h, m, w, l, flags, timeout, result);
     if (m == WM_SETTEXT || m == WM_GETTEXT)
         KyvReportUnexpected("SendMessageTimeoutW with a text message");
     return ::SendMessageTimeoutA(h, m, w, l, flags, timeout, result);
@@ -332,6 +348,8 @@ LRESULT WINAPI SendMessageTimeoutW(HWND h, UINT m, WPARAM w, LPARAM l, UINT flag
 // other posted messages pass unchanged (a pointer cannot outlive the call).
 WINBOOL WINAPI PostMessageW(HWND h, UINT m, WPARAM w, LPARAM l)
 {
+    if (TakesWide(h))
+        return ::PostMessageW(h, m, w, l);
     if (m != WM_CHAR && m != WM_SYSCHAR && m != WM_DEADCHAR && m != WM_SYSDEADCHAR)
         return ::PostMessageA(h, m, w, l);
     if (HasWideProc(h))
@@ -360,6 +378,8 @@ WINBOOL WINAPI PostThreadMessageW(DWORD thread, UINT m, WPARAM w, LPARAM l)
 // default procedure itself; any other wide procedure gets the thunk.
 ATOM WINAPI RegisterClassW(const WNDCLASSW* wc)
 {
+    if (KyvWideWindows())
+        return ::RegisterClassW(wc);
     if (!wc)
         return Fail((ATOM)0, ERROR_INVALID_PARAMETER);
     AnsiArg menu(IdOrText(), wc->lpszMenuName, TextKind::Name), name(IdOrText(), wc->lpszClassName, TextKind::Name);
@@ -393,6 +413,8 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* wc)
 // The class record without its names; the procedure as the program knows it.
 WINBOOL WINAPI GetClassInfoW(HINSTANCE inst, LPCWSTR cls, LPWNDCLASSW out)
 {
+    if (KyvWideWindows())
+        return ::GetClassInfoW(inst, cls, out);
     AnsiArg name(IdOrText(), cls, TextKind::Name);
     if (!AllExact(name) || !out)
         return FALSE;
@@ -420,6 +442,8 @@ WINBOOL WINAPI GetClassInfoW(HINSTANCE inst, LPCWSTR cls, LPWNDCLASSW out)
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR cls, LPCWSTR title, DWORD style, int x, int y, int cx, int cy,
                             HWND parent, HMENU menu, HINSTANCE inst, LPVOID param)
 {
+    if (KyvWideWindows() && !IsWideRichEditClassW(cls))
+        return ::CreateWindowExW(exStyle, cls, title, style, x, y, cx, cy, parent, menu, inst, param);
     AnsiArg c(IdOrText(), cls, TextKind::Name), t(title);
     if (!AllExact(c))
         return nullptr;
@@ -439,6 +463,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR cls, LPCWSTR title, DWORD sty
 // Dialog templates are UTF-16 in both forms and pass unchanged.
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE inst, LPCDLGTEMPLATEW tmpl, HWND parent, DLGPROC proc, LPARAM param)
 {
+    if (KyvWideWindows())
+        return ::CreateDialogIndirectParamW(inst, tmpl, parent, proc, param);
     return WithPendingDialog(proc, [&](DLGPROC thunk) {
         return ::CreateDialogIndirectParamA(inst, tmpl, parent, thunk, param);
     });
@@ -446,6 +472,8 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE inst, LPCDLGTEMPLATEW tmpl, HWN
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE inst, LPCDLGTEMPLATEW tmpl, HWND parent, DLGPROC proc, LPARAM param)
 {
+    if (KyvWideWindows())
+        return ::DialogBoxIndirectParamW(inst, tmpl, parent, proc, param);
     return WithPendingDialog(proc, [&](DLGPROC thunk) {
         return ::DialogBoxIndirectParamA(inst, tmpl, parent, thunk, param);
     });
@@ -453,6 +481,8 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE inst, LPCDLGTEMPLATEW tmpl, HWN
 
 HWND WINAPI CreateDialogParamW(HINSTANCE inst, LPCWSTR name, HWND parent, DLGPROC proc, LPARAM param)
 {
+    if (KyvWideWindows())
+        return ::CreateDialogParamW(inst, name, parent, proc, param);
     AnsiArg n(IdOrText(), name, TextKind::Name);
     if (!AllExact(n))
         return nullptr;
@@ -463,6 +493,8 @@ HWND WINAPI CreateDialogParamW(HINSTANCE inst, LPCWSTR name, HWND parent, DLGPRO
 
 INT_PTR WINAPI DialogBoxParamW(HINSTANCE inst, LPCWSTR name, HWND parent, DLGPROC proc, LPARAM param)
 {
+    if (KyvWideWindows())
+        return ::DialogBoxParamW(inst, name, parent, proc, param);
     AnsiArg n(IdOrText(), name, TextKind::Name);
     if (!AllExact(n))
         return -1;
@@ -475,6 +507,8 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE inst, LPCWSTR name, HWND parent, DLGPRO
 
 HPROPSHEETPAGE WINAPI CreatePropertySheetPageW(LPCPROPSHEETPAGEW page)
 {
+    if (KyvWideWindows())
+        return ::CreatePropertySheetPageW(page);
     if (!page)
         return Fail((HPROPSHEETPAGE) nullptr, ERROR_INVALID_PARAMETER);
     PageRecord r = PageToAnsi(*page);
@@ -485,6 +519,8 @@ HPROPSHEETPAGE WINAPI CreatePropertySheetPageW(LPCPROPSHEETPAGEW page)
 // unchanged (they were made by CreatePropertySheetPageW above).
 INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW h)
 {
+    if (KyvWideWindows())
+        return ::PropertySheetW(h);
     if (!h)
         return -1;
     std::vector<PageRecord> pages;

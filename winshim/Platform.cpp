@@ -1,20 +1,35 @@
 // winshim/Platform.cpp
-// The platform word (Platform.h, (1) and (2)) and the body of every entry
-// point: one test of the word, then the wide function or the 8-bit path
-// with the caller's arguments (3).
+// The platform word (Platform.h, (1) and (2)), the word of wide windows
+// (4), and the body of every entry point: one test of the word, then the
+// wide function or the 8-bit path with the caller's arguments (3).
 #include "winshim/AnsiPaths.h"
 
 #include <cstdio>
 
 DWORD g_kyvPlatformWord = 0;
+DWORD g_kyvWideWindows = 0;
 
 namespace {
 
 LONG g_unexpected = 0;
 
+// (4): Windows 95/98/Me answer a wide window function "not implemented";
+// a system that implements them reports a null window as invalid.
+bool WindowManagerIsWide()
+{
+    if ((g_kyvPlatformWord & 0x8000) == 0)
+        return true;
+    SetLastError(0);
+    ::SetWindowTextW(nullptr, L"");
+    const bool wide = GetLastError() != ERROR_CALL_NOT_IMPLEMENTED;
+    SetLastError(0);
+    return wide;
+}
+
 int ReadPlatformWord()
 {
     g_kyvPlatformWord = HIWORD(GetVersion());
+    g_kyvWideWindows = WindowManagerIsWide() ? 1 : 0;
     return 0;
 }
 

@@ -39,30 +39,6 @@ int CPagedObjectList::GetMergeSteps(int nBlocks)
     return steps + 1;
 }
 
-int CPagedObjectList::MergeBlocks(Blocks& blocks, MergeProgress& progress)
-{
-    if (blocks.size() & 1) {
-        blocks.emplace_back(new CPersistentFile(0, TRUE));   // keeps (2)
-        blocks.back()->Flush();
-    }
-    if (blocks.size() == 2) {
-        CPersistentFile result(0, FALSE);
-        result.Merge(blocks[0].get(), blocks[1].get());
-        m_fileName = result.GetPath();
-        progress.Step();
-        return 1;
-    }
-    Blocks next;
-    for (size_t i = 0; i + 1 < blocks.size(); i += 2) {
-        next.emplace_back(new CPersistentFile(0, TRUE));
-        next.back()->Merge(blocks[i].get(), blocks[i + 1].get());
-        progress.Step();
-        if (progress.display && progress.display->IsCancelled())
-            return 0;   // keeps (3): the blocks' objects remove their files
-    }
-    return MergeBlocks(next, progress);
-}
-
 int CPagedObjectList::Sort(IProgress* progress, int from, int share)
 {
     if (m_bSorted || m_blocks.empty()) {
@@ -71,10 +47,26 @@ int CPagedObjectList::Sort(IProgress* progress, int from, int share)
     }
     if (m_currentBlock < m_blocks.size() && !m_blocks[m_currentBlock]->IsWritten())
         m_blocks[m_currentBlock]->Flush();
-    MergeProgress steps{progress, from, share, GetMergeSteps((int)m_blocks.size()), 0};
-    int result = MergeBlocks(m_blocks, steps);
+    std::vector<CPersistentFile*> runs;
+    for (const auto& block : m_blocks)
+        runs.push_back(block.get());
+    int shown = from;
+    const auto step = [&](LONG written, LONG total) {
+        if (!progress)
+            return true;
+        const int pos = from + (int)((long long)share * written / (total > written ? total : written));
+        if (pos == shown && written % kCancelPollObjects != 0)
+            return true;
+        if (pos != shown)
+            progress->SetPosition(shown = pos);
+        return progress->IsCancelled() == 0;
+    };
+    CPersistentFile result(0, FALSE);   // the final file stays: the list's (4)
+    const int merged = result.MergeRuns(runs, step);
+    if (merged)
+        m_fileName = result.GetPath();
     m_bSorted = TRUE;
-    return result;
+    return merged;
 }
 
 CObject* CPagedObjectList::GetFirst(LONGLONG position)

@@ -2,16 +2,18 @@
 // CPagedObjectList: a sorted list of persistent objects far larger than
 // memory. Objects are gathered in blocks of a fixed number of entries, each
 // block kept in Compare order and written to its own temp file when full;
-// Sort then merges the blocks pairwise, level by level, into one sorted file
-// that is read back in order. The paged entry list report uses it.
+// Sort then merges the blocks into one sorted file that is read back in
+// order. The paged entry list report uses it.
 //
 // Invariants:
 //  (1) a block holds block size - 1 entries when it is written;
-//  (2) each merge level has an even number of blocks (an empty one pads an
-//      odd count); the merge steps counted beforehand are the pairwise merges
-//      of every level, the final one included;
+//  (2) the sorted file holds the objects in the order that merging the
+//      blocks pairwise, level by level, gives (each level of an odd count
+//      padded with an empty block), so equal keys keep that order; the
+//      merge itself is one pass (CPersistentFile::MergeRuns), each object
+//      read and written once whatever the number of blocks;
 //  (3) the list counts as sorted after Sort whatever happened; a cancelled
-//      merge leaves no final file, and every intermediate file is removed;
+//      merge leaves no final file, and every block file is removed;
 //  (4) the final file is the list's: it goes when the list goes.
 //
 // Calls: CPersistentFile, the caller's progress display (base/Progress.h).
@@ -35,10 +37,12 @@ public:
     // to a new block).
     int Add(CPersistentObject* object);
     // Merges the blocks into one sorted file, moving the progress display
-    // (may be null) from position `from` by share, divided among the merge
-    // steps; 1 on success, 0 when there was nothing to sort, it was sorted
-    // before, or the user cancelled.
+    // (may be null) from position `from` by share as the objects are
+    // written, and asking it for Cancel whenever it moves and at least
+    // every kCancelPollObjects objects; 1 on success, 0 when there was
+    // nothing to sort, it was sorted before, or the user cancelled.
     int Sort(IProgress* progress, int from, int share);
+    static const int kCancelPollObjects = 256;
     // The first object of the sorted file from the position (-1: the
     // start), the caller's; null before a successful Sort.
     CObject* GetFirst(LONGLONG position);
@@ -47,25 +51,12 @@ public:
     LONGLONG GetPosition();
     const CString& GetFileName() const { return m_fileName; }
 
-    // Merge steps for n blocks, see (2).
+    // The pairwise merges of n blocks, level by level (2), the final one
+    // included.
     static int GetMergeSteps(int nBlocks);
 
 private:
     typedef std::vector<std::unique_ptr<CPersistentFile>> Blocks;
-    // Where a sort's merge steps move the caller's display.
-    struct MergeProgress {
-        IProgress* display;   // null: nobody watches
-        int from;             // position before the first step
-        int share;            // positions the whole sort moves
-        int steps;            // merge steps in all (GetMergeSteps)
-        int done;             // merge steps done so far
-        void Step()
-        {
-            ++done;
-            if (display && steps > 0) display->SetPosition(from + (int)((long long)share * done / steps));
-        }
-    };
-    int MergeBlocks(Blocks& blocks, MergeProgress& progress);
 
     CString m_fileName;                        // the final sorted file, once merged
     int m_blockSize;                           // entries per block

@@ -4,6 +4,8 @@
 
 #include "base/TempFiles.h"
 
+#include <memory>
+
 namespace {
 
 const wchar_t kTempPrefix[] = L"~";
@@ -15,6 +17,97 @@ int CompareRecords(CObject* a, CObject* b)
 {
     CPersistentObject* pa = dynamic_cast<CPersistentObject*>(a);
     return pa ? pa->Compare(dynamic_cast<CPersistentObject*>(b)) : 1;
+}
+
+// A sorted stream of objects with one object looked at ahead: a run read
+// from its file, or the merge of two streams. The merge tree of MergeRuns
+// is made of these, so every pairwise merge of every level runs at once.
+class RunStream {
+public:
+    virtual ~RunStream() { delete m_head; }
+    // The next object, still the stream's; null at the end.
+    CObject* Head()
+    {
+        if (!m_primed) {
+            m_head = Next();
+            m_primed = true;
+        }
+        return m_head;
+    }
+    // The next object, now the caller's; null at the end.
+    CObject* Take()
+    {
+        CObject* head = Head();
+        m_head = nullptr;
+        m_primed = head == nullptr;   // an ended stream stays ended
+        return head;
+    }
+
+protected:
+    virtual CObject* Next() = 0;
+
+private:
+    CObject* m_head = nullptr;
+    bool m_primed = false;
+};
+
+// The objects of one run file; none for the empty run that pads a level.
+class FileStream : public RunStream {
+public:
+    explicit FileStream(CPersistentFile* run) : m_run(run) {}
+
+protected:
+    CObject* Next() override
+    {
+        if (!m_run)
+            return nullptr;
+        if (!m_opened) {
+            m_opened = true;
+            return m_run->OpenAndRead(-1);
+        }
+        return m_run->ReadNext();
+    }
+
+private:
+    CPersistentFile* m_run;
+    bool m_opened = false;
+};
+
+// Two streams merged by the rule of CPersistentFile::Merge (keeps (3)).
+class MergeStream : public RunStream {
+public:
+    MergeStream(std::unique_ptr<RunStream> first, std::unique_ptr<RunStream> second)
+        : m_first(std::move(first)), m_second(std::move(second))
+    {
+    }
+
+protected:
+    CObject* Next() override
+    {
+        CObject* p = m_first->Head();
+        CObject* q = m_second->Head();
+        const int c = p && q ? CompareRecords(p, q) : 1;
+        return q && c >= 0 ? m_second->Take() : m_first->Take();
+    }
+
+private:
+    std::unique_ptr<RunStream> m_first, m_second;
+};
+
+// The merge tree of the streams: an odd level padded with an empty run,
+// pairs merged, level by level, until two remain (keeps (4)).
+std::unique_ptr<RunStream> MergeTree(std::vector<std::unique_ptr<RunStream>> level)
+{
+    for (;;) {
+        if (level.size() & 1)
+            level.emplace_back(new FileStream(nullptr));
+        if (level.size() == 2)
+            return std::make_unique<MergeStream>(std::move(level[0]), std::move(level[1]));
+        std::vector<std::unique_ptr<RunStream>> next;
+        for (size_t i = 0; i + 1 < level.size(); i += 2)
+            next.emplace_back(new MergeStream(std::move(level[i]), std::move(level[i + 1])));
+        level = std::move(next);
+    }
 }
 
 } // namespace
@@ -124,45 +217,58 @@ CObject* CPersistentFile::ReadNext()
 
 int CPersistentFile::Merge(CPersistentFile* first, CPersistentFile* second)
 {
-    if (!first || !second)
-        return 0;
+    if (first && second)
+        MergeRuns({first, second}, nullptr);
+    return 0;
+}
+
+int CPersistentFile::MergeRuns(const std::vector<CPersistentFile*>& runs, const MergeStep& step)
+{
     CloseFile();
     if (m_path.IsEmpty() || !m_file.Open(m_path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
         return 0;
-    CObject* p = first->OpenAndRead(-1);
-    CObject* q = second->OpenAndRead(-1);
+    std::vector<std::unique_ptr<RunStream>> leaves;
+    for (CPersistentFile* run : runs)
+        leaves.emplace_back(new FileStream(run));
+    // Every run is opened (its count read) before the first object goes.
+    LONG total = 0;
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        leaves[i]->Head();
+        total += runs[i] ? runs[i]->m_count : 0;
+    }
+    std::unique_ptr<RunStream> tree = MergeTree(std::move(leaves));
+    bool stopped = false;
     try {
-        m_file.WriteLong(first->m_count + second->m_count);
-        while (p || q) {
-            int c = p && q ? CompareRecords(p, q) : 1;
-            if (q && c >= 0) {   // keeps (3)
-                m_file.WriteObject(q);
-                delete q;
-                q = second->ReadNext();
-            } else {
-                m_file.WriteObject(p);
-                delete p;
-                p = first->ReadNext();
+        m_file.WriteLong(total);
+        LONG written = 0;
+        while (CObject* object = tree->Take()) {
+            m_file.WriteObject(object);
+            delete object;
+            if (step && !step(++written, total)) {
+                stopped = true;
+                break;
             }
         }
         m_file.Close();
     } catch (CException* e) {
         e->Delete();
-        delete p;
-        delete q;
     }
+    tree.reset();   // objects read ahead go with it
     CloseFile();
-    first->CloseFile();
-    second->CloseFile();
     try {
-        if (first->m_bDelete)
-            first->DeleteFile();
-        if (second->m_bDelete)
-            second->DeleteFile();
+        for (CPersistentFile* run : runs) {
+            if (!run)
+                continue;
+            run->CloseFile();
+            if (run->m_bDelete)
+                run->DeleteFile();
+        }
+        if (stopped)
+            DeleteFile();
     } catch (CException* e) {
         e->Delete();   // the destructors try once more
     }
-    return 0;
+    return stopped ? 0 : 1;
 }
 
 void CPersistentFile::Seek(LONGLONG position)

@@ -16,11 +16,17 @@
 //      files choose;
 //  (2) a file marked for deletion is removed by Merge once merged, and at
 //      the latest when its object is destroyed; a kept file stays;
-//  (3) merging prefers the second run's object on equal keys.
+//  (3) merging prefers the second run's object on equal keys;
+//  (4) merging several runs gives the run that merging them pairwise, level
+//      by level, gives (an odd level padded with an empty run), object for
+//      object, also where Compare calls two objects smaller than each other.
 //
 // Calls: CBufferedFlatFile, the temp-file names of base/TempFiles.h.
 #ifndef KYV_DB_MODEL_PERSISTENTFILE_H
 #define KYV_DB_MODEL_PERSISTENTFILE_H
+
+#include <functional>
+#include <vector>
 
 #include "db/model/BufferedFlatFile.h"
 #include "db/model/PersistentObject.h"
@@ -57,6 +63,16 @@ public:
     // Writes the merge of two runs into this file; inputs marked for deletion
     // are deleted. 0 (also when an input is null or this file cannot be written).
     int Merge(CPersistentFile* first, CPersistentFile* second);
+    // Called after each object a merge writes with the objects written and
+    // the objects of all runs; false stops the merge.
+    using MergeStep = std::function<bool(LONG written, LONG total)>;
+    // Writes the merge of the runs into this file in one pass, as merging
+    // them pairwise level by level would (4): each object is read once and
+    // written once, however many runs there are. Inputs marked for deletion
+    // are deleted. 0 when `step` stopped the merge (this file is then
+    // removed) or this file cannot be opened; else 1 (a write that fails
+    // ends the file where it failed, as Merge does).
+    int MergeRuns(const std::vector<CPersistentFile*>& runs, const MergeStep& step);
     void Seek(LONGLONG position);
     // The file position, -1 when closed.
     LONGLONG GetPosition();

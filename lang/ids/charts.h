@@ -17,5 +17,6 @@
 #define IDS_CHART_ORV_LABEL         3208  // label of the ordinance letters' own line
 // This program's own.
 #define IDS_CHART_WALL_SHEETS       12410 // %1 sheets, %2 across, %3 down, %4 mostly empty: print anyway?
+#define IDS_CHART_WALL_EMPTY_SHEETS 12411 // the same, %5 of them holding nothing: all (Yes), those holding part (No)?
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -94,6 +95,87 @@ TEST(PersistentFile, MergePrefersTheSecondRunOnTiesAndDeletesMarkedInputs)
     delete a;
     delete b;
     ::DeleteFileW(pathB);
+    EXPECT_EQ(g_liveEntries, live);
+}
+
+TEST(PersistentFile, MergingManyRunsInOnePassKeepsThePairwiseOrderOfEqualKeys)
+{
+    // Runs full of equal keys, each object named by its run and place: the
+    // one-pass merge must give what merging them pair by pair, level by
+    // level (an odd level padded with an empty run) gives.
+    const int live = g_liveEntries;
+    for (int count : {1, 2, 3, 5, 8, 9, 13}) {
+        std::vector<std::unique_ptr<CPersistentFile>> runs;
+        std::vector<CString> paths;
+        for (int r = 0; r < count; ++r) {
+            runs.emplace_back(new CPersistentFile(0, FALSE));
+            for (int i = 0; i < 6; ++i)
+                runs.back()->Add(new CTestEntry((r * 7 + i * 3) % 4, (std::to_wstring(r) + L"." + std::to_wstring(i)).c_str()));
+            runs.back()->Flush();
+            paths.push_back(runs.back()->GetPath());
+        }
+        // Pair by pair, level by level, through Merge.
+        std::vector<std::unique_ptr<CPersistentFile>> made;
+        std::vector<CPersistentFile*> level;
+        for (auto& run : runs)
+            level.push_back(run.get());
+        do {
+            if (level.size() & 1) {
+                made.emplace_back(new CPersistentFile(0, TRUE));
+                made.back()->Flush();
+                level.push_back(made.back().get());
+            }
+            std::vector<CPersistentFile*> next;
+            for (size_t i = 0; i + 1 < level.size(); i += 2) {
+                made.emplace_back(new CPersistentFile(0, TRUE));
+                made.back()->Merge(level[i], level[i + 1]);
+                next.push_back(made.back().get());
+            }
+            level = next;
+        } while (level.size() > 1);
+        const std::vector<std::wstring> pairwise = DrainRun(*level[0]);
+        made.clear();
+
+        std::vector<CPersistentFile*> inputs;
+        for (auto& run : runs)
+            inputs.push_back(run.get());
+        CPersistentFile once(0, TRUE);
+        LONG lastWritten = 0, lastTotal = 0;
+        EXPECT_EQ(once.MergeRuns(inputs, [&](LONG written, LONG total) {
+            lastWritten = written;
+            lastTotal = total;
+            return true;
+        }), 1);
+        EXPECT_EQ(DrainRun(once), pairwise) << count << " runs";
+        EXPECT_EQ(pairwise.size(), (size_t)count * 6);
+        EXPECT_EQ(lastWritten, count * 6);
+        EXPECT_EQ(lastTotal, count * 6);
+        EXPECT_EQ(once.GetCount(), count * 6);
+        runs.clear();
+        for (const CString& path : paths) {
+            EXPECT_TRUE(Exists(path)) << "a run not marked for deletion stays";
+            ::DeleteFileW(path);
+        }
+    }
+
+    // A merge stopped by its step leaves no file and every object freed.
+    auto* a = new CPersistentFile(0, TRUE);
+    auto* b = new CPersistentFile(0, TRUE);
+    for (LONG k : {1, 2, 3}) a->Add(new CTestEntry(k, L"a"));
+    for (LONG k : {1, 2, 3}) b->Add(new CTestEntry(k, L"b"));
+    a->Flush();
+    b->Flush();
+    const CString pathA = a->GetPath(), pathB = b->GetPath();
+    {
+        CPersistentFile stopped(0, FALSE);
+        const CString path = stopped.GetPath();
+        EXPECT_EQ(stopped.MergeRuns({a, b}, [](LONG written, LONG) { return written < 2; }), 0);
+        EXPECT_FALSE(Exists(path));
+    }
+    EXPECT_FALSE(Exists(pathA));
+    EXPECT_FALSE(Exists(pathB));
+    delete a;
+    delete b;
     EXPECT_EQ(g_liveEntries, live);
 }
 

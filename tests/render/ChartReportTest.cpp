@@ -341,7 +341,9 @@ TEST(AncestryChart, WallChartTiledOverPageColumnsAndRows)
         EXPECT_EQ((page - 1) / R, (g - 1) / 3) << U8(name) << " on page " << page;
     }
     // The same chart on A0 paper, taller than 32 inches: drawn in
-    // hundredths, in the same page columns, everyone once.
+    // hundredths, everyone once, and the seven generations side by side
+    // across the one sheet's width (three a sheet would make columns eleven
+    // inches wide).
     {
         AppPaper a0(L"A0");
         ASSERT_TRUE(a0.Ok()) << "the PDF printer offers A0";
@@ -349,7 +351,8 @@ TEST(AncestryChart, WallChartTiledOverPageColumnsAndRows)
         CRecordingAncestry onA0(&big, p);
         ASSERT_GE(DrawPages(onA0, big), 1);
         EXPECT_TRUE(onA0.IsLowRes());
-        EXPECT_EQ(onA0.PageColumns(), 3);
+        EXPECT_EQ(onA0.PageColumns(), 1);
+        EXPECT_EQ(onA0.GenerationsPerSheet(), 7);
         for (int n = 2; n <= 127; ++n)
             EXPECT_EQ(CountContaining(big, L"P" + std::to_wstring(n) + L" "), 1) << n;
     }
@@ -472,6 +475,49 @@ TEST(WallChart, WideNameLineWrapsInItsFont)
     EXPECT_LT(herBirth->y, last->y);
     EXPECT_LT(maxBirth->y, max->y);
     EXPECT_LT(kitBirth->y, kit->y);
+}
+
+// A boxed descendancy wall chart lays its boxes out whole: a marriage's
+// first child stands on its spouse's row, and a second marriage's spouse
+// stands beside its own child, above the first marriage's later
+// grandchildren, not after all of them (each column's boxes in the walk's
+// order, but generations sharing rows).
+TEST(WallChart, BoxesShareRowsAcrossGenerations)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(false);
+    ASSERT_TRUE(f.Started());
+    const LONG root = f.Person(L"Roald /Reihe/", 'M');
+    const LONG first = f.Person(L"Frida /Erst/", 'F'), second = f.Person(L"Sanna /Zweit/", 'F');
+    const LONG son = f.Person(L"Sven /Reihe/", 'M'), sonWife = f.Person(L"Tove /Tal/", 'F');
+    const LONG late = f.Person(L"Lasse /Reihe/", 'M');
+    LONG g[5];
+    const wchar_t* names[5] = {L"Enkel Eins /Reihe/", L"Enkel Zwei /Reihe/", L"Enkel Drei /Reihe/",
+                               L"Enkel Vier /Reihe/", L"Enkel Funf /Reihe/"};
+    for (int i = 0; i < 5; ++i)
+        g[i] = f.Person(names[i], 'M');
+    f.Couple(root, first, {son});
+    f.Couple(root, second, {late});
+    f.Couple(son, sonWife, {g[0], g[1], g[2], g[3], g[4]});
+    WriteReportInt(L"DescRpt", L"Type", 1);
+    WriteReportInt(L"DescRpt", L"Box", 1);
+    WriteReportInt(L"DescRpt", L"GensPg", 3);
+    TextLog log;
+    ASSERT_EQ(DrawTwiceAndCompare<CRecordingDescendancy>(ChartReportParams{(int32_t)root, 999, 1}, log, "rows"), 1);
+    auto y = [&log](const wchar_t* part) {
+        for (const DrawnText& t : log.pages[0])
+            if (t.text.find(part) != std::wstring::npos)
+                return t.y;
+        ADD_FAILURE() << "not drawn: " << U8(part);
+        return 0;
+    };
+    EXPECT_EQ(y(L"Frida"), y(L"Sven")) << "the first child on its spouse's row";
+    EXPECT_EQ(y(L"Tove"), y(L"Enkel Eins"));
+    EXPECT_EQ(y(L"Sanna"), y(L"Lasse")) << "the second spouse beside her child";
+    EXPECT_GT(y(L"Sanna"), y(L"Enkel Drei")) << "above the first marriage's later grandchildren";
+    EXPECT_LT(y(L"Sanna"), y(L"Frida"));
+    EXPECT_LT(y(L"Lasse"), y(L"Tove")) << "the son's column keeps the walk's order";
 }
 
 // A chart whose box cannot fit the page is refused with a message, and
@@ -717,12 +763,13 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         UINT job;
         const std::vector<std::wstring>* names;
         int older;   // later prints of the same title in this test
+        int sheetAnswer;   // the answer to the wall chart's sheets question, 0 when not asked
     };
     const Chart charts[] = {
-        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 2},
-        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 1},
-        {4, L"DescRpt", first, false, L"report-descendancy", IDS_DESCENDANCY_CHART, &descendants, 1},
-        {4, L"DescRpt", first, true, L"report-descendancy-wall", IDS_DESCENDANCY_CHART, &descendants, 0},
+        {3, L"AncRpt", youngest, false, L"report-ancestry", IDS_ANCESTRY_CHART, &ancestors, 2, 0},
+        {3, L"AncRpt", youngest, true, L"report-ancestry-wall", IDS_ANCESTRY_CHART, &ancestors, 1, 0},
+        {4, L"DescRpt", first, false, L"report-descendancy", IDS_DESCENDANCY_CHART, &descendants, 1, 0},
+        {4, L"DescRpt", first, true, L"report-descendancy-wall", IDS_DESCENDANCY_CHART, &descendants, 0, IDNO},
     };
     std::wstring seePage = LoadStringText(IDS_CHART_SEE_PAGE);
     seePage = seePage.substr(0, seePage.find(L'%'));
@@ -742,7 +789,13 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         const auto form = [&c](HWND page) {
             ::SendMessageW(::GetDlgItem(page, c.wall ? IDC_CHT_WALL : IDC_CHT_STANDARD), BM_CLICK, 0, 0);
         };
+        // The sheet's column-width warning, then the chart's sheets question.
+        auto answer = [&f, &c] {
+            if (c.sheetAnswer)
+                f.boxes.QueueAnswers({IDOK, c.sheetAnswer});
+        };
         SetSavedPageCount(0);
+        answer();
         ASSERT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kPrint, form))
             << U8(c.key) << (f.boxes.Boxes().empty() ? "" : ": " + U8(f.boxes.Boxes().back().text));
         const int pages = GetSavedPageCount();
@@ -751,11 +804,13 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
 
         const std::wstring shot = std::wstring(L"preview-") + (c.tab == 3 ? L"ancestry" : L"descendancy") +
                                   (c.wall ? L"-wall" : L"") + L".png";
+        answer();
         EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kPreview, form, L"", shot.c_str())) << U8(c.key);
         EXPECT_EQ(GetSavedPageCount(), pages) << "the preview has the printed pages";
 
         const std::wstring rtf = CheckFolder() + L"\\" + c.key + L".rtf";
         const size_t opened = opens.Count();
+        answer();
         EXPECT_TRUE(RunFromSheet(view, frame, c.tab, SheetButton::kRtf, form, rtf)) << U8(c.key);
         ASSERT_EQ(opens.Count(), opened + 1) << "the RTF file is written and opened";
         EXPECT_EQ(GetFileAttributesW(rtf.c_str()) != INVALID_FILE_ATTRIBUTES, true) << U8(rtf);
@@ -768,10 +823,19 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
         expect.pages = pages;
         if (c.wall) {
             // Three generations a page column (fourteen generations of
-            // ancestors, five of descendants): page n is column (n - 1) / rows.
-            expect.tileColumns = c.names == &ancestors ? 5 : 2;
-            expect.tileRows = pages / expect.tileColumns;
-            EXPECT_EQ(pages % expect.tileColumns, 0) << U8(c.key);
+            // ancestors, five of descendants): sheet n is column (n - 1) /
+            // rows. The boxes share rows across generations, so the
+            // ancestry chart's five columns stand on one row of sheets. The
+            // descendancy chart's ten children of one marriage take a
+            // second row of sheets in their column; the other column's
+            // second sheet would hold nothing, and the answer "No" leaves
+            // it out: sheets 1, 3 and 4 are printed.
+            const bool ancestry = c.names == &ancestors;
+            expect.tileColumns = ancestry ? 5 : 2;
+            expect.tileRows = ancestry ? 1 : 2;
+            if (!ancestry)
+                expect.tileSheets = {1, 3, 4};
+            EXPECT_EQ(pages, ancestry ? 5 : 3) << U8(c.key);
         }
         expect.pdfTexts = *c.names;
         expect.rtfTexts = *c.names;
@@ -792,45 +856,35 @@ TEST(ChartReports, SampleFamilyFromTheSheet)
             ::SendMessageW(::GetDlgItem(page, IDC_CHT_WALL), BM_CLICK, 0, 0);
         }));
         const int pages = GetSavedPageCount();
-        ASSERT_GE(pages, 2);
         ExpectedTexts expect;
         expect.key = L"report-ancestry-wall-a0";
         expect.job = LoadStringText(IDS_ANCESTRY_CHART);
         expect.artefact = expect.key;
         expect.pages = pages;
-        expect.tileColumns = 5;
-        expect.tileRows = pages / 5;
-        EXPECT_EQ(pages % 5, 0);
+        // All fourteen generations on the one sheet, at 2.35-inch columns:
+        // three generations a sheet would leave most of five sheets blank.
+        EXPECT_EQ(pages, 1) << "the sheet holds every generation";
         expect.pdfTexts = ancestors;
         expect.onceTexts = ancestors;
         expect.repeatMarkers = repeatMarkers;
         expected.push_back(expect);
     }
-    // Only the sheet's check of the wall charts' column width and the wall
-    // charts' count of their sheets speak (each "print anyway" answered
-    // with OK). The ancestry chart's sheets on A4: 5 of 10 mostly empty
-    // (the first column's upper sheet holds only the heading, the lower
-    // sheets of columns 2 to 5 one to three boxes or none); the
-    // descendancy chart's: 3 of 6; on A0 each of the 5 sheets.
-    auto sheetsText = [](const wchar_t* all, const wchar_t* across, const wchar_t* down, const wchar_t* empty) {
-        std::wstring text = LoadStringText(IDS_CHART_WALL_SHEETS);
-        for (const auto& [mark, value] :
-             {std::pair<const wchar_t*, const wchar_t*>{L"%1", all}, {L"%2", across}, {L"%3", down}, {L"%4", empty}})
-            text.replace(text.find(mark), 2, value);
-        return text;
-    };
-    const std::wstring sheetTexts[] = {sheetsText(L"10", L"5", L"2", L"5"), sheetsText(L"6", L"2", L"3", L"3"),
-                                       sheetsText(L"5", L"5", L"1", L"5")};
-    for (const std::wstring& text : sheetTexts) {
-        int times = 0;
-        for (const auto& box : f.boxes.Boxes())
-            times += box.text == text;
-        EXPECT_EQ(times, &text == &sheetTexts[2] ? 1 : 3) << "asked before print, preview and RTF: " << U8(text);
-    }
-    for (const auto& box : f.boxes.Boxes())
-        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0 &&
-            std::find(std::begin(sheetTexts), std::end(sheetTexts), box.text) == std::end(sheetTexts))
+    // Only the sheet's check of the wall charts' column width and the
+    // descendancy wall chart's sheets question speak, the question before
+    // print, preview and RTF: 4 sheets, 2 across, 2 down, 1 mostly empty,
+    // 1 of them holding nothing. The ancestry wall chart on A4 and on A0
+    // asks nothing: none of its sheets is mostly empty.
+    std::wstring asked = LoadStringText(IDS_CHART_WALL_EMPTY_SHEETS);
+    for (const auto& [mark, value] : {std::pair<const wchar_t*, const wchar_t*>{L"%1", L"4"}, {L"%2", L"2"},
+                                      {L"%3", L"2"}, {L"%4", L"1"}, {L"%5", L"1"}})
+        asked.replace(asked.find(mark), 2, value);
+    int times = 0;
+    for (const auto& box : f.boxes.Boxes()) {
+        times += box.text == asked;
+        if (box.text.rfind(LoadStringText(IDS_RPT_WALL_TOO_NARROW1), 0) != 0 && box.text != asked)
             ADD_FAILURE() << "message: " << U8(box.text);
+    }
+    EXPECT_EQ(times, 3) << "asked before print, preview and RTF";
     for (const ExpectedTexts& e : expected)
         WriteExpectedTexts(e);
 }

@@ -1,10 +1,11 @@
 // tests/render/EntryListTest.cpp
 // The entry lists 8-11 (places, individuals with notes, sources, citations
-// of a source) in the started program: wrapping that always progresses,
-// places reversed, pages that hold exactly their entries in any order, an
-// entry taller than a page continued on the next pages; the sample
-// family's lists printed on the PDF printer through the program's view,
-// previewed and written as RTF, a name holding ESC kept out of the RTF's
+// of a source) on the list page frame in the started program: wrapping that
+// always progresses, places reversed, pages that hold exactly their entries
+// in any order, an entry taller than a page continued on the next pages;
+// the sample family's place, notes and source lists printed, previewed and
+// written as RTF from the Reports sheet's Lists tab, the citation list
+// through the program's view, a name holding ESC kept out of the RTF's
 // control words (read back by render_check.py, page 1 kept as
 // list-places.png, list-notes.png, list-sources.png and list-citations.png).
 #include <gtest/gtest.h>
@@ -15,10 +16,14 @@
 #include "db/model/RecordKinds.h"
 #include "db/model/SourceRecords.h"
 #include "lang/KyvRes.h"
-#include "reports/framework/EntryListKinds.h"
+#include "lang/ids/app.h"
+#include "lang/ids/lists.h"
+#include "render/EntryListReports.h"
 #include "tests/collect/CollectFamily.h"
 #include "tests/render/RenderSupport.h"
 #include "tests/support/TestPaths.h"
+#include "tests/ui/UiTestSupport.h"
+#include "winshim/PrivateMessages.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,71 +34,11 @@ using namespace rendertest;
 
 namespace {
 
-std::wstring g_rtfPath;   // the save dialog's answer of the lists written as RTF
-
 std::wstring Text(UINT id)
 {
     CString s;
     s.LoadString(id);
     return s.GetString();
-}
-
-// A list whose drawn cell pieces go to a log by page.
-template <class Base>
-class CLogged : public Base {
-public:
-    template <class... A>
-    explicit CLogged(TextLog* log, A&&... args) : Base(args...), m_log(log)
-    {
-    }
-    void DrawCellPiece(CDC* pDC, const std::wstring& text, const RECT& box, int alignment) override
-    {
-        if (m_log)
-            m_log->Add(box.left, box.top, text.c_str());
-        Base::DrawCellPiece(pDC, text, box, alignment);
-    }
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
-    {
-        if (m_log && pInfo)
-            m_log->Begin((int)pInfo->m_nCurPage);
-        Base::OnPrint(pDC, pInfo);
-        if (m_log)
-            m_log->page = 0;
-    }
-    int ShowSaveRtfDialog(CString& path) override
-    {
-        path = g_rtfPath.c_str();
-        return g_rtfPath.empty() ? 0 : 1;
-    }
-    TextLog* m_log;
-};
-
-// Prepares the list and draws its pages in the order given (empty: all)
-// on the default printer's context; the page count.
-int DrawListPages(CEntryListReport& list, TextLog& log, std::vector<int> order = {})
-{
-    CPrintInfo info;
-    if (!list.OnPreparePrinting(&info))
-        return 0;
-    const int pages = (int)info.GetMaxPage();
-    wchar_t name[256] = L"";
-    DWORD size = 256;
-    ::GetDefaultPrinterW(name, &size);
-    CDC dc;
-    dc.Attach(::CreateDCW(L"WINSPOOL", name, nullptr, nullptr));
-    list.OnBeginPrinting(&dc, &info);
-    if (order.empty())
-        for (int p = 1; p <= pages; ++p)
-            order.push_back(p);
-    log.pages.assign((size_t)pages, Page());
-    for (int p : order) {
-        info.m_nCurPage = (UINT)p;
-        list.OnPrepareDC(&dc, &info);
-        list.OnPrint(&dc, &info);
-    }
-    list.OnEndPrinting(&dc, &info);
-    ::DeleteDC(dc.Detach());
-    return pages;
 }
 
 // Every drawn text of the pages in page order.
@@ -199,8 +144,8 @@ TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
     const LONG cited = f.Person(L"Ann /Roy/", 'F');
 
     TextLog log;
-    CLogged<CIndivNotesReport> notes(&log);
-    const int pages = DrawListPages(notes, log);
+    CRecording<CIndivNotesReport> notes(&log);
+    const int pages = DrawPages(notes, log);
     ASSERT_GE(pages, 3);
     for (int i = 0; i < 130; ++i) {
         const std::wstring name = L"Person" + std::to_wstring(1000 + i) + L" Roy";
@@ -212,8 +157,8 @@ TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
     std::vector<int> backwards;
     for (int p = pages; p >= 1; --p)
         backwards.push_back(p);
-    CLogged<CIndivNotesReport> notes2(&again);
-    ASSERT_EQ(DrawListPages(notes2, again, backwards), pages);
+    CRecording<CIndivNotesReport> notes2(&again);
+    ASSERT_EQ(DrawPages(notes2, again, backwards), pages);
     for (int p = 0; p < pages; ++p)
         EXPECT_EQ(Joined(again.pages[(size_t)p]), Joined(log.pages[(size_t)p])) << "page " << p + 1;
 
@@ -227,8 +172,8 @@ TEST(EntryLists, PagesHoldExactlyTheirEntriesAndTallEntriesContinue)
     const LONG source = AddSource(L"Registre", text.c_str());
     Cite(source, cited, 'B', L"p. 1");
     TextLog block;
-    CLogged<CCitationListReport> citations(&block, source);
-    const int blockPages = DrawListPages(citations, block);
+    CRecording<CCitationListReport> citations(&block, source);
+    const int blockPages = DrawPages(citations, block);
     ASSERT_GE(blockPages, 2);
     std::vector<std::wstring> lines;
     std::wstring word;
@@ -282,47 +227,61 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     Cite(registre, 1, 'G', L"p. 77");   // marriage 1 of Jean-Baptiste and Élodie
 
     const RtfOpenHook oldHook = SetRtfOpenHook([](const wchar_t*) {});
+    AfxGetMainWnd()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY, 0);
+    uitest::Pump(100);
+    view = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
     struct Kind {
+        int kind;   // on the Lists tab; the citation list (11) is run for its source through the view
         const wchar_t* key;
-        std::function<CEntryListReport*(TextLog*)> make;
-        std::vector<std::wstring> texts;
+        std::vector<std::wstring> texts;   // the title, then texts of the rows
     };
     const std::vector<Kind> kinds = {
-        {L"list-places", [](TextLog* l) { return new CLogged<CTabbedEntryListReport>(l); },
+        {8, L"list-places",
          {Text(IDS_LIST_PLACES), L"France, Rh\u00F4ne, Lyon", L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1, \u0391\u03B8\u03AE\u03BD\u03B1",
           L"\u0420\u043E\u0441\u0441\u0438\u044F, \u041C\u043E\u0441\u043A\u0432\u0430"}},
-        {L"list-notes", [](TextLog* l) { return new CLogged<CIndivNotesReport>(l); },
-         {Text(IDS_LIST_NOTES), L"Jean-Baptiste Lef\u00E8vre", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre"}},
-        {L"list-sources", [](TextLog* l) { return new CLogged<CSourceListReport>(l); },
+        {9, L"list-notes", {Text(IDS_LIST_NOTES), L"Jean-Baptiste Lef\u00E8vre", L"Fr\u00E9d\u00E9ric Am\u00E9d\u00E9e Lef\u00E8vre"}},
+        {10, L"list-sources",
          {Text(IDS_LIST_SOURCES), L"Registres paroissiaux de Lyon", Text(IDS_LIST_SRC_AUTHOR) + L" Paroisse Saint-Nizier",
           Text(IDS_LIST_SRC_PUBLICATION) + L" Paris, 1901",
           Text(IDS_LIST_SRC_REPOSITORY) + L" Archives municipales de Lyon",
           Text(IDS_LIST_SRC_CALL_NUMBER) + L" GG 112", Text(IDS_LIST_SRC_NOTES) + L" Lacunes 1793-1795."}},
-        {L"list-citations", [registre](TextLog* l) { return new CLogged<CCitationListReport>(l, registre); },
+        {11, L"list-citations",
          {Text(IDS_LIST_CITATIONS), L"Registres paroissiaux de Lyon Paris, 1901", L"1. Jean-Baptiste Lef\u00E8vre (Birth). p. 12"}},
     };
     for (const Kind& k : kinds) {
-        TextLog printed;
-        PrintThroughView(view, frame, k.make(&printed), ReportState::Idle);
-        ASSERT_GE(printed.pages.size(), 1u) << U8(k.key);
-        const std::wstring page = Joined(printed.pages[0]);
-        for (size_t i = 1; i < k.texts.size(); ++i)
-            EXPECT_NE(page.find(k.texts[i]), std::wstring::npos) << U8(k.texts[i]) << " in\n" << U8(page);
-
-        TextLog written;
+        SCOPED_TRACE(U8(k.key));
         const std::wstring path = CheckFolder() + L"\\" + k.key + L".rtf";
         ::DeleteFileW(path.c_str());
-        g_rtfPath = path;
-        WriteRtfThroughView(view, frame, k.make(&written), ReportState::Idle);
-        g_rtfPath.clear();
+        if (k.kind == 11) {
+            TextLog printed;
+            PrintThroughView(view, frame, new CRecording<CCitationListReport>(&printed, registre), ReportState::Idle);
+            ASSERT_GE(printed.pages.size(), 1u);
+            const std::wstring page = Joined(printed.pages[0]);
+            for (size_t i = 1; i < k.texts.size(); ++i)
+                EXPECT_NE(page.find(k.texts[i]), std::wstring::npos) << U8(k.texts[i]) << " in\n" << U8(page);
+            auto* written = new CRecording<CCitationListReport>(nullptr, registre);
+            written->m_rtfPath = path;
+            WriteRtfThroughView(view, frame, written, ReportState::Idle);
+        } else {
+            const auto choose = [&k](HWND page) {
+                ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + k.kind), BM_CLICK, 0, 0);
+            };
+            SetSavedPageCount(0);
+            ASSERT_TRUE(RunFromSheet(view, frame, 9, SheetButton::kPrint, choose));
+            EXPECT_GE(GetSavedPageCount(), 1);
+            const std::wstring shot = std::wstring(L"preview-") + k.key + L".png";
+            EXPECT_TRUE(RunFromSheet(view, frame, 9, SheetButton::kPreview, choose, L"", shot.c_str()));
+            EXPECT_TRUE(RunFromSheet(view, frame, 9, SheetButton::kRtf, choose, path));
+        }
         const std::string bytes = testpaths::ReadFileBytes(path);
-        ASSERT_FALSE(bytes.empty()) << U8(k.key);
-        EXPECT_NE(bytes.find("{\\field{\\*\\fldinst PAGE}"), std::string::npos) << "page number field";
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_NE(bytes.find("\\chpgn"), std::string::npos) << "page number field";
         EXPECT_EQ(bytes.find('\x1B'), std::string::npos);
         // The title is the page header's (which unrtf does not read out).
         const size_t header = bytes.find("{\\header");
-        ASSERT_NE(header, std::string::npos) << U8(k.key);
-        EXPECT_LT(bytes.find(U8(k.texts[0]), header), bytes.find("\\pard{", header)) << U8(k.key);
+        ASSERT_NE(header, std::string::npos);
+        EXPECT_NE(bytes.find(U8(k.texts[0]), header), std::string::npos);
 
         ExpectedTexts expect;
         expect.key = k.key;
@@ -334,11 +293,9 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     }
 
     // The place list: one heading per place, each marriage once.
-    TextLog places;
-    PreviewThroughView(view, frame, new CLogged<CTabbedEntryListReport>(&places), L"preview-list-places.png");
     TextLog all;
-    CLogged<CTabbedEntryListReport> list(&all);
-    ASSERT_GE(DrawListPages(list, all), 1);
+    CRecording<CTabbedEntryListReport> list(&all);
+    ASSERT_GE(DrawPages(list, all), 1);
     for (const wchar_t* heading : {L"France, Rh\u00F4ne, Lyon", L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1, \u0391\u03B8\u03AE\u03BD\u03B1",
                                    L"\u0420\u043E\u0441\u0441\u0438\u044F, \u041C\u043E\u0441\u043A\u0432\u0430"})
         EXPECT_EQ(CountExact(all, heading), 1) << U8(heading);
@@ -351,12 +308,12 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     ASSERT_TRUE(K5_GetRecord(elo, kKindIndividual, &evil, 0, kNavExact));
     evil.SetNameParts(L"\u00C9lodie \x1B\\b0\\par\x1B", L"Marchand", L"");
     ASSERT_EQ(K5_UpdateRecord(elo, kKindIndividual, &evil, 0), 1);
-    g_rtfPath = CheckFolder() + L"\\list-notes-esc.rtf";
-    ::DeleteFileW(g_rtfPath.c_str());
-    TextLog escaped;
-    WriteRtfThroughView(view, frame, new CLogged<CIndivNotesReport>(&escaped), ReportState::Idle);
-    const std::string notes = testpaths::ReadFileBytes(g_rtfPath);
-    g_rtfPath.clear();
+    auto* escaped = new CRecording<CIndivNotesReport>(nullptr);
+    escaped->m_rtfPath = CheckFolder() + L"\\list-notes-esc.rtf";
+    ::DeleteFileW(escaped->m_rtfPath.c_str());
+    const std::wstring escapedPath = escaped->m_rtfPath;
+    WriteRtfThroughView(view, frame, escaped, ReportState::Idle);
+    const std::string notes = testpaths::ReadFileBytes(escapedPath);
     SetRtfOpenHook(oldHook);
     EXPECT_NE(notes.find("\\\\b0\\\\par"), std::string::npos) << "the name's backslashes written as text";
     EXPECT_EQ(notes.find('\x1B'), std::string::npos);

@@ -251,6 +251,24 @@ TEST(ListReports, LinesPerPageAndCustomColumnLines)
 // room to spare, in proportion to it; on a page too narrow for every text
 // the names give way first, and when even that is not enough all share the
 // width fairly; the columns always end where the designed layout ends.
+// An RTF list's footer reads as the printed one in every language: the
+// page text's own words around the page-number field, in their order.
+TEST(ListReports, RtfFooterPageTextInThePrintedWords)
+{
+    const struct {
+        const wchar_t* format;
+        const wchar_t* run;
+    } cases[] = {
+        {L"Page %1", L"\tPage \x1B\\chpgn \x1B\r"},
+        {L"%1 \u30DA\u30FC\u30B8", L"\t\x1B\\chpgn \x1B \u30DA\u30FC\u30B8\r"},
+        {L"\u7B2C %1 \u9801", L"\t\u7B2C \x1B\\chpgn \x1B \u9801\r"},
+        {L"%1\uCABD", L"\t\x1B\\chpgn \x1B\uCABD\r"},
+        {L"Page", L"\tPage \x1B\\chpgn \x1B\r"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(PageFieldRun(c.format).GetString()), c.run) << U8(c.format);
+}
+
 TEST(ListReports, ColumnsMeasuredFromTheirTextShareThePage)
 {
     const struct {

@@ -253,8 +253,12 @@ void WriteExpectedTexts(const ExpectedTexts& expect)
                         std::to_wstring(expect.older) + L"\n";
     if (expect.pages)
         text += L"pages: " + std::to_wstring(expect.pages) + L"\n";
-    if (expect.tileColumns)
-        text += L"tile: " + std::to_wstring(expect.tileColumns) + L" " + std::to_wstring(expect.tileRows) + L"\n";
+    if (expect.tileColumns) {
+        text += L"tile: " + std::to_wstring(expect.tileColumns) + L" " + std::to_wstring(expect.tileRows);
+        for (int sheet : expect.tileSheets)
+            text += L" " + std::to_wstring(sheet);
+        text += L"\n";
+    }
     for (const std::wstring& t : expect.pdfTexts)
         text += L"pdf: " + t + L"\n";
     for (const std::wstring& t : expect.rtfTexts)

@@ -136,6 +136,7 @@ struct ExpectedTexts {
     int older = 0;   // the job is the n-th newest of its title (0: the newest)
     int pages = 0;   // the page count both PDFs must have (0: not checked)
     int tileColumns = 0, tileRows = 0;   // a wall chart: the artefact joins all pages
+    std::vector<int> tileSheets;         // the sheets printed, 1-based, when not all were
     std::vector<std::wstring> pdfTexts, rtfTexts;
     // Texts (names) drawn in full exactly once over all pages of the PDF and
     // the RTF file: an occurrence followed, after its parenthesis of years,

@@ -4,7 +4,8 @@
 For each <build>/render-check/<key>.txt that test_render left (lines
 "job: <print job title>", "artefact: <name>", "older: <n>" (the n-th
 newest job of that title, 0 the newest; -1 the newest that holds the texts), "pdf: <text>", "rtf: <text>",
-optionally "pages: <n>", "tile: <page columns> <page rows>", "once: <name>",
+optionally "pages: <n>", "tile: <page columns> <page rows> [<sheet> ...]" (the
+sheets printed, when some were left out), "once: <name>",
 "repeat: <marker>", "bbox: <word> <x> <y>", "apart: <word><TAB><word>", "whole: <word>" and "bold: <word>"; for the
 lists "records: <n> <n> ..." (the collector's record numbers in order),
 "collapse: 1" (a record's lines repeat its number) and "row: <cell><TAB>
@@ -13,8 +14,9 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            every pdf text (pdftotext) and, with "pages", that many pages;
            the PDF is kept as <artefact>.pdf (for tools/check_layout.py)
            and page 1 as <artefact>.png, or, with "tile", all pages
-           joined by page column and row (ImageMagick montage; page n is
-           column (n - 1) / rows, row (n - 1) % rows); with "bbox", page 1
+           joined by page column and row (ImageMagick montage; sheet n is
+           column (n - 1) / rows, row (n - 1) % rows, page n sheet n or
+           the n-th sheet listed); with "bbox", page 1
            must show the word with its box's top left corner at (x, y)
            inches from the paper's top left corner (within 0.02 inch);
            with "apart", page 1 must show the first word followed on its
@@ -206,16 +208,19 @@ def wrong_pages(pdf, expect, what):
     return [] if n == int(expect["pages"]) else ["%s has %d pages, the report %s" % (what, n, expect["pages"])]
 
 
-def tiled(pdf, build, name, columns, rows):
-    """All pages joined as the sheets of a wall chart are: by page column and row."""
+def tiled(pdf, build, name, columns, rows, sheets=None):
+    """All pages joined as the sheets of a wall chart are: by page column and
+    row; sheets: the 1-based sheets the pages are, when some were left out
+    (their places stay blank)."""
     work = tempfile.mkdtemp()
     run(["pdftoppm", "-png", "-r", "40", pdf, os.path.join(work, "p")])
     pages = sorted(glob.glob(os.path.join(work, "p*.png")))
+    sheets = sheets or list(range(1, len(pages) + 1))
+    page_of = {sheet: page for sheet, page in zip(sheets, pages)}
     ordered = []
     for row in range(rows):
         for column in range(columns):
-            n = column * rows + row
-            ordered.append(pages[n] if n < len(pages) else "null:")
+            ordered.append(page_of.get(column * rows + row + 1, "null:"))
     artefacts = os.path.join(build, "artefacts")
     os.makedirs(artefacts, exist_ok=True)
     run(["montage"] + ordered + ["-tile", "%dx%d" % (columns, rows), "-geometry", "+0+0",
@@ -382,8 +387,8 @@ def printed(build, check, key, expect):
                 cut_words(pdf, expect["whole"]) + not_bold(pdf, expect["bold"]))
     keep_pdf(pdf, build, expect["artefact"])
     if expect["tile"]:
-        columns, rows = (int(v) for v in expect["tile"].split())
-        tiled(pdf, build, expect["artefact"], columns, rows)
+        columns, rows, *sheets = (int(v) for v in expect["tile"].split())
+        tiled(pdf, build, expect["artefact"], columns, rows, sheets)
     else:
         page_one(pdf, build, expect["artefact"])
     scripts = {"Greek": (0x370, 0x3FF), "Cyrillic": (0x400, 0x4FF), "CJK": (0x4E00, 0x9FFF), "Hangul": (0xAC00, 0xD7AF)}

@@ -2,7 +2,10 @@
 // A dialog holding each shared control with CJK and accented text, drawn
 // on the real display: the owner-drawn list and combo box must put ink on
 // the screen, and the picture is kept as a build artefact
-// (artefacts/controls-dialog.bmp). Then a fixed table of names in every
+// (artefacts/controls-dialog.bmp). A caption, a plain edit, a rich edit, a
+// list view and a combo box keep Hangul, Cyrillic, Latin Extended-A and
+// Greek under every code page (artefacts/scripts-in-controls.png). Then a
+// fixed table of names in every
 // script of the family files, drawn by a dialog's push button and check box,
 // a column list box and the views' line output at the program's list, field
 // and view sizes, each compared region by region with the same name drawn by
@@ -22,6 +25,8 @@
 #include "ui/KyvDialog.h"
 #include "ui/OwnerDrawButtons.h"
 #include "ui/RichEditField.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -146,6 +151,100 @@ TEST(ControlsScreenshot, DialogWithWideTextIsDrawnAndSaved)
     EXPECT_GT(uitest::CountInkPixels(dlg.list.m_hWnd, GetSysColor(COLOR_WINDOW)), 500) << "items drawn";
     EXPECT_GT(uitest::CountInkPixels(dlg.name.m_hWnd, GetSysColor(COLOR_WINDOW)), 200) << "field text drawn";
     windowshot::Screenshot(dlg.m_hWnd, L"controls-dialog.png");
+    dlg.DestroyWindow();
+}
+
+namespace {
+
+// Hangul, Cyrillic, Latin Extended-A and Greek: outside the Cyrillic and
+// the Japanese code pages together (932 lacks Hangul and Ł, 1251 lacks all
+// but the Cyrillic).
+const wchar_t kFourScripts[] = L"김지우 Фёдор Łukasiewicz Dvořák Ελένη";
+
+// A dialog of the program with a plain edit, a rich edit, a list view and a
+// combo box, all created by the program's own window code.
+class FourScriptsDialog : public CKyvDialog {
+public:
+    CEdit edit;
+    CRichEditField rich;
+    CWnd listView;
+    CWnd combo;
+
+    BOOL OnInitDialog() override
+    {
+        CKyvDialog::OnInitDialog();
+        HFONT font = (HFONT)SendMessage(WM_GETFONT);
+        edit.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(12, 12, 420, 36), this, 10);
+        rich.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(12, 44, 420, 68), this, 11);
+        listView.CreateEx(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOCOLUMNHEADER,
+                          CRect(12, 76, 420, 140), this, 12);
+        combo.CreateEx(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_HASSTRINGS,
+                       CRect(12, 148, 420, 260), this, 13);
+        for (CWnd* w : std::initializer_list<CWnd*>{&edit, &listView, &combo})
+            w->SendMessage(WM_SETFONT, (WPARAM)font, TRUE);
+        rich.SendMessage(WM_SETFONT, (WPARAM)font, TRUE);
+
+        SetWindowText(kFourScripts);
+        edit.SetWindowText(kFourScripts);
+        rich.SetText(kFourScripts);
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 400;
+        listView.SendMessage(LVM_INSERTCOLUMNW, 0, (LPARAM)&column);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.pszText = const_cast<LPWSTR>(kFourScripts);
+        listView.SendMessage(LVM_INSERTITEMW, 0, (LPARAM)&item);
+        combo.SendMessage(CB_ADDSTRING, 0, (LPARAM)kFourScripts);
+        combo.SetWindowText(kFourScripts);
+        return TRUE;
+    }
+};
+
+// A window's text as its wide text message gives it.
+std::wstring WideText(HWND h)
+{
+    wchar_t buf[128] = {};
+    const LRESULT n = SendMessageW(h, WM_GETTEXT, 128, (LPARAM)buf);
+    return std::wstring(buf, n > 0 ? (size_t)n : 0);
+}
+
+} // namespace
+
+// The caption and each control give the text back whole and draw it, under
+// every code page the tests run (test_ui_1251 and test_ui_932 run as
+// Windows 98 with those code pages, where captions and the system's
+// controls once kept only what the code page holds: "????????").
+// Kept as artefacts/scripts-in-controls.png.
+TEST(ControlsScreenshot, EveryControlKeepsHangulCyrillicLatinAndGreek)
+{
+    uitest::UseEnglishLibrary();
+    std::vector<WORD> tmpl = EmptyTemplate(L"", 300, 100, 9, DialogFace());
+    FourScriptsDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr));
+    dlg.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    SetForegroundWindow(dlg.m_hWnd);
+    RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    uitest::Pump(300);
+
+    const std::wstring text = kFourScripts;
+    EXPECT_EQ(WideText(dlg.m_hWnd), text) << "caption";
+    EXPECT_EQ(WideText(dlg.edit.m_hWnd), text) << "plain edit";
+    EXPECT_EQ(WideText(dlg.rich.m_hWnd), text) << "rich edit";
+    EXPECT_EQ(WideText(dlg.combo.m_hWnd), text) << "combo box's field";
+    wchar_t buf[128] = {};
+    EXPECT_EQ(dlg.combo.SendMessage(CB_GETLBTEXT, 0, (LPARAM)buf), (LRESULT)text.size());
+    EXPECT_EQ(std::wstring(buf), text) << "combo box's list";
+    LVITEMW item{};
+    item.pszText = buf;
+    item.cchTextMax = 128;
+    wmemset(buf, 0, 128);
+    EXPECT_EQ(dlg.listView.SendMessage(LVM_GETITEMTEXTW, 0, (LPARAM)&item), (LRESULT)text.size());
+    EXPECT_EQ(std::wstring(buf), text) << "list view";
+    for (CWnd* w : std::initializer_list<CWnd*>{&dlg.edit, &dlg.rich, &dlg.listView})
+        EXPECT_GT(uitest::CountInkPixels(w->m_hWnd, GetSysColor(COLOR_WINDOW)), 200) << "text drawn";
+    windowshot::Screenshot(dlg.m_hWnd, L"scripts-in-controls.png");
     dlg.DestroyWindow();
 }
 

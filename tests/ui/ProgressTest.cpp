@@ -106,9 +106,37 @@ TEST(PrintProgress, PercentTextAndBarSteps)
     CString status;
     fine.GetDlgItemText(IDC_PRINT_STATUS, status);
     EXPECT_EQ(status, L"Page 3");
+    // A poll looks at the queue once its time has come: the press waits
+    // there until then and is reported once.
     PressCancel(fine.m_hWnd);
+    Sleep(2 * CPrintProgressDlg::kServiceMs);
     EXPECT_EQ(fine.CheckCancel(), 1);
+    Sleep(2 * CPrintProgressDlg::kServiceMs);
     EXPECT_EQ(fine.CheckCancel(), 0);
+}
+
+TEST(PrintProgress, ALoopPollingEveryEntryStopsSoonAfterAPress)
+{
+    // A list polls after every entry; the window is serviced only now and
+    // then, but no press is lost and the loop stops at the first poll
+    // after the window has been serviced.
+    uitest::UseEnglishLibrary();
+    Owner owner;
+    CPrintProgressDlg dlg(0);
+    ASSERT_TRUE(dlg.Create(&owner.wnd));
+    int stoppedAt = -1;
+    for (int entry = 0; entry < 5000 && stoppedAt < 0; ++entry) {
+        if (entry == 3)
+            PressCancel(dlg.m_hWnd);
+        if (dlg.CheckCancel())
+            stoppedAt = entry;
+        Sleep(1);   // an entry's work
+    }
+    EXPECT_GE(stoppedAt, 3) << "stopped after the press (-1: it was never reported)";
+    Sleep(2 * CPrintProgressDlg::kServiceMs);
+    EXPECT_EQ(dlg.CheckCancel(), 0) << "reported once";
+    dlg.DestroyWindow();
+    EXPECT_TRUE(owner.wnd.IsWindowEnabled());
 }
 
 TEST(ProgressMeter, CancelDisablesTheButtonForGood)

@@ -166,7 +166,7 @@ void RunWhenAttached(CWnd& wnd, std::function<void()> fn, int tries)
 
 std::wstring SystemControlText(const std::wstring& text)
 {
-    if (KyvOnNt() || text.empty())
+    if (KyvWideWindows() || text.empty())
         return text;
     int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
     std::string bytes((size_t)n, '\0');

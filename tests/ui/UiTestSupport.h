@@ -72,9 +72,9 @@ void SelectListLine(HWND dlg, int id, int line);
 // Clicks the upper (up) or lower (down) arrow of an up-down control.
 void ClickUpDownArrow(HWND updown, bool up);
 
-// The text a system control keeps of `text`: the text itself on the NT
-// family; on Windows 95/98/Me (the wide-API layer's 8-bit path) what the
-// ANSI code page holds of it.
+// The text a system control keeps of `text`: the text itself where the
+// window manager keeps wide text (the NT family, Wine as Windows 98); on
+// Windows 95/98/Me itself what the ANSI code page holds of it.
 std::wstring SystemControlText(const std::wstring& text);
 
 } // namespace uitest

@@ -28,6 +28,20 @@ ForcedEightBit::ForcedEightBit() : m_saved(g_kyvPlatformWord)
 
 ForcedEightBit::~ForcedEightBit() { g_kyvPlatformWord = m_saved; }
 
+namespace {
+
+// The layer's own tests run its 8-bit window paths as Windows 98 itself
+// runs them: that system answers the wide window functions "not
+// implemented", where Wine set to Windows 98 answers them (Platform.h (4)).
+// Set before main, as the layer reads its words.
+const bool g_windowsAsNineX = [] {
+    if (ExpectNineX())
+        g_kyvWideWindows = 0;
+    return true;
+}();
+
+} // namespace
+
 bool AcpHas(const wchar_t* text)
 {
     char buf[256];
