@@ -64,11 +64,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
     const HDC dc = pDC->m_hDC;
     scoped::Select font(dc, m_fTitle.Get());
     CString prefix = m_titlePrefix, suffix = m_titleSuffix;
-    if (m_useName || !suffix.IsEmpty())
-        if (!prefix.IsEmpty() && prefix.Right(1) != L" ")
-            prefix += L" ";
-    if (m_useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
-        suffix = L" " + suffix;
+    SpaceTitleAround(prefix, suffix, m_useName != 0);
     const int32_t rin = ind.GetRecordNumber();
     const bool picture = m_photoOpt && firstPage &&
                          (GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1 || m_photoRsrv);

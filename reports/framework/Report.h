@@ -367,6 +367,13 @@ struct RelationshipLegendEntry {
 // None when neither drawAll nor extraMarker is set.
 std::vector<RelationshipLegendEntry> GetRelationshipLegendEntries(DWORD flags, int drawAll, int extraMarker);
 
+// Sets a page title's prefix and suffix apart from the person's name
+// between them (the title is prefix, name, suffix): a prefix followed by
+// the name or a suffix ends in a space, a suffix after the name begins
+// with one. The summary, the scrapbook, the family ordinance summary and
+// the event calendar title their pages so.
+void SpaceTitleAround(CString& prefix, CString& suffix, bool useName);
+
 // Inserts the number into the ascending array unless it is there.
 void InsertSortedUnique(int number, std::vector<int>& numbers);
 // The footnote marks "1,3,12" (full form: string 5271 first, "." last);
