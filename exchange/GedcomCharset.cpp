@@ -149,6 +149,33 @@ std::wstring GedcomUpper(std::wstring text)
     return text;
 }
 
+namespace {
+
+// Reads the sequence that starts with the byte s[i] (0x80 or above) of
+// s[0, n): true with its code point in v when it is a whole, shortest
+// sequence of a scalar value; used gets the bytes read (for a bad one, the
+// lead byte and the continuation bytes read with it, which one U+FFFD
+// stands for).
+bool ReadUtf8Sequence(const uint8_t* s, size_t n, size_t i, uint32_t& v, size_t& used)
+{
+    const uint8_t b = s[i];
+    int follow = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b <= 0xDF ? 1 : -1;
+    if (b >= 0xF5) follow = -1;
+    v = follow == 1 ? b & 0x1F : follow == 2 ? b & 0x0F : b & 0x07;
+    int k = 1;
+    for (; follow > 0 && k <= follow && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k) v = v << 6 | (s[i + k] & 0x3F);
+    const bool whole = follow > 0 && k == follow + 1;
+    const bool shortest = whole && (follow == 1 || (follow == 2 && v >= 0x800) || (follow == 3 && v >= 0x10000));
+    if (!whole || !shortest || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        used = follow > 0 ? (size_t)k : 1;
+        return false;
+    }
+    used = (size_t)follow + 1;
+    return true;
+}
+
+} // namespace
+
 size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out)
 {
     const uint8_t* s = (const uint8_t*)bytes;
@@ -161,18 +188,12 @@ size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out)
             ++i;
             continue;
         }
-        int follow = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b <= 0xDF ? 1 : -1;
-        if (b >= 0xF5) follow = -1;
-        uint32_t v = follow == 1 ? b & 0x1F : follow == 2 ? b & 0x0F : b & 0x07;
-        int k = 1;
-        for (; follow > 0 && k <= follow && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k) v = v << 6 | (s[i + k] & 0x3F);
-        const bool whole = follow > 0 && k == follow + 1;
-        const bool shortest = whole && (follow == 1 || (follow == 2 && v >= 0x800) || (follow == 3 && v >= 0x10000));
-        if (!whole || !shortest || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-            // One U+FFFD for the lead byte and the continuation bytes read with it.
+        uint32_t v = 0;
+        size_t used = 0;
+        if (!ReadUtf8Sequence(s, n, i, v, used)) {
             out.push_back(0xFFFD);
             ++bad;
-            i += follow > 0 ? (size_t)k : 1;
+            i += used;
             continue;
         }
         if (v >= 0x10000) {
@@ -182,7 +203,7 @@ size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out)
         } else {
             out.push_back((wchar_t)v);
         }
-        i += (size_t)follow + 1;
+        i += used;
     }
     return bad;
 }
@@ -264,8 +285,20 @@ bool IsValidUtf8(const std::string& bytes, size_t start, bool* high)
     for (size_t i = start; i < bytes.size(); ++i)
         if ((uint8_t)bytes[i] >= 0x80) { *high = true; break; }
     if (!*high) return true;
-    std::wstring scratch;
-    return DecodeUtf8Strict(bytes.data() + start, bytes.size() - start, scratch) == 0;
+    // Read without decoding, up to the first sequence that is not UTF-8.
+    const uint8_t* s = (const uint8_t*)bytes.data() + start;
+    const size_t n = bytes.size() - start;
+    for (size_t i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        uint32_t v = 0;
+        size_t used = 0;
+        if (!ReadUtf8Sequence(s, n, i, v, used)) return false;
+        i += used;
+    }
+    return true;
 }
 
 } // namespace
