@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const double bookSeconds = Seconds(t0, t1, f);
     printf("printed book, 20 generations, notes at the end, chapter source notes, index: %d pages, %d entries, "
            "%d footnotes %.3f s, cpu %.3f s (aim < 10 s)\n",
-           pages, entries, g_BookFootnotesDone, Seconds(t0, t1, f), cpu);
+           pages, entries, BookCollection().footnotesDone, Seconds(t0, t1, f), cpu);
 
     BookOptions web;
     web.mode = 2;
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     // The name index of 50,000 placements: written, then sorted at the first read.
     const CollectStart start{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_INDEX_FILE};
     const int32_t highest = K5_GetHighestRecordNumber(kKindIndividual);
-    g_ReportLineCounter = 0;
+    Collection().lineCounter = 0;
     OpenBookIndex(start, highest);
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         WriteBookIndexRecord(1 + (k * 7919) % highest, 0, k, (uint32_t)k + 1, 0);
     QueryPerformanceCounter(&t1);
     cpu = benchfamily::ProcessSeconds() - cpu0;
-    printf("name index: %d placements written %.3f s, cpu %.3f s\n", (int)g_ReportLineCounter, Seconds(t0, t1, f), cpu);
+    printf("name index: %d placements written %.3f s, cpu %.3f s\n", (int)Collection().lineCounter, Seconds(t0, t1, f), cpu);
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
     const bool sorted = GetBookIndexEntry(0) != nullptr;

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     while (GetRegisterEntry(entries))
         ++entries;
     printf("web numbering, 10 generations: %d entries, %u numbers, %d pages %.3f s, cpu %.3f s\n", entries,
-           g_RegisterNextNumber - 1, webPages, Seconds(t0, t1, f), cpu);
+           RegisterBook().nextNumber - 1, webPages, Seconds(t0, t1, f), cpu);
     web.index = 0;
     QueryPerformanceCounter(&t0);
     cpu0 = benchfamily::ProcessSeconds();
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         cpu = benchfamily::ProcessSeconds() - cpu0;
         printf("printed book on the printer's context, 10 generations, notes at the end, index: %d pages, "
                "%d child lines %.3f s, cpu %.3f s (aim < 5 s)\n",
-               pages, g_BookChildLines, Seconds(t0, t1, f), cpu);
+               pages, RegisterBook().childLines, Seconds(t0, t1, f), cpu);
         FreeRegisterBook();
         o.otherNotes = o.index = 0;
         QueryPerformanceCounter(&t0);

@@ -7,7 +7,6 @@
 #include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
 #include "collect/BookNotes.h"
-#include "collect/Collections.h"
 #include "collect/EntryText.h"
 #include "collect/Footnotes.h"
 #include "db/engine/K5.h"
@@ -21,8 +20,10 @@
 #include <algorithm>
 #include <new>
 
-std::vector<AhnentafelEntry> g_BookEntries;
-int32_t g_BookNextPlacedId = 0;
+AhnentafelBookState& AhnentafelBook()
+{
+    return Collection().Part<AhnentafelBookState>();
+}
 
 namespace {
 
@@ -31,22 +32,25 @@ const CollectStart kIndexStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLE
 
 // The Ahnentafel book's own state; the options, measures and failure are
 // the book collection base's.
-struct BookState {
+struct BookState : CCollectorPart {
+    static const int kSlot = kPartAhnentafel;
+    void Free() override { FreeAhnentafelBook(); }
     int32_t highestRin = 0;
     int confidential = 0;         // BkRpt Confident, read at the start
     BookNotesFilter notes;        // read at the start
 };
 
-BookState g_book;
+// The collector's part of the active collection.
+BookState& AhnBook() { return Collection().Part<BookState>(); }
 
 bool Web()
 {
-    return g_BookMode == 2;
+    return BookCollection().mode == 2;
 }
 
 bool Exists(int32_t rin)
 {
-    return rin >= 1 && rin <= g_book.highestRin && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
+    return rin >= 1 && rin <= AhnBook().highestRin && K5_GetRIN(rin, kRinIndividual, kNavExact) == rin;
 }
 
 } // namespace
@@ -56,49 +60,44 @@ namespace {
 // The book is too large to print (4): told, and the collection freed after the dialog.
 bool OverLimit(UINT captionId)
 {
-    int64_t pages = g_ReportNextPage - 1;
-    if (!Web() && g_BookIndexWanted && GetBookOptions().halfLinesPerPage / 2 - 2 > 0)
-        pages += g_ReportLineCounter / (GetBookOptions().halfLinesPerPage / 2 - 2);
-    if (pages + (int64_t)g_BookEntries.size() <= kBookPageLimit)
+    int64_t pages = Collection().nextPage - 1;
+    if (!Web() && BookCollection().indexWanted && GetBookOptions().halfLinesPerPage / 2 - 2 > 0)
+        pages += Collection().lineCounter / (GetBookOptions().halfLinesPerPage / 2 - 2);
+    if (pages + (int64_t)AhnentafelBook().entries.size() <= kBookPageLimit)
         return false;
     ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_TOO_LARGE, captionId, MB_ICONEXCLAMATION);
     MarkBookCollectionFailed();
     return true;
 }
 
-// The footnote state of the book: one list for the whole book, numbered
-// per chapter with end-of-chapter notes (the chapter marks are the scope
-// starts). g_BookCitations and g_BookCitationFlags alias its two lists.
-std::shared_ptr<EntryFootnotes> g_bookFootnotes;
-
 // A new page of the entry text beginning in entry i.
 bool NewPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone)
 {
-    return AppendBookPage(progress, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle);
+    return AppendBookPage(progress, i, part, startItem, highlight, linesDone, BookCollection().textFonts.currentStyle);
 }
 
 void RewritePage(const AhnentafelEntry& e)
 {
-    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, Collection().nextPage - 1, 0});
 }
 
 // A repeated person not repeated in full takes 3 half-lines.
 bool PlaceRepeatLine(ICollectProgress* progress, int32_t i)
 {
-    if (g_BookLinesLeft < 2) {
+    if (BookCollection().linesLeft < 2) {
         if (!NewPage(progress, i, 0, 0, 1, 0))
             return false;
-        RewritePage(g_BookEntries[(size_t)i]);
+        RewritePage(AhnentafelBook().entries[(size_t)i]);
     }
-    g_BookLinesLeft -= 3;
+    BookCollection().linesLeft -= 3;
     return true;
 }
 
 EntryTextOptions EntryOptions(int generation)
 {
-    EntryTextOptions t = BookEntryTextOptions(generation, 1, g_book.confidential, g_bookFootnotes.get());
+    EntryTextOptions t = BookEntryTextOptions(generation, 1, AhnBook().confidential, AhnentafelBook().footnotes.get());
     const bool chapters = GetBookOptions().endChapter != 0;
-    t.footnotes->scopeStarts = chapters ? g_BookChapterMarks.get() : nullptr;
+    t.footnotes->scopeStarts = chapters ? BookCollection().chapterMarks.get() : nullptr;
     t.footnotes->chapter = chapters ? generation : 0;
     return t;
 }
@@ -107,8 +106,8 @@ EntryTextOptions EntryOptions(int generation)
 // foot, the entry goes on below the photo.
 void EndPhotoBlock(bool photo, int startLeft)
 {
-    if (photo && startLeft - g_BookLinesLeft < GetBookMeasures().photoLines)
-        g_BookLinesLeft = startLeft - GetBookMeasures().photoLines - 1;
+    if (photo && startLeft - BookCollection().linesLeft < GetBookMeasures().photoLines)
+        BookCollection().linesLeft = startLeft - GetBookMeasures().photoLines - 1;
 }
 
 // Lays out one text of entry i (the person's or the spouse's) from the
@@ -120,7 +119,7 @@ bool FlowEntryText(ICollectProgress* progress, int32_t i, const std::wstring& te
     const BookMeasures& m = GetBookMeasures();
     BookTextFlow flow;
     flow.dc = o.dc;
-    flow.fonts = &g_BookTextFonts;
+    flow.fonts = &BookCollection().textFonts;
     flow.firstWidth = std::max(1, o.textWidth - (photo ? m.photoWidth : 0) - numberIndent - 400);
     flow.firstEstimate = o.textWidth / 85;
     flow.width = o.textWidth - 400;
@@ -140,18 +139,18 @@ bool FlowEntryText(ICollectProgress* progress, int32_t i, const std::wstring& te
 int LayOutEntryText(ICollectProgress* progress, int32_t i, bool photo)
 {
     const BookOptions& o = GetBookOptions();
-    const AhnentafelEntry e = g_BookEntries[(size_t)i];
+    const AhnentafelEntry e = AhnentafelBook().entries[(size_t)i];
 
     // The number and its indent.
     wchar_t number[24];
     swprintf(number, 24, L"%lu.  ", (unsigned long)e.number);
     SIZE size{};
     {
-        const scoped::Select plain(o.dc, g_BookTextFonts.plain);
+        const scoped::Select plain(o.dc, BookCollection().textFonts.plain);
         GetTextExtentScript(o.dc, number, (int)wcslen(number), &size);
     }
     const int indent = std::max(0, (int)size.cx - 400);
-    const int startLeft = g_BookLinesLeft;
+    const int startLeft = BookCollection().linesLeft;
     std::wstring text;
     const EntryTextOptions t = EntryOptions(e.generation);
     BuildBookPersonText(e.rin, text, (long)e.number, e.generation == 1 ? 0 : e.family, nullptr, 0, 0, t);
@@ -159,38 +158,38 @@ int LayOutEntryText(ICollectProgress* progress, int32_t i, bool photo)
         return 0;
 
     if (o.otherNotes && o.embedNotes) {
-        const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
-        MeasureBookNotes(i, e.placedId, notes, progress, photo, startLeft, indent, g_BookNotesFonts);
+        const std::wstring notes = GetBookNotesText(e.rin, AhnBook().notes);
+        MeasureBookNotes(i, e.placedId, notes, progress, photo, startLeft, indent, BookCollection().notesFonts);
         if (BookCollectionFailed())
             return 0;
     }
     EndPhotoBlock(photo, startLeft);
 
     if (e.generation == 1 && e.family) {
-        g_BookLinesLeft -= 1;
-        if (g_BookLinesLeft < 2 && !NewPage(progress, i, 0, 2, 1, 0))
+        BookCollection().linesLeft -= 1;
+        if (BookCollection().linesLeft < 2 && !NewPage(progress, i, 0, 2, 1, 0))
             return 0;
         std::wstring spouse;
         const int32_t sp = BuildBookSpouseText(e.rin, spouse, e.family, 0, t);
         if (sp > 0) {
             bool spousePhoto = BookHasPhotoArea(sp);
-            if (spousePhoto && g_BookLinesLeft < GetBookMeasures().photoLines && !NewPage(progress, i, 0, 2, 1, 0))
+            if (spousePhoto && BookCollection().linesLeft < GetBookMeasures().photoLines && !NewPage(progress, i, 0, 2, 1, 0))
                 return 0;
-            const int spouseLeft = g_BookLinesLeft;
+            const int spouseLeft = BookCollection().linesLeft;
             if (!FlowEntryText(progress, i, spouse, 2, 0, spousePhoto, spouseLeft))
                 return 0;
             EndPhotoBlock(spousePhoto, spouseLeft);
         }
     }
-    g_BookLinesLeft -= 1;   // the half-line after the entry
+    BookCollection().linesLeft -= 1;   // the half-line after the entry
     return 1;
 }
 
 // Chapter g's source notes, measured at its end.
 void EndChapterNotes(ICollectProgress* progress, int32_t chapter)
 {
-    g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
-    MeasureBookFootnotes(chapter, progress, g_BookNotesFonts);
+    BookCollection().chapterMarks->push_back((int32_t)BookCollection().citations->size());
+    MeasureBookFootnotes(chapter, progress, BookCollection().notesFonts);
 }
 
 // Lays out entry i: its placement record, its page (web) or its
@@ -198,59 +197,59 @@ void EndChapterNotes(ICollectProgress* progress, int32_t chapter)
 int BuildAhnentafelEntry(ICollectProgress* progress, int32_t i)
 {
     bookprogress::Pump(progress);
-    if (!g_ReportRunning)
+    if (CollectCancelled(progress))
         return 0;
-    AhnentafelEntry& e = g_BookEntries[(size_t)i];
+    AhnentafelEntry& e = AhnentafelBook().entries[(size_t)i];
     BookRinRecord placed;
     ReadBookRinRecord(e.placedId, placed);
     const bool repeated = placed.number != 0;
     if (repeated)
-        e.placedId = ++g_BookNextPlacedId;
+        e.placedId = ++AhnentafelBook().nextPlacedId;
     const int repeat = GetBookOptions().repeat;
 
     if (Web()) {
-        if (e.generation == g_BookGeneration) {
+        if (e.generation == BookCollection().generation) {
             // A break inside a generation comes before an even number, so a couple stays together.
-            if (++g_BookLinesLeft > GetBookOptions().halfLinesPerPage && e.number % 2 == 0) {
-                ++g_ReportNextPage;
-                g_BookLinesLeft = 0;
+            if (++BookCollection().linesLeft > GetBookOptions().halfLinesPerPage && e.number % 2 == 0) {
+                ++Collection().nextPage;
+                BookCollection().linesLeft = 0;
             }
         } else {
-            ++g_ReportNextPage;
-            g_BookLinesLeft = 0;
-            g_BookGeneration = e.generation;
+            ++Collection().nextPage;
+            BookCollection().linesLeft = 0;
+            BookCollection().generation = e.generation;
         }
-        e.page = g_ReportNextPage - 1;
+        e.page = Collection().nextPage - 1;
         WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, e.page, 0});
         return !repeated || repeat != 0 ? 1 : 0;
     }
 
     const BookOptions& o = GetBookOptions();
-    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, g_ReportNextPage - 1, 0});
+    WriteBookRinRecord(e.placedId, BookRinRecord{e.number, e.generation, Collection().nextPage - 1, 0});
     const bool photo = BookHasPhotoArea(e.rin);
     const bool shortEntry = repeated && repeat < 2;
-    if (e.generation == g_BookGeneration) {
+    if (e.generation == BookCollection().generation) {
         if (shortEntry)
             return PlaceRepeatLine(progress, i) && repeat == 1 ? 1 : 0;
-        if (g_BookLinesLeft < 2 || (photo && g_BookLinesLeft < GetBookMeasures().photoLines)) {
+        if (BookCollection().linesLeft < 2 || (photo && BookCollection().linesLeft < GetBookMeasures().photoLines)) {
             if (!NewPage(progress, i, 0, 0, 1, 0))
                 return 0;
             RewritePage(e);
         }
     } else {
         if (o.sourceNotes && o.endChapter) {
-            EndChapterNotes(progress, g_BookGeneration);
+            EndChapterNotes(progress, BookCollection().generation);
             if (BookCollectionFailed())
                 return 0;
         }
-        g_BookGeneration = e.generation;
+        BookCollection().generation = e.generation;
         const int needed = photo ? 14 + GetBookMeasures().photoLines - 4 : 14;
-        if (!o.newPage && !o.endChapter && g_BookLinesLeft >= needed) {
-            g_BookLinesLeft -= 10;   // the chapter heading in place
+        if (!o.newPage && !o.endChapter && BookCollection().linesLeft >= needed) {
+            BookCollection().linesLeft -= 10;   // the chapter heading in place
         } else {
             if (!NewPage(progress, i, 0, 0, 0, 0))
                 return 0;
-            g_BookLinesLeft = o.halfLinesPerPage - 5;
+            BookCollection().linesLeft = o.halfLinesPerPage - 5;
             RewritePage(e);
         }
         if (shortEntry)
@@ -265,21 +264,21 @@ void AssignAhnentafelNumbers(int32_t marriage, int32_t child, int generation)
     int32_t husband = 0, wife = 0;
     if (!GetSpouses(marriage, husband, wife))
         return;
-    const uint32_t n = g_BookEntries[(size_t)child].number;
+    const uint32_t n = AhnentafelBook().entries[(size_t)child].number;
     auto append = [&](int32_t rin, uint32_t number, int32_t family) {
         AhnentafelEntry a;
         a.number = number;
         a.placedId = a.rin = rin;
         a.family = family;
         a.generation = generation;
-        const int32_t index = (int32_t)g_BookEntries.size();
+        const int32_t index = (int32_t)AhnentafelBook().entries.size();
         if (Web()) {
             a.childEntry = child;
-            if (g_BookEntries[(size_t)child].firstParentEntry < 0)
-                g_BookEntries[(size_t)child].firstParentEntry = index;
+            if (AhnentafelBook().entries[(size_t)child].firstParentEntry < 0)
+                AhnentafelBook().entries[(size_t)child].firstParentEntry = index;
         }
-        g_BookEntries.push_back(a);
-        if (g_BookIndexWanted)
+        AhnentafelBook().entries.push_back(a);
+        if (BookCollection().indexWanted)
             WriteBookIndexRecord(rin, 0, index, number, 0);
     };
     const bool hasHusband = Exists(husband);
@@ -307,15 +306,15 @@ public:
         first.placedId = first.rin = o.rin;
         int32_t m = 0;
         first.family = K5_GetRelation(o.rin, kRelMarriages, 1, &m) > 0 ? m : 0;
-        g_BookEntries.push_back(first);
-        if (g_BookIndexWanted)
+        AhnentafelBook().entries.push_back(first);
+        if (BookCollection().indexWanted)
             WriteBookIndexRecord(o.rin, 0, 0, 1, 1);
         if (!NewPage(progress, 0, 0, 0, 0, 0))
             return true;
         if (!Web())
-            g_BookLinesLeft = o.halfLinesPerPage - 12;   // the title
+            BookCollection().linesLeft = o.halfLinesPerPage - 12;   // the title
         if (!BuildAhnentafelEntry(progress, 0) || BookCollectionFailed())
-            return !g_ReportRunning ? false : Finish(progress);
+            return CollectCancelled(progress) ? false : Finish(progress);
         const int32_t parents = ParentsOf(o.rin);
         if (o.generations > 1 && parents) {
             AssignAhnentafelNumbers(parents, 0, 2);
@@ -331,16 +330,16 @@ public:
         if (m_notesPass)
             return ContinueNotes(progress);
         bookprogress::BeginSlice();
-        while (m_next < (int32_t)g_BookEntries.size()) {
+        while (m_next < (int32_t)AhnentafelBook().entries.size()) {
             const int32_t i = m_next;
             if (Web() && i % 20 == 0)
                 bookprogress::Counter(progress, i / 20 + 1);
             if (OverLimit(IDS_AHN_BOOK))
                 return true;
             const int more = BuildAhnentafelEntry(progress, i);
-            if (!g_ReportRunning || BookCollectionFailed())
+            if (CollectCancelled(progress) || BookCollectionFailed())
                 return true;
-            const AhnentafelEntry e = g_BookEntries[(size_t)i];
+            const AhnentafelEntry e = AhnentafelBook().entries[(size_t)i];
             if (more && e.generation < GetBookOptions().generations) {
                 const int32_t parents = ParentsOf(e.rin);
                 if (parents)
@@ -363,20 +362,20 @@ private:
         const BookOptions& o = GetBookOptions();
         if (BookCollectionFailed())
             return true;
-        g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
+        BookCollection().chapterMarks->push_back((int32_t)BookCollection().citations->size());
         if (!Web() && o.sourceNotes && o.endChapter)
-            MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
+            MeasureBookFootnotes(BookCollection().generation, progress, BookCollection().notesFonts);
         if (!Web() && ((o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter)) &&
             !BookCollectionFailed()) {
-            g_BookNotesStarted = 0;
-            g_BookSourceNotesStarted = 0;
+            BookCollection().notesStarted = 0;
+            BookCollection().sourceNotesStarted = 0;
             m_notesPass = true;
             m_next = 0;
             RequestCollectContinue(progress);
             return false;
         }
-        if (g_BookIndexWanted && o.halfLinesPerPage / 2 > 0)
-            bookprogress::Counter(progress, g_ReportLineCounter / (o.halfLinesPerPage / 2) + g_ReportNextPage, true);
+        if (BookCollection().indexWanted && o.halfLinesPerPage / 2 > 0)
+            bookprogress::Counter(progress, Collection().lineCounter / (o.halfLinesPerPage / 2) + Collection().nextPage, true);
         return true;
     }
 
@@ -384,7 +383,7 @@ private:
     bool ContinueNotes(ICollectProgress* progress)
     {
         const BookOptions& o = GetBookOptions();
-        const int32_t count = (int32_t)g_BookEntries.size();
+        const int32_t count = (int32_t)AhnentafelBook().entries.size();
         bookprogress::BeginSlice();
         for (;;) {
             if (m_next >= count)
@@ -393,18 +392,18 @@ private:
             if (OverLimit(IDS_AHN_NOTES_PROGRESS))
                 return true;
             bookprogress::Pump(progress);
-            if (!g_ReportRunning)
+            if (CollectCancelled(progress))
                 return false;
-            const AhnentafelEntry e = g_BookEntries[(size_t)i];
+            const AhnentafelEntry e = AhnentafelBook().entries[(size_t)i];
             if (o.otherNotes && !o.embedNotes && (e.placedId == e.rin || o.repeat == 2)) {
                 bool photo = false;
-                const std::wstring notes = GetBookNotesText(e.rin, g_book.notes);
-                if (MeasureBookNotes(i, e.placedId, notes, progress, photo, g_BookLinesLeft, 0, g_BookNotesFonts) == 1)
-                    g_BookLinesLeft -= 1;
+                const std::wstring notes = GetBookNotesText(e.rin, AhnBook().notes);
+                if (MeasureBookNotes(i, e.placedId, notes, progress, photo, BookCollection().linesLeft, 0, BookCollection().notesFonts) == 1)
+                    BookCollection().linesLeft -= 1;
             }
-            g_BookChapterMarks->push_back((int32_t)g_BookCitations->size());
+            BookCollection().chapterMarks->push_back((int32_t)BookCollection().citations->size());
             if (o.sourceNotes && !o.endChapter && i == count - 1)
-                MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
+                MeasureBookFootnotes(BookCollection().generation, progress, BookCollection().notesFonts);
             if (BookCollectionFailed())
                 return true;
             m_next = i + 1;
@@ -438,47 +437,49 @@ namespace {
 int CollectAhnentafelBook(const BookOptions& options)
 {
     const BookCollectionRun run;
-    g_book = BookState();
+    AhnBook().highestRin = 0;
+    AhnBook().confidential = 0;
+    AhnBook().notes = BookNotesFilter();
     StartBookCollection(options, IDS_AHN_BOOK);
     CapBookGenerations(kBookMaxGenerations);   // keeps (1)
-    g_book.confidential = GetBkRptConfident();
-    g_book.notes = ReadBookNotesFilter();
-    g_BookEntries.reserve(20);
-    g_book.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    g_BookNextPlacedId = g_book.highestRin;
-    if (!OpenCollectTempFile(g_ReportTempFile, kBookStart, L"~JXDUPAH.TMP",
-                             PerRecordFileSize(g_book.highestRin, 16), g_book.highestRin, 16))
+    AhnBook().confidential = GetBkRptConfident();
+    AhnBook().notes = ReadBookNotesFilter();
+    AhnentafelBook().entries.reserve(20);
+    AhnBook().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    AhnentafelBook().nextPlacedId = AhnBook().highestRin;
+    if (!OpenCollectTempFile(Collection().tempFile, kBookStart, L"~JXDUPAH.TMP",
+                             PerRecordFileSize(AhnBook().highestRin, 16), AhnBook().highestRin, 16))
         return 0;
     SetReportPictureMode(1);
     DropFootnoteScope();
-    g_bookFootnotes = std::make_shared<EntryFootnotes>();
-    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(g_bookFootnotes, &g_bookFootnotes->citations),
-                      std::shared_ptr<std::vector<uint8_t>>(g_bookFootnotes, &g_bookFootnotes->repeatFlags),
-                      kIndexStart, g_book.highestRin);
+    AhnentafelBook().footnotes = std::make_shared<EntryFootnotes>();
+    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(AhnentafelBook().footnotes, &AhnentafelBook().footnotes->citations),
+                      std::shared_ptr<std::vector<uint8_t>>(AhnentafelBook().footnotes, &AhnentafelBook().footnotes->repeatFlags),
+                      kIndexStart, AhnBook().highestRin);
 
     AhnentafelWorker worker;
     const bool complete = RunCollection(options.host, worker, IDS_AHN_PROGRESS, 0, true);
-    if (!complete || BookCollectionFailed() || g_BookEntries.empty()) {
+    if (!complete || BookCollectionFailed() || AhnentafelBook().entries.empty()) {
         FreeAhnentafelBook();   // keeps (3): after the dialog has ended
         return 0;
     }
     if (Web())
-        return g_ReportNextPage - 1;
-    if (g_BookIndexWanted && !g_ReportPageIndex.empty())
+        return Collection().nextPage - 1;
+    if (BookCollection().indexWanted && !Collection().pageIndex.empty())
         AppendIndexPages();
     return CountPageEntries(kCollectorBook);
 }
 
 void FreeAhnentafelBook()
 {
-    const bool entries = !g_BookEntries.empty();
-    g_BookEntries.clear();
-    g_BookEntries.shrink_to_fit();
-    g_bookFootnotes.reset();
+    const bool entries = !AhnentafelBook().entries.empty();
+    AhnentafelBook().entries.clear();
+    AhnentafelBook().entries.shrink_to_fit();
+    AhnentafelBook().footnotes.reset();
     FreeBookCollection(entries);
 }
 
 const AhnentafelEntry* GetBookEntry(int n)
 {
-    return BookEntryAt(g_BookEntries, n);
+    return BookEntryAt(AhnentafelBook().entries, n);
 }

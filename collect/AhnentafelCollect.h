@@ -36,7 +36,7 @@
 //  - the first person's spouse paragraph: 1 half-line, then the spouse
 //    text as the entry text without the indent (start item 2);
 //  - one half-line follows each entry.
-// Page entry fields: record = index of the entry in g_BookEntries the page
+// Page entry fields: record = index of the entry in the book's entries the page
 // begins in (name-index pages: first index record; source-notes pages: the
 // chapter); page = page number; page in record = 1; part as above; start
 // item 0 person text, 1 notes, 2 spouse paragraph (source notes: footnote);
@@ -48,8 +48,8 @@
 //  (1) numbers are unsigned 32-bit; generations are capped at 32, so 2n
 //      never wraps;
 //  (2) entries are only appended during the walk; child and parent links
-//      are indices into g_BookEntries (-1 none), stable as the array grows;
-//  (3) Cancel only clears the run flag; everything is freed after the
+//      are indices into the book's entries (-1 none), stable as the array grows;
+//  (3) Cancel is only told through the progress; everything is freed after the
 //      dialog has ended;
 //  (4) pages + estimated index pages + entries never exceed 14,000: past
 //      that the collection is freed and the result is 0.
@@ -76,8 +76,18 @@ struct AhnentafelEntry {
 };
 
 // ---- The Ahnentafel book's own state ------------------------------------------------
-extern std::vector<AhnentafelEntry> g_BookEntries;
-extern int32_t g_BookNextPlacedId;
+// The Ahnentafel book's entries in a collection.
+struct AhnentafelBookState : CCollectorPart {
+    static const int kSlot = kPartAhnentafelEntries;
+    std::vector<AhnentafelEntry> entries;
+    int32_t nextPlacedId = 0;
+    // The footnote state of the book: one list for the whole book, numbered
+    // per chapter with end-of-chapter notes (the chapter marks are the scope
+    // starts); the book state's citations and flags alias its two lists.
+    std::shared_ptr<EntryFootnotes> footnotes;
+};
+// The Ahnentafel book's part of the active collection.
+AhnentafelBookState& AhnentafelBook();
 
 // The page count (printed: page entries; web: the last page number given
 // out), 0 on failure or cancel (nothing is then held).

@@ -6,7 +6,6 @@
 #include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
 #include "collect/BookNotes.h"
-#include "collect/Collections.h"
 #include "collect/EntryText.h"
 #include "collect/Footnotes.h"
 #include "lang/KyvRes.h"
@@ -16,36 +15,21 @@
 #include <algorithm>
 #include <new>
 
-int32_t g_BookMode = 0;
-int32_t g_BookRootRin = 0;
-int32_t g_BookGeneration = 1;
-int32_t g_BookLinesLeft = 0;
-int32_t g_BookFootnotesDone = 0;
-int32_t g_BookNotesStarted = 0;
-int32_t g_BookIndexSorted = 0;
-std::shared_ptr<std::vector<int32_t>> g_BookCitations;
-std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
-std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
-UINT g_BookMessageCaption = IDS_AHN_BOOK;
+BookCollectionState& BookCollection()
+{
+    return Collection().Part<BookCollectionState>();
+}
 
 namespace {
 
 // The placement file's start texts, for a write error.
 const CollectStart kPlacementFileStart{IDS_AHN_PROGRESS, IDS_AHNENTAFEL_CHART, IDS_COLLECT_TEMP_FILE};
 
-struct BookBase {
-    BookOptions options;
-    BookMeasures measures;
-    bool failed = false;
-};
-
-BookBase g_base;
-
 } // namespace
 
 BookCollectionRun::BookCollectionRun()
 {
-    FreeAllCollections();
+    Collection().FreeAll();
     ResetTempWriteError();
 }
 
@@ -53,61 +37,63 @@ void OpenBookCitations(std::shared_ptr<std::vector<int32_t>> citations,
                        std::shared_ptr<std::vector<uint8_t>> flags, const CollectStart& indexStart,
                        int32_t highestRin)
 {
-    g_BookCitations = std::move(citations);
-    g_BookCitationFlags = std::move(flags);
-    g_BookChapterMarks = std::make_shared<std::vector<int32_t>>();
-    if (g_base.options.index)
+    BookCollection().citations = std::move(citations);
+    BookCollection().citationFlags = std::move(flags);
+    BookCollection().chapterMarks = std::make_shared<std::vector<int32_t>>();
+    if (BookCollection().options.index)
         OpenBookIndex(indexStart, highestRin);
-    g_BookIndexSorted = 0;
-    g_ReportLineCounter = 0;
+    BookCollection().indexSorted = 0;
+    Collection().lineCounter = 0;
 }
 
 const BookOptions& GetBookOptions()
 {
-    return g_base.options;
+    return BookCollection().options;
 }
 
 const BookMeasures& GetBookMeasures()
 {
-    return g_base.measures;
+    return BookCollection().measures;
 }
 
 void StartBookCollection(const BookOptions& options, UINT captionId)
 {
-    g_base = BookBase();
-    g_base.options = options;
-    BookOptions& o = g_base.options;
+    BookCollection().options = BookOptions();
+    BookCollection().measures = BookMeasures();
+    BookCollection().failed = false;
+    BookCollection().options = options;
+    BookOptions& o = BookCollection().options;
     o.halfLinesPerPage = std::max(1, o.halfLinesPerPage);
     o.indexColumns = std::max(1, o.indexColumns);
     o.halfLineHeight = std::max(1, o.halfLineHeight);
-    BookMeasures& m = g_base.measures;
+    BookMeasures& m = BookCollection().measures;
     m.photoMode = o.photoOpt ? (o.photoPlace ? 2 : 1) : 0;
     m.photoWidth = o.photoX + 50;
     m.photoLines = (o.photoY + (o.halfLineHeight + 1) / 2) / o.halfLineHeight;
-    g_BookMessageCaption = captionId;
-    g_BookMode = o.mode;
-    g_BookRootRin = o.rin;
-    g_ReportNextPage = 1;
-    g_BookGeneration = 1;
-    g_BookLinesLeft = 0;
-    g_BookFootnotesDone = 0;
-    g_BookNotesStarted = 0;
-    g_BookSourceNotesStarted = 0;
+    BookCollection().messageCaption = captionId;
+    BookCollection().mode = o.mode;
+    BookCollection().rootRin = o.rin;
+    Collection().nextPage = 1;
+    BookCollection().generation = 1;
+    BookCollection().linesLeft = 0;
+    BookCollection().footnotesDone = 0;
+    BookCollection().notesStarted = 0;
+    BookCollection().sourceNotesStarted = 0;
 }
 
 void CapBookGenerations(int most)
 {
-    g_base.options.generations = std::max(1, std::min(g_base.options.generations, most));
+    BookCollection().options.generations = std::max(1, std::min(BookCollection().options.generations, most));
 }
 
 bool BookCollectionFailed()
 {
-    return g_base.failed;
+    return BookCollection().failed;
 }
 
 void MarkBookCollectionFailed()
 {
-    g_base.failed = true;
+    BookCollection().failed = true;
 }
 
 bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t startItem, int32_t highlight, int32_t linesDone,
@@ -115,25 +101,25 @@ bool AppendBookPage(ICollectProgress* progress, int32_t i, int32_t part, int32_t
 {
     std::unique_ptr<ReportPageEntry> e(new (std::nothrow) ReportPageEntry(kCollectorBook));
     if (!e) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, g_BookMessageCaption, MB_ICONEXCLAMATION);
-        g_base.failed = true;
+        ShowMessageBoxIds(GetActiveWindow(), IDS_AHN_NO_MEMORY, BookCollection().messageCaption, MB_ICONEXCLAMATION);
+        BookCollection().failed = true;
         return false;
     }
     e->record = i;
-    e->page = g_ReportNextPage++;
+    e->page = Collection().nextPage++;
     e->pageInRecord = 1;
     e->part = part;
     e->startItem = startItem;
     e->highlight = highlight;
     e->linesDone = linesDone;
     e->style = style;
-    e->footnotes = g_BookCitations;
-    e->repeatFlags = g_BookCitationFlags;
-    e->chapterMarks = g_BookChapterMarks;
-    g_ReportPageIndex.push_back(std::move(e));
+    e->footnotes = BookCollection().citations;
+    e->repeatFlags = BookCollection().citationFlags;
+    e->chapterMarks = BookCollection().chapterMarks;
+    Collection().pageIndex.push_back(std::move(e));
     if (progress)
-        bookprogress::Counter(progress, g_ReportNextPage - 1);
-    g_BookLinesLeft = g_base.options.halfLinesPerPage;
+        bookprogress::Counter(progress, Collection().nextPage - 1);
+    BookCollection().linesLeft = BookCollection().options.halfLinesPerPage;
     return true;
 }
 
@@ -144,10 +130,10 @@ void WriteBookRinRecord(int32_t id, const BookRinRecord& r)
     PutU32LE(rec + 4, (uint32_t)r.generation);
     PutU32LE(rec + 8, (uint32_t)r.page);
     PutU32LE(rec + 12, (uint32_t)r.notesPage);
-    if (id < 1 || !g_ReportTempFile.WriteAt((int64_t)id * 16, rec, 16)) {
-        if (!g_base.failed)
+    if (id < 1 || !Collection().tempFile.WriteAt((int64_t)id * 16, rec, 16)) {
+        if (!BookCollection().failed)
             ReportTempWriteError(kPlacementFileStart, GetLastError());
-        g_base.failed = true;
+        BookCollection().failed = true;
     }
 }
 
@@ -155,7 +141,7 @@ bool ReadBookRinRecord(int32_t id, BookRinRecord& out)
 {
     out = BookRinRecord();
     uint8_t rec[16];
-    if (id < 1 || !g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadAt((int64_t)id * 16, rec, 16))
+    if (id < 1 || !Collection().tempFile.IsOpen() || !Collection().tempFile.ReadAt((int64_t)id * 16, rec, 16))
         return false;
     out.number = GetU32LE(rec);
     out.generation = (int32_t)GetU32LE(rec + 4);
@@ -171,48 +157,48 @@ const ReportPageEntry* GetBookPageEntry(int page)
 
 void FreeBookCollection(bool entriesHeld)
 {
-    const bool held = entriesHeld || g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+    const bool held = entriesHeld || Collection().tempFile.IsOpen() || Collection().indexFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(),
                                   [](const std::unique_ptr<CollectPageEntry>& e) {
                                       return e && e->collector == kCollectorBook;
                                   });
-    g_BookCitations.reset();
-    g_BookCitationFlags.reset();
-    g_BookChapterMarks.reset();
+    BookCollection().citations.reset();
+    BookCollection().citationFlags.reset();
+    BookCollection().chapterMarks.reset();
     DropFootnoteScope();
     CloseBookIndex();
     if (!held)
         return;
     ClearPageEntries(kCollectorBook);
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     SetReportPictureMode(0);
 }
 
 void AppendBookIndexPages(const std::function<bool(int32_t row, bool first)>& newPage)
 {
-    const BookOptions& o = g_base.options;
+    const BookOptions& o = BookCollection().options;
     const int32_t firstRows = (o.halfLinesPerPage / 2 - 5) * o.indexColumns;
     const int32_t rowsPerPage = (o.halfLinesPerPage - 3) / 2 * o.indexColumns;
     if (firstRows <= 0 || rowsPerPage <= 0) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, g_BookMessageCaption, MB_ICONEXCLAMATION);
+        ShowMessageBoxIds(GetActiveWindow(), IDS_BOOK_SHORT_PAGE, BookCollection().messageCaption, MB_ICONEXCLAMATION);
         return;
     }
     if (!newPage(0, true))
         return;
-    for (int32_t k = firstRows; k < g_ReportLineCounter; k += rowsPerPage)
+    for (int32_t k = firstRows; k < Collection().lineCounter; k += rowsPerPage)
         if (!newPage(k, false))
             return;
 }
 
 bool BookHasPhotoArea(int32_t rin)
 {
-    return g_base.measures.photoMode != 0 &&
-           (g_base.options.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
+    return BookCollection().measures.photoMode != 0 &&
+           (BookCollection().options.photoReserve || GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1);
 }
 
 EntryTextOptions BookEntryTextOptions(int generation, int indicatorsFrom, int confidential, EntryFootnotes* footnotes)
 {
-    const BookOptions& o = g_base.options;
+    const BookOptions& o = BookCollection().options;
     EntryTextOptions t;
     t.mode = kEntryReport;
     t.numberOption = o.numberOption;

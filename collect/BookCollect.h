@@ -8,7 +8,7 @@
 // StartBookCollection and adds its own walk (collect/AhnentafelCollect.h,
 // collect/RegisterCollect.h); neither includes the other.
 //
-// Placement file (g_ReportTempFile), one 16-byte LE BookRinRecord per id at
+// Placement file (Collection().tempFile), one 16-byte LE BookRinRecord per id at
 // id x 16: number, generation, page of the entry, page of the person's
 // notes at the end (0 none).
 // Invariants:
@@ -63,20 +63,6 @@ struct BookOptions {
     int otherEvents = 0, parInd = 0, relInd = 0, actText = 0, comments = 0;
 };
 
-// ---- Book collection state (both books) --------------------------------------------
-extern int32_t g_BookMode;
-extern int32_t g_BookRootRin;
-extern int32_t g_BookGeneration;
-extern int32_t g_BookLinesLeft;       // printed: half-lines left; web: entries on the page
-extern int32_t g_BookFootnotesDone;
-extern int32_t g_BookNotesStarted;
-extern int32_t g_BookIndexSorted;
-extern std::shared_ptr<std::vector<int32_t>> g_BookCitations;
-extern std::shared_ptr<std::vector<uint8_t>> g_BookCitationFlags;
-extern std::shared_ptr<std::vector<int32_t>> g_BookChapterMarks;
-// The caption of the book's messages (set by each collector).
-extern UINT g_BookMessageCaption;
-
 // The options of the collection in progress.
 const BookOptions& GetBookOptions();
 // Values derived from the options when the collection starts.
@@ -86,8 +72,36 @@ struct BookMeasures {
     int photoLines = 0;           // half-lines the photo is high
 };
 const BookMeasures& GetBookMeasures();
+
+// ---- Book collection state (both books) --------------------------------------------
+// The books' common part of a collection.
+struct BookCollectionState : CCollectorPart {
+    static const int kSlot = kPartBook;
+    BookOptions options;          // of the collection in progress
+    BookMeasures measures;        // derived from them at the start
+    bool failed = false;          // (2)
+    int32_t mode = 0;
+    int32_t rootRin = 0;
+    int32_t generation = 1;
+    int32_t linesLeft = 0;        // printed: half-lines left; web: entries on the page
+    int32_t footnotesDone = 0;
+    int32_t notesStarted = 0;
+    int32_t sourceNotesStarted = 0;   // BookNotes.h (2)
+    int32_t indexSorted = 0;
+    std::shared_ptr<std::vector<int32_t>> citations;
+    std::shared_ptr<std::vector<uint8_t>> citationFlags;
+    std::shared_ptr<std::vector<int32_t>> chapterMarks;
+    UINT messageCaption = 0;      // the caption of the book's messages (set by each collector)
+    ReportStyleFonts textFonts;   // the book fonts in use (BookLayout.h)
+    ReportStyleFonts notesFonts;
+    bool indexWanted = false;     // the name index is collected (BookIndex.h)
+    CollectStart indexStart{};    // its file's start texts
+    int32_t indexHighest = 0;     // the highest RIN it takes
+};
+// The books' part of the active collection.
+BookCollectionState& BookCollection();
 // What a book collection holds while it runs: the book fonts and the
-// entry settings read once; made first, it frees every collection held
+// entry settings read once; made first, it frees all its run's collection holds
 // and forgets the last temp-file error.
 class BookCollectionRun {
 public:

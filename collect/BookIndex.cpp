@@ -13,15 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-bool g_BookIndexWanted = false;
-
-namespace {
-
-CollectStart g_indexStart{};
-int32_t g_indexHighest = 0;
-
-} // namespace
-
 std::wstring MakeBookIndexKey(const wchar_t* surname, const wchar_t* firstGiven, const wchar_t* secondGiven)
 {
     return MakeNameIndexKey(surname, firstGiven, secondGiven, 16, 16);
@@ -29,22 +20,22 @@ std::wstring MakeBookIndexKey(const wchar_t* surname, const wchar_t* firstGiven,
 
 void OpenBookIndex(const CollectStart& start, int32_t highestRin)
 {
-    g_indexStart = start;
-    g_indexHighest = highestRin;
-    g_BookIndexSorted = 0;
+    BookCollection().indexStart = start;
+    BookCollection().indexHighest = highestRin;
+    BookCollection().indexSorted = 0;
     const uint64_t need = ((uint64_t)std::max(highestRin, 0) + 1) * kBookIndexRecordSize;
-    g_BookIndexWanted = OpenCollectTempFile(g_ReportIndexFile, start, L"~bkindex.tmp", need, highestRin, 0);
+    BookCollection().indexWanted = OpenCollectTempFile(Collection().indexFile, start, L"~bkindex.tmp", need, highestRin, 0);
 }
 
 void CloseBookIndex()
 {
-    g_BookIndexWanted = false;
-    g_ReportIndexFile.Close();
+    BookCollection().indexWanted = false;
+    Collection().indexFile.Close();
 }
 
 void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uint32_t number, uint32_t fifth)
 {
-    if (!g_BookIndexWanted || rin < 1 || rin > g_indexHighest)
+    if (!BookCollection().indexWanted || rin < 1 || rin > BookCollection().indexHighest)
         return;
     CIndividual ind;
     if (K5_LoadIndividual(rin, &ind, 3) != 1)   // the names, without the events
@@ -59,10 +50,10 @@ void WriteBookIndexRecord(int32_t rin, int32_t position, int32_t entryIndex, uin
     PutU32LE(rec + 80, (uint32_t)rin);
     PutU32LE(rec + 84, (uint32_t)position);
     PutU32LE(rec + 88, (uint32_t)entryIndex);
-    if (g_ReportIndexFile.WriteAt((int64_t)g_ReportLineCounter * kBookIndexRecordSize, rec, kBookIndexRecordSize))
-        ++g_ReportLineCounter;
+    if (Collection().indexFile.WriteAt((int64_t)Collection().lineCounter * kBookIndexRecordSize, rec, kBookIndexRecordSize))
+        ++Collection().lineCounter;
     else
-        ReportTempWriteError(g_indexStart, GetLastError());   // keeps (1)
+        ReportTempWriteError(BookCollection().indexStart, GetLastError());   // keeps (1)
 }
 
 int CompareBookIndexRecords(const void* a, const void* b)
@@ -83,19 +74,19 @@ int CompareBookIndexRecords(const void* a, const void* b)
 const BookIndexEntry* GetBookIndexEntry(int32_t n)
 {
     static BookIndexEntry s_entry;
-    if (n < 0 || n >= g_ReportLineCounter || !g_ReportIndexFile.IsOpen())
+    if (n < 0 || n >= Collection().lineCounter || !Collection().indexFile.IsOpen())
         return nullptr;
-    if (!g_BookIndexSorted) {
-        g_BookIndexSorted = 1;   // keeps (2): one rewrite, whatever happens
+    if (!BookCollection().indexSorted) {
+        BookCollection().indexSorted = 1;   // keeps (2): one rewrite, whatever happens
         static const IndexSortLayout layout{kBookIndexRecordSize, kBookIndexKeyUnits, 80, CompareBookIndexRecords,
                                         IDS_BOOKINDEX_SORT_START, IDS_BOOKINDEX_SORT_FAILED, IDS_BOOKINDEX_CAPTION};
-        if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout)) {
-            g_ReportLineCounter = 0;
+        if (!SortIndexRows(Collection().indexFile, Collection().lineCounter, layout)) {
+            Collection().lineCounter = 0;
             return nullptr;
         }
     }
     uint8_t rec[12];
-    if (!g_ReportIndexFile.ReadAt((int64_t)n * 12, rec, 12))
+    if (!Collection().indexFile.ReadAt((int64_t)n * 12, rec, 12))
         return nullptr;
     s_entry.rin = (int32_t)GetU32LE(rec);
     s_entry.position = (int32_t)GetU32LE(rec + 4);

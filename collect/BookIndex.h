@@ -2,7 +2,7 @@
 // The name index of the books: one 92-byte record per placement while
 // collecting, sorted on first use and rewritten as 12-byte entries.
 //
-// Index file (g_ReportIndexFile), BookIndexRecord, appended in creation order:
+// Index file (Collection().indexFile), BookIndexRecord, appended in creation order:
 //   offset  0, 68 bytes: name key, 34 UTF-16 units LE: surname (units
 //            0-15), first given name (16-31), two units of the second
 //            given name (32-33), upper case, runs of blanks made one blank,
@@ -13,11 +13,11 @@
 //            register: the next register number when written
 //   offset 80, 4 bytes LE: RIN
 //   offset 84, 4 bytes LE: position inside the entry
-//   offset 88, 4 bytes LE: index of the entry in g_BookEntries
+//   offset 88, 4 bytes LE: index of the entry in AhnentafelBook().entries
 // After the sort the file holds BookIndexEntry rows (bytes 80-91 of each
 // record in sorted order) at n x 12.
 // Invariants:
-//  (1) g_ReportLineCounter counts only records written whole; a failed
+//  (1) Collection().lineCounter counts only records written whole; a failed
 //      write is told once;
 //  (2) the file is rewritten as 12-byte entries exactly once, sorted or
 //      (when the sort cannot start or fails, told once) in the order
@@ -43,8 +43,8 @@ struct BookIndexEntry {
     int32_t entryIndex = 0;
 };
 
-// True while the collection keeps a name index (its file is open).
-extern bool g_BookIndexWanted;
+// BookCollection().indexWanted: true while the collection keeps a name
+// index (its file is open).
 
 // Creates the index file: 92 bytes per possible placement must be free.
 // On failure the file error is told and the book is made without index.

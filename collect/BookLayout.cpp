@@ -11,8 +11,6 @@
 
 #include <algorithm>
 
-ReportStyleFonts g_BookTextFonts;
-ReportStyleFonts g_BookNotesFonts;
 
 namespace {
 
@@ -60,14 +58,14 @@ CBookFontSets::~CBookFontSets()
 
 BookFontsInUse::BookFontsInUse() : m_sets(BookReportFace().c_str(), BookNotesFontDescription().c_str())
 {
-    g_BookTextFonts = m_sets.text;
-    g_BookNotesFonts = m_sets.notes;
+    BookCollection().textFonts = m_sets.text;
+    BookCollection().notesFonts = m_sets.notes;
 }
 
 BookFontsInUse::~BookFontsInUse()
 {
-    g_BookTextFonts = ReportStyleFonts();
-    g_BookNotesFonts = ReportStyleFonts();
+    BookCollection().textFonts = ReportStyleFonts();
+    BookCollection().notesFonts = ReportStyleFonts();
 }
 
 int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newPage)
@@ -75,13 +73,13 @@ int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newP
     const wchar_t* p = text;
     int lines = 0;
     while (*p) {
-        if (g_BookLinesLeft < 2) {
+        if (BookCollection().linesLeft < 2) {
             if (f.photo)
                 *f.photo = false;   // keeps (2)
             if (!newPage(f.offsetBase + (int)(p - text), lines))
                 return -1;   // keeps (3)
         }
-        const bool beside = f.photo && *f.photo && f.startLeft - g_BookLinesLeft < f.photoLines;
+        const bool beside = f.photo && *f.photo && f.startLeft - BookCollection().linesLeft < f.photoLines;
         int width, estimate;
         if (lines == 0 && f.firstWidth) {
             width = f.firstWidth;
@@ -91,11 +89,11 @@ int FlowBookText(const wchar_t* text, BookTextFlow& f, const BookNewPageFn& newP
             estimate = f.estimate;
         }
         p = WrapStyledText(p, f.dc, std::max(1, width), std::max(1, estimate), f.fonts);
-        g_BookLinesLeft -= 2;
+        BookCollection().linesLeft -= 2;
         ++lines;
         if (f.paragraphBreaks && wcsncmp(p, L"\r\n\r\n", 4) == 0) {
             p += 4;
-            g_BookLinesLeft -= 1;
+            BookCollection().linesLeft -= 1;
         } else if (p[0] == L'\r' && p[1] == L'\n') {
             p += 2;
         }

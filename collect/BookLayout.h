@@ -5,7 +5,7 @@
 //
 // Units: widths in 0.001 inch (the report's MM_HIENGLISH mapping);
 // vertical space in half-lines, half the text height of the measuring font;
-// every printed line takes 2. g_BookLinesLeft (AhnentafelCollect.h) holds
+// every printed line takes 2. BookCollection().linesLeft (AhnentafelCollect.h) holds
 // the half-lines left on the page being filled.
 //
 // Font sets of a book (fonts in logical units of the DC they are used on;
@@ -63,10 +63,9 @@ private:
     CBookFontSets m_sets;
 };
 
-// The sets of the collection in progress (style bytes start at 0); their
-// fonts are valid while the collector runs.
-extern ReportStyleFonts g_BookTextFonts;
-extern ReportStyleFonts g_BookNotesFonts;
+// The sets of the collection in progress (style bytes start at 0) are
+// BookCollection().textFonts and notesFonts; their fonts are valid while
+// the collector runs.
 
 
 // One text flowing down the page.
@@ -90,7 +89,7 @@ struct BookTextFlow {
 // before it. False when no page could be added: the flow stops (keeps (3)).
 using BookNewPageFn = std::function<bool(int offset, int line)>;
 
-// Flows the text down the page from g_BookLinesLeft: before each line, when
+// Flows the text down the page from BookCollection().linesLeft: before each line, when
 // fewer than 2 half-lines are left, newPage is called (and the photo flag
 // cleared); each line takes 2; the returned positions skip "\r\n" and, with
 // paragraph breaks, "\r\n\r\n" for one more half-line. The number of lines
@@ -103,7 +102,7 @@ int FlowBookText(const wchar_t* text, BookTextFlow& flow, const BookNewPageFn& n
 // many to do for every entry and page of a large book. While the dialog is
 // quiet they are done every kBookSliceMs or every few entries, whichever
 // comes first; once a pump finds messages (a user at the dialog, a timer),
-// at every chance until it is quiet again. The run flag is checked by the
+// at every chance until it is quiet again. Cancel is looked for by the
 // callers for every entry as before.
 namespace bookprogress {
 constexpr unsigned kBookSliceMs = 20;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-int32_t g_BookSourceNotesStarted = 0;
 
 namespace {
 
@@ -107,20 +106,20 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
             continue;
         if (counted == 0) {
             if (embedded) {
-                g_BookLinesLeft -= 1;
+                BookCollection().linesLeft -= 1;
             } else {
-                if (!g_BookNotesStarted) {
+                if (!BookCollection().notesStarted) {
                     if (!AppendBookPage(progress, entryIndex, part, 1, 0, 0, fonts.currentStyle))
                         return 0;
-                    g_BookNotesStarted = 1;   // keeps (2)
-                    g_BookLinesLeft -= 7;
+                    BookCollection().notesStarted = 1;   // keeps (2)
+                    BookCollection().linesLeft -= 7;
                 }
-                if (g_BookLinesLeft < 4 && !AppendBookPage(progress, entryIndex, part, 1, 1, 0, fonts.currentStyle))
+                if (BookCollection().linesLeft < 4 && !AppendBookPage(progress, entryIndex, part, 1, 1, 0, fonts.currentStyle))
                     return 0;
-                g_BookLinesLeft -= 2;
+                BookCollection().linesLeft -= 2;
                 BookRinRecord r;
                 ReadBookRinRecord(placedId, r);
-                r.notesPage = g_ReportNextPage - 1;
+                r.notesPage = Collection().nextPage - 1;
                 WriteBookRinRecord(placedId, r);
             }
         }
@@ -140,44 +139,44 @@ int MeasureBookNotes(int32_t entryIndex, int32_t placedId, const std::wstring& t
         });
         if (lines < 0)
             return 0;
-        g_BookLinesLeft -= 1;
+        BookCollection().linesLeft -= 1;
     }
     if (counted)
-        g_BookLinesLeft += 1;
+        BookCollection().linesLeft += 1;
     return counted ? 1 : 0;
 }
 
 int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyleFonts& fonts)
 {
     const BookOptions& o = GetBookOptions();
-    if (!g_BookCitations)
+    if (!BookCollection().citations)
         return 0;
     const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)fonts.plain);
-    const std::vector<int32_t>& citations = *g_BookCitations;
+    const std::vector<int32_t>& citations = *BookCollection().citations;
     const int32_t count = (int32_t)citations.size();
     int32_t end = count;
-    const std::vector<int32_t>* marks = g_BookChapterMarks.get();
+    const std::vector<int32_t>* marks = BookCollection().chapterMarks.get();
     if (o.sourceNotes && o.endChapter && marks && marks->size() > 1 && chapter >= 1 &&
         (size_t)chapter <= marks->size())
         end = std::min(count, (*marks)[(size_t)chapter - 1]);   // keeps (3)
-    if (g_BookFootnotesDone >= end)
+    if (BookCollection().footnotesDone >= end)
         return 0;
 
-    const int32_t first = g_BookFootnotesDone;
+    const int32_t first = BookCollection().footnotesDone;
     if (o.endChapter) {
-        if (g_BookLinesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 0, 0, fonts.currentStyle))
+        if (BookCollection().linesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 0, 0, fonts.currentStyle))
             return 0;
-        g_BookLinesLeft -= 4;
+        BookCollection().linesLeft -= 4;
     } else {
-        if (!g_BookSourceNotesStarted) {
+        if (!BookCollection().sourceNotesStarted) {
             if (!AppendBookPage(progress, chapter, 3, 0, 2, 0, fonts.currentStyle))
                 return 0;
-            g_BookSourceNotesStarted = 1;   // keeps (2)
-            g_BookLinesLeft -= 3;
+            BookCollection().sourceNotesStarted = 1;   // keeps (2)
+            BookCollection().linesLeft -= 3;
         }
-        if (g_BookLinesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 3, 0, fonts.currentStyle))
+        if (BookCollection().linesLeft < 6 && !AppendBookPage(progress, chapter, 3, first, 3, 0, fonts.currentStyle))
             return 0;
-        g_BookLinesLeft -= 4;
+        BookCollection().linesLeft -= 4;
     }
     const int highlight = o.endChapter ? 1 : 3;
     const int estimate = std::max(1, o.textWidth / 85);
@@ -188,7 +187,7 @@ int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyl
         swprintf(label, 24, L"  %d. ", (int)(k - (o.endChapter ? first : 0) + 1));
         SIZE size{};
         GetTextExtentScript(o.dc, label, (int)wcslen(label), &size);
-        const std::vector<uint8_t>* flags = g_BookCitationFlags.get();
+        const std::vector<uint8_t>* flags = BookCollection().citationFlags.get();
         const bool repeat = flags && (size_t)k < flags->size() && (*flags)[(size_t)k] != 0;
         const std::wstring text = FootnoteText(citations[(size_t)k], repeat, titleOnly != 0, o.actText != 0,
                                                o.comments != 0);
@@ -202,8 +201,8 @@ int MeasureBookFootnotes(int32_t chapter, ICollectProgress* progress, ReportStyl
         });
         if (lines < 0)
             return 0;
-        ++g_BookFootnotesDone;
+        ++BookCollection().footnotesDone;
     }
-    g_BookLinesLeft += 1;
+    BookCollection().linesLeft += 1;
     return 1;
 }

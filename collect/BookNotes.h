@@ -47,8 +47,8 @@ class ICollectProgress;
 #include <cstdint>
 #include <string>
 
-// The source-notes section at the end of the book has begun.
-extern int32_t g_BookSourceNotesStarted;
+// BookCollection().sourceNotesStarted: the source-notes section at the
+// end of the book has begun.
 
 // The paragraphs of a note text that a book prints, in order, joined by
 // "\r\n\r\n", each without its marks ('!' or '~' among its first two

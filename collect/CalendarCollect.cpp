@@ -5,7 +5,6 @@
 #include "afx/ByteOrder.h"
 #include "base/BitArray.h"
 #include "base/DiskSort.h"
-#include "collect/Collections.h"
 #include "dates/GregorianDate.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -25,7 +24,9 @@ namespace {
 const CollectStart kStart{IDS_CALENDAR_PROGRESS, IDS_CALENDAR_PROGRESS, IDS_COLLECT_TEMP_FILE};
 const int kIndividualsPerSlice = 50;   // keeps (5)
 
-struct CalendarState {
+struct CalendarState : CCollectorPart {
+    static const int kSlot = kPartCalendar;
+    void Free() override { FreeCalendarCollection(); }
     CalendarSettings settings;
     CalendarLines lines;
     const CBitArray* selection = nullptr;
@@ -48,7 +49,8 @@ struct CalendarState {
 
 const int32_t kRecordsPerRead = 512;
 
-CalendarState g_cal;
+// The collector's part of the active collection.
+CalendarState& Cal() { return Collection().Part<CalendarState>(); }
 
 // Years from the event's year to the calendar's, with no year 0; -1
 // without a year.
@@ -64,10 +66,10 @@ int32_t YearsSince(int eventYear, int year)
 bool InMonth(const CDate& date, CalendarRecord& r)
 {
     const GregorianDay g = ToGregorianDay(date);
-    if (g.month != g_cal.settings.month || g.month == 0 || g.year > g_cal.settings.year)
+    if (g.month != Cal().settings.month || g.month == 0 || g.year > Cal().settings.year)
         return false;
     r.day = g.day;
-    r.years = YearsSince(g.year, g_cal.settings.year);
+    r.years = YearsSince(g.year, Cal().settings.year);
     return true;
 }
 
@@ -79,7 +81,7 @@ bool AddToSort(const CalendarRecord& r)
         ShowMessageBoxIds(GetActiveWindow(), IDS_CALENDAR_SORT_FAILED, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
         return false;
     }
-    ++g_cal.sorted;
+    ++Cal().sorted;
     return true;
 }
 
@@ -89,16 +91,16 @@ bool AddEventsOf(int32_t rin)
     CIndividual ind;
     if (K5_GetRecord(rin, kKindIndividual, RecordRef(&ind), 0, kNavExact) != 1)
         return true;
-    if (g_cal.settings.living && IsPresumedDeceased(ind))
+    if (Cal().settings.living && IsPresumedDeceased(ind))
         return true;
     CalendarRecord r;
-    if (g_cal.settings.birthday && InMonth(ind.GetBirth().GetDate(), r)) {
+    if (Cal().settings.birthday && InMonth(ind.GetBirth().GetDate(), r)) {
         r.number = rin;
         r.kind = 'I';
         if (!AddToSort(r))
             return false;
     }
-    if (!g_cal.settings.anniversary)
+    if (!Cal().settings.anniversary)
         return true;
     std::vector<int32_t> marriages;
     GetMarriages(rin, marriages);
@@ -106,7 +108,7 @@ bool AddEventsOf(int32_t rin)
         CMarriage m;
         if (mrin <= 0 || K5_GetRecord(mrin, kKindMarriage, RecordRef(&m), 0, kNavExact) != 1)
             continue;
-        if (!g_cal.settings.divorceStat && m.m_cStatus == 'D')
+        if (!Cal().settings.divorceStat && m.m_cStatus == 'D')
             continue;
         if (InMonth(m.GetMarriageEvent().GetDate(), r)) {
             r.number = mrin;
@@ -122,13 +124,13 @@ void AppendPage(int32_t first)
 {
     std::unique_ptr<CalendarPageEntry> e(new CalendarPageEntry);
     e->firstOverflow = first;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
 }
 
 CalendarPageEntry* PageEntry(int page)
 {
     int n = 0;
-    for (auto& e : g_ReportPageIndex)
+    for (auto& e : Collection().pageIndex)
         if (e && e->collector == kCollectorCalendar && ++n == page)
             return static_cast<CalendarPageEntry*>(e.get());
     return nullptr;
@@ -140,7 +142,7 @@ bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r
     PutCalendarRecord(buf, r);
     if (!file.WriteAt((int64_t)count * kCalendarRecordSize, buf, kCalendarRecordSize)) {
         ReportTempWriteError(kStart, GetLastError());
-        g_cal.failed = true;
+        Cal().failed = true;
         return false;
     }
     ++count;
@@ -150,42 +152,42 @@ bool WriteRecord(CCollectTempFile& file, int32_t& count, const CalendarRecord& r
 // One record into the overflow list, and where it is printed.
 bool WriteCalendarIndex(ICollectProgress* progress, const CalendarRecord& r)
 {
-    const int32_t index = g_cal.overflow;
-    if (!WriteRecord(g_ReportIndexFile, g_cal.overflow, r))
+    const int32_t index = Cal().overflow;
+    if (!WriteRecord(Collection().indexFile, Cal().overflow, r))
         return false;
-    const CalendarLines& L = g_cal.lines;
+    const CalendarLines& L = Cal().lines;
     const bool first = index == 0;
     const int n = r.kind == 'I' ? 1 : 2;
-    if (first && g_cal.page == 1 && L.firstPageColumns <= 0) {
-        g_cal.page = 2;   // no columns below the grid: the list begins on page 2
-        g_cal.column = 1;
+    if (first && Cal().page == 1 && L.firstPageColumns <= 0) {
+        Cal().page = 2;   // no columns below the grid: the list begins on page 2
+        Cal().column = 1;
         AppendPage(index);
         SetCollectCounter(progress, 2);
     }
-    const int available = g_cal.page == 1 ? L.firstPageColumnLines : L.linesPerColumn;
+    const int available = Cal().page == 1 ? L.firstPageColumnLines : L.linesPerColumn;
     if (first)
-        g_cal.used += 1;   // the list's heading
-    if (available < g_cal.used + n + (g_cal.newDay ? 2 : 0)) {
-        const int columns = g_cal.page == 1 ? L.firstPageColumns : L.columnsPerPage;
-        if (g_cal.column >= columns) {
-            g_cal.column = 1;
-            ++g_cal.page;
+        Cal().used += 1;   // the list's heading
+    if (available < Cal().used + n + (Cal().newDay ? 2 : 0)) {
+        const int columns = Cal().page == 1 ? L.firstPageColumns : L.columnsPerPage;
+        if (Cal().column >= columns) {
+            Cal().column = 1;
+            ++Cal().page;
             AppendPage(index);
-            SetCollectCounter(progress, g_cal.page);
+            SetCollectCounter(progress, Cal().page);
         } else {
-            ++g_cal.column;
+            ++Cal().column;
         }
-        g_cal.used = n;
+        Cal().used = n;
     } else {
-        g_cal.used += n;
+        Cal().used += n;
     }
     // Keeps (3): the first record printed on page 1, in whichever column.
-    if (first && g_cal.page == 1)
+    if (first && Cal().page == 1)
         if (CalendarPageEntry* p1 = PageEntry(1))
             p1->firstOverflow = 0;
-    if (g_cal.newDay) {
-        g_cal.used += 2;   // the day's heading
-        g_cal.newDay = false;
+    if (Cal().newDay) {
+        Cal().used += 2;   // the day's heading
+        Cal().newDay = false;
     }
     return true;
 }
@@ -195,18 +197,18 @@ bool PlaceEvents(ICollectProgress* progress)
 {
     DiskSortFinish();
     AppendPage(-1);
-    const uint64_t need = (uint64_t)g_cal.sorted * kCalendarRecordSize;   // (4)
-    if (!OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
-        !OpenCollectTempFile(g_ReportIndexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
-        g_cal.failed = true;
+    const uint64_t need = (uint64_t)Cal().sorted * kCalendarRecordSize;   // (4)
+    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXDUPLS.TMP", need, 0, 0) ||
+        !OpenCollectTempFile(Collection().indexFile, kStart, L"~JXIDXLS.TMP", need, 0, 0)) {
+        Cal().failed = true;
         return false;
     }
-    g_cal.held = true;
-    const int monthLength = CalendarMonthLength(g_cal.settings.month, g_cal.settings.year);
+    Cal().held = true;
+    const int monthLength = CalendarMonthLength(Cal().settings.month, Cal().settings.year);
     int32_t currentDay = -1;
     int cellUsed = 0;
     CalendarRecord previous;
-    for (int32_t i = 0; i < g_cal.sorted; ++i) {
+    for (int32_t i = 0; i < Cal().sorted; ++i) {
         const void* p = DiskSortNext();
         if (!p)
             break;
@@ -218,21 +220,21 @@ bool PlaceEvents(ICollectProgress* progress)
         if (r.day != currentDay) {
             currentDay = r.day;
             cellUsed = 0;
-            g_cal.newDay = true;
+            Cal().newDay = true;
         }
         bool fits = r.day >= 1 && r.day <= monthLength;
         if (fits) {
             const int h = cellUsed + (r.kind == 'I' ? 1 : 2);
-            fits = h <= g_cal.lines.cellLines;
+            fits = h <= Cal().lines.cellLines;
             if (fits) {
-                if (!WriteRecord(g_ReportTempFile, g_cal.cells, r))
+                if (!WriteRecord(Collection().tempFile, Cal().cells, r))
                     return false;
                 cellUsed = h;
             } else {
                 CalendarRecord marker;
                 marker.day = r.day;
                 marker.kind = '*';
-                if (!WriteRecord(g_ReportTempFile, g_cal.cells, marker))
+                if (!WriteRecord(Collection().tempFile, Cal().cells, marker))
                     return false;
             }
         }
@@ -248,17 +250,17 @@ public:
     {
         if (DiskSortInit(kCalendarRecordSize, kDiskSortPlain, CompareCalendarKeys) < 0) {
             CollectMessage(progress, IDS_CALENDAR_SORT_START, IDS_CALENDAR_PROGRESS, MB_ICONEXCLAMATION);
-            g_cal.failed = true;
+            Cal().failed = true;
             return true;
         }
-        g_cal.sortRunning = true;
+        Cal().sortRunning = true;
         return Continue(progress);
     }
 
     bool Continue(ICollectProgress* progress) override
     {
         // A failed add ends the walk; the events added so far are placed.
-        if (!WalkSelectionSlice(progress, *g_cal.selection, g_cal.nextRin, kIndividualsPerSlice, AddEventsOf))
+        if (!WalkSelectionSlice(progress, *Cal().selection, Cal().nextRin, kIndividualsPerSlice, AddEventsOf))
             return false;
         PlaceEvents(progress);
         return true;
@@ -302,18 +304,18 @@ int CompareCalendarKeys(const void* a, const void* b)
 int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& settings, const CalendarLines& lines,
                          ICollectHost* host)
 {
-    FreeAllCollections();
+    Collection().FreeAll();
     ResetTempWriteError();
-    g_cal = CalendarState();
-    g_cal.settings = settings;
-    g_cal.lines = lines;
-    g_cal.selection = &selection;
+    Cal() = CalendarState();
+    Cal().settings = settings;
+    Cal().lines = lines;
+    Cal().selection = &selection;
     CalendarWorker worker;
     const bool complete = RunCollection(host, worker, IDS_CALENDAR_PROGRESS, 1, true);
-    if (g_cal.sortRunning)
+    if (Cal().sortRunning)
         DiskSortCleanup();
-    g_cal.sortRunning = false;
-    if (!complete || g_cal.failed) {
+    Cal().sortRunning = false;
+    if (!complete || Cal().failed) {
         FreeCalendarCollection();
         return 0;
     }
@@ -323,34 +325,34 @@ int CollectEventCalendar(const CBitArray& selection, const CalendarSettings& set
 void FreeCalendarCollection()
 {
     ClearPageEntries(kCollectorCalendar);
-    if (g_cal.held) {
-        g_ReportTempFile.Close();
-        g_ReportIndexFile.Close();
+    if (Cal().held) {
+        Collection().tempFile.Close();
+        Collection().indexFile.Close();
     }
-    g_cal.held = false;
-    g_cal.cells = g_cal.overflow = 0;
-    g_cal.blockFile = -1;
-    g_cal.block.clear();
+    Cal().held = false;
+    Cal().cells = Cal().overflow = 0;
+    Cal().blockFile = -1;
+    Cal().block.clear();
 }
 
 int ReadCalendarRecord(int which, int32_t index, uint8_t* buffer)
 {
-    CCollectTempFile& file = which == 0 ? g_ReportTempFile : g_ReportIndexFile;
-    const int32_t count = which == 0 ? g_cal.cells : g_cal.overflow;
-    if (!g_cal.held || index < 0 || index >= count)
+    CCollectTempFile& file = which == 0 ? Collection().tempFile : Collection().indexFile;
+    const int32_t count = which == 0 ? Cal().cells : Cal().overflow;
+    if (!Cal().held || index < 0 || index >= count)
         return 0;
-    if (g_cal.blockFile != which || index < g_cal.blockFirst || index >= g_cal.blockFirst + g_cal.blockCount) {
+    if (Cal().blockFile != which || index < Cal().blockFirst || index >= Cal().blockFirst + Cal().blockCount) {
         const int32_t first = index / kRecordsPerRead * kRecordsPerRead;
         const int32_t n = std::min(kRecordsPerRead, count - first);
-        g_cal.block.resize((size_t)n * kCalendarRecordSize);
-        g_cal.blockFile = -1;
-        if (!file.ReadAt((int64_t)first * kCalendarRecordSize, g_cal.block.data(), (DWORD)g_cal.block.size()))
+        Cal().block.resize((size_t)n * kCalendarRecordSize);
+        Cal().blockFile = -1;
+        if (!file.ReadAt((int64_t)first * kCalendarRecordSize, Cal().block.data(), (DWORD)Cal().block.size()))
             return 0;
-        g_cal.blockFile = which;
-        g_cal.blockFirst = first;
-        g_cal.blockCount = n;
+        Cal().blockFile = which;
+        Cal().blockFirst = first;
+        Cal().blockCount = n;
     }
-    memcpy(buffer, g_cal.block.data() + (size_t)(index - g_cal.blockFirst) * kCalendarRecordSize, kCalendarRecordSize);
+    memcpy(buffer, Cal().block.data() + (size_t)(index - Cal().blockFirst) * kCalendarRecordSize, kCalendarRecordSize);
     return 1;
 }
 

@@ -16,10 +16,10 @@
 //               the years married); -1 when the event's date has no year
 //   12      1   kind: 'I' birthday, 'M' anniversary, '*' marker (one more
 //               event of this day than its cell holds)
-// Result files: the cell file (g_ReportTempFile): the records that fit
+// Result files: the cell file (Collection().tempFile): the records that fit
 // into their cells in sorted order, each followed, where the cell
 // overflowed, by one marker per event that did not fit; the overflow file
-// (g_ReportIndexFile): the events that do not fit, those without a day
+// (Collection().indexFile): the events that do not fit, those without a day
 // and those whose day the month does not have (29 February in a common
 // year), in sorted order.
 // Invariants:

@@ -3,7 +3,6 @@
 #include "collect/ChartCollect.h"
 
 #include "afx/ByteOrder.h"
-#include "collect/Collections.h"
 #include "db/engine/K5.h"
 #include "db/model/FamilyLink.h"
 #include "db/model/RecordKinds.h"
@@ -36,7 +35,9 @@ struct DescendancyItem {
     char kind = 'I';
 };
 
-struct ChartState {
+struct ChartState : CCollectorPart {
+    static const int kSlot = kPartChart;
+    void Free() override { FreeChartCollection(); }
     bool descendancy = false;
     int chartKind = 0;            // 1: wall chart
     int32_t first = 0;            // RIN of the chart's first person
@@ -51,7 +52,8 @@ struct ChartState {
     std::vector<DescendancyItem> list;
 };
 
-ChartState g_chart;
+// The collector's part of the active collection.
+ChartState& Chart() { return Collection().Part<ChartState>(); }
 
 const CollectStart& StartOf(bool descendancy)
 {
@@ -60,8 +62,8 @@ const CollectStart& StartOf(bool descendancy)
     return descendancy ? descend : ancestry;
 }
 
-bool ValidRin(int32_t n) { return n >= 1 && n <= g_chart.highestRin; }
-bool ValidMrin(int32_t n) { return n >= 1 && n <= g_chart.highestMrin; }
+bool ValidRin(int32_t n) { return n >= 1 && n <= Chart().highestRin; }
+bool ValidMrin(int32_t n) { return n >= 1 && n <= Chart().highestMrin; }
 
 bool PersonExists(int32_t rin)
 {
@@ -73,7 +75,7 @@ void ReadPlacement(int32_t rin, int32_t& page, int32_t& second)
 {
     uint8_t rec[8] = {};
     page = second = 0;
-    if (g_ReportTempFile.ReadRecord(rin, rec, 8)) {
+    if (Collection().tempFile.ReadRecord(rin, rec, 8)) {
         page = (int32_t)GetU32LE(rec);
         second = (int32_t)GetU32LE(rec + 4);
     }
@@ -84,27 +86,27 @@ void WritePlacement(int32_t rin, int32_t page, int32_t second)
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)page);
     PutU32LE(rec + 4, (uint32_t)second);
-    if (!g_ReportTempFile.WriteRecord(rin, rec, 8) && !g_chart.failed) {
-        g_chart.failed = true;
-        ReportTempWriteError(StartOf(g_chart.descendancy), GetLastError());
+    if (!Collection().tempFile.WriteRecord(rin, rec, 8) && !Chart().failed) {
+        Chart().failed = true;
+        ReportTempWriteError(StartOf(Chart().descendancy), GetLastError());
     }
 }
 
 // Places one row: a new page when the current one is full (2).
 void PlaceRow(ICollectProgress* progress, const std::vector<int32_t>& path, const std::vector<uint16_t>& states)
 {
-    const int perPage = std::max(1, g_ReportPageCounter <= 1 ? g_chart.rowsFirst : g_chart.rowsLater);
-    if (g_ReportLineCounter >= perPage) {
-        ++g_ReportPageCounter;
-        SetCollectCounter(progress, g_ReportPageCounter);
+    const int perPage = std::max(1, Collection().pageCounter <= 1 ? Chart().rowsFirst : Chart().rowsLater);
+    if (Collection().lineCounter >= perPage) {
+        ++Collection().pageCounter;
+        SetCollectCounter(progress, Collection().pageCounter);
         std::unique_ptr<ChartPageEntry> entry(new ChartPageEntry);
-        entry->page = g_ReportPageCounter;
+        entry->page = Collection().pageCounter;
         entry->path = path;
         entry->states = states;
-        g_ReportPageIndex.push_back(std::move(entry));
-        g_ReportLineCounter = 1;
+        Collection().pageIndex.push_back(std::move(entry));
+        Collection().lineCounter = 1;
     } else {
-        ++g_ReportLineCounter;
+        ++Collection().lineCounter;
     }
 }
 
@@ -112,7 +114,7 @@ void AncestryPath(std::vector<int32_t>& path, std::vector<uint16_t>& states)
 {
     path.clear();
     states.clear();
-    for (const AncestryItem& it : g_chart.stack) {
+    for (const AncestryItem& it : Chart().stack) {
         path.push_back(it.person);
         states.push_back(it.state);
     }
@@ -144,10 +146,10 @@ void ClaimParent(int32_t parent, int32_t child)
 // One item of the ancestry walk.
 void AncestryStep(ICollectProgress* progress)
 {
-    const size_t top = g_chart.stack.size() - 1;
-    AncestryItem it = g_chart.stack[top];
-    g_chart.deepest = std::max(g_chart.deepest, it.generation);
-    if (it.generation >= g_chart.limit)
+    const size_t top = Chart().stack.size() - 1;
+    AncestryItem it = Chart().stack[top];
+    Chart().deepest = std::max(Chart().deepest, it.generation);
+    if (it.generation >= Chart().limit)
         it.parents = 0;
     switch (it.state) {
     case kStateNew: {
@@ -158,7 +160,7 @@ void AncestryStep(ICollectProgress* progress)
             if (through != 0 && through != it.child && !(through == it.person && it.generation == 1)) {
                 // Charted before through another child: cut off here (1).
                 it.parents = 0;
-                g_chart.repeat = std::max<int>(g_chart.repeat, it.generation);
+                Chart().repeat = std::max<int>(Chart().repeat, it.generation);
             }
         }
         int32_t husband = 0, wife = 0;
@@ -166,11 +168,11 @@ void AncestryStep(ICollectProgress* progress)
             it.mother = ValidRin(wife) ? wife : 0;
             if (it.mother)
                 ClaimParent(it.mother, it.person);
-            g_chart.stack[top] = it;
+            Chart().stack[top] = it;
             if (PersonExists(husband)) {
                 ClaimParent(husband, it.person);
                 AddChartLegendFlags(husband);
-                g_chart.stack.push_back(ParentItem(husband, it));
+                Chart().stack.push_back(ParentItem(husband, it));
             }
             return;
         }
@@ -184,16 +186,16 @@ void AncestryStep(ICollectProgress* progress)
         int32_t page, through;
         ReadPlacement(it.person, page, through);
         if (through == it.child)
-            WritePlacement(it.person, g_ReportPageCounter, through);
+            WritePlacement(it.person, Collection().pageCounter, through);
         it.state = kStateBoxPlaced;
         break;
     }
     case kStateBoxPlaced:
         it.state = kStateMotherStarted;
         if (it.mother && PersonExists(it.mother)) {
-            g_chart.stack[top] = it;
+            Chart().stack[top] = it;
             AddChartLegendFlags(it.mother);   // every charted person has its marks (4)
-            g_chart.stack.push_back(ParentItem(it.mother, it));
+            Chart().stack.push_back(ParentItem(it.mother, it));
             return;
         }
         it.mother = 0;
@@ -201,21 +203,21 @@ void AncestryStep(ICollectProgress* progress)
     default:
         break;
     }
-    g_chart.stack[top] = it;
-    while (!g_chart.stack.empty() && g_chart.stack.back().state == kStateMotherStarted)
-        g_chart.stack.pop_back();
+    Chart().stack[top] = it;
+    while (!Chart().stack.empty() && Chart().stack.back().state == kStateMotherStarted)
+        Chart().stack.pop_back();
 }
 
 // One item of the descendancy walk; false when no pending item is left.
 bool DescendancyStep(ICollectProgress* progress)
 {
-    auto& list = g_chart.list;
+    auto& list = Chart().list;
     size_t i = 0;
     while (i < list.size() && !list[i].pending)
         ++i;
     if (i == list.size())
         return false;
-    g_chart.deepest = std::max<int>(g_chart.deepest, list[i].generation);
+    Chart().deepest = std::max<int>(Chart().deepest, list[i].generation);
     {
         std::vector<int32_t> path;
         std::vector<uint16_t> kinds;
@@ -230,10 +232,10 @@ bool DescendancyStep(ICollectProgress* progress)
         int32_t page, row;
         ReadPlacement(it.number, page, row);
         if (page != 0) {   // reached before: the row stays, the walk does not repeat (1)
-            RemoveChartChain(g_chart.list, i);
+            RemoveChartChain(Chart().list, i);
             return true;
         }
-        WritePlacement(it.number, g_ReportPageCounter, g_ReportLineCounter);
+        WritePlacement(it.number, Collection().pageCounter, Collection().lineCounter);
     }
     list[i].pending = 0;
     std::vector<DescendancyItem> inserted;
@@ -243,7 +245,7 @@ bool DescendancyStep(ICollectProgress* progress)
         for (int32_t m : marriages)
             if (ValidMrin(m))
                 inserted.push_back(DescendancyItem{m, it.generation, 1, 'N', 'M'});
-    } else if (it.generation < g_chart.limit) {
+    } else if (it.generation < Chart().limit) {
         std::vector<int32_t> children;
         GetChildren(it.number, children);
         for (int32_t c : children) {
@@ -252,11 +254,11 @@ bool DescendancyStep(ICollectProgress* progress)
             AddChartLegendFlags(c);
             inserted.push_back(DescendancyItem{c, it.generation + 1, 1, 'N', 'I'});
         }
-        if (!inserted.empty() && g_chart.chartKind == 1)
-            --g_ReportLineCounter;   // the wall chart gives the marriage's row back
+        if (!inserted.empty() && Chart().chartKind == 1)
+            --Collection().lineCounter;   // the wall chart gives the marriage's row back
     }
     if (inserted.empty()) {
-        RemoveChartChain(g_chart.list, i);
+        RemoveChartChain(Chart().list, i);
         return true;
     }
     inserted.back().last = 'Y';
@@ -268,23 +270,23 @@ class ChartWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        g_ReportLineCounter = 8000;   // the first row opens page 1
-        g_ReportPageCounter = 0;
-        g_chart.deepest = g_chart.repeat = 0;
-        if (!PersonExists(g_chart.first)) {
+        Collection().lineCounter = 8000;   // the first row opens page 1
+        Collection().pageCounter = 0;
+        Chart().deepest = Chart().repeat = 0;
+        if (!PersonExists(Chart().first)) {
             FinishCollect(progress, 0, 0);
             return false;
         }
-        AddChartLegendFlags(g_chart.first);
-        if (g_chart.descendancy) {
-            g_chart.list.push_back(DescendancyItem{g_chart.first, 1, 1, 'Y', 'I'});
+        AddChartLegendFlags(Chart().first);
+        if (Chart().descendancy) {
+            Chart().list.push_back(DescendancyItem{Chart().first, 1, 1, 'Y', 'I'});
         } else {
             AncestryItem it;
-            it.person = it.child = g_chart.first;
-            it.parents = GetParentFamily(g_chart.first).marriage;
-            it.sex = (uint8_t)K5_GetSex(g_chart.first);
-            g_chart.stack.push_back(it);
-            WritePlacement(g_chart.first, 0, g_chart.first);
+            it.person = it.child = Chart().first;
+            it.parents = GetParentFamily(Chart().first).marriage;
+            it.sex = (uint8_t)K5_GetSex(Chart().first);
+            Chart().stack.push_back(it);
+            WritePlacement(Chart().first, 0, Chart().first);
         }
         return Slice(progress);
     }
@@ -301,21 +303,21 @@ private:
     bool Slice(ICollectProgress* progress)
     {
         for (int n = 0; n < 50; ++n) {
-            bool more = !g_chart.failed;
-            if (more && g_chart.descendancy) {
+            bool more = !Chart().failed;
+            if (more && Chart().descendancy) {
                 more = DescendancyStep(progress);
             } else if (more) {
-                if (!g_chart.stack.empty())
+                if (!Chart().stack.empty())
                     AncestryStep(progress);
-                more = !g_chart.stack.empty();
+                more = !Chart().stack.empty();
             }
             if (!more) {
-                FinishCollect(progress, g_chart.deepest, g_chart.descendancy ? 0 : g_chart.repeat);
+                FinishCollect(progress, Chart().deepest, Chart().descendancy ? 0 : Chart().repeat);
                 return false;
             }
         }
         ServiceProgress(progress);
-        if (g_ReportRunning)
+        if (!CollectCancelled(progress))
             RequestCollectContinue(progress);
         return false;
     }
@@ -324,29 +326,29 @@ private:
 int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, int rowsFirst, int rowsLater,
                  int chartKind, ICollectHost* host)
 {
-    FreeAllCollections();
+    Collection().FreeAll();
     ResetTempWriteError();
-    g_chart.legend = 0;
-    g_chart.failed = false;
-    g_chart.descendancy = descendancy;
-    g_chart.chartKind = chartKind;
-    g_chart.first = rin;
-    g_chart.rowsFirst = rowsFirst;
-    g_chart.rowsLater = rowsLater;
-    g_chart.limit = std::max(1, generations);
-    g_chart.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    g_chart.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
+    Chart().legend = 0;
+    Chart().failed = false;
+    Chart().descendancy = descendancy;
+    Chart().chartKind = chartKind;
+    Chart().first = rin;
+    Chart().rowsFirst = rowsFirst;
+    Chart().rowsLater = rowsLater;
+    Chart().limit = std::max(1, generations);
+    Chart().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    Chart().highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
     repeat = 0;
     const CollectStart& start = StartOf(descendancy);
-    if (!OpenCollectTempFile(g_ReportTempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(g_chart.highestRin, 8),
-                             g_chart.highestRin, 8))
+    if (!OpenCollectTempFile(Collection().tempFile, start, L"~JXDUPPD.TMP", PerRecordFileSize(Chart().highestRin, 8),
+                             Chart().highestRin, 8))
         return 0;
     SetReportPictureMode(1);
     ChartWorker worker;
     const bool complete = RunCollection(host, worker, start.captionId, 0, true);
-    g_chart.stack.clear();
-    g_chart.list.clear();
-    if (!complete || g_chart.failed) {
+    Chart().stack.clear();
+    Chart().list.clear();
+    if (!complete || Chart().failed) {
         // Cancelled or a record could not be written: nothing is printed (2 of the protocol).
         FreeChartCollection();
         return 0;
@@ -354,7 +356,7 @@ int CollectChart(bool descendancy, int& generations, int& repeat, int32_t rin, i
     generations = worker.deepest;
     repeat = descendancy ? 0 : worker.repeat;
     int pages = 0;
-    for (const auto& e : g_ReportPageIndex)
+    for (const auto& e : Collection().pageIndex)
         if (e && e->collector == kCollectorChart)
             ++pages;
     if (pages == 0)
@@ -378,17 +380,17 @@ int CollectDescendancyChart(int& generations, int& repeat, int32_t rin, int rows
 
 void FreeChartCollection()
 {
-    g_chart.stack.clear();
-    g_chart.list.clear();
-    const bool held = g_ReportTempFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+    Chart().stack.clear();
+    Chart().list.clear();
+    const bool held = Collection().tempFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(),
                                   [](const std::unique_ptr<CollectPageEntry>& e) {
                                       return e && e->collector == kCollectorChart;
                                   });
     if (!held)
         return;
     ClearPageEntries(kCollectorChart);
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     SetReportPictureMode(0);
 }
 
@@ -400,7 +402,7 @@ const ChartPageEntry* FindChartPageEntry(int page)
 bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)
 {
     page = second = 0;
-    if (rin < 1 || !g_ReportTempFile.IsOpen())
+    if (rin < 1 || !Collection().tempFile.IsOpen())
         return false;
     ReadPlacement(rin, page, second);
     return page != 0 || second != 0;
@@ -408,7 +410,7 @@ bool ReadChartPlacement(int32_t rin, int32_t& page, int32_t& second)
 
 uint16_t GetChartLegendFlags()
 {
-    return g_chart.legend;
+    return Chart().legend;
 }
 
 void AddChartLegendFlags(int32_t individual)
@@ -417,15 +419,15 @@ void AddChartLegendFlags(int32_t individual)
     if (K5_GetRelationList(links, kRelFamilyLinks, CodeOf(kRelParents), individual, 0) <= 0)
         return;
     if (links.size() > 1)
-        g_chart.legend |= kLegendSeveralParents;
+        Chart().legend |= kLegendSeveralParents;
     CFamilyLink link;
     if (K5_GetRecord(links[0], kKindFamilyLink, &link, 0, kNavExact) != 1)
         return;
     auto mark = [](char code) {
         switch (code) {
-        case 'a': g_chart.legend |= kLegendAdopted; break;
-        case 'g': g_chart.legend |= kLegendGuardian; break;
-        case 's': g_chart.legend |= kLegendSealed; break;
+        case 'a': Chart().legend |= kLegendAdopted; break;
+        case 'g': Chart().legend |= kLegendGuardian; break;
+        case 's': Chart().legend |= kLegendSealed; break;
         default: break;
         }
     };

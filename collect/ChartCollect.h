@@ -7,7 +7,7 @@
 // people and marriages) from the chart's first person to the page's first
 // row, so that each page can draw its lines alone.
 //
-// Placement file (g_ReportTempFile), one record per RIN at RIN x 8, LE:
+// Placement file (Collection().tempFile), one record per RIN at RIN x 8, LE:
 //   offset 0, 4 bytes: page of the person's box (0 = not placed yet)
 //   offset 4, 4 bytes: ancestry: RIN of the child through whom the person
 //                      is charted (the first person: itself);
@@ -19,7 +19,7 @@
 //  (2) page 1 holds the first-page row count, every later page the
 //      later-page count; each page entry's path starts at the first person;
 //  (3) the walks run in slices of at most 50 items inside the progress
-//      dialog and stop at the first pump that sees the run flag cleared;
+//      dialog and stop at the first pump after which the progress tells of Cancel;
 //  (4) legend marks are added for every charted person.
 // Calls: the collection protocol, the K5_ functions.
 #ifndef KYV_COLLECT_CHARTCOLLECT_H

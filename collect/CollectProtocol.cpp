@@ -18,16 +18,56 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
-std::vector<std::unique_ptr<CollectPageEntry>> g_ReportPageIndex;
-int32_t g_ReportRunning = 0;
-int32_t g_ReportNextPage = 1;
-int32_t g_ReportPageCounter = 0;
-int32_t g_ReportLineCounter = 0;
+namespace {
+
+// The collection of code that runs outside every run's scope (the web
+// site, the exports, tests of a single collector). Made at its first use
+// and never destroyed: at the program's end only its temp files are closed
+// (and so deleted), before the modules its collectors used are gone.
+CCollection& ProgramCollection()
+{
+    static CCollection* s_collection = [] {
+        CCollection* c = new CCollection;
+        std::atexit([] {
+            ProgramCollection().tempFile.Close();
+            ProgramCollection().indexFile.Close();
+        });
+        return c;
+    }();
+    return *s_collection;
+}
+
+} // namespace
+
+CCollection::~CCollection()
+{
+    FreeAll();
+}
+
+void CCollection::FreeAll()
+{
+    // The free functions work on the active collection: this one.
+    const CCollectionScope scope(this);
+    for (std::unique_ptr<CCollectorPart>& part : m_parts)
+        if (part)
+            part->Free();
+    pageIndex.clear();
+    tempFile.Close();
+    indexFile.Close();
+}
+
+CCollection& Collection()
+{
+    if (CRunCollection* active = ActiveRunCollection())
+        return static_cast<CCollection&>(*active);
+    return ProgramCollection();
+}
 
 void ClearPageEntries(int collector)
 {
-    auto& v = g_ReportPageIndex;
+    auto& v = Collection().pageIndex;
     v.erase(std::remove_if(v.begin(), v.end(),
                            [collector](const std::unique_ptr<CollectPageEntry>& e) {
                                return !e || e->collector == collector;
@@ -37,7 +77,8 @@ void ClearPageEntries(int collector)
 
 int CountPageEntries(int collector)
 {
-    return (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(),
+    const auto& v = Collection().pageIndex;
+    return (int)std::count_if(v.begin(), v.end(),
                               [collector](const std::unique_ptr<CollectPageEntry>& e) {
                                   return e && e->collector == collector;
                               });
@@ -184,8 +225,6 @@ int64_t CCollectTempFile::Size()
     return m_size;
 }
 
-CCollectTempFile g_ReportTempFile;
-CCollectTempFile g_ReportIndexFile;
 
 uint64_t PerRecordFileSize(int32_t highest, int recordSize)
 {
@@ -342,6 +381,9 @@ void ShowCounter(HWND dlg, int value)
 class DialogProgress : public ICollectProgress {
 public:
     explicit DialogProgress(HWND dlg) : m_dlg(dlg) {}
+    // Cancel pressed: the work sees it at its next look (keeps (2)).
+    void Cancel() { m_cancelled = true; }
+    bool Cancelled() const override { return m_cancelled; }
     void SetCounter(int value) override { ShowCounter(m_dlg, value); }
     void SetTexts(const std::wstring& status, const std::wstring& label) override
     {
@@ -373,7 +415,7 @@ public:
         }
         return got;
     }
-    bool RequestContinue() override { return g_ReportRunning && PostMessageW(m_dlg, kMsgReportContinue, 0, 0); }
+    bool RequestContinue() override { return !m_cancelled && PostMessageW(m_dlg, kMsgReportContinue, 0, 0); }
     void Finish(int first, int second) override
     {
         PostMessageW(m_dlg, kMsgReportDone, (WPARAM)(first & 0xFFFF), (LPARAM)second);
@@ -385,6 +427,7 @@ public:
 
 private:
     HWND m_dlg;
+    bool m_cancelled = false;
 };
 
 struct DialogRun {
@@ -429,7 +472,7 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
             if (run->started)
                 return TRUE;
             run->started = true;
-            if (run->worker->Start(run->progress.get()) && g_ReportRunning)
+            if (run->worker->Start(run->progress.get()) && !run->progress->Cancelled())
                 EndDialog(dlg, IDOK);
             return TRUE;
         }
@@ -437,19 +480,20 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
             if (!run->cancellable)
                 return TRUE;
             // Keeps (2): the worker below the pump unwinds; the caller frees.
-            g_ReportRunning = 0;
+            run->progress->Cancel();
             EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
         return FALSE;
     case kMsgReportContinue:
-        if (run && g_ReportRunning && run->worker->Continue(run->progress.get()) && g_ReportRunning)
+        if (run && !run->progress->Cancelled() && run->worker->Continue(run->progress.get()) &&
+            !run->progress->Cancelled())
             EndDialog(dlg, IDOK);
         return TRUE;
     case kMsgReportDone:
         if (run) {
             run->worker->Done((int)LOWORD(wParam), (int)lParam);
-            if (g_ReportRunning)
+            if (!run->progress->Cancelled())
                 EndDialog(dlg, IDOK);
         }
         return TRUE;
@@ -467,15 +511,12 @@ INT_PTR CALLBACK CollectDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
 bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
 {
     DialogRun run{&worker, captionId, counterStart, cancellable};
-    g_ReportRunning = 1;
     HWND owner = GetActiveWindow();
     if (!owner)
         owner = GetMessageBoxOwner();
     const INT_PTR result = DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDD_COLLECT_PROGRESS), owner,
                                            CollectDialogProc, (LPARAM)&run);
-    const bool complete = result == IDOK && g_ReportRunning;
-    g_ReportRunning = 0;
-    return complete;
+    return result == IDOK && run.progress && !run.progress->Cancelled();
 }
 
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
@@ -496,11 +537,10 @@ public:
     bool Service() override { return false; }
     bool RequestContinue() override
     {
-        if (!g_ReportRunning)
-            return false;
         continuation = true;
         return true;
     }
+    bool Cancelled() const override { return false; }   // nobody is there to cancel
     void Finish(int first, int second) override
     {
         finished = true;
@@ -526,7 +566,6 @@ bool CHeadlessCollectHost::Run(ICollectWorker& worker, UINT, int counterStart, b
 {
     ++runs;
     lastCounter = counterStart;
-    g_ReportRunning = 1;
     HeadlessProgress progress(*this);
     bool complete = worker.Start(&progress);
     // Keeps (2) and (3) of CollectRun.h: each continuation after the call
@@ -537,13 +576,11 @@ bool CHeadlessCollectHost::Run(ICollectWorker& worker, UINT, int counterStart, b
             worker.Done(progress.results[0], progress.results[1]);
             complete = true;
         }
-        if (complete || !progress.continuation || !g_ReportRunning)
+        if (complete || !progress.continuation)
             break;
         progress.continuation = false;
         complete = worker.Continue(&progress);
     }
-    complete = complete && g_ReportRunning;
-    g_ReportRunning = 0;
     return complete;
 }
 

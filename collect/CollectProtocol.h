@@ -1,8 +1,8 @@
 // collect/CollectProtocol.h
-// What every report data collector shares: the page index the renderers
-// draw from, the run flag and counters, the per-record temp files, the
-// free-space check, the progress dialog (template 456) in which the work
-// runs, and the messages of a failed start.
+// What every report data collector shares: the collection a run owns
+// (the page index the renderers draw from, counters, the per-record temp
+// files), the free-space check, the progress dialog (template 456) in
+// which the work runs, and the messages of a failed start.
 //
 // A collection is in one of four states; each transition has one owner:
 //   Idle       nothing collected, no temp file open;
@@ -10,15 +10,16 @@
 //              RunCollectDialog; the work reports through ICollectProgress;
 //   Collected  page entries and temp files held; the renderer reads them in
 //              any order, any number of times;
-//   Cancelled  Cancel cleared g_ReportRunning; the collector frees after the
-//              dialog has ended and returns 0.
+//   Cancelled  Cancel was pressed (the progress tells it); the collector
+//              frees after the dialog has ended and returns 0.
 //   Collected/Cancelled -- the collector's Free function --> Idle.
 // Invariants:
-//  (1) only one collection exists at a time: every collector frees its own
-//      previous collection first; a free function may run any number of
+//  (1) a collection belongs to one run (CCollection, made active by the
+//      run's scope): every collector frees what that collection held
+//      first, never another run's; a free function may run any number of
 //      times and does nothing when nothing is held;
-//  (2) Cancel never frees anything: it clears g_ReportRunning; the worker
-//      still on the stack below the pump sees the flag and unwinds, and the
+//  (2) Cancel never frees anything: the progress remembers it; the worker
+//      still on the stack below the pump sees it and unwinds, and the
 //      collector frees once the dialog has ended;
 //  (3) a temp file's name is the collector's fixed name with a unique
 //      counter (never an existing file: created new, not shared), and the
@@ -64,33 +65,6 @@ struct CollectPageEntry {
     int collector;            // CollectorKind of the collector that made it
 };
 
-// ---- Module state ------------------------------------------------------------------
-// One entry per printed page in page order; the element count is the page count.
-extern std::vector<std::unique_ptr<CollectPageEntry>> g_ReportPageIndex;
-extern int32_t g_ReportRunning;       // 1 while a collection runs; Cancel sets 0
-extern int32_t g_ReportNextPage;      // number of the next page entry
-extern int32_t g_ReportPageCounter;   // page in record / page being filled
-extern int32_t g_ReportLineCounter;   // rows on the current page / index rows written
-
-// The first page entry of one collector whose page number (Entry::page,
-// 1-based) is `page`; null when it holds none.
-template <class Entry>
-const Entry* FindPageEntry(int collector, int page)
-{
-    for (const auto& e : g_ReportPageIndex)
-        if (e && e->collector == collector) {
-            const auto* entry = static_cast<const Entry*>(e.get());
-            if (entry->page == page)
-                return entry;
-        }
-    return nullptr;
-}
-
-// Deletes the page entries of one collector (invariant (1)).
-void ClearPageEntries(int collector);
-// The number of page entries one collector holds.
-int CountPageEntries(int collector);
-
 // ---- Per-record temp files -----------------------------------------------------------
 
 // A temp file of one collection: created new under a unique name made of a
@@ -128,10 +102,96 @@ private:
     int64_t m_size = 0;       // bytes, kept as written
 };
 
-// The collection's main temp file (placement or visited records) and the
-// pedigree chart's name index; closed (and so deleted) when not in use.
-extern CCollectTempFile g_ReportTempFile;
-extern CCollectTempFile g_ReportIndexFile;
+// ---- The collection ---------------------------------------------------------------------
+
+// One collector's own state in a collection. Free lets go of what the
+// collector holds (the collector's free function); the part itself stays
+// for the next collection.
+class CCollectorPart {
+public:
+    virtual ~CCollectorPart() = default;
+    virtual void Free() {}
+};
+
+// The parts' places; FreeAll frees them in this order.
+enum CollectorPartSlot {
+    kPartPedigree,
+    kPartChart,
+    kPartFamilyGroup,
+    kPartSummary,
+    kPartScrapbook,
+    kPartAhnentafel,
+    kPartList,
+    kPartRegister,
+    kPartCalendar,
+    kPartCustom,
+    kPartBook,            // the two books' common state (BookCollect.h)
+    kPartAhnentafelEntries,   // the Ahnentafel book's entries (AhnentafelCollect.h)
+    kPartRegisterEntries,     // the register book's entries and counters (RegisterCollect.h)
+    kPartFootnotes,       // the citation numbering in use (Footnotes.h)
+    kPartCount
+};
+
+// What one run collects (keeps (1)): its page index, counters, temp files
+// and every collector's part. Destroying it frees all it holds.
+class CCollection : public CRunCollection {
+public:
+    CCollection() = default;
+    CCollection(const CCollection&) = delete;
+    CCollection& operator=(const CCollection&) = delete;
+    ~CCollection() override;
+
+    // The part of the collector type T (T::kSlot), made when first asked for.
+    template <class T>
+    T& Part()
+    {
+        std::unique_ptr<CCollectorPart>& slot = m_parts[T::kSlot];
+        if (!slot)
+            slot.reset(new T);
+        return static_cast<T&>(*slot);
+    }
+    // Frees everything the collection holds, as every collector does
+    // before it starts: each part in slot order, then the page entries and
+    // the temp files left.
+    void FreeAll();
+
+    // One entry per printed page in page order; the element count is the page count.
+    std::vector<std::unique_ptr<CollectPageEntry>> pageIndex;
+    int32_t nextPage = 1;             // number of the next page entry
+    int32_t pageCounter = 0;          // page in record / page being filled
+    int32_t lineCounter = 0;          // rows on the current page / index rows written
+    // The main temp file (placement or visited records) and the pedigree
+    // chart's name index; closed (and so deleted) when not in use.
+    CCollectTempFile tempFile;
+    CCollectTempFile indexFile;
+
+private:
+    std::unique_ptr<CCollectorPart> m_parts[kPartCount];
+};
+
+// The collection the collectors work on: the active scope's
+// (CollectRun.h), else the program's own, which code outside any run
+// (the web site, the exports) uses.
+CCollection& Collection();
+
+// The first page entry of one collector whose page number (Entry::page,
+// 1-based) is `page`; null when it holds none.
+template <class Entry>
+const Entry* FindPageEntry(int collector, int page)
+{
+    for (const auto& e : Collection().pageIndex)
+        if (e && e->collector == collector) {
+            const auto* entry = static_cast<const Entry*>(e.get());
+            if (entry->page == page)
+                return entry;
+        }
+    return nullptr;
+}
+
+// Deletes the page entries of one collector (invariant (1)).
+void ClearPageEntries(int collector);
+// The number of page entries one collector holds.
+int CountPageEntries(int collector);
 
 // The folder a collector's temp files go to: ChooseTempFolder unless a
 // test installed a chooser (to simulate a full or unwritable folder).
@@ -196,16 +256,16 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
 // reports/framework/CollectRun.h: a report's run carries its host.
 
 // Runs the modal dialog over the active window: caption, counter 1075 at
-// its start value, Cancel hidden when the work cannot be cancelled. Sets
-// g_ReportRunning to 1 first when cancellable. True when the work ended
-// complete; false when cancelled (keeps (2)) or the dialog failed.
+// its start value, Cancel hidden when the work cannot be cancelled; a press
+// of Cancel is told to the work through its progress. True when the work
+// ended complete; false when cancelled (keeps (2)) or the dialog failed.
 bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
 // Runs the work with the run's host, in the progress dialog when it has none.
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
 
 // A host without a window: the work runs to its end in the caller's own
 // time, continuation after continuation, and a message is kept, not shown
-// (the work goes on as after OK). Cancel is the run flag cleared.
+// (the work goes on as after OK). Nobody is there to cancel it.
 class CHeadlessCollectHost : public ICollectHost {
 public:
     bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) override;
@@ -227,6 +287,8 @@ private:
 
 // The calls the work makes; each does nothing on a null progress (nobody
 // watches) but for the continuation, which then is refused.
+// True when the run was cancelled; never without a progress.
+inline bool CollectCancelled(const ICollectProgress* progress) { return progress && progress->Cancelled(); }
 void SetCollectCounter(ICollectProgress* progress, int value);
 BOOL ServiceProgress(ICollectProgress* progress);
 bool RequestCollectContinue(ICollectProgress* progress);

@@ -6,7 +6,6 @@
 #include "afx/ByteOrder.h"
 #include "base/BitArray.h"
 #include "base/DiskSort.h"
-#include "collect/Collections.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/RecordKinds.h"
@@ -25,7 +24,8 @@ namespace {
 const CollectStart kStart{IDS_CUSTOM_REPORT, IDS_CUSTOM_REPORT, IDS_COLLECT_TEMP_FILE};
 const int kIndividualsPerSlice = 50;
 
-struct CustomState {
+struct CustomState : CCollectorPart {
+    static const int kSlot = kPartCustom;
     const CBitArray* selection = nullptr;
     CCustomReportLayout layout;
     std::vector<CustomFieldRef> keys;
@@ -41,7 +41,8 @@ struct CustomState {
     bool held = false;
 };
 
-CustomState g_custom;
+// The collector's part of the active collection.
+CustomState& Custom() { return Collection().Part<CustomState>(); }
 
 std::wstring KeyText(const uint8_t* row, int k)
 {
@@ -122,13 +123,13 @@ uint32_t RankOf(const KeyRanks& ranks, const uint8_t* row, int k)
 // temp file; false when a row could not be read.
 bool RankKeys()
 {
-    g_keyRanks.assign(g_custom.keys.size(), KeyRanks());
-    std::vector<uint8_t> row((size_t)g_custom.rowSize);
-    for (int32_t r = 0; r < g_custom.rows; ++r) {
-        if (!g_ReportTempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()))
+    g_keyRanks.assign(Custom().keys.size(), KeyRanks());
+    std::vector<uint8_t> row((size_t)Custom().rowSize);
+    for (int32_t r = 0; r < Custom().rows; ++r) {
+        if (!Collection().tempFile.ReadAt((int64_t)r * Custom().rowSize, row.data(), (DWORD)row.size()))
             return false;
-        for (size_t k = 0; k < g_custom.keys.size(); ++k) {
-            const uint8_t kind = g_custom.keys[k].kind;
+        for (size_t k = 0; k < Custom().keys.size(); ++k) {
+            const uint8_t kind = Custom().keys[k].kind;
             if (kind != kKeyName && kind != kKeyText)
                 continue;
             KeySlot slot;
@@ -136,7 +137,7 @@ bool RankKeys()
             g_keyRanks[k].emplace(slot, 0);
         }
     }
-    for (size_t k = 0; k < g_custom.keys.size(); ++k) {
+    for (size_t k = 0; k < Custom().keys.size(); ++k) {
         KeyRanks& ranks = g_keyRanks[k];
         if (ranks.empty())
             continue;
@@ -145,7 +146,7 @@ bool RankKeys()
         for (auto& [slot, rank] : ranks) {
             uint8_t bare[kCustomRowMax] = {};
             memcpy(bare + 8 + 34 * k, slot.bytes, sizeof slot.bytes);
-            texts.emplace_back(CollatedKeyText(KeyText(bare, (int)k), g_custom.keys[k].kind), &rank);
+            texts.emplace_back(CollatedKeyText(KeyText(bare, (int)k), Custom().keys[k].kind), &rank);
         }
         std::sort(texts.begin(), texts.end(),
                   [](const auto& a, const auto& b) { return CompareCollated(a.first.c_str(), b.first.c_str()) < 0; });
@@ -161,7 +162,7 @@ bool RankKeys()
 
 int CompareKey(const uint8_t* a, const uint8_t* b, int k)
 {
-    const CustomFieldRef& f = g_custom.keys[(size_t)k];
+    const CustomFieldRef& f = Custom().keys[(size_t)k];
     if ((size_t)k < g_keyRanks.size() && !g_keyRanks[(size_t)k].empty()) {
         const uint32_t x = RankOf(g_keyRanks[(size_t)k], a, k), y = RankOf(g_keyRanks[(size_t)k], b, k);
         return x < y ? -1 : x > y ? 1 : 0;
@@ -208,17 +209,17 @@ void AppendPage(int64_t offset)
 {
     std::unique_ptr<CustomReportPageEntry> e(new CustomReportPageEntry);
     e->offset = offset;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
 }
 
 bool WriteRow(const uint8_t* row)
 {
-    if (!g_ReportTempFile.WriteAt((int64_t)g_custom.rows * g_custom.rowSize, row, (DWORD)g_custom.rowSize)) {
+    if (!Collection().tempFile.WriteAt((int64_t)Custom().rows * Custom().rowSize, row, (DWORD)Custom().rowSize)) {
         ReportTempWriteError(kStart, GetLastError());
-        g_custom.failed = true;
+        Custom().failed = true;
         return false;
     }
-    ++g_custom.rows;
+    ++Custom().rows;
     return true;
 }
 
@@ -226,19 +227,19 @@ bool WriteRow(const uint8_t* row)
 bool WriteRowsOf(ICollectProgress* progress, int32_t rin)
 {
     if (!LoadCustomRowIndividual(rin)) {
-        ++g_custom.skipped;   // keeps (3)
+        ++Custom().skipped;   // keeps (3)
         return true;
     }
     std::vector<int32_t> marriages;
-    if (g_custom.marriageRows)
+    if (Custom().marriageRows)
         GetMarriages(rin, marriages);
     const size_t m = marriages.size();
     for (size_t j = 0; j < (m ? m : 1); ++j) {
         uint8_t row[kCustomRowMax] = {};
         PutU32LE(row, (uint32_t)rin);
         const bool haveMarriage = m > 0 && LoadCustomRowMarriage(marriages[j]);
-        for (size_t k = 0; k < g_custom.keys.size(); ++k) {
-            const CustomFieldRef& f = g_custom.keys[k];
+        for (size_t k = 0; k < Custom().keys.size(); ++k) {
+            const CustomFieldRef& f = Custom().keys[k];
             std::wstring key;
             if (!IsMarriageField(f.fieldId))
                 key = BuildCustomReportColumns(f, true, 0);
@@ -249,14 +250,14 @@ bool WriteRowsOf(ICollectProgress* progress, int32_t rin)
         }
         if (m > 0)
             PutU32LE(row + 4, (uint32_t)(marriages[j] * 100 + (int32_t)j));
-        if (g_custom.rowOnPage == 0) {
-            ++g_custom.pages;
-            SetCollectCounter(progress, g_custom.pages);
+        if (Custom().rowOnPage == 0) {
+            ++Custom().pages;
+            SetCollectCounter(progress, Custom().pages);
         }
-        if (g_custom.rowsPerPage > 0 && ++g_custom.rowOnPage >= g_custom.rowsPerPage)
-            g_custom.rowOnPage = 0;
-        else if (g_custom.rowsPerPage <= 0)
-            g_custom.rowOnPage = 1;
+        if (Custom().rowsPerPage > 0 && ++Custom().rowOnPage >= Custom().rowsPerPage)
+            Custom().rowOnPage = 0;
+        else if (Custom().rowsPerPage <= 0)
+            Custom().rowOnPage = 1;
         if (!WriteRow(row))
             return false;
     }
@@ -266,23 +267,23 @@ bool WriteRowsOf(ICollectProgress* progress, int32_t rin)
 // Sorts the rows in the temp file by the keys; false when they could not.
 bool SortRows()
 {
-    if (g_custom.keys.empty() || g_custom.rows < 2)
+    if (Custom().keys.empty() || Custom().rows < 2)
         return true;
     struct RanksGuard {
         ~RanksGuard() { g_keyRanks.clear(); }
     } ranksGuard;
-    if (!RankKeys() || DiskSortInit(g_custom.rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
+    if (!RankKeys() || DiskSortInit(Custom().rowSize, kDiskSortPlain, CompareCustomReportRecords) < 0)
         return false;
     bool ok = true;
-    std::vector<uint8_t> row((size_t)g_custom.rowSize);
-    for (int32_t r = 0; r < g_custom.rows && ok; ++r)
-        ok = g_ReportTempFile.ReadAt((int64_t)r * g_custom.rowSize, row.data(), (DWORD)row.size()) &&
+    std::vector<uint8_t> row((size_t)Custom().rowSize);
+    for (int32_t r = 0; r < Custom().rows && ok; ++r)
+        ok = Collection().tempFile.ReadAt((int64_t)r * Custom().rowSize, row.data(), (DWORD)row.size()) &&
              DiskSortAdd(row.data(), 0) == 1;
     if (ok) {
         DiskSortFinish();
-        for (int32_t r = 0; r < g_custom.rows && ok; ++r) {
+        for (int32_t r = 0; r < Custom().rows && ok; ++r) {
             const void* p = DiskSortNext();
-            ok = p && g_ReportTempFile.WriteAt((int64_t)r * g_custom.rowSize, p, (DWORD)g_custom.rowSize);
+            ok = p && Collection().tempFile.WriteAt((int64_t)r * Custom().rowSize, p, (DWORD)Custom().rowSize);
         }
     }
     DiskSortCleanup();
@@ -294,14 +295,14 @@ public:
     bool Start(ICollectProgress* progress) override { return Continue(progress); }
     bool Continue(ICollectProgress* progress) override
     {
-        if (!WalkSelectionSlice(progress, *g_custom.selection, g_custom.nextRin, kIndividualsPerSlice,
+        if (!WalkSelectionSlice(progress, *Custom().selection, Custom().nextRin, kIndividualsPerSlice,
                                 [progress](int32_t rin) { return WriteRowsOf(progress, rin); }))
             return false;
-        if (g_custom.failed)
+        if (Custom().failed)
             return true;
         if (!SortRows()) {
             ReportTempWriteError(kStart, GetLastError());
-            g_custom.failed = true;
+            Custom().failed = true;
         }
         return true;
     }
@@ -313,36 +314,36 @@ int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& l
                         ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    FreeAllCollections();
+    Collection().FreeAll();
     ResetTempWriteError();
-    g_custom = CustomState();
-    g_custom.selection = &selection;
-    g_custom.layout = layout;
+    Custom() = CustomState();
+    Custom().selection = &selection;
+    Custom().layout = layout;
     for (size_t k = 0; k < layout.sortKeys.size() && k < (size_t)kMaxCustomSortKeys; ++k)
-        g_custom.keys.push_back(CustomFieldRef::Of(layout.sortKeys[k]));
-    g_custom.rowsPerPage = rowsPerPage;
-    g_custom.rowSize = CustomRowSize((int)g_custom.keys.size());
-    g_custom.marriageRows = layout.HasMarriageField();
+        Custom().keys.push_back(CustomFieldRef::Of(layout.sortKeys[k]));
+    Custom().rowsPerPage = rowsPerPage;
+    Custom().rowSize = CustomRowSize((int)Custom().keys.size());
+    Custom().marriageRows = layout.HasMarriageField();
     // Keeps (4): one row per person, more with marriages, asked at the row size.
     uint64_t people = 0;
     for (int32_t r = 1; r < selection.GetBitCount(); ++r)
         people += selection.GetBit(r) ? 1 : 0;
-    if (!OpenCollectTempFile(g_ReportTempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)g_custom.rowSize, 0, 0)) {
+    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXDUPLS.TMP", people * (uint64_t)Custom().rowSize, 0, 0)) {
         SetCursor(previous);
         return 0;
     }
-    g_custom.held = true;
+    Custom().held = true;
     CustomWorker worker;
     const bool complete = RunCollection(host, worker, IDS_CUSTOM_REPORT, 0, true);
     SetCursor(previous);
-    if (!complete || g_custom.failed) {
+    if (!complete || Custom().failed) {
         FreeCustomReportCollection();
         return 0;
     }
     if (rowsPerPage > 0)
-        for (int32_t r = 0; r < g_custom.rows; r += rowsPerPage)
-            AppendPage((int64_t)r * g_custom.rowSize);
-    return rowsPerPage > 0 ? g_custom.pages : (g_custom.rows > 0 ? 1 : 0);
+        for (int32_t r = 0; r < Custom().rows; r += rowsPerPage)
+            AppendPage((int64_t)r * Custom().rowSize);
+    return rowsPerPage > 0 ? Custom().pages : (Custom().rows > 0 ? 1 : 0);
 }
 
 int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer)
@@ -350,23 +351,23 @@ int ReadCustomReportRecord(int query, int64_t* offset, uint8_t* buffer)
     if (!offset)
         return 0;
     if (query) {
-        *offset = g_custom.rowsPerPage;
+        *offset = Custom().rowsPerPage;
         return 1;
     }
-    const int64_t size = (int64_t)g_custom.rows * g_custom.rowSize;
-    if (!g_custom.held || *offset < 0 || *offset + g_custom.rowSize > size || *offset % g_custom.rowSize != 0)
+    const int64_t size = (int64_t)Custom().rows * Custom().rowSize;
+    if (!Custom().held || *offset < 0 || *offset + Custom().rowSize > size || *offset % Custom().rowSize != 0)
         return 0;
     std::fill(buffer, buffer + kCustomRowMax, (uint8_t)0);
-    return g_ReportTempFile.ReadAt(*offset, buffer, (DWORD)g_custom.rowSize) ? 1 : 0;
+    return Collection().tempFile.ReadAt(*offset, buffer, (DWORD)Custom().rowSize) ? 1 : 0;
 }
 
 void FreeCustomReportCollection()
 {
     ClearPageEntries(kCollectorCustom);
-    if (g_custom.held)
-        g_ReportTempFile.Close();
-    g_custom.held = false;
-    g_custom.rows = 0;
+    if (Custom().held)
+        Collection().tempFile.Close();
+    Custom().held = false;
+    Custom().rows = 0;
     ClearCustomKeyStrings();
 }
 
@@ -374,9 +375,9 @@ int CompareCustomReportRecords(const void* a, const void* b)
 {
     const uint8_t* x = static_cast<const uint8_t*>(a);
     const uint8_t* y = static_cast<const uint8_t*>(b);
-    for (size_t k = 0; k < g_custom.keys.size(); ++k) {
+    for (size_t k = 0; k < Custom().keys.size(); ++k) {
         int c = CompareKey(x, y, (int)k);
-        if (g_custom.keys[k].second == 0)
+        if (Custom().keys[k].second == 0)
             c = -c;
         if (c)
             return c;
@@ -387,23 +388,23 @@ int CompareCustomReportRecords(const void* a, const void* b)
 
 int32_t GetCustomReportRowCount()
 {
-    return g_custom.held ? g_custom.rows : 0;
+    return Custom().held ? Custom().rows : 0;
 }
 
 int32_t GetCustomReportSkipped()
 {
-    return g_custom.skipped;
+    return Custom().skipped;
 }
 
 int GetCustomReportRowSize()
 {
-    return g_custom.rowSize;
+    return Custom().rowSize;
 }
 
 int32_t GetCustomReportPageOffset(int page)
 {
     int n = 0;
-    for (auto& e : g_ReportPageIndex)
+    for (auto& e : Collection().pageIndex)
         if (e && e->collector == kCollectorCustom && ++n == page)
             return (int32_t) static_cast<CustomReportPageEntry*>(e.get())->offset;
     return -1;

@@ -82,7 +82,7 @@ public:
         }
         SetCollectCounter(progress, m_run.written);
         ServiceProgress(progress);
-        if (g_ReportRunning)
+        if (!CollectCancelled(progress))
             RequestCollectContinue(progress);
         return false;
     }

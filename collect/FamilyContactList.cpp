@@ -111,7 +111,7 @@ public:
             return true;
         SetCollectCounter(progress, (int)m_entries.size());
         ServiceProgress(progress);
-        if (g_ReportRunning)
+        if (!CollectCancelled(progress))
             RequestCollectContinue(progress);
         return false;
     }

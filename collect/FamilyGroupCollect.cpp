@@ -4,7 +4,6 @@
 
 #include "afx/ByteOrder.h"
 #include "base/CoreServices.h"
-#include "collect/Collections.h"
 #include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -25,7 +24,9 @@ namespace {
 
 const CollectStart kGroupStart{IDS_FAMILY_GROUP_RECORD, IDS_FAMILY_GROUP_RECORD, IDS_COLLECT_TEMP_FILE};
 
-struct FgrState {
+struct FgrState : CCollectorPart {
+    static const int kSlot = kPartFamilyGroup;
+    void Free() override { FreeFamilyGroupCollection(); }
     FamilyGroupOptions o;
     int header = 240, line = 210; // by Layout
     int noteLine = 1;
@@ -42,9 +43,10 @@ struct FgrState {
     int32_t record = 0;
 };
 
-FgrState g_fgr;
+// The collector's part of the active collection.
+FgrState& Fgr() { return Collection().Part<FgrState>(); }
 
-bool Running() { return g_ReportRunning != 0; }
+bool Running() { return !CollectCancelled(Fgr().progress); }
 
 // Serves the progress dialog (its messages, then the page counter) at the
 // first family and then at most every 25 ms: a cascade measures a family
@@ -52,52 +54,52 @@ bool Running() { return g_ReportRunning != 0; }
 // windows costs more than that.
 void ServeProgress()
 {
-    if (!g_fgr.progress)
+    if (!Fgr().progress)
         return;
     const ULONGLONG now = GetTickCount64();
-    if (g_fgr.progressTick && now - g_fgr.progressTick < 25)
+    if (Fgr().progressTick && now - Fgr().progressTick < 25)
         return;
-    g_fgr.progressTick = now;
-    ServiceProgress(g_fgr.progress);
-    SetCollectCounter(g_fgr.progress, g_ReportNextPage);
+    Fgr().progressTick = now;
+    ServiceProgress(Fgr().progress);
+    SetCollectCounter(Fgr().progress, Collection().nextPage);
 }
 
 ReportPageEntry& NewEntry(int part, int startItem, int linesDone = 0, int highlight = 0, int style = 0)
 {
     std::unique_ptr<ReportPageEntry> e(new ReportPageEntry);
-    e->record = g_fgr.record;
-    e->pageInRecord = (int32_t)g_fgr.entries.size() + 1;
+    e->record = Fgr().record;
+    e->pageInRecord = (int32_t)Fgr().entries.size() + 1;
     e->part = part;
     e->startItem = startItem;
     e->linesDone = linesDone;
     e->highlight = highlight;
     e->style = style;
-    e->footnotes = g_fgr.footnotes;
-    e->repeatFlags = g_fgr.flags;
-    g_fgr.entries.push_back(std::move(e));
-    return *g_fgr.entries.back();
+    e->footnotes = Fgr().footnotes;
+    e->repeatFlags = Fgr().flags;
+    Fgr().entries.push_back(std::move(e));
+    return *Fgr().entries.back();
 }
 
 // ---- Footnotes ----------------------------------------------------------------------
 
 void Cite(int32_t owner, char letter)
 {
-    NumberCitationsOf(owner, letter, *g_fgr.footnotes, *g_fgr.flags);
+    NumberCitationsOf(owner, letter, *Fgr().footnotes, *Fgr().flags);
 }
 
 // Whether an event line is shown: not empty, or every standard line is reserved.
 bool Shown(const CKyvEvent& e)
 {
-    return !IsEmpty(&e) || g_fgr.o.settings.reserveStd;
+    return !IsEmpty(&e) || Fgr().o.settings.reserveStd;
 }
 
 // The other events of a person or marriage that are shown (confidential
 // ones only with Confident, for parents and children alike).
 std::vector<int32_t> OtherEvents(CPersonObject& person)
 {
-    if (!g_fgr.o.settings.otherEvents)
+    if (!Fgr().o.settings.otherEvents)
         return {};
-    return ShownUserEventNumbers(person, g_fgr.o.settings.confident != 0);
+    return ShownUserEventNumbers(person, Fgr().o.settings.confident != 0);
 }
 
 // The footnotes of a marriage in the order G, M, S, U.
@@ -105,7 +107,7 @@ void CiteMarriage(int32_t mrin, const std::vector<int32_t>& events)
 {
     Cite(mrin, 'G');
     Cite(mrin, 'M');
-    if (g_fgr.o.settings.showOrv)
+    if (Fgr().o.settings.showOrv)
         Cite(mrin, 'S');
     for (int32_t e : events)
         Cite(e, 'U');
@@ -128,11 +130,11 @@ int PersonLines(CIndividual& p, int orvMinimum, bool cite)
     lines += Shown(p.GetBirth()) + Shown(p.GetChristening());
     lines += (int)others.size();
     lines += Shown(p.GetDeath()) + Shown(p.GetBurial());
-    if (g_fgr.o.settings.showOrv)
+    if (Fgr().o.settings.showOrv)
         lines = std::max(lines, orvMinimum);
     if (cite) {
         const int32_t rin = p.GetRecordNumber();
-        if (g_fgr.o.settings.showOrv) {
+        if (Fgr().o.settings.showOrv) {
             Cite(rin, 'A');
             Cite(rin, 'E');
             Cite(rin, 'P');
@@ -157,8 +159,8 @@ bool HasPrimaryPicture(int32_t rin)
 // Height of the husband's (or wife's) block.
 int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
 {
-    const FgrSettings& s = g_fgr.o.settings;
-    const int H = g_fgr.header, L = g_fgr.line;
+    const FgrSettings& s = Fgr().o.settings;
+    const int H = Fgr().header, L = Fgr().line;
     CIndividual p;
     if (rin <= 0 || K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
         return H + (s.reserveStd ? (husband ? 7 : 6) : 2) * L;
@@ -171,7 +173,7 @@ int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
         if (cite && mrin > 0)
             CiteMarriage(mrin, events);
     }
-    if (g_fgr.o.otherMarriages) {
+    if (Fgr().o.otherMarriages) {
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);
         for (int32_t m : marriages) {
@@ -194,8 +196,8 @@ int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
         Cite(parents.mother, 'I');
     }
     int h = H + lines * L;
-    if (g_fgr.photo && h + (husband ? 0 : H) < g_fgr.photo && (s.photoRsrv || HasPrimaryPicture(rin)))
-        h = g_fgr.photo;
+    if (Fgr().photo && h + (husband ? 0 : H) < Fgr().photo && (s.photoRsrv || HasPrimaryPicture(rin)))
+        h = Fgr().photo;
     return h;
 }
 
@@ -203,29 +205,29 @@ int SpouseBlockHeight(int32_t rin, int32_t mrin, bool husband)
 // pages only where it cannot stand whole on one.
 void PlaceSpouseBlock(int i, int h)
 {
-    const int H = g_fgr.header, L = g_fgr.line, U = g_fgr.o.usableHeight;
+    const int H = Fgr().header, L = Fgr().line, U = Fgr().o.usableHeight;
     int printed = 0, remaining = 0;
-    if (h <= U - g_fgr.y) {
-        g_fgr.y += h;
+    if (h <= U - Fgr().y) {
+        Fgr().y += h;
         return;
     }
     // The wife's block moves whole to the next page whenever it fits there
     // (a page break falls between blocks); the husband's, which opens the
     // record, and a block longer than a page are split.
     const int minimum = i == 0 ? 7 : 6;
-    if (h == H + g_fgr.photo || (U - H - g_fgr.y) / L < minimum || (i == 1 && h <= U - H)) {
+    if (h == H + Fgr().photo || (U - H - Fgr().y) / L < minimum || (i == 1 && h <= U - H)) {
         NewEntry(0, i + 1);
-        g_fgr.y = i * H;
-        if (h <= U - g_fgr.y) {
-            g_fgr.y += h;
+        Fgr().y = i * H;
+        if (h <= U - Fgr().y) {
+            Fgr().y += h;
             return;
         }
     }
-    printed = std::max(0, (U - H - g_fgr.y) / L);
+    printed = std::max(0, (U - H - Fgr().y) / L);
     remaining = (h - H) / L - printed;
     while (remaining > 0) {
         NewEntry(0, i + 1, printed);
-        g_fgr.y = L;
+        Fgr().y = L;
         const int E = (i + 1) * H;
         const int F = E + remaining * L;
         if (F + L > U) {
@@ -235,9 +237,9 @@ void PlaceSpouseBlock(int i, int h)
             printed += take;
             remaining -= take;
         } else {
-            g_fgr.y = F + L;
-            if (g_fgr.photo && g_fgr.photo > F)
-                g_fgr.y += g_fgr.photo - F;
+            Fgr().y = F + L;
+            if (Fgr().photo && Fgr().photo > F)
+                Fgr().y += Fgr().photo - F;
             remaining = 0;
         }
     }
@@ -252,8 +254,8 @@ struct ChildBlock {
 
 ChildBlock MeasureChild(int32_t rin)
 {
-    const FgrSettings& s = g_fgr.o.settings;
-    const int H = g_fgr.header, L = g_fgr.line;
+    const FgrSettings& s = Fgr().o.settings;
+    const int H = Fgr().header, L = Fgr().line;
     ChildBlock b;
     CIndividual p;
     int lines = 0;
@@ -262,7 +264,7 @@ ChildBlock MeasureChild(int32_t rin)
         lines = PersonLines(p, 3, cite);
         std::vector<int32_t> marriages;
         GetMarriages(rin, marriages);
-        if (!g_fgr.o.otherMarriages && marriages.size() > 1)
+        if (!Fgr().o.otherMarriages && marriages.size() > 1)
             marriages.resize(1);
         for (int32_t m : marriages) {
             const std::vector<int32_t> events = MarriageEvents(m);
@@ -271,13 +273,13 @@ ChildBlock MeasureChild(int32_t rin)
                 CiteMarriage(m, events);
         }
         b.married = !marriages.empty();
-        b.photo = g_fgr.photo && (s.photoRsrv || HasPrimaryPicture(rin));
+        b.photo = Fgr().photo && (s.photoRsrv || HasPrimaryPicture(rin));
     }
     if (!b.married && s.reserveStd)
         lines += 2;
     b.height = H + lines * L;
-    if (b.photo && b.height < g_fgr.photo)
-        b.height = g_fgr.photo;
+    if (b.photo && b.height < Fgr().photo)
+        b.height = Fgr().photo;
     return b;
 }
 
@@ -286,18 +288,18 @@ ChildBlock MeasureChild(int32_t rin)
 // (both in and out). The number placed.
 int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried, int& printed)
 {
-    const int H = g_fgr.header, L = g_fgr.line, U = g_fgr.o.usableHeight;
+    const int H = Fgr().header, L = Fgr().line, U = Fgr().o.usableHeight;
     int placed = 0;
     if (carried > 0) {
-        if (H + carried * L < U - g_fgr.y) {
-            g_fgr.y += H + carried * L;
+        if (H + carried * L < U - Fgr().y) {
+            Fgr().y += H + carried * L;
             carried = 0;
             printed = 0;
         } else {
-            g_fgr.y += L;
+            Fgr().y += L;
             int done = 0;
-            while (done < carried + 1 && g_fgr.y + L <= U) {
-                g_fgr.y += L;
+            while (done < carried + 1 && Fgr().y + L <= U) {
+                Fgr().y += L;
                 ++done;
             }
             if (done < carried + 1) {
@@ -311,12 +313,12 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
         ++placed;
     }
     for (size_t k = (size_t)first + placed; k < children.size(); ++k) {
-        const int need = std::max(H + 3 * L, g_fgr.o.settings.photoRsrv ? g_fgr.photo : 0);
-        if (U - g_fgr.y < need)
+        const int need = std::max(H + 3 * L, Fgr().o.settings.photoRsrv ? Fgr().photo : 0);
+        if (U - Fgr().y < need)
             break;
         const ChildBlock b = MeasureChild(children[k]);
-        if (b.height <= U - g_fgr.y) {
-            g_fgr.y += b.height;
+        if (b.height <= U - Fgr().y) {
+            Fgr().y += b.height;
             ++placed;
             continue;
         }
@@ -328,10 +330,10 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
         if (b.height <= U - (L + 3 * H))
             break;
         const int total = (b.height - H) / L;
-        int carry = total - (U - g_fgr.y - H) / L;
+        int carry = total - (U - Fgr().y - H) / L;
         if (b.married && carry < 2)
             carry = std::min(total, 2);
-        g_fgr.y = U;
+        Fgr().y = U;
         carried = carry;
         printed = total - carry;
         break;
@@ -342,18 +344,18 @@ int PlaceChildren(const std::vector<int32_t>& children, int first, int& carried,
 // The lines left for notes on the current page, in note lines.
 int NoteLinesLeft()
 {
-    return std::max(0, (g_fgr.o.usableHeight - g_fgr.y) / g_fgr.noteLine);
+    return std::max(0, (Fgr().o.usableHeight - Fgr().y) / Fgr().noteLine);
 }
 
 int LinesOnNewNotePage(int less)
 {
-    return (g_fgr.o.usableHeight - 2 * g_fgr.header) / g_fgr.noteLine - less;
+    return (Fgr().o.usableHeight - 2 * Fgr().header) / Fgr().noteLine - less;
 }
 
 // Measures one owner's note text; the lines left afterwards.
 int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, ReportStyleFonts& set)
 {
-    wchar_t* text = K5_GetNoteText(number, 0, kind, g_fgr.o.settings.markedOnly, 0, 0);
+    wchar_t* text = K5_GetNoteText(number, 0, kind, Fgr().o.settings.markedOnly, 0, 0);
     if (!text)
         return linesLeft;
     const wchar_t* p = text;
@@ -370,7 +372,7 @@ int MeasureNoteText(int owner, int32_t number, RecordKind kind, int linesLeft, R
                 if (linesLeft < 1)
                     break;   // keeps (4)
             }
-            const wchar_t* next = WrapFamilyGroupLine(p, g_fgr.o.dc, g_fgr.o.textWidth, &set);
+            const wchar_t* next = WrapFamilyGroupLine(p, Fgr().o.dc, Fgr().o.textWidth, &set);
             if (!next)
                 break;
             p = next;
@@ -398,7 +400,7 @@ void MeasureNotes(int32_t mrin, int32_t husband, int32_t wife, const std::vector
         RecordKind kind;
     };
     std::vector<Owner> owners{{-1, mrin, kKindMarriage}, {0, husband, kKindIndividual}, {1, wife, kKindIndividual}};
-    if (!g_fgr.o.settings.notePar)
+    if (!Fgr().o.settings.notePar)
         for (size_t k = 0; k < children.size(); ++k)
             owners.push_back({2 + (int)k, children[k], kKindIndividual});
     int left = NoteLinesLeft();
@@ -407,32 +409,32 @@ void MeasureNotes(int32_t mrin, int32_t husband, int32_t wife, const std::vector
             continue;
         if (!Running())
             return;
-        if (left < 4 || (!g_fgr.o.settings.start1st && g_fgr.entries.size() == 1)) {
+        if (left < 4 || (!Fgr().o.settings.start1st && Fgr().entries.size() == 1)) {
             NewEntry(2, o.owner, 0, 1);
             left = LinesOnNewNotePage(0);
         }
         left = MeasureNoteText(o.owner, o.number, o.kind, left, set);
-        g_fgr.y = g_fgr.o.usableHeight - std::max(0, left) * g_fgr.noteLine;
+        Fgr().y = Fgr().o.usableHeight - std::max(0, left) * Fgr().noteLine;
     }
 }
 
 void MeasureSources(ReportStyleFonts& set)
 {
-    const FgrSettings& s = g_fgr.o.settings;
-    if (!(s.sourceNotes & 1) || g_fgr.footnotes->empty())
+    const FgrSettings& s = Fgr().o.settings;
+    if (!(s.sourceNotes & 1) || Fgr().footnotes->empty())
         return;
     int left = NoteLinesLeft();
-    if (left < 4 || (!s.start1st && g_fgr.entries.size() == 1)) {
+    if (left < 4 || (!s.start1st && Fgr().entries.size() == 1)) {
         NewEntry(3, 0);
         left = LinesOnNewNotePage(0);
     }
     --left;   // the heading
     set.currentStyle = 0;
-    const std::vector<int32_t> notes = *g_fgr.footnotes;
+    const std::vector<int32_t> notes = *Fgr().footnotes;
     for (size_t k = 0; k < notes.size() && Running(); ++k) {
         // The whole text, as it is printed.
         const std::wstring text =
-            FootnoteText(notes[k], (*g_fgr.flags)[k] != 0, s.titleOnly != 0, s.actText != 0, s.comments != 0);
+            FootnoteText(notes[k], (*Fgr().flags)[k] != 0, s.titleOnly != 0, s.actText != 0, s.comments != 0);
         if (text.empty())
             continue;
         const wchar_t* p = text.c_str();
@@ -444,7 +446,7 @@ void MeasureSources(ReportStyleFonts& set)
                 if (left < 1)
                     return;   // keeps (4)
             }
-            const wchar_t* next = WrapFamilyGroupLine(p, g_fgr.o.dc, g_fgr.o.textWidth, &set);
+            const wchar_t* next = WrapFamilyGroupLine(p, Fgr().o.dc, Fgr().o.textWidth, &set);
             if (!next)
                 break;
             p = next;
@@ -460,9 +462,9 @@ void MeasureSources(ReportStyleFonts& set)
 // only child of unknown parents (2).
 bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
 {
-    const FgrSettings& s = g_fgr.o.settings;
-    const int H = g_fgr.header, L = g_fgr.line;
-    HFONT body = (HFONT)GetCurrentObject(g_fgr.o.dc, OBJ_FONT);
+    const FgrSettings& s = Fgr().o.settings;
+    const int H = Fgr().header, L = Fgr().line;
+    HFONT body = (HFONT)GetCurrentObject(Fgr().o.dc, OBJ_FONT);
     CReportStyleFontSet fonts(body);
     ServeProgress();
     if (!Running())
@@ -473,7 +475,7 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
         if (GetChildren(record, children) < 0 || !GetSpouses(record, husband, wife))
             return false;   // keeps (2)
         children.erase(std::remove_if(children.begin(), children.end(),
-                                      [](int32_t c) { return c < 1 || c > g_fgr.highestRin; }),
+                                      [](int32_t c) { return c < 1 || c > Fgr().highestRin; }),
                        children.end());
     } else if (kind == 1) {
         if (K5_GetSex(record) == 'M')
@@ -483,17 +485,17 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
     } else if (record > 0) {
         children.push_back(record);   // the person as the only child of unknown parents
     }
-    g_fgr.entries.clear();
-    g_fgr.footnotes = std::make_shared<std::vector<int32_t>>();
-    g_fgr.flags = std::make_shared<std::vector<uint8_t>>();
+    Fgr().entries.clear();
+    Fgr().footnotes = std::make_shared<std::vector<int32_t>>();
+    Fgr().flags = std::make_shared<std::vector<uint8_t>>();
     DropFootnoteScope();
-    g_fgr.record = kind == 0 ? record : 0;
+    Fgr().record = kind == 0 ? record : 0;
     NewEntry(0, 0);
 
-    g_fgr.photo = 0;
+    Fgr().photo = 0;
     if (s.photoOpt)
-        g_fgr.photo = std::min(s.photoY ? s.photoY : H + 6 * L, 10 * L);
-    g_fgr.y = (s.includeSubmit ? 3 * L : 0) + (s.relInd || s.parInd ? L : 0) + (g_fgr.o.submitterLine ? L : 0);
+        Fgr().photo = std::min(s.photoY ? s.photoY : H + 6 * L, 10 * L);
+    Fgr().y = (s.includeSubmit ? 3 * L : 0) + (s.relInd || s.parInd ? L : 0) + (Fgr().o.submitterLine ? L : 0);
 
     const int32_t mrin = kind == 0 ? record : 0;
     PlaceSpouseBlock(0, SpouseBlockHeight(husband, mrin, true));
@@ -508,13 +510,13 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
             if (highlightChild && highlightChild >= firstChild + 1 && highlightChild <= firstChild + count)
                 e.highlight = highlightChild;
         };
-        g_fgr.y += H;
+        Fgr().y += H;
         int carried = 0, printed = 0;
         int next = PlaceChildren(children, 0, carried, printed);
-        markHighlight(*g_fgr.entries.back(), 0, std::max(next, 1));
+        markHighlight(*Fgr().entries.back(), 0, std::max(next, 1));
         while ((next < (int)children.size() || carried > 0) && Running()) {
             ReportPageEntry& e = NewEntry(1, next + 1, printed);
-            g_fgr.y = L + 3 * H;
+            Fgr().y = L + 3 * H;
             const int before = next;
             const int carriedBefore = carried;
             next += PlaceChildren(children, next, carried, printed);
@@ -523,38 +525,38 @@ bool MeasureFamilyGroupRecord(int32_t record, int kind, int32_t highlightRin)
                 break;   // keeps (4): not even one line fits on a page
         }
     }
-    if (g_fgr.o.notesOption >= 2)
+    if (Fgr().o.notesOption >= 2)
         MeasureNotes(mrin, husband, wife, children, fonts.Fonts());
     MeasureSources(fonts.Fonts());
     if (!Running())
         return false;
-    const int32_t pages = (int32_t)g_fgr.entries.size();
-    for (auto& e : g_fgr.entries) {
+    const int32_t pages = (int32_t)Fgr().entries.size();
+    for (auto& e : Fgr().entries) {
         e->pagesOfRecord = pages;
-        e->page = g_ReportNextPage++;
-        g_ReportPageIndex.push_back(std::move(e));
+        e->page = Collection().nextPage++;
+        Collection().pageIndex.push_back(std::move(e));
     }
-    g_fgr.entries.clear();
+    Fgr().entries.clear();
     return true;
 }
 
 bool Visited(int32_t mrin)
 {
     uint8_t rec[4] = {};
-    return g_ReportTempFile.ReadRecord(mrin, rec, 4) && GetU32LE(rec) != 0;
+    return Collection().tempFile.ReadRecord(mrin, rec, 4) && GetU32LE(rec) != 0;
 }
 
 void MarkVisited(int32_t mrin)
 {
     uint8_t rec[4];
     PutU32LE(rec, (uint32_t)mrin);
-    if (!g_ReportTempFile.WriteRecord(mrin, rec, 4))
+    if (!Collection().tempFile.WriteRecord(mrin, rec, 4))
         ReportTempWriteError(kGroupStart, GetLastError());
 }
 
 void CascadeAncestors(int32_t mrin, int depth, int32_t highlight)
 {
-    if (!MeasureFamilyGroupRecord(mrin, 0, highlight) || depth >= g_fgr.o.generations)
+    if (!MeasureFamilyGroupRecord(mrin, 0, highlight) || depth >= Fgr().o.generations)
         return;
     int32_t husband = 0, wife = 0;
     GetSpouses(mrin, husband, wife);
@@ -562,7 +564,7 @@ void CascadeAncestors(int32_t mrin, int depth, int32_t highlight)
         if (!Running())
             return;
         const int32_t parents = GetParentFamily(person).marriage;
-        if (parents > 0 && parents <= g_fgr.highestMrin && !Visited(parents)) {
+        if (parents > 0 && parents <= Fgr().highestMrin && !Visited(parents)) {
             MarkVisited(parents);
             CascadeAncestors(parents, depth + 1, person);
         }
@@ -577,7 +579,7 @@ bool CascadeDescendants(int32_t rin, int depth)
     for (int32_t m : marriages) {
         if (!Running())
             return false;
-        if (m < 1 || m > g_fgr.highestMrin || Visited(m))
+        if (m < 1 || m > Fgr().highestMrin || Visited(m))
             continue;
         MarkVisited(m);
         if (!MeasureFamilyGroupRecord(m, 0, 0)) {
@@ -585,11 +587,11 @@ bool CascadeDescendants(int32_t rin, int depth)
                 return false;
             continue;
         }
-        if (depth < g_fgr.o.generations) {
+        if (depth < Fgr().o.generations) {
             std::vector<int32_t> children;
             GetChildren(m, children);
             for (int32_t c : children)
-                if (c >= 1 && c <= g_fgr.highestRin && !CascadeDescendants(c, depth + 1))
+                if (c >= 1 && c <= Fgr().highestRin && !CascadeDescendants(c, depth + 1))
                     return false;
         }
     }
@@ -600,18 +602,18 @@ bool CascadeDescendants(int32_t rin, int depth)
 // as the only child (2).
 void MeasureChosen()
 {
-    if (g_fgr.o.mrin)
-        MeasureFamilyGroupRecord(g_fgr.o.mrin, 0, 0);
+    if (Fgr().o.mrin)
+        MeasureFamilyGroupRecord(Fgr().o.mrin, 0, 0);
     else
-        MeasureFamilyGroupRecord(g_fgr.o.rin, g_fgr.o.asChild ? 2 : 1, 0);
+        MeasureFamilyGroupRecord(Fgr().o.rin, Fgr().o.asChild ? 2 : 1, 0);
 }
 
 class FgrWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        g_fgr.progress = progress;
-        const FamilyGroupOptions& o = g_fgr.o;
+        Fgr().progress = progress;
+        const FamilyGroupOptions& o = Fgr().o;
         switch (o.mode) {
         case 0:
             if (!o.numberList.empty()) {
@@ -654,7 +656,7 @@ public:
                     std::vector<int32_t> children;
                     GetChildren(o.mrin, children);
                     for (int32_t c : children)
-                        if (c >= 1 && c <= g_fgr.highestRin && !CascadeDescendants(c, 2))
+                        if (c >= 1 && c <= Fgr().highestRin && !CascadeDescendants(c, 2))
                             break;
                 }
             }
@@ -744,32 +746,32 @@ int ParseNumberList(int& pos, int& kind, int32_t& first, int32_t& last, const st
 
 int CollectFamilyGroupReport(const FamilyGroupOptions& options)
 {
-    FreeAllCollections();
+    Collection().FreeAll();
     ResetTempWriteError();
-    g_fgr = FgrState();
-    g_fgr.o = options;
-    g_ReportNextPage = 1;
+    Fgr() = FgrState();
+    Fgr().o = options;
+    Collection().nextPage = 1;
     static const int kHeights[3][2] = {{240, 210}, {200, 165}, {185, 138}};
     const int layout = std::min(2, std::max(0, options.settings.layout));
-    g_fgr.header = kHeights[layout][0];
-    g_fgr.line = kHeights[layout][1];
-    g_fgr.noteLine = std::max(1, options.noteLineHeight);
-    g_fgr.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    g_fgr.highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
-    if (g_fgr.o.mode == 1 && g_fgr.o.mrin == 0 && g_fgr.o.asChild)
-        g_fgr.o.mode = 0;
-    if (g_fgr.o.mode < 0 || g_fgr.o.mode > 2 || !options.dc)
+    Fgr().header = kHeights[layout][0];
+    Fgr().line = kHeights[layout][1];
+    Fgr().noteLine = std::max(1, options.noteLineHeight);
+    Fgr().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    Fgr().highestMrin = K5_GetHighestRecordNumber(kKindMarriage);
+    if (Fgr().o.mode == 1 && Fgr().o.mrin == 0 && Fgr().o.asChild)
+        Fgr().o.mode = 0;
+    if (Fgr().o.mode < 0 || Fgr().o.mode > 2 || !options.dc)
         return 0;
-    g_fgr.cascade = g_fgr.o.mode != 0;
-    if (g_fgr.cascade &&
-        !OpenCollectTempFile(g_ReportTempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(g_fgr.highestMrin, 4),
-                             g_fgr.highestMrin, 4))
+    Fgr().cascade = Fgr().o.mode != 0;
+    if (Fgr().cascade &&
+        !OpenCollectTempFile(Collection().tempFile, kGroupStart, L"~JXDUPFG.TMP", PerRecordFileSize(Fgr().highestMrin, 4),
+                             Fgr().highestMrin, 4))
         return 0;
     SetReportPictureMode(1);
     FgrWorker worker;
-    const bool complete = RunCollection(options.host, worker, IDS_FAMILY_GROUP_PROGRESS, 0, g_fgr.o.mode != 0);
-    g_ReportTempFile.Close();   // the visited flags are not needed by the renderer
-    g_fgr.entries.clear();
+    const bool complete = RunCollection(options.host, worker, IDS_FAMILY_GROUP_PROGRESS, 0, Fgr().o.mode != 0);
+    Collection().tempFile.Close();   // the visited flags are not needed by the renderer
+    Fgr().entries.clear();
     const int pages = CountPageEntries(kCollectorFamilyGroup);
     if (!complete || pages == 0) {
         FreeFamilyGroupCollection();
@@ -788,14 +790,14 @@ const wchar_t* WrapFamilyGroupLine(const wchar_t* p, HDC dc, int width, ReportSt
 
 void FreeFamilyGroupCollection()
 {
-    g_fgr.entries.clear();
+    Fgr().entries.clear();
     DropFootnoteScope();
-    const bool held = g_ReportTempFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsFgrEntry);
+    const bool held = Collection().tempFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsFgrEntry);
     if (!held)
         return;
     ClearPageEntries(kCollectorFamilyGroup);
-    g_ReportTempFile.Close();
+    Collection().tempFile.Close();
     SetReportPictureMode(0);
 }
 

@@ -4,9 +4,9 @@
 // descendants), measures each family on the printer's device context with
 // the renderer's line heights, decides where each page of each family
 // begins, numbers each family's citation footnotes, and leaves one
-// ReportPageEntry per page in g_ReportPageIndex.
+// ReportPageEntry per page in Collection().pageIndex.
 //
-// Visited-family file (g_ReportTempFile, cascade modes only, gone when the
+// Visited-family file (Collection().tempFile, cascade modes only, gone when the
 // collection ends): one 4-byte LE record per MRIN at MRIN x 4; a visited
 // family holds its own MRIN.
 // Units: 0.001 inch. Heights by Layout: 0 header 240 line 210; 1 200/165;

@@ -9,13 +9,15 @@
 
 #include <algorithm>
 
-std::unique_ptr<std::vector<int32_t>> g_NumberedCitations;
-std::unique_ptr<std::vector<int32_t>> g_CitedSources;
+FootnoteScope& CitationScope()
+{
+    return Collection().Part<FootnoteScope>();
+}
 
 void DropFootnoteScope()
 {
-    g_NumberedCitations.reset();
-    g_CitedSources.reset();
+    CitationScope().numbered.reset();
+    CitationScope().sources.reset();
 }
 
 bool IsSameFootnote(int32_t a, int32_t b)
@@ -43,14 +45,14 @@ int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes)
 int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
                    const std::vector<int32_t>* scopeStarts, int entryIndex)
 {
-    if (!g_NumberedCitations)
-        g_NumberedCitations.reset(new std::vector<int32_t>);
-    if (!g_CitedSources)
-        g_CitedSources.reset(new std::vector<int32_t>);
+    if (!CitationScope().numbered)
+        CitationScope().numbered.reset(new std::vector<int32_t>);
+    if (!CitationScope().sources)
+        CitationScope().sources.reset(new std::vector<int32_t>);
     int32_t scope = 0;
     if (entryIndex > 1 && scopeStarts && (size_t)(entryIndex - 2) < scopeStarts->size())
         scope = (*scopeStarts)[(size_t)(entryIndex - 2)];
-    scope = std::max<int32_t>(0, std::min<int32_t>(scope, (int32_t)g_NumberedCitations->size()));
+    scope = std::max<int32_t>(0, std::min<int32_t>(scope, (int32_t)CitationScope().numbered->size()));
 
     CitationRecord record;
     int32_t number = citation, source = 0;
@@ -59,7 +61,7 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
             number = record.m_nRecord;
         source = record.m_nSource;
     }
-    const auto& numbered = *g_NumberedCitations;
+    const auto& numbered = *CitationScope().numbered;
     for (size_t p = (size_t)scope; p < numbered.size(); ++p)
         if (numbered[p] == number)
             return (int)(p - (size_t)scope) + 1;
@@ -68,8 +70,8 @@ int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vecto
             return (int)(p - (size_t)scope) + 1;
 
     footnotes.push_back(number);
-    g_NumberedCitations->push_back(number);
-    auto& sources = *g_CitedSources;
+    CitationScope().numbered->push_back(number);
+    auto& sources = *CitationScope().sources;
     const bool repeat = source > 0 && std::find(sources.begin(), sources.end(), source) != sources.end();
     if (!repeat && source > 0)
         sources.push_back(source);

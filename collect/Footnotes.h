@@ -4,12 +4,13 @@
 // number; a citation of a source already cited gets a new number with its
 // repeat flag set, so the citation text can shorten the source's title.
 // Invariants:
-//  (1) g_NumberedCitations and g_CitedSources are null between scopes; the
+//  (1) the scope's numbered and sources lists are null between scopes; the
 //      first NumberCitation of a scope creates them empty, and a collector
 //      starting a new scope drops both (DropFootnoteScope);
 //  (2) the footnote list and the repeat flags grow together, one element
 //      per footnote, in footnote order;
-//  (3) scope starts are 32-bit element positions of g_NumberedCitations.
+//  (3) scope starts are 32-bit element positions of the numbered list.
+// The scope belongs to the active collection (CollectProtocol.h).
 // Calls: the K5_ functions (citation records, kind 132).
 #ifndef KYV_COLLECT_FOOTNOTES_H
 #define KYV_COLLECT_FOOTNOTES_H
@@ -19,12 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "collect/CollectProtocol.h"
 #include "reports/framework/Report.h"
 
-// Every citation numbered in the scope, in footnote order; null between scopes.
-extern std::unique_ptr<std::vector<int32_t>> g_NumberedCitations;
-// Every source cited in the scope; null between scopes.
-extern std::unique_ptr<std::vector<int32_t>> g_CitedSources;
+// The footnote scope of a collection.
+struct FootnoteScope : CCollectorPart {
+    static const int kSlot = kPartFootnotes;
+    // Every citation numbered in the scope, in footnote order; null between scopes.
+    std::unique_ptr<std::vector<int32_t>> numbered;
+    // Every source cited in the scope; null between scopes.
+    std::unique_ptr<std::vector<int32_t>> sources;
+};
+// The footnote scope of the active collection.
+FootnoteScope& CitationScope();
 
 // Ends the footnote scope (invariant (1)).
 void DropFootnoteScope();
@@ -43,7 +51,7 @@ int FootnoteNumberOf(int32_t citation, const std::vector<int32_t>& footnotes);
 // The 1-based footnote number the citation gets in the current scope; a
 // citation that reads the same as one numbered in the scope gets its number.
 // scopeStarts (may be null) with entryIndex > 1: element entryIndex - 2 is
-// where the entry's scope begins in g_NumberedCitations.
+// where the entry's scope begins in the numbered list.
 int NumberCitation(int32_t citation, std::vector<int32_t>& footnotes, std::vector<uint8_t>& repeatFlags,
                    const std::vector<int32_t>* scopeStarts, int entryIndex);
 

@@ -3,7 +3,6 @@
 #include "collect/ListCollect.h"
 
 #include "afx/ByteOrder.h"
-#include "collect/Collections.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
 #include "db/model/KyvEvent.h"
@@ -17,17 +16,21 @@
 #include <cstring>
 #include <vector>
 
-ListCollectionState g_ListCollection;
+ListCollectionState& ListCollection()
+{
+    return Collection().Part<ListCollectionState>();
+}
+
+void ListCollectionState::Free()
+{
+    FreeListCollection();
+}
 
 namespace {
 
 const CollectStart kListWriteStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE};
 
 uint8_t g_recordBuffer[8];     // ReadListRecord's buffer
-// Records appended but not written yet, keeps (1) through FlushListRecords:
-// one write per block instead of one per record.
-std::vector<uint8_t> g_pending;
-int64_t g_pendingAt = 0;       // file offset of the first pending byte
 const size_t kPendingBytes = 65536;
 int16_t g_switchSub = 1;       // IsOrdinanceIncomplete's switches
 int16_t g_switchComplete = 0;
@@ -42,29 +45,29 @@ void FreeListCollection()
 
 void FreeSortedListCollection()
 {
-    g_pending.clear();
-    g_ReportTempFile.Close();
-    g_ListCollection.records = 0;
+    ListCollection().pending.clear();
+    Collection().tempFile.Close();
+    ListCollection().records = 0;
 }
 
 void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
 {
-    FreeAllCollections();   // keeps (4)
+    Collection().FreeAll();   // keeps (4)
     ResetTempWriteError();
-    g_ListCollection = ListCollectionState();
-    g_ListCollection.linesPerPage = std::max(linesPerPage, 1);
-    g_ListCollection.recordSize = std::min(std::max(recordSize, 4), 8);
-    g_ReportLineCounter = g_ListCollection.linesPerPage;
-    g_ReportPageCounter = 0;
+    ListCollection() = ListCollectionState();
+    ListCollection().linesPerPage = std::max(linesPerPage, 1);
+    ListCollection().recordSize = std::min(std::max(recordSize, 4), 8);
+    Collection().lineCounter = ListCollection().linesPerPage;
+    Collection().pageCounter = 0;
 }
 
 const uint8_t* ReadListRecord(int32_t i)
 {
-    const int32_t size = g_ListCollection.recordSize;
-    if (i < 0 || i >= g_ListCollection.records || !g_ReportTempFile.IsOpen() || !FlushListRecords())   // keeps (1)
+    const int32_t size = ListCollection().recordSize;
+    if (i < 0 || i >= ListCollection().records || !Collection().tempFile.IsOpen() || !FlushListRecords())   // keeps (1)
         return nullptr;
     std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
-    if (!g_ReportTempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
+    if (!Collection().tempFile.ReadAt((int64_t)i * size, g_recordBuffer, (DWORD)size))
         return nullptr;
     return g_recordBuffer;
 }
@@ -77,15 +80,15 @@ int32_t ReadListRinRecord(int32_t i)
 
 const CollectPageEntry* GetReportPageIndexEntry(int32_t i)
 {
-    if (i < 0 || (size_t)i >= g_ReportPageIndex.size())
+    if (i < 0 || (size_t)i >= Collection().pageIndex.size())
         return nullptr;
-    const CollectPageEntry* e = g_ReportPageIndex[(size_t)i].get();
+    const CollectPageEntry* e = Collection().pageIndex[(size_t)i].get();
     return e && e->collector == kCollectorList ? e : nullptr;
 }
 
 const ListPageEntry* FindListPageEntry(int32_t page)
 {
-    for (const auto& e : g_ReportPageIndex)
+    for (const auto& e : Collection().pageIndex)
         if (const auto* entry = dynamic_cast<const ListPageEntry*>(e.get()))
             if (entry->page == page)
                 return entry;
@@ -94,38 +97,40 @@ const ListPageEntry* FindListPageEntry(int32_t page)
 
 bool MakeListPageEntryIfDue()
 {
-    return MakeListPageEntryIfDue(g_ListCollection.records);
+    return MakeListPageEntryIfDue(ListCollection().records);
 }
 
 bool MakeListPageEntryIfDue(int32_t firstRecord)
 {
-    if (g_ReportLineCounter < g_ListCollection.linesPerPage)
+    if (Collection().lineCounter < ListCollection().linesPerPage)
         return false;
-    g_ReportLineCounter = 0;
-    ++g_ReportPageCounter;
-    g_ReportPageIndex.push_back(std::make_unique<ListPageEntry>(g_ReportPageCounter, firstRecord));
+    Collection().lineCounter = 0;
+    ++Collection().pageCounter;
+    Collection().pageIndex.push_back(std::make_unique<ListPageEntry>(Collection().pageCounter, firstRecord));
     return true;
 }
 
 bool AppendListRecord(const void* record)
 {
-    const int32_t size = g_ListCollection.recordSize;
-    if (!g_ReportTempFile.IsOpen())
+    ListCollectionState& list = ListCollection();
+    const int32_t size = list.recordSize;
+    if (!Collection().tempFile.IsOpen())
         return false;
-    if (g_pending.empty())
-        g_pendingAt = (int64_t)g_ListCollection.records * size;
+    if (list.pending.empty())
+        list.pendingAt = (int64_t)list.records * size;
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    g_pending.insert(g_pending.end(), bytes, bytes + size);
-    ++g_ListCollection.records;
-    return g_pending.size() < kPendingBytes || FlushListRecords();
+    list.pending.insert(list.pending.end(), bytes, bytes + size);
+    ++list.records;
+    return list.pending.size() < kPendingBytes || FlushListRecords();
 }
 
 bool FlushListRecords()
 {
-    if (g_pending.empty())
+    ListCollectionState& list = ListCollection();
+    if (list.pending.empty())
         return true;
-    const bool written = g_ReportTempFile.WriteAt(g_pendingAt, g_pending.data(), (DWORD)g_pending.size());
-    g_pending.clear();
+    const bool written = Collection().tempFile.WriteAt(list.pendingAt, list.pending.data(), (DWORD)list.pending.size());
+    list.pending.clear();
     if (!written)
         ReportTempWriteError(kListWriteStart, GetLastError());
     return written;

@@ -24,8 +24,9 @@
 //      first record always opens page 1;
 //  (3) sort keys are ordered by the program's collation of the key text
 //      (ties by code unit, then as added), never by raw bytes;
-//  (4) only one list collection exists; every collector frees the previous
-//      collection first, and a free function may run any number of times.
+//  (4) a run's collection holds one list collection; every collector frees
+//      what that collection held first, and a free function may run any
+//      number of times.
 // Calls: the collection protocol (temp files, page index), the K5_
 // functions, the collation, the ordinance state of the record model.
 #ifndef KYV_COLLECT_LISTCOLLECT_H
@@ -33,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "collect/CollectProtocol.h"
 
@@ -65,15 +67,23 @@ struct OrdinanceFilter {
     int16_t deceased = 1, eol = 1, sub = 1, complete = 0, temple = 2;
 };
 
-struct ListCollectionState {
+// The lists' part of a collection.
+struct ListCollectionState : CCollectorPart {
+    static const int kSlot = kPartList;
+    void Free() override;           // FreeListCollection
     int32_t linesPerPage = 1;       // L
     int32_t records = 0;            // records written, keeps (1)
     int32_t recordSize = 4;         // bytes of one record of the collection
     int32_t first = 0, last = 0;    // the range walked
     int32_t mode = 0;               // marriage list order; end-of-line type
     OrdinanceFilter filter;
+    // Records appended but not written yet, keeps (1) through
+    // FlushListRecords: one write per block instead of one per record.
+    std::vector<uint8_t> pending;
+    int64_t pendingAt = 0;          // file offset of the first pending byte
 };
-extern ListCollectionState g_ListCollection;
+// The lists' part of the active collection.
+ListCollectionState& ListCollection();
 
 // ---- Slices of a walk ------------------------------------------------------------------
 // How much of its walk a collector does between two looks at its progress

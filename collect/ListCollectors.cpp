@@ -79,9 +79,9 @@ protected:
     // Counts one record of a list without page index and shows its page.
     void WriteCounted(ICollectProgress* progress, int32_t number)
     {
-        const int32_t L = g_ListCollection.linesPerPage;
-        if (g_ListCollection.records % L == 0)
-            SetCollectCounter(progress, g_ListCollection.records / L + 1);
+        const int32_t L = ListCollection().linesPerPage;
+        if (ListCollection().records % L == 0)
+            SetCollectCounter(progress, ListCollection().records / L + 1);
         Write(number);
         ++counted;
     }
@@ -89,15 +89,15 @@ protected:
     void PageEntryIfDue(ICollectProgress* progress)
     {
         if (MakeListPageEntryIfDue(counted))
-            SetCollectCounter(progress, g_ReportPageCounter);
-        ++g_ReportLineCounter;
+            SetCollectCounter(progress, Collection().pageCounter);
+        ++Collection().lineCounter;
     }
     // The end of a slice: the dialog's messages, then a continuation. True
     // when nothing more will come (posting failed).
     bool EndSlice(ICollectProgress* progress)
     {
         ServiceProgress(progress);
-        return !RequestCollectContinue(progress) && g_ReportRunning;
+        return !RequestCollectContinue(progress) && !CollectCancelled(progress);
     }
     // The end of the walk: the sorted records written.
     bool Finish()
@@ -115,14 +115,14 @@ private:
 int RunList(ListWorker& worker, const wchar_t* fixedName, uint64_t need, bool pageIndex, ICollectHost* host)
 {
     int result = 0;
-    if (OpenCollectTempFile(g_ReportTempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
+    if (OpenCollectTempFile(Collection().tempFile, CollectStart{worker.caption, worker.caption, IDS_COLLECT_TEMP_FILE}, fixedName,
                             need, 0, 0)) {
         const bool complete = RunCollection(host, worker, worker.caption, 0, true);
         if (worker.sortActive)
             DiskSortCleanup();
         worker.sortActive = false;
         if (complete && !worker.failed && FlushListRecords())
-            result = pageIndex ? CountPageEntries(kCollectorList) : g_ListCollection.records;
+            result = pageIndex ? CountPageEntries(kCollectorList) : ListCollection().records;
     }
     if (result == 0)
         FreeListCollection();
@@ -168,7 +168,7 @@ public:
     explicit DialogScanProgress(ICollectProgress* progress) : m_progress(progress) {}
     void Visited(int) override { Tick(); }
     void Written(int) override { Tick(); }
-    bool Cancelled() override { return !g_ReportRunning; }
+    bool Cancelled() override { return CollectCancelled(m_progress); }
 
 private:
     void Tick()
@@ -192,7 +192,7 @@ public:
         CDuplicateScan scan;
         DialogScanProgress scanProgress(progress);
         if (!scan.BuildIndex(scanProgress, m_s.matchType)) {
-            if (scan.FailureMessage() && g_ReportRunning)
+            if (scan.FailureMessage() && !CollectCancelled(progress))
                 CollectMessage(progress, scan.FailureMessage(), caption, MB_ICONEXCLAMATION);
             return true;
         }
@@ -201,12 +201,12 @@ public:
         int groups = 0;
         bool cancelled = false;
         scan.WalkGroups(m_s.matchType, m_s.criteria, [&](int32_t first, const std::vector<int32_t>& accepted) {
-            if (!g_ReportRunning || failed)
+            if (CollectCancelled(progress) || failed)
                 return false;
             WriteGroup(progress, first, accepted, listed);
             if (++groups % 31 == 0) {
                 ServiceProgress(progress);
-                cancelled = !g_ReportRunning;
+                cancelled = CollectCancelled(progress);
             }
             return !cancelled;
         });
@@ -231,7 +231,7 @@ private:
             return;
         std::sort(group.begin(), group.end());
         group.erase(std::unique(group.begin(), group.end()), group.end());
-        ++g_ReportLineCounter;   // the blank line before a group
+        ++Collection().lineCounter;   // the blank line before a group
         for (size_t i = 0; i < group.size(); ++i) {
             listed.SetBit(group[i]);
             PageEntryIfDue(progress);
@@ -340,8 +340,8 @@ private:
             return;
         if (CompareTextPrefixNoCase(key.c_str(), m_to.c_str(), PrefixUnits(m_to.c_str())) > 0)
             return;
-        if (counted % g_ListCollection.linesPerPage == 0)
-            SetCollectCounter(progress, counted / g_ListCollection.linesPerPage + 1);
+        if (counted % ListCollection().linesPerPage == 0)
+            SetCollectCounter(progress, counted / ListCollection().linesPerPage + 1);
         Add(progress, record);
     }
 
@@ -412,7 +412,7 @@ private:
         ListSortRecord record;
         BuildPersonSortKey(person, record);
         Add(progress, record);
-        SetCollectCounter(progress, counted / g_ListCollection.linesPerPage + 1);
+        SetCollectCounter(progress, counted / ListCollection().linesPerPage + 1);
     }
 
     const int m_type;
@@ -637,7 +637,7 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
                         int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.mode = mode;
+    ListCollection().mode = mode;
     const int32_t live = Live(kKindMarriage);
     if (mode == 1 || mode == 2) {
         if (live == 0) {
@@ -659,7 +659,7 @@ int CollectMarriageList(int mode, int32_t firstMrin, int32_t lastMrin, const wch
 int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.mode = type;
+    ListCollection().mode = type;
     const int32_t live = Live(kKindIndividual);
     if (live == 0 || (type == 1 && (startRin <= 0 || K5_GetRIN(startRin, kRinIndividual, kNavExact) != startRin))) {
         FreeSortedListCollection();
@@ -672,7 +672,7 @@ int CollectEndOfLineList(int type, int32_t startRin, int32_t linesPerPage, IColl
 int CollectUnlinkedList(int32_t linesPerPage, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ReportLineCounter = g_ListCollection.linesPerPage + 1;
+    Collection().lineCounter = ListCollection().linesPerPage + 1;
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
         FreeListCollection();
@@ -686,7 +686,7 @@ int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter&
                                     const wchar_t* toName, ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.filter = filter;
+    ListCollection().filter = filter;
     SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
@@ -701,7 +701,7 @@ int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& f
                                   ICollectHost* host)
 {
     BeginListCollection(linesPerPage, 4);
-    g_ListCollection.filter = filter;
+    ListCollection().filter = filter;
     SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindMarriage);
     const int32_t last = lastMrin <= 0 ? highest : std::min(lastMrin, highest);

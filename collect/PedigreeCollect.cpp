@@ -3,7 +3,6 @@
 #include "collect/PedigreeCollect.h"
 
 #include "afx/ByteOrder.h"
-#include "collect/Collections.h"
 #include "base/CoreServices.h"
 #include "base/DiskSort.h"
 #include "db/engine/K5.h"
@@ -29,7 +28,9 @@ struct PendingChart {
     int32_t rin;
 };
 
-struct PedigreeState {
+struct PedigreeState : CCollectorPart {
+    static const int kSlot = kPartPedigree;
+    void Free() override { FreePedigreeCollection(); }
     PedigreeOptions options;
     int32_t highestRin = 0;
     int32_t nextChart = 0;        // the next continuation chart number
@@ -40,7 +41,8 @@ struct PedigreeState {
     std::deque<PendingChart> queue;
 };
 
-PedigreeState g_ped;
+// The collector's part of the active collection.
+PedigreeState& Ped() { return Collection().Part<PedigreeState>(); }
 
 const CollectStart kTempStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLECT_TEMP_FILE};
 const CollectStart kIndexStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLECT_INDEX_FILE};
@@ -48,11 +50,11 @@ const CollectStart kIndexStart{IDS_PEDIGREE_CHART, IDS_PEDIGREE_CHART, IDS_COLLE
 void AppendPage(int kind, std::unique_ptr<PedigreeChartRecord> chart, int32_t firstRow)
 {
     std::unique_ptr<PedigreePageEntry> e(new PedigreePageEntry);
-    e->page = g_ReportNextPage++;
+    e->page = Collection().nextPage++;
     e->kind = kind;
     e->chart = std::move(chart);
     e->firstRow = firstRow;
-    g_ReportPageIndex.push_back(std::move(e));
+    Collection().pageIndex.push_back(std::move(e));
 }
 
 void WritePlacement(int32_t rin, int32_t chart, int32_t position)
@@ -60,13 +62,13 @@ void WritePlacement(int32_t rin, int32_t chart, int32_t position)
     uint8_t rec[8];
     PutU32LE(rec, (uint32_t)chart);
     PutU32LE(rec + 4, (uint32_t)position);
-    g_ReportTempFile.WriteRecord(rin, rec, 8);
+    Collection().tempFile.WriteRecord(rin, rec, 8);
 }
 
 // Appends the person's index row; the count grows only for a whole row (3).
 void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
 {
-    if (!g_ped.indexWanted || rin < 1 || rin > g_ped.highestRin || g_ped.indexFailed)
+    if (!Ped().indexWanted || rin < 1 || rin > Ped().highestRin || Ped().indexFailed)
         return;
     CIndividual ind;
     std::wstring key;
@@ -80,22 +82,22 @@ void AppendIndexRow(int32_t rin, int32_t chart, int32_t position)
     PutU32LE(row + 112, (uint32_t)rin);
     PutU32LE(row + 116, (uint32_t)chart);
     PutU32LE(row + 120, (uint32_t)position);
-    if (g_ReportIndexFile.Append(row, kRowSize)) {
-        ++g_ReportLineCounter;
+    if (Collection().indexFile.Append(row, kRowSize)) {
+        ++Collection().lineCounter;
         return;
     }
-    g_ped.indexFailed = true;
+    Ped().indexFailed = true;
     ShowMessageBoxIds(GetActiveWindow(), IDS_PEDINDEX_WRITE, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
 }
 
 int32_t ContinuationNumber(int32_t chart, int32_t position)
 {
-    if (g_ped.options.numbering != 0)
-        return g_ped.nextChart;
-    const int64_t number = PedigreeFormulaChartNumber(g_ped.options.generationsPerChart, chart, position);
+    if (Ped().options.numbering != 0)
+        return Ped().nextChart;
+    const int64_t number = PedigreeFormulaChartNumber(Ped().options.generationsPerChart, chart, position);
     if (number < 1 || number > INT32_MAX) {
-        g_ped.formulaOverflow = true;   // keeps (5): collected again in sequence
-        return g_ped.nextChart;
+        Ped().formulaOverflow = true;   // keeps (5): collected again in sequence
+        return Ped().nextChart;
     }
     return (int32_t)number;
 }
@@ -109,30 +111,30 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
     if (progress && (++s_assigned & 31) == 0) {
         ServiceProgress(progress);
     }
-    if (progress && !g_ReportRunning)
+    if (CollectCancelled(progress))
         return;
-    if (rin < 1 || rin > g_ped.highestRin)
+    if (rin < 1 || rin > Ped().highestRin)
         return;
     PedigreePlacement placed;
     if (FindPedigreeChartEntry(rin, placed))
         return;   // keeps (1)
     WritePlacement(rin, chart, position);
     AppendIndexRow(rin, chart, position);
-    if (depth >= g_ped.options.totalGenerations)
+    if (depth >= Ped().options.totalGenerations)
         return;
     const ParentFamily parents = GetParentFamily(rin);
     if (!parents.father && !parents.mother)
         return;
     // The last generation of a chart: depths 1 + k (generations per chart - 1).
-    const bool lastOfChart = (depth - 1) % (g_ped.options.generationsPerChart - 1) == 0;
+    const bool lastOfChart = (depth - 1) % (Ped().options.generationsPerChart - 1) == 0;
     if (!lastOfChart) {
         Assign(parents.father, parents.mother, parents.marriage, chart, 2 * position, depth + 1, progress);
-        if (g_ReportRunning || !progress)
+        if (!CollectCancelled(progress))
             Assign(parents.mother, parents.father, parents.marriage, chart, 2 * position + 1, depth + 1, progress);
         return;
     }
     const int32_t number = ContinuationNumber(chart, position);
-    if (!g_ped.options.indexOnly) {
+    if (!Ped().options.indexOnly) {
         std::unique_ptr<PedigreeChartRecord> rec(new PedigreeChartRecord);
         rec->rin = rin;
         rec->spouse = other;
@@ -144,34 +146,34 @@ void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int3
         rec->generation = depth;
         AppendPage(0, std::move(rec), 0);
     }
-    g_ped.queue.push_back(PendingChart{depth, number, rin});
-    ++g_ped.nextChart;
+    Ped().queue.push_back(PendingChart{depth, number, rin});
+    ++Ped().nextChart;
 }
 
 class PedigreeWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        while (!g_ped.queue.empty()) {
-            SetCollectCounter(progress, g_ReportNextPage);
-            const PendingChart item = g_ped.queue.front();
-            for (size_t i = 1; i < g_ReportPageIndex.size(); ++i) {
-                auto* e = static_cast<PedigreePageEntry*>(g_ReportPageIndex[i].get());
+        while (!Ped().queue.empty()) {
+            SetCollectCounter(progress, Collection().nextPage);
+            const PendingChart item = Ped().queue.front();
+            for (size_t i = 1; i < Collection().pageIndex.size(); ++i) {
+                auto* e = static_cast<PedigreePageEntry*>(Collection().pageIndex[i].get());
                 if (e->collector == kCollectorPedigree && e->kind == 0 && e->chart && e->chart->rin == item.rin) {
-                    e->chart->firstContinuation = g_ped.nextChart;
+                    e->chart->firstContinuation = Ped().nextChart;
                     break;
                 }
             }
             const ParentFamily parents = GetParentFamily(item.rin);
             Assign(parents.father, parents.mother, parents.marriage, item.chart, 2, item.depth + 1, progress);
-            if (g_ReportRunning)
+            if (!CollectCancelled(progress))
                 Assign(parents.mother, parents.father, parents.marriage, item.chart, 3, item.depth + 1, progress);
-            if (!g_ReportRunning)
+            if (CollectCancelled(progress))
                 return false;
-            g_ped.queue.pop_front();   // keeps (2)
+            Ped().queue.pop_front();   // keeps (2)
         }
-        if (g_ped.indexWanted)
-            for (int32_t start = 0; start < g_ReportLineCounter; start += g_ped.options.indexRowsPerPage)
+        if (Ped().indexWanted)
+            for (int32_t start = 0; start < Collection().lineCounter; start += Ped().options.indexRowsPerPage)
                 AppendPage(1, nullptr, start);
         return true;
     }
@@ -184,11 +186,11 @@ bool IsPedigreeEntry(const std::unique_ptr<CollectPageEntry>& e)
 
 void SortIndex()
 {
-    g_ped.sorted = true;   // keeps (4): one rewrite, whatever happens
+    Ped().sorted = true;   // keeps (4): one rewrite, whatever happens
     static const IndexSortLayout layout{kRowSize, kKeyUnits, 112, ComparePedigreeIndexKeys, IDS_PEDINDEX_SORT_START,
                                     IDS_PEDINDEX_SORT_FAILED, IDS_PEDIGREE_CHART};
-    if (!SortIndexRows(g_ReportIndexFile, g_ReportLineCounter, layout))
-        g_ReportLineCounter = 0;   // nothing readable: the index pages print empty
+    if (!SortIndexRows(Collection().indexFile, Collection().lineCounter, layout))
+        Collection().lineCounter = 0;   // nothing readable: the index pages print empty
 }
 
 } // namespace
@@ -248,8 +250,7 @@ int64_t PedigreeFormulaChartNumber(int generationsPerChart, int64_t chart, int64
 
 int CollectPedigreeChart(const PedigreeOptions& options)
 {
-    FreeAllCollections();
-    g_ReportRunning = 0;
+    Collection().FreeAll();
     if (options.mode == 0)
         return 1;
     if (options.generationsPerChart < 2) {
@@ -260,29 +261,29 @@ int CollectPedigreeChart(const PedigreeOptions& options)
         ShowMessageBoxIds(GetActiveWindow(), IDS_PEDIGREE_INDEX_ROWS, IDS_PEDIGREE_CHART, MB_ICONEXCLAMATION);
         return 0;
     }
-    g_ped = PedigreeState();
-    g_ped.options = options;
-    g_ped.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (!OpenCollectTempFile(g_ReportTempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(g_ped.highestRin, 8),
-                             g_ped.highestRin, 8))
+    Ped() = PedigreeState();
+    Ped().options = options;
+    Ped().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    if (!OpenCollectTempFile(Collection().tempFile, kTempStart, L"~JXDUPPD.TMP", PerRecordFileSize(Ped().highestRin, 8),
+                             Ped().highestRin, 8))
         return 0;
-    g_ped.indexWanted = options.indexWanted != 0;
-    if (g_ped.indexWanted &&
-        !OpenCollectTempFile(g_ReportIndexFile, kIndexStart, L"pedindex",
-                             (uint64_t)std::max(1, g_ped.highestRin) * kRowSize, 0, 0)) {
+    Ped().indexWanted = options.indexWanted != 0;
+    if (Ped().indexWanted &&
+        !OpenCollectTempFile(Collection().indexFile, kIndexStart, L"pedindex",
+                             (uint64_t)std::max(1, Ped().highestRin) * kRowSize, 0, 0)) {
         if (options.indexOnly) {
             FreePedigreeCollection();
             return 0;
         }
-        g_ped.indexWanted = false;
+        Ped().indexWanted = false;
     }
     if (options.mode == 1)
-        g_ped.options.totalGenerations = std::min(options.totalGenerations, options.generationsPerChart);
+        Ped().options.totalGenerations = std::min(options.totalGenerations, options.generationsPerChart);
     SetReportPictureMode(1);
-    g_ReportNextPage = 1;
-    g_ReportLineCounter = 0;
-    g_ped.sorted = false;
-    g_ped.nextChart = options.nextChart;
+    Collection().nextPage = 1;
+    Collection().lineCounter = 0;
+    Ped().sorted = false;
+    Ped().nextChart = options.nextChart;
 
     // The first chart's spouse: the partner with the other RIN.
     int32_t spouse = 0;
@@ -310,26 +311,24 @@ int CollectPedigreeChart(const PedigreeOptions& options)
     AppendIndexRow(options.rin, options.firstChart, 1);
     if (spouse)
         AppendIndexRow(spouse, options.firstChart, 0);
-    if (options.rin >= 1 && options.rin <= g_ped.highestRin)
+    if (options.rin >= 1 && options.rin <= Ped().highestRin)
         WritePlacement(options.rin, options.firstChart, 1);
 
     const ParentFamily parents = GetParentFamily(options.rin);
-    if (g_ped.options.totalGenerations > 1 && (g_ped.indexWanted || options.mode == 2) &&
+    if (Ped().options.totalGenerations > 1 && (Ped().indexWanted || options.mode == 2) &&
         (parents.father || parents.mother)) {
-        g_ReportRunning = 1;
         Assign(parents.father, parents.mother, parents.marriage, options.firstChart, 2, 2, nullptr);
         Assign(parents.mother, parents.father, parents.marriage, options.firstChart, 3, 2, nullptr);
     }
-    if (!g_ped.queue.empty() || g_ped.indexWanted) {
+    if (!Ped().queue.empty() || Ped().indexWanted) {
         PedigreeWorker worker;
         if (!RunCollection(options.host, worker, IDS_PEDIGREE_CHART, 1, true)) {
             FreePedigreeCollection();
             return 0;
         }
     }
-    g_ReportRunning = 0;
-    g_ped.queue.clear();
-    if (g_ped.formulaOverflow) {
+    Ped().queue.clear();
+    if (Ped().formulaOverflow) {
         // keeps (5): the whole collection again with sequential numbers,
         // which the user is told once.
         FreePedigreeCollection();
@@ -338,7 +337,7 @@ int CollectPedigreeChart(const PedigreeOptions& options)
         sequential.numbering = 1;
         return CollectPedigreeChart(sequential);
     }
-    const int pages = (int)std::count_if(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
+    const int pages = (int)std::count_if(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsPedigreeEntry);
     if (pages == 0)
         FreePedigreeCollection();
     return pages;
@@ -346,14 +345,14 @@ int CollectPedigreeChart(const PedigreeOptions& options)
 
 void FreePedigreeCollection()
 {
-    g_ped.queue.clear();
-    const bool held = g_ReportTempFile.IsOpen() || g_ReportIndexFile.IsOpen() ||
-                      std::any_of(g_ReportPageIndex.begin(), g_ReportPageIndex.end(), IsPedigreeEntry);
+    Ped().queue.clear();
+    const bool held = Collection().tempFile.IsOpen() || Collection().indexFile.IsOpen() ||
+                      std::any_of(Collection().pageIndex.begin(), Collection().pageIndex.end(), IsPedigreeEntry);
     if (!held)
         return;
     ClearPageEntries(kCollectorPedigree);
-    g_ReportTempFile.Close();
-    g_ReportIndexFile.Close();
+    Collection().tempFile.Close();
+    Collection().indexFile.Close();
     SetReportPictureMode(0);
 }
 
@@ -361,7 +360,7 @@ int FindPedigreeChartEntry(int32_t rin, PedigreePlacement& out)
 {
     out = PedigreePlacement();
     uint8_t rec[8];
-    if (!g_ReportTempFile.ReadRecord(rin, rec, 8))
+    if (!Collection().tempFile.ReadRecord(rin, rec, 8))
         return 0;
     const int32_t chart = (int32_t)GetU32LE(rec);
     if (chart == 0)
@@ -380,13 +379,13 @@ void UpdatePedigreeRecord(int32_t rin, int32_t chart, int32_t position)
 
 const PedigreePageEntry* SortPedigreeIndex(int page)
 {
-    for (const auto& e : g_ReportPageIndex) {
+    for (const auto& e : Collection().pageIndex) {
         if (!IsPedigreeEntry(e))
             continue;
         auto* p = static_cast<const PedigreePageEntry*>(e.get());
         if (p->page != page)
             continue;
-        if (p->kind == 1 && !g_ped.sorted)
+        if (p->kind == 1 && !Ped().sorted)
             SortIndex();
         return p;
     }
@@ -396,8 +395,8 @@ const PedigreePageEntry* SortPedigreeIndex(int page)
 bool ReadPedigreeRecord(int32_t row, int32_t out[3])
 {
     uint8_t rec[12];
-    if (row < 0 || row >= g_ReportLineCounter || !g_ped.sorted ||
-        !g_ReportIndexFile.ReadAt((int64_t)row * 12, rec, 12))
+    if (row < 0 || row >= Collection().lineCounter || !Ped().sorted ||
+        !Collection().indexFile.ReadAt((int64_t)row * 12, rec, 12))
         return false;
     for (int i = 0; i < 3; ++i)
         out[i] = (int32_t)GetU32LE(rec + 4 * i);
@@ -406,5 +405,5 @@ bool ReadPedigreeRecord(int32_t row, int32_t out[3])
 
 int32_t PedigreeIndexRowCount()
 {
-    return g_ReportLineCounter;
+    return Collection().lineCounter;
 }

@@ -7,10 +7,10 @@
 // Positions: the chart's first person 1; the father of position c is 2c,
 // the mother 2c + 1. Generations count from 1 (the chosen person).
 //
-// Placement file (g_ReportTempFile), one record per RIN at RIN x 8, LE:
+// Placement file (Collection().tempFile), one record per RIN at RIN x 8, LE:
 //   offset 0, 4 bytes: chart on which the person was first placed (0 = not)
 //   offset 4, 4 bytes: position on that chart
-// Name index (g_ReportIndexFile) while collecting, one 124-byte row per
+// Name index (Collection().indexFile) while collecting, one 124-byte row per
 // person placed, appended:
 //   offset   0, 112 bytes: sort key, 56 UTF-16 units LE: surname (units
 //            0-29), first given name (30-53), two units of the second

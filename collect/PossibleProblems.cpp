@@ -437,7 +437,7 @@ public:
                 return true;
         }
         ServiceProgress(progress);
-        return !RequestCollectContinue(progress) && g_ReportRunning;
+        return !RequestCollectContinue(progress) && !CollectCancelled(progress);
     }
     bool failed() const { return m_failed; }
 
@@ -461,11 +461,11 @@ private:
         if (n <= 0)
             return true;
         // Keeps (3): an entry for every page break within the lines.
-        const int32_t L = g_ListCollection.linesPerPage;
+        const int32_t L = ListCollection().linesPerPage;
         for (int i = 0; i < n; ++i) {
             if ((m_lines + i) % L == 0) {
-                g_ReportPageIndex.push_back(std::make_unique<ProblemPageEntry>(g_ListCollection.records, i + 1));
-                SetCollectCounter(progress, ++g_ReportPageCounter);
+                Collection().pageIndex.push_back(std::make_unique<ProblemPageEntry>(ListCollection().records, i + 1));
+                SetCollectCounter(progress, ++Collection().pageCounter);
             }
         }
         uint8_t rec[8];
@@ -499,7 +499,7 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
     if (span > 0) {
         const int64_t highest = K5_GetMaxRIN(kKindIndividual);
         const uint64_t need = (uint64_t)std::max<int64_t>(std::min<int64_t>(highest, span), 0) * 8;
-        if (OpenCollectTempFile(g_ReportTempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
+        if (OpenCollectTempFile(Collection().tempFile, CollectStart{IDS_PRB_TITLE, IDS_PRB_TITLE, IDS_COLLECT_TEMP_FILE},
                                 L"~JXDUPLS.TMP", need, 0, 0)) {
             ProblemsWorker worker(first, last, settings);
             const bool complete = RunCollection(host, worker, IDS_PRB_TITLE, 0, true);

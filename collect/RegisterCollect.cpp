@@ -7,7 +7,6 @@
 #include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
 #include "collect/BookNotes.h"
-#include "collect/Collections.h"
 #include "collect/EntryText.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -24,11 +23,10 @@
 #include <string>
 #include <unordered_map>
 
-std::vector<RegisterEntry> g_RegisterEntries;
-uint32_t g_RegisterNextNumber = 1;
-int32_t g_RegisterNodeEnd = 0;
-int32_t g_RegisterRecordCount = 0;
-int32_t g_BookChildLines = 0;
+RegisterBookState& RegisterBook()
+{
+    return Collection().Part<RegisterBookState>();
+}
 
 namespace {
 
@@ -36,7 +34,9 @@ const CollectStart kRegisterTempStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLL
 const CollectStart kRegisterIndexStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_INDEX_FILE};
 const CollectStart kNodeStart{IDS_MR_PROGRESS, IDS_MR_PROGRESS, IDS_COLLECT_NODE_FILE};
 
-struct RegisterState {
+struct RegisterState : CCollectorPart {
+    static const int kSlot = kPartRegister;
+    void Free() override { FreeRegisterBook(); }
     BookOptions options;
     int32_t highestRin = 0;
     bool failed = false;           // (2): the collection ends with 0
@@ -47,13 +47,13 @@ struct RegisterState {
     EntryFootnotes footnotes;      // the book's footnote state
 };
 
-RegisterState g_reg;
-CCollectTempFile g_nodeFile;       // (5)
+// The collector's part of the active collection.
+RegisterState& Reg() { return Collection().Part<RegisterState>(); }
 
-bool Web() { return g_reg.options.mode == 2; }
+bool Web() { return Reg().options.mode == 2; }
 bool Printed() { return !Web(); }
 int HalfLines() { return GetBookOptions().halfLinesPerPage; }
-uint32_t Handle32() { return (uint32_t)(uintptr_t)g_nodeFile.Path().size(); }
+uint32_t Handle32() { return (uint32_t)(uintptr_t)RegisterBook().nodeFile.Path().size(); }
 
 // A count from the family file: below 0 (unreadable) is 0, keeps (3).
 int CountOf(int32_t number, Relation relation, int isIndividual)
@@ -72,19 +72,19 @@ std::vector<int32_t> RelationList(int32_t number, Relation relation, int count)
 // The one message of a failure, keeps (2).
 void Fail(UINT textId, UINT captionId)
 {
-    if (!g_reg.failed)
+    if (!Reg().failed)
         ShowMessageBoxIds(GetActiveWindow(), textId, captionId, MB_ICONEXCLAMATION);
-    g_reg.failed = true;
+    Reg().failed = true;
 }
 
 void ReadError(int32_t rin)
 {
-    if (g_reg.failed)
+    if (Reg().failed)
         return;
     CString text;
     text.FormatMessage(LoadStringText(IDS_MR_READ_ERROR).c_str(), (int)rin);
     ShowMessageBox(GetActiveWindow(), text, LoadStringText(IDS_MR_BOOK).c_str(), MB_ICONEXCLAMATION);
-    g_reg.failed = true;
+    Reg().failed = true;
 }
 
 // ---- Node file ---------------------------------------------------------------------------
@@ -121,8 +121,8 @@ int32_t Reserve(int count, int size)
 {
     if (count <= 0)
         return -1;
-    const int32_t offset = g_RegisterNodeEnd;
-    g_RegisterNodeEnd += count * size;
+    const int32_t offset = RegisterBook().nodeEnd;
+    RegisterBook().nodeEnd += count * size;
     return offset;
 }
 
@@ -131,7 +131,7 @@ bool WriteRecord(int32_t offset, int reserved, int k, const uint8_t* data, int s
 {
     if (offset < 0 || k < 0 || k >= reserved)
         return true;
-    if (g_nodeFile.WriteAt((int64_t)offset + (int64_t)k * size, data, (DWORD)size))
+    if (RegisterBook().nodeFile.WriteAt((int64_t)offset + (int64_t)k * size, data, (DWORD)size))
         return true;
     Fail(IDS_MR_NODE_LIMIT, IDS_MR_BOOK);
     return false;
@@ -139,9 +139,9 @@ bool WriteRecord(int32_t offset, int reserved, int k, const uint8_t* data, int s
 
 bool ReadRecord(int32_t offset, int used, int k, uint8_t* out, int size)
 {
-    if (offset < 0 || k < 0 || k >= used || !g_nodeFile.IsOpen())
+    if (offset < 0 || k < 0 || k >= used || !RegisterBook().nodeFile.IsOpen())
         return false;
-    return g_nodeFile.ReadAt((int64_t)offset + (int64_t)k * size, out, (DWORD)size);
+    return RegisterBook().nodeFile.ReadAt((int64_t)offset + (int64_t)k * size, out, (DWORD)size);
 }
 
 bool WriteEntryMarriage(const RegisterEntry& e, int k, const RegisterMarriageRecord& m)
@@ -174,23 +174,23 @@ void WriteRinRecord(int32_t rin, const RegisterRinRecord& r)
     PutU32LE(b + 4, (uint32_t)r.expanded);
     PutU32LE(b + 8, (uint32_t)r.entryIndex);
     PutU32LE(b + 12, (uint32_t)r.position);
-    if (!g_ReportTempFile.WriteRecord(rin, b, 16)) {
-        if (!g_reg.failed)
+    if (!Collection().tempFile.WriteRecord(rin, b, 16)) {
+        if (!Reg().failed)
             ReportTempWriteError(kRegisterTempStart, GetLastError());
-        g_reg.failed = true;
+        Reg().failed = true;
     }
 }
 
-bool Repeats() { return g_reg.options.repeat < 2; }
+bool Repeats() { return Reg().options.repeat < 2; }
 
 // ---- Numbering ------------------------------------------------------------------------
 
 int32_t AppendEntry(const RegisterEntry& e)
 {
-    const int32_t index = (int32_t)g_RegisterEntries.size();
-    g_RegisterEntries.push_back(e);
-    g_reg.entryOfRin.emplace(e.rin, index);
-    ++g_RegisterRecordCount;
+    const int32_t index = (int32_t)RegisterBook().entries.size();
+    RegisterBook().entries.push_back(e);
+    Reg().entryOfRin.emplace(e.rin, index);
+    ++RegisterBook().recordCount;
     return index;
 }
 
@@ -206,18 +206,18 @@ int32_t SpouseOf(int32_t marriage, int32_t rin)
 // failure (the collection then ends, keeps (2)).
 int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
 {
-    const BookOptions& o = g_reg.options;
-    RegisterEntry e = g_RegisterEntries[(size_t)i];
+    const BookOptions& o = Reg().options;
+    RegisterEntry e = RegisterBook().entries[(size_t)i];
     CIndividual person;
     if (!K5_GetRecord(e.rin, kKindIndividual, &person, 0, kNavExact)) {
         ReadError(e.rin);
         return 0;
     }
     bookprogress::Pump(progress);
-    if (!g_ReportRunning)
+    if (CollectCancelled(progress))
         return 0;
-    if (g_BookIndexWanted && (Printed() || e.number == 1))
-        WriteBookIndexRecord(e.rin, 0, i, e.number, g_RegisterNextNumber);
+    if (BookCollection().indexWanted && (Printed() || e.number == 1))
+        WriteBookIndexRecord(e.rin, 0, i, e.number, RegisterBook().nextNumber);
     if (Repeats()) {
         RegisterRinRecord r;
         ReadRegisterRinRecord(e.rin, r);
@@ -254,7 +254,7 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
         }
     }
     if (marriages.empty()) {
-        g_RegisterEntries[(size_t)i] = e;
+        RegisterBook().entries[(size_t)i] = e;
         return 1;
     }
 
@@ -262,8 +262,8 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
     for (size_t k = 0; k < marriages.size(); ++k) {
         RegisterMarriageRecord& m = marriages[k];
         ++position;
-        if (g_BookIndexWanted && m.spouse && (Printed() || e.placedId != 0))
-            WriteBookIndexRecord(m.spouse, position, i, e.number, g_RegisterNextNumber);
+        if (BookCollection().indexWanted && m.spouse && (Printed() || e.placedId != 0))
+            WriteBookIndexRecord(m.spouse, position, i, e.number, RegisterBook().nextNumber);
         if (e.generation < o.generations) {
             const std::vector<int32_t> children = RelationList(m.mrin, kRelChildren, CountOf(m.mrin, kRelChildren, 0));
             m.childCount = (int32_t)children.size();
@@ -272,14 +272,14 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
             for (int32_t child : children) {
                 ++position;
                 RegisterChildNode c;
-                c.number = g_RegisterNextNumber++;
+                c.number = RegisterBook().nextNumber++;
                 c.rin = child;
                 c.handle = Handle32();
                 const bool descendants = e.generation + 1 < o.generations && K5_HasChildren(child, kKindIndividual);
                 RegisterRinRecord r;
                 const bool numbered = Repeats() && ReadRegisterRinRecord(child, r) && r.number != 0;
-                if (g_BookIndexWanted && (!numbered || o.repeat == 2 || Printed()))
-                    WriteBookIndexRecord(child, position, i, c.number, g_RegisterNextNumber);
+                if (BookCollection().indexWanted && (!numbered || o.repeat == 2 || Printed()))
+                    WriteBookIndexRecord(child, position, i, c.number, RegisterBook().nextNumber);
                 bool describedHere = false;
                 if (numbered) {
                     c.repeated = 1;
@@ -293,8 +293,8 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                 int32_t own = -1;   // the child's entry
                 bool newEntry = false;
                 if (descendants) {
-                    const auto found = g_reg.entryOfRin.find(child);
-                    if (found != g_reg.entryOfRin.end()) {
+                    const auto found = Reg().entryOfRin.find(child);
+                    if (found != Reg().entryOfRin.end()) {
                         own = found->second;   // one entry per RIN: the existing one
                     } else {
                         RegisterEntry ce;
@@ -302,7 +302,7 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                         ce.placedId = numbered ? 0 : child;
                         ce.rin = child;
                         ce.generation = e.generation + 1;
-                        ce.page = Web() ? g_ReportNextPage : 0;
+                        ce.page = Web() ? Collection().nextPage : 0;
                         ce.parent = i;
                         own = AppendEntry(ce);
                         newEntry = true;
@@ -321,8 +321,8 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                         RelationList(child, kRelMarriages, CountOf(child, kRelSpouses, 1));
                     const int32_t offset = Reserve((int)own_m.size(), kRegisterMarriageSize);
                     if (newEntry) {
-                        g_RegisterEntries[(size_t)own].familyCount = (int32_t)own_m.size();
-                        g_RegisterEntries[(size_t)own].familyOffset = offset;
+                        RegisterBook().entries[(size_t)own].familyCount = (int32_t)own_m.size();
+                        RegisterBook().entries[(size_t)own].familyOffset = offset;
                     } else {
                         c.marriageCount = (int32_t)own_m.size();
                         c.marriageOffset = offset;
@@ -336,7 +336,7 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                             uint8_t b[kRegisterMarriageSize];
                             EncodeMarriage(cm, b);
                             if (newEntry) {
-                                RegisterEntry& ce = g_RegisterEntries[(size_t)own];
+                                RegisterEntry& ce = RegisterBook().entries[(size_t)own];
                                 if (!WriteRecord(ce.familyOffset, ce.familyCount, ce.familiesUsed, b,
                                                  kRegisterMarriageSize))
                                     return 0;
@@ -347,9 +347,9 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
                                 ++c.marriagesUsed;
                             }
                         }
-                        if (g_BookIndexWanted && cm.spouse && describedHere && (!numbered || o.repeat == 2))
+                        if (BookCollection().indexWanted && cm.spouse && describedHere && (!numbered || o.repeat == 2))
                             WriteBookIndexRecord(cm.spouse, position + 256 * (int32_t)(mm + 1), i, c.number,
-                                                 g_RegisterNextNumber);
+                                                 RegisterBook().nextNumber);
                     }
                 }
                 if (!WriteChildNode(m, m.childrenUsed++, c))
@@ -359,11 +359,11 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
         if (!WriteEntryMarriage(e, (int)k, m))
             return 0;
     }
-    RegisterEntry& stored = g_RegisterEntries[(size_t)i];
+    RegisterEntry& stored = RegisterBook().entries[(size_t)i];
     stored.familyCount = e.familyCount;
     stored.familyOffset = e.familyOffset;
     stored.familiesUsed = std::max(stored.familiesUsed, (int32_t)marriages.size());
-    return g_reg.failed ? 0 : 1;
+    return Reg().failed ? 0 : 1;
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -372,27 +372,27 @@ int AssignRegisterNumbers(ICollectProgress* progress, int32_t i)
 bool NewPage(ICollectProgress* progress, int32_t i, int32_t pageInRecord, int32_t part, int32_t startItem, int32_t highlight,
              int32_t linesDone, int32_t pagesOfRecord)
 {
-    if (!AppendBookPage(progress, i, part, startItem, highlight, linesDone, g_BookTextFonts.currentStyle)) {
-        g_reg.failed = true;
+    if (!AppendBookPage(progress, i, part, startItem, highlight, linesDone, BookCollection().textFonts.currentStyle)) {
+        Reg().failed = true;
         return false;
     }
-    auto* page = static_cast<ReportPageEntry*>(g_ReportPageIndex.back().get());
+    auto* page = static_cast<ReportPageEntry*>(Collection().pageIndex.back().get());
     page->pageInRecord = pageInRecord;
     page->pagesOfRecord = pagesOfRecord;
-    ++g_RegisterRecordCount;
+    ++RegisterBook().recordCount;
     return true;
 }
 
-int CurrentPage() { return g_ReportNextPage - 1; }
+int CurrentPage() { return Collection().nextPage - 1; }
 
 // The indicators are told from the second generation on.
 EntryTextOptions TextOptions(int generation)
 {
-    const BookOptions& o = g_reg.options;
-    EntryTextOptions t = BookEntryTextOptions(generation, 2, g_reg.confidential, &g_reg.footnotes);
+    const BookOptions& o = Reg().options;
+    EntryTextOptions t = BookEntryTextOptions(generation, 2, Reg().confidential, &Reg().footnotes);
     const bool chapters = o.sourceNotes && o.endChapter;
-    g_reg.footnotes.scopeStarts = chapters ? g_BookChapterMarks.get() : nullptr;
-    g_reg.footnotes.chapter = chapters ? generation : 0;
+    Reg().footnotes.scopeStarts = chapters ? BookCollection().chapterMarks.get() : nullptr;
+    Reg().footnotes.chapter = chapters ? generation : 0;
     return t;
 }
 
@@ -412,7 +412,7 @@ bool Flow(ICollectProgress* progress, const std::wstring& text, const Place& at,
     const BookOptions& o = GetBookOptions();
     BookTextFlow flow;
     flow.dc = o.dc;
-    flow.fonts = &g_BookTextFonts;
+    flow.fonts = &BookCollection().textFonts;
     flow.firstWidth = firstWidth;
     flow.width = width;
     flow.firstEstimate = std::max(1, firstWidth / 85);
@@ -424,9 +424,9 @@ bool Flow(ICollectProgress* progress, const std::wstring& text, const Place& at,
     flow.paragraphBreaks = true;
     // The first line is placed on this page, or on the next when fewer
     // than 2 half-lines are left.
-    const int32_t pageOfFirstLine = CurrentPage() + (g_BookLinesLeft < 2 && !text.empty() ? 1 : 0);
+    const int32_t pageOfFirstLine = CurrentPage() + (BookCollection().linesLeft < 2 && !text.empty() ? 1 : 0);
     const int lines = FlowBookText(text.c_str(), flow, [&](int offset, int) {
-        return NewPage(progress, at.entry, at.marriage, 0, at.startItem, g_BookChildLines, offset, at.childLines);
+        return NewPage(progress, at.entry, at.marriage, 0, at.startItem, RegisterBook().childLines, offset, at.childLines);
     });
     if (lines < 0)
         return false;
@@ -443,30 +443,30 @@ int MeasureRegisterNotes(ICollectProgress* progress, const std::wstring& text, c
     if (text.empty())
         return 0;
     const BookOptions& o = GetBookOptions();
-    const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)g_BookNotesFonts.plain);
+    const scoped::Select selected(o.dc, o.notesFont ? (HGDIOBJ)o.notesFont : (HGDIOBJ)BookCollection().notesFonts.plain);
     auto page = [&](int p, int offset) {
         if (photo)
             *photo = false;
-        return NewPage(progress, at.entry, at.marriage, p, at.startItem, g_BookChildLines, offset, at.childLines);
+        return NewPage(progress, at.entry, at.marriage, p, at.startItem, RegisterBook().childLines, offset, at.childLines);
     };
     if (part == 8) {
-        g_BookLinesLeft -= 1;
+        BookCollection().linesLeft -= 1;
     } else {
-        if (!g_BookNotesStarted) {
+        if (!BookCollection().notesStarted) {
             if (!page(part + 4, 0))
                 return -1;
-            g_BookNotesStarted = 1;
-            g_BookLinesLeft -= 7;
+            BookCollection().notesStarted = 1;
+            BookCollection().linesLeft -= 7;
         }
-        if (g_BookLinesLeft < 4 && !page(part, 0))
+        if (BookCollection().linesLeft < 4 && !page(part, 0))
             return -1;
-        g_BookLinesLeft -= 2;
+        BookCollection().linesLeft -= 2;
         if (notesPage)
             *notesPage = CurrentPage();
     }
     BookTextFlow flow;
     flow.dc = o.dc;
-    flow.fonts = &g_BookNotesFonts;
+    flow.fonts = &BookCollection().notesFonts;
     flow.width = width;
     flow.estimate = std::max(1, width / 85);
     flow.narrowing = GetBookMeasures().photoWidth + (GetBookMeasures().photoMode == 1 ? numberIndent : 0);
@@ -482,80 +482,80 @@ int MeasureRegisterNotes(ICollectProgress* progress, const std::wstring& text, c
         flow.offsetBase = (int)start;
         if (FlowBookText(paragraph.c_str(), flow, [&](int offset, int) { return page(part, offset); }) < 0)
             return -1;
-        g_BookLinesLeft -= 1;
+        BookCollection().linesLeft -= 1;
         start = end + 4;
     }
-    g_BookLinesLeft += 1;
+    BookCollection().linesLeft += 1;
     return 1;
 }
 
 std::wstring NotesOf(int32_t rin)
 {
-    const BookOptions& o = g_reg.options;
-    return o.otherNotes ? GetBookNotesText(rin, g_reg.notes) : std::wstring();
+    const BookOptions& o = Reg().options;
+    return o.otherNotes ? GetBookNotesText(rin, Reg().notes) : std::wstring();
 }
 
-bool EmbeddedNotes() { return g_reg.options.otherNotes && g_reg.options.embedNotes; }
+bool EmbeddedNotes() { return Reg().options.otherNotes && Reg().options.embedNotes; }
 
 // After a text and its notes beside the photo: the entry goes on below the photo.
 void EndPhoto(bool photo, int startLeft, int extra)
 {
     const int lines = GetBookMeasures().photoLines;
-    if (photo && startLeft < lines + g_BookLinesLeft + 1)
-        g_BookLinesLeft = std::min(g_BookLinesLeft, startLeft - lines - extra);
+    if (photo && startLeft < lines + BookCollection().linesLeft + 1)
+        BookCollection().linesLeft = std::min(BookCollection().linesLeft, startLeft - lines - extra);
 }
 
 // Lays entry i out; 1 done, 0 a reference entry only, -1 on failure.
 int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
 {
     bookprogress::Pump(progress);
-    if (!g_ReportRunning)
+    if (CollectCancelled(progress))
         return -1;
     const BookOptions& o = GetBookOptions();
     const BookMeasures& pm = GetBookMeasures();
-    RegisterEntry& e = g_RegisterEntries[(size_t)i];
-    const int CLstart = g_BookChildLines;
+    RegisterEntry& e = RegisterBook().entries[(size_t)i];
+    const int CLstart = RegisterBook().childLines;
     (void)CLstart;
     const bool reference = e.placedId == 0 && o.repeat < 2;
     const bool photoArea = BookHasPhotoArea(e.rin);
-    if (e.generation == g_BookGeneration) {
+    if (e.generation == BookCollection().generation) {
         if (reference) {
-            if (g_BookLinesLeft < 2 && !NewPage(progress, i, 0, 0, 0, 0, 0, 0))
+            if (BookCollection().linesLeft < 2 && !NewPage(progress, i, 0, 0, 0, 0, 0, 0))
                 return -1;
             e.page = CurrentPage();
             if (o.repeat == 0) {
-                g_BookLinesLeft -= 5;
+                BookCollection().linesLeft -= 5;
                 return 0;
             }
         } else {
-            if ((g_BookLinesLeft < 2 || (photoArea && g_BookLinesLeft < pm.photoLines)) &&
-                !NewPage(progress, i, 0, 0, 0, g_BookChildLines, 0, 0))
+            if ((BookCollection().linesLeft < 2 || (photoArea && BookCollection().linesLeft < pm.photoLines)) &&
+                !NewPage(progress, i, 0, 0, 0, RegisterBook().childLines, 0, 0))
                 return -1;
             e.page = CurrentPage();
         }
     } else {
         if (o.sourceNotes && o.endChapter) {
-            g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
-            MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
+            BookCollection().chapterMarks->push_back((int32_t)Reg().footnotes.citations.size());
+            MeasureBookFootnotes(BookCollection().generation, progress, BookCollection().notesFonts);
         }
-        g_BookGeneration = e.generation;
+        BookCollection().generation = e.generation;
         const int need = photoArea ? pm.photoLines + 5 : 10;
-        if (!o.newPage && !o.endChapter && g_BookLinesLeft >= need) {
-            g_BookLinesLeft -= 8;
+        if (!o.newPage && !o.endChapter && BookCollection().linesLeft >= need) {
+            BookCollection().linesLeft -= 8;
         } else {
-            if (!NewPage(progress, i, 0, 4, 0, g_BookChildLines, 0, 0))
+            if (!NewPage(progress, i, 0, 4, 0, RegisterBook().childLines, 0, 0))
                 return -1;
-            g_BookLinesLeft = HalfLines() - 5;
+            BookCollection().linesLeft = HalfLines() - 5;
         }
         e.page = CurrentPage();
         if (reference && o.repeat == 0) {
-            g_BookLinesLeft -= 3;
+            BookCollection().linesLeft -= 3;
             return 0;
         }
     }
 
     // The person.
-    int L0 = g_BookLinesLeft;
+    int L0 = BookCollection().linesLeft;
     wchar_t number[24];
     swprintf(number, 24, L"%lu.  ", (unsigned long)e.number);
     SIZE size{};
@@ -567,8 +567,8 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
     std::wstring text;
     if (e.placedId != 0) {
         std::vector<LineageItem> lineage;
-        for (int32_t p = e.parent, guard = 0; p >= 0 && guard < 1000; p = g_RegisterEntries[(size_t)p].parent, ++guard)
-            lineage.push_back(LineageItem{g_RegisterEntries[(size_t)p].rin, 0});
+        for (int32_t p = e.parent, guard = 0; p >= 0 && guard < 1000; p = RegisterBook().entries[(size_t)p].parent, ++guard)
+            lineage.push_back(LineageItem{RegisterBook().entries[(size_t)p].rin, 0});
         BuildBookPersonText(e.rin, text, (long)e.number, 0, &lineage, 0, 0, TextOptions(e.generation));
         const int narrowing = pm.photoWidth + (pm.photoMode == 1 ? indent : 0);
         if (!Flow(progress, text, Place{i, 0, 0, 0}, o.textWidth - (photoArea ? pm.photoWidth : 0) - indent - 400,
@@ -583,7 +583,7 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
         }
         EndPhoto(photo, L0, 0);
     } else {
-        g_BookLinesLeft -= 2;   // a reference entry (repeat 1)
+        BookCollection().linesLeft -= 2;   // a reference entry (repeat 1)
     }
 
     // Its marriages and their children.
@@ -593,14 +593,14 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
             continue;
         RegisterMarriageRecord m = DecodeRegisterMarriage(b);
         if (e.placedId != 0 && k > 0)
-            g_BookLinesLeft -= 1;
+            BookCollection().linesLeft -= 1;
         if (m.spouse) {
-            g_BookLinesLeft -= 1;
+            BookCollection().linesLeft -= 1;
             const bool spousePhoto = BookHasPhotoArea(m.spouse);
-            if ((g_BookLinesLeft < 2 || (spousePhoto && g_BookLinesLeft < pm.photoLines)) &&
-                !NewPage(progress, i, k, 0, 1, g_BookChildLines, 0, pos))
+            if ((BookCollection().linesLeft < 2 || (spousePhoto && BookCollection().linesLeft < pm.photoLines)) &&
+                !NewPage(progress, i, k, 0, 1, RegisterBook().childLines, 0, pos))
                 return -1;
-            L0 = g_BookLinesLeft;
+            L0 = BookCollection().linesLeft;
             photo = spousePhoto;
             text.clear();
             BuildBookSpouseText(e.rin, text, m.mrin, e.familiesUsed >= 2 ? k + 1 : 0, TextOptions(e.generation));
@@ -622,9 +622,9 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
         if (m.childrenUsed <= 0)
             continue;
         if (e.placedId != 0) {
-            g_BookLinesLeft -= 1;
-            if (g_BookLinesLeft < 5) {
-                if (!NewPage(progress, i, k, 0, 2, g_BookChildLines, 0, pos))
+            BookCollection().linesLeft -= 1;
+            if (BookCollection().linesLeft < 5) {
+                if (!NewPage(progress, i, k, 0, 2, RegisterBook().childLines, 0, pos))
                     return -1;
                 F = 1;
             }
@@ -638,14 +638,14 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
             if (!ReadBookNodeEntry(m, j, cb))
                 continue;
             RegisterChildNode c = DecodeRegisterChild(cb);
-            g_BookLinesLeft -= 1;
-            ++g_BookChildLines;
+            BookCollection().linesLeft -= 1;
+            ++RegisterBook().childLines;
             const bool childPhoto = BookHasPhotoArea(c.rin);
             const Place at{i, k, pos, 3 + j};
-            if (g_BookLinesLeft < 2 && !NewPage(progress, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
+            if (BookCollection().linesLeft < 2 && !NewPage(progress, i, k, 0, 3 + j, RegisterBook().childLines, 0, pos))
                 return -1;
             if (c.repeated && !(o.repeat == 2 || (!c.noEntry && c.ownEntry))) {
-                g_BookLinesLeft -= 2;   // a reference to where the child is told
+                BookCollection().linesLeft -= 2;   // a reference to where the child is told
                 c.page = CurrentPage();
             } else if (!c.noEntry) {
                 text.clear();
@@ -653,9 +653,9 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
                 if (!Flow(progress, text, at, o.textWidth - 1400, o.textWidth - 1400, 0, nullptr, 0, &c.page))
                     return -1;
             } else {
-                if (childPhoto && g_BookLinesLeft < pm.photoLines && !NewPage(progress, i, k, 0, 3 + j, g_BookChildLines, 0, pos))
+                if (childPhoto && BookCollection().linesLeft < pm.photoLines && !NewPage(progress, i, k, 0, 3 + j, RegisterBook().childLines, 0, pos))
                     return -1;
-                L0 = g_BookLinesLeft;
+                L0 = BookCollection().linesLeft;
                 photo = childPhoto;
                 text.clear();
                 BuildBookPersonText(c.rin, text, 0, 0, nullptr, 0, 0, TextOptions(e.generation));
@@ -677,17 +677,17 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
                         continue;
                     RegisterMarriageRecord cm = DecodeRegisterMarriage(mb);
                     if (F)
-                        g_BookLinesLeft -= 1;
+                        BookCollection().linesLeft -= 1;
                     text.clear();
                     if (BuildBookSpouseText(c.rin, text, cm.mrin, c.marriagesUsed >= 2 ? mm + 1 : 0,
                                             TextOptions(e.generation)) == -1)
                         continue;
                     const int item = 259 + j + 256 * mm;
                     const bool sp = cm.spouse && BookHasPhotoArea(cm.spouse);
-                    if ((g_BookLinesLeft < 2 || (sp && g_BookLinesLeft < pm.photoLines)) &&
-                        !NewPage(progress, i, k, 0, item, g_BookChildLines, 0, pos))
+                    if ((BookCollection().linesLeft < 2 || (sp && BookCollection().linesLeft < pm.photoLines)) &&
+                        !NewPage(progress, i, k, 0, item, RegisterBook().childLines, 0, pos))
                         return -1;
-                    L0 = g_BookLinesLeft;
+                    L0 = BookCollection().linesLeft;
                     photo = sp;
                     if (!Flow(progress, text, Place{i, k, pos, item}, o.textWidth - (sp ? pm.photoWidth : 0) - 1400,
                               o.textWidth - 1400, pm.photoWidth, &photo, L0, &cm.page))
@@ -710,7 +710,7 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
             ++pos;
         }
     }
-    g_BookLinesLeft -= 3;
+    BookCollection().linesLeft -= 3;
     return 1;
 }
 
@@ -718,7 +718,7 @@ int BuildRegisterEntry(ICollectProgress* progress, int32_t i)
 bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
 {
     const BookOptions& o = GetBookOptions();
-    RegisterEntry& e = g_RegisterEntries[(size_t)i];
+    RegisterEntry& e = RegisterBook().entries[(size_t)i];
     if (!(e.placedId != 0 || o.repeat == 2))
         return true;
     const int width = o.textWidth - 400;
@@ -727,7 +727,7 @@ bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
             return 0;
         const int r = MeasureRegisterNotes(progress, NotesOf(rin), Place{i, k, 0, item}, 1, width, nullptr, 0, 0, notesPage);
         if (r > 0)
-            g_BookLinesLeft -= 1;
+            BookCollection().linesLeft -= 1;
         return r;
     };
     if (i == 0 && measure(e.rin, 0, 0, &e.notesPage) < 0)
@@ -755,8 +755,8 @@ bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
             if (c.notesPage && !WriteChildNode(m, j, c))
                 return false;
             // The spouses: of the child's own entry, else of the node.
-            if (c.ownEntry > 0 && c.ownEntry <= (int32_t)g_RegisterEntries.size()) {
-                RegisterEntry& ce = g_RegisterEntries[(size_t)c.ownEntry - 1];
+            if (c.ownEntry > 0 && c.ownEntry <= (int32_t)RegisterBook().entries.size()) {
+                RegisterEntry& ce = RegisterBook().entries[(size_t)c.ownEntry - 1];
                 for (int mm = 0; mm < ce.familiesUsed; ++mm) {
                     uint8_t mb[kRegisterMarriageSize];
                     if (!ReadBookLinkEntry(ce, mm, mb))
@@ -788,11 +788,11 @@ bool MeasureEndNotes(ICollectProgress* progress, int32_t i)
 bool OverLimit(int phase)
 {
     const int hpp = HalfLines();
-    int64_t count = g_RegisterRecordCount;
+    int64_t count = RegisterBook().recordCount;
     if (Printed() && phase < 3)
-        count += g_RegisterNextNumber / std::max(1, hpp / 4);
-    if (Printed() && g_BookIndexWanted)
-        count += g_ReportLineCounter / std::max(1, hpp / 2 - 2);
+        count += RegisterBook().nextNumber / std::max(1, hpp / 4);
+    if (Printed() && BookCollection().indexWanted)
+        count += Collection().lineCounter / std::max(1, hpp / 2 - 2);
     if (count <= kBookPageLimit)
         return false;
     const UINT caption = phase == 1 ? IDS_MR_LIMIT_NUMBERING : phase == 2 ? IDS_MR_LIMIT_LAYOUT : IDS_MR_LIMIT_NOTES;
@@ -802,7 +802,7 @@ bool OverLimit(int phase)
 
 bool NotesAtTheEnd()
 {
-    const BookOptions& o = g_reg.options;
+    const BookOptions& o = Reg().options;
     return (o.otherNotes && !o.embedNotes) || (o.sourceNotes && !o.endChapter);
 }
 
@@ -810,27 +810,27 @@ class RegisterWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        const BookOptions& o = g_reg.options;
+        const BookOptions& o = Reg().options;
         if (o.rin < 1 || K5_GetRIN(o.rin, kRinIndividual, kNavExact) != o.rin) {
             ReadError(o.rin);   // the start person is gone: nothing to number
             return true;
         }
         SetPhaseTexts(progress, IDS_MR_NUMBERING_STATUS, LoadStringText(IDS_CHART_ID_LABEL) + L" #:");
         RegisterEntry first;
-        first.number = g_RegisterNextNumber++;
+        first.number = RegisterBook().nextNumber++;
         first.placedId = first.rin = o.rin;
         first.generation = 1;
-        first.page = Web() ? g_ReportNextPage : 0;
+        first.page = Web() ? Collection().nextPage : 0;
         AppendEntry(first);
         if (Repeats())
             WriteRinRecord(o.rin, RegisterRinRecord{1, 0, 0, 0});
         if (!NewPage(progress, 0, 0, 4, 0, 2, 0, 0))
             return true;
         if (Printed())
-            g_BookLinesLeft = HalfLines() - 12;
+            BookCollection().linesLeft = HalfLines() - 12;
         else
-            g_BookLinesLeft = 0;
-        g_reg.phase = 1;
+            BookCollection().linesLeft = 0;
+        Reg().phase = 1;
         m_next = 0;
         return Continue(progress);
     }
@@ -869,13 +869,13 @@ private:
 
     bool Step(ICollectProgress* progress)
     {
-        if (!g_ReportRunning || g_reg.failed)
+        if (CollectCancelled(progress) || Reg().failed)
             return true;
-        const int32_t count = (int32_t)g_RegisterEntries.size();
-        if (g_reg.phase == 1) {
+        const int32_t count = (int32_t)RegisterBook().entries.size();
+        if (Reg().phase == 1) {
             if (m_next < count) {
                 const int32_t i = m_next++;
-                bookprogress::Counter(progress, (int)g_RegisterEntries[(size_t)i].number);
+                bookprogress::Counter(progress, (int)RegisterBook().entries[(size_t)i].number);
                 if (OverLimit(1))
                     return true;
                 if (Web())
@@ -888,30 +888,30 @@ private:
                 return true;
             SetPhaseTexts(progress, IDS_MR_LAYOUT_STATUS, LoadStringText(IDS_MR_PAGE_LABEL));
             bookprogress::Counter(progress, 1, true);
-            g_reg.phase = 2;
+            Reg().phase = 2;
             m_next = 0;
-            g_BookGeneration = 1;
+            BookCollection().generation = 1;
             return Post(progress);
         }
-        if (g_reg.phase == 2) {
+        if (Reg().phase == 2) {
             if (m_next < count) {
                 const int32_t i = m_next++;
                 if (OverLimit(2))
                     return true;
                 if (BuildRegisterEntry(progress, i) < 0) {
-                    g_reg.failed = true;
+                    Reg().failed = true;
                     return true;
                 }
                 return Post(progress);
             }
-            g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
-            const BookOptions& o = g_reg.options;
+            BookCollection().chapterMarks->push_back((int32_t)Reg().footnotes.citations.size());
+            const BookOptions& o = Reg().options;
             if (o.sourceNotes && o.endChapter)
-                MeasureBookFootnotes(g_BookGeneration, progress, g_BookNotesFonts);
+                MeasureBookFootnotes(BookCollection().generation, progress, BookCollection().notesFonts);
             if (!NotesAtTheEnd())
                 return Finish(progress);
-            g_BookNotesStarted = 0;
-            g_reg.phase = 3;
+            BookCollection().notesStarted = 0;
+            Reg().phase = 3;
             m_next = 0;
             return Post(progress);
         }
@@ -920,16 +920,16 @@ private:
             if (OverLimit(3))
                 return true;
             bookprogress::Pump(progress);   // Cancel gets through between entries
-            if (!g_ReportRunning)
+            if (CollectCancelled(progress))
                 return true;
-            const BookOptions& o = g_reg.options;
+            const BookOptions& o = Reg().options;
             if (o.otherNotes && !o.embedNotes && !MeasureEndNotes(progress, i)) {
-                g_reg.failed = true;
+                Reg().failed = true;
                 return true;
             }
-            g_BookChapterMarks->push_back((int32_t)g_reg.footnotes.citations.size());
+            BookCollection().chapterMarks->push_back((int32_t)Reg().footnotes.citations.size());
             if (m_next == count && o.sourceNotes && !o.endChapter)
-                MeasureBookFootnotes(0, progress, g_BookNotesFonts);
+                MeasureBookFootnotes(0, progress, BookCollection().notesFonts);
             return Post(progress);
         }
         return Finish(progress);
@@ -938,19 +938,19 @@ private:
     // Web pages: 12 entries a page, a new page with every generation.
     void PlaceWebEntry(int32_t i)
     {
-        RegisterEntry& e = g_RegisterEntries[(size_t)i];
-        if (e.generation > g_BookGeneration || ++g_BookLinesLeft > kRegisterWebEntriesPerPage) {
-            ++g_ReportNextPage;
-            g_BookLinesLeft = 1;
-            g_BookGeneration = e.generation;
+        RegisterEntry& e = RegisterBook().entries[(size_t)i];
+        if (e.generation > BookCollection().generation || ++BookCollection().linesLeft > kRegisterWebEntriesPerPage) {
+            ++Collection().nextPage;
+            BookCollection().linesLeft = 1;
+            BookCollection().generation = e.generation;
         }
-        e.page = g_ReportNextPage - 1;
+        e.page = Collection().nextPage - 1;
     }
 
     bool Finish(ICollectProgress* progress)
     {
-        if (g_BookIndexWanted)
-            bookprogress::Counter(progress, g_ReportLineCounter / std::max(1, HalfLines() / 2) + g_ReportNextPage, true);
+        if (BookCollection().indexWanted)
+            bookprogress::Counter(progress, Collection().lineCounter / std::max(1, HalfLines() / 2) + Collection().nextPage, true);
         return true;
     }
 
@@ -969,9 +969,9 @@ void AppendIndexPages()
 int CollectModifiedRegisterBook(const BookOptions& options)
 {
     const BookCollectionRun run;
-    g_reg = RegisterState();
-    g_reg.options = options;
-    BookOptions& o = g_reg.options;
+    Reg() = RegisterState();
+    Reg().options = options;
+    BookOptions& o = Reg().options;
     o.generations = std::max(1, std::min(o.generations, kRegisterMaxGenerations));
     o.repeat = std::max(0, std::min(o.repeat, 2));
     if (o.mode == 2)
@@ -979,59 +979,59 @@ int CollectModifiedRegisterBook(const BookOptions& options)
     o.endChapter = GetBkRptEndChap();
     o.actText = GetBkRptActText();
     o.comments = GetBkRptComments();
-    g_reg.confidential = GetBkRptConfident();
-    g_reg.notes = ReadBookNotesFilter();
+    Reg().confidential = GetBkRptConfident();
+    Reg().notes = ReadBookNotesFilter();
     StartBookCollection(o, IDS_MR_BOOK);
-    g_RegisterNextNumber = 1;
-    g_RegisterNodeEnd = 0;
-    g_RegisterRecordCount = 0;
-    g_BookChildLines = 0;   // keeps (4)
-    g_RegisterEntries.reserve(50);
-    g_reg.highestRin = K5_GetHighestRecordNumber(kKindIndividual);
-    if (o.repeat < 2 && !OpenCollectTempFile(g_ReportTempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
-                                             PerRecordFileSize(g_reg.highestRin, 16), g_reg.highestRin, 16))
+    RegisterBook().nextNumber = 1;
+    RegisterBook().nodeEnd = 0;
+    RegisterBook().recordCount = 0;
+    RegisterBook().childLines = 0;   // keeps (4)
+    RegisterBook().entries.reserve(50);
+    Reg().highestRin = K5_GetHighestRecordNumber(kKindIndividual);
+    if (o.repeat < 2 && !OpenCollectTempFile(Collection().tempFile, kRegisterTempStart, L"~JXDUPMR.TMP",
+                                             PerRecordFileSize(Reg().highestRin, 16), Reg().highestRin, 16))
         return 0;
-    if (!OpenCollectTempFile(g_nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
+    if (!OpenCollectTempFile(RegisterBook().nodeFile, kNodeStart, L"~mrnodes.tmp", 65535, 0, 0)) {
         FreeRegisterBook();
         return 0;
     }
     SetReportPictureMode(1);
-    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &g_reg.footnotes.citations),
-                      std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &g_reg.footnotes.repeatFlags),
-                      kRegisterIndexStart, g_reg.highestRin);
+    OpenBookCitations(std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &Reg().footnotes.citations),
+                      std::shared_ptr<std::vector<uint8_t>>(std::shared_ptr<void>(), &Reg().footnotes.repeatFlags),
+                      kRegisterIndexStart, Reg().highestRin);
 
     RegisterWorker worker;
     const bool complete = RunCollection(options.host, worker, IDS_MR_PROGRESS, 0, true);
-    g_reg.phase = 0;
-    if (!complete || g_reg.failed || g_RegisterEntries.empty()) {
+    Reg().phase = 0;
+    if (!complete || Reg().failed || RegisterBook().entries.empty()) {
         FreeRegisterBook();   // after the dialog has ended
         return 0;
     }
     if (Web())
-        return g_ReportNextPage - 1;
-    if (g_BookIndexWanted)
+        return Collection().nextPage - 1;
+    if (BookCollection().indexWanted)
         AppendIndexPages();
     return CountPageEntries(kCollectorBook);
 }
 
 void FreeRegisterBook()
 {
-    const bool held = !g_RegisterEntries.empty() || g_nodeFile.IsOpen();
-    g_RegisterEntries.clear();
-    g_RegisterEntries.shrink_to_fit();
-    g_reg.entryOfRin.clear();
-    g_nodeFile.Close();
+    const bool held = !RegisterBook().entries.empty() || RegisterBook().nodeFile.IsOpen();
+    RegisterBook().entries.clear();
+    RegisterBook().entries.shrink_to_fit();
+    Reg().entryOfRin.clear();
+    RegisterBook().nodeFile.Close();
     FreeBookCollection(held);
 }
 
 const RegisterEntry* GetRegisterEntry(int n)
 {
-    return BookEntryAt(g_RegisterEntries, n);
+    return BookEntryAt(RegisterBook().entries, n);
 }
 
 int GetRegisterPhase()
 {
-    return g_reg.phase;
+    return Reg().phase;
 }
 
 bool ReadBookLinkEntry(const RegisterEntry& entry, int k, uint8_t out[kRegisterMarriageSize])
@@ -1084,7 +1084,7 @@ bool ReadRegisterRinRecord(int32_t rin, RegisterRinRecord& out)
 {
     out = RegisterRinRecord();
     uint8_t b[16];
-    if (!g_ReportTempFile.IsOpen() || !g_ReportTempFile.ReadRecord(rin, b, 16))
+    if (!Collection().tempFile.IsOpen() || !Collection().tempFile.ReadRecord(rin, b, 16))
         return false;
     out.number = GetU32LE(b);
     out.expanded = (int32_t)GetU32LE(b + 4);

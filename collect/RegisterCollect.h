@@ -22,7 +22,7 @@
 //       child line   20 page of the child's notes   24 marriage records
 //       reserved   28 written   32 offset of the marriage records (-1 none)
 //    36 handle value (not read back)   40 the child's own entry: its
-//       1-based index in g_RegisterEntries, 0 none
+//       1-based index in RegisterBook().entries, 0 none
 // Per-RIN file (only when repeat < 2): 16 bytes at RIN x 16: register
 // number at the first numbering (0 not yet), expanded flag, index of the
 // entry that tells the person, position inside that entry (0 the entry's
@@ -34,7 +34,7 @@
 // at the end, 6 and 2 name-index pages; pages of record = child lines of
 // the entry laid out before the page; start item = 0 person, 1 spouse, 2
 // children heading, 3 + j child j, 259 + j + 256 m child j's marriage m;
-// highlight = g_BookChildLines; lines done = UTF-16 offset into the item.
+// highlight = RegisterBook().childLines; lines done = UTF-16 offset into the item.
 // Invariants:
 //  (1) entries are only appended; links between them are indices, stable as
 //      the array grows; no two entries have the same RIN (a per-RIN lookup);
@@ -43,7 +43,7 @@
 //      collection with result 0 after one message; a reference entry is
 //      not a failure;
 //  (3) a count read from the family file below 0 is 0;
-//  (4) g_BookChildLines starts at 0 for every collection;
+//  (4) RegisterBook().childLines starts at 0 for every collection;
 //  (5) the temp files have unique names and go with the collection.
 // Calls: the collection protocol, the book state and name index, the entry
 // text builders, the styled-text wrapper, the K5_ functions.
@@ -108,11 +108,18 @@ struct RegisterRinRecord {
 };
 
 // ---- State of the collection --------------------------------------------------------
-extern std::vector<RegisterEntry> g_RegisterEntries;
-extern uint32_t g_RegisterNextNumber;
-extern int32_t g_RegisterNodeEnd;     // next free byte of the node file
-extern int32_t g_RegisterRecordCount; // entries and page entries made (the 14,000 limit)
-extern int32_t g_BookChildLines;      // child lines laid out, (4)
+// The register book's entries and counters in a collection.
+struct RegisterBookState : CCollectorPart {
+    static const int kSlot = kPartRegisterEntries;
+    std::vector<RegisterEntry> entries;
+    uint32_t nextNumber = 1;
+    int32_t nodeEnd = 0;          // next free byte of the node file
+    int32_t recordCount = 0;      // entries and page entries made (the 14,000 limit)
+    int32_t childLines = 0;       // child lines laid out, (4)
+    CCollectTempFile nodeFile;    // (5)
+};
+// The register book's part of the active collection.
+RegisterBookState& RegisterBook();
 
 // The options are the book options; generations 1-999, and in web mode
 // halfLinesPerPage is ignored (12 entries a page).

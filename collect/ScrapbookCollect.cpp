@@ -5,7 +5,6 @@
 #include "afx/ByteOrder.h"
 #include "base/BitArray.h"
 #include "collect/CollectProtocol.h"
-#include "collect/Collections.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/K5.h"
 #include "db/model/MediaItem.h"
@@ -18,7 +17,9 @@ namespace {
 
 const CollectStart kStart{IDS_SCRAPBOOK_PROGRESS, IDS_SCRAPBOOK_PROGRESS, IDS_COLLECT_TEMP_FILE};
 
-struct ScrapState {
+struct ScrapState : CCollectorPart {
+    static const int kSlot = kPartScrapbook;
+    void Free() override { FreeScrapbookCollection(); }
     int32_t rin = 0;
     int perPage = 0;
     const CBitArray* selection = nullptr;
@@ -28,10 +29,10 @@ struct ScrapState {
     ICollectProgress* progress = nullptr;
 };
 
-ScrapState g_scrap;
-CCollectTempFile g_scrapFile;
+// The collector's part of the active collection.
+ScrapState& Scrap() { return Collection().Part<ScrapState>(); }
 
-bool Running() { return g_ReportRunning != 0; }
+bool Running() { return !CollectCancelled(Scrap().progress); }
 
 // The person's scrapbook pictures (2).
 int CountScrapbookPictures(int32_t rin)
@@ -54,12 +55,12 @@ bool AppendRecord(int32_t rin, int page)
     uint8_t rec[kScrapbookRecordSize] = {};
     PutU32LE(rec, (uint32_t)rin);
     PutU32LE(rec + 12, (uint32_t)page);
-    if (!g_scrapFile.WriteAt((int64_t)g_scrap.count * kScrapbookRecordSize, rec, kScrapbookRecordSize)) {
-        g_scrap.failed = true;   // keeps (1)
+    if (!Collection().tempFile.WriteAt((int64_t)Scrap().count * kScrapbookRecordSize, rec, kScrapbookRecordSize)) {
+        Scrap().failed = true;   // keeps (1)
         ReportTempWriteError(kStart, GetLastError());
         return false;
     }
-    ++g_scrap.count;
+    ++Scrap().count;
     return true;
 }
 
@@ -68,17 +69,17 @@ bool WriteScrapbookItems(int32_t rin)
 {
     if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return true;
-    if (g_scrap.progress)
-        ServiceProgress(g_scrap.progress);
+    if (Scrap().progress)
+        ServiceProgress(Scrap().progress);
     if (!Running())
         return false;
     const int pictures = CountScrapbookPictures(rin);
-    const int pages = pictures > 0 ? (pictures + g_scrap.perPage - 1) / g_scrap.perPage : 1;
+    const int pages = pictures > 0 ? (pictures + Scrap().perPage - 1) / Scrap().perPage : 1;
     for (int page = 1; page <= pages; ++page)
         if (!AppendRecord(rin, page))
             return false;
-    if (g_scrap.progress)
-        SetCollectCounter(g_scrap.progress, g_scrap.count);
+    if (Scrap().progress)
+        SetCollectCounter(Scrap().progress, Scrap().count);
     return true;
 }
 
@@ -86,13 +87,13 @@ class ScrapWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        g_scrap.progress = progress;
-        const CBitArray* sel = g_scrap.selection;
+        Scrap().progress = progress;
+        const CBitArray* sel = Scrap().selection;
         if (sel) {
             for (int32_t r = 1; r < sel->GetBitCount(); ++r)
                 if (sel->GetBit(r) && !WriteScrapbookItems(r))
                     return false;
-        } else if (!WriteScrapbookItems(g_scrap.rin)) {
+        } else if (!WriteScrapbookItems(Scrap().rin)) {
             return false;
         }
         return Running();
@@ -103,56 +104,56 @@ public:
 
 int CollectScrapbook(int32_t rin, int picturesPerPage, const CBitArray* selection, ICollectHost* host)
 {
-    FreeAllCollections();
+    Collection().FreeAll();
     ResetTempWriteError();
-    g_scrap = ScrapState();
-    g_scrap.rin = rin;
-    g_scrap.perPage = picturesPerPage > 0 ? picturesPerPage : 1;
-    g_scrap.selection = selection;
+    Scrap() = ScrapState();
+    Scrap().rin = rin;
+    Scrap().perPage = picturesPerPage > 0 ? picturesPerPage : 1;
+    Scrap().selection = selection;
     uint64_t persons = 1;
     if (selection) {
         persons = 0;
         for (int32_t r = 1; r < selection->GetBitCount(); ++r)
             persons += selection->GetBit(r) ? 1 : 0;
     }
-    if (!OpenCollectTempFile(g_scrapFile, kStart, L"~JXSB.TMP", persons * kScrapbookRecordSize, 0, 0))   // (3)
+    if (!OpenCollectTempFile(Collection().tempFile, kStart, L"~JXSB.TMP", persons * kScrapbookRecordSize, 0, 0))   // (3)
         return 0;
     SetReportPictureMode(1);
-    g_scrap.pictures = true;
+    Scrap().pictures = true;
     ScrapWorker worker;
     const bool complete = RunCollection(host, worker, IDS_SCRAPBOOK_PROGRESS, 0, true);
-    if (!complete || g_scrap.failed) {
+    if (!complete || Scrap().failed) {
         FreeScrapbookCollection();
         return 0;
     }
-    return g_scrap.count;
+    return Scrap().count;
 }
 
 int ReadScrapbookRecord(int32_t number, uint8_t* record)
 {
-    if (number < 0 || number >= g_scrap.count || !g_scrapFile.IsOpen())
+    if (number < 0 || number >= Scrap().count || !Collection().tempFile.IsOpen())
         return 0;
-    return g_scrapFile.ReadAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
+    return Collection().tempFile.ReadAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
 }
 
 int WriteScrapbookRecord(int32_t number, const uint8_t* record)
 {
-    if (number < 0 || number >= g_scrap.count || !g_scrapFile.IsOpen())
+    if (number < 0 || number >= Scrap().count || !Collection().tempFile.IsOpen())
         return 0;
-    return g_scrapFile.WriteAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
+    return Collection().tempFile.WriteAt((int64_t)number * kScrapbookRecordSize, record, kScrapbookRecordSize) ? 1 : 0;
 }
 
 void FreeScrapbookCollection()
 {
-    g_scrapFile.Close();
-    if (g_scrap.pictures)
+    Collection().tempFile.Close();
+    if (Scrap().pictures)
         SetReportPictureMode(0);
-    g_scrap.pictures = false;
-    g_scrap.count = 0;
-    g_scrap.perPage = 0;
+    Scrap().pictures = false;
+    Scrap().count = 0;
+    Scrap().perPage = 0;
 }
 
 int GetScrapbookPicturesPerPage()
 {
-    return g_scrap.perPage;
+    return Scrap().perPage;
 }

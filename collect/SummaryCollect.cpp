@@ -3,7 +3,6 @@
 #include "collect/SummaryCollect.h"
 
 #include "base/BitArray.h"
-#include "collect/Collections.h"
 #include "collect/Footnotes.h"
 #include "db/engine/K5.h"
 #include "db/model/Individual.h"
@@ -22,39 +21,42 @@ namespace {
 
 const int kLine = 170;
 
-struct SummaryState {
+struct SummaryState : CCollectorPart {
+    static const int kSlot = kPartSummary;
+    void Free() override { FreeIndividualSummaryCollection(); }
     SummaryOptions o;
     ICollectProgress* progress = nullptr;
     int32_t rin = 0;
     std::shared_ptr<std::vector<int32_t>> footnotes;
     std::shared_ptr<std::vector<uint8_t>> flags;
+    bool pictures = false;        // the picture mode begun by the collection
 };
 
-SummaryState g_sum;
-bool g_sumPictures = false;   // the picture mode begun by the collection
+// The collector's part of the active collection.
+SummaryState& Sum() { return Collection().Part<SummaryState>(); }
 
-bool SummaryRunning() { return g_ReportRunning != 0; }
+bool SummaryRunning() { return !CollectCancelled(Sum().progress); }
 
 // Appends the entry of a new page of the person (keeps (1)).
 void NewPage(int part, int item, int position = 0, int style = 0)
 {
     std::unique_ptr<SummaryPageEntry> e(new SummaryPageEntry);
-    e->rin = g_sum.rin;
-    e->page = ++g_ReportPageCounter;
+    e->rin = Sum().rin;
+    e->page = ++Collection().pageCounter;
     e->part = part;
     e->item = item;
     e->position = position;
     e->style = style;
-    e->footnotes = g_sum.footnotes;
-    e->repeatFlags = g_sum.flags;
-    g_ReportPageIndex.push_back(std::move(e));
-    if (g_sum.progress)
-        SetCollectCounter(g_sum.progress, g_ReportPageCounter);
+    e->footnotes = Sum().footnotes;
+    e->repeatFlags = Sum().flags;
+    Collection().pageIndex.push_back(std::move(e));
+    if (Sum().progress)
+        SetCollectCounter(Sum().progress, Collection().pageCounter);
 }
 
 void Cite(int32_t owner, char letter)
 {
-    NumberCitationsOf(owner, letter, *g_sum.footnotes, *g_sum.flags);
+    NumberCitationsOf(owner, letter, *Sum().footnotes, *Sum().flags);
 }
 
 // Lines of a text wrapped at the text width without styles.
@@ -63,7 +65,7 @@ int WrappedLines(const std::wstring& text)
     int lines = 0;
     const wchar_t* p = text.c_str();
     while (*p) {
-        p = WrapStyledText(p, g_sum.o.dc, g_sum.o.textWidth, std::max(1, g_sum.o.textWidth / 80), nullptr);
+        p = WrapStyledText(p, Sum().o.dc, Sum().o.textWidth, std::max(1, Sum().o.textWidth / 80), nullptr);
         if (p[0] == L'\r' && p[1] == L'\n')
             p += 2;
         ++lines;
@@ -104,22 +106,22 @@ int LabelWidth(int number)
     wchar_t label[16];
     swprintf(label, 16, L"%d. ", number < 10 ? number + 10 : number);
     SIZE size{};
-    GetTextExtentPoint32W(g_sum.o.dc, label, (int)wcslen(label), &size);
+    GetTextExtentPoint32W(Sum().o.dc, label, (int)wcslen(label), &size);
     return size.cx;
 }
 
 void BuildIndividualSummary(int32_t rin)
 {
-    const SummaryOptions& o = g_sum.o;
+    const SummaryOptions& o = Sum().o;
     const SummarySettings& s = o.settings;
     if (K5_GetRIN(rin, kRinIndividual, kNavExact) != rin)
         return;   // keeps (2)
     CIndividual p;
     if (K5_GetRecord(rin, kKindIndividual, &p, 0, kNavExact) != 1)
         return;
-    g_sum.rin = rin;
-    g_sum.footnotes = std::make_shared<std::vector<int32_t>>();
-    g_sum.flags = std::make_shared<std::vector<uint8_t>>();
+    Sum().rin = rin;
+    Sum().footnotes = std::make_shared<std::vector<int32_t>>();
+    Sum().flags = std::make_shared<std::vector<uint8_t>>();
     DropFootnoteScope();
     NewPage(0, 0);
 
@@ -131,7 +133,7 @@ void BuildIndividualSummary(int32_t rin)
     Cite(rin, 'C');
 
     b -= 595;
-    const std::vector<int32_t> events = ShownUserEventNumbers(p, g_sum.o.settings.confident != 0);
+    const std::vector<int32_t> events = ShownUserEventNumbers(p, Sum().o.settings.confident != 0);
     int row = 2;
     for (int32_t e : events) {
         if (b < kLine) {
@@ -259,18 +261,18 @@ void BuildIndividualSummary(int32_t rin)
             K5_FreeText(text);
     }
 
-    if (s.source && !g_sum.footnotes->empty()) {
+    if (s.source && !Sum().footnotes->empty()) {
         if (!notesMeasured)
             left = n / noteLine;
         left -= 2;
-        const std::vector<int32_t> notes = *g_sum.footnotes;
+        const std::vector<int32_t> notes = *Sum().footnotes;
         for (size_t k = 0; k < notes.size(); ++k) {
             set.currentStyle = 0;   // each footnote starts in plain text
             if (left < 2) {
                 NewPage(5, (int)k, 0, set.currentStyle);
                 left = fresh;
             }
-            const std::wstring text = FootnoteText(notes[k], (*g_sum.flags)[k] != 0, s.titleOnly != 0,
+            const std::wstring text = FootnoteText(notes[k], (*Sum().flags)[k] != 0, s.titleOnly != 0,
                                                    s.actText != 0, s.comments != 0);
             const int width = o.textWidth - LabelWidth((int)k + 1);
             const wchar_t* p = text.c_str();
@@ -296,10 +298,10 @@ class SummaryWorker : public ICollectWorker {
 public:
     bool Start(ICollectProgress* progress) override
     {
-        g_sum.progress = progress;
-        g_ReportPageCounter = 0;
-        const CBitArray* sel = g_sum.o.selection;
-        if (g_sum.o.rin == 0 && sel) {
+        Sum().progress = progress;
+        Collection().pageCounter = 0;
+        const CBitArray* sel = Sum().o.selection;
+        if (Sum().o.rin == 0 && sel) {
             for (int32_t r = 1; r < sel->GetBitCount() && SummaryRunning(); ++r) {
                 if (!sel->GetBit(r))
                     continue;
@@ -307,7 +309,7 @@ public:
                 ServiceProgress(progress);   // keeps (4): Cancel between persons
             }
         } else {
-            BuildIndividualSummary(g_sum.o.rin);
+            BuildIndividualSummary(Sum().o.rin);
         }
         return SummaryRunning();
     }
@@ -362,13 +364,13 @@ SummarySettings ReadSummarySettings()
 
 int CollectIndividualSummary(const SummaryOptions& options)
 {
-    FreeAllCollections();
-    g_sum = SummaryState();
-    g_sum.o = options;
+    Collection().FreeAll();
+    Sum() = SummaryState();
+    Sum().o = options;
     if (!options.dc)
         return 0;
     SetReportPictureMode(1);
-    g_sumPictures = true;
+    Sum().pictures = true;
     SummaryWorker worker;
     const bool complete = RunCollection(options.host, worker, IDS_SUMMARY_PROGRESS, 0, true);
     const int pages = CountPageEntries(kCollectorSummary);
@@ -382,12 +384,12 @@ int CollectIndividualSummary(const SummaryOptions& options)
 void FreeIndividualSummaryCollection()
 {
     DropFootnoteScope();
-    g_sum.footnotes.reset();
-    g_sum.flags.reset();
+    Sum().footnotes.reset();
+    Sum().flags.reset();
     ClearPageEntries(kCollectorSummary);
-    if (g_sumPictures)
+    if (Sum().pictures)
         SetReportPictureMode(0);
-    g_sumPictures = false;
+    Sum().pictures = false;
 }
 
 const SummaryPageEntry* GetSummaryPageEntry(int page)

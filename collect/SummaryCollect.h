@@ -3,7 +3,7 @@
 // with footnotes, ordinances, description, contact block, parents,
 // marriages, notes and numbered sources) with the report's fixed heights,
 // one person or every person of a selection in record-number order, and
-// leaves one SummaryPageEntry per printed page in g_ReportPageIndex.
+// leaves one SummaryPageEntry per printed page in Collection().pageIndex.
 // Units: 0.001 inch. A line is 170; the gaps are 255, 340, 425, 510, 595,
 // 680, 850 and 1190. Notes and sources count in note lines.
 // Invariants:

@@ -43,7 +43,10 @@ HFONT MakeFont(int height, int weight, bool underline, BYTE family, const wchar_
 
 } // namespace
 
-CBookReport::CBookReport(const Kind& kind) : m_kind(kind) {}
+CBookReport::CBookReport(const Kind& kind) : m_kind(kind)
+{
+    SetRunCollection(std::make_unique<CCollection>());
+}
 
 CString CBookReport::GetTitle() { return Str(m_kind.titleId); }
 
@@ -172,6 +175,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
 
 void CBookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;
@@ -224,8 +228,8 @@ EntryTextOptions CBookReport::TextOptions(int generation, EntryFootnotes& footno
     const bool chapters = m_set.endChap && m_entry && m_entry->chapterMarks;
     footnotes.scopeStarts = chapters ? m_entry->chapterMarks.get() : nullptr;
     footnotes.chapter = chapters ? generation : 0;
-    if (!g_NumberedCitations || g_NumberedCitations->size() != footnotes.citations.size())
-        g_NumberedCitations.reset(new std::vector<int32_t>(footnotes.citations));
+    if (!CitationScope().numbered || CitationScope().numbered->size() != footnotes.citations.size())
+        CitationScope().numbered.reset(new std::vector<int32_t>(footnotes.citations));
     t.footnotes = &footnotes;
     return t;
 }

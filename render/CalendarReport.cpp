@@ -122,6 +122,7 @@ std::vector<CalendarOverflowPlace> PlaceCalendarOverflow(const std::vector<Calen
 
 CCalendarReport::CCalendarReport()
 {
+    SetRunCollection(std::make_unique<CCollection>());
     m_month = std::max(0, std::min(11, GetCalendarRptMonth()));   // keeps (1)
     m_year = GetCalendarRptYear();
     if (m_year == 0)
@@ -220,6 +221,7 @@ void CCalendarReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
 
 void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC || !pDC->m_hDC)
         return;

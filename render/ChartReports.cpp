@@ -427,6 +427,7 @@ void CAncestryChartReport::FreeData() { FreeChartCollection(); }
 
 void CAncestryChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

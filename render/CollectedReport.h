@@ -16,7 +16,7 @@
 
 class CCollectedReport : public CReport {
 public:
-    explicit CCollectedReport(UINT titleId) : m_titleId(titleId) {}
+    explicit CCollectedReport(UINT titleId);
 
     CString GetTitle() override;
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) final;

@@ -432,7 +432,7 @@ bool CEntryListReport::KeepGoing(ICollectProgress* progress)
         m_lastService = now;
         ServiceProgress(progress);
     }
-    return g_ReportRunning != 0;
+    return !CollectCancelled(progress);
 }
 
 int CEntryListReport::ColumnLeft(int layout, int column, int L, int R) const
@@ -546,7 +546,7 @@ int CEntryListReport::Collect()
             if (!m_list.CollectEntries(m_pDC, progress))
                 return false;
             pages = m_list.Paginate(m_pDC, progress);
-            return g_ReportRunning != 0;
+            return !CollectCancelled(progress);
         }
         int pages = 0;
 

@@ -207,6 +207,7 @@ void CFamilyGroupReport::CreateFonts(CDC* pDC)
 
 void CFamilyGroupReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -114,7 +114,7 @@ ListPageRange ListPageRecords(int page)
         return range;
     const ListPageEntry* next = FindListPageEntry(page + 1);
     range.first = entry->first;
-    range.end = std::max(range.first, next ? next->first : g_ListCollection.records);
+    range.end = std::max(range.first, next ? next->first : ListCollection().records);
     return range;
 }
 
@@ -148,8 +148,14 @@ HFONT CListPageReport::ListFont(const std::wstring& description) const
     return ParseReportFont(description).Create(m_fontFamily);
 }
 
+CListPageReport::CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily)
+{
+    SetRunCollection(std::make_unique<CCollection>());
+}
+
 void CListPageReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     m_bAreaKnown = false;   // read again for this run
     if (m_bResourcesCreated)

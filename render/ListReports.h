@@ -133,7 +133,7 @@ bool LoadListMarriage(int32_t mrin, CMarriage& out);
 class CListPageReport : public CReport {
 public:
     // The fonts are made in the family given (besides their face).
-    explicit CListPageReport(BYTE fontFamily) : m_fontFamily(fontFamily) {}
+    explicit CListPageReport(BYTE fontFamily);
 
     void LoadMargins() override;
     // Frees the collection (FreeData) and writes the RTF file when one was

@@ -239,6 +239,7 @@ void CPedigreeChartReport::CreateFonts()
 
 void CPedigreeChartReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;
@@ -573,7 +574,7 @@ void CPedigreeChartReport::RenderChartPage(CDC* pDC, const PedigreeChartRecord& 
     // from it, by position (keeps (4)).
     std::vector<std::pair<int32_t, int32_t>> continuations;   // position, chart number
     if (m_params.chartMode == 2) {
-        for (const auto& e : g_ReportPageIndex) {
+        for (const auto& e : Collection().pageIndex) {
             if (!e || e->collector != kCollectorPedigree)
                 continue;
             auto* p = static_cast<const PedigreePageEntry*>(e.get());

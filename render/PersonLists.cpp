@@ -268,7 +268,7 @@ void CPossibleProblemsListReport::DrawRows(CDC* pDC, int page, const ListPageGeo
         return;
     // keeps (1): the page ends where the next page's entry begins.
     const ProblemPageEntry* next = ProblemPage(page + 1);
-    const int32_t endRecord = next ? next->record : g_ListCollection.records;
+    const int32_t endRecord = next ? next->record : ListCollection().records;
     const int endLine = next ? next->line : 1;
     const int R = g.R;
     int c = 0;

@@ -6,6 +6,7 @@
 #include "afx/ByteOrder.h"
 #include "base/CoreServices.h"
 #include "base/Paths.h"
+#include "collect/CollectProtocol.h"
 #include "collect/ScrapbookCollect.h"
 #include "db/engine/ChainGuard.h"
 #include "db/engine/K5.h"
@@ -102,7 +103,11 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 // ---- Protocol ------------------------------------------------------------------------------
 
-CScrapbookReport::CScrapbookReport() { LoadMargins(); }
+CScrapbookReport::CScrapbookReport()
+{
+    SetRunCollection(std::make_unique<CCollection>());
+    LoadMargins();
+}
 
 CScrapbookReport::~CScrapbookReport() = default;
 
@@ -149,6 +154,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 
 void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

@@ -39,6 +39,7 @@ CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; 
 
 CIndividualSummaryReport::CIndividualSummaryReport()
 {
+    SetRunCollection(std::make_unique<CCollection>());
     LoadMargins();
     m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
 }
@@ -121,6 +122,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
 
 void CIndividualSummaryReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
+    const CCollectionScope scope(OwnedCollection());
     CReport::OnBeginPrinting(pDC, pInfo);
     if (m_bResourcesCreated || !pDC)
         return;

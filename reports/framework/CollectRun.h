@@ -4,12 +4,19 @@
 // A report's run carries its host; none means the progress dialog of
 // collect/CollectProtocol.h (and a progress window while the file is
 // written), and a run without a window uses a host that shows nothing.
+// What a run collects (CRunCollection, made by collect/) belongs to the
+// run: the collectors work on the collection a CCollectionScope made
+// active, so two runs hold two collections at once and neither sees the
+// other's.
 // Invariants:
 //  (1) the work never touches a window: only the host's progress takes
 //      messages off the queue, and only while the work calls Service;
 //  (2) Start runs once; Continue runs once for every continuation asked
 //      for, after the call that asked has returned;
-//  (3) Done receives what Finish was handed, after the work has returned.
+//  (3) Done receives what Finish was handed, after the work has returned;
+//  (4) Cancel is told to the work only through its progress (Cancelled);
+//  (5) a scope makes its collection active for its own lifetime and then
+//      gives back the one active before it, so scopes nest.
 // Calls: nothing.
 #ifndef KYV_REPORTS_FRAMEWORK_COLLECTRUN_H
 #define KYV_REPORTS_FRAMEWORK_COLLECTRUN_H
@@ -31,8 +38,8 @@ public:
     virtual void SetCounter(int value) = 0;
     // The status line and the counter's label.
     virtual void SetTexts(const std::wstring& status, const std::wstring& label) = 0;
-    // Lets the display's waiting messages through (a press of Cancel
-    // clears the run flag); true when there were any.
+    // Lets the display's waiting messages through (a press of Cancel is
+    // kept for Cancelled); true when there were any.
     virtual bool Service() = 0;
     // Asks for Continue to be called once the work has returned; false
     // when the run has stopped and none will come.
@@ -41,11 +48,13 @@ public:
     virtual void Finish(int first, int second) = 0;
     // Tells the user a message (string ids, MB_ flags); the button pressed.
     virtual int Message(UINT textId, UINT captionId, UINT type) = 0;
+    // True once the user cancelled the run (keeps (4)).
+    virtual bool Cancelled() const = 0;
 };
 
 // The work of one collection. Start runs once; Continue once after each
 // continuation asked for. Each returns true when the work is complete,
-// false when it asked for a continuation or stopped on a cleared run flag.
+// false when it asked for a continuation or stopped on Cancel.
 class ICollectWorker {
 public:
     virtual ~ICollectWorker() = default;
@@ -55,9 +64,8 @@ public:
     virtual void Done(int first, int second) {}
 };
 
-// Runs one collection's work to its end (keeps (1)-(3)): sets
-// the run flag (collect/CollectProtocol.h) while it runs. True when the work ended complete; false
-// when it was cancelled or could not run.
+// Runs one collection's work to its end (keeps (1)-(4)). True when the
+// work ended complete; false when it was cancelled or could not run.
 class ICollectHost {
 public:
     virtual ~ICollectHost() = default;
@@ -65,5 +73,30 @@ public:
     // The progress of writing the run's file; null: a progress window.
     virtual IProgress* WritingProgress() { return nullptr; }
 };
+
+// What one run has collected: page entries, temp files and every
+// collector's own state (collect/CollectProtocol.h's CCollection). The run
+// owns it; destroying it frees all it holds.
+class CRunCollection {
+public:
+    virtual ~CRunCollection() = default;
+};
+
+// Makes a collection the active one while the scope lives (keeps (5)); a
+// null collection leaves the active one as it is.
+class CCollectionScope {
+public:
+    explicit CCollectionScope(CRunCollection* collection);
+    ~CCollectionScope();
+    CCollectionScope(const CCollectionScope&) = delete;
+    CCollectionScope& operator=(const CCollectionScope&) = delete;
+
+private:
+    CRunCollection* m_previous;
+    bool m_set;
+};
+
+// The collection of the innermost scope; null outside every scope.
+CRunCollection* ActiveRunCollection();
 
 #endif

@@ -28,7 +28,10 @@
 //      loaded is told once per individual, however many pages show it.
 //  (8) a report whose texts flow (m_bRtfFlow) writes no text in a frame:
 //      a page's texts become paragraphs in reading order, top to bottom
-//      and left to right, each word once; only pictures keep a position.
+//      and left to right, each word once; only pictures keep a position;
+//  (9) a report that collects owns its collection (CollectRun.h): every
+//      print hook makes it the active one while the hook runs, so a
+//      collector never sees another run's, and it goes with the report.
 // Units: drawing in 0.001 inch (MM_HIENGLISH, y negative down the page);
 // RTF objects in twips from the paper's top-left corner.
 // Calls: the views' print object, the RTF layer, the picture services,
@@ -166,6 +169,10 @@ public:
     // without a window hands one that shows nothing (CollectRun.h).
     void SetCollectHost(ICollectHost* host) { m_collectHost = host; }
     ICollectHost* CollectHost() const { return m_collectHost; }
+    // The collection the run owns, given by the report when it is made;
+    // null: the collectors work on the program's own (keeps (9)).
+    void SetRunCollection(std::unique_ptr<CRunCollection> collection) { m_collection = std::move(collection); }
+    CRunCollection* OwnedCollection() const { return m_collection.get(); }
 
     // ---- Modes ----
     bool IsRtfMode() const { return m_bPrintToFile && !m_bPreview; }
@@ -350,6 +357,7 @@ protected:
 private:
     ReportRunParams m_run;       // what this run was asked to do
     ICollectHost* m_collectHost = nullptr;   // not owned; null: the progress dialog
+    std::unique_ptr<CRunCollection> m_collection;   // what the run collected, keeps (9)
     bool m_bCollected = false;   // a collection is held, keeps (1)
     bool m_bRunOpen = false;     // prepared and not yet ended, keeps (2)
     std::vector<std::wstring> m_pictureFiles;   // rendered pictures, removed with the report

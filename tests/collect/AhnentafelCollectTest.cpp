@@ -104,7 +104,7 @@ TEST(AhnentafelBook, NumbersBreadthFirstFatherBeforeMotherWithFamiliesAndTheGene
     EXPECT_EQ(nullptr, GetBookEntry(6));
     FreeAhnentafelBook();
     EXPECT_EQ(nullptr, GetBookEntry(0));
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 // Cousins marry: the child's four great-grandparents are shared, so the
@@ -199,14 +199,14 @@ TEST(AhnentafelBook, MoreThan14000PagesAndEntriesFreeTheCollection)
     EXPECT_EQ(LoadStringText(IDS_AHN_TOO_LARGE), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_AHN_BOOK), f.boxes.Boxes()[0].caption);
     EXPECT_EQ(nullptr, GetBookEntry(0));
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
-    EXPECT_FALSE(g_ReportIndexFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
+    EXPECT_FALSE(Collection().indexFile.IsOpen());
 
     // A first person not in the file: nothing held, nothing said.
     EXPECT_EQ(0, CollectAhnentafelBook(WebOptions(999, 5, 0)));
     EXPECT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(nullptr, GetBookEntry(0));
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 TEST(AhnentafelBook, WebPagesHoldOneGenerationAndNeverSplitACouple)
@@ -261,7 +261,7 @@ TEST(AhnentafelBook, NameIndexKeysSortByCollationThenRin)
     f.Couple(fa, mo, {p});
     f.Couple(ff, fm, {fa});
     ASSERT_GT(CollectAhnentafelBook(WebOptions(p, 5, 0)), 0);
-    ASSERT_EQ(5, g_ReportLineCounter);
+    ASSERT_EQ(5, Collection().lineCounter);
     std::vector<int32_t> order;
     for (int32_t n = 0; const BookIndexEntry* e = GetBookIndexEntry(n); ++n)
         order.push_back(e->rin);
@@ -288,7 +288,7 @@ TEST(AhnentafelBook, IndexPagesFollowTheEntriesAndAPageTooShortForThemIsRefused)
     o.indexColumns = 1;
     const int pages = CollectAhnentafelBook(o);
     ASSERT_GT(pages, 0);
-    ASSERT_EQ(31, g_ReportLineCounter);
+    ASSERT_EQ(31, Collection().lineCounter);
     // Index pages: the first holds (40 / 2 - 5) = 15 lines, the next ones
     // (40 - 3) / 2 = 18: records 0, 15 (and 33 would be past the 31).
     const ReportPageEntry* first = GetBookPageEntry(pages - 1);
@@ -335,18 +335,18 @@ TEST(AhnentafelBook, FreeSpaceForThePlacementAndIndexFiles)
     ASSERT_EQ(1u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_COLLECT_NO_ROOM), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_AHN_PROGRESS), f.boxes.Boxes()[0].caption);
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 
     ChosenTempFolder::free = (DWORD)PerRecordFileSize(highest, 16);
     EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size()) << "the index file has no room";
-    EXPECT_FALSE(g_ReportIndexFile.IsOpen());
+    EXPECT_FALSE(Collection().indexFile.IsOpen());
     EXPECT_EQ(nullptr, GetBookIndexEntry(0));
 
     ChosenTempFolder::free = (DWORD)((highest + 1) * kBookIndexRecordSize);
     EXPECT_EQ(3, CollectAhnentafelBook(WebOptions(rin.at(1), 3, 0)));
     EXPECT_EQ(2u, f.boxes.Boxes().size());
-    EXPECT_EQ(7, g_ReportLineCounter) << "one index record per placement";
+    EXPECT_EQ(7, Collection().lineCounter) << "one index record per placement";
     FreeAhnentafelBook();
 }
 

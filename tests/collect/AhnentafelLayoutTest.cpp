@@ -319,9 +319,9 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     o.sourceNotes = o.endChapter = 1;
     const int pages = CollectAhnentafelBook(o);
     ASSERT_GT(pages, 0);
-    ASSERT_TRUE(g_BookChapterMarks);
-    EXPECT_EQ((std::vector<int32_t>{1, 3, 4}), *g_BookChapterMarks) << "citations at the end of each chapter";
-    EXPECT_EQ(4, g_BookFootnotesDone);
+    ASSERT_TRUE(BookCollection().chapterMarks);
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 4}), *BookCollection().chapterMarks) << "citations at the end of each chapter";
+    EXPECT_EQ(4, BookCollection().footnotesDone);
     int sourcePages = 0;
     for (const Page& pg : Pages(pages)) {
         if (pg.part != 3)
@@ -329,9 +329,9 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
         ++sourcePages;
         ASSERT_GE(pg.record, 1);
         ASSERT_LE(pg.record, 3);
-        const int from = pg.record == 1 ? 0 : (*g_BookChapterMarks)[(size_t)pg.record - 2];
+        const int from = pg.record == 1 ? 0 : (*BookCollection().chapterMarks)[(size_t)pg.record - 2];
         EXPECT_GE(pg.startItem, from) << pg;
-        EXPECT_LT(pg.startItem, (*g_BookChapterMarks)[(size_t)pg.record - 1]) << pg;
+        EXPECT_LT(pg.startItem, (*BookCollection().chapterMarks)[(size_t)pg.record - 1]) << pg;
     }
     EXPECT_GT(sourcePages, 0) << "a short page sends a chapter's source notes to a page of their own";
 
@@ -348,8 +348,8 @@ TEST(AhnentafelBookLayout, SourceNotesPerChapterAndAtTheEndOfTheBook)
     EXPECT_EQ((Page{1, 1, 0, 0, 2}), ends[0]) << "Marta's notes begin the notes section";
     EXPECT_EQ(3, ends[1].part);
     EXPECT_EQ(2, ends[1].highlight) << "the source notes begin their own section";
-    EXPECT_EQ(4, g_BookFootnotesDone);
-    EXPECT_EQ(5u, g_BookChapterMarks->size()) << "one mark at the end of the walk and one per entry";
+    EXPECT_EQ(4, BookCollection().footnotesDone);
+    EXPECT_EQ(5u, BookCollection().chapterMarks->size()) << "one mark at the end of the walk and one per entry";
     FreeAhnentafelBook();
 }
 

@@ -28,7 +28,7 @@ namespace {
 std::pair<int32_t, int32_t> Placement(int32_t rin)
 {
     uint8_t rec[8] = {};
-    if (!g_ReportTempFile.ReadRecord(rin, rec, 8))
+    if (!Collection().tempFile.ReadRecord(rin, rec, 8))
         return {-1, -1};
     return {(int32_t)GetU32LE(rec), (int32_t)GetU32LE(rec + 4)};
 }
@@ -91,8 +91,8 @@ TEST(AncestryChart, RowsRunFathersLinePersonMothersLineOverPagesOfTheirSize)
     EXPECT_EQ(1, gens);
     EXPECT_EQ(0, repeat);
     FreeChartCollection();
-    EXPECT_TRUE(g_ReportPageIndex.empty());
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_TRUE(Collection().pageIndex.empty());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 TEST(AncestryChart, CollapseAndOwnAncestorEndTheWalk)
@@ -117,7 +117,7 @@ TEST(AncestryChart, CollapseAndOwnAncestorEndTheWalk)
     EXPECT_EQ(4, gens);
     EXPECT_EQ(3, repeat) << "the ancestor met again in generation 3";
     EXPECT_EQ((std::pair<int32_t, int32_t>{1, fa}), Placement(g)) << "the first place is kept";
-    EXPECT_EQ(9, g_ReportLineCounter) << "nine rows";
+    EXPECT_EQ(9, Collection().lineCounter) << "nine rows";
 
     // An own ancestor: Arne is the father of Bo, who is Arne's father.
     const LONG a = f.Person(L"Arne /Loop/", 'M'), b = f.Person(L"Bo /Loop/", 'M');
@@ -125,7 +125,7 @@ TEST(AncestryChart, CollapseAndOwnAncestorEndTheWalk)
     f.Couple(a, 0, {b});
     gens = 50;
     EXPECT_EQ(1, CollectAncestryChart(gens, repeat, a, 20, 20));
-    EXPECT_EQ(3, g_ReportLineCounter) << "Arne (cut off), Bo, Arne";
+    EXPECT_EQ(3, Collection().lineCounter) << "Arne (cut off), Bo, Arne";
     EXPECT_EQ(3, repeat);
     FreeChartCollection();
 }
@@ -190,7 +190,7 @@ TEST(DescendancyChart, ADescendantReachedTwiceIsWalkedOnce)
     // Ylva, m(cousins), Zara again (not walked): 14 rows.
     int gens = 10, repeat = 0;
     EXPECT_EQ(1, CollectDescendancyChart(gens, repeat, p, 20, 20, 0));
-    EXPECT_EQ(14, g_ReportLineCounter);
+    EXPECT_EQ(14, Collection().lineCounter);
     EXPECT_EQ((std::pair<int32_t, int32_t>{1, 7}), Placement(z)) << "the first place is kept";
     EXPECT_EQ((std::pair<int32_t, int32_t>{1, 9}), Placement(zz));
     (void)cousins;
@@ -220,9 +220,8 @@ TEST(ChartCollection, CancelInTheProgressDialogLeavesNothing)
         EXPECT_TRUE(run.pressed);
         EXPECT_GT(run.pagesWhenPressed, 0) << "the press came during the walk";
         EXPECT_EQ(0, pages);
-        EXPECT_TRUE(g_ReportPageIndex.empty());
-        EXPECT_EQ(0, g_ReportRunning);
-        EXPECT_FALSE(g_ReportTempFile.IsOpen());
+        EXPECT_TRUE(Collection().pageIndex.empty());
+        EXPECT_FALSE(Collection().tempFile.IsOpen());
         EXPECT_EQ(before, CollectFamily::FilesLike(temp, L"~JXDUPPD").size()) << "no temp file is left";
         if (!descendancy) {
             EXPECT_TRUE(run.shot);
@@ -262,7 +261,7 @@ TEST(ChartCollection, SampleFamilyPagesAreKept)
     // The descendancy chart's placement: the root stands on a page.
     int32_t rec[2];
     uint8_t raw[8];
-    ASSERT_TRUE(g_ReportTempFile.ReadRecord(root, raw, 8));
+    ASSERT_TRUE(Collection().tempFile.ReadRecord(root, raw, 8));
     rec[0] = (int32_t)GetU32LE(raw);
     rec[1] = (int32_t)GetU32LE(raw + 4);
     EXPECT_GE(rec[0], 1);

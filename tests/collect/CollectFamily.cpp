@@ -88,7 +88,7 @@ void CALLBACK PressWhenCounterMoves(HWND dlg, UINT, UINT_PTR id, DWORD)
     if (g_press->screenshot) {
         g_press->shot = windowshot::Screenshot(dlg, g_press->screenshot);
     }
-    g_press->pagesWhenPressed = (int)g_ReportPageIndex.size();
+    g_press->pagesWhenPressed = (int)Collection().pageIndex.size();
     g_press->pressed = true;
     uitest::ClickButton(dlg, IDCANCEL);
 }

@@ -196,8 +196,8 @@ TEST(CollectProtocol, FootnotesNumberCitationsOncePerScopeAndFlagRepeatedSources
 
     // A new scope drops both module lists.
     DropFootnoteScope();
-    EXPECT_EQ(nullptr, g_NumberedCitations);
-    EXPECT_EQ(nullptr, g_CitedSources);
+    EXPECT_EQ(nullptr, CitationScope().numbered);
+    EXPECT_EQ(nullptr, CitationScope().sources);
     std::vector<int32_t> fresh;
     std::vector<uint8_t> freshFlags;
     EXPECT_EQ(1, NumberCitation(c2, fresh, freshFlags, nullptr, 1));

@@ -286,7 +286,7 @@ TEST(FamilyGroupRecord, CascadesMeasureEachFamilyOnceAndGoOn)
     EXPECT_EQ(grand, GetFamilyGroupPageEntry(1)->record);
     EXPECT_EQ(own, GetFamilyGroupPageEntry(2)->record);
     FreeFamilyGroupCollection();
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 TEST(FamilyGroupRecord, SampleFamilyDescendantsAreKept)

@@ -80,21 +80,21 @@ TEST(ListCollect, RecordReadersStayInsideTheRecordsAndPagesOpenAtTheFirstRecord)
     CollectFamily f(false);
     ASSERT_TRUE(f.Started());
     BeginListCollection(3, 8);
-    ASSERT_TRUE(OpenCollectTempFile(g_ReportTempFile, CollectStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE},
+    ASSERT_TRUE(OpenCollectTempFile(Collection().tempFile, CollectStart{IDS_COLLECT_NO_ROOM, IDS_COLLECT_TEMP_FILE, IDS_COLLECT_TEMP_FILE},
                                     L"~JXDUPLS.TMP", 64, 0, 0));
     for (int32_t rin = 10; rin < 17; ++rin) {
         MakeListPageEntryIfDue();
         uint8_t rec[8] = {(uint8_t)rin, 0, 0, 0, 1, 0, 0, 0};
         ASSERT_TRUE(AppendListRecord(rec));
-        ++g_ReportLineCounter;
+        ++Collection().lineCounter;
     }
-    EXPECT_EQ(g_ListCollection.records, 7);
+    EXPECT_EQ(ListCollection().records, 7);
     EXPECT_EQ(ReadListRecord(-1), nullptr);
     EXPECT_EQ(ReadListRecord(7), nullptr);
     EXPECT_EQ(ReadListRinRecord(7), 0);
     EXPECT_EQ(ReadListRinRecord(0), 10);
     EXPECT_EQ(ReadListRinRecord(6), 16);
-    ASSERT_EQ(g_ReportPageIndex.size(), 3u);   // 3 + 3 + 1 records
+    ASSERT_EQ(Collection().pageIndex.size(), 3u);   // 3 + 3 + 1 records
     for (int32_t p = 1; p <= 3; ++p) {
         const ListPageEntry* e = FindListPageEntry(p);
         ASSERT_NE(e, nullptr);
@@ -103,7 +103,7 @@ TEST(ListCollect, RecordReadersStayInsideTheRecordsAndPagesOpenAtTheFirstRecord)
     EXPECT_EQ(GetReportPageIndexEntry(3), nullptr);
     EXPECT_EQ(GetReportPageIndexEntry(-1), nullptr);
     FreeListCollection();
-    EXPECT_TRUE(g_ReportPageIndex.empty());
+    EXPECT_TRUE(Collection().pageIndex.empty());
     EXPECT_EQ(ReadListRecord(0), nullptr);
 }
 

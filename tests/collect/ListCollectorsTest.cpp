@@ -26,7 +26,7 @@ namespace {
 std::vector<int32_t> Numbers()
 {
     std::vector<int32_t> out;
-    for (int32_t i = 0; i < g_ListCollection.records; ++i)
+    for (int32_t i = 0; i < ListCollection().records; ++i)
         out.push_back(ReadListRinRecord(i));
     return out;
 }
@@ -44,7 +44,7 @@ std::vector<std::pair<int32_t, int32_t>> Pages()
 
 bool NothingHeld()
 {
-    return g_ListCollection.records == 0 && g_ReportPageIndex.empty() && !g_ReportTempFile.IsOpen();
+    return ListCollection().records == 0 && Collection().pageIndex.empty() && !Collection().tempFile.IsOpen();
 }
 
 void Born(EntryFamily& f, LONG rin, const CDate& date)
@@ -92,7 +92,7 @@ TEST(ListCollectors, DuplicatesListEachGroupOnceInRinOrder)
     const int pages = CollectDuplicatesList(s, 3);
     // Berg (blank line, 2 lines) on page 1; the Smiths' blank line fills
     // page 1 and the Smiths open page 2.
-    ASSERT_EQ(g_ListCollection.records, 5);
+    ASSERT_EQ(ListCollection().records, 5);
     std::vector<std::pair<int32_t, int32_t>> records;
     for (int32_t i = 0; i < 5; ++i) {
         const uint8_t* r = ReadListRecord(i);
@@ -145,7 +145,7 @@ TEST(ListCollectors, ListsByNumberNameAndMarriage)
     // By record number: the range, deleted records passed over.
     EXPECT_EQ(CollectSortedRinList(adler, zed, 2), 4);
     EXPECT_EQ(Numbers(), (std::vector<int32_t>{adler, luczak, bak, zed}));
-    EXPECT_TRUE(g_ReportPageIndex.empty());
+    EXPECT_TRUE(Collection().pageIndex.empty());
     for (auto [first, last] : {std::pair<int32_t, int32_t>{zed, adler}, {gone, gone}, {zed + 1, zed + 9}}) {
         EXPECT_EQ(CollectSortedRinList(first, last, 2), 0) << first << "-" << last;
         EXPECT_TRUE(NothingHeld());

@@ -108,8 +108,8 @@ TEST(PedigreeChart, ContinuationChartsAreNumberedByFormulaOrInSequence)
     // Mode 0: a blank chart, nothing collected.
     o.mode = 0;
     EXPECT_EQ(1, CollectPedigreeChart(o));
-    EXPECT_TRUE(g_ReportPageIndex.empty());
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_TRUE(Collection().pageIndex.empty());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
     FreePedigreeCollection();
 }
 
@@ -202,7 +202,7 @@ TEST(PedigreeChart, OptionsThatCannotPaginateAreRefused)
     ASSERT_EQ(2u, f.boxes.Boxes().size());
     EXPECT_EQ(LoadStringText(IDS_PEDIGREE_GENS_PER_CHART), f.boxes.Boxes()[0].text);
     EXPECT_EQ(LoadStringText(IDS_PEDIGREE_INDEX_ROWS), f.boxes.Boxes()[1].text);
-    EXPECT_TRUE(g_ReportPageIndex.empty());
+    EXPECT_TRUE(Collection().pageIndex.empty());
     // A person without parents: one page, and no dialog without an index.
     o.indexWanted = 0;
     EXPECT_EQ(1, CollectPedigreeChart(o));
@@ -230,7 +230,7 @@ TEST(PedigreeChart, CancelLeavesNothingAndTheSampleFamilyIsKept)
         EXPECT_EQ(0, CollectPedigreeChart(o));
         EXPECT_TRUE(press.pressed);
         EXPECT_GT(press.pagesWhenPressed, 0);
-        EXPECT_TRUE(g_ReportPageIndex.empty());
+        EXPECT_TRUE(Collection().pageIndex.empty());
         EXPECT_EQ(before, CollectFamily::FilesLike(temp, L"~JXDUPPD").size() +
                               CollectFamily::FilesLike(temp, L"pedindex").size());
     }

@@ -284,8 +284,8 @@ TEST(PossibleProblems, CollectorRecordsAndAPageEntryAtEveryBreak)
     EXPECT_EQ(ReadListRecord(1), nullptr);
     EXPECT_EQ(CollectPossibleProblemsList(clean, clean, s, 50), 0);
     EXPECT_EQ(CollectPossibleProblemsList(last, one, s, 50), 0);
-    EXPECT_TRUE(g_ReportPageIndex.empty());
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_TRUE(Collection().pageIndex.empty());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
     EXPECT_TRUE(f.boxes.Boxes().empty());
 }
 

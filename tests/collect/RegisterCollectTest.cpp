@@ -133,7 +133,7 @@ TEST(RegisterBook, FirstPersonWithoutMarriagesAndGenerationsOne)
     EXPECT_EQ(3u, kids[1].number);
     EXPECT_EQ(c2, kids[1].rin);
     FreeRegisterBook();
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 // Cousins marry: their child is reached under both parents' entries.
@@ -200,10 +200,10 @@ TEST(RegisterBook, CousinMarriageUnderEachRepeatValue)
             EXPECT_EQ(pEntry, rec.entryIndex);
             EXPECT_EQ(2, rec.position) << "marriage 1, then his child line";
         } else {
-            EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "no per-RIN file with repeat 2";
+            EXPECT_FALSE(Collection().tempFile.IsOpen()) << "no per-RIN file with repeat 2";
         }
         // Index records: the entries' persons, their spouses and the child lines.
-        EXPECT_GE(g_ReportLineCounter, 10) << c.why;
+        EXPECT_GE(Collection().lineCounter, 10) << c.why;
         FreeRegisterBook();
     }
 }
@@ -290,7 +290,7 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     ASSERT_TRUE(ReadBookIndexEntry(nodes[5], 0, b));
     EXPECT_EQ(inLaw, DecodeRegisterMarriage(b).spouse);
     EXPECT_GE(DecodeRegisterMarriage(b).page, nodes[5].page) << "her spouse paragraph follows her line";
-    EXPECT_EQ(6, g_BookChildLines) << "six child lines";
+    EXPECT_EQ(6, RegisterBook().childLines) << "six child lines";
     // The name index names every place: the spouse's paragraph and the
     // child's spouse's paragraph give their pages too.
     std::map<int32_t, std::pair<int32_t, int32_t>> places;   // RIN -> position, page
@@ -309,7 +309,7 @@ TEST(RegisterBook, PrintedLayoutPagesAndPlaces)
     FreeRegisterBook();
     // A second collection starts its child-line count again.
     ASSERT_GT(CollectModifiedRegisterBook(PrintedOptions(dc.dc, root, 3, 0, 20)), 0);
-    EXPECT_EQ(6, g_BookChildLines);
+    EXPECT_EQ(6, RegisterBook().childLines);
     FreeRegisterBook();
 }
 
@@ -536,8 +536,8 @@ TEST(RegisterBook, CancelInEachPhaseLeavesNothing)
         EXPECT_EQ(nullptr, GetRegisterEntry(0));
         EXPECT_EQ(0, CountPageEntries(kCollectorBook));
         EXPECT_EQ(0, GetRegisterPhase());
-        EXPECT_FALSE(g_ReportTempFile.IsOpen());
-        EXPECT_FALSE(g_ReportIndexFile.IsOpen());
+        EXPECT_FALSE(Collection().tempFile.IsOpen());
+        EXPECT_FALSE(Collection().indexFile.IsOpen());
         EXPECT_EQ(before, RegisterTempFiles()) << "no temp file is left";
     }
     EXPECT_TRUE(f.boxes.Boxes().empty()) << "Cancel is not a failure";
@@ -596,7 +596,7 @@ TEST(RegisterBook, MoreThan14000PagesEndsWithOneMessage)
     EXPECT_EQ(LoadStringText(IDS_MR_LIMIT_LAYOUT), f.boxes.Boxes()[0].caption);
     EXPECT_EQ(nullptr, GetRegisterEntry(0));
     EXPECT_EQ(0, CountPageEntries(kCollectorBook));
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(Collection().tempFile.IsOpen());
 }
 
 // The sample family's register book, kept as a text artefact: entries,

@@ -82,6 +82,7 @@ void SelectEveryone()
 struct Written {
     int pages = 0;
     std::string rtf;
+    bool held = false;   // the run's collection still held a temp file or a page at its end
 };
 
 // The report of the plan made for the run and written as RTF to the path,
@@ -102,6 +103,8 @@ Written WriteReport(const DispatchPlan& plan, const ReportRunParams& run, IColle
     const RtfOpenHook old = SetRtfOpenHook(NoOpen);
     TextLog log;
     w.pages = DrawPages(*report, log);
+    if (const auto* own = static_cast<const CCollection*>(report->OwnedCollection()))
+        w.held = own->tempFile.IsOpen() || own->indexFile.IsOpen() || !own->pageIndex.empty();
     SetRtfOpenHook(old);
     w.rtf = FileBytes(path);
     return w;
@@ -177,13 +180,138 @@ TEST(HeadlessRun, EveryReportFamilyWritesTheDialogsRtfWithoutAWindow)
         EXPECT_TRUE(host.messages.empty()) << "message " << (host.messages.empty() ? 0 : host.messages[0]);
         EXPECT_EQ(f.boxes.Boxes().size(), boxes) << "no message box";
         ASSERT_EQ(alone.rtf.rfind("{\\rtf1", 0), 0u) << "an RTF file";
-        EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "the collection is freed with the run";
+        EXPECT_FALSE(alone.held) << "the run's collection is freed when the run ends";
 
         // The same run in the progress dialog writes the same file.
         const Written shown = WriteReport(plan, run, nullptr, f.dir.File(L"dialog.rtf"));
         EXPECT_EQ(shown.pages, alone.pages);
         EXPECT_TRUE(shown.rtf == alone.rtf) << "the RTF files differ";
     }
+}
+
+namespace {
+
+// One report run driven hook by hook as the views' print loop drives it,
+// so that two runs can take turns: each hook of one run may come between
+// any two hooks of the other.
+class SteppedRun {
+public:
+    SteppedRun(const DispatchPlan& plan, const ReportRunParams& run, ICollectHost* host, const std::wstring& path)
+        : m_object(CreateReportObject(plan, run)), m_report(dynamic_cast<CReport*>(m_object.get()))
+    {
+        if (!m_report)
+            return;
+        m_report->SetCollectHost(host);
+        m_report->m_bPrintToFile = 1;
+        m_report->m_strOutputPath = path.c_str();
+        ::DeleteFileW(path.c_str());
+        CPrintDialog defaults(FALSE);
+        if (AfxGetApp() && AfxGetApp()->GetPrinterDeviceDefaults(&defaults.m_pd))
+            m_dc.Attach(defaults.CreatePrinterDC());
+    }
+    ~SteppedRun()
+    {
+        if (HDC dc = m_dc.Detach())
+            ::DeleteDC(dc);
+    }
+    // Collects; the page count, 0 when the run was refused.
+    int Prepare()
+    {
+        if (!m_report || !m_dc.m_hDC || !m_report->OnPreparePrinting(&m_info))
+            return 0;
+        m_pages = (int)m_info.GetMaxPage();
+        return m_pages;
+    }
+    void Begin() { m_report->OnBeginPrinting(&m_dc, &m_info); }
+    // Prints the next page; false when every page is printed.
+    bool PrintNext()
+    {
+        if (m_next > m_pages)
+            return false;
+        m_info.m_nCurPage = (UINT)m_next++;
+        m_report->OnPrepareDC(&m_dc, &m_info);
+        m_report->OnPrint(&m_dc, &m_info);
+        return true;
+    }
+    void End() { m_report->OnEndPrinting(&m_dc, &m_info); }
+
+private:
+    std::unique_ptr<CPrintObject> m_object;
+    CReport* m_report;
+    CDC m_dc;
+    CPrintInfo m_info;
+    int m_pages = 0;
+    int m_next = 1;
+};
+
+} // namespace
+
+// Two runs hold a collection each at the same time: two different reports
+// (the two books, which share the book base), and the same report twice
+// for two people. Their hooks take turns, and each writes what it writes
+// alone.
+TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    const int32_t root = K5_GetHeaderDword730();
+    ASSERT_GT(root, 0);
+    struct Side {
+        ReportClassKey key;
+        int32_t start;
+    };
+    const struct Case {
+        const char* what;
+        Side first, second;
+    } cases[] = {
+        {"the two books", {kReportAhnentafelBook, root}, {kReportModifiedRegisterBook, 1}},
+        {"two pedigree charts with continuations", {kReportPedigreeChart, root}, {kReportPedigreeChart, 1}},
+        {"two register books", {kReportModifiedRegisterBook, 1}, {kReportModifiedRegisterBook, root}},
+    };
+    const RtfOpenHook old = SetRtfOpenHook(NoOpen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DispatchPlan plans[2];
+        ReportRunParams runs[2];
+        const Side sides[2] = {c.first, c.second};
+        std::string alone[2];
+        for (int k = 0; k < 2; ++k) {
+            plans[k].key = sides[k].key;
+            runs[k].startRIN = sides[k].start;
+            if (sides[k].key == kReportPedigreeChart) {
+                runs[k].mode = 2;        // with continuation charts and the name index
+                runs[k].limit = 12;
+                runs[k].pedigree.gensPerPage = 4;
+                runs[k].pedigree.makeIndex = 1;
+            }
+            CHeadlessCollectHost host;
+            const Written w = WriteReport(plans[k], runs[k], &host, f.dir.File(k ? L"alone2.rtf" : L"alone1.rtf"));
+            ASSERT_GT(w.pages, 0);
+            alone[k] = w.rtf;
+        }
+        ASSERT_NE(alone[0], alone[1]) << "the two runs write different files";
+
+        CHeadlessCollectHost hosts[2];
+        const std::wstring paths[2] = {f.dir.File(L"turns1.rtf"), f.dir.File(L"turns2.rtf")};
+        SteppedRun first(plans[0], runs[0], &hosts[0], paths[0]);
+        SteppedRun second(plans[1], runs[1], &hosts[1], paths[1]);
+        ASSERT_GT(first.Prepare(), 0);
+        ASSERT_GT(second.Prepare(), 0);
+        first.Begin();
+        second.Begin();
+        for (bool more = true; more;) {
+            const bool a = first.PrintNext();
+            const bool b = second.PrintNext();
+            more = a || b;
+        }
+        first.End();
+        second.End();
+        EXPECT_TRUE(FileBytes(paths[0]) == alone[0]) << "the first run's file differs from the one it writes alone";
+        EXPECT_TRUE(FileBytes(paths[1]) == alone[1]) << "the second run's file differs from the one it writes alone";
+    }
+    SetRtfOpenHook(old);
 }
 
 // A summary run without a start person has nobody to print: it collects
@@ -209,5 +337,5 @@ TEST(HeadlessRun, SummaryWithoutAStartPersonCollectsNothing)
     }
     EXPECT_EQ(w.pages, 0);
     EXPECT_EQ(host.runs, 0) << "a collection ran for nobody";
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(w.held) << "nothing is held after the run";
 }

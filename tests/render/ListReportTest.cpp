@@ -81,7 +81,7 @@ public:
     void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override
     {
         g_kept.clear();
-        for (int32_t i = 0; i < g_ListCollection.records; ++i)
+        for (int32_t i = 0; i < ListCollection().records; ++i)
             g_kept.push_back(ReadListRinRecord(i));
         Base::FinishOutput(pDC, pInfo);
     }
@@ -667,7 +667,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
         EXPECT_FALSE(report->OnPreparePrinting(&info));
         ASSERT_EQ(f.boxes.Boxes().size(), before + 1) << U8(report->GetTitle().GetString());
         EXPECT_EQ(f.boxes.Boxes().back().text, LoadStringText(c.message));
-        EXPECT_FALSE(g_ReportTempFile.IsOpen()) << "nothing collected";
+        EXPECT_FALSE(static_cast<const CCollection*>(report->OwnedCollection())->tempFile.IsOpen()) << "nothing collected";
     }
     WriteReportInt(L"LstRpt", L"PageTM", 500);
     WriteReportInt(L"LstRpt", L"PageBM", 500);
@@ -725,7 +725,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
     CCustomReport custom;
     CPrintInfo info;
     EXPECT_FALSE(custom.OnPreparePrinting(&info));
-    EXPECT_FALSE(g_ReportTempFile.IsOpen());
+    EXPECT_FALSE(static_cast<const CCollection*>(custom.OwnedCollection())->tempFile.IsOpen());
     EXPECT_EQ(GetCustomReportRowCount(), 0);
     SetDocumentSelection(nullptr);
     // No selection at all: said, not a silent empty run.

@@ -169,7 +169,6 @@ TEST(WebPages, SampleFamilySitesOfEachType)
         EXPECT_NE(std::string::npos, surnames.find("</a>,\r\n<a")) << surnames;
         EXPECT_EQ(std::string::npos, surnames.find("</a>\r\n,")) << "no blank before a comma";
     }
-    EXPECT_EQ(0, g_ReportRunning);
 }
 
 TEST(WebPages, HostileTextsShowAsTyped)
