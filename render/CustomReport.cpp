@@ -1,5 +1,5 @@
 // render/CustomReport.cpp
-// See CustomReport.h. Keeps its invariants (1)-(5).
+// See CustomReport.h. Keeps its invariants (1)-(7).
 #include "render/CustomReport.h"
 
 #include "afx/ByteOrder.h"
@@ -163,6 +163,21 @@ void CCustomReport::CreateFonts()
     m_bodyBold.Reset(::CreateFontIndirectW(&bold));
 }
 
+int CCustomReport::StyledWidth(CDC* pDC, const CString& raw)
+{
+    if (!pDC || !pDC->m_hDC || raw.IsEmpty())
+        return 0;
+    const HDC dc = pDC->m_hDC;
+    ReportStyleFonts fonts{m_bodyFont.Get(), m_bodyItalic.Get(), m_bodyBold.Get(), nullptr, 0};
+    int width = 0;
+    for (const CustomCellRun& r : CustomCellRuns(StripRtfEscape(raw), fonts)) {
+        SelectStyleFont(dc, r.style, fonts);
+        width += GetStringExtent(pDC, r.text).cx;
+    }
+    SelectStyleFont(dc, 0, fonts);
+    return width;
+}
+
 void CCustomReport::OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT& box, const CString& raw)
 {
     if (!pDC || !pDC->m_hDC)
@@ -238,6 +253,62 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         int lines = 1;
         const std::vector<CustomColumnPlace> places = CustomColumnLines(m_layout.columns, a, R - L, lines);
 
+        // The page's rows, read and their texts built once: the columns
+        // are measured from them, then drawn from them.
+        struct PageRow {
+            int32_t rin = 0;
+            bool loaded = false;
+            std::vector<CString> texts;
+        };
+        std::vector<PageRow> rows;
+        const int size = GetCustomReportRowSize();
+        uint8_t record[kCustomRowMax];
+        for (int64_t k = 1; k <= perPage; ++k, P += size) {
+            int64_t at = P;
+            if (!ReadCustomReportRecord(0, &at, record))
+                break;
+            PageRow row;
+            row.rin = (int32_t)GetU32LE(record);
+            const int32_t code = (int32_t)GetU32LE(record + 4);
+            row.loaded = LoadCustomRowIndividual(row.rin);
+            if (row.loaded) {
+                const bool marriage = code > 0 && LoadCustomRowMarriage(code / 100);
+                for (const CustomReportColumn& column : m_layout.columns) {
+                    CString text;
+                    if (!IsMarriageField(column.fieldId))
+                        text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, 0).c_str();
+                    else if (marriage)
+                        text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, row.rin).c_str();
+                    row.texts.push_back(text);
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+
+        // The columns of each line measured from the captions and the
+        // texts they hold on this page (keeps (7)): laid out as their
+        // widths in characters say while everything fits, the last of a
+        // line reaching to the right margin; otherwise the columns with room
+        // to spare give it to those without, the notes giving way first.
+        std::vector<CListColumnPlan> plans((size_t)lines);
+        for (size_t i = 0; i < places.size(); ++i) {
+            const CustomColumnPlace& c = places[i];
+            const bool last = i + 1 == places.size() || places[i + 1].line != c.line;
+            plans[(size_t)c.line].Add(L + c.x, last ? R : L + c.x + c.width, L'l',
+                                      m_layout.columns[i].fieldId == kFieldNotes);
+        }
+        ::SelectObject(dc, m_headFont.Get());
+        for (size_t i = 0; i < places.size(); ++i)
+            plans[(size_t)places[i].line].Hold(places[i].index, GetStringExtent(pDC, m_layout.columns[i].caption).cx);
+        ::SelectObject(dc, m_bodyFont.Get());
+        for (const PageRow& row : rows)
+            for (size_t i = 0; i < places.size() && i < row.texts.size(); ++i)
+                plans[(size_t)places[i].line].Hold(places[i].index, StyledWidth(pDC, row.texts[i]));
+        for (CListColumnPlan& plan : plans)
+            plan.Fit();
+        auto left = [&](size_t i) { return plans[(size_t)places[i].line].Left(places[i].index); };
+        auto right = [&](size_t i) { return plans[(size_t)places[i].line].Right(places[i].index); };
+
         // Headings: each heading line its own column layout.
         ::SelectObject(dc, m_headFont.Get());
         const int Hh = Ph * 6 / 5;
@@ -250,9 +321,9 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                 y -= Hh;
                 ++line;
             }
-            const int x = L + c.x;
-            const RECT box{x, y, x + c.width, y - Hh * 6 / 5};
-            OutputColumnHeaderFitted(c.index, L'l', x, x + c.width, pDC, x, y, box, m_layout.columns[i].caption);
+            const int x = left(i);
+            const RECT box{x, y, right(i), y - Hh * 6 / 5};
+            OutputColumnHeaderFitted(c.index, L'l', x, right(i), pDC, x, y, box, m_layout.columns[i].caption);
         }
         EndRtfColumnLayout(pDC, true);
         AddRtfPageHeader(pDC, pInfo, true);
@@ -268,29 +339,24 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
         ::SelectObject(dc, m_bodyFont.Get());
         const int Hb = Pb * 6 / 5;
         y -= 120;
-        const int size = GetCustomReportRowSize();
-        uint8_t row[kCustomRowMax];
-        for (int64_t k = 1; k <= perPage; ++k, P += size) {
-            int64_t at = P;
-            if (!ReadCustomReportRecord(0, &at, row))
-                break;
-            const int32_t rin = (int32_t)GetU32LE(row), code = (int32_t)GetU32LE(row + 4);
+        int64_t k = 0;
+        for (const PageRow& row : rows) {
+            ++k;
             if (shade) {
                 if (lines == 1 && (k - 1) % 6 > 2)
                     FillRectDCOnly(pDC, RECT{L, y, R, y - Hb}, m_shadeBrush.Get());
                 else if (lines > 1 && k % 2 == 0)
                     FillRectDCOnly(pDC, RECT{L, y + Hb / 2, R, y - Hb / 2 - lines * Hb}, m_shadeBrush.Get());
             }
-            if (!LoadCustomRowIndividual(rin)) {
+            if (!row.loaded) {
                 // keeps (3): its number, and on with the next row.
                 CString n;
-                n.Format(L"%ld", (long)rin);
+                n.Format(L"%ld", (long)row.rin);
                 OutputColumnText(0, pDC, L, y, n);
                 OutputRtfColumnRow(pDC, 0);
                 y -= lines > 1 ? (lines + 1) * Hb : Hb;
                 continue;
             }
-            const bool marriage = code > 0 && LoadCustomRowMarriage(code / 100);
             int rowLine = 0;
             for (size_t i = 0; i < places.size(); ++i) {
                 const CustomColumnPlace& c = places[i];
@@ -299,20 +365,14 @@ void CCustomReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                     y -= Hb;
                     ++rowLine;
                 }
-                const CustomReportColumn& column = m_layout.columns[i];
-                CString text;
-                if (!IsMarriageField(column.fieldId))
-                    text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, 0).c_str();
-                else if (marriage)
-                    text = BuildCustomReportColumns(CustomFieldRef::Of(column), false, rin).c_str();
                 // On paper a cell may use the gap before the next column
                 // (half a character kept clear), the last cell of a line the
                 // room up to the right margin: a text is cut only where that
                 // is full. An RTF row keeps its cells to their tab stops.
-                const int x = L + c.x;
+                const int x = left(i);
                 const bool last = i + 1 == places.size() || places[i + 1].line != c.line;
-                const int right = IsRtfMode() ? x + c.width : last ? R : L + places[i + 1].x - a / 2;
-                OutputStyledCell(c.index, pDC, x, y, RECT{x, y, std::max(right, x + c.width), y - Hb * 6 / 5}, text);
+                const int edge = IsRtfMode() ? right(i) : last ? R : left(i + 1) - a / 2;
+                OutputStyledCell(c.index, pDC, x, y, RECT{x, y, std::max(edge, right(i)), y - Hb * 6 / 5}, row.texts[i]);
             }
             OutputRtfColumnRow(pDC, rowLine);
             y -= Hb;

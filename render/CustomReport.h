@@ -18,7 +18,13 @@
 //  (5) a page with room for no record is refused with a message;
 //  (6) a cell's style tags (notes) are drawn in the body's italic and
 //      bold fonts and written as RTF italics and bold, never as tags; a
-//      cell cut to its column ends in "...".
+//      cell cut to its column ends in "...";
+//  (7) a page's columns are measured from the captions and texts they
+//      hold, in their fonts (ListColumns.h): a column's width in characters
+//      is where it stands while every text fits, the last column of a line
+//      reaching to the right margin; a text is cut only where the line
+//      cannot hold every column's text, the notes giving way first. The
+//      printed page and the RTF file cut alike.
 // Calls: the report base, the custom report collector, the layout of the
 // Reports sheet, the document's selection, the report settings.
 #ifndef KYV_RENDER_CUSTOMREPORT_H
@@ -62,6 +68,8 @@ private:
     // A cell's text, its style tags drawn or written as styles, cut to the
     // rectangle's width, keeps (6).
     void OutputStyledCell(int key, CDC* pDC, int x, int y, const RECT& box, const CString& text);
+    // The width of a cell's text with its styles, each run in its font.
+    int StyledWidth(CDC* pDC, const CString& text);
 
     scoped::Font m_bodyItalic, m_bodyBold;   // the body font's styles
     CCustomReportLayout m_layout;     // the run's copy, keeps (1)

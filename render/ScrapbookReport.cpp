@@ -24,6 +24,8 @@
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/ReportSettings.h"
 #include "reports/framework/StyleWrap.h"
+#include "reports/rtf/RTFImage.h"
+#include "reports/rtf/RTFParagraphs.h"
 #include "ui/DcTextWidth.h"
 #include "ui/FontDescription.h"
 #include "ui/Options.h"
@@ -105,6 +107,7 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 CScrapbookReport::CScrapbookReport()
 {
+    m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
     SetRunCollection(std::make_unique<CCollection>());
     LoadMargins();
 }
@@ -348,6 +351,131 @@ void CScrapbookReport::RenderFileName(CDC* pDC, int y, int left, int right, cons
     OutputText(pDC, (left + right - w) / 2, y, fitted);
 }
 
+// ---- The flowing RTF page ---------------------------------------------------------------------
+
+namespace {
+
+int Twips(int thousandths) { return (int)((long long)std::abs(thousandths) * 1440 / 1000); }
+
+} // namespace
+
+void CScrapbookReport::AddRtfHeading(CDC* pDC, const CString& title, const CString& pageText)
+{
+    // One paragraph as tall as the printed heading band: the title at the
+    // left, the page number tabbed to the right edge of the grid.
+    CRTFDocument* out = GetOutputDocument();
+    const int left = PointToPage(pDC, POINT{m_left, 0}, true).x, right = PointToPage(pDC, POINT{m_right, 0}, true).x;
+    const std::wstring code = L"\\pard\\ql\\sl-" + std::to_wstring(std::max(240, Twips(m_top - m_gridTop))) +
+                              L"\\slmult0\\li" + std::to_wstring(std::max(0, left - (int)out->m_nMarginLeft)) +
+                              L"\\tqr\\tx" + std::to_wstring(std::max(0, right - (int)out->m_nMarginLeft)) + L" ";
+    out->AddChild(new CRTFCode(code.c_str()));
+    for (const auto& [font, text] : {std::pair<HFONT, CString>{m_fTitle.Get(), title}, {m_fPage.Get(), pageText}}) {
+        if (text.IsEmpty())
+            continue;
+        const HGDIOBJ old = ::SelectObject(pDC->m_hDC, font);
+        const RtfFont f = GetRtfFontOfDC(pDC);
+        ::SelectObject(pDC->m_hDC, old);
+        if (font == m_fPage.Get())
+            out->AddChild(new CRTFCode(L"\\tab "));
+        out->AddChild(new CRTFText(StripRtfEscape(text), f.index, f.size, f.bold, f.italic, f.underline, 0, 0));
+    }
+    out->AddChild(new CRTFCode(L"\\par\r\n"));
+}
+
+void CScrapbookReport::AddRtfGridRow(CDC* pDC, CPrintInfo*, int32_t rin, const ScrapbookPage& measure,
+                                     const std::vector<std::unique_ptr<CMediaItem>>& pictures, size_t first,
+                                     bool lastRow)
+{
+    CRTFDocument* out = GetOutputDocument();
+    // The printed grid fills the page to its bottom margin; each row gives
+    // the word processor a little of its height back for the borders it
+    // adds, so that the page's rows stay on the page.
+    const int cell = Twips(m_cellWidth), gap = Twips(m_columnPitch - m_cellWidth);
+    const int height = std::max(240, Twips(m_cellHeight) - 60);
+    const int inset = 60;   // twips between a cell's edge and its text
+    // The row: the cells (framed when the boxes are) with the gaps between
+    // them, as tall as the printed cells; the page's left margin as the
+    // printed grid's.
+    const int left = std::max(0, (int)PointToPage(pDC, POINT{m_left, 0}, true).x - (int)out->m_nMarginLeft);
+    std::wstring row = L"\\trowd\\trgaph" + std::to_wstring(inset) + L"\\trleft" + std::to_wstring(left) +
+                       L"\\trrh-" + std::to_wstring(height) + L"\\trkeep";
+    int right = left;
+    const std::wstring border = m_box ? L"\\clbrdrl\\brdrs\\brdrw15\\clbrdrt\\brdrs\\brdrw15"
+                                        L"\\clbrdrr\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
+                                      : L"";
+    for (int c = 0; c < m_across; ++c) {
+        if (c > 0) {
+            right += gap;
+            row += L"\\cellx" + std::to_wstring(right);
+        }
+        right += cell;
+        row += border + L"\\cellx" + std::to_wstring(right);
+    }
+    out->AddChild(new CRTFCode(row.c_str()));
+    auto text = [&](CRTFCell* target, HFONT font, const CString& t, const wchar_t* alignment) {
+        if (t.IsEmpty())
+            return;
+        const HGDIOBJ old = ::SelectObject(pDC->m_hDC, font);
+        const RtfFont f = GetRtfFontOfDC(pDC);
+        ::SelectObject(pDC->m_hDC, old);
+        target->AddChild(new CRTFCode(alignment));
+        target->AddChild(new CRTFText(StripRtfEscape(t), f.index, f.size, f.bold, f.italic, f.underline, 0, 0));
+        target->AddChild(new CRTFCode(L"\\par "));
+    };
+    for (int c = 0; c < m_across; ++c) {
+        if (c > 0)
+            out->AddChild(new CRTFCell);   // the gap
+        auto* target = new CRTFCell;
+        const size_t n = first + (size_t)c;
+        if (n < pictures.size()) {
+            const CMediaItem& item = *pictures[n];
+            auto picture = [&] {
+                if (!measure.pictureHeight)
+                    return;
+                RECT place{0, 0, measure.pictureWidth, -measure.pictureHeight};
+                std::wstring file;
+                if (RenderPictureFile(rin, kKindIndividual, pDC, place, 0, const_cast<CMediaItem*>(&item), file) !=
+                    kDrawnPicture)
+                    return;
+                RtfPictureInfo info;
+                if (!ProbeRtfPicture(file.c_str(), info) || info.goalWidth <= 0 || info.goalHeight <= 0)
+                    return;
+                auto* image = new CRTFEmbeddedImage;
+                image->m_path = file.c_str();
+                image->m_nScaleX = std::max(1, Twips(place.right - place.left) * 100 / info.goalWidth);
+                image->m_nScaleY = std::max(1, Twips(place.top - place.bottom) * 100 / info.goalHeight);
+                target->AddChild(new CRTFCode(L"\\qc\\sb" + CString(std::to_wstring(inset).c_str()) + L" "));
+                target->AddChild(image);
+                target->AddChild(new CRTFCode(L"\\par\\sb0 "));
+            };
+            const bool captionAbove = m_capPos == 0;
+            if (!captionAbove)
+                picture();
+            if (m_caption && measure.captionLines)
+                text(target, m_fCaption.Get(), item.m_title, L"\\qc ");
+            if (captionAbove)
+                picture();
+            if (m_fn && measure.fileNameLine) {
+                const HGDIOBJ old = ::SelectObject(pDC->m_hDC, m_fFileName.Get());
+                wchar_t fitted[MAX_PATH + 1] = L"";
+                FitPathToWidth(GetMediaPathText(item, 0).GetString(), fitted, AttribDC(pDC),
+                               std::max(1, m_cellWidth - 100));
+                ::SelectObject(pDC->m_hDC, old);
+                text(target, m_fFileName.Get(), fitted, L"\\qc ");
+            }
+            if (m_descr && measure.descriptionLines)
+                text(target, m_fDescription.Get(), item.m_note, L"\\ql ");
+        }
+        out->AddChild(target);
+    }
+    out->AddChild(new CRTFCode(L"\\pard \\intbl \\row \\pard "));
+    if (!lastRow) {
+        // The printed gap between two rows of cells.
+        const int between = std::max(20, Twips(m_rowPitch) - Twips(m_cellHeight));
+        out->AddChild(new CRTFCode((L"\\pard\\sl-" + std::to_wstring(between) + L"\\slmult0{\\fs2\\par}\r\n").c_str()));
+    }
+}
+
 // ---- Pages ------------------------------------------------------------------------------------
 
 void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
@@ -377,16 +505,20 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             }
         }
         title += suffix;
-        if (!title.IsEmpty())
+        const bool flow = IsRtfMode();
+        if (!title.IsEmpty() && !flow)
             OutputText(pDC, m_left, m_top, title);
+        CString pageText;
         if (m_pages > 1) {
             ::SelectObject(dc, m_fPage.Get());
             const std::wstring number = std::to_wstring(std::max(1, record.page));
             const wchar_t* values[1] = {number.c_str()};
-            CString text;
-            AfxFormatStrings(text, Str(IDS_SCRAP_PAGE), values, 1);
-            OutputText(pDC, m_right - GetStringExtent(pDC, text).cx, m_gridTop + 200, text);
+            AfxFormatStrings(pageText, Str(IDS_SCRAP_PAGE), values, 1);
+            if (!flow)
+                OutputText(pDC, m_right - GetStringExtent(pDC, pageText).cx, m_gridTop + 200, pageText);
         }
+        if (flow)
+            AddRtfHeading(pDC, title, pageText);
         const std::vector<std::unique_ptr<CMediaItem>> pictures = LoadScrapbookPictures(record.rin);
         // The measurement lives in the record of the person's first page.
         const int first = index - std::max(0, record.page - 1);
@@ -398,6 +530,12 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             }
             const size_t perPage = (size_t)m_across * (size_t)m_down;
             size_t next = (size_t)std::max(0, record.page - 1) * perPage;
+            if (flow) {
+                for (int r = 0; r < m_down && next < pictures.size(); ++r, next += (size_t)m_across)
+                    AddRtfGridRow(pDC, pInfo, record.rin, measure, pictures, next,
+                                  r == m_down - 1 || next + (size_t)m_across >= pictures.size());
+                next = pictures.size();
+            }
             for (int r = 0; r < m_down && next < pictures.size(); ++r)
                 for (int c = 0; c < m_across && next < pictures.size(); ++c, ++next) {
                     const CMediaItem& item = *pictures[next];

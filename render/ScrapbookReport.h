@@ -60,6 +60,14 @@ public:
     void RenderWrappedLines(CDC* pDC, int limit, int lineHeight, int left, int right, int top, const CString& text,
                             bool centre);
     void RenderFileName(CDC* pDC, int y, int left, int right, const CString& path);
+    // In RTF mode the page's texts flow: the title and page number as a
+    // paragraph as tall as the printed heading, each row of cells as a table row of the cells' height,
+    // each cell holding its picture in the text and its caption, file name
+    // and description as paragraphs below or above it, so that a caption
+    // stays with its picture in the word processor.
+    void AddRtfHeading(CDC* pDC, const CString& title, const CString& pageText);
+    void AddRtfGridRow(CDC* pDC, CPrintInfo* pInfo, int32_t rin, const ScrapbookPage& measure,
+                       const std::vector<std::unique_ptr<CMediaItem>>& pictures, size_t first, bool lastRow);
 
     // The person's scrapbook pictures in list order.
     static std::vector<std::unique_ptr<CMediaItem>> LoadScrapbookPictures(int32_t rin);

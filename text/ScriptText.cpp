@@ -190,15 +190,17 @@ bool SplitByFace(HDC dc, const wchar_t* text, int length, std::vector<FaceRun>* 
     }
     // When the glyphs cannot be looked up every character is taken as lacking.
     const bool looked = ::GetGlyphIndicesW(dc, text, length, glyphs, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
-    std::vector<bool> open((size_t)length, false);
+    const auto lacking = [&](int i) {
+        return (!looked || glyphs[i] == 0xFFFF) && text[i] >= 0x20 && !IS_LOW_SURROGATE(text[i]);
+    };
     bool missing = false;
-    for (int i = 0; i < length; ++i) {
-        const wchar_t c = text[i];
-        open[(size_t)i] = (!looked || glyphs[i] == 0xFFFF) && c >= 0x20 && !IS_LOW_SURROGATE(c);
-        missing = missing || open[(size_t)i];
-    }
+    for (int i = 0; i < length && !missing; ++i)
+        missing = lacking(i);
     if (!missing)
         return false;
+    std::vector<bool> open((size_t)length, false);
+    for (int i = 0; i < length; ++i)
+        open[(size_t)i] = lacking(i);
     LOGFONTW selected;
     if (!SelectedLogFont(dc, &selected))
         return false;   // no font to fall back from: one run in whatever the context has

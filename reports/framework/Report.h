@@ -234,6 +234,12 @@ public:
     // context's pen, closed back to the first point when asked: on the
     // context a polyline, in RTF mode one shape, so its joins stay joined.
     int Polyline(CDC* pDC, const POINT* points, int count, bool closed);
+    // In RTF mode: the picture as the page shows it at `place` (which it
+    // may narrow), rendered into a temp file (`file`) kept until the report
+    // ends, for a renderer that places the picture itself; the result of
+    // the picture object (kDrawnPicture when the file holds it).
+    int RenderPictureFile(int32_t owner, RecordKind kind, CDC* pDC, RECT& place, int alignment, CMediaItem* list,
+                          std::wstring& file);
     POINT MoveToDCOnly(CDC* pDC, int x, int y);
     int LineToDCOnly(CDC* pDC, int x, int y);
     void FillRectDCOnly(CDC* pDC, const RECT& rect, HBRUSH brush);
@@ -251,9 +257,9 @@ public:
     // the runs of a line joined where they touch and tabbed to their
     // places where they stand apart; rules become one-point ruled
     // paragraphs; pictures stay framed at their places, written before the
-    // line they stand beside. The word processor reflows the text. Charts,
-    // forms and the scrapbook's sheets of pictures keep every text at its
-    // place on the page.
+    // line they stand beside. The word processor reflows the text. The
+    // scrapbook sets it too and writes its cells as table rows itself.
+    // Charts and forms keep every text at its place on the page.
     bool m_bRtfFlow = false;
     RECT SetRtfPageFromPrinter(CDC* pDC);
     void AddRtfPageBreak(bool pageBreak);

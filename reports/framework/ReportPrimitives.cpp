@@ -568,13 +568,8 @@ int CReport::OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT&
     RECT place = rect;
     if (!IsRtfMode())
         return DrawPrimaryPicture(owner, kind, pDC, place, screen, alignment, list);
-    // The picture as the page shows it, made by the picture object and
-    // embedded in the file.
-    const std::wstring file = TempPictureName();
-    if (file.empty())
-        return kPicturePaintFailed;
-    m_pictureFiles.push_back(file);
-    const int result = RenderPrimaryPicture(owner, kind, pDC, place, alignment, list, file.c_str());
+    std::wstring file;
+    const int result = RenderPictureFile(owner, kind, pDC, place, alignment, list, file);
     if (result != kDrawnPicture)
         return result;
     const RECT r = RectToPage(pDC, place, true);
@@ -582,6 +577,18 @@ int CReport::OutputPicture(int32_t owner, RecordKind kind, CDC* pDC, const RECT&
     m_pagePictures.AddChild(new CRTFImage(file.c_str(), left, top, std::abs(r.right - r.left),
                                           std::abs(r.bottom - r.top)));
     return kDrawnPicture;
+}
+
+int CReport::RenderPictureFile(int32_t owner, RecordKind kind, CDC* pDC, RECT& place, int alignment,
+                               CMediaItem* list, std::wstring& file)
+{
+    // The picture as the page shows it, made by the picture object; the
+    // file is removed with the report.
+    file = TempPictureName();
+    if (file.empty())
+        return kPicturePaintFailed;
+    m_pictureFiles.push_back(file);
+    return RenderPrimaryPicture(owner, kind, pDC, place, alignment, list, file.c_str());
 }
 
 // ---- RTF pages ---------------------------------------------------------------------------------

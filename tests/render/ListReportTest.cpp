@@ -104,6 +104,20 @@ void TabStopsAndTextWidth(const std::string& rtf, std::vector<long>& stops, long
     width = RtfNumber(rtf, "\\paperw") - RtfNumber(rtf, "\\margl") - RtfNumber(rtf, "\\margr");
 }
 
+// A text as the RTF writer writes it: ASCII as it is, every other
+// character as "\uN\'3f" (N the signed 16-bit value).
+std::string RtfEscaped(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text) {
+        if (c < 0x80)
+            out += (char)c;
+        else
+            out += "\\u" + std::to_string((int)(short)c) + "\\'3f";
+    }
+    return out;
+}
+
 std::wstring Numbers(const std::vector<int32_t>& numbers)
 {
     std::wstring out;
@@ -547,10 +561,11 @@ TEST(ListReports, ShadingFollowsEachPagesPreviewFlagAndPagesOutsideDrawNothing)
 }
 
 // A death date wider than all the room its column can be given (at 24
-// points wider than the page in the lists; 20 characters in a custom
-// report's column) is cut to a beginning that ends in "...", so that it
-// never reads as another date; one that fits stays whole. Read from the
-// reports written as RTF, whose rows hold the cells as drawn.
+// points wider than the page in the lists; in a custom report line with
+// the same date twice, wider than the line) is cut to a beginning that ends
+// in "...", so that it never reads as another date; one that fits stays
+// whole. A possible problem wider than its column is cut the same way.
+// Read from the reports written as RTF, whose rows hold the cells as drawn.
 TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
 {
     if (!HasPrinter())
@@ -563,9 +578,12 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     const LONG cut = f.Person(L"Rose /Blanc/", 'F'), whole = f.Person(L"Paul /Blanc/", 'M');
     Dates(cut, nullptr, std::wstring(longDate.begin(), longDate.end()).c_str());
     Dates(whole, nullptr, L"3 APR 1899");
+    const std::wstring problem = LoadStringText(IDS_PRB_BIRTH_DEATH);
     NextRun().startRIN = 1;
     NextRun().endRIN = K5_GetMaxRIN(kKindIndividual);
-    // The custom report: the two of them, name and death date.
+    // The custom report: the two of them, name and the death date twice, so
+    // that the line cannot hold both dates whole (a column is measured from
+    // its text and cut only where the line is full).
     auto selection = std::make_unique<CSearchFilter>();
     selection->CreateSet(CSearchFilter::kResultSet, NextRun().endRIN);
     for (LONG rin : {cut, whole})
@@ -574,7 +592,7 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     SetDocumentSelection(std::move(selection));
     CCustomReportLayout& layout = CustomReportContextLayout();
     layout = CCustomReportLayout();
-    for (const auto& c : {std::make_pair(6000, 30), std::make_pair(6020, 20)}) {
+    for (const auto& c : {std::make_pair(6000, 30), std::make_pair(6020, 20), std::make_pair(6020, 20)}) {
         CustomReportColumn column;
         column.fieldId = c.first;
         column.width = c.second;
@@ -584,13 +602,22 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
     const struct {
         const char* list;
         std::function<CReport*(TextLog*)> make;
+        std::string cut;      // the text its column cuts
     } cases[] = {
-        {"by record number", [](TextLog* log) { return new CRecording<CSortedListReport>(log, 102); }},
-        {"unlinked", [](TextLog* log) { return new CRecording<CUnlinkedIndividualsListReport>(log); }},
-        {"custom report", [](TextLog* log) { return new CRecording<CCustomReport>(log); }},
+        {"by record number", [](TextLog* log) { return new CRecording<CSortedListReport>(log, 102); }, longDate},
+        {"unlinked", [](TextLog* log) { return new CRecording<CUnlinkedIndividualsListReport>(log); }, longDate},
+        {"custom report", [](TextLog* log) { return new CRecording<CCustomReport>(log); }, longDate},
+        {"possible problems", [](TextLog* log) { return new CRecording<CPossibleProblemsListReport>(log); },
+         U8(problem)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
+        if (c.cut != longDate) {
+            // A possible problem wider than its column at this font (added
+            // last: its dates would take room from the lists' columns).
+            Dates(f.Person(L"Zo\u00E9 /Blanc/", 'F'), L"12 MAY 1901", L"1 JAN 1850");
+            NextRun().endRIN = K5_GetMaxRIN(kKindIndividual);
+        }
         TextLog log;
         std::unique_ptr<CReport> report(c.make(&log));
         const std::wstring path = CheckFolder() + L"\\death-cut.rtf";
@@ -599,14 +626,15 @@ TEST(ListReports, ADeathDateCutToItsColumnEndsInAnEllipsis)
         report->m_strOutputPath = path.c_str();
         ASSERT_EQ(DrawPages(*report, log), 1);
         const std::string rtf = testpaths::ReadFileBytes(path);
-        EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
-        const size_t at = rtf.find(longDate.substr(0, 6));
+        if (c.cut == longDate)
+            EXPECT_NE(rtf.find("\\tab 3 Apr 1899"), std::string::npos) << rtf;
+        const size_t at = rtf.find(c.cut.substr(0, 6));
         ASSERT_NE(at, std::string::npos) << rtf;
         const std::string cell = rtf.substr(at, rtf.find_first_of("\\}", at) - at);
         ASSERT_GT(cell.size(), 6u + 3u) << cell;
-        EXPECT_LT(cell.size(), longDate.size()) << cell;
+        EXPECT_LT(cell.size(), c.cut.size()) << cell;
         EXPECT_EQ(cell.substr(cell.size() - 3), "...") << cell;
-        EXPECT_EQ(longDate.compare(0, cell.size() - 3, cell, 0, cell.size() - 3), 0) << cell;
+        EXPECT_EQ(c.cut.compare(0, cell.size() - 3, cell, 0, cell.size() - 3), 0) << cell;
         ::DeleteFileW(path.c_str());
     }
     SetRtfOpenHook(oldHook);
@@ -891,6 +919,11 @@ TEST(ListReports, SampleFamilyFromTheSheet)
             EXPECT_NE(rtfText.find("14 Feb 1845\\tab " + U8(LoadStringText(IDS_LSTR_DIVORCED))), std::string::npos)
                 << "the marriage row's status";
         if (k.tab == 8) {
+            // The columns are measured from their texts: the RTF file holds
+            // the era date whole, as the page does (a word processor lays
+            // it out in its own fonts).
+            EXPECT_NE(rtfText.find(RtfEscaped(L"\u660E\u6CBB\u4E09\u5341\u4E00\u5E74\u516D\u6708\u4E00\u65E5\\par")),
+                      std::string::npos);
             EXPECT_EQ(rtfText.find("<I>"), std::string::npos) << "no style tag as text";
             EXPECT_NE(rtfText.find("\\i\\b0 deux fois\\i0\\b0 ."), std::string::npos) << "the note's italics";
         }
@@ -910,6 +943,7 @@ TEST(ListReports, SampleFamilyFromTheSheet)
         }
         expect.pdfTexts.push_back(LoadStringText(IDS_REPORT_FORM_NOTE));   // printed at the foot, never in RTF
         expect.rtfTexts = k.texts;
+
         WriteExpectedTexts(expect);
         std::wstring rows;
         for (const std::wstring& r : k.rows)

@@ -538,6 +538,15 @@ TEST(SummaryAndScrapbook, SampleFamilyFromTheSheet)
         const size_t opened = g_opened.size();
         EXPECT_TRUE(RunFromSheet(view, frame, r.tab, SheetButton::kRtf, nullptr, rtf)) << U8(r.key);
         ASSERT_EQ(g_opened.size(), opened + 1) << "the RTF file is written and opened";
+        if (r.tab == 7) {
+            // The scrapbook's texts flow in table cells with their pictures:
+            // nothing stands at a page position.
+            const std::string bytes = testpaths::ReadFileBytes(rtf);
+            EXPECT_NE(bytes.find("\\trowd"), std::string::npos) << "rows of cells";
+            EXPECT_NE(bytes.find("\\pict"), std::string::npos) << "the pictures";
+            EXPECT_EQ(bytes.find("\\posx"), std::string::npos) << "no positioned frame";
+            EXPECT_EQ(bytes.find("\\shp"), std::string::npos) << "no positioned shape";
+        }
         ExpectedTexts expect;
         expect.key = r.key;
         expect.job = LoadStringText(r.job);
