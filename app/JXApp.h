@@ -123,8 +123,8 @@ public:
     void DocumentCreated(CJXDoc* pDoc) override;
     void DocumentClosing(CJXDoc* pDoc) override;
     void DocumentDestroyed(CJXDoc* pDoc) override;
-    void SetReportHandBack(int state) override { m_nReportsResult = (short)state; }
-    int GetReportHandBack() const override { return m_nReportsResult; }
+    void SetReportHandBack(ReportState state) override { m_nReportsResult = (short)state; }
+    ReportState GetReportHandBack() const override { return (ReportState)m_nReportsResult; }
 
     // ---- Shell services of the views and menus (JXAppShell.cpp) ----
     void UpdateViewMenuTexts();

@@ -13,6 +13,7 @@
 #include "edit/SourceTexts.h"
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
+#include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
 #include "ui/MessageBox.h"
 
@@ -96,13 +97,9 @@ bool Shown(const CKyvEvent& e)
 // ones only with Confident, for parents and children alike).
 std::vector<int32_t> OtherEvents(CPersonObject& person)
 {
-    std::vector<int32_t> out;
     if (!Fgr().o.settings.otherEvents)
-        return out;
-    for (CUserEvent* e = person.FirstUserEvent(1); e; e = person.NextUserEvent())
-        if (e->GetFlagLetter() != 'Y' || Fgr().o.settings.confident)
-            out.push_back(e->GetRecordNumber());
-    return out;
+        return {};
+    return ShownUserEventNumbers(person, Fgr().o.settings.confident != 0);
 }
 
 // The footnotes of a marriage in the order G, M, S, U.

@@ -10,6 +10,7 @@
 #include "lang/KyvRes.h"
 #include "media/MediaItems.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
 #include "search/SearchServices.h"
 #include "text/TextHelpers.h"
@@ -99,16 +100,6 @@ int ContactHeight(const CIndividual& p)
     return h;
 }
 
-// The user events shown (confidential ones only with Confident), in order.
-std::vector<int32_t> ShownEvents(CIndividual& p)
-{
-    std::vector<int32_t> out;
-    for (CUserEvent* e = p.FirstUserEvent(1); e; e = p.NextUserEvent())
-        if (e->GetFlagLetter() != 'Y' || Sum().o.settings.confident)
-            out.push_back(e->GetRecordNumber());
-    return out;
-}
-
 // The width of a footnote label "%d. " (footnotes 1-9 measured as 11-19).
 int LabelWidth(int number)
 {
@@ -142,7 +133,7 @@ void BuildIndividualSummary(int32_t rin)
     Cite(rin, 'C');
 
     b -= 595;
-    const std::vector<int32_t> events = ShownEvents(p);
+    const std::vector<int32_t> events = ShownUserEventNumbers(p, Sum().o.settings.confident != 0);
     int row = 2;
     for (int32_t e : events) {
         if (b < kLine) {

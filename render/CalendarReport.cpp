@@ -258,10 +258,7 @@ CString CCalendarReport::Title(int page) const
 {
     CString prefix = GetCalendarRptTitlePrefix().c_str(), suffix = GetCalendarRptTitleSuffix().c_str();
     const bool useName = GetCalendarRptUseName() != 0;
-    if ((useName || !suffix.IsEmpty()) && !prefix.IsEmpty() && prefix.Right(1) != L" ")
-        prefix += L" ";
-    if (useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
-        suffix = L" " + suffix;
+    SpaceTitleAround(prefix, suffix, useName);
     CString title = prefix;
     if (useName) {
         title += ReportMonthName(12 + m_month);   // the full names follow the short ones

@@ -16,6 +16,7 @@
 #include "lang/KyvRes.h"
 #include "lang/ids/fgr.h"
 #include "media/MediaItems.h"
+#include "reports/framework/ShownEvents.h"
 #include "text/TextHelpers.h"
 
 #include <algorithm>
@@ -83,13 +84,9 @@ namespace {
 // The other events of a person or marriage that are printed.
 std::vector<std::unique_ptr<CUserEvent>> OtherEventsOf(CPersonObject& person, bool wanted, bool confident)
 {
-    std::vector<std::unique_ptr<CUserEvent>> out;
     if (!wanted)
-        return out;
-    for (CUserEvent* e = person.FirstUserEvent(1); e; e = person.NextUserEvent())
-        if (e->GetFlagLetter() != 'Y' || confident)
-            out.emplace_back(static_cast<CUserEvent*>(e->Clone()));
-    return out;
+        return {};
+    return ShownUserEvents(person, confident);
 }
 
 CString TypeCaption(CUserEvent& e, int layout)

@@ -430,10 +430,7 @@ CString CFamilyOrdinanceSummaryReport::Title(CDC* pDC, int width)
         suffix.TrimRight();
     }
     const bool useName = ReadReportInt(L"IndRpt", L"UseName", 1) != 0;
-    if ((useName || !suffix.IsEmpty()) && !prefix.IsEmpty() && prefix.Right(1) != L" ")
-        prefix += L" ";
-    if (useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
-        suffix = L" " + suffix;
+    SpaceTitleAround(prefix, suffix, useName);
     CString title = prefix;
     if (useName) {
         CIndividual chosen;

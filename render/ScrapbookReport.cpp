@@ -492,10 +492,7 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     if (ReadScrapbookPage(index, record)) {
         // The title: prefix, the person's name, suffix.
         CString prefix = GetScrapRptTitlePrefix().c_str(), suffix = GetScrapRptTitleSuffix().c_str();
-        if ((m_useName || !suffix.IsEmpty()) && !prefix.IsEmpty() && prefix.Right(1) != L" ")
-            prefix += L" ";
-        if (m_useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
-            suffix = L" " + suffix;
+        SpaceTitleAround(prefix, suffix, m_useName != 0);
         CString title = prefix;
         if (m_useName) {
             CIndividual ind;

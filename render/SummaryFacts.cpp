@@ -22,6 +22,7 @@
 #include "media/MediaItems.h"
 #include "render/SummaryDrawing.h"
 #include "reports/framework/ReportSettings.h"
+#include "reports/framework/ShownEvents.h"
 #include "reports/framework/StyleWrap.h"
 #include "text/NameUtils.h"
 #include "ui/DcTextWidth.h"
@@ -33,17 +34,6 @@ using namespace summarydraw;
 namespace {
 
 const int kRow = 170;
-
-// The user events a summary prints, in chain order: confidential ones only
-// when asked (as the collector counts them).
-std::vector<std::unique_ptr<CUserEvent>> ShownEvents(CIndividual& ind, bool confident)
-{
-    std::vector<std::unique_ptr<CUserEvent>> out;
-    for (CUserEvent* e = ind.FirstUserEvent(1); e; e = ind.NextUserEvent())
-        if (e->GetFlagLetter() != 'Y' || confident)
-            out.emplace_back(static_cast<CUserEvent*>(e->Clone()));
-    return out;
-}
 
 // The lines of a multi-line field: split at CR LF (or a lone LF).
 std::vector<CString> FieldLines(const CString& text)
@@ -74,11 +64,7 @@ int CIndividualSummaryReport::RenderTitleBand(CDC* pDC, CPrintInfo* pInfo, const
     const HDC dc = pDC->m_hDC;
     scoped::Select font(dc, m_fTitle.Get());
     CString prefix = m_titlePrefix, suffix = m_titleSuffix;
-    if (m_useName || !suffix.IsEmpty())
-        if (!prefix.IsEmpty() && prefix.Right(1) != L" ")
-            prefix += L" ";
-    if (m_useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
-        suffix = L" " + suffix;
+    SpaceTitleAround(prefix, suffix, m_useName != 0);
     const int32_t rin = ind.GetRecordNumber();
     const bool picture = m_photoOpt && firstPage &&
                          (GetPrimaryPictureSize(rin, kKindIndividual, nullptr) == 1 || m_photoRsrv);
@@ -201,7 +187,7 @@ bool CIndividualSummaryReport::RenderPersonBlock(CDC* pDC, CIndividual& ind, int
     const Point deathPoint{1, 0, INT_MAX};
     if (Started(deathPoint)) {
         int row = 2;
-        for (const auto& e : ShownEvents(ind, m_confident != 0)) {
+        for (const auto& e : ShownUserEvents(ind, m_confident != 0)) {
             ++row;
             const Point p{1, 0, row - 1};
             if (!Started(p))

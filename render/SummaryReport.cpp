@@ -106,9 +106,11 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     o.photoReserve = GetIndRptPhotoOpt() && GetIndRptPhotoRsrv();
     o.settings = ReadSummarySettings();
     int pages = 0;
-    if (list ? o.selection != nullptr : o.rin > 0)
+    // Nobody to print (no start person, no selection): nothing is collected.
+    if (list ? o.selection != nullptr : o.rin > 0) {
         o.host = CollectHost();
         pages = CollectIndividualSummary(o);
+    }
     if (pages <= 0)
         FreeIndividualSummaryCollection();
     ::SelectObject(dc, before);

@@ -21,8 +21,6 @@ int ListRowHeight(int fontHeight, int textHeight)
 IMPLEMENT_DYNCREATE(CKyvListView, CListView)
 
 BEGIN_MESSAGE_MAP(CKyvListView, CListView)
-    ON_MESSAGE(kMsgSetPrintObject, OnSetPrintObject)
-    ON_MESSAGE(kMsgGetPrintObject, OnGetPrintObject)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrintCommand)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreviewCommand)
     ON_MESSAGE(WM_SETFONT, OnSetFont)
@@ -35,12 +33,6 @@ BOOL CKyvListView::PreCreateWindow(CREATESTRUCTW& cs)
 {
     cs.style |= WS_CHILD | WS_VISIBLE | WS_BORDER;
     return CListView::PreCreateWindow(cs);
-}
-
-LRESULT CKyvListView::OnSetPrintObject(WPARAM wParam, LPARAM)
-{
-    m_printing.SetObject(reinterpret_cast<CPrintObject*>(wParam));
-    return 0;
 }
 
 void CKyvListView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)

@@ -1,7 +1,8 @@
 // views/KyvListView.h
 // The list-control views of the program.
 // CKyvListView: a list view that prints and previews the print object a
-// report command hands it (kMsgSetPrintObject, as the box views do: ViewPrinting.h),
+// report command hands it (a print host, as the box views are: PrintHost.h,
+// ViewPrinting.h),
 // gives owner-drawn rows a height that follows the control's font, and
 // walks the selected rows.
 // CVirtualListView: an owner-data list on top of it. The control keeps only
@@ -21,6 +22,7 @@
 
 #include "afx/ImageList.h"
 #include "afx/ListView.h"
+#include "views/PrintHost.h"
 #include "views/RowCache.h"
 #include "views/ViewPrinting.h"
 
@@ -30,7 +32,7 @@ class CKyvObject;
 // textHeight pixels (see the file comment).
 int ListRowHeight(int fontHeight, int textHeight);
 
-class CKyvListView : public CListView {
+class CKyvListView : public CListView, public IPrintHost {
     DECLARE_DYNCREATE(CKyvListView)
 public:
     CKyvListView() = default;
@@ -65,13 +67,14 @@ public:
     CFileDialog* CreatePrintOutputDialog(LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,
                                          LPCWSTR lpszFilter) override;
 
-    CPrintObject* GetPrintObject() const { return m_pPrintObject; }
+    // The print host, keeps (1) with ViewPrinting.h's (1).
+    void SetPrintObject(CPrintObject* object) override { m_printing.SetObject(object); }
+    CPrintObject* GetPrintObject() const override { return m_pPrintObject; }
+    void StartPrintRun(UINT command) override { PostMessage(WM_COMMAND, command, 0); }
     int IsPrintingEnded() const { return m_bPrintingEnded; }
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
-    LRESULT OnSetPrintObject(WPARAM wParam, LPARAM);
-    LRESULT OnGetPrintObject(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_pPrintObject); }
     void OnFilePrintCommand() { PrintList(); }
     void OnFilePrintPreviewCommand() { PreviewList(); }
     LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);

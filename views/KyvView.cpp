@@ -7,21 +7,11 @@
 IMPLEMENT_DYNCREATE(CKyvView, CView)
 
 BEGIN_MESSAGE_MAP(CKyvView, CView)
-    ON_MESSAGE(kMsgSetPrintObject, OnSetPrintObject)
-    ON_MESSAGE(kMsgGetPrintObject, OnGetPrintObject)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrintCommand)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreviewCommand)
 END_MESSAGE_MAP()
 
 CKyvView::~CKyvView() { delete m_pPrintObject; }
-
-LRESULT CKyvView::OnSetPrintObject(WPARAM wParam, LPARAM)
-{
-    m_printing.SetObject(reinterpret_cast<CPrintObject*>(wParam));
-    return 0;
-}
-
-LRESULT CKyvView::OnGetPrintObject(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_pPrintObject); }
 
 void CKyvView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
@@ -67,6 +57,6 @@ END_MESSAGE_MAP()
 void CPreviewViewJX::OnPreviewPrintJX()
 {
     if (IViewShell* shell = GetViewShell())
-        shell->SetReportHandBack(4);
+        shell->SetReportHandBack(ReportState::PrintFromPreview);
     OnPreviewPrint();
 }

@@ -1,24 +1,25 @@
 // views/KyvView.h
 // CKyvView: the base of the family and pedigree views. It draws nothing of
-// its own; its job is printing. The Reports dialog hands it a print object
-// (message kMsgSetPrintObject) and then sends the print (57607) or preview (57609)
-// command; the view runs the class library's print loop or preview and
+// its own; its job is printing. As a print host (PrintHost.h) it takes the
+// print object the Reports dialog made and is started on the print (57607)
+// or preview (57609) command; the view runs the class library's print loop or preview and
 // forwards every printing hook to the object (views/ViewPrinting.h, whose
 // invariants the view keeps). With the object in print-to-file mode the
 // same page loop runs on the printer's device context without a print job,
 // and the object writes an RTF file.
 // CPreviewViewJX is the preview view of these runs; its Print button sets
-// the report hand-back state to 4 before the preview's own print.
+// the report state to PrintFromPreview before the preview's own print.
 // Calls: views/ViewPrinting, the view shell.
 #ifndef KYV_VIEWS_KYVVIEW_H
 #define KYV_VIEWS_KYVVIEW_H
 
 #include "afx/Preview.h"
 #include "afx/View.h"
+#include "views/PrintHost.h"
 #include "views/PrintObject.h"
 #include "views/ViewPrinting.h"
 
-class CKyvView : public CView {
+class CKyvView : public CView, public IPrintHost {
     DECLARE_DYNCREATE(CKyvView)
 public:
     CKyvView() = default;
@@ -45,7 +46,10 @@ public:
     // The page loop; bRaw: only the hooks run, nothing reaches the printer.
     BOOL PrintPages(BOOL bRaw) { return m_printing.PrintPages(bRaw); }
 
-    CPrintObject* GetPrintObject() const { return m_pPrintObject; }
+    // The print host, keeps (1) of PrintHost.h through ViewPrinting.h's (1).
+    void SetPrintObject(CPrintObject* object) override { m_printing.SetObject(object); }
+    CPrintObject* GetPrintObject() const override { return m_pPrintObject; }
+    void StartPrintRun(UINT command) override { PostMessage(WM_COMMAND, command, 0); }
     int IsPrintingEnded() const { return m_bPrintingEnded; }
 
     // The print progress dialog (template 449, caption 7327) owned by the
@@ -56,8 +60,6 @@ public:
                                          LPCWSTR lpszFilter) override;
 
 protected:
-    LRESULT OnSetPrintObject(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetPrintObject(WPARAM wParam, LPARAM lParam);
     void OnFilePrintCommand() { FilePrint(); }
     void OnFilePrintPreviewCommand() { FilePrintPreview(); }
 

@@ -1,8 +1,8 @@
 // views/PrintObject.h
 // CPrintObject: what a view prints, previews or writes to an RTF file. The
-// Reports dialog builds one, hands it to the active view with message
-// kMsgSetPrintObject (the view owns it from then on and deletes it through the virtual
-// destructor) and sends the view the print or preview command; the view's
+// Reports dialog builds one, hands it to the active view's print host
+// (PrintHost.h: the view owns it from then on and deletes it through the
+// virtual destructor) and starts the print or preview through it; the view's
 // print hooks call the object's hooks of the same name.
 // Hooks in slot order: end of preview, prepare printing (0 refuses the
 // job), begin printing, prepare the device context, print a page, end

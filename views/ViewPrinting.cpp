@@ -52,6 +52,8 @@ CFileDialog* CViewPrinting::NewOutputDialog(CWnd* owner, LPCWSTR lpszDefExt, LPC
     return new CFileDialogU(FALSE, lpszDefExt, lpszFileName, dwFlags, lpszFilter, owner);
 }
 
+IPrintHost* PrintHostOf(CWnd* window) { return dynamic_cast<IPrintHost*>(window); }
+
 void CViewPrinting::SetObject(CPrintObject* object)
 {
     if (object != m_pObject) {

@@ -1,7 +1,7 @@
 // views/ViewPrinting.h
 // The printing that every view of the program shares, whatever window it
-// is (the box views and the list views): a print object handed over with
-// message kMsgSetPrintObject is printed through the class library's print loop,
+// is (the box views and the list views): a print object handed to the
+// view as a print host (PrintHost.h) is printed through the class library's print loop,
 // previewed, or, in print-to-file mode, laid out on the default printer's
 // device context without a print job while the object writes an RTF file.
 // The view keeps the object and the printing-ended flag; this class works
@@ -23,6 +23,7 @@
 
 #include "afx/Preview.h"
 #include "afx/View.h"
+#include "views/PrintHost.h"
 #include "views/PrintObject.h"
 #include "winshim/PrivateMessages.h"
 
@@ -38,7 +39,7 @@ public:
     CViewPrinting(CView& view, CPrintObject*& object, int& ended, bool limitPrintToFile)
         : m_view(view), m_pObject(object), m_bEnded(ended), m_bLimitPrintToFile(limitPrintToFile) {}
 
-    // kMsgSetPrintObject; keeps (1).
+    // The print host's SetPrintObject; keeps (1).
     void SetObject(CPrintObject* object);
     // The view's hooks, keep (2).
     void PrepareDC(CDC* pDC, CPrintInfo* pInfo);

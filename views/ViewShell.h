@@ -13,6 +13,7 @@
 #include <string>
 
 #include "db/model/RecordKinds.h"
+#include "views/PrintHost.h"
 
 class CView;
 class CJXDoc;
@@ -37,11 +38,11 @@ public:
     virtual void DocumentClosing(CJXDoc* pDoc) = 0;
     // A document is being destroyed: no pointer to it may stay behind.
     virtual void DocumentDestroyed(CJXDoc* pDoc) = 0;
-    // The report hand-back state the Reports framework reads after a
-    // preview (4: print after preview).
-    virtual void SetReportHandBack(int state) = 0;
-    // The report state last set (0 when the shell keeps none).
-    virtual int GetReportHandBack() const { return 0; }
+    // The report state (PrintHost.h) the Reports framework reads after a
+    // run: PrintFromPreview after the preview's Print button.
+    virtual void SetReportHandBack(ReportState state) = 0;
+    // The report state last set (Idle when the shell keeps none).
+    virtual ReportState GetReportHandBack() const { return ReportState::Idle; }
 };
 
 // Installs the application's shell (null: none); the previous one.

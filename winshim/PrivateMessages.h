@@ -59,9 +59,8 @@ constexpr UINT kMsgInfoClear = 0x8082;
 constexpr UINT kMsgRebuildColumns = 0x8097;   // rebuilds the columns from the template; returns 0
 constexpr UINT kMsgRecreateList = 0x809B;     // the fonts changed: a fresh list in the frame; returns 0
 
-// ---- To every view (printing) --------------------------------------------------------
-constexpr UINT kMsgSetPrintObject = 0x8092;   // wParam the object (ownership passes); returns 0
-constexpr UINT kMsgGetPrintObject = 0x8093;   // returns the object (ownership stays)
+// 0x8092 and 0x8093 once carried a view's print object; it now reaches the
+// view through its print host (views/PrintHost.h). The numbers stay unused.
 
 // ---- Edit screens and their attribute list --------------------------------------------
 constexpr UINT kMsgFieldMove = 0x8078;          // to the attribute list: wParam a navigation code

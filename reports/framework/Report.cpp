@@ -25,7 +25,7 @@
 
 namespace {
 
-int g_nLocalState = 0;     // the report state when no shell keeps it
+ReportState g_nLocalState = ReportState::Idle;   // the report state when no shell keeps it
 int g_nSavedPages = 0;     // pages of the last collection pass
 
 void OpenWithShell(const wchar_t* path)
@@ -58,13 +58,13 @@ CDocument* ActiveDocument()
 
 } // namespace
 
-int GetReportState()
+ReportState GetReportState()
 {
     IViewShell* shell = GetViewShell();
     return shell ? shell->GetReportHandBack() : g_nLocalState;
 }
 
-void SetReportState(int state)
+void SetReportState(ReportState state)
 {
     if (IViewShell* shell = GetViewShell())
         shell->SetReportHandBack(state);
@@ -151,7 +151,7 @@ BOOL CReport::OnPreparePrinting(CPrintInfo* pInfo)
     delete pInfo->m_pPD;
     pInfo->m_pPD = new CReportPrintDialog;
     int pages = 0;
-    if (GetReportState() == 4 && m_bCollected) {
+    if (GetReportState() == ReportState::PrintFromPreview && m_bCollected) {
         pages = GetSavedPageCount();   // keeps (1)
     } else {
         LoadMargins();
@@ -222,15 +222,15 @@ void CReport::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (!m_bRunOpen)
         return;   // keeps (2): the run has ended already
     m_bRunOpen = false;
-    const int state = GetReportState();
+    const ReportState state = GetReportState();
     // A preview that closes for a print started in it keeps its collection
     // for that print, keeps (1).
-    const bool keep = m_bPreview && state == 4 && m_bCollected;
+    const bool keep = m_bPreview && state == ReportState::PrintFromPreview && m_bCollected;
     if (!keep) {
         FinishOutput(pDC, pInfo);
         m_bCollected = false;
-        if (state == 4)
-            SetReportState(5);
+        if (state == ReportState::PrintFromPreview)
+            SetReportState(ReportState::PrintFromPreviewEnded);
     }
     RestoreDocumentTitle();
     SetReportPictureMode(0);   // keeps (7)
@@ -239,11 +239,11 @@ void CReport::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 void CReport::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
 {
     RestoreDocumentTitle();
-    const int state = GetReportState();
-    if (state == 2 || state == 3) {
+    const ReportState state = GetReportState();
+    if (state == ReportState::DialogPreview || state == ReportState::Preview) {
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_COMMAND, ID_REPORTS);
-        SetReportState(6);
+        SetReportState(ReportState::ReopenSheet);
     }
 }
 

@@ -7,12 +7,11 @@
 // each draws on the device context, or, when the report is printed to a
 // file, adds RTF objects to the current page.
 //
-// Report state (kept by the application, read and set here):
-//   0 idle; 1 print from the Reports dialog; 2, 3 preview from it;
-//   4 print started in the preview window; 5 that print has ended;
-//   6 the Reports dialog is to open again with its saved choices.
+// Report state (views/PrintHost.h; kept by the application, read and set
+// here): Idle; DialogPrint, DialogPreview and Preview runs; PrintFromPreview
+// (started in the preview window) and PrintFromPreviewEnded; ReopenSheet.
 // Invariants:
-//  (1) a run collects once: a print started in the preview (state 4) takes
+//  (1) a run collects once: a print started in the preview (PrintFromPreview) takes
 //      the page count of the preview only while the preview's collection is
 //      still held (the preview's end keeps it for that print);
 //  (2) every run that was prepared ends with exactly one OnEndPrinting
@@ -48,6 +47,7 @@
 #include "reports/framework/ReportRun.h"
 #include "reports/framework/StyleTags.h"
 #include "reports/rtf/RTFText.h"
+#include "views/PrintHost.h"
 #include "views/PrintObject.h"
 
 #include <memory>
@@ -64,8 +64,8 @@ const wchar_t kRtfPageBreak[] = L"\\pard \\par \\pard \\par \\page \\par ";
 const wchar_t kRtfFlowPageBreak[] = L"\\pard\\pagebb\\sl-20\\slmult0{\\fs2\\par}\r\n";
 
 // ---- Report state and shared collection facts ------------------------------------
-int GetReportState();
-void SetReportState(int state);
+ReportState GetReportState();
+void SetReportState(ReportState state);
 // The page count of the last collection pass.
 int GetSavedPageCount();
 void SetSavedPageCount(int pages);
@@ -380,6 +380,13 @@ struct RelationshipLegendEntry {
 // only with extraMarker; a relationship marker for each of its flags set.
 // None when neither drawAll nor extraMarker is set.
 std::vector<RelationshipLegendEntry> GetRelationshipLegendEntries(DWORD flags, int drawAll, int extraMarker);
+
+// Sets a page title's prefix and suffix apart from the person's name
+// between them (the title is prefix, name, suffix): a prefix followed by
+// the name or a suffix ends in a space, a suffix after the name begins
+// with one. The summary, the scrapbook, the family ordinance summary and
+// the event calendar title their pages so.
+void SpaceTitleAround(CString& prefix, CString& suffix, bool useName);
 
 // Inserts the number into the ascending array unless it is there.
 void InsertSortedUnique(int number, std::vector<int>& numbers);

@@ -27,6 +27,6 @@ CReportDialogState* KeepReportDialogState()
 
 void DiscardReportDialogState()
 {
-    if (GetReportState() == 0)
+    if (GetReportState() == ReportState::Idle)
         g_savedSelection.reset();
 }

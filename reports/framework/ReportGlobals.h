@@ -6,7 +6,7 @@
 // Invariant:
 //  (1) at most one start selection exists; it is made by the sheet and
 //      deleted only by DiscardReportDialogState while the report state is
-//      0, or replaced by a fresh one when a sheet opens without state 6.
+//      Idle, or replaced by a fresh one when a sheet opens without ReopenSheet.
 // Calls: the report state of Report.h.
 #ifndef KYV_REPORTS_FRAMEWORK_REPORTGLOBALS_H
 #define KYV_REPORTS_FRAMEWORK_REPORTGLOBALS_H
@@ -42,7 +42,7 @@ CReportDialogState* GetReportDialogState();
 CReportDialogState* CreateReportDialogState();
 // The saved selection, made when there is none.
 CReportDialogState* KeepReportDialogState();
-// Deletes the saved selection while the report state is 0, keeps (1).
+// Deletes the saved selection while the report state is Idle, keeps (1).
 void DiscardReportDialogState();
 
 #endif

@@ -48,6 +48,14 @@ void InsertSortedUnique(int number, std::vector<int>& numbers)
         numbers.insert(at, number);
 }
 
+void SpaceTitleAround(CString& prefix, CString& suffix, bool useName)
+{
+    if ((useName || !suffix.IsEmpty()) && !prefix.IsEmpty() && prefix.Right(1) != L" ")
+        prefix += L" ";
+    if (useName && !suffix.IsEmpty() && suffix.Left(1) != L" ")
+        suffix = L" " + suffix;
+}
+
 std::wstring FormatFootnoteMarks(const std::vector<int>& numbers, bool fullForm)
 {
     std::wstring text;

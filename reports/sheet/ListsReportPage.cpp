@@ -49,7 +49,7 @@ CListsReportPage::CListsReportPage() : CReportTabPage(IDD_RPT_LISTS, 9, IDI_RPT_
     const int values[8] = {GetPrRptMoLowest(), GetPrRptMoHighest(), GetPrRptFaLowest(), GetPrRptFaHighest(),
                            GetPrRptHWSpan(),   GetPrRptSort(),      GetPrRptCheckORV(),  GetPrRptCheckMCOrder()};
     std::copy(values, values + 8, m_problems);
-    if (GetReportState() == 0) {
+    if (GetReportState() == ReportState::Idle) {
         // No report has run since the program started: the whole file.
         m_orvNames[1] = LoadStringText(IDS_LST_LAST_NAME).c_str();
         m_orvMarriages[0] = K5_GetRIN(1L, kRinMarriage, kNavThisOrNext);

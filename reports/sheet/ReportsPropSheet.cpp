@@ -65,7 +65,7 @@ bool LoadNearestIndividual(int32_t rin, CIndividual& person)
 
 CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT firstPage)
     : CPropertySheetU(IDS_RPT_SHEET_CAPTION, pParent, firstPage, 299), m_ancestry(0), m_descendancy(1),
-      m_pView(pActiveView), m_pOptions(&GetOptions())
+      m_pView(pActiveView), m_pPrintHost(PrintHostOf(pActiveView)), m_pOptions(&GetOptions())
 {
     for (CReportTabPage* page : {(CReportTabPage*)&m_pedigree, (CReportTabPage*)&m_familyGroup,
                                  (CReportTabPage*)&m_ancestry, (CReportTabPage*)&m_descendancy,
@@ -86,9 +86,9 @@ CReportsPropSheet::CReportsPropSheet(CWnd* pParent, CView* pActiveView, UINT fir
         ::SetCurrentDirectoryW(path.substr(0, slash).c_str());
 
     CReportDialogState* state;
-    if (GetReportState() == 6) {
+    if (GetReportState() == ReportState::ReopenSheet) {
         m_bRestored = 0;
-        SetReportState(0);
+        SetReportState(ReportState::Idle);
         state = KeepReportDialogState();
     } else {
         m_bRestored = 1;
@@ -318,25 +318,25 @@ void CReportsPropSheet::OnDestroy()
 void CReportsPropSheet::PrintReport()
 {
     const int toFile = m_hWnd && ::IsDlgButtonChecked(m_hWnd, IDC_RPT_PRINT_TO_FILE) == BST_CHECKED;
-    SetReportState(6);
+    SetReportState(ReportState::ReopenSheet);
     CReportDialogState* state = KeepReportDialogState();
     state->startIndividual = m_nStartRIN;
     CReportTabPage* page = CurrentPage();
     if (page && !page->ReadyToReport()) {
-        SetReportState(0);   // nothing runs: the next sheet starts afresh
+        SetReportState(ReportState::Idle);   // nothing runs: the next sheet starts afresh
         return;
     }
     if (IsTextExportChoice(m_nCurrentTab, m_lists.m_nKind)) {
         ExportFamilyContactList();
-        SetReportState(0);   // nothing is printed, nothing reopens the sheet
+        SetReportState(ReportState::Idle);   // nothing is printed, nothing reopens the sheet
         return;
     }
     m_pOptions->Save();
     if (!CheckPageFits() || (page && page->IsWallChart() && !CheckWallChartWidth())) {
-        SetReportState(0);   // nothing runs: the next sheet starts afresh
+        SetReportState(ReportState::Idle);   // nothing runs: the next sheet starts afresh
         return;
     }
-    SetReportState(1);
+    SetReportState(ReportState::DialogPrint);
     DispatchReport(kCmdFilePrint, toFile);
 }
 
@@ -376,28 +376,28 @@ void CReportsPropSheet::ExportFamilyContactList()
 void CReportsPropSheet::OnPreview()
 {
     const int toFile = ::IsDlgButtonChecked(m_hWnd, IDC_RPT_PRINT_TO_FILE) == BST_CHECKED;
-    SetReportState(6);
+    SetReportState(ReportState::ReopenSheet);
     CReportDialogState* state = KeepReportDialogState();
     state->startIndividual = m_nStartRIN;
     CReportTabPage* page = CurrentPage();
     // A refused value or a report that does not fit keeps the sheet open;
     // nothing runs, so the report state goes back to idle.
     if (!page || !page->UpdateData(TRUE)) {
-        SetReportState(0);
+        SetReportState(ReportState::Idle);
         return;
     }
     if (!page->ReadyToReport()) {
-        SetReportState(0);
+        SetReportState(ReportState::Idle);
         return;
     }
     page->SaveSettings();
     m_pOptions->Save();
     if (!CheckPageFits() || (page->IsWallChart() && !CheckWallChartWidth())) {
-        SetReportState(0);
+        SetReportState(ReportState::Idle);
         return;
     }
     m_bPrintOnce = 0;
-    SetReportState(2);
+    SetReportState(ReportState::DialogPreview);
     state->startMarriage = m_pedigree.m_nStartMarriage;
     EndDialog(IDOK);
     DispatchReport(kCmdFilePrintPreview, toFile);
@@ -438,7 +438,7 @@ bool CReportsPropSheet::ResolvePedigreeMarriage(int chartType, int32_t& marriage
 
 void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
 {
-    if (!m_pView || !m_pView->m_hWnd)
+    if (!m_pPrintHost || !m_pView || !m_pView->m_hWnd)
         return;
     CReportTabPage* page = CurrentPage();
     ReportTabValues values;
@@ -448,7 +448,7 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         page->FillDispatchValues(values);
     if (values.tab == 1) {
         if (!ResolvePedigreeMarriage(values.pedChartType, values.pedMarriage)) {
-            SetReportState(0);
+            SetReportState(ReportState::Idle);
             return;
         }
         KeepReportDialogState()->startMarriage = values.pedMarriage;
@@ -462,7 +462,7 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         if (dlg.DoModal() != IDOK || dlg.m_nChosen <= 0) {
             // No source, no report: the sheet opens again with the user's
             // choices, as after a preview.
-            SetReportState(6);
+            SetReportState(ReportState::ReopenSheet);
             if (CWnd* main = AfxGetMainWnd())
                 main->PostMessage(WM_COMMAND, ID_REPORTS);
             return;
@@ -477,13 +477,13 @@ void CReportsPropSheet::DispatchReport(UINT command, int printToFile)
         ShowNotBuiltYetMessage(ReportClassName(plan.key));
         goAhead = false;
     }
-    m_pView->SendMessage(kMsgSetPrintObject, (WPARAM)object, 0);
+    m_pPrintHost->SetPrintObject(object);
     if (object)
         object->m_bPrintToFile = printToFile;
     if (goAhead && object)
-        m_pView->PostMessage(WM_COMMAND, command, 0);
+        m_pPrintHost->StartPrintRun(command);
     else
-        SetReportState(0);   // nothing runs, so nothing will reopen the sheet
+        SetReportState(ReportState::Idle);   // nothing runs, so nothing will reopen the sheet
 }
 
 // ---- Running it ------------------------------------------------------------------------

@@ -4,14 +4,15 @@
 // pictures, other options, help, print to file) and the start person that
 // every report begins with. Print and preview run the page-fit checks,
 // plan the run's parameters, make the chosen report for them through the dispatch
-// table and hand it to the active view, which prints or previews it.
-// After a preview the sheet opens again with the same choices.
+// table and hand it to the active view's print host (views/PrintHost.h),
+// which prints or previews it. After a preview the sheet opens again with
+// the same choices.
 //
-// Report state (GetReportState) as the sheet moves it:
-//   0 idle -> 6 when print or preview starts -> 1 (print) or 2 (preview)
-//   just before the dispatch; the preview's end sets 6 and posts the
-//   Reports command; a sheet built in state 6 keeps the saved start
-//   selection and sets 0.
+// Report state (GetReportState, views/PrintHost.h) as the sheet moves it:
+//   Idle -> ReopenSheet when print or preview starts -> DialogPrint or
+//   DialogPreview just before the dispatch; the preview's end sets
+//   ReopenSheet and posts the Reports command; a sheet built in
+//   ReopenSheet keeps the saved start selection and sets Idle.
 // Invariants:
 //  (1) only the first page's OK prints (the print-once flag), and preview
 //      clears the flag before the sheet ends;
@@ -33,6 +34,7 @@
 #include "reports/sheet/CustomReportPage.h"
 #include "reports/sheet/ReportPages.h"
 #include "ui/PropertySheetU.h"
+#include "views/PrintHost.h"
 
 #include <memory>
 #include <vector>
@@ -70,6 +72,7 @@ public:
     // ---- State ----
     int m_nCurrentTab = 1;                 // 1-10
     CView* m_pView;                        // the active view at construction; may be null
+    IPrintHost* m_pPrintHost;              // that view as the printer of reports; null: nothing runs
     COptions* m_pOptions;
     std::unique_ptr<CIndividual> m_pStart; // (2)
     int32_t m_nStartRIN = 1;               // 1 without a start person

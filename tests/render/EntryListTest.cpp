@@ -255,14 +255,14 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
         ::DeleteFileW(path.c_str());
         if (k.kind == 11) {
             TextLog printed;
-            PrintThroughView(view, frame, new CRecording<CCitationListReport>(&printed, registre), 0);
+            PrintThroughView(view, frame, new CRecording<CCitationListReport>(&printed, registre), ReportState::Idle);
             ASSERT_GE(printed.pages.size(), 1u);
             const std::wstring page = Joined(printed.pages[0]);
             for (size_t i = 1; i < k.texts.size(); ++i)
                 EXPECT_NE(page.find(k.texts[i]), std::wstring::npos) << U8(k.texts[i]) << " in\n" << U8(page);
             auto* written = new CRecording<CCitationListReport>(nullptr, registre);
             written->m_rtfPath = path;
-            WriteRtfThroughView(view, frame, written, 0);
+            WriteRtfThroughView(view, frame, written, ReportState::Idle);
         } else {
             const auto choose = [&k](HWND page) {
                 ::SendMessageW(::GetDlgItem(page, IDC_LST_KIND0 + k.kind), BM_CLICK, 0, 0);
@@ -312,7 +312,7 @@ TEST(EntryLists, SampleListsPrintedPreviewedAndWrittenAsRtf)
     escaped->m_rtfPath = CheckFolder() + L"\\list-notes-esc.rtf";
     ::DeleteFileW(escaped->m_rtfPath.c_str());
     const std::wstring escapedPath = escaped->m_rtfPath;
-    WriteRtfThroughView(view, frame, escaped, 0);
+    WriteRtfThroughView(view, frame, escaped, ReportState::Idle);
     const std::string notes = testpaths::ReadFileBytes(escapedPath);
     SetRtfOpenHook(oldHook);
     EXPECT_NE(notes.find("\\\\b0\\\\par"), std::string::npos) << "the name's backslashes written as text";

@@ -308,11 +308,11 @@ TEST(FamilyGroupRecord, FaultsMended)
     CMDIFrameWnd* frame = pv.frame;
     CView* view = pv.view;
     ASSERT_NE(view, nullptr);
-    view->SendMessage(kMsgSetPrintObject, (WPARAM) new CRecordingFgr(&listLog, list));
-    SetReportState(0);
+    PrintHostOf(view)->SetPrintObject(new CRecordingFgr(&listLog, list));
+    SetReportState(ReportState::Idle);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_FALSE(frame->IsInPreviewMode());
-    view->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(view)->SetPrintObject(nullptr);
     ASSERT_GT(f.boxes.Boxes().size(), before);
     EXPECT_EQ(f.boxes.Boxes()[before].text, LoadStringText(IDS_PRINT_REFUSED));
 }

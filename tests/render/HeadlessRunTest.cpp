@@ -313,3 +313,29 @@ TEST(HeadlessRun, TwoRunsCollectAtOnceAndEachWritesWhatItWritesAlone)
     }
     SetRtfOpenHook(old);
 }
+
+// A summary run without a start person has nobody to print: it collects
+// nothing, and so neither runs its host nor falls back to the progress
+// dialog's window.
+TEST(HeadlessRun, SummaryWithoutAStartPersonCollectsNothing)
+{
+    if (!HasPrinter())
+        GTEST_SKIP() << "no printer installed";
+    CollectFamily f(true);
+    ASSERT_TRUE(f.Started());
+    DispatchPlan plan;
+    plan.key = kReportIndividualSummary;
+    ReportRunParams run;
+    run.startRIN = 0;
+    CHeadlessCollectHost host;
+    Written w;
+    {
+        WindowsMade made;
+        ASSERT_TRUE(made.Watching());
+        w = WriteReport(plan, run, &host, f.dir.File(L"nobody.rtf"));
+        EXPECT_EQ(made.Count(), 0) << "a window was made";
+    }
+    EXPECT_EQ(w.pages, 0);
+    EXPECT_EQ(host.runs, 0) << "a collection ran for nobody";
+    EXPECT_FALSE(w.held) << "nothing is held after the run";
+}

@@ -471,7 +471,7 @@ TEST(ListReports, EveryRecordOnceOverThreePagesOrMore)
         SetSavedPageCount(0);
         CReport* report = k.make();
         const std::wstring job = report->GetTitle().GetString();
-        PrintThroughView(w.view, w.frame, report, 0);
+        PrintThroughView(w.view, w.frame, report, ReportState::Idle);
         const int pages = GetSavedPageCount();
         EXPECT_GE(pages, 3) << "three pages or more";
         ASSERT_FALSE(g_kept.empty());
@@ -717,7 +717,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
             return 1;
         }
     };
-    WriteRtfThroughView(w.view, w.frame, new CUnlinkedToFile, 0);
+    WriteRtfThroughView(w.view, w.frame, new CUnlinkedToFile, ReportState::Idle);
     GetOptions().m_nAppendVal = 0;
     const std::string cvn = testpaths::ReadFileBytes(CheckFolder() + L"\\unlinked-cvn.rtf");
     EXPECT_NE(cvn.find(U8(LoadStringText(IDS_LSTR_CVN))), std::string::npos) << "the heading";
@@ -739,7 +739,7 @@ TEST(ListReports, RefusalsAndRecordsGoneSinceTheCollection)
             return 1;
         }
     };
-    WriteRtfThroughView(w.view, w.frame, new CDeleting, 0);
+    WriteRtfThroughView(w.view, w.frame, new CDeleting, ReportState::Idle);
     const std::string rtf = testpaths::ReadFileBytes(CheckFolder() + L"\\custom-gone.rtf");
     EXPECT_NE(rtf.find("Rose0 Blanc"), std::string::npos);
     const size_t gone = rtf.find("2\\par", rtf.find("Rose0 Blanc"));

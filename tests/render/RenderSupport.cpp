@@ -293,25 +293,25 @@ void DropReportsReopening(CFrameWnd* frame)
     MSG msg;
     while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
-    SetReportState(0);
+    SetReportState(ReportState::Idle);
 }
 
 } // namespace
 
-void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state)
 {
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    PrintHostOf(view)->SetPrintObject(report);
     SetReportState(state);
     PressOk();
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    view->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(view)->SetPrintObject(nullptr);
     DropReportsReopening(frame);
 }
 
 void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot)
 {
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
-    SetReportState(0);   // not from the Reports dialog: closing opens nothing
+    PrintHostOf(view)->SetPrintObject(report);
+    SetReportState(ReportState::Idle);   // not from the Reports dialog: closing opens nothing
     ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 980, SWP_SHOWWINDOW);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(frame->IsInPreviewMode());
@@ -326,30 +326,30 @@ void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, con
     MSG msg;
     while (::PeekMessageW(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
-    view->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(view)->SetPrintObject(nullptr);
 }
 
 void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report)
 {
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
-    SetReportState(0);
+    PrintHostOf(view)->SetPrintObject(report);
+    SetReportState(ReportState::Idle);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(frame->IsInPreviewMode());
     uitest::Pump(100);
     PressOk();
     frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
     EXPECT_FALSE(frame->IsInPreviewMode());
-    view->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(view)->SetPrintObject(nullptr);
     DropReportsReopening(frame);
 }
 
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state)
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state)
 {
     report->m_bPrintToFile = 1;
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+    PrintHostOf(view)->SetPrintObject(report);
     SetReportState(state);
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    view->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(view)->SetPrintObject(nullptr);
     DropReportsReopening(frame);
 }
 

@@ -171,12 +171,12 @@ private:
 // view, which owns it from then on. state: the report state of the run
 // (1 as from the Reports dialog; 0 for objects that would bring the
 // dialog back when the run ends).
-void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
+void PrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state = ReportState::DialogPrint);
 void PreviewThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, const wchar_t* screenshot);
 // Previewed, then the preview's own Print button pressed and OK in the
 // print dialog: the print that follows the preview, as a user starts it.
 void PreviewThenPrintThroughView(CView* view, CFrameWnd* frame, CPrintObject* report);
-void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, int state = 1);
+void WriteRtfThroughView(CView* view, CFrameWnd* frame, CPrintObject* report, ReportState state = ReportState::DialogPrint);
 
 // The Reports sheet's buttons as a user presses them: the Reports command
 // opens the sheet on the person selected in the view, the page of `tab`

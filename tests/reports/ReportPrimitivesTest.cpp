@@ -287,6 +287,32 @@ public:
     uint32_t* m_bits = nullptr;
 };
 
+// A page title's prefix and suffix around the person's name: a blank
+// after a prefix that something follows, one before a suffix after the
+// name, none added where one stands already.
+TEST(ReportTexts, TitlePrefixAndSuffixAroundTheName)
+{
+    const struct {
+        const wchar_t *prefix, *suffix;
+        bool useName;
+        const wchar_t *wantPrefix, *wantSuffix;
+    } cases[] = {
+        {L"Summary of", L"(1900)", true, L"Summary of ", L" (1900)"},
+        {L"Summary of ", L" (1900)", true, L"Summary of ", L" (1900)"},
+        {L"Summary of", L"", true, L"Summary of ", L""},
+        {L"Summary", L"", false, L"Summary", L""},           // nothing follows the prefix
+        {L"Summary", L"(1900)", false, L"Summary ", L"(1900)"},  // no name: the suffix follows the prefix
+        {L"", L"(1900)", true, L"", L" (1900)"},
+        {L"", L"", true, L"", L""},
+    };
+    for (const auto& c : cases) {
+        CString prefix = c.prefix, suffix = c.suffix;
+        SpaceTitleAround(prefix, suffix, c.useName);
+        EXPECT_STREQ(prefix.GetString(), c.wantPrefix) << c.prefix << "|" << c.suffix;
+        EXPECT_STREQ(suffix.GetString(), c.wantSuffix) << c.prefix << "|" << c.suffix;
+    }
+}
+
 TEST(ReportTexts, TextPlacedAtTheTopEdgeIsDrawnBelowIt)
 {
     InkBitmap ink;

@@ -1,6 +1,6 @@
 // tests/reports/ReportProtocolTest.cpp
 // The report protocol in the started program on the sample family file: a
-// report that counts its slots is handed to the active view (0x8092) and
+// report that counts its slots is handed to the active view (its print host) and
 // printed, previewed and written as an RTF file through the view's
 // commands, as the Reports dialog does. The print dialog of a report run
 // keeps the printer fixed (artefact report-print-dialog.png); the RTF file
@@ -168,7 +168,7 @@ protected:
     CString DocTitle() { return View()->GetDocument()->GetTitle(); }
     CountingReport* Hand(CountingReport* report)
     {
-        View()->SendMessage(kMsgSetPrintObject, (WPARAM)report);
+        PrintHostOf(View())->SetPrintObject(report);
         return report;
     }
 
@@ -185,7 +185,7 @@ TEST_F(ReportProtocol, PreviewThenPrintCollectsOnceAndRestoresTheTitle)
     ASSERT_NE(View(), nullptr);
     const CString familyTitle = DocTitle();
     CountingReport* report = Hand(new CountingReport);
-    SetReportState(2);
+    SetReportState(ReportState::DialogPreview);
     m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(m_app->Frame()->IsInPreviewMode());
     uitest::Pump(100);
@@ -209,7 +209,7 @@ TEST_F(ReportProtocol, PreviewThenPrintCollectsOnceAndRestoresTheTitle)
     EXPECT_EQ(1, report->collects);
     EXPECT_EQ(rendersBefore + 2, report->renders);
     EXPECT_EQ(1, report->finishes);
-    EXPECT_EQ(5, GetReportState());
+    EXPECT_EQ(ReportState::PrintFromPreviewEnded, GetReportState());
     EXPECT_EQ(familyTitle, DocTitle());
     EXPECT_FALSE(TakeReportsCommand(m_app->Frame()->m_hWnd)) << "the Reports dialog does not reopen after the print";
     for (const auto& box : m_boxes.Boxes())
@@ -226,12 +226,12 @@ TEST_F(ReportProtocol, ClosingThePreviewReopensTheReportsDialog)
 {
     CountingReport* report = Hand(new CountingReport);
     const CString familyTitle = DocTitle();
-    SetReportState(2);
+    SetReportState(ReportState::DialogPreview);
     m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(m_app->Frame()->IsInPreviewMode());
     m_app->Frame()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     EXPECT_FALSE(m_app->Frame()->IsInPreviewMode());
-    EXPECT_EQ(6, GetReportState());
+    EXPECT_EQ(ReportState::ReopenSheet, GetReportState());
     EXPECT_TRUE(TakeReportsCommand(m_app->Frame()->m_hWnd));
     EXPECT_EQ(1, report->collects);
     EXPECT_EQ(1, report->finishes);
@@ -242,7 +242,7 @@ TEST_F(ReportProtocol, EmptyAndRefusedRunsEndOnce)
 {
     CountingReport* report = Hand(new CountingReport);
     report->pages = 0;
-    SetReportState(1);
+    SetReportState(ReportState::DialogPrint);
     DialogSeen seen;
     m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_FALSE(seen.shown);
@@ -331,7 +331,7 @@ TEST_F(ReportProtocol, AMissingPictureIsToldOncePerRun)
         report->pictureOwner = 1;
         report->m_bPrintToFile = toFile;
         report->rtfPath = m_dir.File(L"pictures.rtf");
-        SetReportState(1);
+        SetReportState(ReportState::DialogPrint);
         DialogSeen seen;
         if (!toFile)
             AnswerPrintDialog(&seen, IDOK, false);
@@ -341,7 +341,7 @@ TEST_F(ReportProtocol, AMissingPictureIsToldOncePerRun)
         EXPECT_EQ(1u, g_located.size()) << (toFile ? "written" : "printed");
     }
     SetLocateFileHook(nullptr);
-    View()->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(View())->SetPrintObject(nullptr);
 }
 
 TEST_F(ReportProtocol, PrintToFileWritesOpensAndKeepsTheOldFileOnFailure)
@@ -350,7 +350,7 @@ TEST_F(ReportProtocol, PrintToFileWritesOpensAndKeepsTheOldFileOnFailure)
     report->m_bPrintToFile = 1;
     report->pages = 3;
     report->rtfPath = m_dir.File(L"\x5C71\x7530 report.rtf");
-    SetReportState(1);
+    SetReportState(ReportState::DialogPrint);
     m_app->Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     ASSERT_EQ(1u, g_opened.size());
     EXPECT_EQ(report->rtfPath, g_opened[0]);

@@ -120,7 +120,7 @@ bool HasPrinter()
 struct Made {
     int count = 0;
     ReportRunParams run;     // the parameters the report was made for
-    int state = -1;          // the report state then
+    ReportState state = ReportState::Idle;   // the report state then
 };
 Made g_made;
 
@@ -151,7 +151,7 @@ protected:
         m_frame = m_app->Frame();
         ASSERT_NE(m_frame, nullptr);
         m_previous = RegisterReportFactory(kReportPedigreeChart, MakeOnePage);
-        SetReportState(0);
+        SetReportState(ReportState::Idle);
         g_made = Made();
     }
     void TearDown() override
@@ -321,8 +321,8 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
     EXPECT_EQ(g_made.run.limit, 12);
     EXPECT_EQ(g_made.run.pedigree.chartNumber, 7);
     EXPECT_GT(g_made.run.marriage, 0) << "one of his own marriages";
-    EXPECT_EQ(g_made.state, 2);
-    EXPECT_EQ(GetReportState(), 2);
+    EXPECT_EQ(g_made.state, ReportState::DialogPreview);
+    EXPECT_EQ(GetReportState(), ReportState::DialogPreview);
 
     // Closing the preview opens the sheet again with the same choices.
     int reopened = 0;
@@ -337,7 +337,7 @@ TEST_F(ReportsSheet, PreviewHandsTheReportToTheViewAndReopensTheSheet)
     for (int i = 0; i < 100 && !reopened; ++i)
         uitest::Pump(20);
     EXPECT_EQ(reopened, 1);
-    EXPECT_EQ(GetReportState(), 0);
+    EXPECT_EQ(GetReportState(), ReportState::Idle);
 }
 
 // The citation list is of one source, chosen after Preview: cancelling
@@ -371,7 +371,7 @@ TEST_F(ReportsSheet, CancellingTheCitationListsSourceReopensTheSheet)
     for (int i = 0; i < 100 && !reopened; ++i)
         uitest::Pump(20);
     EXPECT_EQ(reopened, 1) << "the sheet opened again by itself";
-    EXPECT_EQ(GetReportState(), 0);
+    EXPECT_EQ(GetReportState(), ReportState::Idle);
 }
 
 TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
@@ -403,7 +403,7 @@ TEST_F(ReportsSheet, PrintHandsTheReportToTheViewOnce)
     for (int i = 0; i < 50 && !answered; ++i)
         uitest::Pump(20);
     EXPECT_EQ(g_made.count, 1) << "every page's OK, one print";
-    EXPECT_EQ(g_made.state, 1);
+    EXPECT_EQ(g_made.state, ReportState::DialogPrint);
     EXPECT_EQ(g_made.run.startRIN, person);
     EXPECT_EQ(answered, 1);
     EXPECT_FALSE(m_frame->IsInPreviewMode());
@@ -494,7 +494,7 @@ TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
     const LONG last = K5_GetRIN(0x7FFFFFFFL, kRinIndividual, kNavThisOrPrevious);
     ASSERT_GT(last, 0);
     KeepReportDialogState()->startIndividual = last + 1000;
-    SetReportState(6);
+    SetReportState(ReportState::ReopenSheet);
     // Numbers no tab accepts read as their defaults.
     WriteReportInt(L"AncRpt", L"GensPg", 0);
     WriteReportInt(L"PedRpt", L"GensPerPage", 1);
@@ -507,7 +507,7 @@ TEST_F(ReportsSheet, SavedStartPastTheLastPersonAndDamagedSettings)
     EXPECT_EQ(sheet.m_ancestry.m_nGensPg, 3);
     EXPECT_EQ(sheet.m_pedigree.m_nGensPerChart, 5);
     EXPECT_EQ(sheet.m_descendancy.m_nIndent, 250);
-    EXPECT_EQ(GetReportState(), 0);
+    EXPECT_EQ(GetReportState(), ReportState::Idle);
 }
 
 TEST_F(ReportsSheet, FamilyGroupListOfFamilies)
@@ -1503,7 +1503,7 @@ TEST_F(ReportsSheet, FamilyContactListIsExportedByOkAndShown)
     m_frame->SendMessage(WM_COMMAND, ID_REPORTS, 0);
     uitest::Pump(200);
     EXPECT_TRUE(options);
-    EXPECT_EQ(GetReportState(), 0) << "nothing printed, nothing reopens";
+    EXPECT_EQ(GetReportState(), ReportState::Idle) << "nothing printed, nothing reopens";
     // Everybody born before 2047: names only, surname first, under the
     // phone number's column when there is one.
     const std::string bytes = testpaths::ReadFileBytes(path);

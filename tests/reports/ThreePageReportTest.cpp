@@ -283,8 +283,8 @@ TEST(ThreePageReport, PrintedPreviewedAndWrittenAsRtf)
     // Printed on the PDF printer.
     ThreePageReport* printed = new ThreePageReport;
     printed->m_nPictureOwner = owner;
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)printed);
-    SetReportState(1);
+    PrintHostOf(view)->SetPrintObject(printed);
+    SetReportState(ReportState::DialogPrint);
     PressOk();
     app.Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(kDrawnPicture, printed->m_nPictureResult);
@@ -292,8 +292,8 @@ TEST(ThreePageReport, PrintedPreviewedAndWrittenAsRtf)
     // Previewed, two pages side by side.
     ThreePageReport* previewed = new ThreePageReport;
     previewed->m_nPictureOwner = owner;
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)previewed);
-    SetReportState(0);   // not from the Reports dialog: closing opens nothing
+    PrintHostOf(view)->SetPrintObject(previewed);
+    SetReportState(ReportState::Idle);   // not from the Reports dialog: closing opens nothing
     ::SetWindowPos(app.Frame()->m_hWnd, HWND_TOPMOST, 10, 10, 1000, 800, SWP_SHOWWINDOW);
     app.Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(app.Frame()->IsInPreviewMode());
@@ -317,8 +317,8 @@ TEST(ThreePageReport, PrintedPreviewedAndWrittenAsRtf)
     written->m_bPrintToFile = 1;
     written->m_strRtf = check + L"\\report.rtf";
     ::DeleteFileW(written->m_strRtf.c_str());
-    view->SendMessage(kMsgSetPrintObject, (WPARAM)written);
-    SetReportState(1);
+    PrintHostOf(view)->SetPrintObject(written);
+    SetReportState(ReportState::DialogPrint);
     app.Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(kDrawnPicture, written->m_nPictureResult);
     ASSERT_EQ(1u, g_opened.size());
@@ -327,7 +327,7 @@ TEST(ThreePageReport, PrintedPreviewedAndWrittenAsRtf)
     EXPECT_NE(std::string::npos, rtf.find("\\u23665\\'3f\\u30000\\'3f"));
     for (const auto& box : boxes.Boxes())
         ADD_FAILURE() << "message: " << std::string(box.text.begin(), box.text.end());
-    view->SendMessage(kMsgSetPrintObject, 0);
+    PrintHostOf(view)->SetPrintObject(nullptr);
     SetRtfOpenHook(oldHook);
     // For report_check.py: the job's name and the RTF file.
     WriteText(check + L"\\job.txt", std::wstring(kTitle) + L"\n");

@@ -632,11 +632,11 @@ TEST_F(ListViewTest, PrintObjectIsOwnedAndFileModeWritesWithoutAJob)
     bool firstGone = false;
     auto* first = new viewtest::RecordingObject;
     first->m_pGone = &firstGone;
-    m_pList->SendMessage(kMsgSetPrintObject, (WPARAM)first, 0);
-    EXPECT_EQ(m_pList->SendMessage(kMsgGetPrintObject), (LRESULT)first);
+    PrintHostOf(m_pList)->SetPrintObject(first);
+    EXPECT_EQ(PrintHostOf(m_pList)->GetPrintObject(), first);
     auto* second = new viewtest::RecordingObject;
     second->m_bPrintToFile = 1;   // its RTF dialog is cancelled (empty answer)
-    m_pList->SendMessage(kMsgSetPrintObject, (WPARAM)second, 0);
+    PrintHostOf(m_pList)->SetPrintObject(second);
     EXPECT_TRUE(firstGone) << "a second object deletes the first";
     viewtest::Calls().clear();
     m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);

@@ -1,6 +1,6 @@
 // tests/views/KyvViewTest.cpp
-// The view base on real windows: handing print objects over (0x8092,
-// 0x8093), every hook forwarded, print-to-file (RTF) runs on the printer's
+// The view base on real windows: handing print objects over (the print
+// host), every hook forwarded, print-to-file (RTF) runs on the printer's
 // device context without a print job, the end hook after a cancelled print
 // dialog, descending page ranges, the print dialog's file box by
 // AllowRawPrintToFile, a run without its progress dialog, and the
@@ -41,13 +41,15 @@ TEST_F(KyvViewTest, HandsPrintObjectsOverAndDeletesTheOldOne)
     first->m_pGone = &firstGone;
     auto* second = new RecordingObject;
     second->m_pGone = &secondGone;
-    EXPECT_EQ(m_pView->SendMessage(kMsgGetPrintObject), 0);
-    EXPECT_EQ(m_pView->SendMessage(kMsgSetPrintObject, (WPARAM)first), 0);
-    EXPECT_EQ(m_pView->SendMessage(kMsgGetPrintObject), (LRESULT)first);
-    m_pView->SendMessage(kMsgSetPrintObject, (WPARAM)second);
+    IPrintHost* host = PrintHostOf(m_pView);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetPrintObject(), nullptr);
+    host->SetPrintObject(first);
+    EXPECT_EQ(host->GetPrintObject(), first);
+    host->SetPrintObject(second);
     EXPECT_TRUE(firstGone);
     EXPECT_FALSE(secondGone);
-    EXPECT_EQ(m_pView->SendMessage(kMsgGetPrintObject), (LRESULT)second);
+    EXPECT_EQ(host->GetPrintObject(), second);
     m_app.m_pMainWnd = nullptr;
     m_pFrame->DestroyWindow();   // the view goes and takes its object
     m_pFrame = nullptr;
@@ -177,7 +179,7 @@ TEST_F(KyvViewTest, NoProgressDialogAbortsTheJob)
     EXPECT_EQ(viewtest::AfxBoxTexts(), std::vector<std::wstring>{LoadStringText(AFX_IDP_FAILED_TO_START_PRINT)});
 }
 
-// The preview's Print button sets the report hand-back state to 4, ends
+// The preview's Print button sets the report state to PrintFromPreview, ends
 // the preview (the object's end-of-preview hook after the framework's) and
 // prints at once.
 TEST_F(KyvViewTest, PreviewPrintButtonHandsBackFourAndPrints)
@@ -191,7 +193,7 @@ TEST_F(KyvViewTest, PreviewPrintButtonHandsBackFourAndPrints)
     Calls().clear();
     m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
     uitest::Pump(100);
-    EXPECT_EQ(m_shell.handBack, 4);
+    EXPECT_EQ(m_shell.handBack, ReportState::PrintFromPreview);
     EXPECT_FALSE(m_pFrame->IsInPreviewMode());
     ASSERT_GE(Calls().size(), 3u);
     EXPECT_EQ(Calls()[0], "end-printer");      // the preview's run ends first

@@ -23,7 +23,7 @@ protected:
         if (!viewtest::HasPrinter())
             GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
         MakeHost(kJobTitle, false);
-        m_pView->SendMessage(kMsgSetPrintObject, (WPARAM) new viewtest::NamesObject);
+        PrintHostOf(m_pView)->SetPrintObject(new viewtest::NamesObject);
     }
 };
 

@@ -209,7 +209,7 @@ RecordingObject* HostTest::Hand(UINT pages)
 {
     auto* object = new RecordingObject;
     object->m_nPages = pages;
-    m_pView->SendMessage(kMsgSetPrintObject, (WPARAM)object);
+    PrintHostOf(m_pView)->SetPrintObject(object);
     return object;
 }
 

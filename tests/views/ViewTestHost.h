@@ -70,7 +70,7 @@ public:
 };
 
 struct TestShell : IViewShell {
-    int handBack = 0;
+    ReportState handBack = ReportState::Idle;
     int syncs = 0;
     void SyncViewDocument(CView*) override { ++syncs; }
     bool IsFamilyFileOpen() const override { return false; }
@@ -79,7 +79,7 @@ struct TestShell : IViewShell {
     void DocumentCreated(CJXDoc*) override {}
     void DocumentClosing(CJXDoc*) override {}
     void DocumentDestroyed(CJXDoc*) override {}
-    void SetReportHandBack(int state) override { handBack = state; }
+    void SetReportHandBack(ReportState state) override { handBack = state; }
 };
 
 class HostTest : public ::testing::Test {

@@ -212,7 +212,7 @@ TEST_F(ProgramViews, FamilyView)
 }
 
 // The pedigree view previews what a report hands it (the report's route:
-// the print object with 0x8092, then the preview command): both pages side
+// the print object through its print host, then the preview command): both pages side
 // by side in the main window. How far down the first page its lowest ink
 // (the footer) lies is left for the check after this program, which finds
 // the same on the printed page within 2 % of the page's height.
@@ -222,7 +222,7 @@ TEST_F(ProgramViews, PrintPreviewOfAReport)
         GTEST_SKIP() << "no printer installed (the session starts CUPS with its PDF printer)";
     CJXView* ped = Show<CJXView>(ID_VIEW_PEDIGREE);
     ASSERT_NE(ped, nullptr);
-    ped->SendMessage(kMsgSetPrintObject, (WPARAM) new viewtest::NamesObject);
+    PrintHostOf(ped)->SetPrintObject(new viewtest::NamesObject);
     ped->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     uitest::Pump(200);
     ASSERT_TRUE(Frame()->IsInPreviewMode());
