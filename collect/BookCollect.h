@@ -102,10 +102,10 @@ struct BookCollectionState : CCollectorPart {
 BookCollectionState& BookCollection();
 // What a book collection holds while it runs: the book fonts and the
 // entry settings read once; made first, it frees all its run's collection holds
-// and forgets the last temp-file error.
+// and begins the collection with the run's host.
 class BookCollectionRun {
 public:
-    BookCollectionRun();
+    explicit BookCollectionRun(ICollectHost* host);
     BookCollectionRun(const BookCollectionRun&) = delete;
     BookCollectionRun& operator=(const BookCollectionRun&) = delete;
 

@@ -58,6 +58,13 @@ void CCollection::FreeAll()
     indexFile.Close();
 }
 
+void CCollection::Begin(ICollectHost* runHost)
+{
+    FreeAll();
+    host = runHost;
+    writeErrorTold = false;
+}
+
 CCollection& Collection()
 {
     if (CRunCollection* active = ActiveRunCollection())
@@ -89,7 +96,6 @@ int CountPageEntries(int collector)
 namespace {
 
 CollectFolderChooser g_folderChooser = nullptr;
-bool g_writeErrorTold = false;
 
 void SplitFixedName(const wchar_t* fixedName, std::wstring& stem, std::wstring& ext)
 {
@@ -241,7 +247,7 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
     const DWORD free = g_folderChooser ? g_folderChooser(folder, MAX_PATH, required)
                                        : ChooseTempFolder(folder, MAX_PATH, required);
     if (free < required) {
-        ShowMessageBoxIds(GetActiveWindow(), IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, IDS_COLLECT_NO_ROOM, start.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     DWORD error = file.Create(folder, fixedName);
@@ -249,8 +255,8 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
         error = file.PreSize(highest, recordSize);
     if (error != 0) {
         file.Close();
-        ShowFileError(CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
-                      LoadStringText(start.roleId).c_str());
+        RunFileError(Collection().host, CauseOfError(error), LoadStringText(start.reportNameId).c_str(),
+                     LoadStringText(start.roleId).c_str());
         return false;
     }
     return true;
@@ -258,16 +264,12 @@ bool OpenCollectTempFile(CCollectTempFile& file, const CollectStart& start, cons
 
 void ReportTempWriteError(const CollectStart& start, DWORD error)
 {
-    if (g_writeErrorTold)
+    CCollection& c = Collection();
+    if (c.writeErrorTold)
         return;
-    g_writeErrorTold = true;
-    ShowFileError(CauseOfError(error ? error : ERROR_WRITE_FAULT), LoadStringText(start.reportNameId).c_str(),
-                  LoadStringText(start.roleId).c_str());
-}
-
-void ResetTempWriteError()
-{
-    g_writeErrorTold = false;
+    c.writeErrorTold = true;
+    RunFileError(c.host, CauseOfError(error ? error : ERROR_WRITE_FAULT), LoadStringText(start.reportNameId).c_str(),
+                 LoadStringText(start.roleId).c_str());
 }
 
 // ---- Name indexes ----------------------------------------------------------------------
@@ -306,7 +308,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
     const size_t rowSize = (size_t)layout.rowSize, tail = rowSize - (size_t)layout.tailOffset;
     std::vector<uint8_t> all((size_t)std::max(rows, 0) * rowSize);
     if (rows > 0 && !file.ReadAt(0, all.data(), (DWORD)all.size())) {
-        ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
         return false;
     }
     std::vector<uint8_t> tails;
@@ -320,7 +322,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
     };
     const int capacity = rows > 0 ? DiskSortInit(layout.rowSize, kDiskSortSlotHinted, layout.compare) : 0;
     if (capacity < 0) {
-        ShowMessageBoxIds(GetActiveWindow(), layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, layout.startFailedId, layout.captionId, MB_ICONEXCLAMATION);
         unsorted();
     } else if (rows > 0) {
         bool ok = true;
@@ -343,7 +345,7 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
         }
         DiskSortCleanup();
         if (!ok) {
-            ShowMessageBoxIds(GetActiveWindow(), layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
+            RunMessage(Collection().host, layout.sortFailedId, layout.captionId, MB_ICONEXCLAMATION);
             unsorted();
         }
     }
@@ -519,10 +521,63 @@ bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, 
     return result == IDOK && run.progress && !run.progress->Cancelled();
 }
 
+namespace {
+
+// The host of a run without one of its own: nothing of its own to keep.
+class DialogHost : public ICollectHost {
+public:
+    bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) override
+    {
+        return RunCollectDialog(worker, captionId, counterStart, cancellable);
+    }
+    int Message(const std::wstring& text, UINT captionId, UINT type) override
+    {
+        return ShowMessageBox(GetActiveWindow(), text.c_str(),
+                              captionId ? LoadStringText(captionId).c_str() : GetAppName().c_str(), type);
+    }
+};
+
+} // namespace
+
+ICollectHost& RunHost(ICollectHost* host)
+{
+    static DialogHost s_dialogHost;   // keeps nothing: every run may share it
+    return host ? *host : s_dialogHost;
+}
+
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable)
 {
-    return host ? host->Run(worker, captionId, counterStart, cancellable)
-                : RunCollectDialog(worker, captionId, counterStart, cancellable);
+    return RunHost(host).Run(worker, captionId, counterStart, cancellable);
+}
+
+int RunMessage(ICollectHost* host, UINT textId, UINT captionId, UINT type)
+{
+    return RunHost(host).Message(LoadStringText(textId), captionId, type);
+}
+
+std::wstring FormattedString(UINT textId, std::initializer_list<std::wstring> inserts)
+{
+    std::vector<const wchar_t*> p;
+    for (const std::wstring& s : inserts)
+        p.push_back(s.c_str());
+    CString text;
+    AfxFormatStrings(text, CString(LoadStringText(textId).c_str()), p.data(), (int)p.size());
+    return std::wstring((const wchar_t*)text);
+}
+
+int RunMessageText(ICollectHost* host, UINT textId, std::initializer_list<std::wstring> inserts, UINT captionId,
+                   UINT type)
+{
+    return RunHost(host).Message(FormattedString(textId, inserts), captionId, type);
+}
+
+void RunFileError(ICollectHost* host, int cause, const wchar_t* operation, const wchar_t* role)
+{
+    // The progress dialog's run shows it as every file error is shown.
+    if (!host)
+        ShowFileError(cause, operation, role);
+    else
+        host->Message(FileErrorText(cause, operation, role), 0, MB_ICONERROR);
 }
 
 namespace {
@@ -547,10 +602,9 @@ public:
         results[0] = first & 0xFFFF;   // as the dialog's message carries it
         results[1] = second;
     }
-    int Message(UINT textId, UINT, UINT) override
+    int Message(UINT textId, UINT captionId, UINT type) override
     {
-        m_host.messages.push_back(textId);
-        return IDOK;
+        return m_host.Message(LoadStringText(textId), captionId, type);
     }
     bool continuation = false;
     bool finished = false;
@@ -561,6 +615,12 @@ private:
 };
 
 } // namespace
+
+int CHeadlessCollectHost::Message(const std::wstring& text, UINT, UINT type)
+{
+    messages.push_back(text);
+    return MessageBoxDefaultButton(type);
+}
 
 bool CHeadlessCollectHost::Run(ICollectWorker& worker, UINT, int counterStart, bool)
 {
@@ -608,8 +668,7 @@ void FinishCollect(ICollectProgress* progress, int first, int second)
 
 int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type)
 {
-    return progress ? progress->Message(textId, captionId, type)
-                    : ShowMessageBoxIds(GetActiveWindow(), textId, captionId, type);
+    return progress ? progress->Message(textId, captionId, type) : RunMessage(Collection().host, textId, captionId, type);
 }
 
 bool WalkSelectionSlice(ICollectProgress* progress, const CBitArray& selection, int32_t& next, int perSlice,

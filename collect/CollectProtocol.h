@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,7 +155,13 @@ public:
     // before it starts: each part in slot order, then the page entries and
     // the temp files left.
     void FreeAll();
+    // A collector's start: everything freed, the run's host kept for the
+    // collector's messages (null: the progress dialog's) and a failed temp
+    // file write not yet told.
+    void Begin(ICollectHost* runHost);
 
+    ICollectHost* host = nullptr;     // the run's host while it collects; null: the dialog's
+    bool writeErrorTold = false;      // a failed temp file write was told (ReportTempWriteError)
     // One entry per printed page in page order; the element count is the page count.
     std::vector<std::unique_ptr<CollectPageEntry>> pageIndex;
     int32_t nextPage = 1;             // number of the next page entry
@@ -218,9 +225,9 @@ uint64_t PerRecordFileSize(int32_t highest, int recordSize);
 // system error.
 int CauseOfError(DWORD error);
 // Tells a failed write of a temp file once per collection (file error with
-// the report name and role); later calls of the same collection are silent.
+// the report name and role, to the collection's host); later calls of the
+// same collection are silent until its next Begin.
 void ReportTempWriteError(const CollectStart& start, DWORD error);
-void ResetTempWriteError();
 
 // ---- Name indexes ----------------------------------------------------------------------
 
@@ -263,14 +270,32 @@ bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, 
 // Runs the work with the run's host, in the progress dialog when it has none.
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
 
+// The run's host, or for a run that has none the progress dialog's:
+// collections run in the progress dialog and messages are the program's
+// message box over the active window.
+ICollectHost& RunHost(ICollectHost* host);
+// A collector's message to its run's host (RunHost), keeps
+// (6) of CollectRun.h; the button pressed. RunMessage gives string textId;
+// RunMessageText the string with %1, %2 ... replaced by the inserts;
+// RunFileError the program's file error message (6232) with the cause,
+// the operation and the file's role.
+int RunMessage(ICollectHost* host, UINT textId, UINT captionId, UINT type);
+int RunMessageText(ICollectHost* host, UINT textId, std::initializer_list<std::wstring> inserts, UINT captionId,
+                   UINT type);
+void RunFileError(ICollectHost* host, int cause, const wchar_t* operation, const wchar_t* role);
+// String textId with %1, %2 ... replaced by the inserts.
+std::wstring FormattedString(UINT textId, std::initializer_list<std::wstring> inserts);
+
 // A host without a window: the work runs to its end in the caller's own
-// time, continuation after continuation, and a message is kept, not shown
-// (the work goes on as after OK). Nobody is there to cancel it.
+// time, continuation after continuation, and a message is kept, not shown,
+// answered with its default button (the work goes on as after that
+// button). Nobody is there to cancel it.
 class CHeadlessCollectHost : public ICollectHost {
 public:
     bool Run(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable) override;
     IProgress* WritingProgress() override { return &m_writing; }
-    std::vector<UINT> messages;   // text ids of the messages the work gave, in order
+    int Message(const std::wstring& text, UINT captionId, UINT type) override;
+    std::vector<std::wstring> messages;   // the texts of the messages the run gave, in order
     int runs = 0;                 // collections run
     int lastCounter = 0;          // the counter's last value
 
@@ -293,8 +318,8 @@ void SetCollectCounter(ICollectProgress* progress, int value);
 BOOL ServiceProgress(ICollectProgress* progress);
 bool RequestCollectContinue(ICollectProgress* progress);
 void FinishCollect(ICollectProgress* progress, int first, int second);
-// The message through the progress, or the program's message box over the
-// active window when there is none; the button pressed.
+// The message through the progress, or to the collection's host when there
+// is none; the button pressed.
 int CollectMessage(ICollectProgress* progress, UINT textId, UINT captionId, UINT type);
 // Walks the set bits of a selection from `next` on (advancing it), calling
 // visit for each RIN; visit's false ends the walk. After a multiple of

@@ -314,8 +314,7 @@ int CollectCustomReport(const CBitArray& selection, const CCustomReportLayout& l
                         ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    Collection().FreeAll();
-    ResetTempWriteError();
+    Collection().Begin(host);
     Custom() = CustomState();
     Custom().selection = &selection;
     Custom().layout = layout;

@@ -50,10 +50,9 @@ void FreeSortedListCollection()
     ListCollection().records = 0;
 }
 
-void BeginListCollection(int32_t linesPerPage, int32_t recordSize)
+void BeginListCollection(int32_t linesPerPage, int32_t recordSize, ICollectHost* host)
 {
-    Collection().FreeAll();   // keeps (4)
-    ResetTempWriteError();
+    Collection().Begin(host);   // keeps (4)
     ListCollection() = ListCollectionState();
     ListCollection().linesPerPage = std::max(linesPerPage, 1);
     ListCollection().recordSize = std::min(std::max(recordSize, 4), 8);

@@ -86,8 +86,8 @@ struct ListCollectionState : CCollectorPart {
 ListCollectionState& ListCollection();
 
 // ---- Slices of a walk ------------------------------------------------------------------
-// How much of its walk a collector does between two looks at its progress
-// dialog: at least `least` records, then more until 40 ms have passed, so
+// How much of its walk a collector does between two looks at its progress:
+// at least `least` records, then more until 40 ms have passed, so
 // Cancel is seen at once while the dialog's messages do not slow the walk.
 class ListSlice {
 public:
@@ -106,8 +106,9 @@ void FreeListCollection();
 // Closes (deletes) the temp file only.
 void FreeSortedListCollection();
 // Starts a collection's records: the previous collection freed, the state
-// reset with L and the record size. The temp file is opened by the caller.
-void BeginListCollection(int32_t linesPerPage, int32_t recordSize);
+// reset with L and the record size, the run's host kept for the messages.
+// The temp file is opened by the caller.
+void BeginListCollection(int32_t linesPerPage, int32_t recordSize, ICollectHost* host);
 // Record i (the collection's record size, at most 8 bytes) into a module
 // buffer the next call overwrites; null outside (1) or without a file.
 const uint8_t* ReadListRecord(int32_t i);

@@ -16,7 +16,6 @@
 #include "db/model/UserEvent.h"
 #include "lang/KyvRes.h"
 #include "lang/ids/listcollect.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,16 +157,6 @@ bool LoadProblemPerson(int32_t rin, CIndividual& out)
 }
 
 std::wstring Number(int n) { return std::to_wstring(n); }
-
-std::wstring Formatted(UINT id, std::initializer_list<std::wstring> inserts)
-{
-    std::vector<const wchar_t*> p;
-    for (const std::wstring& s : inserts)
-        p.push_back(s.c_str());
-    CString out;
-    AfxFormatStrings(out, CString(LoadStringText(id).c_str()), p.data(), (int)p.size());
-    return std::wstring((const wchar_t*)out);
-}
 
 int g_unreadEvents = 0;   // of the last collection, (4)
 
@@ -390,14 +379,14 @@ std::vector<std::wstring> ProblemLinesOf(const ProblemFindings& f, const Problem
             continue;
         std::wstring text;
         if (i == 25)
-            text = Formatted(kSlotText[i], {Number(f.low), Number(f.high)});
+            text = FormattedString(kSlotText[i], {Number(f.low), Number(f.high)});
         else if (i == 26 || (i >= 27 && i <= 29))
-            text = Formatted(kSlotText[i], {Number(s.hwSpan)});
+            text = FormattedString(kSlotText[i], {Number(s.hwSpan)});
         else
             text = LoadStringText(kSlotText[i]);
         WrapProblemText(lines, text);
         if (ListsFamilies(i))
-            WrapProblemText(lines, Formatted(IDS_PRB_FAMILIES, {f.families[i]}));
+            WrapProblemText(lines, FormattedString(IDS_PRB_FAMILIES, {f.families[i]}));
     }
     return lines;
 }
@@ -492,7 +481,7 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
                                 ICollectHost* host)
 {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    BeginListCollection(linesPerPage, 8);
+    BeginListCollection(linesPerPage, 8, host);
     g_unreadEvents = 0;
     int pages = 0;
     const int64_t span = (int64_t)last - std::max(first, 1) + 1;
@@ -510,8 +499,7 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
         FreeListCollection();
     SetCursor(previous);
     if (g_unreadEvents > 0)
-        ShowMessageBox(GetMessageBoxOwner(), Formatted(IDS_PRB_EVENTS_UNREAD, {Number(g_unreadEvents)}).c_str(),
-                       LoadStringText(IDS_PRB_TITLE).c_str(), MB_ICONEXCLAMATION);
+        RunMessageText(host, IDS_PRB_EVENTS_UNREAD, {Number(g_unreadEvents)}, IDS_PRB_TITLE, MB_ICONEXCLAMATION);
     return pages;
 }
 

@@ -17,7 +17,6 @@
 #include "media/MediaItems.h"
 #include "reports/framework/ReportSettings.h"
 #include "text/ScriptText.h"
-#include "ui/MessageBox.h"
 
 #include <algorithm>
 #include <string>
@@ -73,7 +72,7 @@ std::vector<int32_t> RelationList(int32_t number, Relation relation, int count)
 void Fail(UINT textId, UINT captionId)
 {
     if (!Reg().failed)
-        ShowMessageBoxIds(GetActiveWindow(), textId, captionId, MB_ICONEXCLAMATION);
+        RunMessage(Collection().host, textId, captionId, MB_ICONEXCLAMATION);
     Reg().failed = true;
 }
 
@@ -83,7 +82,7 @@ void ReadError(int32_t rin)
         return;
     CString text;
     text.FormatMessage(LoadStringText(IDS_MR_READ_ERROR).c_str(), (int)rin);
-    ShowMessageBox(GetActiveWindow(), text, LoadStringText(IDS_MR_BOOK).c_str(), MB_ICONEXCLAMATION);
+    RunHost(Collection().host).Message((const wchar_t*)text, IDS_MR_BOOK, MB_ICONEXCLAMATION);
     Reg().failed = true;
 }
 
@@ -968,7 +967,7 @@ void AppendIndexPages()
 
 int CollectModifiedRegisterBook(const BookOptions& options)
 {
-    const BookCollectionRun run;
+    const BookCollectionRun run(options.host);
     Reg() = RegisterState();
     Reg().options = options;
     BookOptions& o = Reg().options;
