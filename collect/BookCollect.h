@@ -22,6 +22,7 @@
 #ifndef KYV_COLLECT_BOOKCOLLECT_H
 #define KYV_COLLECT_BOOKCOLLECT_H
 
+#include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
 #include "collect/EntryText.h"
 #include "collect/FamilyGroupCollect.h"
@@ -97,6 +98,8 @@ struct BookCollectionState : CCollectorPart {
     bool indexWanted = false;     // the name index is collected (BookIndex.h)
     CollectStart indexStart{};    // its file's start texts
     int32_t indexHighest = 0;     // the highest RIN it takes
+    BookIndexEntry indexEntry;    // the entry GetBookIndexEntry gave last
+    bookprogress::Pacing pacing;  // BookLayout.h
 };
 // The books' part of the active collection.
 BookCollectionState& BookCollection();

@@ -1,17 +1,18 @@
 // collect/CollectProtocol.h
 // What every report data collector shares: the collection a run owns
 // (the page index the renderers draw from, counters, the per-record temp
-// files), the free-space check, the progress dialog (template 456) in
-// which the work runs, and the messages of a failed start.
+// files), the free-space check, the run's host (the progress dialog of
+// reports/framework/CollectDialog.h when the run has none) in which the
+// work runs and to which the collectors' messages go.
 //
 // A collection is in one of four states; each transition has one owner:
 //   Idle       nothing collected, no temp file open;
-//   Collecting inside the progress dialog: Begin... of the collector, then
-//              RunCollectDialog; the work reports through ICollectProgress;
+//   Collecting inside the run's host: Begin... of the collector, then
+//              RunCollection; the work reports through ICollectProgress;
 //   Collected  page entries and temp files held; the renderer reads them in
 //              any order, any number of times;
 //   Cancelled  Cancel was pressed (the progress tells it); the collector
-//              frees after the dialog has ended and returns 0.
+//              frees after the host's run has ended and returns 0.
 //   Collected/Cancelled -- the collector's Free function --> Idle.
 // Invariants:
 //  (1) a collection belongs to one run (CCollection, made active by the
@@ -20,7 +21,7 @@
 //      times and does nothing when nothing is held;
 //  (2) Cancel never frees anything: the progress remembers it; the worker
 //      still on the stack below the pump sees it and unwinds, and the
-//      collector frees once the dialog has ended;
+//      collector frees once the host's run has ended;
 //  (3) a temp file's name is the collector's fixed name with a unique
 //      counter (never an existing file: created new, not shared), and the
 //      file is deleted when its handle closes, also when the program ends
@@ -30,7 +31,7 @@
 //      blocks of 50 zero records; record k lies at byte k x record size and
 //      slot 0 is never used; accessors refuse numbers outside the file.
 // Calls: the K5_ functions (record counts), the temp-folder chooser, the
-// program's message box, the language library (template 456, captions).
+// progress dialog, the program's file error text, the language library.
 #ifndef KYV_COLLECT_COLLECTPROTOCOL_H
 #define KYV_COLLECT_COLLECTPROTOCOL_H
 
@@ -126,10 +127,13 @@ enum CollectorPartSlot {
     kPartRegister,
     kPartCalendar,
     kPartCustom,
+    kPartCustomRows,      // the custom report's row records and key strings (CustomReportColumns.cpp)
     kPartBook,            // the two books' common state (BookCollect.h)
     kPartAhnentafelEntries,   // the Ahnentafel book's entries (AhnentafelCollect.h)
     kPartRegisterEntries,     // the register book's entries and counters (RegisterCollect.h)
     kPartFootnotes,       // the citation numbering in use (Footnotes.h)
+    kPartEntrySettings,   // the Web settings the entry builders keep while a run lasts (EntryText.cpp)
+    kPartWebSettings,     // the Web settings a web site's generation keeps (web/WebSettings.cpp)
     kPartCount
 };
 
@@ -262,23 +266,18 @@ bool SortIndexRows(CCollectTempFile& file, int32_t rows, const IndexSortLayout& 
 // ICollectProgress, ICollectWorker and ICollectHost are in
 // reports/framework/CollectRun.h: a report's run carries its host.
 
-// Runs the modal dialog over the active window: caption, counter 1075 at
-// its start value, Cancel hidden when the work cannot be cancelled; a press
-// of Cancel is told to the work through its progress. True when the work
-// ended complete; false when cancelled (keeps (2)) or the dialog failed.
-bool RunCollectDialog(ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
-// Runs the work with the run's host, in the progress dialog when it has none.
+// Runs the work with the run's host, in the progress dialog of
+// reports/framework/CollectDialog.h when it has none (keeps (2)).
 bool RunCollection(ICollectHost* host, ICollectWorker& worker, UINT captionId, int counterStart, bool cancellable);
 
-// The run's host, or for a run that has none the progress dialog's:
-// collections run in the progress dialog and messages are the program's
-// message box over the active window.
-ICollectHost& RunHost(ICollectHost* host);
-// A collector's message to its run's host (RunHost), keeps
-// (6) of CollectRun.h; the button pressed. RunMessage gives string textId;
+// A collector's message to its run's host, or for a run that has none to
+// the progress dialog's (CDialogCollectHost of
+// reports/framework/CollectDialog.h), keeps (6) of CollectRun.h; the button
+// pressed. RunMessageOf gives the text; RunMessage string textId;
 // RunMessageText the string with %1, %2 ... replaced by the inserts;
 // RunFileError the program's file error message (6232) with the cause,
 // the operation and the file's role.
+int RunMessageOf(ICollectHost* host, const std::wstring& text, UINT captionId, UINT type);
 int RunMessage(ICollectHost* host, UINT textId, UINT captionId, UINT type);
 int RunMessageText(ICollectHost* host, UINT textId, std::initializer_list<std::wstring> inserts, UINT captionId,
                    UINT type);

@@ -81,6 +81,8 @@ struct ListCollectionState : CCollectorPart {
     // FlushListRecords: one write per block instead of one per record.
     std::vector<uint8_t> pending;
     int64_t pendingAt = 0;          // file offset of the first pending byte
+    uint8_t readBuffer[8] = {};     // the record ReadListRecord gave last
+    int unreadEvents = 0;           // events the possible-problems checks passed over
 };
 // The lists' part of the active collection.
 ListCollectionState& ListCollection();
@@ -166,9 +168,6 @@ int HasNoParents(const CIndividual& individual);
 // 1 when the ordinance counts as incomplete under the filter's Sub and
 // Complete switches (state 0 always; done only when completed and Complete
 // is set; cleared or submitted when Sub is set; not needed never).
-int IsOrdinanceIncomplete(const CKyvEvent& ordinance);
-// Sets the two switches IsOrdinanceIncomplete reads (the custom filter and
-// the custom report set both to 0).
-void SetOrdinanceIncompleteSwitches(int sub, int complete);
+int IsOrdinanceIncomplete(const CKyvEvent& ordinance, const OrdinanceFilter& filter);
 
 #endif

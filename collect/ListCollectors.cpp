@@ -512,7 +512,7 @@ private:
     {
         const CKyvEvent* ordinances[3] = {&person.GetBaptism(), &person.GetEndowment(), &person.GetSealingToParents()};
         for (int kind = 0; kind < 3; ++kind) {
-            if (!IsOrdinanceIncomplete(*ordinances[kind]))
+            if (!IsOrdinanceIncomplete(*ordinances[kind], m_f))
                 continue;
             if (m_f.temple == 2)
                 return true;
@@ -554,7 +554,7 @@ private:
             return;
         if (OutsideYears(EventYear(marriage.GetMarriageEvent()), m_f))
             return;
-        if (!IsOrdinanceIncomplete(marriage.GetSealingToSpouse()))
+        if (!IsOrdinanceIncomplete(marriage.GetSealingToSpouse(), m_f))
             return;
         if (m_f.temple != 2) {
             const int32_t person = marriage.m_nHusband > 0 ? marriage.m_nHusband : marriage.m_nWife;
@@ -686,7 +686,6 @@ int CollectIncompleteOrdinancesList(int32_t linesPerPage, const OrdinanceFilter&
 {
     BeginListCollection(linesPerPage, 4, host);
     ListCollection().filter = filter;
-    SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindIndividual);
     if (Live(kKindIndividual) == 0) {
         FreeListCollection();
@@ -701,7 +700,6 @@ int CollectIncompleteSealingsList(int32_t linesPerPage, const OrdinanceFilter& f
 {
     BeginListCollection(linesPerPage, 4, host);
     ListCollection().filter = filter;
-    SetOrdinanceIncompleteSwitches(filter.sub, filter.complete);
     const int32_t highest = K5_GetMaxRIN(kKindMarriage);
     const int32_t last = lastMrin <= 0 ? highest : std::min(lastMrin, highest);
     if (Live(kKindMarriage) == 0 || last < std::max(firstMrin, 1)) {

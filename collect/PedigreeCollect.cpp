@@ -33,6 +33,7 @@ struct PedigreeState : CCollectorPart {
     PedigreeOptions options;
     int32_t highestRin = 0;
     int32_t nextChart = 0;        // the next continuation chart number
+    unsigned assigned = 0;        // people placed, for the progress's messages
     bool indexWanted = false;
     bool sorted = false;
     bool indexFailed = false;     // a row could not be written: told once (3)
@@ -106,8 +107,7 @@ int32_t ContinuationNumber(int32_t chart, int32_t position)
 void Assign(int32_t rin, int32_t other, int32_t parentsMrin, int32_t chart, int32_t position, int depth, ICollectProgress* progress)
 {
     // The dialog's messages every 32 people: it stays alive and Cancel is seen at once.
-    static unsigned s_assigned = 0;
-    if (progress && (++s_assigned & 31) == 0) {
+    if (progress && (++Ped().assigned & 31) == 0) {
         ServiceProgress(progress);
     }
     if (CollectCancelled(progress))

@@ -92,12 +92,10 @@ int Order(const Ymd& a, const Ymd& b)
 bool Valued(const CDate& d) { return d.HasValue(); }
 bool Plain(const CDate& d) { return d.HasValue() && !d.HasStatus(); }
 
-const wchar_t* TempleCodeOf(const CKyvEvent& ordinance)
+CString TempleCodeOf(const CKyvEvent& ordinance)
 {
     const CTemple* t = ordinance.GetTemple();
-    static CString code;
-    code = t && ordinance.GetHasTemple() ? t->GetCode() : CString();
-    return code;
+    return t && ordinance.GetHasTemple() ? t->GetCode() : CString();
 }
 
 // Whole years between two dates on their Gregorian days, either order.
@@ -158,7 +156,6 @@ bool LoadProblemPerson(int32_t rin, CIndividual& out)
 
 std::wstring Number(int n) { return std::to_wstring(n); }
 
-int g_unreadEvents = 0;   // of the last collection, (4)
 
 } // namespace
 
@@ -397,7 +394,7 @@ int CheckIndividualProblems(int32_t rin, const ProblemSettings& settings, Proble
     if (rin == 0 && !individual)
         return 0;
     const ProblemFindings f = FindIndividualProblems(rin, settings, individual);
-    g_unreadEvents += f.unreadEvents;
+    ListCollection().unreadEvents += f.unreadEvents;
     const std::vector<std::wstring> lines = ProblemLinesOf(f, settings);
     for (size_t i = (size_t)std::max(firstLine - 1, 0); out && i < lines.size(); ++i, out = out->next) {
         wcsncpy(out->text, lines[i].c_str(), kProblemLineChars);
@@ -482,7 +479,6 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
 {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     BeginListCollection(linesPerPage, 8, host);
-    g_unreadEvents = 0;
     int pages = 0;
     const int64_t span = (int64_t)last - std::max(first, 1) + 1;
     if (span > 0) {
@@ -498,12 +494,13 @@ int CollectPossibleProblemsList(int32_t first, int32_t last, const ProblemSettin
     if (pages == 0)
         FreeListCollection();
     SetCursor(previous);
-    if (g_unreadEvents > 0)
-        RunMessageText(host, IDS_PRB_EVENTS_UNREAD, {Number(g_unreadEvents)}, IDS_PRB_TITLE, MB_ICONEXCLAMATION);
+    if (ListCollection().unreadEvents > 0)
+        RunMessageText(host, IDS_PRB_EVENTS_UNREAD, {Number(ListCollection().unreadEvents)}, IDS_PRB_TITLE,
+                       MB_ICONEXCLAMATION);
     return pages;
 }
 
 int GetProblemUnreadEvents()
 {
-    return g_unreadEvents;
+    return ListCollection().unreadEvents;
 }

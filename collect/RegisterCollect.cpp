@@ -3,6 +3,7 @@
 #include "collect/RegisterCollect.h"
 
 #include "afx/ByteOrder.h"
+#include "base/CoreServices.h"
 #include "base/ScopedHandles.h"
 #include "collect/BookIndex.h"
 #include "collect/BookLayout.h"
@@ -82,7 +83,7 @@ void ReadError(int32_t rin)
         return;
     CString text;
     text.FormatMessage(LoadStringText(IDS_MR_READ_ERROR).c_str(), (int)rin);
-    RunHost(Collection().host).Message((const wchar_t*)text, IDS_MR_BOOK, MB_ICONEXCLAMATION);
+    RunMessageOf(Collection().host, (const wchar_t*)text, IDS_MR_BOOK, MB_ICONEXCLAMATION);
     Reg().failed = true;
 }
 
