@@ -50,14 +50,8 @@ CString RelationText(char letter)
 void DrawStyledLine(CReport& report, CDC* pDC, int x, int y, const wchar_t* text, int length,
                     const ReportStyleFonts& fonts, BYTE style)
 {
-    const ReportStyleFonts saved = g_ReportStyleFonts;
-    g_ReportStyleFonts = fonts;
-    g_ReportStyleFonts.currentStyle = style;
-    SelectStyleFont(pDC->m_hDC, style, g_ReportStyleFonts);
     const CString piece(std::wstring(text, (size_t)std::max(0, length)).c_str());
-    for (int index = 0; (index = report.OutputStyledText(pDC, x, y, piece, index)) > 0;) {
-    }
-    g_ReportStyleFonts = saved;
+    report.DrawStyledPiece(pDC, x, y, piece, fonts, style);
 }
 
 // The line's length without the line break that ends it.
