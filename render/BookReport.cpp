@@ -70,10 +70,7 @@ CBookReport::~CBookReport() = default;
 
 void CBookReport::LoadMargins()
 {
-    m_margins[0] = GetBkRptPageLM();
-    m_margins[1] = GetBkRptPageTM();
-    m_margins[2] = GetBkRptPageRM();
-    m_margins[3] = GetBkRptPageBM();
+    LoadPageMargins(m_margins, GetBkRptPageLM, GetBkRptPageTM, GetBkRptPageRM, GetBkRptPageBM);
 }
 
 void CBookReport::ReadSettings()
@@ -116,7 +113,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     ReadSettings();
     m_rootRin = Run().startRIN;
     const HDC dc = pPrinterDC->m_hDC;
-    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
     const std::wstring face = BookReportFace();
     {
         const scoped::Font body(MakeFont(150, FW_NORMAL, false, FF_ROMAN, face.c_str()));
@@ -162,7 +159,6 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     o.comments = m_set.comments;
     o.host = CollectHost();
     const int pages = Collect(o);
-    ::SetMapMode(dc, oldMode);
     if (pages <= 0)
         FreeCollection();
     return std::max(0, pages);

@@ -4,6 +4,8 @@
 
 #include "collect/CollectProtocol.h"
 
+#include <algorithm>
+
 CCollectedReport::CCollectedReport(UINT titleId) : m_titleId(titleId)
 {
     SetRunCollection(std::make_unique<CCollection>());
@@ -14,6 +16,13 @@ CString CCollectedReport::GetTitle()
     CString s;
     s.LoadString(m_titleId);
     return s;
+}
+
+int CCollectedReport::PagesCollected(int pages)
+{
+    if (pages <= 0)
+        FreeData();
+    return std::max(0, pages);
 }
 
 void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)

@@ -1,7 +1,8 @@
 // render/CollectedReport.h
 // CCollectedReport: the base of the reports whose pages are drawn from a
 // collection made before the first page (the pedigree chart, the family
-// group record, the ancestry and descendancy charts). The subclass
+// group record, the ancestry and descendancy charts, the individual summary
+// and the scrapbook). The subclass
 // collects, draws pages and frees its collection; the base gives the title
 // from its string and ends the output once: the collection is freed and
 // an RTF file, when one was asked for, written and opened. The report base
@@ -29,6 +30,11 @@ public:
     void FreeData() override = 0;
 
 protected:
+    // The page count of a collection just made, 0 or more: one that gave no
+    // page is freed at once, so nothing is left behind after a refusal or
+    // a cancel.
+    int PagesCollected(int pages);
+
     UINT m_titleId;
 };
 

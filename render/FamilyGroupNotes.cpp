@@ -172,12 +172,8 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                 const wchar_t* next = WrapFamilyGroupLine(p, attrib, m_noteWidth, &set);
                 if (!next)
                     break;
-                int n = (int)(next - p);
-                while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n'))
-                    --n;
                 sideRules(line);
-                const CString piece(std::wstring(p, (size_t)n).c_str());
-                DrawStyledPiece(pDC, m_leftX + 350, top(line), piece, m_styleFonts, style);
+                DrawStyledPiece(pDC, m_leftX + 350, top(line), p, WrappedLineLength(p, next), m_styleFonts, style);
                 ::SelectObject(dc, m_fNotes.Get());
                 ++line;
                 drewAny = true;
@@ -275,13 +271,9 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                     const wchar_t* next = WrapFamilyGroupLine(p, attrib, m_noteWidth, &set);
                     if (!next)
                         break;
-                    int n = (int)(next - p);
-                    while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n'))
-                        --n;
                     sideRules(line);
                     // Draw the piece from the style in force where it begins.
-                    const CString piece(std::wstring(p, (size_t)n).c_str());
-                    DrawStyledPiece(pDC, indent, top(line), piece, set, style);
+                    DrawStyledPiece(pDC, indent, top(line), p, WrappedLineLength(p, next), set, style);
                     ++line;
                     ++done;
                     drewAny = true;

@@ -41,8 +41,10 @@ int CReport::OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int 
     return 0;
 }
 
-void CReport::DrawStyledPiece(CDC* pDC, int x, int y, const CString& piece, ReportStyleFonts fonts, BYTE style)
+void CReport::DrawStyledPiece(CDC* pDC, int x, int y, const wchar_t* text, int length, ReportStyleFonts fonts,
+                              BYTE style)
 {
+    const CString piece(std::wstring(text, (size_t)std::max(0, length)).c_str());
     fonts.currentStyle = style;
     SelectStyleFont(pDC->m_hDC, style, fonts);
     for (int index = 0; (index = OutputStyledText(pDC, x, y, piece, index, fonts)) > 0;) {
