@@ -15,6 +15,8 @@
 #include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
 
+#include <functional>
+
 class CCollectedReport : public CReport {
 public:
     explicit CCollectedReport(UINT titleId);
@@ -34,6 +36,11 @@ protected:
     // page is freed at once, so nothing is left behind after a refusal or
     // a cancel.
     int PagesCollected(int pages);
+    // Draws page pInfo->m_nCurPage through draw(page) in the frame the
+    // collected pages share: the RTF page taken from the printer, the title
+    // font selected and text aligned by its top left while the page draws,
+    // the previous font back and the RTF page ended (unless last) after.
+    void RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT titleFont, const std::function<void(int page)>& draw);
 
     UINT m_titleId;
 };

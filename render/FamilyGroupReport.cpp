@@ -298,16 +298,13 @@ CFamilyGroupReport::Stop CFamilyGroupReport::StopOf(const ReportPageEntry& entry
 
 void CFamilyGroupReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!pDC || !pInfo)
-        return;
-    if (IsRtfMode())
-        SetRtfPageFromPrinter(pDC);
-    const HDC dc = pDC->m_hDC;
-    const int page = (int)pInfo->m_nCurPage;
+    RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) { RenderRecordPage(pDC, pInfo, page); });
+}
+
+void CFamilyGroupReport::RenderRecordPage(CDC* pDC, CPrintInfo* pInfo, int page)
+{
     m_markerFlags = 0;
     m_suppressRin = GetFgrRptSuppressRIN();
-    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
-    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
     CString title = Str(IDS_FAMILY_GROUP_PROGRESS);
     const ReportPageEntry* entry = nullptr;
     bool draw = true;
@@ -332,8 +329,6 @@ void CFamilyGroupReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             m_entry = nullptr;
         }
     }
-    ::SelectObject(dc, before);
-    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 void CFamilyGroupReport::RenderPageCaption(CDC* pDC, int page, int pages)

@@ -463,14 +463,12 @@ void CScrapbookReport::AddRtfGridRow(CDC* pDC, CPrintInfo*, int32_t rin, const S
 
 void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!pDC || !pInfo)
-        return;
-    if (IsRtfMode())
-        SetRtfPageFromPrinter(pDC);
+    RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) { RenderGridPage(pDC, pInfo, page - 1); });
+}
+
+void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
+{
     const HDC dc = pDC->m_hDC;
-    const int index = (int)pInfo->m_nCurPage - 1;
-    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
-    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
     ScrapbookPage record;
     if (ReadScrapbookPage(index, record)) {
         // The title: prefix, the person's name, suffix.
@@ -562,6 +560,4 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                 }
         }
     }
-    ::SelectObject(dc, before);
-    EndRtfPageUnlessLast(pInfo, pInfo->m_nCurPage);
 }

@@ -51,6 +51,9 @@ public:
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
 
+    // Page index + 1 (from 0) inside the collected pages' frame: the
+    // title, the page number and the grid of cells.
+    void RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index);
     // Fills the page record's measurement from the person's pictures.
     void MeasureCells(ScrapbookPage& record, const std::vector<std::unique_ptr<CMediaItem>>& pictures, CDC* pDC);
     // Lines of the text wrapped to width in the context's current font.

@@ -194,24 +194,16 @@ int CIndividualSummaryReport::GetCitationNumber(int32_t citation) const
 
 void CIndividualSummaryReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!pDC || !pInfo)
-        return;
-    if (IsRtfMode())
-        SetRtfPageFromPrinter(pDC);
-    const HDC dc = pDC->m_hDC;
-    const int page = (int)pInfo->m_nCurPage;
-    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
-    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
-    const SummaryPageEntry* entry = GetSummaryPageEntry(page);
-    if (!entry) {
-        OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
-    } else {
-        m_entry = entry;
-        RenderPersonPage(pDC, pInfo, *entry);
-        m_entry = nullptr;
-    }
-    ::SelectObject(dc, before);
-    EndRtfPageUnlessLast(pInfo, (UINT)page);
+    RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) {
+        const SummaryPageEntry* entry = GetSummaryPageEntry(page);
+        if (!entry) {
+            OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
+        } else {
+            m_entry = entry;
+            RenderPersonPage(pDC, pInfo, *entry);
+            m_entry = nullptr;
+        }
+    });
 }
 
 void CIndividualSummaryReport::RenderPersonPage(CDC* pDC, CPrintInfo* pInfo, const SummaryPageEntry& entry)
