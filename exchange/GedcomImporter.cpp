@@ -354,8 +354,8 @@ const CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::
 {
     const int slot = SlotOf(kind);
     if (slot < 0) return nullptr;
-    auto it = m_xrefs.find(xref);
-    return it != m_xrefs.end() && it->second[slot] ? &m_entries[it->second[slot] - 1] : nullptr;
+    const CGedcomXrefTable::Slots* slots = m_xrefs.Find(xref);
+    return slots && (*slots)[(size_t)slot] ? &m_entries[(size_t)(*slots)[(size_t)slot] - 1] : nullptr;
 }
 
 CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstring& xref)
@@ -365,8 +365,8 @@ CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstrin
 
 bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::wstring& xref) const
 {
-    auto it = m_xrefs.find(xref);
-    return it != m_xrefs.end() && DefinedAsOther(kind, it->second);
+    const CGedcomXrefTable::Slots* slots = m_xrefs.Find(xref);
+    return slots && DefinedAsOther(kind, *slots);
 }
 
 bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::array<int32_t, 5>& slots) const
@@ -409,7 +409,7 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
     if (slot < 0) return kind == kKindNote ? 0 : newRecord();
     // One look-up of the identifier serves every question below (an
     // identifier met for the first time gets its empty slots here).
-    std::array<int32_t, 5>& slots = m_xrefs[xref];
+    CGedcomXrefTable::Slots& slots = m_xrefs.Get(xref);
     Entry* e = slots[(size_t)slot] ? &m_entries[(size_t)slots[(size_t)slot] - 1] : nullptr;
     if (!e) {
         // Keeps (1): a reference to what the file defined as another kind
@@ -881,23 +881,29 @@ void CGedcomImporter::CheckAncestryLoops()
     std::unordered_map<LONG, std::wstring> names;
     bool named = false;
     // Depth-first over the parents, without recursion: 1 on the path, 2 done.
-    std::unordered_map<LONG, char> state;
+    // One byte a record number, as the people are numbered from 1 up.
+    std::vector<char> states((size_t)std::max<LONG>(K5_GetHighestRecordNumber(kKindIndividual), 0) + 1, 0);
+    auto state = [&states](LONG rin) -> char& {
+        const size_t at = rin > 0 ? (size_t)rin : 0;
+        if (at >= states.size()) states.resize(at + 1, 0);
+        return states[at];
+    };
     for (const auto& start : parents) {
-        if (state[start.first]) continue;
+        if (state(start.first)) continue;
         std::vector<std::pair<LONG, size_t>> path{{start.first, 0}};
-        state[start.first] = 1;
+        state(start.first) = 1;
         while (!path.empty()) {
             const LONG rin = path.back().first;
             const std::vector<LONG>* ps = nullptr;
             auto it = parents.find(rin);
             if (it != parents.end()) ps = &it->second;
             if (!ps || path.back().second >= ps->size()) {
-                state[rin] = 2;
+                state(rin) = 2;
                 path.pop_back();
                 continue;
             }
             const LONG p = (*ps)[path.back().second++];
-            char& s = state[p];
+            char& s = state(p);
             if (s == 1) {
                 if (!named) {
                     for (const Entry& e : m_entries)
