@@ -403,8 +403,43 @@ void CFamilyGroupReport::RenderEventRow(CDC* pDC, const CKyvEvent* event, const 
         // character with an ellipsis: it never reaches into the next cell.
         shown = FitTextWithEllipsis(pDC, shown, std::max(0, dateEnd - m_valueX - 40));
     }
-    if (!shown.IsEmpty())
-        OutputText(pDC, dateEnd - GetStringExtent(pDC, shown).cx, TopOfBaseline(pDC, baseline), shown);
+    if (!shown.IsEmpty()) {
+        // A long date in ideographs (an era date in words) reaches left
+        // under the caption, and its characters, taller than Latin letters,
+        // run into it: it is drawn smaller, so that it starts after the
+        // caption, down to two thirds of its size; what still does not fit
+        // then is cut with an ellipsis. Latin letters stay below the
+        // caption's line and keep their size.
+        const int captionEnd = m_valueX + 40 + captionWidth + 40;
+        int shownWidth = GetStringExtent(pDC, shown).cx;
+        const bool tall = std::any_of(shown.GetString(), shown.GetString() + shown.GetLength(),
+                                      [](wchar_t c) { return c >= 0x2E80; });
+        scoped::Font smaller;
+        if (tall && dateEnd - shownWidth < captionEnd && shownWidth > 0) {
+            LOGFONTW lf = {};
+            ::GetObjectW(m_fData.Get(), sizeof lf, &lf);
+            const int room = std::max(0, dateEnd - captionEnd);
+            const int full = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+            // Widths do not shrink quite in proportion (glyphs are fitted to
+            // whole device pixels): from the proportional size, a step
+            // smaller until the date fits.
+            int height = std::max(full * 2 / 3, (int)((int64_t)full * room / shownWidth));
+            for (;;) {
+                lf.lfHeight = -height;
+                ::SelectObject(dc, m_fData.Get());   // the font made before is not in use when replaced
+                smaller.Reset(::CreateFontIndirectW(&lf));
+                ::SelectObject(dc, smaller.Get());
+                shownWidth = GetStringExtent(pDC, shown).cx;
+                if (shownWidth <= room || height <= full * 2 / 3)
+                    break;
+                height = std::max(full * 2 / 3, height - std::max(1, full / 32));
+            }
+            shown = FitTextWithEllipsis(pDC, shown, room);
+            shownWidth = GetStringExtent(pDC, shown).cx;
+        }
+        OutputText(pDC, dateEnd - shownWidth, TopOfBaseline(pDC, baseline), shown);
+        ::SelectObject(dc, m_fData.Get());
+    }
     DrawMarks(pDC, m_placeX - gap - w, baseline + m_line / 5, dateMarks, false);
     if (!place.IsEmpty()) {
         ::SelectObject(dc, m_fData.Get());
