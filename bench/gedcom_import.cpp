@@ -8,8 +8,8 @@
 // file and that file exported again; prints seconds, MB/s and individuals
 // per second for both. An argument runs only the files whose name holds it
 // (e.g. "sorted", "20,000"). With the environment variable
-// KYV_BENCH_KEEP naming a folder, the re-exported file of each run is kept
-// there (for a byte comparison of two builds).
+// KYV_BENCH_KEEP naming a folder, the re-exported file and the import
+// report of each run are kept there (for a byte comparison of two builds).
 #include <windows.h>
 
 #include <algorithm>
@@ -162,6 +162,7 @@ int main(int argc, char** argv)
         K5_CloseFile(kyv.c_str());
         DeleteFileW(kyv.c_str());
         benchfamily::KeepOutput(out, std::string("import ") + r.name);
+        benchfamily::KeepOutput(importer.m_reportPath, std::string("import report ") + r.name);
         DeleteFileW(out.c_str());
         DeleteFileW(importer.m_reportPath.c_str());
         DeleteFileW(ged.c_str());

@@ -354,8 +354,8 @@ const CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::
 {
     const int slot = SlotOf(kind);
     if (slot < 0) return nullptr;
-    auto it = m_xrefs.find(xref);
-    return it != m_xrefs.end() && it->second[slot] ? &m_entries[it->second[slot] - 1] : nullptr;
+    const CGedcomXrefTable::Slots* slots = m_xrefs.Find(xref);
+    return slots && (*slots)[(size_t)slot] ? &m_entries[(size_t)(*slots)[(size_t)slot] - 1] : nullptr;
 }
 
 CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstring& xref)
@@ -365,8 +365,8 @@ CGedcomImporter::Entry* CGedcomImporter::Find(RecordKind kind, const std::wstrin
 
 bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::wstring& xref) const
 {
-    auto it = m_xrefs.find(xref);
-    return it != m_xrefs.end() && DefinedAsOther(kind, it->second);
+    const CGedcomXrefTable::Slots* slots = m_xrefs.Find(xref);
+    return slots && DefinedAsOther(kind, *slots);
 }
 
 bool CGedcomImporter::DefinedAsOther(RecordKind kind, const std::array<int32_t, 5>& slots) const
@@ -409,7 +409,7 @@ LONG CGedcomImporter::Lookup(RecordKind kind, const std::wstring& xref, const Im
     if (slot < 0) return kind == kKindNote ? 0 : newRecord();
     // One look-up of the identifier serves every question below (an
     // identifier met for the first time gets its empty slots here).
-    std::array<int32_t, 5>& slots = m_xrefs[xref];
+    CGedcomXrefTable::Slots& slots = m_xrefs.Get(xref);
     Entry* e = slots[(size_t)slot] ? &m_entries[(size_t)slots[(size_t)slot] - 1] : nullptr;
     if (!e) {
         // Keeps (1): a reference to what the file defined as another kind

@@ -60,6 +60,7 @@
 
 #include "exchange/GedcomImportLog.h"
 #include "exchange/GedcomLineReader.h"
+#include "exchange/GedcomXrefTable.h"
 #include "db/model/RecordKinds.h"
 
 #include <windows.h>
@@ -361,7 +362,7 @@ private:
     // repository, note): the entry's place + 1, 0 none. One look-up of the
     // identifier answers for every kind.
     std::deque<Entry> m_entries;
-    std::unordered_map<std::wstring, std::array<int32_t, 5>> m_xrefs;
+    CGedcomXrefTable m_xrefs;
     std::set<LONG> m_undefinedFamilies;                      // families named but never defined
     std::map<std::wstring, std::pair<LONG, bool>> m_types[2];   // 'I', 'M': key -> type, existed before
     std::unordered_map<LONG, std::wstring> m_noteTags;            // event type -> EventNoteTag

@@ -39,8 +39,6 @@ using namespace oldrec;
 
 namespace {
 
-std::wstring Field(const uint8_t* rec, int offset, int size) { return DecodeAnselField(rec + offset, size); }
-
 // A plain (8-bit) text field, such as a GEDCOM tag: bytes taken as they are.
 std::wstring Field8(const uint8_t* rec, int offset, int size)
 {
@@ -85,10 +83,10 @@ void COldFileConverter::RepositoryPass()
         int32_t made = 0;
         if (read && rec[kRepDeleted] != 'Y') {
             RepositoryRecord rep;
-            rep.m_name = FitUtf8(Field(rec, kRepName, kRepNameSize), 84).c_str();
+            rep.m_name = FitUtf8(OldRecordField(rec, kRepName, kRepNameSize), 84).c_str();
             for (int i = 0; i < 4; ++i)
-                rep.m_address[i] = FitUtf8(Field(rec, kRepAddress + i * kRepAddressSize, kRepAddressSize), 84).c_str();
-            rep.m_phone = FitUtf8(Field(rec, kRepPhone, kRepPhoneSize), 52).c_str();
+                rep.m_address[i] = FitUtf8(OldRecordField(rec, kRepAddress + i * kRepAddressSize, kRepAddressSize), 84).c_str();
+            rep.m_phone = FitUtf8(OldRecordField(rec, kRepPhone, kRepPhoneSize), 52).c_str();
             made = K5_AddRecord(kKindRepository, 0, RecordRef(&rep));
             if (made < 1) m_losses.records++;
         }
@@ -116,10 +114,10 @@ void COldFileConverter::SourcePass()
         int32_t made = 0;
         if (read && rec[kSrcDeleted] != 'Y') {
             SourceRecord src;
-            src.m_author = FitUtf8(Field(rec, kSrcAuthor, kSrcTextSize), 124).c_str();
-            src.m_title = FitUtf8(Field(rec, kSrcTitle, kSrcTextSize), 124).c_str();
-            src.m_publication = FitUtf8(Field(rec, kSrcFacts, kSrcTextSize), 124).c_str();
-            src.m_callNumber = FitUtf8(Field(rec, kSrcCallNumber, kSrcCallNumberSize), 92).c_str();
+            src.m_author = FitUtf8(OldRecordField(rec, kSrcAuthor, kSrcTextSize), 124).c_str();
+            src.m_title = FitUtf8(OldRecordField(rec, kSrcTitle, kSrcTextSize), 124).c_str();
+            src.m_publication = FitUtf8(OldRecordField(rec, kSrcFacts, kSrcTextSize), 124).c_str();
+            src.m_callNumber = FitUtf8(OldRecordField(rec, kSrcCallNumber, kSrcCallNumberSize), 92).c_str();
             src.m_notes = copy.Note(OldDword(rec + kSrcNotes)).c_str();
             const int32_t repository = OldDword(rec + kSrcRepository);
             // A repository that is not live in the new file is named by no source.
@@ -198,7 +196,7 @@ void COldFileConverter::EventTypePass()
         et.SetTitle(title.c_str());
         // An empty abbreviation or short form is taken from the title, as
         // the file's check would otherwise have to mend it.
-        std::wstring abbreviation = Field(rec, kEtShort, kEtShortSize), shortForm = Field(rec, kEtText3, 3);
+        std::wstring abbreviation = OldRecordField(rec, kEtShort, kEtShortSize), shortForm = OldRecordField(rec, kEtText3, 3);
         if (abbreviation.empty()) abbreviation = title;
         if (shortForm.empty()) shortForm = title;
         et.SetAbbreviation(FitUtf8(abbreviation, 20).c_str());
@@ -413,18 +411,18 @@ void COldFileConverter::HeaderPass()
     K5_SetHeaderDword1626(OldDword(head + oldhead::kIndividual1138));
     SubmitterData sub;
     // The name in slash form, its surname delimiters taken out.
-    std::wstring name = BuildOldName(Field(head, oldhead::kSubmitterSurname, 61),
-                                     Field(head, oldhead::kSubmitterGiven, 61), L"", L"", L"");
+    std::wstring name = BuildOldName(OldRecordField(head, oldhead::kSubmitterSurname, 61),
+                                     OldRecordField(head, oldhead::kSubmitterGiven, 61), L"", L"", L"");
     std::wstring delimiter = LoadStringText(IDS_SURNAME_DELIMITER);
     const wchar_t d = delimiter.empty() ? L'/' : delimiter[0];
     name.erase(std::remove(name.begin(), name.end(), d), name.end());
     while (!name.empty() && name.back() == L' ') name.pop_back();
     sub.texts[0] = FitUtf8(name, 84);
-    for (int i = 0; i < 5; ++i) sub.texts[1 + i] = FitUtf8(Field(head, oldhead::kSubmitterTexts + 61 * i, 61), 84);
-    sub.texts[6] = FitUtf8(Field(head, oldhead::kSubmitter843, 26), 52);
-    sub.texts[7] = FitUtf8(Field(head, oldhead::kSubmitter869, 28), 28);
+    for (int i = 0; i < 5; ++i) sub.texts[1 + i] = FitUtf8(OldRecordField(head, oldhead::kSubmitterTexts + 61 * i, 61), 84);
+    sub.texts[6] = FitUtf8(OldRecordField(head, oldhead::kSubmitter843, 26), 52);
+    sub.texts[7] = FitUtf8(OldRecordField(head, oldhead::kSubmitter869, 28), 28);
     if (m_reader->IsV4()) {
-        sub.texts[8] = FitUtf8(Field(head, oldhead::kSubmitter1600, 61), 84);
+        sub.texts[8] = FitUtf8(OldRecordField(head, oldhead::kSubmitter1600, 61), 84);
         K5_SetChangeLogEnabled(head[oldhead::kChangeLog] ? 1 : 0);
         K5_SetModificationCount(head[oldhead::kCloseCount] | head[oldhead::kCloseCount + 1] << 8);
         K5_SetHeaderOption(1, 0);

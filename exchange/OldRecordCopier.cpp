@@ -13,12 +13,6 @@
 
 using namespace oldrec;
 
-namespace {
-
-std::wstring Field(const uint8_t* rec, int offset, int size) { return DecodeAnselField(rec + offset, size); }
-
-} // namespace
-
 std::vector<int32_t> MedianFirstOrder(const std::vector<int32_t>& sorted)
 {
     std::vector<int32_t> order;
@@ -98,7 +92,7 @@ void COldRecordCopier::Citations(int32_t first, int32_t owner, char letter)
             return true;
         }
         CitationRecord cit;
-        cit.m_text = FitUtf8(Field(rec, kCitText, kCitTextSize), 92).c_str();
+        cit.m_text = FitUtf8(OldRecordField(rec, kCitText, kCitTextSize), 92).c_str();
         Date(rec + kCitDate, ' ', cit.m_date);
         cit.m_actualText = Note(OldDword(rec + kCitNotes)).c_str();
         cit.m_comments = Note(OldDword(rec + kCitNotes2)).c_str();
@@ -202,7 +196,7 @@ bool COldRecordCopier::Individual(int32_t n, const uint8_t* rec, const std::wstr
     Event(ind.GetBurial(), rec + kIndBurial, 'R');
     Ordinance(ind.GetBaptism(), rec + kIndBaptism, 'A');
     Ordinance(ind.GetEndowment(), rec + kIndEndowment, 'E');
-    const std::wstring reference = Field(rec, kIndReference, 11), archive = Field(rec, kIndArchive, 13);
+    const std::wstring reference = OldRecordField(rec, kIndReference, 11), archive = OldRecordField(rec, kIndArchive, 13);
     if (!reference.empty()) ind.AddName(new CName(reference.c_str(), kNameReference));
     if (!archive.empty()) ind.AddName(new CName(archive.c_str(), kNameCvn));
     int32_t contact = 0;

@@ -13,6 +13,8 @@
 // Decodes an ANSEL field of `size` bytes: up to its first zero, or the
 // whole field when it has none.
 std::wstring DecodeAnselField(const uint8_t* field, int size);
+// The ANSEL field of `size` bytes at `offset` of an old record.
+inline std::wstring OldRecordField(const uint8_t* rec, int offset, int size) { return DecodeAnselField(rec + offset, size); }
 // One part of an old name: its slash-separated alternatives, trimmed,
 // empty ones dropped, joined with " or ".
 std::wstring JoinAlternatives(const std::wstring& part);

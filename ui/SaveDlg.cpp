@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "ui/MessageBox.h"
+#include "ui/ProfileSettings.h"
 
 IMPLEMENT_DYNAMIC(CSaveDlg, CFileDialogU)
 
@@ -169,4 +170,18 @@ BOOL CSaveDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         return TRUE;
     }
     return CFileDialogU::OnNotify(wParam, lParam, pResult);
+}
+
+bool RunSaveDlgInReportFolder(CSaveDlg& dlg, CString& path)
+{
+    std::wstring folder = GetReportFolder();
+    if (!folder.empty()) {
+        if (folder.back() != L'\\')
+            folder += L'\\';
+        dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    }
+    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
+        return false;
+    path = dlg.m_strPath;
+    return true;
 }

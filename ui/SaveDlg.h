@@ -60,4 +60,8 @@ protected:
     std::wstring m_filterText;          // the filter as passed, for (1)
 };
 
+// Runs a save dialog of a report file that starts in the user's report
+// folder; true with the chosen path, false when the user cancelled.
+bool RunSaveDlgInReportFolder(CSaveDlg& dlg, CString& path);
+
 #endif

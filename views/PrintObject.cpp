@@ -7,7 +7,6 @@
 #include "afx/Print.h"
 #include "lang/KyvRes.h"
 #include "ui/SaveDlg.h"
-#include "ui/ProfileSettings.h"
 
 int CPrintObject::ShowSaveRtfDialog(CString& path)
 {
@@ -16,16 +15,7 @@ int CPrintObject::ShowSaveRtfDialog(CString& path)
     // The program's save dialog: it completes ".rtf" and asks before an
     // existing file is replaced; the folder of the chosen path must exist.
     CSaveDlg dlg(L".rtf", L"*.rtf", OFN_PATHMUSTEXIST, filter, AfxGetMainWnd());
-    std::wstring folder = GetReportFolder();
-    if (!folder.empty()) {
-        if (folder.back() != L'\\')
-            folder += L'\\';
-        dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    }
-    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
-        return 0;
-    path = dlg.m_strPath;
-    return 1;
+    return RunSaveDlgInReportFolder(dlg, path) ? 1 : 0;
 }
 
 PrinterCaps ReadPrinterCaps(HDC dc)

@@ -21,7 +21,6 @@
 #include "ui/DcTextWidth.h"
 #include "ui/MessageBox.h"
 #include "ui/Options.h"
-#include "ui/ProfileSettings.h"
 #include "ui/SaveDlg.h"
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyViewHost.h"
@@ -348,16 +347,7 @@ bool AskForTextExportPath(CWnd* parent, const wchar_t* title, CString& path)
     CSaveDlg dlg(L".txt", L"*.txt", OFN_PATHMUSTEXIST, filter, parent);
     if (title)
         dlg.m_ofn.lpstrTitle = title;
-    std::wstring folder = GetReportFolder();
-    if (!folder.empty()) {
-        if (folder.back() != L'\\')
-            folder += L'\\';
-        dlg.m_ofn.lpstrInitialDir = folder.c_str();
-    }
-    if (dlg.DoModal() != IDOK || dlg.m_strPath.IsEmpty())
-        return false;
-    path = dlg.m_strPath;
-    return true;
+    return RunSaveDlgInReportFolder(dlg, path);
 }
 
 void CReportsPropSheet::ExportFamilyContactList()

@@ -23,6 +23,7 @@
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "winshim/PrivateMessages.h"
 
 using apptest::ScratchKey;
 
@@ -268,8 +269,8 @@ TEST_F(AddOnRuns, ALibraryIsCalledWhileTheFileIsClosed)
     const std::wstring logPath = logs.File(L"addon.log");
     SetEnvironmentVariableW(L"KYV_ADDON_LOG", logPath.c_str());
     CView* view = m_app->Frame()->MDIGetActive()->GetActiveView();
-    const LONG individual = (LONG)view->SendMessage(0x806E, 0, 0);
-    const LONG marriage = (LONG)view->SendMessage(0x806D, 0, 0);
+    const LONG individual = (LONG)view->SendMessage(kMsgSelectedIndividual, 0, 0);
+    const LONG marriage = (LONG)view->SendMessage(kMsgSelectedMarriage, 0, 0);
     const std::wstring library = testpaths::BinDir() + L"\\KyvAddOnRecorder.dll";
     Run({L"Library", L"\"" + library + L"\"", L"", 1});
     const std::string got = testpaths::ReadFileBytes(logPath);

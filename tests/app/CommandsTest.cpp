@@ -97,8 +97,8 @@ void ShowPerson(StartedApp& s, LONG rin)
     if (CJXView2* f = FamilyView(s)) {
         f->ShowIndividual(rin);
     } else if (CJXView* p = PedigreeView(s)) {
-        p->SendMessage(0x806A, 0, rin);
-        p->SendMessage(0x806F, 4, 2);
+        p->SendMessage(kMsgPedSetPending, 0, rin);
+        p->SendMessage(kMsgPedLoad, 4, 2);
     } else {
         ADD_FAILURE() << "no family or pedigree view";
     }

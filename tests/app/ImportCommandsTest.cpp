@@ -20,6 +20,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/TextViewerDlg.h"
 #include "views/FamilyFileSettings.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(ImportCommands, NamedFileWithoutAFamilyFileGoesIntoANewOne)
     EXPECT_EQ(K5_GetActiveRecordCount(kKindIndividual), 3);
     CMDIChildWnd* child = s.Frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);
-    EXPECT_GT(child->GetActiveView()->SendMessage(0x806E, 0, 0), 0) << "the view shows a person read";
+    EXPECT_GT(child->GetActiveView()->SendMessage(kMsgSelectedIndividual, 0, 0), 0) << "the view shows a person read";
     // The new file had no submitter: the file's own is now the one the
     // Preferences show and write back.
     ASSERT_NE(s.app.m_pFileSettings, nullptr);

@@ -41,6 +41,7 @@
 #include "lang/ids/maint.h"
 #include "lang/ids/search.h"
 #include "db/engine/TextKeys.h"
+#include "winshim/PrivateMessages.h"
 
 using namespace screendriving;
 
@@ -78,7 +79,7 @@ TEST(ReadOnlyFile, AnEditedNameIsRefusedAndNothingChanges)
         ASSERT_NE(child, nullptr);
         CView* view = child->GetActiveView();
         auto shown = [view]() -> CString {
-            const CIndividual* p = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
+            const CIndividual* p = reinterpret_cast<const CIndividual*>(view->SendMessage(kMsgSelectedIndividual, 1, 0));
             return p ? p->GetNameText(kNamePrimary) : CString();
         };
         const CString oldName = shown();

@@ -36,6 +36,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "views/FamilyView.h"
 #include "views/IndividualView.h"
+#include "winshim/PrivateMessages.h"
 
 using apptest::StartedApp;
 using namespace screendriving;
@@ -276,7 +277,7 @@ TEST(RelativesPath, BuildAFamilyByHandAndReopen)
         again.Frame()->SendMessage(WM_COMMAND, ID_VIEW_FAMILY);
     CJXView2* fam = FamilyViewOf(again);
     ASSERT_NE(fam, nullptr);
-    fam->SendMessage(0x8072, 0, taro);
+    fam->SendMessage(kMsgShowFamily, 0, taro);
     EXPECT_EQ(fam->m_family.m_spouse.rin, elodie);
     ASSERT_EQ(fam->m_family.ChildCount(), 2);
     EXPECT_EQ(fam->m_family.m_children[0].rin, ichiro);
@@ -313,7 +314,7 @@ TEST(RelativesPath, ParentLinksMadePreferredShowInTheFamilyView)
     const LONG birth = K5_SetRelation(birthFather, 0, kRelHusband, 0), adoptive = K5_SetRelation(adoptFather, 0, kRelHusband, 0);
     ASSERT_GT(K5_SetRelation(minjun, 0, kRelParents, birth), 0);
     ASSERT_GT(K5_SetRelation(minjun, 0, kRelParents, adoptive), 0);
-    fam->SendMessage(0x8072, 0, minjun);
+    fam->SendMessage(kMsgShowFamily, 0, minjun);
     ASSERT_EQ(fam->m_family.m_father.rin, birthFather);
 
     fam->SelectBox(0);

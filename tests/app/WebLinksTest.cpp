@@ -22,6 +22,7 @@
 #include "tests/support/ScratchProfile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/ui/UiTestSupport.h"
+#include "winshim/PrivateMessages.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST(WebLinks, CommandsOpenTheirTargets)
     CMDIChildWnd* child = f->MDIGetActive();
     ASSERT_NE(child, nullptr);
     CView* view = child->GetActiveView();
-    const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(0x806E, 1, 0));
+    const CIndividual* person = reinterpret_cast<const CIndividual*>(view->SendMessage(kMsgSelectedIndividual, 1, 0));
     ASSERT_NE(person, nullptr);
     WebSearchNames names{(const wchar_t*)person->GetGivenNames(), (const wchar_t*)person->GetSurname(),
                          (const wchar_t*)person->GetFirstGivenName(), (const wchar_t*)person->GetSecondGivenName()};

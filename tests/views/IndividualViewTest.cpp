@@ -26,6 +26,7 @@
 #include "views/JXDoc.h"
 #include "views/PedigreeView.h"
 #include "views/ListColumns.h"
+#include "winshim/PrivateMessages.h"
 
 namespace famtest {
 namespace {
@@ -103,7 +104,7 @@ protected:
         uitest::Pump(20);
     }
 
-    LONG Selected() const { return (LONG)m_pList->SendMessage(0x806E, 0, 0); }
+    LONG Selected() const { return (LONG)m_pList->SendMessage(kMsgSelectedIndividual, 0, 0); }
     int Count() const { return m_pList->GetListCtrl().GetItemCount(); }
     std::vector<LONG> Rows() const
     {
@@ -573,14 +574,14 @@ TEST_F(ListViewTest, SelectionFeedsTheStatusPanesAndTheViewMessages)
     EXPECT_EQ(m_pFrame->panes[2], marriage);
     EXPECT_EQ(m_pFrame->panes[3], 1);
     EXPECT_EQ(m_pFrame->panes[4], 1);
-    EXPECT_EQ(m_pList->SendMessage(0x806D, 0, 0), marriage);
-    auto* object = reinterpret_cast<CIndividual*>(m_pList->SendMessage(0x806E, 1, 0));
+    EXPECT_EQ(m_pList->SendMessage(kMsgSelectedMarriage, 0, 0), marriage);
+    auto* object = reinterpret_cast<CIndividual*>(m_pList->SendMessage(kMsgSelectedIndividual, 1, 0));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetRecordNumber(), m_people[1]);
     m_pList->SelectItem(5, TRUE);   // Moreau: no marriage
     EXPECT_EQ(m_pFrame->panes[2], -1);
     EXPECT_EQ(m_pFrame->panes[3], -1);
-    EXPECT_EQ(m_pList->SendMessage(0x806D, 0, 0), 0);
+    EXPECT_EQ(m_pList->SendMessage(kMsgSelectedMarriage, 0, 0), 0);
 }
 
 TEST_F(ListViewTest, ViewTabsStandAboveTheListAndSwitchViews)
@@ -621,7 +622,7 @@ TEST_F(ListViewTest, AddEditAndReopenThroughTheList)
     OpenList(elodie);
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Selected(), elodie);
-    CIndividual* shown = reinterpret_cast<CIndividual*>(m_pList->SendMessage(0x806E, 1, 0));
+    CIndividual* shown = reinterpret_cast<CIndividual*>(m_pList->SendMessage(kMsgSelectedIndividual, 1, 0));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetNameText(kKeyPrimaryName), CString(L"Élodie Marie /Lefèvre/"));
 }

@@ -17,6 +17,7 @@
 #include "lang/ids/pedigree.h"
 #include "ui/AppServices.h"
 #include "views/JXDoc.h"
+#include "winshim/PrivateMessages.h"
 
 namespace pedtest {
 namespace {
@@ -38,8 +39,8 @@ TEST_F(PedigreeViewTest, FiveGenerationsFillTheBoxesAndButtons)
         EXPECT_EQ(Shown(m_pView, 701 + (UINT)k), k == 5 || k == 7) << "arrow " << k;
     EXPECT_TRUE(Shown(m_pView, 700));
     EXPECT_EQ(m_pView->m_nCurrent, 0);
-    EXPECT_EQ(m_pView->SendMessage(0x806E, 0, 0), m_box[0]);
-    EXPECT_EQ(m_pView->SendMessage(0x806D, 0, 0), m_rootMarriage);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedIndividual, 0, 0), m_box[0]);
+    EXPECT_EQ(m_pView->SendMessage(kMsgSelectedMarriage, 0, 0), m_rootMarriage);
 
     // The son's chart: his mother's parents are missing (empty boxes) and
     // he has no children.

@@ -121,11 +121,11 @@ TEST_F(ProgramViews, IndividualList)
     ASSERT_EQ(list->m_header.GetTemplateField(name)->m_nSortState, 1);
     for (wchar_t ch : std::wstring(L"Lef"))
         list->SendMessage(WM_CHAR, ch, 1);
-    const LONG found = (LONG)list->SendMessage(0x806E, 0, 0);
+    const LONG found = (LONG)list->SendMessage(kMsgSelectedIndividual, 0, 0);
     ASSERT_GT(found, 0);
     CString surname;
     {
-        CIndividual* ind = reinterpret_cast<CIndividual*>(list->SendMessage(0x806E, 1, 0));
+        CIndividual* ind = reinterpret_cast<CIndividual*>(list->SendMessage(kMsgSelectedIndividual, 1, 0));
         ASSERT_NE(ind, nullptr);
         surname = ind->GetSurname();
     }

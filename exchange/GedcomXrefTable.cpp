@@ -1,0 +1,67 @@
+// exchange/GedcomXrefTable.cpp
+// The identifier table of an import (GedcomXrefTable.h).
+#include "exchange/GedcomXrefTable.h"
+
+#include <cstring>
+
+uint64_t CGedcomXrefTable::Hash(const wchar_t* key, size_t length)
+{
+    // FNV-1a over the 16-bit units, then mixed so the high bits (which pick
+    // the cell) depend on every unit.
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < length; ++i) h = (h ^ (uint16_t)key[i]) * 0x100000001B3ull;
+    h ^= h >> 32;
+    return h * 0x9E3779B97F4A7C15ull;
+}
+
+size_t CGedcomXrefTable::Probe(const wchar_t* key, size_t length, uint64_t hash) const
+{
+    const size_t mask = m_cells.size() - 1;
+    for (size_t i = (size_t)(hash >> m_shift);; i = (i + 1) & mask) {
+        const Cell& c = m_cells[i];
+        if (c.keyAt == kFree) return i;   // ends every probe: keeps (2)
+        if (c.hash == (uint32_t)hash && c.keyLength == length &&
+            std::memcmp(m_keys.data() + c.keyAt, key, length * sizeof(wchar_t)) == 0)
+            return i;
+    }
+}
+
+const CGedcomXrefTable::Slots* CGedcomXrefTable::Find(const std::wstring& key) const
+{
+    if (m_cells.empty()) return nullptr;
+    const Cell& c = m_cells[Probe(key.data(), key.size(), Hash(key.data(), key.size()))];
+    return c.keyAt == kFree ? nullptr : &c.slots;
+}
+
+CGedcomXrefTable::Slots& CGedcomXrefTable::Get(const std::wstring& key)
+{
+    if ((m_count + 1) * 2 > m_cells.size()) Grow();
+    const uint64_t hash = Hash(key.data(), key.size());
+    Cell& c = m_cells[Probe(key.data(), key.size(), hash)];
+    if (c.keyAt != kFree) return c.slots;
+    c.hash = (uint32_t)hash;
+    c.keyAt = (uint32_t)m_keys.size();
+    c.keyLength = (uint32_t)key.size();
+    m_keys.insert(m_keys.end(), key.begin(), key.end());
+    ++m_count;
+    return c.slots;
+}
+
+void CGedcomXrefTable::Grow()
+{
+    std::vector<Cell> old;
+    old.swap(m_cells);
+    const size_t size = old.empty() ? 1024 : old.size() * 2;
+    m_cells.assign(size, Cell());
+    m_shift = 64;
+    for (size_t s = size; s > 1; s >>= 1) --m_shift;
+    const size_t mask = size - 1;
+    for (const Cell& c : old) {
+        if (c.keyAt == kFree) continue;
+        // The hash is made again for its high bits (the cell keeps the low).
+        const uint64_t hash = Hash(m_keys.data() + c.keyAt, c.keyLength);
+        size_t i = (size_t)(hash >> m_shift);
+        while (m_cells[i].keyAt != kFree) i = (i + 1) & mask;
+        m_cells[i] = c;
+    }
+}
