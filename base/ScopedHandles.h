@@ -2,8 +2,8 @@
 // One small owner for each kind of system handle the program holds, so no
 // code outside this file closes, releases or deletes a handle itself: a file
 // or find handle, a registry key, a device context from GetDC or CreateDC, a
-// GDI object and the guard that puts back what a SelectObject replaced, a
-// loaded module. Each owner is move-only and lets its handle go once.
+// GDI object and the guard that puts back what a SelectObject replaced, the
+// guard of a mapping mode, a loaded module. Each owner is move-only and lets its handle go once.
 // Calls: kernel32, advapi32, gdi32, user32.
 #ifndef KYV_BASE_SCOPEDHANDLES_H
 #define KYV_BASE_SCOPEDHANDLES_H
@@ -120,6 +120,22 @@ public:
 private:
     HDC m_dc;
     HGDIOBJ m_old;
+};
+
+// Sets a device context's mapping mode and puts the previous one back.
+class MapMode {
+public:
+    MapMode(HDC dc, int mode) : m_dc(dc), m_old(dc ? ::SetMapMode(dc, mode) : 0) {}
+    ~MapMode()
+    {
+        if (m_dc && m_old) ::SetMapMode(m_dc, m_old);
+    }
+    MapMode(const MapMode&) = delete;
+    MapMode& operator=(const MapMode&) = delete;
+
+private:
+    HDC m_dc;
+    int m_old;   // 0 when the mode was not set
 };
 
 } // namespace scoped

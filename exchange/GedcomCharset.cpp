@@ -180,31 +180,38 @@ size_t DecodeUtf8Strict(const char* bytes, size_t n, std::wstring& out)
 {
     const uint8_t* s = (const uint8_t*)bytes;
     size_t bad = 0, i = 0;
-    out.reserve(out.size() + n);
+    // No sequence gives more UTF-16 units than it has bytes (four bytes, a
+    // surrogate pair; a bad one, one U+FFFD), so the room is made once and
+    // written through a pointer, then cut to what was written.
+    const size_t base = out.size();
+    out.resize(base + n);
+    wchar_t* const first = &out[0] + base;
+    wchar_t* o = first;
     while (i < n) {
         const uint8_t b = s[i];
         if (b < 0x80) {
-            out.push_back((wchar_t)b);
+            *o++ = (wchar_t)b;
             ++i;
             continue;
         }
         uint32_t v = 0;
         size_t used = 0;
         if (!ReadUtf8Sequence(s, n, i, v, used)) {
-            out.push_back(0xFFFD);
+            *o++ = 0xFFFD;
             ++bad;
             i += used;
             continue;
         }
         if (v >= 0x10000) {
             v -= 0x10000;
-            out.push_back((wchar_t)(0xD800 + (v >> 10)));
-            out.push_back((wchar_t)(0xDC00 + (v & 0x3FF)));
+            *o++ = (wchar_t)(0xD800 + (v >> 10));
+            *o++ = (wchar_t)(0xDC00 + (v & 0x3FF));
         } else {
-            out.push_back((wchar_t)v);
+            *o++ = (wchar_t)v;
         }
         i += used;
     }
+    out.resize(base + (size_t)(o - first));
     return bad;
 }
 
@@ -229,7 +236,11 @@ void DecodeAnsel(const char* bytes, size_t n, std::wstring& out)
 {
     std::wstring piece;
     int used = 0;
-    if (AnselToUnicode(piece, bytes, &used, (int)n)) {
+    if (out.empty()) {
+        // The usual case (a line decoded on its own): straight into out.
+        if (AnselToUnicode(out, bytes, &used, (int)n)) return;
+        out.clear();
+    } else if (AnselToUnicode(piece, bytes, &used, (int)n)) {
         out += piece;
         return;
     }
@@ -374,11 +385,14 @@ void DecodeGedcomBytes(const char* bytes, size_t n, int set, std::wstring& out)
     const uint8_t* b = (const uint8_t*)bytes;
     switch (set) {
     case kGedInUtf16Le:
-    case kGedInUtf16Be:
-        out.reserve(out.size() + n / 2);
-        for (size_t i = 0; i + 1 < n; i += 2)
-            out.push_back((wchar_t)(set == kGedInUtf16Le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]));
+    case kGedInUtf16Be: {
+        const size_t base = out.size(), units = n / 2;
+        out.resize(base + units);
+        wchar_t* o = &out[0] + base;
+        const int high = set == kGedInUtf16Le ? 1 : 0;   // the byte that holds the high bits
+        for (size_t u = 0; u < units; ++u) o[u] = (wchar_t)(b[2 * u + high] << 8 | b[2 * u + 1 - high]);
         return;
+    }
     case kGedInAnsi: DecodeCodePage(bytes, n, kGedcomAnsiCodePage, out); return;   // keeps (7)
     case kGedInAnsel: DecodeAnsel(bytes, n, out); return;
     case kGedInIbmPc: DecodeCodePage(bytes, n, 437, out); return;

@@ -881,23 +881,29 @@ void CGedcomImporter::CheckAncestryLoops()
     std::unordered_map<LONG, std::wstring> names;
     bool named = false;
     // Depth-first over the parents, without recursion: 1 on the path, 2 done.
-    std::unordered_map<LONG, char> state;
+    // One byte a record number, as the people are numbered from 1 up.
+    std::vector<char> states((size_t)std::max<LONG>(K5_GetHighestRecordNumber(kKindIndividual), 0) + 1, 0);
+    auto state = [&states](LONG rin) -> char& {
+        const size_t at = rin > 0 ? (size_t)rin : 0;
+        if (at >= states.size()) states.resize(at + 1, 0);
+        return states[at];
+    };
     for (const auto& start : parents) {
-        if (state[start.first]) continue;
+        if (state(start.first)) continue;
         std::vector<std::pair<LONG, size_t>> path{{start.first, 0}};
-        state[start.first] = 1;
+        state(start.first) = 1;
         while (!path.empty()) {
             const LONG rin = path.back().first;
             const std::vector<LONG>* ps = nullptr;
             auto it = parents.find(rin);
             if (it != parents.end()) ps = &it->second;
             if (!ps || path.back().second >= ps->size()) {
-                state[rin] = 2;
+                state(rin) = 2;
                 path.pop_back();
                 continue;
             }
             const LONG p = (*ps)[path.back().second++];
-            char& s = state[p];
+            char& s = state(p);
             if (s == 1) {
                 if (!named) {
                     for (const Entry& e : m_entries)

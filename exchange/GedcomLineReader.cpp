@@ -109,8 +109,62 @@ void TrimRight(std::wstring& s)
 
 } // namespace
 
+namespace {
+
+// A tag of up to eight characters A-Z, 0-9 and '_' as one number, a
+// character a byte; 0 for any other text.
+uint64_t PackedTag(const wchar_t* text, size_t length)
+{
+    if (length == 0 || length > 8) return 0;
+    uint64_t key = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_')) return 0;
+        key = key << 8 | (uint64_t)c;
+    }
+    return key;
+}
+
+// The table's short tags by their packed form: open addressing over 1024
+// cells (under a quarter taken), so the tags of nearly every line are
+// found without a string's hash or comparison.
+class CPackedTagTable {
+public:
+    CPackedTagTable()
+    {
+        for (const TagRow& r : kTagRows) {
+            const uint64_t key = PackedTag(r.text, wcslen(r.text));
+            if (!key) continue;
+            size_t i = Slot(key);
+            while (m_keys[i] && m_keys[i] != key) i = (i + 1) & (kCells - 1);
+            m_keys[i] = key;
+            m_codes[i] = r.code;
+        }
+    }
+    // The code of a packed tag, 0 when the table has no such tag.
+    int Find(uint64_t key) const
+    {
+        for (size_t i = Slot(key);; i = (i + 1) & (kCells - 1)) {
+            if (m_keys[i] == key) return m_codes[i];
+            if (!m_keys[i]) return 0;
+        }
+    }
+
+private:
+    static const size_t kCells = 1024;
+    static size_t Slot(uint64_t key) { return (size_t)((key * 0x9E3779B97F4A7C15ull) >> 54); }
+    uint64_t m_keys[kCells] = {};
+    int m_codes[kCells] = {};
+};
+
+} // namespace
+
 int FindGedcomTag(const std::wstring& text)
 {
+    // Every row of the table is in capitals, digits and '_': a tag of that
+    // form and up to eight characters is in the packed table or nowhere.
+    static const CPackedTagTable packed;
+    if (const uint64_t key = PackedTag(text.data(), text.size())) return packed.Find(key);
     static const std::unordered_map<std::wstring, int> table = [] {
         std::unordered_map<std::wstring, int> m;
         for (const TagRow& r : kTagRows) m.emplace(r.text, r.code);
@@ -243,10 +297,15 @@ int CGedcomLineReader::NextRawLine(std::wstring& text, bool level0Only)
     if (m_pos >= n) return 0;
     const size_t start = m_pos;
     size_t end = start;
-    while (end < n) {
-        const unsigned u = unitAt(end);
-        if (u == '\r' || u == '\n') break;
-        end += unit;
+    const uint8_t* const raw = (const uint8_t*)m_bytes.data();
+    if (unit == 1) {
+        // A plain scan for the line's end, as for every unit size below.
+        while (end < n && raw[end] != '\r' && raw[end] != '\n') ++end;
+    } else {
+        // The end is a unit whose high byte is 0 and whose low byte is CR or LF.
+        const size_t low = le ? 0 : 1;
+        while (end < n && !(raw[end + 1 - low] == 0 && (raw[end + low] == '\r' || raw[end + low] == '\n')))
+            end += unit;
     }
     m_pos = end;
     if (m_pos < n) {

@@ -134,7 +134,7 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
         f.photo = &photo;
         f.startLeft = startLeft;
         f.paragraphBreaks = true;
-        g_ReportStyleFonts.currentStyle = offset > 0 ? (BYTE)m_entry->style : 0;
+        m_styleFonts.currentStyle = offset > 0 ? (BYTE)m_entry->style : 0;
         if (!RenderFlow(pDC, text, offset, f))
             return false;
     } else {
@@ -192,7 +192,7 @@ bool CAhnentafelBookReport::RenderEntry(CDC* pDC, int i, int item, int offset)
             f.photo = &spousePhoto;
             f.startLeft = spouseLeft;
             f.paragraphBreaks = true;
-            g_ReportStyleFonts.currentStyle = resumed ? (BYTE)m_entry->style : 0;
+            m_styleFonts.currentStyle = resumed ? (BYTE)m_entry->style : 0;
             if (!RenderFlow(pDC, spouse, resumed ? offset : 0, f))
                 return false;
             EndPhotoBlock(spousePhoto, spouseLeft);

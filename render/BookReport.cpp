@@ -66,19 +66,11 @@ void CBookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
     EndPage(pDC);
 }
 
-CBookReport::~CBookReport()
-{
-    if (g_ReportStyleFonts.plain && m_sets &&
-        (g_ReportStyleFonts.plain == m_sets->text.plain || g_ReportStyleFonts.plain == m_sets->notes.plain))
-        g_ReportStyleFonts = ReportStyleFonts();
-}
+CBookReport::~CBookReport() = default;
 
 void CBookReport::LoadMargins()
 {
-    m_margins[0] = GetBkRptPageLM();
-    m_margins[1] = GetBkRptPageTM();
-    m_margins[2] = GetBkRptPageRM();
-    m_margins[3] = GetBkRptPageBM();
+    LoadPageMargins(m_margins, GetBkRptPageLM, GetBkRptPageTM, GetBkRptPageRM, GetBkRptPageBM);
 }
 
 void CBookReport::ReadSettings()
@@ -121,7 +113,7 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     ReadSettings();
     m_rootRin = Run().startRIN;
     const HDC dc = pPrinterDC->m_hDC;
-    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
     const std::wstring face = BookReportFace();
     {
         const scoped::Font body(MakeFont(150, FW_NORMAL, false, FF_ROMAN, face.c_str()));
@@ -167,7 +159,6 @@ int CBookReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC
     o.comments = m_set.comments;
     o.host = CollectHost();
     const int pages = Collect(o);
-    ::SetMapMode(dc, oldMode);
     if (pages <= 0)
         FreeCollection();
     return std::max(0, pages);
@@ -327,9 +318,9 @@ int CBookReport::OutputText(CDC* pDC, int x, int y, const CString& raw)
     RtfFont f = GetRtfFontOfDC(pDC);
     int superscript = 0;
     const HGDIOBJ selected = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
-    if (g_ReportStyleFonts.small && selected == g_ReportStyleFonts.small && g_ReportStyleFonts.plain) {
+    if (m_styleFonts.small && selected == m_styleFonts.small && m_styleFonts.plain) {
         // Footnote marks: the plain font's values, raised.
-        const scoped::Select plain(pDC->m_hDC, g_ReportStyleFonts.plain);
+        const scoped::Select plain(pDC->m_hDC, m_styleFonts.plain);
         f = GetRtfFontOfDC(pDC);
         superscript = 1;
     }
@@ -496,7 +487,7 @@ void CBookReport::DrawReferenceLine(CDC* pDC, int x, const wchar_t* number, int 
     int index = 0;
     const int y = LineY();
     do {
-        index = OutputStyledText(pDC, x, y, line, index);
+        index = OutputStyledText(pDC, x, y, line, index, m_styleFonts);
     } while (index > 0);
     LoadTextStyles();
     AddRtfHangingIndent(pDC);
@@ -566,20 +557,20 @@ void CBookReport::LoadTextStyles()
 {
     if (!m_sets)
         return;
-    g_ReportStyleFonts = m_sets->text;
-    g_ReportStyleFonts.currentStyle = 0;
+    m_styleFonts = m_sets->text;
+    m_styleFonts.currentStyle = 0;
 }
 
 void CBookReport::LoadNotesStyles()
 {
     if (!m_sets)
         return;
-    g_ReportStyleFonts = m_sets->notes;
-    g_ReportStyleFonts.currentStyle = 0;
+    m_styleFonts = m_sets->notes;
+    m_styleFonts.currentStyle = 0;
 }
 
 void CBookReport::SelectCurrentStyle(CDC* pDC)
 {
-    HFONT f = StyleFont(g_ReportStyleFonts, g_ReportStyleFonts.currentStyle);
-    ::SelectObject(pDC->m_hDC, f ? f : g_ReportStyleFonts.plain);
+    HFONT f = StyleFont(m_styleFonts, m_styleFonts.currentStyle);
+    ::SelectObject(pDC->m_hDC, f ? f : m_styleFonts.plain);
 }

@@ -271,6 +271,7 @@ protected:
     Kind m_kind;
     scoped::Font m_fontTitle, m_fontHeading, m_fontBody, m_fontFooter;
     std::unique_ptr<CBookFontSets> m_sets;   // body and notes style fonts (as the collectors measure)
+    ReportStyleFonts m_styleFonts;           // the set in force: m_sets' text or notes, its style
     scoped::Pen m_pen;
     int m_bSuppressRin = 0;
     int m_nLinesLeft = 0;

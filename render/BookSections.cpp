@@ -184,11 +184,11 @@ bool CBookReport::RenderFlow(CDC* pDC, const std::wstring& text, int start, Flow
             width = f.width - (beside ? f.narrowing : 0);
         }
         width = std::max(1, width);
-        const BYTE style = g_ReportStyleFonts.currentStyle;
-        const wchar_t* end = WrapStyledText(p, measure, width, std::max(1, width / 85), &g_ReportStyleFonts);
+        const BYTE style = m_styleFonts.currentStyle;
+        const wchar_t* end = WrapStyledText(p, measure, width, std::max(1, width / 85), &m_styleFonts);
         if (stopOffset > offset && end > base + stopOffset)
             end = base + stopOffset;
-        const BYTE endStyle = g_ReportStyleFonts.currentStyle;
+        const BYTE endStyle = m_styleFonts.currentStyle;
         if (lines < f.skipLines) {
             // A source note resumed: lines printed on the page before.
             ++lines;
@@ -199,15 +199,15 @@ bool CBookReport::RenderFlow(CDC* pDC, const std::wstring& text, int start, Flow
             continue;
         }
         firstLine = false;
-        g_ReportStyleFonts.currentStyle = style;
+        m_styleFonts.currentStyle = style;
         SelectCurrentStyle(pDC);
         const CString line(std::wstring(p, (size_t)(end - p)).c_str());
         int runX = x, index = 0;
         const int y = LineY();
         do {
-            index = OutputStyledText(pDC, runX, y, line, index);
+            index = OutputStyledText(pDC, runX, y, line, index, m_styleFonts);
         } while (index > 0);
-        g_ReportStyleFonts.currentStyle = endStyle;
+        m_styleFonts.currentStyle = endStyle;
         SelectCurrentStyle(pDC);
         // In RTF a paragraph ends where the text breaks, not where the
         // printed line wraps: the word processor wraps its own lines.
@@ -300,11 +300,11 @@ bool CBookReport::RenderNotes(CDC* pDC, const std::wstring& notes, int resume, c
                 continue;   // printed on the pages before
             from = std::max(0, resume - offset);
             resumed = false;
-            g_ReportStyleFonts.currentStyle = (BYTE)(m_entry ? m_entry->style : 0);
+            m_styleFonts.currentStyle = (BYTE)(m_entry ? m_entry->style : 0);
         }
         if (!opened) {
             opened = true;
-            g_ReportStyleFonts.currentStyle = 0;
+            m_styleFonts.currentStyle = 0;
             if (embedded) {
                 Gap(pDC);
             } else {
@@ -416,7 +416,7 @@ bool CBookReport::RenderSourceNotes(CDC* pDC, int chapter, int first, int line, 
         if (!continued && !(k == first && heading) && Stops(3, chapter, k, 0))
             return false;
         // A resumed note is wrapped again from its start: the style follows the text.
-        g_ReportStyleFonts.currentStyle = 0;
+        m_styleFonts.currentStyle = 0;
         ::SelectObject(pDC->m_hDC, m_sets->notes.plain);
         if (!continued)
             OutputTabbedLine(pDC, L'r', m_xLeft, LineY(), label);

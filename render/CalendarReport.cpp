@@ -147,10 +147,7 @@ CString CCalendarReport::GetTitle() { return Str(IDS_CALENDAR_PROGRESS); }
 
 void CCalendarReport::LoadMargins()
 {
-    m_margins[0] = GetCalendarRptPageLM();
-    m_margins[1] = GetCalendarRptPageTM();
-    m_margins[2] = GetCalendarRptPageRM();
-    m_margins[3] = GetCalendarRptPageBM();
+    LoadPageMargins(m_margins, GetCalendarRptPageLM, GetCalendarRptPageTM, GetCalendarRptPageRM, GetCalendarRptPageBM);
 }
 
 int CCalendarReport::Allowance() const
@@ -226,7 +223,7 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (m_bResourcesCreated || !pDC || !pDC->m_hDC)
         return;
     const HDC dc = AttribDC(pDC);
-    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
     const ReportFontSpec title = ParseReportFont(GetFontCalTitle()), date = ParseReportFont(GetFontCalDate()),
                          days = ParseReportFont(GetFontCalDays()), text = ParseReportFont(GetFontCalText());
     m_fTitle.Reset(title.Create());
@@ -250,7 +247,6 @@ void CCalendarReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_gridLeft = m_frame.left + n;
     Measure(m_metrics, dc, (m_frame.right - m_frame.left) - 2 * n, m_gridTop - n - m_frame.bottom);
     FitDayNameFont(dc, days, m_metrics.columnWidth - 2 * kTextInsetX, m_fDays);
-    ::SetMapMode(dc, oldMode);
     m_bResourcesCreated = 1;
 }
 

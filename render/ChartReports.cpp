@@ -165,17 +165,10 @@ int CAncestryChartReport::FontPoints(int font) const
 void CAncestryChartReport::LoadMargins()
 {
     ReadForm();
-    if (m_wall) {
-        m_margins[0] = GetDescRptWCPageLM();
-        m_margins[1] = GetDescRptWCPageTM();
-        m_margins[2] = GetDescRptWCPageRM();
-        m_margins[3] = GetDescRptWCPageBM();
-    } else {
-        m_margins[0] = GetAncRptStdPageLM();
-        m_margins[1] = GetAncRptStdPageTM();
-        m_margins[2] = GetAncRptStdPageRM();
-        m_margins[3] = GetAncRptStdPageBM();
-    }
+    if (m_wall)
+        LoadPageMargins(m_margins, GetDescRptWCPageLM, GetDescRptWCPageTM, GetDescRptWCPageRM, GetDescRptWCPageBM);
+    else
+        LoadPageMargins(m_margins, GetAncRptStdPageLM, GetAncRptStdPageTM, GetAncRptStdPageRM, GetAncRptStdPageBM);
 }
 
 // ---- Collection -------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include "collect/CollectProtocol.h"
 
+#include <algorithm>
+
 CCollectedReport::CCollectedReport(UINT titleId) : m_titleId(titleId)
 {
     SetRunCollection(std::make_unique<CCollection>());
@@ -14,6 +16,29 @@ CString CCollectedReport::GetTitle()
     CString s;
     s.LoadString(m_titleId);
     return s;
+}
+
+int CCollectedReport::PagesCollected(int pages)
+{
+    if (pages <= 0)
+        FreeData();
+    return std::max(0, pages);
+}
+
+void CCollectedReport::RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT titleFont,
+                                        const std::function<void(int page)>& draw)
+{
+    if (!pDC || !pInfo)
+        return;
+    if (IsRtfMode())
+        SetRtfPageFromPrinter(pDC);
+    const HDC dc = pDC->m_hDC;
+    const int page = (int)pInfo->m_nCurPage;
+    const HGDIOBJ before = ::SelectObject(dc, titleFont);
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+    draw(page);
+    ::SelectObject(dc, before);
+    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 void CCollectedReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)

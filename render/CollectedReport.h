@@ -1,7 +1,8 @@
 // render/CollectedReport.h
 // CCollectedReport: the base of the reports whose pages are drawn from a
 // collection made before the first page (the pedigree chart, the family
-// group record, the ancestry and descendancy charts). The subclass
+// group record, the ancestry and descendancy charts, the individual summary
+// and the scrapbook). The subclass
 // collects, draws pages and frees its collection; the base gives the title
 // from its string and ends the output once: the collection is freed and
 // an RTF file, when one was asked for, written and opened. The report base
@@ -13,6 +14,8 @@
 
 #include "render/ReportFonts.h"
 #include "reports/framework/Report.h"
+
+#include <functional>
 
 class CCollectedReport : public CReport {
 public:
@@ -29,6 +32,16 @@ public:
     void FreeData() override = 0;
 
 protected:
+    // The page count of a collection just made, 0 or more: one that gave no
+    // page is freed at once, so nothing is left behind after a refusal or
+    // a cancel.
+    int PagesCollected(int pages);
+    // Draws page pInfo->m_nCurPage through draw(page) in the frame the
+    // collected pages share: the RTF page taken from the printer, the title
+    // font selected and text aligned by its top left while the page draws,
+    // the previous font back and the RTF page ended (unless last) after.
+    void RenderFramedPage(CDC* pDC, CPrintInfo* pInfo, HFONT titleFont, const std::function<void(int page)>& draw);
+
     UINT m_titleId;
 };
 

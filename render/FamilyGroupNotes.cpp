@@ -172,19 +172,8 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                 const wchar_t* next = WrapFamilyGroupLine(p, attrib, m_noteWidth, &set);
                 if (!next)
                     break;
-                int n = (int)(next - p);
-                while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n'))
-                    --n;
                 sideRules(line);
-                int x = m_leftX + 350;
-                const CString piece(std::wstring(p, (size_t)n).c_str());
-                const ReportStyleFonts saved = g_ReportStyleFonts;
-                g_ReportStyleFonts = m_styleFonts;
-                g_ReportStyleFonts.currentStyle = style;
-                SelectStyleFont(dc, style, g_ReportStyleFonts);
-                for (int index = 0; (index = OutputStyledText(pDC, x, top(line), piece, index)) > 0;) {
-                }
-                g_ReportStyleFonts = saved;
+                DrawStyledPiece(pDC, m_leftX + 350, top(line), p, WrappedLineLength(p, next), m_styleFonts, style);
                 ::SelectObject(dc, m_fNotes.Get());
                 ++line;
                 drewAny = true;
@@ -282,22 +271,9 @@ int CFamilyGroupReport::RenderNotesAndSources(CDC* pDC, const ReportPageEntry& e
                     const wchar_t* next = WrapFamilyGroupLine(p, attrib, m_noteWidth, &set);
                     if (!next)
                         break;
-                    int n = (int)(next - p);
-                    while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n'))
-                        --n;
                     sideRules(line);
                     // Draw the piece from the style in force where it begins.
-                    const BYTE after = set.currentStyle;
-                    set.currentStyle = style;
-                    SelectStyleFont(dc, style, set);
-                    int x = indent;
-                    const CString piece(std::wstring(p, (size_t)n).c_str());
-                    const ReportStyleFonts saved = g_ReportStyleFonts;
-                    g_ReportStyleFonts = set;
-                    for (int index = 0; (index = OutputStyledText(pDC, x, top(line), piece, index)) > 0;) {
-                    }
-                    g_ReportStyleFonts = saved;
-                    set.currentStyle = after;
+                    DrawStyledPiece(pDC, indent, top(line), p, WrappedLineLength(p, next), set, style);
                     ++line;
                     ++done;
                     drewAny = true;

@@ -117,17 +117,17 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
     const HDC dc = pPrinterDC->m_hDC;
-    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
     const COptions& opt = GetOptions();
-    scoped::Font bold(MakeReportFont(122, 800, false, FF_SWISS, ReportFace()));
-    HGDIOBJ before = ::SelectObject(dc, bold.Get());
-    const int w = GetStringExtent(pPrinterDC, L"33 ").cx;
-    const int noteWidth = width - w - 708;
     const ReportFontSpec notes = ParseReportFont(opt.m_fonts[kFontNotesRpt]);
     const ReportFontSpec data = ParseReportFont(opt.m_fonts[kFontFgrData]);
     const ReportFontSpec title = ParseReportFont(opt.m_fonts[kFontFgrTitle]);
-    scoped::Font notesFont(MakeReportFont(PointsToHeight(notes.points), notes.weight, notes.italic != 0, 0, notes.face));
-    scoped::Font dataFont(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
+    const scoped::Font bold(MakeReportFont(122, 800, false, FF_SWISS, ReportFace()));
+    const scoped::Font notesFont(MakeReportFont(PointsToHeight(notes.points), notes.weight, notes.italic != 0, 0, notes.face));
+    const scoped::Font dataFont(MakeReportFont(PointsToHeight(data.points), data.weight, data.italic != 0, FF_SWISS, data.face));
+    const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
+    const scoped::Select selected(dc, bold.Get());
+    const int w = GetStringExtent(pPrinterDC, L"33 ").cx;
+    const int noteWidth = width - w - 708;
     ::SelectObject(dc, dataFont.Get());
     const int dataLine = std::max(1, TextHeight(pPrinterDC));
     ::SelectObject(dc, notesFont.Get());
@@ -154,12 +154,8 @@ int CFamilyGroupReport::CollectData(CPrintInfo*, int width, int height, CDC* pPr
         o.settings = ReadFgrSettings();
         o.host = CollectHost();
         pages = CollectFamilyGroupReport(o);
-        if (pages <= 0)
-            FreeFamilyGroupCollection();
     }
-    ::SelectObject(dc, before);
-    ::SetMapMode(dc, oldMode);
-    return std::max(0, pages);
+    return PagesCollected(pages);
 }
 
 // ---- Fonts and geometry -------------------------------------------------------------------
@@ -302,16 +298,13 @@ CFamilyGroupReport::Stop CFamilyGroupReport::StopOf(const ReportPageEntry& entry
 
 void CFamilyGroupReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!pDC || !pInfo)
-        return;
-    if (IsRtfMode())
-        SetRtfPageFromPrinter(pDC);
-    const HDC dc = pDC->m_hDC;
-    const int page = (int)pInfo->m_nCurPage;
+    RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) { RenderRecordPage(pDC, pInfo, page); });
+}
+
+void CFamilyGroupReport::RenderRecordPage(CDC* pDC, CPrintInfo* pInfo, int page)
+{
     m_markerFlags = 0;
     m_suppressRin = GetFgrRptSuppressRIN();
-    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
-    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
     CString title = Str(IDS_FAMILY_GROUP_PROGRESS);
     const ReportPageEntry* entry = nullptr;
     bool draw = true;
@@ -336,8 +329,6 @@ void CFamilyGroupReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
             m_entry = nullptr;
         }
     }
-    ::SelectObject(dc, before);
-    EndRtfPageUnlessLast(pInfo, (UINT)page);
 }
 
 void CFamilyGroupReport::RenderPageCaption(CDC* pDC, int page, int pages)

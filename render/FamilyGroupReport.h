@@ -97,6 +97,9 @@ private:
 
     // ---- FamilyGroupReport.cpp ----
     void CreateFonts(CDC* pDC);
+    // One page inside the collected pages' frame: the title, then the
+    // blank form or the family's page.
+    void RenderRecordPage(CDC* pDC, CPrintInfo* pInfo, int page);
     void RenderFamilyPage(CDC* pDC, const ReportPageEntry& entry, int preview);
     void RenderBlankPage(CDC* pDC, int page);
     void RenderPageCaption(CDC* pDC, int page, int pages);

@@ -301,10 +301,10 @@ bool CListReport::PrepareCollection(CDC* pDC, int printableHeight)
 {
     if (!pDC || !pDC->m_hDC)
         return false;
-    const HDC dc = AttribDC(pDC);
-    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
-    m_lineHeight = GetLineHeight(pDC);
-    ::SetMapMode(dc, oldMode);
+    {
+        const scoped::MapMode hiEnglish(AttribDC(pDC), MM_HIENGLISH);
+        m_lineHeight = GetLineHeight(pDC);
+    }
     m_linesPerPage = ListLinesPerPage(printableHeight, m_lineHeight);
     if (m_linesPerPage < 1) {
         // keeps (5): a page of no lines would never advance.
@@ -431,6 +431,22 @@ void CListReport::NumberCell(CDC* pDC, const ListPageGeometry& g, const ListPers
         Cell(pDC, 0, g.cols.X(0, g.L), y, cells.number);
     else
         OutputColumnText(0, pDC, g.cols.X(0, g.X1 - 120) - cells.numberWidth, y, cells.number);
+}
+
+void CListReport::LifeDateHeadings(CDC* pDC, const ListPageGeometry& g, int nameColumn, int bornColumn,
+                                   int diedColumn, int bornX, int diedX)
+{
+    const CListColumnPlan& cols = g.cols;
+    const int X1 = cols.Left(nameColumn), Rn = cols.Right(nameColumn), Rb = cols.Right(bornColumn);
+    const int Rd = cols.Right(diedColumn);
+    // Row 1: only the two date columns have a first line.
+    Heading(pDC, 2, L'r', Rn, Rb, cols.X(bornColumn, bornX), g.T - 300, IDS_LSTR_BORN);
+    Heading(pDC, 3, L'r', Rb, Rd, cols.X(diedColumn, diedX), g.T - 300, IDS_LSTR_DIED);
+    EndRtfColumnLayout(pDC, false);
+    NumberHeading(pDC, g, false);
+    Heading(pDC, 1, L'l', X1, Rn, X1, g.T - 460, IDS_LSTR_NAME);
+    Heading(pDC, 2, L'r', Rn, Rb, cols.X(bornColumn, bornX + 30), g.T - 460, IDS_LSTR_CHR, L"/");
+    Heading(pDC, 3, L'r', Rb, Rd, cols.X(diedColumn, diedX + 30), g.T - 460, IDS_LSTR_BUR, L"/");
 }
 
 void CListReport::NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText)
@@ -707,23 +723,14 @@ void CListReport::PlanPersonColumns(CDC* pDC, ListPageRange range, int nameForm,
 void CListReport::PersonHeadings(CDC* pDC, const ListPageGeometry& g, UINT relatedId)
 {
     const CListColumnPlan& cols = g.cols;
-    const int R = g.R;
-    const int X1 = cols.Left(kPerName), Rn = cols.Right(kPerName), Rb = cols.Right(kPerBorn);
     const int Rc = cols.Right(kPerDied), Rf = cols.Right(kPerFamily);
     const int Xl = cols.Left(kPerLabel), Xr = cols.Left(kPerRelated);
-    // Row 1: only the two date columns have a first line.
-    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kPerBorn, R - 4350), g.T - 300, IDS_LSTR_BORN);
-    Heading(pDC, 3, L'r', Rb, Rc, cols.X(kPerDied, R - 3150), g.T - 300, IDS_LSTR_DIED);
-    EndRtfColumnLayout(pDC, false);
-    NumberHeading(pDC, g, false);
-    Heading(pDC, 1, L'l', X1, Rn, X1, g.T - 460, IDS_LSTR_NAME);
-    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kPerBorn, R - 4320), g.T - 460, IDS_LSTR_CHR, L"/");
-    Heading(pDC, 3, L'r', Rb, Rc, cols.X(kPerDied, R - 3120), g.T - 460, IDS_LSTR_BUR, L"/");
+    LifeDateHeadings(pDC, g, kPerName, kPerBorn, kPerDied, g.R - 4350, g.R - 3150);
     const CString mrin = Str(IDS_RECNUM_MRIN);
     HeadingText(pDC, 4, L'r', Rc, Rf, Rf - GetStringExtent(pDC, mrin).cx, g.T - 460, mrin);
     HeadingText(pDC, 5, L'l', Xl, Xr, Xl, g.T - 460, CString());
     // keeps (4): the last column ends at the page's right edge.
-    Heading(pDC, 6, L'l', Xr, R, Xr, g.T - 460, relatedId ? relatedId : IDS_LSTR_RELATED);
+    Heading(pDC, 6, L'l', Xr, g.R, Xr, g.T - 460, relatedId ? relatedId : IDS_LSTR_RELATED);
     EndRtfColumnLayout(pDC, false);
 }
 

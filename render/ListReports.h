@@ -245,6 +245,13 @@ protected:
     void Fill(CDC* pDC, int left, int top, int right, int bottom);
     // The column-0 headings of a person list.
     void NumberHeading(CDC* pDC, const ListPageGeometry& g, bool edgesFromText);
+    // The headings of a person list's name and life-date columns 1-3:
+    // "Born" and "Died" on the first line, then the number column, "Name",
+    // "/Chr." and "/Bur." on the second. The date headings stand at bornX
+    // and diedX where the plan has them as designed (the second line 30
+    // further right).
+    void LifeDateHeadings(CDC* pDC, const ListPageGeometry& g, int nameColumn, int bornColumn, int diedColumn,
+                          int bornX, int diedX);
 
     // ---- Measuring ----
     // The widths of texts in a font on a context, each text measured once a

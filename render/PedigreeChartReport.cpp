@@ -150,10 +150,7 @@ CPedigreeChartReport::~CPedigreeChartReport() = default;
 
 void CPedigreeChartReport::LoadMargins()
 {
-    m_margins[0] = GetPedRptPageLM();
-    m_margins[1] = GetPedRptPageTM();
-    m_margins[2] = GetPedRptPageRM();
-    m_margins[3] = GetPedRptPageBM();
+    LoadPageMargins(m_margins, GetPedRptPageLM, GetPedRptPageTM, GetPedRptPageRM, GetPedRptPageBM);
 }
 
 int CPedigreeChartReport::NumberOption() const
@@ -189,10 +186,7 @@ int CPedigreeChartReport::CollectData(CPrintInfo*, int, int height, CDC*, int)
     o.indexRowsPerPage = rows;
     o.numbering = GetPedRptChartNumType();
     o.host = CollectHost();
-    const int pages = CollectPedigreeChart(o);
-    if (pages <= 0)
-        FreePedigreeCollection();
-    return std::max(0, pages);
+    return PagesCollected(CollectPedigreeChart(o));
 }
 
 void CPedigreeChartReport::FreeData()

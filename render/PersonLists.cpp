@@ -117,16 +117,7 @@ void CUnlinkedIndividualsListReport::PlanColumns(CDC* pDC, int page, ListPageGeo
 
 void CUnlinkedIndividualsListReport::DrawHeadings(CDC* pDC, const ListPageGeometry& g)
 {
-    const CListColumnPlan& cols = g.cols;
-    const int R = g.R, X1 = cols.Left(kUnlName), Rn = cols.Right(kUnlName), Rb = cols.Right(kUnlBorn);
-    const int Rd = cols.Right(kUnlDied);
-    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kUnlBorn, R - 2000), g.T - 300, IDS_LSTR_BORN);
-    Heading(pDC, 3, L'r', Rb, Rd, cols.X(kUnlDied, R - 500), g.T - 300, IDS_LSTR_DIED);
-    EndRtfColumnLayout(pDC, false);
-    NumberHeading(pDC, g, false);
-    Heading(pDC, 1, L'l', X1, Rn, X1, g.T - 460, IDS_LSTR_NAME);
-    Heading(pDC, 2, L'r', Rn, Rb, cols.X(kUnlBorn, R - 1970), g.T - 460, IDS_LSTR_CHR, L"/");
-    Heading(pDC, 3, L'r', Rb, Rd, cols.X(kUnlDied, R - 470), g.T - 460, IDS_LSTR_BUR, L"/");
+    LifeDateHeadings(pDC, g, kUnlName, kUnlBorn, kUnlDied, g.R - 2000, g.R - 500);
     EndRtfColumnLayout(pDC, false);
 }
 

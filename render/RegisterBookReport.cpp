@@ -182,7 +182,7 @@ bool CModifiedRegisterBookReport::RenderText(CDC* pDC, const Text& t, const std:
     f.photo = &photo;
     f.startLeft = startLeft;
     f.paragraphBreaks = true;
-    g_ReportStyleFonts.currentStyle = resumed ? (BYTE)m_entry->style : 0;
+    m_styleFonts.currentStyle = resumed ? (BYTE)m_entry->style : 0;
     return RenderFlow(pDC, t.text, from, f);
 }
 

@@ -105,23 +105,17 @@ std::vector<std::unique_ptr<CMediaItem>> CScrapbookReport::LoadScrapbookPictures
 
 // ---- Protocol ------------------------------------------------------------------------------
 
-CScrapbookReport::CScrapbookReport()
+CScrapbookReport::CScrapbookReport() : CCollectedReport(IDS_SCRAP_REPORT_TITLE)
 {
     m_bRtfFlow = true;   // captions flow with their pictures in table cells (AddRtfGridRow)
-    SetRunCollection(std::make_unique<CCollection>());
     LoadMargins();
 }
 
 CScrapbookReport::~CScrapbookReport() = default;
 
-CString CScrapbookReport::GetTitle() { return Str(IDS_SCRAP_REPORT_TITLE); }
-
 void CScrapbookReport::LoadMargins()
 {
-    m_margins[0] = GetScrapRptPageLM();
-    m_margins[1] = GetScrapRptPageTM();
-    m_margins[2] = GetScrapRptPageRM();
-    m_margins[3] = GetScrapRptPageBM();
+    LoadPageMargins(m_margins, GetScrapRptPageLM, GetScrapRptPageTM, GetScrapRptPageRM, GetScrapRptPageBM);
 }
 
 int CScrapbookReport::ShouldCancel()
@@ -135,12 +129,6 @@ int CScrapbookReport::ShouldCancel()
 
 void CScrapbookReport::FreeData() { FreeScrapbookCollection(); }
 
-void CScrapbookReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
 {
     const bool list = GetScrapRptListOpt() != 0;
@@ -149,10 +137,7 @@ int CScrapbookReport::CollectData(CPrintInfo*, int, int, CDC*, int)
     if (list ? !set : rin <= 0)
         return 0;
     const int perPage = std::max(1, GetScrapRptAcross()) * std::max(1, GetScrapRptDown());
-    const int pages = CollectScrapbook(rin, perPage, set, CollectHost());
-    if (pages <= 0)
-        FreeScrapbookCollection();
-    return std::max(0, pages);
+    return PagesCollected(CollectScrapbook(rin, perPage, set, CollectHost()));
 }
 
 void CScrapbookReport::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -320,9 +305,7 @@ void CScrapbookReport::RenderWrappedLines(CDC* pDC, int limit, int lineHeight, i
         const wchar_t* next = NextBreak(pDC, p, right - left);
         if (next <= p)
             break;
-        int n = (int)(next - p);
-        while (n > 0 && (p[n - 1] == L'\r' || p[n - 1] == L'\n'))
-            --n;
+        const int n = WrappedLineLength(p, next);
         const int y = top - i * lineHeight;
         if (n > 0) {
             if (centre) {
@@ -480,14 +463,12 @@ void CScrapbookReport::AddRtfGridRow(CDC* pDC, CPrintInfo*, int32_t rin, const S
 
 void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!pDC || !pInfo)
-        return;
-    if (IsRtfMode())
-        SetRtfPageFromPrinter(pDC);
+    RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) { RenderGridPage(pDC, pInfo, page - 1); });
+}
+
+void CScrapbookReport::RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index)
+{
     const HDC dc = pDC->m_hDC;
-    const int index = (int)pInfo->m_nCurPage - 1;
-    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
-    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
     ScrapbookPage record;
     if (ReadScrapbookPage(index, record)) {
         // The title: prefix, the person's name, suffix.
@@ -579,6 +560,4 @@ void CScrapbookReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
                 }
         }
     }
-    ::SelectObject(dc, before);
-    EndRtfPageUnlessLast(pInfo, pInfo->m_nCurPage);
 }

@@ -23,7 +23,7 @@
 #define KYV_RENDER_SCRAPBOOKREPORT_H
 
 #include "base/ScopedHandles.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,20 +39,21 @@ struct ScrapbookPage {
     int measured = 0, fileNameLine = 0, captionLines = 0, descriptionLines = 0;
 };
 
-class CScrapbookReport : public CReport {
+class CScrapbookReport : public CCollectedReport {
 public:
     CScrapbookReport();
     ~CScrapbookReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int ShouldCancel() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
+    // Page index + 1 (from 0) inside the collected pages' frame: the
+    // title, the page number and the grid of cells.
+    void RenderGridPage(CDC* pDC, CPrintInfo* pInfo, int index);
     // Fills the page record's measurement from the person's pictures.
     void MeasureCells(ScrapbookPage& record, const std::vector<std::unique_ptr<CMediaItem>>& pictures, CDC* pDC);
     // Lines of the text wrapped to width in the context's current font.

@@ -46,29 +46,6 @@ CString RelationText(char letter)
     }
 }
 
-// A text drawn in styled runs from x at y (the style at its start given).
-void DrawStyledLine(CReport& report, CDC* pDC, int x, int y, const wchar_t* text, int length,
-                    const ReportStyleFonts& fonts, BYTE style)
-{
-    const ReportStyleFonts saved = g_ReportStyleFonts;
-    g_ReportStyleFonts = fonts;
-    g_ReportStyleFonts.currentStyle = style;
-    SelectStyleFont(pDC->m_hDC, style, g_ReportStyleFonts);
-    const CString piece(std::wstring(text, (size_t)std::max(0, length)).c_str());
-    for (int index = 0; (index = report.OutputStyledText(pDC, x, y, piece, index)) > 0;) {
-    }
-    g_ReportStyleFonts = saved;
-}
-
-// The line's length without the line break that ends it.
-int LineLength(const wchar_t* from, const wchar_t* to)
-{
-    int n = (int)(to - from);
-    while (n > 0 && (from[n - 1] == L'\r' || from[n - 1] == L'\n'))
-        --n;
-    return n;
-}
-
 } // namespace
 
 CString CIndividualSummaryReport::PersonName(CDC* pDC, int32_t rin, int width) const
@@ -328,7 +305,7 @@ bool CIndividualSummaryReport::RenderNotes(CDC* pDC, int& y)
     while (*p && (int)(p - base) < stopAt && Remaining(line) >= step) {
         const BYTE style = set.currentStyle;
         const wchar_t* next = WrapStyledText(p, attrib, m_W, std::max(1, m_W / 80), &set);
-        DrawStyledLine(*this, pDC, m_L, line, p, LineLength(p, next), m_styleFonts, style);
+        DrawStyledPiece(pDC, m_L, line, p, WrappedLineLength(p, next), m_styleFonts, style);
         ::SelectObject(dc, m_fBody.Get());
         line -= step;
         p = next;
@@ -395,7 +372,7 @@ void CIndividualSummaryReport::RenderSources(CDC* pDC, int y)
             if (done >= skip) {
                 if (Stopped(Point{5, k, done}) || Remaining(line) < step)
                     return;
-                DrawStyledLine(*this, pDC, xt, line, p, LineLength(p, next), m_styleFonts, style);
+                DrawStyledPiece(pDC, xt, line, p, WrappedLineLength(p, next), m_styleFonts, style);
                 ::SelectObject(dc, m_fBody.Get());
                 line -= step;
             }

@@ -37,16 +37,13 @@ int LegendReserve() { return GetFgrRptRelInd() || GetFgrRptParInd() ? kLegendRes
 
 CReport* CreateIndividualSummaryReport() { return new CIndividualSummaryReport; }
 
-CIndividualSummaryReport::CIndividualSummaryReport()
+CIndividualSummaryReport::CIndividualSummaryReport() : CCollectedReport(IDS_RPT_TITLE_SUMMARY)
 {
-    SetRunCollection(std::make_unique<CCollection>());
     LoadMargins();
     m_bRtfFlow = true;   // body text: flows as paragraphs in the RTF file
 }
 
 CIndividualSummaryReport::~CIndividualSummaryReport() = default;
-
-CString CIndividualSummaryReport::GetTitle() { return Str(IDS_RPT_TITLE_SUMMARY); }
 
 void CIndividualSummaryReport::LoadMargins()
 {
@@ -67,13 +64,6 @@ const CBitArray* CIndividualSummaryReport::ChosenIndividuals() const { return Ge
 
 void CIndividualSummaryReport::FreeData() { FreeIndividualSummaryCollection(); }
 
-void CIndividualSummaryReport::FinishOutput(CDC* pDC, CPrintInfo* pInfo)
-{
-    // Not called when a preview closes for a print started in it (state 4).
-    FreeData();
-    WriteRtfFileAndOpen(pDC, pInfo);
-}
-
 // ---- Collection ---------------------------------------------------------------------------
 
 int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CDC* pPrinterDC, int)
@@ -81,10 +71,10 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
     if (!pPrinterDC || !pPrinterDC->m_hDC)
         return 0;
     const HDC dc = pPrinterDC->m_hDC;
-    const int oldMode = ::SetMapMode(dc, MM_HIENGLISH);
+    const scoped::MapMode hiEnglish(dc, MM_HIENGLISH);
     const ReportFontSpec body = ReadBodySpec();
-    scoped::Font font(body.Create());
-    HGDIOBJ before = ::SelectObject(dc, font.Get());
+    const scoped::Font font(body.Create());
+    const scoped::Select selected(dc, font.Get());
     const int lineHeight = body.Height() * 120 / 100;
     // The first page's band: the picture's height beside or under the title.
     int band = 480;
@@ -111,11 +101,7 @@ int CIndividualSummaryReport::CollectData(CPrintInfo*, int width, int height, CD
         o.host = CollectHost();
         pages = CollectIndividualSummary(o);
     }
-    if (pages <= 0)
-        FreeIndividualSummaryCollection();
-    ::SelectObject(dc, before);
-    ::SetMapMode(dc, oldMode);
-    return std::max(0, pages);
+    return PagesCollected(pages);
 }
 
 // ---- Fonts and geometry -------------------------------------------------------------------
@@ -208,24 +194,16 @@ int CIndividualSummaryReport::GetCitationNumber(int32_t citation) const
 
 void CIndividualSummaryReport::RenderPage(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (!pDC || !pInfo)
-        return;
-    if (IsRtfMode())
-        SetRtfPageFromPrinter(pDC);
-    const HDC dc = pDC->m_hDC;
-    const int page = (int)pInfo->m_nCurPage;
-    HGDIOBJ before = ::SelectObject(dc, m_fTitle.Get());
-    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
-    const SummaryPageEntry* entry = GetSummaryPageEntry(page);
-    if (!entry) {
-        OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
-    } else {
-        m_entry = entry;
-        RenderPersonPage(pDC, pInfo, *entry);
-        m_entry = nullptr;
-    }
-    ::SelectObject(dc, before);
-    EndRtfPageUnlessLast(pInfo, (UINT)page);
+    RenderFramedPage(pDC, pInfo, m_fTitle.Get(), [&](int page) {
+        const SummaryPageEntry* entry = GetSummaryPageEntry(page);
+        if (!entry) {
+            OutputText(pDC, 0, 0, Str(IDS_CHART_NO_DATA) + L":  " + Str(IDS_CHART_NO_DATA_PAGE));
+        } else {
+            m_entry = entry;
+            RenderPersonPage(pDC, pInfo, *entry);
+            m_entry = nullptr;
+        }
+    });
 }
 
 void CIndividualSummaryReport::RenderPersonPage(CDC* pDC, CPrintInfo* pInfo, const SummaryPageEntry& entry)

@@ -31,7 +31,7 @@
 
 #include "base/ScopedHandles.h"
 #include "collect/SummaryCollect.h"
-#include "reports/framework/Report.h"
+#include "render/CollectedReport.h"
 #include "reports/framework/StyleTags.h"
 
 #include <climits>
@@ -48,19 +48,17 @@ class CUserEvent;
 // relationship or parent indicators are on (keeps (4)).
 const int kLegendReserve = 166;
 
-class CIndividualSummaryReport : public CReport {
+class CIndividualSummaryReport : public CCollectedReport {
 public:
     CIndividualSummaryReport();
     ~CIndividualSummaryReport() override;
 
-    CString GetTitle() override;
     void LoadMargins() override;
     int ShouldCancel() override;
     int CollectData(CPrintInfo* pInfo, int width, int height, CDC* pPrinterDC, int reserved) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void RenderPage(CDC* pDC, CPrintInfo* pInfo) override;
     void FreeData() override;
-    void FinishOutput(CDC* pDC, CPrintInfo* pInfo) override;
 
     // The footnote number of a citation on the current page (keeps (3)); 0
     // when the person's list does not hold it (the citation is not printed).

@@ -50,6 +50,20 @@ std::wstring Title(const RecordRef& ref)
     return std::wstring();
 }
 
+// What a new record is filled against: an object with nothing stored (no
+// texts to replace, no links), made once rather than at every add.
+const CIndividual& BlankIndividual()
+{
+    static const CIndividual blank;
+    return blank;
+}
+
+const CMarriage& BlankMarriage()
+{
+    static const CMarriage blank;
+    return blank;
+}
+
 } // namespace
 
 void CFamilyFile::EncodeDate(const CDateValue* value, uint8_t* out)
@@ -183,16 +197,12 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
     case CodeOf(kKindIndividual):
         type = kTypeIndividual;
         n = NewIndividualNumber(reuse, rec, nullptr);
-        if (n >= 1 && ind) {
-            CIndividual stored;
-            codec.FillIndividualRecord(n, *ind, stored, rec, 0);
-        }
+        if (n >= 1 && ind) codec.FillIndividualRecord(n, *ind, BlankIndividual(), rec, 0);
         break;
     case CodeOf(kKindMarriage):
         type = kTypeMarriage;
         n = NewMarriageNumber(reuse, rec, 0, 0);
         if (n >= 1 && mar) {
-            CMarriage stored;
             // A new marriage has no children yet, whatever a copied object
             // says, and its spouses are live individuals or none.
             uint8_t probe[kMaxRecordSize];
@@ -200,7 +210,7 @@ int32_t CFamilyFile::AddRecord(int kind, int reuse, RecordRef object)
                 if (*spouse != 0 && GetRecordState(kTypeIndividual, *spouse, probe) != 1) *spouse = 0;
             const int32_t firstChild = mar->m_nFirstChildLink;
             mar->m_nFirstChildLink = 0;
-            codec.FillMarriageRecord(*mar, stored, rec);
+            codec.FillMarriageRecord(*mar, BlankMarriage(), rec);
             mar->m_nFirstChildLink = firstChild;
         }
         break;

@@ -214,9 +214,14 @@ public:
     // each line through OutputText from (x, y) down by the font's height;
     // the number of lines drawn.
     int OutputWrappedTextStr(CDC* pDC, int x, int y, const RECT& rect, const CString& text);
-    // Outputs the run of a tagged text that starts at index, see Report.cpp;
-    // the index after the run's closing or opening tag, 0 at the end.
-    int OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index);
+    // Outputs the run of a tagged text that starts at index in the fonts'
+    // style in force (a tag switches the set's style and the DC's font); the
+    // index after the run's closing or opening tag, 0 at the end.
+    int OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index, ReportStyleFonts& fonts);
+    // The first length characters of a tagged text, whole, from x at y,
+    // begun in the given style of a copy of the set (the caller's set keeps
+    // its style).
+    void DrawStyledPiece(CDC* pDC, int x, int y, const wchar_t* text, int length, ReportStyleFonts fonts, BYTE style);
 
     // ---- Drawing primitives ----
     POINT MoveTo(CDC* pDC, int x, int y);

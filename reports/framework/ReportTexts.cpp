@@ -17,14 +17,14 @@
 #include <cstdlib>
 #include <vector>
 
-int CReport::OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index)
+int CReport::OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int index, ReportStyleFonts& fonts)
 {
     const HDC dc = pDC ? pDC->m_hDC : nullptr;
     const int n = text.GetLength();
     int start = index;
     for (int i = index; i < n; ++i) {
         const int code = ParseStyleTag(text, i);
-        if (code == 0 || !StyleFont(g_ReportStyleFonts, code))
+        if (code == 0 || !StyleFont(fonts, code))
             continue;
         CString run = text.Mid(start, i - start);
         if (code < 0 && run.IsEmpty() && !m_bPreview && !m_bPrintToFile)
@@ -32,13 +32,23 @@ int CReport::OutputStyledText(CDC* pDC, int& x, int y, const CString& text, int 
         OutputText(pDC, x, y, run);
         x += GetStringExtent(pDC, run).cx;
         int next = i;
-        ApplyStyleTag(dc, code, &g_ReportStyleFonts, next);
+        ApplyStyleTag(dc, code, &fonts, next);
         return next;
     }
     const CString rest = text.Mid(start);
     OutputText(pDC, x, y, rest);
     x += GetStringExtent(pDC, rest).cx;
     return 0;
+}
+
+void CReport::DrawStyledPiece(CDC* pDC, int x, int y, const wchar_t* text, int length, ReportStyleFonts fonts,
+                              BYTE style)
+{
+    const CString piece(std::wstring(text, (size_t)std::max(0, length)).c_str());
+    fonts.currentStyle = style;
+    SelectStyleFont(pDC->m_hDC, style, fonts);
+    for (int index = 0; (index = OutputStyledText(pDC, x, y, piece, index, fonts)) > 0;) {
+    }
 }
 
 void InsertSortedUnique(int number, std::vector<int>& numbers)

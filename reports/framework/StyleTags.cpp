@@ -2,8 +2,6 @@
 // See StyleTags.h.
 #include "reports/framework/StyleTags.h"
 
-ReportStyleFonts g_ReportStyleFonts;
-
 int ParseStyleTagAt(const wchar_t* p)
 {
     if (!p || *p != L'<')

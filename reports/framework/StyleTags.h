@@ -10,6 +10,8 @@
 
 #include "afx/afxwin.h"
 
+// One report's set, held by the report that draws with it (the report owns
+// or borrows its fonts) and handed to the calls that draw tagged text.
 struct ReportStyleFonts {
     HFONT plain = nullptr;    // untagged text
     HFONT italic = nullptr;   // style 1, may be null
@@ -17,9 +19,6 @@ struct ReportStyleFonts {
     HFONT small = nullptr;    // style 4, may be null
     BYTE currentStyle = 0;    // 0, 1, 2 or 4: the style in force
 };
-// The report-wide set (the caller owns its fonts).
-extern ReportStyleFonts g_ReportStyleFonts;
-
 // The style code of the tag that starts at index, 0 when none does.
 int ParseStyleTag(const CString& text, int index);
 // The same for a zero-terminated text at p (null or no "<": 0).

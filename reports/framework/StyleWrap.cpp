@@ -207,6 +207,14 @@ int AnalysisWidth(HDC dc, int width)
 
 } // namespace
 
+int WrappedLineLength(const wchar_t* from, const wchar_t* to)
+{
+    int n = (int)(to - from);
+    while (n > 0 && (from[n - 1] == L'\r' || from[n - 1] == L'\n'))
+        --n;
+    return n;
+}
+
 const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallbackCount, ReportStyleFonts* set)
 {
     if (!text || !*text)

@@ -33,6 +33,10 @@
 // ends the text.
 const wchar_t* WrapStyledText(const wchar_t* text, HDC dc, int width, int fallbackCount, ReportStyleFonts* set);
 
+// The length of the line from `from` to the next line's start `to` without
+// the line break that ends it.
+int WrappedLineLength(const wchar_t* from, const wchar_t* to);
+
 // Wraps line after line while lines are left, decrementing linesLeft per
 // line (an empty line, CR LF CR LF, is one more line); null when the whole
 // text fitted, else the rest that did not.

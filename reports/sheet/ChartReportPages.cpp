@@ -302,7 +302,7 @@ void CChartReportPage::FillDispatchValues(ReportTabValues& v)
 
 // ---- Individual summary -------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CIndividualSummaryPage, CReportTabPage)
+BEGIN_MESSAGE_MAP(CIndividualSummaryPage, CPersonOrListPage)
     ON_BN_CLICKED(IDC_SUM_LIST_OPT, OnListOpt)
     ON_BN_CLICKED(IDC_SUM_CHOOSE, OnChoose)
     ON_BN_CLICKED(IDC_SUM_NOTES, ApplyRules)
@@ -315,7 +315,9 @@ namespace {
 const wchar_t kSumSection[] = L"IndRpt";
 }
 
-CIndividualSummaryPage::CIndividualSummaryPage() : CReportTabPage(IDD_RPT_SUMMARY, 6, IDI_RPT_SUMMARY)
+CIndividualSummaryPage::CIndividualSummaryPage()
+    : CPersonOrListPage(IDD_RPT_SUMMARY, 6, IDI_RPT_SUMMARY,
+                        {IDC_SUM_LIST_OPT, IDC_SUM_START_CAPTION, IDC_SUM_START_NAME, IDC_SUM_CHOOSE})
 {
     const wchar_t* s = kSumSection;
     m_nListOpt = ReadReportInt(s, L"ListOpt");
@@ -364,42 +366,6 @@ void CIndividualSummaryPage::ApplyRules()
     EnableId(IDC_FGR_TITLE_ONLY, sources);
     EnableId(IDC_FGR_ACT_TEXT, sources && !IsChecked(IDC_FGR_TITLE_ONLY));
     EnableId(IDC_FGR_COMMENTS, sources && !IsChecked(IDC_FGR_TITLE_ONLY));
-}
-
-void CIndividualSummaryPage::ShowListTexts()
-{
-    if (!m_hWnd)
-        return;
-    if (IsChecked(IDC_SUM_LIST_OPT)) {
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_CAPTION, ListCaption());
-        CString count;
-        count.FormatMessage(LoadStringText(IDS_RPT_LIST_COUNT).c_str(), std::max(0, ListCount()));
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_NAME, count);
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_CHOOSE, LoadStringText(IDS_RPT_LIST_CHOOSE).c_str());
-    } else {
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_CAPTION, LoadStringText(IDS_RPT_SUMMARY_FOR).c_str());
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_START_NAME, m_pSheet ? (LPCWSTR)m_pSheet->m_strStartName : L"");
-        ::SetDlgItemTextW(m_hWnd, IDC_SUM_CHOOSE, LoadStringText(IDS_RPT_CHOOSE).c_str());
-    }
-}
-
-void CIndividualSummaryPage::ShowStartName() { ShowListTexts(); }
-
-void CIndividualSummaryPage::OnListOpt()
-{
-    ShowListTexts();
-    if (IsChecked(IDC_SUM_LIST_OPT))
-        OnChoose();
-}
-
-void CIndividualSummaryPage::OnChoose()
-{
-    if (!IsChecked(IDC_SUM_LIST_OPT)) {
-        ChooseStartPerson(223);
-        return;
-    }
-    if (RunPersonList(m_pSheet ? m_pSheet->m_nStartRIN : 1, false))
-        ShowListTexts();
 }
 
 void CIndividualSummaryPage::OnPhotos()

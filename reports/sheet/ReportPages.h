@@ -106,6 +106,34 @@ protected:
     static int ListCount();
 };
 
+// ---- A tab for the start person or the search list ----------------------------------------
+// The individual summary's and the scrapbook's tabs run for the start
+// person or, with their list check box, for the current search list: the
+// caption, the name field and the choose button follow that choice.
+class CPersonOrListPage : public CReportTabPage {
+public:
+    struct ListControls {
+        int listOpt;   // check box: the search list
+        int caption;   // caption above the name field
+        int name;      // the start person's name, or the list's count
+        int choose;    // button: choose the start person, or edit the list
+    };
+    CPersonOrListPage(UINT templateId, int tab, UINT iconId, const ListControls& controls);
+
+    void ShowStartName() override;
+
+protected:
+    void ShowListTexts();
+    // The list check box: a list just chosen is edited at once.
+    void OnListOpt();
+    // The choose button: the record-number dialog on the start person, or
+    // the person list over the search list.
+    void OnChoose();
+
+private:
+    const ListControls m_list;
+};
+
 // ---- Pedigree chart (tab 1, template 401) -----------------------------------------------
 class CPedigreeReportPage : public CReportTabPage {
 public:
@@ -222,7 +250,7 @@ protected:
 };
 
 // ---- Individual summary (tab 6, template 405) ----------------------------------------------
-class CIndividualSummaryPage : public CReportTabPage {
+class CIndividualSummaryPage : public CPersonOrListPage {
 public:
     CIndividualSummaryPage();
     int m_nListOpt, m_nNotes, m_nMarkedOnly, m_nSource, m_nTitleOnly, m_nActText, m_nComments;
@@ -234,15 +262,11 @@ public:
     bool TitlesButton() const override { return true; }
     bool RecordNumbersLeftOut() const override { return m_nSuppressRIN != 0; }
     const wchar_t* TitleSection() const override { return L"IndRpt"; }
-    void ShowStartName() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void ApplyRules();
-    void ShowListTexts();
-    void OnListOpt();
-    void OnChoose();
     void OnPhotos();
     DECLARE_MESSAGE_MAP()
 };
@@ -282,7 +306,7 @@ protected:
 };
 
 // ---- Scrapbook (tab 7, template 408) --------------------------------------------------------
-class CScrapbookReportPage : public CReportTabPage {
+class CScrapbookReportPage : public CPersonOrListPage {
 public:
     CScrapbookReportPage();
     int m_nListOpt, m_nCaption, m_nCapPos, m_nFN, m_nDescr, m_nBox, m_nAcross, m_nDown;
@@ -294,7 +318,6 @@ public:
     bool TitlesButton() const override { return true; }
     bool RecordNumbersLeftOut() const override;
     const wchar_t* TitleSection() const override { return L"ScrapRpt"; }
-    void ShowStartName() override;
     bool FieldsInRange() override;
     // Label 1874: the picture size of the layout.
     void ShowPictureSize();
@@ -303,9 +326,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void ApplyRules();
-    void ShowListTexts();
-    void OnListOpt();
-    void OnChoose();
     void OnBoxStyle();
     void OnSpin(int fieldId, NMHDR* pNotify, LRESULT* pResult);
     void OnAcrossSpin(NMHDR* pNotify, LRESULT* pResult);

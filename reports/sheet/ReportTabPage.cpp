@@ -1,7 +1,8 @@
 // reports/sheet/ReportTabPage.cpp
 // What every chart tab of the Reports sheet does alike: activation (the
 // sheet's buttons and icon follow the tab), leaving, Cancel and OK, the
-// margins and pictures, and the choice of the start person.
+// margins and pictures, and the choice of the start person; the tabs that
+// run for the start person or the search list (CPersonOrListPage).
 #include "reports/sheet/ReportPages.h"
 
 #include "base/CoreServices.h"
@@ -206,4 +207,47 @@ bool CReportTabPage::ChooseStartPerson(int width)
     m_pSheet->SetStartPerson(dlg.m_nNumber, width);
     ShowStartName();
     return true;
+}
+
+// ---- A tab for the start person or the search list ----------------------------------------
+
+CPersonOrListPage::CPersonOrListPage(UINT templateId, int tab, UINT iconId, const ListControls& controls)
+    : CReportTabPage(templateId, tab, iconId), m_list(controls)
+{
+}
+
+void CPersonOrListPage::ShowStartName() { ShowListTexts(); }
+
+void CPersonOrListPage::ShowListTexts()
+{
+    if (!m_hWnd)
+        return;
+    if (IsChecked(m_list.listOpt)) {
+        ::SetDlgItemTextW(m_hWnd, m_list.caption, ListCaption());
+        CString count;
+        count.FormatMessage(LoadStringText(IDS_RPT_LIST_COUNT).c_str(), std::max(0, ListCount()));
+        ::SetDlgItemTextW(m_hWnd, m_list.name, count);
+        ::SetDlgItemTextW(m_hWnd, m_list.choose, LoadStringText(IDS_RPT_LIST_CHOOSE).c_str());
+    } else {
+        ::SetDlgItemTextW(m_hWnd, m_list.caption, LoadStringText(IDS_RPT_SUMMARY_FOR).c_str());
+        ::SetDlgItemTextW(m_hWnd, m_list.name, m_pSheet ? (LPCWSTR)m_pSheet->m_strStartName : L"");
+        ::SetDlgItemTextW(m_hWnd, m_list.choose, LoadStringText(IDS_RPT_CHOOSE).c_str());
+    }
+}
+
+void CPersonOrListPage::OnListOpt()
+{
+    ShowListTexts();
+    if (IsChecked(m_list.listOpt))
+        OnChoose();
+}
+
+void CPersonOrListPage::OnChoose()
+{
+    if (!IsChecked(m_list.listOpt)) {
+        ChooseStartPerson(223);
+        return;
+    }
+    if (RunPersonList(m_pSheet ? m_pSheet->m_nStartRIN : 1, false))
+        ShowListTexts();
 }

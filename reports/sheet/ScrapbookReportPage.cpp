@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <commctrl.h>
 
-BEGIN_MESSAGE_MAP(CScrapbookReportPage, CReportTabPage)
+BEGIN_MESSAGE_MAP(CScrapbookReportPage, CPersonOrListPage)
     ON_BN_CLICKED(IDC_SB_LIST_OPT, OnListOpt)
     ON_BN_CLICKED(IDC_SB_CHOOSE, OnChoose)
     ON_BN_CLICKED(IDC_SB_CAPTIONS, ApplyRules)
@@ -31,7 +31,8 @@ const wchar_t kScrapSection[] = L"ScrapRpt";
 const int kMostPictures = 99;   // across and down
 }
 
-CScrapbookReportPage::CScrapbookReportPage() : CReportTabPage(IDD_RPT_SCRAPBOOK, 7, IDI_RPT_SCRAPBOOK)
+CScrapbookReportPage::CScrapbookReportPage()
+    : CPersonOrListPage(IDD_RPT_SCRAPBOOK, 7, IDI_RPT_SCRAPBOOK, {IDC_SB_LIST_OPT, IDC_SB_CAPTION, IDC_SB_NAME, IDC_SB_CHOOSE})
 {
     const wchar_t* s = kScrapSection;
     m_nListOpt = ReadReportInt(s, L"ListOpt");
@@ -106,42 +107,6 @@ void CScrapbookReportPage::ApplyRules()
 {
     EnableId(IDC_SB_BOX_STYLE, IsChecked(IDC_SB_BOX));
     EnableIds(IDC_SB_CAP_POS0, IDC_SB_CAP_POS1, IsChecked(IDC_SB_CAPTIONS));
-}
-
-void CScrapbookReportPage::ShowListTexts()
-{
-    if (!m_hWnd)
-        return;
-    if (IsChecked(IDC_SB_LIST_OPT)) {
-        ::SetDlgItemTextW(m_hWnd, IDC_SB_CAPTION, ListCaption());
-        CString count;
-        count.FormatMessage(LoadStringText(IDS_RPT_LIST_COUNT).c_str(), std::max(0, ListCount()));
-        ::SetDlgItemTextW(m_hWnd, IDC_SB_NAME, count);
-        ::SetDlgItemTextW(m_hWnd, IDC_SB_CHOOSE, LoadStringText(IDS_RPT_LIST_CHOOSE).c_str());
-    } else {
-        ::SetDlgItemTextW(m_hWnd, IDC_SB_CAPTION, LoadStringText(IDS_RPT_SUMMARY_FOR).c_str());
-        ::SetDlgItemTextW(m_hWnd, IDC_SB_NAME, m_pSheet ? (LPCWSTR)m_pSheet->m_strStartName : L"");
-        ::SetDlgItemTextW(m_hWnd, IDC_SB_CHOOSE, LoadStringText(IDS_RPT_CHOOSE).c_str());
-    }
-}
-
-void CScrapbookReportPage::ShowStartName() { ShowListTexts(); }
-
-void CScrapbookReportPage::OnListOpt()
-{
-    ShowListTexts();
-    if (IsChecked(IDC_SB_LIST_OPT))
-        OnChoose();
-}
-
-void CScrapbookReportPage::OnChoose()
-{
-    if (!IsChecked(IDC_SB_LIST_OPT)) {
-        ChooseStartPerson(223);
-        return;
-    }
-    if (RunPersonList(m_pSheet ? m_pSheet->m_nStartRIN : 1, false))
-        ShowListTexts();
 }
 
 void CScrapbookReportPage::OnBoxStyle() { RunChartBoxStyle(this, kScrapSection); }

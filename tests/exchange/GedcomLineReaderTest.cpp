@@ -242,3 +242,26 @@ TEST(GedcomLineReader, TheNextVolumeOnARemovableDiskIsAskedFor)
     }
     SetGedcomDriveTypeFn(old);
 }
+
+TEST(GedcomLineReader, FindsTagCodesInEveryWrittenForm)
+{
+    const struct {
+        const wchar_t* tag;
+        int code;
+        const char* why;
+    } cases[] = {
+        {L"NAME", kTagName, "a four-letter tag"},
+        {L"CHR", kTagChr, "a three-letter tag"},
+        {L"_UID", kTagUid, "an underscore tag"},
+        {L"ADDRESS1", kTagAdr1, "eight characters, with a digit"},
+        {L"NAME_PREFIX", kTagNpfx, "a long name past eight characters"},
+        {L"CONCATENATION", kTagConc, "a long name"},
+        {L"name", kTagName, "small letters"},
+        {L"Birth", kTagBirt, "mixed case of a long name"},
+        {L"NAMEX", 0, "a tag the table does not have"},
+        {L"NAM", 0, "a start of a tag"},
+        {L"N AME", 0, "a blank inside"},
+        {L"", 0, "nothing"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindGedcomTag(c.tag), c.code) << c.why;
+}

@@ -118,11 +118,11 @@ private:
         OutputText(pDC, 750, -750, L"Descendants of Jean Lef\x00E8vre");
         // Styled text: italic and bold runs through the style tags.
         ::SelectObject(dc, f.latin);
-        g_ReportStyleFonts = ReportStyleFonts{f.latin, f.italic, f.bold, nullptr, 0};
+        ReportStyleFonts fonts{f.latin, f.italic, f.bold, nullptr, 0};
         const CString styled = L"Born in <I>Lyon</I>, married <B>1898</B> in Gen\x00E8ve.";
         int x = 750, index = 0;
         do {
-            index = OutputStyledText(pDC, x, -1150, styled, index);
+            index = OutputStyledText(pDC, x, -1150, styled, index, fonts);
         } while (index > 0);
         ::SelectObject(dc, f.latin);
         int y = -1600;
