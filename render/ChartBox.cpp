@@ -182,7 +182,9 @@ void DrawChartBoxShape(CReport* report, CDC* pDC, int left, int top, int right, 
     const int gap = DevLength(dc, u.gap, false);
     const int gapV = DevLength(dc, u.gap, true);
     const int offX = DevLength(dc, u.shadow, false), offY = DevLength(dc, u.shadow, true);
-    const int inset = corner == kCornerSquare ? u.insetSquare : corner == kCornerRounded ? u.insetRounded : 0;
+    // A notched box's text keeps the rounded box's inset too: the corner
+    // of its text rectangle would otherwise lie on the notch's curve.
+    const int inset = corner == kCornerSquare ? u.insetSquare : u.insetRounded;
     const int insetX = DevLength(dc, inset, false), insetY = DevLength(dc, inset, true);
     const int radiusDev = radius > 0 ? DevLength(dc, radius, true) : 0;
 
@@ -243,6 +245,24 @@ void DrawChartBoxShape(CReport* report, CDC* pDC, int left, int top, int right, 
     if (dc)
         ::DPtoLP(dc, q, 2);
     *textRect = RECT{q[0].x, q[0].y, q[1].x, q[1].y};
+}
+
+std::wstring ChartBoxCellWords(int line, int shadow, int shadeColor)
+{
+    // Twips as printed: the thin pen about half a point, the thick one
+    // 0.01 inch; a double line two thin ones.
+    const wchar_t* style = line == kLineThick ? L"\\brdrs\\brdrw15" : line == kLineDouble ? L"\\brdrdb\\brdrw10"
+                                                                                         : L"\\brdrs\\brdrw10";
+    std::wstring words;
+    for (const wchar_t* side : {L"\\clbrdrl", L"\\clbrdrt", L"\\clbrdrr", L"\\clbrdrb"}) {
+        words += side;
+        words += style;
+        if (shadow)
+            words += L"\\brdrsh";
+    }
+    if (shadeColor > 0)
+        words += L"\\clcbpat" + std::to_wstring(shadeColor);
+    return words;
 }
 
 // ---- Box sizes ------------------------------------------------------------------------
@@ -326,12 +346,8 @@ ChartBoxLayout ComputeChartBoxLayout(const ChartBoxSettings& s, int printableWid
             const ChartBoxRadii r = ComputeChartBoxRadii(0, width - 1, U, 0, s.boxCorner);
             // r and c of the width: rh and its corner offset.
             const int c = (int)std::sqrt((double)r.rh * r.rh / 2);
-            if (s.boxCorner == kCornerRounded) {
-                allowance += k(40);
-                width -= 2 * (r.rh - c) + k(40);
-            } else {
-                width -= 2 * c;
-            }
+            allowance += k(40);   // both text insets (DrawChartBoxShape)
+            width -= (s.boxCorner == kCornerRounded ? 2 * (r.rh - c) : 2 * c) + k(40);
         } else {
             allowance += k(100);
             width -= k(100);

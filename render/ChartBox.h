@@ -54,6 +54,12 @@ void DrawChartBoxShape(CReport* report, CDC* pDC, int left, int top, int right, 
                        int shadow, int shade, int radius, HPEN pen, RECT* textRect, int draw, HBRUSH shadeBrush,
                        HBRUSH shadowBrush, int lowRes, int forcePen);
 
+// The RTF words that frame a table cell as a chart box of the line style
+// (thin, thick or double border on each side, shadowed with shadow) and
+// shaded in the RTF colour shadeColor (0: no shading). A word processor's
+// cell has square corners: the corner style stays the printed page's.
+std::wstring ChartBoxCellWords(int line, int shadow, int shadeColor);
+
 // ---- Box sizes of the wall charts ------------------------------------------------------
 
 // The wall-chart settings of one chart section (AncRpt or DescRpt).

@@ -383,9 +383,11 @@ void CScrapbookReport::AddRtfGridRow(CDC* pDC, CPrintInfo*, int32_t rin, const S
     std::wstring row = L"\\trowd\\trgaph" + std::to_wstring(inset) + L"\\trleft" + std::to_wstring(left) +
                        L"\\trrh-" + std::to_wstring(height) + L"\\trkeep";
     int right = left;
-    const std::wstring border = m_box ? L"\\clbrdrl\\brdrs\\brdrw15\\clbrdrt\\brdrs\\brdrw15"
-                                        L"\\clbrdrr\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
-                                      : L"";
+    // Framed cells in the printed boxes' line, shadow and shading.
+    const std::wstring border =
+        m_box ? ChartBoxCellWords(m_boxLine, m_boxShadow,
+                                  m_boxShade ? out->GetColorIndex(GetReportsWallShadeColor()) : 0)
+              : L"";
     for (int c = 0; c < m_across; ++c) {
         if (c > 0) {
             right += gap;

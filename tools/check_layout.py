@@ -47,6 +47,7 @@ class Page:
         self.chars = []      # (x0, y0, x1, y1, text)
         self.segments = []   # (x0, y0, x1, y1)
         self.shapes = []     # (x0, y0, x1, y1): every drawn path's extent
+        self.fills = []      # (x0, y0, x1, y1): filled areas with no line round them
 
 
 def read_pages(pdf):
@@ -67,6 +68,7 @@ def read_pages(pdf):
             if isinstance(item, (LTLine, LTRect, LTCurve)):
                 page.shapes.append(flip(item.bbox))
                 if not getattr(item, "stroke", True) and isinstance(item, LTRect):
+                    page.fills.append(flip(item.bbox))
                     return   # a filled area: no line is drawn round it
                 pts = [(p[0] - x0, top - p[1]) for p in getattr(item, "pts", [])]
                 if isinstance(item, LTRect) or len(pts) < 2:

@@ -5,8 +5,8 @@
                                 and footer text and the texts held in frames
 
 read(path) gives a dict:
-  body    - the text a reader sees in the flow, paragraphs ending in "\\n",
-            tabs as "\\t" (hidden text, index entries, field instructions,
+  body    - the text a reader sees in the flow, paragraphs and table
+            cells ending in "\\n", tabs as "\\t" (hidden text, index entries, field instructions,
             pictures, shapes, font and colour tables are left out);
   header, footer - the page header's and footer's text (a printed page
             repeats them on every page; the page-number field gives no
@@ -82,7 +82,7 @@ def read(path):
             star = False
             if w in MARGINS:
                 where = MARGINS[w]
-            elif w == "par":
+            elif w in ("par", "cell", "nestcell"):
                 emit("\n")
                 end_paragraph()
             elif w == "pard":

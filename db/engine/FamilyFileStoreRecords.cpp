@@ -22,9 +22,11 @@
 #include "db/engine/ListedState.h"
 
 #include <objbase.h>
+#include <bcrypt.h>
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -42,11 +44,36 @@ bool AllZero(const uint8_t* p, int n)
     return true;
 }
 
+// Random (version 4) ids, the system's random bytes drawn for 256 ids at a
+// time: a new record is written far more often than one call for its 16
+// bytes is worth. Each id is used once; where the system gives no random
+// bytes, CoCreateGuid makes the id.
+bool NextRandomGuid(GUID& g)
+{
+    static std::mutex lock;
+    static uint8_t pool[256 * 16];
+    static size_t used = sizeof pool;
+    std::lock_guard<std::mutex> hold(lock);
+    if (used == sizeof pool) {
+        if (BCryptGenRandom(nullptr, pool, (ULONG)sizeof pool, BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0) return false;
+        used = 0;
+    }
+    const uint8_t* b = pool + used;
+    g.Data1 = le::GetU32LE(b);
+    g.Data2 = le::GetU16LE(b + 4);
+    g.Data3 = (uint16_t)((le::GetU16LE(b + 6) & 0x0FFF) | 0x4000);   // version 4: random
+    memcpy(g.Data4, b + 8, 8);
+    g.Data4[0] = (uint8_t)((g.Data4[0] & 0x3F) | 0x80);             // the standard variant
+    memset(pool + used, 0, 16);
+    used += 16;
+    return true;
+}
+
 // A new unique id, stored field by field in little-endian order.
 void PutNewGuid(uint8_t* p)
 {
     GUID g = {};
-    CoCreateGuid(&g);
+    if (!NextRandomGuid(g)) CoCreateGuid(&g);
     le::PutU32LE(p, g.Data1);
     le::PutU16LE(p + 4, g.Data2);
     le::PutU16LE(p + 6, g.Data3);

@@ -28,7 +28,8 @@
 //      loaded is told once per individual, however many pages show it.
 //  (8) a report whose texts flow (m_bRtfFlow) writes no text in a frame:
 //      a page's texts become paragraphs in reading order, top to bottom
-//      and left to right, each word once; only pictures keep a position;
+//      and left to right (a ruled table's row cell by cell), each word
+//      once; only pictures keep a position;
 //  (9) a report that collects owns its collection (CollectRun.h): every
 //      print hook makes it the active one while the hook runs, so a
 //      collector never sees another run's, and it goes with the report.
@@ -260,9 +261,11 @@ public:
     // it when they are made: in RTF mode their page's texts
     // then flow as paragraphs (keeps (8)), one paragraph per printed line,
     // the runs of a line joined where they touch and tabbed to their
-    // places where they stand apart; rules become one-point ruled
-    // paragraphs; pictures stay framed at their places, written before the
-    // line they stand beside. The word processor reflows the text. The
+    // places where they stand apart; where vertical lines or fills rule
+    // the page as a table, its rows become table rows whose cells hold
+    // their texts' lines, with the printed borders and fills; other rules
+    // become one-point ruled paragraphs; pictures stay framed at their
+    // places, written before the line they stand beside. The word processor reflows the text. The
     // scrapbook sets it too and writes its cells as table rows itself.
     // Charts and forms keep every text at its place on the page.
     bool m_bRtfFlow = false;

@@ -9,12 +9,23 @@
 // one before it ends is joined to it, one a little apart gets a blank, and
 // one farther away gets a tab to a stop at its place. The space above a
 // line is the space the printed page leaves above it, so a flowed page
-// takes about the height of the printed one. Horizontal rules (lines and
-// the top and bottom edges of outlined rectangles) become one-point
-// paragraphs with a bottom border, in their place between the lines;
-// pictures keep their frames and are written before the line they stand
-// beside. Vertical lines, arcs and fills have no place in a flow and are
-// left out.
+// takes about the height of the printed one.
+// Where the page is ruled as a table (two or more vertical lines, or the
+// sides of a filled area, span the same height) that height becomes table
+// rows: a row from one horizontal edge to the next (a vertical line's end
+// or a horizontal rule), a cell between two vertical lines, with the
+// printed lines as its borders and the printed fill as its shading; a
+// cell holds the printed lines of its texts as paragraphs, each exactly
+// as high as printed, so a caption stays in the cell of its value and the
+// row keeps its printed height. Texts beside the ruled columns get
+// cells without borders.
+// Elsewhere horizontal rules (lines and the top and bottom edges of
+// outlined rectangles) become one-point paragraphs with a bottom border,
+// in their place between the lines; pictures keep their frames and are
+// written before the line or row they stand beside. Arcs, slanted lines
+// and vertical lines outside a table have no place in a flow and are left
+// out.
+// Units: twips from the paper's top-left corner.
 #include "reports/framework/Report.h"
 
 #include "reports/rtf/RTFImage.h"
@@ -25,24 +36,55 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
+using FlowRun = CReport::FlowRun;
+
+const LONG kNear = 20;   // twips: edges this close are one edge
+
 struct Rule {
     LONG y = 0, left = 0, right = 0, width = 0;
+    bool inTable = false;   // written as a cell border
+};
+
+// A vertical line, or a side of a filled area (width 0: no border).
+struct Edge {
+    LONG x = 0, top = 0, bottom = 0, width = 0;
+};
+
+struct Fill {
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    COLORREF color = 0;
 };
 
 struct Line {
     LONG top = 0, bottom = 0;     // the union of the runs' heights
-    std::vector<CReport::FlowRun*> runs;
+    std::vector<FlowRun*> runs;
+};
+
+struct Cell {
+    LONG left = 0, right = 0;                       // twips from the paper's left edge
+    LONG leftBorder = 0, rightBorder = 0, topBorder = 0, bottomBorder = 0;   // widths, 0 = none
+    const Fill* fill = nullptr;                     // the printed fill behind the cell, if any
+    std::vector<FlowRun*> runs;
+};
+
+// One table row: the height between two horizontal edges where vertical
+// lines stand.
+struct Band {
+    LONG top = 0, bottom = 0;
+    std::vector<Cell> cells;      // left to right
+    std::vector<FlowRun*> before, after;   // texts left and right of the ruled cells
 };
 
 // What the flow writes, in page order: pictures before rules before lines
-// that begin at the same height.
+// and rows that begin at the same height.
 struct Item {
     LONG key = 0;
-    int kind = 0;        // 0 picture, 1 rule, 2 line
+    int kind = 0;        // 0 picture, 1 rule, 2 line, 3 table row
     size_t index = 0;
 };
 
@@ -61,7 +103,196 @@ void AddRule(std::vector<Rule>& rules, LONG y, LONG x1, LONG x2, LONG width)
             return;
         }
     }
-    rules.push_back(Rule{y, left, right, width});
+    rules.push_back(Rule{y, left, right, width, false});
+}
+
+void AddEdge(std::vector<Edge>& edges, LONG x, LONG y1, LONG y2, LONG width)
+{
+    const LONG top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (bottom - top >= 40)   // shorter: a tick or a mark, not a side of a cell
+        edges.push_back(Edge{x, top, bottom, width});
+}
+
+// Sorted values with those closer than kNear to the one before taken as one.
+std::vector<LONG> Distinct(std::vector<LONG> values)
+{
+    std::sort(values.begin(), values.end());
+    std::vector<LONG> out;
+    for (LONG v : values)
+        if (out.empty() || v - out.back() > kNear)
+            out.push_back(v);
+    return out;
+}
+
+// The runs as printed lines, top to bottom; in each the runs left to right.
+std::vector<Line> GroupLines(std::vector<FlowRun*> order)
+{
+    std::stable_sort(order.begin(), order.end(),
+                     [](const FlowRun* a, const FlowRun* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
+    std::vector<Line> lines;
+    for (FlowRun* r : order) {
+        if (!lines.empty()) {
+            Line& l = lines.back();
+            const LONG overlap = std::min(l.bottom, r->y + r->cy) - std::max(l.top, r->y);
+            if (overlap * 3 >= std::min(l.bottom - l.top, r->cy)) {
+                l.runs.push_back(r);
+                l.top = std::min(l.top, r->y);
+                l.bottom = std::max(l.bottom, r->y + r->cy);
+                continue;
+            }
+        }
+        Line l;
+        l.top = r->y;
+        l.bottom = r->y + r->cy;
+        l.runs.push_back(r);
+        lines.push_back(std::move(l));
+    }
+    for (Line& l : lines)
+        std::stable_sort(l.runs.begin(), l.runs.end(), [](const FlowRun* a, const FlowRun* b) { return a->x < b->x; });
+    return lines;
+}
+
+// A printed line's runs as the texts of one paragraph: joined where they
+// touch, a blank between runs a little apart, a tab to a stop at its place
+// (from `origin`, twips) between runs farther apart. The stops and the
+// size of the last run (half-points) come back with them.
+std::vector<CRTFObject*> TakeLineRuns(const Line& line, LONG origin, std::wstring& stops, int& size)
+{
+    std::vector<CRTFObject*> texts;
+    const FlowRun* first = line.runs.front();
+    LONG end = first->x;   // where the line's text so far ends
+    wchar_t buf[32];
+    for (FlowRun* r : line.runs) {
+        CString text = r->text->GetText();
+        const LONG gap = r->x - end;
+        if (r != first && gap > r->cy) {
+            swprintf(buf, 32, L"%ld|l ", (long)(r->x - origin));
+            stops += buf;
+            text = L"\t" + text;
+        } else if (r != first && gap > r->cy / 6 && !text.IsEmpty() && text[0] != L' ') {
+            text = L" " + text;
+        }
+        r->text->SetText(text);
+        end = std::max(end, r->x + r->cx);
+        size = (int)r->text->m_nSize;
+        texts.push_back(r->text.release());
+    }
+    return texts;
+}
+
+// The table rows of the page: between each two neighbouring horizontal
+// edges (ends of vertical lines, horizontal rules) where two or more
+// vertical edges span the whole height, a row of cells between them. The
+// rules at a row's top or bottom become its cells' borders (marked
+// inTable), the fills behind a cell its shading.
+std::vector<Band> FindBands(const std::vector<Edge>& edges, std::vector<Rule>& rules, const std::vector<Fill>& fills)
+{
+    std::vector<LONG> ys;
+    for (const Edge& e : edges) {
+        ys.push_back(e.top);
+        ys.push_back(e.bottom);
+    }
+    for (const Rule& r : rules)
+        ys.push_back(r.y);
+    ys = Distinct(std::move(ys));
+    std::vector<Band> bands;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        Band band;
+        band.top = ys[i];
+        band.bottom = ys[i + 1];
+        if (band.bottom - band.top < 40)
+            continue;
+        std::vector<LONG> xs;
+        for (const Edge& e : edges)
+            if (e.top <= band.top + kNear && e.bottom >= band.bottom - kNear)
+                xs.push_back(e.x);
+        xs = Distinct(std::move(xs));
+        if (xs.size() < 2)
+            continue;
+        // The border of an edge: the widest line drawn there.
+        auto width = [&](LONG x) {
+            LONG w = 0;
+            for (const Edge& e : edges)
+                if (std::abs(e.x - x) <= kNear && e.top <= band.top + kNear && e.bottom >= band.bottom - kNear)
+                    w = std::max(w, e.width);
+            return w;
+        };
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            Cell c;
+            c.left = xs[k];
+            c.right = xs[k + 1];
+            c.leftBorder = width(c.left);
+            c.rightBorder = width(c.right);
+            const LONG mx = (c.left + c.right) / 2, my = (band.top + band.bottom) / 2;
+            for (const Fill& f : fills)
+                if (f.left <= mx && mx <= f.right && f.top <= my && my <= f.bottom)
+                    c.fill = &f;
+            band.cells.push_back(std::move(c));
+        }
+        for (Rule& r : rules) {
+            for (Cell& c : band.cells) {
+                if (r.left > (c.left + c.right) / 2 || r.right < (c.left + c.right) / 2)
+                    continue;
+                const LONG width = std::max<LONG>(10, r.width);   // a hairline pen: the thinnest border
+                if (std::abs(r.y - band.top) <= kNear)
+                    c.topBorder = std::max(c.topBorder, width), r.inTable = true;
+                else if (std::abs(r.y - band.bottom) <= kNear)
+                    c.bottomBorder = std::max(c.bottomBorder, width), r.inTable = true;
+            }
+        }
+        bands.push_back(std::move(band));
+    }
+    return bands;
+}
+
+// Puts the run into the row whose height holds its middle, in the cell
+// that holds its start, or among the texts before or after the ruled
+// cells. False when no row holds it.
+bool PlaceInBand(std::vector<Band>& bands, FlowRun* r)
+{
+    const LONG middle = r->y + r->cy / 2;
+    for (Band& band : bands) {
+        if (middle < band.top || middle >= band.bottom)
+            continue;
+        if (r->x < band.cells.front().left - kNear) {
+            band.before.push_back(r);
+            return true;
+        }
+        for (Cell& c : band.cells) {
+            if (r->x < c.right - kNear) {
+                c.runs.push_back(r);
+                return true;
+            }
+        }
+        band.after.push_back(r);
+        return true;
+    }
+    return false;
+}
+
+// Gives the texts before and after a row's ruled cells a cell of their own
+// without borders: from the text's edge of the paper (or the text, where it
+// stands in the margin) to the ruled cells.
+void AddMarginCells(Band& band, LONG textLeft, LONG textRight)
+{
+    if (!band.before.empty()) {
+        Cell c;
+        c.right = band.cells.front().left;
+        c.left = std::min(textLeft, c.right - 20);
+        for (const FlowRun* r : band.before)
+            c.left = std::min(c.left, r->x);
+        c.runs = std::move(band.before);
+        band.cells.insert(band.cells.begin(), std::move(c));
+    }
+    if (!band.after.empty()) {
+        Cell c;
+        c.left = band.cells.back().right;
+        c.right = std::max(textRight, c.left + 20);
+        for (const FlowRun* r : band.after)
+            c.right = std::max(c.right, r->x + r->cx);
+        c.runs = std::move(band.after);
+        band.cells.push_back(std::move(c));
+    }
 }
 
 } // namespace
@@ -96,19 +327,34 @@ void CReport::FlowPageToOutput()
     const LONG textRight = out->m_nPaperWidth - out->m_nMarginRight;
 
     std::vector<Rule> rules;
+    std::vector<Edge> edges;
+    std::vector<Fill> fills;
     for (CRTFObject* o = m_pageDrawing.GetFirstChild(); o; o = m_pageDrawing.GetNextChild()) {
         const std::unique_ptr<CRTFObject> owned(o);
         if (auto* line = dynamic_cast<CRTFLine*>(o)) {
             if (line->m_y1 == line->m_y2)
                 AddRule(rules, line->m_y1, line->m_x1, line->m_x2, line->m_nWidth);
+            else if (line->m_x1 == line->m_x2)
+                AddEdge(edges, line->m_x1, line->m_y1, line->m_y2, std::max<LONG>(10, line->m_nWidth));
         } else if (auto* rect = dynamic_cast<CRTFRectangle*>(o)) {
+            const LONG top = std::min(rect->m_top, rect->m_bottom), bottom = std::max(rect->m_top, rect->m_bottom);
+            const LONG left = std::min(rect->m_left, rect->m_right), right = std::max(rect->m_left, rect->m_right);
+            const bool filled = rect->m_bFilled && (COLORREF)rect->m_fillColor != RGB(255, 255, 255);
             if (rect->m_bLine) {
-                AddRule(rules, std::min(rect->m_top, rect->m_bottom), rect->m_left, rect->m_right, rect->m_nWidth);
-                AddRule(rules, std::max(rect->m_top, rect->m_bottom), rect->m_left, rect->m_right, rect->m_nWidth);
+                AddRule(rules, top, left, right, rect->m_nWidth);
+                AddRule(rules, bottom, left, right, rect->m_nWidth);
             }
+            if (rect->m_bLine || filled) {
+                const LONG width = rect->m_bLine ? std::max<LONG>(10, rect->m_nWidth) : 0;
+                AddEdge(edges, left, top, bottom, width);
+                AddEdge(edges, right, top, bottom, width);
+            }
+            if (filled)
+                fills.push_back(Fill{left, top, right, bottom, (COLORREF)rect->m_fillColor});
         }
     }
     m_pageDrawing.RemoveAllChildren();
+    std::vector<Band> bands = FindBands(edges, rules, fills);
 
     std::vector<std::unique_ptr<CRTFObject>> pictures;
     std::vector<Item> items;
@@ -119,36 +365,20 @@ void CReport::FlowPageToOutput()
     }
     m_pagePictures.RemoveAllChildren();
     for (size_t i = 0; i < rules.size(); ++i)
-        items.push_back(Item{rules[i].y, 1, i});
+        if (!rules[i].inTable)
+            items.push_back(Item{rules[i].y, 1, i});
 
-    // The printed lines, top to bottom; in each the runs left to right.
+    // The runs in table rows go to their cells; the others are printed lines.
     std::vector<FlowRun*> order;
     for (FlowRun& r : m_flowRuns)
-        order.push_back(&r);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const FlowRun* a, const FlowRun* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
-    std::vector<Line> lines;
-    for (FlowRun* r : order) {
-        if (!lines.empty()) {
-            Line& l = lines.back();
-            const LONG overlap = std::min(l.bottom, r->y + r->cy) - std::max(l.top, r->y);
-            if (overlap * 3 >= std::min(l.bottom - l.top, r->cy)) {
-                l.runs.push_back(r);
-                l.top = std::min(l.top, r->y);
-                l.bottom = std::max(l.bottom, r->y + r->cy);
-                continue;
-            }
-        }
-        Line l;
-        l.top = r->y;
-        l.bottom = r->y + r->cy;
-        l.runs.push_back(r);
-        lines.push_back(std::move(l));
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::stable_sort(lines[i].runs.begin(), lines[i].runs.end(),
-                         [](const FlowRun* a, const FlowRun* b) { return a->x < b->x; });
+        if (!PlaceInBand(bands, &r))
+            order.push_back(&r);
+    const std::vector<Line> lines = GroupLines(std::move(order));
+    for (size_t i = 0; i < lines.size(); ++i)
         items.push_back(Item{lines[i].top, 2, i});
+    for (size_t i = 0; i < bands.size(); ++i) {
+        AddMarginCells(bands[i], marginLeft, textRight);
+        items.push_back(Item{bands[i].top, 3, i});
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.kind < b.kind; });
@@ -169,29 +399,73 @@ void CReport::FlowPageToOutput()
             above = std::max(above, r.y);
             continue;
         }
+        if (item.kind == 3) {
+            const Band& band = bands[item.index];
+            // The space the printed page leaves above the row: an empty
+            // paragraph of exactly that height.
+            if (band.top - above > 40) {
+                swprintf(buf, 160, L"\\pard\\sl-%ld\\slmult0{\\fs2\\par}\r\n", (long)(band.top - above));
+                out->AddChild(new CRTFCode(buf));
+            }
+            // The row: as high as printed at least, its cells at the
+            // printed places with the printed borders and fills.
+            swprintf(buf, 160, L"\\trowd\\trgaph0\\trleft%ld\\trrh%ld", (long)(band.cells.front().left - marginLeft),
+                     (long)(band.bottom - band.top));
+            std::wstring row = buf;
+            for (const Cell& c : band.cells) {
+                CRTFCell borders;
+                borders.m_nLeft = c.leftBorder;
+                borders.m_nTop = c.topBorder;
+                borders.m_nRight = c.rightBorder;
+                borders.m_nBottom = c.bottomBorder;
+                row += borders.BorderWords();
+                if (c.fill) {
+                    swprintf(buf, 160, L"\\clcbpat%d", out->GetColorIndex(c.fill->color));
+                    row += buf;
+                }
+                swprintf(buf, 160, L"\\cellx%ld", (long)(c.right - marginLeft));
+                row += buf;
+            }
+            out->AddChild(new CRTFCode((row + L"\r\n").c_str()));
+            for (const Cell& c : band.cells) {
+                auto* cell = new CRTFCell;
+                const std::vector<Line> cellLines = GroupLines(c.runs);
+                LONG cellAbove = band.top;
+                for (size_t i = 0; i < cellLines.size(); ++i) {
+                    const Line& line = cellLines[i];
+                    std::wstring stops;
+                    int size = 20;
+                    const std::vector<CRTFObject*> texts = TakeLineRuns(line, c.left, stops, size);
+                    cell->AddChild(new CRTFTabSet(stops.c_str()));
+                    // Each line exactly as high as printed, so the row keeps
+                    // its printed height (a caption stacked over its value).
+                    swprintf(buf, 160, L"\\li%ld\\sb%ld\\sl-%ld\\slmult0 ",
+                             (long)std::max<LONG>(0, line.runs.front()->x - c.left),
+                             (long)std::max<LONG>(0, line.top - cellAbove), (long)std::max<LONG>(20, line.bottom - line.top));
+                    cell->AddChild(new CRTFCode(buf));
+                    for (CRTFObject* text : texts)
+                        cell->AddChild(text);
+                    swprintf(buf, 160, i + 1 < cellLines.size() ? L"\\fs%d\\par\\pard\\intbl " : L"\\fs%d ", size);
+                    cell->AddChild(new CRTFCode(buf));
+                    cellAbove = line.bottom;
+                }
+                // An empty cell's paragraph mark makes the row no taller.
+                if (cellLines.empty())
+                    cell->AddChild(new CRTFCode(L"\\fs2 "));
+                out->AddChild(cell);
+            }
+            out->AddChild(new CRTFCode(L"\\pard \\intbl \\row \\pard\r\n"));
+            above = std::max(above, band.bottom);
+            continue;
+        }
         const Line& line = lines[item.index];
-        const FlowRun* first = line.runs.front();
         std::wstring stops;
-        auto* para = new CRTFCustBullet(std::max<LONG>(0, first->x - marginLeft), 0);
+        auto* para = new CRTFCustBullet(std::max<LONG>(0, line.runs.front()->x - marginLeft), 0);
         swprintf(buf, 160, L"\\sb%ld ", (long)std::max<LONG>(0, line.top - above));
         para->AddChild(new CRTFCode(buf));
-        LONG end = first->x;   // where the line's text so far ends
         int size = 20;
-        for (FlowRun* r : line.runs) {
-            CString text = r->text->GetText();
-            const LONG gap = r->x - end;
-            if (r != first && gap > r->cy) {
-                swprintf(buf, 160, L"%ld|l ", (long)(r->x - marginLeft));
-                stops += buf;
-                text = L"\t" + text;
-            } else if (r != first && gap > r->cy / 6 && !text.IsEmpty() && text[0] != L' ') {
-                text = L" " + text;
-            }
-            r->text->SetText(text);
-            end = std::max(end, r->x + r->cx);
-            size = (int)r->text->m_nSize;
-            para->AddChild(r->text.release());
-        }
+        for (CRTFObject* text : TakeLineRuns(line, marginLeft, stops, size))
+            para->AddChild(text);
         // The paragraph mark in the line's size, so an empty end of line
         // makes it no taller.
         swprintf(buf, 160, L"\\fs%d ", size);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -145,6 +146,35 @@ TEST(RecordCodec, IndividualBytesFieldByField)
     EXPECT_EQ(f.Pool(Word(cr.data(), 4 + 4 * kContactCity)), L"Springfield");
     EXPECT_EQ(f.Pool(Word(cr.data(), 4 + 4 * kContactWebPage)), L"example.org/smith");
     EXPECT_EQ(Word(cr.data(), 4 + 4 * kContactPhone), 0);
+}
+
+TEST(RecordCodec, EveryNewIndividualAndMarriageGetsAnIdOfItsOwn)
+{
+    // More records than one draw of random bytes serves, so the ids of
+    // several draws are compared.
+    CodecFile f;
+    std::set<std::vector<uint8_t>> ids;
+    const int kPeople = 700, kFamilies = 150;
+    for (int i = 0; i < kPeople + kFamilies; ++i) {
+        const bool person = i < kPeople;
+        std::vector<uint8_t> r;
+        if (person) {
+            const int32_t n = f.AddIndividuals(1)[0];
+            r = f.Record(kTypeIndividual, n);
+            r.erase(r.begin(), r.begin() + 48);
+        } else {
+            CMarriage mar;
+            const int32_t m = f.file.AddRecord(CodeOf(kKindMarriage), 0, &mar);
+            ASSERT_GT(m, 0);
+            r = f.Record(kTypeMarriage, m);
+            r.erase(r.begin(), r.begin() + 36);
+        }
+        r.resize(16);
+        EXPECT_EQ(r[7] >> 4, 4) << "a random id (version 4), record " << i;
+        EXPECT_EQ(r[8] & 0xC0, 0x80) << "the standard variant, record " << i;
+        ids.insert(r);
+    }
+    EXPECT_EQ(ids.size(), (size_t)(kPeople + kFamilies)) << "no id is given twice";
 }
 
 TEST(RecordCodec, IndividualRoundTripKeepsEveryField)

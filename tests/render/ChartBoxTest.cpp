@@ -49,6 +49,31 @@ TEST(ChartBox, RadiiGrowSlowlyAboveOneInch)
     }
 }
 
+// A table cell framed as a box: each side in the box's line, shadowed
+// with the shadow, the shading's colour behind it.
+TEST(ChartBox, CellWordsFollowTheBoxStyle)
+{
+    struct Case {
+        int line, shadow, shade;
+        const wchar_t* side;   // each of the four sides' words
+        const wchar_t* fill;   // the shading's word, or null for none
+    } cases[] = {
+        {0, 0, 0, L"\\brdrs\\brdrw10", nullptr},
+        {1, 1, 0, L"\\brdrs\\brdrw15\\brdrsh", nullptr},
+        {2, 0, 17, L"\\brdrdb\\brdrw10", L"\\clcbpat17"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring words = ChartBoxCellWords(c.line, c.shadow, c.shade);
+        const std::string what = "line " + std::to_string(c.line);
+        for (const wchar_t* side : {L"\\clbrdrl", L"\\clbrdrt", L"\\clbrdrr", L"\\clbrdrb"})
+            EXPECT_NE(words.find(std::wstring(side) + c.side), std::wstring::npos) << what;
+        EXPECT_EQ(words.find(L"\\brdrsh") != std::wstring::npos, c.shadow != 0) << what;
+        EXPECT_EQ(words.find(L"\\clcbpat") != std::wstring::npos, c.fill != nullptr) << what;
+        if (c.fill)
+            EXPECT_EQ(words.substr(words.size() - wcslen(c.fill)), c.fill) << what;
+    }
+}
+
 struct ShapeCount {
     int lines = 0, arcs = 0, paths = 0, fills = 0;
     std::vector<POINT> outline;   // the first path's points, twips, y down
@@ -118,7 +143,7 @@ TEST(ChartBox, EveryStyleInBothScales)
                         const int boxH = (int)std::lround((T - B - shadowOff) * unit);
                         const int boxW = (int)std::lround((R - L - shadowOff) * unit);
                         const ChartBoxRadii r = ComputeChartBoxRadii(boxH, boxW, inchDev, 0, corner);
-                        int insetX = corner == 0 ? 50 / k : corner == 1 ? 20 / k : 0, insetY = insetX;
+                        int insetX = corner == 0 ? 50 / k : 20 / k, insetY = insetX;
                         if (corner == 1) {
                             insetX += (int)std::lround((r.rh - r.ch) / unit);
                             insetY += (int)std::lround((r.rv - r.cv) / unit);
@@ -131,6 +156,11 @@ TEST(ChartBox, EveryStyleInBothScales)
                         EXPECT_NEAR(drawn.right, R - shadowOff - gap - insetX, tol) << what;
                         EXPECT_NEAR(drawn.top, T - gap - insetY, tol) << what;
                         EXPECT_NEAR(drawn.bottom, B + shadowOff + gap + insetY, tol) << what;
+                        if (corner == 2) {
+                            // The text's corner stands clear of the notch's curve.
+                            const double dx = (drawn.left - L - gap) * unit, dy = (T - gap - drawn.top) * unit;
+                            EXPECT_GT(std::hypot(dx / r.rh, dy / r.rv), 1.05) << what << ": text clear of the notch";
+                        }
 
                         // Print to file: the same figure as RTF shapes.
                         CReport rtf;

@@ -39,9 +39,11 @@ lists "records: <n> <n> ..." (the collector's record numbers in order),
            <artefact>-rtf.png.
   words  - for each report family of FAMILIES that prints and writes RTF:
            the words of the printed PDF (its characters read by pdfminer
-           into lines as a reader reads them, from the PDF "print" keeps
-           as <artefact>.pdf) and of the RTF file (read back by
-           tools/rtf_text.py) are the same words; in the same order where
+           into table cells and lines as a reader reads them, from the PDF
+           "print" keeps as <artefact>.pdf: a ruled table's row cell by
+           cell, see printed_lines) and of the RTF file (read back by
+           tools/rtf_text.py, a table cell's paragraphs before the next
+           cell's) are the same words; in the same order where
            the family's text flows (a chart's boxes have no reading order
            and only hold the same letters); and no text of a flowing family
            sits in a positioned frame nor a number ("1.") in a paragraph
@@ -470,15 +472,81 @@ def until(items, heading):
     return items
 
 
-def printed_lines(pdf):
-    """The printed pages' text lines as a reader reads them: the characters
-    (pdfminer) grouped into lines, a character joining a line when its
+# Points: edges of the printed table this close are one edge, as the RTF
+# writer takes them (reports/framework/ReportFlow.cpp: 20 twips).
+NEAR = 1.0
+
+
+def distinct(values):
+    out = []
+    for v in sorted(values):
+        if not out or v - out[-1] > NEAR:
+            out.append(v)
+    return out
+
+
+def table_rows(page):
+    """The printed page's table rows: between each two neighbouring
+    horizontal edges (a vertical line's end, a horizontal rule) where two
+    or more vertical edges (lines, the sides of filled areas) span the whole
+    height, a row (top, bottom, the edges' x left to right)."""
+    edges, rules = [], []
+    for ax, ay, bx, by in page.segments:
+        if abs(ax - bx) < 0.5 and abs(ay - by) >= 2:
+            edges.append((ax, min(ay, by), max(ay, by)))
+        elif abs(ay - by) < 0.5 and abs(ax - bx) >= 7.2:
+            rules.append(ay)
+    for x0, y0, x1, y1 in page.fills:
+        if y1 - y0 >= 2:
+            edges += [(x0, y0, y1), (x1, y0, y1)]
+    ys = distinct([e[1] for e in edges] + [e[2] for e in edges] + rules)
+    rows = []
+    for top, bottom in zip(ys, ys[1:]):
+        if bottom - top < 2:
+            continue
+        xs = distinct([x for x, t, b in edges if t <= top + NEAR and b >= bottom - NEAR])
+        if len(xs) >= 2:
+            rows.append((top, bottom, xs))
+    return rows
+
+
+def text_lines(chars):
+    """Characters grouped into lines, a character joining a line when its
     height overlaps the line's by a third of the smaller (a raised footnote
-    mark stands half above its line), as the RTF file's lines are made, the
-    lines top to bottom and each left to right, a blank where characters
-    stand apart. A character drawn twice on about the same place (emboldened
-    by a second drawing a stroke's width aside, or a fallback face drawn
-    over the first) is read once, as the eye sees it."""
+    mark stands half above its line), the lines top to bottom and each left
+    to right, a blank where characters stand apart: (top, text) each."""
+    lines = []
+    for c in sorted(chars, key=lambda c: (c[1], c[0])):
+        if lines:
+            top, bottom = min(o[1] for o in lines[-1]), max(o[3] for o in lines[-1])
+            overlap = min(bottom, c[3]) - max(top, c[1])
+            if overlap * 3 >= min(bottom - top, c[3] - c[1]):
+                lines[-1].append(c)
+                continue
+        lines.append([c])
+    out = []
+    for line in lines:
+        line.sort(key=lambda c: c[0])
+        text, end = "", None
+        for c in line:
+            if end is not None and c[0] - end > 0.2 * (c[3] - c[1]):
+                text += " "
+            text += c[4]
+            end = c[2] if end is None else max(end, c[2])
+        out.append((min(c[1] for c in line), text))
+    return out
+
+
+def printed_lines(pdf):
+    """The printed pages' text lines as a reader reads them, as the RTF file
+    of a flowing report holds them: a table row's cells left to right, each
+    cell's lines top to bottom (a character is in the row that holds its
+    middle, in the cell that holds its left side; those left or right of
+    the ruled cells are a cell before or after them); the lines outside
+    tables top to bottom and each left to right (text_lines). A character
+    drawn twice on about the same place (emboldened by a second drawing a
+    stroke's width aside, or a fallback face drawn over the first) is read
+    once, as the eye sees it."""
     pages = []
     for page in check_layout.read_pages(pdf):
         chars, seen = [], {}
@@ -487,26 +555,27 @@ def printed_lines(pdf):
             if not any(abs(c[0] - o[0]) < 1.5 and abs(c[1] - o[1]) < 0.5 for o in same):
                 same.append(c)
                 chars.append(c)
-        lines = []
+        rows = table_rows(page)
+        cells = [collections.defaultdict(list) for _ in rows]
+        plain = []
         for c in chars:
-            if lines:
-                top, bottom = min(o[1] for o in lines[-1]), max(o[3] for o in lines[-1])
-                overlap = min(bottom, c[3]) - max(top, c[1])
-                if overlap * 3 >= min(bottom - top, c[3] - c[1]):
-                    lines[-1].append(c)
-                    continue
-            lines.append([c])
-        text = []
-        for line in lines:
-            line.sort(key=lambda c: c[0])
-            out, end = "", None
-            for c in line:
-                if end is not None and c[0] - end > 0.2 * (c[3] - c[1]):
-                    out += " "
-                out += c[4]
-                end = c[2] if end is None else max(end, c[2])
-            text.append(out)
-        pages.append(text)
+            middle = (c[1] + c[3]) / 2
+            row = next((i for i, (top, bottom, _) in enumerate(rows) if top <= middle < bottom), None)
+            if row is None:
+                plain.append(c)
+                continue
+            xs = rows[row][2]
+            if c[0] < xs[0] - NEAR:
+                cell = -1
+            else:
+                cell = next((k for k in range(len(xs) - 1) if c[0] < xs[k + 1] - NEAR), len(xs) - 1)
+            cells[row][cell].append(c)
+        blocks = [(top, 0, [text]) for top, text in text_lines(plain)]
+        for (top, _, _), row in zip(rows, cells):
+            if row:
+                blocks.append((top, 1, [text for k in sorted(row) for _, text in text_lines(row[k])]))
+        blocks.sort(key=lambda b: (b[0], b[1]))
+        pages.append([text for _, _, texts in blocks for text in texts])
     return pages
 
 

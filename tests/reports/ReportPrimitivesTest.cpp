@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -184,6 +185,81 @@ TEST(ReportPrimitives, PagesFooterColumnsAndRawText)
     const std::string cut(fitted.GetString(), fitted.GetString() + fitted.GetLength());
     EXPECT_NE(std::string::npos, rtf.find("\\fs15 \\tab \\tab " + cut + "\\par"));
     EXPECT_EQ(1u, Count(rtf, "\\pard\\tx0\\tqr \\tx3600\\tqc \\tx5040{"));   // the row's tab set once
+}
+
+// A flowing page ruled as a table: two rows of two ruled cells, the
+// second cell of the first row filled, a number beside the second row, a
+// heading above and a rule below. The rows become table rows with the
+// printed borders and fill, each caption in the cell of its value; the
+// heading and the rule outside the table stay a paragraph and a ruled
+// paragraph.
+TEST(ReportFlow, RuledCellsBecomeTableRows)
+{
+    PageReport r;
+    r.m_bRtfFlow = true;
+    r.m_rtfMargins = RECT{720, 720, 720, 720};
+    r.m_output.m_nPaperWidth = 12240;
+    r.OutputText(&r.m_dc, 500, -100, L"Heading");
+    HPEN pen = ::CreatePen(PS_SOLID, 10, RGB(0, 0, 0));
+    HGDIOBJ oldPen = ::SelectObject(r.m_dc.m_hDC, pen);
+    HBRUSH grey = ::CreateSolidBrush(RGB(192, 192, 192));
+    r.FillRect(&r.m_dc, RECT{2500, -500, 4500, -900}, grey);
+    for (int x : {500, 2500, 4500}) {
+        r.MoveTo(&r.m_dc, x, -500);
+        r.LineTo(&r.m_dc, x, -1300);
+    }
+    for (int y : {-500, -900, -1300, -1600}) {
+        r.MoveTo(&r.m_dc, y == -1600 ? 100 : 500, y);
+        r.LineTo(&r.m_dc, 4500, y);
+    }
+    ::SelectObject(r.m_dc.m_hDC, oldPen);
+    ::DeleteObject(pen);
+    ::DeleteObject(grey);
+    const struct {
+        int x, y;
+        const wchar_t* text;
+    } texts[] = {{540, -520, L"Born"}, {700, -700, L"Paris"}, {2540, -520, L"Place"}, {2700, -700, L"Lyon"},
+                 {300, -1000, L"Kin"}, {540, -920, L"Died"}, {700, -1100, L"Rome"}};
+    for (const auto& t : texts)
+        r.OutputText(&r.m_dc, t.x, t.y, t.text);
+    r.WriteRtfFileAndOpen(&r.m_dc, nullptr);   // moves the page
+    const std::string rtf = r.Written();
+
+    ASSERT_EQ(2u, Count(rtf, "\\trowd"));
+    const size_t row1 = rtf.find("\\trowd"), row2 = rtf.find("\\trowd", row1 + 1);
+    const std::string first = rtf.substr(row1, row2 - row1), second = rtf.substr(row2);
+    // The heading comes before the table, as a paragraph of its own.
+    EXPECT_LT(rtf.find("Heading"), row1);
+    // Borders on every side of the ruled cells; the fill on the second
+    // cell of the first row only (grey is colour 16 of the table).
+    EXPECT_EQ(2u, Count(first, "\\clbrdrl\\brdrs"));
+    EXPECT_EQ(2u, Count(first, "\\clbrdrt\\brdrs"));
+    EXPECT_EQ(2u, Count(first, "\\clbrdrb\\brdrs"));
+    EXPECT_EQ(1u, Count(rtf, "\\clcbpat"));
+    EXPECT_LT(first.find("\\cellx"), first.find("\\clcbpat16\\cellx"));
+    // Each caption with its value in one cell, the cells in order.
+    for (const auto& pair : {std::make_pair("Born", "Paris"), std::make_pair("Place", "Lyon"),
+                             std::make_pair("Died", "Rome")}) {
+        const size_t caption = rtf.find(pair.first), value = rtf.find(pair.second);
+        ASSERT_NE(std::string::npos, caption) << pair.first;
+        ASSERT_LT(caption, value) << pair.first;
+        EXPECT_EQ(std::string::npos, rtf.substr(caption, value - caption).find("\\cell ")) << pair.first;
+    }
+    const size_t paris = first.find("Paris");
+    EXPECT_NE(std::string::npos, first.substr(paris, first.find("Place") - paris).find("\\cell ")) << "two cells";
+    // The number beside the second row: a cell without borders before the
+    // ruled ones.
+    EXPECT_EQ(3u, Count(second.substr(0, second.find("\\row")), "\\cellx"));
+    EXPECT_LT(second.find("Kin"), second.find("Died"));
+    // A cell's lines are exactly as high as printed (the font's 0.104
+    // inch: 150 twips), so the row keeps the printed height.
+    const size_t spacing = first.find("\\sl-");
+    ASSERT_NE(std::string::npos, spacing);
+    EXPECT_NEAR(std::atoi(first.c_str() + spacing + 4), 150, 3);
+    // The rules of the table are cell borders; the one below it a ruled
+    // paragraph.
+    EXPECT_EQ(1u, Count(rtf, "\\brdrb\\brdrs"));
+    EXPECT_GT(rtf.find("\\brdrb\\brdrs"), rtf.rfind("\\row"));
 }
 
 TEST(ReportTexts, FootnoteMarksStylesAndFitting)
